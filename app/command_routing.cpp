@@ -21,6 +21,7 @@
 #include "dde/dde_menu.h"
 #include "doe/doe_menu.h"
 #include "files/conversion/worksheet_open_save.h"
+#include "files/dialogs/description_dialogs.h"
 #include "files/dialogs/file_menu.h"
 #include "files/dialogs/file_names.h"
 #include "files/odbc/odbc_import.h"
@@ -559,6 +560,11 @@ void CMainFrame::mSetupCommands() {
     onCommand(41069, [](uint32_t) { mOpenProjectDialog(); });
     onCommand(41070, [](uint32_t) { mSaveProjectCommand(false); });
     onCommand(41071, [](uint32_t) { mSaveProjectAsCommand(false); });
+    // Project Description: the project's description dialog.
+    onCommand(41072, [](uint32_t) {
+        mLastDialogCommand() = 41072;
+        mShowDescriptionDialog(true);
+    });
     onCommand(40139, [](uint32_t) { mOpenWorksheetDialog(false, nullptr); });
     onCommand(40141, [](uint32_t) { mSaveWorksheetAs(nullptr, false); });
     onCommand(40154, [](uint32_t) {

@@ -6,6 +6,8 @@
 #include "app/preference_pages.h"
 #include "command/dialog_commands.h"
 #include "command/dialog_run.h"
+#include "files/workspace/workspace.h"
+#include "graphdoc/graph_doc.h"
 #include "services/engine_support.h"
 #include "services/recent_files.h"
 #include "services/run_state.h"
@@ -46,6 +48,29 @@ void mInstallShellLinks() {
     l.busyFlag = [](INT4 request) { return mBusyFlag(request); };
     l.runDialogCommand = [](INT4 number) { return mRunDialogCommand(number) != 0; };
     l.setUserBreak = [] { g_bUserBreak = 1; };
+    l.projectFileName = [] { return mGetWorkSpace().mGetFileName(); };
+    // The graphs: whether any is open, and the state words of the current one.
+    l.graphExists = [] { return CmGraphDoc::nGraphs() > 0; };
+    l.anyGraphsToClose = [] { return CmGraphDoc::nGraphs() > 0; };
+    l.currentGraph = [] {
+        GraphState g;
+        const CmGraphDoc* doc = CmGraphDoc::mGetCurrentGraph();
+        if (!CmGraphDoc::mIsOpen(doc))
+            return g;
+        g.mode = doc->mGEGetMode();
+        g.optimizationPlot = doc->mGetOptiPlot() != 0;
+        g.selected = static_cast<INT4>(doc->mGetSelection().size());
+        g.selectedMarkers = doc->mSelectCount(1);
+        g.dataUnlocked = doc->mIsDataUnlocked();
+        // A drawn graph can be edited and brushed, except in layout mode.
+        g.canEdit = g.canBrush = g.mode != GRAPH_MODE_LAYOUT;
+        g.toolPaletteShown = CmGraphDoc::mIsToolPaletteVisible();
+        g.attributePaletteShown = CmGraphDoc::mIsAttributePaletteVisible();
+        g.brushingPaletteShown = doc->mBrushPaletteShown();
+        g.undoAvailable = doc->mCanUndo();
+        g.undoActionId = doc->mCanUndo() ? static_cast<UINT4>(doc->mGetUndoString()) : 8045u;
+        return g;
+    };
     l.currentDesign = [] {
         DOEDesignState state;
         DesignFacts facts;

@@ -275,6 +275,16 @@ public:
             return;
         }
         const host::WindowId active = host::activeMdiChild(mGetMDIClientHandle());
+        // The session window the user made active is the model's active frame too, so that the
+        // Editor menu and the commands are the session's.
+        if (kind == kActivatedSession) {
+            CmSessionView* view = mGetSessionView();
+            if (view != nullptr && view->frame() != nullptr && view->frame()->window() != active) {
+                mActivateModelFrame(kViewSession);
+                inputCame();
+            }
+            return;
+        }
         if (mGraphFrameFromWindow(active) == nullptr)
             return;
         CmSessionView* view = mGetSessionView();

@@ -9,7 +9,9 @@
 #include "app/menus.h"
 #include "app/platform_helpers.h"
 #include "app/session_view.h"
+#include "app/window_file_dialogs.h"
 #include "app/window_frames.h"
+#include "base/cmstring.h"
 #include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/attribute_palette.h"
@@ -31,10 +33,13 @@
 #include "host/win/msgbox.h"
 #include "host/win/popup_menu.h"
 #include "host/win/window.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "services/statement_state.h"
 #include "session/line_store.h"
 #include "worksheet/data_window_access.h"
+#include "worksheet/name_manager.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/window/grid_page.h"
 #include "worksheet/window/worksheet_frames.h"
@@ -52,6 +57,8 @@ namespace front = host::front;
 
 // Notification code of an edit whose text changed (high word of WM_COMMAND's wParam).
 constexpr uint32_t kEditChanged = 0x0300;
+// Notification code of a list whose selection changed.
+constexpr uint32_t kListSelectionChanged = 1;
 
 std::string utf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
@@ -90,7 +97,11 @@ public:
 
     std::string frameTitle() override {
         CMainFrame* frame = mGetMainFrame();
-        return frame != nullptr ? utf8(host::windowTitle(frame->window())) : std::string();
+        if (frame == nullptr)
+            return std::string();
+        // The title follows the project's file name (saved or opened under a new one).
+        frame->OnUpdateFrameTitle();
+        return utf8(host::windowTitle(frame->window()));
     }
 
     std::vector<front::MenuEntry> menuBar() override {
@@ -129,7 +140,26 @@ public:
         state.hasText = ui.text.has_value();
         if (ui.text)
             state.text = utf8(*ui.text);
+        state.tip = utf8(toolTip(id));
         return state;
+    }
+
+    // A toolbar button's tooltip: the part after the line feed of the command's text, or for
+    // the print and clipboard buttons the text of what they act on in the active window.
+    static std::string toolTip(uint32_t id) {
+        const bool cells = mIsWorksheetActive();
+        UINT4 text = 0;
+        if (id == 41020)
+            text = mIsSessionActive() ? 5901 : mIsGraphActive() ? 5902 : cells ? 5903 : 0;
+        else if (cells && (id == 57632 || id == 57635 || id == 57637 || id == 57634))
+            text = id == 57632 ? 5907 : id == 57635 ? 5904 : id == 57637 ? 5906 : 5905;
+        else if (id == 57634 && mIsGraphActive())
+            text = 5908;
+        if (text != 0)
+            return CmString(text).str();
+        const std::string whole = CmString(id).str();
+        const std::size_t feed = whole.find('\n');
+        return feed == std::string::npos ? std::string() : whole.substr(feed + 1);
     }
 
     void runCommand(uint32_t id) override {
@@ -176,8 +206,26 @@ public:
         inputCame = true;
     }
 
-    bool dialogButton(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
-                      uint32_t button) override {
+    bool dialogNotify(uint32_t dialog, const std::vector<front::ControlAnswer>& controls, uint32_t id,
+                      uint32_t code) override {
+        applyAnswers(dialog, controls, 0);
+        const host::WindowId control = host::childById(dialog, id);
+        if (control == 0)
+            return !host::isWindow(dialog) || host::isDialogEnded(dialog);
+        if (code == front::kNotifyFocus) {
+            host::setFocus(control);
+        } else {
+            const uint32_t notice =
+                code == front::kNotifyDoubleClick ? host::LBN_DBLCLK : kListSelectionChanged;
+            host::sendMessage(dialog, host::WM_COMMAND, id | (notice << 16), control);
+        }
+        return !host::isWindow(dialog) || host::isDialogEnded(dialog);
+    }
+
+    // The states of the controls the user changed, put into the model's dialog as the user's
+    // actions would (`button`: the button being pressed, which changes its own state).
+    static void applyAnswers(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
+                             uint32_t button) {
         for (const front::ControlAnswer& answer : controls) {
             host::ControlKind kind;
             if (!host::controlKindOf(dialog, answer.id, kind))
@@ -210,6 +258,11 @@ public:
                 break;
             }
         }
+    }
+
+    bool dialogButton(uint32_t dialog, const std::vector<front::ControlAnswer>& controls,
+                      uint32_t button) override {
+        applyAnswers(dialog, controls, button);
         if (host::childById(dialog, button) != 0) {
             host::clickButton(dialog, button);
         } else if (button == static_cast<uint32_t>(host::IDCANCEL)) {
@@ -236,6 +289,11 @@ public:
             front::ControlSpec control;
             control.id = host::controlId(child);
             host::ControlKind kind;
+            const host::Rect place = host::windowRect(child);
+            control.left = place.left;
+            control.top = place.top;
+            control.right = place.right;
+            control.bottom = place.bottom;
             if (!host::controlKindOf(dialog, control.id, kind)) {
                 if (mDialogTableControl(child, control))
                     spec.controls.push_back(std::move(control));
@@ -257,6 +315,12 @@ public:
                 control.position = host::trackBarPosition(dialog, control.id);
             spec.controls.push_back(std::move(control));
         }
+        if (const host::WindowId focus = host::focusWindow();
+            focus != 0 && host::parentWindow(focus) == dialog)
+            spec.focus = host::controlId(focus);
+        const host::Rect box = host::windowRect(dialog);
+        spec.width = box.right - box.left;
+        spec.height = box.bottom - box.top;
         return spec;
     }
 
@@ -434,8 +498,42 @@ public:
         return false;
     }
 
+    bool gridSetName(uint32_t grid, int32_t column, const std::string& name) override {
+        CmWorksheet* worksheet = nullptr;
+        CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr)
+            return false;
+        if (!atCommandPrompt()) {
+            mRefuseGridInputWhileReading();
+            return false;
+        }
+        gridActivated(grid);
+        const std::string text = host::decodeUserText(name);
+        if (text.size() + 1 > static_cast<size_t>(MAX_LABEL_LENGTH)) {
+            host::showMessageBox(0, CmString(STR_NAME_TOO_LONG).c_str(), "Data Window",
+                                 host::MB_OK | host::MB_ICONEXCLAMATION);
+            return false;
+        }
+        const INT4 number = view->mColumnAtPosition(column);
+        // The reason of a refusal is queued for the session; the user typing in the data window
+        // is told it in a box instead.
+        const KsxMessage saved = g_MessageCollector;
+        if (!worksheet->mSetVarLabel(COLUMN_VARIABLE, number, CmString(text), false, true)) {
+            std::string reason = "The column cannot take this name.";
+            if (g_MessageCollector.queue.size() > saved.queue.size())
+                reason = g_MessageCollector.queue[saved.queue.size()].text.str();
+            g_MessageCollector = saved;
+            host::showMessageBox(0, reason, "Data Window", host::MB_OK | host::MB_ICONEXCLAMATION);
+            return false;
+        }
+        g_MessageCollector = saved;
+        view->mRedrawColumn(number);
+        return true;
+    }
+
 private:
-    static constexpr INT4 kSpareRows = 1000;
+    // Rows below the longest column that the grid offers for typing (moving down offers more).
+    static constexpr INT4 kSpareRows = 1;
     static constexpr INT4 kSpareColumns = 10;
     static constexpr INT4 kMinimumColumns = 50;
 
@@ -621,6 +719,10 @@ bool waitForWindowInput() {
             return false;
         }
         attachSessionSurface();
+        // The session window is the one the user types in first: the model's active frame, with
+        // its Editor menu.
+        mActivateModelFrame(kViewSession);
+        mResetMenuBar();
         // The real main window shows: so does the model's, for what asks whether it is visible.
         if (host::mainWindow() != 0)
             host::showWindow(host::mainWindow(), true);
@@ -728,6 +830,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::setPopupMenuResponder(answerPopupMenu);
     host::gdi::setFontDialogResponder(answerFontDialog);
     host::gdi::setColorDialogResponder(answerColorDialog);
+    mSetWindowFileDialogs(&frontEnd);
     model.frameAccess = mOpenWindowFrames(frontEnd, [] { g_model->inputCame = true; });
     // Windows are centred and kept within the screen the windows really have.
     int32_t screenWidth = 0, screenHeight = 0;
@@ -752,6 +855,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     mExitInstance();
     mSetGraphFramesWanted(false);
     mCloseWindowFrames();
+    mSetWindowFileDialogs(nullptr);
     host::gdi::setFontDialogResponder(nullptr);
     host::gdi::setColorDialogResponder(nullptr);
     host::setPopupMenuResponder(nullptr);

@@ -191,10 +191,14 @@ bool controllerOn(int element) {
 
 // ---- the variable list ----
 
+// The control id of the box's variable list shown now (element 0's single list has id 0);
+// kNoList when the box has none.
+constexpr uint32_t kNoList = 0xFFFFFFFFu;
+
 uint32_t listId() {
     const BoxState& b = s.boxes[static_cast<std::size_t>(s.currentBox)];
     if (b.listElement < 0)
-        return 0;
+        return kNoList;
     return b.multiple ? static_cast<uint32_t>(b.listElement) + kMultipleListOffset
                       : static_cast<uint32_t>(b.listElement);
 }
@@ -202,7 +206,7 @@ uint32_t listId() {
 void clearVariableList() {
     if (s.currentBox < 0 || isChooserBox(s.currentBox))
         return;
-    if (const uint32_t id = listId(); id != 0) {
+    if (const uint32_t id = listId(); id != kNoList) {
         host::enableWindow(host::childById(s.window, id), false);
         if (host::listIsMultiSelect(s.window, id)) {
             const int n = host::listCount(s.window, id);
@@ -413,7 +417,7 @@ void copyChosenVariables() {
     const int textBox = s.currentTextBox;
     const int table = textBox < 0 ? s.currentTable : -1;
     const uint32_t id = listId();
-    if ((textBox < 0 && table < 0) || id == 0)
+    if ((textBox < 0 && table < 0) || id == kNoList)
         return;
     const std::vector<std::string> items = host::listItems(s.window, id);
     const std::vector<int> chosen = host::listSelectedItems(s.window, id);
@@ -515,7 +519,7 @@ void applyEnablingRules() {
     for (int e = firstOf(s.currentBox); e <= lastOf(s.currentBox); ++e)
         if (kindOf(e) == kElemPushButton && word(e, 1) == 4 && controlOf(e) != 0) {
             const uint32_t id = listId();
-            host::enableWindow(controlOf(e), id != 0 && !host::listSelectedItems(s.window, id).empty());
+            host::enableWindow(controlOf(e), id != kNoList && !host::listSelectedItems(s.window, id).empty());
         }
     if (host::WindowId f = host::focusWindow();
         f != 0 && host::parentWindow(f) == s.window && !host::isWindowEnabled(f)) {
@@ -860,7 +864,8 @@ host::LRESULT boxCommand(const host::Message& m, const std::vector<int16_t>& sav
                          const std::vector<std::string>& savedTexts) {
     const uint32_t raw = static_cast<uint32_t>(m.wParam & 0xFFFF);
     const uint32_t code = static_cast<uint32_t>(m.wParam >> 16 & 0xFFFF);
-    if (raw == 0)
+    // Id 0 is element 0, the variable list when a box has one: only its notices count.
+    if (raw == 0 && (kindOf(0) != kElemListBox || (code != host::LBN_DBLCLK && code != LBN_SELCHANGE_CODE)))
         return 0;
     if (raw >= kMenuButtonItemCommand && raw < kMenuButtonItemCommand + 50) {
         // A menu button's item opens the box listed for it: the button whose menu was shown, else
@@ -958,7 +963,7 @@ host::LRESULT boxKey(const host::Message& m) {
         return 1;
     case host::VK_F2: {
         const uint32_t id = listId();
-        if (focusedTextBox() >= 0 && id != 0 && host::listCount(s.window, id) > 0)
+        if (focusedTextBox() >= 0 && id != kNoList && host::listCount(s.window, id) > 0)
             host::setFocus(host::childById(s.window, id));
         return 1;
     }

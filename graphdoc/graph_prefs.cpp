@@ -141,6 +141,8 @@ void saveGraphics(ZHANDLE store) {
 
 constexpr uint32_t kPrompt[3] = {12030, 12031, 12032};
 constexpr uint32_t kTooMany[3] = {12033, 12034, 12035};
+// The captions of the groups of choices.
+constexpr uint32_t kPromptCaption = 12143, kTooManyCaption = 12144, kPrintCaption = 12145;
 constexpr uint32_t kPrintText = 12036, kPrintFills = 12037, kPrintLines = 12038, kPrintMarkers = 12039,
                    kGamma = 12040, kConfirmCloseAll = 12041, kMetafiles = 12042, kMaxGraphsBox = 12142;
 
@@ -229,14 +231,18 @@ bool showGraphicsDialog(void* request) {
     const auto* r = static_cast<const GraphPrefShowRequest*>(request);
     const WindowId dlg =
         createDialog(r ? r->owner : 0, "GraphicsPrefDlg", "Graphics Preferences", graphicsDialogProc);
+    // Each group of choices after its caption.
+    addControl(dlg, ControlKind::Static, kPromptCaption, "Ask before closing:");
     addControl(dlg, ControlKind::RadioButton, kPrompt[0], "Graphs not &saved or edited");
     addControl(dlg, ControlKind::RadioButton, kPrompt[1], "&Edited graphs only");
     addControl(dlg, ControlKind::RadioButton, kPrompt[2], "&Never");
+    addControl(dlg, ControlKind::Static, kTooManyCaption, "When the maximum number of graphs is open:");
     addControl(dlg, ControlKind::RadioButton, kTooMany[0], "&Ask");
     addControl(dlg, ControlKind::RadioButton, kTooMany[1], "Close the &oldest graph");
     addControl(dlg, ControlKind::RadioButton, kTooMany[2], "Close &all graphs");
     for (const uint32_t first : {kPrompt[0], kTooMany[0]})
         setWindowStyle(childById(dlg, first), WS_GROUP);
+    addControl(dlg, ControlKind::Static, kPrintCaption, "Print in black:");
     addControl(dlg, ControlKind::CheckBox, kPrintText, "&Text");
     addControl(dlg, ControlKind::CheckBox, kPrintFills, "&Fills");
     addControl(dlg, ControlKind::CheckBox, kPrintLines, "&Lines");

@@ -18,6 +18,8 @@ packages=(
   # widgets, a virtual display with its authority tool, and the fonts fontconfig gives for the
   # faces the system names ("Courier New", "Arial", "Times New Roman": Liberation, else DejaVu).
   qt6-base-dev xvfb xauth fonts-liberation2 fonts-dejavu-core
+  # Qt's SVG plugins, which draw the toolbar's own pictures (resources/icons) at run time.
+  libqt6svg6
   # ODBC: the driver manager the program loads by name while it runs (no build dependency), the
   # SQLite driver and the sqlite3 program of the ODBC tests, and pyodbc, the ODBC benchmark's peer.
   unixodbc odbcinst libsqliteodbc sqlite3 python3-pyodbc

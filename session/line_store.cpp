@@ -242,8 +242,11 @@ void CmSession::maskTypedLine(INT4 index) {
 
 void CmSession::mEnterKey(bool submit) {
     mGoToEnd();
-    if (submit && m_commandsEnabled && m_enterSubmits)
+    if (submit && m_commandsEnabled && m_enterSubmits) {
         m_commandReady = true;
+        // The submitted line is the session's record now: Undo no longer reaches into it.
+        mFreeUndo();
+    }
     if (submit)
         maskTypedLine(m_currentLine);
     if (onLineEnded)

@@ -254,6 +254,8 @@ bool CmSession::mKeyEnter(bool submit) {
     if (submit && m_commandsEnabled && prompt >= 0 && m_currentLine >= prompt) {
         mGoToEnd();
         m_commandReady = true;
+        // The submitted line is the session's record now: Undo no longer reaches into it.
+        mFreeUndo();
     }
     const std::string& text = current().text;
     const std::size_t first = text.find_first_not_of(' ');

@@ -225,9 +225,14 @@ void LetWorksheetWorkspace::setColumnFormat(INT4 n, INT4 format) {
     CmVariable* v = variable(kColumnKind, n);
     if (v == nullptr)
         return;
-    if (format == LET_FORMAT_NUMERIC)
+    if (format == LET_FORMAT_NUMERIC) {
+        // The automatic format again, derived from the stored values when the command ends (as
+        // for data typed in): resetting the format forgets that the column holds data and that
+        // it changed, so both are noted again.
         v->mResetFormat();
-    else
+        v->mRefreshData();
+        v->mSetChanged(true);
+    } else
         v->mSetFormatKind(CLASS_DATETIME);
 }
 

@@ -11,7 +11,13 @@
 
 namespace {
 
-enum : uint32_t { kLocationLabel = 10105, kHelp = 9999 };
+enum : uint32_t {
+    kLocationLabel = 10105,
+    kCreatorLabel = 10036,
+    kDatesLabel = 10037,
+    kCommentsLabel = 10038,
+    kHelp = 9999
+};
 enum : uint32_t { WM_KEYDOWN = 0x0100, WM_SYSKEYDOWN = 0x0104, WM_SYSCOMMAND = 0x0112 };
 
 std::string withoutTrailingSlash(std::string folder) {
@@ -36,8 +42,12 @@ void addControls(host::WindowId dialog, const std::string& nameLabel) {
     host::addControl(dialog, host::ControlKind::Static, IDC_DESC_NAME, "");
     host::addControl(dialog, host::ControlKind::Static, kLocationLabel, "Location:");
     host::addControl(dialog, host::ControlKind::Static, IDC_DESC_LOCATION, "");
+    // Each field after its label, whose access key moves the focus to it.
+    host::addControl(dialog, host::ControlKind::Static, kCreatorLabel, "C&reator:");
     host::addControl(dialog, host::ControlKind::Edit, IDC_DESC_CREATOR, "");
+    host::addControl(dialog, host::ControlKind::Static, kDatesLabel, "&Date(s):");
     host::addControl(dialog, host::ControlKind::Edit, IDC_DESC_DATES, "");
+    host::addControl(dialog, host::ControlKind::Static, kCommentsLabel, "C&omments:");
     host::addControl(dialog, host::ControlKind::Edit, IDC_DESC_COMMENTS, "");
     host::addControl(dialog, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(dialog, host::ControlKind::Button, host::IDCANCEL, "Cancel");

@@ -9,12 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 14;
+inline constexpr int kFrontEndVersion = 15;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -34,6 +35,7 @@ struct CommandState {
     bool radio = false;
     bool hasText = false;
     std::string text;
+    std::string tip; // a toolbar button's tooltip ("" when it has none)
 };
 
 // A toolbar: its title and its buttons by command (0: a separator).
@@ -63,6 +65,9 @@ struct ControlSpec {
     std::vector<int> selected;
     int position = 0, minimum = 0, maximum = 100; // track bars
     int32_t width = 0, height = 0;                // dialog tables: the drawing area's size
+    // Where the dialog's definition places the control, in pixels of the dialog's client area
+    // (all 0 when it gives no place).
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // A control of kind kDialogTableKind is a table of a generated dialog: the module offers a Canvas
@@ -74,7 +79,13 @@ inline constexpr int kDialogTableKind = 100;
 struct DialogSpec {
     std::string caption;
     std::vector<ControlSpec> controls; // in their declared order
+    int32_t width = 0, height = 0;     // the client area the controls are placed in (0: not known)
+    uint32_t focus = 0;                // the control that has the focus (0: none)
 };
+
+// What the user does to a dialog's control besides pressing a button (dialogNotify): the focus
+// entered it, or (a list) its selection changed or an item was double-clicked.
+inline constexpr uint32_t kNotifyFocus = 0, kNotifySelectionChange = 1, kNotifyDoubleClick = 2;
 
 // The font dialog: the font it opens on, and what the user chose (sizes in tenths of a point).
 struct FontRequest {
@@ -456,6 +467,12 @@ public:
                               uint32_t button) = 0;
     // The dialog's controls as the model now holds them (a click may change them).
     virtual DialogSpec dialogSpec(uint32_t dialog) = 0;
+    // The controls' states are applied as for a button, then the model hears `code` (kNotify...)
+    // about control `id`; true when the dialog ended.
+    virtual bool dialogNotify(uint32_t /*dialog*/, const std::vector<ControlAnswer>& /*controls*/,
+                              uint32_t /*id*/, uint32_t /*code*/) {
+        return false;
+    }
 
     // Graph windows that are shown, oldest first, and the picture of one at `width` x `height`
     // pixels (rows from the top, 3 bytes a pixel: red, green, blue); false when it is gone.
@@ -485,6 +502,12 @@ public:
     // value is stored with the checks of the data entry commands; false when it was refused
     // (the model has told the user why).
     virtual bool gridEnter(uint32_t grid, int32_t row, int32_t column, const std::string& text) = 0;
+    // The user typed `name` into the name cell of display position `column` and pressed Enter: the
+    // column is named (an empty name removes its name) with the checks of the NAME command;
+    // false when the name was refused (the model has told the user why).
+    virtual bool gridSetName(uint32_t /*grid*/, int32_t /*column*/, const std::string& /*name*/) {
+        return false;
+    }
 
     // The windows made of controls; null when the program offers none.
     virtual ControlModelAccess* controls() { return nullptr; }
@@ -532,6 +555,48 @@ public:
     // controls' states, after which dialogSpec is applied again. It goes when dialogButton says it
     // ended or this list no longer holds it.
     virtual std::vector<uint32_t> modelessDialogs() { return {}; }
+};
+
+// The open and save file dialogs. An extra control of the dialog (`kind` is host::ControlKind's
+// value: a button, check box or radio button).
+struct FileDialogControlSpec {
+    uint32_t id = 0;
+    int kind = 0;
+    std::string text; // "&" marks the access key
+    bool enabled = true, visible = true, checked = false;
+};
+
+struct FileDialogSpec {
+    bool save = true;
+    std::string title;
+    // The type list: each type's description and its patterns ("*.KPJ;*.MPJ").
+    std::vector<std::pair<std::string, std::string>> filters;
+    int filterIndex = 1; // from 1
+    std::string folder, fileName;
+    std::string defaultExtension; // added to a name typed without one ("" for none)
+    bool overwritePrompt = false, fileMustExist = false;
+    std::vector<FileDialogControlSpec> controls;
+};
+
+// What the user does in a file dialog goes to the program while the dialog is up.
+class FileDialogEvents {
+public:
+    virtual ~FileDialogEvents() = default;
+    // Another type was chosen (from 1).
+    virtual void typeChanged(int filterIndex) = 0;
+    // An extra control was clicked: the controls' states after the program answered it.
+    virtual std::vector<FileDialogControlSpec> clicked(uint32_t id) = 0;
+    // OK on the file's full path with the type shown: false when the program refused it (it has
+    // told the user why) and the dialog stays open.
+    virtual bool accepted(const std::string& path, int filterIndex) = 0;
+};
+
+// The print dialog's choice: a printer by name, or a PDF file to print to.
+struct PrintDialogChoice {
+    std::string printer;
+    std::string outputFile;
+    bool selectionOnly = false;
+    int32_t copies = 1;
 };
 
 // The module's side.
@@ -589,6 +654,19 @@ public:
     // pressed); true with `chosen` set when the user pressed OK.
     virtual bool colorDialog(uint32_t initial, std::array<uint32_t, 16>& custom, uint32_t& chosen) {
         (void)initial, (void)custom, (void)chosen;
+        return false;
+    }
+
+    // ---- File and print dialogs.
+    // Shows the file dialog until the program accepts a file (true) or the user cancels.
+    virtual bool fileDialog(const FileDialogSpec& spec, FileDialogEvents& events) {
+        (void)spec, (void)events;
+        return false;
+    }
+    // Shows the print dialog ("Selection" offered when `selectionAllowed`); true with `choice`
+    // set when the user pressed Print.
+    virtual bool printDialog(bool selectionAllowed, PrintDialogChoice& choice) {
+        (void)selectionAllowed, (void)choice;
         return false;
     }
 };

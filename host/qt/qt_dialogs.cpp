@@ -5,6 +5,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +15,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,6 +70,34 @@ QMessageBox::Icon boxIcon(unsigned type) {
     }
 }
 
+// The text of a control without its access-key marks ("&&" stays one "&").
+QString withoutMnemonics(const QString& text) {
+    QString plain = text;
+    plain.replace("&&", QString(QChar(0x1)));
+    plain.remove('&');
+    plain.replace(QChar(0x1), "&");
+    return plain;
+}
+
+// Whether the definition places every control inside the dialog: then the controls go where it
+// puts them, else they are laid out in their declared order.
+bool placedByDefinition(const front::DialogSpec& spec) {
+    if (spec.width <= 0 || spec.height <= 0 || spec.controls.empty())
+        return false;
+    for (const front::ControlSpec& c : spec.controls) {
+        if (c.right <= c.left || c.bottom <= c.top)
+            return false;
+        if (c.left < 0 || c.top < 0 || c.right > spec.width + 4 || c.bottom > spec.height + 4)
+            return false;
+    }
+    return true;
+}
+
+// Buttons side by side in the automatic layout: a longer run wraps.
+constexpr int kButtonsPerRow = 8;
+// Room around the controls placed by the definition.
+constexpr int kMargin = 8;
+
 // The widgets of one dialog by control id, and their exchange with the model.
 class ModelDialog : public QDialog {
 public:
@@ -71,78 +105,73 @@ public:
                 const front::DialogSpec& spec, bool modeless = false)
         : QDialog(parent), model_(model), dialog_(dialog), modeless_(modeless) {
         setWindowTitle(QString::fromStdString(spec.caption));
-        auto* layout = new QVBoxLayout(this);
-        QHBoxLayout* buttonRow = nullptr;
-        QButtonGroup* radios = nullptr;
-        for (const front::ControlSpec& control : spec.controls) {
-            if (control.kind != kRadioButton || control.groupStart)
-                radios = nullptr;
-            if (control.kind != kButton)
-                buttonRow = nullptr;
-            QWidget* widget = nullptr;
-            switch (control.kind) {
-            case kButton: {
-                if (buttonRow == nullptr) {
-                    buttonRow = new QHBoxLayout;
-                    buttonRow->addStretch(1);
-                    layout->addLayout(buttonRow);
-                }
-                auto* button = new QPushButton(QString::fromStdString(control.text), this);
-                button->setAutoDefault(false);
-                if (control.id == kOk)
-                    button->setDefault(true);
-                const uint32_t id = control.id;
-                connect(button, &QPushButton::clicked, this, [this, id] { press(id); });
-                buttonRow->addWidget(button);
-                widget = button;
-                break;
-            }
-            case kCheckBox: {
-                auto* box = new QCheckBox(QString::fromStdString(control.text), this);
-                const uint32_t id = control.id;
-                connect(box, &QCheckBox::clicked, this, [this, id] { press(id); });
-                widget = box;
-                break;
-            }
-            case kRadioButton: {
-                auto* radio = new QRadioButton(QString::fromStdString(control.text), this);
-                if (radios == nullptr)
-                    radios = new QButtonGroup(this);
-                radios->addButton(radio);
-                const uint32_t id = control.id;
-                connect(radio, &QRadioButton::clicked, this, [this, id] { press(id); });
-                widget = radio;
-                break;
-            }
-            case kListBox: {
-                auto* list = new QListWidget(this);
-                list->setSelectionMode(control.multiSelect ? QAbstractItemView::MultiSelection
-                                                           : QAbstractItemView::SingleSelection);
-                widget = list;
-                break;
-            }
-            case kEdit:
-                widget = new QLineEdit(this);
-                break;
-            case kTrackBar:
-                widget = new QSlider(Qt::Horizontal, this);
-                break;
-            case front::kDialogTableKind:
-                widget = createDialogTable(this, model_, dialog_, control);
-                break;
-            default:
-                widget = new QLabel(QString::fromStdString(control.text), this);
-                break;
-            }
-            widget->setObjectName(QString("control%1").arg(control.id));
-            if (control.kind != kButton)
-                layout->addWidget(widget);
-            widgets_[control.id] = {control.kind, widget};
+        placed_ = placedByDefinition(spec);
+        if (placed_) {
+            setFixedSize(spec.width + 2 * kMargin, spec.height + 2 * kMargin);
+        } else {
+            // The controls scroll when they need more room than the screen has.
+            auto* outer = new QVBoxLayout(this);
+            outer->setContentsMargins(0, 0, 0, 0);
+            scroll_ = new QScrollArea(this);
+            scroll_->setFrameShape(QFrame::NoFrame);
+            scroll_->setWidgetResizable(true);
+            auto* inner = new QWidget(scroll_);
+            layout_ = new QVBoxLayout(inner);
+            scroll_->setWidget(inner);
+            outer->addWidget(scroll_);
         }
+        QGridLayout* buttonRow = nullptr;
+        for (std::size_t i = 0; i < spec.controls.size(); ++i) {
+            const front::ControlSpec& control = spec.controls[i];
+            if (control.kind != kRadioButton || control.groupStart)
+                radios_ = nullptr;
+            QWidget* widget = makeWidget(control);
+            if (placed_) {
+                place(widget, control);
+            } else if (control.kind == kButton) {
+                if (buttonRow == nullptr || buttonRow->count() >= kButtonsPerRow * 8) {
+                    buttonRow = new QGridLayout;
+                    layout_->addLayout(buttonRow);
+                }
+                const int n = buttonRow->count();
+                buttonRow->addWidget(widget, n / kButtonsPerRow, n % kButtonsPerRow);
+            } else {
+                buttonRow = nullptr;
+                layout_->addWidget(widget);
+            }
+        }
+        // A label's access key moves the focus to the control declared after it.
+        for (std::size_t i = 0; i + 1 < spec.controls.size(); ++i) {
+            if (spec.controls[i].kind != kStatic)
+                continue;
+            auto* label = qobject_cast<QLabel*>(widgets_[spec.controls[i].id].second);
+            QWidget* next = widgets_[spec.controls[i + 1].id].second;
+            if (label != nullptr && next != nullptr && next->focusPolicy() != Qt::NoFocus &&
+                spec.controls[i + 1].kind != kButton)
+                label->setBuddy(next);
+        }
+        for (const auto& [id, entry] : widgets_)
+            if (auto* label = qobject_cast<QLabel*>(entry.second);
+                label != nullptr && label->buddy() == nullptr)
+                label->setText(withoutMnemonics(label->text()));
         applySpec(spec);
+        if (scroll_ != nullptr)
+            fitScreen();
     }
 
     bool endedByModel() const { return ended_; }
+
+    // The dialog takes the size its controls want, within the screen's free area.
+    void fitScreen() {
+        QSize want = scroll_->widget()->sizeHint();
+        want += QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4, 4);
+        if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+            const QRect area = screen->availableGeometry();
+            // Room for the window's frame and title bar.
+            want = want.boundedTo(QSize(area.width() - 16, area.height() - 48));
+        }
+        resize(want);
+    }
 
 protected:
     void reject() override {
@@ -154,11 +183,133 @@ protected:
     }
 
 private:
+    QWidget* makeWidget(const front::ControlSpec& control) {
+        QWidget* widget = nullptr;
+        const QString text = QString::fromStdString(control.text);
+        switch (control.kind) {
+        case kButton: {
+            auto* button = new QPushButton(text, this);
+            button->setAutoDefault(false);
+            if (control.id == kOk)
+                button->setDefault(true);
+            const uint32_t id = control.id;
+            connect(button, &QPushButton::clicked, this, [this, id] { press(id); });
+            widget = button;
+            break;
+        }
+        case kCheckBox: {
+            auto* box = new QCheckBox(text, this);
+            const uint32_t id = control.id;
+            connect(box, &QCheckBox::clicked, this, [this, id] { press(id); });
+            widget = box;
+            break;
+        }
+        case kRadioButton: {
+            auto* radio = new QRadioButton(text, this);
+            if (radios_ == nullptr)
+                radios_ = new QButtonGroup(this);
+            radios_->addButton(radio);
+            const uint32_t id = control.id;
+            connect(radio, &QRadioButton::clicked, this, [this, id] { press(id); });
+            widget = radio;
+            break;
+        }
+        case kListBox: {
+            auto* list = new QListWidget(this);
+            list->setSelectionMode(control.multiSelect ? QAbstractItemView::ExtendedSelection
+                                                       : QAbstractItemView::SingleSelection);
+            const uint32_t id = control.id;
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
+                if (!applying_)
+                    notify(id, front::kNotifySelectionChange);
+            });
+            connect(list, &QListWidget::itemDoubleClicked, this,
+                    [this, id](QListWidgetItem*) { notify(id, front::kNotifyDoubleClick); });
+            widget = list;
+            break;
+        }
+        case kEdit:
+            widget = new QLineEdit(this);
+            widget->installEventFilter(this);
+            break;
+        case kTrackBar:
+            widget = new QSlider(Qt::Horizontal, this);
+            break;
+        case front::kDialogTableKind:
+            // The table tells the model of its focus itself.
+            widget = createDialogTable(this, model_, dialog_, control);
+            break;
+        default: {
+            auto* label = new QLabel(text, this);
+            label->setWordWrap(placed_ &&
+                               control.bottom - control.top > label->fontMetrics().height() * 3 / 2);
+            widget = label;
+            break;
+        }
+        }
+        widget->setObjectName(QString("control%1").arg(control.id));
+        widgets_[control.id] = {control.kind, widget};
+        return widget;
+    }
+
+    void place(QWidget* widget, const front::ControlSpec& control) {
+        int height = control.bottom - control.top;
+        // A one-line control is at least as tall as its text needs.
+        if (control.kind == kEdit || control.kind == kButton || control.kind == kCheckBox ||
+            control.kind == kRadioButton)
+            height = std::max(height, widget->sizeHint().height() - 2);
+        widget->setGeometry(control.left + kMargin, control.top + kMargin, control.right - control.left,
+                            height);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && !applying_)
+            for (const auto& [id, entry] : widgets_)
+                if (entry.second == watched) {
+                    notify(id, front::kNotifyFocus);
+                    break;
+                }
+        return QDialog::eventFilter(watched, event);
+    }
+
+    // The focus entered a control, or a list's selection changed or it was double-clicked.
+    void notify(uint32_t id, uint32_t code) {
+        if (ended_ || notifying_)
+            return;
+        notifying_ = true;
+        const bool ended = model_.dialogNotify(dialog_, answers(), id, code);
+        notifying_ = false;
+        if (ended) {
+            ended_ = true;
+            done(kOk);
+            return;
+        }
+        applySpec(model_.dialogSpec(dialog_));
+    }
+
     void applySpec(const front::DialogSpec& spec) {
+        applying_ = true;
+        applyControls(spec);
+        // The focus goes where the model put it (a chosen variable moves it on to the next box).
+        if (const auto it = widgets_.find(spec.focus); spec.focus != 0 && it != widgets_.end() &&
+                                                       it->second.second->isEnabled() &&
+                                                       !it->second.second->hasFocus())
+            it->second.second->setFocus(Qt::OtherFocusReason);
+        applying_ = false;
+    }
+
+    void applyControls(const front::DialogSpec& spec) {
         for (const front::ControlSpec& control : spec.controls) {
-            const auto it = widgets_.find(control.id);
-            if (it == widgets_.end())
-                continue;
+            auto it = widgets_.find(control.id);
+            if (it == widgets_.end()) {
+                // A control the model added since (a list for choosing several variables).
+                QWidget* added = makeWidget(control);
+                if (placed_)
+                    place(added, control);
+                else
+                    layout_->addWidget(added);
+                it = widgets_.find(control.id);
+            }
             QWidget* widget = it->second.second;
             widget->setEnabled(control.enabled);
             widget->setVisible(control.visible);
@@ -244,8 +395,13 @@ private:
     front::WindowModelAccess& model_;
     uint32_t dialog_;
     bool modeless_;
+    bool placed_ = false;
+    QVBoxLayout* layout_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QButtonGroup* radios_ = nullptr;
     std::map<uint32_t, std::pair<int, QWidget*>> widgets_;
     bool ended_ = false;
+    bool applying_ = false, notifying_ = false;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // the program's message loops call while they wait.
 #include "host/front/front_end.h"
 #include "host/qt/qt_dialogs.h"
+#include "host/qt/qt_file_dialogs.h"
 #include "host/qt/qt_fonts.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_popup_menu.h"
@@ -211,6 +212,19 @@ public:
             return false;
         chosen = fromQt(picked);
         return true;
+    }
+
+    bool fileDialog(const front::FileDialogSpec& spec, front::FileDialogEvents& events) override {
+        if (!script_.active())
+            return runFileDialog(window_.get(), spec, events);
+        return runFileDialog(window_.get(), spec, events,
+                             [this, &spec](QFileDialog& shown) { script_.answerFileDialog(shown, spec); });
+    }
+
+    bool printDialog(bool selectionAllowed, front::PrintDialogChoice& choice) override {
+        if (script_.active())
+            return script_.answerPrint(selectionAllowed, choice);
+        return runPrintDialog(window_.get(), selectionAllowed, choice);
     }
 
     uint32_t popupMenu(const std::vector<front::MenuEntry>& items, int32_t, int32_t) override {

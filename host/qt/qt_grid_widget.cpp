@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -20,6 +22,10 @@ namespace {
 // Headers asked for at most: more columns than any window shows side by side.
 constexpr int kMaxColumnsInView = 128;
 constexpr int kCellPadding = 4;
+// The edited row while a column's name is edited.
+constexpr int kNameRow = -1;
+// The most cells the cell menu clears at once.
+constexpr long long kClearLimit = 100000;
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -126,8 +132,8 @@ void GridWidget::scrollToRow(int row) {
 }
 
 QRect GridWidget::cellRect(int row, int column) const {
-    const int top = headerHeight_ + (row - firstRow()) * rowHeight_;
-    if (row < firstRow() || top >= viewport()->height())
+    const int top = row == kNameRow ? rowHeight_ : headerHeight_ + (row - firstRow()) * rowHeight_;
+    if ((row != kNameRow && row < firstRow()) || top >= viewport()->height())
         return {};
     int x = rowLabelWidth_;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -245,6 +251,26 @@ void GridWidget::startEdit(const QString& text) {
     editor_->end(false);
 }
 
+QRect GridWidget::nameCellRect(int column) const {
+    return cellRect(kNameRow, column);
+}
+
+void GridWidget::startNameEdit(int column) {
+    if (!commitEdit())
+        return;
+    const std::vector<front::GridColumn> header = model_.gridColumns(grid_, column, 1);
+    if (header.empty())
+        return;
+    editRow_ = kNameRow;
+    editColumn_ = column;
+    editor_->setMaxLength(31);
+    editor_->setText(fromUtf8(header.front().name));
+    placeEditor();
+    editor_->show();
+    editor_->setFocus();
+    editor_->selectAll();
+}
+
 void GridWidget::placeEditor() {
     if (editRow_ == 0)
         return;
@@ -270,10 +296,13 @@ bool GridWidget::commitEdit() {
     if (committing_ || editRow_ == 0)
         return true;
     committing_ = true;
-    const bool stored = model_.gridEnter(grid_, editRow_, editColumn_, editor_->text().toStdString());
+    const std::string text = editor_->text().toStdString();
+    const bool stored = editRow_ == kNameRow ? model_.gridSetName(grid_, editColumn_, text)
+                                             : model_.gridEnter(grid_, editRow_, editColumn_, text);
     committing_ = false;
     if (stored) {
         editRow_ = editColumn_ = 0;
+        editor_->setMaxLength(32767);
         editor_->hide();
     } else {
         editor_->setFocus();
@@ -284,6 +313,7 @@ bool GridWidget::commitEdit() {
 
 void GridWidget::cancelEdit() {
     editRow_ = editColumn_ = 0;
+    editor_->setMaxLength(32767);
     editor_->hide();
     setFocus();
     viewport()->update();
@@ -443,9 +473,116 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
         resizeLeft_ = cell.isEmpty() ? rowLabelWidth_ : cell.left();
         return;
     }
-    const Hit hit = hitTest(event->position().toPoint());
-    if (hit.row > 0)
-        selectCell(hit.row, hit.column, (event->modifiers() & Qt::ShiftModifier) != 0);
+    const QPoint at = event->position().toPoint();
+    // The name cell of a column (below its label) names the column.
+    if (event->button() == Qt::LeftButton && at.y() >= rowHeight_ && at.y() < headerHeight_) {
+        const Hit hit = hitTest(QPoint(at.x(), headerHeight_));
+        if (hit.column > 0)
+            startNameEdit(hit.column);
+        return;
+    }
+    const Hit hit = hitTest(at);
+    if (hit.row <= 0)
+        return;
+    // A right click in the selection keeps it for the cell menu.
+    if (event->button() == Qt::RightButton) {
+        const int top = std::min(info_.currentRow, info_.anchorRow),
+                  bottom = std::max(info_.currentRow, info_.anchorRow);
+        const int left = std::min(info_.currentColumn, info_.anchorColumn),
+                  right = std::max(info_.currentColumn, info_.anchorColumn);
+        if (hit.row >= top && hit.row <= bottom && hit.column >= left && hit.column <= right)
+            return;
+    }
+    selectCell(hit.row, hit.column, (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+QStringList GridWidget::contextEntries() {
+    return {"Cu&t", "&Copy", "&Paste", "Cl&ear Cells", "", "&Name Column"};
+}
+
+void GridWidget::contextAction(int index) {
+    if (!commitEdit())
+        return;
+    switch (index) {
+    case 0:
+        copyCells();
+        clearCells();
+        break;
+    case 1:
+        copyCells();
+        break;
+    case 2:
+        pasteCells();
+        break;
+    case 3:
+        clearCells();
+        break;
+    case 5:
+        startNameEdit(info_.currentColumn);
+        break;
+    default:
+        break;
+    }
+}
+
+void GridWidget::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const QStringList entries = contextEntries();
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i].isEmpty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(entries[i]);
+        action->setData(i);
+        if (i == 2)
+            action->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    }
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                          ? event->globalPos()
+                          : viewport()->mapToGlobal(cellRect(info_.currentRow, info_.currentColumn).center());
+    if (QAction* chosen = menu.exec(at))
+        contextAction(chosen->data().toInt());
+}
+
+void GridWidget::clearCells() {
+    const int top = std::min(info_.currentRow, info_.anchorRow),
+              bottom = std::max(info_.currentRow, info_.anchorRow);
+    const int left = std::min(info_.currentColumn, info_.anchorColumn),
+              right = std::max(info_.currentColumn, info_.anchorColumn);
+    if (static_cast<long long>(bottom - top + 1) * (right - left + 1) > kClearLimit)
+        return;
+    for (int column = left; column <= right; ++column)
+        for (int row = top; row <= bottom; ++row)
+            if (!model_.gridEnter(grid_, row, column, std::string()))
+                break;
+    // Storing moves the current cell: the selection is put back.
+    model_.gridSetCurrent(grid_, top == info_.currentRow ? bottom : top,
+                          left == info_.currentColumn ? right : left, false);
+    model_.gridSetCurrent(grid_, info_.currentRow, info_.currentColumn, true);
+    refresh();
+}
+
+QStringList GridWidget::describe(int rows) {
+    QStringList lines;
+    fetchColumns();
+    const int shown = std::min(visibleColumns(false), static_cast<int>(columns_.size()));
+    QStringList header;
+    for (int i = 0; i < shown; ++i) {
+        const front::GridColumn& column = columns_[static_cast<std::size_t>(i)];
+        header << (fromUtf8(column.label) + (column.name.empty() ? "" : " " + fromUtf8(column.name)) +
+                   (column.text ? " text" : ""));
+    }
+    lines << "GRID " + header.join(" | ");
+    const std::vector<std::string> cells = model_.gridCells(grid_, firstRow(), rows, firstColumn(), shown);
+    for (int r = 0; r < rows; ++r) {
+        QStringList row;
+        for (int i = 0; i < shown; ++i)
+            row << fromUtf8(cells[static_cast<std::size_t>(r * shown + i)]);
+        lines << QString("  %1: %2").arg(firstRow() + r).arg(row.join(" | "));
+    }
+    lines << QString("  ROWS %1").arg(info_.rows);
+    return lines;
 }
 
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {

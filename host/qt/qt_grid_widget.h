@@ -3,8 +3,11 @@
 // column of any length scrolls at the cost of one page. The header shows each column's label
 // ("C1") above its name; the row numbers run down the left. Keys move the current cell (arrows,
 // Home, Page Up and Down, Tab), typing opens the cell editor, Enter stores the value through the
-// model (which checks it as the data entry commands do) and Escape drops it. Dragging a column's
-// right edge in the header sets its width in the model.
+// model (which checks it as the data entry commands do) and Escape drops it. A click on a
+// column's name cell (below its label) opens the editor there: Enter names the column through
+// the model. Dragging a column's right edge in the header sets its width in the model. A right
+// click (or the menu key) shows the cell menu: cut, copy, paste and clear the selected cells, and
+// name the column.
 #pragma once
 #include "host/front/front_end.h"
 
@@ -25,6 +28,17 @@ public:
     bool selectCell(int row, int column, bool extend = false);
     // Opens the editor on the current cell with `text` typed so far.
     void startEdit(const QString& text);
+    // Opens the editor on the name cell of display position `column`, as a click there does.
+    void startNameEdit(int column);
+    // Where the name cell of display position `column` is in the viewport (empty when not in view).
+    QRect nameCellRect(int column) const;
+    // The cell menu's entries (texts with "&" access keys; "" for a separator) and carrying out
+    // entry `index` of it.
+    static QStringList contextEntries();
+    void contextAction(int index);
+    // What the window shows: each column in view as "LABEL NAME" (text columns marked "text")
+    // and the rows of cells, "|" between cells (for tests).
+    QStringList describe(int rows);
     QLineEdit* editor() const { return editor_; }
     // Drags the right edge of the header of display position `column` by `dx` pixels, as the
     // mouse does (for tests).
@@ -52,6 +66,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,6 +86,8 @@ private:
     bool commitEdit();
     void cancelEdit();
     void placeEditor();
+    // Stores an empty value in each selected cell.
+    void clearCells();
     int firstRow() const;
     int firstColumn() const;
     // Columns in view: with `partly`, also the last one cut by the edge.

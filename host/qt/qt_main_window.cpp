@@ -1,6 +1,7 @@
 #include "host/qt/qt_main_window.h"
 
 #include "host/qt/qt_dialogs.h"
+#include "host/qt/qt_toolbar_icons.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -177,7 +178,13 @@ void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
                     bar->addSeparator();
                     continue;
                 }
-                QAction* action = bar->addAction(commandLabel(id));
+                // The button shows its picture (its text when it has none) and its tooltip.
+                const QIcon icon = toolbarIcon(id);
+                const QString label = commandLabel(id);
+                // A number stands for a command the menus do not name: a picture shows it alone.
+                const bool named = label != QString::number(id);
+                QAction* action =
+                    icon.isNull() ? bar->addAction(label) : bar->addAction(icon, named ? label : QString());
                 action->setData(id);
                 connect(action, &QAction::triggered, this, [this, id] { command(id); });
             }
@@ -187,8 +194,16 @@ void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
                 continue;
             const front::CommandState state = model_.commandState(action->data().toUInt());
             action->setEnabled(state.enabled);
-            action->setCheckable(state.checked);
+            // A button that is checked (the active window's, a graph's mode) shows pressed.
+            action->setCheckable(state.checked || state.radio);
             action->setChecked(state.checked);
+            const QString tip = QString::fromStdString(state.tip);
+            if (!tip.isEmpty()) {
+                if (action->toolTip() != tip)
+                    action->setToolTip(tip);
+                if (action->icon().isNull() && action->text() == QString::number(action->data().toUInt()))
+                    action->setText(tip);
+            }
         }
         bar->setVisible(spec.visible);
     }
@@ -370,7 +385,7 @@ void MainWindow::syncGraphs() {
         it->second->deleteLater();
         it = graphs_.erase(it);
     }
-    bool added = false;
+    QMdiSubWindow* added = nullptr; // the newest graph window made here
     for (const front::GraphWindowSpec& spec : shown) {
         if (const auto it = graphs_.find(spec.graph); it != graphs_.end()) {
             // A renamed graph's window takes its new title.
@@ -396,12 +411,13 @@ void MainWindow::syncGraphs() {
                          static_cast<int>(width * aspect) + 30);
         sub->show();
         graphs_.emplace(spec.graph, sub);
-        added = true;
+        added = sub;
     }
-    // Typed commands still go to the session window.
-    if (added && sessionWindow_ != nullptr) {
+    // Typed commands still go to the session window, and the new graph shows in front of it.
+    if (added != nullptr && sessionWindow_ != nullptr) {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
+        added->raise();
     }
 }
 

@@ -7,10 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,10 +28,12 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
+#include <QToolBar>
 
 #include <chrono>
 
@@ -173,14 +180,50 @@ void TestScript::step(MainWindow& window) {
             return; // no context menu is open to choose from
         if (line.startsWith("#command ")) {
             QAction* action = findCommand(window.menuBar()->actions(), line.mid(9).trimmed().toUInt());
-            if (action != nullptr)
+            if (action != nullptr) {
+                // The menu opens first, as a user opens it: its items take their states then. A
+                // disabled item does nothing, which is written to standard error.
+                for (QObject* holder : action->associatedObjects())
+                    if (auto* menu = qobject_cast<QMenu*>(holder))
+                        emit menu->aboutToShow();
+                if (!action->isEnabled())
+                    std::fprintf(stderr, "disabled menu item: %s\n", line.toLocal8Bit().constData());
                 action->trigger();
-            else
+            } else
                 std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
             return;
         }
         if (line.startsWith("#run ")) {
             window.model().runCommand(line.mid(5).trimmed().toUInt());
+            return;
+        }
+        if (line.startsWith("#exists ")) {
+            const QFileInfo file(line.mid(8));
+            log_ << QString("FILE %1 %2")
+                        .arg(line.mid(8), file.isFile() && file.size() > 0 ? "written" : "missing");
+            return;
+        }
+        if (line == "#toolbar") {
+            // Each shown button: its tooltip, "+" when it has a picture, "*" when checked,
+            // "[...]" when disabled.
+            for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+                if (!bar->isVisible())
+                    continue;
+                QStringList buttons;
+                for (QAction* action : bar->actions()) {
+                    if (action->isSeparator() || !action->isVisible())
+                        continue;
+                    QString text = (action->icon().isNull() ? "" : "+") + action->toolTip();
+                    if (action->isChecked())
+                        text = "*" + text;
+                    buttons << (action->isEnabled() ? text : "[" + text + "]");
+                }
+                log_ << "TOOLBAR " + bar->windowTitle() + ": " + buttons.join(" | ");
+            }
+            return;
+        }
+        if (line == "#title") {
+            log_ << "TITLE " + window.windowTitle();
             return;
         }
         if (line == "#clipboard") {
@@ -340,6 +383,41 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
             return;
         grid->startEdit(QString());
         typeInto(grid->editor(), words.mid(3).join(' '));
+    } else if (words[0] == "name" && words.size() >= 2) {
+        // Clicks the column's name cell, types the name (it may be empty) and presses Enter.
+        grid->setFocus();
+        const QRect cell = grid->nameCellRect(words[1].toInt());
+        if (cell.isEmpty())
+            return;
+        QWidget* viewport = grid->viewport();
+        const QPointF at = cell.center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+        if (!grid->editor()->isVisible())
+            return;
+        grid->editor()->clear();
+        typeInto(grid->editor(), words.mid(2).join(' '));
+    } else if (words[0] == "menu" && words.size() >= 2) {
+        // The cell menu's entry of that text (without its access key) is chosen.
+        const QStringList entries = GridWidget::contextEntries();
+        QStringList shown;
+        int chosen = -1;
+        for (int i = 0; i < entries.size(); ++i) {
+            QString plain = entries[i];
+            plain.remove('&');
+            shown << (plain.isEmpty() ? "-" : plain);
+            if (!plain.isEmpty() && plain == words.mid(1).join(' '))
+                chosen = i;
+        }
+        log_ << "GRID MENU " + shown.join(" | ");
+        if (chosen >= 0)
+            grid->contextAction(chosen);
+    } else if (words[0] == "show" && words.size() >= 2) {
+        log_ << grid->describe(words[1].toInt());
     } else if (words[0] == "select" && words.size() >= 3) {
         grid->selectCell(words[1].toInt(), words[2].toInt());
     } else if (words[0] == "key" && words.size() >= 2) {
@@ -621,6 +699,14 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
 }
 
 void TestScript::actOn(QDialog& dialog) {
+    shootDialog(dialog);
+    // A dialog must fit the screen it opens on.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        const QSize size = dialog.frameGeometry().size().expandedTo(dialog.sizeHint());
+        const QRect area = screen->availableGeometry();
+        if (size.width() > area.width() || size.height() > area.height())
+            logLine(QString("DIALOG TOO LARGE %1x%2").arg(size.width()).arg(size.height()));
+    }
     while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog "))
         actOnLine(dialog, lines_[next_++].mid(8).split(' '));
     if (dialog.isVisible())
@@ -665,6 +751,19 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
         } else if (words[0] == "text") {
             if (auto* edit = dialog.findChild<QLineEdit*>(name))
                 edit->setText(words.mid(2).join(' '));
+        } else if (words[0] == "focus") {
+            // The focus enters the control as a click or Tab brings it.
+            if (auto* control = dialog.findChild<QWidget*>(name)) {
+                control->setFocus(Qt::TabFocusReason);
+                QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+                QApplication::sendEvent(control, &in);
+            }
+        } else if (words[0] == "dblclick" && words.size() > 2) {
+            if (auto* list = dialog.findChild<QListWidget*>(name))
+                if (QListWidgetItem* item = list->item(words[2].toInt())) {
+                    list->setCurrentItem(item);
+                    emit list->itemDoubleClicked(item);
+                }
         } else if (words[0] == "table" && words.size() > 2) {
             if (auto* table = dialog.findChild<QWidget*>(name))
                 actOnTable(*table, words.mid(2));
@@ -714,6 +813,86 @@ bool TestScript::answerFont(const front::FontRequest& request, front::FontChoice
     }
     choice.face = words.mid(1).join(' ').toStdString();
     choice.pointTenths = static_cast<int32_t>(points * 10 + 0.5);
+    return true;
+}
+
+void TestScript::shootDialog(QWidget& dialog) {
+    const QString folder = qEnvironmentVariable("KSX13_GUI_DIALOG_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QApplication::processEvents();
+    dialog.grab().save(QString("%1/dialog%2.png").arg(folder).arg(++dialogShots_));
+}
+
+void TestScript::answerFileDialog(QFileDialog& dialog, const front::FileDialogSpec& spec) {
+    QString text = QString("FILE DIALOG %1 \"%2\"\n")
+                       .arg(spec.save ? "save" : "open", QString::fromStdString(spec.title));
+    const QStringList types = dialog.nameFilters();
+    for (int i = 0; i < types.size(); ++i)
+        text +=
+            QString("  TYPE %1%2\n").arg(types[i] == dialog.selectedNameFilter() ? "* " : "").arg(types[i]);
+    const QString folder = QDir(QString::fromStdString(spec.folder)).canonicalPath();
+    text += QString("  FOLDER %1\n").arg(folder == QDir::current().canonicalPath() ? "." : folder);
+    text += QString("  NAME \"%1\"\n").arg(QString::fromStdString(spec.fileName));
+    if (!spec.defaultExtension.empty())
+        text += QString("  EXTENSION %1\n").arg(QString::fromStdString(spec.defaultExtension));
+    for (const front::FileDialogControlSpec& c : spec.controls) {
+        text += QString("  %1 %2 \"%3\"")
+                    .arg(c.kind >= 0 && c.kind < 3 ? kKindNames[c.kind] : "?")
+                    .arg(c.id)
+                    .arg(QString::fromStdString(c.text));
+        text += QString(c.visible ? "" : " hidden") + (c.enabled ? "" : " disabled") +
+                (c.checked ? " checked" : "") + "\n";
+    }
+    text.chop(1);
+    logLine(text);
+    shootDialog(dialog);
+    QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    const auto press = [&](QDialogButtonBox::ButtonRole role) {
+        if (buttons != nullptr)
+            for (QAbstractButton* button : buttons->buttons())
+                if (buttons->buttonRole(button) == role) {
+                    button->click();
+                    return;
+                }
+        static_cast<QDialog&>(dialog).done(role == QDialogButtonBox::AcceptRole ? QDialog::Accepted
+                                                                                : QDialog::Rejected);
+    };
+    while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#file ")) {
+        const QString line = lines_[next_++].mid(6);
+        if (line == "cancel") {
+            press(QDialogButtonBox::RejectRole);
+        } else if (line.startsWith("type ")) {
+            auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo");
+            const int index = line.mid(5).toInt() - 1;
+            if (combo != nullptr && index >= 0 && index < combo->count()) {
+                combo->setCurrentIndex(index);
+                emit combo->activated(index);
+            }
+        } else if (line.startsWith("click ")) {
+            if (auto* control = dialog.findChild<QAbstractButton*>("control" + line.mid(6)))
+                control->click();
+        } else {
+            if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(line);
+            else
+                dialog.selectFile(line);
+            press(QDialogButtonBox::AcceptRole);
+            QApplication::processEvents();
+            if (dialog.isVisible())
+                logLine("FILE DIALOG STAYS OPEN");
+        }
+    }
+}
+
+bool TestScript::answerPrint(bool selectionAllowed, front::PrintDialogChoice& choice) {
+    logLine(QString("PRINT DIALOG%1").arg(selectionAllowed ? " selection" : ""));
+    if (next_ >= lines_.size() || !lines_[next_].startsWith("#print "))
+        return false;
+    const QString answer = lines_[next_++].mid(7);
+    if (answer == "cancel")
+        return false;
+    choice.outputFile = QDir::current().absoluteFilePath(answer).toStdString();
     return true;
 }
 

@@ -5,19 +5,27 @@
 // closed. A session that ends before the script does (a STOP typed in it) writes them as the
 // program closes its windows. Message boxes are then answered with their default button and written to
 // standard error, as at the console, so that a scripted run never waits for a person. A line "#command ID"
-// chooses the menu item of that command instead of typing; "#run ID" runs the command as an item of a context
+// opens the menu of that command's item and chooses the item instead of typing (a disabled one
+// is written to standard error and does nothing); "#run ID" runs the command as an item of a context
 // menu does. Each dialog that opens is described in the file KSX13_GUI_DIALOGS names (caption, then its
 // controls in the order shown: kind, id, text, state), and the lines after it that start "#dialog " act on
 // it:
 // "#dialog click ID" (a button, check box or radio button), "#dialog text ID TEXT" (an edit
-// field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog close" (Escape). A dialog
-// still open when they run out is closed (a modal one). The model's modeless dialogs (the
+// field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog focus ID" (the
+// focus enters the control), "#dialog dblclick ID INDEX" (an item of a list double-clicked),
+// "#dialog close" (Escape). A dialog
+// still open when they run out is closed (a modal one). A dialog larger than the screen adds
+// "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The model's modeless dialogs (the
 // session's Find and Replace, the data window's) are described as they appear; while no modal
 // dialog is open a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\" ACTION"
 // acts on the one of that caption, ACTION as after "#dialog " ("press ID" is "click ID"), e.g.
 // "#modeless \"Find in Session Window\" text 14019 apple". The windows file lists those still
 // shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
-// the system clipboard's text to the windows file ("CLIPBOARD TEXT").
+// the system clipboard's text to the windows file ("CLIPBOARD TEXT"), and "#exists NAME" whether
+// the file NAME was written ("FILE NAME written", or "missing" when it is absent or empty);
+// "#title" writes the main window's title there ("TITLE ..."), "#toolbar" the shown toolbars'
+// buttons ("TOOLBAR TITLE: " then each button's tooltip, "+" before it when it shows a picture,
+// "*" when checked, "[...]" when disabled).
 // The front end's screen size is written to the dialogs file as "SCREEN WIDTHxHEIGHT". A font
 // dialog is written there as "FONT \"FACE\" TENTHS" (then " bold", " italic", " underline",
 // " fixed" as asked) and answered by the next script line when it starts "#font ": "#font SIZE
@@ -26,7 +34,10 @@
 // Lines "#grid ..." act on the data window of the current worksheet: "#grid cell ROW COL TEXT"
 // clicks the cell, types TEXT into it and presses Enter; "#grid select ROW COL" clicks a cell;
 // "#grid key NAME" presses down, up, left, right, pagedown, delete or escape; "#grid width COL DX"
-// drags the right edge of the column's header by DX pixels; "#grid close" presses the data
+// drags the right edge of the column's header by DX pixels; "#grid name COL TEXT" clicks the
+// column's name cell, types TEXT and presses Enter; "#grid menu TEXT" chooses the entry of the
+// cell menu (logged as "GRID MENU ..."); "#grid show ROWS" writes the columns in view and the
+// cells of ROWS rows to the windows file; "#grid close" presses the data
 // window's close box; "#grid bench PAGES" scrolls
 // down the grid a page at a time, each page drawn at once, and writes the mean and longest time of
 // a redraw to the file KSX13_GUI_BENCH names (else to standard error).
@@ -72,6 +83,7 @@
 #include <QStringList>
 
 class QDialog;
+class QFileDialog;
 class QScrollBar;
 class QWidget;
 
@@ -110,6 +122,18 @@ public:
     // without one the menu is dismissed.
     uint32_t answerPopup(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items);
     void logHelp(const QString& title, const QString& text);
+    // A file dialog, shown: written to the dialogs file ("FILE DIALOG open" or "save", its title,
+    // then its types with "*" at the one shown, its folder ("." for the run's own), name,
+    // default extension and extra controls) and acted on by the next lines that start "#file ":
+    // "#file NAME" types NAME into the name field and presses the accept button (the dialog may
+    // stay open when the program refuses it), "#file type N" chooses type N, "#file click ID"
+    // clicks an extra control, "#file cancel" presses Cancel. A dialog they leave open is
+    // cancelled.
+    void answerFileDialog(QFileDialog& dialog, const front::FileDialogSpec& spec);
+    // The print dialog: written to the dialogs file ("PRINT DIALOG", " selection" when that may
+    // be chosen) and answered by the next line when it starts "#print ": "#print FILE" prints to
+    // the PDF file FILE, "#print cancel" cancels; without one it is cancelled.
+    bool answerPrint(bool selectionAllowed, front::PrintDialogChoice& choice);
     // A message box: its text goes to standard error and the next line answers it when it
     // starts "#box ": "#box yes", "no", "cancel", "ok", "retry", "abort" or "ignore". "#box" lines
     // met when no box is open are passed over, but those that end the script are kept for the
@@ -117,6 +141,10 @@ public:
     // that a question put after the script ended (unsaved work at the closing) is answered No,
     // unwritten: the run ends leaving its work unsaved.
     int answerBox(const front::MessageBoxSpec& box);
+
+    // A picture of a dialog as it opens, "dialogN.png" in the folder KSX13_GUI_DIALOG_SHOTS names
+    // (when set), for a person to look at.
+    void shootDialog(QWidget& dialog);
 
 private:
     void logLine(const QString& line);
@@ -145,6 +173,7 @@ private:
     bool finished_ = false;
     QStringList lines_;
     int next_ = 0;
+    int dialogShots_ = 0;
     QString textFile_, shotFile_, dialogFile_, benchFile_, windowFile_;
 };
 

@@ -45,6 +45,14 @@ int FileDialog::filterCount() const {
     return static_cast<int>(filterParts(m_request.filter).size() / 2);
 }
 
+std::vector<std::pair<std::string, std::string>> FileDialog::filters() const {
+    const std::vector<std::string> parts = filterParts(m_request.filter);
+    std::vector<std::pair<std::string, std::string>> list;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+        list.emplace_back(parts[i], parts[i + 1]);
+    return list;
+}
+
 std::string FileDialog::filterDescription() const {
     const std::vector<std::string> parts = filterParts(m_request.filter);
     const std::size_t at = static_cast<std::size_t>(m_filterIndex - 1) * 2;

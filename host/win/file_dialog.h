@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -72,6 +73,8 @@ public:
     std::string filterDescription() const;
     std::string filterPattern() const;
     int filterCount() const;
+    // Every type of the list: its description and its patterns.
+    std::vector<std::pair<std::string, std::string>> filters() const;
     // The dialog's folder (without a trailing slash, unless it is the root).
     const std::string& folder() const { return m_folder; }
     void setFolder(const std::string& folder) { m_folder = folder; }

@@ -106,6 +106,29 @@ TEST_F(SessionBlocksTest, DeleteThenUndoRestoresThenUndoDeletesAgain) {
     EXPECT_NE(g_MessageCollector.find(MSG_UNDO_EMPTY), nullptr);
 }
 
+TEST_F(SessionBlocksTest, UndoDoesNotReachIntoASubmittedCommandLine) {
+    CmSession s(1000);
+    s.mEnableCommands(1);
+    s.mInsertOutput("KSX > ", false);
+    s.mSetPromptLength(-1);
+    for (const char c : std::string("PLOT C2*C1"))
+        s.mTypeChar(c);
+    s.mEnterKey(true);
+    EXPECT_FALSE(s.mUndo());
+    EXPECT_EQ(s.line(0).text, "KSX > PLOT C2*C1");
+    // The same with the Enter key pressed in the window.
+    CmSession w(1000);
+    w.mEnableCommands(1);
+    w.mInsertOutput("KSX > ", false);
+    w.mMarkLine(2); // the prompt line
+    w.mSetPromptLength(-1);
+    for (const char c : std::string("PRINT C1"))
+        w.mTypeChar(c);
+    w.mKeyEnter(true);
+    EXPECT_FALSE(w.mUndo());
+    EXPECT_EQ(w.line(0).text, "KSX > PRINT C1");
+}
+
 TEST_F(SessionBlocksTest, PromptsAreRemovedFromCommandsPastedAtThePrompt) {
     struct Case {
         std::string text;

@@ -34,6 +34,7 @@ if [ -f "$case.screen" ]; then
   screen=$(cat "$case.screen")
 fi
 status=0
+# The virtual display is the run's own (with_virtual_display.sh).
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \
   SOURCE_DATE_EPOCH=1700000000 TZ=UTC KSX13_GUI_SCRIPT="$case.lines" KSX13_GUI_TEXT="$work/window.txt" \
   KSX13_GUI_DIALOGS="$work/dialogs.txt" KSX13_GUI_WINDOWS="$work/windows.txt" \
@@ -42,6 +43,8 @@ status=0
 if [ "$status" -ne 0 ]; then
   echo "--- the program exited with status $status; standard error:"
   cat "$work/stderr.txt"
+  echo "--- the virtual display's messages:"
+  cat "$work/xvfb.txt" 2>/dev/null || true
   exit 1
 fi
 if [ ! -f "$work/window.txt" ]; then
@@ -49,10 +52,12 @@ if [ ! -f "$work/window.txt" ]; then
   cat "$work/stdout.txt"
   exit 1
 fi
-if ! diff -u "$case.out" "$work/window.txt"; then
+# The run's folder (a file chosen in a file dialog) is written as WORK.
+sed "s|$work|WORK|g" "$work/window.txt" > "$work/window.cmp"
+if ! diff -u "$case.out" "$work/window.cmp"; then
   exit 1
 fi
-if [ -f "$case.dialogs" ] && ! diff -u "$case.dialogs" "$work/dialogs.txt"; then
+if [ -f "$case.dialogs" ] && ! sed "s|$work|WORK|g" "$work/dialogs.txt" | diff -u "$case.dialogs" -; then
   exit 1
 fi
 # The run's folder (a form's location) is written as WORK.

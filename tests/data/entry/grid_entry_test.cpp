@@ -5,6 +5,7 @@
 #include "services/ksx_message.h"
 #include "worksheet/access.h"
 #include "worksheet/data_window_access.h"
+#include "worksheet/store_bridge.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/worksheet.h"
@@ -101,6 +102,43 @@ TEST_F(GridEntryTest, EmptyEntriesClearCellsAndRowsPastTheEndGrowTheColumn) {
     // No cell to store in.
     EXPECT_FALSE(mEnterGridCell(0, 1, "1", message));
     EXPECT_FALSE(mEnterGridCell(1, 0, "1", message));
+}
+
+// An empty column takes the kind of its first entry; the entries after it are read by that kind.
+TEST_F(GridEntryTest, TheFirstEntryOfAnEmptyColumnChoosesItsKind) {
+    struct Case {
+        INT4 column;
+        const char* first;
+        const char* second;
+        bool secondStored;
+        const char* shownFirst; // the cells as the column shows them
+        const char* shownSecond;
+    };
+    const Case cases[] = {
+        {1, "Red", "7", true, "Red", "7"},
+        {2, "3/15/2024", "4/1/2024", true, "3/15/2024", "4/1/2024"},
+        {3, "12:30", "08:15", true, "12:30", "8:15"},
+        {4, "2/29/2024", "blue", false, "2/29/2024", ""},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_TRUE(mEnterGridCell(c.column, 1, c.first, message)) << c.first << ": " << message;
+        EXPECT_EQ(mEnterGridCell(c.column, 2, c.second, message), c.secondStored) << c.second;
+        mRefreshChangedColumns(false, 0);
+        char cell[32] = {};
+        mFormatColumnCell(c.column, 1, cell, sizeof cell);
+        EXPECT_STREQ(cell, c.shownFirst) << c.first;
+        mFormatColumnCell(c.column, 2, cell, sizeof cell);
+        EXPECT_STREQ(cell, c.shownSecond) << c.second;
+    }
+    EXPECT_NE(mIsRCVarAlpha(COLUMN_VARIABLE, 1), 0);
+    EXPECT_EQ(mIsRCVarAlpha(COLUMN_VARIABLE, 2), 0);
+    // A column that holds numbers still refuses text.
+    setNumbers(5, {1});
+    std::string message;
+    EXPECT_FALSE(mEnterGridCell(5, 2, "abc", message));
+    EXPECT_FALSE(mEnterGridCell(5, 2, "3/15/2024", message));
+    EXPECT_EQ(numbers(5), std::vector<double>{1});
 }
 
 TEST_F(GridEntryTest, TheDataWindowStoresThroughTheInstalledEntryAndMarksTheColumn) {

@@ -3,6 +3,7 @@
 
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/store_bridge.h"
 
 #include <cmath>
 
@@ -19,6 +20,31 @@ TEST_F(LetCommandTest, ColumnsFromColumnsAndFunctions) {
     // The target is also an operand.
     run("LET C1 = C1 - 1");
     EXPECT_EQ(numbers(1), (std::vector<double>{0, 3, 8}));
+}
+
+// A computed column shows its values as a column typed in does: its automatic display format
+// follows the values (the data window and saved worksheets show cells by it).
+TEST_F(LetCommandTest, ComputedColumnsTakeTheFormatOfTheirValues) {
+    struct Case {
+        const char* command;
+        std::vector<const char*> cells;
+    };
+    const Case cases[] = {
+        {"LET C2 = C1 * 1.1", {"0.550", "1.375", "2.200"}},
+        {"LET C2 = C1 * 4", {"2", "5", "8"}},
+        {"LET C2 = C1", {"0.50", "1.25", "2.00"}},
+    };
+    setNumbers(1, {0.5, 1.25, 2});
+    mRefreshChangedColumns(false, 0);
+    for (const Case& c : cases) {
+        run(c.command);
+        mRefreshChangedColumns(false, 0);
+        for (size_t row = 0; row < c.cells.size(); ++row) {
+            char cell[32] = {};
+            mFormatColumnCell(2, static_cast<INT4>(row) + 1, cell, sizeof cell);
+            EXPECT_STREQ(cell, c.cells[row]) << c.command << " row " << row + 1;
+        }
+    }
 }
 
 TEST_F(LetCommandTest, ConstantsAndSingleRows) {

@@ -1,0 +1,150 @@
+#include "app/window_file_dialogs.h"
+
+#include "host/gdi/pdf_printer.h"
+#include "host/gdi/print_dialog.h"
+#include "host/sys/spawn.h"
+#include "host/sys/temp_files.h"
+#include "host/text/cp1252.h"
+#include "host/win/file_dialog.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+namespace front = host::front;
+
+front::WindowFrontEnd* g_frontEnd = nullptr;
+// The printer chosen in the last print dialog (Print Setup among them), used by the printing
+// that does not ask; none until the user chose one.
+std::optional<front::PrintDialogChoice> g_printer;
+
+std::string utf8(const std::string& text) {
+    return host::cp1252ToUtf8(text);
+}
+
+std::vector<front::FileDialogControlSpec> controlsOf(const host::FileDialog& dialog) {
+    std::vector<front::FileDialogControlSpec> controls;
+    for (const host::FileDialogControl& c : dialog.request().controls)
+        controls.push_back({c.id, static_cast<int>(c.kind), utf8(c.text), dialog.isEnabled(c.id),
+                            dialog.isVisible(c.id), dialog.isChecked(c.id)});
+    return controls;
+}
+
+// The user's actions in the real dialog done on the model's dialog, so that its hook sees them
+// as it would see them in its own dialog.
+class DialogEvents : public front::FileDialogEvents {
+public:
+    explicit DialogEvents(host::FileDialog& dialog) : dialog_(dialog) {}
+    void typeChanged(int filterIndex) override {
+        if (filterIndex != dialog_.filterIndex())
+            dialog_.chooseType(filterIndex);
+    }
+    std::vector<front::FileDialogControlSpec> clicked(uint32_t id) override {
+        dialog_.click(id);
+        return controlsOf(dialog_);
+    }
+    bool accepted(const std::string& path, int filterIndex) override {
+        typeChanged(filterIndex);
+        const std::size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos) {
+            dialog_.setFolder(slash == 0 ? "/" : path.substr(0, slash));
+            dialog_.typeName(path.substr(slash + 1));
+        } else {
+            dialog_.typeName(path);
+        }
+        return dialog_.pressOk();
+    }
+
+private:
+    host::FileDialog& dialog_;
+};
+
+void showFileDialog(host::FileDialog& dialog) {
+    if (g_frontEnd == nullptr)
+        return;
+    const host::FileDialogRequest& request = dialog.request();
+    front::FileDialogSpec spec;
+    spec.save = request.save;
+    spec.title = utf8(request.title);
+    for (const auto& [description, patterns] : dialog.filters())
+        spec.filters.emplace_back(utf8(description), patterns);
+    spec.filterIndex = dialog.filterIndex();
+    spec.folder = dialog.folder();
+    spec.fileName = dialog.nameText();
+    spec.defaultExtension = request.defaultExtension;
+    spec.overwritePrompt = request.overwritePrompt;
+    spec.fileMustExist = request.fileMustExist;
+    spec.controls = controlsOf(dialog);
+    DialogEvents events(dialog);
+    // A dialog the user cancelled is left open here; the model's run cancels it.
+    g_frontEnd->fileDialog(spec, events);
+}
+
+// A printer of the system: the job is made as a PDF file and handed to the print spooler
+// ("lp", started without a shell, so no name can change what runs) when it ends.
+class SpooledPrinter : public host::gdi::PdfPrinter {
+public:
+    SpooledPrinter(std::string file, std::string printer)
+        : PdfPrinter(file), file_(std::move(file)), printer_(std::move(printer)) {}
+    ~SpooledPrinter() override { host::removeTemporaryFile(file_); }
+    bool startDoc(const std::string& name) override {
+        title_ = name;
+        return PdfPrinter::startDoc(name);
+    }
+    bool endDoc() override {
+        if (!PdfPrinter::endDoc())
+            return false;
+        if (host::findProgramOnPath("lp").empty())
+            return false;
+        return host::runProgramAndWait({"lp", "-d", printer_, "-t", title_, "--", file_}) == 0;
+    }
+
+private:
+    std::string file_, printer_, title_;
+};
+
+std::unique_ptr<host::gdi::PrintDevice> printerFor(const front::PrintDialogChoice& choice,
+                                                   const std::string& documentName) {
+    if (!choice.outputFile.empty())
+        return std::make_unique<host::gdi::PdfPrinter>(choice.outputFile);
+    if (!choice.printer.empty()) {
+        const std::string file = host::createTemporaryFile("print");
+        if (!file.empty())
+            return std::make_unique<SpooledPrinter>(file, choice.printer);
+    }
+    return std::make_unique<host::gdi::PdfPrinter>(documentName + ".pdf");
+}
+
+host::gdi::PrintChoice showPrintDialog(bool selectionAllowed) {
+    front::PrintDialogChoice choice;
+    if (g_frontEnd == nullptr || !g_frontEnd->printDialog(selectionAllowed, choice))
+        return {};
+    g_printer = choice;
+    host::gdi::PrintChoice chosen;
+    chosen.device = printerFor(choice, "KESTRIX");
+    chosen.selectionOnly = choice.selectionOnly;
+    chosen.copies = std::max(1, choice.copies);
+    return chosen;
+}
+
+std::unique_ptr<host::gdi::PrintDevice> defaultPrinter(const std::string& documentName) {
+    return printerFor(g_printer.value_or(front::PrintDialogChoice{}), documentName);
+}
+
+} // namespace
+
+void mSetWindowFileDialogs(front::WindowFrontEnd* frontEnd) {
+    g_frontEnd = frontEnd;
+    g_printer.reset();
+    if (frontEnd == nullptr) {
+        host::setFileDialogScript(nullptr);
+        host::gdi::setPrintDialogProvider(nullptr);
+        host::gdi::setDefaultPrinterProvider(nullptr);
+        return;
+    }
+    host::setFileDialogScript(showFileDialog);
+    host::gdi::setPrintDialogProvider(showPrintDialog);
+    host::gdi::setDefaultPrinterProvider(defaultPrinter);
+}

@@ -1,0 +1,154 @@
+#include "host/qt/qt_file_dialogs.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <map>
+
+namespace host::qt {
+namespace {
+
+// host::ControlKind's values of the extra controls.
+enum : int { kButton = 0, kCheckBox = 1, kRadioButton = 2 };
+
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, const front::FileDialogSpec& spec, front::FileDialogEvents& events)
+        : QFileDialog(parent, spec.title.empty() ? QString(spec.save ? "Save As" : "Open")
+                                                 : QString::fromStdString(spec.title)),
+          events_(events) {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        setFileMode(spec.save || !spec.fileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // The program asks before a file is replaced when it wants to.
+        setOption(QFileDialog::DontConfirmOverwrite, !spec.overwritePrompt);
+        for (const auto& [description, patterns] : spec.filters)
+            filters_.append(nameFilter(description, patterns));
+        if (filters_.isEmpty())
+            filters_.append("All Files (*)");
+        setNameFilters(filters_);
+        const int index = spec.filterIndex >= 1 && spec.filterIndex <= filters_.size() ? spec.filterIndex : 1;
+        selectNameFilter(filters_.at(index - 1));
+        if (!spec.defaultExtension.empty())
+            setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
+        if (!spec.folder.empty())
+            setDirectory(QString::fromStdString(spec.folder));
+        if (!spec.fileName.empty())
+            selectFile(QString::fromStdString(spec.fileName));
+        connect(this, &QFileDialog::filterSelected, [this](const QString& filter) {
+            events_.typeChanged(static_cast<int>(filters_.indexOf(filter)) + 1);
+        });
+        addControls(spec.controls);
+    }
+
+    void done(int result) override {
+        if (result == QDialog::Accepted) {
+            const QStringList files = selectedFiles();
+            if (files.isEmpty())
+                return;
+            const int index = static_cast<int>(filters_.indexOf(selectedNameFilter())) + 1;
+            if (!events_.accepted(files.first().toStdString(), index < 1 ? 1 : index))
+                return; // refused: the program said why, the dialog stays
+            accepted_ = true;
+        }
+        QFileDialog::done(result);
+    }
+
+    bool wasAccepted() const { return accepted_; }
+
+private:
+    // The program's extra controls in a row below the dialog's own.
+    void addControls(const std::vector<front::FileDialogControlSpec>& controls) {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (controls.empty() || grid == nullptr)
+            return;
+        auto* row = new QHBoxLayout;
+        for (const front::FileDialogControlSpec& c : controls) {
+            const QString text = QString::fromStdString(c.text);
+            QAbstractButton* button = nullptr;
+            if (c.kind == kCheckBox)
+                button = new QCheckBox(text);
+            else if (c.kind == kRadioButton)
+                button = new QRadioButton(text);
+            else
+                button = new QPushButton(text);
+            button->setObjectName(QString("control%1").arg(c.id));
+            if (auto* push = qobject_cast<QPushButton*>(button))
+                push->setAutoDefault(false);
+            row->addWidget(button);
+            buttons_[c.id] = button;
+            const uint32_t id = c.id;
+            connect(button, &QAbstractButton::clicked, [this, id] { apply(events_.clicked(id)); });
+        }
+        row->addStretch(1);
+        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+        apply(controls);
+    }
+
+    void apply(const std::vector<front::FileDialogControlSpec>& controls) {
+        for (const front::FileDialogControlSpec& c : controls) {
+            const auto found = buttons_.find(c.id);
+            if (found == buttons_.end())
+                continue;
+            found->second->setEnabled(c.enabled);
+            found->second->setVisible(c.visible);
+            if (found->second->isCheckable())
+                found->second->setChecked(c.checked);
+        }
+    }
+
+    front::FileDialogEvents& events_;
+    QStringList filters_;
+    std::map<uint32_t, QAbstractButton*> buttons_;
+    bool accepted_ = false;
+};
+
+} // namespace
+
+QString nameFilter(const std::string& description, const std::string& patterns) {
+    QString text = QString::fromStdString(description).trimmed();
+    // A description that shows its patterns already ("Project (*.KPJ)") shows them once.
+    if (text.endsWith(')') && text.contains('(') && text.mid(text.lastIndexOf('(')).contains('*'))
+        text = text.left(text.lastIndexOf('(')).trimmed();
+    QString list = QString::fromStdString(patterns);
+    list.replace(';', ' ');
+    return QString("%1 (%2)").arg(text, list.simplified());
+}
+
+bool runFileDialog(QWidget* parent, const front::FileDialogSpec& spec, front::FileDialogEvents& events,
+                   const std::function<void(QFileDialog&)>& script) {
+    FileDialog dialog(parent, spec, events);
+    if (!script) {
+        dialog.exec();
+        return dialog.wasAccepted();
+    }
+    dialog.show();
+    script(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.wasAccepted();
+}
+
+bool runPrintDialog(QWidget* parent, bool selectionAllowed, front::PrintDialogChoice& choice) {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionAllowed);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice.outputFile = printer.outputFileName().toStdString();
+    choice.printer = choice.outputFile.empty() ? printer.printerName().toStdString() : std::string();
+    choice.selectionOnly = printer.printRange() == QPrinter::Selection;
+    choice.copies = std::max(1, printer.copyCount());
+    return true;
+}
+
+} // namespace host::qt
