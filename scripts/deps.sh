@@ -18,6 +18,10 @@ packages=(
   # widgets, a virtual display with its authority tool, and the fonts fontconfig gives for the
   # faces the system names ("Courier New", "Arial", "Times New Roman": Liberation, else DejaVu).
   qt6-base-dev xvfb xauth fonts-liberation2 fonts-dejavu-core
+  # Graphs are drawn by cairo with Pango text (screen, pictures, PDF, SVG, EPS); picture files
+  # through libpng (with cairo), libjpeg-turbo and libtiff; the picture tests read PDFs back with
+  # poppler's pdffonts and pdftotext.
+  libcairo2-dev libpango1.0-dev libjpeg-dev libtiff-dev poppler-utils
   # ODBC: the driver manager the program loads by name while it runs (no build dependency), the
   # SQLite driver and the sqlite3 program of the ODBC tests, and pyodbc, the ODBC benchmark's peer.
   unixodbc odbcinst libsqliteodbc sqlite3 python3-pyodbc

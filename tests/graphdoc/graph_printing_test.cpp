@@ -7,6 +7,7 @@
 #include "host/gdi/pdf_printer.h"
 #include "host/gfx/gfx_render.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -108,11 +109,22 @@ protected:
         gfx::closeSegment();
         return doc;
     }
+    // Pixels of the colour's hue (antialiased edges blend it with the white ground): red, green or
+    // blue well above the other two channels, or yellow's red and green above its blue.
     static int count(const host::raster::Raster& image, host::raster::Rgb colour) {
         int n = 0;
         const auto& d = image.data();
-        for (size_t i = 0; i + 2 < d.size(); i += 3)
-            n += d[i] == colour.r && d[i + 1] == colour.g && d[i + 2] == colour.b;
+        for (size_t i = 0; i + 2 < d.size(); i += 3) {
+            const int r = d[i], g = d[i + 1], b = d[i + 2];
+            if (colour.r && colour.g)
+                n += std::min(r, g) - b > 60;
+            else if (colour.r)
+                n += r - std::max(g, b) > 60;
+            else if (colour.g)
+                n += g - std::max(r, b) > 60;
+            else
+                n += b - std::max(r, g) > 60;
+        }
         return n;
     }
     std::string pdfOf(CmGraphDoc* doc, INT4 copies, int& pages) {
@@ -165,15 +177,14 @@ TEST_F(GraphPrinting, VectorRenderingIsAnSvgDocument) {
     CmGraphDoc* doc = drawGraph();
     const std::string svg = ged::mGraphWriteToMetafile(doc, 400, 300);
     EXPECT_EQ(
-        svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                  "version=\"1.1\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">",
-                  0),
+        svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0),
         0u);
+    // 400 by 300 pixels at 96 an inch.
+    EXPECT_NE(svg.find("width=\"300pt\" height=\"225pt\""), std::string::npos);
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
-    EXPECT_NE(svg.find(">Title &amp; &lt;Scale&gt;</text>"), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#ff0000\""), std::string::npos);   // the text
-    EXPECT_NE(svg.find("stroke=\"#0000ff\""), std::string::npos); // the line
-    EXPECT_NE(svg.find("<polygon fill-rule=\"evenodd\" fill=\"#ffff00\""), std::string::npos);
+    EXPECT_NE(svg.find("rgb(100%,0%,0%)"), std::string::npos);   // the text
+    EXPECT_NE(svg.find("rgb(0%,0%,100%)"), std::string::npos);   // the line
+    EXPECT_NE(svg.find("rgb(100%,100%,0%)"), std::string::npos); // the polygon
     // Every element opened is closed: as many groups closed as opened.
     const auto occurrences = [&](const std::string& what) {
         size_t n = 0;
@@ -181,11 +192,11 @@ TEST_F(GraphPrinting, VectorRenderingIsAnSvgDocument) {
             ++n;
         return n;
     };
-    EXPECT_EQ(occurrences("<g "), occurrences("</g>"));
+    EXPECT_EQ(occurrences("<g ") + occurrences("<g>"), occurrences("</g>"));
     // Print colours apply to the vector rendering too.
     gfx::RenderOptions black;
     black.textBlack = true;
-    EXPECT_EQ(ged::mGraphWriteToMetafile(doc, 400, 300, black).find("fill=\"#ff0000\""), std::string::npos);
+    EXPECT_EQ(ged::mGraphWriteToMetafile(doc, 400, 300, black).find("rgb(100%,0%,0%)"), std::string::npos);
 
     // Written to a file; no picture, no file.
     ASSERT_TRUE(ged::mGraphSaveToMetafile(doc, dir + "/g.svg"));

@@ -201,10 +201,11 @@ TEST_F(Kit, ConvertAndTextExtentFollowNestedWindows) {
     gfx::closeSegment();
     float w = 0, h = 0;
     ASSERT_TRUE(gfx::computeTextExtent("/driver/null/w/fig", "XX", w, h));
-    // Height 0.1 of the window plus line spacing; width 0.6 of the height per character, the
-    // local window being 200 x 100 pixels.
+    // Height 0.1 of the window plus line spacing; width the advance of the text in the default
+    // face (Arial's metrics: "X" advances 1366/2048 of the em), the local window being 200 x 100
+    // pixels.
     EXPECT_FLOAT_EQ(h, 0.122f);
-    EXPECT_FLOAT_EQ(w, 2 * 0.6f * 0.1f * 100 / 200);
+    EXPECT_NEAR(w, 2 * 1366.0 / 2048 * 0.1 * 100 / 200, 1e-4);
 }
 
 TEST_F(Kit, PickingNearestFrontFirstAndHonoursVisibility) {
