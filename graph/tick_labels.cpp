@@ -76,6 +76,16 @@ void textSize(const std::string& text, double& width, double& height) {
     height = figureHeight(ext[1]);
 }
 
+// The whole box of a text in figure units: the kit's extent less half the width and a quarter of
+// the height of an "X" (what labels are placed by), with those shares given back.
+void boxSize(const std::string& text, double& width, double& height) {
+    double xWidth = 0, xHeight = 0;
+    textSize(text, width, height);
+    textSize("X", xWidth, xHeight);
+    width += xWidth;
+    height += xHeight / 3;
+}
+
 // Pixels of the driver window in one figure unit across (x) and up (y), in the open segment.
 void pixelsPerFigureUnit(double& across, double& up) {
     const std::vector<host::gfx::Point> corners =
@@ -85,11 +95,11 @@ void pixelsPerFigureUnit(double& across, double& up) {
         return;
     const double x = std::fabs(corners[1].x - corners[0].x) / 2,
                  y = std::fabs(corners[1].y - corners[0].y) / 2;
-    const double fx = (g_ClipFractions[1] - g_ClipFractions[0]) / 2,
-                 fy = (g_ClipFractions[3] - g_ClipFractions[2]) / 2;
+    // A figure unit is 2 / (the clip region's fraction) window units (see figureWidth).
+    const double fx = g_ClipFractions[1] - g_ClipFractions[0], fy = g_ClipFractions[3] - g_ClipFractions[2];
     if (x > 0 && y > 0 && fx > 0 && fy > 0) {
-        across = x * fx;
-        up = y * fy;
+        across = x * 2 / fx;
+        up = y * 2 / fy;
     }
 }
 
@@ -112,6 +122,7 @@ void drawLabel(INT4 axis, INT4 side, INT4 k, const std::string& text) {
     double reach = axis == 1 ? height : width;
     const double a = labelAngle();
     if (std::fabs(std::sin(a)) > 1e-6) {
+        boxSize(text, width, height);
         double across = 1, up = 1;
         pixelsPerFigureUnit(across, up);
         const double w = width * across, h = height * up; // pixels along and across the text
@@ -142,7 +153,7 @@ std::vector<bool> labelsToDraw(INT4 axis, INT4 side, const std::vector<std::stri
         if (texts[k].empty())
             continue;
         double width = 0, height = 0;
-        textSize(texts[k], width, height);
+        boxSize(texts[k], width, height);
         const double at = k < res.majorPositions.size() ? res.majorPositions[k] : 0.0;
         labels.push_back({k, at, width * pxAcross, height * pxUp});
     }

@@ -575,6 +575,14 @@ private:
         const double dx = align[0] == '<' ? *minX : align[0] == '>' ? *maxX : (*minX + *maxX) / 2;
         const double dy = align[1] == 'v' ? *maxY : align[1] == '^' ? *minY : (*minY + *maxY) / 2;
         const PointF o = map(it.points[0]);
+        if (m_boxes) {
+            TextBox box{it.text, {}, {}};
+            for (int k = 0; k < 4; ++k) {
+                box.x[k] = o.x - dx + cornersX[k];
+                box.y[k] = o.y - dy + cornersY[k];
+            }
+            m_boxes->push_back(box);
+        }
         // The baseline lies `below` up the text from the box's lower edge.
         const PointF start{o.x - dx - below * std::sin(a), o.y - dy - below * std::cos(a)};
         m_canvas.text(start, it.text, face, em, colour(s, "text"), angle);
@@ -631,6 +639,11 @@ private:
         }
     }
 
+public:
+    // Where the boxes of the texts drawn go, when they are wanted.
+    std::vector<TextBox>* m_boxes = nullptr;
+
+private:
     Canvas& m_canvas;
     RenderOptions m_options;
     Frame m_frame;
@@ -682,7 +695,7 @@ Rgb colourOf(std::string_view value) {
 namespace {
 
 bool renderInto(cairo_t* cr, int width, int height, bool raster, std::string_view path,
-                const RenderOptions& options) {
+                const RenderOptions& options, std::vector<TextBox>* boxes = nullptr) {
     if (!options.antialias)
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     Canvas canvas(cr, width, height, raster);
@@ -693,6 +706,7 @@ bool renderInto(cairo_t* cr, int width, int height, bool raster, std::string_vie
         return false;
     }
     Renderer renderer(canvas, options);
+    renderer.m_boxes = boxes;
     std::vector<const Seg*> walking;
     long budget = 200000;
     Frame frame;
@@ -780,6 +794,17 @@ Raster renderToRaster(std::string_view path, int width, int height, const Render
         }
     cairo_surface_destroy(surface);
     return Raster(width, height, std::move(rgb));
+}
+
+std::vector<TextBox> renderedTextBoxes(std::string_view path, int width, int height) {
+    std::vector<TextBox> boxes;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::clamp(width, 1, 16384),
+                                                          std::clamp(height, 1, 16384));
+    cairo_t* cr = cairo_create(surface);
+    renderInto(cr, width, height, true, path, {}, &boxes);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return boxes;
 }
 
 std::string renderToSvg(std::string_view path, int width, int height, const RenderOptions& options) {

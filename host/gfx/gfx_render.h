@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -43,6 +44,15 @@ bool renderToCairo(cairo_t* cr, std::string_view path, int width, int height,
 std::string renderToPdf(std::string_view path, int width, int height, const RenderOptions& options = {});
 std::string renderToSvg(std::string_view path, int width, int height, const RenderOptions& options = {});
 std::string renderToEps(std::string_view path, int width, int height, const RenderOptions& options = {});
+
+// The box each text of the picture covers when it is drawn at `width` by `height` pixels, in
+// drawing order: the corners (pixels, y down) of the box the alignment places, turned with the
+// text, from the start of its lower edge anticlockwise.
+struct TextBox {
+    std::string text;
+    double x[4], y[4];
+};
+std::vector<TextBox> renderedTextBoxes(std::string_view path, int width, int height);
 
 // The colour of a kit colour value ("index 4", "red", "r=1 g=0.5 b=0", ...); black when it is
 // not understood. Indexes 0 to 15 are the standard graph colours, 16 to 31 grey.

@@ -171,11 +171,11 @@ TEST_F(TickLabelsTest, CrowdedLabelsLabelEveryKthTickAndTheTicksStay) {
         std::vector<std::string> first; // the labels of the first axis
     };
     const Case cases[] = {
-        {10, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},      // room enough
-        {50000, {"0", "10000", "20000", "30000", "40000", "50000"}},         // room enough
-        {100000, {"0", "20000", "40000", "60000", "80000", "100000"}},       // every second
-        {1000000, {"0", "200000", "400000", "600000", "800000", "1000000"}}, // every second
-        {1000000000, {"0", "3.00E+08", "6.00E+08", "9.00E+08"}},             // every third
+        {10, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}, // room enough
+        {50000, {"0", "10000", "20000", "30000", "40000", "50000"}},    // room enough
+        {100000, {"0", "20000", "40000", "60000", "80000", "100000"}},  // every second
+        {1000000, {"0", "300000", "600000", "900000"}},                 // every third: "1000000" is wider
+        {1000000000, {"0", "3.00E+08", "6.00E+08", "9.00E+08"}},        // every third
     };
     for (const Case& c : cases) {
         setColumn(1, {0, c.high});
