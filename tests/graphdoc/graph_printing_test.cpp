@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace ksxtest;
 namespace gfx = host::gfx;
@@ -127,11 +128,16 @@ protected:
         }
         return n;
     }
-    std::string pdfOf(CmGraphDoc* doc, INT4 copies, int& pages) {
+    // The PDF of printing the graph, its page count and the rectangles its pictures were placed
+    // on (device units of 300 an inch).
+    std::string pdfOf(CmGraphDoc* doc, INT4 copies, int& pages, std::vector<host::gdi::Rect>& placed) {
         const std::string file = dir + "/g.pdf";
         host::gdi::PdfPrinter printer(file);
         EXPECT_TRUE(ged::mCopyGraphToPrinter(doc, printer, copies));
         pages = printer.pageCount();
+        placed.clear();
+        for (const auto& page : printer.pagePictures())
+            placed.insert(placed.end(), page.begin(), page.end());
         std::ifstream in(file);
         std::stringstream s;
         s << in.rdbuf();
@@ -213,19 +219,31 @@ TEST_F(GraphPrinting, VectorRenderingIsAnSvgDocument) {
 TEST_F(GraphPrinting, EachRoutePlacesThePictureOnItsRectangle) {
     CmGraphDoc* doc = drawGraph();
     int pages = 0;
-    // The kit route: the printable area inside 12.7 mm margins, fitted to the graph's aspect.
+    std::vector<host::gdi::Rect> placed;
+    auto same = [](const host::gdi::Rect& a, const host::gdi::Rect& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    // The kit route: the printable area inside 12.7 mm margins, fitted to the graph's aspect; the
+    // picture goes on as a vector drawing (no image) with its font embedded.
     startLibrary();
-    std::string pdf = pdfOf(doc, 2, pages);
+    std::string pdf = pdfOf(doc, 2, pages, placed);
     EXPECT_EQ(pages, 2);
-    EXPECT_NE(pdf.find("q 540.00 0 0 370.56 36.00 210.72 cm /Im1 Do Q"), std::string::npos);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_TRUE(same(placed[0], {150, 878, 2400, 2422}))
+        << placed[0].left << " " << placed[0].top << " " << placed[0].right << " " << placed[0].bottom;
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
+    EXPECT_NE(pdf.find("/FontFile"), std::string::npos);
     // The metafile route: the printable width at 0.684 of it in height.
     mPREF_Terminate(store);
     store = nullptr;
     ged::mResetGraphLibrary();
     startLibrary("[Graphics]\nPrintUsingMetafiles=True\n");
-    pdf = pdfOf(doc, 1, pages);
+    pdf = pdfOf(doc, 1, pages, placed);
     EXPECT_EQ(pages, 1);
-    EXPECT_NE(pdf.find("q 576.00 0 0 393.84 18.00 199.20 cm /Im1 Do Q"), std::string::npos);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(same(placed[0], {75, 829, 2475, 2470}))
+        << placed[0].left << " " << placed[0].top << " " << placed[0].right << " " << placed[0].bottom;
     // No copies: a document without pages.
     host::gdi::PdfPrinter printer(dir + "/none.pdf");
     ged::mCopyGraphToPrinter(doc, printer, 0);
