@@ -189,6 +189,28 @@ public:
         cairo_fill(m_cr);
     }
 
+    // Many filled circles of one radius and colour, filled as one path (in pieces, so that no
+    // path grows without bound).
+    void fillCircles(const std::vector<PointF>& centres, double radius, Rgb colour) {
+        ink(colour);
+        // Overlapping circles unite (the circles all turn the same way).
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+        cairo_new_path(m_cr);
+        size_t inPath = 0;
+        for (const PointF& p : centres) {
+            if (!finite(p) || p.x < -radius || p.y < -radius || p.x > m_width + radius ||
+                p.y > m_height + radius)
+                continue;
+            cairo_new_sub_path(m_cr);
+            cairo_arc(m_cr, p.x, p.y, radius, 0, 2 * kPi);
+            if (++inPath == 4096) {
+                cairo_fill(m_cr);
+                inPath = 0;
+            }
+        }
+        cairo_fill(m_cr);
+    }
+
     void circle(PointF centre, double radius, Rgb colour, double width = 1) {
         if (!finite(centre))
             return;
@@ -290,10 +312,23 @@ public:
         }
         cameraOf(s, frame);
         m_frame = frame;
-        for (const auto& item : s->items)
-            drawItem(s, *item);
-        for (const auto& c : s->children)
-            walk(c.get(), frame, walking, budget);
+        drawItems(s, s->items.begin(), s->items.end());
+        for (size_t i = 0; i < s->children.size();) {
+            // A run of segments that hold only markers and set nothing of their own (the points
+            // of a plot, each its own segment) is drawn as one: their net attributes are their
+            // parent's.
+            size_t end = i;
+            while (end < s->children.size() && markerLeaf(s->children[end].get()))
+                ++end;
+            if (end - i > 1) {
+                drawMarkerRun(s->children[i].get(), s->children.begin() + static_cast<std::ptrdiff_t>(i),
+                              s->children.begin() + static_cast<std::ptrdiff_t>(end));
+                i = end;
+                continue;
+            }
+            walk(s->children[i].get(), frame, walking, budget);
+            ++i;
+        }
         for (const std::string& inc : s->includes)
             if (Seg* i = resolve(inc, false))
                 if (std::find(walking.begin(), walking.end(), i) == walking.end())
@@ -324,6 +359,8 @@ private:
         c[3] = m_clip[3];
     }
     void restoreClip(const int c[4]) {
+        if (std::equal(c, c + 4, m_clip))
+            return;
         std::copy(c, c + 4, m_clip);
         m_canvas.setClip(c[0], c[1], c[2], c[3]);
     }
@@ -434,14 +471,91 @@ private:
         drawLines(s, pts, true, true);
     }
 
-    void drawMarker(const Seg* s, PointF at) {
-        if (!shown(s, "markers"))
-            return;
+    // The markers of a segment: whether they show, their symbol, radius and colour; kept for the
+    // segment last asked about (a plot's markers share one).
+    struct MarkerStyle {
+        const Seg* seg = nullptr;
+        bool shown = true;
+        std::string symbol;
+        double r = 1;
+        Rgb c;
+        // A filled round symbol of radius `dot`, drawn many at once; 0 for the other symbols.
+        double dot = 0;
+    };
+    const MarkerStyle& markerStyle(const Seg* s) {
+        if (m_marker.seg == s)
+            return m_marker;
+        MarkerStyle m;
+        m.seg = s;
+        m.shown = shown(s, "markers");
         auto sym = netValue(s, "marker symbol", "");
-        std::string symbol = sym ? lower(trim(*sym)) : "o";
+        m.symbol = sym ? lower(trim(*sym)) : "o";
         const double size = real(s, "marker size", 1);
-        const double d = std::max(3.0, size * m_canvas.height() * 0.03), r = d / 2;
-        const Rgb c = colour(s, "markers");
+        m.r = std::max(3.0, size * m_canvas.height() * 0.03) / 2;
+        m.c = colour(s, "markers");
+        if (m.symbol == "." || m.symbol.empty())
+            m.dot = std::max(1.5, m.r * 0.4);
+        else if (m.symbol == "@" || m.symbol == "(*)")
+            m.dot = m.r;
+        m_marker = m;
+        return m_marker;
+    }
+
+    // A segment that holds markers only and sets nothing of its own.
+    static bool markerLeaf(const Seg* c) {
+        if (!c->attrs.empty() || !c->children.empty() || !c->includes.empty() || !c->styles.empty() ||
+            c->items.empty())
+            return false;
+        return std::all_of(c->items.begin(), c->items.end(),
+                           [](const std::unique_ptr<Item>& it) { return it->kind == Kind::Marker; });
+    }
+
+    template <class It> void drawMarkerRun(const Seg* first, It begin, It end) {
+        if (shownKind(first, "everything") == false)
+            return;
+        const MarkerStyle& m = markerStyle(first);
+        if (!m.shown)
+            return;
+        if (m.dot > 0) {
+            std::vector<PointF> centres;
+            for (It c = begin; c != end; ++c)
+                for (const auto& it : (*c)->items)
+                    if (!it->points.empty())
+                        centres.push_back(map(it->points[0]));
+            m_canvas.fillCircles(centres, m.dot, m.c);
+            return;
+        }
+        for (It c = begin; c != end; ++c)
+            for (const auto& it : (*c)->items)
+                if (!it->points.empty())
+                    drawMarker(first, map(it->points[0]));
+    }
+
+    // Items in order; a run of markers with a filled round symbol is drawn at once.
+    template <class It> void drawItems(const Seg* s, It begin, It end) {
+        for (It i = begin; i != end;) {
+            if ((*i)->kind == Kind::Marker && markerStyle(s).dot > 0) {
+                std::vector<PointF> centres;
+                for (; i != end && (*i)->kind == Kind::Marker; ++i)
+                    if (!(*i)->points.empty())
+                        centres.push_back(map((*i)->points[0]));
+                const MarkerStyle& m = markerStyle(s);
+                if (m.shown)
+                    m_canvas.fillCircles(centres, m.dot, m.c);
+                continue;
+            }
+            drawItem(s, **i);
+            ++i;
+        }
+    }
+
+    void drawMarker(const Seg* s, PointF at) {
+        const MarkerStyle& style = markerStyle(s);
+        if (!style.shown)
+            return;
+        const std::string symbol = style.symbol;
+        const double r = style.r;
+        const Rgb c = style.c;
         auto plus = [&](double h) {
             m_canvas.line({at.x - h, at.y}, {at.x + h, at.y}, c);
             m_canvas.line({at.x, at.y - h}, {at.x, at.y + h}, c);
@@ -647,6 +761,7 @@ private:
     Canvas& m_canvas;
     RenderOptions m_options;
     Frame m_frame;
+    MarkerStyle m_marker;
     int m_clip[4] = {0, 0, 1 << 30, 1 << 30};
 };
 } // namespace
