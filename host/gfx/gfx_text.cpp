@@ -48,6 +48,7 @@ PangoContext* measuringContext() {
         PangoContext* c = pango_font_map_create_context(map);
         pango_cairo_context_set_font_options(c, fontOptions());
         pango_cairo_context_set_resolution(c, 72);
+        pango_context_set_round_glyph_positions(c, FALSE);
         return c;
     }();
     return context;
@@ -121,6 +122,7 @@ void showText(cairo_t* cr, std::string_view face, std::string_view text, double 
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(context, 72);
+    pango_context_set_round_glyph_positions(context, FALSE);
     lay(layout, face, text, em);
     cairo_rel_move_to(cr, 0, -pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE));
     pango_cairo_show_layout(cr, layout);
