@@ -2,7 +2,8 @@
 // rendered at its window's size to a PNG and a PDF (kept in "pictures/" of the test's working
 // folder to be looked at). A picture has its size, antialiased edges (more than two grey levels),
 // no two texts covering each other, and the PDF holds the labels as text in embedded fonts and
-// the lines as vector paths (read back with poppler's pdffonts and pdftotext when installed).
+// the lines as vector paths (read back with poppler's pdffonts and pdftotext when installed); the
+// SVG and EPS forms are written beside them.
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
@@ -193,6 +194,14 @@ TEST_F(GraphPicturesTest, EveryGraphKindDrawsASharpPictureWithClearTextAndAVecto
         std::ofstream(file, std::ios::binary) << pdf;
         ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << c.name;
         EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos) << c.name;
+        // The other vector forms: SVG 1.1 and encapsulated PostScript of the same page size.
+        const std::string svg = gfx::renderToSvg(path, size.width, size.height);
+        const std::string eps = gfx::renderToEps(path, size.width, size.height);
+        std::ofstream(std::string("pictures/") + c.name + ".svg", std::ios::binary) << svg;
+        std::ofstream(std::string("pictures/") + c.name + ".eps", std::ios::binary) << eps;
+        EXPECT_NE(svg.find("<svg"), std::string::npos) << c.name;
+        EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u) << c.name;
+        EXPECT_NE(eps.find("%%BoundingBox: 0 0 512 351"), std::string::npos) << c.name;
         const std::string operators = inflatedStreams(pdf);
         // paths of lines and rectangles
         EXPECT_TRUE(operators.find(" l ") != std::string::npos || operators.find(" re ") != std::string::npos)
