@@ -98,7 +98,8 @@ void firstAxis(const FrameEdges& r) {
         if (a.noLine != 1)
             drawAxisLine(1, across);
         if (a.noLabel != 1) {
-            selectLabelText(kind.timeSeries != 0 && side == 1 ? 1 : 0, side == 1 ? 2 : -2);
+            const INT4 vertical =
+                selectLabelText(kind.timeSeries != 0 && side == 1 ? 1 : 0, side == 1 ? 2 : -2).second;
             std::string text;
             INT4 length = 0;
             mGetAxisLabelText(1, length, text);
@@ -117,6 +118,15 @@ void firstAxis(const FrameEdges& r) {
                     y = r.y1 - (g + o + kind.timeLabelOffset);
                 } else {
                     y -= o + e1 + g + 0.005;
+                }
+                // A label centred on its place (or standing on it) reaches back towards the tick
+                // labels by half (or all) of its height: it moves away from the axis by as much.
+                if (!mTextOffset(dx, dy) && (side == 1 ? vertical <= 0 : vertical >= 0)) {
+                    double extents[3] = {0, 0, 0};
+                    mComputeTextExtent(text, length, extents);
+                    const double height = extents[1] * (g_ClipFractions[3] - g_ClipFractions[2]) / 2;
+                    const double share = vertical == 0 ? 0.5 : 1.0;
+                    y += (side == 1 ? -share : share) * height;
                 }
                 writeLabel(x, y, text, length);
             }

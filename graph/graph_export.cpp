@@ -64,8 +64,12 @@ const GraphWindowRecord* windowAt(size_t window) {
     return window < windows.size() ? &windows[window] : nullptr;
 }
 
-host::raster::Raster pictureOf(const GraphWindowRecord& r, int width, int height) {
-    return gfx::renderToRaster(r.path, width, height);
+// Pictures of few colours (black and white, the 16 standard colours) are drawn without
+// antialiasing: blended edge colours would turn into other palette colours.
+host::raster::Raster pictureOf(const GraphWindowRecord& r, int width, int height, int bits) {
+    gfx::RenderOptions options;
+    options.antialias = bits > 4;
+    return gfx::renderToRaster(r.path, width, height, options);
 }
 } // namespace
 
@@ -177,7 +181,7 @@ bool mSaveGraphWindow(size_t window, INT4 format, const std::string& path) {
     std::string bytes;
     if (bits > 0) {
         const gfx::PixelSize size = gfx::driverWindowSize(r->path);
-        const host::raster::Raster image = pictureOf(*r, size.width, size.height);
+        const host::raster::Raster image = pictureOf(*r, size.width, size.height, bits);
         if (format == FORMAT_JPEG)
             bytes = host::raster::encodeJpeg(image, 75);
         else if (format <= FORMAT_PNG_HIGH)

@@ -2,6 +2,7 @@
 
 #include "base/memory.h"
 #include "graph/kit_wrap.h"
+#include "graphdoc/graph_attributes.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_frame.h"
 #include "graphdoc/graph_prefs.h"
@@ -424,7 +425,11 @@ void hmGetAspectRatio(INT4& x, INT4& y) {
     y = kSizeY;
 }
 
-void hmSolidFillKludge() {}
+// The graph library's solid-fill adjustment of the open segment: a solid face the colour of its
+// edges is hatched, so that neighbouring faces stay apart.
+void hmSolidFillKludge() {
+    ged::hmSolidFillKludge();
+}
 
 void mNoteGraphicsPause(const INT4& force) {
     if (force != 1 && mUnitsInTTY() != mUnitsInUnit())

@@ -10,12 +10,14 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
+#include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/subcommand_args.h"
 #include "graph/tick_marks.h"
 #include "graph/time_axis.h"
 #include "graph/time_series_ticks.h"
 #include "graph/ts_plot.h"
+#include "host/gfx/gfx.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -74,7 +76,41 @@ void textSize(const std::string& text, double& width, double& height) {
     height = figureHeight(ext[1]);
 }
 
-// Places, draws and measures the label of the k-th tick that counts.
+// The whole box of a text in figure units: the kit's extent less half the width and a quarter of
+// the height of an "X" (what labels are placed by), with those shares given back.
+void boxSize(const std::string& text, double& width, double& height) {
+    double xWidth = 0, xHeight = 0;
+    textSize(text, width, height);
+    textSize("X", xWidth, xHeight);
+    width += xWidth;
+    height += xHeight / 3;
+}
+
+// Pixels of the driver window in one figure unit across (x) and up (y), in the open segment.
+void pixelsPerFigureUnit(double& across, double& up) {
+    const std::vector<host::gfx::Point> corners =
+        host::gfx::convertPosition("local window", {{-1, -1, 0}, {1, 1, 0}}, "outer pixels");
+    across = up = 1.0;
+    if (corners.size() != 2)
+        return;
+    const double x = std::fabs(corners[1].x - corners[0].x) / 2,
+                 y = std::fabs(corners[1].y - corners[0].y) / 2;
+    // A figure unit is 2 / (the clip region's fraction) window units (see figureWidth).
+    const double fx = g_ClipFractions[1] - g_ClipFractions[0], fy = g_ClipFractions[3] - g_ClipFractions[2];
+    if (x > 0 && y > 0 && fx > 0 && fy > 0) {
+        across = x * 2 / fx;
+        up = y * 2 / fy;
+    }
+}
+
+// The direction of the labels' text, radians anticlockwise from the first axis.
+double labelAngle() {
+    return g_KitState.textAngle * 3.14159265358979323846 / 180.0;
+}
+
+// Places, draws and measures the label of the k-th tick that counts. The extent recorded is how
+// far the label reaches away from the axis: for a turned label, the height of its turned box on
+// the first axis and its width on the second.
 void drawLabel(INT4 axis, INT4 side, INT4 k, const std::string& text) {
     double x = 0, y = 0;
     mPlaceTickLabel(axis, side, k, x, y);
@@ -83,11 +119,68 @@ void drawLabel(INT4 axis, INT4 side, INT4 k, const std::string& text) {
     mDrawTextAt(x, y, text, static_cast<INT4>(text.size()));
     double width = 0, height = 0;
     textSize(text, width, height);
+    double reach = axis == 1 ? height : width;
+    const double a = labelAngle();
+    if (std::fabs(std::sin(a)) > 1e-6) {
+        boxSize(text, width, height);
+        double across = 1, up = 1;
+        pixelsPerFigureUnit(across, up);
+        const double w = width * across, h = height * up; // pixels along and across the text
+        const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+        reach = axis == 1 ? (w * s + h * c) / up : (w * c + h * s) / across;
+    }
     double& extent = g_TickResults[axis - 1][side - 1].labelExtent;
-    extent = std::max(extent, axis == 1 ? height : width);
+    extent = std::max(extent, reach);
     // a control chart's "Subgroup" caption goes beside the first label of its subgroup row
     if (axis == 1)
         mLabelSubgroupRow(axis, side, y);
+}
+
+// The labels to draw of the ticks that count (texts[k - 1] labels tick k; an empty text is no
+// label): every one, or where neighbours would run into each other along the axis, every m-th
+// from the first, m the least step at which none of those drawn overlap. The ticks all stay.
+std::vector<bool> labelsToDraw(INT4 axis, INT4 side, const std::vector<std::string>& texts) {
+    std::vector<bool> draw(texts.size(), false);
+    const TickSideResult& res = g_TickResults[axis - 1][side - 1];
+    struct Label {
+        std::size_t index;
+        double at, along, across; // position (figure units); pixels along and across the text
+    };
+    std::vector<Label> labels;
+    double pxAcross = 1, pxUp = 1;
+    pixelsPerFigureUnit(pxAcross, pxUp);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (texts[k].empty())
+            continue;
+        double width = 0, height = 0;
+        boxSize(texts[k], width, height);
+        const double at = k < res.majorPositions.size() ? res.majorPositions[k] : 0.0;
+        labels.push_back({k, at, width * pxAcross, height * pxUp});
+    }
+    const double a = labelAngle(), c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const double pxAxis = axis == 1 ? pxAcross : pxUp;
+    // The distance (pixels along the axis) two labels need to stand clear: their boxes, turned
+    // with the text, apart across the text or along it with a blank between them.
+    auto needed = [&](const Label& p, const Label& q) {
+        const double along = (p.along + q.along) / 2 + 0.35 * std::max(p.across, q.across);
+        const double across = std::max(p.across, q.across) * 0.9;
+        const double alongAxis = axis == 1 ? c : s, acrossAxis = axis == 1 ? s : c;
+        const double byAlong = alongAxis > 1e-6 ? along / alongAxis : 1e300;
+        const double byAcross = acrossAxis > 1e-6 ? across / acrossAxis : 1e300;
+        return std::min(byAlong, byAcross);
+    };
+    std::size_t step = 1;
+    for (; step < labels.size(); ++step) {
+        bool clear = true;
+        for (std::size_t i = 0; i + step < labels.size() && clear; i += step)
+            clear =
+                std::fabs(labels[i + step].at - labels[i].at) * pxAxis >= needed(labels[i], labels[i + step]);
+        if (clear)
+            break;
+    }
+    for (std::size_t i = 0; i < labels.size(); i += step)
+        draw[labels[i].index] = true;
+    return draw;
 }
 
 // The label values of the ticks that count when no label source is given.
@@ -223,6 +316,7 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
     const GraphAttrState& attrs = g_GraphDraw.attrs;
     if (attrs.source[0] != 0) {
         const INT4 n = std::min<INT4>(attrs.source[1], static_cast<INT4>(ticks.size()));
+        std::vector<std::string> given;
         for (INT4 k = 1; k <= n; ++k) {
             char field[kLabelLength];
             INT4 trimmed = 0;
@@ -230,9 +324,12 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
                           kLabelLength, trimmed, g_CellStore);
             if (mGetErrorCount() > 0)
                 return;
-            if (trimmed > 0)
-                drawLabel(axis, side, k, std::string(field, static_cast<std::size_t>(trimmed)));
+            given.emplace_back(field, static_cast<std::size_t>(std::max<INT4>(trimmed, 0)));
         }
+        const std::vector<bool> shown = labelsToDraw(axis, side, given);
+        for (std::size_t k = 0; k < given.size(); ++k)
+            if (shown[k])
+                drawLabel(axis, side, static_cast<INT4>(k) + 1, given[k]);
         return;
     }
     const AxisScaleState& s = g_AxisScaleState;
@@ -270,8 +367,10 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
     } else {
         texts = mFormatTickValues(labelValues(axis, ticks, values));
     }
+    // a month letter outside 1..12 is no label
+    const std::vector<bool> shown = labelsToDraw(axis, side, texts);
     for (std::size_t k = 0; k < texts.size(); ++k)
-        if (!texts[k].empty()) // a month letter outside 1..12 is no label
+        if (shown[k])
             drawLabel(axis, side, static_cast<INT4>(k) + 1, texts[k]);
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace ged {
 
@@ -47,17 +48,20 @@ bool graphWantsMetafile(CmGraphDoc* doc) {
 }
 
 // Prints `copies` pages, each with the graph's picture stretched onto `target` (paper
-// coordinates); rendered once at about 150 pixels an inch.
+// coordinates): as a vector drawing where the printer keeps drawings, else rendered once at about
+// 150 pixels an inch.
 bool printPages(const std::string& picture, host::gdi::PrintDevice& printer, const host::gdi::Rect& target,
                 INT4 copies) {
     if (target.width() <= 0 || target.height() <= 0)
         return false;
     const int32_t scale = std::max<int32_t>(1, printer.pixelsPerInchX() / kPrintPixelsPerInch);
-    const host::raster::Raster image =
-        host::gfx::renderToRaster(picture, target.width() / scale, target.height() / scale, mPrintColourLocks());
-    const std::string pixels(image.data().begin(), image.data().end());
+    const int width = target.width() / scale, height = target.height() / scale;
+    const host::gfx::RenderOptions locks = mPrintColourLocks();
+    std::optional<host::raster::Raster> image;
+    std::string pixels;
     if (!printer.startDoc(kDocumentName))
         return false;
+    auto* pictures = dynamic_cast<host::gdi::PictureSink*>(&printer);
     for (INT4 copy = 0; copy < copies; ++copy) {
         // The user may stop the job in the host's abort window between copies.
         if (mShouldPrintingContinue() == 0)
@@ -67,8 +71,16 @@ bool printPages(const std::string& picture, host::gdi::PrintDevice& printer, con
             return false;
         }
         // A printer that cannot place pictures prints empty pages.
-        if (auto* pictures = dynamic_cast<host::gdi::PictureSink*>(&printer))
-            pictures->drawImage(target, image.width(), image.height(), pixels);
+        const auto paint = [picture, width, height, locks](cairo_t* cr) {
+            return host::gfx::renderToCairo(cr, picture, width, height, locks);
+        };
+        if (pictures && !pictures->drawPicture(target, width, height, paint)) {
+            if (!image) {
+                image = host::gfx::renderToRaster(picture, width, height, locks);
+                pixels.assign(image->data().begin(), image->data().end());
+            }
+            pictures->drawImage(target, image->width(), image->height(), pixels);
+        }
         printer.endPage();
     }
     return printer.endDoc();

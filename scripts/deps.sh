@@ -20,6 +20,10 @@ packages=(
   qt6-base-dev xvfb xauth fonts-liberation2 fonts-dejavu-core
   # Qt's SVG plugins, which draw the toolbar's own pictures (resources/icons) at run time.
   libqt6svg6
+  # Graphs are drawn by cairo with Pango text (screen, pictures, PDF, SVG, EPS); picture files
+  # through libpng (with cairo), libjpeg-turbo and libtiff; the picture tests read PDFs back with
+  # poppler's pdffonts and pdftotext.
+  libcairo2-dev libpango1.0-dev libjpeg-dev libtiff-dev poppler-utils
   # ODBC: the driver manager the program loads by name while it runs (no build dependency), the
   # SQLite driver and the sqlite3 program of the ODBC tests, and pyodbc, the ODBC benchmark's peer.
   unixodbc odbcinst libsqliteodbc sqlite3 python3-pyodbc

@@ -2,8 +2,11 @@
 // inch with a printable area 0.25 inch inside the paper's edges. Every font prints in the
 // standard fixed-pitch face of PDF readers (with its bold and oblique forms), so the widths the
 // layout measures are the widths printed; text is Windows-1252, which is the encoding the file
-// declares. Images (graph pictures) are stored compressed. The file is written whole when the job ends,
-// replacing any old file in one step.
+// declares. Images (graph pictures) are stored compressed. A job that holds vector pictures (graphs
+// drawn by the renderer) is written through cairo instead: the pictures stay vector drawings with
+// their fonts embedded, and the text prints in the fixed-pitch face fontconfig gives for "Courier
+// New" (the same widths), embedded too. The file is written whole when the job ends, replacing any
+// old file in one step.
 #pragma once
 #include "host/gdi/picture_sink.h"
 #include "host/gdi/surface.h"
@@ -35,6 +38,7 @@ public:
     void fillRect(const Rect& r, Colour colour) override;
     // The image goes into the file compressed, as an image object of the page.
     void drawImage(const Rect& r, int32_t width, int32_t height, const std::string& rgb) override;
+    bool drawPicture(const Rect& r, int32_t width, int32_t height, PicturePainter paint) override;
 
     bool startDoc(const std::string& name) override;
     bool startPage() override;
@@ -43,8 +47,10 @@ public:
     void abortDoc() override;
 
     int32_t pageCount() const { return static_cast<int32_t>(m_pages.size()); }
-    // The text drawn on each page, one entry per piece (tests read it back).
+    // The text drawn on each page, one entry per piece, and the rectangles of the vector pictures
+    // placed on it (tests read them back).
     const std::vector<std::vector<std::string>>& pageTexts() const { return m_texts; }
+    std::vector<std::vector<Rect>> pagePictures() const;
     // The bytes of the file as it is (or would be) written.
     std::string document() const;
 
@@ -65,6 +71,21 @@ private:
         std::string deflated; // the pixels, zlib-compressed
     };
     std::vector<Image> m_images;
+    // Everything drawn, in order, for the job written through cairo.
+    struct Step {
+        enum Kind { Text, Fill, Picture, ImageStep } kind;
+        Rect rect;
+        std::string text;
+        FontSpec font;
+        Colour colour = 0;
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        std::size_t image = 0;
+        PicturePainter paint;
+    };
+    std::vector<std::vector<Step>> m_steps;
+    bool m_vector = false; // the job holds vector pictures
+    std::string m_started; // when the job started, as the file's dates give it
+    std::string vectorDocument() const;
 };
 
 } // namespace host::gdi

@@ -1,7 +1,8 @@
 // Measuring and picking: where a segment lies on its driver window, conversions between the
-// kit's coordinate spaces, text extents with fixed metrics, and the selection at a point or in an
-// area.
+// kit's coordinate spaces, text extents (the laid-out text's own advance), and the selection at a point or in
+// an area.
 #include "host/gfx/gfx_state.h"
+#include "host/gfx/gfx_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,7 +200,7 @@ float textHeightFraction(const Seg* s, const Placement& pl) {
 void extentOf(const Seg* s, const Placement& pl, std::string_view text, float& w, float& h) {
     float hf = textHeightFraction(s, pl);
     float localW = (pl.right - pl.left) * pl.pixels.width, localH = (pl.top - pl.bottom) * pl.pixels.height;
-    w = static_cast<float>(text.size()) * 0.6f * hf * (localH / localW);
+    w = static_cast<float>(measureText(textFace(s), text).width) * hf * (localH / localW);
     h = hf * 1.22f;
 }
 } // namespace

@@ -1,7 +1,12 @@
 #include "host/gfx/gfx_render.h"
 
 #include "host/gfx/gfx_state.h"
-#include "host/gfx/gfx_svg.h"
+#include "host/gfx/gfx_text.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo-svg.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +14,6 @@
 namespace host::gfx {
 
 using namespace detail;
-using raster::PointF;
 using raster::Raster;
 using raster::Rgb;
 
@@ -18,10 +22,232 @@ constexpr Rgb kGraphColours[16] = {{255, 255, 255}, {0, 0, 0},     {255, 0, 0}, 
                                    {0, 0, 255},     {0, 255, 255}, {255, 0, 255},   {255, 255, 0},
                                    {128, 0, 0},     {0, 128, 0},   {0, 0, 128},     {0, 128, 128},
                                    {128, 0, 128},   {128, 128, 0}, {128, 128, 128}, {192, 192, 192}};
+constexpr double kPi = 3.14159265358979323846;
 
 uint8_t channel(double v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
+
+struct PointF {
+    double x = 0, y = 0;
+};
+
+// A dash pattern: lengths in pixels of drawn and skipped stretches, in turn; empty is solid.
+using Dashes = std::vector<double>;
+
+// Hatch patterns of filled areas.
+enum class Hatch { Solid, Slash, Backslash, CrossDiagonal, Horizontal, Vertical, Grid, Dots, Squares };
+
+bool finite(PointF p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// Far-away coordinates (which cairo's fixed-point numbers cannot hold) are held at a distance no
+// picture reaches.
+double held(double v) {
+    return std::clamp(v, -1e6, 1e6);
+}
+
+// The drawing operations of the renderer on a cairo context whose user units are the picture's
+// pixels (a raster, or a vector surface scaled to its page). On a raster, lines one unit wide
+// that run along the pixel grid are moved onto pixel centres so that they stay sharp.
+class Canvas {
+public:
+    Canvas(cairo_t* cr, int width, int height, bool raster)
+        : m_cr(cr), m_width(width), m_height(height), m_canvas(raster) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        resetClip();
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    void setClip(int left, int top, int right, int bottom) {
+        cairo_reset_clip(m_cr);
+        const int l = std::clamp(left, 0, m_width), t = std::clamp(top, 0, m_height);
+        const int r = std::clamp(right, l, m_width), b = std::clamp(bottom, t, m_height);
+        cairo_rectangle(m_cr, l, t, r - l, b - t);
+        cairo_clip(m_cr);
+    }
+    void resetClip() { setClip(0, 0, m_width, m_height); }
+
+    void fillRect(int left, int top, int right, int bottom, Rgb colour) {
+        ink(colour);
+        cairo_rectangle(m_cr, left, top, right - left, bottom - top);
+        cairo_fill(m_cr);
+    }
+
+    void polyline(std::vector<PointF> pts, Rgb colour, double width = 1, const Dashes& dashes = {}) {
+        std::erase_if(pts, [](PointF p) { return !finite(p); });
+        if (pts.size() < 2)
+            return;
+        if (m_canvas && std::lround(width) % 2 == 1)
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                PointF& a = pts[i];
+                PointF& b = pts[i + 1];
+                if (std::fabs(a.x - b.x) < 0.01)
+                    a.x = b.x = std::floor(a.x) + 0.5;
+                if (std::fabs(a.y - b.y) < 0.01)
+                    a.y = b.y = std::floor(a.y) + 0.5;
+            }
+        ink(colour);
+        cairo_set_line_width(m_cr, std::max(width, 1.0));
+        cairo_set_dash(m_cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+        trace(pts);
+        cairo_stroke(m_cr);
+        cairo_set_dash(m_cr, nullptr, 0, 0);
+    }
+
+    void line(PointF a, PointF b, Rgb colour, double width = 1) { polyline({a, b}, colour, width); }
+
+    // Fills the inside (even-odd rule) of a closed polygon, or hatches it.
+    void fillPolygon(std::vector<PointF> pts, Rgb colour, Hatch hatch = Hatch::Solid, double spacing = 8) {
+        std::erase_if(pts, [](PointF p) { return !finite(p); });
+        if (pts.size() < 3)
+            return;
+        ink(colour);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+        trace(pts);
+        cairo_close_path(m_cr);
+        if (hatch == Hatch::Solid) {
+            cairo_fill(m_cr);
+            return;
+        }
+        cairo_save(m_cr);
+        cairo_clip(m_cr);
+        double x0, y0, x1, y1;
+        cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
+        cairo_set_line_width(m_cr, 1);
+        const double d = spacing;
+        const double first = std::floor(std::min(x0 - (y1 - y0), x0) / d) * d;
+        auto diagonals = [&](bool rising) {
+            for (double x = first; x <= x1 + (y1 - y0); x += d) {
+                cairo_move_to(m_cr, x, rising ? y1 : y0);
+                cairo_line_to(m_cr, x + (y1 - y0), rising ? y0 : y1);
+            }
+        };
+        auto rows = [&] {
+            for (double y = std::floor(y0 / d) * d + 0.5; y <= y1; y += d) {
+                cairo_move_to(m_cr, x0, y);
+                cairo_line_to(m_cr, x1, y);
+            }
+        };
+        auto columns = [&] {
+            for (double x = std::floor(x0 / d) * d + 0.5; x <= x1; x += d) {
+                cairo_move_to(m_cr, x, y0);
+                cairo_line_to(m_cr, x, y1);
+            }
+        };
+        switch (hatch) {
+        case Hatch::Slash:
+            diagonals(true);
+            break;
+        case Hatch::Backslash:
+            diagonals(false);
+            break;
+        case Hatch::CrossDiagonal:
+            diagonals(true);
+            diagonals(false);
+            break;
+        case Hatch::Horizontal:
+            rows();
+            break;
+        case Hatch::Vertical:
+            columns();
+            break;
+        case Hatch::Grid:
+            rows();
+            columns();
+            break;
+        case Hatch::Dots:
+            for (double y = std::floor(y0 / d) * d + d / 2; y <= y1; y += d / 2)
+                for (double x = std::floor(x0 / d) * d + d / 2; x <= x1; x += d / 2) {
+                    cairo_new_sub_path(m_cr);
+                    cairo_arc(m_cr, x, y, 0.75, 0, 2 * kPi);
+                }
+            cairo_fill(m_cr);
+            break;
+        case Hatch::Squares:
+            for (double y = std::floor(y0 / d) * d; y <= y1; y += d)
+                for (double x = std::floor(x0 / d) * d; x <= x1; x += d)
+                    cairo_rectangle(m_cr, x + d / 4 + 0.5, y + d / 4 + 0.5, d / 2, d / 2);
+            break;
+        case Hatch::Solid:
+            break;
+        }
+        cairo_stroke(m_cr);
+        cairo_restore(m_cr);
+    }
+
+    void fillCircle(PointF centre, double radius, Rgb colour) {
+        if (!finite(centre))
+            return;
+        ink(colour);
+        cairo_new_sub_path(m_cr);
+        cairo_arc(m_cr, held(centre.x), held(centre.y), radius, 0, 2 * kPi);
+        cairo_fill(m_cr);
+    }
+
+    // Many filled circles of one radius and colour, filled as one path (in pieces, so that no
+    // path grows without bound).
+    void fillCircles(const std::vector<PointF>& centres, double radius, Rgb colour) {
+        ink(colour);
+        // Overlapping circles unite (the circles all turn the same way).
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+        cairo_new_path(m_cr);
+        size_t inPath = 0;
+        for (const PointF& p : centres) {
+            if (!finite(p) || p.x < -radius || p.y < -radius || p.x > m_width + radius ||
+                p.y > m_height + radius)
+                continue;
+            cairo_new_sub_path(m_cr);
+            cairo_arc(m_cr, p.x, p.y, radius, 0, 2 * kPi);
+            if (++inPath == 4096) {
+                cairo_fill(m_cr);
+                inPath = 0;
+            }
+        }
+        cairo_fill(m_cr);
+    }
+
+    void circle(PointF centre, double radius, Rgb colour, double width = 1) {
+        if (!finite(centre))
+            return;
+        ink(colour);
+        cairo_set_line_width(m_cr, std::max(width, 1.0));
+        cairo_new_sub_path(m_cr);
+        cairo_arc(m_cr, held(centre.x), held(centre.y), radius, 0, 2 * kPi);
+        cairo_stroke(m_cr);
+    }
+
+    // Text in `face` with an em of `em` pixels, its baseline starting at `anchor`, turned
+    // anticlockwise by `angle` degrees about it.
+    void text(PointF anchor, std::string_view text, const std::string& face, double em, Rgb colour,
+              double angle = 0) {
+        if (!finite(anchor) || !(em > 0.5))
+            return;
+        ink(colour);
+        cairo_save(m_cr);
+        cairo_translate(m_cr, held(anchor.x), held(anchor.y));
+        cairo_rotate(m_cr, -angle * kPi / 180);
+        cairo_move_to(m_cr, 0, 0);
+        showText(m_cr, face, text, em);
+        cairo_restore(m_cr);
+    }
+
+private:
+    void ink(Rgb c) { cairo_set_source_rgb(m_cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+    void trace(const std::vector<PointF>& pts) {
+        cairo_new_path(m_cr);
+        for (const PointF& p : pts)
+            cairo_line_to(m_cr, held(p.x), held(p.y));
+    }
+
+    cairo_t* m_cr;
+    int m_width, m_height;
+    bool m_canvas;
+};
 
 // Where the items of a segment go: its window's rectangle in -1..1 of the driver window and
 // the camera that maps object coordinates into that window.
@@ -59,11 +285,10 @@ void cameraOf(const Seg* s, Frame& f) {
     }
 }
 
-// Draws on a Canvas: the raster, or the vector picture (gfx_svg.cpp), which offer the same
-// drawing operations.
-template <class Canvas> class Renderer {
+// Draws the segment tree on a canvas.
+class Renderer {
 public:
-    Renderer(Canvas& r, const RenderOptions& options = {}) : m_raster(r), m_options(options) {}
+    Renderer(Canvas& r, const RenderOptions& options = {}) : m_canvas(r), m_options(options) {}
 
     void walk(const Seg* s, Frame frame, std::vector<const Seg*>& walking, long& budget) {
         if (--budget < 0 || walking.size() > 256)
@@ -83,14 +308,27 @@ public:
             restrictClip(left, top, right, bottom);
             auto pattern = localValue(s, "window pattern", "");
             if (pattern && normName(*pattern) != "clear")
-                m_raster.fillRect(left, top, right, bottom, colour(s, "windows", raster::kWhite));
+                m_canvas.fillRect(left, top, right, bottom, colour(s, "windows", raster::kWhite));
         }
         cameraOf(s, frame);
         m_frame = frame;
-        for (const auto& item : s->items)
-            drawItem(s, *item);
-        for (const auto& c : s->children)
-            walk(c.get(), frame, walking, budget);
+        drawItems(s, s->items.begin(), s->items.end());
+        for (size_t i = 0; i < s->children.size();) {
+            // A run of segments that hold only markers and set nothing of their own (the points
+            // of a plot, each its own segment) is drawn as one: their net attributes are their
+            // parent's.
+            size_t end = i;
+            while (end < s->children.size() && markerLeaf(s->children[end].get()))
+                ++end;
+            if (end - i > 1) {
+                drawMarkerRun(s->children[i].get(), s->children.begin() + static_cast<std::ptrdiff_t>(i),
+                              s->children.begin() + static_cast<std::ptrdiff_t>(end));
+                i = end;
+                continue;
+            }
+            walk(s->children[i].get(), frame, walking, budget);
+            ++i;
+        }
         for (const std::string& inc : s->includes)
             if (Seg* i = resolve(inc, false))
                 if (std::find(walking.begin(), walking.end(), i) == walking.end())
@@ -100,8 +338,8 @@ public:
     }
 
 private:
-    double px(float outerX) const { return (outerX + 1) / 2 * m_raster.width(); }
-    double py(float outerY) const { return (1 - outerY) / 2 * m_raster.height(); }
+    double px(float outerX) const { return (outerX + 1) / 2 * m_canvas.width(); }
+    double py(float outerY) const { return (1 - outerY) / 2 * m_canvas.height(); }
 
     PointF map(const Point& p) const {
         const Placement& pl = m_frame.placement;
@@ -112,7 +350,7 @@ private:
     }
 
     // The scale of drawn widths: 1 at the kit's standard window height.
-    double unit() const { return std::max(1.0, m_raster.height() / 468.0); }
+    double unit() const { return std::max(1.0, m_canvas.height() / 468.0); }
 
     void saveClip(int c[4]) const {
         c[0] = m_clip[0];
@@ -121,15 +359,17 @@ private:
         c[3] = m_clip[3];
     }
     void restoreClip(const int c[4]) {
+        if (std::equal(c, c + 4, m_clip))
+            return;
         std::copy(c, c + 4, m_clip);
-        m_raster.setClip(c[0], c[1], c[2], c[3]);
+        m_canvas.setClip(c[0], c[1], c[2], c[3]);
     }
     void restrictClip(int left, int top, int right, int bottom) {
         m_clip[0] = std::max(m_clip[0], std::min(left, right));
         m_clip[1] = std::max(m_clip[1], std::min(top, bottom));
         m_clip[2] = std::min(m_clip[2], std::max(left, right));
         m_clip[3] = std::min(m_clip[3], std::max(top, bottom));
-        m_raster.setClip(m_clip[0], m_clip[1], m_clip[2], m_clip[3]);
+        m_canvas.setClip(m_clip[0], m_clip[1], m_clip[2], m_clip[3]);
     }
 
     static std::optional<bool> shownKind(const Seg* s, const char* kind) {
@@ -160,7 +400,7 @@ private:
         return r && std::isfinite(*r) ? *r : fallback;
     }
 
-    raster::Dashes dashes(const Seg* s, const char* family, double width) const {
+    Dashes dashes(const Seg* s, const char* family, double width) const {
         auto v = netValue(s, family, "");
         const std::string p = v ? trim(*v) : "";
         const double k = std::max(width, unit());
@@ -189,7 +429,7 @@ private:
         std::vector<PointF> path = pts;
         if (closed && pts.size() > 2)
             path.push_back(pts.front());
-        m_raster.polyline(path, colour(s, kind), width,
+        m_canvas.polyline(path, colour(s, kind), width,
                           dashes(s, edges ? "edge pattern" : "line pattern", width));
     }
 
@@ -200,63 +440,140 @@ private:
             // A pattern may be given twice over ("//", "<><>").
             while (p.size() % 2 == 0 && p.size() >= 2 && p.substr(0, p.size() / 2) == p.substr(p.size() / 2))
                 p = p.substr(0, p.size() / 2);
-            raster::Hatch hatch = raster::Hatch::Solid;
+            Hatch hatch = Hatch::Solid;
             bool fill = true;
             if (p == "/")
-                hatch = raster::Hatch::Slash;
+                hatch = Hatch::Slash;
             else if (p == "\\")
-                hatch = raster::Hatch::Backslash;
+                hatch = Hatch::Backslash;
             else if (p == "<>")
-                hatch = raster::Hatch::CrossDiagonal;
+                hatch = Hatch::CrossDiagonal;
             else if (p == "=")
-                hatch = raster::Hatch::Horizontal;
+                hatch = Hatch::Horizontal;
             else if (p == "|")
-                hatch = raster::Hatch::Vertical;
+                hatch = Hatch::Vertical;
             else if (p == "#")
-                hatch = raster::Hatch::Grid;
+                hatch = Hatch::Grid;
             else if (p == ":")
-                hatch = raster::Hatch::Dots;
+                hatch = Hatch::Dots;
             else if (p == "[]")
-                hatch = raster::Hatch::Squares;
+                hatch = Hatch::Squares;
             else if (normName(p) == "none")
                 fill = false;
-            if (fill && m_options.fillsBlackOnWhite && hatch != raster::Hatch::Solid) {
+            if (fill && m_options.fillsBlackOnWhite && hatch != Hatch::Solid) {
                 // Black hatching on a white face.
-                m_raster.fillPolygon(pts, raster::kWhite, raster::Hatch::Solid);
-                m_raster.fillPolygon(pts, raster::kBlack, hatch);
+                m_canvas.fillPolygon(pts, raster::kWhite, Hatch::Solid);
+                m_canvas.fillPolygon(pts, raster::kBlack, hatch, 8 * unit());
             } else if (fill) {
-                m_raster.fillPolygon(pts, colour(s, "faces"), hatch);
+                m_canvas.fillPolygon(pts, colour(s, "faces"), hatch, 8 * unit());
             }
         }
         drawLines(s, pts, true, true);
     }
 
-    void drawMarker(const Seg* s, PointF at) {
-        if (!shown(s, "markers"))
-            return;
+    // The markers of a segment: whether they show, their symbol, radius and colour; kept for the
+    // segment last asked about (a plot's markers share one).
+    struct MarkerStyle {
+        const Seg* seg = nullptr;
+        bool shown = true;
+        std::string symbol;
+        double r = 1;
+        Rgb c;
+        // A filled round symbol of radius `dot`, drawn many at once; 0 for the other symbols.
+        double dot = 0;
+    };
+    const MarkerStyle& markerStyle(const Seg* s) {
+        if (m_marker.seg == s)
+            return m_marker;
+        MarkerStyle m;
+        m.seg = s;
+        m.shown = shown(s, "markers");
         auto sym = netValue(s, "marker symbol", "");
-        std::string symbol = sym ? lower(trim(*sym)) : "o";
+        m.symbol = sym ? lower(trim(*sym)) : "o";
         const double size = real(s, "marker size", 1);
-        const double d = std::max(3.0, size * m_raster.height() * 0.03), r = d / 2;
-        const Rgb c = colour(s, "markers");
+        m.r = std::max(3.0, size * m_canvas.height() * 0.03) / 2;
+        m.c = colour(s, "markers");
+        if (m.symbol == "." || m.symbol.empty())
+            m.dot = std::max(1.5, m.r * 0.4);
+        else if (m.symbol == "@" || m.symbol == "(*)")
+            m.dot = m.r;
+        m_marker = m;
+        return m_marker;
+    }
+
+    // A segment that holds markers only and sets nothing of its own.
+    static bool markerLeaf(const Seg* c) {
+        if (!c->attrs.empty() || !c->children.empty() || !c->includes.empty() || !c->styles.empty() ||
+            c->items.empty())
+            return false;
+        return std::all_of(c->items.begin(), c->items.end(),
+                           [](const std::unique_ptr<Item>& it) { return it->kind == Kind::Marker; });
+    }
+
+    template <class It> void drawMarkerRun(const Seg* first, It begin, It end) {
+        if (shownKind(first, "everything") == false)
+            return;
+        const MarkerStyle& m = markerStyle(first);
+        if (!m.shown)
+            return;
+        if (m.dot > 0) {
+            std::vector<PointF> centres;
+            for (It c = begin; c != end; ++c)
+                for (const auto& it : (*c)->items)
+                    if (!it->points.empty())
+                        centres.push_back(map(it->points[0]));
+            m_canvas.fillCircles(centres, m.dot, m.c);
+            return;
+        }
+        for (It c = begin; c != end; ++c)
+            for (const auto& it : (*c)->items)
+                if (!it->points.empty())
+                    drawMarker(first, map(it->points[0]));
+    }
+
+    // Items in order; a run of markers with a filled round symbol is drawn at once.
+    template <class It> void drawItems(const Seg* s, It begin, It end) {
+        for (It i = begin; i != end;) {
+            if ((*i)->kind == Kind::Marker && markerStyle(s).dot > 0) {
+                std::vector<PointF> centres;
+                for (; i != end && (*i)->kind == Kind::Marker; ++i)
+                    if (!(*i)->points.empty())
+                        centres.push_back(map((*i)->points[0]));
+                const MarkerStyle& m = markerStyle(s);
+                if (m.shown)
+                    m_canvas.fillCircles(centres, m.dot, m.c);
+                continue;
+            }
+            drawItem(s, **i);
+            ++i;
+        }
+    }
+
+    void drawMarker(const Seg* s, PointF at) {
+        const MarkerStyle& style = markerStyle(s);
+        if (!style.shown)
+            return;
+        const std::string symbol = style.symbol;
+        const double r = style.r;
+        const Rgb c = style.c;
         auto plus = [&](double h) {
-            m_raster.line({at.x - h, at.y}, {at.x + h, at.y}, c);
-            m_raster.line({at.x, at.y - h}, {at.x, at.y + h}, c);
+            m_canvas.line({at.x - h, at.y}, {at.x + h, at.y}, c);
+            m_canvas.line({at.x, at.y - h}, {at.x, at.y + h}, c);
         };
         auto cross = [&](double h) {
-            m_raster.line({at.x - h, at.y - h}, {at.x + h, at.y + h}, c);
-            m_raster.line({at.x - h, at.y + h}, {at.x + h, at.y - h}, c);
+            m_canvas.line({at.x - h, at.y - h}, {at.x + h, at.y + h}, c);
+            m_canvas.line({at.x - h, at.y + h}, {at.x + h, at.y - h}, c);
         };
         if (symbol == "." || symbol.empty()) {
-            m_raster.fillCircle(at, std::max(1.5, r * 0.4), c);
+            m_canvas.fillCircle(at, std::max(1.5, r * 0.4), c);
             return;
         }
         if (symbol == "o") {
-            m_raster.circle(at, r, c);
+            m_canvas.circle(at, r, c);
             return;
         }
         if (symbol == "@") {
-            m_raster.fillCircle(at, r, c);
+            m_canvas.fillCircle(at, r, c);
             return;
         }
         if (symbol == "+") {
@@ -295,25 +612,25 @@ private:
             round = true;
         if (inner == "*") {
             if (round)
-                m_raster.fillCircle(at, r, c);
+                m_canvas.fillCircle(at, r, c);
             else
-                m_raster.fillPolygon(shape, c);
+                m_canvas.fillPolygon(shape, c);
             return;
         }
         if (round)
-            m_raster.circle(at, r, c);
+            m_canvas.circle(at, r, c);
         else {
             shape.push_back(shape.front());
-            m_raster.polyline(shape, c);
+            m_canvas.polyline(shape, c);
         }
         if (inner == ".")
-            m_raster.fillCircle(at, std::max(1.0, r * 0.25), c);
+            m_canvas.fillCircle(at, std::max(1.0, r * 0.25), c);
         else if (inner == "+")
             plus(r * 0.6);
         else if (inner == "x")
             cross(r * 0.45);
         else if (inner == "()" || inner == "o")
-            m_raster.circle(at, r * 0.55, c);
+            m_canvas.circle(at, r * 0.55, c);
     }
 
     void drawText(const Seg* s, const Item& it) {
@@ -321,7 +638,7 @@ private:
             return;
         const Placement& pl = m_frame.placement;
         // The text size: a fraction of the segment window's height (as the kit measures it).
-        const double windowPixels = (pl.top - pl.bottom) / 2 * m_raster.height();
+        const double windowPixels = (pl.top - pl.bottom) / 2 * m_canvas.height();
         double fraction = 0.03;
         if (auto size = netValue(s, "text font", "size")) {
             const std::string t = trim(*size);
@@ -340,21 +657,25 @@ private:
                     fraction = *v;
             }
         }
-        // The size is the font's em: characters advance by 0.6 of it, as the kit measures texts, and
-        // a capital letter stands 0.75 of it high, within the height the kit's extent gives.
+        // The size is the font's em. The box that alignment places runs along the text's advance and
+        // from the lowest of its letters (the baseline, or a descender) to the height of a capital
+        // letter (or a taller letter).
         const double em = fraction * windowPixels;
-        const double height = 0.75 * em;
+        const std::string face = textFace(s);
+        const TextSize size = measureText(face, it.text);
+        const double below = std::max(0.0, size.inkBelow) * em;
+        const double height = std::max(0.72, size.inkAbove) * em + below;
         double angle = 0;
         if (auto path = netValue(s, "text path", "")) {
             float x = 1, y = 0, z = 0;
             if (std::sscanf(path->c_str(), "%f %f %f", &x, &y, &z) >= 2 && (x != 0 || y != 0))
-                angle = std::atan2(y, x) * 180 / 3.14159265358979323846;
+                angle = std::atan2(y, x) * 180 / kPi;
         }
         std::string align = "**";
         if (auto a = netValue(s, "text alignment", ""))
             align = trim(*a) + "**";
-        const double width = 0.6 * em * static_cast<double>(it.text.size());
-        const double a = angle * 3.14159265358979323846 / 180;
+        const double width = size.width * em;
+        const double a = angle * kPi / 180;
         // Along the text (cos a, -sin a) and up from it (-sin a, -cos a), y running down. The
         // alignment places the box the turned text covers on the screen: "<" its left edge at the
         // point, ">" its right edge, "v" its bottom, "^" its top, "*" its middle (the graph turns
@@ -368,8 +689,17 @@ private:
         const double dx = align[0] == '<' ? *minX : align[0] == '>' ? *maxX : (*minX + *maxX) / 2;
         const double dy = align[1] == 'v' ? *maxY : align[1] == '^' ? *minY : (*minY + *maxY) / 2;
         const PointF o = map(it.points[0]);
-        const PointF start{o.x - dx, o.y - dy};
-        m_raster.text(start, it.text, height, colour(s, "text"), angle, 0.6 * em);
+        if (m_boxes) {
+            TextBox box{it.text, {}, {}};
+            for (int k = 0; k < 4; ++k) {
+                box.x[k] = o.x - dx + cornersX[k];
+                box.y[k] = o.y - dy + cornersY[k];
+            }
+            m_boxes->push_back(box);
+        }
+        // The baseline lies `below` up the text from the box's lower edge.
+        const PointF start{o.x - dx - below * std::sin(a), o.y - dy - below * std::cos(a)};
+        m_canvas.text(start, it.text, face, em, colour(s, "text"), angle);
     }
 
     void drawItem(const Seg* s, const Item& it) {
@@ -423,9 +753,15 @@ private:
         }
     }
 
-    Canvas& m_raster;
+public:
+    // Where the boxes of the texts drawn go, when they are wanted.
+    std::vector<TextBox>* m_boxes = nullptr;
+
+private:
+    Canvas& m_canvas;
     RenderOptions m_options;
     Frame m_frame;
+    MarkerStyle m_marker;
     int m_clip[4] = {0, 0, 1 << 30, 1 << 30};
 };
 } // namespace
@@ -471,15 +807,21 @@ Rgb colourOf(std::string_view value) {
     return {channel(rgb[0]), channel(rgb[1]), channel(rgb[2])};
 }
 
-namespace detail {
+namespace {
 
-template <class Canvas> bool renderInto(Canvas& canvas, std::string_view path, const RenderOptions& options) {
+bool renderInto(cairo_t* cr, int width, int height, bool raster, std::string_view path,
+                const RenderOptions& options, std::vector<TextBox>* boxes = nullptr) {
+    if (!options.antialias)
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    Canvas canvas(cr, width, height, raster);
+    canvas.fillRect(0, 0, width, height, raster::kWhite);
     Seg* s = resolve(path, false);
     if (!s) {
         report(501, 2, "No segment \"" + std::string(path) + "\" to render");
         return false;
     }
-    Renderer<Canvas> renderer(canvas, options);
+    Renderer renderer(canvas, options);
+    renderer.m_boxes = boxes;
     std::vector<const Seg*> walking;
     long budget = 200000;
     Frame frame;
@@ -491,19 +833,105 @@ template <class Canvas> bool renderInto(Canvas& canvas, std::string_view path, c
     return true;
 }
 
-} // namespace detail
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+enum class Vector { Pdf, Svg, Eps };
+
+// A vector document of the picture: one page of width by height pixels at 96 an inch.
+std::string vectorDocument(Vector kind, std::string_view path, int width, int height,
+                           const RenderOptions& options) {
+    width = std::clamp(width, 1, 16384);
+    height = std::clamp(height, 1, 16384);
+    const double points = 72.0 / 96.0;
+    std::string out;
+    cairo_surface_t* surface = nullptr;
+    switch (kind) {
+    case Vector::Pdf:
+        surface = cairo_pdf_surface_create_for_stream(appendBytes, &out, width * points, height * points);
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Kestrix");
+        break;
+    case Vector::Svg:
+        surface = cairo_svg_surface_create_for_stream(appendBytes, &out, width * points, height * points);
+        cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
+        break;
+    case Vector::Eps:
+        surface = cairo_ps_surface_create_for_stream(appendBytes, &out, width * points, height * points);
+        cairo_ps_surface_set_eps(surface, 1);
+        break;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, points, points);
+    const bool drawn = renderInto(cr, width, height, false, path, options);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return drawn && ok ? out : std::string();
+}
+
+} // namespace
+
+bool renderToCairo(cairo_t* cr, std::string_view path, int width, int height, const RenderOptions& options) {
+    if (!cr || width < 1 || height < 1)
+        return false;
+    cairo_save(cr);
+    const bool raster = cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+    const bool drawn = renderInto(cr, width, height, raster, path, options);
+    cairo_restore(cr);
+    return drawn;
+}
 
 Raster renderToRaster(std::string_view path, int width, int height, const RenderOptions& options) {
-    Raster image(std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
-    detail::renderInto(image, path, options);
-    return image;
+    width = std::clamp(width, 1, 16384);
+    height = std::clamp(height, 1, 16384);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    renderInto(cr, width, height, true, path, options);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    // Pixels of 32 bits in the machine's order: blue in the low byte, then green and red.
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    size_t o = 0;
+    if (data)
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = row[x];
+                rgb[o++] = static_cast<uint8_t>(p >> 16);
+                rgb[o++] = static_cast<uint8_t>(p >> 8);
+                rgb[o++] = static_cast<uint8_t>(p);
+            }
+        }
+    cairo_surface_destroy(surface);
+    return Raster(width, height, std::move(rgb));
+}
+
+std::vector<TextBox> renderedTextBoxes(std::string_view path, int width, int height) {
+    std::vector<TextBox> boxes;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::clamp(width, 1, 16384),
+                                                          std::clamp(height, 1, 16384));
+    cairo_t* cr = cairo_create(surface);
+    renderInto(cr, width, height, true, path, {}, &boxes);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return boxes;
 }
 
 std::string renderToSvg(std::string_view path, int width, int height, const RenderOptions& options) {
-    SvgCanvas canvas(std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
-    if (!detail::renderInto(canvas, path, options))
-        return {};
-    return canvas.document();
+    return vectorDocument(Vector::Svg, path, width, height, options);
+}
+
+std::string renderToPdf(std::string_view path, int width, int height, const RenderOptions& options) {
+    return vectorDocument(Vector::Pdf, path, width, height, options);
+}
+
+std::string renderToEps(std::string_view path, int width, int height, const RenderOptions& options) {
+    return vectorDocument(Vector::Eps, path, width, height, options);
 }
 
 } // namespace host::gfx

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace host::qt {
@@ -15,14 +17,19 @@ GraphWidget::GraphWidget(front::WindowModelAccess& model, uint32_t graph, QWidge
 }
 
 void GraphWidget::resizeEvent(QResizeEvent*) {
+    // The picture is drawn at the screen's own pixels (twice the widget's size on a screen of
+    // double density), so that lines and text stay sharp.
     std::vector<uint8_t> rgb;
-    const int w = width(), h = height();
+    const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
+    const int w = static_cast<int>(std::lround(width() * ratio)),
+              h = static_cast<int>(std::lround(height() * ratio));
     if (w <= 0 || h <= 0 || !model_.graphPicture(graph_, w, h, rgb) ||
         rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) {
         picture_ = QImage();
         return;
     }
     picture_ = QImage(rgb.data(), w, h, w * 3, QImage::Format_RGB888).copy();
+    picture_.setDevicePixelRatio(ratio);
     update();
 }
 

@@ -1,5 +1,5 @@
-// Image files of a raster: PNG (zlib-compressed), BMP and TIFF (uncompressed) at the colour
-// depths a picture export asks for, and baseline JPEG. Each encoder returns the whole file.
+// Image files of a raster: PNG (libpng), BMP (written here), TIFF (libtiff) at the colour depths
+// a picture export asks for, and baseline JPEG (libjpeg). Each encoder returns the whole file.
 //
 // Depths below 24 bits map the raster's colours onto a palette:
 // - 1 bit: black and white; only (near) white pixels stay white, every drawn colour is black, so
@@ -14,18 +14,21 @@
 
 namespace host::raster {
 
-// bitsPerPixel: 1, 4, 8 or 24; anything else is taken as 24.
+// bitsPerPixel: 1, 4, 8, 24 or 32 (RGB and an opaque alpha channel); anything else is taken as 24.
 std::string encodePng(const Raster& image, int bitsPerPixel);
 // bitsPerPixel: 1, 4, 8, 16, 24 or 32; anything else is taken as 24.
 std::string encodeBmp(const Raster& image, int bitsPerPixel);
 // bitsPerPixel: 1 (bilevel), 4 or 8 (palette) or 24; anything else is taken as 24.
 std::string encodeTiff(const Raster& image, int bitsPerPixel);
-// Baseline JPEG, 24-bit colour (Y, Cb, Cr without subsampling) with Huffman tables built for
-// the image. quality: 1 (smallest file) to 100 (best picture).
+// Baseline JPEG, 24-bit colour without chroma subsampling. quality: 1 (smallest file) to 100
+// (best picture).
 std::string encodeJpeg(const Raster& image, int quality);
 
 // The palette of a depth of 1, 4 or 8 bits, and the index of a colour in it.
 const std::vector<Rgb>& paletteOf(int bitsPerPixel);
 int paletteIndex(int bitsPerPixel, Rgb colour);
+// Row y of the image as a file of that depth holds it: palette indexes packed from the high bit
+// (1, 4 or 8 bits), red-green-blue (24) or red-green-blue-alpha (32).
+std::vector<uint8_t> packedRow(const Raster& image, int y, int bitsPerPixel);
 
 } // namespace host::raster

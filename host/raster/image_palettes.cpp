@@ -1,6 +1,7 @@
 // The palettes of the indexed image depths and the nearest palette entry of a colour.
 #include "host/raster/image_files.h"
 
+#include <algorithm>
 #include <array>
 
 namespace host::raster {
@@ -67,6 +68,29 @@ int paletteIndex(int bitsPerPixel, Rgb colour) {
         if (palette[i] == colour)
             return static_cast<int>(i);
     return nearest(palette, colour);
+}
+
+std::vector<uint8_t> packedRow(const Raster& image, int y, int bitsPerPixel) {
+    const size_t w = static_cast<size_t>(image.width());
+    const uint8_t* src = image.data().data() + static_cast<size_t>(y) * w * 3;
+    if (bitsPerPixel == 24)
+        return {src, src + w * 3};
+    if (bitsPerPixel == 32) {
+        std::vector<uint8_t> row(w * 4);
+        for (size_t x = 0; x < w; ++x) {
+            std::copy(src + x * 3, src + x * 3 + 3, row.begin() + static_cast<std::ptrdiff_t>(x * 4));
+            row[x * 4 + 3] = 255;
+        }
+        return row;
+    }
+    const size_t bits = static_cast<size_t>(bitsPerPixel);
+    std::vector<uint8_t> row((w * bits + 7) / 8);
+    for (size_t x = 0; x < w; ++x) {
+        const int index = paletteIndex(bitsPerPixel, {src[x * 3], src[x * 3 + 1], src[x * 3 + 2]});
+        const size_t bit = x * bits;
+        row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (index << (8 - bits - bit % 8)));
+    }
+    return row;
 }
 
 } // namespace host::raster

@@ -1,104 +1,97 @@
-// TIFF files, uncompressed, one strip, little-endian: bilevel (0 black), palette of 4 or 8 bits,
-// or 8-bit RGB.
+// TIFF files through libtiff, written in memory: bilevel (0 black, CCITT group 4), palette of 4
+// or 8 bits, or 8-bit RGB (the last three LZW-compressed); 96 pixels an inch.
 #include "host/raster/image_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <tiffio.h>
 
 namespace host::raster {
 
 namespace {
-void put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v);
-    out += static_cast<char>(v >> 8);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v);
-    put16(out, v >> 16);
-}
-struct Entry {
-    uint16_t tag, type;
-    uint32_t count, value;
+// The file being written, with a position inside it.
+struct MemoryFile {
+    std::string bytes;
+    toff_t at = 0;
 };
+
+tmsize_t readNothing(thandle_t, void*, tmsize_t) {
+    return 0;
+}
+tmsize_t writeAt(thandle_t h, void* data, tmsize_t size) {
+    auto* f = static_cast<MemoryFile*>(h);
+    const size_t end = static_cast<size_t>(f->at) + static_cast<size_t>(size);
+    if (f->bytes.size() < end)
+        f->bytes.resize(end);
+    std::memcpy(f->bytes.data() + f->at, data, static_cast<size_t>(size));
+    f->at = end;
+    return size;
+}
+toff_t seekTo(thandle_t h, toff_t offset, int whence) {
+    auto* f = static_cast<MemoryFile*>(h);
+    const toff_t base = whence == SEEK_CUR ? f->at : whence == SEEK_END ? f->bytes.size() : 0;
+    f->at = base + offset;
+    return f->at;
+}
+int closeNothing(thandle_t) {
+    return 0;
+}
+toff_t sizeOf(thandle_t h) {
+    return static_cast<MemoryFile*>(h)->bytes.size();
+}
+int mapNothing(thandle_t, void**, toff_t*) {
+    return 0;
+}
+void unmapNothing(thandle_t, void*, toff_t) {}
 } // namespace
 
 std::string encodeTiff(const Raster& image, int bitsPerPixel) {
     const int bits = bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 ? bitsPerPixel : 24;
+    MemoryFile file;
+    TIFF* tif = TIFFClientOpen("picture", "w", &file, readNothing, writeAt, seekTo, closeNothing, sizeOf,
+                               mapNothing, unmapNothing);
+    if (!tif)
+        return {};
     const int w = image.width(), h = image.height();
-    const size_t rowBytes = bits == 24 ? static_cast<size_t>(w) * 3 : (static_cast<size_t>(w) * bits + 7) / 8;
-    std::string pixels;
-    pixels.reserve(rowBytes * static_cast<size_t>(h));
-    const uint8_t* data = image.data().data();
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = data + static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(w));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(h));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bits == 24 ? 8 : bits));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(bits == 24 ? 3 : 1));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(h));
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 96.0f);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 96.0f);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<uint16_t> map[3];
+    if (bits == 1) {
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    } else {
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
         if (bits == 24) {
-            pixels.append(reinterpret_cast<const char*>(src), rowBytes);
-            continue;
-        }
-        std::string row(rowBytes, '\0');
-        for (int x = 0; x < w; ++x) {
-            const int index = paletteIndex(bits, {src[x * 3], src[x * 3 + 1], src[x * 3 + 2]});
-            const size_t bit = static_cast<size_t>(x) * static_cast<size_t>(bits);
-            row[bit / 8] = static_cast<char>(static_cast<uint8_t>(row[bit / 8]) |
-                                             (index << (8 - bits - static_cast<int>(bit % 8))));
-        }
-        pixels += row;
-    }
-    // Layout: header, pixels, bits-per-sample values, resolution rationals, colour map, directory.
-    std::string out = "II";
-    put16(out, 42);
-    const uint32_t pixelsAt = 8;
-    const uint32_t bitsAt = pixelsAt + static_cast<uint32_t>(pixels.size());
-    const uint32_t resolutionAt = bitsAt + 6;
-    const uint32_t mapAt = resolutionAt + 8;
-    const size_t mapEntries = bits == 4 || bits == 8 ? (size_t{1} << bits) : 0;
-    const uint32_t directoryAt = mapAt + static_cast<uint32_t>(mapEntries * 6);
-    put32(out, directoryAt + (directoryAt & 1u));
-    out += pixels;
-    put16(out, 8);
-    put16(out, 8);
-    put16(out, 8);
-    put32(out, 96);
-    put32(out, 1);
-    if (mapEntries > 0) {
-        // Red values, then green, then blue, 16 bits each; entries past the palette stay black.
-        const std::vector<Rgb>& palette = paletteOf(bits);
-        for (int channel = 0; channel < 3; ++channel)
-            for (size_t i = 0; i < mapEntries; ++i) {
-                const Rgb c = i < palette.size() ? palette[i] : kBlack;
-                const uint32_t v = channel == 0 ? c.r : channel == 1 ? c.g : c.b;
-                put16(out, v * 257);
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        } else {
+            // Entries past the palette stay black.
+            const std::vector<Rgb>& palette = paletteOf(bits);
+            for (auto& m : map)
+                m.assign(size_t{1} << bits, 0);
+            for (size_t i = 0; i < palette.size() && i < map[0].size(); ++i) {
+                map[0][i] = static_cast<uint16_t>(palette[i].r * 257);
+                map[1][i] = static_cast<uint16_t>(palette[i].g * 257);
+                map[2][i] = static_cast<uint16_t>(palette[i].b * 257);
             }
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+            TIFFSetField(tif, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+        }
     }
-    if (out.size() & 1u)
-        out += '\0';
-    // SHORT is type 3, LONG 4, RATIONAL 5.
-    std::vector<Entry> entries = {
-        {256, 4, 1, static_cast<uint32_t>(w)},
-        {257, 4, 1, static_cast<uint32_t>(h)},
-        {258, 3, bits == 24 ? 3u : 1u, bits == 24 ? bitsAt : static_cast<uint32_t>(bits)},
-        {259, 3, 1, 1}, // no compression
-        {262, 3, 1,
-         bits == 1    ? 1u
-         : bits == 24 ? 2u
-                      : 3u},                               // black is zero, RGB, palette
-        {273, 4, 1, pixelsAt},                             // strip offset
-        {277, 3, 1, bits == 24 ? 3u : 1u},                 // samples per pixel
-        {278, 4, 1, static_cast<uint32_t>(h)},             // rows per strip
-        {279, 4, 1, static_cast<uint32_t>(pixels.size())}, // strip bytes
-        {282, 5, 1, resolutionAt},
-        {283, 5, 1, resolutionAt},
-        {296, 3, 1, 2}, // inches
-    };
-    if (mapEntries > 0)
-        entries.push_back({320, 3, static_cast<uint32_t>(mapEntries * 3), mapAt});
-    put16(out, static_cast<uint32_t>(entries.size()));
-    for (const Entry& e : entries) {
-        put16(out, e.tag);
-        put16(out, e.type);
-        put32(out, e.count);
-        // A single SHORT sits in the first two bytes of the value field.
-        put32(out, e.value);
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y) {
+        std::vector<uint8_t> row = packedRow(image, y, bits);
+        ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) == 1;
     }
-    put32(out, 0);
-    return out;
+    TIFFClose(tif);
+    return ok ? std::move(file.bytes) : std::string();
 }
 
 } // namespace host::raster

@@ -163,6 +163,33 @@ TEST_F(TickLabelsTest, LabelsLeftOfTheFigureAreNotDrawnButTheirTicksAre) {
     EXPECT_EQ(labels(1), (std::vector<std::string>{"10"}));
 }
 
+// Labels that would run into their neighbours along the axis: every k-th tick is labelled, from
+// the first, k the least step at which the labels drawn stand clear; every tick stays.
+TEST_F(TickLabelsTest, CrowdedLabelsLabelEveryKthTickAndTheTicksStay) {
+    struct Case {
+        double high;
+        std::vector<std::string> first; // the labels of the first axis
+    };
+    const Case cases[] = {
+        {10, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}, // room enough
+        {50000, {"0", "10000", "20000", "30000", "40000", "50000"}},    // room enough
+        {100000, {"0", "20000", "40000", "60000", "80000", "100000"}},  // every second
+        {1000000, {"0", "300000", "600000", "900000"}},                 // every third: "1000000" is wider
+        {1000000000, {"0", "3.00E+08", "6.00E+08", "9.00E+08"}},        // every third
+    };
+    for (const Case& c : cases) {
+        setColumn(1, {0, c.high});
+        setColumn(2, {0, 10});
+        std::vector<double> ticks;
+        for (int k = 0; k <= 10; ++k)
+            ticks.push_back(c.high * k / 10);
+        plotRequest([&] { mAddCode28Record(1, ticks); });
+        ASSERT_EQ(mGetErrorCount(), 0);
+        EXPECT_EQ(labels(1), c.first) << c.high;
+        EXPECT_EQ(g_TickResults[0][0].majorPositions.size(), 11u) << c.high;
+    }
+}
+
 TEST_F(TickLabelsTest, CrowdedRowsShrinkAndTurn) {
     setColumn(1, {0, 10});
     setColumn(2, {0, 10});

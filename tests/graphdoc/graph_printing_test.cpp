@@ -7,8 +7,10 @@
 #include "host/gdi/pdf_printer.h"
 #include "host/gfx/gfx_render.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace ksxtest;
 namespace gfx = host::gfx;
@@ -108,18 +110,34 @@ protected:
         gfx::closeSegment();
         return doc;
     }
+    // Pixels of the colour's hue (antialiased edges blend it with the white ground): red, green or
+    // blue well above the other two channels, or yellow's red and green above its blue.
     static int count(const host::raster::Raster& image, host::raster::Rgb colour) {
         int n = 0;
         const auto& d = image.data();
-        for (size_t i = 0; i + 2 < d.size(); i += 3)
-            n += d[i] == colour.r && d[i + 1] == colour.g && d[i + 2] == colour.b;
+        for (size_t i = 0; i + 2 < d.size(); i += 3) {
+            const int r = d[i], g = d[i + 1], b = d[i + 2];
+            if (colour.r && colour.g)
+                n += std::min(r, g) - b > 60;
+            else if (colour.r)
+                n += r - std::max(g, b) > 60;
+            else if (colour.g)
+                n += g - std::max(r, b) > 60;
+            else
+                n += b - std::max(r, g) > 60;
+        }
         return n;
     }
-    std::string pdfOf(CmGraphDoc* doc, INT4 copies, int& pages) {
+    // The PDF of printing the graph, its page count and the rectangles its pictures were placed
+    // on (device units of 300 an inch).
+    std::string pdfOf(CmGraphDoc* doc, INT4 copies, int& pages, std::vector<host::gdi::Rect>& placed) {
         const std::string file = dir + "/g.pdf";
         host::gdi::PdfPrinter printer(file);
         EXPECT_TRUE(ged::mCopyGraphToPrinter(doc, printer, copies));
         pages = printer.pageCount();
+        placed.clear();
+        for (const auto& page : printer.pagePictures())
+            placed.insert(placed.end(), page.begin(), page.end());
         std::ifstream in(file);
         std::stringstream s;
         s << in.rdbuf();
@@ -165,15 +183,14 @@ TEST_F(GraphPrinting, VectorRenderingIsAnSvgDocument) {
     CmGraphDoc* doc = drawGraph();
     const std::string svg = ged::mGraphWriteToMetafile(doc, 400, 300);
     EXPECT_EQ(
-        svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                  "version=\"1.1\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">",
-                  0),
+        svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0),
         0u);
+    // 400 by 300 pixels at 96 an inch.
+    EXPECT_NE(svg.find("width=\"300pt\" height=\"225pt\""), std::string::npos);
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
-    EXPECT_NE(svg.find(">Title &amp; &lt;Scale&gt;</text>"), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#ff0000\""), std::string::npos);   // the text
-    EXPECT_NE(svg.find("stroke=\"#0000ff\""), std::string::npos); // the line
-    EXPECT_NE(svg.find("<polygon fill-rule=\"evenodd\" fill=\"#ffff00\""), std::string::npos);
+    EXPECT_NE(svg.find("rgb(100%,0%,0%)"), std::string::npos);   // the text
+    EXPECT_NE(svg.find("rgb(0%,0%,100%)"), std::string::npos);   // the line
+    EXPECT_NE(svg.find("rgb(100%,100%,0%)"), std::string::npos); // the polygon
     // Every element opened is closed: as many groups closed as opened.
     const auto occurrences = [&](const std::string& what) {
         size_t n = 0;
@@ -181,11 +198,11 @@ TEST_F(GraphPrinting, VectorRenderingIsAnSvgDocument) {
             ++n;
         return n;
     };
-    EXPECT_EQ(occurrences("<g "), occurrences("</g>"));
+    EXPECT_EQ(occurrences("<g ") + occurrences("<g>"), occurrences("</g>"));
     // Print colours apply to the vector rendering too.
     gfx::RenderOptions black;
     black.textBlack = true;
-    EXPECT_EQ(ged::mGraphWriteToMetafile(doc, 400, 300, black).find("fill=\"#ff0000\""), std::string::npos);
+    EXPECT_EQ(ged::mGraphWriteToMetafile(doc, 400, 300, black).find("rgb(100%,0%,0%)"), std::string::npos);
 
     // Written to a file; no picture, no file.
     ASSERT_TRUE(ged::mGraphSaveToMetafile(doc, dir + "/g.svg"));
@@ -202,19 +219,31 @@ TEST_F(GraphPrinting, VectorRenderingIsAnSvgDocument) {
 TEST_F(GraphPrinting, EachRoutePlacesThePictureOnItsRectangle) {
     CmGraphDoc* doc = drawGraph();
     int pages = 0;
-    // The kit route: the printable area inside 12.7 mm margins, fitted to the graph's aspect.
+    std::vector<host::gdi::Rect> placed;
+    auto same = [](const host::gdi::Rect& a, const host::gdi::Rect& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    // The kit route: the printable area inside 12.7 mm margins, fitted to the graph's aspect; the
+    // picture goes on as a vector drawing (no image) with its font embedded.
     startLibrary();
-    std::string pdf = pdfOf(doc, 2, pages);
+    std::string pdf = pdfOf(doc, 2, pages, placed);
     EXPECT_EQ(pages, 2);
-    EXPECT_NE(pdf.find("q 540.00 0 0 370.56 36.00 210.72 cm /Im1 Do Q"), std::string::npos);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_TRUE(same(placed[0], {150, 878, 2400, 2422}))
+        << placed[0].left << " " << placed[0].top << " " << placed[0].right << " " << placed[0].bottom;
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
+    EXPECT_NE(pdf.find("/FontFile"), std::string::npos);
     // The metafile route: the printable width at 0.684 of it in height.
     mPREF_Terminate(store);
     store = nullptr;
     ged::mResetGraphLibrary();
     startLibrary("[Graphics]\nPrintUsingMetafiles=True\n");
-    pdf = pdfOf(doc, 1, pages);
+    pdf = pdfOf(doc, 1, pages, placed);
     EXPECT_EQ(pages, 1);
-    EXPECT_NE(pdf.find("q 576.00 0 0 393.84 18.00 199.20 cm /Im1 Do Q"), std::string::npos);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(same(placed[0], {75, 829, 2475, 2470}))
+        << placed[0].left << " " << placed[0].top << " " << placed[0].right << " " << placed[0].bottom;
     // No copies: a document without pages.
     host::gdi::PdfPrinter printer(dir + "/none.pdf");
     ged::mCopyGraphToPrinter(doc, printer, 0);

@@ -6,24 +6,17 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "host/gfx/gfx.h"
+#include "support/golden.h"
 #include "support/session_fixture.h"
-#include "support/test_paths.h"
 #include "worksheet/engine_words.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace gfx = host::gfx;
 
 namespace {
 
-std::string golden(const char* name) {
-    std::ifstream in(std::string(ksxtest::testSourceDir()) + "/graph/golden/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using ksxtest::expectGolden;
 
 class FigureSegmentsTest : public SessionFixture {
 protected:
@@ -49,7 +42,7 @@ TEST_F(FigureSegmentsTest, OneGraphBuildsTheFigureTreeInItsFixedOrder) {
     EXPECT_TRUE(mGraphWindows()[0].shown);
     EXPECT_EQ(gfx::openSegmentCount(), 0);
     std::string dump = gfx::dumpTree("/driver/msw/kestrix0");
-    EXPECT_EQ(dump, golden("one_figure.txt")) << dump;
+    expectGolden("one_figure.txt", dump);
 }
 
 TEST_F(FigureSegmentsTest, FigureRegionPlacesTheWholeFigure) {
@@ -188,7 +181,7 @@ TEST_F(FigureSegmentsTest, LayoutOfTwoPlacedFigures) {
     ASSERT_EQ(mGetErrorCount(), 0);
     EXPECT_EQ(g_FigureCount, 2);
     std::string dump = gfx::dumpTree("/driver/msw/kestrix0");
-    EXPECT_EQ(dump, golden("layout_two_figures.txt")) << dump;
+    expectGolden("layout_two_figures.txt", dump);
 }
 
 } // namespace

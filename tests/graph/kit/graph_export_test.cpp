@@ -357,10 +357,18 @@ TEST_F(GraphExportTest, PrintingPlacesThePictureOnThePage) {
     const std::string pdf = contents(file);
     EXPECT_EQ(pdf, printer.document());
     // Letter at 300 units an inch with 0.25 inch offsets: the printable width 2400 units and
-    // 0.684 of it (1641) high, its top at (3300 - 1641 - 150) / 2 = 754 below the offset.
-    EXPECT_NE(pdf.find("q 576.00 0 0 393.84 18.00 199.20 cm /Im1 Do Q"), std::string::npos);
-    EXPECT_NE(pdf.find("/Subtype /Image /Width 1200 /Height 820"), std::string::npos);
-    EXPECT_NE(pdf.find("/XObject << /Im2 "), std::string::npos);
+    // 0.684 of it (1641) high, its top at (3300 - 1641 - 150) / 2 = 754 below the offset; on each
+    // page a vector drawing, no image.
+    const std::vector<std::vector<host::gdi::Rect>> placed = printer.pagePictures();
+    ASSERT_EQ(placed.size(), 2u);
+    for (const auto& page : placed) {
+        ASSERT_EQ(page.size(), 1u);
+        EXPECT_EQ(page[0].left, 75);
+        EXPECT_EQ(page[0].top, 754 + 75);
+        EXPECT_EQ(page[0].width(), 2400);
+        EXPECT_EQ(page[0].height(), 1641);
+    }
+    EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The kit's image renderer on a tiny picture: windows place and clip their contents, cameras map
 // object coordinates, invisible segments are skipped, and colours, markers, line patterns and
-// fills come from the net attributes. Checked at single pixels.
+// fills come from the net attributes. Checked at single pixels away from antialiased edges (lines
+// one pixel wide along the pixel grid are drawn whole).
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 
@@ -14,6 +15,11 @@ using host::raster::Rgb;
 namespace {
 
 constexpr Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+
+// Ink of text: darker than the middle grey.
+bool dark(Rgb p) {
+    return p.r + p.g + p.b < 3 * 128;
+}
 
 class GfxRender : public ::testing::Test {
 protected:
@@ -65,7 +71,7 @@ TEST_F(GfxRender, WindowsPlaceAndClipCamerasMapAndHiddenPartsStayOut) {
     };
     const Probe probes[] = {
         {20, 0, kRed},   {39, 9, kRed},    {19, 0, kWhite},  {20, 10, kWhite}, // the box and its clip
-        {10, 15, kBlue}, {9, 15, kBlue},   {11, 15, kWhite}, {10, 19, kWhite}, // the marker
+        {10, 15, kBlue}, {9, 14, kBlue},   {12, 15, kWhite}, {10, 19, kWhite}, // the marker
         {0, 2, kGreen},  {19, 2, kGreen},  {0, 3, kWhite},   {25, 2, kRed},    // the line
         {5, 10, kWhite}, {30, 15, kWhite},                                     // nothing hidden shows
     };
@@ -88,7 +94,7 @@ TEST_F(GfxRender, PatternsMarkersAndText) {
     gfx::insertMarker({0.5, -0.5, 0});
     gfx::closeSegment();
     gfx::openSegment("text");
-    gfx::setTextFont("size = 0.35 sru");
+    gfx::setTextFont("size = 0.8 sru");
     gfx::setTextAlignment("<v");
     gfx::insertText({-1, -1, 0}, "I");
     gfx::closeSegment();
@@ -103,11 +109,15 @@ TEST_F(GfxRender, PatternsMarkersAndText) {
     EXPECT_EQ(r.pixel(24, 15), kBlack);
     EXPECT_EQ(r.pixel(36, 15), kBlack);
     EXPECT_EQ(r.pixel(30, 15), kWhite);
-    // "I" at the lower left corner: its stem stands at column 1.
-    bool stem = false;
-    for (int y = 16; y < 20; ++y)
-        stem = stem || r.pixel(1, y) == kBlack;
-    EXPECT_TRUE(stem);
+    // "I" at the lower left corner: its stem stands within the first four columns, and nothing of
+    // it to the right of them.
+    int stem = 0;
+    for (int y = 10; y < 20; ++y)
+        for (int x = 0; x < 4; ++x)
+            stem += dark(r.pixel(x, y));
+    EXPECT_GE(stem, 5);
+    for (int y = 12; y < 20; ++y)
+        EXPECT_FALSE(dark(r.pixel(6, y))) << y;
 }
 
 // The alignment places the box a text covers on the screen, turned or not, and the letters stay
@@ -136,7 +146,7 @@ TEST(GfxRenderText, AlignmentPlacesTheTurnedBoxAndLettersStayInsideTheExtent) {
         int x0 = 200, x1 = -1, y0 = 200, y1 = -1;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 200; ++x)
-                if (r.pixel(x, y) == kBlack) {
+                if (dark(r.pixel(x, y))) {
                     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
                 }
         ASSERT_GE(x1, 0) << c.pathY << c.align;

@@ -201,10 +201,35 @@ TEST_F(Kit, ConvertAndTextExtentFollowNestedWindows) {
     gfx::closeSegment();
     float w = 0, h = 0;
     ASSERT_TRUE(gfx::computeTextExtent("/driver/null/w/fig", "XX", w, h));
-    // Height 0.1 of the window plus line spacing; width 0.6 of the height per character, the
-    // local window being 200 x 100 pixels.
+    // Height 0.1 of the window plus line spacing; width the advance of the text in the default
+    // face (Arial's metrics: "X" advances 1366/2048 of the em), the local window being 200 x 100
+    // pixels.
     EXPECT_FLOAT_EQ(h, 0.122f);
-    EXPECT_FLOAT_EQ(w, 2 * 0.6f * 0.1f * 100 / 200);
+    EXPECT_NEAR(w, 2 * 1366.0 / 2048 * 0.1 * 100 / 200, 1e-4);
+}
+
+// The faces graphs name are found by fontconfig in their metric twins: a text's extent is its
+// advance in that face (Liberation's advances of "M": 1229, 1706 and 1821 of 2048 em units).
+TEST_F(Kit, TextExtentsAreTheNamedFacesOwnAdvances) {
+    struct Case {
+        const char* font;
+        double advance; // of "M", in ems
+    };
+    const Case cases[] = {{"name = Courier New-GDI-VECTOR", 1229.0 / 2048},
+                          {"name = Arial-GDI-VECTOR", 1706.0 / 2048},
+                          {"name = Times New Roman-GDI-VECTOR", 1821.0 / 2048},
+                          {"size = 0.1 sru", 1706.0 / 2048}}; // no name: Arial
+    gfx::setDriverWindowSize("/driver/null/w", {200, 200});
+    for (const Case& c : cases) {
+        gfx::openSegment("/driver/null/w/t");
+        gfx::setTextFont("size = 0.1 sru");
+        gfx::setTextFont(c.font);
+        gfx::closeSegment();
+        float w = 0, h = 0;
+        ASSERT_TRUE(gfx::computeTextExtent("/driver/null/w/t", "MMMM", w, h));
+        EXPECT_NEAR(w, 4 * c.advance * 0.1, 1e-4) << c.font;
+        gfx::deleteSegment("/driver/null/w/t");
+    }
 }
 
 TEST_F(Kit, PickingNearestFrontFirstAndHonoursVisibility) {

@@ -1,12 +1,16 @@
 // The picture files: each format's header fields for every depth, the pixels read back from
-// the file bytes (PNG inflated with zlib, BMP bottom-up and padded, TIFF by its strip), and the
-// structure of a baseline JPEG.
+// the file bytes (PNG inflated with zlib and its rows unfiltered, BMP bottom-up and padded, TIFF
+// through libtiff), and the structure of a baseline JPEG.
 #include "host/raster/image_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
+#include <tiffio.h>
 #include <zlib.h>
 
 namespace {
@@ -86,6 +90,36 @@ PngImage readPng(const std::string& file) {
     return png;
 }
 
+// The rows of an 8-bit image of `channels` samples a pixel with their filters undone (each row
+// keeps a filter byte of 0).
+std::string unfiltered(const std::string& rows, size_t width, size_t channels) {
+    const size_t stride = 1 + width * channels;
+    std::string out = rows;
+    for (size_t r = 0; r * stride < out.size(); ++r) {
+        const size_t row = r * stride + 1;
+        const int filter = byte(out, row - 1);
+        out[row - 1] = 0;
+        for (size_t i = 0; i < width * channels; ++i) {
+            const int a = i >= channels ? byte(out, row + i - channels) : 0;
+            const int b = r > 0 ? byte(out, row + i - stride) : 0;
+            const int c = r > 0 && i >= channels ? byte(out, row + i - stride - channels) : 0;
+            int add = 0;
+            if (filter == 1)
+                add = a;
+            else if (filter == 2)
+                add = b;
+            else if (filter == 3)
+                add = (a + b) / 2;
+            else if (filter == 4) {
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            out[row + i] = static_cast<char>(byte(out, row + i) + add);
+        }
+    }
+    return out;
+}
+
 // The value of pixel x of a packed row (after its filter byte) at `depth` bits.
 int packed(const std::string& row, int x, int depth) {
     const int bit = x * depth;
@@ -125,13 +159,18 @@ TEST(PngFile, HeaderAndPixelsAtEveryDepth) {
         EXPECT_EQ(packed(row2, 1, c.depth), c.green) << c.bits;
         EXPECT_EQ(packed(row0, 1, c.depth), c.white) << c.bits;
     }
-    // 24 bits: the colours themselves.
+    // 24 bits: the colours themselves; 32 bits: the same, opaque.
     const PngImage rgb = readPng(host::raster::encodePng(fixture(), 24));
     EXPECT_EQ(rgb.depth, 8);
     EXPECT_EQ(rgb.colourType, 2);
     ASSERT_EQ(rgb.rows.size(), 3u * 16);
-    EXPECT_EQ(rgb.rows.substr(1 + 4 * 3, 3), std::string("\xff\x00\x00", 3));
-    EXPECT_EQ(rgb.rows.substr(16 + 1 + 2 * 3, 3), std::string("\xff\xff\xc8", 3));
+    const std::string rows = unfiltered(rgb.rows, 5, 3);
+    EXPECT_EQ(rows.substr(1 + 4 * 3, 3), std::string("\xff\x00\x00", 3));
+    EXPECT_EQ(rows.substr(16 + 1 + 2 * 3, 3), std::string("\xff\xff\xc8", 3));
+    const PngImage rgba = readPng(host::raster::encodePng(fixture(), 32));
+    EXPECT_EQ(rgba.colourType, 6);
+    ASSERT_EQ(rgba.rows.size(), 3u * 21);
+    EXPECT_EQ(unfiltered(rgba.rows, 5, 4).substr(21 + 1 + 2 * 4, 4), std::string("\xff\xff\xc8\xff", 4));
 }
 
 TEST(BmpFile, HeaderRowsFromTheBottomAndPadding) {
@@ -179,42 +218,59 @@ TEST(BmpFile, HeaderRowsFromTheBottomAndPadding) {
     }
 }
 
-TEST(TiffFile, DirectoryAndStrip) {
+// Read back through libtiff: the depth, the photometric kind, the colour map and the pixels.
+TEST(TiffFile, ReadBackAtEveryDepth) {
     struct Case {
         int bits;
-        uint32_t photometric, samples;
-        size_t stripBytes;
+        uint16_t photometric, samples;
+        int black, red, green; // the palette index (or bilevel value) of those pixels; -1 for RGB
     };
-    const Case cases[] = {{1, 1, 1, 3}, {4, 3, 1, 9}, {8, 3, 1, 15}, {24, 2, 3, 45}};
+    const Case cases[] = {{1, PHOTOMETRIC_MINISBLACK, 1, 0, 0, 0},
+                          {4, PHOTOMETRIC_PALETTE, 1, 1, 2, 9},
+                          {8, PHOTOMETRIC_PALETTE, 1, 1, 2, 9},
+                          {24, PHOTOMETRIC_RGB, 3, -1, -1, -1}};
+    const std::string path = testing::TempDir() + "/picture.tif";
     for (const Case& c : cases) {
         const std::string tif = host::raster::encodeTiff(fixture(), c.bits);
         ASSERT_EQ(tif.substr(0, 4), std::string("II*\0", 4));
-        const uint32_t directory = le32(tif, 4);
-        ASSERT_EQ(directory % 2, 0u);
-        const uint32_t entries = le16(tif, directory);
-        std::map<uint32_t, uint32_t> values;
-        for (uint32_t e = 0; e < entries; ++e) {
-            const size_t at = directory + 2 + e * 12;
-            const uint32_t type = le16(tif, at + 2);
-            values[le16(tif, at)] =
-                type == 3 && le32(tif, at + 4) == 1 ? le16(tif, at + 8) : le32(tif, at + 8);
-        }
-        EXPECT_EQ(values[256], 5u);
-        EXPECT_EQ(values[257], 3u);
-        EXPECT_EQ(values[259], 1u) << "uncompressed";
-        EXPECT_EQ(values[262], c.photometric) << c.bits;
-        EXPECT_EQ(values[277], c.samples);
-        EXPECT_EQ(values[279], c.stripBytes);
-        EXPECT_EQ(values.count(320), c.bits == 4 || c.bits == 8 ? 1u : 0u);
-        const uint32_t strip = values[273];
-        ASSERT_LE(strip + c.stripBytes, tif.size());
-        if (c.bits == 1) {
-            EXPECT_EQ(byte(tif, strip), 0x70); // 0 is black
+        std::ofstream(path, std::ios::binary) << tif;
+        TIFF* in = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(in, nullptr) << c.bits;
+        uint32_t width = 0, height = 0;
+        uint16_t bits = 0, samples = 0, photometric = 0;
+        TIFFGetField(in, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(in, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetField(in, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetField(in, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetField(in, TIFFTAG_PHOTOMETRIC, &photometric);
+        EXPECT_EQ(width, 5u);
+        EXPECT_EQ(height, 3u);
+        EXPECT_EQ(bits, c.bits == 24 ? 8 : c.bits);
+        EXPECT_EQ(samples, c.samples);
+        EXPECT_EQ(photometric, c.photometric);
+        std::vector<std::string> rows;
+        for (uint32_t y = 0; y < height; ++y) {
+            std::string row(static_cast<size_t>(TIFFScanlineSize(in)), '\0');
+            ASSERT_EQ(TIFFReadScanline(in, row.data(), y, 0), 1);
+            rows.push_back(row);
         }
         if (c.bits == 24) {
-            EXPECT_EQ(tif.substr(strip + 12, 3), std::string("\xff\x00\x00", 3));
+            EXPECT_EQ(rows[0].substr(4 * 3, 3), std::string("\xff\x00\x00", 3));
+            EXPECT_EQ(rows[2].substr(1 * 3, 3), std::string("\x00\x80\x00", 3));
+        } else {
+            EXPECT_EQ(packed(rows[0], 0, c.bits), c.black) << c.bits;
+            EXPECT_EQ(packed(rows[0], 4, c.bits), c.red) << c.bits;
+            EXPECT_EQ(packed(rows[2], 1, c.bits), c.green) << c.bits;
         }
+        if (c.bits == 4 || c.bits == 8) {
+            uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+            ASSERT_EQ(TIFFGetField(in, TIFFTAG_COLORMAP, &red, &green, &blue), 1);
+            EXPECT_EQ(red[2], 65535);
+            EXPECT_EQ(green[9], 128 * 257);
+        }
+        TIFFClose(in);
     }
+    std::remove(path.c_str());
 }
 
 TEST(JpegFile, BaselineStructure) {
