@@ -546,8 +546,8 @@ bool mMakeSafeSaveName(std::string& path, bool& replaced) {
             return false;
         }
     }
-    if (!replaced)
-        return true;
+    // A new file, too, is written under a temporary name and renamed once complete: a save
+    // killed part-way never leaves a damaged file under the name asked for.
     // Each name is claimed by creating it exclusively, and stays locked until the save ends, so
     // two sessions saving in one folder never write the same file and a clean-up of leftovers
     // leaves it alone. A name that cannot be created for another reason is written unclaimed,
@@ -572,7 +572,8 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
     std::vector<std::string> targets;
     if (!target.empty())
         targets.push_back(target);
-    host::removeSaveLeftovers(folder, {"KSW", "KPJ", "KSP"}, targets);
+    // Without a target (at start-up) the replace files of any name are leftovers too.
+    host::removeSaveLeftovers(folder, {"KSW", "KPJ", "KSP"}, targets, target.empty());
 }
 
 void mRemoveStaleTemporaryCopies() {
