@@ -665,7 +665,10 @@ bool fetchRows(std::vector<Slot>& slots, INT4 rowStep) {
             sized = mResizeNumericCol(slot.target, row);
         if (!sized)
             return false;
-        mSetRCMissingCt(3, slot.target, slot.missing);
+        // A number column's missing values are counted at the end of the command, which also
+        // turns numbers beyond the worksheet's range (1.0E+18) into missing values with a note,
+        // as for typed data: such a number is no data and would print as no number.
+        mSetRCMissingCt(3, slot.target, slot.kind == KIND_NUMBER ? -1 : slot.missing);
         if (slot.kind >= KIND_DATE) {
             if (slot.kind == KIND_DATE || (slot.kind == KIND_DATE_TIME && slot.datePart && !slot.timePart))
                 g_TimeCls.mUseDatePattern();
