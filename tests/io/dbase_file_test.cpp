@@ -5,6 +5,7 @@
 #include "files/conversion/io_binding.h"
 #include "io/io_formats.h"
 #include "io_test_support.h"
+#include "support/box_recorder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -88,6 +89,29 @@ TEST(DBaseReader, NumbersWithACommaAndDeletedRecords) {
     const std::string path = writeFile("comma.dbf", bytes);
     const std::string read = describeRead(path, false);
     EXPECT_NE(read.find("0,0=31.0"), std::string::npos) << read;
+}
+
+// What is not read as plain data is told: records marked as deleted (read like the others) and
+// fields of a type that cannot be read (left out), once a read.
+TEST(DBaseReader, DeletedRecordsAndUnreadableFieldsAreTold) {
+    std::string bytes = kFromR;
+    bytes[0xa1] = '*';
+    bytes[32 * 4 + 11] = 'X'; // the type of the field "ok"
+    const std::string path = writeFile("told.dbf", bytes);
+    ksxtest::BoxRecorder boxes;
+    const std::string read = describeRead(path, true);
+    EXPECT_EQ(read.substr(0, 28), "code 0: 4,3=size 0,0='Age' 0") << read;
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "1 of the 3 records of this table are marked as deleted; they were read like the others.");
+    EXPECT_EQ(boxes.boxes[1].text, "Fields of a type that cannot be read were left out: ok (type X).");
+    boxes.boxes.clear();
+    received() = Received{};
+    _EFILEOPTIONS options{};
+    EXPECT_EQ(ReadDBaseFile(path.c_str(), keepCell, 0, &options, false), EFERR_NONE);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(describeRead(writeFile("plain.dbf", kFromR), true).starts_with("code 0"));
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 _CINFO column(const char* name, TYPE type, INT4 width = 10) {
