@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -297,6 +298,8 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
     IoOutputFile out;
     std::string& s = out.bytes;
     s.assign(kHeaderSize, '\0');
+    // Numbers the fields cannot hold as they are: told once the table is written.
+    UINT4 rounded = 0, tooWide = 0;
     std::unordered_set<std::string> taken;
     std::vector<INT4> lengths(columns, 0);
     std::vector<TYPE> kinds(columns, 0);
@@ -379,8 +382,12 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
                 char number[64];
                 std::snprintf(number, sizeof number, "% *.*f", kNumberWidth, kNumberDecimals, v);
                 field = number;
-                if (field.size() > length) // too wide for the field: asterisks, as dBase shows it
+                if (field.size() > length) { // too wide for the field: asterisks, as dBase shows it
                     field.assign(length, '*');
+                    ++tooWide;
+                } else if (std::strtod(number, nullptr) != v) {
+                    ++rounded;
+                }
                 break;
             }
             case DT_DATETIME: {
@@ -431,6 +438,13 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
     put32(s, 4, written);
     put16(s, 8, static_cast<UINT4>(kDescriptorSize * columns + 33));
     put16(s, 10, static_cast<UINT4>(recordLength));
-    return out.mCommit(path);
+    const INT2 committed = out.mCommit(path);
+    if (committed == EFERR_NONE && (rounded > 0 || tooWide > 0)) {
+        const std::string text =
+            zul::formatPrintf(CmString(MSG_IO_DBASE_NUMBERS_CHANGED).str(),
+                              {static_cast<uint64_t>(rounded), static_cast<uint64_t>(tooWide)});
+        mMessageBox(text.c_str(), "KESTRIX", 0x40);
+    }
+    return committed;
 }
 }

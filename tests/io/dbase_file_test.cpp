@@ -175,6 +175,31 @@ TEST(DBaseWriter, WrittenTableReadsBack) {
               "2,1='b    ' 3,0=-2.0 3,1='     '");
 }
 
+// Numbers a numeric field cannot hold as they are (more than 5 decimals, or too wide for 19
+// characters) are counted and told once the table is written.
+TEST(DBaseWriter, NumbersTheFieldsChangeAreTold) {
+    columns() = {column("x", DT_REAL)};
+    table().rows = {{number(0.1)}, {number(1.0 / 3.0)}, {number(1e15)}, {number(-2.123456)}, {number(42)}};
+    _PREVIEWINFO state{};
+    state.u4Cols = 1;
+    _EFILEOPTIONS options{};
+    ksxtest::BoxRecorder boxes;
+    ASSERT_EQ(CreateDBaseFile(&mConversionTime(), scratchFile("told.dbf").c_str(), giveCell, 0, &options,
+                              &state, giveColumn),
+              EFERR_NONE);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "The numeric fields of a dBase table hold 19 characters with 5 decimals: 2 numbers "
+              "were rounded to 5 decimals, and 1 numbers too wide for the field were written "
+              "as asterisks (they read back as missing).");
+    boxes.boxes.clear();
+    table().rows = {{number(0.5)}, {number(-7)}};
+    ASSERT_EQ(CreateDBaseFile(&mConversionTime(), scratchFile("exact.dbf").c_str(), giveCell, 0, &options,
+                              &state, giveColumn),
+              EFERR_NONE);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST(DBaseWriter, FailuresLeaveNoFileAndKeepTheOldOne) {
     columns() = {column("x", DT_REAL)};
     table().rows = {{number(1)}};
