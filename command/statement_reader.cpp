@@ -432,10 +432,16 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
         INT4 last = 0;
         wordEnd = 0;
         bool inWord = false, wordDone = false;
+        // In a data line a '#' inside a text between double quotes is part of the text; outside
+        // one it starts a comment.
+        const bool dataLine = isDataMode(mode);
+        bool inText = false;
         for (INT4 i = 1; i <= width; ++i) {
             const char ch = line()[i - 1];
-            if (ch == '#')
+            if (ch == '#' && !inText)
                 break;
+            if (dataLine && ch == '"')
+                inText = !inText;
             if (ch != ' ') {
                 last = i;
                 if (!wordDone)

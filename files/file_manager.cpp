@@ -8,6 +8,7 @@
 #include "base/istream.h"
 #include "base/printf_format.h"
 #include "files/worksheet_file/flat_form.h"
+#include "files/worksheet_file/memory_stream.h"
 #include "files/worksheet_file/portable_form.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "files/workspace/workspace.h"
@@ -323,8 +324,61 @@ void finishWorksheetRetrieve(CmWorksheet& worksheet, const std::string& path, IN
         printLines(line);
 }
 
-// Decides which worksheet a retrieve fills; false when the retrieve must stop.
-bool prepareRetrieveTarget(const std::string& path, bool& reopen) {
+// The whole of a worksheet (variables, descriptions, window settings, design) in memory, taken
+// before a retrieve reads into it, so that a retrieve that fails puts it back as it was.
+class WorksheetSnapshot {
+public:
+    WorksheetSnapshot(const WorksheetSnapshot&) = delete;
+    WorksheetSnapshot& operator=(const WorksheetSnapshot&) = delete;
+    explicit WorksheetSnapshot(CmWorksheet& worksheet)
+        : m_owner(worksheet.mGetOwner()), m_title(worksheet.mGetTitle().str()),
+          m_fileName(worksheet.mGetFileName().str()), m_changed(worksheet.mIsChanged()),
+          m_savedToFile(worksheet.mIsSavedToFile()), m_untouched(worksheet.mIsUntouched()) {
+        if (!worksheet.mMoveOutOfStoreForWriting())
+            return;
+        auto* raw = new CmMemoryStream;
+        CmIStream out(raw);
+        try {
+            m_taken = mWriteWorksheetStream(worksheet, &out, 0, WORKSHEET_FILE_13) == 0;
+        } catch (const CmIStreamException&) {
+            m_taken = false;
+        }
+        if (m_taken)
+            m_bytes = raw->bytes();
+    }
+    bool mTaken() const { return m_taken; }
+
+    // Empties the worksheet of what the failed retrieve read and reads the copy back, with the
+    // title, file name and flags it had.
+    void mRestore() const {
+        CmWorksheet* worksheet = mFindWorksheet(m_owner);
+        if (worksheet == nullptr || !m_taken)
+            return;
+        worksheet->mDeleteAllVariables();
+        CmIStream in(new CmMemoryStream(m_bytes));
+        try {
+            mReadWorksheetStream(*worksheet, &in);
+        } catch (const CmIStreamException&) {
+        }
+        worksheet->mSetTitle(m_title.c_str(), false);
+        worksheet->mSetFileName(m_fileName.c_str());
+        worksheet->mClearChanged();
+        if (m_changed)
+            worksheet->mSetChanged(true);
+        worksheet->mSetSavedToFile(m_savedToFile);
+        worksheet->mSetUntouched(m_untouched);
+    }
+
+private:
+    OwnerId m_owner;
+    std::string m_title, m_fileName, m_bytes;
+    bool m_changed, m_savedToFile, m_untouched;
+    bool m_taken = false;
+};
+
+// Decides which worksheet a retrieve fills; false when the retrieve must stop. A worksheet of
+// the same title that is reopened is kept in `kept` before it is emptied.
+bool prepareRetrieveTarget(const std::string& path, bool& reopen, std::unique_ptr<WorksheetSnapshot>& kept) {
     const std::string title = fileNamePart(path);
     const OwnerId same = mFindWorksheetByTitle(title.c_str());
     if (same == 0)
@@ -349,6 +403,11 @@ bool prepareRetrieveTarget(const std::string& path, bool& reopen) {
     }
     mSetCurrentWorksheet(same);
     if (CmWorksheet* w = mFindWorksheet(same)) {
+        kept = std::make_unique<WorksheetSnapshot>(*w);
+        if (!kept->mTaken()) {
+            reportOpenError(host::STG_E_INSUFFICIENTMEMORY);
+            return false;
+        }
         w->mDeleteAllVariables();
         w->mClearChanged();
     }
@@ -394,17 +453,27 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         return 1;
     }
     const bool reopenAsked = reopen;
-    if (!prepareRetrieveTarget(path, reopen))
+    std::unique_ptr<WorksheetSnapshot> kept;
+    if (!prepareRetrieveTarget(path, reopen, kept))
         return 1;
     host::Storage* storage = nullptr;
-    if (form == Form::Compound && host::openStorageFile(path, kReadMode, &storage) != host::S_OK)
+    if (form == Form::Compound && host::openStorageFile(path, kReadMode, &storage) != host::S_OK) {
+        if (kept)
+            kept->mRestore();
+        reportOpenError(1);
         return 1;
+    }
     CmWorksheet* previous = mGetCurrentWorksheet();
+    // An untouched empty worksheet that takes the file is kept too: a failure leaves it as it was.
+    if (!kept && previous != nullptr && !reopen && mShouldOpenNewWorksheet() == 0)
+        kept = std::make_unique<WorksheetSnapshot>(*previous);
     const std::string previousTitle = previous != nullptr ? previous->mGetTitle().str() : std::string();
     CmWorksheet* target = retrieveTarget(reopen);
     if (target == nullptr) {
         if (storage != nullptr)
             storage->release();
+        if (kept)
+            kept->mRestore();
         return 1;
     }
     INT4 code = 0;
@@ -432,13 +501,15 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         form == Form::Compound
             ? target->mGetFileTime()
             : savedTimeOf(path, form == Form::Flat ? static_cast<INT2>(SAVED_FLAT_DOUBLE) : savedFormat);
-    if (code != 0 && !reopen) {
-        // A retrieve that fails opens nothing: a new worksheet goes away again, a reused empty
-        // one is emptied of what was read into it, and the former current worksheet stays.
+    if (code != 0) {
+        // A retrieve that fails opens nothing: a new worksheet goes away again, a reused or
+        // reopened one gets back what it held, and the former current worksheet stays.
         if (target != previous) {
             mCloseWorksheetWindowNoPrompt(*target);
             if (previous != nullptr)
                 mSetCurrentWorksheet(previous->mGetOwner());
+        } else if (kept) {
+            kept->mRestore();
         } else {
             target->mDeleteAllVariables();
             target->mSetTitle(previousTitle.c_str(), false);
@@ -486,8 +557,8 @@ bool mMakeSafeSaveName(std::string& path, bool& replaced) {
             return false;
         }
     }
-    if (!replaced)
-        return true;
+    // A new file, too, is written under a temporary name and renamed once complete: a save
+    // killed part-way never leaves a damaged file under the name asked for.
     // Each name is claimed by creating it exclusively, and stays locked until the save ends, so
     // two sessions saving in one folder never write the same file and a clean-up of leftovers
     // leaves it alone. A name that cannot be created for another reason is written unclaimed,
@@ -512,7 +583,8 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
     std::vector<std::string> targets;
     if (!target.empty())
         targets.push_back(target);
-    host::removeSaveLeftovers(folder, {"KSW", "KPJ", "KSP"}, targets);
+    // Without a target (at start-up) the replace files of any name are leftovers too.
+    host::removeSaveLeftovers(folder, {"KSW", "KPJ", "KSP"}, targets, target.empty());
 }
 
 void mRemoveStaleTemporaryCopies() {
@@ -679,7 +751,13 @@ int mOpenProject(const std::string& path, bool closeCurrent) {
         return 1;
     std::unique_ptr<ProjectSnapshot> before;
     if (closeCurrent) {
+        // Without a copy to go back to, a failed read would lose the open project: nothing is
+        // closed and the retrieve stops.
         before = std::make_unique<ProjectSnapshot>();
+        if (!before->mTaken()) {
+            reportOpenError(host::STG_E_WRITEFAULT);
+            return host::STG_E_WRITEFAULT;
+        }
         mCloseCurrentProject();
     }
     CmWorkSpace& ws = mGetWorkSpace();

@@ -39,12 +39,13 @@ int mOpenProject(const std::string& path, bool closeCurrent);
 int mSaveWorksheetFile(std::string path, INT4 form);
 bool mSavePortableWorksheet(std::string path);
 bool mSaveFlatWorksheet(std::string path, INT4 formFlag);
-// The name to write (the target itself when it does not exist, else "TMP<n>" beside it);
-// false when the target may not be written.
+// The name to write: "TMP<n>" beside the target, claimed for the save (`replaced` says whether
+// the target exists); false when the target may not be written.
 bool mMakeSafeSaveName(std::string& path, bool& replaced);
 // Removes the leftovers of saves killed part-way from `folder`: the temporary files of the save
 // ("TMP<n>" with a file kind's extension, and their replace files "<name>.<6 characters>") and
-// the replace files of `target` (a file name), only those no running save holds a lock on.
+// the replace files of `target` (a file name; without one, the replace files of any name), only
+// those no running save holds a lock on.
 void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target = "");
 // The names of the copies the file commands keep in the program's temporary folder: a project's
 // copy taken before a retrieve, and the dialog settings read from a project.

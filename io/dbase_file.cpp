@@ -4,11 +4,14 @@
 #include "base/assert.h"
 #include "base/is_number.h"
 #include "base/missing_value.h"
+#include "base/printf_format.h"
 #include "io/io_formats.h"
 #include "io/writer_support.h"
+#include "messages/message_ids.h"
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -164,6 +167,34 @@ void put32(std::string& s, size_t at, UINT4 v) {
         s[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+// Tells the user, once a read, what of the table is not read as plain data: the records marked
+// as deleted (read like the others) and the fields of a type that cannot be read (left out).
+void noteWhatIsNotPlain(const std::string& bytes, const Table& table) {
+    UINT4 deleted = 0;
+    for (UINT4 i = 0; i < table.records; ++i)
+        deleted += bytes[table.headerLength + static_cast<size_t>(i) * table.recordLength] == '*' ? 1 : 0;
+    if (deleted > 0) {
+        const std::string text =
+            zul::formatPrintf(CmString(MSG_IO_DBASE_DELETED_READ).str(),
+                              {static_cast<uint64_t>(deleted), static_cast<uint64_t>(table.records)});
+        mMessageBox(text.c_str(), "KESTRIX", 0x40);
+    }
+    std::string skipped;
+    for (const FieldInfo& f : table.fields) {
+        if (f.column >= 0)
+            continue;
+        const std::string name(f.name.c_str());
+        skipped +=
+            (skipped.empty() ? "" : ", ") + name + " (type " +
+            (std::isprint(static_cast<unsigned char>(f.type)) ? std::string(1, f.type) : std::string("?")) +
+            ")";
+    }
+    if (!skipped.empty()) {
+        const std::string text = zul::formatPrintf(CmString(MSG_IO_DBASE_FIELDS_SKIPPED).str(), {skipped});
+        mMessageBox(text.c_str(), "KESTRIX", 0x40);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -176,7 +207,7 @@ bool IsDBaseFile(const char* path) {
     return parseTable(*bytes, table);
 }
 
-INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, bool) {
+INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, bool firstPass) {
     if (!read)
         return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
     std::shared_ptr<const std::string> file;
@@ -206,6 +237,8 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
                 return EFERR_OUT_OF_MEMORY;
         }
     }
+    if (firstPass)
+        noteWhatIsNotPlain(bytes, table);
     const char* record = bytes.data() + table.headerLength;
     for (UINT4 i = 0; i < table.records && static_cast<INT4>(i) + offset < 0x7FFFFFFF;
          ++i, record += table.recordLength) {
@@ -265,6 +298,8 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
     IoOutputFile out;
     std::string& s = out.bytes;
     s.assign(kHeaderSize, '\0');
+    // Numbers the fields cannot hold as they are: told once the table is written.
+    UINT4 rounded = 0, tooWide = 0;
     std::unordered_set<std::string> taken;
     std::vector<INT4> lengths(columns, 0);
     std::vector<TYPE> kinds(columns, 0);
@@ -347,8 +382,12 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
                 char number[64];
                 std::snprintf(number, sizeof number, "% *.*f", kNumberWidth, kNumberDecimals, v);
                 field = number;
-                if (field.size() > length) // too wide for the field: asterisks, as dBase shows it
+                if (field.size() > length) { // too wide for the field: asterisks, as dBase shows it
                     field.assign(length, '*');
+                    ++tooWide;
+                } else if (std::strtod(number, nullptr) != v) {
+                    ++rounded;
+                }
                 break;
             }
             case DT_DATETIME: {
@@ -399,6 +438,13 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
     put32(s, 4, written);
     put16(s, 8, static_cast<UINT4>(kDescriptorSize * columns + 33));
     put16(s, 10, static_cast<UINT4>(recordLength));
-    return out.mCommit(path);
+    const INT2 committed = out.mCommit(path);
+    if (committed == EFERR_NONE && (rounded > 0 || tooWide > 0)) {
+        const std::string text =
+            zul::formatPrintf(CmString(MSG_IO_DBASE_NUMBERS_CHANGED).str(),
+                              {static_cast<uint64_t>(rounded), static_cast<uint64_t>(tooWide)});
+        mMessageBox(text.c_str(), "KESTRIX", 0x40);
+    }
+    return committed;
 }
 }

@@ -5,11 +5,14 @@
 #include "base/is_number.h"
 #include "base/missing_value.h"
 #include "base/printf_format.h"
+#include "host/text/cp1252.h"
+#include "host/text/user_text.h"
 #include "io/io_formats.h"
 #include "io/value_conversion.h"
 #include "io/writer_support.h"
 #include "messages/message_ids.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -133,11 +136,18 @@ private:
     void readDelimited() {
         m_length = 0;
         ++m_p; // the opening delimiter
-        while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != '\n' &&
-               *m_p != '\r' && *m_p != 26)
-            keep(*m_p++);
-        if (m_p != m_end && static_cast<unsigned char>(*m_p) == m_delimiter)
+        for (;;) {
+            while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != '\n' &&
+                   *m_p != '\r' && *m_p != 26)
+                keep(*m_p++);
+            if (m_p == m_end || static_cast<unsigned char>(*m_p) != m_delimiter)
+                break;
             ++m_p;
+            // A doubled delimiter inside the text stands for the delimiter itself.
+            if (m_p == m_end || static_cast<unsigned char>(*m_p) != m_delimiter)
+                break;
+            keep(*m_p++);
+        }
         // Whatever follows the closing delimiter up to the end of the field is dropped.
         while (m_p != m_end && !endsField(*m_p))
             ++m_p;
@@ -294,20 +304,33 @@ void showRowLimit() {
     mMessageBox(text.c_str(), "KESTRIX", 0x40);
 }
 
-// "%16.9e" with a three-digit exponent and the output decimal character.
+// The shortest text that reads back to the same double (every digit the value has, no more),
+// with the output decimal character.
 void appendNumber(std::string& out, double value, char decimal) {
     char buffer[64];
-    int n = std::snprintf(buffer, sizeof buffer, "%.9e", value);
-    std::string text(buffer, static_cast<size_t>(n > 0 ? n : 0));
-    const size_t e = text.find('e');
-    if (e != std::string::npos && text.size() - e == 4) // e+dd: widen to e+0dd
-        text.insert(e + 2, 1, '0');
-    const size_t point = text.find_first_of(".,");
+    // Zero is written without a sign: not every reader keeps the sign of a negative zero.
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value);
+    std::string text(buffer, result.ptr);
+    const size_t point = text.find('.');
     if (point != std::string::npos)
         text[point] = decimal;
-    if (text.size() < 16)
-        text.insert(0, 16 - text.size(), ' ');
     out += text;
+}
+
+// A text field between delimiters, a delimiter inside it doubled; the file's text is UTF-8.
+void appendText(std::string& out, const char* text, bool hasDelimiter, char delimiter) {
+    const std::string utf8 = host::cp1252ToUtf8(text);
+    if (!hasDelimiter) {
+        out += utf8;
+        return;
+    }
+    out += delimiter;
+    for (const char c : utf8) {
+        if (c == delimiter)
+            out += delimiter;
+        out += c;
+    }
+    out += delimiter;
 }
 
 } // namespace
@@ -324,7 +347,13 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     std::shared_ptr<const std::string> file;
     if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
         return code;
-    const std::string& bytes = *file;
+    // The file's text is UTF-8 when it is valid UTF-8, else Windows-1252 (a byte-order mark
+    // skipped); the fields are kept in the internal single-byte text.
+    std::string decoded;
+    const bool plain = std::none_of(file->begin(), file->end(), [](char c) { return (c & 0x80) != 0; });
+    if (!plain)
+        decoded = host::decodeUserText(*file);
+    const std::string& bytes = plain ? *file : decoded;
     const bool freeFormat = fieldDefinition == FIELD_FREE_FORMAT;
     _DATATYPE cell;
     std::memset(&cell, 0, sizeof cell);
@@ -397,13 +426,7 @@ INT2 CreateAscFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT
     const char delim = static_cast<char>(delimiter);
     IoOutputFile out;
     std::string& s = out.bytes;
-    const auto putText = [&](const char* text) {
-        if (hasDelimiter)
-            s += delim;
-        s += text;
-        if (hasDelimiter)
-            s += delim;
-    };
+    const auto putText = [&](const char* text) { appendText(s, text, hasDelimiter, delim); };
     const INT4 user = static_cast<INT4>(static_cast<UINT4>(static_cast<UINT2>(separator)) +
                                         65536u * static_cast<UINT4>(static_cast<UINT2>(delimiter)));
     INT2 code = EFERR_NONE;

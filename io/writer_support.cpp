@@ -1,6 +1,8 @@
 #include "io/writer_support.h"
 
+#include "base/assert.h"
 #include "host/sys/safe_file.h"
+#include "messages/message_ids.h"
 
 #include <cerrno>
 #include <cstring>
@@ -102,6 +104,21 @@ INT2 mReadInputFile(const char* path, std::shared_ptr<const std::string>& bytes)
     return EFERR_NONE;
 }
 
+namespace {
+std::string& notedEarlyEnd() {
+    static std::string path;
+    return path;
+}
+} // namespace
+
 void mForgetInputFile() {
     keptFile() = KeptFile{};
+    notedEarlyEnd().clear();
+}
+
+void mNoteFileEndsEarly(const char* path) {
+    if (path == nullptr || notedEarlyEnd() == path)
+        return;
+    notedEarlyEnd() = path;
+    mMessageBox(MSG_IO_FILE_ENDS_EARLY, "KESTRIX", 0x40);
 }

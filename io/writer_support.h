@@ -35,3 +35,7 @@ IoWriterLoopResult mRunWriterLoop(EFILE_WRITE_FN write, INT4 user, UINT4 firstRo
 // one conversion read an unchanged file once.
 INT2 mReadInputFile(const char* path, std::shared_ptr<const std::string>& bytes);
 void mForgetInputFile();
+
+// Tells the user that the file `path` ends before its end record, so that it may have been cut
+// short and only the values up to there were read; once for a file until mForgetInputFile.
+void mNoteFileEndsEarly(const char* path);

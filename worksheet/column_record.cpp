@@ -64,9 +64,11 @@ bool CmColumnRecord::mReadExtension(CmRecordReader& reader) {
         return false;
     // The lists follow the cells; together they must fit the record.
     const int64_t cells = static_cast<int64_t>(i4CellCt) * i4CellSize;
-    // An item larger than the record is damage even when the list is empty.
+    // A text item larger than the record is damage even when the list is empty. A numeric item
+    // is always 8 bytes, and an empty column (no cells, no lists) still says so.
     const int64_t room = static_cast<int64_t>(i4ObjectSize) - i4HeaderSize;
-    if (cells + mComputeListSizes() > room || i4LegalSize > room || i4OrderSize > room)
+    if (cells + mComputeListSizes() > room ||
+        (eDataType != NUMERIC_DATA && (i4LegalSize > room || i4OrderSize > room)))
         return false;
     if ((eDataType == NUMERIC_DATA &&
          ((i4LegalCt > 0 && i4LegalSize != 8) || (i4OrderCt > 0 && i4OrderSize != 8))))
@@ -121,7 +123,9 @@ INT4 CmColumnRecord::mReadCells(CmRecordReader& reader, INT4) {
         std::vector<CmString> texts;
         if (!readTextCells(reader, i4CellCt, texts))
             return 1;
-        INT4 width = 1;
+        // The column keeps the width it was saved with (wider than its longest text when
+        // blanks were typed at the ends).
+        INT4 width = std::max(1, textWidth());
         for (const CmString& text : texts)
             width = std::max(width, text.GetLength());
         return data.mSetTextValues(i4CellCt, 1, texts.data(), width, true) ? 0 : -1;

@@ -75,12 +75,7 @@ void countColumnMissing() {
         CmVariable* variable = g_pCurrentWorksheet->mFindVariable(c, COLUMN_VARIABLE);
         if (variable == nullptr || variable->cmVarData.mGetMissingCt(false) >= 0)
             continue;
-        const INT4 converted = UpdateMissing(c);
-        if (converted == 0)
-            continue;
-        mLinePutText(" * NOTE * ");
-        mLinePutInteger(converted, 0);
-        writeNote(" values larger than ", " in column " + nameField(*variable) + " converted to missing");
+        mNoteLargeValuesConverted(c, UpdateMissing(c));
     }
 }
 
@@ -92,6 +87,17 @@ struct Block {
 };
 
 } // namespace
+
+void mNoteLargeValuesConverted(INT4 column, INT4 converted) {
+    const CmVariable* variable = g_pCurrentWorksheet != nullptr
+                                     ? g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE)
+                                     : nullptr;
+    if (converted == 0 || variable == nullptr)
+        return;
+    mLinePutText(" * NOTE * ");
+    mLinePutInteger(converted, 0);
+    writeNote(" values larger than ", " in column " + nameField(*variable) + " converted to missing");
+}
 
 void mCompactCellStoreEx(CellStore& store, const INT4& mode) {
     std::vector<Block> blocks;

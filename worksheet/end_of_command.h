@@ -9,6 +9,9 @@
 
 // The check after each command; `context` is not used.
 void mCheckCellStoreAfterCommand(CellStore& store, const INT4& context);
+// The note that `converted` numbers of the column were too large to be data and became missing
+// (nothing when 0).
+void mNoteLargeValuesConverted(INT4 column, INT4 converted);
 // Full compaction (mode 0).
 void mCompactCellStore(CellStore& store);
 // Mode 1 keeps only the areas of a running macro: the current worksheet's data has been copied

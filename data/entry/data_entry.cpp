@@ -267,13 +267,14 @@ bool isWord(const std::string& line, const char* word) {
 bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
     StatementState& s = g_StatementState;
     const INT4 saved = s.iReaderMode;
-    s.iReaderMode = mode;
-    mReadStatement();
-    s.iReaderMode = saved;
-    // When the program closes, the input ends as by STOP: that ends the data too.
-    if (s.bEndOfInput > 0 || mIsCloseRequested())
-        return false;
-    mNoteCutDataLine(++E.linesRead);
+    do {
+        s.iReaderMode = mode;
+        mReadStatement();
+        s.iReaderMode = saved;
+        // When the program closes, the input ends as by STOP: that ends the data too.
+        if (s.bEndOfInput > 0 || mIsCloseRequested())
+            return false;
+    } while (mRefuseCutDataLine(++E.linesRead));
     if (s.iStatementStatus > 0 && !commandsAreData) {
         const std::string line = mCurrentLineText();
         if (!fromNamedFile() && (isWord(line, "STOP") || isWord(line, "HELP")))

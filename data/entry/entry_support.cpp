@@ -151,11 +151,12 @@ bool mAskToCloseOpenGroup() {
     return readCloseGroupReply() == 1;
 }
 
-void mNoteCutDataLine(INT4 lineNumber) {
+bool mRefuseCutDataLine(INT4 lineNumber) {
     if (mLastLineCharactersCut() <= 0)
-        return;
+        return false;
     const INT4 width = std::clamp<INT4>(g_FreeReadState.lineLength, 1, sizeof g_FreeReadState.lineBuffer);
-    mWriteMessageArgs(g_MessageCollector, MSG_DATA_LINE_CUT, MSG_TO_SESSION, NOTE_MSG, {lineNumber, width});
+    mWriteMessageArgs(g_MessageCollector, MSG_DATA_LINE_CUT, MSG_TO_SESSION, ERROR_MSG, {lineNumber, width});
+    return true;
 }
 
 void mWidenTimeField(CmFieldFormat& format) {

@@ -44,10 +44,10 @@ SubcommandLines mReadDataSubcommands(const char* words, const INT4* codes, INT4 
 // at most, and a line that does not answer is left to be run. True when the user wants the
 // closing parenthesis inserted.
 bool mAskToCloseOpenGroup();
-// After data line `lineNumber` (from 1, counted from the start of the command's data) was read:
-// when the line was longer than the reader could take, a note names it, so that no value is
-// dropped without a word.
-void mNoteCutDataLine(INT4 lineNumber);
+// True when the data line just read was longer than the reader takes: the line is refused
+// whole with an error naming it (no value of it is stored, never a number cut in two), and
+// the caller reads the next line.
+bool mRefuseCutDataLine(INT4 lineNumber);
 // A date/time column's field is as wide as its pattern's values can be (the display width of
 // the data window may be narrower); other fields are left as they are.
 void mWidenTimeField(CmFieldFormat& format);

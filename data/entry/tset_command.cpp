@@ -149,13 +149,14 @@ TsetToken TsetTokenizer::error(INT4 code, std::size_t at) {
 bool TsetTokenizer::readLine() {
     StatementState& s = g_StatementState;
     const INT4 saved = s.iReaderMode;
-    s.iReaderMode = READ_DATA_SCANNED;
-    mReadStatement();
-    s.iReaderMode = saved;
-    // When the program closes, the input ends as by STOP: that ends the data too.
-    if (s.bEndOfInput > 0 || mIsCloseRequested())
-        return false;
-    mNoteCutDataLine(++lineNumber_);
+    do {
+        s.iReaderMode = READ_DATA_SCANNED;
+        mReadStatement();
+        s.iReaderMode = saved;
+        // When the program closes, the input ends as by STOP: that ends the data too.
+        if (s.bEndOfInput > 0 || mIsCloseRequested())
+            return false;
+    } while (mRefuseCutDataLine(++lineNumber_));
     setLine(mCurrentLineText());
     return s.iStatementStatus <= 0 || isWord(line_, "STOP") || isWord(line_, "HELP");
 }
@@ -685,6 +686,7 @@ void mTsetColumn(INT4&) {
     OutputState& o = g_OutputState;
     const INT4 savedUnit = o.iInputUnit;
     const bool savedEchoOff = g_FreeReadState.dataEchoOff;
+    const INT4 savedLineLength = g_FreeReadState.lineLength;
     INT4 unit = 0;
     if (T.fileGiven) {
         mOpenCommandFile(CMDFILE_DATA, CMDFILE_READ, unit);
@@ -693,6 +695,8 @@ void mTsetColumn(INT4&) {
         o.iInputUnit = unit;
         g_FreeReadState.dataEchoOff = true;
     }
+    // Data lines are read as wide as the other data entry commands read them.
+    g_FreeReadState.lineLength = unit > 0 && unit != o.iTerminalInputUnit ? 2048 : 512;
     TsetScanner scanner;
     bool store = false;
     const bool ok = mScanTsetData(scanner, store);
@@ -700,6 +704,7 @@ void mTsetColumn(INT4&) {
         mOpenCommandFile(CMDFILE_DATA, CMDFILE_CLOSE_INPUT, unit);
     o.iInputUnit = savedUnit;
     g_FreeReadState.dataEchoOff = savedEchoOff;
+    g_FreeReadState.lineLength = savedLineLength;
     g_StatementState.bEndOfInput = 0;
     if (!ok || !store)
         return;

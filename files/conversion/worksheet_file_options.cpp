@@ -17,6 +17,7 @@
 #include "session/output_functions.h"
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cctype>
@@ -348,6 +349,12 @@ bool CmOpenFileOptions::mParse(const CDLKSXCommand& command) {
     if (!bMerge && mGetWorkBook().mFindByTitle(sFileName.c_str()) != 0) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_DUPLICATE_WORKSHEET_NAME, MSG_TO_SESSION, ERROR_MSG,
                                 {});
+        // Which worksheet holds the name and how to free it (a file just saved under that name
+        // gave the current worksheet its title).
+        const CmWorksheet* holder = mFindWorksheet(mGetWorkBook().mFindByTitle(sFileName.c_str()));
+        if (holder != nullptr)
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_WORKSHEET_HOLDS_FILE_NAME, MSG_TO_SESSION,
+                                    NOTE_MSG, {holder->mGetTitle().str()});
         return false;
     }
     return true;

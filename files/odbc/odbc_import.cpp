@@ -20,6 +20,7 @@
 #include "session/output_functions.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/end_of_command.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
 #include "worksheet/var_storage.h"
@@ -673,7 +674,14 @@ bool fetchRows(std::vector<Slot>& slots, INT4 rowStep) {
             sized = mResizeNumericCol(slot.target, row);
         if (!sized)
             return false;
-        mSetRCMissingCt(3, slot.target, slot.missing);
+        // Numbers beyond the worksheet's range (1.0E+18) become missing values with a note, as
+        // typed data do: such a number is no data and would print as no number.
+        if (slot.kind == KIND_NUMBER) {
+            mSetRCMissingCt(3, slot.target, -1);
+            mNoteLargeValuesConverted(slot.target, UpdateMissing(slot.target));
+        } else {
+            mSetRCMissingCt(3, slot.target, slot.missing);
+        }
         if (slot.kind >= KIND_DATE) {
             if (slot.kind == KIND_DATE || (slot.kind == KIND_DATE_TIME && slot.datePart && !slot.timePart))
                 g_TimeCls.mUseDatePattern();

@@ -173,15 +173,23 @@ bool isReplaceFileName(std::string_view name, std::string_view target) {
            isTemporarySuffix(name.substr(name.size() - 6));
 }
 
+bool isAnyReplaceFileName(std::string_view name) {
+    const std::size_t suffix = kReplaceFileMark.size() + 6;
+    return name.size() > suffix &&
+           name.substr(name.size() - suffix, kReplaceFileMark.size()) == kReplaceFileMark &&
+           isTemporarySuffix(name.substr(name.size() - 6));
+}
+
 int removeSaveLeftovers(const std::string& folder, const std::vector<std::string>& extensions,
-                        const std::vector<std::string>& targets) {
+                        const std::vector<std::string>& targets, bool anyReplaceFile) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr)
         return 0;
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        bool isTarget = false, isLeftover = isSaveTemporaryName(name, extensions);
+        bool isTarget = false, isLeftover = isSaveTemporaryName(name, extensions) ||
+                                            (anyReplaceFile && isAnyReplaceFileName(name));
         for (const std::string& target : targets) {
             isTarget = isTarget || name == target;
             isLeftover = isLeftover || isReplaceFileName(name, target);

@@ -43,10 +43,14 @@ bool isSaveTemporaryName(std::string_view name, const std::vector<std::string>& 
 // and 6 letters or digits.
 bool isReplaceFileName(std::string_view name, std::string_view target);
 
+// True for the name of a replace file of any target: "<name>.ksxnew-" and 6 letters or digits.
+bool isAnyReplaceFileName(std::string_view name);
+
 // Removes from `folder` the leftovers of interrupted saves: files of the names above (the
-// replace files of each name of `targets`) that removeUnlockedFile may remove. Files named in
-// `targets` are never removed. Returns the number removed.
+// replace files of each name of `targets`, or with `anyReplaceFile` those of every name) that
+// removeUnlockedFile may remove. Files named in `targets` are never removed. Returns the number
+// removed.
 int removeSaveLeftovers(const std::string& folder, const std::vector<std::string>& extensions,
-                        const std::vector<std::string>& targets = {});
+                        const std::vector<std::string>& targets = {}, bool anyReplaceFile = false);
 
 } // namespace host

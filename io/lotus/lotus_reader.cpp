@@ -6,10 +6,12 @@
 #include "io/excel/record_file.h"
 #include "io/io_formats.h"
 #include "io/lotus/lotus_numbers.h"
+#include "io/writer_support.h"
 
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kio {
@@ -43,8 +45,8 @@ int versionOf(RecordFile& file) {
 
 class LotusReader {
 public:
-    LotusReader(RecordFile& file, int version, EFILE_READ_FN read, INT4 user)
-        : m_file(file), m_version(version), m_read(read), m_user(user) {}
+    LotusReader(RecordFile& file, int version, EFILE_READ_FN read, INT4 user, std::string path)
+        : m_file(file), m_version(version), m_read(read), m_user(user), m_path(std::move(path)) {}
     INT2 run();
 
 private:
@@ -71,6 +73,7 @@ private:
     int m_version;
     EFILE_READ_FN m_read;
     INT4 m_user;
+    std::string m_path;
     _DATATYPE m_cell{};
     bool m_stacked = false;
     int64_t m_rowsPerSheet = 0;
@@ -273,8 +276,11 @@ INT2 LotusReader::run() {
     }
     while (true) {
         const RecordFile::Step step = m_file.next();
-        if (step == RecordFile::Step::End)
+        if (step == RecordFile::Step::End) {
+            // The end record (type 1) ends every whole file.
+            mNoteFileEndsEarly(m_path.c_str());
             return EFERR_NONE;
+        }
         if (step == RecordFile::Step::Failed)
             return EFERR_READ_WRITE;
         if (step == RecordFile::Step::Damaged)
@@ -311,7 +317,7 @@ INT2 ReadLotusWks(const char* path, EFILE_READ_FN read, INT4 user) {
     const int version = kio::versionOf(file);
     if (version == 0)
         return EFERR_INVALID_FILE_TYPE;
-    kio::LotusReader reader(file, version, read, user);
+    kio::LotusReader reader(file, version, read, user, path);
     return reader.run();
 }
 

@@ -3,9 +3,12 @@
 #include "io/excel/le_bytes.h"
 #include "io/excel/record_file.h"
 #include "io/io_formats.h"
+#include "io/writer_support.h"
 
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace kio {
 
@@ -43,8 +46,8 @@ bool isSpecialValue(const uint8_t* bytes) {
 
 class QuattroReader {
 public:
-    QuattroReader(RecordFile& file, QuattroVersion version, EFILE_READ_FN read, INT4 user)
-        : m_file(file), m_version(version), m_read(read), m_user(user) {}
+    QuattroReader(RecordFile& file, QuattroVersion version, EFILE_READ_FN read, INT4 user, std::string path)
+        : m_file(file), m_version(version), m_read(read), m_user(user), m_path(std::move(path)) {}
     INT2 run();
 
 private:
@@ -56,6 +59,8 @@ private:
     QuattroVersion m_version;
     EFILE_READ_FN m_read;
     INT4 m_user;
+    std::string m_path;
+    bool m_sawEnd = false;
     _DATATYPE m_cell{};
     int64_t m_columnOffset = 0;
     int64_t m_highestColumn = -1;
@@ -149,12 +154,17 @@ INT2 QuattroReader::record(uint16_t type, const uint8_t* p, std::size_t n) {
 INT2 QuattroReader::run() {
     while (true) {
         const RecordFile::Step step = m_file.next();
-        if (step == RecordFile::Step::End)
+        if (step == RecordFile::Step::End) {
+            // The end record (type 1) ends every whole file.
+            if (!m_sawEnd)
+                mNoteFileEndsEarly(m_path.c_str());
             return EFERR_NONE;
+        }
         if (step == RecordFile::Step::Failed)
             return EFERR_READ_WRITE;
         if (step == RecordFile::Step::Damaged)
             return EFERR_INVALID_FILE_TYPE;
+        m_sawEnd = m_sawEnd || m_file.type() == 0x0001;
         std::memset(&m_cell, 0, sizeof m_cell);
         if (INT2 code = record(m_file.type(), m_file.data(), m_file.size()); code != EFERR_NONE)
             return code;
@@ -189,7 +199,7 @@ INT2 ReadQuattroProWks(const char* path, EFILE_READ_FN read, INT4 user) {
     const kio::QuattroVersion version = kio::versionOf(file);
     if (version == kio::QPRO_NONE)
         return EFERR_INVALID_FILE_TYPE;
-    kio::QuattroReader reader(file, version, read, user);
+    kio::QuattroReader reader(file, version, read, user, path);
     return reader.run();
 }
 

@@ -123,4 +123,38 @@ TEST_F(SaveLeftoversTest, ProjectAndPortableSavesRemoveTheLeftoversOfTheirKinds)
     EXPECT_GT(fs::file_size(path("sheet.KSP")), 20u);
 }
 
+// What a first save of a new name killed part-way leaves: only temporary files (the name asked
+// for appears when the file is complete), which the next start-up removes whatever their name.
+TEST_F(SaveLeftoversTest, AKilledFirstSaveLeavesNoFileUnderItsNameAndStartUpRemovesItsLeftovers) {
+    ASSERT_TRUE(mSetNumericCell(1, 1, 4));
+    std::string written = path("fresh.KSW");
+    bool replaced = true;
+    ASSERT_TRUE(mMakeSafeSaveName(written, replaced));
+    EXPECT_FALSE(replaced);
+    EXPECT_NE(written, path("fresh.KSW"));
+    EXPECT_FALSE(fs::exists(path("fresh.KSW")));
+    host::releaseClaim(written, true);
+
+    killedSave(path("TMP0.KSW"));
+    write("fresh.KSW.ksxnew-Ab12Cd", std::string(1 << 20, 'p'));
+    killedSave(path("graph.png"));
+    for (const char* mine : {"notes.txt", "fresh.KSW.ksxnew-", "fresh.KSW.ksxnew-toolong1", "TMPA.KSW"})
+        write(mine);
+    // A save running elsewhere holds its replace file: it stays.
+    ASSERT_EQ(host::claimNewFile(path("busy.KSW")), 0);
+    const std::string busy = path("busy.KSW.ksxnew-XXXXXX");
+    std::string pattern = busy;
+    const int fd = ::mkstemp(pattern.data());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(host::tryLockFile(fd), 0);
+
+    mRemoveStaleSaveFiles(folder.string());
+    std::set<std::string> expected = {
+        "notes.txt", "fresh.KSW.ksxnew-", "fresh.KSW.ksxnew-toolong1",          "TMPA.KSW",
+        "graph.png", "busy.KSW",          fs::path(pattern).filename().string()};
+    EXPECT_EQ(names(), expected);
+    ::close(fd);
+    host::releaseClaim(path("busy.KSW"), true);
+}
+
 } // namespace

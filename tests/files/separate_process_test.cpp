@@ -14,9 +14,12 @@
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -227,6 +230,208 @@ TEST_F(SeparateProcessTest, WorksheetAndProjectComeBackWholeInAnotherProcess) {
     run({"RETRIEVE 'book'"});
     EXPECT_EQ(contents(*mGetCurrentWorksheet()), want);
     expectTypedTexts(*mGetCurrentWorksheet());
+}
+
+// Random worksheets: each column empty but named, numeric (with missing values and numbers of
+// every magnitude), text (blank, short and long texts) or dates; numeric and text constants,
+// a constant named but never given a value, and matrices. A child process types and saves each
+// one as a worksheet file, a portable worksheet and a project; this process reads all three back.
+class RandomWorksheet {
+public:
+    explicit RandomWorksheet(unsigned seed) : random_(seed) {}
+
+    struct Name {
+        INT4 kind, number;
+        std::string name;
+    };
+    // The variables named after the lines have run.
+    std::vector<Name> names;
+
+    std::vector<std::string> lines() {
+        std::vector<std::string> out;
+        const int columns = pick(1, 9);
+        for (int c = 1; c <= columns; ++c) {
+            const std::string name = "C" + std::to_string(c);
+            switch (pick(0, 4)) {
+            case 0: // named, no values
+                names.push_back({COLUMN_VARIABLE, c, "empty" + std::to_string(c)});
+                break;
+            case 1: {
+                out.push_back("SET " + name);
+                std::string line;
+                for (int r = pick(0, 12); r > 0; --r)
+                    line += " " + value();
+                out.push_back(line.empty() ? "*" : line);
+                out.push_back("END");
+                break;
+            }
+            case 2: {
+                out.push_back("TSET " + name);
+                std::string line;
+                for (int r = pick(1, 8); r > 0; --r)
+                    line += " \"" + text() + "\"";
+                out.push_back(line);
+                out.push_back("END");
+                break;
+            }
+            case 3:
+                out.push_back("DSET " + name + ";");
+                out.push_back("FORMAT (DT10 mm/dd/yyyy);");
+                out.push_back("DSTART '1/" + std::to_string(pick(1, 28)) + "/19" +
+                              std::to_string(pick(90, 99)) + "';");
+                out.push_back("DEND '12/31/" + std::to_string(1999 + pick(0, 3)) + "';");
+                out.push_back("MONT " + std::to_string(pick(1, 12)) + ".");
+                break;
+            default: // a named column of values
+                names.push_back({COLUMN_VARIABLE, c, "x" + std::to_string(c)});
+                out.push_back("SET " + name);
+                out.push_back(value() + " " + value());
+                out.push_back("END");
+                break;
+            }
+        }
+        for (int k = 1, constants = pick(0, 4); k <= constants; ++k) {
+            const std::string name = "K" + std::to_string(k);
+            switch (pick(0, 2)) {
+            case 0:
+                out.push_back("LET " + name + " = " + value());
+                break;
+            case 1:
+                out.push_back("LET " + name + " = \"" + text() + "\"");
+                break;
+            default:
+                names.push_back({CONSTANT_VARIABLE, k, "konst" + std::to_string(k)});
+                break;
+            }
+        }
+        for (int m = 1, matrices = pick(0, 2); m <= matrices; ++m) {
+            const int rows = pick(1, 4), cols = pick(1, 4);
+            out.push_back("READ " + std::to_string(rows) + " " + std::to_string(cols) + " M" +
+                          std::to_string(m));
+            for (int r = 0; r < rows; ++r) {
+                std::string line;
+                for (int c = 0; c < cols; ++c)
+                    line += " " + number(std::ldexp(pick(-1000000, 1000000), pick(-60, 60)));
+                out.push_back(line);
+            }
+            out.push_back("END");
+        }
+        return out;
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    // A number typed with 17 significant digits, or the missing value.
+    std::string value() {
+        if (pick(0, 9) == 0)
+            return "*";
+        const double mantissa = std::uniform_real_distribution<double>(-10.0, 10.0)(random_);
+        return number(mantissa * std::pow(10.0, pick(-300, 17)));
+    }
+
+    std::string text() {
+        static const char letters[] = "abcXYZ019 .,-";
+        std::string t;
+        for (int n = pick(0, 3) == 0 ? pick(9, 60) : pick(0, 8); n > 0; --n)
+            t += letters[pick(0, static_cast<int>(sizeof letters) - 2)];
+        return t;
+    }
+
+    std::mt19937 random_;
+};
+
+class RandomWorksheetTest : public SeparateProcessTest {
+protected:
+    // What a portable worksheet keeps: names, kinds, shapes and values, numbers to the ten
+    // significant digits of its number fields; no formats, no widths and no descriptions of
+    // variables.
+    static std::string portableContents(const CmWorksheet& w) {
+        std::ostringstream out;
+        const char* letters[] = {"", "", "K", "C", "M"};
+        for (INT4 kind : {CONSTANT_VARIABLE, COLUMN_VARIABLE, MATRIX_VARIABLE}) {
+            for (INT4 n = 1; n <= w.mGetSlotCount(kind); ++n) {
+                const CmVariable* v = w.mFindVariable(n, kind);
+                if (v == nullptr || !v->mIsInUse())
+                    continue;
+                const CmVariableData& d = v->cmVarData;
+                out << letters[kind] << n << " name '" << v->mGetName(true).str() << "' type "
+                    << d.mGeteDataType() << " rows " << d.mGetRowCt() << " cols " << d.mGetColCt() << "\n";
+                for (INT4 c = 1; c <= d.mGetColCt(); ++c)
+                    for (INT4 r = 1; r <= d.mGetRowCt(); ++r) {
+                        if (d.mGeteDataType() == TEXT_DATA) {
+                            // Its fields are blank-padded: blanks at the end of a text are not kept.
+                            CmString text;
+                            d.mGetTextString(r, c, text);
+                            std::string kept = text.str();
+                            kept.erase(kept.find_last_not_of(' ') + 1);
+                            out << "  '" << kept << "'\n";
+                        } else {
+                            // A three-digit exponent takes the place of the last digit.
+                            const double x = d.mGetNumeric(r, c);
+                            char value[40];
+                            std::snprintf(value, sizeof value, "%.9e", x);
+                            if (std::strlen(value) > (std::signbit(x) ? 16u : 15u))
+                                std::snprintf(value, sizeof value, "%.8e", x);
+                            out << "  " << value << "\n";
+                        }
+                    }
+            }
+        }
+        return out.str();
+    }
+    static std::string portableExpected() {
+        std::ifstream in("portable.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The child's part: type the worksheet, save it three ways, write down its contents.
+    bool typeAndSave(unsigned seed) {
+        // A fresh session: nothing of what this process opened before.
+        CommandSessionTest::TearDown();
+        CommandSessionTest::SetUp();
+        RandomWorksheet sheet(seed);
+        run(sheet.lines());
+        for (const RandomWorksheet::Name& n : sheet.names)
+            mGetCurrentWorksheet()->mSetVarLabel(n.kind, n.number, CmString(n.name.c_str()), false, false);
+        run({"SAVE 'book'", "SAVE 'book';", "PORTABLE.", "SAVE 'proj';", "PROJECT."});
+        std::ofstream("expected.txt") << contents(*mGetCurrentWorksheet());
+        std::ofstream("portable.txt") << portableContents(*mGetCurrentWorksheet());
+        return fs::exists("book.KSW") && fs::exists("book.KSP") && fs::exists("proj.KPJ");
+    }
+    bool saveInAnotherProcess(unsigned seed) {
+        const pid_t child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0)
+            ::_exit(typeAndSave(seed) ? 0 : 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+};
+
+TEST_F(RandomWorksheetTest, EveryFormReadsBackWhatAnotherProcessSaved) {
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        for (const char* file : {"book.KSW", "book.KSP", "proj.KPJ", "expected.txt", "portable.txt"})
+            fs::remove(file);
+        ASSERT_TRUE(saveInAnotherProcess(seed));
+        const std::string want = expected();
+        const std::string project = joined(run({"RETRIEVE 'proj';", "PROJECT."}));
+        EXPECT_EQ(contents(*mGetCurrentWorksheet()), want) << project;
+        run({"NEW"});
+        std::string session = joined(run({"RETRIEVE 'book'"}));
+        EXPECT_EQ(contents(*mGetCurrentWorksheet()), want) << session;
+        run({"NEW"});
+        session = joined(run({"RETRIEVE 'book';", "PORTABLE."}));
+        EXPECT_EQ(portableContents(*mGetCurrentWorksheet()), portableExpected()) << session;
+        // Nothing stays open to stand in the way of the next round.
+        CommandSessionTest::TearDown();
+        CommandSessionTest::SetUp();
+    }
 }
 
 } // namespace

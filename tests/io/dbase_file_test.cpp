@@ -5,6 +5,7 @@
 #include "files/conversion/io_binding.h"
 #include "io/io_formats.h"
 #include "io_test_support.h"
+#include "support/box_recorder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -90,6 +91,29 @@ TEST(DBaseReader, NumbersWithACommaAndDeletedRecords) {
     EXPECT_NE(read.find("0,0=31.0"), std::string::npos) << read;
 }
 
+// What is not read as plain data is told: records marked as deleted (read like the others) and
+// fields of a type that cannot be read (left out), once a read.
+TEST(DBaseReader, DeletedRecordsAndUnreadableFieldsAreTold) {
+    std::string bytes = kFromR;
+    bytes[0xa1] = '*';
+    bytes[32 * 4 + 11] = 'X'; // the type of the field "ok"
+    const std::string path = writeFile("told.dbf", bytes);
+    ksxtest::BoxRecorder boxes;
+    const std::string read = describeRead(path, true);
+    EXPECT_EQ(read.substr(0, 28), "code 0: 4,3=size 0,0='Age' 0") << read;
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "1 of the 3 records of this table are marked as deleted; they were read like the others.");
+    EXPECT_EQ(boxes.boxes[1].text, "Fields of a type that cannot be read were left out: ok (type X).");
+    boxes.boxes.clear();
+    received() = Received{};
+    _EFILEOPTIONS options{};
+    EXPECT_EQ(ReadDBaseFile(path.c_str(), keepCell, 0, &options, false), EFERR_NONE);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(describeRead(writeFile("plain.dbf", kFromR), true).starts_with("code 0"));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 _CINFO column(const char* name, TYPE type, INT4 width = 10) {
     _CINFO c{};
     std::snprintf(c.szName, sizeof c.szName, "%s", name);
@@ -149,6 +173,31 @@ TEST(DBaseWriter, WrittenTableReadsBack) {
     EXPECT_EQ(describeRead(path, true),
               "code 0: 4,3=size 0,0='X' 0,1='LABEL' 0,2='DAY' 1,0=1.50 1,1='abcde' 1,2='12/31/2000' 2,0=* "
               "2,1='b    ' 3,0=-2.0 3,1='     '");
+}
+
+// Numbers a numeric field cannot hold as they are (more than 5 decimals, or too wide for 19
+// characters) are counted and told once the table is written.
+TEST(DBaseWriter, NumbersTheFieldsChangeAreTold) {
+    columns() = {column("x", DT_REAL)};
+    table().rows = {{number(0.1)}, {number(1.0 / 3.0)}, {number(1e15)}, {number(-2.123456)}, {number(42)}};
+    _PREVIEWINFO state{};
+    state.u4Cols = 1;
+    _EFILEOPTIONS options{};
+    ksxtest::BoxRecorder boxes;
+    ASSERT_EQ(CreateDBaseFile(&mConversionTime(), scratchFile("told.dbf").c_str(), giveCell, 0, &options,
+                              &state, giveColumn),
+              EFERR_NONE);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "The numeric fields of a dBase table hold 19 characters with 5 decimals: 2 numbers "
+              "were rounded to 5 decimals, and 1 numbers too wide for the field were written "
+              "as asterisks (they read back as missing).");
+    boxes.boxes.clear();
+    table().rows = {{number(0.5)}, {number(-7)}};
+    ASSERT_EQ(CreateDBaseFile(&mConversionTime(), scratchFile("exact.dbf").c_str(), giveCell, 0, &options,
+                              &state, giveColumn),
+              EFERR_NONE);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST(DBaseWriter, FailuresLeaveNoFileAndKeepTheOldOne) {

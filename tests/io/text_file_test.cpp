@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 using namespace iotest;
 
 namespace {
@@ -174,10 +177,10 @@ TEST(TextWriter, LayoutOfTheWrittenFile) {
                     {ofKind(DT_EMPTY), number(-2)}};
     const std::string path = scratchFile("out.txt");
     ASSERT_EQ(CreateAscFile(&mConversionTime(), path.c_str(), giveCell, ',', 34, '.'), EFERR_NONE);
-    EXPECT_EQ(readFile(path), "\"name\",\"x\"\r\n\"a\",5.000000000e-001\r\n,-2.000000000e+000\r\n");
+    EXPECT_EQ(readFile(path), "\"name\",\"x\"\r\n\"a\",0.5\r\n,-2\r\n");
 
     ASSERT_EQ(CreateAscFile(&mConversionTime(), path.c_str(), giveCell, '\t', 10, ','), EFERR_NONE);
-    EXPECT_EQ(readFile(path), "name\tx\r\na\t5,000000000e-001\r\n\t-2,000000000e+000\r\n");
+    EXPECT_EQ(readFile(path), "name\tx\r\na\t0,5\r\n\t-2\r\n");
 }
 
 TEST(TextWriter, AFailedWriteKeepsTheOldFile) {
@@ -205,6 +208,64 @@ TEST(TextWriter, WrittenFileReadsBack) {
     EXPECT_DOUBLE_EQ(cells[2].u.dValue, 1.25);
     EXPECT_DOUBLE_EQ(cells[3].u.dValue, -3e-7);
     EXPECT_DOUBLE_EQ(cells[5].u.dValue, 1e300);
+}
+
+// Every digit of a number and every character of a text survive the file. The values R's
+// read.csv(header = FALSE, encoding = "UTF-8") takes from the file written here, as hexadecimal
+// doubles (R 4.2): the same bits as were written.
+TEST(TextWriter, NumbersAndTextsComeBackWhole) {
+    const double written[] = {0.1,
+                              1.0 / 3.0,
+                              -2.5e-300,
+                              1.7976931348623157e308,
+                              123456789.123456789,
+                              9007199254740994.0,
+                              -0.0,
+                              5e-324,
+                              6.02214076e23,
+                              1e-7};
+    const double fromR[] = {0x1.999999999999ap-4,
+                            0x1.5555555555555p-2,
+                            -0x1.ac9a7b3b7302fp-996,
+                            0x1.fffffffffffffp+1023,
+                            0x1.d6f34547e6b75p+26,
+                            0x1.0000000000001p+53,
+                            0x0p+0,
+                            0x0.0000000000001p-1022,
+                            0x1.fe185ca57c517p+78,
+                            0x1.ad7f29abcaf48p-24};
+    std::vector<_DATATYPE> row = {text("a \"q\" b"), text("caf\xE9")};
+    for (double v : written)
+        row.push_back(number(v));
+    table().rows = {row};
+    const std::string path = scratchFile("whole.csv");
+    ASSERT_EQ(CreateAscFile(&mConversionTime(), path.c_str(), giveCell, ',', 34, '.'), EFERR_NONE);
+    EXPECT_EQ(readFile(path), "\"a \"\"q\"\" b\",\"caf\xC3\xA9\",0.1,0.3333333333333333,-2.5e-300,"
+                              "1.7976931348623157e+308,123456789.12345679,9007199254740994,0,5e-324,"
+                              "6.02214076e+23,1e-07\r\n");
+    const std::vector<Field> fields = readFields(readFile(path), ',');
+    ASSERT_EQ(fields.size(), 12u) << describe(fields);
+    EXPECT_EQ(fields[0].text, "a \"q\" b");
+    EXPECT_EQ(fields[1].text, "caf\xE9");
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(fields[i + 2].value), std::bit_cast<uint64_t>(fromR[i])) << i;
+        EXPECT_EQ(fields[i + 2].value, written[i]) << i;
+    }
+}
+
+// A file another program wrote: UTF-8 texts (a byte-order mark first) become the internal text,
+// a file that is not UTF-8 is taken as Windows-1252, and a doubled delimiter is one delimiter.
+TEST(TextReader, EncodingsAndDoubledDelimiters) {
+    std::vector<Field> fields =
+        readFields("\xEF\xBB\xBF\"\xC3\xA9t\xC3\xA9\",\"say \"\"hi\"\"\",\"\"\"\"\r\n", ',');
+    ASSERT_EQ(fields.size(), 3u) << describe(fields);
+    EXPECT_EQ(fields[0].text, "\xE9t\xE9");
+    EXPECT_EQ(fields[0].col, 0);
+    EXPECT_EQ(fields[1].text, "say \"hi\"");
+    EXPECT_EQ(fields[2].text, "\"");
+    fields = readFields("\xE9t\xE9,1\r\n", ',');
+    ASSERT_EQ(fields.size(), 2u) << describe(fields);
+    EXPECT_EQ(fields[0].text, "\xE9t\xE9");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "files/workspace/workspace.h"
 #include "files/workspace/workspace_entry.h"
 #include "host/storage/storage.h"
+#include "host/sys/file_claims.h"
 #include "host/sys/temp_files.h"
 #include "session/history.h"
 #include "support/box_recorder.h"
@@ -218,12 +219,15 @@ TEST_F(ProjectFileTest, DefaultExtensionsCompareWithoutCase) {
     }
 }
 
-TEST_F(ProjectFileTest, ASafeNameIsTheTargetOrTheFirstFreeTemporaryName) {
+TEST_F(ProjectFileTest, ASafeNameIsTheFirstFreeTemporaryName) {
+    // A new file too is written under a temporary name: a killed save leaves no damaged file
+    // under the name asked for.
     std::string target = path("work.KPJ");
     bool replaced = true;
     ASSERT_TRUE(mMakeSafeSaveName(target, replaced));
     EXPECT_FALSE(replaced);
-    EXPECT_EQ(target, path("work.KPJ"));
+    EXPECT_EQ(target, path("TMP0.KPJ"));
+    host::releaseClaim(target, true);
     for (const char* name : {"work.KPJ", "TMP0.KPJ", "TMP1.KPJ"})
         std::ofstream(path(name)) << "x";
     target = path("work.KPJ");

@@ -180,6 +180,26 @@ TEST_F(LotusTest, DamagedFilesEndWithTheirCode) {
     EXPECT_FALSE(IsLotusWks(folder.file("text.wk1").c_str()));
 }
 
+// A file cut at a record boundary reads as far as it goes and says that it ends early; a whole
+// file says nothing.
+TEST_F(LotusTest, AFileWithoutItsEndRecordIsToldToEndEarly) {
+    std::string whole = wk3File({});
+    ASSERT_EQ(read(folder.write("whole.wk3", whole)), EFERR_NONE);
+    EXPECT_TRUE(boxes.boxes.empty());
+    whole.resize(whole.size() - 4); // the end record
+    const std::string path = folder.write("cut.wk3", whole);
+    sink.cells.clear();
+    ASSERT_EQ(read(path), EFERR_NONE);
+    EXPECT_EQ(sink.cells.size(), 4u);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "The file ends before its end record: it may have been cut short.  Only the values up to there "
+              "were read.");
+    // Once a conversion: the next pass of the same file says it no more.
+    ASSERT_EQ(read(path), EFERR_NONE);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
 TEST_F(LotusTest, WksWriterIsReadBack) {
     const std::string path = folder.file("out.wks");
     {
