@@ -22,6 +22,7 @@
 #include "stats/multivariate/register.h"
 #include "stats/nonparametric/register.h"
 #include "stats/regression/regress.h"
+#include "stats/reliability/dist_analysis.h"
 #include "stats/timeseries/register.h"
 
 void mRegisterAllCommands() {
@@ -38,6 +39,7 @@ void mRegisterAllCommands() {
     mRegisterRegressionCommands();
     mRegisterAnovaCommands();
     mRegisterNonparametricCommands();
+    mRegisterReliabilityCommands();
     mRegisterTimeSeriesCommands();
     mRegisterMultivariateCommands();
     mRegisterClusterCommands();
