@@ -20,6 +20,7 @@
 #include "stats/reliability/life_storage.h"
 #include "stats/reliability/life_tables.h"
 #include "stats/reliability/life_utilities.h"
+#include "stats/reliability/turnbull.h"
 #include "worksheet/access.h"
 
 #include <algorithm>
@@ -345,6 +346,31 @@ std::vector<LifeCase> timeOrder(std::vector<LifeCase> cases) {
     return cases;
 }
 
+// The Turnbull estimate of arbitrarily censored cases (raw times).
+TurnbullResult turnbullOf(const LifeProblemData& raw) {
+    TurnbullInput input;
+    input.cases = raw.fit.cases;
+    input.leftCount = raw.counts.left;
+    input.rightCount = raw.counts.right;
+    return mTurnbullEstimate(input);
+}
+
+// Probability plot points of arbitrarily censored data: the Turnbull survival after each
+// interval but the open last one, at the interval's upper end.
+LifePlotPoints turnbullPlotPoints(INT4 distribution, const LifeProblemData& raw) {
+    const TurnbullResult t = turnbullOf(raw);
+    LifePlotPoints points;
+    for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
+        const double p = 1.0 - t.survival[k];
+        if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
+            continue;
+        points.times.push_back(t.right[k]);
+        points.positions.push_back(distribution == LIFE_EXPONENTIAL ? -std::log(1.0 - p)
+                                                                    : mStdQuantileByCode(distribution, p));
+    }
+    return points;
+}
+
 // The parametric fit of one problem with its tables and storage; false after an error.
 bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw, LifeDamping& damping,
                 bool& headed) {
@@ -353,7 +379,9 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     const bool lastFixed = S.setParameter && !exponential;
     const double units = data.counts.total;
     const std::vector<LifeCase> ordered = timeOrder(raw.fit.cases);
-    const LifePlotPoints points = mRightPlotPositions(d, S.plotPositions, S.tiedPoints, ordered, units);
+    const LifePlotPoints points = S.startEnd
+                                      ? turnbullPlotPoints(d, raw)
+                                      : mRightPlotPositions(d, S.plotPositions, S.tiedPoints, ordered, units);
     if (points.times.empty() && !S.historical) {
         mQueueMessage(S.method == 1 ? 319 : 894, ERROR_MSG);
         return false;
@@ -452,6 +480,18 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
         std::vector<double> packed(fit.covariance.begin(),
                                    fit.covariance.begin() +
                                        std::min<std::size_t>(fit.covariance.size(), order * (order + 1) / 2));
+        // the Weibull and the exponential in their own form: shape, then scale
+        if (weibullForm) {
+            const double scale = mExpOrMissing(theta[0]);
+            const double seScale = mIsLifeMissing(scale) ? M : scale * se[0];
+            if (order == 1) {
+                packed = {seScale * seScale};
+            } else {
+                const double sigma = theta[1];
+                const double seShape = se[1] / (sigma * sigma);
+                packed = {seShape * seShape, -scale * fit.covariance[1] / (sigma * sigma), seScale * seScale};
+            }
+        }
         mStoreCovarianceMatrix(m, order, packed, false, {});
     }
     if (mGetErrorCount() > 0)
