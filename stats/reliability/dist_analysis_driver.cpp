@@ -639,6 +639,7 @@ void mRunDistributionAnalysis(INT4&) {
     mSetOutputSectionKind(S.startEnd ? (S.noParametric ? 15350 : 15300) : (S.noParametric ? 15150 : 15100));
     LifeDamping damping;
     const INT4 d = S.distribution;
+    std::vector<std::vector<LifeCase>> samples; // for the comparison of the survival curves
     for (INT4 h = 1; h <= problems; ++h) {
         const Problem& p = g_problems[h - 1];
         const LifeColumn start = mReadLifeColumn(p.start);
@@ -708,5 +709,13 @@ void mRunDistributionAnalysis(INT4&) {
             kaplanMeierProblem(h, raw);
         if (mGetErrorCount() > 0)
             return;
+        samples.push_back(timeOrder(raw.fit.cases));
+    }
+    if (S.detail > 0 && problems > 1 && !S.startEnd && (S.kaplanMeier || S.actuarial)) {
+        if (S.by == 0) {
+            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
+            mEchoPendingCommand();
+        }
+        mPutSurvivalComparison(mCompareSurvivalCurves(samples), S.detail);
     }
 }

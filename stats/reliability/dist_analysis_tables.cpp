@@ -1,5 +1,6 @@
 #include "stats/reliability/dist_analysis_tables.h"
 
+#include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -365,4 +367,144 @@ void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, 
         }
         mLineEnd();
     }
+}
+
+namespace {
+
+// U'V^-1 U over the first m components of the k by k matrix V, by Cholesky; missing when the
+// block is not positive definite.
+double scoreChiSquare(const std::vector<double>& u, const std::vector<double>& V, std::size_t k) {
+    const std::size_t m = k - 1;
+    std::vector<double> L(m * m, 0.0);
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t j = 0; j <= i; ++j) {
+            double s = V[i * k + j];
+            for (std::size_t q = 0; q < j; ++q)
+                s -= L[i * m + q] * L[j * m + q];
+            if (i == j) {
+                if (!(s > 0.0))
+                    return M;
+                L[i * m + i] = std::sqrt(s);
+            } else {
+                L[i * m + j] = s / L[j * m + j];
+            }
+        }
+    // solve L y = u; the statistic is y'y
+    double total = 0.0;
+    std::vector<double> y(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        double s = u[i];
+        for (std::size_t q = 0; q < i; ++q)
+            s -= L[i * m + q] * y[q];
+        y[i] = s / L[i * m + i];
+        total += y[i] * y[i];
+    }
+    return total;
+}
+
+void putSampleHeader(std::size_t k) {
+    mLinePutText("Variable");
+    for (std::size_t j = 1; j <= k; ++j)
+        mLinePutInteger(static_cast<INT4>(j), 12);
+    mLineEnd();
+}
+
+} // namespace
+
+SurvivalComparison mCompareSurvivalCurves(const std::vector<std::vector<LifeCase>>& samples) {
+    SurvivalComparison c;
+    const std::size_t k = samples.size();
+    std::vector<double> pooled;
+    for (const auto& s : samples)
+        for (const LifeCase& x : s)
+            if (x.kind == LIFE_EXACT)
+                pooled.push_back(x.start);
+    std::sort(pooled.begin(), pooled.end());
+    const double tau = mArrayTolerance(pooled);
+    const auto near = [tau](double a, double t) { return std::fabs(a - t) <= 1e-12 * std::fabs(a) + tau; };
+    for (INT4 kind = 0; kind < 2; ++kind) {
+        c.u[kind].assign(k, 0.0);
+        c.v[kind].assign(k * k, 0.0);
+    }
+    for (std::size_t i = 0; i < pooled.size(); ++i) {
+        if (i > 0 && !(pooled[i] > pooled[i - 1]))
+            continue;
+        const double t = pooled[i];
+        std::vector<double> d(k, 0.0), n(k, 0.0);
+        double D = 0.0, N = 0.0;
+        for (std::size_t j = 0; j < k; ++j) {
+            for (const LifeCase& x : samples[j]) {
+                if (x.kind == LIFE_EXACT && near(x.start, t))
+                    d[j] += x.count;
+                if (x.start >= t || near(x.start, t))
+                    n[j] += x.count;
+            }
+            D += d[j];
+            N += n[j];
+        }
+        if (N <= 0.0)
+            continue;
+        for (INT4 kind = 0; kind < 2; ++kind) {
+            const double w = kind == 0 ? 1.0 : N;
+            for (std::size_t j = 0; j < k; ++j)
+                c.u[kind][j] += w * (d[j] - D * n[j] / N);
+            if (N > 1.0) {
+                const double f = w * w * (N - D) * D / ((N - 1.0) * N * N);
+                for (std::size_t j = 0; j < k; ++j)
+                    for (std::size_t l = 0; l < k; ++l)
+                        c.v[kind][j * k + l] += j == l ? f * n[j] * (N - n[j]) : -f * n[j] * n[l];
+            }
+        }
+    }
+    for (INT4 kind = 0; kind < 2; ++kind) {
+        c.statistic[kind] = scoreChiSquare(c.u[kind], c.v[kind], k);
+        if (!mIsLifeMissing(c.statistic[kind]))
+            c.p[kind] = mChiSqUpperTail(static_cast<INT4>(k - 1), c.statistic[kind]);
+    }
+    return c;
+}
+
+void mPutSurvivalComparison(const SurvivalComparison& c, INT4 detail) {
+    if (detail < 1)
+        return;
+    const std::size_t k = c.u[0].size();
+    line("Comparison of Survival Curves");
+    mLineEnd();
+    if (detail >= 3)
+        for (INT4 kind = 0; kind < 2; ++kind) {
+            const char* name = kind == 0 ? "Log-Rank" : "Wilcoxon";
+            line(std::string(name) + " Statistic");
+            putSampleHeader(k);
+            mLineSkip(10);
+            for (double x : c.u[kind]) {
+                putChosen(x, 10);
+                mLineSkip(2);
+            }
+            mLineEnd();
+            mLineEnd();
+            line(std::string("Variance/Covariance of ") + name + " Statistic");
+            putSampleHeader(k);
+            for (std::size_t i = 0; i < k; ++i) {
+                mLinePutInteger(static_cast<INT4>(i + 1), 2);
+                mLineSkip(8);
+                for (std::size_t j = 0; j < k; ++j) {
+                    putChosen(c.v[kind][i * k + j], 10);
+                    mLineSkip(2);
+                }
+                mLineEnd();
+            }
+            mLineEnd();
+        }
+    line("Test Statistics");
+    line("Method    Chi-Square    DF    P-Value");
+    for (INT4 kind = 0; kind < 2; ++kind) {
+        mLinePutText(kind == 0 ? "Log-Rank  " : "Wilcoxon  ");
+        putChosen(c.statistic[kind], 10);
+        mLineSkip(2);
+        mLinePutInteger(static_cast<INT4>(k - 1), 4);
+        mLineSkip(5);
+        mLinePutFixed(c.p[kind], 6, 4);
+        mLineEnd();
+    }
+    mLineEnd();
 }

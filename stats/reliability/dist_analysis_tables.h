@@ -40,3 +40,14 @@ KaplanMeierResult mKaplanMeier(const std::vector<LifeCase>& cases, double units)
 void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, double confidence, double z);
 // lower = max(p - z se, 0), upper = min(p + z se, 1); missing when p or se is.
 void mNormalProbabilityLimits(double p, double se, double z, double& lower, double& upper);
+
+// The log-rank (kind 1) and Wilcoxon (kind 2) comparison of the survival curves of k samples,
+// each given by its exact and right-censored cases in time order (raw times).
+struct SurvivalComparison {
+    std::vector<double> u[2]; // scores
+    std::vector<double> v[2]; // k by k covariance, row-major
+    double statistic[2] = {kMissingValue, kMissingValue};
+    double p[2] = {kMissingValue, kMissingValue};
+};
+SurvivalComparison mCompareSurvivalCurves(const std::vector<std::vector<LifeCase>>& samples);
+void mPutSurvivalComparison(const SurvivalComparison& c, INT4 detail);
