@@ -627,6 +627,42 @@ void kaplanMeierProblem(INT4 h, const LifeProblemData& raw) {
     storeValues(entry(S.htim, h - 1), km.times);
 }
 
+// The Turnbull estimate of one problem: its tables and storage (the open last interval left
+// out).
+void turnbullProblem(INT4 h, const LifeProblemData& raw) {
+    const TurnbullResult t = turnbullOf(raw);
+    if (mGetErrorCount() > 0)
+        return;
+    if (S.detail > 0) {
+        mLinePutText("Nonparametric Estimates");
+        mLineEnd();
+        mLineEnd();
+    }
+    mPutTurnbullTables(S.side, S.detail, t.left, t.right, t.p, t.se, t.survival, t.survivalSe, S.confidence,
+                       S.z);
+    const std::size_t count = t.survival.empty() ? 0 : t.survival.size() - 1;
+    std::vector<double> times, survival, se, lower, upper;
+    for (std::size_t k = 0; k < count; ++k) {
+        double lo, hi;
+        mNormalProbabilityLimits(t.survival[k], t.survivalSe[k], S.z, lo, hi);
+        times.push_back(t.right[k]);
+        survival.push_back(t.survival[k]);
+        se.push_back(t.survivalSe[k]);
+        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
+        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
+    }
+    const INT4 problems = static_cast<INT4>(g_problems.size());
+    storeValues(entry(S.surv, h - 1), survival);
+    storeValues(entry(S.stim, h - 1), times);
+    storeValues(entry(S.sesu, h - 1), se);
+    if (S.side == LIFE_TWO_SIDED) {
+        storeValues(entry(S.clsu, h - 1), lower);
+        storeValues(entry(S.clsu, h - 1 + problems), upper);
+    } else {
+        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? lower : upper);
+    }
+}
+
 } // namespace
 
 void mRunDistributionAnalysis(INT4&) {
@@ -707,6 +743,8 @@ void mRunDistributionAnalysis(INT4&) {
             return;
         if (S.kaplanMeier && !S.startEnd)
             kaplanMeierProblem(h, raw);
+        if (S.turnbull && S.startEnd)
+            turnbullProblem(h, raw);
         if (mGetErrorCount() > 0)
             return;
         samples.push_back(timeOrder(raw.fit.cases));

@@ -508,3 +508,62 @@ void mPutSurvivalComparison(const SurvivalComparison& c, INT4 detail) {
     }
     mLineEnd();
 }
+
+void mPutSurvivalTable(INT4 side, std::size_t first, std::size_t last, double confidence,
+                       const std::vector<double>& times, const std::vector<double>& survival,
+                       const std::vector<double>& se, double z) {
+    if (first <= last && last < times.size()) {
+        mLinePutText("               Survival    Standard   ");
+        putLevelHeading(side, confidence);
+        mLinePutText(side == LIFE_TWO_SIDED     ? "      Time  Probability       Error     Lower     Upper"
+                     : side == LIFE_LOWER_BOUND ? "      Time  Probability       Error          Lower"
+                                                : "      Time  Probability       Error          Upper");
+        mLineEnd();
+        for (std::size_t k = first; k <= last; ++k) {
+            double lower, upper;
+            mNormalProbabilityLimits(survival[k], se[k], z, lower, upper);
+            putChosen(times[k], 10);
+            mLineSkip(7);
+            mLinePutFixed(survival[k], 6, 4);
+            mLineSkip(6);
+            mLinePutFixed(se[k], 6, 4);
+            if (side == LIFE_TWO_SIDED) {
+                mLineSkip(4);
+                mLinePutFixed(lower, 6, 4);
+                mLineSkip(4);
+                mLinePutFixed(upper, 6, 4);
+            } else {
+                mLineSkip(9);
+                mLinePutFixed(side == LIFE_LOWER_BOUND ? lower : upper, 6, 4);
+            }
+            mLineEnd();
+        }
+    }
+    mLineEnd();
+}
+
+void mPutTurnbullTables(INT4 side, INT4 detail, const std::vector<double>& lower,
+                        const std::vector<double>& upper, const std::vector<double>& p,
+                        const std::vector<double>& pSe, const std::vector<double>& survival,
+                        const std::vector<double>& survivalSe, double confidence, double z) {
+    if (detail < 2 || lower.empty())
+        return;
+    line("Turnbull Estimates");
+    mLineEnd();
+    line("         Interval        Probability    Standard");
+    line("     Lower       Upper    of Failure       Error");
+    for (std::size_t k = 0; k < lower.size(); ++k) {
+        // minus infinity and plus infinity show as missing
+        putChosen(std::fabs(lower[k]) < M ? lower[k] : M, 10);
+        mLineSkip(2);
+        putChosen(k < upper.size() && std::fabs(upper[k]) < M ? upper[k] : M, 10);
+        mLineSkip(8);
+        mLinePutFixed(p[k], 6, 4);
+        mLineSkip(6);
+        mLinePutFixed(k < pSe.size() ? pSe[k] : M, 6, 4);
+        mLineEnd();
+    }
+    mLineEnd();
+    if (lower.size() >= 2)
+        mPutSurvivalTable(side, 0, lower.size() - 2, confidence, upper, survival, survivalSe, z);
+}

@@ -51,3 +51,13 @@ struct SurvivalComparison {
 };
 SurvivalComparison mCompareSurvivalCurves(const std::vector<std::vector<LifeCase>>& samples);
 void mPutSurvivalComparison(const SurvivalComparison& c, INT4 detail);
+
+// The survival table of a nonparametric estimate (rows first..last, from 0) and the Turnbull
+// tables (from output level 2).
+void mPutSurvivalTable(INT4 side, std::size_t first, std::size_t last, double confidence,
+                       const std::vector<double>& times, const std::vector<double>& survival,
+                       const std::vector<double>& se, double z);
+void mPutTurnbullTables(INT4 side, INT4 detail, const std::vector<double>& lower,
+                        const std::vector<double>& upper, const std::vector<double>& p,
+                        const std::vector<double>& pSe, const std::vector<double>& survival,
+                        const std::vector<double>& survivalSe, double confidence, double z);
