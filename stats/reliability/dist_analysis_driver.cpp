@@ -6,6 +6,7 @@
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "session/output_titles.h"
 #include "stats/reliability/dist_analysis.h"
@@ -55,6 +56,12 @@ struct Problem {
     std::string byCaption;
 };
 std::vector<Problem> g_problems;
+
+// Each problem's internal estimates and packed covariance, for the tests on the parameters.
+struct ProblemEstimates {
+    std::vector<double> theta, covariance;
+};
+std::vector<ProblemEstimates> g_estimates;
 
 std::string numberText(double v) {
     char buffer[40];
@@ -262,6 +269,10 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     if (!formProblems())
         return false;
     problems = static_cast<INT4>(g_problems.size());
+    if (problems > 1 && S.common && !S.noParametric) {
+        mPutErrorLine("A common shape or scale parameter across problems is not available.");
+        return false;
+    }
     if (problems == 1 && (S.tess || S.tesl)) {
         mPutErrorLine("Do not test the equality of parameters with only one problem.");
         return false;
@@ -429,6 +440,7 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     if (lastFixed)
         se.back() = M;
     LifeFittedModel fitted{d, theta, fit.covariance, false};
+    g_estimates.push_back({theta, fit.covariance});
     if (lastFixed) // the scale is known: the covariance of the location alone
         fitted.covariance.resize(1);
     const double ad = mAndersonDarling(fitted, points, units);
@@ -663,6 +675,97 @@ void turnbullProblem(INT4 h, const LifeProblemData& raw) {
     }
 }
 
+void putValue(double v) {
+    mLinePutFixed(v, 0, mChooseDecimals(v, 7));
+}
+
+void putChiSquare(const WaldResult& w) {
+    mLineEnd();
+    if (w.failed) {
+        mQueueMessage(888, NOTE_MSG);
+        mFlushMessages();
+    } else {
+        mLinePutText(" Chi-Square    DF      P");
+        mLineEnd();
+        mPrintLabelledCount(w.statistic, w.df, w.p);
+    }
+    mLineEnd();
+}
+
+// The Wald tests of the parameters against values and of their equality across the problems,
+// on (mu, ln sigma) of each problem.
+void testParameters() {
+    const INT4 d = S.distribution;
+    const bool weibull = d == LIFE_WEIBULL, scaleFirst = d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL;
+    const std::size_t p = S.setParameter || d == LIFE_EXPONENTIAL ? 1 : 2;
+    const std::size_t k = g_estimates.size(), n = p * k;
+    std::vector<double> theta(n, 0.0), V(n * n, 0.0);
+    for (std::size_t j = 0; j < k; ++j) {
+        const ProblemEstimates& e = g_estimates[j];
+        const std::size_t b = p * j;
+        theta[b] = e.theta[0];
+        V[b * n + b] = e.covariance[0];
+        if (p == 2) {
+            const double sigma = e.theta[1];
+            theta[b + 1] = mSafeLn(sigma);
+            V[b * n + b + 1] = V[(b + 1) * n + b] = e.covariance[1] / sigma;
+            V[(b + 1) * n + b + 1] = e.covariance[2] / (sigma * sigma);
+        }
+    }
+    const auto row = [n](std::size_t a, double x, std::size_t b2 = 0, double y = 0.0) {
+        std::vector<double> r(n, 0.0);
+        r[a] = x;
+        if (y != 0.0)
+            r[b2] = y;
+        return r;
+    };
+    const double second = !S.tvssGiven ? 0.0 : weibull ? mSafeLn(1.0 / S.tvss) : mSafeLn(S.tvss);
+    const double first = S.tvslGiven && scaleFirst ? mSafeLn(S.tvsl) : S.tvsl;
+    std::vector<std::vector<double>> L;
+    std::vector<double> c;
+    if (S.tvssGiven || S.tvslGiven) {
+        if (S.tvslGiven)
+            for (std::size_t j = 0; j < k; ++j)
+                L.push_back(row(p * j, 1.0)), c.push_back(first);
+        if (S.tvssGiven && p == 2)
+            for (std::size_t j = 0; j < k; ++j)
+                L.push_back(row(p * j + 1, 1.0)), c.push_back(second);
+        if (S.tvssGiven && S.tvslGiven) {
+            mLinePutText(weibull ? "Test for Shape and Scale Equal to "
+                                 : "Test for Scale and Location Equal to ");
+            putValue(S.tvss);
+            mLinePutText(" and ");
+            putValue(S.tvsl);
+        } else if (S.tvssGiven) {
+            mLinePutText(weibull ? "Test for Shape Equal to " : "Test for Scale Equal to ");
+            putValue(S.tvss);
+        } else {
+            mLinePutText(scaleFirst ? "Test for Scale Equal to " : "Test for Location Equal to ");
+            putValue(S.tvsl);
+        }
+        putChiSquare(mWaldTest(theta, V, L, c));
+    }
+    if (S.tess || S.tesl) {
+        L.clear();
+        c.clear();
+        if (S.tesl)
+            for (std::size_t j = 0; j + 1 < k; ++j)
+                L.push_back(row(p * j, 1.0, p * (j + 1), -1.0)), c.push_back(0.0);
+        if (S.tess && p == 2)
+            for (std::size_t j = 0; j + 1 < k; ++j)
+                L.push_back(row(p * j + 1, 1.0, p * (j + 1) + 1, -1.0)), c.push_back(0.0);
+        if (S.tess && S.tesl)
+            mLinePutText(weibull ? "Test for Equal Shape and Scale Parameters"
+                                 : "Test for Equal Scale and Location Parameters");
+        else if (S.tess)
+            mLinePutText(weibull ? "Test for Equal Shape Parameters" : "Test for Equal Scale Parameters");
+        else
+            mLinePutText(scaleFirst ? "Test for Equal Scale Parameters"
+                                    : "Test for Equal Location Parameters");
+        putChiSquare(mWaldTest(theta, V, L, c));
+    }
+}
+
 } // namespace
 
 void mRunDistributionAnalysis(INT4&) {
@@ -674,6 +777,7 @@ void mRunDistributionAnalysis(INT4&) {
         return;
     mSetOutputSectionKind(S.startEnd ? (S.noParametric ? 15350 : 15300) : (S.noParametric ? 15150 : 15100));
     LifeDamping damping;
+    g_estimates.clear();
     const INT4 d = S.distribution;
     std::vector<std::vector<LifeCase>> samples; // for the comparison of the survival curves
     for (INT4 h = 1; h <= problems; ++h) {
@@ -748,6 +852,14 @@ void mRunDistributionAnalysis(INT4&) {
         if (mGetErrorCount() > 0)
             return;
         samples.push_back(timeOrder(raw.fit.cases));
+    }
+    if (!S.noParametric && (S.tvssGiven || S.tvslGiven || S.tess || S.tesl) &&
+        static_cast<INT4>(g_estimates.size()) == problems) {
+        if (S.by == 0) {
+            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
+            mEchoPendingCommand();
+        }
+        testParameters();
     }
     if (S.detail > 0 && problems > 1 && !S.startEnd && (S.kaplanMeier || S.actuarial)) {
         if (S.by == 0) {

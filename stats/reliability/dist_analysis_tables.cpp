@@ -369,12 +369,10 @@ void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, 
     }
 }
 
-namespace {
+namespace {} // namespace
 
-// U'V^-1 U over the first m components of the k by k matrix V, by Cholesky; missing when the
-// block is not positive definite.
-double scoreChiSquare(const std::vector<double>& u, const std::vector<double>& V, std::size_t k) {
-    const std::size_t m = k - 1;
+double mQuadraticInverse(const std::vector<double>& u, const std::vector<double>& V, std::size_t k,
+                         std::size_t m) {
     std::vector<double> L(m * m, 0.0);
     for (std::size_t i = 0; i < m; ++i)
         for (std::size_t j = 0; j <= i; ++j) {
@@ -401,6 +399,8 @@ double scoreChiSquare(const std::vector<double>& u, const std::vector<double>& V
     }
     return total;
 }
+
+namespace {
 
 void putSampleHeader(std::size_t k) {
     mLinePutText("Variable");
@@ -457,7 +457,7 @@ SurvivalComparison mCompareSurvivalCurves(const std::vector<std::vector<LifeCase
         }
     }
     for (INT4 kind = 0; kind < 2; ++kind) {
-        c.statistic[kind] = scoreChiSquare(c.u[kind], c.v[kind], k);
+        c.statistic[kind] = mQuadraticInverse(c.u[kind], c.v[kind], k, k - 1);
         if (!mIsLifeMissing(c.statistic[kind]))
             c.p[kind] = mChiSqUpperTail(static_cast<INT4>(k - 1), c.statistic[kind]);
     }
@@ -566,4 +566,26 @@ void mPutTurnbullTables(INT4 side, INT4 detail, const std::vector<double>& lower
     mLineEnd();
     if (lower.size() >= 2)
         mPutSurvivalTable(side, 0, lower.size() - 2, confidence, upper, survival, survivalSe, z);
+}
+
+WaldResult mWaldTest(const std::vector<double>& theta, const std::vector<double>& V,
+                     const std::vector<std::vector<double>>& L, const std::vector<double>& c) {
+    WaldResult w;
+    const std::size_t n = theta.size(), r = L.size();
+    std::vector<double> u(r, 0.0), A(r * r, 0.0);
+    for (std::size_t i = 0; i < r; ++i) {
+        u[i] = -c[i];
+        for (std::size_t a = 0; a < n; ++a)
+            u[i] += L[i][a] * theta[a];
+        for (std::size_t j = 0; j < r; ++j)
+            for (std::size_t a = 0; a < n; ++a)
+                for (std::size_t b = 0; b < n; ++b)
+                    A[i * r + j] += L[i][a] * V[a * n + b] * L[j][b];
+    }
+    w.df = static_cast<INT4>(r);
+    w.statistic = r == 0 ? M : mQuadraticInverse(u, A, r, r);
+    w.failed = mIsLifeMissing(w.statistic);
+    if (!w.failed)
+        w.p = mChiSqUpperTail(w.df, w.statistic);
+    return w;
 }

@@ -61,3 +61,17 @@ void mPutTurnbullTables(INT4 side, INT4 detail, const std::vector<double>& lower
                         const std::vector<double>& upper, const std::vector<double>& p,
                         const std::vector<double>& pSe, const std::vector<double>& survival,
                         const std::vector<double>& survivalSe, double confidence, double z);
+
+// u'A^-1 u over the first m components of the k by k matrix A (row-major), by Cholesky; missing
+// when that block is not positive definite.
+double mQuadraticInverse(const std::vector<double>& u, const std::vector<double>& A, std::size_t k,
+                         std::size_t m);
+
+// The Wald test of L theta = c with theta's covariance V (n by n, row-major).
+struct WaldResult {
+    double statistic = kMissingValue, p = kMissingValue;
+    INT4 df = 0;
+    bool failed = true;
+};
+WaldResult mWaldTest(const std::vector<double>& theta, const std::vector<double>& V,
+                     const std::vector<std::vector<double>>& L, const std::vector<double>& c);
