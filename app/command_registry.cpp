@@ -23,6 +23,7 @@
 #include "stats/multivariate/register.h"
 #include "stats/nonparametric/register.h"
 #include "stats/regression/regress.h"
+#include "stats/reliability/dist_analysis.h"
 #include "stats/timeseries/register.h"
 
 void mRegisterAllCommands() {
@@ -39,6 +40,7 @@ void mRegisterAllCommands() {
     mRegisterRegressionCommands();
     mRegisterAnovaCommands();
     mRegisterNonparametricCommands();
+    mRegisterReliabilityCommands();
     mRegisterTimeSeriesCommands();
     mRegisterMultivariateCommands();
     mRegisterClusterCommands();

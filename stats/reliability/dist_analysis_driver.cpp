@@ -1,0 +1,871 @@
+// The driver of LTES and LTAB: the settings check, then per problem the data, the parametric fit
+// and its tables, the nonparametric estimates, and the storage of results.
+#include "base/missing_value.h"
+#include "command/output_section.h"
+#include "command/session_loop.h"
+#include "numeric/dist_front_ends.h"
+#include "numeric/guarded.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "session/output_titles.h"
+#include "stats/reliability/dist_analysis.h"
+#include "stats/reliability/dist_analysis_tables.h"
+#include "stats/reliability/life_characteristics.h"
+#include "stats/reliability/life_engine.h"
+#include "stats/reliability/life_headings.h"
+#include "stats/reliability/life_percentiles.h"
+#include "stats/reliability/life_reading.h"
+#include "stats/reliability/life_services.h"
+#include "stats/reliability/life_start_values.h"
+#include "stats/reliability/life_storage.h"
+#include "stats/reliability/life_tables.h"
+#include "stats/reliability/life_utilities.h"
+#include "stats/reliability/turnbull.h"
+#include "worksheet/access.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+DistAnalysisSettings& S = g_DistAnalysisSettings;
+constexpr double M = kMissingValue;
+
+void twoLines(std::string_view first, std::string_view second) {
+    mPutErrorLine(first.substr(10));
+    mLinePutText(second);
+    mLineEnd();
+}
+
+bool positiveDistribution(INT4 d) {
+    return d == LIFE_LOGNORMAL || d == LIFE_LOGNORMAL10 || d == LIFE_LOGLOGISTIC || d == LIFE_WEIBULL ||
+           d == LIFE_EXPONENTIAL;
+}
+
+bool nonparametricChosen() {
+    return S.kaplanMeier || S.actuarial || S.turnbull;
+}
+
+// The problems: per problem its columns and, with BY, its rows.
+struct Problem {
+    INT4 start = 0, end = 0;
+    std::vector<INT4> rows; // empty: every row
+    std::string byCaption;
+};
+std::vector<Problem> g_problems;
+
+// Each problem's internal estimates and packed covariance, for the tests on the parameters.
+struct ProblemEstimates {
+    std::vector<double> theta, covariance;
+};
+std::vector<ProblemEstimates> g_estimates;
+
+std::string numberText(double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.*g", 7, v);
+    return buffer;
+}
+
+bool formProblems() {
+    g_problems.clear();
+    const INT4 nv = static_cast<INT4>(S.variables.size());
+    if (S.startEnd && nv % 2 != 0) {
+        mPutErrorLine("Use the same number of start and end variables.");
+        return false;
+    }
+    const INT4 pairs = S.startEnd ? nv / 2 : nv;
+    std::vector<INT4> rows;
+    for (INT4 v : S.variables)
+        rows.push_back(mGetRCRowCt(3, v));
+    if (S.startEnd)
+        for (INT4 k = 0; k < pairs; ++k)
+            if (rows[k] != rows[k + pairs]) {
+                mPutErrorLine("Start and end variables must be equal in length.");
+                return false;
+            }
+    if (S.by == 0) {
+        for (INT4 k = 0; k < pairs; ++k)
+            g_problems.push_back({S.variables[k], S.startEnd ? S.variables[k + pairs] : 0, {}, {}});
+        return true;
+    }
+    if (mGetRCRowCt(3, S.by) != rows[0]) {
+        mPutErrorLine(S.startEnd ? "By variable must be same length as start and end variables."
+                                 : "By variable must be same length as variable.");
+        return false;
+    }
+    const LifeColumn by = mReadLifeColumn(S.by);
+    std::vector<INT4> present;
+    for (INT4 r = 1; r <= by.rows(); ++r)
+        if (!by.missingAt(r))
+            present.push_back(r);
+    if (present.empty()) {
+        mPutErrorLine("All values are missing in BY variable.");
+        return false;
+    }
+    const auto less = [&](INT4 a, INT4 b) {
+        return by.text ? by.texts[a - 1] < by.texts[b - 1] : by.numbers[a - 1] < by.numbers[b - 1];
+    };
+    const auto same = [&](INT4 a, INT4 b) { return !less(a, b) && !less(b, a); };
+    std::vector<INT4> sorted = present;
+    std::stable_sort(sorted.begin(), sorted.end(), less);
+    const std::string name = mTitleColumnName(S.by);
+    for (std::size_t i = 0; i < sorted.size();) {
+        Problem p{S.variables[0], S.startEnd ? S.variables[1] : 0, {}, {}};
+        std::size_t j = i;
+        while (j < sorted.size() && same(sorted[i], sorted[j]))
+            p.rows.push_back(sorted[j++]);
+        std::sort(p.rows.begin(), p.rows.end());
+        const INT4 r = sorted[i];
+        p.byCaption = name + " = " + (by.text ? by.texts[r - 1] : numberText(by.numbers[r - 1]));
+        g_problems.push_back(p);
+        i = j;
+    }
+    return true;
+}
+
+bool checkColumnsFor(const std::vector<INT4>& columns, const std::string& word, const std::string& Word) {
+    if (columns.empty())
+        return true;
+    const INT4 problems = static_cast<INT4>(g_problems.size());
+    if (!mCheckOneColumnPerProblem(static_cast<INT4>(columns.size()), S.by != 0, problems, word))
+        return false;
+    std::vector<INT4> columnRows, variableRows;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        columnRows.push_back(mGetRCRowCt(3, columns[k]));
+        variableRows.push_back(mGetRCRowCt(3, g_problems[std::min(k, g_problems.size() - 1)].start));
+    }
+    return mCheckColumnLengths(columnRows, variableRows, Word);
+}
+
+} // namespace
+
+bool mCheckDistAnalysisSettings(INT4& problems) {
+    const INT4 d = S.distribution;
+    const bool parametric = !S.noParametric;
+    S.historical = !S.starts.empty() && S.maxIterations == 0;
+    if (d < 1 || d > 8) {
+        mPutErrorLine("Specify a distribution code from 1 to 8.");
+        return false;
+    }
+    if (S.method != 1 && S.method != 2) {
+        mPutErrorLine("Specify an estimation method of 1 or 2.");
+        return false;
+    }
+    if (parametric && positiveDistribution(d)) {
+        if (S.xminGiven && S.xmin < 0.0) {
+            mPutErrorLine("Minimum X scale must be >= 0 for this distribution.");
+            return false;
+        }
+        if (!(S.xmin > 1e-52))
+            S.xmin = 1e-52;
+        if (S.xmaxGiven && !(S.xmax > 0.0)) {
+            mPutErrorLine("Maximum X scale must be > 0 for this distribution.");
+            return false;
+        }
+    }
+    if (nonparametricChosen()) {
+        if (S.xminGiven && S.xmin < 0.0) {
+            mPutErrorLine("Minimum X scale must be >= 0 for nonparametric analysis.");
+            return false;
+        }
+        if (S.xmaxGiven && !(S.xmax > 0.0)) {
+            mPutErrorLine("Maximum X scale must be > 0 for nonparametric analysis.");
+            return false;
+        }
+    }
+    if (S.xminGiven && S.xmaxGiven && !(S.xmin < S.xmax)) {
+        mQueueMessage(839, ERROR_MSG);
+        return false;
+    }
+    if (S.method == 2) {
+        if (!S.starts.empty() && S.maxIterations > 0) {
+            twoLines("* ERROR * Do not specify starting estimates",
+                     "        * with least squares estimation.");
+            return false;
+        }
+        if (S.iterGiven && (S.starts.empty() || S.maxIterations > 0)) {
+            twoLines("* ERROR * Do not specify the maximum number of iterations",
+                     "        * with least squares estimation.");
+            return false;
+        }
+    }
+    if (S.setParameter && S.common) {
+        twoLines("* ERROR * Either set the shape or scale parameter or",
+                 "        * assume a common shape or scale parameter.");
+        return false;
+    }
+    if (d == LIFE_EXPONENTIAL && S.common) {
+        twoLines("* ERROR * Do not assume a common shape parameter",
+                 "        * with an exponential distribution.");
+        return false;
+    }
+    if (S.common && S.historical) {
+        twoLines("* ERROR * Do not assume a common shape or scale parameter",
+                 "        * and specify historical estimates.");
+        return false;
+    }
+    if ((d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL) && S.tvslGiven && S.tvsl < 0.0) {
+        mPutErrorLine("Test scale parameter equal to a value >= 0.");
+        return false;
+    }
+    if ((S.setParameter || d == LIFE_EXPONENTIAL) && (S.tvssGiven || S.tess)) {
+        mPutErrorLine(d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL
+                          ? "Do not request tests involving shape when it is set."
+                          : "Do not request tests involving scale when it is set.");
+        return false;
+    }
+    if (S.common && S.tess) {
+        mQueueMessage(d == LIFE_WEIBULL ? 889 : 890, ERROR_MSG);
+        return false;
+    }
+    if (S.side == LIFE_TWO_SIDED)
+        S.z = mNormalQuantileChecked((1.0 + S.confidence / 100.0) / 2.0);
+    else
+        S.z = mNormalQuantileChecked(S.confidence / 100.0);
+    if (S.method == 2)
+        S.maxIterations = 0;
+    if (!mCheckFixedExponential(S.setParameter, d, false))
+        return false;
+    if (S.noParametric && !nonparametricChosen()) {
+        mPutErrorLine("Specify the analysis method.");
+        return false;
+    }
+    if (S.plotPositions == 0 && parametric)
+        S.plotPositions =
+            S.startEnd ? 1 : (!S.censors.empty() || S.timeCensored || S.failureCensored ? 1 : 4);
+    if (S.noParametric) {
+        S.times.clear();
+        S.timeSurv.clear();
+        S.timeClsu.clear();
+        S.timeStim = 0;
+        S.percents.clear();
+        S.pper = 0;
+        S.perc.clear();
+        S.sepe.clear();
+        S.clpe.clear();
+        S.para.clear();
+        S.sepa.clear();
+        S.clpa.clear();
+        S.vcpa.clear();
+        S.logl.clear();
+        S.starts.clear();
+        S.setParameter = false;
+        S.setValues.clear();
+        S.probabilityPlot = false;
+    }
+    if (S.by != 0) {
+        if (!S.startEnd && S.variables.size() > 1) {
+            mPutErrorLine("Specify one variable when BY subcommand is used.");
+            return false;
+        }
+        if (S.startEnd && S.variables.size() > 2) {
+            mPutErrorLine("Specify one set of variables when BY subcommand is used.");
+            return false;
+        }
+    }
+    if (!formProblems())
+        return false;
+    problems = static_cast<INT4>(g_problems.size());
+    if (problems > 1 && S.common && !S.noParametric) {
+        mPutErrorLine("A common shape or scale parameter across problems is not available.");
+        return false;
+    }
+    if (problems == 1 && (S.tess || S.tesl)) {
+        mPutErrorLine("Do not test the equality of parameters with only one problem.");
+        return false;
+    }
+    if (!S.times.empty() && !mCheckPositiveTimes(1, S.times, d))
+        return false;
+    if (!checkColumnsFor(S.censors, "censoring", "Censoring") ||
+        !checkColumnsFor(S.frequencies, "frequency", "Frequency"))
+        return false;
+    for (INT4 f : S.frequencies)
+        for (INT4 r = 1; r <= mGetRCRowCt(3, f); ++r) {
+            const double v = mGetNumericCell(f, r);
+            if (mIsLifeMissing(v))
+                continue;
+            if (v < 0.0) {
+                mPutErrorLine("Use nonnegative frequencies.");
+                return false;
+            }
+            if (v != std::floor(v)) {
+                mPutErrorLine("Specify integer frequencies.");
+                return false;
+            }
+        }
+    if (!mCheckCensorValueNeedsColumns(S.censorValueGiven, static_cast<INT4>(S.censors.size())))
+        return false;
+    const INT4 setCount = static_cast<INT4>(S.setValues.size());
+    if (!mLifeCheckStartColumns(static_cast<INT4>(S.starts.size()), setCount, d == LIFE_WEIBULL, problems))
+        return false;
+    const INT4 limits = S.side == LIFE_TWO_SIDED ? 2 : 1;
+    const std::pair<const std::vector<INT4>*, std::pair<INT4, const char*>> lists[] = {
+        {&S.para, {1, "PARA"}},          {&S.sepa, {1, "SEPA"}},      {&S.clpa, {limits, "CLPA"}},
+        {&S.vcpa, {1, "VCPA"}},          {&S.logl, {1, "LOGL"}},      {&S.perc, {1, "PERC"}},
+        {&S.sepe, {1, "SEPE"}},          {&S.clpe, {limits, "CLPE"}}, {&S.timeSurv, {1, "SURV"}},
+        {&S.timeClsu, {limits, "CLSU"}}, {&S.surv, {1, "SURV"}},      {&S.stim, {1, "STIM"}},
+        {&S.sesu, {1, "SESU"}},          {&S.clsu, {limits, "CLSU"}}, {&S.haza, {1, "HAZA"}},
+        {&S.htim, {1, "HTIM"}}};
+    for (const auto& [list, rule] : lists)
+        if (!list->empty() &&
+            !mCheckStorageCount(static_cast<INT4>(list->size()), problems, rule.first, rule.second))
+            return false;
+    return true;
+}
+
+namespace {
+
+// A column of values, each row written (the column made to hold n rows first).
+void storeValues(INT4 column, const std::vector<double>& values) {
+    if (column == 0)
+        return;
+    if (!mAllocMissingColumn(static_cast<INT4>(values.size()), column))
+        return;
+    for (std::size_t r = 0; r < values.size(); ++r)
+        mSetNumericCell(column, static_cast<INT4>(r + 1), values[r]);
+}
+
+INT4 entry(const std::vector<INT4>& list, INT4 index) {
+    return index >= 0 && index < static_cast<INT4>(list.size()) ? list[index] : 0;
+}
+
+void setTitle(INT4 problem) {
+    const Problem& p = g_problems[problem];
+    if (S.startEnd) {
+        if (S.by != 0)
+            mSetTitleOneVersusLists(29116, p.start, &p.end, 1, &S.by, 1, 0, 0);
+        else
+            mSetTitleTwoLists(29115, &p.start, 1, &p.end, 1);
+    } else if (S.by != 0) {
+        mSetTitleTwoLists(29108, &p.start, 1, &S.by, 1);
+    } else {
+        mSetTitleOneList(29107, &p.start, 1);
+    }
+    mEchoPendingCommand();
+}
+
+// Failures before censored units at equal times, as the product-limit estimate counts them.
+std::vector<LifeCase> timeOrder(std::vector<LifeCase> cases) {
+    std::stable_sort(cases.begin(), cases.end(), [](const LifeCase& a, const LifeCase& b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        return (a.kind == LIFE_EXACT) > (b.kind == LIFE_EXACT);
+    });
+    return cases;
+}
+
+// The Turnbull estimate of arbitrarily censored cases (raw times).
+TurnbullResult turnbullOf(const LifeProblemData& raw) {
+    TurnbullInput input;
+    input.cases = raw.fit.cases;
+    input.leftCount = raw.counts.left;
+    input.rightCount = raw.counts.right;
+    return mTurnbullEstimate(input);
+}
+
+// Probability plot points of arbitrarily censored data: the Turnbull survival after each
+// interval but the open last one, at the interval's upper end.
+LifePlotPoints turnbullPlotPoints(INT4 distribution, const LifeProblemData& raw) {
+    const TurnbullResult t = turnbullOf(raw);
+    LifePlotPoints points;
+    for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
+        const double p = 1.0 - t.survival[k];
+        if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
+            continue;
+        points.times.push_back(t.right[k]);
+        points.positions.push_back(distribution == LIFE_EXPONENTIAL ? -std::log(1.0 - p)
+                                                                    : mStdQuantileByCode(distribution, p));
+    }
+    return points;
+}
+
+// The parametric fit of one problem with its tables and storage; false after an error.
+bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw, LifeDamping& damping,
+                bool& headed) {
+    const INT4 d = S.distribution;
+    const bool exponential = d == LIFE_EXPONENTIAL;
+    const bool lastFixed = S.setParameter && !exponential;
+    const double units = data.counts.total;
+    const std::vector<LifeCase> ordered = timeOrder(raw.fit.cases);
+    const LifePlotPoints points = S.startEnd
+                                      ? turnbullPlotPoints(d, raw)
+                                      : mRightPlotPositions(d, S.plotPositions, S.tiedPoints, ordered, units);
+    if (points.times.empty() && !S.historical) {
+        mQueueMessage(S.method == 1 ? 319 : 894, ERROR_MSG);
+        return false;
+    }
+    if (S.method == 2 && !exponential && !S.setParameter && points.times.size() < 2) {
+        mQueueMessage(894, ERROR_MSG);
+        return false;
+    }
+    LifeStartRequest request;
+    request.distribution = d;
+    request.method = S.method;
+    request.problem = h;
+    request.lastFixed = lastFixed;
+    request.fixedValues = S.setValues;
+    for (INT4 c : S.starts) {
+        std::vector<double> v;
+        for (INT4 r = 1; r <= mGetRCRowCt(3, c); ++r)
+            v.push_back(mGetNumericCell(c, r));
+        request.typed.push_back(v);
+    }
+    for (std::size_t k = 0; k < points.times.size(); ++k)
+        if (!mIsLifeMissing(points.positions[k])) {
+            request.failureTimes.push_back(mTimeToModelScale(d, points.times[k]));
+            request.scores.push_back(points.positions[k]);
+            request.counts.push_back(1.0);
+        }
+    std::vector<double> theta;
+    if (!mLifeStartValues(request, data.fit, theta))
+        return false;
+    LifeLocationScaleModel model(data.fit, d, lastFixed);
+    LifeFitOptions options;
+    options.startCheck = S.method;
+    options.userStarts = static_cast<INT4>(request.typed.size());
+    options.problemIndex = h;
+    options.maxIterations = S.maxIterations;
+    options.lastFixed = lastFixed;
+    options.llTolerance = S.tolerance1;
+    options.parameterTolerance = S.tolerance2;
+    options.history = S.step;
+    LifeFitResult fit;
+    if (!mLifeMaxLikelihood(model, options, damping, theta, fit))
+        return false;
+    const INT4 n = static_cast<INT4>(theta.size());
+    std::vector<double> se(fit.se.begin(), fit.se.end());
+    if (lastFixed)
+        se.back() = M;
+    LifeFittedModel fitted{d, theta, fit.covariance, false};
+    g_estimates.push_back({theta, fit.covariance});
+    if (lastFixed) // the scale is known: the covariance of the location alone
+        fitted.covariance.resize(1);
+    const double ad = mAndersonDarling(fitted, points, units);
+    const bool correlationShown = !exponential && S.starts.empty() && S.method == 2 && !S.setParameter;
+    const double correlation = correlationShown ? mPlotCorrelation(d, points) : M;
+    if (INT4 good = entry(S.good, h - 1)) {
+        std::vector<double> values = {ad};
+        if (correlationShown)
+            values.push_back(correlation);
+        storeValues(good, values);
+    }
+
+    // the rows of the parameter table, stored as shown
+    const bool weibullForm = d == LIFE_WEIBULL || exponential;
+    std::vector<double> est = theta;
+    if (exponential)
+        est.push_back(1.0);
+    std::vector<double> shownSe = se;
+    if (exponential)
+        shownSe.push_back(M);
+    const INT4 q = S.setParameter || exponential ? 1 : 2;
+    std::vector<double> pe, ps, pl, pu;
+    for (INT4 i : {weibullForm ? 2 : 1, weibullForm ? 1 : 2}) {
+        double e, s, lo = M, hi = M;
+        mTableParameterEstimate(false, d, i, S.setParameter, est, shownSe, e, s);
+        const bool bare = i != 1 && (S.setParameter || exponential);
+        if (!bare)
+            mParameterConfidenceLimits(d, S.z, i, est[i - 1], shownSe[i - 1], lo, hi);
+        if (bare && q == 1)
+            continue;
+        pe.push_back(e);
+        ps.push_back(s);
+        pl.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
+        pu.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
+    }
+    const INT4 problems = static_cast<INT4>(g_problems.size());
+    storeValues(entry(S.para, h - 1), pe);
+    storeValues(entry(S.sepa, h - 1), ps);
+    if (S.side == LIFE_TWO_SIDED) {
+        storeValues(entry(S.clpa, h - 1), pl);
+        storeValues(entry(S.clpa, h - 1 + problems), pu);
+    } else {
+        storeValues(entry(S.clpa, h - 1), S.side == LIFE_LOWER_BOUND ? pl : pu);
+    }
+    if (INT4 c = entry(S.logl, h - 1))
+        mStoreResultConstant(c, fit.L);
+    if (INT4 m = entry(S.vcpa, h - 1)) {
+        const INT4 order = lastFixed ? 1 : n;
+        std::vector<double> packed(fit.covariance.begin(),
+                                   fit.covariance.begin() +
+                                       std::min<std::size_t>(fit.covariance.size(), order * (order + 1) / 2));
+        // the Weibull and the exponential in their own form: shape, then scale
+        if (weibullForm) {
+            const double scale = mExpOrMissing(theta[0]);
+            const double seScale = mIsLifeMissing(scale) ? M : scale * se[0];
+            if (order == 1) {
+                packed = {seScale * seScale};
+            } else {
+                const double sigma = theta[1];
+                const double seShape = se[1] / (sigma * sigma);
+                packed = {seShape * seShape, -scale * fit.covariance[1] / (sigma * sigma), seScale * seScale};
+            }
+        }
+        mStoreCovarianceMatrix(m, order, packed, false, {});
+    }
+    if (mGetErrorCount() > 0)
+        return false;
+
+    if (S.detail > 0) {
+        headed = true;
+        mPrintEstimationMethod(S.historical, S.method, false, d);
+        if (S.setParameter)
+            mLinePutText("Bayes Analysis"), mLineEnd();
+        mLineEnd();
+        mPrintDistributionLine(d, {}, 0);
+        mPutParameterTable(S.side, false, S.setParameter, S.confidence, S.z, d, est, shownSe);
+        mPrintLogLikelihood(fit.L);
+        mPutGoodnessOfFit(ad, correlationShown, correlation);
+    }
+    if (S.detail >= 2 || !S.mttf.empty()) {
+        const LifeCharacteristics ch = mLifeCharacteristics(fitted, exponential || lastFixed, S.z);
+        if (S.detail >= 2)
+            mPrintCharacteristics(ch, S.side, S.confidence, false);
+        if (INT4 c = entry(S.mttf, h - 1)) {
+            const LifeEstimate& mean = ch.values[LIFE_MEAN];
+            storeValues(c, {mean.estimate, mean.se, mean.lower, mean.upper});
+        }
+    }
+
+    // percentiles: the PTIL ones and the default ones, each once, ascending
+    std::vector<double> percents = S.percents;
+    for (double p : mDefaultPercents())
+        percents.push_back(p);
+    std::sort(percents.begin(), percents.end());
+    std::vector<double> distinct;
+    for (double p : percents)
+        if (distinct.empty() || p - distinct.back() > 1e-14)
+            distinct.push_back(p);
+    const INT4 count = static_cast<INT4>(distinct.size());
+    if (h == 1 && S.pper != 0) {
+        std::vector<double> hundred;
+        for (double p : distinct)
+            hundred.push_back(100.0 * p);
+        storeValues(S.pper, hundred);
+    }
+    LifeRowStorage storage;
+    storage.estimate = entry(S.perc, h - 1);
+    storage.se = entry(S.sepe, h - 1);
+    if (S.side == LIFE_TWO_SIDED) {
+        storage.lower = entry(S.clpe, h - 1);
+        storage.upper = entry(S.clpe, h - 1 + problems);
+    } else if (S.side == LIFE_LOWER_BOUND) {
+        storage.lower = entry(S.clpe, h - 1);
+    } else {
+        storage.upper = entry(S.clpe, h - 1);
+    }
+    for (INT4 c : {storage.estimate, storage.se, storage.lower, storage.upper})
+        if (c != 0)
+            mAllocMissingColumn(count, c);
+    if (mGetErrorCount() > 0)
+        return false;
+    LifeTableHeading heading;
+    heading.side = S.side;
+    heading.confidence = S.confidence;
+    if (S.detail >= 2)
+        mPrintLifeTableHeading(heading);
+    LifeTableRow row;
+    row.detail = S.detail;
+    row.side = S.side;
+    row.z = S.z;
+    const INT4 decimals = mPercentDecimals(distinct, 0.0);
+    for (INT4 k = 0; k < count; ++k) {
+        row.storage = storage;
+        row.storage.row = k + 1;
+        mPutPercentileRow(fitted, row, distinct[k], decimals, {});
+    }
+    if (S.detail >= 2)
+        mLineEnd();
+    if (!S.times.empty()) {
+        LifeRowStorage ts;
+        ts.estimate = entry(S.timeSurv, h - 1);
+        if (S.side == LIFE_TWO_SIDED) {
+            ts.lower = entry(S.timeClsu, h - 1);
+            ts.upper = entry(S.timeClsu, h - 1 + problems);
+        } else if (S.side == LIFE_LOWER_BOUND) {
+            ts.lower = entry(S.timeClsu, h - 1);
+        } else {
+            ts.upper = entry(S.timeClsu, h - 1);
+        }
+        for (INT4 c : {ts.estimate, ts.lower, ts.upper})
+            if (c != 0)
+                mAllocMissingColumn(static_cast<INT4>(S.times.size()), c);
+        if (S.timeStim != 0)
+            storeValues(S.timeStim, S.times);
+        heading.percentiles = false;
+        if (S.detail >= 2)
+            mPrintLifeTableHeading(heading);
+        for (std::size_t k = 0; k < S.times.size(); ++k) {
+            row.storage = ts;
+            row.storage.row = static_cast<INT4>(k + 1);
+            mPutSurvivalRow(fitted, row, S.times[k], {});
+        }
+        if (S.detail >= 2)
+            mLineEnd();
+    }
+    return mGetErrorCount() == 0;
+}
+
+// The Kaplan-Meier estimate of one problem: its tables and storage.
+void kaplanMeierProblem(INT4 h, const LifeProblemData& raw) {
+    const KaplanMeierResult km = mKaplanMeier(timeOrder(raw.fit.cases), raw.counts.total);
+    if (S.detail > 0) {
+        mLinePutText("Nonparametric Estimates");
+        mLineEnd();
+        mLineEnd();
+    }
+    mPutKaplanMeierTables(km, S.side, S.detail, S.confidence, S.z);
+    const INT4 problems = static_cast<INT4>(g_problems.size());
+    std::vector<double> lower, upper;
+    for (std::size_t k = 0; k < km.times.size(); ++k) {
+        double lo, hi;
+        mNormalProbabilityLimits(km.survival[k], km.se[k], S.z, lo, hi);
+        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
+        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
+    }
+    storeValues(entry(S.surv, h - 1), km.survival);
+    storeValues(entry(S.stim, h - 1), km.times);
+    storeValues(entry(S.sesu, h - 1), km.se);
+    if (S.side == LIFE_TWO_SIDED) {
+        storeValues(entry(S.clsu, h - 1), lower);
+        storeValues(entry(S.clsu, h - 1 + problems), upper);
+    } else {
+        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? lower : upper);
+    }
+    storeValues(entry(S.haza, h - 1), km.hazard);
+    storeValues(entry(S.htim, h - 1), km.times);
+}
+
+// The Turnbull estimate of one problem: its tables and storage (the open last interval left
+// out).
+void turnbullProblem(INT4 h, const LifeProblemData& raw) {
+    const TurnbullResult t = turnbullOf(raw);
+    if (mGetErrorCount() > 0)
+        return;
+    if (S.detail > 0) {
+        mLinePutText("Nonparametric Estimates");
+        mLineEnd();
+        mLineEnd();
+    }
+    mPutTurnbullTables(S.side, S.detail, t.left, t.right, t.p, t.se, t.survival, t.survivalSe, S.confidence,
+                       S.z);
+    const std::size_t count = t.survival.empty() ? 0 : t.survival.size() - 1;
+    std::vector<double> times, survival, se, lower, upper;
+    for (std::size_t k = 0; k < count; ++k) {
+        double lo, hi;
+        mNormalProbabilityLimits(t.survival[k], t.survivalSe[k], S.z, lo, hi);
+        times.push_back(t.right[k]);
+        survival.push_back(t.survival[k]);
+        se.push_back(t.survivalSe[k]);
+        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
+        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
+    }
+    const INT4 problems = static_cast<INT4>(g_problems.size());
+    storeValues(entry(S.surv, h - 1), survival);
+    storeValues(entry(S.stim, h - 1), times);
+    storeValues(entry(S.sesu, h - 1), se);
+    if (S.side == LIFE_TWO_SIDED) {
+        storeValues(entry(S.clsu, h - 1), lower);
+        storeValues(entry(S.clsu, h - 1 + problems), upper);
+    } else {
+        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? lower : upper);
+    }
+}
+
+void putValue(double v) {
+    mLinePutFixed(v, 0, mChooseDecimals(v, 7));
+}
+
+void putChiSquare(const WaldResult& w) {
+    mLineEnd();
+    if (w.failed) {
+        mQueueMessage(888, NOTE_MSG);
+        mFlushMessages();
+    } else {
+        mLinePutText(" Chi-Square    DF      P");
+        mLineEnd();
+        mPrintLabelledCount(w.statistic, w.df, w.p);
+    }
+    mLineEnd();
+}
+
+// The Wald tests of the parameters against values and of their equality across the problems,
+// on (mu, ln sigma) of each problem.
+void testParameters() {
+    const INT4 d = S.distribution;
+    const bool weibull = d == LIFE_WEIBULL, scaleFirst = d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL;
+    const std::size_t p = S.setParameter || d == LIFE_EXPONENTIAL ? 1 : 2;
+    const std::size_t k = g_estimates.size(), n = p * k;
+    std::vector<double> theta(n, 0.0), V(n * n, 0.0);
+    for (std::size_t j = 0; j < k; ++j) {
+        const ProblemEstimates& e = g_estimates[j];
+        const std::size_t b = p * j;
+        theta[b] = e.theta[0];
+        V[b * n + b] = e.covariance[0];
+        if (p == 2) {
+            const double sigma = e.theta[1];
+            theta[b + 1] = mSafeLn(sigma);
+            V[b * n + b + 1] = V[(b + 1) * n + b] = e.covariance[1] / sigma;
+            V[(b + 1) * n + b + 1] = e.covariance[2] / (sigma * sigma);
+        }
+    }
+    const auto row = [n](std::size_t a, double x, std::size_t b2 = 0, double y = 0.0) {
+        std::vector<double> r(n, 0.0);
+        r[a] = x;
+        if (y != 0.0)
+            r[b2] = y;
+        return r;
+    };
+    const double second = !S.tvssGiven ? 0.0 : weibull ? mSafeLn(1.0 / S.tvss) : mSafeLn(S.tvss);
+    const double first = S.tvslGiven && scaleFirst ? mSafeLn(S.tvsl) : S.tvsl;
+    std::vector<std::vector<double>> L;
+    std::vector<double> c;
+    if (S.tvssGiven || S.tvslGiven) {
+        if (S.tvslGiven)
+            for (std::size_t j = 0; j < k; ++j)
+                L.push_back(row(p * j, 1.0)), c.push_back(first);
+        if (S.tvssGiven && p == 2)
+            for (std::size_t j = 0; j < k; ++j)
+                L.push_back(row(p * j + 1, 1.0)), c.push_back(second);
+        if (S.tvssGiven && S.tvslGiven) {
+            mLinePutText(weibull ? "Test for Shape and Scale Equal to "
+                                 : "Test for Scale and Location Equal to ");
+            putValue(S.tvss);
+            mLinePutText(" and ");
+            putValue(S.tvsl);
+        } else if (S.tvssGiven) {
+            mLinePutText(weibull ? "Test for Shape Equal to " : "Test for Scale Equal to ");
+            putValue(S.tvss);
+        } else {
+            mLinePutText(scaleFirst ? "Test for Scale Equal to " : "Test for Location Equal to ");
+            putValue(S.tvsl);
+        }
+        putChiSquare(mWaldTest(theta, V, L, c));
+    }
+    if (S.tess || S.tesl) {
+        L.clear();
+        c.clear();
+        if (S.tesl)
+            for (std::size_t j = 0; j + 1 < k; ++j)
+                L.push_back(row(p * j, 1.0, p * (j + 1), -1.0)), c.push_back(0.0);
+        if (S.tess && p == 2)
+            for (std::size_t j = 0; j + 1 < k; ++j)
+                L.push_back(row(p * j + 1, 1.0, p * (j + 1) + 1, -1.0)), c.push_back(0.0);
+        if (S.tess && S.tesl)
+            mLinePutText(weibull ? "Test for Equal Shape and Scale Parameters"
+                                 : "Test for Equal Scale and Location Parameters");
+        else if (S.tess)
+            mLinePutText(weibull ? "Test for Equal Shape Parameters" : "Test for Equal Scale Parameters");
+        else
+            mLinePutText(scaleFirst ? "Test for Equal Scale Parameters"
+                                    : "Test for Equal Location Parameters");
+        putChiSquare(mWaldTest(theta, V, L, c));
+    }
+}
+
+} // namespace
+
+void mRunDistributionAnalysis(INT4&) {
+    if (S.abort || S.refused || mGetErrorCount() > 0)
+        return;
+    mImportantOutput();
+    INT4 problems = 0;
+    if (!mCheckDistAnalysisSettings(problems))
+        return;
+    mSetOutputSectionKind(S.startEnd ? (S.noParametric ? 15350 : 15300) : (S.noParametric ? 15150 : 15100));
+    LifeDamping damping;
+    g_estimates.clear();
+    const INT4 d = S.distribution;
+    std::vector<std::vector<LifeCase>> samples; // for the comparison of the survival curves
+    for (INT4 h = 1; h <= problems; ++h) {
+        const Problem& p = g_problems[h - 1];
+        const LifeColumn start = mReadLifeColumn(p.start);
+        const LifeColumn end = p.end != 0 ? mReadLifeColumn(p.end) : LifeColumn{};
+        const INT4 censorIndex = S.by != 0 ? 0 : h - 1;
+        const INT4 freqIndex = censorIndex;
+        std::unique_ptr<LifeColumn> censor, frequency;
+        if (!S.censors.empty())
+            censor = std::make_unique<LifeColumn>(
+                mReadLifeColumn(S.censors[std::min<INT4>(censorIndex, S.censors.size() - 1)]));
+        if (!S.frequencies.empty())
+            frequency = std::make_unique<LifeColumn>(
+                mReadLifeColumn(S.frequencies[std::min<INT4>(freqIndex, S.frequencies.size() - 1)]));
+        LifeProblemColumns in;
+        in.start = &start;
+        in.end = p.end != 0 ? &end : nullptr;
+        in.frequency = frequency.get();
+        in.censoring.column = censor.get();
+        in.censoring.valueGiven = S.censorValueGiven;
+        in.censoring.valueText = S.censorValueText;
+        in.censoring.value = S.censorNumber;
+        in.censoring.text = S.censorText;
+        in.censoring.timeCensored = S.timeCensored;
+        in.censoring.time = S.censorTime;
+        in.censoring.failureCensored = S.failureCensored;
+        in.censoring.failures = S.censorFailures;
+        in.candidateRows = p.rows;
+        LifeProblemData data, raw;
+        if (!S.noParametric && !mReadLifeProblem(in, d, false, data))
+            return;
+        if (!mReadLifeProblem(in, LIFE_NORMAL, true, raw))
+            return;
+        if (S.by == 0 || h == 1)
+            setTitle(h - 1);
+        if (S.detail > 0) {
+            LifeResponseInfo info;
+            info.startEnd = S.startEnd;
+            info.variable = mTitleColumnName(p.start);
+            if (p.end != 0)
+                info.endVariable = mTitleColumnName(p.end);
+            info.showCasesLine = false;
+            if (frequency)
+                info.frequency = mTitleColumnName(frequency->number);
+            info.byCaption = p.byCaption;
+            info.counts = raw.counts;
+            if (censor) {
+                info.censorColumn = mTitleColumnName(censor->number);
+                const LifeLevels& lv = raw.levels;
+                info.censorValue =
+                    S.censorValueGiven
+                        ? (S.censorValueText ? S.censorText : numberText(S.censorNumber))
+                        : (lv.texts.empty() ? (lv.numbers.empty() ? "" : numberText(lv.numbers[0]))
+                                            : lv.texts[0]);
+            }
+            info.timeCensored = S.timeCensored;
+            info.censorTime = S.censorTime;
+            info.failureCensored = S.failureCensored;
+            info.failures = static_cast<INT4>(S.censorFailures);
+            mPrintResponseInfo(info);
+            if (!censor && !S.timeCensored && !S.failureCensored)
+                mLineEnd();
+        }
+        bool headed = false;
+        if (!S.noParametric && !fitProblem(h, data, raw, damping, headed))
+            return;
+        if (S.kaplanMeier && !S.startEnd)
+            kaplanMeierProblem(h, raw);
+        if (S.turnbull && S.startEnd)
+            turnbullProblem(h, raw);
+        if (mGetErrorCount() > 0)
+            return;
+        samples.push_back(timeOrder(raw.fit.cases));
+    }
+    if (!S.noParametric && (S.tvssGiven || S.tvslGiven || S.tess || S.tesl) &&
+        static_cast<INT4>(g_estimates.size()) == problems) {
+        if (S.by == 0) {
+            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
+            mEchoPendingCommand();
+        }
+        testParameters();
+    }
+    if (S.detail > 0 && problems > 1 && !S.startEnd && (S.kaplanMeier || S.actuarial)) {
+        if (S.by == 0) {
+            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
+            mEchoPendingCommand();
+        }
+        mPutSurvivalComparison(mCompareSurvivalCurves(samples), S.detail);
+    }
+}
