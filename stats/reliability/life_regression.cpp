@@ -112,6 +112,7 @@ struct LifeRegSettings {
     double llTolerance = 1e-4, parameterTolerance = 1e-4;
     INT4 brief = 2;
     std::vector<INT4> coef, seco, vcco, logl, clco;
+    std::vector<INT4> residuals[5]; // RESI, SRES, ARES, CSRE, DRES
     LifeTextOrNumber censorValue;
     bool startEnd = false;
     double confidence = 95.0, z = 1.959963984540054;
@@ -288,6 +289,12 @@ bool applyKeyword(INT4 keyword) {
         for (INT4 a = 1; a <= count; ++a)
             S.logl.push_back(mGetArgId(a));
         return true;
+    case KW_RESI:
+    case KW_RESI + 1:
+    case KW_RESI + 2:
+    case KW_RESI + 3:
+    case KW_DRES:
+        return mReadColumnIds(S.residuals[keyword - KW_RESI]);
     case KW_SEND:
         S.startEnd = true;
         return true;
@@ -437,6 +444,11 @@ bool checkModel(ModelColumns& m) {
         !mCheckStorageCount(static_cast<INT4>(S.vcco.size()), problems, 1, "VCCO") ||
         !mCheckStorageCount(static_cast<INT4>(S.logl.size()), problems, 1, "LOGL"))
         return false;
+    static const char* residualWords[] = {"RESI", "SRES", "ARES", "CSRE", "DRES"};
+    for (INT4 k = 0; k < 5; ++k)
+        if (!mCheckStorageCount(static_cast<INT4>(S.residuals[k].size()), problems, S.startEnd ? 2 : 1,
+                                residualWords[k]))
+            return false;
     if (!S.censors.empty() && static_cast<INT4>(S.censors.size()) != problems)
         return lineError("Use one censoring column for each problem.");
     if (!S.frequencies.empty() && static_cast<INT4>(S.frequencies.size()) != problems)
@@ -591,6 +603,49 @@ bool storeColumn(INT4 column, const std::vector<double>& values) {
     return mSetNumericCells(column, 1, static_cast<INT4>(values.size()), values.data());
 }
 
+// A time of the response column on the scale of the fitted location.
+double onModelScale(const LifeColumn* column, INT4 row) {
+    if (column == nullptr || column->missingAt(row))
+        return M;
+    const double t = column->numbers[static_cast<std::size_t>(row - 1)];
+    if (S.distribution == LIFE_LOGNORMAL10)
+        return t > 0.0 ? std::log10(t) : M;
+    if (mIsLogLocationScale(S.distribution))
+        return t > 0.0 ? std::log(t) : M;
+    return t;
+}
+
+// The residuals of every case of problem h into its rows of the requested columns (start and end
+// columns with start/end data); the other rows hold the missing value.
+bool storeResiduals(const LifeFitData& data, const LifeProblemColumns& in, const std::vector<double>& theta,
+                    INT4 h, bool hasScale) {
+    const INT4 rows = responseRows();
+    const INT4 perProblem = S.startEnd ? 2 : 1;
+    for (INT4 kind = 0; kind < 5; ++kind) {
+        if (S.residuals[kind].empty())
+            continue;
+        for (INT4 side = 0; side < perProblem; ++side) {
+            std::vector<double> values(static_cast<std::size_t>(rows), M);
+            std::vector<double> row;
+            for (std::size_t i = 0; i < data.cases.size(); ++i) {
+                const LifeCase& c = data.cases[i];
+                double mu = 0.0;
+                for (INT4 j = 0; j < data.designColumns; ++j)
+                    mu += data.x(i, j) * theta[static_cast<std::size_t>(j)];
+                const double y = onModelScale(side == 0 ? in.start : in.end, c.row);
+                double r[5];
+                mLifeResiduals(y, mu, S.distribution, hasScale, c.kind, hasScale ? theta.back() : 1.0, r[0],
+                               r[1], r[2], r[3], r[4]);
+                values[static_cast<std::size_t>(c.row - 1)] = r[kind];
+            }
+            const INT4 column = S.residuals[kind][static_cast<std::size_t>(perProblem * h + side)];
+            if (!storeColumn(column, values))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Fits and reports problem h (from 0).
 bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     const INT4 startColumn = S.responses[static_cast<std::size_t>(h)];
@@ -729,6 +784,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (!mStoreCovarianceMatrix(S.vcco[static_cast<std::size_t>(h)], np, packed, false, {}))
             return false;
     }
+    if (!storeResiduals(data, in, theta, h, hasScale))
+        return false;
     if (S.brief <= 0)
         return true;
 
@@ -758,6 +815,26 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
 }
 
 } // namespace
+
+void mLifeResiduals(double y, double mu, INT4 distribution, bool hasScale, INT4 kind, double sigma,
+                    double& raw, double& standardized, double& adjusted, double& coxSnell, double& deviance) {
+    raw = standardized = adjusted = coxSnell = deviance = M;
+    if (mIsLifeMissing(y) || mIsLifeMissing(mu))
+        return;
+    const LifeFamily* family = mLifeFamily(distribution);
+    raw = y - mu;
+    standardized = hasScale ? raw / sigma : raw;
+    double survival = 1.0 - family->cdf(standardized);
+    mClampProbability(survival);
+    const bool censored = kind == LIFE_RIGHT;
+    adjusted = censored ? family->quantile(1.0 - survival / 2.0) : standardized;
+    coxSnell = -std::log(survival);
+    const double d = censored ? 0.0 : 1.0;
+    const double value = -2.0 * (d * (censored ? 0.0 : std::log(coxSnell)) + d - coxSnell);
+    deviance = value >= 0.0 ? std::sqrt(value) : M;
+    if (d < coxSnell && !mIsLifeMissing(deviance))
+        deviance = -deviance;
+}
 
 void mCoefficientInterval(bool lastOnLogScale, double se, double z, double estimate, double& lower,
                           double& upper) {
