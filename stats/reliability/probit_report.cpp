@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/reliability/life_tables.h"
 #include "stats/reliability/life_utilities.h"
 #include "stats/reliability/probit_estimates.h"
 
@@ -18,17 +19,6 @@ void line(const std::string& text) {
 
 void putValue(double x, INT4 width) {
     mLinePutFixed(x, width, x < kMissingValue ? mChooseDecimals(x, 7) : 0);
-}
-
-// The decimals that show every percent of the list exactly (at most 4).
-INT4 percentDecimals(const std::vector<double>& percents) {
-    INT4 d = 0;
-    for (double p : percents) {
-        const double v = 100.0 * p;
-        while (d < 4 && std::fabs(v * std::pow(10.0, d) - std::round(v * std::pow(10.0, d))) > 1e-6)
-            ++d;
-    }
-    return d;
 }
 
 void putTolerance(const ProbitReportInput& in, const ProbitGroupMoments& m) {
@@ -74,7 +64,7 @@ void putPercentiles(const ProbitReportInput& in, const ProbitGroupMoments& m) {
     std::vector<double> percents = in.percents;
     const std::vector<double> standard = mDefaultPercents();
     percents.insert(percents.end(), standard.begin(), standard.end());
-    const INT4 d = percentDecimals(percents);
+    const INT4 d = mPercentDecimals(percents, 0.0);
     for (double p : percents) {
         const ProbitEstimate e = mProbitPercentile(in.link, in.transform, m, p, in.z, in.normal);
         mLinePutFixed(100.0 * p, 8, d);
