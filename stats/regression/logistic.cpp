@@ -28,8 +28,10 @@
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
 #include "stats/regression/report_lines.h"
+#include "stats/reliability/life_arguments.h"
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
+#include "stats/reliability/probit_report.h"
 #include "stats/reliability/reference_levels.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -74,6 +76,19 @@ constexpr INT4 kOrdinalCodes[] = {1120,  11920, 11958, 0,     1115,  1120,  2211
 constexpr INT4 kOrdinalCount = 25;
 constexpr INT4 kNominalCount = 20;
 static_assert(sizeof(kOrdinalWords) - 1 == 4 * kOrdinalCount);
+
+// PROBIT: the 14 words it shares with BLOG (VCCO in place of XPWX), then its own.
+constexpr char kProbitWords[] =
+    "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOEPROVCCOLOGLNORMLGNELGNTLOGILLOGWEIB"
+    "EXTVPRESDRESST  SF  FT  HOSMSETCOPTCNAPPPTILSTRECONFPERCSEPECLPEPPERPPLOSPLO"
+    "CPLOCI  PPEAPDEVNATRSENAPRTG";
+constexpr INT4 kProbitCodes[] = {
+    1120, 11920, 11958, 0,     1115,  1120,  2211,  1213, 1115, 11120, 11120, 11220, 11130, 11117, 0,    0,
+    0,    0,     0,     0,     0,     11120, 11120, 0,    0,    0,     1115,  1112,  0,     0,     1963, 1961,
+    1113, 11920, 11920, 12920, 11120, 0,     0,     0,    0,    0,     0,     11117, 11117, 0};
+constexpr INT4 kProbitCount = 46;
+static_assert(sizeof(kProbitWords) - 1 == 4 * kProbitCount);
+static_assert(sizeof(kProbitCodes) / sizeof(kProbitCodes[0]) == kProbitCount);
 
 enum Keyword : INT4 {
     KW_FREQ = 1,
@@ -480,14 +495,60 @@ bool applyKeyword(INT4 keyword) {
     }
 }
 
+// A PROBIT line: the shared words through the BLOG handler, the distributions as links with
+// their stress transforms, the percents, the confidence level and the normal-theory limits.
+bool applyProbitKeyword(INT4 entry) {
+    if (entry <= 14)
+        return applyKeyword(entry);
+    if (entry <= 21) {
+        // NORM LGNE LGNT LOGI LLOG WEIB EXTV
+        static constexpr INT4 links[] = {LINK_NORMIT, LINK_NORMIT, LINK_NORMIT, LINK_LOGIT,
+                                         LINK_LOGIT,  LINK_GOMPIT, LINK_GOMPIT};
+        static constexpr INT4 transforms[] = {0, 2, 1, 0, 2, 2, 0};
+        S.link = links[entry - 15];
+        S.stressTransform = transforms[entry - 15];
+        return true;
+    }
+    switch (entry) {
+    case 22:
+        return applyKeyword(KW_PRES);
+    case 23:
+        return applyKeyword(KW_PRES + 2);
+    case 24:
+    case 25:
+    case 26:
+        return applyKeyword(KW_ST + entry - 24);
+    case 27:
+        return applyKeyword(KW_HOSM);
+    case 30:
+        S.normalLimits = true;
+        return true;
+    case 31:
+        return mReadPercents(S.percents);
+    case 33:
+        return mReadConfidenceLevel(S.confidence, S.z);
+    default:
+        mLinePutText("* NOTE * The ");
+        mLinePutText(std::string_view(kProbitWords + 4 * (entry - 1), 4));
+        mLinePutText(" subcommand is not available in this version - ignored.");
+        mLineEndAsError();
+        return true;
+    }
+}
+
 void readSubcommands() {
     const bool ordinal = S.kind == LOGISTIC_ORDINAL;
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = S.kind == LOGISTIC_BINARY ? kWords : kOrdinalWords,
-        .codes = S.kind == LOGISTIC_BINARY ? kCodes : kOrdinalCodes,
-        .count = S.kind == LOGISTIC_BINARY ? kWordCount
-                 : ordinal                 ? kOrdinalCount
-                                           : kNominalCount,
+        .words = S.probit                    ? kProbitWords
+                 : S.kind == LOGISTIC_BINARY ? kWords
+                                             : kOrdinalWords,
+        .codes = S.probit                    ? kProbitCodes
+                 : S.kind == LOGISTIC_BINARY ? kCodes
+                                             : kOrdinalCodes,
+        .count = S.probit                    ? kProbitCount
+                 : S.kind == LOGISTIC_BINARY ? kWordCount
+                 : ordinal                   ? kOrdinalCount
+                                             : kNominalCount,
         .maxLines = kMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
@@ -496,7 +557,8 @@ void readSubcommands() {
                 INT4 keyword = line.entry();
                 if (ordinal && keyword > KW_GOMP)
                     keyword = KW_ORDE + keyword - KW_GOMP - 1;
-                if (!applyKeyword(keyword)) {
+                const bool accepted = S.probit ? applyProbitKeyword(keyword) : applyKeyword(keyword);
+                if (!accepted) {
                     if (mInputAtInteractiveTerminal()) {
                         mFlushMessages();
                         mClearMessages();
@@ -546,10 +608,18 @@ void collectTexts(INT4 column) {
     g_texts[column] = texts;
 }
 
+bool isFactor(INT4 column);
+
 double cell(INT4 column, INT4 row) {
     const auto at = g_texts.find(column);
-    if (at == g_texts.end())
-        return g_CellStore.real(mGetVarOffsetByRef(3, column) + row);
+    if (at == g_texts.end()) {
+        const double v = g_CellStore.real(mGetVarOffsetByRef(3, column) + row);
+        // the stress of a probit model with a log scale enters as its logarithm
+        if (S.probit && S.stressTransform != 0 && !isMissing(v) && v > 0.0 && !isFactor(column) &&
+            std::find(S.predictors.begin(), S.predictors.end(), column) != S.predictors.end())
+            return S.stressTransform == 1 ? std::log10(v) : std::log(v);
+        return v;
+    }
     const std::string t = textCell(column, row);
     if (t.empty())
         return M;
@@ -1651,10 +1721,78 @@ bool selectMultinomialTerms(const LogisticFitOptions& options, LogisticFit& fit)
 
 namespace {
 
-void readLogistic(INT4 kind) {
+// PROBIT's model: one stress variable and at most one factor; a log scale needs stresses > 0.
+bool checkProbitModel(const std::vector<INT4>& usable) {
+    INT4 stresses = 0;
+    for (INT4 p : S.predictors)
+        if (!isFactor(p))
+            ++stresses;
+    if (stresses != 1) {
+        lineError("Specify one stress variable.");
+        return false;
+    }
+    if (S.factors.size() > 1) {
+        lineError("Specify at most one factor.");
+        return false;
+    }
+    if (S.stressTransform != 0)
+        for (INT4 p : S.predictors)
+            if (!isFactor(p))
+                for (INT4 r : usable)
+                    if (!(g_CellStore.real(mGetVarOffsetByRef(3, p) + r) > 0.0)) {
+                        lineError("Specify stress values > 0 for this distribution.");
+                        return false;
+                    }
+    return true;
+}
+
+// The tolerance distribution and percentiles per level of the factor, from the fit reordered as
+// the constant, the level effects and the stress coefficient.
+void putProbitEstimates(const LogisticFit& fit) {
+    const INT4 n = static_cast<INT4>(fit.theta.size());
+    if (n != static_cast<INT4>(L.columns.size()) || fit.inverse.empty())
+        return;
+    std::vector<INT4> order{0}, levelColumns;
+    INT4 stress = -1;
+    for (INT4 c = 1; c < n; ++c) {
+        const INT4 t = L.columns[static_cast<std::size_t>(c)].term - 1;
+        if (L.termHasFactor[static_cast<std::size_t>(t)] && S.terms[static_cast<std::size_t>(t)].size() == 1)
+            levelColumns.push_back(c);
+        else if (!L.termHasFactor[static_cast<std::size_t>(t)] && stress < 0)
+            stress = c;
+    }
+    if (stress < 0)
+        return;
+    order.insert(order.end(), levelColumns.begin(), levelColumns.end());
+    order.push_back(stress);
+    ProbitReportInput in;
+    in.link = S.link;
+    in.transform = S.stressTransform;
+    in.levels = static_cast<INT4>(levelColumns.size()) + 1;
+    for (INT4 i : order)
+        in.theta.push_back(fit.theta[static_cast<std::size_t>(i)]);
+    for (std::size_t j = 0; j < order.size(); ++j)
+        for (std::size_t i = 0; i <= j; ++i)
+            in.packed.push_back(fit.inverse[static_cast<std::size_t>(order[i]) * n + order[j]]);
+    if (!S.factors.empty() && !L.factorLevelTexts.empty()) {
+        in.factorName = columnName(S.factors.front());
+        in.levelTexts = L.factorLevelTexts.front();
+    }
+    in.percents = S.percents;
+    in.normal = S.normalLimits;
+    in.confidence = S.confidence;
+    in.z = S.z;
+    in.brief = S.brief;
+    mPrintProbitEstimates(in);
+}
+
+void readLogistic(INT4 kind, bool probit = false) {
     mSetSeverityLevel(3);
     mSetLogisticDefaults();
     S.kind = kind;
+    S.probit = probit;
+    if (probit)
+        S.link = LINK_NORMIT;
     if (!readEquation()) {
         mQueueMessage(0, ERROR_MSG);
         return;
@@ -1696,6 +1834,10 @@ void mCheckTwoColumnForm(INT4 responseCount, INT4 form, INT4& result) {
                  "        * two response columns are specified. ");
 }
 
+void mReadProbitCommand(INT4&) {
+    readLogistic(LOGISTIC_BINARY, true);
+}
+
 void mReadBinaryLogistic(INT4&) {
     readLogistic(LOGISTIC_BINARY);
 }
@@ -1717,7 +1859,8 @@ void mExecLogistic(INT4&) {
     for (INT4 f : S.factors)
         collectTexts(f);
     std::vector<INT4> usable;
-    if (!checkData(usable) || !responseValues(usable) || !applyReferences(usable))
+    if (!checkData(usable) || (S.probit && !checkProbitModel(usable)) || !responseValues(usable) ||
+        !applyReferences(usable))
         return;
     L.valueTexts.clear();
     L.valueWidth = 1;
@@ -1768,7 +1911,10 @@ void mExecLogistic(INT4&) {
         mPutLogisticRankDeficiency(S, L, dependent);
         return;
     }
-    const INT4 title = S.kind == LOGISTIC_BINARY    ? STR_TITLE_BINARY_LOGISTIC
+    // "Probit Analysis: %1 versus %2"
+    constexpr INT4 kTitleProbit = 29105;
+    const INT4 title = S.probit                     ? kTitleProbit
+                       : S.kind == LOGISTIC_BINARY  ? STR_TITLE_BINARY_LOGISTIC
                        : S.kind == LOGISTIC_ORDINAL ? STR_TITLE_ORDINAL_LOGISTIC
                                                     : STR_TITLE_NOMINAL_LOGISTIC;
     std::vector<INT4> predictors = S.predictors;
@@ -1797,6 +1943,8 @@ void mExecLogistic(INT4&) {
     for (std::size_t i = 0; i < se.size(); ++i)
         if (!isMissing(fit.variance[i]))
             se[i] = std::sqrt(std::max(fit.variance[i], 0.0));
+    if (S.probit && !fit.singular)
+        putProbitEstimates(fit);
     storeColumn(S.storeCoef, fit.theta);
     if (!fit.singular)
         storeColumn(S.storeSeco, se);

@@ -5,6 +5,8 @@
 #include "base/types.h"
 
 void mReadBinaryLogistic(INT4& result);
+// PROBIT: its reader; the logistic executor runs the analysis.
+void mReadProbitCommand(INT4& result);
 void mReadOrdinalLogistic(INT4& result);
 void mReadNominalLogistic(INT4& result);
 void mExecLogistic(INT4& result);

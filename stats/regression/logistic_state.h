@@ -45,6 +45,12 @@ struct LogisticSettings {
     std::vector<std::string> orderTexts; // or its text values; empty for a blank one
     INT4 orderColumn = 0;                // or the column that holds them
     bool abort = false;
+    // PROBIT: the fit is followed by the tolerance distribution and the percentiles
+    bool probit = false;
+    INT4 stressTransform = 0; // 0 none, 1 log base 10, 2 ln
+    std::vector<double> percents;
+    bool normalLimits = false;
+    double confidence = 95.0, z = 1.959963984540054;
 };
 
 // One coefficient row of the report: its term and its label (the level text of a factor term).

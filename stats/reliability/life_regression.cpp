@@ -1,0 +1,916 @@
+// LREG: the reader of the model equation and the subcommands, the checks of the model against
+// the data, the cases and design rows of each problem, the fit through the life-data engine,
+// the storage of the coefficients and the log-likelihood, and the printed regression table.
+#include "stats/reliability/life_regression.h"
+
+#include "base/missing_value.h"
+#include "command/command_help.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
+#include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "session/output_titles.h"
+#include "stats/glm/model_reader.h"
+#include "stats/glm/model_storage.h"
+#include "stats/regression/report_lines.h"
+#include "stats/reliability/life_arguments.h"
+#include "stats/reliability/life_engine.h"
+#include "stats/reliability/life_headings.h"
+#include "stats/reliability/life_reading.h"
+#include "stats/reliability/life_services.h"
+#include "stats/reliability/life_start_values.h"
+#include "stats/reliability/life_storage.h"
+#include "stats/reliability/life_utilities.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double M = kMissingValue;
+constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kMaxFactors = 9;
+constexpr INT4 kMaxCovariates = 50;
+constexpr INT4 kMaxProblems = 10;
+// Section titles of the string table: "Regression with Life Data: %1 versus %2" and
+// "Accelerated Life Testing: %1 versus %2".
+constexpr INT4 kTitleLifeRegression = 29106;
+constexpr INT4 kTitleAcceleratedLife = 29128;
+
+// The 45 words in table order; a pattern code for each (see command/subcommand_reader.h).
+constexpr char kWords[] = "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOVCCOLOGLNORMLGNELGNTLOGILLOGWEIBEXTV"
+                          "EXPOESTICENSRESISRESARESCSREDRESSENDCVALCONFCLCORPLOCI  ARRHINVTLOGELOGTLINE"
+                          "SPPLEPPLSETSPRTGAIPPAFPP";
+constexpr INT4 kCodes[] = {1920,  11920, 11958, 0,    1115, 1920,  2213, 1213, 1115, 1920,  1920,  1930,
+                           11117, 0,     0,     0,    0,    0,     0,    0,    0,    11950, 11920, 1920,
+                           1920,  1920,  1920,  1920, 0,    11158, 1113, 2920, 0,    0,     0,     0,
+                           0,     0,     0,     0,    0,    1913,  0,    0,    0};
+constexpr INT4 kWordCount = 45;
+static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
+static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
+
+enum Keyword : INT4 {
+    KW_FREQ = 1,
+    KW_FACT,
+    KW_REFE,
+    KW_STEP,
+    KW_ITER,
+    KW_STAR,
+    KW_CTOL,
+    KW_TOLE,
+    KW_BRIE,
+    KW_COEF,
+    KW_SECO,
+    KW_VCCO,
+    KW_LOGL,
+    KW_NORM, // 14-21: the distributions, codes 1 to 8
+    KW_EXPO = KW_NORM + 7,
+    KW_ESTI,
+    KW_CENS,
+    KW_RESI,
+    KW_DRES = KW_RESI + 4,
+    KW_SEND,
+    KW_CVAL,
+    KW_CONF,
+    KW_CLCO,
+    KW_RPLO,
+    KW_CI,
+    KW_ARRH, // 35-39: transformation codes 3, 4, 2, 1, 0
+    KW_LINE = KW_ARRH + 4,
+    KW_SPPL,
+    KW_EPPL,
+    KW_SETS,
+    KW_PRTG,
+    KW_AIPP,
+    KW_AFPP,
+};
+
+struct LifeRegSettings {
+    bool abort = false;
+    std::vector<INT4> responses;
+    std::vector<std::vector<INT4>> terms;
+    std::vector<INT4> predictors;
+    INT4 distribution = LIFE_WEIBULL;
+    std::vector<INT4> frequencies, factors, censors;
+    std::vector<INT4> starts;
+    bool history = false;
+    INT4 maxIterations = 20;
+    double llTolerance = 1e-4, parameterTolerance = 1e-4;
+    INT4 brief = 2;
+    std::vector<INT4> coef, seco, vcco, logl, clco;
+    std::vector<INT4> residuals[5]; // RESI, SRES, ARES, CSRE, DRES
+    LifeTextOrNumber censorValue;
+    bool startEnd = false;
+    double confidence = 95.0, z = 1.959963984540054;
+    INT4 transformCount = 0;
+    INT4 transforms[2] = {ACCEL_LINEAR, ACCEL_LINEAR};
+    bool transformSeen = false;
+};
+
+LifeRegSettings S;
+
+using regline::errorLine;
+using regline::forcedLine;
+
+bool lineError(std::string_view text) {
+    errorLine(text);
+    mQueueMessage(0, ERROR_MSG);
+    return false;
+}
+
+// ---- reader ----
+
+bool readEquation() {
+    mResetModelParseState();
+    mReadModelTerms(5, g_CellStore);
+    ModelTerms& m = g_ModelTerms;
+    bool afterEquals = false;
+    bool joined = false;
+    std::vector<INT4> term;
+    auto closeTerm = [&] {
+        if (!term.empty())
+            S.terms.push_back(term);
+        term.clear();
+    };
+    for (;;) {
+        mScanModelToken(g_CellStore);
+        if (m.parseError != 0)
+            return false;
+        if (m.scan.atEnd != 0)
+            break;
+        if (m.scan.isVariable == 0) {
+            const char c = static_cast<char>(m.scan.value);
+            if (c == '=' && !afterEquals) {
+                afterEquals = true;
+                continue;
+            }
+            if (afterEquals && c == '*' && !term.empty() && !joined) {
+                joined = true;
+                continue;
+            }
+            if (afterEquals && c == '+' && !joined) {
+                closeTerm();
+                continue;
+            }
+            return lineError("Illegal term in model.");
+        }
+        const INT4 column = m.scan.value;
+        if (!afterEquals) {
+            S.responses.push_back(column);
+            continue;
+        }
+        if (!joined)
+            closeTerm();
+        if (std::find(term.begin(), term.end(), column) != term.end())
+            return lineError("Illegal term in model.");
+        term.push_back(column);
+        joined = false;
+    }
+    closeTerm();
+    if (joined || S.responses.empty() || !afterEquals || S.terms.empty())
+        return lineError("Illegal term in model.");
+    INT4 rows = -1;
+    for (INT4 r : S.responses) {
+        if (mGetRCCharCt(3, r) > 0) {
+            mQueueMessage(MSG_TEXT_NOT_ACCEPTED, ERROR_MSG);
+            return false;
+        }
+        const INT4 n = mGetRCRowCtByRef(3, r);
+        if (n == 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+        if (rows >= 0 && n != rows) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+        rows = n;
+    }
+    for (const auto& t : S.terms)
+        for (INT4 c : t)
+            if (std::find(S.predictors.begin(), S.predictors.end(), c) == S.predictors.end())
+                S.predictors.push_back(c);
+    return true;
+}
+
+INT4 responseRows() {
+    return mGetRCRowCtByRef(3, S.responses.front());
+}
+
+// Columns of the line with one length, that of the responses when `mustMatch` is given.
+bool readColumns(std::vector<INT4>& list, const char* mustMatch) {
+    list.clear();
+    std::vector<INT4> columns, rows, widths;
+    if (!mReadColumnIds(columns) || !mColumnListInfo(columns, true, rows, widths))
+        return false;
+    if (mustMatch != nullptr && !rows.empty() && rows.front() != responseRows())
+        return lineError(mustMatch);
+    list = columns;
+    return true;
+}
+
+bool applyKeyword(INT4 keyword) {
+    const INT4 count = g_StatementState.iArgCount;
+    if (keyword >= KW_NORM && keyword <= KW_EXPO) {
+        S.distribution = keyword - KW_NORM + 1;
+        return true;
+    }
+    if (keyword >= KW_ARRH && keyword <= KW_LINE) {
+        static constexpr INT4 codes[] = {ACCEL_ARRHENIUS, ACCEL_INVERSE_TEMPERATURE, ACCEL_LN, ACCEL_LOG10,
+                                         ACCEL_LINEAR};
+        S.transformSeen = true;
+        ++S.transformCount;
+        S.transforms[S.transformCount == 1 ? 0 : 1] = codes[keyword - KW_ARRH];
+        return true;
+    }
+    switch (keyword) {
+    case KW_FREQ:
+        return readColumns(S.frequencies, "Frequency column(s) must be same length as response variable.");
+    case KW_FACT:
+        return readColumns(S.factors, nullptr);
+    case KW_CENS:
+        return readColumns(S.censors, "Censoring column(s) must be same length as response variable.");
+    case KW_STEP:
+        S.history = true;
+        return true;
+    case KW_ITER:
+        S.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        return true;
+    case KW_STAR:
+        return mReadColumnIds(S.starts);
+    case KW_CTOL: {
+        const double a = mGetArgNumber(1), b = mGetArgNumber(2);
+        if (!(a > 0.0 && b > 0.0))
+            return lineError("Specify tolerances > 0.");
+        S.llTolerance = a;
+        S.parameterTolerance = b;
+        return true;
+    }
+    case KW_TOLE: {
+        const double a = mGetArgNumber(1), b = count >= 2 ? mGetArgNumber(2) : 0.0;
+        if (!(a < 1.0 && b < 1.0))
+            return lineError("Specify tolerances < 1.");
+        return true;
+    }
+    case KW_BRIE: {
+        const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        if (level > 3)
+            return lineError("Specify a BRIEF level <= 3.");
+        S.brief = level;
+        return true;
+    }
+    case KW_COEF:
+        return mReadColumnIds(S.coef);
+    case KW_SECO:
+        return mReadColumnIds(S.seco);
+    case KW_CLCO:
+        return mReadColumnIds(S.clco);
+    case KW_VCCO:
+        S.vcco.clear();
+        for (INT4 a = 1; a <= count; ++a)
+            S.vcco.push_back(mGetArgId(a));
+        return true;
+    case KW_LOGL:
+        S.logl.clear();
+        for (INT4 a = 1; a <= count; ++a)
+            S.logl.push_back(mGetArgId(a));
+        return true;
+    case KW_RESI:
+    case KW_RESI + 1:
+    case KW_RESI + 2:
+    case KW_RESI + 3:
+    case KW_DRES:
+        return mReadColumnIds(S.residuals[keyword - KW_RESI]);
+    case KW_SEND:
+        S.startEnd = true;
+        return true;
+    case KW_CVAL:
+        S.censorValue = mReadTextOrNumber();
+        return true;
+    case KW_CONF:
+        return mReadConfidenceLevel(S.confidence, S.z);
+    default:
+        mLinePutText("* NOTE * The ");
+        mLinePutText(std::string_view(kWords + 4 * (keyword - 1), 4));
+        mLinePutText(" subcommand is not available in this version - ignored.");
+        mLineEndAsError();
+        return true;
+    }
+}
+
+void readSubcommands() {
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = kWordCount,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
+        .onKeyword =
+            [](SubcommandLine& line) {
+                const bool accepted = applyKeyword(line.entry());
+                // a refused subcommand stops the command unless the user at a terminal types
+                // it again
+                if (!accepted && !mInputAtInteractiveTerminal())
+                    S.abort = true;
+                if (!accepted && mInputAtInteractiveTerminal()) {
+                    mFlushMessages();
+                    mClearMessages();
+                }
+                return SubcommandStep::Next;
+            },
+    });
+    if (end == SubcommandEnd::Aborted)
+        S.abort = true;
+}
+
+// ---- the model against the data ----
+
+struct ModelColumns {
+    std::map<INT4, LifeColumn> columns;         // every predictor
+    std::map<INT4, std::vector<double>> levels; // a factor's sorted levels (text: positions)
+    std::map<INT4, std::vector<std::string>> levelTexts;
+    std::vector<INT4> covariates;
+    std::vector<INT4> usedRows;
+};
+
+bool isFactor(INT4 column) {
+    return std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end();
+}
+
+double levelCode(const ModelColumns& m, INT4 column, INT4 row) {
+    const LifeColumn& c = m.columns.at(column);
+    if (!c.text)
+        return c.numbers[static_cast<std::size_t>(row - 1)];
+    const auto& texts = m.levelTexts.at(column);
+    const auto at = std::lower_bound(texts.begin(), texts.end(), c.texts[static_cast<std::size_t>(row - 1)]);
+    return static_cast<double>(at - texts.begin() + 1);
+}
+
+std::string numberText(double v) {
+    char field[16] = {};
+    INT4 width = 0;
+    mFittedField(v, 12, 7, field, width);
+    std::string text(field, static_cast<std::size_t>(std::max<INT4>(width, 0)));
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? text : text.substr(first);
+}
+
+bool checkModel(ModelColumns& m) {
+    if (S.maxIterations == 0 && S.starts.empty()) {
+        forcedLine("* ERROR * If you specify 0 iterations, you");
+        forcedLine("        * must provide starting values.");
+        mQueueMessage(0, ERROR_MSG);
+        return false;
+    }
+    if (S.startEnd && !S.censors.empty()) {
+        forcedLine("* ERROR * If you enter start and end variables, you cannot specify");
+        forcedLine("        * a censoring column.");
+        mQueueMessage(0, ERROR_MSG);
+        return false;
+    }
+    for (INT4 f : S.factors)
+        if (std::find(S.predictors.begin(), S.predictors.end(), f) == S.predictors.end())
+            return lineError("Factor not found as main effect in model.");
+    if (static_cast<INT4>(S.factors.size()) > kMaxFactors)
+        return lineError("The maximum number of factor columns equals 9.");
+    std::vector<INT4> ordered;
+    for (INT4 p : S.predictors)
+        if (isFactor(p))
+            ordered.push_back(p);
+    S.factors = ordered;
+    for (INT4 p : S.predictors) {
+        m.columns[p] = mReadLifeColumn(p);
+        if (!isFactor(p)) {
+            if (m.columns[p].text)
+                return lineError("Use numeric columns as covariates.");
+            m.covariates.push_back(p);
+        }
+    }
+    if (static_cast<INT4>(m.covariates.size()) > kMaxCovariates)
+        return lineError("The maximum number of covariates columns equals 50.");
+    for (INT4 f : S.frequencies) {
+        const LifeColumn c = mReadLifeColumn(f);
+        for (INT4 r = 1; r <= c.rows(); ++r) {
+            if (c.missingAt(r))
+                continue;
+            const double v = c.numbers[static_cast<std::size_t>(r - 1)];
+            if (v < 0.0)
+                return lineError("Use nonnegative frequencies.");
+            if (v != std::floor(v))
+                return lineError("Specify integer frequencies.");
+        }
+    }
+    const INT4 rows = responseRows();
+    for (INT4 r = 1; r <= rows; ++r) {
+        bool used = true;
+        for (INT4 p : S.predictors)
+            used = used && r <= m.columns[p].rows() && !m.columns[p].missingAt(r);
+        if (used)
+            m.usedRows.push_back(r);
+    }
+    if (S.startEnd && S.responses.size() % 2 != 0)
+        return lineError("Use the same number of start and end variables.");
+    const INT4 problems = static_cast<INT4>(S.startEnd ? S.responses.size() / 2 : S.responses.size());
+    if (problems > kMaxProblems)
+        return lineError("Analyze at most 10 problems at one time.");
+    if (S.transformCount > static_cast<INT4>(m.covariates.size()))
+        return lineError("Specify at most one transformation for each accelerating variable.");
+    for (std::size_t j = 0; j < m.covariates.size() && j < 2; ++j) {
+        if (S.transforms[j] != ACCEL_LOG10 && S.transforms[j] != ACCEL_LN)
+            continue;
+        for (INT4 r : m.usedRows)
+            if (!(m.columns[m.covariates[j]].numbers[static_cast<std::size_t>(r - 1)] > 0.0))
+                return lineError("Accelerating values must be > 0 for this transformation.");
+    }
+    if (!mCheckCensorValueNeedsColumns(S.censorValue.given, static_cast<INT4>(S.censors.size())) ||
+        !mCheckStorageCount(static_cast<INT4>(S.coef.size()), problems, 1, "COEF") ||
+        !mCheckStorageCount(static_cast<INT4>(S.seco.size()), problems, 1, "SECO") ||
+        !mCheckStorageCount(static_cast<INT4>(S.clco.size()), problems, 2, "CLCO") ||
+        !mCheckStorageCount(static_cast<INT4>(S.vcco.size()), problems, 1, "VCCO") ||
+        !mCheckStorageCount(static_cast<INT4>(S.logl.size()), problems, 1, "LOGL"))
+        return false;
+    static const char* residualWords[] = {"RESI", "SRES", "ARES", "CSRE", "DRES"};
+    for (INT4 k = 0; k < 5; ++k)
+        if (!mCheckStorageCount(static_cast<INT4>(S.residuals[k].size()), problems, S.startEnd ? 2 : 1,
+                                residualWords[k]))
+            return false;
+    if (!S.censors.empty() && static_cast<INT4>(S.censors.size()) != problems)
+        return lineError("Use one censoring column for each problem.");
+    if (!S.frequencies.empty() && static_cast<INT4>(S.frequencies.size()) != problems)
+        return lineError("Use one frequency column for each problem.");
+    // the levels of each factor over the used rows, sorted; the first is the reference level
+    for (INT4 f : S.factors) {
+        const LifeColumn& c = m.columns[f];
+        if (c.text) {
+            std::vector<std::string> texts;
+            for (INT4 r : m.usedRows)
+                texts.push_back(c.texts[static_cast<std::size_t>(r - 1)]);
+            std::sort(texts.begin(), texts.end());
+            texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+            m.levelTexts[f] = texts;
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                m.levels[f].push_back(static_cast<double>(i + 1));
+        } else {
+            std::vector<double> values;
+            for (INT4 r : m.usedRows)
+                values.push_back(c.numbers[static_cast<std::size_t>(r - 1)]);
+            std::sort(values.begin(), values.end());
+            values.erase(std::unique(values.begin(), values.end()), values.end());
+            m.levels[f] = values;
+        }
+    }
+    return true;
+}
+
+// Transformation code of predictor column p: the first two covariates take the two slots.
+INT4 transformOf(const ModelColumns& m, INT4 p) {
+    for (std::size_t j = 0; j < m.covariates.size() && j < 2; ++j)
+        if (m.covariates[j] == p)
+            return S.transforms[j];
+    return ACCEL_LINEAR;
+}
+
+// The design row of worksheet row r: 1, then each term's columns (covariates transformed, a
+// factor's indicators of its levels other than the first, interactions as products).
+void designRow(const ModelColumns& m, INT4 r, std::vector<double>& out) {
+    out.assign(1, 1.0);
+    for (const auto& term : S.terms) {
+        std::vector<double> part{1.0};
+        for (INT4 c : term) {
+            std::vector<double> mine;
+            const double v = levelCode(m, c, r);
+            if (isFactor(c)) {
+                const std::vector<double>& levels = m.levels.at(c);
+                for (std::size_t l = 1; l < levels.size(); ++l)
+                    mine.push_back(v == levels[l] ? 1.0 : 0.0);
+            } else {
+                mine.push_back(mAccelTransform(transformOf(m, c), v));
+            }
+            std::vector<double> next;
+            for (double a : part)
+                for (double b : mine)
+                    next.push_back(a * b);
+            part = std::move(next);
+        }
+        out.insert(out.end(), part.begin(), part.end());
+    }
+}
+
+// Row labels of the table: per term its name and, for a term with factors, its level labels.
+struct TermLabels {
+    std::string name;
+    std::vector<std::string> levels; // empty: one coefficient without a label
+};
+
+std::vector<TermLabels> termLabels(const ModelColumns& m) {
+    std::vector<TermLabels> out;
+    for (const auto& term : S.terms) {
+        TermLabels t;
+        bool hasFactor = false;
+        std::vector<std::string> labels{""};
+        for (INT4 c : term) {
+            if (!t.name.empty())
+                t.name += "*";
+            t.name += mFormatVarNameText(3, c, 0);
+            std::vector<std::string> mine;
+            if (isFactor(c)) {
+                hasFactor = true;
+                const std::vector<double>& levels = m.levels.at(c);
+                for (std::size_t l = 1; l < levels.size(); ++l)
+                    mine.push_back(m.columns.at(c).text ? m.levelTexts.at(c)[l] : numberText(levels[l]));
+            } else {
+                mine.push_back("");
+            }
+            std::vector<std::string> next;
+            for (const std::string& a : labels)
+                for (const std::string& b : mine)
+                    next.push_back(a.empty() ? b : (b.empty() ? a : a + "*" + b));
+            labels = std::move(next);
+        }
+        if (hasFactor)
+            t.levels = labels;
+        out.push_back(t);
+    }
+    return out;
+}
+
+void padded(const std::string& text, std::size_t width) {
+    mLinePutText(text);
+    if (text.size() < width)
+        mLineSkip(static_cast<INT4>(width - text.size()));
+}
+
+// The regression table of one fit; estimates and standard errors in model order with the last
+// parameter as shown (the Weibull's shape).
+void putRegressionTable(const std::vector<TermLabels>& terms, const std::vector<double>& theta,
+                        const std::vector<double>& se, bool hasScale) {
+    std::size_t w = 8;
+    for (const TermLabels& t : terms) {
+        w = std::max(w, t.name.size());
+        for (const std::string& l : t.levels)
+            w = std::max(w, l.size() + 1);
+    }
+    const std::size_t e = w - 8;
+    mLinePageControl(static_cast<INT4>(theta.size()) + 2);
+    mPrintRegressionTableHeading(LIFE_TWO_SIDED, 1, S.confidence, static_cast<INT4>(e));
+    std::size_t k = 0;
+    padded("Intercept ", 10 + e);
+    mPutLifeRegRow(se[k], theta[k], false, true, S.z);
+    ++k;
+    for (const TermLabels& t : terms) {
+        if (t.levels.empty()) {
+            padded(t.name, 10 + e);
+            mPutLifeRegRow(se[k], theta[k], false, true, S.z);
+            ++k;
+            continue;
+        }
+        mLinePutText(t.name);
+        mLineEnd();
+        for (const std::string& l : t.levels) {
+            padded(" " + l, 10 + e);
+            mPutLifeRegRow(se[k], theta[k], false, true, S.z);
+            ++k;
+        }
+    }
+    const bool shape = S.distribution == LIFE_WEIBULL || S.distribution == LIFE_EXPONENTIAL;
+    padded(shape ? "Shape     " : "Scale     ", 10 + e);
+    mPutLifeRegRow(hasScale ? se[k] : M, hasScale ? theta[k] : 1.0, true, hasScale, S.z);
+    mLineEnd();
+}
+
+std::string nameOf(INT4 column) {
+    return mFormatVarNameText(3, column, 0);
+}
+
+bool storeColumn(INT4 column, const std::vector<double>& values) {
+    if (!mAllocateColumn(column, static_cast<INT4>(values.size()), 0, 0) || mGetErrorCount() > 0)
+        return false;
+    return mSetNumericCells(column, 1, static_cast<INT4>(values.size()), values.data());
+}
+
+// A time of the response column on the scale of the fitted location.
+double onModelScale(const LifeColumn* column, INT4 row) {
+    if (column == nullptr || column->missingAt(row))
+        return M;
+    const double t = column->numbers[static_cast<std::size_t>(row - 1)];
+    if (S.distribution == LIFE_LOGNORMAL10)
+        return t > 0.0 ? std::log10(t) : M;
+    if (mIsLogLocationScale(S.distribution))
+        return t > 0.0 ? std::log(t) : M;
+    return t;
+}
+
+// The residuals of every case of problem h into its rows of the requested columns (start and end
+// columns with start/end data); the other rows hold the missing value.
+bool storeResiduals(const LifeFitData& data, const LifeProblemColumns& in, const std::vector<double>& theta,
+                    INT4 h, bool hasScale) {
+    const INT4 rows = responseRows();
+    const INT4 perProblem = S.startEnd ? 2 : 1;
+    for (INT4 kind = 0; kind < 5; ++kind) {
+        if (S.residuals[kind].empty())
+            continue;
+        for (INT4 side = 0; side < perProblem; ++side) {
+            std::vector<double> values(static_cast<std::size_t>(rows), M);
+            std::vector<double> row;
+            for (std::size_t i = 0; i < data.cases.size(); ++i) {
+                const LifeCase& c = data.cases[i];
+                double mu = 0.0;
+                for (INT4 j = 0; j < data.designColumns; ++j)
+                    mu += data.x(i, j) * theta[static_cast<std::size_t>(j)];
+                const double y = onModelScale(side == 0 ? in.start : in.end, c.row);
+                double r[5];
+                mLifeResiduals(y, mu, S.distribution, hasScale, c.kind, hasScale ? theta.back() : 1.0, r[0],
+                               r[1], r[2], r[3], r[4]);
+                values[static_cast<std::size_t>(c.row - 1)] = r[kind];
+            }
+            const INT4 column = S.residuals[kind][static_cast<std::size_t>(perProblem * h + side)];
+            if (!storeColumn(column, values))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Fits and reports problem h (from 0).
+bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
+    const INT4 startColumn = S.responses[static_cast<std::size_t>(h)];
+    const INT4 endColumn = S.startEnd ? S.responses[static_cast<std::size_t>(h + problems)] : 0;
+    const LifeColumn start = mReadLifeColumn(startColumn);
+    LifeColumn end, frequency, censor;
+    LifeProblemColumns in;
+    in.start = &start;
+    if (endColumn != 0) {
+        end = mReadLifeColumn(endColumn);
+        in.end = &end;
+    }
+    if (!S.frequencies.empty()) {
+        frequency = mReadLifeColumn(S.frequencies[static_cast<std::size_t>(h)]);
+        in.frequency = &frequency;
+    }
+    if (!S.censors.empty()) {
+        censor = mReadLifeColumn(S.censors[static_cast<std::size_t>(h)]);
+        in.censoring.column = &censor;
+        in.censoring.valueGiven = S.censorValue.given;
+        in.censoring.valueText = S.censorValue.text;
+        in.censoring.value = S.censorValue.number;
+        in.censoring.text = S.censorValue.value;
+    }
+    in.candidateRows = m.usedRows;
+    if (m.usedRows.empty())
+        return lineError("Missing values or 0 frequencies in every row.");
+
+    // The cases: one per usable row, in row order, so that each keeps its own design row.
+    std::vector<INT4> rows;
+    if (!mSelectLifeRows(in, rows))
+        return false;
+    LifeLevels levels;
+    const LifeLevels* levelsUsed = nullptr;
+    if (in.censoring.column != nullptr) {
+        if (!mCheckCensorColumnLevels(*in.censoring.column, rows, levels))
+            return false;
+        if (in.censoring.valueGiven && !mMatchCensorValue(in.censoring, levels))
+            return false;
+        levelsUsed = &levels;
+    }
+    if (mIsLogLocationScale(S.distribution))
+        for (INT4 r : rows)
+            for (const LifeColumn* c : {in.start, in.end})
+                if (c != nullptr && !c->missingAt(r) && c->numbers[static_cast<std::size_t>(r - 1)] < 0.0)
+                    return lineError("Data must be >= 0 for this distribution.");
+    LifeFitData data;
+    for (INT4 r : rows) {
+        std::vector<LifeCase> one;
+        if (!mBuildLifeCases(in, levelsUsed, {r}, one))
+            return false;
+        data.cases.insert(data.cases.end(), one.begin(), one.end());
+    }
+    if (levelsUsed != nullptr && levels.singleLevel)
+        for (LifeCase& c : data.cases)
+            c.censorLevel = 0;
+    LifeCensorCounts counts;
+    if (!mClassifyLifeCases(in, S.distribution, false, data.cases, counts) ||
+        !mTransformLifeTimes(S.distribution, false, data.cases))
+        return false;
+    std::vector<double> row;
+    for (const LifeCase& c : data.cases) {
+        designRow(m, c.row, row);
+        data.designColumns = static_cast<INT4>(row.size());
+        data.design.insert(data.design.end(), row.begin(), row.end());
+    }
+
+    // Starting values, then the fit.
+    LifeStartRequest request;
+    request.distribution = S.distribution;
+    request.problem = h + 1;
+    request.compare = false;
+    for (INT4 s : S.starts) {
+        const LifeColumn c = mReadLifeColumn(s);
+        request.typed.push_back(c.numbers);
+    }
+    std::vector<double> theta;
+    if (!mLifeStartValues(request, data, theta))
+        return false;
+    const bool historical = mIsHistoricalRun(static_cast<INT4>(S.starts.size()), S.maxIterations);
+
+    std::vector<INT4> predictors = S.predictors;
+    mSetTitleTwoLists(S.transformSeen ? kTitleAcceleratedLife : kTitleLifeRegression, &startColumn, 1,
+                      predictors.data(), static_cast<INT4>(predictors.size()));
+    mEchoPendingCommand();
+    mImportantOutput();
+    if (g_SessionControl.bFitConstant == 0) {
+        forcedLine("* NOTE * Life Regression ignores the NoConstant command.");
+    }
+
+    LifeLocationScaleModel model(data, S.distribution, false);
+    LifeFitOptions options;
+    options.userStarts = static_cast<INT4>(S.starts.size());
+    options.problemIndex = h + 1;
+    options.maxIterations = S.maxIterations;
+    options.llTolerance = S.llTolerance;
+    options.parameterTolerance = S.parameterTolerance;
+    options.history = S.history && S.brief > 0;
+    LifeFitResult fit;
+    if (!mLifeMaxLikelihood(model, options, damping, theta, fit))
+        return false;
+
+    // The last parameter as reported: the Weibull's shape 1/sigma with its delta-method error.
+    const bool hasScale = model.hasScale();
+    const INT4 np = static_cast<INT4>(theta.size());
+    std::vector<double> shown = theta, se = fit.se;
+    if (S.distribution == LIFE_WEIBULL) {
+        const double sigma = theta.back();
+        shown.back() = 1.0 / sigma;
+        se.back() = mIsLifeMissing(fit.se.back()) ? M : fit.se.back() / (sigma * sigma);
+    }
+    if (!S.coef.empty() && !storeColumn(S.coef[static_cast<std::size_t>(h)], shown))
+        return false;
+    if (!S.seco.empty() && !storeColumn(S.seco[static_cast<std::size_t>(h)], se))
+        return false;
+    if (!S.clco.empty()) {
+        std::vector<double> lower(shown.size()), upper(shown.size());
+        for (std::size_t j = 0; j < shown.size(); ++j)
+            mCoefficientInterval(hasScale && j + 1 == shown.size(), se[j], S.z, shown[j], lower[j], upper[j]);
+        if (!storeColumn(S.clco[static_cast<std::size_t>(2 * h)], lower) ||
+            !storeColumn(S.clco[static_cast<std::size_t>(2 * h + 1)], upper))
+            return false;
+    }
+    if (!S.logl.empty())
+        mStoreResultConstant(S.logl[static_cast<std::size_t>(h)], fit.L);
+    if (!S.vcco.empty()) {
+        std::vector<double> packed = fit.covariance;
+        if (S.distribution == LIFE_WEIBULL) {
+            // the covariances with the shape: -cov(., sigma) / sigma^2
+            const double s2 = theta.back() * theta.back();
+            for (INT4 i = 1; i <= np; ++i) {
+                const std::size_t at = static_cast<std::size_t>(i + np * (np - 1) / 2 - 1);
+                packed[at] = i == np ? se.back() * se.back() : -packed[at] / s2;
+            }
+        }
+        if (!mStoreCovarianceMatrix(S.vcco[static_cast<std::size_t>(h)], np, packed, false, {}))
+            return false;
+    }
+    if (!storeResiduals(data, in, theta, h, hasScale))
+        return false;
+    if (S.brief <= 0)
+        return true;
+
+    LifeResponseInfo info;
+    info.regression = true;
+    info.startEnd = S.startEnd;
+    info.variable = nameOf(startColumn);
+    if (S.startEnd)
+        info.endVariable = nameOf(endColumn);
+    info.used = static_cast<INT4>(rows.size());
+    info.rows = responseRows();
+    if (!S.frequencies.empty())
+        info.frequency = nameOf(S.frequencies[static_cast<std::size_t>(h)]);
+    info.counts = counts;
+    if (in.censoring.column != nullptr && !levels.singleLevel) {
+        info.censorColumn = nameOf(S.censors[static_cast<std::size_t>(h)]);
+        info.censorValue = levels.texts.empty() ? numberText(levels.numbers.front()) : levels.texts.front();
+    }
+    mPrintResponseInfo(info);
+    mPrintEstimationMethod(historical, LIFE_MAXIMUM_LIKELIHOOD, false, S.distribution);
+    const std::vector<INT4> relations(S.transforms, S.transforms + 2);
+    const INT4 accelerating = S.transformSeen ? std::min<INT4>(static_cast<INT4>(m.covariates.size()), 2) : 0;
+    mPrintDistributionLine(S.distribution, relations, accelerating);
+    putRegressionTable(termLabels(m), shown, se, hasScale);
+    mPrintLogLikelihood(fit.L);
+    return true;
+}
+
+} // namespace
+
+void mLifeResiduals(double y, double mu, INT4 distribution, bool hasScale, INT4 kind, double sigma,
+                    double& raw, double& standardized, double& adjusted, double& coxSnell, double& deviance) {
+    raw = standardized = adjusted = coxSnell = deviance = M;
+    if (mIsLifeMissing(y) || mIsLifeMissing(mu))
+        return;
+    const LifeFamily* family = mLifeFamily(distribution);
+    raw = y - mu;
+    standardized = hasScale ? raw / sigma : raw;
+    double survival = 1.0 - family->cdf(standardized);
+    mClampProbability(survival);
+    const bool censored = kind == LIFE_RIGHT;
+    adjusted = censored ? family->quantile(1.0 - survival / 2.0) : standardized;
+    coxSnell = -std::log(survival);
+    const double d = censored ? 0.0 : 1.0;
+    const double value = -2.0 * (d * (censored ? 0.0 : std::log(coxSnell)) + d - coxSnell);
+    deviance = value >= 0.0 ? std::sqrt(value) : M;
+    if (d < coxSnell && !mIsLifeMissing(deviance))
+        deviance = -deviance;
+}
+
+void mCoefficientInterval(bool lastOnLogScale, double se, double z, double estimate, double& lower,
+                          double& upper) {
+    lower = upper = M;
+    if (mIsLifeMissing(estimate) || mIsLifeMissing(se))
+        return;
+    if (!lastOnLogScale) {
+        mRegressionParameterLimits(estimate, se, z, lower, upper);
+        return;
+    }
+    if (!(estimate > 0.0))
+        return;
+    const double f = std::exp(z * se / estimate);
+    lower = estimate / f;
+    upper = std::isfinite(f) ? estimate * f : M;
+}
+
+void mPutLifeRegRow(double se, double estimate, bool last, bool showSe, double z) {
+    INT4 digits = 0, decimals = 0;
+    const double size = showSe ? std::max(se, std::fabs(estimate) / 100.0) : std::fabs(estimate) / 100.0;
+    mFormatNumberEngine(size, 4, digits, decimals);
+    if (showSe && !(se > 1e-12))
+        decimals = std::min<INT4>(decimals, 7);
+    mLinePutFixed(estimate, 10, decimals);
+    mLineSkip(1);
+    if (showSe) {
+        mLinePutFixed(se, 10, decimals);
+        mLineSkip(1);
+    }
+    if (!last) {
+        const double zValue = se > 0.0 && !mIsLifeMissing(se) ? estimate / se : M;
+        double p = M;
+        if (!mIsLifeMissing(zValue))
+            p = std::fabs(zValue) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, zValue * zValue);
+        mLinePutFixed(zValue, 8, 2);
+        mLineSkip(1);
+        mLinePutFixed(p, 5, 3);
+        mLineSkip(2);
+    } else if (showSe) {
+        mLineSkip(16);
+    }
+    if (showSe) {
+        double lower = M, upper = M;
+        mCoefficientInterval(last, se, z, estimate, lower, upper);
+        mLinePutFixed(lower, 10, decimals);
+        mLineSkip(2);
+        mLinePutFixed(upper, 10, decimals);
+    }
+    mLineEnd();
+}
+
+void mReadLifeRegression(INT4&) {
+    mSetSeverityLevel(3);
+    S = LifeRegSettings{};
+    if (!readEquation()) {
+        mQueueMessage(0, ERROR_MSG);
+        S.abort = true;
+        return;
+    }
+    S.brief = std::clamp<INT4>(g_OutputState.iDetailLevel, 0, 3);
+    // ";" at the end of the statement: subcommands follow
+    if (g_ModelText.i4StatementEnd == 0)
+        readSubcommands();
+}
+
+void mLifeRegression(INT4&) {
+    if (S.abort || mGetErrorCount() > 0)
+        return;
+    ModelColumns m;
+    if (!checkModel(m))
+        return;
+    const INT4 problems = static_cast<INT4>(S.startEnd ? S.responses.size() / 2 : S.responses.size());
+    LifeDamping damping;
+    for (INT4 h = 0; h < problems; ++h)
+        if (!runProblem(m, h, problems, damping) || mGetErrorCount() > 0) {
+            mQueueMessage(0, ERROR_MSG);
+            return;
+        }
+}

@@ -1,0 +1,30 @@
+// LREG: regression with life data. The reader takes the model equation (responses = terms, an
+// interaction written A*B) and the subcommands; the executor reads each problem's cases through
+// the life-data reading steps, builds the design rows (covariates, optionally transformed as
+// accelerating variables, and indicators of the factors' non-reference levels), fits the
+// location-scale model with the life-data engine and prints the regression table.
+#pragma once
+#include "base/types.h"
+
+#include <string>
+#include <vector>
+
+void mReadLifeRegression(INT4& result);
+void mLifeRegression(INT4& result);
+
+// One row of the regression table: estimate (10 columns), standard error, Z and P for every row
+// but the last, and the limits (the last parameter's on the log scale). `showSe` is false for a
+// parameter that was not estimated.
+void mPutLifeRegRow(double se, double estimate, bool last, bool showSe, double z);
+// The residuals of a response value y (on the model scale) at location mu: raw y - mu,
+// standardized (y - mu) / sigma, adjusted (for a right-censored case the standardized quantile at
+// 1 - S / 2, S the survival probability of the standardized residual clamped to
+// [1e-12, 1 - 1e-12]), Cox-Snell -ln S and deviance sqrt(-2 (d ln c + d - c)) with d = 0 for a
+// right-censored case (1 otherwise) and c the Cox-Snell residual, negative when d < c. All
+// missing for a missing y.
+void mLifeResiduals(double y, double mu, INT4 distribution, bool hasScale, INT4 kind, double sigma,
+                    double& raw, double& standardized, double& adjusted, double& coxSnell, double& deviance);
+// The limits of one coefficient: estimate -/+ z se, for the scale or shape (lastOnLogScale) the
+// estimate divided and multiplied by exp(z se / estimate).
+void mCoefficientInterval(bool lastOnLogScale, double se, double z, double estimate, double& lower,
+                          double& upper);

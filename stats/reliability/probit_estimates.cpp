@@ -1,0 +1,126 @@
+#include "stats/reliability/probit_estimates.h"
+
+#include "base/missing_value.h"
+#include "stats/reliability/life_distributions.h"
+#include "stats/reliability/life_problem_set.h"
+#include "stats/reliability/probit_likelihood.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double M = kMissingValue;
+
+// Element (i, j) from 1 of the packed upper-triangular matrix.
+double packedAt(const std::vector<double>& packed, INT4 i, INT4 j) {
+    if (i > j)
+        std::swap(i, j);
+    return packed[static_cast<std::size_t>(i + j * (j - 1) / 2 - 1)];
+}
+
+double backTransform(INT4 transform, double x) {
+    if (mIsLifeMissing(x))
+        return M;
+    if (transform == 1)
+        return std::pow(10.0, x);
+    if (transform == 2)
+        return std::exp(x);
+    return x;
+}
+
+} // namespace
+
+ProbitGroupMoments mGroupInterceptMoments(const std::vector<double>& theta, const std::vector<double>& packed,
+                                          INT4 levels, INT4 group) {
+    ProbitGroupMoments m;
+    const INT4 b = levels + 1; // position of beta from 1
+    m.beta = theta[static_cast<std::size_t>(b - 1)];
+    m.vBeta = packedAt(packed, b, b);
+    m.a = theta[0];
+    m.v = packedAt(packed, 1, 1);
+    m.k = -packedAt(packed, 1, b);
+    if (group >= 2) {
+        const INT4 e = group; // e_g sits at position g
+        m.a += theta[static_cast<std::size_t>(e - 1)];
+        m.v += packedAt(packed, e, e) + 2.0 * packedAt(packed, 1, e);
+        m.k -= packedAt(packed, e, b);
+    }
+    return m;
+}
+
+double mProbitLinkQuantile(INT4 link, double p) {
+    if (!(p > 0.0 && p < 1.0))
+        return M;
+    switch (link) {
+    case PROBIT_LOGISTIC:
+        return std::log(p / (1.0 - p));
+    case PROBIT_NORMAL:
+        return mStdNormalQuantile(p);
+    case PROBIT_GOMPIT:
+        return std::log(-std::log1p(-p));
+    default:
+        return M;
+    }
+}
+
+void mFiellerLimits(double num, double den, double z, double cov, double vNum, double vDen, double& lower,
+                    double& upper) {
+    lower = upper = M;
+    const double z2 = z * z;
+    const double e = num * den - z2 * cov;
+    const double g = den * den - z2 * vDen;
+    const double d = e * e - (num * num - z2 * vNum) * g;
+    if (d >= 0.0 && g > 0.0) {
+        lower = (e - std::sqrt(d)) / g;
+        upper = (e + std::sqrt(d)) / g;
+    }
+}
+
+double mRatioSe(double x, double den, double vNum, double cov, double vDen) {
+    const double v = (x * x * vDen + vNum - 2.0 * x * cov) / (den * den);
+    return v >= 0.0 ? std::sqrt(v) : M;
+}
+
+ProbitEstimate mProbitPercentile(INT4 link, INT4 transform, const ProbitGroupMoments& m, double p, double z,
+                                 bool normal) {
+    ProbitEstimate out{M, M, M, M};
+    const double q = mProbitLinkQuantile(link, p);
+    if (mIsLifeMissing(q) || m.beta == 0.0)
+        return out;
+    const double num = q - m.a;
+    const double x = num / m.beta;
+    const double se = mRatioSe(x, m.beta, m.v, m.k, m.vBeta);
+    double lower = M, upper = M;
+    if (normal) {
+        if (!mIsLifeMissing(se)) {
+            lower = x - z * se;
+            upper = x + z * se;
+        }
+    } else {
+        mFiellerLimits(num, m.beta, z, m.k, m.v, m.vBeta, lower, upper);
+    }
+    out.estimate = backTransform(transform, x);
+    out.lower = backTransform(transform, lower);
+    out.upper = backTransform(transform, upper);
+    out.se = se;
+    if (transform != 0 && !mIsLifeMissing(se))
+        out.se = se * (transform == 1 ? std::log(10.0) : 1.0) * out.estimate;
+    return out;
+}
+
+ProbitTolerance mToleranceDistribution(const ProbitGroupMoments& m) {
+    const double b = m.beta, a = m.a;
+    const double covAB = -m.k;
+    ProbitTolerance t{};
+    t.location = -a / b;
+    t.scale = std::fabs(1.0 / b);
+    const double vLocation =
+        m.v / (b * b) + a * a * m.vBeta / std::pow(b, 4) - 2.0 * a * covAB / std::pow(b, 3);
+    const double vScale = m.vBeta / std::pow(b, 4);
+    t.seLocation = vLocation >= 0.0 ? std::sqrt(vLocation) : M;
+    t.seScale = std::sqrt(vScale);
+    t.covariance = covAB / std::pow(b, 3) - a * m.vBeta / std::pow(b, 4);
+    if (b < 0.0)
+        t.covariance = -t.covariance;
+    return t;
+}
