@@ -23,8 +23,6 @@ namespace {
 
 // The words whose subsystem is not built yet, and the open issue that builds it.
 const std::map<std::string, int> kNotBuiltYet = {
-    // add-in libraries
-    {"BACK", 68},
     // life data: regression, distribution analysis, probit
     {"LREG", 72},
     {"LTAB", 71},
