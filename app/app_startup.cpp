@@ -1,5 +1,6 @@
 #include "app/app_startup.h"
 
+#include "app/addins.h"
 #include "app/app_object.h"
 #include "app/app_object_fp.h"
 #include "app/bars.h"
@@ -192,6 +193,8 @@ bool mPrepareSession(const std::string& commandLine) {
             host::deleteMenuItem(owner, static_cast<uint32_t>(position), host::MF_BYPOSITION);
     }
     mFillAddInCallbackTable(s_addInTable);
+    // The add-in libraries of the settings add their menus before any file is opened.
+    mLoadAddIns();
     s_startupComplete = true;
     if (CMainFrame* frame = mGetMainFrame()) {
         // A file named on the command line (other than a print request) is opened by the main
@@ -223,6 +226,7 @@ bool mProgramStartup(const std::string& commandLine) {
 
 bool mProgramShutdown() {
     mUnloadModules();
+    mUnloadAddIns();
     mDDEStop();
     mRemoveFloatingPointHandler();
     mMemClose();

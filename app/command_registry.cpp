@@ -1,5 +1,6 @@
 #include "app/command_registry.h"
 
+#include "app/addins.h"
 #include "app/directory_commands.h"
 #include "command/cdl/cdl_command_control.h"
 #include "data/manip/register_manip_commands.h"
@@ -13,6 +14,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/scale_command.h"
+#include "host/exports/exports.h"
 #include "stats/anova/register_anova.h"
 #include "stats/basic/register.h"
 #include "stats/basic/simple/register.h"
@@ -52,4 +54,6 @@ void mRegisterAllCommands() {
     mRegisterGraphTypeCommands();
     mRegisterGraphFileCommands();
     mRegisterScaleCommands();
+    // BACK hands its arguments to the add-in libraries.
+    host::registerExport("mExecAddInCommand", reinterpret_cast<host::ExportedFunction>(&mExecAddInCommand));
 }

@@ -1,6 +1,7 @@
 // The commands of the main frame: what each menu, toolbar and accelerator id does and when it is
 // enabled. The frame never computes: commands that need the engine queue command text.
 #include "app/about_box.h"
+#include "app/addins.h"
 #include "app/app_object.h"
 #include "app/bars.h"
 #include "app/command_line_editor.h"
@@ -446,7 +447,10 @@ void CMainFrame::mSetupCommands() {
     onUpdateRange(43005, 43040, always);
     onUpdateRange(45005, 45035, always);
     onUpdateRange(9000, 9015, always);
-    onCommandRange(9000, 9015, [](uint32_t id) { mLastDialogCommand() = static_cast<INT4>(id); });
+    onCommandRange(9000, 9015, [](uint32_t id) {
+        mLastDialogCommand() = static_cast<INT4>(id);
+        mDispatchAddInCommand(id);
+    });
     // The exchange's dialogs (each becomes the last dialog) and Paste Link.
     onCommandRange(44101, 44103, [](uint32_t id) {
         mLastDialogCommand() = static_cast<INT4>(id);

@@ -6,15 +6,21 @@
 namespace host {
 
 void* openSharedLibrary(const char* name, LibraryFailure& failure) {
+    std::string reason;
+    return openSharedLibrary(name, failure, reason);
+}
+
+void* openSharedLibrary(const char* name, LibraryFailure& failure, std::string& reason) {
     failure = LibraryFailure::none;
+    reason.clear();
     if (void* module = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))
         return module;
     // The loader explains a failure only in words.
     const char* why = ::dlerror();
-    const std::string_view reason = why != nullptr ? why : "";
-    if (reason.find("No such file") != std::string_view::npos)
+    reason = why != nullptr ? why : "";
+    if (reason.find("No such file") != std::string::npos)
         failure = LibraryFailure::notFound;
-    else if (reason.find("Cannot allocate memory") != std::string_view::npos)
+    else if (reason.find("Cannot allocate memory") != std::string::npos)
         failure = LibraryFailure::noMemory;
     else
         failure = LibraryFailure::other;

@@ -15,6 +15,7 @@
 #include "stats/basic/indicator.h"
 #include "stats/basic/ks_two_sample.h"
 #include "stats/basic/mssd.h"
+#include "stats/basic/normal_scores.h"
 #include "stats/basic/rank.h"
 #include "stats/basic/row_stats.h"
 #include "stats/basic/runs_test.h"
@@ -43,6 +44,7 @@ enum : INT4 {
     CMD_MEDI = 62,
     CMD_MSSD = 65,
     CMD_NAME = 66,
+    CMD_NSCO = 78,
     CMD_PARP = 85,
     CMD_PARS = 86,
     CMD_RANK = 92,
@@ -86,6 +88,7 @@ void mRegisterBasicStatisticsCommands() {
     mRegisterCommand(GROUP_SESSION, CMD_PARP, {run<mExecPartialSums>, nullptr});
     mRegisterCommand(GROUP_SESSION, CMD_PARS, {run<mExecPartialSums>, nullptr});
     mRegisterCommand(GROUP_SESSION, CMD_RANK, {run<mExecRank>, nullptr});
+    mRegisterCommand(GROUP_SESSION, CMD_NSCO, {run<mNormalScores>, nullptr});
     mRegisterCommand(GROUP_SESSION, CMD_RUNS, {run<mParseRuns>, run<mExecRunsCommand>});
     mRegisterCommand(GROUP_SESSION, CMD_CENT, {run<mParseCenter>, run<mExecCenter>});
     mRegisterCommand(GROUP_SESSION, CMD_COVA, {run<mParseCovariance>, run<mPrintCovariances>});

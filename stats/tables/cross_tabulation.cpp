@@ -17,6 +17,7 @@
 #include "session/output_titles.h"
 #include "stats/nonparametric/nonparametric_support.h"
 #include "stats/tables/table_error.h"
+#include "stats/tables/table_levels.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
@@ -1460,6 +1461,19 @@ void mRunTableCommand() {
             data.weight[static_cast<std::size_t>(r)] = f < kMissingValue && f > 0.0 ? f : 0.0;
         }
     }
+    // the levels of each classification variable are its codes 1, 2, ...: the range check
+    // refuses more than 10000 distinct values
+    bool levelsChecked = true;
+    for (std::size_t j = 0; j < T.ClassVars.size(); ++j) {
+        const CmTableClassVar& v = T.ClassVars[j];
+        std::vector<double> codes(v.labels.size());
+        std::iota(codes.begin(), codes.end(), 1.0);
+        levelsChecked =
+            mReportTableLevelCheck(mCheckTableLevels(codes), v.i4Column, static_cast<INT4>(j + 1)) &&
+            levelsChecked;
+    }
+    if (!levelsChecked)
+        return;
     // the rows outside the row mask and the rows in no cell take no part
     for (INT4 r = 0; r < T.i4RowCount; ++r) {
         bool in = mIsRowInMask(r + 1) != 0;

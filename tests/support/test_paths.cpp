@@ -14,4 +14,8 @@ const char* programPath() {
 #endif
 }
 
+const char* sampleAddInFolder() {
+    return KSX_SAMPLE_ADDIN_FOLDER;
+}
+
 } // namespace ksxtest

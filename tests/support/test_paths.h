@@ -10,5 +10,7 @@ namespace ksxtest {
 const char* testSourceDir();
 // The program `ksx13` of this build, or "" when the build has none.
 const char* programPath();
+// The folder of the sample add-in library KSX13BDR.so.
+const char* sampleAddInFolder();
 
 } // namespace ksxtest

@@ -1,0 +1,118 @@
+// Add-in libraries: the sample add-in (tests/support/sample_addin.cpp, built as KSX13BDR.so) is
+// loaded from the configured folder only, gets its menu at the end of the menu bar with the
+// command ids 9000 on, receives the menu's commands through the main frame and the arguments of
+// BACK; a library that cannot be loaded or a folder that is not absolute is reported.
+#include "app/addins.h"
+#include "host/sys/shared_library.h"
+#include "host/win/menu.h"
+#include "host/win/message_queue.h"
+#include "shell_fixture.h"
+#include "support/test_paths.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AddInsTest : public ShellTest {
+protected:
+    void TearDown() override {
+        mUnloadAddIns();
+        ShellTest::TearDown();
+    }
+    static AddInSettings sample() { return {ksxtest::sampleAddInFolder(), {"KSX13BDR.so"}}; }
+    template <class F> static F sampleEntry(const char* name) {
+        host::LibraryFailure failure;
+        void* module = host::openSharedLibrary(
+            (std::string(ksxtest::sampleAddInFolder()) + "/KSX13BDR.so").c_str(), failure);
+        F f = reinterpret_cast<F>(host::findSharedLibrarySymbol(module, name));
+        host::closeSharedLibrary(module); // the add-in layer still holds it
+        return f;
+    }
+    static int lastItem() { return sampleEntry<int (*)()>("SampleLastItem")(); }
+    static std::string lastArguments() { return sampleEntry<const char* (*)()>("SampleLastArguments")(); }
+};
+
+TEST_F(AddInsTest, TheMenuComesAtTheEndOfTheMenuBarWithIdsFrom9000) {
+    const host::MenuHandle bar = mGetMainMenu();
+    const int before = host::menuItemCount(bar);
+    ASSERT_TRUE(mLoadAddIns(sample()));
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(host::menuItemCount(bar), before + 1);
+    const auto top = host::menuItem(bar, static_cast<uint32_t>(before), host::MF_BYPOSITION);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->text, "Sample");
+    const std::vector<host::MenuItem> items = host::menuItems(top->popup);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].id, 9000u);
+    EXPECT_EQ(items[0].text, "Describe C1");
+    EXPECT_TRUE(items[1].isSeparator());
+    EXPECT_EQ(items[2].text, "Tools");
+    const std::vector<host::MenuItem> tools = host::menuItems(items[2].popup);
+    ASSERT_EQ(tools.size(), 4u); // the empty piece between ";;" is skipped
+    EXPECT_EQ(tools[0].id, 9001u);
+    EXPECT_TRUE(tools[1].isSeparator());
+    EXPECT_EQ(tools[2].id, 9002u);
+    EXPECT_EQ(tools[3].id, 9003u);
+    EXPECT_EQ(items[3].id, 9004u);
+    UINT4 first = 0, last = 0;
+    mGetAddInCommandRange(0, first, last);
+    EXPECT_EQ(first, 9000u);
+    EXPECT_EQ(last, 9004u);
+}
+
+TEST_F(AddInsTest, MenuCommandsReachTheAddIn) {
+    ASSERT_TRUE(mLoadAddIns(sample()));
+    // text to run: queued as typed commands, the command pending
+    host::sendMessage(frame()->window(), host::WM_COMMAND, 9000, 0);
+    EXPECT_EQ(lastItem(), 0);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0], (std::pair<INT4, std::string>{2, "DESCRIBE C1\n"}));
+    EXPECT_EQ(busy, 1);
+    // a dialog number and an empty answer
+    EXPECT_TRUE(mDispatchAddInCommand(9001));
+    EXPECT_EQ(lastItem(), 1);
+    EXPECT_TRUE(mDispatchAddInCommand(9003));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "No command was specified for Kestrix Backdoor.");
+    // an item the add-in does not handle, and an id no add-in owns
+    EXPECT_FALSE(mDispatchAddInCommand(9004));
+    EXPECT_EQ(lastItem(), 4);
+    EXPECT_FALSE(mDispatchAddInCommand(9010));
+}
+
+TEST_F(AddInsTest, BackHandsTheArgumentTextsToTheAddIn) {
+    EXPECT_FALSE(mDispatchBackCommand({"1.5"}));
+    ASSERT_TRUE(mLoadAddIns(sample()));
+    EXPECT_TRUE(mDispatchBackCommand({"1.5", "abc"}));
+    EXPECT_EQ(lastArguments(), "1.5|abc|");
+    EXPECT_FALSE(mDispatchBackCommand({})); // the sample takes only arguments
+}
+
+TEST_F(AddInsTest, OnlyTheConfiguredFolderIsSearched) {
+    const fs::path folder = fs::temp_directory_path() / ("ksx_addins_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    // not installed: skipped silently
+    EXPECT_FALSE(mLoadAddIns({folder.string(), {"KSX13BDR.so"}}));
+    EXPECT_TRUE(boxes.boxes.empty());
+    // a relative folder (the working folder) and a name with a path are refused
+    EXPECT_FALSE(mLoadAddIns({".", {"KSX13BDR.so"}}));
+    EXPECT_FALSE(
+        mLoadAddIns({folder.string(), {std::string(ksxtest::sampleAddInFolder()) + "/KSX13BDR.so"}}));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_NE(boxes.boxes[0].text.find("is not an absolute path"), std::string::npos);
+    EXPECT_NE(boxes.boxes[1].text.find("is not a plain file name"), std::string::npos);
+    // a file that is no library: the loader's reason is shown
+    std::ofstream(folder / "broken.so") << "not a library";
+    EXPECT_FALSE(mLoadAddIns({folder.string(), {"broken.so"}}));
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[2].text.rfind(
+                  "The add-in library " + (folder / "broken.so").string() + " could not be loaded: ", 0),
+              0u);
+    EXPECT_EQ(mAddInCount(), 0);
+    fs::remove_all(folder);
+}
+
+} // namespace

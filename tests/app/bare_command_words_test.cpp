@@ -1,0 +1,147 @@
+// Every word of the command dictionary typed bare at the console (`ksx13 --console`, one program
+// per word): the program must end normally, and a word may answer "... is not available in this
+// version of Kestrix." only while the subsystem that runs it is still to be built. The list below
+// names those words with the issue that builds them; a word that answers so without being listed,
+// or a listed word that now runs, fails the test (take it off the list).
+#include "command/command_dictionary_tables.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The words whose subsystem is not built yet, and the open issue that builds it.
+const std::map<std::string, int> kNotBuiltYet = {
+    // life data: regression, distribution analysis, probit
+    {"LREG", 72},
+    {"LTAB", 71},
+    {"LTES", 71},
+    {"PROB", 72},
+    // control charts
+    {"CCHA", 73},
+    {"EWMA", 73},
+    {"ICHA", 73},
+    {"MACH", 73},
+    {"MRCH", 73},
+    {"NPCH", 73},
+    {"PCHA", 73},
+    {"RCHA", 73},
+    {"SCHA", 73},
+    {"UCHA", 73},
+    {"XBAR", 73},
+    // exploratory data analysis and character graphs
+    {"CPLO", 74},
+    {"CTAB", 74},
+    {"DOTP", 74},
+    {"GRID", 74},
+    {"LVAL", 74},
+    {"MPOL", 74},
+    {"RLIN", 74},
+    {"ROOT", 74},
+    {"RSMO", 74},
+    // designed experiments: creation, display and plots
+    {"BBDE", 76},
+    {"CCDE", 76},
+    {"DEFT", 76},
+    {"FDES", 76},
+    {"FFAC", 76},
+    {"FFDE", 76},
+    {"PBDE", 76},
+    {"SCDE", 76},
+    {"SLDE", 76},
+    {"EVDE", 79},
+    {"SIMP", 79},
+    // links between programs
+    {"XDAC", 84},
+    {"XDAD", 84},
+    {"XDDE", 84},
+    {"XDEX", 84},
+    {"XDGE", 84},
+    {"XDPO", 84},
+    {"XDRE", 84},
+};
+
+std::string trimmed(const char* word) {
+    std::string w(word);
+    while (!w.empty() && w.back() == ' ')
+        w.pop_back();
+    return w;
+}
+
+std::set<std::string> dictionaryWords() {
+    using namespace dictionary;
+    std::set<std::string> words;
+    for (const ArithmeticWord& w : kArithmeticWords)
+        words.insert(trimmed(w.word));
+    for (const auto* table : {kSessionWords, kDirectoryWords, kProGraphWords, kCharGraphWords}) {
+        const int count = table == kSessionWords     ? kSessionWordCount
+                          : table == kDirectoryWords ? kDirectoryWordCount
+                          : table == kProGraphWords  ? kProGraphWordCount
+                                                     : kCharGraphWordCount;
+        for (int i = 0; i < count; ++i)
+            words.insert(trimmed(table[i].word));
+    }
+    for (const SpecialWord& w : kSpecialWords)
+        words.insert(trimmed(w.word));
+    for (const SpecialWord& w : kDesignWords)
+        words.insert(trimmed(w.word));
+    return words;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(BareCommandWords, OnlyWordsOfSubsystemsNotBuiltYetAnswerNotAvailable) {
+    if (*ksxtest::programPath() == '\0')
+        GTEST_SKIP() << "no program in this build";
+    const std::set<std::string> words = dictionaryWords();
+    ASSERT_GT(words.size(), 300u);
+    const fs::path root = fs::temp_directory_path() / ("ksx_bare_words_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    // One folder per word, named by its position (words hold characters a shell would read).
+    int index = 0;
+    std::map<std::string, fs::path> folders;
+    for (const std::string& w : words) {
+        const fs::path folder = root / std::to_string(index++);
+        fs::create_directories(folder / "config");
+        std::ofstream(folder / "in.txt") << w << "\n";
+        folders[w] = folder;
+    }
+    // Four programs at a time; each in its folder with its own configuration.
+    const std::string run = "cd '" + root.string() +
+                            "' && ls | xargs -P 4 -I '{}' sh -c 'cd \"$1\" && env -u KSX13_RESOURCES "
+                            "XDG_CONFIG_HOME=\"$PWD/config\" LC_ALL=C timeout 60 \"$0\" --console < in.txt > "
+                            "out.txt 2>&1; echo $? > status' '" +
+                            std::string(ksxtest::programPath()) + "' '{}'";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    std::set<std::string> notAvailable;
+    for (const auto& [word, folder] : folders) {
+        const std::string output = readFile(folder / "out.txt");
+        EXPECT_EQ(readFile(folder / "status"), "0\n") << word << " ends the program abnormally:\n" << output;
+        if (output.find(word + " is not available in this version of Kestrix.") != std::string::npos)
+            notAvailable.insert(word);
+    }
+    for (const std::string& word : notAvailable)
+        EXPECT_TRUE(kNotBuiltYet.count(word) != 0) << word << " answers \"not available\"";
+    for (const auto& [word, issue] : kNotBuiltYet)
+        EXPECT_TRUE(notAvailable.count(word) != 0)
+            << word << " (issue " << issue << ") now runs: take it off the list of words not built yet";
+    fs::remove_all(root);
+}
+
+} // namespace
