@@ -23,23 +23,6 @@ namespace {
 
 // The words whose subsystem is not built yet, and the open issue that builds it.
 const std::map<std::string, int> kNotBuiltYet = {
-    // life data: regression, distribution analysis, probit
-    {"LREG", 72},
-    {"LTAB", 71},
-    {"LTES", 71},
-    {"PROB", 72},
-    // control charts
-    {"CCHA", 73},
-    {"EWMA", 73},
-    {"ICHA", 73},
-    {"MACH", 73},
-    {"MRCH", 73},
-    {"NPCH", 73},
-    {"PCHA", 73},
-    {"RCHA", 73},
-    {"SCHA", 73},
-    {"UCHA", 73},
-    {"XBAR", 73},
     // exploratory data analysis and character graphs
     {"CPLO", 74},
     {"CTAB", 74},
@@ -53,7 +36,6 @@ const std::map<std::string, int> kNotBuiltYet = {
     // designed experiments: creation, display and plots
     {"BBDE", 76},
     {"CCDE", 76},
-    {"DEFT", 76},
     {"FDES", 76},
     {"FFAC", 76},
     {"FFDE", 76},
