@@ -560,7 +560,7 @@ void assign(LetEvaluator::State& s) {
         for (INT4 i = 0; i < s.windowLength; ++i)
             out[i] = v.at(v.step ? i : 0);
         s.resultSourceKind = valueOp.kind;
-        s.resultSourceNumber = static_cast<INT4>(valueOp.value);
+        s.resultSourceNumber = mTruncToInt4(valueOp.value);
         return;
     }
     bool stored = true;
@@ -572,7 +572,7 @@ void assign(LetEvaluator::State& s) {
                 texts[static_cast<std::size_t>(i)] = v.text(i);
             stored = ws.storeTextColumn(n, texts, v.width);
         } else {
-            stored = storeNumbers(s, n, v.data, v.length, valueOp.kind, static_cast<INT4>(valueOp.value));
+            stored = storeNumbers(s, n, v.data, v.length, valueOp.kind, mTruncToInt4(valueOp.value));
         }
         break;
     case LetOperand::CONSTANT:
