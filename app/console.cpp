@@ -16,6 +16,7 @@
 #include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
+#include "session/session_output.h"
 #include "session/session_prefs.h"
 
 #include <cctype>
@@ -301,6 +302,7 @@ int mRunConsoleSession(const std::string& commandLine) {
     host::setFileDialogResponder(answerFileDialog);
     g_inputAbandoned = false;
     unaskedQuestions().clear();
+    mSetWelcomeText(STR_WELCOME_CONSOLE);
     // The questions about unsaved work are put only where a person answers them.
     g_personAtTerminal = host::standardInputIsTerminal();
     mSetWorkQuestionsAnswered(g_personAtTerminal);

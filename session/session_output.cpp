@@ -209,6 +209,14 @@ void mGetSectionTitleText(INT4& titleId, char* text80) {
     titleId = -titleId;
 }
 
+namespace {
+UINT4 g_welcomeTextId = STR_WELCOME;
+} // namespace
+
+void mSetWelcomeText(UINT4 stringId) {
+    g_welcomeTextId = stringId;
+}
+
 void mWriteSessionHeader() {
     const std::time_t now = mSessionClock();
     std::tm parts{};
@@ -224,7 +232,7 @@ void mWriteSessionHeader() {
     title.append(20, '\x97');
     mStartSessionSection(title, 0);
     std::string welcome;
-    host::loadString(STR_WELCOME, welcome);
+    host::loadString(g_welcomeTextId, welcome);
     mAppendPendingOutput(welcome.data(), static_cast<INT4>(welcome.size()), 1);
     mSessionView().mFlushPendingOutput();
     mSessionView().mGoToEnd();

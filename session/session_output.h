@@ -43,6 +43,9 @@ void mGetSectionTitleText(INT4& titleId, char* text80);
 // Starts the session with its header section (the session clock's date and time) and the
 // welcome line.
 void mWriteSessionHeader();
+// The welcome line's text: the windows' (F1 opens help there) unless the console, where no key
+// opens help, names its own (STR_WELCOME_CONSOLE) before the session starts.
+void mSetWelcomeText(UINT4 stringId);
 
 // Empties the buffer and the error text and forgets the last "Results for:" header (session
 // start; tests).

@@ -12,5 +12,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config"
 (cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
   DISPLAY=:4711 "$program" < "$case.lines" > "$work/console.txt")
-{ cat "$case.out"; echo; } > "$work/expected.txt"
+# The console's welcome line names HELP where the windows' names F1.
+{ sed 's/Welcome to Kestrix, press F1 for help\./Welcome to Kestrix, type HELP for help./' "$case.out"; echo; } \
+  > "$work/expected.txt"
 diff -u "$work/expected.txt" "$work/console.txt"
