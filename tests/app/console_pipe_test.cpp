@@ -29,17 +29,22 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     // Runs the program on `input`; false when it failed or was stopped after its time ran out.
-    // With `interruptAfter`, Ctrl+C is sent once after that many seconds.
-    bool run(const std::string& input, int interruptAfter = 0) {
+    // With `interruptWhen`, Ctrl+C is sent once, as soon as that file has appeared in the folder
+    // (the program has got that far, its handler installed), however slowly it starts.
+    bool run(const std::string& input, const std::string& interruptWhen = {}) {
         std::ofstream(folder / "in.txt", std::ios::binary) << input;
-        const std::string limit =
-            interruptAfter > 0 ? "timeout -k 60 -s INT " + std::to_string(interruptAfter) : "timeout 600";
-        const std::string command = "cd '" + folder.string() +
-                                    "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
-                                    (folder / "config").string() + "' LC_ALL=C " + limit + " '" +
-                                    ksxtest::programPath() + "' --console < in.txt > out.txt 2> err.txt";
+        const std::string environment =
+            "env -u KSX13_RESOURCES XDG_CONFIG_HOME='" + (folder / "config").string() + "' LC_ALL=C ";
+        const std::string program =
+            "'" + std::string(ksxtest::programPath()) + "' --console < in.txt > out.txt 2> err.txt";
+        std::string command =
+            "cd '" + folder.string() + "' || exit 1; " + environment + "timeout -k 60 600 " + program;
+        if (!interruptWhen.empty()) // timeout passes the Ctrl+C on to the program
+            command += " & pid=$!; i=0; while [ ! -e '" + interruptWhen +
+                       "' ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done; sleep 0.5; kill -INT $pid; "
+                       "wait $pid";
         const int status = std::system(command.c_str());
-        return interruptAfter > 0 || status == 0;
+        return !interruptWhen.empty() || status == 0;
     }
     std::string output() const {
         std::ifstream in(folder / "out.txt", std::ios::binary);
@@ -95,9 +100,9 @@ TEST_F(ConsolePipeTest, UnaskedQuestionsReadNoInputAndAreNotedOnce) {
 // Ctrl+C stops a macro that would loop forever at its next statement; the session says so and
 // goes on with the next command.
 TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacro) {
-    std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nWHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\n"
-                                          "ENDMACRO\n";
-    run("%loop.mac\nNOTE after\n", 2);
+    std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nLET C1(1) = 1\nWRITE 'started' C1\n"
+                                          "WHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\nENDMACRO\n";
+    run("%loop.mac\nNOTE after\n", "started.DAT");
     const std::string out = output();
     EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
     EXPECT_NE(out.find("KSX > NOTE after"), std::string::npos) << out;
