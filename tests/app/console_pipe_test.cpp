@@ -38,8 +38,11 @@ protected:
         const std::string program =
             "'" + std::string(ksxtest::programPath()) + "' --console < in.txt > out.txt 2> err.txt";
         std::string command =
-            "cd '" + folder.string() + "' || exit 1; " + environment + "timeout -k 60 600 " + program;
-        if (!interruptWhen.empty()) // timeout passes the Ctrl+C on to the program
+            "cd '" + folder.string() + "' || exit 1; " + environment + "timeout --foreground -k 60 600 " + program;
+        // In the foreground mode, timeout passes a Ctrl+C on to the program once; otherwise it
+        // sends it to the program and again to its process group, and a program that has handled
+        // the first takes the second as "press again to end".
+        if (!interruptWhen.empty())
             command += " & pid=$!; i=0; while [ ! -e '" + interruptWhen +
                        "' ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done; sleep 0.5; kill -INT $pid; "
                        "wait $pid";
