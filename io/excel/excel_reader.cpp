@@ -10,6 +10,7 @@
 #include "io/excel/shared_strings.h"
 #include "io/excel/sheet_text.h"
 #include "io/io_formats.h"
+#include "io/writer_support.h"
 
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,10 @@ namespace {
 
 constexpr std::size_t kMaxTableEntries = 500;
 constexpr double k1904Offset = 1462.0;
+// Record types of workbook streams: a part's beginning-of-file record and a sheet's entry in
+// the workbook's directory of sheets.
+constexpr uint16_t kWorkbookBof = 0x0809;
+constexpr uint16_t kSheetDirectoryEntry = 0x0085;
 
 struct FormatEntry {
     INT2 kind; // 0 not a date/time format
@@ -31,8 +36,9 @@ struct FormatEntry {
 
 class ExcelReader {
 public:
-    ExcelReader(IoDateTime* time, RecordFile& file, BiffVersion version, EFILE_READ_FN read, INT4 user)
-        : m_time(time), m_file(file), m_version(version), m_read(read), m_user(user) {}
+    ExcelReader(IoDateTime* time, RecordFile& file, BiffVersion version, EFILE_READ_FN read, INT4 user,
+                const char* path)
+        : m_time(time), m_file(file), m_version(version), m_read(read), m_user(user), m_path(path) {}
 
     INT2 run();
 
@@ -70,6 +76,7 @@ private:
     BiffVersion m_version;
     EFILE_READ_FN m_read;
     INT4 m_user;
+    const char* m_path;
     _DATATYPE m_cell{};
 
     std::vector<FormatEntry> m_formats;
@@ -450,10 +457,18 @@ INT2 ExcelReader::run() {
                                                    {2, 20}, {2, 21}, {3, 22}, {2, 45}, {2, 46}, {2, 47}};
         m_formats.assign(std::begin(kBuiltIn), std::end(kBuiltIn));
     }
+    // A whole file ends with an end-of-file record, and a workbook holds a part (from its
+    // beginning-of-file record) for every sheet its directory lists. A file cut short ends
+    // elsewhere or lacks sheets: what was read is kept, and the user is told.
+    bool ended = false;
+    int sheetsListed = 0, partsBegun = 0;
     while (true) {
         const RecordFile::Step step = m_file.next();
-        if (step == RecordFile::Step::End)
+        if (step == RecordFile::Step::End) {
+            if (!ended || (wide() && partsBegun - 1 < sheetsListed))
+                mNoteFileEndsEarly(m_path);
             return EFERR_NONE;
+        }
         if (step == RecordFile::Step::Failed)
             return EFERR_READ_WRITE;
         if (step == RecordFile::Step::Damaged)
@@ -461,6 +476,11 @@ INT2 ExcelReader::run() {
         if (isPadding())
             continue;
         const XlsRecord record = classifyXlsRecord(m_version, m_file.type());
+        ended = record == XlsRecord::EndOfFile;
+        if (wide() && m_file.type() == kWorkbookBof)
+            ++partsBegun;
+        else if (wide() && m_file.type() == kSheetDirectoryEntry)
+            ++sheetsListed;
         const uint8_t* p = m_file.data();
         const std::size_t n = m_file.size();
         startCell(DT_EMPTY);
@@ -620,7 +640,7 @@ INT2 ReadExcelWks(IoDateTime* time, const char* path, EFILE_READ_FN read, INT4 u
         if (!file.isOpen()) {
             code = copy.empty() ? EFERR_FILE_NOT_FOUND : EFERR_UNKNOWN;
         } else {
-            kio::ExcelReader reader(time, file, version, read, user);
+            kio::ExcelReader reader(time, file, version, read, user, path);
             code = reader.run();
         }
     }

@@ -6,6 +6,7 @@
 #include "io/excel/shared_strings.h"
 #include "io/io_formats.h"
 #include "io/sheet_test_support.h"
+#include "io/writer_support.h"
 #include "messages/message_ids.h"
 #include "support/box_recorder.h"
 
@@ -252,6 +253,50 @@ TEST_F(ExcelReadTest, EmptySheetOfAWorkbookCountsNoColumns) {
     writeCompoundFile(path, "Book", biff8(Records(), sheet));
     ASSERT_EQ(readExcel(path, sink), EFERR_NONE);
     EXPECT_EQ(sink.cells, (std::vector<Cell>{size(0, 0)}));
+}
+
+// A file cut at a record boundary, and a workbook whose directory lists more sheets than it
+// holds, read as far as they go and say that they end early; whole files say nothing.
+TEST_F(ExcelReadTest, FilesCutShortAreToldToEndEarly) {
+    const std::string cell = u16(0) + u16(0) + u8(0) + u8(0) + u8(0) + f64(1);
+    std::string cut = biff2(Records().add(0x0003, cell).add(0x0003, cell));
+    const std::string whole = folder.write("whole.xls", cut);
+    cut.resize(cut.size() - 4); // the end-of-file record
+    const std::string noEnd = folder.write("noend.xls", cut);
+
+    const auto sheetEntry = [](const std::string& name) {
+        return u32(0) + u8(0) + u8(0) + u8(static_cast<uint8_t>(name.size())) + u8(0) + name;
+    };
+    Records oneListed, twoListed, sheet;
+    oneListed.add(0x0085, sheetEntry("A"));
+    twoListed.add(0x0085, sheetEntry("A")).add(0x0085, sheetEntry("B"));
+    sheet.add(0x0200, dims8(1, 1)).add(0x0203, cellHead8(0, 0, 0) + f64(2));
+    const std::string book = folder.file("book.xls");
+    writeCompoundFile(book, "Workbook", biff8(oneListed, sheet));
+    const std::string lacking = folder.file("lacking.xls");
+    writeCompoundFile(lacking, "Workbook", biff8(twoListed, sheet));
+
+    const struct {
+        std::string path;
+        std::size_t values;
+        bool told;
+    } cases[] = {{whole, 2, false}, {noEnd, 2, true}, {book, 1, false}, {lacking, 1, true}};
+    for (const auto& c : cases) {
+        boxes.boxes.clear();
+        mForgetInputFile();
+        CellSink cells;
+        ASSERT_EQ(readExcel(c.path, cells), EFERR_NONE) << c.path;
+        std::size_t values = 0;
+        for (const Cell& got : cells.cells)
+            values += got.kind == DT_REAL;
+        EXPECT_EQ(values, c.values) << c.path;
+        ASSERT_EQ(boxes.boxes.size(), c.told ? 1u : 0u) << c.path;
+        if (c.told) {
+            EXPECT_EQ(boxes.boxes[0].text,
+                      "The file ends before its end record: it may have been cut short.  "
+                      "Only the values up to there were read.");
+        }
+    }
 }
 
 TEST_F(ExcelReadTest, FailuresEndWithTheirCode) {
