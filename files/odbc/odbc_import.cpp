@@ -21,6 +21,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/end_of_command.h"
+#include "worksheet/engine_names.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
 #include "worksheet/var_storage.h"
@@ -80,6 +81,7 @@ struct Slot {
     INT4 target = 0; // the worksheet column
     SqlLen indicator = 0;
     INT4 missing = 0;
+    INT4 textValues = 0; // text values of a number column, which become missing values
     INT4 longest = 0;
     bool datePart = false, timePart = false;
     // The bound value: text of up to 4 bytes a character (the driver sends UTF-8) and its
@@ -537,24 +539,47 @@ bool describeAndCreate(std::vector<Slot>& slots, INT4 place, INT4& rowStep) {
     return true;
 }
 
-bool bindColumns(std::vector<Slot>& slots) {
+// The column's name, or its identifier when it has none.
+std::string columnName(INT4 column) {
+    char field[33] = {};
+    INT4 length = 0;
+    mFormatVarName(3, column, VARNAME_LONG | VARNAME_LEFT, field, 32, length);
+    return std::string(field, static_cast<std::size_t>(std::clamp<INT4>(length, 0, 32)));
+}
+
+// Reads the values of the fetched row, column after column (values are read, not bound, so that
+// a number column can also be asked for its text). A value the driver cannot give as a number
+// reads as null; its text then tells text that stands in a number column from a null.
+bool readRow(std::vector<Slot>& slots) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         Slot& slot = slots[i];
         const SqlUSmall column = static_cast<SqlUSmall>(i + 1);
         SqlReturn r;
         if (slot.kind == KIND_TEXT) {
-            slot.text.assign(static_cast<std::size_t>(4 * mGetRCCharCt(3, slot.target) + 1), 0);
-            r = st().api.SQLBindCol(st().stmt, column, SQL_C_CHAR, slot.text.data(),
+            if (slot.text.empty())
+                slot.text.assign(static_cast<std::size_t>(4 * mGetRCCharCt(3, slot.target) + 1), 0);
+            slot.text[0] = 0;
+            r = st().api.SQLGetData(st().stmt, column, SQL_C_CHAR, slot.text.data(),
                                     static_cast<SqlLen>(slot.text.size()), &slot.indicator);
         } else if (slot.kind == KIND_NUMBER) {
-            r = st().api.SQLBindCol(st().stmt, column, SQL_C_DOUBLE, &slot.number, sizeof slot.number,
+            r = st().api.SQLGetData(st().stmt, column, SQL_C_DOUBLE, &slot.number, sizeof slot.number,
                                     &slot.indicator);
+            if (ok(r) && slot.indicator == SQL_NULL_DATA) {
+                char text[2] = {};
+                SqlLen length = SQL_NULL_DATA;
+                const SqlReturn again =
+                    st().api.SQLGetData(st().stmt, column, SQL_C_CHAR, text, sizeof text, &length);
+                if (ok(again) && length != SQL_NULL_DATA && length != 0)
+                    ++slot.textValues;
+            }
         } else {
-            r = st().api.SQLBindCol(st().stmt, column, SQL_C_TIMESTAMP, &slot.timestamp,
+            r = st().api.SQLGetData(st().stmt, column, SQL_C_TIMESTAMP, &slot.timestamp,
                                     sizeof slot.timestamp, &slot.indicator);
         }
-        if (!ok(r)) {
-            mODBCMessageBox("Unable to bind ODBC column.");
+        if (r == SQL_NO_DATA) {
+            slot.indicator = SQL_NULL_DATA;
+        } else if (!ok(r)) {
+            mODBCReportErrors(r, nullptr, nullptr, st().stmt);
             return false;
         }
     }
@@ -622,6 +647,8 @@ bool fetchRows(std::vector<Slot>& slots, INT4 rowStep) {
             mODBCReportErrors(r, nullptr, nullptr, st().stmt);
             return false;
         }
+        if (!readRow(slots))
+            return false;
         if (row >= kCellLimit - allocated)
             return false;
         ++row;
@@ -679,6 +706,9 @@ bool fetchRows(std::vector<Slot>& slots, INT4 rowStep) {
         if (slot.kind == KIND_NUMBER) {
             mSetRCMissingCt(3, slot.target, -1);
             mNoteLargeValuesConverted(slot.target, UpdateMissing(slot.target));
+            if (slot.textValues > 0)
+                mWriteMessageArgs(g_MessageCollector, MSG_ODBC_TEXT_IN_NUMBERS, MSG_TO_SESSION, NOTE_MSG,
+                                  {slot.textValues, columnName(slot.target)});
         } else {
             mSetRCMissingCt(3, slot.target, slot.missing);
         }
@@ -726,7 +756,7 @@ bool mODBCFetchIntoWorksheet() {
     }
     std::vector<Slot> slots(static_cast<std::size_t>(count));
     INT4 rowStep = 0;
-    if (!describeAndCreate(slots, place, rowStep) || !bindColumns(slots) || !fetchRows(slots, rowStep)) {
+    if (!describeAndCreate(slots, place, rowStep) || !fetchRows(slots, rowStep)) {
         mClearMessages();
         mODBCMessageBox("Unable to load entire worksheet.  Increase worksheet size and retry.");
         return false;
