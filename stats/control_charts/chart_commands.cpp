@@ -1063,8 +1063,10 @@ void readControlChart(INT4 kind) {
         if (mGetErrorCount() > 0)
             return;
         S.xEnd = S.N;
-        if (more)
-            mReadControlChartSubcommands();
+        // a graph's subcommand line refused outside the keyboard ends the command, as in the
+        // graph commands
+        if (more && !mReadControlChartSubcommands() && graphics)
+            S.abort = true;
     };
     switch (kind) {
     case CHART_XBAR:
