@@ -68,6 +68,7 @@ enum : INT4 {
     GREC_SYMBOL_ELEMENT = 50,
     GREC_CONNECT_ELEMENT = 52,
     GREC_CONNECT = 53,
+    GREC_STAMP = 54, // STAMP of a control chart: its column
     GREC_PROJECT = 55,
     GREC_AREA = 57,
     GREC_FRAME = 70, // BAR

@@ -4,6 +4,7 @@
 #include "app/printable_area.h"
 #include "app/quasi_modal.h"
 #include "doe/design_temp_column.h"
+#include "graph/control_chart_axes.h"
 #include "graph/graph_clipboard.h"
 #include "graph/graph_doc.h"
 #include "graph/graph_file_commands.h"
@@ -20,6 +21,7 @@
 #include "services/ask_yes_no.h"
 #include "session/line_store.h"
 #include "session/output_titles.h"
+#include "stats/control_charts/chart_graph_elements.h"
 #include "stats/control_charts/chart_line_code.h"
 
 namespace {
@@ -105,6 +107,10 @@ void mInstallGraphHooks() {
     mInstallGraphFileSteps();
     mSetDesignTempColumnEraser(&mEraseDesignTempColumn);
     g_ChartLineRecordCode = mGetChartLineRecordCode;
+    // a control chart's default axis texts, for axes its AXIS subcommands draw
+    g_ControlChartAxisLabelHook = [](INT4 axis, std::string& text, INT4& length) {
+        mGetChartAxisText(axis, text, length);
+    };
     mSetGraphTitleSink(&scanTitle);
     mSetSessionGraphHooks({&linkSection, &CmGraphDoc::mGetGraphDocByPosition, &sessionLine});
 }

@@ -6,7 +6,9 @@
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "graph/graph_file_commands.h"
+#include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
+#include "graph/keyword_levels.h"
 #include "graph/range_error.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -19,6 +21,7 @@
 #include "services/test_defaults.h"
 #include "stats/basic/basic_support.h"
 #include "stats/control_charts/chart_driver.h"
+#include "stats/control_charts/chart_graph_elements.h"
 #include "stats/control_charts/chart_settings.h"
 #include "stats/eda/text_argument.h"
 #include "worksheet/text_cells.h"
@@ -493,6 +496,11 @@ bool readSigmaMultiples() {
     if (!v.empty())
         S.slim = v;
     S.slimGiven = true;
+    if (S.graphics) {
+        INT4 ignored = 0, abort = 0;
+        mReadLimitLineElement(ignored, abort);
+        return ignored == 0 && abort == 0;
+    }
     return true;
 }
 
@@ -841,6 +849,16 @@ bool handleKeyword(const std::string& word) {
         S.saveName = g_GsaveFileName;
         return true;
     }
+    if (word == "CONN" || word == "SYMB" || word == "STAM") {
+        INT4 ignored = 0, abort = 0;
+        if (word == "CONN")
+            mReadChartConnectElement(ignored, abort);
+        else if (word == "SYMB")
+            mReadChartSymbolElement(ignored, abort);
+        else
+            mReadStampElement(ignored, abort);
+        return ignored == 0 && abort == 0;
+    }
     if (word == "NOCH") {
         S.noChart = true;
         return true;
@@ -872,12 +890,14 @@ constexpr INT4 kCharCodes[] = {1958, 1950, 1950,   1966, 1966, 1911,   961,   12
                                1965, 918,  -1,     1958, 1116, 1116,   1113,  -1,    -1,   -1,
                                -1,   -1,   -1,     1950, 1116, 415,    2212,  1113,  1113, 0,
                                0,    0,    101920, 1120, 0,    111120, 11968, 101950};
-// (the CONNECT, SYMBOL and STAMP elements of the graphics version are not read yet)
+// The graphics version's own words, after the graph engine's graph-level words (titles,
+// footnotes, axes, ticks, reference lines, annotation, regions, GSAVE).
 constexpr char kGraphWords[] = "MU  SIGMESTIOMITSLIMTESTDEFTSUBGSPANRSPAWEIGP   RBARSBARMMR RSUBPARANOCH"
-                               "NOBRHPROVALUBOXCTITLGSAV";
-constexpr INT4 kGraphCodes[] = {1950, 1950, 1966, 1966,   961,   1965,   918, 1958,
-                                1116, 1116, 1113, 1950,   0,     0,      0,   101920,
-                                1120, 0,    0,    111120, 11968, 101950, -1,  10119};
+                               "CONNSYMBSTAMNOBRHPROVALUBOXC";
+constexpr INT4 kGraphCodes[] = {1950, 1950, 1966,   1966, 961,    1965,  918,    1958, 1116,
+                                1116, 1113, 1950,   0,    0,      0,     101920, 1120, 0,
+                                0,    0,    111120, 0,    111120, 11968, 101950};
+constexpr INT4 kGraphWordCount = 25;
 
 } // namespace
 
@@ -937,15 +957,31 @@ void mExecTestDefaults() {
 
 bool mReadControlChartSubcommands() {
     const bool graphics = S.graphics;
-    const char* words = graphics ? kGraphWords : kCharWords;
-    const INT4* codes = graphics ? kGraphCodes : kCharCodes;
-    const INT4 count = graphics ? 24 : 38;
-    // the graphics keywords stay known to GSAVE's own lines
+    // the graphics version: the graph engine's graph-level words first, then the chart's own
+    std::string packed;
+    std::vector<INT4> codes;
+    INT4 graphWords = 0;
+    if (graphics) {
+        std::vector<std::string> words;
+        mGraphKeywordTable(words, codes);
+        graphWords = static_cast<INT4>(words.size());
+        for (const std::string& w : words)
+            packed += w;
+        packed.append(kGraphWords, 4 * kGraphWordCount);
+        codes.insert(codes.end(), kGraphCodes, kGraphCodes + kGraphWordCount);
+    } else {
+        packed.assign(kCharWords, 4 * 38);
+        codes.assign(kCharCodes, kCharCodes + 38);
+    }
+    const INT4 count = static_cast<INT4>(codes.size());
     if (graphics)
-        mBeginKeywordList(1, words, count);
+        mBeginChartGraphElements();
+    // the graphics keywords stay known to the levels of the elements and to GSAVE's own lines
+    if (graphics)
+        mBeginKeywordList(1, packed.data(), count);
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = words,
-        .codes = codes,
+        .words = packed.data(),
+        .codes = codes.data(),
         .count = count,
         .maxLines = kMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
@@ -957,36 +993,68 @@ bool mReadControlChartSubcommands() {
             },
         .onKeyword =
             [&](SubcommandLine& line) {
-                const std::string word(words + 4 * (line.entry() - 1), 4);
                 const INT4 before = mGetErrorCount();
                 g_linesEnded = -1;
-                const bool ok = handleKeyword(word.substr(0, word.find_last_not_of(' ') + 1));
-                // GSAVE's own lines may have ended the subcommands
-                if (word == "GSAV" && mGsaveEndedSubcommands() >= 0)
-                    line.last = mGsaveEndedSubcommands();
+                mTakeLevelEnd();
+                bool ok = true;
+                if (line.entry() <= graphWords) {
+                    INT4 ignored = 0, abort = 0;
+                    mApplyGraphKeyword(line.entry(), ignored, abort, g_CellStore);
+                    if (line.entry() == GKEY_GSAVE) {
+                        // GSAVE's own lines may have ended the subcommands
+                        if (mGsaveEndedSubcommands() >= 0)
+                            line.last = mGsaveEndedSubcommands();
+                        S.saveGraph = g_GraphSaveMode > 0;
+                        S.saveName = g_GsaveFileName;
+                    }
+                    ok = ignored == 0 && abort == 0;
+                } else {
+                    const std::string word(packed.data() + 4 * (line.entry() - 1), 4);
+                    ok = handleKeyword(word.substr(0, word.find_last_not_of(' ') + 1));
+                }
                 if (g_linesEnded >= 0)
                     line.last = g_linesEnded;
+                // an element's sub-subcommand level may have read a line of this list, or ended
+                // the subcommands
+                SubcommandStep step = SubcommandStep::Next;
+                switch (mTakeLevelEnd()) {
+                case LevelEnd::Outer:
+                    step = SubcommandStep::ReadOn;
+                    break;
+                case LevelEnd::Finished:
+                    step = SubcommandStep::Finish;
+                    break;
+                case LevelEnd::Aborted:
+                    S.abort = true;
+                    return SubcommandStep::Stop;
+                case LevelEnd::None:
+                    break;
+                }
                 if (ok && mGetErrorCount() == before)
-                    return SubcommandStep::Next;
-                if (mInputAtInteractiveTerminal() && line.last == 0) {
+                    return step;
+                if (mInputAtInteractiveTerminal() && line.last == 0 && step != SubcommandStep::Finish) {
                     mFlushMessages();
                     return SubcommandStep::ReadOn;
                 }
                 return SubcommandStep::Stop;
             },
     });
-    if (graphics)
+    if (graphics) {
         mEndKeywordList();
+        mFinishChartGraphElements();
+    }
     if (end == SubcommandEnd::Aborted) {
         S.abort = true;
         return false;
     }
-    return end == SubcommandEnd::Finished;
+    return end == SubcommandEnd::Finished && !S.abort;
 }
 
 // ---- argument readers
 
-void mReadControlChart(INT4 kind) {
+namespace {
+
+void readControlChart(INT4 kind) {
     const bool graphics = g_SessionControl.bProfessionalGraphics != 0;
     mResetControlChartSettings(kind, graphics);
     const INT4 n = args();
@@ -995,8 +1063,10 @@ void mReadControlChart(INT4 kind) {
         if (mGetErrorCount() > 0)
             return;
         S.xEnd = S.N;
-        if (more)
-            mReadControlChartSubcommands();
+        // a graph's subcommand line refused outside the keyboard ends the command, as in the
+        // graph commands
+        if (more && !mReadControlChartSubcommands() && graphics)
+            S.abort = true;
     };
     switch (kind) {
     case CHART_XBAR:
@@ -1188,12 +1258,24 @@ void mReadControlChart(INT4 kind) {
     }
 }
 
+} // namespace
+
+void mReadControlChart(INT4 kind) {
+    mReleaseChartGraphElements();
+    readControlChart(kind);
+    // a reading that failed leaves nothing for the executor
+    if (mGetErrorCount() > 0 || S.abort)
+        mReleaseChartGraphElements();
+}
+
 void mExecControlChart(INT4 kind) {
     static constexpr INT4 kHelp[] = {0,     0,     12201, 12151, 13001, 13051,
                                      13151, 13101, 12601, 12351, 12401, 12551};
-    if (mGetErrorCount() > 0 || S.kind != kind)
-        return;
-    if (kHelp[kind] != 0)
-        mSetLucidoraGraphId(kHelp[kind]);
-    mRunControlChart();
+    if (mGetErrorCount() == 0 && S.kind == kind) {
+        if (kHelp[kind] != 0)
+            mSetLucidoraGraphId(kHelp[kind]);
+        mRunControlChart();
+    }
+    // the chart's graph subcommands go with the command
+    mReleaseChartGraphElements();
 }

@@ -1,6 +1,8 @@
 #include "stats/control_charts/chart_drawing.h"
 
 #include "base/missing_value.h"
+#include "graph/axis_scale.h"
+#include "graph/control_chart_axes.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "messages/message_ids.h"
@@ -8,6 +10,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
+#include "stats/control_charts/chart_graph_elements.h"
 #include "stats/control_charts/chart_settings.h"
 #include "stats/control_charts/special_causes.h"
 #include "worksheet/store_bridge.h"
@@ -60,8 +63,21 @@ std::string centreSymbol(INT4 kind) {
     }
 }
 
+// A line's attributes: the element's own where it gives them, else the defaults.
+struct LineStyle {
+    double colour = 1, type = 0, size = 0;
+};
+
+LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
+    LineStyle style;
+    style.colour = own.given && !own.colour.empty() ? own.colour.front() : colour;
+    style.type = own.given && !own.type.empty() ? own.type.front() : -1;
+    style.size = own.given && !own.size.empty() ? own.size.front() : 0;
+    return style;
+}
+
 // One series as connected runs of present values; a lone value as a segment of width 1.
-void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, double colour, double type) {
+void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineStyle& style) {
     INT4 i = from;
     while (i <= to) {
         while (i <= to && !present(y[static_cast<std::size_t>(i)]))
@@ -80,9 +96,11 @@ void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, double colour
                 xs.push_back(k + 1), ys.push_back(y[static_cast<std::size_t>(k)]);
         }
         mAddArrayPairRecord(GREC_LINES, static_cast<INT4>(xs.size()), xs.data(), ys.data());
-        mAddValueListItem(104, {colour});
-        if (type > 0)
-            mAddValueListItem(103, {type});
+        mAddValueListItem(104, {style.colour});
+        if (style.type >= 0)
+            mAddValueListItem(103, {style.type});
+        if (style.size > 0)
+            mAddValueListItem(105, {style.size});
         i = j + 1;
     }
 }
@@ -132,12 +150,31 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
                 lo = std::min(lo, v), hi = std::max(hi, v);
     if (!present(lo))
         lo = hi = 0;
+    // reference lines on the second axis widen the range
+    double refLow = 0, refHigh = 0;
+    if (mGetYReferenceRange(refLow, refHigh))
+        lo = std::min(lo, refLow), hi = std::max(hi, refHigh);
     if (hi == lo)
         lo -= 1, hi += 1;
     const double margin = 0.05 * (hi - lo);
-    const double yLow = lo - margin, yHigh = hi + margin;
+    double yLow = lo - margin, yHigh = hi + margin;
+    double xLow = 1.0 - 0.02 * K, xHigh = K + 0.02 * K;
+    // MINIMUM and MAXIMUM of the chart's own subcommands
+    {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        mChartAxisLimits(x1, x2, y1, y2);
+        if (present(x1))
+            xLow = x1;
+        if (present(x2))
+            xHigh = x2;
+        if (present(y1))
+            yLow = y1;
+        if (present(y2))
+            yHigh = y2;
+    }
+    const std::vector<ChartStamp> stamps = mChartStamps();
     // the record area: the frame's records, one line record per run of values of each series
-    // and stage, one label per failed point and per line
+    // and stage, one label per failed point and per line, one per stamp value
     INT4 runs = 0;
     for (const auto& series : r.series)
         for (INT4 i = 0; i < K; ++i)
@@ -150,7 +187,8 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     for (INT4 f : flags)
         marks += f != 0 ? 1 : 0;
     const INT4 area = 1000 + 16 * runs + 16 * marks + 40 * static_cast<INT4>(r.series.size()) +
-                      40 * static_cast<INT4>(r.center.size());
+                      40 * static_cast<INT4>(r.center.size()) +
+                      40 * static_cast<INT4>(stamps.size()) * (K + 1);
     if (mCheckWorkSpace(area + 12 * K + 500) < 0) {
         mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
         return;
@@ -161,7 +199,10 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         mCloseGraphRequest();
         return;
     }
-    const std::string title = texts.titles.empty() ? std::string() : texts.titles.front();
+    const bool ownTitle = mChartHasOwnTitle();
+    const std::string title = ownTitle               ? mChartOwnTitle()
+                              : texts.titles.empty() ? std::string()
+                                                     : texts.titles.front();
     mMarkRequestText(requestText(title, 50));
     std::vector<double> x(static_cast<std::size_t>(K));
     for (INT4 i = 0; i < K; ++i)
@@ -170,35 +211,72 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     const INT4 temp = mStoreTempColumn(r.series[0].data(), K);
     mResetGraphRequest();
     mAddGraphToRequest(0, temp, K, 1);
-    // a new request starts a new graph's settings: the chart's GSAVE stays
+    // the frame settings of the chart's subcommands; a new request starts a new graph's
+    // settings: the chart's GSAVE stays
+    mRestoreChartGraphSettings();
     if (s.saveGraph) {
         g_GraphSaveMode = 1;
         g_GsaveFileName = s.saveName;
     }
-    g_GraphState.xMinimum = 1.0 - 0.02 * K;
-    g_GraphState.xMaximum = K + 0.02 * K;
+    g_GraphState.xMinimum = xLow;
+    g_GraphState.xMaximum = xHigh;
     g_GraphState.yMinimum = yLow;
     g_GraphState.yMaximum = yHigh;
     mBeginRequestRecords();
     mAddRegionRecord(GREC_PAGE_REGION, 0, 1, 0, 1);
     const double right = s.slimGiven ? 0.73 : 0.77;
-    mAddRegionRecord(GREC_DATA_REGION, 0.13, right, 0.15, 0.85);
+    // each stamp row raises the data region
+    constexpr double kStampRow = 0.04;
+    const double bottom = 0.15 + (stamps.empty() ? 0.0 : kStampRow * static_cast<double>(stamps.size()));
+    const double top = 0.85;
+    mAddRegionRecord(GREC_DATA_REGION, 0.13, right, bottom, top);
     // titles: the chart's own, or its default title and the Box-Cox line
-    for (std::size_t t = 0; t < texts.titles.size(); ++t) {
-        mAddTextRecord(requestText(texts.titles[t], 80));
-        mAddValueListItem(1072, {t == 0 ? 1.3 : 1.0});
+    if (!ownTitle)
+        for (std::size_t t = 0; t < texts.titles.size(); ++t) {
+            mAddTextRecord(requestText(texts.titles[t], 80));
+            mAddValueListItem(1072, {t == 0 ? 1.3 : 1.0});
+        }
+    // the axes and their labels, unless the chart's AXIS subcommands draw them; a chart with
+    // stamps has no label on the first axis (its stamps stand there)
+    const std::string xLabel = stamps.empty() ? texts.xLabel : std::string();
+    mSetChartAxisTexts(xLabel, texts.yLabel);
+    if (!mChartHasFrameRecord(GREC_AXIS, 1)) {
+        mAddCode26Record(1, kMissingValue, kMissingValue);
+        if (!xLabel.empty())
+            mAddTextItem(requestText(xLabel, 40));
+        mAddValueListItem(1072, {1.1});
+        mAddCodedItem(1076, 0, -0.07);
     }
-    mAddCode26Record(1, kMissingValue, kMissingValue);
-    mAddTextItem(requestText(texts.xLabel, 40));
-    mAddValueListItem(1072, {1.1});
-    mAddCodedItem(1076, 0, -0.07);
-    mAddCode26Record(2, kMissingValue, kMissingValue);
-    mAddTextItem(requestText(texts.yLabel, 40));
-    mAddValueListItem(1072, {1.1});
-    mAddStatisticalTickRecords();
+    if (!mChartHasFrameRecord(GREC_AXIS, 2)) {
+        mAddCode26Record(2, kMissingValue, kMissingValue);
+        mAddTextItem(requestText(texts.yLabel, 40));
+        mAddValueListItem(1072, {1.1});
+    }
+    // the ticks: the stamps stand at the first axis's ticks, so a chart with stamps chooses
+    // them itself unless its TICK subcommand gives them
+    std::vector<double> xTicks = mChartXTickPositions();
+    if (!stamps.empty() && xTicks.empty()) {
+        const ScaleResult scale = mComputeAxisScale(ScaleSettings{}, 1.0, static_cast<double>(K));
+        for (INT4 t = 0; t < scale.NTIC && scale.TINC > 0; ++t) {
+            const double tick = scale.TMIN + t * scale.TINC;
+            if (tick >= xLow - 1e-9 && tick <= xHigh + 1e-9)
+                xTicks.push_back(tick);
+        }
+    }
+    if (!mChartHasFrameRecord(GREC_TICKS, 1)) {
+        mAddCode28Record(1, stamps.empty() ? std::vector<double>{} : xTicks);
+        mAddValueListItem(1072, {0.85});
+        mAddCodedItem(1076, 0.0, -0.027);
+    }
+    if (!mChartHasFrameRecord(GREC_TICKS, 2)) {
+        mAddCode28Record(2);
+        mAddValueListItem(1072, {0.85});
+        mAddCodedItem(281, 0.015, 0.0075);
+        mAddCodedItem(1076, -0.02, 0.0);
+    }
     // the plotted statistic: connected, the points that passed every test as symbols of type 6
-    // in colour 1, those that failed as symbols of type 12 in colour 2
-    addPolyline(r.series[0], 0, K - 1, 1, 0);
+    // in colour 1 (or as SYMBOL gives them), those that failed as symbols of type 12 in colour 2
+    addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
     std::vector<double> px, py, fx, fy;
     for (INT4 i = 0; i < K; ++i) {
         const double v = r.series[0][static_cast<std::size_t>(i)];
@@ -209,15 +287,21 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         (failed ? fx : px).push_back(i + 1);
         (failed ? fy : py).push_back(v);
     }
+    const ChartSymbolAttrs symbol = mChartSymbolAttrs();
     for (int pass = 0; pass < 2; ++pass) {
         const auto& xs = pass == 0 ? px : fx;
         const auto& ys = pass == 0 ? py : fy;
         if (xs.empty())
             continue;
+        const bool own = pass == 0 && symbol.given;
         mAddArrayPairRecord(GREC_SYMBOLS, static_cast<INT4>(xs.size()), xs.data(), ys.data());
-        mAddValueListItem(100, {pass == 0 ? 6.0 : 12.0});
-        mAddValueListItem(101, {pass == 0 ? 1.0 : 2.0});
-        mAddValueListItem(102, {0.8});
+        mAddValueListItem(100, {own && !symbol.type.empty() ? symbol.type.front() : pass == 0 ? 6.0 : 12.0});
+        mAddValueListItem(101, {own && !symbol.colour.empty() ? symbol.colour.front()
+                                : pass == 0                   ? 1.0
+                                                              : 2.0});
+        // the failed points keep the size the chart's symbols were given
+        const double size = symbol.given && !symbol.size.empty() ? symbol.size.front() : 0.8;
+        mAddValueListItem(102, {size});
     }
     // the test marks: the lowest failed test above (or below) its point, and with TEST's
     // STORE the point numbers and tests in two columns
@@ -265,10 +349,12 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
             lines.push_back({1 + H + m + k, plain ? 4 : 6, s.slim[k]});
         }
     }
+    const ChartLineAttrs limitLine = mChartLimitLineAttrs();
     for (const Line& line : lines) {
         const std::vector<double>& y = r.series[line.series];
+        const LineStyle style = line.kind == 2 ? lineStyle(ChartLineAttrs{}, 3) : lineStyle(limitLine, 2);
         for (const auto& [from, to] : stages)
-            addPolyline(y, from, to, line.kind == 2 ? 3 : 2, 0);
+            addPolyline(y, from, to, style);
         double last = kMissingValue;
         for (INT4 i = K - 1; i >= 0 && !present(last); --i)
             last = y[static_cast<std::size_t>(i)];
@@ -301,6 +387,46 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
             mAddLabelRecord(requestText(value, 40), bx, yHigh);
         }
     }
+    // the stamps: one row per STAMP under the first axis, its name left of the data region and
+    // the values of the rows at the ticks that stand on whole points
+    bool omitted = false;
+    for (std::size_t k = 0; k < stamps.size(); ++k) {
+        const ChartStamp& stamp = stamps[k];
+        // the row's height in figure units, taken to the scale of the second axis (the data
+        // area lies 0.01 inside the data region)
+        const double figureY = bottom - 0.085 - kStampRow * static_cast<double>(k);
+        const double y =
+            yLow + (figureY - (bottom + 0.01)) * (yHigh - yLow) / ((top - 0.01) - (bottom + 0.01));
+        const double nameX =
+            xLow + (0.13 - 0.03 - (0.13 + 0.01)) * (xHigh - xLow) / ((right - 0.01) - (0.13 + 0.01));
+        auto textAttrs = [&] {
+            mAddValueListItem(1072, {stamp.size.empty() ? 0.85 : stamp.size.front()});
+            if (!stamp.colour.empty())
+                mAddValueListItem(1071, {stamp.colour.front()});
+            if (!stamp.font.empty())
+                mAddValueListItem(1070, {stamp.font.front()});
+        };
+        const std::string name = mStampName(stamp);
+        if (!name.empty()) {
+            mAddLabelRecord(requestText(name, 40), nameX, y);
+            mAddPairItem(-1, 0);
+            textAttrs();
+        }
+        for (const StampValue& v : mStampValues(stamp.column, xTicks, K, omitted)) {
+            mAddLabelRecord(requestText(v.text, 40), v.x, y);
+            mAddPairItem(0, 0);
+            textAttrs();
+        }
+    }
+    // the chart's frame and annotation subcommands after its own records
+    mLinkChartGraphElements();
+    g_ControlChartAxis.numbering = 1;
     mRunPlotRequest();
+    g_ControlChartAxis.numbering = 0;
     mCloseGraphRequest();
+    if (omitted) {
+        mLinePutText("* NOTE  * Stamps omitted for ticks that");
+        mLinePutText(" do not correspond to subgroups. ");
+        mLineEndAsError();
+    }
 }

@@ -1,10 +1,16 @@
 #include "stats/eda/text_argument.h"
 
+#include "command/macro/macro_names.h"
+#include "command/macro/macro_tokenizer.h"
+#include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
+#include "worksheet/access.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -18,6 +24,85 @@ void warningLine(std::string_view a, std::string_view b = {}) {
 
 void errorLine(std::string_view text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
+}
+
+// Inside a macro the argument may be a stored constant that holds text (TITLE K2. or a name the
+// macro declared): the line's second token names it.
+void readConstantText(std::string_view line, INT4 capacity, std::string& text, INT4& length, INT4& error,
+                      INT4& end) {
+    std::string buffer(line);
+    const std::size_t comment = buffer.find('#');
+    if (comment != std::string::npos)
+        buffer.resize(comment);
+    while (!buffer.empty() && buffer.back() == ' ')
+        buffer.pop_back();
+    const INT4 last = static_cast<INT4>(buffer.size());
+    INT4 position = 1, type = 0, tokenLength = 0;
+    char token[81] = {};
+    double value = 0;
+    for (INT4 t = 0; t < 2; ++t) {
+        std::fill(token, token + 80, ' ');
+        type = MACRO_TOKEN_END;
+        tokenLength = 0;
+        if (position <= last)
+            mMacroNextToken(buffer.data(), position, last, type, token, tokenLength, 80, value);
+    }
+    if (type != MACRO_TOKEN_NAME || tokenLength < 1) {
+        errorLine("Illegal subcommand line.");
+        error = 1;
+        return;
+    }
+    std::string name(token, static_cast<std::size_t>(std::min<INT4>(tokenLength, 80)));
+    bool dotted = false;
+    if (name.size() > 1 && name.back() == '.') {
+        name.pop_back();
+        dotted = true;
+    }
+    // a name of the running macro, else a constant written as K and its number
+    INT4 number = 0;
+    INT4 kind = mIsLocalMacroRunning() ? mMacroFindLocalName(name, number) : 0;
+    if (kind == 0) {
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        INT4 local = -1, global = -1;
+        mMacroParseVariableLiteral(upper.data(), static_cast<INT4>(upper.size()), kind, local, global);
+        number = global;
+    }
+    char field[261] = {};
+    INT4 fieldLength = 0;
+    if (kind != 2 || number <= 0 || mIsConstantTextByRef(number) != 1 ||
+        mGetAlphaConstantByRef(number, field, 260, fieldLength) < 0) {
+        mLinePutText("** ERROR ** Variable ");
+        mLinePutText(name);
+        mLinePutText(" not a text constant.");
+        mLineEndAsError();
+        mQueueMessage(0, ERROR_MSG);
+        error = 1;
+        return;
+    }
+    fieldLength = std::clamp<INT4>(fieldLength, 0, 260);
+    if (fieldLength > capacity) {
+        errorLine("Text constant too long.");
+        error = 1;
+        return;
+    }
+    text.assign(field, static_cast<std::size_t>(fieldLength));
+    length = fieldLength;
+    // the first character after the name ends the subcommand
+    char ending = dotted ? '.' : ' ';
+    for (INT4 p = position; !dotted && p <= last; ++p)
+        if (buffer[static_cast<std::size_t>(p - 1)] != ' ') {
+            ending = buffer[static_cast<std::size_t>(p - 1)];
+            break;
+        }
+    if (ending == ';') {
+        end = 0;
+    } else {
+        end = 1;
+        if (ending != '.')
+            warningLine("* WARNING * Subcommand does not end", " in ; or . ( . assumed ).");
+    }
 }
 
 } // namespace
@@ -36,6 +121,10 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
     const std::size_t first = line.find('\'');
     const std::size_t last = line.rfind('\'');
     const auto quotes = static_cast<INT4>(std::count(line.begin(), line.end(), '\''));
+    if (quotes == 0 && g_iMacroLevel != -99) {
+        readConstantText(line, capacity, text, length, error, end);
+        return;
+    }
     if (quotes == 0 || quotes % 2 != 0) {
         if (!keyboard) {
             errorLine("Missing, unmatched, or too many quote(s).");
