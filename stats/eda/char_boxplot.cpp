@@ -224,8 +224,9 @@ std::vector<std::string> mCharBoxLines(std::vector<double> values, const CharBox
         mMedianNotchLimits(values.data(), n, alpha, median, notchLow, notchHigh);
     const INT4 lastColumn = 11 + axis.last - axis.first;
     auto column = [&](double y) {
-        return 10 + static_cast<INT4>(
-                        mRoundToMultiple((y - axis.reference) / axis.increment - axis.first + 1, 1.0));
+        // a value far off the axis stays off it without overflowing the column number
+        const double r = mRoundToMultiple((y - axis.reference) / axis.increment - axis.first + 1, 1.0);
+        return 10 + static_cast<INT4>(std::clamp(r, -1.0e6, 1.0e6));
     };
     std::string text;
     auto put = [&](INT4 col, char c) {

@@ -30,6 +30,12 @@ namespace {
 constexpr INT4 kMaxSubcommandLines = 5000;
 constexpr INT4 kMostSeries = 20;
 constexpr INT4 kMostPanels = 1000;
+// Times beyond this cannot be laid out in panels of whole time units without overflow.
+constexpr INT4 kMostTime = 10000000;
+
+bool timeFits(INT4 t) {
+    return t >= -kMostTime && t <= kMostTime;
+}
 constexpr char kAlphabet[] = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr char kWords[] = "ORIGSTARINCRTSTATINC";
 constexpr INT4 kCodes[] = {1958, 1211, 1111, 1214, 1114};
@@ -66,7 +72,10 @@ bool readOrigins() {
     const INT4 n = g_StatementState.iArgCount;
     std::vector<INT4> origins = V.origins;
     if (n == 1 && isNumber(1)) {
-        std::fill(origins.begin(), origins.end(), mGetArgInteger(1));
+        const INT4 k = mGetArgInteger(1);
+        if (!timeFits(k))
+            return false;
+        std::fill(origins.begin(), origins.end(), k);
         V.origins = origins;
         return true;
     }
@@ -77,6 +86,8 @@ bool readOrigins() {
             if (i == n)
                 return false;
             current = mGetArgInteger(i);
+            if (!timeFits(current))
+                return false;
             haveInteger = true;
             continue;
         }
@@ -114,8 +125,14 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         break;
     case KW_TSTA:
         V.tstart = mGetArgInteger(1);
-        if (args >= 2) {
+        if (args >= 2)
             V.tend = mGetArgInteger(2);
+        if (!timeFits(V.tstart) || (args >= 2 && !timeFits(V.tend))) {
+            V.tstart = 32000;
+            V.tend = -32000;
+            return fault();
+        }
+        if (args >= 2) {
             if (V.tend < V.tstart) {
                 V.tstart = 32000;
                 V.tend = -32000;
@@ -124,7 +141,7 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         }
         break;
     case KW_TINC:
-        V.tinc = mGetArgInteger(1);
+        V.tinc = std::min<INT4>(mGetArgInteger(1), 100);
         V.tincGiven = V.tinc > 0;
         if (!V.tincGiven)
             V.tinc = 0;
@@ -180,6 +197,11 @@ INT4 mReadCharTSPlot(bool multiple) {
                 return 0;
             }
             origin = mGetArgInteger(2);
+            if (!timeFits(origin)) {
+                mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
+                V.abort = true;
+                return 0;
+            }
             first = 3;
         }
     }

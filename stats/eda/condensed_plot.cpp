@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 namespace {
@@ -159,8 +160,9 @@ std::vector<std::string> mCondensedPlotLines(std::vector<double> y, std::vector<
             if (characters > 1 && number + 3 <= lines)
                 text = place(text, 7, std::string(11, '-'));
         } else {
-            const std::string label =
-                std::to_string(static_cast<long long>(std::fabs(k) * labelMultiplier * 10));
+            char number[400];
+            std::snprintf(number, sizeof number, "%.0f", std::fabs(k) * labelMultiplier * 10);
+            const std::string label = number;
             text = place(text, std::max<INT4>(2, 6 - static_cast<INT4>(label.size())), label);
         }
         const double floorOfLine = positive ? k * yStep : negativeZero ? -yStep : (k - 1) * yStep;
@@ -171,10 +173,9 @@ std::vector<std::string> mCondensedPlotLines(std::vector<double> y, std::vector<
             const bool belongs = last || (positive ? v >= floorOfLine : v > floorOfLine);
             if (!belongs)
                 break;
-            const INT4 d =
-                static_cast<INT4>(std::trunc(std::fabs(v / yStep - (negativeZero ? 0 : k)) * characters)) + 1;
-            const bool yOutside = d < 1 || d > 10;
-            char mark = yOutside ? (last ? 'M' : 'P') : static_cast<char>('0' + d - 1);
+            const double d = std::trunc(std::fabs(v / yStep - (negativeZero ? 0 : k)) * characters) + 1;
+            const bool yOutside = !(d >= 1 && d <= 10);
+            char mark = yOutside ? (last ? 'M' : 'P') : static_cast<char>('0' + static_cast<INT4>(d) - 1);
             INT4 column = 7;
             if (x[i] < xFrom) {
                 mark = yOutside ? '*' : 'L';

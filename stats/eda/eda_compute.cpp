@@ -7,18 +7,6 @@
 
 namespace {
 
-void insertionSort(std::vector<double>& a) {
-    for (std::size_t i = 1; i < a.size(); ++i) {
-        const double v = a[i];
-        std::size_t j = i;
-        while (j > 0 && a[j - 1] > v) {
-            a[j] = a[j - 1];
-            --j;
-        }
-        a[j] = v;
-    }
-}
-
 double med3(double a, double b, double c) {
     if ((a <= b && b <= c) || (c <= b && b <= a))
         return b;
@@ -42,7 +30,8 @@ double mMedianOfValues(std::vector<double> values) {
         return values[0];
     if (values.size() == 2)
         return (values[0] + values[1]) / 2;
-    insertionSort(values);
+    // the median of the sorted values; any sort gives the same order statistics
+    std::sort(values.begin(), values.end());
     return mMedianOfSorted(values.data(), static_cast<INT4>(values.size()));
 }
 
@@ -172,17 +161,20 @@ ResistantLineResult mFitResistantLine(std::vector<double> xs, std::vector<double
         result.error = 24;
         return result;
     }
-    // stable insertion sort of the pairs by x
-    for (INT4 i = 1; i < m; ++i) {
-        const double vx = xs[static_cast<std::size_t>(i)], vy = ys[static_cast<std::size_t>(i)];
-        INT4 j = i;
-        while (j > 0 && xs[static_cast<std::size_t>(j - 1)] > vx) {
-            xs[static_cast<std::size_t>(j)] = xs[static_cast<std::size_t>(j - 1)];
-            ys[static_cast<std::size_t>(j)] = ys[static_cast<std::size_t>(j - 1)];
-            --j;
+    // the pairs in ascending order of x, equal x in their order
+    {
+        std::vector<std::size_t> order(xs.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&xs](std::size_t a, std::size_t b) { return xs[a] < xs[b]; });
+        std::vector<double> sx, sy;
+        for (const std::size_t i : order) {
+            sx.push_back(xs[i]);
+            sy.push_back(ys[i]);
         }
-        xs[static_cast<std::size_t>(j)] = vx;
-        ys[static_cast<std::size_t>(j)] = vy;
+        xs.swap(sx);
+        ys.swap(sy);
     }
     auto X = [&](INT4 i) { return xs[static_cast<std::size_t>(i - 1)]; };
     const INT4 c = m / 2 + 1;

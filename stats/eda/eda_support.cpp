@@ -47,7 +47,11 @@ std::string integer(INT4 n, INT4 w) {
 }
 
 void line(const std::string& text) {
-    mLinePutText(text);
+    // trailing blanks carry nothing on a line of text
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    mLinePutText(std::string_view(text).substr(0, end));
     mLineEnd();
 }
 

@@ -19,7 +19,7 @@ namespace eda {
 std::string fixed(double x, INT4 w, INT4 d);
 // n right-justified in w characters.
 std::string integer(INT4 n, INT4 w);
-// Writes one output line.
+// Writes one output line, without its trailing blanks.
 void line(const std::string& text);
 // Writes a line in the error style (shown even when output is brief; no error counted).
 void warningLine(const std::string& text);
