@@ -27,6 +27,8 @@ lv <- function(x) {
 p <- as.numeric(precip)
 emit("kPrecip", p)
 r <- lv(p)
+# the H row holds Tukey's hinges, as fivenum gives them
+stopifnot(r$lower[2] == fivenum(p)[2], r$upper[2] == fivenum(p)[4])
 emit("kPrecipDepth", r$depth); emit("kPrecipLower", r$lower); emit("kPrecipUpper", r$upper)
 
 # ---- median polish of VADeaths (5 x 4), two iterations = four half-sweeps ----
