@@ -15,7 +15,8 @@ void mChooseNiceStep(const double& high, const double& low, const double* multip
                      double& unit, INT4& positions) {
     const INT4 allowed = most > 0 ? most : 1;
     const double range = high > low ? high - low : std::fabs(high) + 1;
-    unit = std::pow(10.0, std::floor(std::log10(range / allowed)));
+    // a range too small for a normal number still gets a unit that divides without overflow
+    unit = std::pow(10.0, std::floor(std::log10(std::fmax(range / allowed, 1.0e-290))));
     const double wanted = range / (allowed * unit);
     INT4 i = 0;
     while (i < count - 1 && multipliers[i] < wanted)

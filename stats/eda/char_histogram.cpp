@@ -59,7 +59,7 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
     case KW_INCR:
         H.width = mGetArgReal(1);
         H.widthGiven = true;
-        if (!(H.width > 0)) {
+        if (!(H.width >= 1.0e-290 && H.width <= 1.0e290)) {
             // a width of zero or below has no intervals
             H.widthGiven = false;
             mPutErrorText("Illegal argument.");
@@ -166,7 +166,7 @@ INT4 mReadCharHistogram(CellStore&) {
             H.abort = true;
             return 0;
         }
-        if (!(width > 0)) {
+        if (!(width >= 1.0e-290 && width <= 1.0e290)) {
             mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
             H.abort = true;
             return 0;
@@ -291,7 +291,9 @@ INT4 mExecCharHistogram(CellStore&) {
             if (H.endGiven || H.same != 0 || H.by != 0) {
                 const double x = (hi - (iv.first - iv.width / 2)) / iv.width + 0.00005;
                 const double t = std::trunc(x);
-                iv.count = static_cast<INT4>(std::clamp(t + (x - t > 1.0E-12 ? 1 : 0), 0.0, 100.0));
+                iv.count = std::isfinite(x)
+                               ? static_cast<INT4>(std::clamp(t + (x - t > 1.0E-12 ? 1 : 0), 0.0, 100.0))
+                               : kMostIntervals;
             }
             if (H.same != 0) {
                 H.same = 2;
@@ -316,7 +318,7 @@ INT4 mExecCharHistogram(CellStore&) {
                     continue;
                 }
                 const double q = (x - iv.first) / iv.width + 0.500005;
-                const INT4 i = q > 32000 ? 32001 : static_cast<INT4>(std::trunc(q)) + 1;
+                const INT4 i = !(q <= 32000) ? 32001 : static_cast<INT4>(std::trunc(std::fmax(q, 0.0))) + 1;
                 if (i > iv.count) {
                     ++above;
                     continue;

@@ -134,7 +134,12 @@ std::vector<std::string> mCondensedPlotLines(std::vector<double> y, std::vector<
     }
     double yStep = 0;
     mChooseNiceStep(yHigh, yLow, kMultipliers, 9, lines, true, yStep, multiplier, unit, positions);
-    lines = positions;
+    lines = std::min<INT4>(positions, 1000);
+    if (!std::isfinite(yHigh / yStep) || !std::isfinite(yLow / yStep) || !std::isfinite(xHigh / xStep) ||
+        !std::isfinite(xLow / xStep)) {
+        error = 24;
+        return out;
+    }
     const double labelMultiplier = multiplier == 10 ? 1 : multiplier;
     const double top = std::ceil(yHigh / yStep);
     const double yFrom = std::floor(yLow / yStep) * yStep, yTo = top * yStep;
