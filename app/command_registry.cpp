@@ -22,6 +22,7 @@
 #include "stats/control_charts/chart_commands.h"
 #include "stats/correspondence/register.h"
 #include "stats/dist/register.h"
+#include "stats/eda/register_eda.h"
 #include "stats/multivariate/register.h"
 #include "stats/nonparametric/register.h"
 #include "stats/regression/regress.h"
@@ -47,6 +48,7 @@ void mRegisterAllCommands() {
     mRegisterMultivariateCommands();
     mRegisterClusterCommands();
     mRegisterControlChartCommands();
+    mRegisterEdaCommands();
     mRegisterCorrespondenceCommands();
     mRegisterDirectoryCommands();
     mRegisterLayoutCommands();

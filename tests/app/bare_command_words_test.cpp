@@ -23,16 +23,6 @@ namespace {
 
 // The words whose subsystem is not built yet, and the open issue that builds it.
 const std::map<std::string, int> kNotBuiltYet = {
-    // exploratory data analysis and character graphs
-    {"CPLO", 74},
-    {"CTAB", 74},
-    {"DOTP", 74},
-    {"GRID", 74},
-    {"LVAL", 74},
-    {"MPOL", 74},
-    {"RLIN", 74},
-    {"ROOT", 74},
-    {"RSMO", 74},
     // designed experiments: creation, display and plots
     {"BBDE", 76},
     {"CCDE", 76},

@@ -1,0 +1,438 @@
+#include "stats/eda/char_tsplot.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/session_loop.h"
+#include "command/subcommand_loop.h"
+#include "command/subcommand_reader.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/session_control.h"
+#include "services/statement_state.h"
+#include "session/output_functions.h"
+#include "stats/basic/basic_support.h"
+#include "stats/eda/char_axis_scale.h"
+#include "stats/eda/eda_support.h"
+#include "worksheet/engine_words.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kMostSeries = 20;
+constexpr INT4 kMostPanels = 1000;
+// Times beyond this cannot be laid out in panels of whole time units without overflow.
+constexpr INT4 kMostTime = 10000000;
+
+bool timeFits(INT4 t) {
+    return t >= -kMostTime && t <= kMostTime;
+}
+constexpr char kAlphabet[] = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char kWords[] = "ORIGSTARINCRTSTATINC";
+constexpr INT4 kCodes[] = {1958, 1211, 1111, 1214, 1114};
+enum : INT4 { KW_ORIG = 1, KW_STAR, KW_INCR, KW_TSTA, KW_TINC };
+
+struct TSPlotSettings {
+    bool multiple = false;
+    std::vector<INT4> series, origins;
+    INT4 period = 0;
+    double vstart = 1e30, vend = -1e30, vinc = 0;
+    INT4 tstart = 32000, tend = -32000;
+    INT4 tinc = 0;
+    bool tincGiven = false;
+    bool abort = false;
+};
+TSPlotSettings V;
+
+bool isNumber(INT4 i) {
+    const INT4 kind = mGetArgKind(i);
+    return kind == ARG_NUMBER || kind == ARG_CONSTANT;
+}
+
+SubcommandStep fault() {
+    if (mInputAtInteractiveTerminal()) {
+        eda::warningLine("* ERROR * Error in subcommand");
+        mClearMessages();
+        return SubcommandStep::ReadOn;
+    }
+    mPutErrorText("Error in subcommand");
+    return SubcommandStep::Stop;
+}
+
+bool readOrigins() {
+    const INT4 n = g_StatementState.iArgCount;
+    std::vector<INT4> origins = V.origins;
+    if (n == 1 && isNumber(1)) {
+        const INT4 k = mGetArgInteger(1);
+        if (!timeFits(k))
+            return false;
+        std::fill(origins.begin(), origins.end(), k);
+        V.origins = origins;
+        return true;
+    }
+    INT4 current = 0;
+    bool haveInteger = false;
+    for (INT4 i = 1; i <= n; ++i) {
+        if (isNumber(i)) {
+            if (i == n)
+                return false;
+            current = mGetArgInteger(i);
+            if (!timeFits(current))
+                return false;
+            haveInteger = true;
+            continue;
+        }
+        if (mGetArgKind(i) != ARG_COLUMN || !haveInteger)
+            return false;
+        const auto at = std::find(V.series.begin(), V.series.end(), mGetArgId(i));
+        if (at == V.series.end())
+            return false;
+        origins[static_cast<std::size_t>(at - V.series.begin())] = current;
+    }
+    V.origins = origins;
+    return true;
+}
+
+SubcommandStep takeKeyword(SubcommandLine& line) {
+    const INT4 args = g_StatementState.iArgCount;
+    switch (line.entry()) {
+    case KW_ORIG:
+        if (!readOrigins())
+            return fault();
+        break;
+    case KW_STAR:
+        V.vstart = mGetArgReal(1);
+        if (args >= 2) {
+            V.vend = mGetArgReal(2);
+            if (V.vend < V.vstart) {
+                V.vstart = 1e30;
+                V.vend = -1e30;
+                return fault();
+            }
+        }
+        break;
+    case KW_INCR:
+        V.vinc = mGetArgReal(1) / 5;
+        break;
+    case KW_TSTA:
+        V.tstart = mGetArgInteger(1);
+        if (args >= 2)
+            V.tend = mGetArgInteger(2);
+        if (!timeFits(V.tstart) || (args >= 2 && !timeFits(V.tend))) {
+            V.tstart = 32000;
+            V.tend = -32000;
+            return fault();
+        }
+        if (args >= 2) {
+            if (V.tend < V.tstart) {
+                V.tstart = 32000;
+                V.tend = -32000;
+                return fault();
+            }
+        }
+        break;
+    case KW_TINC:
+        V.tinc = std::min<INT4>(mGetArgInteger(1), 100);
+        V.tincGiven = V.tinc > 0;
+        if (!V.tincGiven)
+            V.tinc = 0;
+        break;
+    default:
+        break;
+    }
+    return SubcommandStep::Next;
+}
+
+INT4 floorDiv(INT4 a, INT4 b) {
+    return a >= 0 ? a / b : (a - b + 1) / b;
+}
+
+void place(std::string& line, INT4 column, const std::string& text) {
+    const std::size_t at = static_cast<std::size_t>(column - 1);
+    if (line.size() < at + text.size())
+        line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+}
+
+std::string rightIn(const std::string& text, INT4 width) {
+    return static_cast<INT4>(text.size()) >= width
+               ? text
+               : std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+} // namespace
+
+INT4 mReadCharTSPlot(bool multiple) {
+    V = TSPlotSettings{};
+    V.multiple = multiple;
+    mSetSeverityLevel(3);
+    const INT4 count = mGetArgCount();
+    if (count < 1) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        V.abort = true;
+        return 0;
+    }
+    INT4 first = 1;
+    INT4 origin = 1;
+    if (isNumber(1)) {
+        V.period = mGetArgInteger(1);
+        if (V.period < 1 || V.period > 36) {
+            eda::line(" * Illegal period");
+            V.period = 0;
+        }
+        first = 2;
+        if (count >= 2 && isNumber(2)) {
+            if (multiple) {
+                mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
+                V.abort = true;
+                return 0;
+            }
+            origin = mGetArgInteger(2);
+            if (!timeFits(origin)) {
+                mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
+                V.abort = true;
+                return 0;
+            }
+            first = 3;
+        }
+    }
+    const INT4 series = count - first + 1;
+    if (series < 1 || series > kMostSeries || (!multiple && series > 1)) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        V.abort = true;
+        return 0;
+    }
+    if (!eda::argumentsAreColumns(first, count)) {
+        V.abort = true;
+        return 0;
+    }
+    for (INT4 i = first; i <= count; ++i) {
+        V.series.push_back(mGetArgId(i));
+        V.origins.push_back(origin);
+    }
+    if (mAreSubcommands() == 0)
+        return 0;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 5,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
+        .onKeyword = takeKeyword,
+    });
+    if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped || end == SubcommandEnd::OutOfLines)
+        V.abort = true;
+    return 0;
+}
+
+INT4 mExecCharTSPlot() {
+    if (V.abort || mGetErrorCount() > 0)
+        return 0;
+    mImportantOutput();
+    std::vector<std::vector<double>> data;
+    double lo = 1e300, hi = -1e300;
+    INT4 firstTime = 2147000000, lastTime = -2147000000;
+    for (std::size_t s = 0; s < V.series.size(); ++s) {
+        if (eda::refuseTextColumn(V.series[s]))
+            return 0;
+        data.push_back(eda::columnValues(V.series[s]));
+        if (data.back().empty()) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return 0;
+        }
+        for (const double v : data.back())
+            if (v != kMissingValue) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        firstTime = std::min(firstTime, V.origins[s]);
+        lastTime = std::max(lastTime, V.origins[s] + static_cast<INT4>(data.back().size()) - 1);
+    }
+    if (lo > hi)
+        lo = hi = 0;
+    mEchoPendingCommand();
+    // the time range and the panels
+    INT4 panelStart = (V.tstart == 32000 ? firstTime : V.tstart) - 1;
+    const INT4 timeStart = V.tstart == 32000 ? panelStart : V.tstart;
+    INT4 last = V.tend == -32000 ? lastTime : V.tend;
+    last = std::max(last, panelStart + 1);
+    INT4 panelWidth = (mGetOutputWidth() - 10) / std::max<INT4>(V.tinc, 1);
+    INT4 tinc = V.tinc;
+    if (!V.tincGiven) {
+        const INT4 span = last - panelStart;
+        if (span > 35) {
+            tinc = 1;
+        } else {
+            const INT4 p = V.period;
+            INT4 a = p == 0 ? 10 : p <= 3 ? 4 * p : p <= 7 ? 2 * p : p;
+            const INT4 b = std::clamp<INT4>((panelWidth - a - 8) / span, 1, 5);
+            if (p == 0 && b > 2)
+                a = 5;
+            tinc = std::clamp<INT4>((panelWidth - a * b - 8) / span, 1, 5);
+        }
+    }
+    INT4 period = V.period, tick = 0;
+    if (period == 0) {
+        tick = tinc == 1 ? 10 : tinc == 2 ? 5 : tinc < 9 ? 2 : 1;
+        period = 10;
+    } else {
+        tick = period;
+    }
+    if (tinc * tick < 4)
+        tick *= 2;
+    const INT4 labelStep = tinc * tick > 4 ? tick : 2 * tick;
+    panelStart = floorDiv(panelStart, labelStep) * labelStep;
+    if (!V.tincGiven)
+        tinc = std::min(tinc,
+                        std::max<INT4>(1, (panelWidth - tinc * tick) / std::max<INT4>(last - panelStart, 1)));
+    const INT4 span = last - panelStart;
+    const INT4 spanRounded = (span + labelStep - 1) / labelStep * labelStep;
+    panelWidth = std::max(labelStep, std::min(panelWidth / labelStep * labelStep, spanRounded));
+    // the value axis: one position a line
+    double vlo = V.vstart < 1e30 ? V.vstart : lo, vhi = V.vend > -1e30 ? V.vend : hi;
+    INT4 lines = g_SessionControl.iGraphHeight, low = 0, high = 0;
+    double inc = V.vinc, reference = 0;
+    mChooseCharAxisScale(V.vstart < 1e30 ? 1 : 0, vlo, vhi, lines, inc, reference, low, high);
+    INT4 digits = 1, decimals = 0;
+    mFormatNumberEngine(inc, 2, digits, decimals);
+    decimals = std::clamp<INT4>(decimals, 0, 5);
+    reference -= inc / 2;
+
+    const INT4 panels = (span + panelWidth - 1) / panelWidth;
+    mLinePageControl((high - low + 4) * panels);
+    const INT4 n = static_cast<INT4>(V.series.size());
+    INT4 missing = 0, below = 0, above = 0;
+    for (INT4 panel = 0; panel < kMostPanels && panelStart < last; ++panel) {
+        eda::line("");
+        mLinePageControl(high - low + 1 + 2);
+        const INT4 w = panelStart + panelWidth >= last
+                           ? std::max(labelStep, (last - panelStart + labelStep - 1) / labelStep * labelStep)
+                           : panelWidth;
+        // each series' rows in the panel, ascending by value (missing values last)
+        std::vector<std::vector<std::pair<double, INT4>>> points(static_cast<std::size_t>(n));
+        for (INT4 s = 0; s < n; ++s) {
+            const std::vector<double>& d = data[static_cast<std::size_t>(s)];
+            for (std::size_t r = 0; r < d.size(); ++r) {
+                const INT4 t = V.origins[static_cast<std::size_t>(s)] + static_cast<INT4>(r);
+                if (t > panelStart && t <= panelStart + w)
+                    points[static_cast<std::size_t>(s)].push_back({d[r], t});
+            }
+            std::stable_sort(points[static_cast<std::size_t>(s)].begin(),
+                             points[static_cast<std::size_t>(s)].end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        }
+        std::vector<std::ptrdiff_t> next(static_cast<std::size_t>(n));
+        for (INT4 s = 0; s < n; ++s)
+            next[static_cast<std::size_t>(s)] =
+                static_cast<std::ptrdiff_t>(points[static_cast<std::size_t>(s)].size()) - 1;
+        bool nameWritten = false;
+        for (INT4 index = high; index >= low; --index) {
+            std::string text;
+            if (((index % 5) + 5) % 5 == 0) {
+                const double value = (index + 0.5) * inc + reference + std::min(inc * 0.0001, 0.001);
+                place(text, 1, eda::fixed(value, 8, decimals));
+                place(text, 9, "+");
+            } else if (!nameWritten && ((index % 5) + 5) % 5 == 3) {
+                nameWritten = true;
+                std::string name = mVariableName(COLUMN_VARIABLE, V.series.front());
+                name.resize(8, ' ');
+                place(text, 1, name);
+                place(text, 9, "-");
+            } else {
+                place(text, 9, "-");
+            }
+            for (INT4 s = 0; s < n; ++s) {
+                auto& list = points[static_cast<std::size_t>(s)];
+                std::ptrdiff_t& k = next[static_cast<std::size_t>(s)];
+                for (; k >= 0; --k) {
+                    const auto& [value, time] = list[static_cast<std::size_t>(k)];
+                    if (value == kMissingValue) {
+                        ++missing;
+                        continue;
+                    }
+                    const double at = std::trunc((value - reference) / inc);
+                    if (at < index) {
+                        if (index == low) {
+                            ++below;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (at > index) {
+                        if (index != high)
+                            mPutInternalError("OTSPLOT ", "294500");
+                        ++above;
+                        continue;
+                    }
+                    if (time < timeStart)
+                        continue;
+                    const INT4 column = tinc * (time - panelStart) + 10;
+                    const std::size_t c = static_cast<std::size_t>(column - 1);
+                    const char there = c < text.size() ? text[c] : ' ';
+                    char symbol = '+';
+                    if (there == ' ' || there == '-') {
+                        if (s == 0) {
+                            INT4 position = time % period;
+                            if (position <= 0)
+                                position += period;
+                            symbol = kAlphabet[position - 1];
+                        } else {
+                            symbol = static_cast<char>(90 - n + s + 1);
+                        }
+                    }
+                    place(text, column, std::string(1, symbol));
+                }
+            }
+            eda::line(text);
+        }
+        std::string axis(9, ' ');
+        axis += '+';
+        for (INT4 t = 0; t < w / tick; ++t)
+            axis += std::string(static_cast<std::size_t>(tick * tinc - 1), '-') + "+";
+        eda::line(axis);
+        std::string labels = rightIn(std::to_string(panelStart), 10);
+        for (INT4 t = 1; t <= w / labelStep; ++t)
+            labels += rightIn(std::to_string(panelStart + t * labelStep), tinc * labelStep);
+        eda::line(labels);
+        panelStart += w;
+    }
+    if (missing > 0 || below > 0 || above > 0) {
+        std::string text(9, ' ');
+        if (missing > 0)
+            text += "N* = " + std::to_string(missing) + "     ";
+        if (below > 0 || above > 0)
+            text += std::to_string(below) + " points below " + std::to_string(above) + " points above plot";
+        eda::line(text);
+    }
+    if (n > 1) {
+        std::string text(9, ' ');
+        for (INT4 s = 2; s <= n; ++s) {
+            std::string name = mVariableName(COLUMN_VARIABLE, V.series[static_cast<std::size_t>(s - 1)]);
+            name.resize(8, ' ');
+            text += std::string(1, static_cast<char>(90 - n + s)) + " = " + name;
+            if ((s - 1) % 4 == 0 && s < n) {
+                while (!text.empty() && text.back() == ' ')
+                    text.pop_back();
+                eda::line(text);
+                text = std::string(9, ' ');
+            } else if (s < n) {
+                text += "  ";
+            }
+        }
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        eda::line(text);
+    }
+    eda::line("");
+    return 0;
+}

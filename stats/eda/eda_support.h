@@ -1,0 +1,33 @@
+// What the exploratory commands share: the start of a character display, fixed-point fields,
+// the values of a column and the checks of their arguments.
+#pragma once
+#include "base/types.h"
+
+#include <string>
+#include <vector>
+
+// Prepares a character display that starts at column n and may use m columns: m is clamped to
+// 130 and written back; inconsistent bounds are reported as internal errors.
+void mBeginCharDisplay(INT4& n, INT4& m);
+// The right limit of the display last begun (m + 1).
+INT4 mCharDisplayRightLimit();
+
+namespace eda {
+
+// x in a w-character fixed-point field with d decimals (the exponent form when it does not
+// fit; the missing value as "*").
+std::string fixed(double x, INT4 w, INT4 d);
+// n right-justified in w characters.
+std::string integer(INT4 n, INT4 w);
+// Writes one output line, without its trailing blanks.
+void line(const std::string& text);
+// Writes a line in the error style (shown even when output is brief; no error counted).
+void warningLine(const std::string& text);
+// The rows of a column as values (the missing value kept).
+std::vector<double> columnValues(INT4 column);
+// True when the column holds text (the command is then refused with its message).
+bool refuseTextColumn(INT4 column);
+// Arguments first..last must all be columns; otherwise message 11 is queued and false returned.
+bool argumentsAreColumns(INT4 first, INT4 last);
+
+} // namespace eda
