@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -262,6 +263,9 @@ bool CmVariableRecord::mReadFixedPart(CmRecordReader& reader) {
     i4CellCt = reader.mI4();
     if (reader.mFailed() || i4CellSize < 0 || i4CellCt < 0)
         return false;
+    // Cells of a kind no variable holds cannot be read: the record is damaged, not empty.
+    if (eDataType != NO_DATA && eDataType != NUMERIC_DATA && eDataType != TEXT_DATA)
+        return false;
     if ((eDataType == NUMERIC_DATA && i4CellSize != 8) || (eDataType == TEXT_DATA && i4CellSize < 4) ||
         (eDataType == NO_DATA && i4CellCt != 0))
         return false;
@@ -274,6 +278,10 @@ bool CmVariableRecord::mReadFixedPart(CmRecordReader& reader) {
     sDescription = reader.mCountedText();
     if (reader.mFailed())
         return false;
+    // No name holds a control character: one that does was read from a damaged length.
+    for (const char c : std::string_view(sName.c_str(), static_cast<std::size_t>(sName.GetLength())))
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
     if (pcmVariable != nullptr) {
         pcmVariable->cmVarId.mSetNumber(i4Number, true);
         CmString name = sName;

@@ -196,15 +196,21 @@ private:
     host::HRESULT readExtent() {
         CmWorksheetExtentRecord extent;
         const host::HRESULT result = readRecord(extent);
-        if (result == 0 && static_cast<UINT4>(extent.i4LastColumn) > static_cast<UINT4>(kColumnLimit) &&
-            !highColumnsShown_) {
-            highColumnsShown_ = true;
-            std::string format;
-            host::loadString(MSG_HIGH_COLUMN_NUMBERS, format);
-            const std::string text = zul::formatPrintf(format, {int64_t{kColumnLimit}});
-            mMessageBox(text.c_str(), nullptr, host::MB_OK | host::MB_ICONINFORMATION);
-        }
+        if (result == 0 && static_cast<UINT4>(extent.i4LastColumn) > static_cast<UINT4>(kColumnLimit))
+            showHighColumns();
         return result;
+    }
+
+    // Columns beyond the limit are left out, and the user is told once, whether the worksheet's
+    // extent announced them or not.
+    void showHighColumns() {
+        if (highColumnsShown_)
+            return;
+        highColumnsShown_ = true;
+        std::string format;
+        host::loadString(MSG_HIGH_COLUMN_NUMBERS, format);
+        const std::string text = zul::formatPrintf(format, {int64_t{kColumnLimit}});
+        mMessageBox(text.c_str(), nullptr, host::MB_OK | host::MB_ICONINFORMATION);
     }
 
     // The link record is only kept for the DDE exchange: reading never opens a link.
@@ -223,6 +229,7 @@ private:
             return kWorksheetDamaged;
         const INT4 number = record->mGetNumber();
         if (kind == COLUMN_VARIABLE && number > kColumnLimit) {
+            showHighColumns();
             record->mRewind(stream_);
             return skip();
         }

@@ -274,6 +274,49 @@ TEST_F(WorksheetFileTest, DamagedVariableRecordEndsTheReadAndIsRemoved) {
     EXPECT_EQ(target->mGetCreator(), "me"); // what came before stays
 }
 
+// Found by flipping bytes of saved worksheets: a column whose cells are of no known kind, and a
+// name whose length reaches into the bytes after it, were read as an empty column and a garbled
+// name; they are damage. A column beyond the limit is left out with the box that says so.
+TEST_F(WorksheetFileTest, DamagedColumnsAreNotReadSilently) {
+    CmVariable* c = variable(2, COLUMN_VARIABLE);
+    const double v[] = {1, 2, 3};
+    c->cmVarData.mSetNumericValues(3, 1, v, true);
+    c->mSetLabel(CmString("Yield"), false, true, false, true);
+    MemoryIStream io;
+    ASSERT_EQ(c->mWriteRecord(&io.stream, 0), 0);
+    const std::string whole = io.bytes();
+    const std::size_t name = whole.find("Yield");
+    ASSERT_NE(name, std::string::npos);
+    std::string unknownKind = whole, controlInName = whole, beyondLimit = whole;
+    unknownKind.replace(16, 4, le4(0x2B01));
+    controlInName[name + 2] = '\x01';
+    beyondLimit.replace(12, 4, le4(0x00850002));
+    struct Case {
+        const char* what;
+        std::string stream;
+        host::HRESULT result;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"whole", whole, 0, 0},
+        {"cells of an unknown kind", unknownKind, 1, 0},
+        {"control character in the name", controlInName, 1, 0},
+        {"column beyond the limit", beyondLimit + beyondLimit, 0, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        boxes.boxes.clear();
+        EXPECT_EQ(readBytes(headerRecord() + k.stream), k.result);
+        const CmVariable* read = target->mFindVariable(2, COLUMN_VARIABLE);
+        EXPECT_EQ(read != nullptr && read->mIsInUse(), k.stream == whole);
+        ASSERT_EQ(boxes.boxes.size(), k.boxes);
+        if (k.boxes > 0) {
+            EXPECT_NE(boxes.boxes[0].text.find("greater than 4000."), std::string::npos);
+        }
+        mRemoveWorksheet(3);
+    }
+}
+
 // Found by fuzzing: an empty value list whose item size claims 2 GB made the reader allocate it.
 TEST_F(WorksheetFileTest, ListItemLargerThanTheRecordIsDamage) {
     CmVariable* c = variable(2, COLUMN_VARIABLE);
