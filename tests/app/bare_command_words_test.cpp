@@ -34,12 +34,7 @@ const std::map<std::string, int> kNotBuiltYet = {
     {"ROOT", 74},
     {"RSMO", 74},
     // designed experiments: creation, display and plots
-    {"BBDE", 76},
-    {"CCDE", 76},
-    {"FDES", 76},
     {"FFAC", 76},
-    {"FFDE", 76},
-    {"PBDE", 76},
     {"SCDE", 76},
     {"SLDE", 76},
     {"EVDE", 79},
