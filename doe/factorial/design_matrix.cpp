@@ -16,6 +16,9 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/text_cells.h"
 #include "worksheet/var_storage.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,7 +179,7 @@ bool mStoreDesignColumn(INT4 column, const std::vector<double>& values) {
 }
 
 bool mStoreDesignTextColumn(INT4 column, const std::vector<std::string>& values,
-                            const std::vector<std::string>&) {
+                            const std::vector<std::string>& order) {
     const INT4 severe = mGetSevereErrorCount();
     const INT4 rows = static_cast<INT4>(values.size());
     INT4 width = 1;
@@ -189,6 +192,16 @@ bool mStoreDesignTextColumn(INT4 column, const std::vector<std::string>& values,
         const std::string& t = values[static_cast<std::size_t>(r - 1)];
         mSetTextCell(r, column, static_cast<INT4>(t.size()), t.data(), g_CellStore);
     }
+    // The column's value order lists the levels as given, so that tables and graphs show the
+    // low level first.
+    if (CmWorksheet* sheet = mGetCurrentWorksheet(); sheet != nullptr && !order.empty())
+        if (CmVariable* variable = sheet->mFindVariable(column, COLUMN_VARIABLE); variable != nullptr) {
+            std::vector<const char*> texts;
+            for (const std::string& t : order)
+                texts.push_back(t.c_str());
+            variable->cmVarData.mSetTextOrderFromChars(texts.data(), static_cast<INT4>(texts.size()), true);
+            variable->cmVarData.mSetValueOrder(ORDER_USER);
+        }
     return true;
 }
 
