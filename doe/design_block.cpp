@@ -18,6 +18,7 @@ enum : std::size_t {
     TYPE = 11612,
     FOLD = 11616,
     FRACTION_ASKED = 11620,
+    PRINTOUT = 11624,
     FACTOR_COUNT = 11628,
     BASE_RUNS = 11630,
     RUNS = 11632,
@@ -39,7 +40,11 @@ enum : std::size_t {
     MIXTURE_TOTAL = 12704,
     RANDOMIZE = 12712,
     STORE = 12716,
+    LEVELS_GIVEN = 12724,
+    CUSTOM_ALPHA = 12732,
     SEED_GIVEN = 12736,
+    HALF = 12740,
+    INSCRIBED = 12748,
     BLOCK_GENERATORS = 12752,
     PROCESS_VARIABLES = 12848,
     MAX_PROCESS_VARIABLES = 7,
@@ -188,6 +193,12 @@ CmDesignBlock mDecodeDesignBlock(const CmDOEBlock& record) {
     d.randomize = getI4(b, RANDOMIZE) != 0;
     d.storeDesign = getI4(b, STORE) != 0;
     d.aliasOrder = getU2(b, ALIAS_ORDER);
+    d.aliasChosen = getI4(b, ALIAS_CHOSEN) == 1;
+    d.printout = getI4(b, PRINTOUT);
+    d.halfFraction = getI4(b, HALF) != 0;
+    d.inscribed = getI4(b, INSCRIBED) != 0;
+    d.customAlpha = getI4(b, CUSTOM_ALPHA) != 0;
+    d.levelsGiven = getI4(b, LEVELS_GIVEN) != 0;
     const INT4 terms = std::clamp<INT4>(getI4(b, TERM_COUNT), 0, MAX_TERMS);
     for (INT4 i = 0; i < terms; ++i)
         d.termCodes.push_back(getI4(b, TERMS + 4 * static_cast<std::size_t>(i)));
@@ -248,7 +259,12 @@ CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& d, const CmDOEBlock& base) {
     putI4(b, RANDOMIZE, d.randomize ? 1 : 0);
     putI4(b, STORE, d.storeDesign ? 1 : 0);
     putU2(b, ALIAS_ORDER, d.aliasOrder);
-    putI4(b, ALIAS_CHOSEN, d.aliasOrder != 0 ? 1 : 0);
+    putI4(b, ALIAS_CHOSEN, d.aliasChosen ? 1 : 0);
+    putI4(b, PRINTOUT, d.printout);
+    putI4(b, HALF, d.halfFraction ? 1 : 0);
+    putI4(b, INSCRIBED, d.inscribed ? 1 : 0);
+    putI4(b, CUSTOM_ALPHA, d.customAlpha ? 1 : 0);
+    putI4(b, LEVELS_GIVEN, d.levelsGiven ? 1 : 0);
     const std::size_t terms = std::min<std::size_t>(d.termCodes.size(), MAX_TERMS);
     putI4(b, TERM_COUNT, static_cast<INT4>(terms));
     for (std::size_t i = 0; i < MAX_TERMS; ++i)
@@ -310,14 +326,13 @@ bool mDecodeTaguchiDesign(const CmDOEObj& doe, CmTaguchiBlock& out) {
     return out.present;
 }
 
-std::string mGetFactorLetter(INT4 i) {
-    static const char kLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ"; // no I: it reads as a 1
-    constexpr INT4 n = 25;
-    if (i < 0)
+std::string mGetFactorLetter(INT4 i, bool mixture) {
+    // I reads as a 1 and is skipped; mixture designs skip T instead (their totals are T).
+    const char* letters = mixture ? "ABCDEFGHIJKLMNOPQRSUVWXYZ" : "ABCDEFGHJKLMNOPQRSTUVWXYZ";
+    if (i < 0 || i >= 50)
         return std::string();
-    std::string out;
-    if (i >= n)
-        out += kLetters[(i / n - 1) % n];
-    out += kLetters[i % n];
-    return out;
+    if (i < 25)
+        return std::string(1, letters[i]);
+    const char c = static_cast<char>(letters[i - 25] - 'A' + 'a');
+    return std::string(2, c);
 }

@@ -54,6 +54,12 @@ struct CmDesignBlock {
     bool randomize = true;
     bool storeDesign = true;
     UINT2 aliasOrder = 0;
+    bool aliasChosen = false;  // the user chose the alias order
+    INT4 printout = 0;         // the dialog's printout level, 0 default, 1 to 4
+    bool halfFraction = false; // central composite: half fraction of the cube
+    bool inscribed = false;    // central composite: inscribed; mixture: axial points
+    bool customAlpha = false;
+    bool levelsGiven = false;    // the command carries the factor levels
     std::vector<INT4> termCodes; // at most 255
     std::string version;         // "DOE_VERSION_3" for designs made here
 
@@ -113,5 +119,6 @@ CmDOEBlock mDefaultDesignBlock();
 void mStoreWorksheetDesign(CmDOEObj& doe, const CmDOEBlock& record);
 // The worksheet's Taguchi design; false when it has none.
 bool mDecodeTaguchiDesign(const CmDOEObj& doe, CmTaguchiBlock& out);
-// The letter name of factor i: A to Z without I, then AA, AB, ...
-std::string mGetFactorLetter(INT4 i);
+// The letter name of factor i (from 0): A to Z without I (without T in mixture designs), then
+// doubled lower-case letters from "aa" (factor 25) to the doubled z (factor 49).
+std::string mGetFactorLetter(INT4 i, bool mixture = false);

@@ -4,6 +4,7 @@
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
+#include "doe/design_command_flags.h"
 #include "doe/factorial/design_matrix.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -293,5 +294,6 @@ void mExecFDesign(INT4&) {
             firstLevel += static_cast<std::size_t>(count);
         }
     }
-    mStoreOrderColumns(D.stdOrderCol, D.runOrderCol, n, randomized, order);
+    if (mStoreOrderColumns(D.stdOrderCol, D.runOrderCol, n, randomized, order))
+        mStoreDefaultBlocksColumn(n);
 }

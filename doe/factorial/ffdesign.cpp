@@ -1,5 +1,7 @@
 #include "doe/factorial/ffdesign.h"
 
+#include "doe/design_command_flags.h"
+
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -1400,6 +1402,8 @@ void mExecFFDesign(INT4&) {
     if (!F.xmatrix.empty() && !mStoreDesignMatrix(m, F.xmatrix, F.levels, F.i4Blocks > 0, F.i4Columns))
         return;
     if (!mStoreOrderColumns(F.i4StdOrderCol, F.i4RunOrderCol, m.rows(), randomized, order))
+        return;
+    if (!mStoreDefaultBlocksColumn(m.rows()))
         return;
     if (F.i4CtPtCol != 0 && !mStoreCenterPointColumn(F.i4CtPtCol, m, f, F.levels, F.i4Blocks > 0))
         return;

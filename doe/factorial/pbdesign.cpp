@@ -4,6 +4,7 @@
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "doe/catalogue/design_catalogue.h"
+#include "doe/design_command_flags.h"
 #include "host/sys/paths.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -322,6 +323,8 @@ void mExecPBDesign(INT4&) {
     if (!P.xmatrix.empty() && !mStoreDesignMatrix(m, P.xmatrix, P.levels, false, P.factors))
         return;
     if (!mStoreOrderColumns(P.stdOrderCol, P.runOrderCol, n, randomized, order))
+        return;
+    if (!mStoreDefaultBlocksColumn(n))
         return;
     if (P.ctPtCol != 0)
         mStoreCenterPointColumn(P.ctPtCol, m, P.factors, P.levels, false);

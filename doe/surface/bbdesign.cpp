@@ -3,6 +3,7 @@
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
+#include "doe/design_command_flags.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/surface/surface_support.h"
 #include "messages/message_ids.h"
@@ -260,5 +261,6 @@ void mExecBBDesign(INT4&) {
         printDesign(rows, centre, randomized);
     if (!B.xmatrix.empty() && !mStoreSurfaceColumns(rows, B.xmatrix, blocked, low, high, 1.0))
         return;
-    mStoreOrderColumns(B.stdOrderCol, B.runOrderCol, n, randomized, order);
+    if (mStoreOrderColumns(B.stdOrderCol, B.runOrderCol, n, randomized, order))
+        mStoreDefaultBlocksColumn(n);
 }

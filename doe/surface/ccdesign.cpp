@@ -3,6 +3,7 @@
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
+#include "doe/design_command_flags.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/surface/surface_support.h"
 #include "messages/message_ids.h"
@@ -374,5 +375,6 @@ void mExecCCDesign(INT4&) {
         if (!mStoreSurfaceColumns(rows, C.xmatrix, blocked, low, high, alpha))
             return;
     }
-    mStoreOrderColumns(C.stdOrderCol, C.runOrderCol, n, randomized, order);
+    if (mStoreOrderColumns(C.stdOrderCol, C.runOrderCol, n, randomized, order))
+        mStoreDefaultBlocksColumn(n);
 }
