@@ -3,6 +3,7 @@
 #include "command/common_format.h"
 #include "command/dialog_commands.h"
 #include "doe/design_command_flags.h"
+#include "doe/design_terms.h"
 #include "services/run_state.h"
 
 #include <algorithm>
@@ -344,6 +345,11 @@ bool mQueueDesignCommand(CmDesignBlock& d) {
     const bool generatorBlocks = d.type == DESIGN_FF_FRACTIONAL && !d.blockGenerators.empty();
     if (d.storeDesign && d.blocks <= 1 && !generatorBlocks)
         mRequestDefaultBlocksColumn(mDesignBlocksColumn(d));
+    // The term list of a stored design: a two-level design gets it from its engine's alias
+    // structure; a general full factorial its main effects; any other design its default terms.
+    if (d.storeDesign && d.type != DESIGN_FF_FULL && d.type != DESIGN_FF_FRACTIONAL)
+        d.termCodes =
+            (d.type == DESIGN_GENERAL_FULL ? mBuildGeneralFactorialTerms(d) : mBuildDefaultTerms(d)).codes;
     if (d.type == DESIGN_CENTRAL_COMPOSITE && d.inscribed) {
         const double a = d.alpha;
         for (CmDesignFactor& f : d.factors) {

@@ -79,12 +79,14 @@ TEST(DesignCommandTextTest, ResponseSurfaceDesigns) {
     EXPECT_EQ(mBuildDesignCommandTexts(d).command.find("Alpha"), std::string::npos);
     d.customAlpha = true;
     EXPECT_NE(mBuildDesignCommandTexts(d).command.find("  Alpha 1.633.\n"), std::string::npos);
+    d.storeDesign = true;
     // Queued, the inscribed design keeps the levels of its cube points.
     d.factors[0].low = 10;
     d.factors[0].high = 20;
     d.alpha = 2.0;
     ASSERT_TRUE(mQueueDesignCommand(d));
     EXPECT_FALSE(d.inscribed);
+    EXPECT_EQ(d.termCodes, (std::vector<INT4>{1, 2, 3, 11, 22, 33, 12, 13, 23}));
     EXPECT_DOUBLE_EQ(d.factors[0].low, 12.5);
     EXPECT_DOUBLE_EQ(d.factors[0].high, 17.5);
     EXPECT_NE(mPendingCommandSlot(2)->find("CCDesign 3;"), std::string::npos);
