@@ -276,8 +276,10 @@ void mExecPBDesign(INT4&) {
             categorical = 0;
         }
     }
-    const INT4 centreTotal = P.centerTotal > 0 ? (1 << categorical) * P.centerTotal : 0;
-    if (int64_t{P.reps} * P.runs + centreTotal > 1000) {
+    // 2^Q x CENTER, kept from overflowing: any Q above 10 passes the run limit anyway.
+    const int64_t centres =
+        P.centerTotal > 0 ? (int64_t{1} << std::min<INT4>(categorical, 11)) * P.centerTotal : 0;
+    if (int64_t{P.reps} * P.runs + centres > 1000) {
         mPutErrorLine("Maximum number of runs = 1000.");
         return;
     }
@@ -289,6 +291,7 @@ void mExecPBDesign(INT4&) {
         mPutErrorLine("Too many factors for the number of runs");
         return;
     }
+    const INT4 centreTotal = static_cast<INT4>(centres);
     DesignMatrix base;
     if (!mBuildPlackettBurmanMatrix(P.runs, base))
         return;
