@@ -1,17 +1,322 @@
 #include "doe/design_block.h"
 
+#include "base/missing_value.h"
+
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// Offsets of the design record.
+enum : std::size_t {
+    FACTOR_SIZE = 232,
+    FACTORS = 0,
+    MAX_FACTORS = 50,
+    ALIAS_CHOSEN = 11600,
+    ORDER = 11604,
+    UNITS = 11608,
+    TYPE = 11612,
+    FOLD = 11616,
+    FRACTION_ASKED = 11620,
+    PRINTOUT = 11624,
+    FACTOR_COUNT = 11628,
+    BASE_RUNS = 11630,
+    RUNS = 11632,
+    CENTRE = 11636,
+    AXIAL_CENTRE = 11640,
+    REPLICATES = 11644,
+    BLOCKS = 11646,
+    FOLD_FACTOR = 11654,
+    FRACTION = 11656,
+    SEED = 11660,
+    ALIAS_ORDER = 11664,
+    ADDED_FACTORS = 11666,
+    BLOCK_GENERATOR_COUNT = 11668,
+    DEGREE = 11670,
+    TERM_COUNT = 11672,
+    TERMS = 11676,
+    MAX_TERMS = 255,
+    ALPHA = 12696,
+    MIXTURE_TOTAL = 12704,
+    RANDOMIZE = 12712,
+    STORE = 12716,
+    LEVELS_GIVEN = 12724,
+    CUSTOM_ALPHA = 12732,
+    SEED_GIVEN = 12736,
+    HALF = 12740,
+    INSCRIBED = 12748,
+    BLOCK_GENERATORS = 12752,
+    PROCESS_VARIABLES = 12848,
+    MAX_PROCESS_VARIABLES = 7,
+    PROCESS_COUNT = 14472,
+    REPLICATE_COUNTS = 14524,
+    TOTALS = 14568,
+    TOTAL_COUNT = 14608,
+    CONSTRAINTS = 14616,
+    CONSTRAINT_COUNT = 18776,
+    PROCESS_CODED = 18780,
+    VERSION = 18817,
+    VERSION_SIZE = 23,
+};
+
+INT4 getI4(const CmDOEBlock& b, std::size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+    return static_cast<INT4>(v);
+}
+
+UINT2 getU2(const CmDOEBlock& b, std::size_t at) {
+    return static_cast<UINT2>(b[at] | (b[at + 1] << 8));
+}
+
+double getF8(const CmDOEBlock& b, std::size_t at) {
+    double v = 0;
+    std::memcpy(&v, b.data() + at, sizeof v);
+    return v;
+}
+
+std::string getText(const CmDOEBlock& b, std::size_t at, std::size_t size) {
+    std::size_t n = 0;
+    while (n < size && b[at + n] != 0)
+        ++n;
+    return std::string(reinterpret_cast<const char*>(b.data() + at), n);
+}
+
+void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
+    const auto v = static_cast<uint32_t>(value);
+    for (std::size_t i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void putU2(CmDOEBlock& b, std::size_t at, UINT2 value) {
+    b[at] = static_cast<uint8_t>(value);
+    b[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void putF8(CmDOEBlock& b, std::size_t at, double value) {
+    std::memcpy(b.data() + at, &value, sizeof value);
+}
+
+// A zero-terminated text in a field of `size` bytes (cut to size - 1 characters).
+void putText(CmDOEBlock& b, std::size_t at, std::size_t size, const std::string& text) {
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + size),
+              0);
+    std::memcpy(b.data() + at, text.data(), std::min(text.size(), size - 1));
+}
+
+CmDesignFactor getFactor(const CmDOEBlock& b, std::size_t at, INT4 type) {
+    CmDesignFactor f;
+    f.text = getI4(b, at) == 1;
+    f.generator = getText(b, at + 4, 16);
+    f.name = getText(b, at + 20, 36);
+    if (type == DESIGN_GENERAL_FULL) {
+        f.levelCount = getI4(b, at + 56);
+        f.levelText = getText(b, at + 144, 88);
+    } else if (f.text) {
+        f.lowText = getText(b, at + 56, 88);
+        f.highText = getText(b, at + 144, 88);
+    } else {
+        f.low = getF8(b, at + 56);
+        f.high = getF8(b, at + 144);
+    }
+    return f;
+}
+
+void putFactor(CmDOEBlock& b, std::size_t at, INT4 type, const CmDesignFactor& f) {
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(at),
+              b.begin() + static_cast<std::ptrdiff_t>(at + FACTOR_SIZE), 0);
+    putI4(b, at, f.text ? 1 : 0);
+    putText(b, at + 4, 16, f.generator);
+    putText(b, at + 20, 36, f.name);
+    if (type == DESIGN_GENERAL_FULL) {
+        putI4(b, at + 56, f.levelCount);
+        putText(b, at + 144, 88, f.levelText);
+    } else if (f.text) {
+        putText(b, at + 56, 88, f.lowText);
+        putText(b, at + 144, 88, f.highText);
+    } else {
+        putF8(b, at + 56, f.low);
+        putF8(b, at + 144, f.high);
+    }
+}
+
+} // namespace
+
+CmDesignBlock mDecodeDesignBlock(const CmDOEBlock& record) {
+    CmDOEBlock b = record;
+    b.resize(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
+    CmDesignBlock d;
+    d.present = true;
+    d.type = getI4(b, TYPE);
+    d.factorCount = getU2(b, FACTOR_COUNT);
+    d.addedFactorCount = getU2(b, ADDED_FACTORS);
+    d.baseRuns = getU2(b, BASE_RUNS);
+    d.runs = getU2(b, RUNS);
+    d.replicates = getU2(b, REPLICATES);
+    d.blocks = getU2(b, BLOCKS);
+    d.centerPoints = static_cast<UINT4>(getI4(b, CENTRE));
+    d.starCenterPoints = static_cast<UINT4>(getI4(b, AXIAL_CENTRE));
+    const UINT2 generators = std::min<UINT2>(getU2(b, BLOCK_GENERATOR_COUNT), 6);
+    for (UINT2 i = 0; i < generators; ++i)
+        d.blockGenerators.push_back(getText(b, BLOCK_GENERATORS + 16u * i, 16));
+    d.runOrder = getI4(b, ORDER) == 0;
+    d.displayUnits = getI4(b, UNITS);
+    d.processUnits = getI4(b, PROCESS_CODED);
+    const INT4 factors = std::min<INT4>(d.mFactorTotal(), MAX_FACTORS);
+    for (INT4 i = 0; i < factors; ++i)
+        d.factors.push_back(getFactor(b, FACTORS + FACTOR_SIZE * static_cast<std::size_t>(i), d.type));
+    const UINT2 process = std::min<UINT2>(getU2(b, PROCESS_COUNT), MAX_PROCESS_VARIABLES);
+    for (UINT2 i = 0; i < process; ++i)
+        d.processVariables.push_back(getFactor(b, PROCESS_VARIABLES + FACTOR_SIZE * i, DESIGN_FF_FULL));
+    d.alpha = getF8(b, ALPHA);
+    d.degree = getU2(b, DEGREE);
+    const UINT2 totals = std::min<UINT2>(getU2(b, TOTAL_COUNT), 5);
+    for (UINT2 i = 0; i < totals; ++i)
+        d.mixtureTotals.push_back(getF8(b, TOTALS + 8u * i));
+    const UINT2 constraints = std::min<UINT2>(getU2(b, CONSTRAINT_COUNT), 10);
+    const std::size_t q = std::min<std::size_t>(d.factorCount, 50);
+    for (UINT2 i = 0; i < constraints; ++i) {
+        const std::size_t at = CONSTRAINTS + 416u * i;
+        CmDesignConstraint c;
+        c.lower = getF8(b, at);
+        for (std::size_t j = 1; j <= q; ++j)
+            c.coefficients.push_back(getF8(b, at + 8 * j));
+        c.upper = getF8(b, at + 8 * (q + 1));
+        d.constraints.push_back(c);
+    }
+    d.foldOver = getI4(b, FOLD);
+    d.foldFactor = getU2(b, FOLD_FACTOR);
+    d.fraction = getU2(b, FRACTION);
+    d.randomSeed = getI4(b, SEED);
+    d.seedGiven = getI4(b, SEED_GIVEN) == 1;
+    d.randomize = getI4(b, RANDOMIZE) != 0;
+    d.storeDesign = getI4(b, STORE) != 0;
+    d.aliasOrder = getU2(b, ALIAS_ORDER);
+    d.aliasChosen = getI4(b, ALIAS_CHOSEN) == 1;
+    d.printout = getI4(b, PRINTOUT);
+    d.halfFraction = getI4(b, HALF) != 0;
+    d.inscribed = getI4(b, INSCRIBED) != 0;
+    d.customAlpha = getI4(b, CUSTOM_ALPHA) != 0;
+    d.levelsGiven = getI4(b, LEVELS_GIVEN) != 0;
+    const INT4 terms = std::clamp<INT4>(getI4(b, TERM_COUNT), 0, MAX_TERMS);
+    for (INT4 i = 0; i < terms; ++i)
+        d.termCodes.push_back(getI4(b, TERMS + 4 * static_cast<std::size_t>(i)));
+    d.version = getText(b, VERSION, VERSION_SIZE);
+    return d;
+}
+
+CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& d, const CmDOEBlock& base) {
+    CmDOEBlock b = base;
+    b.resize(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
+    putI4(b, TYPE, d.type);
+    putU2(b, FACTOR_COUNT, d.factorCount);
+    putU2(b, ADDED_FACTORS, d.addedFactorCount);
+    putU2(b, BASE_RUNS, d.baseRuns);
+    putU2(b, RUNS, d.runs);
+    putU2(b, REPLICATES, d.replicates);
+    putU2(b, BLOCKS, d.blocks);
+    putI4(b, CENTRE, static_cast<INT4>(d.centerPoints));
+    putI4(b, AXIAL_CENTRE, static_cast<INT4>(d.starCenterPoints));
+    const std::size_t generators = std::min<std::size_t>(d.blockGenerators.size(), 6);
+    putU2(b, BLOCK_GENERATOR_COUNT, static_cast<UINT2>(generators));
+    for (std::size_t i = 0; i < 6; ++i)
+        putText(b, BLOCK_GENERATORS + 16 * i, 16, i < generators ? d.blockGenerators[i] : std::string());
+    putI4(b, ORDER, d.runOrder ? 0 : 1);
+    putI4(b, UNITS, d.displayUnits);
+    putI4(b, PROCESS_CODED, d.processUnits);
+    for (std::size_t i = 0; i < std::min<std::size_t>(d.factors.size(), MAX_FACTORS); ++i)
+        putFactor(b, FACTORS + FACTOR_SIZE * i, d.type, d.factors[i]);
+    const std::size_t process = std::min<std::size_t>(d.processVariables.size(), MAX_PROCESS_VARIABLES);
+    putU2(b, PROCESS_COUNT, static_cast<UINT2>(process));
+    for (std::size_t i = 0; i < process; ++i)
+        putFactor(b, PROCESS_VARIABLES + FACTOR_SIZE * i, DESIGN_FF_FULL, d.processVariables[i]);
+    putF8(b, ALPHA, d.alpha);
+    putU2(b, DEGREE, d.degree);
+    const std::size_t totals = std::min<std::size_t>(d.mixtureTotals.size(), 5);
+    putU2(b, TOTAL_COUNT, static_cast<UINT2>(totals));
+    for (std::size_t i = 0; i < totals; ++i)
+        putF8(b, TOTALS + 8 * i, d.mixtureTotals[i]);
+    const std::size_t constraints = std::min<std::size_t>(d.constraints.size(), 10);
+    putU2(b, CONSTRAINT_COUNT, static_cast<UINT2>(constraints));
+    for (std::size_t i = 0; i < constraints; ++i) {
+        const std::size_t at = CONSTRAINTS + 416 * i;
+        for (std::size_t j = 0; j < 52; ++j)
+            putF8(b, at + 8 * j, kMissingValue);
+        const CmDesignConstraint& c = d.constraints[i];
+        const std::size_t q = std::min<std::size_t>(c.coefficients.size(), 50);
+        putF8(b, at, c.lower);
+        for (std::size_t j = 0; j < q; ++j)
+            putF8(b, at + 8 * (j + 1), c.coefficients[j]);
+        putF8(b, at + 8 * (q + 1), c.upper);
+    }
+    putI4(b, FOLD, d.foldOver);
+    putU2(b, FOLD_FACTOR, d.foldFactor);
+    putU2(b, FRACTION, d.fraction);
+    putI4(b, FRACTION_ASKED, d.fraction != 0 ? 1 : 0);
+    putI4(b, SEED, d.randomSeed);
+    putI4(b, SEED_GIVEN, d.seedGiven ? 1 : 0);
+    putI4(b, RANDOMIZE, d.randomize ? 1 : 0);
+    putI4(b, STORE, d.storeDesign ? 1 : 0);
+    putU2(b, ALIAS_ORDER, d.aliasOrder);
+    putI4(b, ALIAS_CHOSEN, d.aliasChosen ? 1 : 0);
+    putI4(b, PRINTOUT, d.printout);
+    putI4(b, HALF, d.halfFraction ? 1 : 0);
+    putI4(b, INSCRIBED, d.inscribed ? 1 : 0);
+    putI4(b, CUSTOM_ALPHA, d.customAlpha ? 1 : 0);
+    putI4(b, LEVELS_GIVEN, d.levelsGiven ? 1 : 0);
+    const std::size_t terms = std::min<std::size_t>(d.termCodes.size(), MAX_TERMS);
+    putI4(b, TERM_COUNT, static_cast<INT4>(terms));
+    for (std::size_t i = 0; i < MAX_TERMS; ++i)
+        putI4(b, TERMS + 4 * i, i < terms ? d.termCodes[i] : 0);
+    putText(b, VERSION, VERSION_SIZE, d.version);
+    return b;
+}
+
+CmDOEBlock mDefaultDesignBlock() {
+    CmDOEBlock b(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
+    putU2(b, FACTOR_COUNT, 2);
+    putU2(b, BASE_RUNS, 4);
+    putU2(b, BLOCKS, 1);
+    putI4(b, RANDOMIZE, 1);
+    putI4(b, STORE, 1);
+    putF8(b, MIXTURE_TOTAL, 1.0);
+    putU2(b, DEGREE, 1);
+    putF8(b, TOTALS, 1.0);
+    putU2(b, TOTAL_COUNT, 1);
+    for (std::size_t i = 0; i < 22; ++i)
+        putU2(b, REPLICATE_COUNTS + 2 * i, 1);
+    for (std::size_t i = 0; i < 2; ++i) {
+        CmDesignFactor f;
+        f.name = mGetFactorLetter(static_cast<INT4>(i));
+        f.low = -1.0;
+        f.high = 1.0;
+        putFactor(b, FACTORS + FACTOR_SIZE * i, DESIGN_FF_FULL, f);
+    }
+    putText(b, VERSION, VERSION_SIZE, "DOE_VERSION_3");
+    return b;
+}
+
+void mStoreWorksheetDesign(CmDOEObj& doe, const CmDOEBlock& record) {
+    const CmDOEObj empty;
+    doe.designBlock = record;
+    doe.designBlock.resize(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
+    doe.customBlock.clear();
+    doe.hasTermNames = false;
+    doe.termNames.clear();
+    doe.mCreateDefaultAnalysis();
+    doe.modelList.clear();
+    doe.hasOptimizer = false;
+    doe.optimizer = empty.optimizer;
+    doe.plotBlocks.clear();
+}
 
 bool mDecodeWorksheetDesign(const CmDOEObj& doe, CmDesignBlock& out) {
     out = CmDesignBlock{};
-    if (doe.designBlock.size() < CmDOEObj::kDesignTypeOffset + 4u)
+    if (doe.designBlock.empty())
         return false;
+    out = mDecodeDesignBlock(doe.designBlock);
     out.custom = doe.mHasCustomDesign();
-    uint32_t type = 0;
-    for (int i = 3; i >= 0; --i)
-        type = (type << 8) | doe.designBlock[static_cast<std::size_t>(CmDOEObj::kDesignTypeOffset + i)];
-    out.type = static_cast<INT4>(type);
-    out.present = true;
     return true;
 }
 
@@ -21,14 +326,13 @@ bool mDecodeTaguchiDesign(const CmDOEObj& doe, CmTaguchiBlock& out) {
     return out.present;
 }
 
-std::string mGetFactorLetter(INT4 i) {
-    static const char kLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ"; // no I: it reads as a 1
-    constexpr INT4 n = 25;
-    if (i < 0)
+std::string mGetFactorLetter(INT4 i, bool mixture) {
+    // I reads as a 1 and is skipped; mixture designs skip T instead (their totals are T).
+    const char* letters = mixture ? "ABCDEFGHIJKLMNOPQRSUVWXYZ" : "ABCDEFGHJKLMNOPQRSTUVWXYZ";
+    if (i < 0 || i >= 50)
         return std::string();
-    std::string out;
-    if (i >= n)
-        out += kLetters[(i / n - 1) % n];
-    out += kLetters[i % n];
-    return out;
+    if (i < 25)
+        return std::string(1, letters[i]);
+    const char c = static_cast<char>(letters[i - 25] - 'A' + 'a');
+    return std::string(2, c);
 }

@@ -1,7 +1,8 @@
-// What the project manager's design summaries read of a worksheet's design: the fields of its
-// design block and of its Taguchi design, decoded into plain values. Until the design dialogs
-// that write these blocks exist, only the fields whose place the worksheet layer fixes (the
-// design type code) are read; every other field keeps its empty value.
+// The design record of a worksheet (the 18,840-byte block its design state keeps and its files
+// store) decoded into plain values and encoded back, and the Taguchi design's summary values.
+// The project manager's design summaries and the design commands read the record through these;
+// fields the plain values do not name keep their bytes when a record is changed and encoded again
+// (mEncodeDesignBlock over the record it was decoded from).
 #pragma once
 #include "base/types.h"
 #include "worksheet/doe_obj.h"
@@ -44,6 +45,23 @@ struct CmDesignBlock {
     INT4 centroidDegree = 0; // simplex centroid
     std::vector<double> mixtureTotals;
     std::vector<CmDesignConstraint> constraints;
+    // Further fields of the record.
+    INT4 foldOver = 0;    // 0 none, 1 all factors, 2 the factor foldFactor
+    UINT2 foldFactor = 0; // from 1
+    UINT2 fraction = 0;   // 0: the principal fraction
+    INT4 randomSeed = 0;  // used when seedGiven
+    bool seedGiven = false;
+    bool randomize = true;
+    bool storeDesign = true;
+    UINT2 aliasOrder = 0;
+    bool aliasChosen = false;  // the user chose the alias order
+    INT4 printout = 0;         // the dialog's printout level, 0 default, 1 to 4
+    bool halfFraction = false; // central composite: half fraction of the cube
+    bool inscribed = false;    // central composite: inscribed; mixture: axial points
+    bool customAlpha = false;
+    bool levelsGiven = false;    // the command carries the factor levels
+    std::vector<INT4> termCodes; // at most 255
+    std::string version;         // "DOE_VERSION_3" for designs made here
 
     // The number of factors: the factor count and the added-factor count.
     INT4 mFactorTotal() const { return INT4{factorCount} + INT4{addedFactorCount}; }
@@ -88,7 +106,19 @@ enum : INT4 {
 // The worksheet's design (the custom design when there is one, else the stored design); false
 // when it holds neither.
 bool mDecodeWorksheetDesign(const CmDOEObj& doe, CmDesignBlock& out);
+// One design record (shorter records read with their missing tail zero).
+CmDesignBlock mDecodeDesignBlock(const CmDOEBlock& record);
+// The record of a design: `base` (the record it was decoded from, or the defaults) with the
+// fields of `design` written over it.
+CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& design, const CmDOEBlock& base);
+// A new design record with the defaults of a new design (2 factors, 4 base runs, 1 block,
+// randomised and stored, mixture total 1, lattice degree 1, replicate counts 1).
+CmDOEBlock mDefaultDesignBlock();
+// Stores a design record as the worksheet's design (with a fresh analysis); the previous design,
+// its analysis and models go.
+void mStoreWorksheetDesign(CmDOEObj& doe, const CmDOEBlock& record);
 // The worksheet's Taguchi design; false when it has none.
 bool mDecodeTaguchiDesign(const CmDOEObj& doe, CmTaguchiBlock& out);
-// The letter name of factor i: A to Z without I, then AA, AB, ...
-std::string mGetFactorLetter(INT4 i);
+// The letter name of factor i (from 0): A to Z without I (without T in mixture designs), then
+// doubled lower-case letters from "aa" (factor 25) to the doubled z (factor 49).
+std::string mGetFactorLetter(INT4 i, bool mixture = false);

@@ -58,9 +58,9 @@ public:
     static constexpr INT4 kCustomBlockSize = 3440;
     static constexpr INT4 kAnalysisBlockSize = 5392;
     // Fields of the design block: its design type code and term count (32-bit little-endian
-    // words at the start) and its version text (the last 23 bytes).
-    static constexpr INT4 kDesignTypeOffset = 0;
-    static constexpr INT4 kTermCountOffset = 4;
+    // words) and its version text (the last 23 bytes).
+    static constexpr INT4 kDesignTypeOffset = 11612;
+    static constexpr INT4 kTermCountOffset = 11672;
     static constexpr INT4 kVersionTextSize = 23;
 
     // A design of the first kind (a design block without a custom block), a custom design, a

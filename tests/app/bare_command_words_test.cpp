@@ -24,12 +24,7 @@ namespace {
 // The words whose subsystem is not built yet, and the open issue that builds it.
 const std::map<std::string, int> kNotBuiltYet = {
     // designed experiments: creation, display and plots
-    {"BBDE", 76},
-    {"CCDE", 76},
-    {"FDES", 76},
     {"FFAC", 76},
-    {"FFDE", 76},
-    {"PBDE", 76},
     {"SCDE", 76},
     {"SLDE", 76},
     {"EVDE", 79},

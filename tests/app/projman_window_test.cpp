@@ -282,7 +282,7 @@ TEST_F(ProjManWindowTest, DesignItemShowsItsSummaryInTheTextPane) {
     ASSERT_NE(owner, 0u);
     CmDOEBlock& block = mFindWorksheet(owner)->mGetDesign().designBlock;
     block.assign(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
-    block[0] = 3;
+    block[CmDOEObj::kDesignTypeOffset] = 3;
     // The worksheet item was made with the window, before the design: the design change makes
     // its Design item.
     root().mGetWorksheets()->mSynchronize();

@@ -411,7 +411,7 @@ namespace {
 void setDesignType(CmWorksheet& sheet, int type) {
     CmDOEBlock& block = sheet.mGetDesign().designBlock;
     block.assign(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
-    block[0] = static_cast<uint8_t>(type);
+    block[CmDOEObj::kDesignTypeOffset] = static_cast<uint8_t>(type);
 }
 
 } // namespace

@@ -176,7 +176,7 @@ TEST_F(DoeRecordTest, OlderDesignRecords) {
     const auto older = [](int32_t designType) {
         CmDOEBlock block = pattern(12928, 3);
         const std::string type = le4(designType);
-        std::copy(type.begin(), type.end(), block.begin());
+        std::copy(type.begin(), type.end(), block.begin() + CmDOEObj::kDesignTypeOffset);
         return record(8, std::string(block.begin(), block.end()) + le4(1) + counted("AB"));
     };
     ASSERT_EQ(readOne(older(2)), 0);

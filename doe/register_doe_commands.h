@@ -1,0 +1,4 @@
+// Registration of the design commands with the dispatcher.
+#pragma once
+
+void mRegisterDesignCommands();

@@ -1,0 +1,162 @@
+#include "doe/surface/surface_support.h"
+
+#include "command/argument_values.h"
+#include "doe/factorial/design_matrix.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/statement_state.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+
+#include <cmath>
+
+bool mReadSurfaceFactorCount(INT4& factors, INT4 least, INT4 most, std::string_view outOfRange, INT4& abort) {
+    const INT4 count = g_StatementState.iArgCount;
+    if (count != 1) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        abort = 1;
+        return false;
+    }
+    if (mGetArgKind(1) == ARG_COLUMN || mGetArgKind(1) == ARG_MATRIX) {
+        mQueueMessage(MSG_CONSTANT_EXPECTED, ERROR_MSG);
+        abort = 1;
+        return false;
+    }
+    const double v = mGetArgReal(1);
+    if (mGetErrorCount() > 0)
+        return false;
+    factors = static_cast<INT4>(std::lround(v));
+    if (factors < least || factors > most) {
+        mPutErrorLine(outOfRange);
+        return false;
+    }
+    return true;
+}
+
+SubcommandStep surfaceFailure(SubcommandLine& line, INT4& abort, bool remaining) {
+    line.ended = 1;
+    if (mInputAtInteractiveTerminal()) {
+        mFlushMessagesKeepState();
+        mSetErrorCount(0);
+        return SubcommandStep::ReadOn;
+    }
+    if (remaining) {
+        mLinePutText("          Remaining subcommands ignored");
+        mLineEnd();
+    }
+    abort = 1;
+    if (line.last != 0) {
+        mClearMessages();
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+    }
+    return SubcommandStep::Stop;
+}
+
+bool mReadSurfaceLevels(SurfaceLevels& levels, INT4 factors) {
+    levels = SurfaceLevels{};
+    const INT4 count = g_StatementState.iArgCount;
+    if (count == 1) {
+        if (mGetArgKind(1) != ARG_COLUMN) {
+            mPutErrorLine("Illegal arguments");
+            return false;
+        }
+        levels.column = mGetArgId(1);
+        return true;
+    }
+    if (count != 2 * factors) {
+        mPutErrorLine("Wrong number of level codes");
+        return false;
+    }
+    for (INT4 i = 1; i <= count; ++i) {
+        if (mGetArgKind(i) == ARG_COLUMN || mGetArgKind(i) == ARG_MATRIX) {
+            mPutErrorLine("Illegal arguments");
+            levels.values.clear();
+            return false;
+        }
+        levels.values.push_back(mGetArgReal(i));
+    }
+    return true;
+}
+
+bool mReadSurfaceColumns(std::vector<INT4>& columns, INT4 designColumns) {
+    columns.clear();
+    const INT4 count = g_StatementState.iArgCount;
+    if (count != designColumns) {
+        mPutErrorLine("Wrong number of arguments");
+        return false;
+    }
+    for (INT4 i = 1; i <= count; ++i) {
+        if (mGetArgKind(i) != ARG_COLUMN) {
+            mPutErrorLine("Illegal arguments");
+            columns.clear();
+            return false;
+        }
+        columns.push_back(mGetArgId(i));
+    }
+    return true;
+}
+
+bool mResolveSurfaceLevels(const SurfaceLevels& levels, INT4 factors, std::vector<double>& low,
+                           std::vector<double>& high, bool checkOrder) {
+    low.assign(static_cast<std::size_t>(factors), -1.0);
+    high.assign(static_cast<std::size_t>(factors), 1.0);
+    std::vector<double> values = levels.values;
+    if (levels.column != 0) {
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, levels.column);
+        if (rows != 2 * factors) {
+            mPutErrorLine("Wrong number of level codes");
+            return false;
+        }
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, levels.column);
+        values.clear();
+        for (INT4 r = 1; r <= rows; ++r)
+            values.push_back(g_CellStore.real(offset + r));
+    }
+    if (values.empty())
+        return true;
+    for (INT4 j = 0; j < factors; ++j) {
+        low[static_cast<std::size_t>(j)] = values[static_cast<std::size_t>(2 * j)];
+        high[static_cast<std::size_t>(j)] = values[static_cast<std::size_t>(2 * j + 1)];
+        if (checkOrder && !(low[static_cast<std::size_t>(j)] < high[static_cast<std::size_t>(j)])) {
+            mPutErrorLine("Wrong values on LEVEL subcommand ");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool mStoreSurfaceColumns(const std::vector<std::vector<double>>& rows, const std::vector<INT4>& columns,
+                          bool blocked, const std::vector<double>& low, const std::vector<double>& high,
+                          double alpha) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        std::vector<double> v;
+        for (const auto& row : rows) {
+            const double x = row[c];
+            if (blocked && c == 0) {
+                v.push_back(x);
+                continue;
+            }
+            const std::size_t j = blocked ? c - 1 : c;
+            const double L = low[j], H = high[j], M = (L + H) / 2.0, R = (H - L) / 2.0;
+            if (x == -1.0)
+                v.push_back(L);
+            else if (x == 1.0)
+                v.push_back(H);
+            else if (x == 0.0)
+                v.push_back(M);
+            else if (x == -alpha)
+                v.push_back(M - alpha * R);
+            else if (x == alpha)
+                v.push_back(M + alpha * R);
+            else
+                v.push_back(M + x * R);
+        }
+        if (!mStoreDesignColumn(columns[c], v))
+            return false;
+    }
+    return true;
+}

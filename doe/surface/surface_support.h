@@ -1,0 +1,32 @@
+// What the response-surface design commands (central composite, Box-Behnken) share: the factor
+// count argument, the Levels and XMatrix subcommands, the handling of a failed subcommand, and
+// the storage of a coded design in natural units.
+#pragma once
+#include "base/types.h"
+#include "command/subcommand_loop.h"
+
+#include <string_view>
+#include <vector>
+
+// Levels: a column (rows 2j-1 and 2j the low and high of factor j) or 2k numbers.
+struct SurfaceLevels {
+    INT4 column = 0;
+    std::vector<double> values; // empty: none given
+};
+
+// The one argument: the factor count, rounded, within [least, most]; false after a refusal.
+bool mReadSurfaceFactorCount(INT4& factors, INT4 least, INT4 most, std::string_view outOfRange, INT4& abort);
+// A failed subcommand: at the keyboard the line may be typed again; elsewhere the reading stops
+// (with "Remaining subcommands ignored" when `remaining`) and the command is abandoned.
+SubcommandStep surfaceFailure(SubcommandLine& line, INT4& abort, bool remaining);
+bool mReadSurfaceLevels(SurfaceLevels& levels, INT4 factors);
+bool mReadSurfaceColumns(std::vector<INT4>& columns, INT4 designColumns);
+// The low and high of each factor (-1 and +1 without levels); false after an error line.
+// With `checkOrder` every low must lie below its high.
+bool mResolveSurfaceLevels(const SurfaceLevels& levels, INT4 factors, std::vector<double>& low,
+                           std::vector<double>& high, bool checkOrder);
+// Stores the design rows (block number first when blocked) in the columns: -1 gives the low,
+// +1 the high, 0 the midpoint, -alpha and +alpha the midpoint -/+ alpha half-ranges.
+bool mStoreSurfaceColumns(const std::vector<std::vector<double>>& rows, const std::vector<INT4>& columns,
+                          bool blocked, const std::vector<double>& low, const std::vector<double>& high,
+                          double alpha);

@@ -1,0 +1,151 @@
+// The design catalogues: every authored design is proven, and the proofs catch the faults they are
+// there for (a wrong stated resolution or word count, a generator that repeats a column, blocks
+// confounded with a main effect or the mean, a Plackett-Burman row that breaks orthogonality).
+#include "doe/catalogue/design_catalogue.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace designcat;
+
+std::string readResource(const std::string& name) {
+    std::ifstream in(std::string(ksxtest::testSourceDir()) + "/../resources/designs/" + name);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<TwoLevelEntry> twoLevel() {
+    std::vector<TwoLevelEntry> out;
+    std::string error;
+    EXPECT_TRUE(readTwoLevelSource(readResource("two_level.des"), out, error)) << error;
+    return out;
+}
+
+std::vector<PlackettBurmanEntry> plackettBurman() {
+    std::vector<PlackettBurmanEntry> out;
+    std::string error;
+    EXPECT_TRUE(readPlackettBurmanSource(readResource("plackett_burman.des"), out, error)) << error;
+    return out;
+}
+
+TEST(DesignCatalogueTest, AuthoredCataloguesAreProven) {
+    const auto ff = twoLevel();
+    ASSERT_EQ(ff.size(), 49u);
+    EXPECT_EQ(proveTwoLevel(ff), std::vector<std::string>{});
+    const auto pb = plackettBurman();
+    EXPECT_EQ(proveTwoLevel(ff).size(), 0u);
+    EXPECT_EQ(provePlackettBurman(pb), std::vector<std::string>{});
+}
+
+TEST(DesignCatalogueTest, BestResolutionsAndBlockCounts) {
+    // runs, factors, resolution, largest block count
+    struct Case {
+        int runs, factors, resolution, blocks;
+    };
+    const Case cases[] = {{4, 3, 3, 1},    {8, 4, 4, 4},    {8, 7, 3, 1},     {16, 5, 5, 4},   {16, 8, 4, 8},
+                          {16, 15, 3, 1},  {32, 6, 6, 16},  {32, 15, 4, 8},   {64, 7, 7, 16},  {64, 8, 5, 16},
+                          {128, 8, 8, 32}, {128, 9, 6, 16}, {128, 11, 5, 16}, {128, 15, 4, 16}};
+    const auto ff = twoLevel();
+    for (const Case& c : cases) {
+        const auto& e = ff[static_cast<std::size_t>(twoLevelLineNumber(c.runs, c.factors) - 1)];
+        EXPECT_EQ(e.runs, c.runs);
+        EXPECT_EQ(e.factors, c.factors);
+        EXPECT_EQ(e.resolution, c.resolution) << c.runs << " runs " << c.factors << " factors";
+        EXPECT_EQ(e.maxBlocks(), c.blocks) << c.runs << " runs " << c.factors << " factors";
+    }
+}
+
+TEST(DesignCatalogueTest, LineNumbersOfTheRunTimeFile) {
+    EXPECT_EQ(twoLevelLineNumber(4, 2), 1);
+    EXPECT_EQ(twoLevelLineNumber(8, 7), 7);
+    EXPECT_EQ(twoLevelLineNumber(16, 8), 12);
+    EXPECT_EQ(twoLevelLineNumber(32, 5), 20);
+    EXPECT_EQ(twoLevelLineNumber(128, 15), 49);
+    EXPECT_EQ(twoLevelLineNumber(8, 8), 0);
+    EXPECT_EQ(plackettBurmanLineNumber(28), 6);
+    EXPECT_EQ(plackettBurmanLineNumber(40), 4);
+    EXPECT_EQ(plackettBurmanLineNumber(48), 18);
+}
+
+TEST(DesignCatalogueTest, ProofsCatchFaults) {
+    const auto good = twoLevel();
+    auto at = [&good](int runs, int factors) {
+        return static_cast<std::size_t>(twoLevelLineNumber(runs, factors) - 1);
+    };
+    {
+        auto bad = good; // stated resolution V for a resolution IV design
+        bad[at(16, 6)].resolution = 5;
+        EXPECT_FALSE(proveTwoLevel(bad).empty());
+    }
+    {
+        auto bad = good;                        // the word lengths no longer match the generators
+        bad[at(32, 7)].generators[0] = 0b00111; // F = ABC
+        EXPECT_FALSE(proveTwoLevel(bad).empty());
+    }
+    {
+        auto bad = good; // a generated column equal to a basic one breaks orthogonality
+        bad[at(8, 4)].generators[0] = 0b001;
+        EXPECT_FALSE(proveTwoLevel(bad).empty());
+    }
+    {
+        auto bad = good; // 2 blocks on factor A: confounded with a main effect
+        bad[at(16, 5)].blockGroups[0] = {0b1};
+        EXPECT_FALSE(proveTwoLevel(bad).empty());
+    }
+    {
+        auto bad = good; // 4 blocks whose generators multiply to a main effect
+        bad[at(16, 4)].blockGroups[1] = {0b0011, 0b0010};
+        EXPECT_FALSE(proveTwoLevel(bad).empty());
+    }
+    {
+        auto bad = good; // two lines swapped: out of the run-time file's order
+        std::swap(bad[0], bad[1]);
+        EXPECT_FALSE(proveTwoLevel(bad).empty());
+    }
+    auto pb = plackettBurman();
+    pb[1].rows[0][3] = pb[1].rows[0][3] == '+' ? '-' : '+';
+    EXPECT_FALSE(provePlackettBurman(pb).empty());
+    auto pb28 = plackettBurman();
+    pb28[5].rows[4][0] = pb28[5].rows[4][0] == '+' ? '-' : '+';
+    EXPECT_FALSE(provePlackettBurman(pb28).empty());
+}
+
+TEST(DesignCatalogueTest, PlackettBurmanConstructions) {
+    const auto pb = plackettBurman();
+    // 12 runs: each column is the previous one shifted down one row; the last row is all minus.
+    const auto c12 = plackettBurmanColumns(12, pb[1].rows);
+    ASSERT_EQ(c12.size(), 11u);
+    for (std::size_t c = 1; c < 11; ++c) {
+        EXPECT_EQ(c12[c][0], c12[c - 1][10]);
+        for (std::size_t r = 1; r < 11; ++r)
+            EXPECT_EQ(c12[c][r], c12[c - 1][r - 1]);
+        EXPECT_EQ(c12[c][11], -1);
+    }
+    // 40 runs: column 20 splits the runs into halves.
+    const auto c40 = plackettBurmanColumns(40, pb[3].rows);
+    ASSERT_EQ(c40.size(), 39u);
+    for (int r = 0; r < 40; ++r)
+        EXPECT_EQ(c40[19][static_cast<std::size_t>(r)], r < 20 ? 1 : -1);
+}
+
+TEST(DesignCatalogueTest, RunTimeFileLayout) {
+    const std::string ff = writeTwoLevelFile(twoLevel());
+    std::istringstream in(ff);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 49u);
+    EXPECT_EQ(lines[0].substr(10, 1), ";");  // a full factorial has no generators
+    EXPECT_EQ(lines[11].substr(7, 2), " 8"); // 16 runs, 8 factors: 8 blocks
+    EXPECT_EQ(lines[48].substr(7, 2), "16");
+    const std::string pb = writePlackettBurmanFile(plackettBurman());
+    EXPECT_EQ(pb.substr(0, 14), " + + + - + - -");
+}
+
+} // namespace
