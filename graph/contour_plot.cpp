@@ -4,6 +4,7 @@
 #include "graph/clip_regions.h"
 #include "graph/contour_keywords.h"
 #include "graph/contour_mesh.h"
+#include "graph/contour_trace.h"
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
 #include "graph/graph_state.h"
@@ -11,6 +12,7 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/mesh_interpolation.h"
+#include "graph/record_loader.h"
 #include "graph/request_drawers.h"
 #include "graph/three_d_state.h"
 #include "graph/tick_marks.h"
@@ -42,22 +44,65 @@ std::pair<double, double> crossing(double xa, double ya, double za, double xb, d
     return {xa + t * (xb - xa), ya + t * (yb - ya)};
 }
 
-void drawContourData(const GraphDimensionResult*) {
-    const ContourGraphMesh& m = g_mesh;
-    mOpenNumberedSegment("Object/Data/Contour", "set");
-    mSetClipRegion();
-    // the last level only closes the top band: lines are drawn for the others
-    const std::size_t drawn = m.levels.empty() ? 0 : m.levels.size() - 1;
+// The contour lines of every drawn level, in the attributes of the level's group.
+void drawLines(const ContourGrid& grid, const std::vector<double>& levels, std::size_t drawn) {
     for (std::size_t k = 0; k < drawn && mGetErrorCount() == 0; ++k) {
         mOpenDrawingSegment("Connect" + std::to_string(k + 1));
         INT4 changed = 0;
         mSelectLineAttrs(static_cast<INT4>(k + 1), 1, changed, g_CellStore);
-        for (const ContourPiece& p : mContourPieces(m.x, m.y, m.z, m.levels[k])) {
-            const double xs[2] = {mTickPosition(1, p.x1), mTickPosition(1, p.x2)};
-            const double ys[2] = {mTickPosition(2, p.y1), mTickPosition(2, p.y2)};
-            mDrawConnectLine(2, xs, ys);
+        for (const ContourLine& line : mTraceContourLines(grid, levels[k])) {
+            std::vector<double> xs(line.x.size()), ys(line.y.size());
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                xs[i] = mTickPosition(1, line.x[i]);
+                ys[i] = mTickPosition(2, line.y[i]);
+            }
+            mDrawConnectLine(static_cast<INT4>(xs.size()), xs.data(), ys.data());
         }
         mCloseDrawingSegment();
+    }
+}
+
+// The filled bands below, between and above the drawn levels, band g in the fill of group g.
+void drawBands(const ContourGrid& grid, const std::vector<double>& levels, std::size_t drawn) {
+    const std::vector<double> cut(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(drawn));
+    const auto bands = mTraceContourBands(grid, cut);
+    for (std::size_t g = 0; g < bands.size() && mGetErrorCount() == 0; ++g) {
+        mOpenDrawingSegment("Area" + std::to_string(g + 1));
+        INT4 changed = 0;
+        mSelectFillAttrs(static_cast<INT4>(g + 1), 1, changed, g_CellStore);
+        for (const ContourPolygon& p : bands[g]) {
+            std::vector<double> xs(p.x.size()), ys(p.y.size());
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                xs[i] = mTickPosition(1, p.x[i]);
+                ys[i] = mTickPosition(2, p.y[i]);
+            }
+            mDrawArea(static_cast<INT4>(xs.size()), xs.data(), ys.data());
+        }
+        mCloseDrawingSegment();
+    }
+}
+
+void drawContourData(const GraphDimensionResult*) {
+    const ContourGraphMesh& m = g_mesh;
+    const ContourGrid grid{m.x.data(), m.y.data(), m.z.data(), static_cast<INT4>(m.x.size()),
+                           static_cast<INT4>(m.y.size())};
+    // the last level only closes the top band: lines are drawn for the others
+    const std::size_t drawn = m.levels.empty() ? 0 : m.levels.size() - 1;
+    mOpenNumberedSegment("Object/Data/Contour", "set");
+    mSetClipRegion();
+    const INT4 codes[] = {GREC_AREA, GREC_CONNECT};
+    const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 2, g_CellStore);
+    if (elements.empty())
+        drawLines(grid, m.levels, drawn);
+    for (const FoundRecord& f : elements) {
+        if (mGetErrorCount() > 0)
+            break;
+        const INT4 code = codes[f.which - 1];
+        mLoadRecordAttributes(code, f.record, g_CellStore);
+        if (code == GREC_AREA)
+            drawBands(grid, m.levels, drawn);
+        else
+            drawLines(grid, m.levels, drawn);
     }
     mCloseDrawingSegment();
 }
