@@ -11,6 +11,7 @@
 #include "graph/graph_type_messages.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/kit_wrap.h"
 #include "graph/mesh_interpolation.h"
 #include "graph/record_loader.h"
 #include "graph/request_drawers.h"
@@ -29,6 +30,8 @@
 namespace {
 
 ContourGraphMesh g_mesh;
+// Palette colours of the bands when the AREA element gives none.
+constexpr INT4 kBandColours[] = {10, 4, 11, 5, 9, 3, 13, 7, 8, 2, 12, 6, 14, 15};
 
 std::vector<double> columnOf(const GraphDimensionResult& d) {
     std::vector<double> v;
@@ -68,8 +71,22 @@ void drawBands(const ContourGrid& grid, const std::vector<double>& levels, std::
     const auto bands = mTraceContourBands(grid, cut);
     for (std::size_t g = 0; g < bands.size() && mGetErrorCount() == 0; ++g) {
         mOpenDrawingSegment("Area" + std::to_string(g + 1));
+        // each band's segment gets its own attributes, whatever the last one sent
+        mResetCachedAttrs();
+        mResetCachedLineAttrs();
         INT4 changed = 0;
+        const bool ownFill = g_GraphDraw.attrs.fillType.count > 0 || g_GraphDraw.attrs.fillColor.count > 0;
         mSelectFillAttrs(static_cast<INT4>(g + 1), 1, changed, g_CellStore);
+        if (!ownFill) {
+            // without TYPE or COLOR the bands are solid, from blue (low) to red (high)
+            mSetFillStyle(1, 0);
+            mSetFaceColorIndex(kBandColours[g % (sizeof kBandColours / sizeof kBandColours[0])]);
+        }
+        // the pieces of a band are edged in its own colour, so that no seam shows between them;
+        // the lines are the CONNECT element's
+        mGrSetVisibility(GrText("edges = on"));
+        mGrSetEdgePattern(GrText(mLinePatternText(1)));
+        mSetGeometryColor("edges", g_KitState.face.color);
         for (const ContourPolygon& p : bands[g]) {
             std::vector<double> xs(p.x.size()), ys(p.y.size());
             for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -78,6 +95,9 @@ void drawBands(const ContourGrid& grid, const std::vector<double>& levels, std::
             }
             mDrawArea(static_cast<INT4>(xs.size()), xs.data(), ys.data());
         }
+        // (a solid face edged in its own colour is kept solid)
+        if (!ownFill)
+            mGrSetFacePattern(GrText("solid"));
         mCloseDrawingSegment();
     }
 }

@@ -5,6 +5,7 @@
 #include "command/subcommand_reader.h"
 #include "graph/axis_scale.h"
 #include "graph/axis_scales_per_graph.h"
+#include "graph/clip_regions.h"
 #include "graph/contour_keywords.h"
 #include "graph/contour_mesh.h"
 #include "graph/graph_commands.h"
@@ -41,6 +42,7 @@ double g_Jitter3D[3] = {kMissingValue, kMissingValue, kMissingValue};
 namespace {
 
 Drawn3D g_drawn;
+constexpr INT4 kSurfaceColour = 5; // cyan
 
 // The view block's fields under the names of the view subcommands.
 double* position() {
@@ -177,14 +179,17 @@ bool makeScene(const Points& p, Scene& s) {
         mPutErrorLine(error);
         return false;
     }
-    // the field fills the largest square of the data region, centred
-    const double w = g_DataArea[2] - g_DataArea[0], h = g_DataArea[3] - g_DataArea[1];
-    const double side = std::min(w, h);
-    const double cx = (g_DataArea[0] + g_DataArea[2]) / 2, cy = (g_DataArea[1] + g_DataArea[3]) / 2;
-    s.left = cx - side / 2;
-    s.right = cx + side / 2;
-    s.bottom = cy - side / 2;
-    s.top = cy + side / 2;
+    // the field fills the largest square (on the page) of the figure below its title, centred
+    double pageW = 1, pageH = 1;
+    mGetAspectScale(pageW, pageH);
+    const double low = 0.02, high = 0.9;
+    const double side = std::min(pageW, (high - low) * pageH);
+    const double halfW = side / pageW / 2, halfH = side / pageH / 2;
+    const double cx = 0.5, cy = (low + high) / 2;
+    s.left = cx - halfW;
+    s.right = cx + halfW;
+    s.bottom = cy - halfH;
+    s.top = cy + halfH;
     s.octant = mGetViewOctant(v.position[0], v.position[1], v.position[2]);
     s.fieldSize = std::min(v.size[0], v.size[1]);
     std::copy(s.low, s.low + 3, g_drawn.low);
@@ -262,9 +267,18 @@ void drawAxis(const Scene& s, INT4 axis, const std::string& label) {
     q[axis] = s.high[axis];
     line3D(s, p, q);
     mCloseDrawingSegment();
-    // ticks: the nice positions of 3 to 11 ticks inside the axis's limits
+    // ticks: the nice positions of 3 to 11 ticks inside the axis's limits, fewer on an axis that
+    // the view foreshortens (about one tick for every 6 hundredths of the figure it spans)
     ScaleSettings settings;
     settings.closeness = 1e-12;
+    {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0, d = 0;
+        s.place(p, x0, y0, d);
+        s.place(q, x1, y1, d);
+        const INT4 fit = static_cast<INT4>(std::hypot(x1 - x0, y1 - y0) / 0.06) + 1;
+        settings.NMIN = 3;
+        settings.NMAX = std::clamp<INT4>(fit, 3, 11);
+    }
     const ScaleResult r = mComputeAxisScale(settings, s.low[axis], s.high[axis]);
     mOpenDrawingSegment("Object/Frame/Tick");
     mSetLineColorIndex(1);
@@ -351,12 +365,15 @@ void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<d
     mOpenDrawingSegment("Object/Data/Surface");
     INT4 changed = 0;
     mSelectFillAttrs(1, 1, changed, g_CellStore);
-    // TYPE 0 leaves the faces empty: a wireframe
+    // TYPE 0 leaves the faces empty: a wireframe; without a TYPE the faces are solid, and
+    // without a COLOR they are cyan under black edges
     const bool filled = defaultLook || g_GraphDraw.current.fillStyle != 4;
-    if (defaultLook)
+    if (defaultLook || g_GraphDraw.attrs.fillType.count == 0)
         mSetFillStyle(1, 0);
     if (filled)
-        mSetFaceColorIndex(std::max<INT4>(g_GraphDraw.current.fillColor, 0) + 1);
+        mSetFaceColorIndex(defaultLook || g_GraphDraw.attrs.fillColor.count == 0
+                               ? kSurfaceColour
+                               : std::max<INT4>(g_GraphDraw.current.fillColor, 0) + 1);
     mSetLineColorIndex(1);
     for (const Quad& q : quads) {
         const std::size_t k = q.corner;
