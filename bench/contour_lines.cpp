@@ -1,8 +1,9 @@
 // Compute time of contouring a 500 x 500 mesh at 20 levels: the lines of every level traced
 // through the cells and joined (the work of the contour plot's lines), and, separately, the
 // filled bands between the levels. Compare with bench/contour_lines_r.R, which times
-// grDevices::contourLines on the same mesh and levels: on this machine R took about 160 ms
-// (median of five runs) for the lines.
+// grDevices::contourLines on the same mesh and levels. On this machine (shared, busy) R took about
+// 119 ms (median of five runs) for its 451 lines; this program took about 62 ms for the same 451
+// lines, and about 128 ms for the bands.
 #include "graph/contour_trace.h"
 
 #include <benchmark/benchmark.h>

@@ -15,6 +15,7 @@
 #include "graph/graph_type_drivers.h"
 #include "graph/graph_type_messages.h"
 #include "graph/keyword_levels.h"
+#include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/mesh_interpolation.h"
 #include "graph/plot_elements.h"
@@ -43,6 +44,7 @@ namespace {
 
 Drawn3D g_drawn;
 constexpr INT4 kSurfaceColour = 5; // cyan
+constexpr INT4 kPointSymbol = 6;   // the default symbol of the data points
 
 // The view block's fields under the names of the view subcommands.
 double* position() {
@@ -281,9 +283,25 @@ void drawAxis(const Scene& s, INT4 axis, const std::string& label) {
     }
     const ScaleResult r = mComputeAxisScale(settings, s.low[axis], s.high[axis]);
     mOpenDrawingSegment("Object/Frame/Tick");
+    mResetCachedTextAttrs();
     mSetLineColorIndex(1);
     mSetTextColorIndex(1);
-    mSetPendingTextMode(e.align, 0);
+    // the texts leave the edge the way the marks point on the screen: aligned so that they grow
+    // away from the box
+    double outward[3] = {0, 0, 0};
+    outward[leaves] = e.sign;
+    double ox = 0, oy = 0, od = 0, zx = 0, zy = 0;
+    const double origin[3] = {0, 0, 0};
+    s.placeBox(origin, zx, zy, od);
+    s.placeBox(outward, ox, oy, od);
+    double ux = ox - zx, uy = oy - zy;
+    const double ul = std::hypot(ux, uy);
+    if (ul > 0) {
+        ux /= ul;
+        uy /= ul;
+    }
+    mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
+    const double markLength = tick * (s.right - s.left) / (2 * s.camera.halfWidth);
     double widest = 0;
     for (INT4 k = 0; k < r.NTIC && r.TINC > 0; ++k) {
         double v = r.TMIN + k * r.TINC;
@@ -302,25 +320,19 @@ void drawAxis(const Scene& s, INT4 axis, const std::string& label) {
         s.placeBox(out, x[1], y[1], d);
         mDrawConnectLine(2, x, y);
         const std::string text = tickText(v, r.TINC);
-        double lab[3] = {box[0], box[1], box[2]};
-        lab[leaves] += e.sign * (gap + 0.02) * S * (axis == 1 ? 0.35 * 2 : 1.0);
-        if (axis == 1)
-            lab[2] -= 0.1;
-        double lx = 0, ly = 0;
-        s.placeBox(lab, lx, ly, d);
+        // the label a gap beyond the mark's end
+        const double lx = x[0] + ux * (markLength + gap), ly = y[0] + uy * (markLength + gap);
         mDrawTextAt(lx, ly, text, static_cast<INT4>(text.size()));
-        widest = std::max(widest, static_cast<double>(text.size()) * 0.025);
+        widest = std::max(widest, static_cast<double>(text.size()) * 0.018);
     }
-    // the axis label beyond the tick labels
+    // the axis label beyond the tick labels, at the middle of the edge
     if (!label.empty()) {
         double mid[3] = {base[0], base[1], base[2]};
         mid[axis] = (s.low[axis] + s.high[axis]) / 2;
-        double box[3] = {s.toBox(0, mid[0]), s.toBox(1, mid[1]), s.toBox(2, mid[2])};
-        const double offset = (2 * 0.02 + gap + 2 * 0.015 + widest) * S;
-        box[leaves] += e.sign * offset * (axis == 1 ? 1.2 : axis == 2 ? 0.9 : 1.0);
-        double lx = 0, ly = 0, d = 0;
-        s.placeBox(box, lx, ly, d);
-        mDrawTextAt(lx, ly, label, static_cast<INT4>(label.size()));
+        double mx = 0, my = 0, d = 0;
+        s.place(mid, mx, my, d);
+        const double offset = markLength + 2 * gap + widest + 0.02;
+        mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
     }
     mSetPendingTextMode(0, 0);
     mCloseDrawingSegment();
@@ -412,7 +424,10 @@ void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers
     if (!markers)
         return;
     mOpenDrawingSegment("Object/Data/Symbol");
+    mResetCachedMarkerAttrs();
     mSetMarkerColorIndex(1);
+    mSetMarkerSymbol(kPointSymbol);
+    mSetMarkerSize(1.0);
     for (std::size_t k : order) {
         mDrawMarker(1, &fx[k], &fy[k]);
         g_drawn.pointDepths.push_back(depth[k]);
