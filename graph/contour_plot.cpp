@@ -12,6 +12,7 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
+#include "graph/legends.h"
 #include "graph/mesh_interpolation.h"
 #include "graph/record_loader.h"
 #include "graph/request_drawers.h"
@@ -23,6 +24,8 @@
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -102,29 +105,111 @@ void drawBands(const ContourGrid& grid, const std::vector<double>& levels, std::
     }
 }
 
+// The levels written with the decimals their step needs.
+std::vector<std::string> levelTexts(const std::vector<double>& levels, std::size_t count) {
+    double step = 0;
+    for (std::size_t k = 1; k < count; ++k)
+        step = step == 0 ? levels[k] - levels[k - 1] : std::min(step, levels[k] - levels[k - 1]);
+    int decimals = 0;
+    for (double scaled = std::fabs(step);
+         decimals < 6 && scaled > 0 && std::fabs(scaled - std::round(scaled)) > 1e-9; scaled *= 10)
+        ++decimals;
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < count; ++k) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, levels[k]);
+        out.emplace_back(buffer);
+    }
+    return out;
+}
+
+// The legend of one element: for the lines an entry per level, its line and its value; for the
+// bands an entry per band, a box in its fill and its range.
+void drawContourLegend(bool area, const std::vector<double>& levels, std::size_t drawn) {
+    if (mShouldDrawText() == 0 || drawn == 0 || mGetErrorCount() > 0)
+        return;
+    const std::vector<std::string> texts = levelTexts(levels, drawn);
+    LegendColumn column;
+    column.text = true;
+    if (area) {
+        column.texts.push_back("< " + texts.front());
+        for (std::size_t k = 1; k < drawn; ++k)
+            column.texts.push_back(texts[k - 1] + " - " + texts[k]);
+        column.texts.push_back("> " + texts.back());
+    } else {
+        column.texts = texts;
+    }
+    const std::vector<LegendColumn> values = {column};
+    const INT4 kind = area ? LEGEND_BOX : LEGEND_LINE;
+    // the entries read across, whatever the axis labels did
+    double* direction = g_GraphDraw.attrs.direction;
+    const double saved[2] = {direction[0], direction[1]};
+    direction[0] = 1.0;
+    direction[1] = 0.0;
+    const INT4 count = static_cast<INT4>(column.texts.size());
+    mOpenNumberedSegment("Region/Legend", "Contour");
+    const GrKey legendKey = mGrSegmentKey(GrText("."));
+    LegendPositions table;
+    mPlaceTextLines(kind, values, table);
+    mCloseDrawingSegment();
+    const bool ownFill = g_GraphDraw.attrs.fillType.count > 0 || g_GraphDraw.attrs.fillColor.count > 0;
+    for (INT4 g = 1; g <= count && mGetErrorCount() == 0; ++g) {
+        mGrOpenSegmentByKey(legendKey);
+        mOpenNumberedSegment(".", "Group");
+        mResetCachedAttrs();
+        mResetCachedLineAttrs();
+        INT4 changed = 0;
+        if (area) {
+            mSelectFillAttrs(g, 1, changed, g_CellStore);
+            if (!ownFill) {
+                mSetFillStyle(1, 0);
+                mSetFaceColorIndex(kBandColours[static_cast<std::size_t>(g - 1) %
+                                                (sizeof kBandColours / sizeof kBandColours[0])]);
+            }
+        } else {
+            mSelectLineAttrs(g, 1, changed, g_CellStore);
+        }
+        mPlaceTextBlock(kind, g, count + 1, "", values, table);
+        mCloseDrawingSegment();
+        mCloseDrawingSegment();
+    }
+    direction[0] = saved[0];
+    direction[1] = saved[1];
+}
+
 void drawContourData(const GraphDimensionResult*) {
     const ContourGraphMesh& m = g_mesh;
     const ContourGrid grid{m.x.data(), m.y.data(), m.z.data(), static_cast<INT4>(m.x.size()),
                            static_cast<INT4>(m.y.size())};
     // the last level only closes the top band: lines are drawn for the others
     const std::size_t drawn = m.levels.empty() ? 0 : m.levels.size() - 1;
-    mOpenNumberedSegment("Object/Data/Contour", "set");
-    mSetClipRegion();
     const INT4 codes[] = {GREC_AREA, GREC_CONNECT};
     const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 2, g_CellStore);
+    // each element in a set of the data segment of its own, then its legend entries (the lines'
+    // only when no bands show the levels)
+    bool bands = false;
+    for (const FoundRecord& f : elements)
+        bands = bands || codes[f.which - 1] == GREC_AREA;
+    auto element = [&](bool area) {
+        mOpenNumberedSegment("Object/Data/Contour", "set");
+        mSetClipRegion();
+        if (area)
+            drawBands(grid, m.levels, drawn);
+        else
+            drawLines(grid, m.levels, drawn);
+        mCloseDrawingSegment();
+        if (area || !bands)
+            drawContourLegend(area, m.levels, drawn);
+    };
     if (elements.empty())
-        drawLines(grid, m.levels, drawn);
+        element(false);
     for (const FoundRecord& f : elements) {
         if (mGetErrorCount() > 0)
             break;
         const INT4 code = codes[f.which - 1];
         mLoadRecordAttributes(code, f.record, g_CellStore);
-        if (code == GREC_AREA)
-            drawBands(grid, m.levels, drawn);
-        else
-            drawLines(grid, m.levels, drawn);
+        element(code == GREC_AREA);
     }
-    mCloseDrawingSegment();
 }
 
 } // namespace
