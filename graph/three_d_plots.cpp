@@ -89,6 +89,27 @@ bool tinyVector(double x, double y, double z) {
     return std::fabs(x) < 1e-12 && std::fabs(y) < 1e-12 && std::fabs(z) < 1e-12;
 }
 
+// The sub-subcommands of a LIGHT: COLOR 0..15 (the nearest integer), SYSTEM and VISIBLE 0 or 1;
+// each accepted value is kept in the light's record (items 591 to 593).
+LevelTable lightAttrTable() {
+    LevelTable t;
+    t.words = "COLOSYSTVISI";
+    t.codes = {1111, 1111, 1111};
+    t.read = [](INT4 position, INT4& ignored, INT4& abort) {
+        const double v = mGetArgReal(1);
+        const double high = position == 1 ? 15 : 1;
+        const double value = position == 1 ? std::nearbyint(v) : std::trunc(v);
+        if (!(v >= 0 && value <= high)) {
+            mReportRangeError(2, 0, high, 1);
+            mIgnoreSubcommand(0, ignored, abort);
+            return;
+        }
+        const double item[3] = {static_cast<double>(590 + position), value, 0};
+        mAddSubcmdValue(item, 3, g_CellStore);
+    };
+    return t;
+}
+
 void readSurfaceElement(INT4& ignored, INT4& abort) {
     ignored = abort = 0;
     if (mGetErrorCount() > 0)
@@ -726,6 +747,7 @@ void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, I
             return;
         }
         mOpenSubcmdRecord(GREC_LIGHT, l, 3, g_CellStore);
+        mReadKeywordLevel({lightAttrTable()});
         mCloseSubcmdRecord(g_CellStore);
     }
     // RAY and NOBR are accepted and change nothing drawn here

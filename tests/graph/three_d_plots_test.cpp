@@ -173,6 +173,11 @@ TEST_F(ThreeDPlotsTest, SurfaceAndScatterAreDrawnBackToFront) {
         {{"SURFACE C3*C2*C1"}, 20, 0},
         {{"SURFACE C3*C2*C1;", "  VPOS 2 -3 -1;", "  SURFACE;", "  TYPE 0."}, 20, 0},
         {{"SURFACE C3*C2*C1;", "  VPRO 1;", "  SYMBOL."}, 0, 30},
+        {{"SURFACE C3*C2*C1;", "  LIGHT 1 2 3;", "    COLOR 2;", "    VISIBLE 0;", "  LBRIGHT 2;",
+          "  VBOX 1."},
+         20,
+         0},
+        {{"SURFACE C3*C2*C1;", "  IRREGULAR;", "  NMESH 1 8;", "  VASPECT."}, 7 * 14, 0},
         {{"PLTX C3*C2*C1"}, 0, 30},
         {{"PLTX C3*C2*C1;", "  VPOS 1 1 4;", "  PROJECT;", "  SYMBOL."}, 0, 30},
     };
@@ -206,6 +211,10 @@ TEST_F(ThreeDPlotsTest, Refusals) {
         {{"SURFACE C3*C2*C1;", "  HSREMOVAL 6."}, "Specify an integer value between 0 and 5"},
         {{"SURFACE C3*C2*C1;", "  LIGHT 0 0 0."}, "Light position is equal to (0, 0, 0)."},
         {{"SURFACE C3*C2*C1;", "  LBRIGHT 0."}, "Specify a value between"},
+        {{"SURFACE C3*C2*C1;", "  LIGHT 1 1 1;", "    COLOR 16."},
+         "Specify an integer value between 0 and 15"},
+        {{"SURFACE C3*C2*C1;", "  LIGHT 1 1 1;", "    VISIBLE 2."},
+         "Specify an integer value between 0 and 1"},
     };
     for (const Case& c : cases) {
         const std::string text = joined(run(c.lines));
