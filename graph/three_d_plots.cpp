@@ -393,8 +393,10 @@ void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<d
             const std::size_t k = i + j * nx;
             quads.push_back({(depth[k] + depth[k + 1] + depth[k + nx] + depth[k + nx + 1]) / 4, k});
         }
-    std::stable_sort(quads.begin(), quads.end(),
-                     [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
+    // hidden surfaces (HSREMOVAL other than 0): the farthest first, so that nearer ones cover them
+    if (g_ThreeDView.modes[0] != 0)
+        std::stable_sort(quads.begin(), quads.end(),
+                         [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
     mOpenDrawingSegment("Object/Data/Surface");
     INT4 changed = 0;
     mSelectFillAttrs(1, 1, changed, g_CellStore);

@@ -186,6 +186,8 @@ TEST_F(ThreeDPlotsTest, SurfaceAndScatterAreDrawnBackToFront) {
         const std::string text = joined(run(c.lines));
         ASSERT_EQ(mGraphWindows().size(), before + 1) << c.lines[0] << "\n" << text;
         EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Grid is irregular") != std::string::npos, c.lines[0] == "SURFACE C13*C12*C11")
+            << text;
         const Drawn3D& d = mLast3DGraph();
         EXPECT_EQ(d.quadDepths.size(), c.quads) << c.lines[0];
         EXPECT_EQ(d.pointDepths.size(), c.points) << c.lines[0];
