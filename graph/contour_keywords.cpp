@@ -4,16 +4,20 @@
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/graph_type_messages.h"
+#include "graph/plot_elements.h"
 #include "graph/range_error.h"
 #include "graph/three_d_state.h"
 #include "services/command_args.h"
+#include "worksheet/cell_store.h"
 
 #include <cmath>
 
-const char kContourKeywordWords[kContourKeywordCount][5] = {"LEVE", "NLEV", "MESH", "NMES", "REGU", "IRRE"};
+const char kContourKeywordWords[kContourKeywordCount][5] = {"LEVE", "NLEV", "MESH", "NMES",
+                                                            "REGU", "IRRE", "CONN", "AREA"};
 // LEVELS: 2 to 15 increasing constants; NLEVELS: one integer; MESH: the axis and 2 or more constants;
-// NMESH: the axis and a count; REGULAR none; IRREGULAR an optional constant.
-const INT4 kContourKeywordCodes[kContourKeywordCount] = {1911, 1114, 3911, 2214, 0, 111};
+// NMESH: the axis and a count; REGULAR none; IRREGULAR an optional constant; CONNECT and AREA the
+// element's attribute sub-subcommands.
+const INT4 kContourKeywordCodes[kContourKeywordCount] = {1911, 1114, 3911, 2214, 0, 111, 10920, 10920};
 
 ContourValues g_ContourValues;
 
@@ -106,6 +110,12 @@ void mApplyContourKeyword(const INT4& position, INT4& ignored, INT4& abort) {
         s.regular = 0;
         if (args >= 1)
             s.fillValue = mGetArgReal(1);
+        return;
+    case 7: // CONNECT: the contour lines
+        mReadConnectElement(ignored, abort, g_CellStore);
+        return;
+    case 8: // AREA: the filled bands
+        mReadAreaElement(ignored, abort, g_CellStore);
         return;
     default:
         return;

@@ -4,13 +4,17 @@
 #include "graph/clip_regions.h"
 #include "graph/contour_keywords.h"
 #include "graph/contour_mesh.h"
+#include "graph/contour_trace.h"
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
 #include "graph/graph_state.h"
 #include "graph/graph_type_messages.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/kit_wrap.h"
+#include "graph/legends.h"
 #include "graph/mesh_interpolation.h"
+#include "graph/record_loader.h"
 #include "graph/request_drawers.h"
 #include "graph/three_d_state.h"
 #include "graph/tick_marks.h"
@@ -20,6 +24,8 @@
 #include "worksheet/cell_store.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,6 +33,8 @@
 namespace {
 
 ContourGraphMesh g_mesh;
+// Palette colours of the bands when the AREA element gives none.
+constexpr INT4 kBandColours[] = {10, 4, 11, 5, 9, 3, 13, 7, 8, 2, 12, 6, 14, 15};
 
 std::vector<double> columnOf(const GraphDimensionResult& d) {
     std::vector<double> v;
@@ -42,24 +50,166 @@ std::pair<double, double> crossing(double xa, double ya, double za, double xb, d
     return {xa + t * (xb - xa), ya + t * (yb - ya)};
 }
 
-void drawContourData(const GraphDimensionResult*) {
-    const ContourGraphMesh& m = g_mesh;
-    mOpenNumberedSegment("Object/Data/Contour", "set");
-    mSetClipRegion();
-    // the last level only closes the top band: lines are drawn for the others
-    const std::size_t drawn = m.levels.empty() ? 0 : m.levels.size() - 1;
+// The contour lines of every drawn level, in the attributes of the level's group.
+void drawLines(const ContourGrid& grid, const std::vector<double>& levels, std::size_t drawn) {
     for (std::size_t k = 0; k < drawn && mGetErrorCount() == 0; ++k) {
         mOpenDrawingSegment("Connect" + std::to_string(k + 1));
         INT4 changed = 0;
         mSelectLineAttrs(static_cast<INT4>(k + 1), 1, changed, g_CellStore);
-        for (const ContourPiece& p : mContourPieces(m.x, m.y, m.z, m.levels[k])) {
-            const double xs[2] = {mTickPosition(1, p.x1), mTickPosition(1, p.x2)};
-            const double ys[2] = {mTickPosition(2, p.y1), mTickPosition(2, p.y2)};
-            mDrawConnectLine(2, xs, ys);
+        for (const ContourLine& line : mTraceContourLines(grid, levels[k])) {
+            std::vector<double> xs(line.x.size()), ys(line.y.size());
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                xs[i] = mTickPosition(1, line.x[i]);
+                ys[i] = mTickPosition(2, line.y[i]);
+            }
+            mDrawConnectLine(static_cast<INT4>(xs.size()), xs.data(), ys.data());
         }
         mCloseDrawingSegment();
     }
+}
+
+// The filled bands below, between and above the drawn levels, band g in the fill of group g.
+void drawBands(const ContourGrid& grid, const std::vector<double>& levels, std::size_t drawn) {
+    const std::vector<double> cut(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(drawn));
+    const auto bands = mTraceContourBands(grid, cut);
+    for (std::size_t g = 0; g < bands.size() && mGetErrorCount() == 0; ++g) {
+        mOpenDrawingSegment("Area" + std::to_string(g + 1));
+        // each band's segment gets its own attributes, whatever the last one sent
+        mResetCachedAttrs();
+        mResetCachedLineAttrs();
+        INT4 changed = 0;
+        const bool ownFill = g_GraphDraw.attrs.fillType.count > 0 || g_GraphDraw.attrs.fillColor.count > 0;
+        mSelectFillAttrs(static_cast<INT4>(g + 1), 1, changed, g_CellStore);
+        if (!ownFill) {
+            // without TYPE or COLOR the bands are solid, from blue (low) to red (high)
+            mSetFillStyle(1, 0);
+            mSetFaceColorIndex(kBandColours[g % (sizeof kBandColours / sizeof kBandColours[0])]);
+        }
+        // the pieces of a band are edged in its own colour, so that no seam shows between them;
+        // the lines are the CONNECT element's
+        mGrSetVisibility(GrText("edges = on"));
+        mGrSetEdgePattern(GrText(mLinePatternText(1)));
+        mSetGeometryColor("edges", g_KitState.face.color);
+        for (const ContourPolygon& p : bands[g]) {
+            std::vector<double> xs(p.x.size()), ys(p.y.size());
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                xs[i] = mTickPosition(1, p.x[i]);
+                ys[i] = mTickPosition(2, p.y[i]);
+            }
+            mDrawArea(static_cast<INT4>(xs.size()), xs.data(), ys.data());
+        }
+        // (a solid face edged in its own colour is kept solid)
+        if (!ownFill)
+            mGrSetFacePattern(GrText("solid"));
+        mCloseDrawingSegment();
+    }
+}
+
+// The levels written with the decimals their step needs.
+std::vector<std::string> levelTexts(const std::vector<double>& levels, std::size_t count) {
+    double step = 0;
+    for (std::size_t k = 1; k < count; ++k)
+        step = step == 0 ? levels[k] - levels[k - 1] : std::min(step, levels[k] - levels[k - 1]);
+    int decimals = 0;
+    for (double scaled = std::fabs(step);
+         decimals < 6 && scaled > 0 && std::fabs(scaled - std::round(scaled)) > 1e-9; scaled *= 10)
+        ++decimals;
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < count; ++k) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, levels[k]);
+        out.emplace_back(buffer);
+    }
+    return out;
+}
+
+// The legend of one element: for the lines an entry per level, its line and its value; for the
+// bands an entry per band, a box in its fill and its range.
+void drawContourLegend(bool area, const std::vector<double>& levels, std::size_t drawn) {
+    if (mShouldDrawText() == 0 || drawn == 0 || mGetErrorCount() > 0)
+        return;
+    const std::vector<std::string> texts = levelTexts(levels, drawn);
+    LegendColumn column;
+    column.text = true;
+    if (area) {
+        column.texts.push_back("< " + texts.front());
+        for (std::size_t k = 1; k < drawn; ++k)
+            column.texts.push_back(texts[k - 1] + " - " + texts[k]);
+        column.texts.push_back("> " + texts.back());
+    } else {
+        column.texts = texts;
+    }
+    const std::vector<LegendColumn> values = {column};
+    const INT4 kind = area ? LEGEND_BOX : LEGEND_LINE;
+    // the entries read across, whatever the axis labels did
+    double* direction = g_GraphDraw.attrs.direction;
+    const double saved[2] = {direction[0], direction[1]};
+    direction[0] = 1.0;
+    direction[1] = 0.0;
+    const INT4 count = static_cast<INT4>(column.texts.size());
+    mOpenNumberedSegment("Region/Legend", "Contour");
+    const GrKey legendKey = mGrSegmentKey(GrText("."));
+    LegendPositions table;
+    mPlaceTextLines(kind, values, table);
     mCloseDrawingSegment();
+    const bool ownFill = g_GraphDraw.attrs.fillType.count > 0 || g_GraphDraw.attrs.fillColor.count > 0;
+    for (INT4 g = 1; g <= count && mGetErrorCount() == 0; ++g) {
+        mGrOpenSegmentByKey(legendKey);
+        mOpenNumberedSegment(".", "Group");
+        mResetCachedAttrs();
+        mResetCachedLineAttrs();
+        INT4 changed = 0;
+        if (area) {
+            mSelectFillAttrs(g, 1, changed, g_CellStore);
+            if (!ownFill) {
+                mSetFillStyle(1, 0);
+                mSetFaceColorIndex(kBandColours[static_cast<std::size_t>(g - 1) %
+                                                (sizeof kBandColours / sizeof kBandColours[0])]);
+            }
+        } else {
+            mSelectLineAttrs(g, 1, changed, g_CellStore);
+        }
+        mPlaceTextBlock(kind, g, count + 1, "", values, table);
+        mCloseDrawingSegment();
+        mCloseDrawingSegment();
+    }
+    direction[0] = saved[0];
+    direction[1] = saved[1];
+}
+
+void drawContourData(const GraphDimensionResult*) {
+    const ContourGraphMesh& m = g_mesh;
+    const ContourGrid grid{m.x.data(), m.y.data(), m.z.data(), static_cast<INT4>(m.x.size()),
+                           static_cast<INT4>(m.y.size())};
+    // the last level only closes the top band: lines are drawn for the others
+    const std::size_t drawn = m.levels.empty() ? 0 : m.levels.size() - 1;
+    const INT4 codes[] = {GREC_AREA, GREC_CONNECT};
+    const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 2, g_CellStore);
+    // each element in a set of the data segment of its own, then its legend entries (the lines'
+    // only when no bands show the levels)
+    bool bands = false;
+    for (const FoundRecord& f : elements)
+        bands = bands || codes[f.which - 1] == GREC_AREA;
+    auto element = [&](bool area) {
+        mOpenNumberedSegment("Object/Data/Contour", "set");
+        mSetClipRegion();
+        if (area)
+            drawBands(grid, m.levels, drawn);
+        else
+            drawLines(grid, m.levels, drawn);
+        mCloseDrawingSegment();
+        if (area || !bands)
+            drawContourLegend(area, m.levels, drawn);
+    };
+    if (elements.empty())
+        element(false);
+    for (const FoundRecord& f : elements) {
+        if (mGetErrorCount() > 0)
+            break;
+        const INT4 code = codes[f.which - 1];
+        mLoadRecordAttributes(code, f.record, g_CellStore);
+        element(code == GREC_AREA);
+    }
 }
 
 } // namespace

@@ -69,14 +69,6 @@ void mResetDesignPlotTypes() {
     g_DesignPlotMesh = DesignPlotMesh{};
 }
 
-void mRead3DPlot(const INT4& graph, CellStore&) {
-    readSubcommandLines(graph, GRAPH_KEYWORDS_PLAIN);
-}
-
-void mReadSurfacePlot(const INT4& graph, CellStore&) {
-    readSubcommandLines(graph, GRAPH_KEYWORDS_CONTOUR);
-}
-
 void mReadMixtureContour(const INT4& graph, CellStore& store) {
     mResetDesignPlotTypes();
     g_MixContourMode = 1;
@@ -108,16 +100,6 @@ void mReadDesignContour(const INT4& graph, CellStore& store) {
 void mReadDesignSurface(const INT4& graph, CellStore& store) {
     mResetDesignPlotTypes();
     readModelPlot(graph, store, "RSSurface", true);
-}
-
-void mDraw3DPlot(CellStore&) {
-    g_GraphDimension = 3;
-    drawPlainFigure();
-}
-
-void mDrawSurfacePlot(const INT4&, CellStore&) {
-    g_GraphDimension = 3;
-    drawPlainFigure();
 }
 
 void mDrawOverlaidContour(CellStore&) {

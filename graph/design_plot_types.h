@@ -44,10 +44,9 @@ extern DesignPlotMesh g_DesignPlotMesh;
 // Everything above back to its defaults (every command's readers start from here; tests).
 void mResetDesignPlotTypes();
 
-// Readers: (graph number, cell store); each reads the subcommand lines for graph 1 and sets the
+// Readers (those of the 3-D scatter and surface plots are in graph/three_d_plots.h): (graph
+// number, cell store); each reads the subcommand lines for graph 1 and sets the
 // subcommand abort word when ABORT or a refusal stopped them.
-void mRead3DPlot(const INT4& graph, CellStore& store);
-void mReadSurfacePlot(const INT4& graph, CellStore& store);
 void mReadMixtureContour(const INT4& graph, CellStore& store);
 void mReadMixtureSurface(const INT4& graph, CellStore& store);
 void mReadOverlaidContour(const INT4& graph, CellStore& store);
@@ -56,8 +55,6 @@ void mReadDesignContour(const INT4& graph, CellStore& store);
 void mReadDesignSurface(const INT4& graph, CellStore& store);
 
 // Drawers of the current graph (its per-dimension results in g_GraphRequest.dimension).
-void mDraw3DPlot(CellStore& store);
-void mDrawSurfacePlot(const INT4& origin, CellStore& store);
 void mDrawOverlaidContour(CellStore& store);
 void mDrawTracePlot(CellStore& store);
 

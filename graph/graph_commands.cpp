@@ -26,6 +26,7 @@
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
+#include "graph/three_d_plots.h"
 #include "graph/time_axis.h"
 #include "graph/time_scale_readers.h"
 #include "graph/ts_plot.h"
@@ -91,6 +92,13 @@ bool readSubcommands(INT4 drawer) {
             words.emplace_back(kContourKeywordWords[k]);
             codes.push_back(kContourKeywordCodes[k]);
         }
+    if (drawer == GRAPH_KEYWORDS_3DPLOT || drawer == GRAPH_KEYWORDS_SURFACE) {
+        const bool surface = drawer == GRAPH_KEYWORDS_SURFACE;
+        for (std::size_t k = 0; k < m3DPlotKeywords(surface).size(); ++k) {
+            words.push_back(m3DPlotKeywords(surface)[k]);
+            codes.push_back(m3DPlotKeywordCodes(surface)[k]);
+        }
+    }
     if (drawer == kDrawMatrixPlot)
         for (INT4 k = 0; k < kMatrixKeywordCount; ++k) {
             words.emplace_back(kMatrixKeywordWords[k]);
@@ -131,6 +139,10 @@ bool readSubcommands(INT4 drawer) {
                     mApplyPlotKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawTsPlot)
                     mApplyTimeScaleKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
+                else if (line.entry() > kGraphKeywordCount &&
+                         (drawer == GRAPH_KEYWORDS_3DPLOT || drawer == GRAPH_KEYWORDS_SURFACE))
+                    mApply3DKeyword(line.entry() - kGraphKeywordCount, drawer == GRAPH_KEYWORDS_SURFACE,
+                                    ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawContour)
                     mApplyContourKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawBoxplot)

@@ -12,7 +12,12 @@ const std::vector<GraphRecord>& mGraphCommandRecords();
 
 // The keyword sets that a graph command's subcommand lines are read with: the graph-level
 // keywords alone, or with the level and mesh keywords of contour and surface plots.
-enum : INT4 { GRAPH_KEYWORDS_PLAIN = 0, GRAPH_KEYWORDS_CONTOUR = 105 };
+enum : INT4 {
+    GRAPH_KEYWORDS_PLAIN = 0,
+    GRAPH_KEYWORDS_CONTOUR = 105,
+    GRAPH_KEYWORDS_3DPLOT = 106,
+    GRAPH_KEYWORDS_SURFACE = 107
+};
 
 // The steps every graph command runs around its graphs. Begin: the per-command state reset (the
 // cell-store top it returns is given to the end step). Read: the command's subcommand lines, when

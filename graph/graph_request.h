@@ -71,6 +71,8 @@ enum : INT4 {
     GREC_STAMP = 54, // STAMP of a control chart: its column
     GREC_PROJECT = 55,
     GREC_AREA = 57,
+    GREC_SURFACE_ELEMENT = 58,
+    GREC_LIGHT = 59,
     GREC_FRAME = 70, // BAR
     GREC_BOX = 72,
     GREC_CUTPOINTS = 90,

@@ -10,6 +10,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
+#include "graph/three_d_plots.h"
 #include "graph/three_d_state.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

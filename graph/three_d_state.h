@@ -21,21 +21,19 @@ extern ContourSettings g_ContourSettings;
 // The three-dimensional view block, in its order.
 struct ThreeDView {
     INT4 flags[6] = {0, 0, 0, 0, 0, 0};
-    INT4 projection = 2;
+    INT4 projection = 2; // the box mode (VBOX)
     INT4 shown[6] = {1, 1, 1, 1, 1, 1};
     double boxLow[3] = {-1.0, -1.0, -1.0};
     double boxHigh[3] = {1.0, 1.0, 1.0};
-    double viewPoint[3] = {3.0, 3.0, 2.0};
-    double distance = -3.5;
-    double field = 1.75;
-    double zoom = 1.0;
+    double viewPoint[3] = {3.0, 3.0, 2.0};  // the aspect (VASP)
+    double position[3] = {-3.5, 1.75, 1.0}; // the view position (VPOS)
     double target[3] = {0.0, 0.0, 0.0};
     double up[3] = {0.0, 0.0, 1.0};
-    double size[2] = {4.0, 4.0};
-    INT4 word = 0;
+    double size[2] = {4.0, 4.0}; // the view field (VFIE)
+    INT4 word = 0;               // the projection (VPRO): 0 orthographic, 1 perspective
     double shift[2] = {0.0, 0.0};
-    INT4 modes[4] = {2, 0, 1, 0};
-    double scale = 1.0;
+    INT4 modes[4] = {2, 0, 1, 0}; // hidden surfaces, face displacement, face and edge lighting
+    double scale = 1.0;           // the light brightness (LBRI)
 };
 extern ThreeDView g_ThreeDView;
 

@@ -1,0 +1,874 @@
+#include "graph/three_d_plots.h"
+
+#include "base/missing_value.h"
+#include "command/argument_values.h"
+#include "command/subcommand_reader.h"
+#include "graph/axis_scale.h"
+#include "graph/axis_scales_per_graph.h"
+#include "graph/clip_regions.h"
+#include "graph/contour_keywords.h"
+#include "graph/contour_mesh.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "graph/graph_type_drivers.h"
+#include "graph/graph_type_messages.h"
+#include "graph/keyword_levels.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/mesh_interpolation.h"
+#include "graph/plot_elements.h"
+#include "graph/range_error.h"
+#include "graph/record_loader.h"
+#include "graph/sample_graphs.h"
+#include "graph/subcommand_args.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <random>
+#include <utility>
+
+double g_Jitter3D[3] = {kMissingValue, kMissingValue, kMissingValue};
+
+namespace {
+
+Drawn3D g_drawn;
+constexpr INT4 kSurfaceColour = 5; // cyan
+constexpr INT4 kPointSymbol = 6;   // the default symbol of the data points
+
+// The view block's fields under the names of the view subcommands.
+double* position() {
+    return g_ThreeDView.position;
+}
+double* aspectGiven() {
+    return g_ThreeDView.viewPoint;
+}
+INT4& boxMode() {
+    return g_ThreeDView.projection;
+}
+INT4& projectionKind() {
+    return g_ThreeDView.word;
+}
+
+double dot(const double a[3], const double b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+double norm(const double a[3]) {
+    return std::sqrt(dot(a, a));
+}
+void cross(const double a[3], const double b[3], double out[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// Integer argument n of a view subcommand within low..high, else the range error and the
+// subcommand ignored; truncated towards zero.
+bool intArg(INT4 n, double low, double high, INT4& value, INT4& ignored, INT4& abort) {
+    const double v = mGetArgReal(n);
+    if (!(v >= low && v <= high)) {
+        mReportRangeError(2, low, high, 1);
+        mIgnoreSubcommand(0, ignored, abort);
+        return false;
+    }
+    value = static_cast<INT4>(std::trunc(v));
+    return true;
+}
+
+bool tinyVector(double x, double y, double z) {
+    return std::fabs(x) < 1e-12 && std::fabs(y) < 1e-12 && std::fabs(z) < 1e-12;
+}
+
+// The sub-subcommands of a LIGHT: COLOR 0..15 (the nearest integer), SYSTEM and VISIBLE 0 or 1;
+// each accepted value is kept in the light's record (items 591 to 593).
+LevelTable lightAttrTable() {
+    LevelTable t;
+    t.words = "COLOSYSTVISI";
+    t.codes = {1111, 1111, 1111};
+    t.read = [](INT4 position, INT4& ignored, INT4& abort) {
+        const double v = mGetArgReal(1);
+        const double high = position == 1 ? 15 : 1;
+        const double value = position == 1 ? std::nearbyint(v) : std::trunc(v);
+        if (!(v >= 0 && value <= high)) {
+            mReportRangeError(2, 0, high, 1);
+            mIgnoreSubcommand(0, ignored, abort);
+            return;
+        }
+        const double item[3] = {static_cast<double>(590 + position), value, 0};
+        mAddSubcmdValue(item, 3, g_CellStore);
+    };
+    return t;
+}
+
+void readSurfaceElement(INT4& ignored, INT4& abort) {
+    ignored = abort = 0;
+    if (mGetErrorCount() > 0)
+        return;
+    // the element has no values of its own: its attribute items follow the record's head
+    mOpenSubcmdRecord(GREC_SURFACE_ELEMENT, nullptr, 0, g_CellStore);
+    mReadKeywordLevel({mFillAttrTable(3, -1)});
+    mCloseSubcmdRecord(g_CellStore);
+}
+
+// The columns of the current graph without the rows that miss a value ("* NOTE * N missing = "
+// when some do).
+struct Points {
+    std::vector<double> x, y, z;
+};
+Points graphPoints(const GraphDimensionResult* d) {
+    Points p;
+    const INT4 rows = std::min({d[0].rows, d[1].rows, d[2].rows});
+    INT4 dropped = 0;
+    for (INT4 r = 1; r <= rows; ++r) {
+        const double x = d[0].offset > 0 ? g_CellStore.real(d[0].offset + r) : kMissingValue;
+        const double y = d[1].offset > 0 ? g_CellStore.real(d[1].offset + r) : kMissingValue;
+        const double z = d[2].offset > 0 ? g_CellStore.real(d[2].offset + r) : kMissingValue;
+        if (x == kMissingValue || y == kMissingValue || z == kMissingValue) {
+            ++dropped;
+            continue;
+        }
+        p.x.push_back(x);
+        p.y.push_back(y);
+        p.z.push_back(z);
+    }
+    if (dropped > 0) {
+        mLinePutText("* NOTE * N missing = " + std::to_string(dropped));
+        mLineEnd();
+    }
+    return p;
+}
+
+bool lengthsDiffer(const GraphDimensionResult* d) {
+    return d[0].rows != d[1].rows || d[0].rows != d[2].rows;
+}
+
+// The scene of one graph: data limits, aspect, camera and where the field lies in the figure.
+struct Scene {
+    double low[3], high[3], aspect[3];
+    ViewProjection camera;
+    double left = 0, right = 1, bottom = 0, top = 1; // the field's square in figure units
+    INT4 octant = 1;
+    double fieldSize = 4; // the smaller of the field's width and height
+
+    double toBox(INT4 axis, double v) const { return mMapToBox(v, low[axis], high[axis], aspect[axis]); }
+    // A data point's place in the figure and its depth.
+    void place(const double data[3], double& fx, double& fy, double& depth) const {
+        const double box[3] = {toBox(0, data[0]), toBox(1, data[1]), toBox(2, data[2])};
+        placeBox(box, fx, fy, depth);
+    }
+    void placeBox(const double box[3], double& fx, double& fy, double& depth) const {
+        double sx = 0, sy = 0;
+        mProjectBoxPoint(camera, box, sx, sy, depth);
+        fx = left + (sx + 1) / 2 * (right - left);
+        fy = bottom + (sy + 1) / 2 * (top - bottom);
+    }
+};
+
+void dataLimits(const std::vector<double>& v, INT4 axis, Scene& s) {
+    double lo = v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+    double hi = v.empty() ? 1 : *std::max_element(v.begin(), v.end());
+    // the engine's scale of the axis when it has one over the data, else the data's range
+    const double smin = g_AxisScaleMin[axis], smax = g_AxisScaleMax[axis];
+    if (smax > smin && smin <= lo && smax >= hi) {
+        lo = smin;
+        hi = smax;
+    }
+    s.low[axis] = lo;
+    s.high[axis] = hi;
+}
+
+// Sets up the scene of the current graph; false (after the error line) when the camera cannot be
+// set.
+bool makeScene(const Points& p, Scene& s) {
+    dataLimits(p.x, 0, s);
+    dataLimits(p.y, 1, s);
+    dataLimits(p.z, 2, s);
+    const double ranges[3] = {s.high[0] - s.low[0], s.high[1] - s.low[1], s.high[2] - s.low[2]};
+    mFinishAspect(aspectGiven(), ranges, s.aspect);
+    const ThreeDView& v = g_ThreeDView;
+    const std::string error =
+        mMakeViewProjection(v.position, v.target, v.up, v.size, projectionKind(), s.camera);
+    if (!error.empty()) {
+        mPutErrorLine(error);
+        return false;
+    }
+    // the field fills the largest square (on the page) of the figure below its title, centred
+    double pageW = 1, pageH = 1;
+    mGetAspectScale(pageW, pageH);
+    const double low = 0.02, high = 0.9;
+    const double side = std::min(pageW, (high - low) * pageH);
+    const double halfW = side / pageW / 2, halfH = side / pageH / 2;
+    const double cx = 0.5, cy = (low + high) / 2;
+    s.left = cx - halfW;
+    s.right = cx + halfW;
+    s.bottom = cy - halfH;
+    s.top = cy + halfH;
+    s.octant = mGetViewOctant(v.position[0], v.position[1], v.position[2]);
+    s.fieldSize = std::min(v.size[0], v.size[1]);
+    std::copy(s.low, s.low + 3, g_drawn.low);
+    std::copy(s.high, s.high + 3, g_drawn.high);
+    std::copy(s.aspect, s.aspect + 3, g_drawn.aspect);
+    return true;
+}
+
+void line3D(const Scene& s, const double a[3], const double b[3]) {
+    double x[2], y[2], d = 0;
+    s.place(a, x[0], y[0], d);
+    s.place(b, x[1], y[1], d);
+    mDrawConnectLine(2, x, y);
+}
+
+// The twelve edges of the box: those behind the box's centre (front = false) or in front of it.
+void drawBoxEdges(const Scene& s, bool front) {
+    INT4 flags[6];
+    mBoxFaceFlags(boxMode(), g_ThreeDView.position, flags);
+    const double centre[3] = {0, 0, 0};
+    double cx = 0, cy = 0, centreDepth = 0;
+    s.placeBox(centre, cx, cy, centreDepth);
+    mOpenDrawingSegment(front ? "Object/Frame/Box/Front" : "Object/Frame/Box/Back");
+    mSetLineColorIndex(1);
+    mSetLineStyle(1);
+    // an edge shows when one of the two faces it bounds is outlined
+    for (INT4 axis = 0; axis < 3; ++axis)
+        for (INT4 a = 0; a < 2; ++a)
+            for (INT4 b = 0; b < 2; ++b) {
+                const INT4 o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+                const bool shown = flags[o1 + 3 * a] != 0 || flags[o2 + 3 * b] != 0;
+                if (!shown)
+                    continue;
+                double p[3], q[3];
+                p[axis] = s.low[axis];
+                q[axis] = s.high[axis];
+                p[o1] = q[o1] = a == 0 ? s.low[o1] : s.high[o1];
+                p[o2] = q[o2] = b == 0 ? s.low[o2] : s.high[o2];
+                const double mid[3] = {(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2};
+                double mx = 0, my = 0, depth = 0;
+                s.place(mid, mx, my, depth);
+                if ((depth > centreDepth + 1e-9) != front)
+                    continue;
+                line3D(s, p, q);
+            }
+    mCloseDrawingSegment();
+}
+
+std::string tickText(double v, double step) {
+    int decimals = 0;
+    while (decimals < 7 &&
+           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) >
+               1e-6 * std::max(1.0, std::fabs(step * std::pow(10.0, decimals))))
+        ++decimals;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    return buffer;
+}
+
+// One axis: its line along the edge of the table, its ticks and tick labels and its label.
+void drawAxis(const Scene& s, INT4 axis, const std::string& label) {
+    const AxisEdge e = mGet3DAxisEdge(axis + 1, s.octant);
+    const INT4 o1 = axis == 0 ? 1 : 0, o2 = axis == 2 ? 1 : 2;
+    double base[3];
+    base[o1] = e.fixed[0] == 0 ? s.low[o1] : s.high[o1];
+    base[o2] = e.fixed[1] == 0 ? s.low[o2] : s.high[o2];
+    const INT4 leaves = e.leaves - 1;
+    const double S = s.fieldSize;
+    const double tick = 0.02 * S, gap = 0.015;
+    mOpenDrawingSegment("Object/Frame/Axis");
+    mSetLineColorIndex(1);
+    mSetLineStyle(1);
+    double p[3] = {base[0], base[1], base[2]}, q[3] = {base[0], base[1], base[2]};
+    p[axis] = s.low[axis];
+    q[axis] = s.high[axis];
+    line3D(s, p, q);
+    mCloseDrawingSegment();
+    // ticks: the nice positions of 3 to 11 ticks inside the axis's limits, fewer on an axis that
+    // the view foreshortens (about one tick for every 6 hundredths of the figure it spans)
+    ScaleSettings settings;
+    settings.closeness = 1e-12;
+    {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0, d = 0;
+        s.place(p, x0, y0, d);
+        s.place(q, x1, y1, d);
+        const INT4 fit = static_cast<INT4>(std::hypot(x1 - x0, y1 - y0) / 0.06) + 1;
+        settings.NMIN = 3;
+        settings.NMAX = std::clamp<INT4>(fit, 3, 11);
+    }
+    const ScaleResult r = mComputeAxisScale(settings, s.low[axis], s.high[axis]);
+    mOpenDrawingSegment("Object/Frame/Tick");
+    mResetCachedTextAttrs();
+    mSetLineColorIndex(1);
+    mSetTextColorIndex(1);
+    // the texts leave the edge the way the marks point on the screen: aligned so that they grow
+    // away from the box
+    double outward[3] = {0, 0, 0};
+    outward[leaves] = e.sign;
+    double ox = 0, oy = 0, od = 0, zx = 0, zy = 0;
+    const double origin[3] = {0, 0, 0};
+    s.placeBox(origin, zx, zy, od);
+    s.placeBox(outward, ox, oy, od);
+    double ux = ox - zx, uy = oy - zy;
+    const double ul = std::hypot(ux, uy);
+    if (ul > 0) {
+        ux /= ul;
+        uy /= ul;
+    }
+    mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
+    const double markLength = tick * (s.right - s.left) / (2 * s.camera.halfWidth);
+    double widest = 0;
+    for (INT4 k = 0; k < r.NTIC && r.TINC > 0; ++k) {
+        double v = r.TMIN + k * r.TINC;
+        if (std::fabs(v) < 1e-12 * r.TINC)
+            v = 0;
+        const double span = s.high[axis] - s.low[axis];
+        if (v < s.low[axis] - 1e-12 * span || v > s.high[axis] + 1e-12 * span)
+            continue;
+        double at[3] = {base[0], base[1], base[2]};
+        at[axis] = v;
+        double box[3] = {s.toBox(0, at[0]), s.toBox(1, at[1]), s.toBox(2, at[2])};
+        double out[3] = {box[0], box[1], box[2]};
+        out[leaves] += e.sign * tick;
+        double x[2], y[2], d = 0;
+        s.placeBox(box, x[0], y[0], d);
+        s.placeBox(out, x[1], y[1], d);
+        mDrawConnectLine(2, x, y);
+        const std::string text = tickText(v, r.TINC);
+        // the label a gap beyond the mark's end
+        const double lx = x[0] + ux * (markLength + gap), ly = y[0] + uy * (markLength + gap);
+        mDrawTextAt(lx, ly, text, static_cast<INT4>(text.size()));
+        widest = std::max(widest, static_cast<double>(text.size()) * 0.018);
+    }
+    // the axis label beyond the tick labels, at the middle of the edge
+    if (!label.empty()) {
+        double mid[3] = {base[0], base[1], base[2]};
+        mid[axis] = (s.low[axis] + s.high[axis]) / 2;
+        double mx = 0, my = 0, d = 0;
+        s.place(mid, mx, my, d);
+        const double offset = markLength + 2 * gap + widest + 0.02;
+        mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
+    }
+    mSetPendingTextMode(0, 0);
+    mCloseDrawingSegment();
+}
+
+std::string columnLabel(const GraphDimensionResult& d) {
+    return d.variable > 0 ? mColumnNameText(d.variable) : std::string();
+}
+
+void drawFrame(const Scene& s, const GraphDimensionResult* dims) {
+    if (mGetErrorCount() > 0 || (g_OverlayMode != 0 && g_GraphNumber > 1))
+        return;
+    drawBoxEdges(s, false);
+    for (INT4 axis = 0; axis < 3; ++axis)
+        drawAxis(s, axis, columnLabel(dims[axis]));
+}
+
+// A mesh drawn as its quadrilaterals, the farthest first, each filled and edged with the current
+// attributes.
+void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<double>& my,
+              const std::vector<double>& mz, bool defaultLook) {
+    const std::size_t nx = mx.size(), ny = my.size();
+    std::vector<double> fx(nx * ny), fy(nx * ny), depth(nx * ny);
+    for (std::size_t j = 0; j < ny; ++j)
+        for (std::size_t i = 0; i < nx; ++i) {
+            const std::size_t k = i + j * nx;
+            const double data[3] = {mx[i], my[j], mz[k]};
+            s.place(data, fx[k], fy[k], depth[k]);
+        }
+    struct Quad {
+        double depth;
+        std::size_t corner;
+    };
+    std::vector<Quad> quads;
+    for (std::size_t j = 0; j + 1 < ny; ++j)
+        for (std::size_t i = 0; i + 1 < nx; ++i) {
+            const std::size_t k = i + j * nx;
+            quads.push_back({(depth[k] + depth[k + 1] + depth[k + nx] + depth[k + nx + 1]) / 4, k});
+        }
+    // hidden surfaces (HSREMOVAL other than 0): the farthest first, so that nearer ones cover them
+    if (g_ThreeDView.modes[0] != 0)
+        std::stable_sort(quads.begin(), quads.end(),
+                         [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
+    mOpenDrawingSegment("Object/Data/Surface");
+    INT4 changed = 0;
+    mSelectFillAttrs(1, 1, changed, g_CellStore);
+    // TYPE 0 leaves the faces empty: a wireframe; without a TYPE the faces are solid, and
+    // without a COLOR they are cyan under black edges
+    const bool filled = defaultLook || g_GraphDraw.current.fillStyle != 4;
+    if (defaultLook || g_GraphDraw.attrs.fillType.count == 0)
+        mSetFillStyle(1, 0);
+    if (filled)
+        mSetFaceColorIndex(defaultLook || g_GraphDraw.attrs.fillColor.count == 0
+                               ? kSurfaceColour
+                               : std::max<INT4>(g_GraphDraw.current.fillColor, 0) + 1);
+    mSetLineColorIndex(1);
+    for (const Quad& q : quads) {
+        const std::size_t k = q.corner;
+        const double x[5] = {fx[k], fx[k + 1], fx[k + nx + 1], fx[k + nx], fx[k]};
+        const double y[5] = {fy[k], fy[k + 1], fy[k + nx + 1], fy[k + nx], fy[k]};
+        if (filled)
+            mDrawArea(4, x, y);
+        mDrawConnectLine(5, x, y);
+        g_drawn.quadDepths.push_back(q.depth);
+    }
+    mCloseDrawingSegment();
+}
+
+// The points as markers, the farthest first, with projection lines down to the floor of the box
+// when asked for.
+void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers) {
+    std::vector<std::size_t> order(p.x.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<double> fx(p.x.size()), fy(p.x.size()), depth(p.x.size());
+    for (std::size_t k = 0; k < p.x.size(); ++k) {
+        const double data[3] = {p.x[k], p.y[k], p.z[k]};
+        s.place(data, fx[k], fy[k], depth[k]);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
+    if (projectLines) {
+        mOpenDrawingSegment("Object/Data/Project");
+        INT4 changed = 0;
+        mSelectLineAttrs(1, 1, changed, g_CellStore);
+        for (std::size_t k : order) {
+            const double top[3] = {p.x[k], p.y[k], p.z[k]}, floor[3] = {p.x[k], p.y[k], s.low[2]};
+            line3D(s, floor, top);
+        }
+        mCloseDrawingSegment();
+    }
+    if (!markers)
+        return;
+    mOpenDrawingSegment("Object/Data/Symbol");
+    mResetCachedMarkerAttrs();
+    mSetMarkerColorIndex(1);
+    mSetMarkerSymbol(kPointSymbol);
+    mSetMarkerSize(1.0);
+    for (std::size_t k : order) {
+        mDrawMarker(1, &fx[k], &fy[k]);
+        g_drawn.pointDepths.push_back(depth[k]);
+    }
+    mCloseDrawingSegment();
+}
+
+std::vector<FoundRecord> elementRecords(std::initializer_list<INT4> codes) {
+    const std::vector<INT4> list(codes);
+    return mFindRecordsByCode(list.data(), static_cast<INT4>(list.size()), g_CellStore);
+}
+
+// Reads the subcommands of graph 1 with the 3-D keyword table.
+void readGraph(const INT4& graph, bool surface) {
+    if (mGetErrorCount() == 0) {
+        g_GraphDimension = 3;
+        if (graph == 1) {
+            mResetThreeDViewState();
+            g_ContourSettings = ContourSettings{};
+            mResetContourValues();
+            for (double& j : g_Jitter3D)
+                j = kMissingValue;
+        }
+    }
+    if (graph != 1)
+        return;
+    GraphDimensionResult d[3];
+    mGetRequestGraph(graph, d, g_CellStore);
+    if (lengthsDiffer(d)) {
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return;
+    }
+    if (!mReadGraphCommandSubcommands(surface ? GRAPH_KEYWORDS_SURFACE : GRAPH_KEYWORDS_3DPLOT))
+        g_GraphSubcommandAbort = 1;
+}
+
+void jitter(Points& p) {
+    std::mt19937 rng(12345);
+    std::vector<double>* columns[3] = {&p.x, &p.y, &p.z};
+    for (INT4 a = 0; a < 3; ++a) {
+        const double f = g_Jitter3D[a];
+        std::vector<double>& v = *columns[a];
+        if (f == kMissingValue || !(f > 0) || v.empty())
+            continue;
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        const double range = *hi - *lo;
+        std::uniform_real_distribution<double> u(-f * range, f * range);
+        for (double& x : v)
+            x += u(rng);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Camera and box
+
+std::string mMakeViewProjection(const double p[3], const double t[3], const double u[3],
+                                const double field[2], const INT4& perspective, ViewProjection& out) {
+    double n[3] = {p[0] - t[0], p[1] - t[1], p[2] - t[2]};
+    const double dist = norm(n);
+    if (dist < 1e-12)
+        return "View position and view target are equal.";
+    for (double& c : n)
+        c /= dist;
+    const double ul = norm(u);
+    if (ul < 1e-12)
+        return "View up direction is equal to (0, 0, 0).";
+    const double un[3] = {u[0] / ul, u[1] / ul, u[2] / ul};
+    const double diff[3] = {n[0] - un[0], n[1] - un[1], n[2] - un[2]};
+    const double sum[3] = {n[0] + un[0], n[1] + un[1], n[2] + un[2]};
+    if (norm(diff) < 1e-12 || norm(sum) < 1e-12)
+        return "View normal and view up are parallel.";
+    // right = up x normal, then the true up = normal x right
+    double r[3];
+    cross(un, n, r);
+    const double rl = norm(r);
+    if (rl < 1e-12)
+        return "View normal and view up are parallel.";
+    for (double& c : r)
+        c /= rl;
+    double up[3];
+    cross(n, r, up);
+    std::copy(r, r + 3, out.right);
+    std::copy(up, up + 3, out.up);
+    std::copy(n, n + 3, out.normal);
+    std::copy(t, t + 3, out.target);
+    out.distance = dist;
+    out.halfWidth = field[0] > 0 ? field[0] / 2 : 2;
+    out.halfHeight = field[1] > 0 ? field[1] / 2 : 2;
+    out.perspective = perspective == 1;
+    return {};
+}
+
+void mProjectBoxPoint(const ViewProjection& v, const double box[3], double& sx, double& sy, double& depth) {
+    const double d[3] = {box[0] - v.target[0], box[1] - v.target[1], box[2] - v.target[2]};
+    double u = dot(d, v.right), w = dot(d, v.up);
+    depth = dot(d, v.normal);
+    if (v.perspective) {
+        const double away = v.distance - depth; // the point's distance in front of the eye
+        const double f = away > 1e-12 ? v.distance / away : 1e12;
+        u *= f;
+        w *= f;
+    }
+    sx = u / v.halfWidth;
+    sy = w / v.halfHeight;
+}
+
+const double* mViewPosition() {
+    return position();
+}
+
+void mFinishAspect(const double given[3], const double ranges[3], double out[3]) {
+    for (INT4 k = 0; k < 3; ++k)
+        out[k] = given[0] > 0 ? given[k] : ranges[k];
+    const double top = std::max({out[0], out[1], out[2]});
+    if (top > 0)
+        for (INT4 k = 0; k < 3; ++k)
+            out[k] /= top;
+}
+
+double mMapToBox(const double& v, const double& a, const double& b, const double& s) {
+    if (b == a)
+        return 0.0;
+    const double lo = -1, hi = 1;
+    const double linear = lo + (hi - lo) / (b - a) * (v - a);
+    const double centre = lo + 0.5 * (hi - lo);
+    return centre + (linear - centre) * s;
+}
+
+INT4 mGetViewOctant(const double& x, const double& y, const double& z) {
+    return 1 + (z < 0 ? 1 : 0) + (x < 0 ? 2 : 0) + (y < 0 ? 4 : 0);
+}
+
+AxisEdge mGet3DAxisEdge(const INT4& axis, const INT4& octant) {
+    auto in = [octant](std::initializer_list<INT4> list) {
+        return std::find(list.begin(), list.end(), octant) != list.end();
+    };
+    AxisEdge e;
+    switch (axis) {
+    case 1: // X: at Y high or low, Z low; marks leave along Y
+        e.fixed[0] = in({1, 3, 6, 8}) ? 1 : 0;
+        e.fixed[1] = 0;
+        e.leaves = 2;
+        e.sign = in({1, 3, 6, 8}) ? 1 : -1;
+        e.align = in({1, 4, 6, 7}) ? 1 : -1;
+        break;
+    case 2: // Y: at X high or low, Z low; marks leave along X
+        e.fixed[0] = in({1, 4, 5, 8}) ? 1 : 0;
+        e.fixed[1] = 0;
+        e.leaves = 1;
+        e.sign = in({1, 4, 5, 8}) ? 1 : -1;
+        e.align = in({2, 3, 5, 8}) ? 1 : -1;
+        break;
+    default: // Z: at a vertical edge; marks leave along Y or X
+        e.fixed[0] = in({5, 6, 7, 8}) ? 1 : 0;
+        e.fixed[1] = in({1, 2, 5, 6}) ? 1 : 0;
+        e.leaves = in({1, 2, 7, 8}) ? 2 : 1;
+        e.sign = in({1, 2, 5, 6}) ? 1 : -1;
+        e.align = 1;
+        break;
+    }
+    return e;
+}
+
+void mBoxFaceFlags(const INT4& mode, const double p[3], INT4 flags[6]) {
+    for (INT4 k = 0; k < 6; ++k)
+        flags[k] = mode == 2 ? 1 : 0;
+    if (mode != 1)
+        return;
+    for (INT4 a = 0; a < 3; ++a) {
+        flags[a] = p[a] >= 0 ? 1 : 0;
+        flags[a + 3] = p[a] < 0 ? 1 : 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keywords
+
+const std::vector<std::string>& m3DPlotKeywords(bool surface) {
+    static const std::vector<std::string> plot = {"SYMB", "PROJ", "RAY ", "JITT", "NOJI", "VPOS", "VTAR",
+                                                  "VUP ", "VFIE", "VPRO", "VBOX", "VASP", "HSRE", "NOBR"};
+    static const std::vector<std::string> surf = {"SYMB", "PROJ", "SURF", "NMES", "MESH", "REGU",
+                                                  "IRRE", "VPOS", "VTAR", "VUP ", "VFIE", "VPRO",
+                                                  "HSRE", "LSHA", "LBRI", "LIGH", "VBOX", "VASP"};
+    return surface ? surf : plot;
+}
+
+const std::vector<INT4>& m3DPlotKeywordCodes(bool surface) {
+    static const std::vector<INT4> plot = {10920, 10920, 0,    911,  0,   3311, 3311,
+                                           3311,  2211,  1111, 1111, 911, 1211, 0};
+    static const std::vector<INT4> surf = {10920, 10920, 0,    2214, 3911, 0,    111,  3311, 3311,
+                                           3311,  2211,  1111, 1211, 1211, 1111, 3311, 1111, 911};
+    return surface ? surf : plot;
+}
+
+void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, INT4& abort) {
+    ignored = abort = 0;
+    const auto& words = m3DPlotKeywords(surface);
+    if (position < 1 || position > static_cast<INT4>(words.size()))
+        return;
+    const std::string w = words[static_cast<std::size_t>(position - 1)];
+    ThreeDView& v = g_ThreeDView;
+    const INT4 args = mGetNumberOfArgs();
+    auto three = [&](double out[3]) {
+        for (INT4 k = 0; k < 3; ++k)
+            out[k] = mGetArgReal(k + 1);
+    };
+    if (w == "SYMB") {
+        mReadPlotSymbolElement(ignored, abort, g_CellStore);
+    } else if (w == "PROJ") {
+        mReadProjectElement(ignored, abort, g_CellStore);
+    } else if (w == "SURF") {
+        readSurfaceElement(ignored, abort);
+    } else if (w == "NMES" || w == "MESH" || w == "REGU" || w == "IRRE") {
+        const INT4 contour = w == "MESH" ? 3 : w == "NMES" ? 4 : w == "REGU" ? 5 : 6;
+        mApplyContourKeyword(contour, ignored, abort);
+    } else if (w == "JITT") {
+        if (args == 0) {
+            for (double& j : g_Jitter3D)
+                j = 0.025;
+        } else if (args != 3) {
+            mIgnoreSubcommand(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
+        } else {
+            double j[3];
+            three(j);
+            for (double f : j)
+                if (!(f >= 0 && f <= 1)) {
+                    mReportRangeError(1, 0.0, 1.0, 1);
+                    mIgnoreSubcommand(0, ignored, abort);
+                    return;
+                }
+            std::copy(j, j + 3, g_Jitter3D);
+        }
+    } else if (w == "NOJI") {
+        for (double& j : g_Jitter3D)
+            j = kMissingValue;
+    } else if (w == "VPOS") {
+        three(v.position);
+    } else if (w == "VTAR") {
+        three(v.target);
+    } else if (w == "VUP ") {
+        double u[3];
+        three(u);
+        if (tinyVector(u[0], u[1], u[2])) {
+            mPutErrorLine("View up direction is equal to (0, 0, 0).");
+            mIgnoreSubcommand(0, ignored, abort);
+            return;
+        }
+        std::copy(u, u + 3, v.up);
+    } else if (w == "VFIE") {
+        v.size[0] = mGetArgReal(1);
+        v.size[1] = mGetArgReal(2);
+    } else if (w == "VPRO") {
+        INT4 p = 0;
+        if (intArg(1, 0, 1, p, ignored, abort))
+            projectionKind() = p;
+    } else if (w == "VBOX") {
+        INT4 m = 0;
+        if (intArg(1, 0, 2, m, ignored, abort))
+            boxMode() = m;
+    } else if (w == "VASP") {
+        if (args == 0) {
+            aspectGiven()[0] = aspectGiven()[1] = aspectGiven()[2] = 0;
+        } else if (args == 3) {
+            three(aspectGiven());
+        } else {
+            mPutErrorLine("Invalid number of arguments.");
+            mIgnoreSubcommand(0, ignored, abort);
+        }
+    } else if (w == "HSRE" || w == "LSHA") {
+        const double high = w == "HSRE" ? 5 : 3, second = w == "HSRE" ? 10000 : 3;
+        INT4 a = 0, b = 0;
+        if (!intArg(1, 0, high, a, ignored, abort))
+            return;
+        if (args == 2 && !intArg(2, 0, second, b, ignored, abort))
+            return;
+        INT4* modes = g_ThreeDView.modes + (w == "HSRE" ? 0 : 2);
+        modes[0] = a;
+        if (args == 2)
+            modes[1] = b;
+    } else if (w == "LBRI") {
+        const double b = mGetArgReal(1);
+        if (!(b >= 0.001 && b <= 1000)) {
+            mReportRangeError(1, 0.001, 1000, 1);
+            mIgnoreSubcommand(0, ignored, abort);
+            return;
+        }
+        v.scale = b;
+    } else if (w == "LIGH") {
+        double l[3];
+        three(l);
+        if (tinyVector(l[0], l[1], l[2])) {
+            mPutErrorLine("Light position is equal to (0, 0, 0).");
+            mIgnoreSubcommand(0, ignored, abort);
+            return;
+        }
+        mOpenSubcmdRecord(GREC_LIGHT, l, 3, g_CellStore);
+        mReadKeywordLevel({lightAttrTable()});
+        mCloseSubcmdRecord(g_CellStore);
+    }
+    // RAY and NOBR are accepted and change nothing drawn here
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers and drawers
+
+void mRead3DPlot(const INT4& graph, CellStore&) {
+    readGraph(graph, false);
+}
+
+void mReadSurfacePlot(const INT4& graph, CellStore&) {
+    readGraph(graph, true);
+}
+
+void mDraw3DPlot(CellStore&) {
+    g_drawn = Drawn3D{};
+    if (mGetErrorCount() > 0 || g_GraphSubcommandAbort != 0)
+        return;
+    const GraphDimensionResult* dims = g_GraphRequest.dimension;
+    if (lengthsDiffer(dims)) {
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return;
+    }
+    Points p = graphPoints(dims);
+    jitter(p);
+    g_GraphDimension = 3;
+    mSetupGraphLayout();
+    Scene s;
+    if (mGetErrorCount() == 0 && makeScene(p, s)) {
+        drawFrame(s, dims);
+        const auto records = elementRecords({GREC_PROJECT, GREC_SYMBOL_ELEMENT});
+        if (records.empty()) {
+            mResetDataDisplayState();
+            drawPoints(s, p, false, true);
+        }
+        for (const FoundRecord& f : records) {
+            const INT4 code = f.which == 1 ? GREC_PROJECT : GREC_SYMBOL_ELEMENT;
+            mLoadRecordAttributes(code, f.record, g_CellStore);
+            drawPoints(s, p, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT);
+        }
+        drawBoxEdges(s, true);
+    }
+    mCreateGraphSegments();
+}
+
+void mDrawSurfacePlot(const INT4& mode, CellStore&) {
+    g_drawn = Drawn3D{};
+    if (mGetErrorCount() > 0 || g_GraphSubcommandAbort != 0)
+        return;
+    const GraphDimensionResult* dims = g_GraphRequest.dimension;
+    if (lengthsDiffer(dims)) {
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return;
+    }
+    const Points raw = graphPoints(dims);
+    const DistinctPoints p = mAverageDuplicatePoints(raw.x, raw.y, raw.z);
+    if (p.x.size() < 3) {
+        mQueueMessage(kMsgThreeDistinctPoints, ERROR_MSG);
+        return;
+    }
+    const ContourSettings& cs = g_ContourSettings;
+    MeshRequest request;
+    request.regular = cs.regular;
+    request.count[0] = cs.meshCountX;
+    request.count[1] = cs.meshCountY;
+    request.values[0] = g_ContourValues.mesh[0];
+    request.values[1] = g_ContourValues.mesh[1];
+    request.minimum[0] = request.minimum[1] = request.maximum[0] = request.maximum[1] = kMissingValue;
+    std::vector<double> mx, my;
+    if (!mBuildContourMesh(p.x, p.y, request, mx, my))
+        return;
+    const std::size_t nx = mx.size(), ny = my.size();
+    const double zmin = *std::min_element(p.z.begin(), p.z.end());
+    std::vector<double> mz(nx * ny, cs.fillValue != kMissingValue ? cs.fillValue : zmin);
+    if (request.regular != 0) {
+        std::map<std::pair<double, double>, double> at;
+        for (std::size_t k = 0; k < p.x.size(); ++k)
+            at[{p.x[k], p.y[k]}] = p.z[k];
+        for (std::size_t j = 0; j < ny; ++j)
+            for (std::size_t i = 0; i < nx; ++i)
+                mz[i + j * nx] = at[{mx[i], my[j]}];
+    } else if (mInterpolateMesh(static_cast<INT4>(p.x.size()), p.x.data(), p.y.data(), p.z.data(),
+                                static_cast<INT4>(nx), static_cast<INT4>(ny), mx.data(), my.data(), mz.data(),
+                                static_cast<INT4>(nx)) != 0) {
+        return;
+    }
+    (void)mode; // grid nodes are found by their coordinates whatever the rows' order
+    g_GraphDimension = 3;
+    mSetupGraphLayout();
+    Points scenePoints{p.x, p.y, p.z};
+    scenePoints.z.insert(scenePoints.z.end(), mz.begin(), mz.end());
+    Scene s;
+    if (mGetErrorCount() == 0 && makeScene(scenePoints, s)) {
+        g_drawn.meshX = static_cast<INT4>(nx);
+        g_drawn.meshY = static_cast<INT4>(ny);
+        drawFrame(s, dims);
+        const auto records = elementRecords({GREC_SURFACE_ELEMENT, GREC_PROJECT, GREC_SYMBOL_ELEMENT});
+        if (records.empty()) {
+            mResetDataDisplayState();
+            drawMesh(s, mx, my, mz, true);
+        }
+        const Points points{p.x, p.y, p.z};
+        for (const FoundRecord& f : records) {
+            const INT4 code = f.which == 1   ? GREC_SURFACE_ELEMENT
+                              : f.which == 2 ? GREC_PROJECT
+                                             : GREC_SYMBOL_ELEMENT;
+            mLoadRecordAttributes(code, f.record, g_CellStore);
+            if (code == GREC_SURFACE_ELEMENT)
+                drawMesh(s, mx, my, mz, false);
+            else
+                drawPoints(s, points, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT);
+        }
+        drawBoxEdges(s, true);
+    }
+    mCreateGraphSegments();
+}
+
+const Drawn3D& mLast3DGraph() {
+    return g_drawn;
+}

@@ -1,0 +1,83 @@
+// The 3-D scatter plot and the surface and wireframe plot: the view (camera, box, aspect), the
+// mapping of data into the box from (-1, -1, -1) to (1, 1, 1), the projection of the box onto the
+// data region, the box faces, the 3-D axes with ticks and labels, and the data drawn back to front
+// (the farthest quadrilaterals and points first, so that nearer ones hide them).
+//
+// The graphics kit of this system draws in two dimensions: the 3-D graph types project their
+// geometry themselves with the camera of the view settings and give the kit flat pictures.
+#pragma once
+#include "base/types.h"
+#include "graph/three_d_state.h"
+
+#include <string>
+#include <vector>
+
+class CellStore;
+
+// The camera of a view: its unit vectors to the right, up and towards the viewer, the target,
+// the distance from position to target, the half field and the projection.
+struct ViewProjection {
+    double right[3] = {0, 0, 0}, up[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
+    double target[3] = {0, 0, 0};
+    double distance = 1.0;
+    double halfWidth = 2.0, halfHeight = 2.0;
+    bool perspective = false;
+};
+// The camera of position p, target t, up u, field (width, height): "" when it can be set, else
+// the error text ("View position and view target are equal.", "View up direction is equal to
+// (0, 0, 0).", "View normal and view up are parallel.").
+std::string mMakeViewProjection(const double p[3], const double t[3], const double u[3],
+                                const double field[2], const INT4& perspective, ViewProjection& out);
+// A box point's place in the field: sx, sy from -1 to 1 across the field's width and height, and
+// its depth (larger is nearer the viewer). Under the perspective projection the field is that
+// of the plane through the target.
+void mProjectBoxPoint(const ViewProjection& v, const double box[3], double& sx, double& sy, double& depth);
+
+// The view settings of the current graph (kept in the view block, g_ThreeDView).
+const double* mViewPosition();
+// The finished aspect: the given one, or the data ranges when VASP gave none; divided by its
+// largest value.
+void mFinishAspect(const double given[3], const double ranges[3], double out[3]);
+// The box coordinate of data value v on an axis with data low a and high b: the linear map onto
+// (-1, 1), scaled by the aspect s about the centre; the centre when a equals b.
+double mMapToBox(const double& v, const double& a, const double& b, const double& s);
+// The octant (1..8) of a view position, from the signs of x, y and z.
+INT4 mGetViewOctant(const double& x, const double& y, const double& z);
+// The edge of axis k (1..3) for the octant: the fixed coordinates of its other two axes (0 low,
+// 1 high, in the order of those axes), the axis along which its marks leave (1..3), the outward
+// sign and the horizontal text alignment mode.
+struct AxisEdge {
+    INT4 fixed[2] = {0, 0};
+    INT4 leaves = 2;
+    INT4 sign = 1;
+    INT4 align = 1;
+};
+AxisEdge mGet3DAxisEdge(const INT4& axis, const INT4& octant);
+// The box faces outlined for a box mode (0 none, 1 those facing away from the viewer, 2 all), in
+// the order XMin, YMin, ZMin, XMax, YMax, ZMax.
+void mBoxFaceFlags(const INT4& mode, const double position[3], INT4 flags[6]);
+
+// Readers and drawers of the two commands.
+void mRead3DPlot(const INT4& graph, CellStore& store);
+void mDraw3DPlot(CellStore& store);
+void mReadSurfacePlot(const INT4& graph, CellStore& store);
+void mDrawSurfacePlot(const INT4& mode, CellStore& store);
+// Applies one of the 3-D keywords (the position in the table of the reader; `surface` for the
+// surface plot's table).
+void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, INT4& abort);
+// The keyword tables: 4-letter words and their pattern codes.
+const std::vector<std::string>& m3DPlotKeywords(bool surface);
+const std::vector<INT4>& m3DPlotKeywordCodes(bool surface);
+
+// What the last 3-D graph drew (tests): the mesh's quadrilaterals in drawing order with their
+// depths, the points in drawing order, and the data limits of the three axes.
+struct Drawn3D {
+    std::vector<double> quadDepths;
+    std::vector<double> pointDepths;
+    double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    double aspect[3] = {1, 1, 1};
+    INT4 meshX = 0, meshY = 0;
+};
+const Drawn3D& mLast3DGraph();
+// The jitter fractions of the 3-D scatter plot (missing: none).
+extern double g_Jitter3D[3];

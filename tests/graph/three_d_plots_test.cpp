@@ -1,0 +1,228 @@
+// The 3-D view: a box point's place on the screen checked against rotations computed here from
+// the camera's azimuth and elevation (orthographic and perspective), the data-to-box map with its
+// aspect, the octants and axis edges, the box faces of each box mode and the camera's refusals;
+// and the 3-D scatter and surface commands, whose quadrilaterals and points are drawn back to
+// front.
+#include "graph/graph_commands.h"
+#include "graph/graph_request.h"
+#include "graph/graph_type_drivers.h"
+#include "graph/graph_windows.h"
+#include "graph/three_d_plots.h"
+#include "support/command_session.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace ksxtest {
+namespace {
+
+// The screen place of box point b seen from p towards the origin with the z axis up: the point
+// turned about z by minus the azimuth (the viewer then stands on the x axis), then about y by the
+// elevation (the viewer then looks along minus x, level).
+void expected(const double p[3], const double b[3], double half, bool perspective, double& sx, double& sy) {
+    const double azimuth = std::atan2(p[1], p[0]);
+    const double elevation = std::atan2(p[2], std::hypot(p[0], p[1]));
+    const double x1 = std::cos(azimuth) * b[0] + std::sin(azimuth) * b[1];
+    const double y1 = -std::sin(azimuth) * b[0] + std::cos(azimuth) * b[1];
+    const double z1 = b[2];
+    const double depth = std::cos(elevation) * x1 + std::sin(elevation) * z1;
+    const double up = -std::sin(elevation) * x1 + std::cos(elevation) * z1;
+    double f = 1;
+    if (perspective) {
+        const double d = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        f = d / (d - depth);
+    }
+    sx = y1 * f / half;
+    sy = up * f / half;
+}
+
+TEST(ThreeDViewTest, ProjectionAgreesWithRotations) {
+    const double up[3] = {0, 0, 1}, target[3] = {0, 0, 0}, field[2] = {4, 4};
+    const double positions[][3] = {
+        {-3.5, 1.75, 1.0}, {3.5, -1.75, -1.0}, {1, 2, 3}, {0.2, -5, 0.5}, {-2, -2, 2}};
+    const double points[][3] = {{1, 1, 1}, {-1, 0.5, -0.25}, {0.3, -1, 0.7}, {0, 0, 0}, {-1, -1, 1}};
+    for (const auto& p : positions)
+        for (INT4 perspective = 0; perspective <= 1; ++perspective) {
+            ViewProjection v;
+            ASSERT_EQ(mMakeViewProjection(p, target, up, field, perspective, v), "");
+            for (const auto& b : points) {
+                double sx = 0, sy = 0, depth = 0, ex = 0, ey = 0;
+                mProjectBoxPoint(v, b, sx, sy, depth);
+                expected(p, b, 2.0, perspective == 1, ex, ey);
+                EXPECT_NEAR(sx, ex, 1e-12) << p[0] << "," << p[1] << "," << p[2] << " " << perspective;
+                EXPECT_NEAR(sy, ey, 1e-12) << p[0] << "," << p[1] << "," << p[2] << " " << perspective;
+            }
+        }
+    // the nearer of two points has the larger depth
+    ViewProjection v;
+    const double p[3] = {-3.5, 1.75, 1.0};
+    ASSERT_EQ(mMakeViewProjection(p, target, up, field, 0, v), "");
+    const double nearCorner[3] = {-1, 1, 1}, farCorner[3] = {1, -1, -1};
+    double sx, sy, dn, df;
+    mProjectBoxPoint(v, nearCorner, sx, sy, dn);
+    mProjectBoxPoint(v, farCorner, sx, sy, df);
+    EXPECT_GT(dn, df);
+}
+
+TEST(ThreeDViewTest, CameraRefusals) {
+    const double t[3] = {0, 0, 0}, field[2] = {4, 4};
+    struct Case {
+        double p[3], u[3];
+        const char* error;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, "View position and view target are equal."},
+        {{1, 1, 1}, {0, 0, 0}, "View up direction is equal to (0, 0, 0)."},
+        {{0, 0, 5}, {0, 0, 1}, "View normal and view up are parallel."},
+        {{0, 0, 5}, {0, 0, -2}, "View normal and view up are parallel."},
+        {{0, 0, 5}, {0, 1, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        ViewProjection v;
+        EXPECT_EQ(mMakeViewProjection(c.p, t, c.u, field, 0, v), c.error);
+    }
+}
+
+TEST(ThreeDViewTest, BoxMapOctantsEdgesAndFaces) {
+    // data 10..20 onto -1..1, scaled about the centre by the aspect
+    EXPECT_DOUBLE_EQ(mMapToBox(10, 10, 20, 1), -1);
+    EXPECT_DOUBLE_EQ(mMapToBox(20, 10, 20, 1), 1);
+    EXPECT_DOUBLE_EQ(mMapToBox(17.5, 10, 20, 0.5), 0.25);
+    EXPECT_DOUBLE_EQ(mMapToBox(3, 3, 3, 1), 0); // one value: the centre
+    double aspect[3];
+    const double given[3] = {3, 3, 2}, none[3] = {0, 0, 0}, ranges[3] = {10, 40, 20};
+    mFinishAspect(given, ranges, aspect);
+    EXPECT_DOUBLE_EQ(aspect[2], 2.0 / 3);
+    mFinishAspect(none, ranges, aspect);
+    EXPECT_DOUBLE_EQ(aspect[0], 0.25);
+    EXPECT_DOUBLE_EQ(aspect[1], 1);
+
+    EXPECT_EQ(mGetViewOctant(-3.5, 1.75, 1.0), 3);
+    EXPECT_EQ(mGetViewOctant(3.5, -1.75, -1.0), 6);
+    EXPECT_EQ(mGetViewOctant(0, 0, 0), 1);
+    EXPECT_EQ(mGetViewOctant(-1, -1, -1), 8);
+    // the default view (octant 3): X at Y high with sign +1, Y at X low with -1, Z at X low, Y low
+    // with -1, leaving along X
+    AxisEdge x = mGet3DAxisEdge(1, 3), y = mGet3DAxisEdge(2, 3), z = mGet3DAxisEdge(3, 3);
+    EXPECT_EQ(x.fixed[0], 1);
+    EXPECT_EQ(x.sign, 1);
+    EXPECT_EQ(y.fixed[0], 0);
+    EXPECT_EQ(y.sign, -1);
+    EXPECT_EQ(z.fixed[0], 0);
+    EXPECT_EQ(z.fixed[1], 0);
+    EXPECT_EQ(z.sign, -1);
+    EXPECT_EQ(z.leaves, 1);
+    // octant 6: X still at Y high with +1; Z at X high, Y high
+    x = mGet3DAxisEdge(1, 6);
+    z = mGet3DAxisEdge(3, 6);
+    EXPECT_EQ(x.fixed[0], 1);
+    EXPECT_EQ(x.sign, 1);
+    EXPECT_EQ(z.fixed[0], 1);
+    EXPECT_EQ(z.fixed[1], 1);
+
+    const double p[3] = {-3.5, 1.75, 1.0};
+    struct Case {
+        INT4 mode;
+        std::vector<INT4> flags; // XMin, YMin, ZMin, XMax, YMax, ZMax
+    } cases[] = {{0, {0, 0, 0, 0, 0, 0}}, {1, {0, 1, 1, 1, 0, 0}}, {2, {1, 1, 1, 1, 1, 1}}};
+    for (const Case& c : cases) {
+        INT4 f[6];
+        mBoxFaceFlags(c.mode, p, f);
+        EXPECT_EQ(std::vector<INT4>(f, f + 6), c.flags) << c.mode;
+    }
+}
+
+class ThreeDPlotsTest : public CommandSessionTest {
+protected:
+    void registerCommands() override {
+        mRegisterGraphCommands();
+        mRegisterGraphTypeCommands();
+    }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+    }
+    // a 6 x 5 grid of z = sin x + cos y in scrambled row order
+    void grid() {
+        std::vector<double> x, y, z;
+        for (int k = 0; k < 30; ++k) {
+            const int r = (k * 7) % 30;
+            x.push_back(r % 6);
+            y.push_back(r / 6);
+            z.push_back(std::sin(r % 6) + std::cos(r / 6));
+        }
+        setColumn(1, x);
+        setColumn(2, y);
+        setColumn(3, z);
+    }
+};
+
+bool nonDecreasing(const std::vector<double>& v) {
+    for (std::size_t k = 1; k < v.size(); ++k)
+        if (v[k] < v[k - 1])
+            return false;
+    return true;
+}
+
+TEST_F(ThreeDPlotsTest, SurfaceAndScatterAreDrawnBackToFront) {
+    grid();
+    struct Case {
+        std::vector<std::string> lines;
+        std::size_t quads, points;
+    } cases[] = {
+        {{"SURFACE C3*C2*C1"}, 20, 0},
+        {{"SURFACE C3*C2*C1;", "  VPOS 2 -3 -1;", "  SURFACE;", "  TYPE 0."}, 20, 0},
+        {{"SURFACE C3*C2*C1;", "  VPRO 1;", "  SYMBOL."}, 0, 30},
+        {{"SURFACE C3*C2*C1;", "  LIGHT 1 2 3;", "    COLOR 2;", "    VISIBLE 0;", "  LBRIGHT 2;",
+          "  VBOX 1."},
+         20,
+         0},
+        {{"SURFACE C3*C2*C1;", "  IRREGULAR;", "  NMESH 1 8;", "  VASPECT."}, 7 * 14, 0},
+        {{"PLTX C3*C2*C1"}, 0, 30},
+        {{"PLTX C3*C2*C1;", "  VPOS 1 1 4;", "  PROJECT;", "  SYMBOL."}, 0, 30},
+    };
+    for (const Case& c : cases) {
+        const size_t before = mGraphWindows().size();
+        const std::string text = joined(run(c.lines));
+        ASSERT_EQ(mGraphWindows().size(), before + 1) << c.lines[0] << "\n" << text;
+        EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Grid is irregular") != std::string::npos, c.lines[0] == "SURFACE C13*C12*C11")
+            << text;
+        const Drawn3D& d = mLast3DGraph();
+        EXPECT_EQ(d.quadDepths.size(), c.quads) << c.lines[0];
+        EXPECT_EQ(d.pointDepths.size(), c.points) << c.lines[0];
+        EXPECT_TRUE(nonDecreasing(d.quadDepths)) << c.lines[0];
+        EXPECT_TRUE(nonDecreasing(d.pointDepths)) << c.lines[0];
+    }
+}
+
+TEST_F(ThreeDPlotsTest, Refusals) {
+    grid();
+    setColumn(4, {1, 2, 3});
+    struct Case {
+        std::vector<std::string> lines;
+        const char* text;
+    } cases[] = {
+        {{"SURFACE C3*C2*C4"}, "Column lengths not equal."},
+        {{"PLTX C3*C2*C1;", "  VUP 0 0 0."}, "View up direction is equal to (0, 0, 0)."},
+        {{"PLTX C3*C2*C1;", "  VPOS 0 0 0."}, "View position and view target are equal."},
+        {{"PLTX C3*C2*C1;", "  VPOS 0 0 5."}, "View normal and view up are parallel."},
+        {{"PLTX C3*C2*C1;", "  JITTER 0.1 0.2."}, "is an illegal number of arguments"},
+        {{"PLTX C3*C2*C1;", "  JITTER 0 0 1.5."}, "Specify a value between"},
+        {{"PLTX C3*C2*C1;", "  VASPECT 1 2."}, "Invalid number of arguments."},
+        {{"SURFACE C3*C2*C1;", "  HSREMOVAL 6."}, "Specify an integer value between 0 and 5"},
+        {{"SURFACE C3*C2*C1;", "  LIGHT 0 0 0."}, "Light position is equal to (0, 0, 0)."},
+        {{"SURFACE C3*C2*C1;", "  LBRIGHT 0."}, "Specify a value between"},
+        {{"SURFACE C3*C2*C1;", "  LIGHT 1 1 1;", "    COLOR 16."},
+         "Specify an integer value between 0 and 15"},
+        {{"SURFACE C3*C2*C1;", "  LIGHT 1 1 1;", "    VISIBLE 2."},
+         "Specify an integer value between 0 and 1"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        EXPECT_NE(text.find(c.text), std::string::npos) << c.lines.back() << "\n" << text;
+    }
+}
+
+} // namespace
+} // namespace ksxtest
