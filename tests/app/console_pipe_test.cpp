@@ -37,8 +37,8 @@ protected:
             "env -u KSX13_RESOURCES XDG_CONFIG_HOME='" + (folder / "config").string() + "' LC_ALL=C ";
         const std::string program =
             "'" + std::string(ksxtest::programPath()) + "' --console < in.txt > out.txt 2> err.txt";
-        std::string command =
-            "cd '" + folder.string() + "' || exit 1; " + environment + "timeout --foreground -k 60 600 " + program;
+        std::string command = "cd '" + folder.string() + "' || exit 1; " + environment +
+                              "timeout --foreground -k 60 600 " + program;
         // In the foreground mode, timeout passes a Ctrl+C on to the program once; otherwise it
         // sends it to the program and again to its process group, and a program that has handled
         // the first takes the second as "press again to end".
