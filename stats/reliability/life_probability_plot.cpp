@@ -930,7 +930,8 @@ void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>&
     layout.yLabel = probabilityKind(kind) ? "Percent" : (kind == 3 || kind == 4) ? "Probability" : "Rate";
     layout.xLog = mDataAxisIsLog(kind, s.distribution);
     if (probabilityKind(kind)) {
-        layout.ticks = mProbabilityAxisTicks(s.distribution, s.decades, s.top);
+        layout.ticks = mProbabilityAxisTicks(s.axisDistribution > 0 ? s.axisDistribution : s.distribution,
+                                             s.decades, s.top);
         if (mGetErrorCount() > 0)
             return;
     }

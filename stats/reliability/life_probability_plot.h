@@ -55,7 +55,8 @@ struct LifePlotStatistics {
 struct LifePlotSettings {
     INT4 kind = LIFE_PLOT_PROBABILITY;
     INT4 distribution = 6;
-    INT4 estimation = 1; // 0 none, 1 maximum likelihood, 2 least squares
+    INT4 axisDistribution = 0; // the probability axis of another distribution (residual plots); 0: the same
+    INT4 estimation = 1;       // 0 none, 1 maximum likelihood, 2 least squares
     bool historical = false;
     INT4 nonparametric = LIFE_NP_KAPLAN_MEIER;
     bool bayes = false;

@@ -201,6 +201,42 @@ TEST_F(LifePlotTest, EveryKindOfPlotIsDrawnAndKeptAsAPicture) {
     }
 }
 
+TEST_F(LifePlotTest, ResidualProbabilityPlotsOfLifeRegression) {
+    setColumn(3, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    struct Case {
+        const char* distribution;
+        INT4 axis; // the family of the standardized residuals
+    };
+    for (const Case& c : {Case{"WEIB", LIFE_EXTREME_VALUE}, Case{"LGNE", LIFE_NORMAL}}) {
+        mClearDrawnLifePlots();
+        const std::size_t windows = mGraphWindows().size();
+        const std::string out = joined(run(
+            {"LREG C1 = C3;", "CENS C2;", std::string(c.distribution) + ";", "BRIEF 0;", "SPPL;", "EPPL."}));
+        ASSERT_EQ(mGraphWindows().size(), windows + 2) << out;
+        ASSERT_EQ(mDrawnLifePlots().size(), 2u);
+        const LifePlotDrawn& sres = mDrawnLifePlots()[0];
+        const LifePlotDrawn& cs = mDrawnLifePlots()[1];
+        EXPECT_EQ(sres.settings.kind, LIFE_PLOT_STANDARDIZED);
+        EXPECT_EQ(cs.settings.kind, LIFE_PLOT_COX_SNELL);
+        EXPECT_EQ(sres.layout.shortTitle.substr(0, 27), "ProbPlot for SResids of C1 ");
+        EXPECT_EQ(sres.layout.xLabel, "Standardized Residuals");
+        EXPECT_FALSE(sres.layout.xLog);
+        // 18 failures as plot points; the line of the standard distribution at three percents
+        EXPECT_EQ(sres.curves[0].dataX.size(), 18u);
+        for (double p : {0.1, 0.5, 0.9}) {
+            double x = 0, lo = 0, hi = 0;
+            pointAt(sres.curves[0], c.axis, p, x, lo, hi);
+            EXPECT_NEAR(x, mStdQuantileByCode(c.axis, p), 1e-12);
+            pointAt(cs.curves[0], LIFE_EXPONENTIAL, p, x, lo, hi);
+            EXPECT_NEAR(x, -std::log(1.0 - p), 1e-12);
+        }
+        // the probability axis is the family's: the extreme value's 15 ticks, the normal's 13
+        EXPECT_EQ(sres.layout.ticks.labels.size() - sres.settings.decades - sres.settings.top,
+                  c.axis == LIFE_NORMAL ? 13u : 15u);
+    }
+    keepPicture("lreg_cox_snell.png");
+}
+
 TEST_F(LifePlotTest, StepCurvesReachTheUsersLimits) {
     // Kaplan-Meier curves ending before the user's maximum drop to 0 at their end and run at 0
     // to the maximum; a minimum below the first failure starts each at (minimum, 1)
