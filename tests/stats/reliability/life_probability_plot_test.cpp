@@ -11,6 +11,7 @@
 #include "host/gfx/gfx.h"
 #include "stats/reliability/dist_analysis_plots.h"
 #include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/probit_plots.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
 
@@ -175,7 +176,12 @@ TEST_F(LifePlotTest, EveryKindOfPlotIsDrawnAndKeptAsAPicture) {
         const char* picture;
     };
     setColumn(3, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    setColumn(4, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
+    setColumn(5, {6, 13, 18, 28, 52, 53, 61, 60});
+    setColumn(6, {59, 60, 62, 56, 63, 59, 62, 60});
     const Case cases[] = {
+        {{"PROBIT C5 C6 = C4;", "ST;", "LGNE;", "PPLO;", "CI."}, {0}, "probit_probability.png"},
+        {{"LREG C1 = C3;", "CENS C2;", "SPPL."}, {2}, "lreg_standardized.png"},
         {{"LTES C1;", "CENS C2;", "LGNE;", "PPLO;", "CI."}, {0}, "ltes_probability_lognormal_ci.png"},
         {{"LTES C1;", "CENS C2;", "NORM;", "PPLO."}, {0}, "ltes_probability_normal.png"},
         {{"LTES C1;", "CENS C2;", "EXPO;", "PPLO."}, {0}, "ltes_probability_exponential.png"},
@@ -235,6 +241,48 @@ TEST_F(LifePlotTest, ResidualProbabilityPlotsOfLifeRegression) {
                   c.axis == LIFE_NORMAL ? 13u : 15u);
     }
     keepPicture("lreg_cox_snell.png");
+}
+
+TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
+    // Bliss's beetle mortality (dose, killed, exposed); R: glm(cbind(r, n - r) ~ dose,
+    // binomial(probit)) with the percentiles (qnorm(p) - b0) / b1 and Fieller's limits (see
+    // tests/sessions/probit_analysis.ksx)
+    setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
+    setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
+    setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
+    const std::string out = joined(run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "PPLO;", "SPLO;", "CI."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    const LifePlotDrawn& prob = mDrawnLifePlots()[0];
+    EXPECT_EQ(prob.layout.censoringLine.substr(0, 12), "Probit Data ");
+    EXPECT_EQ(prob.layout.xLabel, "C1");
+    const double r[3][4] = {{0.10, 1.70589114212, 1.69084634262, 1.71763966865},
+                            {0.50, 1.77085239514, 1.76311440921, 1.77819378684},
+                            {0.90, 1.83581364816, 1.82580490323, 1.84832547759}};
+    for (const auto& row : r) {
+        double x = 0, lo = 0, hi = 0;
+        pointAt(prob.curves[0], LIFE_NORMAL, row[0], x, lo, hi);
+        EXPECT_NEAR(x, row[1], 1e-6) << row[0];
+        EXPECT_NEAR(lo, row[2], 1e-5) << row[0];
+        EXPECT_NEAR(hi, row[3], 1e-5) << row[0];
+    }
+    // the observed proportions (already increasing) as plot points; 60 of 60 has no position
+    ASSERT_EQ(prob.curves[0].dataX.size(), 8u);
+    EXPECT_EQ(prob.curves[0].dataY[7], kMissingValue);
+    EXPECT_NEAR(prob.curves[0].dataY[0], mProbabilityAxisValue(LIFE_NORMAL, 6.0 / 59.0), 1e-12);
+    // the survival curve: 1 - Phi(b0 + b1 x) over the doses
+    const LifePlotDrawn& surv = mDrawnLifePlots()[1];
+    EXPECT_EQ(surv.settings.kind, LIFE_PLOT_SURVIVAL);
+    ASSERT_EQ(surv.curves[0].fitX.size(), 201u);
+    for (std::size_t k : {0u, 100u, 200u}) {
+        const double x = surv.curves[0].fitX[k];
+        const double expected = 1.0 - 0.5 * std::erfc(-(-34.9352660821 + 19.7279379004 * x) / std::sqrt(2.0));
+        EXPECT_NEAR(surv.curves[0].fitY[k], expected, 1e-6) << x;
+        EXPECT_LT(surv.curves[0].lower[k], surv.curves[0].fitY[k] + 1e-12);
+        EXPECT_GT(surv.curves[0].upper[k], surv.curves[0].fitY[k] - 1e-12);
+    }
+    keepPicture("probit_survival.png");
+    EXPECT_EQ(mMonotoneProportions({1, 3, 2, 8}, {10, 10, 10, 10}),
+              (std::vector<double>{0.1, 0.25, 0.25, 0.8}));
 }
 
 TEST_F(LifePlotTest, StepCurvesReachTheUsersLimits) {
