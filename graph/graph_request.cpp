@@ -5,6 +5,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/histogram_bins.h"
+#include "graph/plot_drawer.h"
 #include "graph/request_drawers.h"
 #include "graph/request_words.h"
 #include "services/ksx_message.h"
@@ -88,7 +89,10 @@ void run(INT4 drawer, const char* type) {
         d.records = records;
         d.state = g_GraphState;
         g_drawn.push_back(std::move(d));
-        mDrawRequestGraph(drawer, dims);
+        if (drawer == DRAWER_PLOT_ELEMENTS)
+            mDrawPlot(1, dims);
+        else
+            mDrawRequestGraph(drawer, dims);
         ++g_GraphNumber;
     }
     std::memcpy(g_StatementState.szCommandWord, saved, 4);
@@ -426,6 +430,10 @@ void mRunHistogramRequest() {
 
 void mRunPlotRequest() {
     run(DRAWER_PLOT, "PLOT");
+}
+
+void mRunPlotElementsRequest() {
+    run(DRAWER_PLOT_ELEMENTS, "PLOT");
 }
 
 void mRunBoxplotRequest() {

@@ -159,7 +159,8 @@ enum : INT4 {
     DRAWER_PLOT = 2,
     DRAWER_BOXPLOT = 3,
     DRAWER_CHART = 4,
-    DRAWER_DOTPLOT = 5
+    DRAWER_DOTPLOT = 5,
+    DRAWER_PLOT_ELEMENTS = 6 // a plot whose symbol and line elements are records of the request
 };
 
 // A graph as a drawer ran it.
@@ -296,6 +297,9 @@ INT4 mAllocTempTextColumn(const INT4& rows, const INT4& width, INT4& offset);
 
 // ---- running
 void mRunPlotRequest();
+// The same through the plot command's drawer: the request's SYMBOL, CONNECT, PROJECT and AREA
+// element records draw the graph's data (grouped, ordered and stepped as they say).
+void mRunPlotElementsRequest();
 void mRunBoxplotRequest();
 void mRunDotplotRequest();
 void mRunChartRequest();

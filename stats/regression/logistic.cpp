@@ -31,6 +31,7 @@
 #include "stats/reliability/life_arguments.h"
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
+#include "stats/reliability/probit_plots.h"
 #include "stats/reliability/probit_report.h"
 #include "stats/reliability/reference_levels.h"
 #include "worksheet/access.h"
@@ -527,6 +528,15 @@ bool applyProbitKeyword(INT4 entry) {
         return mReadPercents(S.percents);
     case 33:
         return mReadConfidenceLevel(S.confidence, S.z);
+    case 38:
+        S.probabilityPlot = true;
+        return true;
+    case 39:
+        S.survivalPlot = true;
+        return true;
+    case 41:
+        S.plotLimits = true;
+        return true;
     default:
         mLinePutText("* NOTE * The ");
         mLinePutText(std::string_view(kProbitWords + 4 * (entry - 1), 4));
@@ -1784,6 +1794,48 @@ void putProbitEstimates(const LogisticFit& fit) {
     in.z = S.z;
     in.brief = S.brief;
     mPrintProbitEstimates(in);
+    if (!(S.probabilityPlot || S.survivalPlot) ||
+        std::fabs(in.theta[static_cast<std::size_t>(in.levels)]) <= 1e-12)
+        return;
+    // the plots: each pattern's stress (back from its log scale), events and trials in its group
+    ProbitPlotInput plots;
+    plots.link = S.link;
+    plots.transform = S.stressTransform;
+    plots.percents = S.percents;
+    plots.normal = S.normalLimits;
+    plots.limits = S.plotLimits;
+    plots.confidence = S.confidence;
+    plots.z = S.z;
+    plots.response = S.responses.empty() ? 0 : S.responses.front();
+    for (INT4 p : S.predictors)
+        if (!isFactor(p))
+            plots.stress = p;
+    plots.probabilityPlot = S.probabilityPlot;
+    plots.survivalPlot = S.survivalPlot;
+    for (INT4 g = 1; g <= in.levels; ++g) {
+        ProbitPlotGroup group;
+        group.label = in.levels > 1 ? in.factorName + " = " + in.levelTexts[static_cast<std::size_t>(g - 1)]
+                                    : columnName(plots.response);
+        group.moments = mGroupInterceptMoments(in.theta, in.packed, in.levels, g);
+        plots.groups.push_back(group);
+    }
+    for (const LogisticPattern& p : L.patterns) {
+        if (static_cast<INT4>(p.x.size()) != n)
+            continue;
+        INT4 g = 1;
+        for (std::size_t k = 0; k < levelColumns.size(); ++k)
+            if (p.x[static_cast<std::size_t>(levelColumns[k])] == 1.0)
+                g = static_cast<INT4>(k) + 2;
+        const double t = p.x[static_cast<std::size_t>(stress)];
+        const double x = S.stressTransform == 1   ? std::pow(10.0, t)
+                         : S.stressTransform == 2 ? std::exp(t)
+                                                  : t;
+        ProbitPlotGroup& group = plots.groups[static_cast<std::size_t>(g - 1)];
+        group.stress.push_back(x);
+        group.events.push_back(p.events);
+        group.trials.push_back(p.trials);
+    }
+    mDrawProbitPlots(plots);
 }
 
 void readLogistic(INT4 kind, bool probit = false) {

@@ -51,6 +51,7 @@ struct LogisticSettings {
     std::vector<double> percents;
     bool normalLimits = false;
     double confidence = 95.0, z = 1.959963984540054;
+    bool probabilityPlot = false, survivalPlot = false, plotLimits = false; // PPLO, SPLO, CI
 };
 
 // One coefficient row of the report: its term and its label (the level text of a factor term).

@@ -51,6 +51,7 @@ struct DistAnalysisSettings {
     bool common = false;
     bool xminGiven = false, xmaxGiven = false;
     double xmin = 0.0, xmax = 0.0;
+    std::string xLabel; // XLAB: the plots' data-axis label
     INT4 smin = 1, smax = 1;
     // right-censored only
     std::vector<INT4> censors;

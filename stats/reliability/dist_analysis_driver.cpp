@@ -10,11 +10,13 @@
 #include "services/output_line.h"
 #include "session/output_titles.h"
 #include "stats/reliability/dist_analysis.h"
+#include "stats/reliability/dist_analysis_plots.h"
 #include "stats/reliability/dist_analysis_tables.h"
 #include "stats/reliability/life_characteristics.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_headings.h"
 #include "stats/reliability/life_percentiles.h"
+#include "stats/reliability/life_plot_positions.h"
 #include "stats/reliability/life_reading.h"
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_start_values.h"
@@ -62,6 +64,9 @@ struct ProblemEstimates {
     std::vector<double> theta, covariance;
 };
 std::vector<ProblemEstimates> g_estimates;
+
+// What the plots need of each problem, kept until the plots are drawn after the last problem.
+std::vector<DistPlotProblem> g_plots;
 
 std::string numberText(double v) {
     char buffer[40];
@@ -368,16 +373,21 @@ TurnbullResult turnbullOf(const LifeProblemData& raw) {
 
 // Probability plot points of arbitrarily censored data: the Turnbull survival after each
 // interval but the open last one, at the interval's upper end.
-LifePlotPoints turnbullPlotPoints(INT4 distribution, const LifeProblemData& raw) {
+LifePlotPoints turnbullPlotPoints(INT4 distribution, const LifeProblemData& raw, double& first,
+                                  double& last) {
     const TurnbullResult t = turnbullOf(raw);
     LifePlotPoints points;
+    first = 0.01;
+    last = 0.99;
     for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
         const double p = 1.0 - t.survival[k];
         if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
             continue;
+        if (points.times.empty())
+            first = p;
+        last = p;
         points.times.push_back(t.right[k]);
-        points.positions.push_back(distribution == LIFE_EXPONENTIAL ? -std::log(1.0 - p)
-                                                                    : mStdQuantileByCode(distribution, p));
+        points.positions.push_back(mProbabilityAxisValue(distribution, p));
     }
     return points;
 }
@@ -390,9 +400,10 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     const bool lastFixed = S.setParameter && !exponential;
     const double units = data.counts.total;
     const std::vector<LifeCase> ordered = timeOrder(raw.fit.cases);
-    const LifePlotPoints points = S.startEnd
-                                      ? turnbullPlotPoints(d, raw)
-                                      : mRightPlotPositions(d, S.plotPositions, S.tiedPoints, ordered, units);
+    double first = 0.01, last = 0.99;
+    const LifePlotPoints points =
+        S.startEnd ? turnbullPlotPoints(d, raw, first, last)
+                   : mPlottingPositions(d, S.plotPositions, S.tiedPoints, ordered, units, &first, &last);
     if (points.times.empty() && !S.historical) {
         mQueueMessage(S.method == 1 ? 319 : 894, ERROR_MSG);
         return false;
@@ -446,6 +457,16 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     const double ad = mAndersonDarling(fitted, points, units);
     const bool correlationShown = !exponential && S.starts.empty() && S.method == 2 && !S.setParameter;
     const double correlation = correlationShown ? mPlotCorrelation(d, points) : M;
+    DistPlotProblem& plot = g_plots.back();
+    plot.fitted = true;
+    plot.model = fitted;
+    plot.scaleFixed = exponential || lastFixed;
+    plot.points = points;
+    plot.first = first;
+    plot.last = last;
+    plot.andersonDarling = ad;
+    plot.correlation = correlation;
+    plot.correlationShown = correlationShown;
     if (INT4 good = entry(S.good, h - 1)) {
         std::vector<double> values = {ad};
         if (correlationShown)
@@ -618,6 +639,15 @@ void kaplanMeierProblem(INT4 h, const LifeProblemData& raw) {
         mLineEnd();
     }
     mPutKaplanMeierTables(km, S.side, S.detail, S.confidence, S.z);
+    DistPlotProblem& plot = g_plots.back();
+    plot.nonparametric = true;
+    plot.times = km.times;
+    plot.survival = km.survival;
+    plot.se = km.se;
+    plot.hazard = km.hazard;
+    plot.mean = km.mean;
+    plot.median = km.median;
+    plot.iqr = mIsLifeMissing(km.q1) || mIsLifeMissing(km.q3) ? M : km.q3 - km.q1;
     const INT4 problems = static_cast<INT4>(g_problems.size());
     std::vector<double> lower, upper;
     for (std::size_t k = 0; k < km.times.size(); ++k) {
@@ -654,6 +684,8 @@ void turnbullProblem(INT4 h, const LifeProblemData& raw) {
                        S.z);
     const std::size_t count = t.survival.empty() ? 0 : t.survival.size() - 1;
     std::vector<double> times, survival, se, lower, upper;
+    DistPlotProblem& plot = g_plots.back();
+    plot.nonparametric = true;
     for (std::size_t k = 0; k < count; ++k) {
         double lo, hi;
         mNormalProbabilityLimits(t.survival[k], t.survivalSe[k], S.z, lo, hi);
@@ -664,6 +696,9 @@ void turnbullProblem(INT4 h, const LifeProblemData& raw) {
         upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
     }
     const INT4 problems = static_cast<INT4>(g_problems.size());
+    plot.times = times;
+    plot.survival = survival;
+    plot.se = se;
     storeValues(entry(S.surv, h - 1), survival);
     storeValues(entry(S.stim, h - 1), times);
     storeValues(entry(S.sesu, h - 1), se);
@@ -778,6 +813,7 @@ void mRunDistributionAnalysis(INT4&) {
     mSetOutputSectionKind(S.startEnd ? (S.noParametric ? 15350 : 15300) : (S.noParametric ? 15150 : 15100));
     LifeDamping damping;
     g_estimates.clear();
+    g_plots.clear();
     const INT4 d = S.distribution;
     std::vector<std::vector<LifeCase>> samples; // for the comparison of the survival curves
     for (INT4 h = 1; h <= problems; ++h) {
@@ -842,6 +878,16 @@ void mRunDistributionAnalysis(INT4&) {
             if (!censor && !S.timeCensored && !S.failureCensored)
                 mLineEnd();
         }
+        DistPlotProblem plot;
+        plot.label = S.by != 0 ? p.byCaption : mTitleColumnName(p.start);
+        plot.response = p.start;
+        plot.failures = raw.counts.uncensored;
+        plot.censored = raw.counts.total - raw.counts.uncensored;
+        for (const LifeCase& c : raw.fit.cases)
+            for (double t : {c.start, c.end})
+                if (!mIsLifeMissing(std::fabs(t)))
+                    plot.endTime = mIsLifeMissing(plot.endTime) ? t : std::max(plot.endTime, t);
+        g_plots.push_back(plot);
         bool headed = false;
         if (!S.noParametric && !fitProblem(h, data, raw, damping, headed))
             return;
@@ -868,4 +914,6 @@ void mRunDistributionAnalysis(INT4&) {
         }
         mPutSurvivalComparison(mCompareSurvivalCurves(samples), S.detail);
     }
+    if (mGetErrorCount() == 0)
+        mDistributionAnalysisPlots(g_plots);
 }

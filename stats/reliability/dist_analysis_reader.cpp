@@ -450,7 +450,8 @@ bool takeKeyword(INT4 keyword) {
         }
         return true;
     case KW_XLAB:
-        return true; // the label of the plots' X axis; the plots are drawn elsewhere
+        S.xLabel = mReadTextOrNumber().value.substr(0, 80);
+        return true;
     case KW_SNCO:
         S.snco = columnArgs();
         return true;

@@ -1,4 +1,5 @@
 #include "stats/reliability/dist_analysis_tables.h"
+#include "stats/reliability/life_plot_positions.h"
 
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
@@ -180,58 +181,7 @@ void mPutCharacteristicTable(INT4 side, INT4 characteristic, double confidence, 
 
 LifePlotPoints mRightPlotPositions(INT4 distribution, INT4 method, INT4 tieMode,
                                    const std::vector<LifeCase>& cases, double units) {
-    const double A = method == 4 ? 0.25 : 0.0;
-    double r = method == 3 ? units + 1.0 : units;
-    double S = 1.0;
-    std::vector<double> times, p, raw;
-    for (const LifeCase& c : cases) {
-        const double d = c.count;
-        if (c.kind != LIFE_EXACT) {
-            r -= d;
-            continue;
-        }
-        const double u = 1.0 - d / (r + A);
-        if (tieMode == 1) {
-            const double prev = raw.empty() ? 1.0 : raw.back();
-            for (INT4 k = 1; k <= c.count; ++k) {
-                raw.push_back(prev - k * (prev - u * S) / d);
-                times.push_back(c.start);
-            }
-        } else if (tieMode == 2) {
-            double q = S * (1.0 - (d + 1.0) / (2.0 * (r + A)));
-            if (method == 1)
-                q += (S - u * S) / (2.0 * d);
-            raw.push_back(q);
-            times.push_back(c.start);
-        } else {
-            double q = u * S;
-            if (method == 1)
-                q += (S - u * S) / (2.0 * d);
-            raw.push_back(q);
-            times.push_back(c.start);
-        }
-        S *= u;
-        r -= d;
-    }
-    p = raw;
-    if (method == 1 && tieMode == 1)
-        for (std::size_t k = 0; k < p.size(); ++k)
-            p[k] = ((k == 0 ? 1.0 : raw[k - 1]) + raw[k]) / 2.0;
-    for (double& q : p) {
-        if (method == 4)
-            q += 0.375 / (units + 0.25);
-        q = 1.0 - q;
-    }
-    const std::size_t f = p.size();
-    if (f >= 1 && p[f - 1] >= 1.0)
-        p[f - 1] = (f >= 2 ? p[f - 2] : 0.0) + 0.9 * (p[f - 1] - (f >= 2 ? p[f - 2] : 0.0));
-    LifePlotPoints points;
-    points.times = times;
-    for (double q : p)
-        points.positions.push_back(!(q > 0.0 && q < 1.0)              ? M
-                                   : distribution == LIFE_EXPONENTIAL ? -std::log(1.0 - q)
-                                                                      : mStdQuantileByCode(distribution, q));
-    return points;
+    return mPlottingPositions(distribution, method, tieMode, cases, units);
 }
 
 void mNormalProbabilityLimits(double p, double se, double z, double& lower, double& upper) {

@@ -2,6 +2,8 @@
 // the data, the cases and design rows of each problem, the fit through the life-data engine,
 // the storage of the coefficients and the log-likelihood, and the printed regression table.
 #include "stats/reliability/life_regression.h"
+#include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_regression_plots.h"
 
 #include "base/missing_value.h"
 #include "command/command_help.h"
@@ -119,7 +121,11 @@ struct LifeRegSettings {
     INT4 transformCount = 0;
     INT4 transforms[2] = {ACCEL_LINEAR, ACCEL_LINEAR};
     bool transformSeen = false;
+    bool standardizedPlot = false, coxSnellPlot = false; // SPPL, EPPL
 };
+
+// The residuals of each problem for the residual probability plots.
+std::vector<LifeResidualSample> g_residualSamples;
 
 LifeRegSettings S;
 
@@ -303,6 +309,12 @@ bool applyKeyword(INT4 keyword) {
         return true;
     case KW_CONF:
         return mReadConfidenceLevel(S.confidence, S.z);
+    case KW_SPPL:
+        S.standardizedPlot = true;
+        return true;
+    case KW_EPPL:
+        S.coxSnellPlot = true;
+        return true;
     default:
         mLinePutText("* NOTE * The ");
         mLinePutText(std::string_view(kWords + 4 * (keyword - 1), 4));
@@ -786,6 +798,29 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     }
     if (!storeResiduals(data, in, theta, h, hasScale))
         return false;
+    if ((S.standardizedPlot || S.coxSnellPlot) && !S.startEnd) {
+        // the standardized residual and the Cox-Snell residual of each case, with its censoring
+        LifeResidualSample standardized{nameOf(startColumn), startColumn, {}}, coxSnell = standardized;
+        for (std::size_t i = 0; i < data.cases.size(); ++i) {
+            const LifeCase& c = data.cases[i];
+            double mu = 0.0;
+            for (INT4 j = 0; j < data.designColumns; ++j)
+                mu += data.x(i, j) * theta[static_cast<std::size_t>(j)];
+            double r[5];
+            mLifeResiduals(onModelScale(in.start, c.row), mu, S.distribution, hasScale, c.kind,
+                           hasScale ? theta.back() : 1.0, r[0], r[1], r[2], r[3], r[4]);
+            LifeCase one = c;
+            one.kind = c.kind == LIFE_EXACT ? LIFE_EXACT : LIFE_RIGHT;
+            one.start = one.end = r[1];
+            if (!mIsLifeMissing(r[1]))
+                standardized.cases.push_back(one);
+            one.start = one.end = r[3];
+            if (!mIsLifeMissing(r[3]))
+                coxSnell.cases.push_back(one);
+        }
+        g_residualSamples.push_back(standardized);
+        g_residualSamples.push_back(coxSnell);
+    }
     if (S.brief <= 0)
         return true;
 
@@ -908,9 +943,32 @@ void mLifeRegression(INT4&) {
         return;
     const INT4 problems = static_cast<INT4>(S.startEnd ? S.responses.size() / 2 : S.responses.size());
     LifeDamping damping;
+    g_residualSamples.clear();
     for (INT4 h = 0; h < problems; ++h)
         if (!runProblem(m, h, problems, damping) || mGetErrorCount() > 0) {
             mQueueMessage(0, ERROR_MSG);
             return;
         }
+    if ((S.standardizedPlot || S.coxSnellPlot) && S.startEnd) {
+        for (const char* word : {"SPPL", "EPPL"})
+            if ((word[0] == 'S' && S.standardizedPlot) || (word[0] == 'E' && S.coxSnellPlot)) {
+                mLinePutText("* NOTE * The ");
+                mLinePutText(word);
+                mLinePutText(" subcommand is not available in this version - ignored.");
+                mLineEndAsError();
+            }
+        return;
+    }
+    // the samples alternate: standardized, then Cox-Snell residuals of each problem
+    std::vector<LifeResidualSample> standardized, coxSnell;
+    for (std::size_t k = 0; k + 1 < g_residualSamples.size(); k += 2) {
+        standardized.push_back(g_residualSamples[k]);
+        coxSnell.push_back(g_residualSamples[k + 1]);
+    }
+    const std::vector<INT4> censors = S.censors;
+    if (S.standardizedPlot)
+        mLifeResidualPlots(LIFE_PLOT_STANDARDIZED, S.distribution, 1, censors, standardized);
+    if (S.coxSnellPlot && mGetErrorCount() == 0)
+        mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell);
+    g_residualSamples.clear();
 }

@@ -1,0 +1,258 @@
+#include "stats/reliability/dist_analysis_plots.h"
+
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "stats/reliability/dist_analysis.h"
+#include "stats/reliability/dist_analysis_tables.h"
+#include "stats/reliability/life_plot_positions.h"
+#include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_utilities.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double M = kMissingValue;
+constexpr std::size_t kCurvesPerGraph = 10;
+
+bool missing(double v) {
+    return !(std::fabs(v) < M);
+}
+
+// The times of the parametric survival and hazard curves of a page: 101 from the smallest 0.1th
+// percentile (0 on the distributions of positive times) to the largest 99.9th.
+std::vector<double> timeGrid(const std::vector<const DistPlotProblem*>& page, INT4 distribution) {
+    double lo = M, hi = -M;
+    for (const DistPlotProblem* p : page) {
+        if (!p->fitted)
+            continue;
+        const LifeEstimate a = mEvaluatePercentile(p->model, {1.0}, 0.001, 1.0);
+        const LifeEstimate b = mEvaluatePercentile(p->model, {1.0}, 0.999, 1.0);
+        if (!missing(a.estimate))
+            lo = std::min(lo, a.estimate);
+        if (!missing(b.estimate))
+            hi = std::max(hi, b.estimate);
+    }
+    if (mIsLogLocationScale(distribution))
+        lo = 0.0;
+    std::vector<double> grid;
+    if (!(lo < hi))
+        return grid;
+    for (INT4 k = 0; k <= 100; ++k)
+        grid.push_back(lo + (hi - lo) * k / 100.0);
+    return grid;
+}
+
+} // namespace
+
+void mDistributionPlotCurve(INT4 kind, const DistPlotProblem& p, const std::vector<double>& grid, double z,
+                            bool limits, INT4 side, LifePlotCurve& curve) {
+    curve = LifePlotCurve{};
+    curve.label = p.label;
+    curve.endTime = p.endTime;
+    curve.failures = p.failures;
+    curve.censored = p.censored;
+    if (p.fitted) {
+        curve.location = p.model.theta.empty() ? M : p.model.theta[0];
+        curve.scale = p.model.theta.size() > 1 ? p.model.theta[1] : 1.0;
+        curve.fitStatistic = p.correlationShown ? p.correlation : p.andersonDarling;
+    }
+    const auto oneSided = [&](LifePlotCurve& c) {
+        for (std::size_t k = 0; k < c.lower.size(); ++k) {
+            if (side == LIFE_LOWER_BOUND && k < c.upper.size())
+                c.upper[k] = M;
+            if (side == LIFE_UPPER_BOUND)
+                c.lower[k] = M;
+        }
+    };
+    switch (kind) {
+    case LIFE_PLOT_PROBABILITY:
+        curve.dataX = p.points.times;
+        curve.dataY = p.points.positions;
+        if (p.fitted)
+            mFittedProbabilityLine(p.model, grid, z, limits, curve);
+        if (limits)
+            oneSided(curve);
+        break;
+    case LIFE_PLOT_SURVIVAL:
+    case LIFE_PLOT_HAZARD:
+        if (!p.fitted)
+            break;
+        for (double t : grid) {
+            // no failure before time 0 on the distributions of positive times
+            if (!(t > 0.0) && mIsLogLocationScale(p.model.distribution)) {
+                curve.fitX.push_back(t);
+                curve.fitY.push_back(kind == LIFE_PLOT_SURVIVAL ? 1.0 : M);
+                if (limits && kind == LIFE_PLOT_SURVIVAL) {
+                    curve.lower.push_back(1.0);
+                    curve.upper.push_back(1.0);
+                }
+                continue;
+            }
+            if (kind == LIFE_PLOT_SURVIVAL) {
+                const LifeEstimate e = mEvaluateSurvival(p.model, {1.0}, t, z);
+                curve.fitX.push_back(t);
+                curve.fitY.push_back(e.estimate);
+                if (limits) {
+                    curve.lower.push_back(e.lower);
+                    curve.upper.push_back(e.upper);
+                }
+            } else {
+                const double f = mLifeDensityAtTime(p.model, {1.0}, t);
+                const double F = mLifeCdfAtTime(p.model, {1.0}, t);
+                curve.fitX.push_back(t);
+                curve.fitY.push_back(missing(f) || missing(F) || !(F < 1.0) ? M : f / (1.0 - F));
+            }
+        }
+        if (limits)
+            oneSided(curve);
+        break;
+    case LIFE_PLOT_NP_SURVIVAL:
+    case LIFE_PLOT_NP_HAZARD:
+        for (std::size_t k = 0; k < p.times.size(); ++k) {
+            curve.fitX.push_back(p.times[k]);
+            if (kind == LIFE_PLOT_NP_SURVIVAL) {
+                curve.fitY.push_back(p.survival[k]);
+                if (limits) {
+                    double lo = M, hi = M;
+                    mNormalProbabilityLimits(p.survival[k], k < p.se.size() ? p.se[k] : M, z, lo, hi);
+                    curve.lower.push_back(side == LIFE_UPPER_BOUND ? M : lo);
+                    curve.upper.push_back(side == LIFE_LOWER_BOUND ? M : hi);
+                }
+            } else {
+                curve.fitY.push_back(k < p.hazard.size() ? p.hazard[k] : M);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
+    const DistAnalysisSettings& S = g_DistAnalysisSettings;
+    if (S.noPlots || problems.empty())
+        return;
+    const INT4 d = S.distribution;
+    const bool arbitrary = S.startEnd;
+    const INT4 npMethod = S.kaplanMeier ? LIFE_NP_KAPLAN_MEIER
+                          : S.actuarial ? LIFE_NP_ACTUARIAL
+                                        : LIFE_NP_TURNBULL;
+    const bool nonparametric = S.kaplanMeier || S.actuarial || S.turnbull;
+    if (S.hazardPlot && nonparametric && npMethod == LIFE_NP_TURNBULL) {
+        mPutErrorLine("* NOTE * Hazard plot not available with Turnbull method.");
+        mLineEnd();
+    }
+    struct Request {
+        INT4 kind;
+        bool wanted;
+        INT4 help[2];
+    };
+    const bool parametric = !S.noParametric;
+    const Request requests[] = {
+        {LIFE_PLOT_PROBABILITY, S.probabilityPlot && parametric, {15101, 15301}},
+        {LIFE_PLOT_SURVIVAL, S.survivalPlot && parametric, {15102, 15302}},
+        {LIFE_PLOT_NP_SURVIVAL,
+         S.survivalPlot && nonparametric && npMethod != LIFE_NP_ACTUARIAL,
+         {15151, 15351}},
+        {LIFE_PLOT_HAZARD, S.hazardPlot && parametric, {15103, 15303}},
+        {LIFE_PLOT_NP_HAZARD,
+         S.hazardPlot && nonparametric && npMethod == LIFE_NP_KAPLAN_MEIER,
+         {15152, 15353}},
+    };
+    for (const Request& r : requests) {
+        if (!r.wanted)
+            continue;
+        for (std::size_t from = 0; from < problems.size(); from += kCurvesPerGraph) {
+            const std::size_t to = std::min(problems.size(), from + kCurvesPerGraph);
+            std::vector<const DistPlotProblem*> page;
+            for (std::size_t i = from; i < to; ++i)
+                page.push_back(&problems[i]);
+            LifePlotSettings s;
+            s.kind = r.kind;
+            s.distribution = d;
+            s.estimation = S.method;
+            s.historical = S.historical;
+            s.nonparametric = npMethod;
+            s.side = S.side;
+            s.confidence = S.confidence;
+            s.confidenceLines = S.ci && r.kind != LIFE_PLOT_HAZARD && r.kind != LIFE_PLOT_NP_HAZARD;
+            s.confidenceText = s.confidenceLines;
+            s.censorColumns = S.censors;
+            s.timeCensored = S.timeCensored;
+            s.failureCensored = S.failureCensored;
+            s.censorTime = S.censorTime;
+            s.censorFailures = S.censorFailures;
+            s.arbitrary = arbitrary;
+            s.levelVariables = S.by != 0 ? 1 : 0;
+            for (const DistPlotProblem* p : page)
+                if (S.by == 0 || s.responses.empty())
+                    s.responses.push_back(p->response);
+            s.legendKind = page.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(page.size()), 5);
+            s.xminGiven = S.xminGiven;
+            s.xmaxGiven = S.xmaxGiven;
+            s.xmin = S.xmin;
+            s.xmax = S.xmax;
+            s.xLabel = S.xLabel;
+            s.helpId = r.help[arbitrary ? 1 : 0];
+            // the grid of the fitted lines covers the plot points of every curve
+            std::vector<double> grid;
+            if (r.kind == LIFE_PLOT_PROBABILITY) {
+                double first = 0.01, last = 0.99;
+                for (const DistPlotProblem* p : page) {
+                    first = std::min(first, p->first);
+                    last = std::max(last, p->last);
+                }
+                const PercentGrid g = mExtendPercentGrid(d, mDefaultPercents(), first, last);
+                grid = g.grid;
+                s.decades = g.decades;
+                s.top = g.top;
+                // the probability-axis values of the user's limits, from the first curve's fit
+                const DistPlotProblem& p0 = *page.front();
+                if (p0.fitted) {
+                    if (S.xminGiven)
+                        s.yAtXmin =
+                            mProbabilityAxisValue(d, std::max(mLifeCdfAtTime(p0.model, {1.0}, S.xmin), 1e-7));
+                    if (S.xmaxGiven)
+                        s.yAtXmax = mProbabilityAxisValue(
+                            d, std::min(mLifeCdfAtTime(p0.model, {1.0}, S.xmax), 0.9999999));
+                }
+            } else if (r.kind == LIFE_PLOT_SURVIVAL || r.kind == LIFE_PLOT_HAZARD) {
+                grid = timeGrid(page, d);
+            }
+            std::vector<LifePlotCurve> curves(page.size());
+            for (std::size_t i = 0; i < page.size(); ++i)
+                mDistributionPlotCurve(r.kind, *page[i], grid, S.z, s.confidenceLines, S.side, curves[i]);
+            if (page.size() == 1) {
+                const DistPlotProblem& p = *page.front();
+                LifePlotStatistics& t = s.statistics;
+                if (r.kind == LIFE_PLOT_NP_SURVIVAL || r.kind == LIFE_PLOT_NP_HAZARD) {
+                    t.mttf = p.mean;
+                    t.median = p.median;
+                    t.iqr = p.iqr;
+                } else if (p.fitted) {
+                    t.location = p.model.theta[0];
+                    t.scale = p.model.theta.size() > 1 ? p.model.theta[1] : 1.0;
+                    const LifeCharacteristics ch = mLifeCharacteristics(p.model, p.scaleFixed, S.z);
+                    t.mttf = ch.values[LIFE_MEAN].estimate;
+                    t.stdev = ch.values[LIFE_STDDEV].estimate;
+                    t.median = ch.values[LIFE_MEDIAN].estimate;
+                    t.iqr = ch.values[LIFE_IQR].estimate;
+                    t.andersonDarlingShown = !p.correlationShown;
+                    t.andersonDarling = p.andersonDarling;
+                    t.correlationShown = p.correlationShown;
+                    t.correlation = p.correlation;
+                    t.countsShown = !arbitrary;
+                    t.failures = p.failures;
+                    t.censored = p.censored;
+                }
+            }
+            s.correlationColumn = !page.empty() && page.front()->correlationShown;
+            LifePlotLayout layout;
+            mDrawProbabilityPlot(s, curves, layout);
+            if (mGetErrorCount() > 0)
+                return;
+        }
+    }
+}

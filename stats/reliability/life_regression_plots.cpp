@@ -1,0 +1,94 @@
+#include "stats/reliability/life_regression_plots.h"
+
+#include "services/ksx_message.h"
+#include "stats/reliability/life_percentiles.h"
+#include "stats/reliability/life_plot_positions.h"
+#include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_utilities.h"
+
+#include <algorithm>
+#include <cmath>
+
+INT4 mStandardizedResidualFamily(INT4 distribution) {
+    switch (distribution) {
+    case LIFE_LOGNORMAL:
+    case LIFE_LOGNORMAL10:
+        return LIFE_NORMAL;
+    case LIFE_LOGLOGISTIC:
+        return LIFE_LOGISTIC;
+    case LIFE_WEIBULL:
+    case LIFE_EXPONENTIAL:
+    case LIFE_EXTREME_VALUE1:
+        return LIFE_EXTREME_VALUE;
+    default:
+        return distribution;
+    }
+}
+
+void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
+                        const std::vector<LifeResidualSample>& samples) {
+    const INT4 axis =
+        kind == LIFE_PLOT_COX_SNELL ? LIFE_EXPONENTIAL : mStandardizedResidualFamily(distribution);
+    for (std::size_t from = 0; from < samples.size(); from += 10) {
+        const std::size_t to = std::min(samples.size(), from + 10);
+        std::vector<LifePlotCurve> curves;
+        double first = 0.01, last = 0.99;
+        LifePlotSettings s;
+        s.kind = kind;
+        s.distribution = distribution;
+        s.axisDistribution = axis;
+        s.estimation = estimation;
+        s.censorColumns = censorColumns;
+        for (std::size_t i = from; i < to; ++i) {
+            const LifeResidualSample& sample = samples[i];
+            // failures before censored units at equal residuals, as the product-limit estimate counts
+            std::vector<LifeCase> ordered = sample.cases;
+            std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {
+                if (a.start != b.start)
+                    return a.start < b.start;
+                return (a.kind == LIFE_EXACT) > (b.kind == LIFE_EXACT);
+            });
+            double N = 0.0;
+            INT4 failureRows = 0;
+            double failures = 0.0;
+            for (const LifeCase& c : ordered)
+                N += c.count;
+            mCountFailures(ordered, failureRows, failures);
+            // the residuals keep their sign: no floor for a logarithmic axis
+            const ProductLimitPositions p =
+                mProductLimitPositions(axis, PLOT_MODIFIED_KAPLAN_MEIER, PLOT_TIES_EACH, ordered, N);
+            LifePlotCurve curve;
+            curve.label = sample.label;
+            curve.dataX = mCollectFailureTimes(LIFE_NORMAL, PLOT_TIES_EACH, ordered);
+            curve.dataY = p.positions;
+            curve.dataX.resize(std::min(curve.dataX.size(), curve.dataY.size()));
+            const double a = p.first, b = p.last;
+            curve.failures = failures;
+            curve.censored = N - failures;
+            first = std::min(first, a);
+            last = std::max(last, b);
+            curves.push_back(curve);
+            s.responses.push_back(sample.response);
+        }
+        const PercentGrid grid = mExtendPercentGrid(axis, mDefaultPercents(), first, last);
+        s.decades = grid.decades;
+        s.top = grid.top;
+        // the standard distribution: its quantiles on its own axis
+        for (LifePlotCurve& c : curves)
+            for (double p : grid.grid) {
+                c.fitY.push_back(mProbabilityAxisValue(axis, p));
+                c.fitX.push_back(kind == LIFE_PLOT_COX_SNELL ? -std::log(1.0 - p)
+                                                             : mStdQuantileByCode(axis, p));
+            }
+        s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
+        s.statistics.countsShown = true;
+        if (!curves.empty()) {
+            s.statistics.failures = curves.front().failures;
+            s.statistics.censored = curves.front().censored;
+        }
+        LifePlotLayout layout;
+        mDrawProbabilityPlot(s, curves, layout);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+}

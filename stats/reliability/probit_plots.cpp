@@ -1,0 +1,212 @@
+#include "stats/reliability/probit_plots.h"
+
+#include "base/missing_value.h"
+#include "services/ksx_message.h"
+#include "stats/reliability/life_characteristics.h"
+#include "stats/reliability/life_percentiles.h"
+#include "stats/reliability/life_plot_positions.h"
+#include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+constexpr double M = kMissingValue;
+
+bool missing(double v) {
+    return !(std::fabs(v) < M);
+}
+
+double transformed(INT4 transform, double x) {
+    if (transform == 0)
+        return x;
+    if (!(x > 0.0))
+        return M;
+    return transform == 1 ? std::log10(x) : std::log(x);
+}
+
+// The standard family of the link: the probability of response at linear predictor eta.
+double responseProbability(INT4 link, double eta) {
+    const INT4 family = link == 1 ? LIFE_LOGISTIC : link == 2 ? LIFE_NORMAL : LIFE_EXTREME_VALUE;
+    const double s = mStdSurvivalByCode(family, eta);
+    return missing(s) ? M : 1.0 - s;
+}
+
+} // namespace
+
+INT4 mProbitDistribution(INT4 link, INT4 transform) {
+    if (link == 2)
+        return transform == 0 ? LIFE_NORMAL : transform == 1 ? LIFE_LOGNORMAL10 : LIFE_LOGNORMAL;
+    if (link == 1)
+        return transform == 0 ? LIFE_LOGISTIC : LIFE_LOGLOGISTIC;
+    return transform == 0 ? LIFE_EXTREME_VALUE : LIFE_WEIBULL;
+}
+
+std::vector<double> mMonotoneProportions(const std::vector<double>& events,
+                                         const std::vector<double>& trials) {
+    // pool adjacent violators: blocks of (events, trials) merged while a block's proportion is
+    // above the next one's
+    struct Block {
+        double events, trials;
+        std::size_t count;
+    };
+    std::vector<Block> blocks;
+    for (std::size_t i = 0; i < events.size() && i < trials.size(); ++i) {
+        blocks.push_back({events[i], trials[i], 1});
+        while (blocks.size() >= 2) {
+            const Block& b = blocks.back();
+            const Block& a = blocks[blocks.size() - 2];
+            if (!(a.trials > 0.0 && b.trials > 0.0) || a.events / a.trials <= b.events / b.trials)
+                break;
+            const Block merged{a.events + b.events, a.trials + b.trials, a.count + b.count};
+            blocks.pop_back();
+            blocks.back() = merged;
+        }
+    }
+    std::vector<double> p;
+    for (const Block& b : blocks)
+        for (std::size_t k = 0; k < b.count; ++k)
+            p.push_back(b.trials > 0.0 ? b.events / b.trials : M);
+    return p;
+}
+
+void mDrawProbitPlots(const ProbitPlotInput& in) {
+    const INT4 d = mProbitDistribution(in.link, in.transform);
+    std::vector<double> percents = in.percents;
+    for (double p : mDefaultPercents())
+        percents.push_back(p);
+    std::sort(percents.begin(), percents.end());
+    percents.erase(std::unique(percents.begin(), percents.end()), percents.end());
+    // the common stress range of the survival curves
+    double lo = M, hi = -M;
+    for (const ProbitPlotGroup& g : in.groups)
+        for (double x : g.stress)
+            if (!missing(x)) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    for (INT4 kind : {LIFE_PLOT_PROBABILITY, LIFE_PLOT_SURVIVAL}) {
+        if ((kind == LIFE_PLOT_PROBABILITY && !in.probabilityPlot) ||
+            (kind == LIFE_PLOT_SURVIVAL && !in.survivalPlot))
+            continue;
+        for (std::size_t from = 0; from < in.groups.size(); from += 10) {
+            const std::size_t to = std::min(in.groups.size(), from + 10);
+            LifePlotSettings s;
+            s.kind = kind;
+            s.distribution = d;
+            s.estimation = 1;
+            s.probit = true;
+            s.confidence = in.confidence;
+            s.confidenceLines = in.limits;
+            s.confidenceText = in.limits;
+            s.responses = {in.response};
+            s.levelVariables = in.groups.size() > 1 ? 1 : 0;
+            s.labelColumn = in.stress;
+            s.helpId = kind == LIFE_PLOT_PROBABILITY ? 17001 : 17002;
+            std::vector<LifePlotCurve> curves;
+            double first = 0.01, last = 0.99;
+            for (std::size_t i = from; i < to; ++i) {
+                const ProbitPlotGroup& g = in.groups[i];
+                LifePlotCurve c;
+                c.label = g.label;
+                const ProbitTolerance t = mToleranceDistribution(g.moments);
+                c.location = t.location;
+                c.scale = t.scale;
+                if (kind == LIFE_PLOT_PROBABILITY) {
+                    // the observed proportions, monotone in the stress, as plot points
+                    std::vector<std::size_t> order(g.stress.size());
+                    std::iota(order.begin(), order.end(), 0);
+                    std::stable_sort(order.begin(), order.end(), [&g](std::size_t a, std::size_t b) {
+                        return g.stress[a] < g.stress[b];
+                    });
+                    std::vector<double> xs, events, trials;
+                    for (std::size_t k : order) {
+                        xs.push_back(g.stress[k]);
+                        events.push_back(g.events[k]);
+                        trials.push_back(g.trials[k]);
+                    }
+                    std::vector<double> survival;
+                    for (double p : mMonotoneProportions(events, trials))
+                        survival.push_back(missing(p) ? M : 1.0 - p);
+                    // a stress coefficient below 0: the response falls with the stress
+                    if (g.moments.beta < 0.0)
+                        for (double& v : survival)
+                            v = missing(v) ? M : 1.0 - v;
+                    double a = 0.01, b = 0.99;
+                    const LifePlotPoints points = mNonparametricPlotPoints(d, xs, survival, a, b);
+                    c.dataX = points.times;
+                    c.dataY = points.positions;
+                    first = std::min(first, a);
+                    last = std::max(last, b);
+                }
+                curves.push_back(c);
+            }
+            if (kind == LIFE_PLOT_PROBABILITY) {
+                const PercentGrid grid = mExtendPercentGrid(d, percents, first, last);
+                s.decades = grid.decades;
+                s.top = grid.top;
+                for (std::size_t i = from; i < to; ++i) {
+                    LifePlotCurve& c = curves[i - from];
+                    for (double p : grid.grid) {
+                        const ProbitEstimate e = mProbitPercentile(in.link, in.transform,
+                                                                   in.groups[i].moments, p, in.z, in.normal);
+                        c.fitX.push_back(e.estimate);
+                        c.fitY.push_back(mProbabilityAxisValue(d, p));
+                        if (in.limits) {
+                            c.lower.push_back(e.lower);
+                            c.upper.push_back(e.upper);
+                        }
+                    }
+                }
+            } else if (lo < hi) {
+                for (std::size_t i = from; i < to; ++i) {
+                    LifePlotCurve& c = curves[i - from];
+                    const ProbitGroupMoments& m = in.groups[i].moments;
+                    for (INT4 k = 0; k <= 200; ++k) {
+                        const double x = lo + (hi - lo) * k / 200.0;
+                        const double t = transformed(in.transform, x);
+                        c.fitX.push_back(x);
+                        if (missing(t)) {
+                            c.fitY.push_back(M);
+                            c.lower.push_back(M);
+                            c.upper.push_back(M);
+                            continue;
+                        }
+                        const double eta = m.a + m.beta * t;
+                        c.fitY.push_back(missing(responseProbability(in.link, eta))
+                                             ? M
+                                             : 1.0 - responseProbability(in.link, eta));
+                        if (in.limits) {
+                            // normal-theory limits of the linear predictor: Var = v + t^2 Var(beta) - 2 t k
+                            const double var = m.v + t * t * m.vBeta - 2.0 * t * m.k;
+                            const double se = var > 0.0 ? std::sqrt(var) : 0.0;
+                            const double pLow = responseProbability(in.link, eta - in.z * se);
+                            const double pHigh = responseProbability(in.link, eta + in.z * se);
+                            c.lower.push_back(missing(pHigh) ? M : 1.0 - pHigh);
+                            c.upper.push_back(missing(pLow) ? M : 1.0 - pLow);
+                        }
+                    }
+                }
+            }
+            s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
+            if (curves.size() == 1) {
+                LifePlotStatistics& st = s.statistics;
+                st.location = curves[0].location;
+                st.scale = curves[0].scale;
+                const LifeFittedModel model{d, {st.location, st.scale}, {0.0, 0.0, 0.0}, false};
+                const LifeCharacteristics ch = mLifeCharacteristics(model, false, in.z);
+                st.mttf = ch.values[LIFE_MEAN].estimate;
+                st.stdev = ch.values[LIFE_STDDEV].estimate;
+                st.median = ch.values[LIFE_MEDIAN].estimate;
+                st.iqr = ch.values[LIFE_IQR].estimate;
+            }
+            LifePlotLayout layout;
+            mDrawProbabilityPlot(s, curves, layout);
+            if (mGetErrorCount() > 0)
+                return;
+        }
+    }
+}

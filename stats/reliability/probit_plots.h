@@ -1,0 +1,39 @@
+// The plots of probit analysis (PROBIT's PPLO and SPLO): the probability plot of each group's
+// observed response proportions (their nonparametric estimate: the proportions made monotone in
+// the stress, weighted by the trials) with the fitted percentile line and its limits, and the
+// survival plot of the probability of no response over the stress range of every group with its
+// limits. One curve per group, at most 10 a graph.
+#pragma once
+#include "base/types.h"
+#include "stats/reliability/probit_estimates.h"
+
+#include <string>
+#include <vector>
+
+struct ProbitPlotGroup {
+    std::string label;
+    std::vector<double> stress, events, trials; // per observed stress level (raw stress)
+    ProbitGroupMoments moments;
+};
+
+struct ProbitPlotInput {
+    INT4 link = 2;      // 1 logistic, 2 normal, 3 smallest extreme value
+    INT4 transform = 0; // 0 none, 1 log base 10, 2 ln of the stress
+    std::vector<ProbitPlotGroup> groups;
+    std::vector<double> percents; // the requested percents (proportions); the standard ones follow
+    bool normal = false;          // normal-theory limits of the percentiles
+    bool limits = false;          // CI: confidence lines
+    double confidence = 95.0, z = 1.959963984540054;
+    INT4 response = 0, stress = 0; // the columns, for the titles and the data-axis label
+    bool probabilityPlot = false, survivalPlot = false;
+};
+
+// The life distribution of a link and stress transform (normal, lognormal, lognormal base 10,
+// logistic, loglogistic, Weibull, extreme value).
+INT4 mProbitDistribution(INT4 link, INT4 transform);
+// The nonparametric estimate of response proportions at increasing stresses: the weighted
+// proportions pooled where they decrease.
+std::vector<double> mMonotoneProportions(const std::vector<double>& events,
+                                         const std::vector<double>& trials);
+
+void mDrawProbitPlots(const ProbitPlotInput& in);

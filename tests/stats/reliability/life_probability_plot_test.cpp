@@ -1,0 +1,436 @@
+// The plots of life data drawn by LTES and LTAB: the fitted lines and confidence lines against
+// R's survreg fit of survival::aml (life_probability_plot_r.R beside this file), the ticks of the
+// probability axis, the texts and legend, the axis ranges and the step curves of the
+// nonparametric plots, each graph's segment tree (its texts and tick labels), and PNG pictures
+// of every kind saved through GSAVE (kept in the build folder as test artifacts).
+#include "app/command_registry.h"
+#include "files/file_manager.h"
+#include "graph/graph_export.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "host/gfx/gfx.h"
+#include "stats/reliability/dist_analysis_plots.h"
+#include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/probit_plots.h"
+#include "support/command_session.h"
+#include "support/test_paths.h"
+
+#include "life_test_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+std::string tree(std::size_t window) {
+    return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window));
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class LifePlotTest : public CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterAllCommands(); }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        mClearDrawnLifePlots();
+        setColumn(1, kAmlTime);
+        setColumn(2, kAmlStatus);
+    }
+    // The newest graph saved as a PNG in the build folder's picture folder.
+    void keepPicture(const std::string& name) {
+        ASSERT_FALSE(mGraphWindows().empty());
+        // beside the program: the build folder's "life_plot_pictures"
+        const std::filesystem::path program(ksxtest::programPath());
+        const std::filesystem::path folder = (program.empty() ? std::filesystem::path(::testing::TempDir())
+                                                              : program.parent_path().parent_path()) /
+                                             "life_plot_pictures";
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / name).string();
+        ASSERT_TRUE(mSaveGraphWindow(mGraphWindows().size() - 1, FORMAT_PNG_HIGH, file));
+        EXPECT_GT(std::filesystem::file_size(file), 2000u);
+    }
+    const LifePlotDrawn& last() {
+        EXPECT_FALSE(mDrawnLifePlots().empty());
+        return mDrawnLifePlots().back();
+    }
+};
+
+// The fitted line's point at probability p (its x), with its limits.
+void pointAt(const LifePlotCurve& c, INT4 distribution, double p, double& x, double& lower, double& upper) {
+    const double y = mProbabilityAxisValue(distribution, p);
+    for (std::size_t k = 0; k < c.fitY.size(); ++k)
+        if (std::fabs(c.fitY[k] - y) < 1e-12) {
+            x = c.fitX[k];
+            lower = k < c.lower.size() ? c.lower[k] : kMissingValue;
+            upper = k < c.upper.size() ? c.upper[k] : kMissingValue;
+            return;
+        }
+    ADD_FAILURE() << "no point at " << p;
+}
+
+TEST_F(LifePlotTest, FittedAndConfidenceLinesLieOnThePercentilesOfRsFit) {
+    struct Case {
+        const char* distribution;
+        INT4 code;
+        double r[3][3]; // R: percentile, lower, upper at 1%, 50%, 99%
+    };
+    const Case cases[] = {
+        {"WEIB",
+         LIFE_WEIBULL,
+         {{0.575569664234, 0.126781790467, 2.61299700192},
+          {27.337689969, 17.3529364096, 43.0675981981},
+          {153.71931713, 85.8084531936, 275.376464432}}},
+        {"LGNE",
+         LIFE_LOGNORMAL,
+         {{2.80639763481, 1.2902008422, 6.10437338673},
+          {24.3968985017, 16.3805902324, 36.3362154877},
+          {212.089922368, 88.778503155, 506.678233712}}},
+    };
+    for (const Case& c : cases) {
+        mClearDrawnLifePlots();
+        const std::string out = joined(
+            run({"LTES C1;", "CENS C2;", std::string(c.distribution) + ";", "CI;", "BRIEF 0;", "PPLO."}));
+        ASSERT_EQ(mDrawnLifePlots().size(), 1u) << out;
+        const LifePlotDrawn& d = last();
+        ASSERT_EQ(d.curves.size(), 1u);
+        const double p[3] = {0.01, 0.5, 0.99};
+        for (INT4 k = 0; k < 3; ++k) {
+            double x = 0, lo = 0, hi = 0;
+            pointAt(d.curves[0], c.code, p[k], x, lo, hi);
+            EXPECT_NEAR(x / c.r[k][0], 1.0, 2e-6) << c.distribution << " " << p[k];
+            EXPECT_NEAR(lo / c.r[k][1], 1.0, 2e-5) << c.distribution << " " << p[k];
+            EXPECT_NEAR(hi / c.r[k][2], 1.0, 2e-5) << c.distribution << " " << p[k];
+        }
+        // the plot points: modified Kaplan-Meier positions of the 18 failures
+        EXPECT_EQ(d.curves[0].dataX.size(), 18u);
+        EXPECT_EQ(d.layout.shortTitle.substr(0, 15), "ProbPlot for C1");
+        EXPECT_TRUE(d.layout.xLog);
+    }
+}
+
+TEST_F(LifePlotTest, ParametricSurvivalCurveAndLimitsAgreeWithR) {
+    // the curve routine on R's estimates: (mu, sigma) and their covariance from vcov() taken
+    // from (mu, log sigma) to (mu, sigma)
+    const double mu = 3.64249019411, sigma = 0.911901983072;
+    DistPlotProblem p;
+    p.fitted = true;
+    p.model.distribution = LIFE_WEIBULL;
+    p.model.theta = {mu, sigma};
+    // R: vcov(survreg(Surv(time, status) ~ 1, aml)) on (mu, log sigma); cov(mu, sigma) = sigma c12,
+    // var(sigma) = sigma^2 c22
+    const double c11 = 0.0471222053332, c12 = -0.0051522794390, c22 = 0.0287251546101;
+    p.model.covariance = {c11, sigma * c12, sigma * sigma * c22};
+    LifePlotCurve curve;
+    mDistributionPlotCurve(LIFE_PLOT_SURVIVAL, p, {10.0, 30.0, 60.0}, 1.959963984540054, true, 1, curve);
+    const double r[3][3] = {{0.794474411687, 0.623067387544, 0.894144404021},
+                            {0.46416745022, 0.286873103601, 0.623914461414},
+                            {0.193721992424, 0.0718823535213, 0.359420443144}};
+    ASSERT_EQ(curve.fitY.size(), 3u);
+    for (INT4 k = 0; k < 3; ++k) {
+        EXPECT_NEAR(curve.fitY[k], r[k][0], 1e-9);
+        EXPECT_NEAR(curve.lower[k], r[k][1], 2e-6);
+        EXPECT_NEAR(curve.upper[k], r[k][2], 2e-6);
+    }
+}
+
+TEST_F(LifePlotTest, ProbabilityAxisTicksAndTextsOfTheGraph) {
+    const std::string out = joined(run({"LTES C1;", "CENS C2;", "PPLO."}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << out;
+    const LifePlotDrawn& d = last();
+    // the Weibull's 15 main ticks; the fitted line reaches below 1% so 0.1% joins them
+    EXPECT_EQ(d.layout.ticks.labels.size(), 15u + d.settings.decades + d.settings.top);
+    const std::string dump = tree(0);
+    for (const char* text :
+         {"\"Probability Plot for C1\"", "\"Weibull Distribution - ML Estimates\"",
+          "\"Censoring Column in C2\"", "\"Percent\"", "\"Time to Failure\"", "\"Shape\"", "\"Scale\"",
+          "\"MTTF\"", "\"AD*\"", "\"Failure\"", "\"Censor\"", "\"18\"", "\"5\""})
+        EXPECT_GE(count(dump, text), 1u) << text << "\n" << dump;
+    // a tick mark at every percent; the labels that would overlap are thinned by the graph engine
+    const std::string ticks = gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Frame/Tick");
+    EXPECT_GE(count(ticks, "polyline 2:"), d.layout.ticks.positions.size() + 3) << ticks;
+    for (const char* label : {"\"1\"", "\"10\"", "\"50\"", "\"90\"", "\"99\""})
+        EXPECT_GE(count(ticks, label), 1u) << label << "\n" << ticks;
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("ltes_probability_weibull.png");
+}
+
+TEST_F(LifePlotTest, EveryKindOfPlotIsDrawnAndKeptAsAPicture) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<INT4> kinds;
+        const char* picture;
+    };
+    setColumn(3, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    setColumn(4, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
+    setColumn(5, {6, 13, 18, 28, 52, 53, 61, 60});
+    setColumn(6, {59, 60, 62, 56, 63, 59, 62, 60});
+    const Case cases[] = {
+        {{"PROBIT C5 C6 = C4;", "ST;", "LGNE;", "PPLO;", "CI."}, {0}, "probit_probability.png"},
+        {{"LREG C1 = C3;", "CENS C2;", "SPPL."}, {2}, "lreg_standardized.png"},
+        {{"LTES C1;", "CENS C2;", "LGNE;", "PPLO;", "CI."}, {0}, "ltes_probability_lognormal_ci.png"},
+        {{"LTES C1;", "CENS C2;", "NORM;", "PPLO."}, {0}, "ltes_probability_normal.png"},
+        {{"LTES C1;", "CENS C2;", "EXPO;", "PPLO."}, {0}, "ltes_probability_exponential.png"},
+        {{"LTES C1;", "CENS C2;", "LOGI;", "PPLO."}, {0}, "ltes_probability_logistic.png"},
+        {{"LTES C1;", "CENS C2;", "BY C3;", "PPLO."}, {0}, "ltes_probability_by.png"},
+        {{"LTES C1;", "CENS C2;", "SPLO;", "CI."}, {3}, "ltes_survival.png"},
+        {{"LTES C1;", "CENS C2;", "HPLO."}, {5}, "ltes_hazard.png"},
+        {{"LTES C1;", "CENS C2;", "KM;", "NOPA;", "SPLO;", "CI."}, {4}, "ltes_km_survival.png"},
+        {{"LTES C1;", "CENS C2;", "KM;", "NOPA;", "HPLO."}, {6}, "ltes_km_hazard.png"},
+        {{"LTES C1;", "CENS C2;", "KM;", "NOPA;", "BY C3;", "SPLO."}, {4}, "ltes_km_survival_by.png"},
+    };
+    for (const Case& c : cases) {
+        mClearDrawnLifePlots();
+        const std::size_t windows = mGraphWindows().size();
+        std::vector<std::string> lines = c.lines;
+        lines.insert(lines.begin() + 2, "BRIEF 0;");
+        const std::string out = joined(run(lines));
+        ASSERT_EQ(mGraphWindows().size(), windows + c.kinds.size()) << c.picture << "\n" << out;
+        ASSERT_EQ(mDrawnLifePlots().size(), c.kinds.size()) << c.picture;
+        EXPECT_EQ(mDrawnLifePlots()[0].settings.kind, c.kinds[0]) << c.picture;
+        EXPECT_EQ(gfx::openSegmentCount(), 0);
+        keepPicture(c.picture);
+    }
+}
+
+TEST_F(LifePlotTest, ResidualProbabilityPlotsOfLifeRegression) {
+    setColumn(3, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    struct Case {
+        const char* distribution;
+        INT4 axis; // the family of the standardized residuals
+    };
+    for (const Case& c : {Case{"WEIB", LIFE_EXTREME_VALUE}, Case{"LGNE", LIFE_NORMAL}}) {
+        mClearDrawnLifePlots();
+        const std::size_t windows = mGraphWindows().size();
+        const std::string out = joined(run(
+            {"LREG C1 = C3;", "CENS C2;", std::string(c.distribution) + ";", "BRIEF 0;", "SPPL;", "EPPL."}));
+        ASSERT_EQ(mGraphWindows().size(), windows + 2) << out;
+        ASSERT_EQ(mDrawnLifePlots().size(), 2u);
+        const LifePlotDrawn& sres = mDrawnLifePlots()[0];
+        const LifePlotDrawn& cs = mDrawnLifePlots()[1];
+        EXPECT_EQ(sres.settings.kind, LIFE_PLOT_STANDARDIZED);
+        EXPECT_EQ(cs.settings.kind, LIFE_PLOT_COX_SNELL);
+        EXPECT_EQ(sres.layout.shortTitle.substr(0, 27), "ProbPlot for SResids of C1 ");
+        EXPECT_EQ(sres.layout.xLabel, "Standardized Residuals");
+        EXPECT_FALSE(sres.layout.xLog);
+        // 18 failures as plot points; the line of the standard distribution at three percents
+        EXPECT_EQ(sres.curves[0].dataX.size(), 18u);
+        for (double p : {0.1, 0.5, 0.9}) {
+            double x = 0, lo = 0, hi = 0;
+            pointAt(sres.curves[0], c.axis, p, x, lo, hi);
+            EXPECT_NEAR(x, mStdQuantileByCode(c.axis, p), 1e-12);
+            pointAt(cs.curves[0], LIFE_EXPONENTIAL, p, x, lo, hi);
+            EXPECT_NEAR(x, -std::log(1.0 - p), 1e-12);
+        }
+        // the probability axis is the family's: the extreme value's 15 ticks, the normal's 13
+        EXPECT_EQ(sres.layout.ticks.labels.size() - sres.settings.decades - sres.settings.top,
+                  c.axis == LIFE_NORMAL ? 13u : 15u);
+    }
+    keepPicture("lreg_cox_snell.png");
+}
+
+TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
+    // Bliss's beetle mortality (dose, killed, exposed); R: glm(cbind(r, n - r) ~ dose,
+    // binomial(probit)) with the percentiles (qnorm(p) - b0) / b1 and Fieller's limits (see
+    // tests/sessions/probit_analysis.ksx)
+    setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
+    setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
+    setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
+    const std::string out = joined(run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "PPLO;", "SPLO;", "CI."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    const LifePlotDrawn& prob = mDrawnLifePlots()[0];
+    EXPECT_EQ(prob.layout.censoringLine.substr(0, 12), "Probit Data ");
+    EXPECT_EQ(prob.layout.xLabel, "C1");
+    const double r[3][4] = {{0.10, 1.70589114212, 1.69084634262, 1.71763966865},
+                            {0.50, 1.77085239514, 1.76311440921, 1.77819378684},
+                            {0.90, 1.83581364816, 1.82580490323, 1.84832547759}};
+    for (const auto& row : r) {
+        double x = 0, lo = 0, hi = 0;
+        pointAt(prob.curves[0], LIFE_NORMAL, row[0], x, lo, hi);
+        EXPECT_NEAR(x, row[1], 1e-6) << row[0];
+        EXPECT_NEAR(lo, row[2], 1e-5) << row[0];
+        EXPECT_NEAR(hi, row[3], 1e-5) << row[0];
+    }
+    // the observed proportions (already increasing) as plot points; 60 of 60 has no position
+    ASSERT_EQ(prob.curves[0].dataX.size(), 8u);
+    EXPECT_EQ(prob.curves[0].dataY[7], kMissingValue);
+    EXPECT_NEAR(prob.curves[0].dataY[0], mProbabilityAxisValue(LIFE_NORMAL, 6.0 / 59.0), 1e-12);
+    // the survival curve: 1 - Phi(b0 + b1 x) over the doses
+    const LifePlotDrawn& surv = mDrawnLifePlots()[1];
+    EXPECT_EQ(surv.settings.kind, LIFE_PLOT_SURVIVAL);
+    ASSERT_EQ(surv.curves[0].fitX.size(), 201u);
+    for (std::size_t k : {0u, 100u, 200u}) {
+        const double x = surv.curves[0].fitX[k];
+        const double expected = 1.0 - 0.5 * std::erfc(-(-34.9352660821 + 19.7279379004 * x) / std::sqrt(2.0));
+        EXPECT_NEAR(surv.curves[0].fitY[k], expected, 1e-6) << x;
+        EXPECT_LT(surv.curves[0].lower[k], surv.curves[0].fitY[k] + 1e-12);
+        EXPECT_GT(surv.curves[0].upper[k], surv.curves[0].fitY[k] - 1e-12);
+    }
+    keepPicture("probit_survival.png");
+    EXPECT_EQ(mMonotoneProportions({1, 3, 2, 8}, {10, 10, 10, 10}),
+              (std::vector<double>{0.1, 0.25, 0.25, 0.8}));
+}
+
+TEST_F(LifePlotTest, StepCurvesReachTheUsersLimits) {
+    // Kaplan-Meier curves ending before the user's maximum drop to 0 at their end and run at 0
+    // to the maximum; a minimum below the first failure starts each at (minimum, 1)
+    const std::string out =
+        joined(run({"LTES C1;", "CENS C2;", "KM;", "NOPA;", "BRIEF 0;", "XMIN 1;", "XMAX 200;", "SPLO."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << out;
+    const LifePlotDrawn& d = last();
+    const LifePlotCurve& c = d.curves[0];
+    ASSERT_GE(c.fitX.size(), 3u);
+    const std::size_t n = c.fitX.size();
+    EXPECT_EQ(c.fitX[n - 3], 1.0);
+    EXPECT_EQ(c.fitY[n - 3], 1.0);
+    EXPECT_EQ(c.fitX[n - 2], 161.0); // the last time of the data
+    EXPECT_EQ(c.fitY[n - 2], 0.0);
+    EXPECT_EQ(c.fitX[n - 1], 200.0);
+    EXPECT_EQ(c.fitY[n - 1], 0.0);
+    // 0, then the graph engine's scale around [0, 1]
+    EXPECT_LE(d.layout.yMin, 0.0);
+    EXPECT_GT(d.layout.yMin, -0.1);
+    EXPECT_TRUE(d.layout.curvesEnd);
+    EXPECT_EQ(d.layout.xMin, 1.0);
+    EXPECT_EQ(d.layout.xMax, 200.0);
+}
+
+TEST_F(LifePlotTest, UserLimitsWithoutDataRegionAreRefused) {
+    LifePlotSettings s;
+    s.kind = LIFE_PLOT_NP_SURVIVAL;
+    s.xminGiven = s.xmaxGiven = true;
+    s.xmin = 5.0;
+    s.xmax = 5.0;
+    std::vector<LifePlotCurve> curves(1);
+    curves[0].fitX = {1, 2};
+    curves[0].fitY = {0.5, 0.2};
+    LifePlotLayout layout;
+    mDrawProbabilityPlot(s, curves, layout);
+    EXPECT_GT(mGetErrorCount(), 0);
+    mSetErrorCount(0);
+    // no curve at all
+    s.xminGiven = s.xmaxGiven = false;
+    curves[0] = LifePlotCurve{};
+    mDrawProbabilityPlot(s, curves, layout);
+    EXPECT_GT(mGetErrorCount(), 0);
+    mSetErrorCount(0);
+}
+
+TEST_F(LifePlotTest, TextsAndTables) {
+    EXPECT_EQ(mDistributionLine(0, false, 1, 1, 6, true, 95.0, 1).substr(0, 40),
+              "Weibull Distribution - ML Estimates - 95");
+    EXPECT_NE(mDistributionLine(0, false, 1, 1, 6, true, 95.0, 1).find("95.0% CI"), std::string::npos);
+    EXPECT_NE(
+        mDistributionLine(4, false, 0, 1, 6, true, 90.0, 2).find("Kaplan-Meier Method - 90.0% Lower Bound"),
+        std::string::npos);
+    EXPECT_NE(mDistributionLine(0, false, 1, 1, 6, true, 9.0, 1).find("-  9.0% CI"), std::string::npos);
+    EXPECT_EQ(mDistributionLine(6, false, 0, 1, 6, false, 95.0, 1).substr(0, 25),
+              "Empirical Hazard Function");
+    EXPECT_EQ(mDistributionLine(0, true, 1, 1, 8, false, 95.0, 1).substr(0, 47),
+              "Exponential Distribution - Historical Estimates");
+    LifePlotSettings s;
+    s.timeCensored = true;
+    s.censorTime = 150.5;
+    EXPECT_EQ(mCensoringLine(s).substr(0, 32), "Type 1 (Time) Censored at 150.50");
+    s.failureCensored = true;
+    s.censorFailures = 12;
+    EXPECT_EQ(mCensoringLine(s).substr(0, 33), "Type 2 (Failure) Censored at 12  ");
+    EXPECT_EQ(mCensoringLine(LifePlotSettings{}).substr(0, 14), "Complete Data ");
+    // the statistics table: Weibull shape and scale, whole counts, rows in pairs
+    s = LifePlotSettings{};
+    s.statistics.location = std::log(38.0);
+    s.statistics.scale = 0.5;
+    s.statistics.countsShown = true;
+    s.statistics.failures = 18;
+    s.statistics.censored = 5;
+    LifePlotLayout layout;
+    mStatisticsTable(s, layout);
+    ASSERT_EQ(layout.rowLabels.size(), 8u);
+    EXPECT_EQ(layout.rowLabels[0], "Shape      ");
+    EXPECT_EQ(layout.rowValues[0], "  2.0000");
+    EXPECT_EQ(layout.rowValues[6], "      18");
+    EXPECT_NEAR(layout.rowY[1] - layout.rowY[2], 0.04, 1e-12);
+    EXPECT_NEAR(layout.rowY[2] - layout.rowY[3], 0.03, 1e-12);
+    // the problem table: F/C width from the widest counts
+    std::vector<LifePlotCurve> curves(3);
+    const double f[] = {12, 3, 120}, n[] = {0, 15, 7};
+    for (INT4 j = 0; j < 3; ++j) {
+        curves[j].failures = f[j];
+        curves[j].censored = n[j];
+        curves[j].location = 1.0;
+        curves[j].scale = 0.5;
+        curves[j].fitStatistic = 0.8123;
+    }
+    s.legendKind = 3;
+    mProblemTable(s, curves, layout);
+    EXPECT_EQ(layout.tableLines[0], "Shape<Scale<AD*<F/C<");
+    EXPECT_EQ(layout.failureColumnWidth, 4);
+    EXPECT_NE(layout.tableLines[3].find("120/7<"), std::string::npos) << layout.tableLines[3];
+}
+
+// Runs the program at the console in `folder` with the given input; its output.
+std::string runProgram(const std::filesystem::path& folder, const std::string& lines) {
+    std::ofstream(folder / "in.txt") << lines;
+    std::filesystem::create_directories(folder / "config");
+    const std::string command = "cd '" + folder.string() + "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+                                (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
+                                "' --console < in.txt > out.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(folder / "out.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(LifePlotTest, PlotsGoThroughProjectsAndGraphFilesAcrossProcesses) {
+    if (std::string(ksxtest::programPath()).empty())
+        GTEST_SKIP() << "no program in this build";
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("ksx_life_plots_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // one process draws the probability and survival plots and saves the project
+    std::string data = "SET C1\n";
+    for (double t : kAmlTime)
+        data += std::to_string(static_cast<int>(t)) + " ";
+    data += "\nEND\nSET C2\n";
+    for (double c : kAmlStatus)
+        data += std::to_string(static_cast<int>(c)) + " ";
+    data += "\nEND\n";
+    const std::string first = runProgram(
+        folder, data + "LTES C1;\nCENS C2;\nBRIEF 0;\nPPLO;\nSPLO.\nSAVE 'life';\nPROJECT.\nSTOP\n");
+    EXPECT_EQ(first.find("ERROR"), std::string::npos) << first;
+    // this process opens it: both graphs are there with their titles
+    ASSERT_EQ(mOpenProject((folder / "life.KPJ").string(), false), 0);
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    // graph windows are named by the command that drew them
+    EXPECT_EQ(mGraphWindows()[0].title, "LTES C1;");
+    const std::string dump = tree(0);
+    EXPECT_GE(count(dump, "\"Probability Plot for C1\""), 1u) << dump;
+    EXPECT_GE(count(dump, "\"Percent\""), 1u);
+    EXPECT_GE(count(tree(1), "\"Parametric Survival Plot for C1\""), 1u);
+    // its graph file, written here, is opened by another process
+    ASSERT_TRUE(mSaveGraphFile(0, (folder / "prob.KGF").string()));
+    EXPECT_TRUE(IsKestrixGraph((folder / "prob.KGF").string()));
+    const std::string second = runProgram(folder, "GVIEW \"prob\"\nRETRIEVE 'life';\nPROJECT.\nSTOP\n");
+    EXPECT_NE(second.find("Entering data from file: prob.KGF"), std::string::npos) << second;
+    EXPECT_EQ(second.find("ERROR"), std::string::npos) << second;
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace ksxtest
