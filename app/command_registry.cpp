@@ -8,6 +8,7 @@
 #include "data/register_data_commands.h"
 #include "data/sort/sort_command.h"
 #include "data/typechange/register_type_change_commands.h"
+#include "dde/dde_commands.h"
 #include "files/file_commands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_file_commands.h"
@@ -54,6 +55,7 @@ void mRegisterAllCommands() {
     mRegisterGraphTypeCommands();
     mRegisterGraphFileCommands();
     mRegisterScaleCommands();
+    mRegisterDDECommands();
     // BACK hands its arguments to the add-in libraries.
     host::registerExport("mExecAddInCommand", reinterpret_cast<host::ExportedFunction>(&mExecAddInCommand));
 }
