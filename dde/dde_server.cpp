@@ -953,6 +953,83 @@ std::string mDDELinkOwnerTitle(const std::string& server, const std::string& top
     return it == ex().owners.end() ? std::string() : it->second;
 }
 
+namespace {
+
+bool collectLink(void* link, long user) {
+    auto* out = reinterpret_cast<std::vector<std::vector<uint8_t>>*>(user);
+    const _XDATA* record = DMGR_LockLink(link);
+    if (record == nullptr)
+        return true;
+    _XDATA copy = *record;
+    DMGR_UnlockLink(link);
+    // The manager's own words mean nothing outside this process.
+    copy.userFn = 0;
+    copy.conversation = 0;
+    copy.manager = 0;
+    std::memset(copy.owner, 0, sizeof copy.owner);
+    std::strncpy(copy.owner, mDDELinkOwnerTitle(copy.server, copy.topic, copy.item).c_str(),
+                 sizeof copy.owner - 1);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&copy);
+    out->emplace_back(bytes, bytes + sizeof copy);
+    return true;
+}
+
+// A text field of a record read from a file, ended within its size.
+std::string field(const char* text, std::size_t size) {
+    return std::string(text, strnlen(text, size));
+}
+
+} // namespace
+
+std::vector<std::vector<uint8_t>> mDDELiveLinkRecords() {
+    std::vector<std::vector<uint8_t>> out;
+    if (ex().handle != nullptr)
+        DMGR_EnumLinks(ex().handle, collectLink, reinterpret_cast<long>(&out));
+    return out;
+}
+
+bool mDDEReopenLink(const uint8_t* bytes) {
+    Exchange& e = ex();
+    if (bytes == nullptr || !mDDEStartExchange())
+        return false;
+    _XDATA r;
+    std::memcpy(&r, bytes, sizeof r);
+    const std::string server = field(r.server, sizeof r.server), item = field(r.item, sizeof r.item);
+    std::string topic = field(r.topic, sizeof r.topic);
+    const std::string commands = field(r.commands, sizeof r.commands);
+    const std::string owner = field(r.owner, sizeof r.owner);
+    if (server.empty() || topic.empty() || item.empty())
+        return true; // nothing to open: the record is dropped
+    CmWorksheet* worksheet = !owner.empty() ? worksheetTitled(owner) : nullptr;
+    TempCurrent current(worksheet);
+    if (sameText(server, e.serviceName)) {
+        // A link to the program's own data names the worksheet of this session.
+        const std::size_t close = topic.find(']');
+        const std::string sheet = close == std::string::npos ? topic : topic.substr(close + 1);
+        topic = upper(text(STR_DDE_TOPIC_OPEN, "[") + text(10000, "Untitled") +
+                      text(STR_DDE_TOPIC_CLOSE, "]") + sheet);
+    }
+    if (DMGR_LookupLink(e.handle, server.c_str(), topic.c_str(), item.c_str()) != nullptr) {
+        mPushRunTimeError(17);
+        return false;
+    }
+    if (!mRegisterLinkOwner(server, topic, item))
+        return false;
+    const bool own = e.ownOperation;
+    e.ownOperation = true;
+    void* link = DMGR_OpenExternalDataLink(e.handle, server.c_str(), topic.c_str(), item.c_str(), r.first.row,
+                                           r.first.col, r.last.row, r.last.col,
+                                           commands.empty() ? nullptr : commands.c_str(), r.merge,
+                                           mDDELinkNotify, r.priority, r.status != 0 ? 1 : 0, r.action);
+    e.ownOperation = own;
+    if (link == nullptr) {
+        mDDEForgetLinkTarget(server, topic, item);
+        mDDEPushLastError();
+        return false;
+    }
+    return true;
+}
+
 void mDDEResetExchange() {
     mDDEResetManager();
     ex() = Exchange{};

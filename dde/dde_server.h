@@ -7,7 +7,9 @@
 #include "base/types.h"
 #include "dde/dde_manager.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CmWorksheet;
 
@@ -78,3 +80,10 @@ std::string mDDELinkOwnerTitle(const std::string& server, const std::string& top
 
 // Everything back to the start (tests; engine reset).
 void mDDEResetExchange();
+
+// ---- links saved with the worksheet ----
+// Copies of the open links' records (2092 bytes each, the owning worksheet's title at 1580).
+std::vector<std::vector<uint8_t>> mDDELiveLinkRecords();
+// Opens a link again from a record read from a worksheet file (its owner's title at 1580); false
+// (with the run-time error pending) when it cannot be opened.
+bool mDDEReopenLink(const uint8_t* record);

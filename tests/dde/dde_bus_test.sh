@@ -97,13 +97,13 @@ for _ in $(seq 1 100); do grep -q "execute System: hello there" peer.out && brea
 grep -qF "poke SHEET PRICE: $count"'.000000000000000\t4.000000000000000\r\n2.000000000000000\t5.000000000000000\r\n' peer.out ||
   fail "the poke did not reach the peer: $(cat peer.out)"
 grep -qF 'execute System: hello there' peer.out || fail "the execute did not reach the peer"
-# The link follows the peer's updates 10, 20, 30 (replacing C13).
+# The link follows the peer's updates 110, 120, 130 (replacing C13).
 sleep 1
 type_line "PRINT C13"
 wait_for "C13"
 sleep 0.5
 grep -qE '^ +1 +1 +2$' out || fail "XDGE did not bring the peer's data into C11 and C12"
-grep -A1 '^C13$' out | grep -qE '^ +30$' || fail "the hot link did not follow the peer's updates"
+grep -A1 '^C13$' out | grep -qE '^ +130$' || fail "the hot link did not follow the peer's updates"
 # The peer leaves in the middle of the conversation: the link is disconnected.
 type_line "XDEX 'PEER' 'QUIT'"
 sleep 1
@@ -128,8 +128,20 @@ wait_for "be a circular reference with your DDE Links."
 
 exec 3>&-
 wait $pid || fail "the program did not end normally"
+
+# Links are saved with the worksheet and opened again when a second process retrieves it.
+"$peer" server PEER2 > peer2.out 2>&1 &
+for _ in $(seq 1 100); do grep -q serving peer2.out && break; sleep 0.1; done
+{ echo "XDAD 'PEER2' 'SHEET' 'PRICE';"; echo "REPL C15."; sleep 1; echo "SAVE 'linked'"; sleep 0.5; } |
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out1 2>&1 || fail "the first process did not end normally"
+{ echo "RETRIEVE 'linked'"; sleep 1.5; echo "PRINT C15"; sleep 0.3; } |
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out2 2>&1 || fail "the second process did not end normally"
+expect_eq "advise starts of the saved link" "$(grep -c 'advise start SHEET PRICE' peer2.out)" "2"
+# The second process's link brought the peer's updates to its second client (210, 220, 230).
+grep -A1 '^C15$' out2 | grep -qE '^ +230$' || fail "the reopened link does not follow the peer: $(cat out2)"
 if [ $fails -ne 0 ]; then
   echo "---- session"; cat out; echo "---- peer"; cat peer.out 2>/dev/null
+  echo "---- saving and reopening"; cat out1 out2 peer2.out 2>/dev/null
   exit 1
 fi
 echo "links between programs: all checks passed"

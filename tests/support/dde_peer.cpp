@@ -6,8 +6,9 @@
 //                                that the updates of the hot link bring 1..COUNT in order, each
 //                                once ("hot link: COUNT updates in order").
 //   dde_peer server NAME         serves NAME: topic "SHEET", item "PRICE" ("1\t2\n3\t4\n"); prints
-//                                the pokes and executes it gets; after an advise start it sends
-//                                the updates "10\n", "20\n" and "30\n"; the execute "QUIT" makes
+//                                the advise starts, pokes and executes it gets; after the n-th
+//                                advise start it sends the updates n10, n20 and n30 (110, 120
+//                                and 130 to the first client); the execute "QUIT" makes
 //                                it leave the bus at once; it ends by itself after 30 s.
 //   dde_peer hostile             sends what a hostile program could: an oversized poke, pokes and
 //                                requests to unknown topics and items, and prints the answers.
@@ -117,6 +118,8 @@ int server(const std::string& name) {
             if (item != "PRICE")
                 return Status::NotProcessed;
             advisers.push_back(sender);
+            std::printf("advise start %s %s\n", topic.c_str(), item.c_str());
+            std::fflush(stdout);
             return Status::Ok;
         case Method::AdviseStop:
             return Status::Ok;
@@ -137,8 +140,9 @@ int server(const std::string& name) {
         while (serveNext()) {
         }
         for (; updated < advisers.size(); ++updated)
-            for (const char* value : {"10\n", "20\n", "30\n"})
-                sendAdvise(advisers[updated], "SHEET", "PRICE", value);
+            for (int step = 1; step <= 3; ++step)
+                sendAdvise(advisers[updated], "SHEET", "PRICE",
+                           std::to_string(100 * (updated + 1) + 10 * step) + "\n");
     }
     // Leaves without ending its conversations, as a program that crashed.
     std::_Exit(0);
