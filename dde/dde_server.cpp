@@ -371,6 +371,13 @@ bool mDDEWaitForConsoleInput() {
     return host::ddebus::waitForInputOrBus(0);
 }
 
+bool mDDEWindowWaitWoken() {
+    if (!mDDEIsAvailable())
+        return false;
+    host::ddebus::dispatch();
+    return mDDEHasWork() && !mDDEIsBusy(nullptr);
+}
+
 bool mDDEPump() {
     Exchange& e = ex();
     if (e.handle == nullptr || mDDEIsBusy(nullptr))

@@ -37,6 +37,8 @@ void mDDEDispatchBus();
 // The console's wait for a typed line: true when standard input can be read, false when bus
 // traffic arrived first (the pump then runs before the console reads).
 bool mDDEWaitForConsoleInput();
+// The windows' wait: takes in the bus's traffic without waiting; true when the pump has work.
+bool mDDEWindowWaitWoken();
 bool mDDERequestExternalData(const char* server, const char* topic, const char* item, INT4 firstRow,
                              INT4 firstColumn, INT4 lastRow, INT4 lastColumn, INT4 merge);
 bool mDDECloseLink(const char* server, const char* topic, const char* item);
