@@ -9,6 +9,7 @@
 #include "data/sort/sort_command.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "doe/register_doe_commands.h"
+#include "dde/dde_commands.h"
 #include "files/file_commands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_file_commands.h"
@@ -58,6 +59,7 @@ void mRegisterAllCommands() {
     mRegisterGraphFileCommands();
     mRegisterScaleCommands();
     mRegisterDesignCommands();
+    mRegisterDDECommands();
     // BACK hands its arguments to the add-in libraries.
     host::registerExport("mExecAddInCommand", reinterpret_cast<host::ExportedFunction>(&mExecAddInCommand));
 }

@@ -3,6 +3,7 @@
 #include "app/app_startup.h"
 #include "command/command_feed.h"
 #include "command/command_files.h"
+#include "dde/dde_server.h"
 #include "host/sys/process.h"
 #include "host/text/cp1252.h"
 #include "host/text/terminal_text.h"
@@ -95,6 +96,12 @@ bool readTypedLine() {
         g_printedColumns = current.size();
     }
     std::fflush(g_out);
+    // While the prompt waits, other programs' transactions are taken in; one that leaves work for
+    // the exchange (an execute string, data to signal or to store) wakes the pump first.
+    if (!mDDEWaitForConsoleInput()) {
+        host::postMessage(0, kWakeMessage, 0, 0);
+        return true;
+    }
     std::string typed;
     if (!readBoundedLine(typed)) {
         mPostCloseRequest();

@@ -18,6 +18,7 @@
 #include "data/sort/sort_command.h"
 #include "data/typechange/type_change.h"
 #include "dde/dde_links.h"
+#include "dde/dde_server.h"
 #include "doe/design_temp_column.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
@@ -122,6 +123,8 @@ void mResetEngineState(CellIndex storeSize) {
     mFreeTableBook();
     mBeginTableBook(nullptr);
     mDDEResetLinks();
+    // The links and the advise loops of other programs end with the worksheets they served.
+    mDDERestart();
     mResetSortCommandState();
     mResetCopyState();
     mResetMessageInserts();

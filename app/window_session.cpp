@@ -12,6 +12,7 @@
 #include "app/window_file_dialogs.h"
 #include "app/window_frames.h"
 #include "base/cmstring.h"
+#include "dde/dde_server.h"
 #include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/attribute_palette.h"
@@ -738,7 +739,16 @@ bool waitForWindowInput() {
     offerClipboard();
     g_frontEnd->refresh();
     g_model->inputCame = false;
-    const bool timerDue = mPumpWindows(*g_frontEnd, [] { return g_model->inputCame || g_model->closing; });
+    // Other programs' transactions on the session bus are looked at between the windows' turns.
+    bool busWork = false;
+    const bool timerDue = mPumpWindows(*g_frontEnd, [&busWork] {
+        busWork = !g_model->closing && mDDEWindowWaitWoken();
+        return g_model->inputCame || g_model->closing || busWork;
+    });
+    if (busWork && !g_model->inputCame) {
+        host::postMessage(0, 0, 0, 0);
+        return true;
+    }
     if (g_model->inputCame || timerDue) {
         takeClipboard();
         return true;

@@ -1,5 +1,7 @@
 #include "dde/dde_events.h"
 
+#include "dde/dde_server.h"
+
 #include <deque>
 
 namespace {
@@ -11,11 +13,14 @@ std::deque<std::function<void()>> g_transactions;
 
 void mDDEStart() {
     g_started = true;
+    // Conversations with other programs start with the exchange, when a session bus is there.
+    mDDEStartExchange();
 }
 
 void mDDEStop() {
     g_started = false;
     g_transactions.clear();
+    mDDEResetExchange();
 }
 
 bool mIsDDEStarted() {
@@ -35,5 +40,8 @@ INT4 mDDEProcessEvents() {
         next();
         ++count;
     }
+    // The conversations with other programs: one turn of their pump.
+    if (g_started && mDDEPump())
+        ++count;
     return count;
 }

@@ -1,5 +1,6 @@
 #include "dde/dde_exchange.h"
 
+#include "dde/dde_server.h"
 #include "worksheet/change_notices.h"
 
 #include <set>
@@ -12,6 +13,7 @@ std::set<std::pair<const CmWorksheet*, INT4>> s_marks;
 void mDDEMarkColumnChangedIn(INT4 column, const CmWorksheet* worksheet) {
     if (worksheet != nullptr && column >= 1 && column <= 4000)
         s_marks.emplace(worksheet, column);
+    mDDEColumnChanged(column, worksheet);
 }
 
 void mDDEOnChangeNotice(const CmChangeNotice& notice, void*) {

@@ -1,11 +1,16 @@
 #include "dde/dde_links.h"
 
+#include "command/runtime_error_stack.h"
+#include "dde/dde_server.h"
+
 #include <algorithm>
 
 namespace {
 
 struct Links {
     std::vector<CmLinkRecordBytes> open;
+    // What mDDECountLinks counted: the records added above and the exchange's open links.
+    std::vector<CmLinkRecordBytes> counted;
     std::vector<CmLinkRecordBytes> toReopen;
     size_t next = 0;
 };
@@ -25,17 +30,22 @@ CmLinkRecordBytes sized(const uint8_t* record, INT4 size) {
 } // namespace
 
 INT4 mDDECountLinks(INT4 recordSize) {
-    links().next = 0;
+    Links& state = links();
+    state.next = 0;
+    state.counted.clear();
     if (recordSize < kLinkRecordSize)
         return 0;
-    return static_cast<INT4>(links().open.size());
+    state.counted = state.open;
+    for (const std::vector<uint8_t>& record : mDDELiveLinkRecords())
+        state.counted.push_back(sized(record.data(), static_cast<INT4>(record.size())));
+    return static_cast<INT4>(state.counted.size());
 }
 
 bool mDDEGetNextSavedLink(uint8_t* buffer, INT4 size) {
     Links& state = links();
-    if (buffer == nullptr || size < kLinkRecordSize || state.next >= state.open.size())
+    if (buffer == nullptr || size < kLinkRecordSize || state.next >= state.counted.size())
         return false;
-    std::copy(state.open[state.next].begin(), state.open[state.next].end(), buffer);
+    std::copy(state.counted[state.next].begin(), state.counted[state.next].end(), buffer);
     ++state.next;
     return true;
 }
@@ -54,4 +64,22 @@ const std::vector<CmLinkRecordBytes>& mDDEGetLinksToReopen() {
 
 void mDDEResetLinks() {
     links() = Links{};
+}
+
+INT4 mDDEReopenReadLinks() {
+    Links& state = links();
+    INT4 count = 0;
+    // Without a session bus the links stay queued: nothing read is lost.
+    if (state.toReopen.empty() || !mDDEStartExchange())
+        return 0;
+    mClearRunTimeErrors();
+    // The last read first; a link that cannot be opened stops the reopening, the rest wait.
+    while (!state.toReopen.empty()) {
+        if (!mDDEReopenLink(state.toReopen.back().data()))
+            break;
+        state.toReopen.pop_back();
+        ++count;
+    }
+    mReportRunTimeErrors();
+    return count;
 }

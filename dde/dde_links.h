@@ -1,8 +1,8 @@
 // The links of the DDE exchange as the worksheet files see them: the open links enumerated when a
 // worksheet is written (each record stamped with its worksheet's title), and the records read
 // from worksheet files, kept in a list of links to reopen. Keeping a record never connects to a
-// peer or starts a program: reopening is the exchange's own decision, taken later and only on the
-// user's command.
+// peer or starts a program: the links are reopened by mDDEReopenReadLinks, which the file
+// commands call once the user's retrieve of a worksheet has succeeded.
 #pragma once
 #include "base/types.h"
 
@@ -23,6 +23,10 @@ INT4 mDDECountLinks(INT4 recordSize);
 bool mDDEGetNextSavedLink(uint8_t* buffer, INT4 size);
 // Keeps a copy of a link record read from a file (cut or zero-completed to 2092 bytes).
 void mDDEQueueLinkToReopen(const uint8_t* record, INT4 size);
+
+// Opens the links read from files again, the last read first; a link that cannot be opened stops
+// the reopening (its error is shown) and it and the rest stay queued. Returns how many opened.
+INT4 mDDEReopenReadLinks();
 
 // The exchange's open links (each a 2092-byte record) and the list of links to reopen.
 void mDDEAddOpenLink(const CmLinkRecordBytes& record);

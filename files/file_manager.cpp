@@ -7,6 +7,7 @@
 
 #include "base/istream.h"
 #include "base/printf_format.h"
+#include "dde/dde_links.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/worksheet_file/memory_stream.h"
 #include "files/worksheet_file/portable_form.h"
@@ -519,6 +520,9 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         return 1;
     }
     finishWorksheetRetrieve(*target, path, code, savedFormat, saved);
+    // The links saved with the worksheet are opened again.
+    if (code == 0)
+        mDDEReopenReadLinks();
     if (code == 0 && reopen && !reopenAsked)
         printLines(text(10153));
     return code == 0 ? noteRecentFile(path, 0) : 1;

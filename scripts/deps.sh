@@ -27,6 +27,9 @@ packages=(
   # ODBC: the driver manager the program loads by name while it runs (no build dependency), the
   # SQLite driver and the sqlite3 program of the ODBC tests, and pyodbc, the ODBC benchmark's peer.
   unixodbc odbcinst libsqliteodbc sqlite3 python3-pyodbc
+  # Links between programs travel on the D-Bus session bus through GLib's GDBus (gio-2.0); the tests
+  # start a private bus (dbus-run-session, dbus-daemon) and call the program with gdbus and dbus-send.
+  libglib2.0-dev libglib2.0-bin dbus dbus-daemon dbus-bin
 )
 
 missing=()

@@ -29,14 +29,6 @@ const std::map<std::string, int> kNotBuiltYet = {
     {"SLDE", 76},
     {"EVDE", 79},
     {"SIMP", 79},
-    // links between programs
-    {"XDAC", 84},
-    {"XDAD", 84},
-    {"XDDE", 84},
-    {"XDEX", 84},
-    {"XDGE", 84},
-    {"XDPO", 84},
-    {"XDRE", 84},
 };
 
 std::string trimmed(const char* word) {
