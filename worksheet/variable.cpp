@@ -657,8 +657,8 @@ bool CmVariable::mDeriveAutoFormat() {
     } else {
         double min = 0.0;
         double max = 0.0;
-        cmVarData.mGetMinMax(1, min, max, true);
-        const INT4 precision = cmVarData.mGetPrecision(1, true);
+        INT4 precision = 0;
+        cmVarData.mGetMinMaxPrecision(1, min, max, precision, true);
         const double largest = min == kMissingValue ? 0.0 : std::max(std::fabs(min), std::fabs(max));
         INT4 digits = 1;
         INT4 decimals = 0;

@@ -336,6 +336,28 @@ const double* CmVariableData::mGetNumericPointer(INT4& count) const {
     return reinterpret_cast<const double*>(g_CellStore.at(i4StoreOffset + 1));
 }
 
+const double* CmVariableData::mGetColumnCells(INT4 col, INT4& held) const {
+    held = 0;
+    if (mGeteDataType() != NUMERIC_DATA)
+        return nullptr;
+    if (mOwnsBuffers()) {
+        if (i4ColCt <= 0 || col < 1 || col > i4ColCt)
+            return nullptr;
+        const int64_t rows = i4CellCt / i4ColCt;
+        const int64_t first = rows * (col - 1);
+        const int64_t available = static_cast<int64_t>(vdNumeric.size()) - first;
+        if (rows <= 0 || available <= 0)
+            return nullptr;
+        held = static_cast<INT4>(std::min(rows, available));
+        return vdNumeric.data() + first;
+    }
+    const INT4 rows = mGetRowCt();
+    if (i4StoreTextWidth > 0 || i4StoreOffset == 0 || rows <= 0 || col < 1 || col > std::max(i4StoreColCt, 1))
+        return nullptr;
+    held = rows;
+    return reinterpret_cast<const double*>(g_CellStore.at(i4StoreOffset + 1 + (col - 1) * rows));
+}
+
 static const CmRowSet* activeRowSet(const CmVariableId& id, bool useRowSet) {
     if (!useRowSet)
         return nullptr;
@@ -1060,6 +1082,18 @@ namespace {
 // The included, non-missing values of column `col`, handed to `use` one by one.
 template <class F> void forEachIncluded(const CmVariableData& data, const CmRowSet* rowSet, INT4 col, F use) {
     const INT4 rows = data.mGetRowCt();
+    INT4 held = 0;
+    if (const double* cells = data.mGetColumnCells(col, held)) {
+        // The column as one block: rows past `held` read as missing, which statistics skip.
+        for (INT4 r = 1; r <= held; ++r) {
+            if (rowSet != nullptr && !rowSet->mIncludes(r))
+                continue;
+            const double v = cells[r - 1];
+            if (!skippedByStatistics(v))
+                use(v);
+        }
+        return;
+    }
     for (INT4 r = 1; r <= rows; ++r) {
         if (rowSet != nullptr && !rowSet->mIncludes(r))
             continue;
@@ -1133,6 +1167,16 @@ INT4 CmVariableData::mGetPrecision(INT4 col, bool useRowSet) const {
     double min = 0.0;
     double max = 0.0;
     mGetMinMax(col, min, max, useRowSet);
+    return precisionWithin(col, min, max, useRowSet);
+}
+
+void CmVariableData::mGetMinMaxPrecision(INT4 col, double& min, double& max, INT4& precision,
+                                         bool useRowSet) const {
+    mGetMinMax(col, min, max, useRowSet);
+    precision = mGeteDataType() == NUMERIC_DATA ? precisionWithin(col, min, max, useRowSet) : 0;
+}
+
+INT4 CmVariableData::precisionWithin(INT4 col, double min, double max, bool useRowSet) const {
     if (min == kMissingValue)
         return 0;
     const double largest = std::fabs(min) > std::fabs(max) ? std::fabs(min) : std::fabs(max);

@@ -107,6 +107,9 @@ public:
     const std::vector<CmString>* mGetTextBuffer(INT4& width, INT4& rows, INT4& cols);
     // The first numeric cell (own or store) and the cell count; null when there are none.
     const double* mGetNumericPointer(INT4& count) const;
+    // The numeric cells of column `col` (own or store) as one block, with `held` set to how many
+    // of its rows are there (rows past them read as missing); null when they are not one block.
+    const double* mGetColumnCells(INT4 col, INT4& held) const;
     INT4 mGetMissingCt(bool useRowSet) const;
     void mCountMissing(INT4& present, INT4& missing, bool useRowSet) const;
     bool mIsEmpty() const;
@@ -144,6 +147,8 @@ public:
     void mGetMeanStdDevOfRows(INT4 col, double& mean, double& sd, const std::vector<INT4>& rows) const;
     void mGetMinMax(INT4 col, double& min, double& max, bool useRowSet) const;
     INT4 mGetPrecision(INT4 col, bool useRowSet) const;
+    // mGetMinMax and mGetPrecision together, the extremes found once.
+    void mGetMinMaxPrecision(INT4 col, double& min, double& max, INT4& precision, bool useRowSet) const;
 
     // ---- legal values and value order ----
     void mSetLegalNumbers(const double* values, INT4 count, bool notify);
@@ -164,6 +169,8 @@ public:
     void mSetValueOrder(INT4 order) { eValueOrder = order; }
 
 private:
+    // The precision of column `col` whose extremes are `min` and `max`.
+    INT4 precisionWithin(INT4 col, double min, double max, bool useRowSet) const;
     INT4 kind() const;
     INT4 number() const;
     bool isConstant() const;

@@ -84,8 +84,83 @@ bool isDataItem(const CmTableItem& item) {
 
 // ---- the reader ----
 
+// A numeric classification column coded from its cells as one block: the distinct numbers are
+// sorted once, grouped into levels as codeColumn groups them, and each row finds its number among
+// them. False (nothing coded) when the column is not such a block or holds a value that the
+// general coding orders by its position in the column (a not-a-number or a negative zero).
+bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0 || offset == 0 || rows <= 0)
+        return false;
+    std::vector<double> cells(static_cast<std::size_t>(rows));
+    g_CellStore.copyReals(offset + 1, rows, cells.data());
+    // The distinct numbers, kept sorted while they are few (a factor's levels); a column of many
+    // distinct numbers is sorted whole.
+    constexpr std::size_t kFew = 512;
+    std::vector<double> distinct;
+    double largest = 0.0;
+    bool many = false;
+    for (double x : cells) {
+        if (std::isnan(x) || (x == 0.0 && std::signbit(x)))
+            return false;
+        if (!(x < kMissingValue))
+            continue;
+        largest = std::max(largest, std::fabs(x));
+        if (many)
+            continue;
+        const auto at = std::lower_bound(distinct.begin(), distinct.end(), x);
+        if (at == distinct.end() || *at != x) {
+            distinct.insert(at, x);
+            many = distinct.size() > kFew;
+        }
+    }
+    if (many) {
+        distinct.clear();
+        for (double x : cells)
+            if (x < kMissingValue)
+                distinct.push_back(x);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    }
+    const double tol = 1e-14 * largest;
+    auto cell = [](double x) {
+        CellValue c;
+        c.number = x;
+        return c;
+    };
+    std::vector<CellValue> levels;
+    for (double x : distinct)
+        if (levels.empty() || !sameValue(levels.back(), cell(x), tol))
+            levels.push_back(cell(x));
+    // The code of each distinct number, found as the general coding finds a row's.
+    std::vector<INT4> codeOf(distinct.size());
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        const CellValue c = cell(distinct[i]);
+        const auto at =
+            std::lower_bound(levels.begin(), levels.end(), c, [&](const CellValue& a, const CellValue& b) {
+                return cellLess(a, b) && !sameValue(a, b, tol);
+            });
+        codeOf[i] = static_cast<INT4>(at - levels.begin());
+    }
+    v.i4Column = column;
+    v.labels.clear();
+    for (const CellValue& c : levels)
+        v.labels.push_back(cellLabel(column, c));
+    v.codes.assign(static_cast<std::size_t>(rows), -1);
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        if (!(cells[r] < kMissingValue))
+            continue;
+        const auto at = std::lower_bound(distinct.begin(), distinct.end(), cells[r]);
+        v.codes[r] = codeOf[static_cast<std::size_t>(at - distinct.begin())];
+    }
+    return true;
+}
+
 // A classification column coded by the indexes of its sorted distinct values.
 bool codeColumn(INT4 column, CmTableClassVar& v) {
+    if (codeNumericColumn(column, v))
+        return true;
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     v.i4Column = column;
     std::vector<CellValue> cells;
@@ -456,8 +531,28 @@ struct TableBlock {
                 ++pieces;
             }
         }
-        if (pieces > 1)
-            std::sort(rows.begin(), rows.end());
+        if (pieces > 1) {
+            // The cells' row lists are disjoint and each in row order: marking the rows puts
+            // them in order in one pass, as sorting them would.
+            const INT4 highest = *std::max_element(rows.begin(), rows.end());
+            std::vector<char> marked(static_cast<std::size_t>(std::max(highest, 0)) + 1, 0);
+            bool duplicate = false;
+            for (INT4 row : rows) {
+                if (row < 0 || marked[static_cast<std::size_t>(row)]) {
+                    duplicate = true;
+                    break;
+                }
+                marked[static_cast<std::size_t>(row)] = 1;
+            }
+            if (duplicate) {
+                std::sort(rows.begin(), rows.end());
+            } else {
+                rows.clear();
+                for (std::size_t row = 0; row < marked.size(); ++row)
+                    if (marked[row])
+                        rows.push_back(static_cast<INT4>(row));
+            }
+        }
         return positions_[key] = std::move(rows);
     }
     double n(const CmTableItem& item, INT4 r, INT4 c, bool overAllRows = false) const {

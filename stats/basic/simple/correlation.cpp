@@ -8,6 +8,7 @@
 #include "stats/basic/simple/simple_common.h"
 #include "stats/basic/simple/simple_math.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
 
 #include <algorithm>
@@ -105,32 +106,63 @@ bool mExecCorrelation(CDLCommandBase* command) {
     const INT4 k = static_cast<INT4>(columns.size());
     INT4 rows = 0;
     bool emptyColumn = false, notEnough = false, noSpread = false;
-    std::vector<double> means(columns.size(), kMissingValue);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (rowCount(*columns[c]) == 0)
+    for (CmVariable* column : columns) {
+        if (rowCount(*column) == 0)
             emptyColumn = true;
         else if (rows == 0)
-            rows = rowCount(*columns[c]);
-        const SampleSummary s = mSummarize(columnValues(*columns[c]));
-        if (s.n > 0)
-            means[c] = s.mean;
+            rows = rowCount(*column);
     }
-    // Each column's values on the rows of the row set (missing where absent).
+    // The rows of the row set, looked up once for all columns.
+    INT4 longest = rows;
+    for (CmVariable* column : columns)
+        longest = std::max(longest, rowCount(*column));
+    std::vector<char> inSet(static_cast<std::size_t>(longest) + 1, 0);
+    for (INT4 r = 1; r <= longest; ++r)
+        inSet[static_cast<std::size_t>(r)] = rowInSet(r) ? 1 : 0;
+    // Each column's values on the rows of the row set (missing where absent), and the mean of its
+    // present values on all its rows of the row set, taken from the column's cells in one pass.
+    std::vector<double> means(columns.size(), kMissingValue);
     std::vector<std::vector<double>> values(columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        for (INT4 r = 1; r <= rows; ++r)
-            if (rowInSet(r))
-                values[c].push_back(r <= rowCount(*columns[c]) && !isMissingCell(*columns[c], r)
-                                        ? columns[c]->cmVarData.mGetNumeric(r, 1)
-                                        : kMissingValue);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const CmVariableData& data = columns[c]->cmVarData;
+        const INT4 own = rowCount(*columns[c]);
+        INT4 held = 0;
+        const double* cells = data.mGetColumnCells(1, held);
+        std::vector<double>& v = values[c];
+        v.reserve(static_cast<std::size_t>(rows));
+        double sum = 0.0;
+        INT4 present = 0;
+        for (INT4 r = 1; r <= std::max(own, rows); ++r) {
+            if (!inSet[static_cast<std::size_t>(r)])
+                continue;
+            bool absent = true;
+            double x = kMissingValue;
+            if (r <= own) {
+                if (cells != nullptr) {
+                    x = r <= held ? cells[r - 1] : kMissingValue;
+                    absent = mIsMissingNumber(x);
+                } else {
+                    absent = isMissingCell(*columns[c], r);
+                    x = absent ? kMissingValue : data.mGetNumeric(r, 1);
+                }
+            }
+            if (!absent) {
+                sum += x;
+                ++present;
+            }
+            if (r <= rows)
+                v.push_back(absent ? kMissingValue : x);
+        }
+        if (present > 0)
+            means[c] = sum / present;
+    }
     std::vector<double> matrix(static_cast<std::size_t>(k) * static_cast<std::size_t>(k), kMissingValue);
     std::vector<INT4> counts(matrix.size(), 0);
-    for (INT4 i = 0; i < k; ++i) {
+    const std::vector<Correlation> pairs = mCorrelationPairs(values, means);
+    for (INT4 i = 0, p = 0; i < k; ++i) {
         matrix[at(i, i, k)] = 1.0;
-        for (INT4 j = 0; j < i; ++j) {
-            const Correlation c =
-                mCorrelation(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)],
-                             means[static_cast<std::size_t>(i)], means[static_cast<std::size_t>(j)]);
+        for (INT4 j = 0; j < i; ++j, ++p) {
+            const Correlation& c = pairs[static_cast<std::size_t>(p)];
             if (c.n < 2)
                 notEnough = true;
             noSpread = noSpread || c.noSpread;

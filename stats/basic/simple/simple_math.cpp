@@ -192,33 +192,118 @@ VarianceRatio mVarianceRatio(const SampleSummary& a, const SampleSummary& b, INT
     return r;
 }
 
+namespace {
+
+// The sums of one pair's deviations over the rows where both are present.
+struct PairSums {
+    double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+    INT4 n = 0;
+    void add(double dx, double dy) {
+        sx += dx;
+        sy += dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+        sxy += dx * dy;
+        ++n;
+    }
+};
+
+Correlation correlationOf(const PairSums& s) {
+    Correlation c;
+    c.r = M;
+    c.n = s.n;
+    if (c.n < 2)
+        return c;
+    const double qxx = s.sxx - s.sx * s.sx / c.n, qyy = s.syy - s.sy * s.sy / c.n;
+    if (qxx > 0.0 && qyy > 0.0)
+        c.r = (s.sxy - s.sx * s.sy / c.n) / (std::sqrt(qxx) * std::sqrt(qyy));
+    else
+        c.noSpread = true;
+    return c;
+}
+
+} // namespace
+
 Correlation mCorrelation(const std::vector<double>& x, const std::vector<double>& y, double meanX,
                          double meanY) {
     Correlation c;
     c.r = M;
     if (missing(meanX) || missing(meanY))
         return c;
-    double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+    PairSums s;
     const std::size_t rows = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < rows; ++i) {
         if (missing(x[i]) || missing(y[i]))
             continue;
-        const double dx = x[i] - meanX, dy = y[i] - meanY;
-        sx += dx;
-        sy += dy;
-        sxx += dx * dx;
-        syy += dy * dy;
-        sxy += dx * dy;
-        ++c.n;
+        s.add(x[i] - meanX, y[i] - meanY);
     }
-    if (c.n < 2)
-        return c;
-    const double qxx = sxx - sx * sx / c.n, qyy = syy - sy * sy / c.n;
-    if (qxx > 0.0 && qyy > 0.0)
-        c.r = (sxy - sx * sy / c.n) / (std::sqrt(qxx) * std::sqrt(qyy));
-    else
-        c.noSpread = true;
-    return c;
+    return correlationOf(s);
+}
+
+std::vector<Correlation> mCorrelationPairs(const std::vector<std::vector<double>>& columns,
+                                           const std::vector<double>& means) {
+    const std::size_t k = columns.size();
+    const std::size_t pairCount = k > 1 ? k * (k - 1) / 2 : 0;
+    std::vector<PairSums> sums(pairCount);
+    std::vector<Correlation> result(pairCount);
+    std::vector<char> active(pairCount, 0);
+    std::size_t rows = 0;
+    for (std::size_t c = 0; c < k; ++c)
+        rows = std::max(rows, columns[c].size());
+    for (std::size_t i = 0, p = 0; i < k; ++i)
+        for (std::size_t j = 0; j < i; ++j, ++p)
+            active[p] = !missing(means[i]) && !missing(means[j]) ? 1 : 0;
+    // A block of rows of every column stays in the cache while all pairs take it: the
+    // deviations from the means and where values are missing.
+    constexpr std::size_t kBlock = 1024;
+    std::vector<double> deviations(k * kBlock);
+    std::vector<char> absent(k * kBlock);
+    std::vector<std::size_t> held(k);
+    std::vector<char> anyAbsent(k);
+    for (std::size_t first = 0; first < rows; first += kBlock) {
+        const std::size_t length = std::min(kBlock, rows - first);
+        for (std::size_t c = 0; c < k; ++c) {
+            const std::vector<double>& x = columns[c];
+            held[c] = x.size() > first ? std::min(length, x.size() - first) : 0;
+            double* d = deviations.data() + c * kBlock;
+            char* a = absent.data() + c * kBlock;
+            char any = 0;
+            for (std::size_t r = 0; r < held[c]; ++r) {
+                const double v = x[first + r];
+                d[r] = v - means[c];
+                a[r] = missing(v) ? 1 : 0;
+                any |= a[r];
+            }
+            anyAbsent[c] = any;
+        }
+        for (std::size_t i = 0, p = 0; i < k; ++i) {
+            for (std::size_t j = 0; j < i; ++j, ++p) {
+                if (!active[p])
+                    continue;
+                const std::size_t n = std::min(held[i], held[j]);
+                const double* dx = deviations.data() + i * kBlock;
+                const double* dy = deviations.data() + j * kBlock;
+                PairSums s = sums[p];
+                if (!anyAbsent[i] && !anyAbsent[j]) {
+                    for (std::size_t r = 0; r < n; ++r)
+                        s.add(dx[r], dy[r]);
+                } else {
+                    const char* ax = absent.data() + i * kBlock;
+                    const char* ay = absent.data() + j * kBlock;
+                    for (std::size_t r = 0; r < n; ++r)
+                        if (!ax[r] && !ay[r])
+                            s.add(dx[r], dy[r]);
+                }
+                sums[p] = s;
+            }
+        }
+    }
+    for (std::size_t p = 0; p < pairCount; ++p)
+        if (active[p])
+            result[p] = correlationOf(sums[p]);
+        else
+            result[p].r = M;
+    return result;
 }
 
 double mCorrelationPValue(double r, INT4 n) {

@@ -89,6 +89,11 @@ struct Correlation {
 // Pearson r over the pairs where both are present, deviations taken from the given means.
 Correlation mCorrelation(const std::vector<double>& x, const std::vector<double>& y, double meanX,
                          double meanY);
+// Pearson r of every pair of the columns (pair (i, j), j < i, at i * (i - 1) / 2 + j), each column
+// with its mean: one pass over the rows in blocks for all pairs. Each pair's sums are taken in row
+// order, as mCorrelation takes them, so that every result is the one mCorrelation gives.
+std::vector<Correlation> mCorrelationPairs(const std::vector<std::vector<double>>& columns,
+                                           const std::vector<double>& means);
 // Two-sided P-value of r with n pairs; missing when |r| >= 1 - 1E-12 or n < 3.
 double mCorrelationPValue(double r, INT4 n);
 

@@ -1,0 +1,133 @@
+// Whole sessions of the program on 10^6 rows, timed as a user runs them (build/bin/ksx13
+// --console with the commands on its input), each against the same session that only reads the
+// data: "compute" is the difference. TABLE C1 C2; CHISQUARE. of two factors (5 and 4 levels),
+// CORRELATION of 10 columns, SAVE of a 10 x 10^6 worksheet and RETRIEVE of it. When Rscript is
+// installed, bench/session_jobs_r.R times R on the same files (table + chisq.test, cor,
+// saveRDS(compress = FALSE), readRDS) and the counters "r_seconds" show it.
+//
+// Measured here (8 cores shared, load 10-20), compute seconds, ours before -> after, and R:
+//   TABLE + CHISQUARE   about 1.0  -> 0.2          R 0.45-0.6  (numpy bincount 0.06)
+//   CORRELATION 10      about 1.7  -> 0.05-0.15    R cor 0.25-0.35 (numpy corrcoef 0.14-0.18)
+//   RETRIEVE            about 0.55 -> 0.05-0.1     R readRDS 0.11-0.13 (uncompressed)
+#include "bench/support/bench_paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 1000000;
+
+fs::path folder() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / "ksx_bench_session_jobs";
+        fs::create_directories(d);
+        uint64_t x = 88172645463325252ULL;
+        auto next = [&x] {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            return x;
+        };
+        std::ofstream num(d / "num.txt");
+        char line[256];
+        for (int r = 0; r < kRows; ++r) {
+            int n = 0;
+            for (int c = 0; c < 10; ++c)
+                n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), c ? " %.2f" : "%.2f",
+                                   static_cast<double>(next() % 60000) / 100.0 - 300.0);
+            num << line << '\n';
+        }
+        std::ofstream fac(d / "fac.txt");
+        for (int r = 0; r < kRows; ++r)
+            fac << 1 + next() % 5 << ' ' << 1 + next() % 4 << '\n';
+        return d;
+    }();
+    return dir;
+}
+
+// The program beside this benchmark's folder: build/bin/ksx13.
+std::string program() {
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
+}
+
+// Seconds of one session with these commands, run in the data folder.
+double runSession(const std::string& name, const std::string& commands) {
+    const fs::path script = folder() / (name + ".ksx");
+    std::ofstream(script) << commands;
+    const std::string command = "cd '" + folder().string() + "' && '" + program() + "' --console < '" +
+                                script.string() + "' > /dev/null";
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0)
+        return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double rSeconds(const std::string& job) {
+    if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
+        return -1.0;
+    const std::string command = "cd '" + folder().string() + "' && Rscript " + ksxbench::benchSourceDir() +
+                                "/session_jobs_r.R " + job;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return -1.0;
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    const bool ok = pclose(pipe) == 0;
+    char* end = nullptr;
+    const double seconds = std::strtod(output.c_str(), &end);
+    return ok && end != output.c_str() ? seconds : -1.0;
+}
+
+void timeJob(benchmark::State& state, const std::string& name, const std::string& read,
+             const std::string& job, const std::string& rJob) {
+    double compute = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double base = runSession(name + "_read", read);
+        state.ResumeTiming();
+        const double whole = runSession(name, read + job);
+        if (base < 0 || whole < 0)
+            state.SkipWithError("the session failed");
+        compute += whole - base;
+    }
+    state.counters["compute_seconds"] = compute / static_cast<double>(state.iterations());
+    const double r = rSeconds(rJob);
+    if (r >= 0)
+        state.counters["r_seconds"] = r;
+}
+
+void BM_TableChiSquare(benchmark::State& state) {
+    timeJob(state, "table", "READ 'fac.txt' C1 C2\n", "TABLE C1 C2;\nCHISQUARE.\n", "table");
+}
+
+void BM_Correlation(benchmark::State& state) {
+    timeJob(state, "corr", "READ 'num.txt' C1-C10\n", "CORR C1-C10\n", "cor");
+}
+
+void BM_SaveWorksheet(benchmark::State& state) {
+    timeJob(state, "save", "READ 'num.txt' C1-C10\n", "SAVE 'bench.ksw';\nREPLACE.\n", "save");
+}
+
+void BM_RetrieveWorksheet(benchmark::State& state) {
+    runSession("save", "READ 'num.txt' C1-C10\nSAVE 'bench.ksw';\nREPLACE.\n");
+    timeJob(state, "retrieve", "", "RETRIEVE 'bench.ksw'\n", "load");
+}
+
+} // namespace
+
+BENCHMARK(BM_TableChiSquare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Correlation)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RetrieveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+# R's side of bench/session_jobs.cpp, run in the folder of its data files: prints the seconds
+# of one job (best of three), the reading of the data excluded.
+#   Rscript session_jobs_r.R table|cor|save|load
+job <- commandArgs(trailingOnly = TRUE)[1]
+best <- function(f) min(sapply(1:3, function(i) system.time(f())[["elapsed"]]))
+if (job == "table") {
+  d <- read.table("fac.txt")
+  s <- best(function() { t <- table(d$V1, d$V2); chisq.test(t) })
+} else {
+  d <- read.table("num.txt")
+  if (job == "cor") {
+    m <- as.matrix(d)
+    s <- best(function() cor(m))
+  } else {
+    s <- best(function() saveRDS(d, "bench.rds", compress = FALSE))
+    if (job == "load")
+      s <- best(function() readRDS("bench.rds"))
+    invisible(file.remove("bench.rds"))
+  }
+}
+cat(s, "\n")
