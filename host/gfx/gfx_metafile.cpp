@@ -10,6 +10,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace host::gfx {
 
@@ -350,18 +351,35 @@ std::string resolveRef(const std::string& p, const Seg* top) {
 }
 
 void applySeg(const Node& n, Seg* s, const Seg* top) {
+    // The segment's subsegments by the name as compared: a named block of the file goes into the
+    // subsegment of its name when there is one. The table is made when the first named block
+    // comes, so that a segment of many named subsegments is read in linear time.
+    std::unordered_map<std::string, Seg*> byName;
+    bool tableMade = false;
     for (size_t k = 2; k < n.items.size(); ++k) {
         const Node& c = n.items[k];
         const std::string& tag = c.items[0].atom;
         if (tag == "segment") {
             const std::string& name = c.items[1].atom;
             Seg* child = nullptr;
-            if (!name.empty())
-                for (auto& ch : s->children)
-                    if (ch->lname == normName(name))
-                        child = ch.get();
-            if (!child)
+            std::string lname;
+            if (!name.empty()) {
+                if (!tableMade) {
+                    byName.reserve(s->children.size() + n.items.size());
+                    for (auto& ch : s->children)
+                        if (!ch->lname.empty())
+                            byName.emplace(ch->lname, ch.get()); // the first of a name, as a path finds it
+                    tableMade = true;
+                }
+                lname = normName(name);
+                if (auto it = byName.find(lname); it != byName.end())
+                    child = it->second;
+            }
+            if (!child) {
                 child = createChild(s, name);
+                if (!lname.empty())
+                    byName.emplace(lname, child);
+            }
             applySeg(c, child, top);
         } else if (tag == "attr") {
             s->attrs[c.items[1].atom][c.items[2].atom] = c.items[3].atom;

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace gfx = host::gfx;
 
@@ -89,6 +91,40 @@ TEST(GraphFile, EveryGeometryAndAttributeReadsBackInAFreshKit) {
     std::string expected = text;
     expected.replace(expected.find("\"pic\""), 5, "\"copy\"");
     EXPECT_EQ(again, expected);
+    gfx::resetKit();
+}
+
+// Read into a segment that already holds subsegments: a named block of the file goes into the
+// subsegment of that name (compared as paths compare names: any case, runs of blanks as one),
+// the others are made after the existing ones in the file's order; an unnamed subsegment is
+// never joined.
+TEST(GraphFile, NamedBlocksJoinTheSubsegmentsOfTheirNames) {
+    gfx::resetKit();
+    gfx::openSegment("/target");
+    gfx::openSegment("Data  Points");
+    gfx::insertMarker({1, 1, 0});
+    gfx::closeSegment();
+    gfx::openSegment("");
+    gfx::closeSegment();
+    gfx::closeSegment();
+    ASSERT_TRUE(gfx::readMetafileText(";; HMF test\n(segment \"target\"\n"
+                                      "  (segment \"new one\" (marker 3 3 0))\n"
+                                      "  (segment \"data points\" (marker 2 2 0))\n"
+                                      "  (segment \"\" (marker 4 4 0))\n"
+                                      "  (segment \"NEW ONE\" (marker 5 5 0)))\n",
+                                      "/target"));
+    gfx::beginSegmentSearch("/target/*");
+    std::vector<std::string> paths;
+    for (std::string path; gfx::findSegment(path);)
+        paths.push_back(path);
+    gfx::endSegmentSearch();
+    ASSERT_EQ(paths.size(), 4u) << gfx::dumpTree("/target"); // the two unnamed kept apart
+    gfx::beginContentsSearch("/target/data points", "markers");
+    EXPECT_EQ(gfx::showContentsCount(), 2);
+    gfx::endContentsSearch();
+    gfx::beginContentsSearch("/target/new one", "markers");
+    EXPECT_EQ(gfx::showContentsCount(), 2);
+    gfx::endContentsSearch();
     gfx::resetKit();
 }
 
