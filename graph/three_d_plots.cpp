@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
+#include "graph/annotation.h"
 #include "graph/axis_scale.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
@@ -884,6 +885,7 @@ void mDraw3DPlot(CellStore&) {
             drawPoints(s, p, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT);
         }
         drawBoxEdges(s, true);
+        mDrawAnnotations();
     }
     mCreateGraphSegments();
 }
@@ -956,6 +958,7 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
                 drawPoints(s, points, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT);
         }
         drawBoxEdges(s, true);
+        mDrawAnnotations();
     }
     mCreateGraphSegments();
 }
