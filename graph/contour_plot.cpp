@@ -124,21 +124,18 @@ std::vector<std::string> levelTexts(const std::vector<double>& levels, std::size
 }
 
 // The legend of one element: for the lines an entry per level, its line and its value; for the
-// bands an entry per band, a box in its fill and its range.
+// bands a box per band in its fill, the levels between the boxes.
 void drawContourLegend(bool area, const std::vector<double>& levels, std::size_t drawn) {
     if (mShouldDrawText() == 0 || drawn == 0 || mGetErrorCount() > 0)
         return;
     const std::vector<std::string> texts = levelTexts(levels, drawn);
     LegendColumn column;
     column.text = true;
-    if (area) {
-        column.texts.push_back("< " + texts.front());
-        for (std::size_t k = 1; k < drawn; ++k)
-            column.texts.push_back(texts[k - 1] + " - " + texts[k]);
-        column.texts.push_back("> " + texts.back());
-    } else {
-        column.texts = texts;
-    }
+    // the bands' boxes stand one above the other with each level written where its two bands
+    // meet (the last box has no text of its own)
+    column.texts = texts;
+    if (area)
+        column.texts.emplace_back();
     const std::vector<LegendColumn> values = {column};
     const INT4 kind = area ? LEGEND_BOX : LEGEND_LINE;
     // the entries read across, whatever the axis labels did
@@ -169,7 +166,7 @@ void drawContourLegend(bool area, const std::vector<double>& levels, std::size_t
         } else {
             mSelectLineAttrs(g, 1, changed, g_CellStore);
         }
-        mPlaceTextBlock(kind, g, count + 1, "", values, table);
+        mPlaceTextBlock(kind, g, area ? count : count + 1, "", values, table);
         mCloseDrawingSegment();
         mCloseDrawingSegment();
     }

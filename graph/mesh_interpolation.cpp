@@ -24,10 +24,6 @@ bool increasing(const double* v, INT4 n) {
     return true;
 }
 
-struct Cell {
-    double x1, x2, y1, y2;
-};
-
 } // namespace
 
 INT4 mInterpolateMesh(const INT4& n, const double* x, const double* y, const double* z, const INT4& nx,
@@ -58,30 +54,31 @@ INT4 mInterpolateMesh(const INT4& n, const double* x, const double* y, const dou
         mQueueMessage(kMsgPointsCollinear, ERROR_MSG);
         return 1;
     }
-    // each triangle's bounding box first, so that a node tries few triangles
-    std::vector<Cell> boxes;
-    boxes.reserve(t.triangles.size());
-    for (const auto& tri : t.triangles) {
-        const double xs[3] = {x[tri[0] - 1], x[tri[1] - 1], x[tri[2] - 1]};
-        const double ys[3] = {y[tri[0] - 1], y[tri[1] - 1], y[tri[2] - 1]};
-        boxes.push_back({*std::min_element(xs, xs + 3), *std::max_element(xs, xs + 3),
-                         *std::min_element(ys, ys + 3), *std::max_element(ys, ys + 3)});
-    }
     double span = 0;
     for (INT4 i = 0; i < n; ++i)
         span = std::max({span, std::fabs(x[i]), std::fabs(y[i])});
     const double slack = 1e-12 * std::max(span, 1.0);
-    for (INT4 j = 0; j < ny; ++j)
-        for (INT4 i = 0; i < nx; ++i) {
-            const double px = xm[i], py = ym[j];
-            for (std::size_t k = 0; k < t.triangles.size(); ++k) {
-                const Cell& b = boxes[k];
-                if (px < b.x1 - slack || px > b.x2 + slack || py < b.y1 - slack || py > b.y2 + slack)
+    // each triangle in turn gives its value to the nodes of its bounding box that lie in it and
+    // have none yet (a node on an edge takes the first triangle's)
+    std::vector<char> done(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
+    for (const auto& tri : t.triangles) {
+        const INT4 a = tri[0] - 1, c = tri[1] - 1, d = tri[2] - 1;
+        const double area = (x[c] - x[a]) * (y[d] - y[a]) - (y[c] - y[a]) * (x[d] - x[a]);
+        if (area <= 0)
+            continue;
+        const double bx1 = std::min({x[a], x[c], x[d]}) - slack, bx2 = std::max({x[a], x[c], x[d]}) + slack;
+        const double by1 = std::min({y[a], y[c], y[d]}) - slack, by2 = std::max({y[a], y[c], y[d]}) + slack;
+        const INT4 i1 = static_cast<INT4>(std::lower_bound(xm, xm + nx, bx1) - xm);
+        const INT4 i2 = static_cast<INT4>(std::upper_bound(xm, xm + nx, bx2) - xm);
+        const INT4 j1 = static_cast<INT4>(std::lower_bound(ym, ym + ny, by1) - ym);
+        const INT4 j2 = static_cast<INT4>(std::upper_bound(ym, ym + ny, by2) - ym);
+        for (INT4 j = j1; j < j2; ++j)
+            for (INT4 i = i1; i < i2; ++i) {
+                const std::size_t node =
+                    static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(nx);
+                if (done[node] != 0)
                     continue;
-                const INT4 a = t.triangles[k][0] - 1, c = t.triangles[k][1] - 1, d = t.triangles[k][2] - 1;
-                const double area = (x[c] - x[a]) * (y[d] - y[a]) - (y[c] - y[a]) * (x[d] - x[a]);
-                if (area <= 0)
-                    continue;
+                const double px = xm[i], py = ym[j];
                 // barycentric weights of the node
                 const double wa = ((x[c] - px) * (y[d] - py) - (y[c] - py) * (x[d] - px)) / area;
                 const double wc = ((x[d] - px) * (y[a] - py) - (y[d] - py) * (x[a] - px)) / area;
@@ -89,10 +86,10 @@ INT4 mInterpolateMesh(const INT4& n, const double* x, const double* y, const dou
                 const double tol = -1e-10;
                 if (wa < tol || wc < tol || wd < tol)
                     continue;
+                done[node] = 1;
                 zm[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(ld)] =
                     wa * z[a] + wc * z[c] + wd * z[d];
-                break;
             }
-        }
+    }
     return 0;
 }

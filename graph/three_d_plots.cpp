@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
+#include "graph/annotation.h"
 #include "graph/axis_scale.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
@@ -17,12 +18,15 @@
 #include "graph/keyword_levels.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/kit_wrap.h"
 #include "graph/mesh_interpolation.h"
 #include "graph/plot_elements.h"
 #include "graph/range_error.h"
 #include "graph/record_loader.h"
+#include "graph/request_words.h"
 #include "graph/sample_graphs.h"
 #include "graph/subcommand_args.h"
+#include "host/gfx/gfx.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -373,15 +377,86 @@ void drawFrame(const Scene& s, const GraphDimensionResult* dims) {
 
 // A mesh drawn as its quadrilaterals, the farthest first, each filled and edged with the current
 // attributes.
+// The lights of a surface: the directions (towards the lights) and colours of the graph's visible
+// LIGHT records, or one white light from over the viewer's shoulder when there are none; off when
+// LSHADE turned the faces' lighting off.
+struct Lighting {
+    bool on = false;
+    std::vector<std::array<double, 3>> directions, colours;
+    double brightness = 1.0;
+};
+
+// Palette colours as red, green and blue fractions (0 white and 1 black, as in a graph window).
+constexpr double kPalette[16][3] = {{1, 1, 1},     {0, 0, 0},     {1, 0, 0},       {0, 1, 0},
+                                    {0, 0, 1},     {0, 1, 1},     {1, 0, 1},       {1, 1, 0},
+                                    {0.5, 0, 0},   {0, 0.5, 0},   {0, 0, 0.5},     {0, 0.5, 0.5},
+                                    {0.5, 0, 0.5}, {0.5, 0.5, 0}, {0.5, 0.5, 0.5}, {0.753, 0.753, 0.753}};
+
+Lighting lightingOf(const Scene& s) {
+    Lighting l;
+    l.on = g_ThreeDView.modes[2] != 0;
+    l.brightness = g_ThreeDView.scale;
+    const INT4 code = GREC_LIGHT;
+    for (const FoundRecord& f : mFindRecordsByCode(&code, 1, g_CellStore)) {
+        // the light's position (words 4 to 6), then its items of three words each
+        const double words[3] = {mRequestReal(f.record, 4, g_CellStore),
+                                 mRequestReal(f.record, 5, g_CellStore),
+                                 mRequestReal(f.record, 6, g_CellStore)};
+        INT4 colour = 0, visible = 1;
+        const INT4 items = mRequestWord(f.record, 2, g_CellStore);
+        for (INT4 i = 0, p = 7; i < items; ++i, p += 3) {
+            const INT4 item = mRequestWord(f.record, p, g_CellStore);
+            if (item == 591)
+                colour = mRequestWord(f.record, p + 1, g_CellStore);
+            else if (item == 593)
+                visible = mRequestWord(f.record, p + 1, g_CellStore);
+        }
+        if (visible == 0)
+            continue;
+        const double len = std::sqrt(words[0] * words[0] + words[1] * words[1] + words[2] * words[2]);
+        l.directions.push_back({words[0] / len, words[1] / len, words[2] / len});
+        const double* rgb = kPalette[std::clamp<INT4>(colour, 0, 15)];
+        l.colours.push_back({rgb[0], rgb[1], rgb[2]});
+    }
+    if (l.directions.empty()) {
+        const ViewProjection& c = s.camera;
+        double d[3];
+        for (int k = 0; k < 3; ++k)
+            d[k] = c.normal[k] + 0.4 * c.right[k] + 0.4 * c.up[k];
+        const double len = norm(d);
+        l.directions.push_back({d[0] / len, d[1] / len, d[2] / len});
+        l.colours.push_back({1, 1, 1});
+    }
+    return l;
+}
+
+// The colour of a face of palette colour `index` with the normal n: a quarter of it as ambient
+// light, the rest as the lights fall on the face (from either side).
+std::string shadedColour(INT4 index, const Lighting& l, const double n[3]) {
+    const double* base = kPalette[std::clamp<INT4>(index, 0, 15)];
+    const double len = norm(n);
+    double rgb[3] = {0.25 * base[0], 0.25 * base[1], 0.25 * base[2]};
+    for (std::size_t k = 0; k < l.directions.size(); ++k) {
+        const double f = len > 0 ? std::fabs(dot(n, l.directions[k].data())) / len : 1.0;
+        for (int c = 0; c < 3; ++c)
+            rgb[c] += 0.75 * f * l.brightness * base[c] * l.colours[k][static_cast<std::size_t>(c)];
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "(r=%.3f g=%.3f b=%.3f)", std::min(rgb[0], 1.0), std::min(rgb[1], 1.0),
+                  std::min(rgb[2], 1.0));
+    return text;
+}
+
 void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<double>& my,
               const std::vector<double>& mz, bool defaultLook) {
     const std::size_t nx = mx.size(), ny = my.size();
     std::vector<double> fx(nx * ny), fy(nx * ny), depth(nx * ny);
+    std::vector<std::array<double, 3>> box(nx * ny);
     for (std::size_t j = 0; j < ny; ++j)
         for (std::size_t i = 0; i < nx; ++i) {
             const std::size_t k = i + j * nx;
-            const double data[3] = {mx[i], my[j], mz[k]};
-            s.place(data, fx[k], fy[k], depth[k]);
+            box[k] = {s.toBox(0, mx[i]), s.toBox(1, my[j]), s.toBox(2, mz[k])};
+            s.placeBox(box[k].data(), fx[k], fy[k], depth[k]);
         }
     struct Quad {
         double depth;
@@ -405,17 +480,34 @@ void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<d
     const bool filled = defaultLook || g_GraphDraw.current.fillStyle != 4;
     if (defaultLook || g_GraphDraw.attrs.fillType.count == 0)
         mSetFillStyle(1, 0);
+    const INT4 faceColour = defaultLook || g_GraphDraw.attrs.fillColor.count == 0
+                                ? kSurfaceColour
+                                : std::clamp<INT4>(g_GraphDraw.current.fillColor + 1, 0, 15);
     if (filled)
-        mSetFaceColorIndex(defaultLook || g_GraphDraw.attrs.fillColor.count == 0
-                               ? kSurfaceColour
-                               : std::max<INT4>(g_GraphDraw.current.fillColor, 0) + 1);
+        mSetFaceColorIndex(faceColour);
     mSetLineColorIndex(1);
+    const Lighting light = lightingOf(s);
     for (const Quad& q : quads) {
         const std::size_t k = q.corner;
         const double x[5] = {fx[k], fx[k + 1], fx[k + nx + 1], fx[k + nx], fx[k]};
         const double y[5] = {fy[k], fy[k + 1], fy[k + nx + 1], fy[k + nx], fy[k]};
-        if (filled)
+        if (filled && light.on) {
+            // the face's colour lit by the lights: its own segment carries it
+            const double* a = box[k].data();
+            const double* b = box[k + 1].data();
+            const double* c = box[k + nx + 1].data();
+            const double* d = box[k + nx].data();
+            const double u[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]},
+                         v[3] = {d[0] - b[0], d[1] - b[1], d[2] - b[2]};
+            double n[3];
+            cross(u, v, n);
+            mGrOpenSegment(GrText(""));
+            host::gfx::setColor("faces = " + shadedColour(faceColour, light, n));
             mDrawArea(4, x, y);
+            mGrCloseSegment();
+        } else if (filled) {
+            mDrawArea(4, x, y);
+        }
         mDrawConnectLine(5, x, y);
         g_drawn.quadDepths.push_back(q.depth);
     }
@@ -793,6 +885,7 @@ void mDraw3DPlot(CellStore&) {
             drawPoints(s, p, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT);
         }
         drawBoxEdges(s, true);
+        mDrawAnnotations();
     }
     mCreateGraphSegments();
 }
@@ -865,6 +958,7 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
                 drawPoints(s, points, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT);
         }
         drawBoxEdges(s, true);
+        mDrawAnnotations();
     }
     mCreateGraphSegments();
 }

@@ -1,8 +1,10 @@
 #include "graph/triangulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -11,7 +13,30 @@ namespace {
 // numbers are 0-based inside.
 class Builder {
 public:
-    Builder(const double* x, const double* y) : x_(x), y_(y) {}
+    // A coarse grid over the n points remembers a recent triangle in each of its cells, so that
+    // the walk that locates a new node starts near it whatever the order of the nodes.
+    Builder(const double* x, const double* y, INT4 n) : x_(x), y_(y) {
+        x0_ = x1_ = x[0];
+        y0_ = y1_ = y[0];
+        for (INT4 k = 1; k < n; ++k) {
+            x0_ = std::min(x0_, x[k]);
+            x1_ = std::max(x1_, x[k]);
+            y0_ = std::min(y0_, y[k]);
+            y1_ = std::max(y1_, y[k]);
+        }
+        side_ = std::max<INT4>(1, static_cast<INT4>(std::sqrt(n / 2.0)));
+        cells_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), -1);
+    }
+
+    std::size_t cellOf(double px, double py) const {
+        auto index = [this](double v, double lo, double hi) {
+            if (!(hi > lo))
+                return INT4{0};
+            return std::clamp<INT4>(static_cast<INT4>((v - lo) / (hi - lo) * side_), 0, side_ - 1);
+        };
+        return static_cast<std::size_t>(index(px, x0_, x1_)) +
+               static_cast<std::size_t>(side_) * static_cast<std::size_t>(index(py, y0_, y1_));
+    }
 
     double orient(INT4 a, INT4 b, INT4 p) const {
         return (x_[b] - x_[a]) * (y_[p] - y_[a]) - (y_[b] - y_[a]) * (x_[p] - x_[a]);
@@ -21,6 +46,8 @@ public:
         if (orient(a, b, c) < 0)
             std::swap(b, c);
         const INT4 t = static_cast<INT4>(tris_.size());
+        last_ = t;
+        cells_[cellOf((x_[a] + x_[b] + x_[c]) / 3, (y_[a] + y_[b] + y_[c]) / 3)] = t;
         tris_.push_back({a, b, c});
         alive_.push_back(true);
         edges_[key(a, b)] = t;
@@ -68,61 +95,137 @@ public:
         }
     }
 
-    void insert(INT4 p) {
-        const std::size_t count = tris_.size();
-        for (std::size_t t = 0; t < count; ++t) {
+    // The hull's edges (directed, the triangulation on their left), from the triangles built so
+    // far; kept up to date as nodes are added.
+    void findHull() {
+        hull_.clear();
+        for (std::size_t t = 0; t < tris_.size(); ++t) {
             if (!alive_[t])
                 continue;
-            const auto [a, b, c] = tris_[t];
-            const double o[3] = {orient(a, b, p), orient(b, c, p), orient(c, a, p)};
-            if (o[0] < 0 || o[1] < 0 || o[2] < 0)
-                continue;
-            const INT4 v[3] = {a, b, c};
-            for (int e = 0; e < 3; ++e) {
-                if (o[e] != 0)
-                    continue;
-                // on the edge v[e]-v[e+1]: both triangles beside it are split
-                const INT4 s = v[e], f = v[(e + 1) % 3], opp = v[(e + 2) % 3];
-                const INT4 other = across(f, s);
-                remove(static_cast<INT4>(t));
-                add(s, p, opp);
-                add(p, f, opp);
-                if (other >= 0) {
-                    const std::array<INT4, 3>& w = tris_[static_cast<std::size_t>(other)];
-                    const INT4 d = w[0] + w[1] + w[2] - s - f;
-                    remove(other);
-                    add(f, p, d);
-                    add(p, s, d);
-                    legalize(p, s, d);
-                    legalize(p, d, f);
+            const std::array<INT4, 3>& v = tris_[t];
+            for (int e = 0; e < 3; ++e)
+                if (across(v[(e + 1) % 3], v[e]) < 0)
+                    hull_.insert(key(v[e], v[(e + 1) % 3]));
+        }
+    }
+
+    // The triangle that holds p, walking from a triangle made lately near p (or the last one made)
+    // towards p: across the first
+    // edge that has p on its outer side, the edges tried from a rotating start so that the walk
+    // cannot circle. -1 when the walk leaves the hull; -2 when it takes too long (the caller then
+    // searches every triangle).
+    INT4 locate(INT4 p) const {
+        INT4 t = cells_[cellOf(x_[p], y_[p])];
+        if (t < 0 || !alive_[static_cast<std::size_t>(t)])
+            t = last_;
+        if (t < 0 || !alive_[static_cast<std::size_t>(t)]) {
+            t = -1;
+            for (std::size_t k = tris_.size(); k > 0 && t < 0; --k)
+                if (alive_[k - 1])
+                    t = static_cast<INT4>(k - 1);
+            if (t < 0)
+                return -2;
+        }
+        const std::size_t limit = tris_.size() + 16;
+        for (std::size_t step = 0; step < limit; ++step) {
+            const std::array<INT4, 3>& v = tris_[static_cast<std::size_t>(t)];
+            bool moved = false;
+            for (int i = 0; i < 3 && !moved; ++i) {
+                const int e = static_cast<int>((static_cast<std::size_t>(i) + step) % 3);
+                const INT4 a = v[e], b = v[(e + 1) % 3];
+                if (orient(a, b, p) < 0) {
+                    const INT4 next = across(b, a);
+                    if (next < 0)
+                        return -1;
+                    t = next;
+                    moved = true;
                 }
-                legalize(p, f, opp);
-                legalize(p, opp, s);
-                return;
             }
-            remove(static_cast<INT4>(t));
-            add(a, b, p);
-            add(b, c, p);
-            add(c, a, p);
-            legalize(p, a, b);
-            legalize(p, b, c);
-            legalize(p, c, a);
+            if (!moved)
+                return t;
+        }
+        return -2;
+    }
+
+    // Adds p inside (or on an edge of) triangle t.
+    void insertInto(INT4 t, INT4 p) {
+        const auto [a, b, c] = tris_[static_cast<std::size_t>(t)];
+        const double o[3] = {orient(a, b, p), orient(b, c, p), orient(c, a, p)};
+        const INT4 v[3] = {a, b, c};
+        for (int e = 0; e < 3; ++e) {
+            if (o[e] != 0)
+                continue;
+            // on the edge v[e]-v[e+1]: both triangles beside it are split
+            const INT4 s = v[e], f = v[(e + 1) % 3], opp = v[(e + 2) % 3];
+            const INT4 other = across(f, s);
+            remove(t);
+            add(s, p, opp);
+            add(p, f, opp);
+            if (other >= 0) {
+                const std::array<INT4, 3>& w = tris_[static_cast<std::size_t>(other)];
+                const INT4 d = w[0] + w[1] + w[2] - s - f;
+                remove(other);
+                add(f, p, d);
+                add(p, s, d);
+                legalize(p, s, d);
+                legalize(p, d, f);
+            } else {
+                // a hull edge split in two
+                hull_.erase(key(s, f));
+                hull_.insert(key(s, p));
+                hull_.insert(key(p, f));
+            }
+            legalize(p, f, opp);
+            legalize(p, opp, s);
+            return;
+        }
+        remove(t);
+        add(a, b, p);
+        add(b, c, p);
+        add(c, a, p);
+        legalize(p, a, b);
+        legalize(p, b, c);
+        legalize(p, c, a);
+    }
+
+    void insert(INT4 p) {
+        INT4 t = locate(p);
+        if (t == -2) {
+            t = -1;
+            for (std::size_t k = 0; k < tris_.size() && t < 0; ++k) {
+                if (!alive_[k])
+                    continue;
+                const auto [a, b, c] = tris_[k];
+                if (orient(a, b, p) >= 0 && orient(b, c, p) >= 0 && orient(c, a, p) >= 0)
+                    t = static_cast<INT4>(k);
+            }
+        }
+        if (t >= 0) {
+            insertInto(t, p);
             return;
         }
         // outside the hull: joined to every hull edge it sees
         std::vector<std::pair<INT4, INT4>> seen;
-        for (std::size_t t = 0; t < count; ++t) {
-            if (!alive_[t])
-                continue;
-            const std::array<INT4, 3>& v = tris_[t];
-            for (int e = 0; e < 3; ++e) {
-                const INT4 a = v[e], b = v[(e + 1) % 3];
-                if (across(b, a) < 0 && orient(a, b, p) < 0)
-                    seen.emplace_back(a, b);
-            }
+        for (const std::int64_t edge : hull_) {
+            const INT4 a = static_cast<INT4>(edge >> 32),
+                       b = static_cast<INT4>(static_cast<std::uint32_t>(edge));
+            if (orient(a, b, p) < 0)
+                seen.emplace_back(a, b);
         }
         for (const auto& [a, b] : seen)
             add(b, a, p);
+        for (const auto& [a, b] : seen) {
+            hull_.erase(key(a, b));
+            // the new edges to p are on the hull when nothing lies beyond them
+            if (across(p, a) < 0)
+                hull_.insert(key(a, p));
+            else
+                hull_.erase(key(p, a));
+            if (across(b, p) < 0)
+                hull_.insert(key(p, b));
+            else
+                hull_.erase(key(b, p));
+        }
         for (const auto& [a, b] : seen)
             legalize(p, b, a);
     }
@@ -183,6 +286,11 @@ private:
     std::vector<std::array<INT4, 3>> tris_;
     std::vector<bool> alive_;
     std::unordered_map<std::int64_t, INT4> edges_;
+    std::unordered_set<std::int64_t> hull_;
+    INT4 last_ = -1;
+    double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+    INT4 side_ = 1;
+    std::vector<INT4> cells_;
 };
 
 } // namespace
@@ -249,9 +357,10 @@ Triangulation mTriangulatePoints(const INT4& n, const double* x, const double* y
         ier = 2;
         return {};
     }
-    Builder b(x, y);
+    Builder b(x, y, n);
     for (std::size_t i = 0; i + 1 < line.size(); ++i)
         b.add(line[i], line[i + 1], k);
+    b.findHull();
     for (INT4 p = k + 1; p < n; ++p)
         b.insert(p);
     return b.pack(n);
