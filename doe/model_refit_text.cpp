@@ -1,0 +1,140 @@
+#include "doe/model_refit_text.h"
+
+#include "command/common_format.h"
+#include "command/dialog_commands.h"
+#include "doe/design_command_text.h"
+#include "doe/fitted_models.h"
+#include "services/run_state.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string formatted(double value, const std::vector<double>& group) {
+    std::string format;
+    mGetCommonFormatString(group.data(), static_cast<INT4>(group.size()), format);
+    char field[64];
+    std::snprintf(field, sizeof field, format.c_str(), value);
+    return trimmed(field);
+}
+
+// Whether the response's model includes factor i (from 0).
+bool includesFactor(const CmDOEFittedModels& table, INT4 response, std::size_t i) {
+    return mIsTermIncluded(table, response, static_cast<INT4>(i + 1));
+}
+
+} // namespace
+
+std::string mBuildFFactorialFitText(const CmDesignBlock& d, const CmDOEFittedModels& table, INT4 response,
+                                    INT4 storageColumn, const AnalysisTextContext& context) {
+    std::string text = "FFactorial C" + std::to_string(response) + " = ";
+    mAppendModelText(text, table, d, response);
+    const CmDOEFittedModel* m = mFindFittedModel(table, response);
+    if (m != nullptr && !trimmed(m->model.str()).empty())
+        mAppendVariableList(text, "  Covariates", m->model.str(), context);
+    if (mHasBlocks(table, response))
+        text += "  Blocks C" + std::to_string(mDesignBlocksColumn(d)) + ";\n";
+    if (mHasCenterPoint(table, response))
+        text += "  FitC;\n";
+    text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
+    CmDesignAnalysis selected;
+    for (std::size_t i = 0; i < d.factors.size(); ++i)
+        selected.terms.push_back(includesFactor(table, response, i));
+    // The levels of the factors the model includes, as the analysis text writes them.
+    std::string levels = "  Levels ";
+    std::size_t count = levels.size();
+    auto put = [&levels, &count](const std::string& value, std::size_t width) {
+        if (count + width > 80) {
+            while (!levels.empty() && levels.back() == ' ')
+                levels.pop_back();
+            levels += " &\n";
+            count = 0;
+        }
+        levels += value + " ";
+        count += width + 1;
+    };
+    for (std::size_t i = 0; i < d.factors.size(); ++i) {
+        if (!selected.terms[i])
+            continue;
+        const CmDesignFactor& f = d.factors[i];
+        if (f.text) {
+            put("\"" + f.lowText + "\"", f.lowText.size() + 3);
+            put("\"" + f.highText + "\"", f.highText.size() + 3);
+        } else {
+            const std::vector<double> pair = {f.low, f.high};
+            const std::string low = formatted(f.low, pair), high = formatted(f.high, pair);
+            put(low, low.size());
+            put(high, high.size());
+        }
+    }
+    while (!levels.empty() && levels.back() == ' ')
+        levels.pop_back();
+    text += levels + ";\n";
+    text += "  CTPT C" + std::to_string(kPointTypeColumn) + ";\n";
+    text += "  Factorial C" + std::to_string(storageColumn) + ";\n";
+    text += "  Brief 0.\n";
+    return text;
+}
+
+std::string mBuildRSRegressFitText(const CmDesignBlock& d, const CmDOEFittedModels& table, bool coded,
+                                   INT4 response, INT4 storageColumn) {
+    std::string text = "RSRegress C" + std::to_string(response) + " = ";
+    mAppendModelText(text, table, d, response);
+    if (mHasBlocks(table, response))
+        text += "  Blocks C" + std::to_string(mDesignBlocksColumn(d)) + ";\n";
+    text += "  Quadratic C" + std::to_string(storageColumn) + ";\n";
+    text += "  InUnit " + std::string(d.displayUnits == 0 ? "1" : "0") + " " + (coded ? "0" : "1") + ";\n";
+    text += "  Levels ";
+    std::size_t count = 9;
+    for (std::size_t i = 0; i < d.factors.size(); ++i) {
+        if (!includesFactor(table, response, i))
+            continue;
+        const CmDesignFactor& f = d.factors[i];
+        const std::string low = formatted(f.low, {f.low, f.high}), high = formatted(f.high, {f.high});
+        if (count + low.size() + high.size() > 80) {
+            while (!text.empty() && text.back() == ' ')
+                text.pop_back();
+            text += " &\n";
+            count = 0;
+        }
+        text += low + " " + high + " ";
+        count += low.size() + high.size() + 1;
+    }
+    text += "; \nBrief 0.\n";
+    return text;
+}
+
+void mQueueRefit(const std::string& text) {
+    mQueueCommandText(2, text);
+    mBusyFlag(1);
+}
+
+std::string mColumnListText(const std::vector<INT4>& columns, bool quoteNames,
+                            const std::function<std::string(INT4)>& nameOf) {
+    std::string text;
+    std::size_t count = 0;
+    for (INT4 c : columns) {
+        if (count > 70) {
+            text += "&\n";
+            count = 0;
+        }
+        const std::string name = quoteNames && nameOf ? nameOf(c) : std::string();
+        if (!name.empty()) {
+            text += "'" + name + "' ";
+            count += name.size();
+        } else {
+            const std::string id = "C" + std::to_string(c);
+            text += id + " ";
+            count += id.size();
+        }
+    }
+    return text;
+}
