@@ -11,6 +11,8 @@
 #include "host/gfx/gfx.h"
 #include "stats/reliability/dist_analysis_plots.h"
 #include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_relation_plot.h"
+#include "stats/reliability/life_utilities.h"
 #include "stats/reliability/probit_plots.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
@@ -283,6 +285,43 @@ TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
     keepPicture("probit_survival.png");
     EXPECT_EQ(mMonotoneProportions({1, 3, 2, 8}, {10, 10, 10, 10}),
               (std::vector<double>{0.1, 0.25, 0.25, 0.8}));
+}
+
+TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
+    setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
+    setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
+    const std::string out =
+        joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "PTIL 10 50 90;", "PFAI;", "ONEC."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << out;
+    const LifePlotDrawn& d = last();
+    EXPECT_EQ(d.settings.kind, LIFE_PLOT_RELATION);
+    EXPECT_EQ(d.layout.longTitle.substr(0, 36), "Relation Plot (Fitted Arrhenius) for");
+    EXPECT_TRUE(d.layout.yLog);
+    EXPECT_FALSE(d.layout.xLog);
+    ASSERT_EQ(d.curves.size(), 3u);
+    EXPECT_EQ(d.curves[1].label, "50.0%");
+    // the lines run over the temperatures on the negated Arrhenius scale; the median line alone
+    // carries limits, and the first line the 15 failures
+    const double a = -mAccelTransform(ACCEL_ARRHENIUS, 150.0), b = -mAccelTransform(ACCEL_ARRHENIUS, 200.0);
+    EXPECT_NEAR(std::min(d.curves[0].fitX.front(), d.curves[0].fitX.back()), a, 1e-9);
+    EXPECT_NEAR(std::max(d.curves[0].fitX.front(), d.curves[0].fitX.back()), b, 1e-9);
+    EXPECT_EQ(d.curves[0].lower.front(), kMissingValue);
+    EXPECT_NE(d.curves[1].lower.front(), kMissingValue);
+    EXPECT_EQ(d.curves[0].dataX.size(), 15u);
+    // the percentiles lie in order at every temperature
+    for (std::size_t k = 0; k < 26; ++k) {
+        EXPECT_LT(d.curves[0].fitY[k], d.curves[1].fitY[k]);
+        EXPECT_LT(d.curves[1].fitY[k], d.curves[2].fitY[k]);
+        EXPECT_LT(d.curves[1].lower[k], d.curves[1].fitY[k]);
+    }
+    // the axis is labelled in degrees: 150, 160, ... 200
+    ASSERT_FALSE(d.settings.relationTickLabels.empty());
+    EXPECT_EQ(d.settings.relationTickLabels.front(), "150    ");
+    EXPECT_EQ(d.settings.relationTickLabels.back(), "200    ");
+    keepPicture("lreg_relation_arrhenius.png");
+    EXPECT_EQ(mRoundSignificant(1234.0, 2), 1200.0);
+    EXPECT_EQ(mRoundSignificant(87.6, 1), 80.0);
+    EXPECT_EQ(mRoundSignificant(0.37, 1), 0.0);
 }
 
 TEST_F(LifePlotTest, StepCurvesReachTheUsersLimits) {
