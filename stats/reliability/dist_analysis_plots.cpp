@@ -144,8 +144,9 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
                                         : LIFE_NP_TURNBULL;
     const bool nonparametric = S.kaplanMeier || S.actuarial || S.turnbull;
     if (S.hazardPlot && nonparametric && npMethod == LIFE_NP_TURNBULL) {
-        mPutErrorLine("* NOTE * Hazard plot not available with Turnbull method.");
-        mLineEnd();
+        mLinePutText("* NOTE * Hazard plot not available with Turnbull method.");
+        mLineEndAsError();
+        mLineEndAsError();
     }
     struct Request {
         INT4 kind;

@@ -55,14 +55,21 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
                 N += c.count;
             mCountFailures(ordered, failureRows, failures);
             // the residuals keep their sign: no floor for a logarithmic axis
-            const ProductLimitPositions p =
-                mProductLimitPositions(axis, PLOT_MODIFIED_KAPLAN_MEIER, PLOT_TIES_EACH, ordered, N);
+            // modified Kaplan-Meier positions of censored data, Blom's scores otherwise
+            const INT4 method = censorColumns.empty() ? PLOT_BLOM : PLOT_MODIFIED_KAPLAN_MEIER;
+            const ProductLimitPositions p = mProductLimitPositions(axis, method, PLOT_TIES_EACH, ordered, N);
             LifePlotCurve curve;
             curve.label = sample.label;
             curve.dataX = mCollectFailureTimes(LIFE_NORMAL, PLOT_TIES_EACH, ordered);
             curve.dataY = p.positions;
             curve.dataX.resize(std::min(curve.dataX.size(), curve.dataY.size()));
             const double a = p.first, b = p.last;
+            // the exponential fitted to the Cox-Snell residuals by maximum likelihood: the mean is
+            // the residuals' total over the failures
+            double total = 0.0;
+            for (const LifeCase& c : ordered)
+                total += c.count * c.start;
+            curve.scale = failures > 0.0 ? total / failures : 1.0;
             curve.failures = failures;
             curve.censored = N - failures;
             first = std::min(first, a);
@@ -77,7 +84,7 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
         for (LifePlotCurve& c : curves)
             for (double p : grid.grid) {
                 c.fitY.push_back(mProbabilityAxisValue(axis, p));
-                c.fitX.push_back(kind == LIFE_PLOT_COX_SNELL ? -std::log(1.0 - p)
+                c.fitX.push_back(kind == LIFE_PLOT_COX_SNELL ? -c.scale * std::log(1.0 - p)
                                                              : mStdQuantileByCode(axis, p));
             }
         s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);

@@ -70,8 +70,9 @@ void mReciprocalAxisTicks(double lo, double hi, INT4 transform, std::vector<doub
 void mDrawLifeRelationPlot(const RelationPlotInput& in) {
     if (in.groups.empty() || in.groups.size() > 10) {
         if (in.groups.size() > 10) {
-            mPutErrorLine("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
-            mLineEnd();
+            mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
+            mLineEndAsError();
+            mLineEndAsError();
         }
         return;
     }

@@ -181,7 +181,10 @@ TEST_F(LifePlotTest, EveryKindOfPlotIsDrawnAndKeptAsAPicture) {
     setColumn(4, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
     setColumn(5, {6, 13, 18, 28, 52, 53, 61, 60});
     setColumn(6, {59, 60, 62, 56, 63, 59, 62, 60});
+    setColumn(7, {0, 5, 10, 10, 15, 20, kMissingValue, 25});
+    setColumn(8, {5, 10, 15, 20, 20, kMissingValue, 30, kMissingValue});
     const Case cases[] = {
+        {{"LTAB C7 C8;", "TURN;", "PPLO;", "SPLO;", "HPLO."}, {0, 3, 4, 5}, "ltab_arbitrary_hazard.png"},
         {{"PROBIT C5 C6 = C4;", "ST;", "LGNE;", "PPLO;", "CI."}, {0}, "probit_probability.png"},
         {{"LREG C1 = C3;", "CENS C2;", "SPPL."}, {2}, "lreg_standardized.png"},
         {{"LTES C1;", "CENS C2;", "LGNE;", "PPLO;", "CI."}, {0}, "ltes_probability_lognormal_ci.png"},
@@ -203,7 +206,8 @@ TEST_F(LifePlotTest, EveryKindOfPlotIsDrawnAndKeptAsAPicture) {
         const std::string out = joined(run(lines));
         ASSERT_EQ(mGraphWindows().size(), windows + c.kinds.size()) << c.picture << "\n" << out;
         ASSERT_EQ(mDrawnLifePlots().size(), c.kinds.size()) << c.picture;
-        EXPECT_EQ(mDrawnLifePlots()[0].settings.kind, c.kinds[0]) << c.picture;
+        for (std::size_t k = 0; k < c.kinds.size(); ++k)
+            EXPECT_EQ(mDrawnLifePlots()[k].settings.kind, c.kinds[k]) << c.picture;
         EXPECT_EQ(gfx::openSegmentCount(), 0);
         keepPicture(c.picture);
     }
@@ -236,8 +240,12 @@ TEST_F(LifePlotTest, ResidualProbabilityPlotsOfLifeRegression) {
             pointAt(sres.curves[0], c.axis, p, x, lo, hi);
             EXPECT_NEAR(x, mStdQuantileByCode(c.axis, p), 1e-12);
             pointAt(cs.curves[0], LIFE_EXPONENTIAL, p, x, lo, hi);
-            EXPECT_NEAR(x, -std::log(1.0 - p), 1e-12);
+            EXPECT_NEAR(x, -cs.curves[0].scale * std::log(1.0 - p), 1e-12);
         }
+        // the exponential fitted to the Cox-Snell residuals; for the Weibull's maximum-likelihood
+        // fit their total over the failures is 1 (the score of the constant)
+        if (c.axis == LIFE_EXTREME_VALUE)
+            EXPECT_NEAR(cs.curves[0].scale, 1.0, 1e-6);
         // the probability axis is the family's: the extreme value's 15 ticks, the normal's 13
         EXPECT_EQ(sres.layout.ticks.labels.size() - sres.settings.decades - sres.settings.top,
                   c.axis == LIFE_NORMAL ? 13u : 15u);
