@@ -991,6 +991,15 @@ void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>&
             base += ") ";
         }
         layout.longTitle = mBuildPlotTitle(false, base + "for ", s.responses, 1);
+    } else if (kind == LIFE_PLOT_PROBABILITY && !s.transforms.empty()) {
+        // the fitted model at each level of the accelerating variables
+        static const char* const kNames[] = {"Linear", "Log 10", "Log e", "Arrhenius", "Inverse Temp"};
+        std::string base = "Probability Plot (Fitted ";
+        for (std::size_t k = 0; k < s.transforms.size(); ++k)
+            base += (k > 0 ? "," : "") +
+                    std::string(s.transforms[k] >= 0 && s.transforms[k] <= 4 ? kNames[s.transforms[k]] : "");
+        layout.shortTitle = mBuildPlotTitle(false, kShort[kind], s.responses, s.levelVariables);
+        layout.longTitle = mBuildPlotTitle(false, base + ") for ", s.responses, s.levelVariables);
     } else {
         layout.shortTitle =
             mBuildPlotTitle(s.bayes && bayesAllowed, kShort[kind], s.responses, s.levelVariables);

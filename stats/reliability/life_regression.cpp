@@ -129,9 +129,13 @@ struct LifeRegSettings {
     bool transformSeen = false;
     bool standardizedPlot = false, coxSnellPlot = false; // SPPL, EPPL
     bool relationPlot = false, relationFailures = false; // RPLO, PFAI
+    bool fittedModelPlot = false;                        // AFPP
     INT4 relationLimits = 0;                             // ONEC 1, ALLC 2
     std::vector<double> relationPercents;
 };
+
+// The fitted-model probability plots of the problems, drawn after the last one.
+std::vector<LifeLevelPlotInput> g_levelPlots;
 
 // The relation plot's groups: the problems.
 std::vector<RelationGroup> g_relationGroups;
@@ -327,6 +331,9 @@ bool applyKeyword(INT4 keyword) {
         return true;
     case KW_RPLO:
         S.relationPlot = true;
+        return true;
+    case KW_AFPP:
+        S.fittedModelPlot = true;
         return true;
     case KW_PTIL:
         return mReadPercents(S.relationPercents);
@@ -872,6 +879,25 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         g_relationGroups.push_back(group);
     }
+    if (S.fittedModelPlot && !S.startEnd && S.predictors.size() == 1 && !isFactor(S.predictors.front())) {
+        // the cases with their raw times, at the levels of the variable
+        LifeLevelPlotInput level;
+        level.distribution = S.distribution;
+        level.transform = S.transforms[0];
+        level.theta = theta;
+        level.covariance = fit.covariance;
+        level.response = startColumn;
+        if (!S.censors.empty())
+            level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
+        level.z = S.z;
+        for (const LifeCase& c : data.cases) {
+            LifeCase raw = c;
+            raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+            level.cases.push_back(raw);
+            level.levels.push_back(mGetNumericCell(S.predictors.front(), c.row));
+        }
+        g_levelPlots.push_back(level);
+    }
     if (S.brief <= 0)
         return true;
 
@@ -996,7 +1022,8 @@ void mLifeRegression(INT4&) {
     LifeDamping damping;
     g_residualSamples.clear();
     g_relationGroups.clear();
-    if (S.relationPlot && !S.transformSeen) {
+    g_levelPlots.clear();
+    if ((S.relationPlot || S.fittedModelPlot) && !S.transformSeen) {
         for (const char* text : {"* ERROR * Request a relation plot or probability plot at each level of",
                                  "        * accelerating variable when the model contains at least one",
                                  "        * covariate, at most two predictors and only an interaction",
@@ -1038,6 +1065,16 @@ void mLifeRegression(INT4&) {
     if (S.coxSnellPlot && mGetErrorCount() == 0)
         mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell);
     g_residualSamples.clear();
+    if (S.fittedModelPlot && mGetErrorCount() == 0) {
+        if (g_levelPlots.empty()) {
+            mLinePutText("* NOTE * The AFPP subcommand is not available in this version - ignored.");
+            mLineEndAsError();
+        }
+        for (const LifeLevelPlotInput& level : g_levelPlots)
+            if (mGetErrorCount() == 0)
+                mLifeFittedModelPlot(level);
+        g_levelPlots.clear();
+    }
     if (S.relationPlot && mGetErrorCount() == 0) {
         if (g_relationGroups.empty()) {
             // a model of two predictors: its relation plots are not drawn yet

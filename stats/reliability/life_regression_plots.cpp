@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 INT4 mStandardizedResidualFamily(INT4 distribution) {
     switch (distribution) {
@@ -93,6 +94,80 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
             s.statistics.failures = curves.front().failures;
             s.statistics.censored = curves.front().censored;
         }
+        LifePlotLayout layout;
+        mDrawProbabilityPlot(s, curves, layout);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+}
+
+void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
+    // the levels in ascending order, at most 10 a graph
+    std::vector<double> levels = in.levels;
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    const INT4 d = in.distribution;
+    for (std::size_t from = 0; from < levels.size(); from += 10) {
+        const std::size_t to = std::min(levels.size(), from + 10);
+        LifePlotSettings s;
+        s.kind = LIFE_PLOT_PROBABILITY;
+        s.distribution = d;
+        s.estimation = 1;
+        s.censorColumns = in.censorColumns;
+        s.responses = {in.response};
+        s.levelVariables = 1;
+        s.helpId = 16005;
+        std::vector<LifePlotCurve> curves;
+        double first = 0.01, last = 0.99;
+        for (std::size_t l = from; l < to; ++l) {
+            std::vector<LifeCase> ordered;
+            for (std::size_t i = 0; i < in.cases.size() && i < in.levels.size(); ++i)
+                if (in.levels[i] == levels[l])
+                    ordered.push_back(in.cases[i]);
+            std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {
+                if (a.start != b.start)
+                    return a.start < b.start;
+                return (a.kind == LIFE_EXACT) > (b.kind == LIFE_EXACT);
+            });
+            double N = 0.0, failures = 0.0;
+            INT4 failureRows = 0;
+            for (const LifeCase& c : ordered)
+                N += c.count;
+            mCountFailures(ordered, failureRows, failures);
+            const INT4 method = in.censorColumns.empty() ? PLOT_BLOM : PLOT_MODIFIED_KAPLAN_MEIER;
+            double a = 0.01, b = 0.99;
+            const LifePlotPoints points = mPlottingPositions(d, method, PLOT_TIES_EACH, ordered, N, &a, &b);
+            first = std::min(first, a);
+            last = std::max(last, b);
+            LifePlotCurve c;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.6g", levels[l]);
+            c.label = text;
+            c.dataX = points.times;
+            c.dataY = points.positions;
+            c.failures = failures;
+            c.censored = N - failures;
+            c.location = in.theta.size() >= 2
+                             ? in.theta[0] + in.theta[1] * mAccelTransform(in.transform, levels[l])
+                             : kMissingValue;
+            c.scale = in.theta.size() >= 3 ? in.theta[2] : 1.0;
+            curves.push_back(c);
+        }
+        const PercentGrid grid = mExtendPercentGrid(d, mDefaultPercents(), first, last);
+        s.decades = grid.decades;
+        s.top = grid.top;
+        for (std::size_t l = from; l < to; ++l) {
+            const LifeFittedModel model{d, in.theta, in.covariance, false};
+            const std::vector<double> row = {1.0, mAccelTransform(in.transform, levels[l])};
+            LifePlotCurve& c = curves[l - from];
+            for (double p : grid.grid) {
+                c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
+                c.fitY.push_back(mProbabilityAxisValue(d, p));
+            }
+        }
+        s.transforms = {in.transform};
+        // the problem table: the levels with their parameters and counts
+        s.legendKind = std::clamp<INT4>(static_cast<INT4>(curves.size()), 2, 5);
         LifePlotLayout layout;
         mDrawProbabilityPlot(s, curves, layout);
         if (mGetErrorCount() > 0)

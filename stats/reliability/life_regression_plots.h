@@ -24,3 +24,19 @@ INT4 mStandardizedResidualFamily(INT4 distribution);
 // Draws the plot of `kind` (LIFE_PLOT_COX_SNELL or LIFE_PLOT_STANDARDIZED) of the samples.
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
                         const std::vector<LifeResidualSample>& samples);
+
+// The probability plot of the fitted model at each level of the accelerating variable (LREG's
+// AFPP, a model of one accelerating variable): per level its plotting positions and the line of
+// the model's percentiles at that level. `cases` hold the raw times; `levels` the variable's value
+// of each case.
+struct LifeLevelPlotInput {
+    INT4 distribution = 6;
+    INT4 transform = 0; // LifeAccelRelation of the variable
+    std::vector<double> theta, covariance;
+    std::vector<LifeCase> cases;
+    std::vector<double> levels;
+    INT4 response = 0;
+    std::vector<INT4> censorColumns;
+    double z = 1.959963984540054;
+};
+void mLifeFittedModelPlot(const LifeLevelPlotInput& in);

@@ -244,8 +244,9 @@ TEST_F(LifePlotTest, ResidualProbabilityPlotsOfLifeRegression) {
         }
         // the exponential fitted to the Cox-Snell residuals; for the Weibull's maximum-likelihood
         // fit their total over the failures is 1 (the score of the constant)
-        if (c.axis == LIFE_EXTREME_VALUE)
+        if (c.axis == LIFE_EXTREME_VALUE) {
             EXPECT_NEAR(cs.curves[0].scale, 1.0, 1e-6);
+        }
         // the probability axis is the family's: the extreme value's 15 ticks, the normal's 13
         EXPECT_EQ(sres.layout.ticks.labels.size() - sres.settings.decades - sres.settings.top,
                   c.axis == LIFE_NORMAL ? 13u : 15u);
@@ -327,6 +328,30 @@ TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     EXPECT_EQ(d.settings.relationTickLabels.front(), "150    ");
     EXPECT_EQ(d.settings.relationTickLabels.back(), "200    ");
     keepPicture("lreg_relation_arrhenius.png");
+    // the median line at 150 degrees: its point of the smallest (most negative) x
+    const LifePlotCurve& medianLine = d.curves[1];
+    const std::size_t coldest =
+        medianLine.fitX.front() < medianLine.fitX.back() ? 0 : medianLine.fitX.size() - 1;
+    const double median150 = medianLine.fitY[coldest];
+    // the fitted model at each temperature: the model's percentiles at the level's design row
+    mClearDrawnLifePlots();
+    const std::string afpp = joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "AFPP."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << afpp;
+    const LifePlotDrawn& f = last();
+    EXPECT_EQ(f.layout.longTitle.substr(0, 43), "Probability Plot (Fitted Arrhenius) for C1 ");
+    ASSERT_EQ(f.curves.size(), 3u);
+    EXPECT_EQ(f.curves[0].label, "150");
+    for (const LifePlotCurve& c : f.curves) {
+        EXPECT_EQ(c.dataX.size(), 5u);
+        EXPECT_EQ(c.failures, 5.0);
+    }
+    // at the median, the three levels' lines lie in the order of the relation plot's median line
+    double x150 = 0, x200 = 0, lo = 0, hi = 0;
+    pointAt(f.curves[0], LIFE_WEIBULL, 0.5, x150, lo, hi);
+    pointAt(f.curves[2], LIFE_WEIBULL, 0.5, x200, lo, hi);
+    EXPECT_NEAR(x150, median150, 1e-9 * x150);
+    EXPECT_LT(x200, x150);
+    keepPicture("lreg_fitted_model.png");
     EXPECT_EQ(mRoundSignificant(1234.0, 2), 1200.0);
     EXPECT_EQ(mRoundSignificant(87.6, 1), 80.0);
     EXPECT_EQ(mRoundSignificant(0.37, 1), 0.0);
