@@ -158,11 +158,11 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
         {LIFE_PLOT_PROBABILITY, S.probabilityPlot && parametric, {15101, 15301}},
         {LIFE_PLOT_SURVIVAL, S.survivalPlot && parametric, {15102, 15302}},
         {LIFE_PLOT_NP_SURVIVAL,
-         S.survivalPlot && nonparametric && npMethod != LIFE_NP_ACTUARIAL,
+         (S.survivalPlot || !S.snco.empty()) && nonparametric && npMethod != LIFE_NP_ACTUARIAL,
          {15151, 15351}},
         {LIFE_PLOT_HAZARD, S.hazardPlot && parametric, {15103, 15303}},
         {LIFE_PLOT_NP_HAZARD,
-         S.hazardPlot && nonparametric && npMethod == LIFE_NP_KAPLAN_MEIER,
+         (S.hazardPlot || !S.hnco.empty()) && nonparametric && npMethod == LIFE_NP_KAPLAN_MEIER,
          {15152, 15353}},
     };
     // every graph's settings and curves, made before anything is printed, stored or drawn
@@ -297,6 +297,37 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
     store(S.pcoo, LIFE_PLOT_PROBABILITY, true, false);
     store(S.spco, LIFE_PLOT_SURVIVAL, false, S.ci);
     store(S.hpco, LIFE_PLOT_HAZARD, false, false);
+    // the nonparametric curves as drawn: extended to the user's limits (survival: 3 points more,
+    // hazard: 1), so they are worked out as the plot does first
+    for (INT4 kind : {LIFE_PLOT_NP_SURVIVAL, LIFE_PLOT_NP_HAZARD}) {
+        const std::vector<INT4>& columns = kind == LIFE_PLOT_NP_SURVIVAL ? S.snco : S.hnco;
+        if (columns.empty())
+            continue;
+        for (Plan& plan : plans) {
+            if (plan.kind != kind || mGetErrorCount() > 0)
+                continue;
+            Plan extended = plan;
+            extended.settings.noRequest = true;
+            LifePlotLayout layout;
+            mDrawProbabilityPlot(extended.settings, extended.curves, layout);
+            for (std::size_t j = 0; j < extended.curves.size() && mGetErrorCount() == 0; ++j) {
+                const std::size_t i = plan.from + j;
+                const LifePlotCurve& c = extended.curves[j];
+                const std::vector<double>* lists[4] = {&c.fitX, &c.fitY, &c.lower, &c.upper};
+                const std::size_t count = kind == LIFE_PLOT_NP_SURVIVAL && S.ci ? 4 : 2;
+                for (std::size_t k = 0; k < count; ++k) {
+                    const std::size_t at = k * n + i;
+                    if (at >= columns.size())
+                        break;
+                    const std::vector<double>& values = *lists[k];
+                    if (!mAllocMissingColumn(static_cast<INT4>(c.fitX.size()), columns[at]))
+                        return;
+                    for (std::size_t row = 0; row < values.size() && row < c.fitX.size(); ++row)
+                        mSetNumericCell(columns[at], static_cast<INT4>(row + 1), values[row]);
+                }
+            }
+        }
+    }
     if (mGetErrorCount() > 0)
         return;
     // the plotted values printed, problem by problem, before any graph
