@@ -991,6 +991,10 @@ void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>&
             base += ") ";
         }
         layout.longTitle = mBuildPlotTitle(false, base + "for ", s.responses, 1);
+    } else if (kind == LIFE_PLOT_PROBABILITY && s.individualFits) {
+        layout.shortTitle = mBuildPlotTitle(false, kShort[kind], s.responses, s.levelVariables);
+        layout.longTitle =
+            mBuildPlotTitle(false, "Probability Plot (Individual Fits) for ", s.responses, s.levelVariables);
     } else if (kind == LIFE_PLOT_PROBABILITY && !s.transforms.empty()) {
         // the fitted model at each level of the accelerating variables
         static const char* const kNames[] = {"Linear", "Log 10", "Log e", "Arrhenius", "Inverse Temp"};

@@ -92,7 +92,8 @@ struct LifePlotSettings {
     INT4 relationAxis = 0;        // the x axis: 0 linear, 1 logarithmic, 2 reciprocal (its ticks below)
     std::vector<double> relationTicks;
     std::vector<std::string> relationTickLabels;
-    std::string yLabel; // the time axis's label
+    std::string yLabel;          // the time axis's label
+    bool individualFits = false; // the probability plot of a distribution fitted at each level
 };
 
 // What the driver computed: the texts, the axis ranges, the ticks and the legend.

@@ -127,10 +127,10 @@ struct LifeRegSettings {
     INT4 transformCount = 0;
     INT4 transforms[2] = {ACCEL_LINEAR, ACCEL_LINEAR};
     bool transformSeen = false;
-    bool standardizedPlot = false, coxSnellPlot = false; // SPPL, EPPL
-    bool relationPlot = false, relationFailures = false; // RPLO, PFAI
-    bool fittedModelPlot = false;                        // AFPP
-    INT4 relationLimits = 0;                             // ONEC 1, ALLC 2
+    bool standardizedPlot = false, coxSnellPlot = false;  // SPPL, EPPL
+    bool relationPlot = false, relationFailures = false;  // RPLO, PFAI
+    bool fittedModelPlot = false, individualPlot = false; // AFPP, AIPP
+    INT4 relationLimits = 0;                              // ONEC 1, ALLC 2
     std::vector<double> relationPercents;
 };
 
@@ -334,6 +334,9 @@ bool applyKeyword(INT4 keyword) {
         return true;
     case KW_AFPP:
         S.fittedModelPlot = true;
+        return true;
+    case KW_AIPP:
+        S.individualPlot = true;
         return true;
     case KW_PTIL:
         return mReadPercents(S.relationPercents);
@@ -879,7 +882,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         g_relationGroups.push_back(group);
     }
-    if (S.fittedModelPlot && !S.startEnd && S.predictors.size() == 1 && !isFactor(S.predictors.front())) {
+    if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 1 &&
+        !isFactor(S.predictors.front())) {
         // the cases with their raw times, at the levels of the variable
         LifeLevelPlotInput level;
         level.distribution = S.distribution;
@@ -894,9 +898,18 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             LifeCase raw = c;
             raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
             level.cases.push_back(raw);
+            level.modelCases.push_back(c);
             level.levels.push_back(mGetNumericCell(S.predictors.front(), c.row));
         }
-        g_levelPlots.push_back(level);
+        // the individual fits first, then the fitted model
+        if (S.individualPlot) {
+            level.individual = true;
+            g_levelPlots.push_back(level);
+        }
+        if (S.fittedModelPlot) {
+            level.individual = false;
+            g_levelPlots.push_back(level);
+        }
     }
     if (S.brief <= 0)
         return true;
@@ -1023,7 +1036,7 @@ void mLifeRegression(INT4&) {
     g_residualSamples.clear();
     g_relationGroups.clear();
     g_levelPlots.clear();
-    if ((S.relationPlot || S.fittedModelPlot) && !S.transformSeen) {
+    if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {
         for (const char* text : {"* ERROR * Request a relation plot or probability plot at each level of",
                                  "        * accelerating variable when the model contains at least one",
                                  "        * covariate, at most two predictors and only an interaction",
@@ -1065,9 +1078,12 @@ void mLifeRegression(INT4&) {
     if (S.coxSnellPlot && mGetErrorCount() == 0)
         mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell);
     g_residualSamples.clear();
-    if (S.fittedModelPlot && mGetErrorCount() == 0) {
+    if ((S.fittedModelPlot || S.individualPlot) && mGetErrorCount() == 0) {
         if (g_levelPlots.empty()) {
-            mLinePutText("* NOTE * The AFPP subcommand is not available in this version - ignored.");
+            // a model of two predictors: its plots at each level are not drawn yet
+            mLinePutText(S.individualPlot
+                             ? "* NOTE * The AIPP subcommand is not available in this version - ignored."
+                             : "* NOTE * The AFPP subcommand is not available in this version - ignored.");
             mLineEndAsError();
         }
         for (const LifeLevelPlotInput& level : g_levelPlots)

@@ -1,9 +1,11 @@
 #include "stats/reliability/life_regression_plots.h"
 
 #include "services/ksx_message.h"
+#include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_percentiles.h"
 #include "stats/reliability/life_plot_positions.h"
 #include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_start_values.h"
 #include "stats/reliability/life_utilities.h"
 
 #include <algorithm>
@@ -101,6 +103,42 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
     }
 }
 
+namespace {
+
+// The distribution fitted by maximum likelihood to the cases of one level (model scale), started
+// from the least-squares line of its plot points; false when the fit fails.
+bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifePlotPoints& points,
+              const std::string& label, LifeFittedModel& model) {
+    LifeFitData data;
+    data.cases = cases;
+    data.designColumns = 1;
+    LifeStartRequest request;
+    request.distribution = distribution;
+    for (std::size_t k = 0; k < points.times.size() && k < points.positions.size(); ++k)
+        if (!mIsLifeMissing(points.positions[k])) {
+            request.failureTimes.push_back(mTimeToModelScale(distribution, points.times[k]));
+            request.scores.push_back(points.positions[k]);
+            request.counts.push_back(1.0);
+        }
+    if (request.failureTimes.empty())
+        return false;
+    std::vector<double> theta;
+    if (!mLifeStartValues(request, data, theta))
+        return false;
+    LifeLocationScaleModel likelihood(data, distribution, false);
+    LifeFitOptions options;
+    options.context = 3;
+    options.problemLabel = label;
+    LifeDamping damping;
+    LifeFitResult fit;
+    if (!mLifeMaxLikelihood(likelihood, options, damping, theta, fit))
+        return false;
+    model = LifeFittedModel{distribution, theta, fit.covariance, false};
+    return true;
+}
+
+} // namespace
+
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
     // the levels in ascending order, at most 10 a graph
     std::vector<double> levels = in.levels;
@@ -118,12 +156,16 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
         s.levelVariables = 1;
         s.helpId = 16005;
         std::vector<LifePlotCurve> curves;
+        std::vector<LifeFittedModel> levelModels;
         double first = 0.01, last = 0.99;
         for (std::size_t l = from; l < to; ++l) {
-            std::vector<LifeCase> ordered;
+            std::vector<LifeCase> ordered, modelScale;
             for (std::size_t i = 0; i < in.cases.size() && i < in.levels.size(); ++i)
-                if (in.levels[i] == levels[l])
+                if (in.levels[i] == levels[l]) {
                     ordered.push_back(in.cases[i]);
+                    if (i < in.modelCases.size())
+                        modelScale.push_back(in.modelCases[i]);
+                }
             std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {
                 if (a.start != b.start)
                     return a.start < b.start;
@@ -151,21 +193,44 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
                              ? in.theta[0] + in.theta[1] * mAccelTransform(in.transform, levels[l])
                              : kMissingValue;
             c.scale = in.theta.size() >= 3 ? in.theta[2] : 1.0;
+            LifeFittedModel own;
+            if (in.individual) {
+                c.location = c.scale = kMissingValue;
+                const INT4 errors = mGetErrorCount();
+                if (fitLevel(d, modelScale, points, c.label, own)) {
+                    c.location = own.theta[0];
+                    c.scale = own.theta.size() > 1 ? own.theta[1] : 1.0;
+                } else {
+                    // a level that cannot be fitted has no line; the other levels are drawn
+                    own.theta.clear();
+                    mSetErrorCount(errors);
+                }
+            }
+            levelModels.push_back(own);
             curves.push_back(c);
         }
         const PercentGrid grid = mExtendPercentGrid(d, mDefaultPercents(), first, last);
         s.decades = grid.decades;
         s.top = grid.top;
         for (std::size_t l = from; l < to; ++l) {
-            const LifeFittedModel model{d, in.theta, in.covariance, false};
-            const std::vector<double> row = {1.0, mAccelTransform(in.transform, levels[l])};
+            const LifeFittedModel& own = levelModels[l - from];
+            if (in.individual && own.theta.empty())
+                continue;
+            const LifeFittedModel model =
+                in.individual ? own : LifeFittedModel{d, in.theta, in.covariance, false};
+            const std::vector<double> row =
+                in.individual ? std::vector<double>{1.0}
+                              : std::vector<double>{1.0, mAccelTransform(in.transform, levels[l])};
             LifePlotCurve& c = curves[l - from];
             for (double p : grid.grid) {
                 c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
                 c.fitY.push_back(mProbabilityAxisValue(d, p));
             }
         }
-        s.transforms = {in.transform};
+        if (in.individual)
+            s.individualFits = true;
+        else
+            s.transforms = {in.transform};
         // the problem table: the levels with their parameters and counts
         s.legendKind = std::clamp<INT4>(static_cast<INT4>(curves.size()), 2, 5);
         LifePlotLayout layout;

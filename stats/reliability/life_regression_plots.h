@@ -27,8 +27,9 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
 
 // The probability plot of the fitted model at each level of the accelerating variable (LREG's
 // AFPP, a model of one accelerating variable): per level its plotting positions and the line of
-// the model's percentiles at that level. `cases` hold the raw times; `levels` the variable's value
-// of each case.
+// the model's percentiles at that level; or, for AIPP, of the distribution fitted to the level's
+// data alone (maximum likelihood; a level whose fit fails has no line). `cases` hold the raw times; `levels`
+// the variable's value of each case.
 struct LifeLevelPlotInput {
     INT4 distribution = 6;
     INT4 transform = 0; // LifeAccelRelation of the variable
@@ -38,5 +39,8 @@ struct LifeLevelPlotInput {
     INT4 response = 0;
     std::vector<INT4> censorColumns;
     double z = 1.959963984540054;
+    // AIPP: the distribution fitted at each level by itself in place of the model
+    bool individual = false;
+    std::vector<LifeCase> modelCases; // the same cases on the model's time scale
 };
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in);

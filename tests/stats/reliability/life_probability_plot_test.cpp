@@ -352,6 +352,28 @@ TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     EXPECT_NEAR(x150, median150, 1e-9 * x150);
     EXPECT_LT(x200, x150);
     keepPicture("lreg_fitted_model.png");
+    // the Weibull fitted at each temperature by itself: the level's own median
+    mClearDrawnLifePlots();
+    const std::string aipp = joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "AIPP."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << aipp;
+    const LifePlotDrawn& own = last();
+    EXPECT_EQ(own.layout.longTitle.substr(0, 41), "Probability Plot (Individual Fits) for C1");
+    ASSERT_EQ(own.curves.size(), 3u);
+    // R: survreg(Surv(x) ~ 1, dist = "weibull") of each temperature's five times
+    const double r[3][2] = {
+        {7.2661409459, 0.1671572894}, {6.5658240144, 0.1138800717}, {5.6383077651, 0.1784392091}};
+    for (std::size_t l = 0; l < 3; ++l) {
+        EXPECT_NEAR(own.curves[l].location, r[l][0], 1e-5) << l;
+        EXPECT_NEAR(own.curves[l].scale, r[l][1], 1e-5) << l;
+    }
+    for (const LifePlotCurve& c : own.curves) {
+        ASSERT_FALSE(c.fitX.empty());
+        double median = 0;
+        pointAt(c, LIFE_WEIBULL, 0.5, median, lo, hi);
+        // the fit's median: exp(mu) (ln 2)^sigma
+        EXPECT_NEAR(median, std::exp(c.location) * std::pow(std::log(2.0), c.scale), 1e-9 * median);
+    }
+    keepPicture("lreg_individual_fits.png");
     EXPECT_EQ(mRoundSignificant(1234.0, 2), 1200.0);
     EXPECT_EQ(mRoundSignificant(87.6, 1), 80.0);
     EXPECT_EQ(mRoundSignificant(0.37, 1), 0.0);
