@@ -206,6 +206,16 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
                     mSetErrorCount(errors);
                 }
             }
+            // the Anderson-Darling statistic of the level's points against its line
+            if (!mIsLifeMissing(c.location) && !mIsLifeMissing(c.scale)) {
+                const LifeFittedModel line{d,
+                                           mScaleParameterCount(d) == 1
+                                               ? std::vector<double>{c.location, c.scale}
+                                               : std::vector<double>{c.location},
+                                           {},
+                                           false};
+                c.fitStatistic = mAndersonDarling(line, points, N);
+            }
             levelModels.push_back(own);
             curves.push_back(c);
         }

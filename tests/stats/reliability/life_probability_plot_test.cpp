@@ -344,6 +344,8 @@ TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     for (const LifePlotCurve& c : f.curves) {
         EXPECT_EQ(c.dataX.size(), 5u);
         EXPECT_EQ(c.failures, 5.0);
+        EXPECT_GT(c.fitStatistic, 0.0); // the level's Anderson-Darling statistic
+        EXPECT_LT(c.fitStatistic, 10.0);
     }
     // at the median, the three levels' lines lie in the order of the relation plot's median line
     double x150 = 0, x200 = 0, lo = 0, hi = 0;
