@@ -1,12 +1,15 @@
 #include "stats/reliability/dist_analysis_plots.h"
 
 #include "services/ksx_message.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/reliability/dist_analysis.h"
 #include "stats/reliability/dist_analysis_tables.h"
 #include "stats/reliability/life_plot_positions.h"
 #include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_storage.h"
 #include "stats/reliability/life_utilities.h"
+#include "worksheet/access.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +135,7 @@ void mDistributionPlotCurve(INT4 kind, const DistPlotProblem& p, const std::vect
 
 void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
     const DistAnalysisSettings& S = g_DistAnalysisSettings;
-    if (S.noPlots || problems.empty())
+    if (problems.empty())
         return;
     const INT4 d = S.distribution;
     const bool arbitrary = S.startEnd;
@@ -141,8 +144,9 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
                                         : LIFE_NP_TURNBULL;
     const bool nonparametric = S.kaplanMeier || S.actuarial || S.turnbull;
     if (S.hazardPlot && nonparametric && npMethod == LIFE_NP_TURNBULL) {
-        mPutErrorLine("* NOTE * Hazard plot not available with Turnbull method.");
-        mLineEnd();
+        mLinePutText("* NOTE * Hazard plot not available with Turnbull method.");
+        mLineEndAsError();
+        mLineEndAsError();
     }
     struct Request {
         INT4 kind;
@@ -154,13 +158,21 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
         {LIFE_PLOT_PROBABILITY, S.probabilityPlot && parametric, {15101, 15301}},
         {LIFE_PLOT_SURVIVAL, S.survivalPlot && parametric, {15102, 15302}},
         {LIFE_PLOT_NP_SURVIVAL,
-         S.survivalPlot && nonparametric && npMethod != LIFE_NP_ACTUARIAL,
+         (S.survivalPlot || !S.snco.empty()) && nonparametric && npMethod != LIFE_NP_ACTUARIAL,
          {15151, 15351}},
         {LIFE_PLOT_HAZARD, S.hazardPlot && parametric, {15103, 15303}},
         {LIFE_PLOT_NP_HAZARD,
-         S.hazardPlot && nonparametric && npMethod == LIFE_NP_KAPLAN_MEIER,
+         (S.hazardPlot || !S.hnco.empty()) && nonparametric && npMethod == LIFE_NP_KAPLAN_MEIER,
          {15152, 15353}},
     };
+    // every graph's settings and curves, made before anything is printed, stored or drawn
+    struct Plan {
+        INT4 kind;
+        std::size_t from;
+        LifePlotSettings settings;
+        std::vector<LifePlotCurve> curves;
+    };
+    std::vector<Plan> plans;
     for (const Request& r : requests) {
         if (!r.wanted)
             continue;
@@ -249,10 +261,118 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
                 }
             }
             s.correlationColumn = !page.empty() && page.front()->correlationShown;
-            LifePlotLayout layout;
-            mDrawProbabilityPlot(s, curves, layout);
-            if (mGetErrorCount() > 0)
-                return;
+            plans.push_back({r.kind, from, s, curves});
         }
+    }
+    const auto curveOf = [&plans](INT4 kind, std::size_t problem) -> const LifePlotCurve* {
+        for (const Plan& p : plans)
+            if (p.kind == kind && problem >= p.from && problem < p.from + p.curves.size())
+                return &p.curves[problem - p.from];
+        return nullptr;
+    };
+    // the plotted values stored: the points of the probability plot, the parametric survival
+    // curve (with its limits) and the parametric hazard curve
+    const std::size_t n = problems.size();
+    const auto store = [&](const std::vector<INT4>& columns, INT4 kind, bool points, bool limits) {
+        if (columns.empty())
+            return;
+        for (std::size_t i = 0; i < n && mGetErrorCount() == 0; ++i) {
+            const LifePlotCurve* c = curveOf(kind, i);
+            if (c == nullptr)
+                continue;
+            const std::vector<double>* lists[4] = {points ? &c->dataX : &c->fitX,
+                                                   points ? &c->dataY : &c->fitY, &c->lower, &c->upper};
+            for (std::size_t k = 0; k < (limits ? 4u : 2u); ++k) {
+                const std::size_t at = k * n + i;
+                if (at >= columns.size())
+                    break;
+                const std::vector<double>& values = *lists[k];
+                if (!mAllocMissingColumn(static_cast<INT4>(values.size()), columns[at]))
+                    return;
+                for (std::size_t row = 0; row < values.size(); ++row)
+                    mSetNumericCell(columns[at], static_cast<INT4>(row + 1), values[row]);
+            }
+        }
+    };
+    store(S.pcoo, LIFE_PLOT_PROBABILITY, true, false);
+    store(S.spco, LIFE_PLOT_SURVIVAL, false, S.ci);
+    store(S.hpco, LIFE_PLOT_HAZARD, false, false);
+    // the nonparametric curves as drawn: extended to the user's limits (survival: 3 points more,
+    // hazard: 1), so they are worked out as the plot does first
+    for (INT4 kind : {LIFE_PLOT_NP_SURVIVAL, LIFE_PLOT_NP_HAZARD}) {
+        const std::vector<INT4>& columns = kind == LIFE_PLOT_NP_SURVIVAL ? S.snco : S.hnco;
+        if (columns.empty())
+            continue;
+        for (Plan& plan : plans) {
+            if (plan.kind != kind || mGetErrorCount() > 0)
+                continue;
+            Plan extended = plan;
+            extended.settings.noRequest = true;
+            LifePlotLayout layout;
+            mDrawProbabilityPlot(extended.settings, extended.curves, layout);
+            for (std::size_t j = 0; j < extended.curves.size() && mGetErrorCount() == 0; ++j) {
+                const std::size_t i = plan.from + j;
+                const LifePlotCurve& c = extended.curves[j];
+                const std::vector<double>* lists[4] = {&c.fitX, &c.fitY, &c.lower, &c.upper};
+                const std::size_t count = kind == LIFE_PLOT_NP_SURVIVAL && S.ci ? 4 : 2;
+                for (std::size_t k = 0; k < count; ++k) {
+                    const std::size_t at = k * n + i;
+                    if (at >= columns.size())
+                        break;
+                    const std::vector<double>& values = *lists[k];
+                    if (!mAllocMissingColumn(static_cast<INT4>(c.fitX.size()), columns[at]))
+                        return;
+                    for (std::size_t row = 0; row < values.size() && row < c.fitX.size(); ++row)
+                        mSetNumericCell(columns[at], static_cast<INT4>(row + 1), values[row]);
+                }
+            }
+        }
+    }
+    if (mGetErrorCount() > 0)
+        return;
+    // the plotted values printed, problem by problem, before any graph
+    if (S.printFit) {
+        const auto table = [](const char* title, const std::vector<double>& x, const std::vector<double>& y,
+                              const std::vector<double>* lower, const std::vector<double>* upper) {
+            mLinePutText(title);
+            mLineEnd();
+            mLineEnd();
+            for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) {
+                for (const std::vector<double>* column : {&x, &y, lower, upper}) {
+                    if (column == nullptr)
+                        continue;
+                    mLinePutFixed(k < column->size() ? (*column)[k] : M, 18, 12);
+                    mLineSkip(2);
+                }
+                mLineEnd();
+            }
+            mLineEnd();
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            const bool limits = S.ci;
+            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_PROBABILITY, i)) {
+                table("Plotting positions", c->dataX, c->dataY, nullptr, nullptr);
+                table("Fitted line", c->fitX, c->fitY, limits ? &c->lower : nullptr,
+                      limits ? &c->upper : nullptr);
+            }
+            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_SURVIVAL, i))
+                table("Parametric Survival", c->fitX, c->fitY, limits ? &c->lower : nullptr,
+                      limits ? &c->upper : nullptr);
+            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_NP_SURVIVAL, i))
+                table("nonparametric Survival", c->fitX, c->fitY, limits ? &c->lower : nullptr,
+                      limits ? &c->upper : nullptr);
+            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_HAZARD, i))
+                table("Parametric hazard", c->fitX, c->fitY, nullptr, nullptr);
+            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_NP_HAZARD, i))
+                table("nonparametric hazard", c->fitX, c->fitY, nullptr, nullptr);
+        }
+    }
+    if (S.noPlots)
+        return;
+    for (Plan& plan : plans) {
+        LifePlotLayout layout;
+        mDrawProbabilityPlot(plan.settings, plan.curves, layout);
+        if (mGetErrorCount() > 0)
+            return;
     }
 }

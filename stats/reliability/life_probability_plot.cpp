@@ -574,6 +574,7 @@ struct Builder {
         // the plot's own table replaces the graph engine's legend of the groups
         g_LegendBoxState = 1;
         g_AxisScaleState.log[0] = layout.xLog ? 1 : 0;
+        g_AxisScaleState.log[1] = layout.yLog ? 1 : 0;
     }
 
     // Titles, the description lines and the legend: the annotation of the graph with the axes.
@@ -581,6 +582,7 @@ struct Builder {
         // the title lines stack downwards from the top of the page
         mAddTextRecord(requestText(layout.longTitle));
         mAddValueListItem(1072, {1.1});
+        mAddCodedItem(1076, 0.0, -0.015);
         mAddTextRecord(requestText(layout.distributionLine));
         mAddValueListItem(1072, {0.8});
         mAddTextRecord(requestText(layout.censoringLine));
@@ -625,7 +627,12 @@ struct Builder {
             const double a = std::log10(layout.xMin), b = std::log10(layout.xMax);
             dx = std::pow(10.0, a + fx * (b - a));
         }
-        mAddLabelRecord(requestText(text), dx, layout.yMin + fy * (layout.yMax - layout.yMin));
+        double dy = layout.yMin + fy * (layout.yMax - layout.yMin);
+        if (layout.yLog && layout.yMin > 0.0 && layout.yMax > 0.0) {
+            const double a = std::log10(layout.yMin), b = std::log10(layout.yMax);
+            dy = std::pow(10.0, a + fy * (b - a));
+        }
+        mAddLabelRecord(requestText(text), dx, dy);
     }
 
     void note(double x, double y) {
@@ -663,7 +670,13 @@ struct Builder {
         mAddCode26Record(2, M, M);
         mAddTextItem(requestText(layout.yLabel));
         mAddValueListItem(1072, {1.0});
-        mAddCode28Record(1);
+        if (s.kind == LIFE_PLOT_RELATION && !s.relationTicks.empty()) {
+            mAddCode28Record(1, s.relationTicks);
+            if (cols.tickLabels > 0)
+                mAddTextColumnItem(g_GraphRequest.lastRecord, cols.tickLabels, g_CellStore);
+        } else {
+            mAddCode28Record(1);
+        }
         mAddCode281Item(g_GraphRequest.lastRecord, 0.01, 0.005, g_CellStore);
         mAddValueListItem(1072, {0.7});
         if (probabilityKind(s.kind)) {
@@ -797,10 +810,12 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
         b.anyData = b.anyData || !c.dataX.empty();
         b.someWithout = b.someWithout || c.dataX.empty();
     }
-    if (!probabilityKind(s.kind)) {
+    if (!probabilityKind(s.kind) && s.kind != LIFE_PLOT_RELATION) {
         b.anyData = false;
         b.someWithout = false;
     }
+    if (s.kind == LIFE_PLOT_RELATION)
+        b.someWithout = false;
     mOpenGraphRequest(-1);
     if (mGetErrorCount() > 0) {
         mCloseGraphRequest();
@@ -819,15 +834,17 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
     RequestColumns& c = b.cols;
     std::vector<double> fitGroups;
     c.fitX = storeColumn(joined(curves, &LifePlotCurve::fitX, fittedRows, layout.xLog, &fitGroups));
-    c.fitY = storeColumn(joined(curves, &LifePlotCurve::fitY, fittedRows, false, nullptr));
+    c.fitY = storeColumn(joined(curves, &LifePlotCurve::fitY, fittedRows, layout.yLog, nullptr));
     c.fitGroup = storeColumn(fitGroups);
     c.fitRows = static_cast<INT4>(fitGroups.size());
-    if (probabilityKind(s.kind) && !layout.ticks.labels.empty()) {
+    const std::vector<std::string>& tickLabels =
+        s.kind == LIFE_PLOT_RELATION ? s.relationTickLabels : layout.ticks.labels;
+    if ((probabilityKind(s.kind) || s.kind == LIFE_PLOT_RELATION) && !tickLabels.empty()) {
         INT4 offset = 0;
-        c.tickLabels = mAllocTempTextColumn(static_cast<INT4>(layout.ticks.labels.size()), 7, offset);
-        for (std::size_t k = 0; k < layout.ticks.labels.size() && c.tickLabels > 0; ++k)
-            mSetTextCell(static_cast<INT4>(k + 1), c.tickLabels, 7,
-                         padded(trimmed(layout.ticks.labels[k]), 7).c_str(), g_CellStore);
+        c.tickLabels = mAllocTempTextColumn(static_cast<INT4>(tickLabels.size()), 7, offset);
+        for (std::size_t k = 0; k < tickLabels.size() && c.tickLabels > 0; ++k)
+            mSetTextCell(static_cast<INT4>(k + 1), c.tickLabels, 7, padded(trimmed(tickLabels[k]), 7).c_str(),
+                         g_CellStore);
     }
     if (mGetErrorCount() > 0 || c.fitX <= 0 || c.fitY <= 0 || c.fitGroup <= 0) {
         mCloseGraphRequest();
@@ -881,6 +898,48 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
     mCloseGraphRequest();
 }
 
+// The ranges of a relation plot: the accelerating variable (with the reciprocal axis's first and
+// last tick) and the times of the lines, their limits and the failures.
+bool relationRanges(const LifePlotSettings& s, const std::vector<LifePlotCurve>& curves,
+                    LifePlotLayout& layout) {
+    double xMin = M, xMax = -M, yMin = M, yMax = -M;
+    for (const LifePlotCurve& c : curves) {
+        foldRange(layout.xLog, c.fitX, xMin, xMax);
+        foldRange(layout.xLog, c.dataX, xMin, xMax);
+        foldRange(layout.yLog, c.fitY, yMin, yMax);
+        foldRange(layout.yLog, c.dataY, yMin, yMax);
+        if (s.confidenceLines) {
+            foldRange(layout.yLog, c.lower, yMin, yMax);
+            foldRange(layout.yLog, c.upper, yMin, yMax);
+        }
+    }
+    if (!s.relationTicks.empty()) {
+        xMin = std::min(xMin, *std::min_element(s.relationTicks.begin(), s.relationTicks.end()));
+        xMax = std::max(xMax, *std::max_element(s.relationTicks.begin(), s.relationTicks.end()));
+    }
+    if (!(xMin < xMax) || !(yMin <= yMax)) {
+        mQueueMessage(MSG_LIFE_NO_PLOT_REGION, ERROR_MSG);
+        return false;
+    }
+    if (s.relationTicks.empty()) {
+        mAdjustAxisRange(layout.xLog, xMin, xMax);
+    } else {
+        const double d = 0.02 * (xMax - xMin);
+        xMin -= d;
+        xMax += d;
+    }
+    if (yMin == yMax) {
+        yMin = layout.yLog ? yMin / 2.0 : yMin - 1.0;
+        yMax = layout.yLog ? yMax * 2.0 : yMax + 1.0;
+    }
+    mAdjustAxisRange(layout.yLog, yMin, yMax);
+    layout.xMin = std::max(xMin, -1.0e18);
+    layout.xMax = std::min(xMax, 1.0e18);
+    layout.yMin = std::max(yMin, -1.0e18);
+    layout.yMax = std::min(yMax, 1.0e18);
+    return true;
+}
+
 std::vector<LifePlotDrawn> g_drawnPlots;
 
 } // namespace
@@ -897,7 +956,7 @@ void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>&
                           LifePlotLayout& layout) {
     layout = LifePlotLayout{};
     const INT4 kind = s.kind;
-    if (kind < 0 || kind > 6)
+    if (kind < 0 || kind > 7)
         return;
     static const char* const kShort[] = {"ProbPlot for ",
                                          "ProbPlot for CSResids of ",
@@ -914,8 +973,43 @@ void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>&
                                         "Parametric Hazard Plot for ",
                                         "Nonparametric Hazard Plot for "};
     const bool bayesAllowed = kind == 0 || kind == 3 || kind == 5;
-    layout.shortTitle = mBuildPlotTitle(s.bayes && bayesAllowed, kShort[kind], s.responses, s.levelVariables);
-    layout.longTitle = mBuildPlotTitle(s.bayes && bayesAllowed, kLong[kind], s.responses, s.levelVariables);
+    if (kind == LIFE_PLOT_RELATION) {
+        layout.shortTitle = mBuildPlotTitle(false, "RelPlot for ", s.responses, 1);
+        std::string base = "Relation Plot ";
+        if (!s.transforms.empty()) {
+            static const char* const kNames[] = {"Linear", "Log 10", "Log e", "Arrhenius", "Inverse Temp"};
+            base += "(Fitted ";
+            for (std::size_t k = 0; k < s.transforms.size(); ++k) {
+                if (k > 0)
+                    base += ",";
+                const INT4 t = s.transforms[k];
+                if (t >= 0 && t <= 4)
+                    base += kNames[t];
+                else
+                    mPutInternalError("LIFEMPUT", "124000");
+            }
+            base += ") ";
+        }
+        layout.longTitle = mBuildPlotTitle(false, base + "for ", s.responses, 1);
+    } else if (kind == LIFE_PLOT_PROBABILITY && s.individualFits) {
+        layout.shortTitle = mBuildPlotTitle(false, kShort[kind], s.responses, s.levelVariables);
+        layout.longTitle =
+            mBuildPlotTitle(false, "Probability Plot (Individual Fits) for ", s.responses, s.levelVariables);
+    } else if (kind == LIFE_PLOT_PROBABILITY && !s.transforms.empty()) {
+        // the fitted model at each level of the accelerating variables
+        static const char* const kNames[] = {"Linear", "Log 10", "Log e", "Arrhenius", "Inverse Temp"};
+        std::string base = "Probability Plot (Fitted ";
+        for (std::size_t k = 0; k < s.transforms.size(); ++k)
+            base += (k > 0 ? "," : "") +
+                    std::string(s.transforms[k] >= 0 && s.transforms[k] <= 4 ? kNames[s.transforms[k]] : "");
+        layout.shortTitle = mBuildPlotTitle(false, kShort[kind], s.responses, s.levelVariables);
+        layout.longTitle = mBuildPlotTitle(false, base + ") for ", s.responses, s.levelVariables);
+    } else {
+        layout.shortTitle =
+            mBuildPlotTitle(s.bayes && bayesAllowed, kShort[kind], s.responses, s.levelVariables);
+        layout.longTitle =
+            mBuildPlotTitle(s.bayes && bayesAllowed, kLong[kind], s.responses, s.levelVariables);
+    }
     layout.distributionLine = mDistributionLine(kind, s.historical, s.estimation, s.nonparametric,
                                                 s.distribution, s.confidenceText, s.confidence, s.side);
     layout.censoringLine = mCensoringLine(s);
@@ -929,23 +1023,37 @@ void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>&
         layout.xLabel = s.xLabel.empty() ? "Time to Failure" : s.xLabel.substr(0, 80);
     layout.yLabel = probabilityKind(kind) ? "Percent" : (kind == 3 || kind == 4) ? "Probability" : "Rate";
     layout.xLog = mDataAxisIsLog(kind, s.distribution);
+    if (kind == LIFE_PLOT_RELATION) {
+        layout.yLabel = s.yLabel;
+        layout.yLog = mDataAxisIsLog(kind, s.distribution);
+        layout.xLog = s.relationAxis == 1;
+    }
     if (probabilityKind(kind)) {
         layout.ticks = mProbabilityAxisTicks(s.axisDistribution > 0 ? s.axisDistribution : s.distribution,
                                              s.decades, s.top);
         if (mGetErrorCount() > 0)
             return;
     }
-    if (s.legendKind == 1)
+    if (kind == LIFE_PLOT_RELATION || (nonparametricKind(kind) && s.legendKind != 1)) {
+        // the curves' labels alone
+        if (curves.size() > 1)
+            layout.tableLines.assign(curves.size() + 1, "");
+    } else if (s.legendKind == 1) {
         mStatisticsTable(s, layout);
-    else if (!nonparametricKind(kind))
+    } else if (!nonparametricKind(kind)) {
         mProblemTable(s, curves, layout);
+    }
     if (s.side == 1 && s.lowerBoundCount > 0) {
         layout.lowerNote = true;
         layout.lowerNoteText = padded(
             "Lower CI for " + std::to_string(std::min<INT4>(s.lowerBoundCount, 10)) + " variables", 60);
     }
-    if (!mProbabilityPlotRanges(s, curves, layout.xLog, layout))
+    if (kind == LIFE_PLOT_RELATION) {
+        if (!relationRanges(s, curves, layout))
+            return;
+    } else if (!mProbabilityPlotRanges(s, curves, layout.xLog, layout)) {
         return;
+    }
     if (nonparametricKind(kind)) {
         mExtendStepCurvesToMin(s, curves);
         if (kind == LIFE_PLOT_NP_SURVIVAL)

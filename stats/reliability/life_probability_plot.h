@@ -87,12 +87,19 @@ struct LifePlotSettings {
     INT4 decades = 0, top = 0;                               // the extension of the percent grid (kinds 0-2)
     INT4 helpId = 0;
     bool noRequest = false; // everything but the graph
+    // the relation plot (kind 7): x the accelerating variable, y the time
+    std::vector<INT4> transforms; // the accelerating variables' LifeAccelRelation codes, for the title
+    INT4 relationAxis = 0;        // the x axis: 0 linear, 1 logarithmic, 2 reciprocal (its ticks below)
+    std::vector<double> relationTicks;
+    std::vector<std::string> relationTickLabels;
+    std::string yLabel;          // the time axis's label
+    bool individualFits = false; // the probability plot of a distribution fitted at each level
 };
 
 // What the driver computed: the texts, the axis ranges, the ticks and the legend.
 struct LifePlotLayout {
     std::string shortTitle, longTitle, distributionLine, censoringLine, xLabel, yLabel;
-    bool xLog = false;
+    bool xLog = false, yLog = false;
     double xMin = kMissingValue, xMax = kMissingValue, yMin = kMissingValue, yMax = kMissingValue;
     ProbabilityTicks ticks;
     // statistics table rows: 11-character label, 8-character value, y position
@@ -106,7 +113,7 @@ struct LifePlotLayout {
     bool curvesEnd = false; // kind 4: some curve ends before the user's maximum
 };
 
-// Draws one plot of at most 10 curves; the step curves of kinds 4 and 6 come back extended to
+// Draws one plot of at most 10 curves (kinds 0-7); the step curves of kinds 4 and 6 come back extended to
 // the user's limits. Failures raise the error count.
 void mDrawProbabilityPlot(const LifePlotSettings& settings, std::vector<LifePlotCurve>& curves,
                           LifePlotLayout& layout);

@@ -4,6 +4,7 @@
 #include "stats/reliability/life_regression.h"
 #include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_regression_plots.h"
+#include "stats/reliability/life_relation_plot.h"
 
 #include "base/missing_value.h"
 #include "command/command_help.h"
@@ -53,15 +54,16 @@ constexpr INT4 kMaxProblems = 10;
 constexpr INT4 kTitleLifeRegression = 29106;
 constexpr INT4 kTitleAcceleratedLife = 29128;
 
-// The 45 words in table order; a pattern code for each (see command/subcommand_reader.h).
+// The 49 words in table order (the last four those of RPLO's options); a pattern code for each (see
+// command/subcommand_reader.h).
 constexpr char kWords[] = "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOVCCOLOGLNORMLGNELGNTLOGILLOGWEIBEXTV"
                           "EXPOESTICENSRESISRESARESCSREDRESSENDCVALCONFCLCORPLOCI  ARRHINVTLOGELOGTLINE"
-                          "SPPLEPPLSETSPRTGAIPPAFPP";
-constexpr INT4 kCodes[] = {1920,  11920, 11958, 0,    1115, 1920,  2213, 1213, 1115, 1920,  1920,  1930,
-                           11117, 0,     0,     0,    0,    0,     0,    0,    0,    11950, 11920, 1920,
-                           1920,  1920,  1920,  1920, 0,    11158, 1113, 2920, 0,    0,     0,     0,
-                           0,     0,     0,     0,    0,    1913,  0,    0,    0};
-constexpr INT4 kWordCount = 45;
+                          "SPPLEPPLSETSPRTGAIPPAFPPPTILPFAIONECALLC";
+constexpr INT4 kCodes[] = {1920, 11920, 11958, 0,     1115, 1920, 2213, 1213, 1115,  1920,  1920, 1930, 11117,
+                           0,    0,     0,     0,     0,    0,    0,    0,    11950, 11920, 1920, 1920, 1920,
+                           1920, 1920,  0,     11158, 1113, 2920, 0,    0,    0,     0,     0,    0,    0,
+                           0,    0,     1913,  0,     0,    0,    1963, 0,    0,     0};
+constexpr INT4 kWordCount = 49;
 static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
 static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
 
@@ -99,6 +101,10 @@ enum Keyword : INT4 {
     KW_PRTG,
     KW_AIPP,
     KW_AFPP,
+    KW_PTIL, // RPLO's percents, failures and confidence lines
+    KW_PFAI,
+    KW_ONEC,
+    KW_ALLC,
 };
 
 struct LifeRegSettings {
@@ -121,8 +127,19 @@ struct LifeRegSettings {
     INT4 transformCount = 0;
     INT4 transforms[2] = {ACCEL_LINEAR, ACCEL_LINEAR};
     bool transformSeen = false;
-    bool standardizedPlot = false, coxSnellPlot = false; // SPPL, EPPL
+    bool standardizedPlot = false, coxSnellPlot = false;  // SPPL, EPPL
+    bool relationPlot = false, relationFailures = false;  // RPLO, PFAI
+    bool fittedModelPlot = false, individualPlot = false; // AFPP, AIPP
+    INT4 relationLimits = 0;                              // ONEC 1, ALLC 2
+    std::vector<double> relationPercents;
 };
+
+// The fitted-model probability plots of the problems, drawn after the last one.
+std::vector<LifeLevelPlotInput> g_levelPlots;
+
+// The relation plot's groups: the problems.
+std::vector<RelationGroup> g_relationGroups;
+double g_relationLow = 0.0, g_relationHigh = 0.0;
 
 // The residuals of each problem for the residual probability plots.
 std::vector<LifeResidualSample> g_residualSamples;
@@ -311,6 +328,24 @@ bool applyKeyword(INT4 keyword) {
         return mReadConfidenceLevel(S.confidence, S.z);
     case KW_SPPL:
         S.standardizedPlot = true;
+        return true;
+    case KW_RPLO:
+        S.relationPlot = true;
+        return true;
+    case KW_AFPP:
+        S.fittedModelPlot = true;
+        return true;
+    case KW_AIPP:
+        S.individualPlot = true;
+        return true;
+    case KW_PTIL:
+        return mReadPercents(S.relationPercents);
+    case KW_PFAI:
+        S.relationFailures = true;
+        return true;
+    case KW_ONEC:
+    case KW_ALLC:
+        S.relationLimits = keyword == KW_ONEC ? 1 : 2;
         return true;
     case KW_EPPL:
         S.coxSnellPlot = true;
@@ -821,6 +856,61 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         g_residualSamples.push_back(standardized);
         g_residualSamples.push_back(coxSnell);
     }
+    if (S.relationPlot && S.predictors.size() == 1 && !isFactor(S.predictors.front())) {
+        // the problem's line and its failures: the variable in its own units, the time (the
+        // middle of an interval)
+        const INT4 predictor = S.predictors.front();
+        RelationGroup group;
+        group.label = nameOf(startColumn);
+        group.model = LifeFittedModel{S.distribution, theta, fit.covariance, false};
+        for (const LifeCase& c : data.cases) {
+            const double v = mGetNumericCell(predictor, c.row);
+            if (h == 0 && &c == &data.cases.front())
+                g_relationLow = g_relationHigh = v;
+            g_relationLow = std::min(g_relationLow, v);
+            g_relationHigh = std::max(g_relationHigh, v);
+            if (c.kind != LIFE_EXACT && c.kind != LIFE_INTERVAL)
+                continue;
+            const double t0 = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+            const double t = c.kind == LIFE_INTERVAL && in.end != nullptr
+                                 ? 0.5 * (t0 + in.end->numbers[static_cast<std::size_t>(c.row - 1)])
+                                 : t0;
+            for (INT4 k = 0; k < c.count; ++k) {
+                group.failX.push_back(v);
+                group.failY.push_back(t);
+            }
+        }
+        g_relationGroups.push_back(group);
+    }
+    if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 1 &&
+        !isFactor(S.predictors.front())) {
+        // the cases with their raw times, at the levels of the variable
+        LifeLevelPlotInput level;
+        level.distribution = S.distribution;
+        level.transform = S.transforms[0];
+        level.theta = theta;
+        level.covariance = fit.covariance;
+        level.response = startColumn;
+        if (!S.censors.empty())
+            level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
+        level.z = S.z;
+        for (const LifeCase& c : data.cases) {
+            LifeCase raw = c;
+            raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+            level.cases.push_back(raw);
+            level.modelCases.push_back(c);
+            level.levels.push_back(mGetNumericCell(S.predictors.front(), c.row));
+        }
+        // the individual fits first, then the fitted model
+        if (S.individualPlot) {
+            level.individual = true;
+            g_levelPlots.push_back(level);
+        }
+        if (S.fittedModelPlot) {
+            level.individual = false;
+            g_levelPlots.push_back(level);
+        }
+    }
     if (S.brief <= 0)
         return true;
 
@@ -944,6 +1034,23 @@ void mLifeRegression(INT4&) {
     const INT4 problems = static_cast<INT4>(S.startEnd ? S.responses.size() / 2 : S.responses.size());
     LifeDamping damping;
     g_residualSamples.clear();
+    g_relationGroups.clear();
+    g_levelPlots.clear();
+    if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {
+        for (const char* text : {"* ERROR * Request a relation plot or probability plot at each level of",
+                                 "        * accelerating variable when the model contains at least one",
+                                 "        * covariate, at most two predictors and only an interaction",
+                                 "        * between the two predictors."}) {
+            mLinePutText(text);
+            mLineEndAsError();
+        }
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    if (S.relationPercents.size() > 10) {
+        lineError("Plot at most 10 percentiles on the relation plot.");
+        return;
+    }
     for (INT4 h = 0; h < problems; ++h)
         if (!runProblem(m, h, problems, damping) || mGetErrorCount() > 0) {
             mQueueMessage(0, ERROR_MSG);
@@ -971,4 +1078,41 @@ void mLifeRegression(INT4&) {
     if (S.coxSnellPlot && mGetErrorCount() == 0)
         mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell);
     g_residualSamples.clear();
+    if ((S.fittedModelPlot || S.individualPlot) && mGetErrorCount() == 0) {
+        if (g_levelPlots.empty()) {
+            // a model of two predictors: its plots at each level are not drawn yet
+            mLinePutText(S.individualPlot
+                             ? "* NOTE * The AIPP subcommand is not available in this version - ignored."
+                             : "* NOTE * The AFPP subcommand is not available in this version - ignored.");
+            mLineEndAsError();
+        }
+        for (const LifeLevelPlotInput& level : g_levelPlots)
+            if (mGetErrorCount() == 0)
+                mLifeFittedModelPlot(level);
+        g_levelPlots.clear();
+    }
+    if (S.relationPlot && mGetErrorCount() == 0) {
+        if (g_relationGroups.empty()) {
+            // a model of two predictors: its relation plots are not drawn yet
+            mLinePutText("* NOTE * The RPLO subcommand is not available in this version - ignored.");
+            mLineEndAsError();
+        } else {
+            RelationPlotInput relation;
+            relation.distribution = S.distribution;
+            relation.transform = S.transforms[0];
+            relation.percents = S.relationPercents;
+            relation.failures = S.relationFailures;
+            relation.limits = S.relationLimits;
+            relation.z = S.z;
+            relation.confidence = S.confidence;
+            relation.response = S.responses.front();
+            relation.predictor = S.predictors.front();
+            relation.censorColumns = S.censors;
+            relation.low = g_relationLow;
+            relation.high = g_relationHigh;
+            relation.groups = g_relationGroups;
+            mDrawLifeRelationPlot(relation);
+        }
+        g_relationGroups.clear();
+    }
 }

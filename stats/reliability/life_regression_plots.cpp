@@ -1,13 +1,16 @@
 #include "stats/reliability/life_regression_plots.h"
 
 #include "services/ksx_message.h"
+#include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_percentiles.h"
 #include "stats/reliability/life_plot_positions.h"
 #include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_start_values.h"
 #include "stats/reliability/life_utilities.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 INT4 mStandardizedResidualFamily(INT4 distribution) {
     switch (distribution) {
@@ -55,14 +58,21 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
                 N += c.count;
             mCountFailures(ordered, failureRows, failures);
             // the residuals keep their sign: no floor for a logarithmic axis
-            const ProductLimitPositions p =
-                mProductLimitPositions(axis, PLOT_MODIFIED_KAPLAN_MEIER, PLOT_TIES_EACH, ordered, N);
+            // modified Kaplan-Meier positions of censored data, Blom's scores otherwise
+            const INT4 method = censorColumns.empty() ? PLOT_BLOM : PLOT_MODIFIED_KAPLAN_MEIER;
+            const ProductLimitPositions p = mProductLimitPositions(axis, method, PLOT_TIES_EACH, ordered, N);
             LifePlotCurve curve;
             curve.label = sample.label;
             curve.dataX = mCollectFailureTimes(LIFE_NORMAL, PLOT_TIES_EACH, ordered);
             curve.dataY = p.positions;
             curve.dataX.resize(std::min(curve.dataX.size(), curve.dataY.size()));
             const double a = p.first, b = p.last;
+            // the exponential fitted to the Cox-Snell residuals by maximum likelihood: the mean is
+            // the residuals' total over the failures
+            double total = 0.0;
+            for (const LifeCase& c : ordered)
+                total += c.count * c.start;
+            curve.scale = failures > 0.0 ? total / failures : 1.0;
             curve.failures = failures;
             curve.censored = N - failures;
             first = std::min(first, a);
@@ -77,7 +87,7 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
         for (LifePlotCurve& c : curves)
             for (double p : grid.grid) {
                 c.fitY.push_back(mProbabilityAxisValue(axis, p));
-                c.fitX.push_back(kind == LIFE_PLOT_COX_SNELL ? -std::log(1.0 - p)
+                c.fitX.push_back(kind == LIFE_PLOT_COX_SNELL ? -c.scale * std::log(1.0 - p)
                                                              : mStdQuantileByCode(axis, p));
             }
         s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
@@ -86,6 +96,153 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
             s.statistics.failures = curves.front().failures;
             s.statistics.censored = curves.front().censored;
         }
+        LifePlotLayout layout;
+        mDrawProbabilityPlot(s, curves, layout);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+}
+
+namespace {
+
+// The distribution fitted by maximum likelihood to the cases of one level (model scale), started
+// from the least-squares line of its plot points; false when the fit fails.
+bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifePlotPoints& points,
+              const std::string& label, LifeFittedModel& model) {
+    LifeFitData data;
+    data.cases = cases;
+    data.designColumns = 1;
+    LifeStartRequest request;
+    request.distribution = distribution;
+    for (std::size_t k = 0; k < points.times.size() && k < points.positions.size(); ++k)
+        if (!mIsLifeMissing(points.positions[k])) {
+            request.failureTimes.push_back(mTimeToModelScale(distribution, points.times[k]));
+            request.scores.push_back(points.positions[k]);
+            request.counts.push_back(1.0);
+        }
+    if (request.failureTimes.empty())
+        return false;
+    std::vector<double> theta;
+    if (!mLifeStartValues(request, data, theta))
+        return false;
+    LifeLocationScaleModel likelihood(data, distribution, false);
+    LifeFitOptions options;
+    options.context = 3;
+    options.problemLabel = label;
+    LifeDamping damping;
+    LifeFitResult fit;
+    if (!mLifeMaxLikelihood(likelihood, options, damping, theta, fit))
+        return false;
+    model = LifeFittedModel{distribution, theta, fit.covariance, false};
+    return true;
+}
+
+} // namespace
+
+void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
+    // the levels in ascending order, at most 10 a graph
+    std::vector<double> levels = in.levels;
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    const INT4 d = in.distribution;
+    for (std::size_t from = 0; from < levels.size(); from += 10) {
+        const std::size_t to = std::min(levels.size(), from + 10);
+        LifePlotSettings s;
+        s.kind = LIFE_PLOT_PROBABILITY;
+        s.distribution = d;
+        s.estimation = 1;
+        s.censorColumns = in.censorColumns;
+        s.responses = {in.response};
+        s.levelVariables = 1;
+        s.helpId = 16005;
+        std::vector<LifePlotCurve> curves;
+        std::vector<LifeFittedModel> levelModels;
+        double first = 0.01, last = 0.99;
+        for (std::size_t l = from; l < to; ++l) {
+            std::vector<LifeCase> ordered, modelScale;
+            for (std::size_t i = 0; i < in.cases.size() && i < in.levels.size(); ++i)
+                if (in.levels[i] == levels[l]) {
+                    ordered.push_back(in.cases[i]);
+                    if (i < in.modelCases.size())
+                        modelScale.push_back(in.modelCases[i]);
+                }
+            std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {
+                if (a.start != b.start)
+                    return a.start < b.start;
+                return (a.kind == LIFE_EXACT) > (b.kind == LIFE_EXACT);
+            });
+            double N = 0.0, failures = 0.0;
+            INT4 failureRows = 0;
+            for (const LifeCase& c : ordered)
+                N += c.count;
+            mCountFailures(ordered, failureRows, failures);
+            const INT4 method = in.censorColumns.empty() ? PLOT_BLOM : PLOT_MODIFIED_KAPLAN_MEIER;
+            double a = 0.01, b = 0.99;
+            const LifePlotPoints points = mPlottingPositions(d, method, PLOT_TIES_EACH, ordered, N, &a, &b);
+            first = std::min(first, a);
+            last = std::max(last, b);
+            LifePlotCurve c;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.6g", levels[l]);
+            c.label = text;
+            c.dataX = points.times;
+            c.dataY = points.positions;
+            c.failures = failures;
+            c.censored = N - failures;
+            c.location = in.theta.size() >= 2
+                             ? in.theta[0] + in.theta[1] * mAccelTransform(in.transform, levels[l])
+                             : kMissingValue;
+            c.scale = in.theta.size() >= 3 ? in.theta[2] : 1.0;
+            LifeFittedModel own;
+            if (in.individual) {
+                c.location = c.scale = kMissingValue;
+                const INT4 errors = mGetErrorCount();
+                if (fitLevel(d, modelScale, points, c.label, own)) {
+                    c.location = own.theta[0];
+                    c.scale = own.theta.size() > 1 ? own.theta[1] : 1.0;
+                } else {
+                    // a level that cannot be fitted has no line; the other levels are drawn
+                    own.theta.clear();
+                    mSetErrorCount(errors);
+                }
+            }
+            // the Anderson-Darling statistic of the level's points against its line
+            if (!mIsLifeMissing(c.location) && !mIsLifeMissing(c.scale)) {
+                const LifeFittedModel line{d,
+                                           mScaleParameterCount(d) == 1
+                                               ? std::vector<double>{c.location, c.scale}
+                                               : std::vector<double>{c.location},
+                                           {},
+                                           false};
+                c.fitStatistic = mAndersonDarling(line, points, N);
+            }
+            levelModels.push_back(own);
+            curves.push_back(c);
+        }
+        const PercentGrid grid = mExtendPercentGrid(d, mDefaultPercents(), first, last);
+        s.decades = grid.decades;
+        s.top = grid.top;
+        for (std::size_t l = from; l < to; ++l) {
+            const LifeFittedModel& own = levelModels[l - from];
+            if (in.individual && own.theta.empty())
+                continue;
+            const LifeFittedModel model =
+                in.individual ? own : LifeFittedModel{d, in.theta, in.covariance, false};
+            const std::vector<double> row =
+                in.individual ? std::vector<double>{1.0}
+                              : std::vector<double>{1.0, mAccelTransform(in.transform, levels[l])};
+            LifePlotCurve& c = curves[l - from];
+            for (double p : grid.grid) {
+                c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
+                c.fitY.push_back(mProbabilityAxisValue(d, p));
+            }
+        }
+        if (in.individual)
+            s.individualFits = true;
+        else
+            s.transforms = {in.transform};
+        // the problem table: the levels with their parameters and counts
+        s.legendKind = std::clamp<INT4>(static_cast<INT4>(curves.size()), 2, 5);
         LifePlotLayout layout;
         mDrawProbabilityPlot(s, curves, layout);
         if (mGetErrorCount() > 0)

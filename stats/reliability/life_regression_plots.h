@@ -24,3 +24,23 @@ INT4 mStandardizedResidualFamily(INT4 distribution);
 // Draws the plot of `kind` (LIFE_PLOT_COX_SNELL or LIFE_PLOT_STANDARDIZED) of the samples.
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
                         const std::vector<LifeResidualSample>& samples);
+
+// The probability plot of the fitted model at each level of the accelerating variable (LREG's
+// AFPP, a model of one accelerating variable): per level its plotting positions and the line of
+// the model's percentiles at that level; or, for AIPP, of the distribution fitted to the level's
+// data alone (maximum likelihood; a level whose fit fails has no line). `cases` hold the raw times; `levels`
+// the variable's value of each case.
+struct LifeLevelPlotInput {
+    INT4 distribution = 6;
+    INT4 transform = 0; // LifeAccelRelation of the variable
+    std::vector<double> theta, covariance;
+    std::vector<LifeCase> cases;
+    std::vector<double> levels;
+    INT4 response = 0;
+    std::vector<INT4> censorColumns;
+    double z = 1.959963984540054;
+    // AIPP: the distribution fitted at each level by itself in place of the model
+    bool individual = false;
+    std::vector<LifeCase> modelCases; // the same cases on the model's time scale
+};
+void mLifeFittedModelPlot(const LifeLevelPlotInput& in);

@@ -11,6 +11,8 @@
 #include "host/gfx/gfx.h"
 #include "stats/reliability/dist_analysis_plots.h"
 #include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_relation_plot.h"
+#include "stats/reliability/life_utilities.h"
 #include "stats/reliability/probit_plots.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
@@ -179,7 +181,10 @@ TEST_F(LifePlotTest, EveryKindOfPlotIsDrawnAndKeptAsAPicture) {
     setColumn(4, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
     setColumn(5, {6, 13, 18, 28, 52, 53, 61, 60});
     setColumn(6, {59, 60, 62, 56, 63, 59, 62, 60});
+    setColumn(7, {0, 5, 10, 10, 15, 20, kMissingValue, 25});
+    setColumn(8, {5, 10, 15, 20, 20, kMissingValue, 30, kMissingValue});
     const Case cases[] = {
+        {{"LTAB C7 C8;", "TURN;", "PPLO;", "SPLO;", "HPLO."}, {0, 3, 4, 5}, "ltab_arbitrary_hazard.png"},
         {{"PROBIT C5 C6 = C4;", "ST;", "LGNE;", "PPLO;", "CI."}, {0}, "probit_probability.png"},
         {{"LREG C1 = C3;", "CENS C2;", "SPPL."}, {2}, "lreg_standardized.png"},
         {{"LTES C1;", "CENS C2;", "LGNE;", "PPLO;", "CI."}, {0}, "ltes_probability_lognormal_ci.png"},
@@ -201,7 +206,8 @@ TEST_F(LifePlotTest, EveryKindOfPlotIsDrawnAndKeptAsAPicture) {
         const std::string out = joined(run(lines));
         ASSERT_EQ(mGraphWindows().size(), windows + c.kinds.size()) << c.picture << "\n" << out;
         ASSERT_EQ(mDrawnLifePlots().size(), c.kinds.size()) << c.picture;
-        EXPECT_EQ(mDrawnLifePlots()[0].settings.kind, c.kinds[0]) << c.picture;
+        for (std::size_t k = 0; k < c.kinds.size(); ++k)
+            EXPECT_EQ(mDrawnLifePlots()[k].settings.kind, c.kinds[k]) << c.picture;
         EXPECT_EQ(gfx::openSegmentCount(), 0);
         keepPicture(c.picture);
     }
@@ -234,7 +240,12 @@ TEST_F(LifePlotTest, ResidualProbabilityPlotsOfLifeRegression) {
             pointAt(sres.curves[0], c.axis, p, x, lo, hi);
             EXPECT_NEAR(x, mStdQuantileByCode(c.axis, p), 1e-12);
             pointAt(cs.curves[0], LIFE_EXPONENTIAL, p, x, lo, hi);
-            EXPECT_NEAR(x, -std::log(1.0 - p), 1e-12);
+            EXPECT_NEAR(x, -cs.curves[0].scale * std::log(1.0 - p), 1e-12);
+        }
+        // the exponential fitted to the Cox-Snell residuals; for the Weibull's maximum-likelihood
+        // fit their total over the failures is 1 (the score of the constant)
+        if (c.axis == LIFE_EXTREME_VALUE) {
+            EXPECT_NEAR(cs.curves[0].scale, 1.0, 1e-6);
         }
         // the probability axis is the family's: the extreme value's 15 ticks, the normal's 13
         EXPECT_EQ(sres.layout.ticks.labels.size() - sres.settings.decades - sres.settings.top,
@@ -283,6 +294,91 @@ TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
     keepPicture("probit_survival.png");
     EXPECT_EQ(mMonotoneProportions({1, 3, 2, 8}, {10, 10, 10, 10}),
               (std::vector<double>{0.1, 0.25, 0.25, 0.8}));
+}
+
+TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
+    setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
+    setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
+    const std::string out =
+        joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "PTIL 10 50 90;", "PFAI;", "ONEC."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << out;
+    const LifePlotDrawn& d = last();
+    EXPECT_EQ(d.settings.kind, LIFE_PLOT_RELATION);
+    EXPECT_EQ(d.layout.longTitle.substr(0, 36), "Relation Plot (Fitted Arrhenius) for");
+    EXPECT_TRUE(d.layout.yLog);
+    EXPECT_FALSE(d.layout.xLog);
+    ASSERT_EQ(d.curves.size(), 3u);
+    EXPECT_EQ(d.curves[1].label, "50.0%");
+    // the lines run over the temperatures on the negated Arrhenius scale; the median line alone
+    // carries limits, and the first line the 15 failures
+    const double a = -mAccelTransform(ACCEL_ARRHENIUS, 150.0), b = -mAccelTransform(ACCEL_ARRHENIUS, 200.0);
+    EXPECT_NEAR(std::min(d.curves[0].fitX.front(), d.curves[0].fitX.back()), a, 1e-9);
+    EXPECT_NEAR(std::max(d.curves[0].fitX.front(), d.curves[0].fitX.back()), b, 1e-9);
+    EXPECT_EQ(d.curves[0].lower.front(), kMissingValue);
+    EXPECT_NE(d.curves[1].lower.front(), kMissingValue);
+    EXPECT_EQ(d.curves[0].dataX.size(), 15u);
+    // the percentiles lie in order at every temperature
+    for (std::size_t k = 0; k < 26; ++k) {
+        EXPECT_LT(d.curves[0].fitY[k], d.curves[1].fitY[k]);
+        EXPECT_LT(d.curves[1].fitY[k], d.curves[2].fitY[k]);
+        EXPECT_LT(d.curves[1].lower[k], d.curves[1].fitY[k]);
+    }
+    // the axis is labelled in degrees: 150, 160, ... 200
+    ASSERT_FALSE(d.settings.relationTickLabels.empty());
+    EXPECT_EQ(d.settings.relationTickLabels.front(), "150    ");
+    EXPECT_EQ(d.settings.relationTickLabels.back(), "200    ");
+    keepPicture("lreg_relation_arrhenius.png");
+    // the median line at 150 degrees: its point of the smallest (most negative) x
+    const LifePlotCurve& medianLine = d.curves[1];
+    const std::size_t coldest =
+        medianLine.fitX.front() < medianLine.fitX.back() ? 0 : medianLine.fitX.size() - 1;
+    const double median150 = medianLine.fitY[coldest];
+    // the fitted model at each temperature: the model's percentiles at the level's design row
+    mClearDrawnLifePlots();
+    const std::string afpp = joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "AFPP."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << afpp;
+    const LifePlotDrawn& f = last();
+    EXPECT_EQ(f.layout.longTitle.substr(0, 43), "Probability Plot (Fitted Arrhenius) for C1 ");
+    ASSERT_EQ(f.curves.size(), 3u);
+    EXPECT_EQ(f.curves[0].label, "150");
+    for (const LifePlotCurve& c : f.curves) {
+        EXPECT_EQ(c.dataX.size(), 5u);
+        EXPECT_EQ(c.failures, 5.0);
+        EXPECT_GT(c.fitStatistic, 0.0); // the level's Anderson-Darling statistic
+        EXPECT_LT(c.fitStatistic, 10.0);
+    }
+    // at the median, the three levels' lines lie in the order of the relation plot's median line
+    double x150 = 0, x200 = 0, lo = 0, hi = 0;
+    pointAt(f.curves[0], LIFE_WEIBULL, 0.5, x150, lo, hi);
+    pointAt(f.curves[2], LIFE_WEIBULL, 0.5, x200, lo, hi);
+    EXPECT_NEAR(x150, median150, 1e-9 * x150);
+    EXPECT_LT(x200, x150);
+    keepPicture("lreg_fitted_model.png");
+    // the Weibull fitted at each temperature by itself: the level's own median
+    mClearDrawnLifePlots();
+    const std::string aipp = joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "AIPP."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << aipp;
+    const LifePlotDrawn& own = last();
+    EXPECT_EQ(own.layout.longTitle.substr(0, 41), "Probability Plot (Individual Fits) for C1");
+    ASSERT_EQ(own.curves.size(), 3u);
+    // R: survreg(Surv(x) ~ 1, dist = "weibull") of each temperature's five times
+    const double r[3][2] = {
+        {7.2661409459, 0.1671572894}, {6.5658240144, 0.1138800717}, {5.6383077651, 0.1784392091}};
+    for (std::size_t l = 0; l < 3; ++l) {
+        EXPECT_NEAR(own.curves[l].location, r[l][0], 1e-5) << l;
+        EXPECT_NEAR(own.curves[l].scale, r[l][1], 1e-5) << l;
+    }
+    for (const LifePlotCurve& c : own.curves) {
+        ASSERT_FALSE(c.fitX.empty());
+        double median = 0;
+        pointAt(c, LIFE_WEIBULL, 0.5, median, lo, hi);
+        // the fit's median: exp(mu) (ln 2)^sigma
+        EXPECT_NEAR(median, std::exp(c.location) * std::pow(std::log(2.0), c.scale), 1e-9 * median);
+    }
+    keepPicture("lreg_individual_fits.png");
+    EXPECT_EQ(mRoundSignificant(1234.0, 2), 1200.0);
+    EXPECT_EQ(mRoundSignificant(87.6, 1), 80.0);
+    EXPECT_EQ(mRoundSignificant(0.37, 1), 0.0);
 }
 
 TEST_F(LifePlotTest, StepCurvesReachTheUsersLimits) {
