@@ -1,9 +1,10 @@
 // Whole sessions of the program on 10^6 rows, timed as a user runs them (build/bin/ksx13
 // --console with the commands on its input), each against the same session that only reads the
 // data: "compute" is the difference. TABLE C1 C2; CHISQUARE. of two factors (5 and 4 levels),
-// CORRELATION of 10 columns, SAVE of a 10 x 10^6 worksheet and RETRIEVE of it. When Rscript is
-// installed, bench/session_jobs_r.R times R on the same files (table + chisq.test, cor,
-// saveRDS(compress = FALSE), readRDS) and the counters "r_seconds" show it.
+// CORRELATION of 10 columns, SAVE of a 10 x 10^6 worksheet and RETRIEVE of it, BLOG of a binary
+// response on two covariates and two factors. When Rscript is installed, bench/session_jobs_r.R
+// times R on the same files (table + chisq.test, cor, saveRDS(compress = FALSE), readRDS, glm
+// with the binomial family) and the counters "r_seconds" show it.
 //
 // Measured here (8 cores shared, load 10-20), compute seconds, ours before -> after, and R:
 //   TABLE + CHISQUARE   about 1.0  -> 0.2          R 0.45-0.6  (numpy bincount 0.06)
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,18 @@ fs::path folder() {
         std::ofstream fac(d / "fac.txt");
         for (int r = 0; r < kRows; ++r)
             fac << 1 + next() % 5 << ' ' << 1 + next() % 4 << '\n';
+        // A binary response of two covariates (two and one decimals) and two factors.
+        std::ofstream blog(d / "blog.txt");
+        auto uniform = [&next] { return static_cast<double>(next() >> 11) * 0x1.0p-53; };
+        for (int r = 0; r < kRows; ++r) {
+            const double x1 = std::round((uniform() * 6.0 - 3.0) * 100.0) / 100.0;
+            const double x2 = std::round(uniform() * 100.0) / 10.0;
+            const int f = 1 + static_cast<int>(next() % 3), g = 1 + static_cast<int>(next() % 4);
+            const double eta = -0.5 + 0.8 * x1 + 0.1 * x2 + (f == 2 ? 0.3 : 0.0) - (g == 3 ? 0.2 : 0.0);
+            const int y = uniform() < 1.0 / (1.0 + std::exp(-eta)) ? 1 : 0;
+            std::snprintf(line, sizeof line, "%d %.2f %.1f %d %d\n", y, x1, x2, f, g);
+            blog << line;
+        }
         return d;
     }();
     return dir;
@@ -123,8 +137,13 @@ void BM_RetrieveWorksheet(benchmark::State& state) {
     timeJob(state, "retrieve", "", "RETRIEVE 'bench.ksw'\n", "load");
 }
 
+void BM_BinaryLogistic(benchmark::State& state) {
+    timeJob(state, "blog", "READ 'blog.txt' C1-C5\n", "BLOG C1 = C2 C3 C4 C5;\nFACTORS C4 C5.\n", "glm");
+}
+
 } // namespace
 
+BENCHMARK(BM_BinaryLogistic)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TableChiSquare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Correlation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
