@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -72,16 +73,31 @@ std::string program() {
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
 }
 
-// Seconds of one session with these commands, run in the data folder.
-double runSession(const std::string& name, const std::string& commands) {
+// Processor seconds (user and system) of the finished child processes so far.
+double childProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct SessionSeconds {
+    double wall = -1.0, processor = -1.0;
+};
+
+// Seconds of one session with these commands, run in the data folder: on the clock and of
+// processor time (the latter hardly moves with the machine's load).
+SessionSeconds runSession(const std::string& name, const std::string& commands) {
     const fs::path script = folder() / (name + ".ksx");
     std::ofstream(script) << commands;
     const std::string command = "cd '" + folder().string() + "' && '" + program() + "' --console < '" +
                                 script.string() + "' > /dev/null";
+    const double before = childProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0)
-        return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return {};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            childProcessorSeconds() - before};
 }
 
 double rSeconds(const std::string& job) {
@@ -104,17 +120,19 @@ double rSeconds(const std::string& job) {
 
 void timeJob(benchmark::State& state, const std::string& name, const std::string& read,
              const std::string& job, const std::string& rJob) {
-    double compute = 0.0;
+    double compute = 0.0, processor = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        const double base = runSession(name + "_read", read);
+        const SessionSeconds base = runSession(name + "_read", read);
         state.ResumeTiming();
-        const double whole = runSession(name, read + job);
-        if (base < 0 || whole < 0)
+        const SessionSeconds whole = runSession(name, read + job);
+        if (base.wall < 0 || whole.wall < 0)
             state.SkipWithError("the session failed");
-        compute += whole - base;
+        compute += whole.wall - base.wall;
+        processor += whole.processor - base.processor;
     }
     state.counters["compute_seconds"] = compute / static_cast<double>(state.iterations());
+    state.counters["compute_cpu_seconds"] = processor / static_cast<double>(state.iterations());
     const double r = rSeconds(rJob);
     if (r >= 0)
         state.counters["r_seconds"] = r;
@@ -133,7 +151,7 @@ void BM_SaveWorksheet(benchmark::State& state) {
 }
 
 void BM_RetrieveWorksheet(benchmark::State& state) {
-    runSession("save", "READ 'num.txt' C1-C10\nSAVE 'bench.ksw';\nREPLACE.\n");
+    (void)runSession("save", "READ 'num.txt' C1-C10\nSAVE 'bench.ksw';\nREPLACE.\n");
     timeJob(state, "retrieve", "", "RETRIEVE 'bench.ksw'\n", "load");
 }
 

@@ -46,6 +46,16 @@ double nearestInteger(double y) {
     return t;
 }
 
+// How many of the n cells from `cells` are missing (isMissingCell), without a branch per cell.
+int64_t countMissingCells(const double* cells, int64_t n) {
+    int64_t missing = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const double v = cells[i];
+        missing += static_cast<int64_t>((v == kMissingValue) | (std::fabs(v) >= kBigValue));
+    }
+    return missing;
+}
+
 bool isBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
@@ -416,12 +426,11 @@ void CmVariableData::mCountMissing(INT4& present, INT4& missing, bool useRowSet)
         }
         if (owns) {
             held = std::min<int64_t>(cells, static_cast<int64_t>(vdNumeric.size()));
-            for (int64_t i = 0; i < held; ++i)
-                heldMissing += isMissingCell(vdNumeric[static_cast<size_t>(i)]) ? 1 : 0;
+            heldMissing = countMissingCells(vdNumeric.data(), held);
         } else if (i4StoreTextWidth <= 0 && i4StoreOffset != 0 && cols <= std::max(i4StoreColCt, 1)) {
             held = cells;
-            for (int64_t i = 1; i <= held; ++i)
-                heldMissing += isMissingCell(g_CellStore.real(i4StoreOffset + static_cast<INT4>(i))) ? 1 : 0;
+            heldMissing =
+                countMissingCells(reinterpret_cast<const double*>(g_CellStore.at(i4StoreOffset + 1)), held);
         }
         missing = static_cast<INT4>(heldMissing + (cells - held));
         present = static_cast<INT4>(held - heldMissing);
