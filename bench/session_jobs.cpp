@@ -6,10 +6,18 @@
 // times R on the same files (table + chisq.test, cor, saveRDS(compress = FALSE), readRDS, glm
 // with the binomial family) and the counters "r_seconds" show it.
 //
-// Measured here (8 cores shared, load 10-20), compute seconds, ours before -> after, and R:
-//   TABLE + CHISQUARE   about 1.0  -> 0.2          R 0.45-0.6  (numpy bincount 0.06)
-//   CORRELATION 10      about 1.7  -> 0.05-0.15    R cor 0.25-0.35 (numpy corrcoef 0.14-0.18)
-//   RETRIEVE            about 0.55 -> 0.05-0.1     R readRDS 0.11-0.13 (uncompressed)
+// Measured here (8 cores shared, load 20-36, so the clock moves by +-0.2 s from run to run):
+// compute seconds of processor time (clock in brackets), ours before -> after, and the peers
+// (numpy 1.24 from Debian, R 4.2, best of 3-5):
+//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.08 (0.07-0.23)   R table+chisq.test 0.11-0.17,
+//                                                            numpy bincount+chi2 0.017
+//   CORRELATION C1-C10       about 1.7 -> 0.23 (0.10-0.35)   R cor 0.21-0.36, numpy corrcoef
+//                            (of which the pairs 0.06-0.11, bench/correlation.cpp) 0.14-0.18
+//   SAVE                     0.22 (0.02-0.28)                R saveRDS uncompressed 0.08-0.11,
+//                                                            numpy save 0.03
+//   RETRIEVE                 about 0.7 -> 0.35 (0.24-0.43)   R readRDS 0.09-0.10, numpy load 0.05
+//   BLOG C1 = C2-C5          about 3.9 -> 2.35 (2.5-2.9)     R glm 3.0-3.8
+// The memory of TABLE went from 182 MB to 87 MB at its peak (the READ alone holds 38 MB).
 #include "bench/support/bench_paths.h"
 
 #include <benchmark/benchmark.h>
@@ -34,6 +42,11 @@ fs::path folder() {
     static const fs::path dir = [] {
         fs::path d = fs::temp_directory_path() / "ksx_bench_session_jobs";
         fs::create_directories(d);
+        // The data files (about 200 MB) go when the benchmark ends.
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(fs::temp_directory_path() / "ksx_bench_session_jobs", error);
+        });
         uint64_t x = 88172645463325252ULL;
         auto next = [&x] {
             x ^= x << 13, x ^= x >> 7, x ^= x << 17;
