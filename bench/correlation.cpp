@@ -1,9 +1,9 @@
 // Compute time of the Pearson correlations of 10 columns of 1,000,000 rows, every pair: the one
 // pass over row blocks that CORRELATION takes (BM_CorrelationPairs), against each pair taken on
 // its own over the columns (BM_CorrelationEachPair, the same sums in the same order). Compare with
-// bench/correlation_numpy.py (numpy.corrcoef of the same shape). Measured here (8 cores, load
-// about 12): pairs 75-90 ms, each pair 270-330 ms, numpy.corrcoef 150-240 ms (ratio about 0.4-0.6;
-// the whole CORR C1-C10 session, READ excluded, 2.5-3.8 s before, about 0.15 s after).
+// bench/correlation_numpy.py (numpy.corrcoef of the same shape). Measured here (8 cores shared,
+// load 12-36): pairs 60-110 ms, each pair 110-320 ms, numpy.corrcoef 140-180 ms (ratio about
+// 0.4-0.7; the whole CORR C1-C10 session, READ excluded, is in bench/session_jobs.cpp).
 #include "stats/basic/simple/simple_math.h"
 
 #include <benchmark/benchmark.h>

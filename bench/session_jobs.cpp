@@ -1,25 +1,36 @@
 // Whole sessions of the program on 10^6 rows, timed as a user runs them (build/bin/ksx13
 // --console with the commands on its input), each against the same session that only reads the
 // data: "compute" is the difference. TABLE C1 C2; CHISQUARE. of two factors (5 and 4 levels),
-// CORRELATION of 10 columns, SAVE of a 10 x 10^6 worksheet and RETRIEVE of it. When Rscript is
-// installed, bench/session_jobs_r.R times R on the same files (table + chisq.test, cor,
-// saveRDS(compress = FALSE), readRDS) and the counters "r_seconds" show it.
+// CORRELATION of 10 columns, SAVE of a 10 x 10^6 worksheet and RETRIEVE of it, BLOG of a binary
+// response on two covariates and two factors. When Rscript is installed, bench/session_jobs_r.R
+// times R on the same files (table + chisq.test, cor, saveRDS(compress = FALSE), readRDS, glm
+// with the binomial family) and the counters "r_seconds" show it.
 //
-// Measured here (8 cores shared, load 10-20), compute seconds, ours before -> after, and R:
-//   TABLE + CHISQUARE   about 1.0  -> 0.2          R 0.45-0.6  (numpy bincount 0.06)
-//   CORRELATION 10      about 1.7  -> 0.05-0.15    R cor 0.25-0.35 (numpy corrcoef 0.14-0.18)
-//   RETRIEVE            about 0.55 -> 0.05-0.1     R readRDS 0.11-0.13 (uncompressed)
+// Measured here (8 cores shared, load 20-36, so the clock moves by +-0.2 s from run to run):
+// compute seconds of processor time (clock in brackets), ours before -> after, and the peers
+// (numpy 1.24 from Debian, R 4.2, best of 3-5):
+//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.08 (0.07-0.23)   R table+chisq.test 0.11-0.17,
+//                                                            numpy bincount+chi2 0.017
+//   CORRELATION C1-C10       about 1.7 -> 0.23 (0.10-0.35)   R cor 0.21-0.36, numpy corrcoef
+//                            (of which the pairs 0.06-0.11, bench/correlation.cpp) 0.14-0.18
+//   SAVE                     0.22 (0.02-0.28)                R saveRDS uncompressed 0.08-0.11,
+//                                                            numpy save 0.03
+//   RETRIEVE                 about 0.7 -> 0.35 (0.24-0.43)   R readRDS 0.09-0.10, numpy load 0.05
+//   BLOG C1 = C2-C5          about 3.9 -> 2.35 (2.5-2.9)     R glm 3.0-3.8
+// The memory of TABLE went from 182 MB to 87 MB at its peak (the READ alone holds 38 MB).
 #include "bench/support/bench_paths.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -31,6 +42,11 @@ fs::path folder() {
     static const fs::path dir = [] {
         fs::path d = fs::temp_directory_path() / "ksx_bench_session_jobs";
         fs::create_directories(d);
+        // The data files (about 200 MB) go when the benchmark ends.
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(fs::temp_directory_path() / "ksx_bench_session_jobs", error);
+        });
         uint64_t x = 88172645463325252ULL;
         auto next = [&x] {
             x ^= x << 13, x ^= x >> 7, x ^= x << 17;
@@ -48,6 +64,18 @@ fs::path folder() {
         std::ofstream fac(d / "fac.txt");
         for (int r = 0; r < kRows; ++r)
             fac << 1 + next() % 5 << ' ' << 1 + next() % 4 << '\n';
+        // A binary response of two covariates (two and one decimals) and two factors.
+        std::ofstream blog(d / "blog.txt");
+        auto uniform = [&next] { return static_cast<double>(next() >> 11) * 0x1.0p-53; };
+        for (int r = 0; r < kRows; ++r) {
+            const double x1 = std::round((uniform() * 6.0 - 3.0) * 100.0) / 100.0;
+            const double x2 = std::round(uniform() * 100.0) / 10.0;
+            const int f = 1 + static_cast<int>(next() % 3), g = 1 + static_cast<int>(next() % 4);
+            const double eta = -0.5 + 0.8 * x1 + 0.1 * x2 + (f == 2 ? 0.3 : 0.0) - (g == 3 ? 0.2 : 0.0);
+            const int y = uniform() < 1.0 / (1.0 + std::exp(-eta)) ? 1 : 0;
+            std::snprintf(line, sizeof line, "%d %.2f %.1f %d %d\n", y, x1, x2, f, g);
+            blog << line;
+        }
         return d;
     }();
     return dir;
@@ -58,16 +86,31 @@ std::string program() {
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
 }
 
-// Seconds of one session with these commands, run in the data folder.
-double runSession(const std::string& name, const std::string& commands) {
+// Processor seconds (user and system) of the finished child processes so far.
+double childProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct SessionSeconds {
+    double wall = -1.0, processor = -1.0;
+};
+
+// Seconds of one session with these commands, run in the data folder: on the clock and of
+// processor time (the latter hardly moves with the machine's load).
+SessionSeconds runSession(const std::string& name, const std::string& commands) {
     const fs::path script = folder() / (name + ".ksx");
     std::ofstream(script) << commands;
     const std::string command = "cd '" + folder().string() + "' && '" + program() + "' --console < '" +
                                 script.string() + "' > /dev/null";
+    const double before = childProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0)
-        return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return {};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            childProcessorSeconds() - before};
 }
 
 double rSeconds(const std::string& job) {
@@ -90,17 +133,19 @@ double rSeconds(const std::string& job) {
 
 void timeJob(benchmark::State& state, const std::string& name, const std::string& read,
              const std::string& job, const std::string& rJob) {
-    double compute = 0.0;
+    double compute = 0.0, processor = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        const double base = runSession(name + "_read", read);
+        const SessionSeconds base = runSession(name + "_read", read);
         state.ResumeTiming();
-        const double whole = runSession(name, read + job);
-        if (base < 0 || whole < 0)
+        const SessionSeconds whole = runSession(name, read + job);
+        if (base.wall < 0 || whole.wall < 0)
             state.SkipWithError("the session failed");
-        compute += whole - base;
+        compute += whole.wall - base.wall;
+        processor += whole.processor - base.processor;
     }
     state.counters["compute_seconds"] = compute / static_cast<double>(state.iterations());
+    state.counters["compute_cpu_seconds"] = processor / static_cast<double>(state.iterations());
     const double r = rSeconds(rJob);
     if (r >= 0)
         state.counters["r_seconds"] = r;
@@ -119,12 +164,17 @@ void BM_SaveWorksheet(benchmark::State& state) {
 }
 
 void BM_RetrieveWorksheet(benchmark::State& state) {
-    runSession("save", "READ 'num.txt' C1-C10\nSAVE 'bench.ksw';\nREPLACE.\n");
+    (void)runSession("save", "READ 'num.txt' C1-C10\nSAVE 'bench.ksw';\nREPLACE.\n");
     timeJob(state, "retrieve", "", "RETRIEVE 'bench.ksw'\n", "load");
+}
+
+void BM_BinaryLogistic(benchmark::State& state) {
+    timeJob(state, "blog", "READ 'blog.txt' C1-C5\n", "BLOG C1 = C2 C3 C4 C5;\nFACTORS C4 C5.\n", "glm");
 }
 
 } // namespace
 
+BENCHMARK(BM_BinaryLogistic)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TableChiSquare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Correlation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);

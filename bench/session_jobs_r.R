@@ -1,9 +1,14 @@
 # R's side of bench/session_jobs.cpp, run in the folder of its data files: prints the seconds
 # of one job (best of three), the reading of the data excluded.
-#   Rscript session_jobs_r.R table|cor|save|load
+#   Rscript session_jobs_r.R table|cor|save|load|glm
 job <- commandArgs(trailingOnly = TRUE)[1]
 best <- function(f) min(sapply(1:3, function(i) system.time(f())[["elapsed"]]))
-if (job == "table") {
+if (job == "glm") {
+  d <- read.table("blog.txt", col.names = c("y", "x1", "x2", "f", "g"))
+  d$f <- factor(d$f)
+  d$g <- factor(d$g)
+  s <- best(function() glm(y ~ x1 + x2 + f + g, family = binomial, data = d))
+} else if (job == "table") {
   d <- read.table("fac.txt")
   s <- best(function() { t <- table(d$V1, d$V2); chisq.test(t) })
 } else {

@@ -460,8 +460,12 @@ INT4 UpdateMissing(INT4 column) {
         }
     } else {
         const INT4 offset = data.mGetStoreOffset();
+        // One tight pass over the column's cells; the rare missing or too large value takes the
+        // branch.
         for (INT4 cell = offset + 1; offset != 0 && cell <= offset + rows; ++cell) {
             const double v = g_CellStore.real(cell);
+            if (!(std::fabs(v) >= kBigValue || v == kMissingValue))
+                continue;
             if (mIsTooLargeForData(v)) {
                 g_CellStore.setReal(cell, kMissingValue);
                 ++converted;

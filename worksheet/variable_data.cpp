@@ -32,6 +32,30 @@ bool skippedByStatistics(double v) {
     return v >= kMissingValue;
 }
 
+// std::round (halves away from zero) without the library call for the magnitudes below 2^52
+// that the precision search meets: the truncation is exact there, and so is the fraction.
+double nearestInteger(double y) {
+    if (!(std::fabs(y) < 0x1p52))
+        return std::round(y);
+    double t = static_cast<double>(static_cast<int64_t>(y));
+    const double fraction = y - t;
+    if (fraction >= 0.5)
+        t += 1.0;
+    else if (fraction <= -0.5)
+        t -= 1.0;
+    return t;
+}
+
+// How many of the n cells from `cells` are missing (isMissingCell), without a branch per cell.
+int64_t countMissingCells(const double* cells, int64_t n) {
+    int64_t missing = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const double v = cells[i];
+        missing += static_cast<int64_t>((v == kMissingValue) | (std::fabs(v) >= kBigValue));
+    }
+    return missing;
+}
+
 bool isBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
@@ -402,12 +426,11 @@ void CmVariableData::mCountMissing(INT4& present, INT4& missing, bool useRowSet)
         }
         if (owns) {
             held = std::min<int64_t>(cells, static_cast<int64_t>(vdNumeric.size()));
-            for (int64_t i = 0; i < held; ++i)
-                heldMissing += isMissingCell(vdNumeric[static_cast<size_t>(i)]) ? 1 : 0;
+            heldMissing = countMissingCells(vdNumeric.data(), held);
         } else if (i4StoreTextWidth <= 0 && i4StoreOffset != 0 && cols <= std::max(i4StoreColCt, 1)) {
             held = cells;
-            for (int64_t i = 1; i <= held; ++i)
-                heldMissing += isMissingCell(g_CellStore.real(i4StoreOffset + static_cast<INT4>(i))) ? 1 : 0;
+            heldMissing =
+                countMissingCells(reinterpret_cast<const double*>(g_CellStore.at(i4StoreOffset + 1)), held);
         }
         missing = static_cast<INT4>(heldMissing + (cells - held));
         present = static_cast<INT4>(held - heldMissing);
@@ -1152,10 +1175,28 @@ void CmVariableData::mGetMinMax(INT4 col, double& min, double& max, bool useRowS
     min = kBigValue;
     max = kEmptyMarker;
     if (mGeteDataType() == NUMERIC_DATA) {
-        forEachIncluded(*this, activeRowSet(*pcmVarId, useRowSet), col, [&](double v) {
-            min = std::min(min, v);
-            max = std::max(max, v);
-        });
+        const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
+        INT4 held = 0;
+        const double* cells = rowSet == nullptr ? mGetColumnCells(col, held) : nullptr;
+        if (cells != nullptr) {
+            // Every row counts: one tight pass over the block (a value that statistics skip
+            // changes neither extreme, as below).
+            double lo = min, hi = max;
+            for (INT4 r = 0; r < held; ++r) {
+                const double v = cells[r];
+                if (!skippedByStatistics(v)) {
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+            }
+            min = lo;
+            max = hi;
+        } else {
+            forEachIncluded(*this, rowSet, col, [&](double v) {
+                min = std::min(min, v);
+                max = std::max(max, v);
+            });
+        }
     }
     if (min == kBigValue)
         min = max = kMissingValue;
@@ -1189,7 +1230,7 @@ INT4 CmVariableData::precisionWithin(INT4 col, double min, double max, bool useR
     bool stopped = false;
     forEachIncluded(*this, activeRowSet(*pcmVarId, useRowSet), col, [&](double x) {
         while (!stopped) {
-            const double k = mNearestInteger(x / step);
+            const double k = nearestInteger(x / step);
             if (std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance))
                 return;
             --p;

@@ -1052,20 +1052,80 @@ void describeTerms() {
     }
 }
 
+// The values of the sorting columns (the predictors, then the responses) on the usable rows,
+// taken once: keys[k][r] is cell(column k, r) for row r (from 1).
+struct PatternKeys {
+    std::vector<std::vector<double>> keys;
+    bool comparable = true; // no key is not a number, so that < orders every key
+};
+
+PatternKeys patternKeys(const std::vector<INT4>& usable) {
+    PatternKeys p;
+    INT4 last = 0;
+    for (INT4 r : usable)
+        last = std::max(last, r);
+    for (const std::vector<INT4>* list : {&S.predictors, &S.responses})
+        for (INT4 c : *list) {
+            std::vector<double> column(static_cast<std::size_t>(last) + 1, M);
+            // A numeric column that enters as it is: its cells straight from the store.
+            const bool plain = g_texts.find(c) == g_texts.end() && !S.probit;
+            const INT4 offset = mGetVarOffsetByRef(3, c);
+            for (INT4 r : usable) {
+                const double v = plain ? g_CellStore.real(offset + r) : cell(c, r);
+                column[static_cast<std::size_t>(r)] = v;
+                if (std::isnan(v))
+                    p.comparable = false;
+            }
+            p.keys.push_back(std::move(column));
+        }
+    return p;
+}
+
 bool buildPatterns(std::vector<INT4> usable) {
-    // Equal predictors are adjacent once the rows are ordered by the predictors and the response.
-    mVisitLifeColumns(
-        {S.predictors, S.responses}, [](INT4 c, INT4 r) { return cell(c, r); }, usable);
+    // Equal predictors are adjacent once the rows are ordered by the predictors and the response:
+    // one stable sort by all of them, the first predictor most significant. (Keys that are not
+    // numbers are not ordered by <, and take the stable passes column by column.)
+    const PatternKeys keys = patternKeys(usable);
+    const std::size_t predictorCount = S.predictors.size();
+    auto key = [&](std::size_t k, INT4 r) { return keys.keys[k][static_cast<std::size_t>(r)]; };
+    if (keys.comparable) {
+        // Each row's keys side by side, so that a comparison reads one place of memory.
+        const std::size_t width = keys.keys.size();
+        std::vector<double> packed(usable.size() * width);
+        for (std::size_t i = 0; i < usable.size(); ++i)
+            for (std::size_t k = 0; k < width; ++k)
+                packed[i * width + k] = key(k, usable[i]);
+        std::vector<INT4> order(usable.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](INT4 a, INT4 b) {
+            const double* x = packed.data() + static_cast<std::size_t>(a) * width;
+            const double* y = packed.data() + static_cast<std::size_t>(b) * width;
+            for (std::size_t k = 0; k < width; ++k) {
+                if (x[k] < y[k])
+                    return true;
+                if (y[k] < x[k])
+                    return false;
+            }
+            return false;
+        });
+        std::vector<INT4> sorted(usable.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            sorted[i] = usable[static_cast<std::size_t>(order[i])];
+        usable = std::move(sorted);
+    } else {
+        mVisitLifeColumns(
+            {S.predictors, S.responses}, [](INT4 c, INT4 r) { return cell(c, r); }, usable);
+    }
     std::vector<double> tolerance;
-    for (INT4 c : S.predictors) {
+    for (std::size_t i = 0; i < predictorCount; ++i) {
         double big = 0.0;
         for (INT4 r : usable)
-            big = std::max(big, std::fabs(cell(c, r)));
-        tolerance.push_back(isFactor(c) ? 0.0 : 1e-12 * 0.01 * big);
+            big = std::max(big, std::fabs(key(i, r)));
+        tolerance.push_back(isFactor(S.predictors[i]) ? 0.0 : 1e-12 * 0.01 * big);
     }
     auto same = [&](INT4 a, INT4 b) {
-        for (std::size_t i = 0; i < S.predictors.size(); ++i) {
-            const double x = cell(S.predictors[i], a), y = cell(S.predictors[i], b);
+        for (std::size_t i = 0; i < predictorCount; ++i) {
+            const double x = key(i, a), y = key(i, b);
             const double t = tolerance[i] + 1e-12 * std::fabs(x);
             if (!(y - t <= x && x <= y + t))
                 return false;
@@ -1090,12 +1150,12 @@ bool buildPatterns(std::vector<INT4> usable) {
         p.firstRow = std::min(p.firstRow, r);
         double events = 0.0, trials = 0.0;
         if (S.form != FORM_NONE) {
-            const double a = cell(S.responses[0], r), b = cell(S.responses[1], r);
+            const double a = key(predictorCount, r), b = key(predictorCount + 1, r);
             events = S.form == FORM_FT ? b - a : a;
             trials = S.form == FORM_SF ? a + b : b;
         } else {
             trials = frequency(r);
-            events = cell(S.responses[0], r) == L.values.front() ? trials : 0.0;
+            events = key(predictorCount, r) == L.values.front() ? trials : 0.0;
         }
         p.events += events;
         p.trials += trials;
@@ -1114,7 +1174,7 @@ bool buildPatterns(std::vector<INT4> usable) {
             c.counts[0] += events;
             c.counts[1] += trials - events;
         } else {
-            const double v = cell(S.responses[0], r);
+            const double v = key(predictorCount, r);
             const auto at = std::find(L.values.begin(), L.values.end(), v);
             if (at != L.values.end())
                 c.counts[static_cast<std::size_t>(at - L.values.begin())] += trials;

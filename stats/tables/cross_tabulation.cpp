@@ -95,33 +95,57 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
         return false;
     std::vector<double> cells(static_cast<std::size_t>(rows));
     g_CellStore.copyReals(offset + 1, rows, cells.data());
-    // The distinct numbers, kept sorted while they are few (a factor's levels); a column of many
-    // distinct numbers is sorted whole.
-    constexpr std::size_t kFew = 512;
-    std::vector<double> distinct;
     double largest = 0.0;
-    bool many = false;
+    // Whole numbers within a short range (the usual factor) are counted in a table by value.
+    constexpr double kShortRange = 65536.0;
+    double lo = 0.0, hi = 0.0;
+    bool whole = true, any = false;
     for (double x : cells) {
         if (std::isnan(x) || (x == 0.0 && std::signbit(x)))
             return false;
         if (!(x < kMissingValue))
             continue;
         largest = std::max(largest, std::fabs(x));
-        if (many)
-            continue;
-        const auto at = std::lower_bound(distinct.begin(), distinct.end(), x);
-        if (at == distinct.end() || *at != x) {
-            distinct.insert(at, x);
-            many = distinct.size() > kFew;
-        }
+        whole = whole && std::fabs(x) < 0x1p31 && x == static_cast<double>(static_cast<int64_t>(x));
+        lo = any ? std::min(lo, x) : x;
+        hi = any ? std::max(hi, x) : x;
+        any = true;
     }
-    if (many) {
-        distinct.clear();
+    const bool table = whole && any && hi - lo < kShortRange;
+    std::vector<INT4> slot; // by value - lo: the index among the distinct numbers, or -1
+    std::vector<double> distinct;
+    if (table) {
+        slot.assign(static_cast<std::size_t>(hi - lo) + 1, -1);
         for (double x : cells)
             if (x < kMissingValue)
-                distinct.push_back(x);
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+                slot[static_cast<std::size_t>(x - lo)] = 0;
+        for (std::size_t i = 0; i < slot.size(); ++i)
+            if (slot[i] == 0) {
+                slot[i] = static_cast<INT4>(distinct.size());
+                distinct.push_back(lo + static_cast<double>(i));
+            }
+    } else {
+        // The distinct numbers, kept sorted while they are few; a column of many distinct
+        // numbers is sorted whole.
+        constexpr std::size_t kFew = 512;
+        bool many = false;
+        for (double x : cells) {
+            if (!(x < kMissingValue) || many)
+                continue;
+            const auto at = std::lower_bound(distinct.begin(), distinct.end(), x);
+            if (at == distinct.end() || *at != x) {
+                distinct.insert(at, x);
+                many = distinct.size() > kFew;
+            }
+        }
+        if (many) {
+            distinct.clear();
+            for (double x : cells)
+                if (x < kMissingValue)
+                    distinct.push_back(x);
+            std::sort(distinct.begin(), distinct.end());
+            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        }
     }
     const double tol = 1e-14 * largest;
     auto cell = [](double x) {
@@ -151,6 +175,10 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
     for (std::size_t r = 0; r < cells.size(); ++r) {
         if (!(cells[r] < kMissingValue))
             continue;
+        if (table) {
+            v.codes[r] = codeOf[static_cast<std::size_t>(slot[static_cast<std::size_t>(cells[r] - lo)])];
+            continue;
+        }
         const auto at = std::lower_bound(distinct.begin(), distinct.end(), cells[r]);
         v.codes[r] = codeOf[static_cast<std::size_t>(at - distinct.begin())];
     }
@@ -512,11 +540,30 @@ struct TableBlock {
             return found->second;
         auto& cells = overAllRows ? allCells_ : cells_;
         if (cells.empty()) {
+            // Places run from -3 on: a dense table of the cells' lists finds a row's cell without
+            // a search of the map (the map gets the same lists).
+            auto span = [](const CmTableClassVar* v) {
+                return v != nullptr ? static_cast<std::size_t>(v->labels.size()) + 3 : std::size_t{1};
+            };
+            const std::size_t rs = span(rowVar), cs = span(colVar), gs = span(outerColVar);
+            std::vector<std::vector<INT4>*> dense(rs * cs * gs <= (std::size_t{1} << 20) ? rs * cs * gs : 0,
+                                                  nullptr);
             for (INT4 row : overAllRows ? allRows : baseRows) {
                 const INT4 rp = rowVar != nullptr ? placeOf(*rowVar, row) : 0;
                 const INT4 cp = colVar != nullptr ? placeOf(*colVar, row) : 0;
                 const INT4 gp = outerColVar != nullptr ? placeOf(*outerColVar, row) : kNoGroup;
-                cells[std::make_tuple(rp, gp, cp)].push_back(row);
+                if (dense.empty()) {
+                    cells[std::make_tuple(rp, gp, cp)].push_back(row);
+                    continue;
+                }
+                const std::size_t at = (static_cast<std::size_t>(rowVar != nullptr ? rp + 3 : 0) * gs +
+                                        static_cast<std::size_t>(outerColVar != nullptr ? gp + 3 : 0)) *
+                                           cs +
+                                       static_cast<std::size_t>(colVar != nullptr ? cp + 3 : 0);
+                std::vector<INT4>*& list = dense[at];
+                if (list == nullptr)
+                    list = &cells[std::make_tuple(rp, gp, cp)];
+                list->push_back(row);
             }
         }
         auto covers = [](INT4 want, INT4 have) { return want == kAll ? have != kMissing : want == have; };
