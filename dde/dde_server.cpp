@@ -31,6 +31,7 @@ namespace {
 
 constexpr INT4 kMaxColumn = 4000;
 constexpr std::size_t kMaxQueuedCommand = 2048;
+constexpr std::size_t kMaxQueuedExecutes = 10000;
 constexpr INT4 kColumnKind = 3;
 constexpr INT4 kTextWidth = 80;
 
@@ -499,9 +500,8 @@ void* mDDEServerRequest(INT4 type, char* topicText, char* itemText, unsigned lon
     }
     case IPC_EXECUTE: {
         // Queued only: the input wait runs it as soon as the session is at its prompt (the bus
-        // wait returns to the pump after every transaction).
-        mDDEQueueExecute(topic);
-        return &yes;
+        // wait returns to the pump after every transaction). A full queue answers busy.
+        return mDDEQueueExecute(topic) ? &yes : nullptr;
     }
     default:
         return nullptr;
@@ -662,6 +662,8 @@ bool mDDESystemTopic(const std::string& item, std::string& reply) {
 }
 
 bool mDDEQueueExecute(const std::string& command) {
+    if (ex().executes.size() >= kMaxQueuedExecutes)
+        return false;
     std::string copy = command;
     if (copy.size() >= kMaxQueuedCommand - 1) {
         mAssert("mStrLen( ptText ) < ( MAX_QUEUED_COMMANDSTRING - 1 )", "DDEServer", __LINE__);
