@@ -293,3 +293,108 @@ bool mDDEManageLinks() {
     g_listed.clear();
     return true;
 }
+
+bool mDDEExecuteExternalDialog() {
+    if (!mDDEStartExchange())
+        return false;
+    constexpr uint32_t kCommandText = 9024;
+    const WindowId dialog =
+        createDialog(mainWindow(), "DLG_EXECUTEEXTERNALCOMMAND", "Execute External Command",
+                     [](const Message& m) -> LRESULT {
+                         if (m.message == WM_INITDIALOG) {
+                             setFocus(childById(m.window, kApplication));
+                             return 0;
+                         }
+                         if (m.message != WM_COMMAND)
+                             return 0;
+                         const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
+                         if (id == IDOK) {
+                             const std::string server = field(m.window, kApplication);
+                             if (server.empty()) {
+                                 warn(m.window, kApplication,
+                                      text(MSG_DDE_SERVER_REQUIRED, "Warning: Server is required."));
+                                 return 0;
+                             }
+                             mDDEExecuteFromSession(server, field(m.window, kCommandText));
+                             endDialog(m.window, IDOK);
+                         } else if (id == IDCANCEL) {
+                             endDialog(m.window, IDCANCEL);
+                         }
+                         return 0;
+                     });
+    addControl(dialog, ControlKind::Static, 0, "&Application:");
+    addControl(dialog, ControlKind::Edit, kApplication, "");
+    addControl(dialog, ControlKind::Static, 0, "&Command:");
+    addControl(dialog, ControlKind::Edit, kCommandText, "");
+    addControl(dialog, ControlKind::Button, IDOK, "OK");
+    addControl(dialog, ControlKind::Button, IDCANCEL, "Cancel");
+    runModalDialog(dialog);
+    return true;
+}
+
+bool mDDEGetExternalDataDialog() {
+    if (!mDDEStartExchange())
+        return false;
+    const WindowId dialog = createDialog(
+        mainWindow(), "DLG_GETEXTERNALDATA", "Get External Data", [](const Message& m) -> LRESULT {
+            if (m.message == WM_INITDIALOG) {
+                fillList(m.window, kMethod, {"Replace", "Append"}, 0);
+                setWindowText(childById(m.window, kAnchor), "1");
+                setFocus(childById(m.window, kApplication));
+                return 0;
+            }
+            if (m.message != WM_COMMAND)
+                return 0;
+            const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
+            if (id == IDCANCEL) {
+                endDialog(m.window, IDCANCEL);
+                return 0;
+            }
+            if (id != IDOK)
+                return 0;
+            const std::string server = field(m.window, kApplication), topic = field(m.window, kTopic),
+                              item = field(m.window, kItem);
+            std::string anchorText = field(m.window, kAnchor);
+            for (char& c : anchorText)
+                if (!std::isdigit(static_cast<unsigned char>(c)))
+                    c = '0';
+            const long anchor =
+                anchorText.empty() ? 0 : std::strtol(anchorText.substr(0, 9).c_str(), nullptr, 10);
+            if (server.empty())
+                warn(m.window, kApplication, text(MSG_DDE_SERVER_REQUIRED, "Warning: Server is required."));
+            else if (topic.empty())
+                warn(m.window, kTopic, text(MSG_DDE_TOPIC_REQUIRED, "Warning: Topic is required."));
+            else if (item.empty())
+                warn(m.window, kItem, text(MSG_DDE_ITEM_REQUIRED, "Warning: Item is required."));
+            else if (anchor < 1 || anchor > kMaxColumn) {
+                const std::string format =
+                    text(MSG_DDE_COLUMN_RANGE,
+                         "Warning: Column numbers must be greater than %lu and less than %lu.");
+                char message[512];
+                std::snprintf(message, sizeof message, format.c_str(), 1UL,
+                              static_cast<unsigned long>(kMaxColumn));
+                warn(m.window, kAnchor, message);
+            } else {
+                mDDEGetDataFromSession(server, topic, item,
+                                       listSelection(m.window, kMethod) == 1 ? MERGE_APPEND : MERGE_REPLACE,
+                                       1, static_cast<INT4>(anchor), 0, 0);
+            }
+            // The dialog closes after OK whatever became of the request.
+            endDialog(m.window, IDOK);
+            return 0;
+        });
+    addControl(dialog, ControlKind::Static, 0, "&Application:");
+    addControl(dialog, ControlKind::Edit, kApplication, "");
+    addControl(dialog, ControlKind::Static, 0, "&Topic:");
+    addControl(dialog, ControlKind::Edit, kTopic, "");
+    addControl(dialog, ControlKind::Static, 0, "&Item:");
+    addControl(dialog, ControlKind::Edit, kItem, "");
+    addControl(dialog, ControlKind::Static, 0, "Anchor co&lumn:");
+    addControl(dialog, ControlKind::Edit, kAnchor, "");
+    addControl(dialog, ControlKind::Static, 0, "&Update method:");
+    addControl(dialog, ControlKind::ListBox, kMethod, "");
+    addControl(dialog, ControlKind::Button, IDOK, "OK");
+    addControl(dialog, ControlKind::Button, IDCANCEL, "Cancel");
+    runModalDialog(dialog);
+    return true;
+}

@@ -33,9 +33,13 @@ void mManageLinksDialog() {
     unavailable("mManageLinksDialog");
 }
 void mGetExternalDataDialog() {
+    if (mDDEGetExternalDataDialog())
+        return;
     unavailable("mGetExternalDataDialog");
 }
 void mExecuteExternalCommandDialog() {
+    if (mDDEExecuteExternalDialog())
+        return;
     unavailable("mExecuteExternalCommandDialog");
 }
 void mPasteLink() {
