@@ -139,6 +139,17 @@ for _ in $(seq 1 100); do grep -q serving peer2.out && break; sleep 0.1; done
 expect_eq "advise starts of the saved link" "$(grep -c 'advise start SHEET PRICE' peer2.out)" "2"
 # The second process's link brought the peer's updates to its second client (210, 220, 230).
 grep -A1 '^C15$' out2 | grep -qE '^ +230$' || fail "the reopened link does not follow the peer: $(cat out2)"
+# With external requests ignored in the settings, other programs get nothing and change nothing.
+mkdir -p "$work/ignoring/kestrix"
+printf '[DDELink]\nExternalRequestDDELinkOpt=1\n' > "$work/ignoring/kestrix/KSX13.INI"
+{ sleep 2; echo "PRINT C1"; } | XDG_CONFIG_HOME="$work/ignoring" "$program" --console > out3 2>&1 &
+ignoring=$!
+gdbus wait --session --timeout 20 $bus || fail "the program ignoring requests does not start"
+case "$(call Request System Topics)" in *NotProcessed*) ;; *) fail "a request is served while requests are ignored" ;; esac
+case "$(call Execute System 'LET C1 = 5')" in *NotProcessed*) ;; *) fail "an execute is taken while requests are ignored" ;; esac
+wait $ignoring
+grep -q "LET C1 = 5" out3 && fail "an ignored execute ran: $(cat out3)"
+
 if [ $fails -ne 0 ]; then
   echo "---- session"; cat out; echo "---- peer"; cat peer.out 2>/dev/null
   echo "---- saving and reopening"; cat out1 out2 peer2.out 2>/dev/null
