@@ -796,7 +796,12 @@ bool mDDELinkNotify(INT4 code, const char* server, const char* topic, const char
     Exchange& e = ex();
     CmWorksheet* worksheet = worksheetTitled(mDDELinkOwnerTitle(server, topic, item));
     if (worksheet == nullptr) {
-        showBox(text(MSG_DDE_WORKSHEET_NOT_OPEN, "Requested worksheet is not open."));
+        // The change is taken (and dropped) once, with one notice: a change kept queued for a
+        // worksheet that is gone would be offered again at every turn of the input wait.
+        if (code == DNOTIFY_QUERYREADY || code == DNOTIFY_QUERYFORMAT || code == DNOTIFY_DISCONNECTED)
+            return true;
+        if (code == DNOTIFY_BEGINDATA || code == DNOTIFY_COMMANDS)
+            showBox(text(MSG_DDE_WORKSHEET_NOT_OPEN, "Requested worksheet is not open."));
         return false;
     }
     if (g_prefs.ClientUpdateMode == 1)
