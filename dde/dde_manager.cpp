@@ -22,6 +22,7 @@ using host::ddebus::Status;
 constexpr INT4 kLevels = 33;
 constexpr unsigned long kTextFormat = 1;
 constexpr std::size_t kMaxName = 255;
+constexpr std::size_t kMaxAdvises = 10000;
 
 struct Link {
     _XDATA record{};
@@ -231,10 +232,16 @@ Status serve(Method method, const std::string& sender, const std::string& topic,
         auto it = std::find_if(m.advises.begin(), m.advises.end(), [&](const Advise& a) {
             return a.sender == sender && sameText(a.topic, topic) && sameText(a.item, item);
         });
-        if (it != m.advises.end())
+        if (it != m.advises.end()) {
             ++it->starts;
-        else
+        } else {
+            // Advise loops are bounded: each costs a request at every change of its range.
+            if (m.advises.size() >= kMaxAdvises) {
+                ask(IPC_ADVISESTOP, topic, &item, 0);
+                return Status::Busy;
+            }
             m.advises.push_back({sender, topic, item, 1});
+        }
         host::ddebus::watchPeer(sender);
         return Status::Ok;
     }

@@ -1,6 +1,7 @@
 #include "dde/dde_menu.h"
 
 #include "base/assert.h"
+#include "dde/dde_links_dialog.h"
 #include "host/clipboard/clipboard.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
@@ -27,12 +28,18 @@ void mSetDDENoteHook(DDENoteHook hook) {
 }
 
 void mManageLinksDialog() {
+    if (mDDEManageLinks())
+        return;
     unavailable("mManageLinksDialog");
 }
 void mGetExternalDataDialog() {
+    if (mDDEGetExternalDataDialog())
+        return;
     unavailable("mGetExternalDataDialog");
 }
 void mExecuteExternalCommandDialog() {
+    if (mDDEExecuteExternalDialog())
+        return;
     unavailable("mExecuteExternalCommandDialog");
 }
 void mPasteLink() {

@@ -1,7 +1,8 @@
-// The exchange's entries of the Edit menu, its clipboard format and its preference page.
-// Conversations with other programs are not part of the program yet: the dialogs and Paste Link
-// tell the user so and change nothing, and the "DDE Links" page keeps no settings of its own (it
-// answers every page request; showing it tells the user the same).
+// The exchange's entries of the Edit menu, its clipboard format and its preference page. The link
+// dialogs run when a session bus carries links (dde/dde_links_dialog.h); without one, and for
+// Paste Link, which is not built yet, the entries tell the user that links are not available and
+// change nothing. The "DDE Links" page keeps no settings of its own (it answers every page
+// request; showing it tells the user the same).
 #pragma once
 #include "base/types.h"
 

@@ -1,5 +1,7 @@
-// The DDE settings (section "DDELink"): the live record that every part of the exchange reads.
-// The preference page that edits and stores them is not built yet; the defaults hold.
+// The DDE settings (section "DDELink" of "KSX13.INI"): the live record that every part of the
+// exchange reads, loaded when the exchange starts. The preference page that edits and stores them
+// is not built yet: the file is edited by hand (for instance ExternalRequestDDELinkOpt=1 to
+// refuse every other program's requests).
 #pragma once
 #include "base/types.h"
 

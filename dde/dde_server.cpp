@@ -7,6 +7,7 @@
 #include "dde/dde_exchange.h"
 #include "dde/dde_prefs.h"
 #include "host/ipc/dde_bus.h"
+#include "host/profile/profile.h"
 #include "host/resource/strings.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -23,6 +24,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -31,6 +33,7 @@ namespace {
 
 constexpr INT4 kMaxColumn = 4000;
 constexpr std::size_t kMaxQueuedCommand = 2048;
+constexpr std::size_t kMaxQueuedExecutes = 10000;
 constexpr INT4 kColumnKind = 3;
 constexpr INT4 kTextWidth = 80;
 
@@ -256,6 +259,40 @@ void showBox(const std::string& message) {
     mMessageBox(message.c_str(), ex().serviceName.c_str(), host::MB_OK | host::MB_ICONINFORMATION);
 }
 
+// The settings of section "DDELink" of the program's INI file; a missing or unreadable key keeps
+// its default.
+void loadPrefs() {
+    auto value = [](const char* key) {
+        return host::readProfileString("DDELink", key, "", "KSX13.INI", 511);
+    };
+    auto number = [&](const char* key, INT4& out, INT4 low, INT4 high) {
+        const std::string v = value(key);
+        char* end = nullptr;
+        const long n = v.empty() ? 0 : std::strtol(v.c_str(), &end, 10);
+        if (!v.empty() && end != nullptr && *end == '\0' && n >= low && n <= high)
+            out = static_cast<INT4>(n);
+    };
+    auto flag = [&](const char* key, bool& out) {
+        const std::string v = upper(value(key));
+        if (v == "TRUE" || v == "YES" || v == "1")
+            out = true;
+        else if (v == "FALSE" || v == "NO" || v == "0")
+            out = false;
+    };
+    number("ExternalDataDDELinkOpt", g_prefs.ClientUpdateMode, 0, 1);
+    number("ExternalRequestDDELinkOpt", g_prefs.RequestMode, 0, 1);
+    flag("NotifyOfConnectReqWhenIgnoring", g_prefs.NotifyIgnored);
+    flag("CircularRefCheckEnabled", g_prefs.CircularCheck);
+    number("CircularRefSensitivityLevel", g_prefs.CircularCycles, 1, 10000);
+    number("CircularRefTimeDeltaThreshold", g_prefs.CircularTimeMs, 1, 900000);
+    number("DefPriority", g_prefs.DefPriority, 1, 32);
+    flag("IsLinkNameCaseChecked", g_prefs.CaseChecked);
+    if (const std::string v = value("MissingValueToClients"); !v.empty())
+        g_prefs.MissingToClients = v;
+    if (const std::string v = value("MissingValueFromServers"); !v.empty())
+        g_prefs.MissingFromServers = v;
+}
+
 } // namespace
 
 _DDEPREFS& mDDEGetPrefs() {
@@ -273,6 +310,7 @@ bool mDDEStartExchange() {
     if (!e.started) {
         e.serviceName = text(9998, "KESTRIX");
         e.started = true;
+        loadPrefs();
         e.handle = DMGR_Initialize(mDDEServerRequest, mDDENotify, e.serviceName.c_str());
     }
     return e.handle != nullptr;
@@ -499,9 +537,8 @@ void* mDDEServerRequest(INT4 type, char* topicText, char* itemText, unsigned lon
     }
     case IPC_EXECUTE: {
         // Queued only: the input wait runs it as soon as the session is at its prompt (the bus
-        // wait returns to the pump after every transaction).
-        mDDEQueueExecute(topic);
-        return &yes;
+        // wait returns to the pump after every transaction). A full queue answers busy.
+        return mDDEQueueExecute(topic) ? &yes : nullptr;
     }
     default:
         return nullptr;
@@ -662,6 +699,8 @@ bool mDDESystemTopic(const std::string& item, std::string& reply) {
 }
 
 bool mDDEQueueExecute(const std::string& command) {
+    if (ex().executes.size() >= kMaxQueuedExecutes)
+        return false;
     std::string copy = command;
     if (copy.size() >= kMaxQueuedCommand - 1) {
         mAssert("mStrLen( ptText ) < ( MAX_QUEUED_COMMANDSTRING - 1 )", "DDEServer", __LINE__);
@@ -757,7 +796,12 @@ bool mDDELinkNotify(INT4 code, const char* server, const char* topic, const char
     Exchange& e = ex();
     CmWorksheet* worksheet = worksheetTitled(mDDELinkOwnerTitle(server, topic, item));
     if (worksheet == nullptr) {
-        showBox(text(MSG_DDE_WORKSHEET_NOT_OPEN, "Requested worksheet is not open."));
+        // The change is taken (and dropped) once, with one notice: a change kept queued for a
+        // worksheet that is gone would be offered again at every turn of the input wait.
+        if (code == DNOTIFY_QUERYREADY || code == DNOTIFY_QUERYFORMAT || code == DNOTIFY_DISCONNECTED)
+            return true;
+        if (code == DNOTIFY_BEGINDATA || code == DNOTIFY_COMMANDS)
+            showBox(text(MSG_DDE_WORKSHEET_NOT_OPEN, "Requested worksheet is not open."));
         return false;
     }
     if (g_prefs.ClientUpdateMode == 1)

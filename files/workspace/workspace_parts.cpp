@@ -2,6 +2,7 @@
 
 #include "base/compress.h"
 #include "command/dialog_memory.h"
+#include "dde/dde_links.h"
 #include "files/file_manager.h"
 #include "files/state_variables_part.h"
 #include "files/worksheet_file/worksheet_storage.h"
@@ -184,6 +185,8 @@ public:
             w->mSetFileName(m_entry.fileName.c_str());
             w->mSetTitle(m_entry.title.c_str(), false);
             mSetFrameCaption(owner, m_entry.title);
+            // The links saved with the worksheet are opened again, now that it has its title.
+            mDDEReopenReadLinks();
             if (m_entry.extra == 0)
                 m_entry.extra = 1;
             m_owner = owner;

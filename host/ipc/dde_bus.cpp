@@ -23,6 +23,7 @@ constexpr const char* kNamePrefix = "org.kestrix.Dde.";
 constexpr const char* kErrorNotProcessed = "org.kestrix.Dde.Error.NotProcessed";
 constexpr const char* kErrorBusy = "org.kestrix.Dde.Error.Busy";
 constexpr const char* kErrorFailed = "org.kestrix.Dde.Error.Failed";
+constexpr std::size_t kMaxPending = 10000;
 
 constexpr const char kIntrospection[] =
     "<node><interface name='org.kestrix.Dde'>"
@@ -181,6 +182,11 @@ void onMethodCall(GDBusConnection*, const gchar* sender, const gchar*, const gch
         g_variant_get_child(parameters, 2, "&s", &c);
     if (std::strlen(a) > kMaxPayload || std::strlen(b) > kMaxPayload || std::strlen(c) > kMaxPayload) {
         g_dbus_method_invocation_return_dbus_error(invocation, kErrorNotProcessed, "The data are too large.");
+        return;
+    }
+    // A peer that floods the program while it is busy is told so rather than queued without end.
+    if (s.pending.size() >= kMaxPending) {
+        g_dbus_method_invocation_return_dbus_error(invocation, kErrorBusy, "The program is busy.");
         return;
     }
     Pending p;

@@ -139,9 +139,26 @@ for _ in $(seq 1 100); do grep -q serving peer2.out && break; sleep 0.1; done
 expect_eq "advise starts of the saved link" "$(grep -c 'advise start SHEET PRICE' peer2.out)" "2"
 # The second process's link brought the peer's updates to its second client (210, 220, 230).
 grep -A1 '^C15$' out2 | grep -qE '^ +230$' || fail "the reopened link does not follow the peer: $(cat out2)"
+# The same through a project: saved by a third process, retrieved by a fourth (updates 410-430).
+{ echo "XDAD 'PEER2' 'SHEET' 'PRICE';"; echo "REPL C15."; sleep 1; echo "SAVE 'linked';"; echo "PROJECT."; sleep 0.5; } |
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out4 2>&1 || fail "the third process did not end normally"
+{ echo "RETRIEVE 'linked';"; echo "PROJECT."; sleep 1.5; echo "PRINT C15"; sleep 0.3; } |
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out5 2>&1 || fail "the fourth process did not end normally"
+grep -A1 '^C15$' out5 | grep -qE '^ +430$' || fail "the link saved in the project does not follow the peer: $(cat out5)"
+# With external requests ignored in the settings, other programs get nothing and change nothing.
+mkdir -p "$work/ignoring/kestrix"
+printf '[DDELink]\nExternalRequestDDELinkOpt=1\n' > "$work/ignoring/kestrix/KSX13.INI"
+{ sleep 2; echo "PRINT C1"; } | XDG_CONFIG_HOME="$work/ignoring" "$program" --console > out3 2>&1 &
+ignoring=$!
+gdbus wait --session --timeout 20 $bus || fail "the program ignoring requests does not start"
+case "$(call Request System Topics)" in *NotProcessed*) ;; *) fail "a request is served while requests are ignored" ;; esac
+case "$(call Execute System 'LET C1 = 5')" in *NotProcessed*) ;; *) fail "an execute is taken while requests are ignored" ;; esac
+wait $ignoring
+grep -q "LET C1 = 5" out3 && fail "an ignored execute ran: $(cat out3)"
+
 if [ $fails -ne 0 ]; then
   echo "---- session"; cat out; echo "---- peer"; cat peer.out 2>/dev/null
-  echo "---- saving and reopening"; cat out1 out2 peer2.out 2>/dev/null
+  echo "---- saving and reopening"; cat out1 out2 out4 out5 peer2.out 2>/dev/null
   exit 1
 fi
 echo "links between programs: all checks passed"

@@ -184,6 +184,31 @@ TEST_F(DDEManagerTest, QueuedChangesComeOutByPriorityThenInOrder) {
     EXPECT_EQ(mQueuedChangeCount(), 0);
 }
 
+TEST_F(DDEManagerTest, AnyBytesAreCutIntoBoundedFieldsWithinTheirRows) {
+    // Texts of random bytes from a small alphabet that is rich in separators and number marks.
+    const char alphabet[] = "\t\n\r 0123456789.+-eEabc*\x01\xff";
+    unsigned seed = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int length = static_cast<int>((seed = seed * 1103515245u + 12345u) % 400);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[(seed = seed * 1103515245u + 12345u) % (sizeof alphabet - 1)];
+        if (round % 100 == 0)
+            text += std::string(300, '7'); // a field longer than the record
+        g_calls.clear();
+        _XDATA r = linkRecord(ACTION_DATAONLY);
+        ASSERT_TRUE(mDeliverDataChange(DNOTIFY_DATAITEM, r, record, text.c_str(), 1));
+        const _MROWCOL size = mGetDataSize(text.c_str());
+        for (const Call& c : g_calls) {
+            if (c.code != DNOTIFY_DATAITEM)
+                continue;
+            EXPECT_LE(c.text.size(), 255u);
+            EXPECT_GE(c.row, 0);
+            EXPECT_LE(c.row, size.row);
+        }
+    }
+}
+
 TEST_F(DDEManagerTest, WithoutABusNothingStartsAndNothingHangs) {
     // The tests run without a session bus of their own unless they start one.
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr)

@@ -9,7 +9,7 @@
 //                                the advise starts, pokes and executes it gets; after the n-th
 //                                advise start it sends the updates n10, n20 and n30 (110, 120
 //                                and 130 to the first client); the execute "QUIT" makes
-//                                it leave the bus at once; it ends by itself after 30 s.
+//                                it leave the bus at once; it ends by itself after 90 s.
 //   dde_peer hostile             sends what a hostile program could: an oversized poke, pokes and
 //                                requests to unknown topics and items, and prints the answers.
 #include "host/ipc/dde_bus.h"
@@ -132,7 +132,7 @@ int server(const std::string& name) {
     }
     std::printf("serving %s\n", name.c_str());
     std::fflush(stdout);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     std::size_t updated = 0;
     while (!quit && std::chrono::steady_clock::now() < until) {
         waitForBus(100);
