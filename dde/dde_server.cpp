@@ -12,6 +12,7 @@
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
@@ -1039,6 +1040,26 @@ std::vector<std::vector<uint8_t>> mDDELiveLinkRecords() {
     return out;
 }
 
+namespace {
+
+// Whether the session commands of a link read from a file may run: asked where a person answers
+// (the windows), refused with a note elsewhere.
+bool savedCommandsAccepted(const std::string& server, const std::string& topic, const std::string& item,
+                           const std::string& commands) {
+    const std::string link = server + "|" + topic + "!" + item;
+    std::string format;
+    if (mAreWorkQuestionsAnswered() && host::loadString(MSG_DDE_SAVED_COMMANDS_ASK, format)) {
+        const std::string question = mFormatMessagePlaceholders(format, {link, item, commands});
+        return mMessageBox(question.c_str(), ex().serviceName.c_str(),
+                           host::MB_YESNO | host::MB_ICONQUESTION | host::MB_DEFBUTTON2) == host::IDYES;
+    }
+    mWriteMessageArgs(g_MessageCollector, MSG_DDE_SAVED_COMMANDS_DROPPED, MSG_TO_SESSION, NOTE_MSG,
+                      {link, item});
+    return false;
+}
+
+} // namespace
+
 bool mDDEReopenLink(const uint8_t* bytes) {
     Exchange& e = ex();
     if (bytes == nullptr || !mDDEStartExchange())
@@ -1051,6 +1072,13 @@ bool mDDEReopenLink(const uint8_t* bytes) {
     const std::string owner = field(r.owner, sizeof r.owner);
     if (server.empty() || topic.empty() || item.empty())
         return true; // nothing to open: the record is dropped
+    if (!commands.empty() && r.action != ACTION_DATAONLY &&
+        !savedCommandsAccepted(server, topic, item, commands)) {
+        // A file may come from anyone: the commands it carries run only when a person agrees.
+        if (r.action == ACTION_COMMANDSONLY)
+            return true;
+        r.action = ACTION_DATAONLY;
+    }
     CmWorksheet* worksheet = !owner.empty() ? worksheetTitled(owner) : nullptr;
     TempCurrent current(worksheet);
     if (sameText(server, e.serviceName)) {

@@ -145,6 +145,15 @@ grep -A1 '^C15$' out2 | grep -qE '^ +230$' || fail "the reopened link does not f
 { echo "RETRIEVE 'linked';"; echo "PROJECT."; sleep 1.5; echo "PRINT C15"; sleep 0.3; } |
   XDG_CONFIG_HOME="$work/config" "$program" --console > out5 2>&1 || fail "the fourth process did not end normally"
 grep -A1 '^C15$' out5 | grep -qE '^ +430$' || fail "the link saved in the project does not follow the peer: $(cat out5)"
+# A saved link's session commands come from the file, which may come from anyone: retrieved where
+# nobody is asked, the link follows its data and its commands do not run.
+{ echo "XDAD 'PEER2' 'SHEET' 'PRICE';"; echo "REPL C15;"; echo "COMM 'LET C16 = 99'."; sleep 1; echo "SAVE 'commands'"; sleep 0.5; } |
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out6 2>&1 || fail "the fifth process did not end normally"
+{ echo "RETRIEVE 'commands'"; sleep 1.5; echo "PRINT C15 C16"; sleep 0.3; } |
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out7 2>&1 || fail "the sixth process did not end normally"
+grep -q "PRICE (PRICE) read from the file was opened" out7 || fail "the dropped commands are not noted: $(cat out7)"
+grep -q " 99" out7 && fail "a saved link's commands ran unasked: $(cat out7)"
+grep -qE '^ +1 +[0-9]+ ' out7 || fail "the link without its commands does not follow the peer: $(cat out7)"
 # With external requests ignored in the settings, other programs get nothing and change nothing.
 mkdir -p "$work/ignoring/kestrix"
 printf '[DDELink]\nExternalRequestDDELinkOpt=1\n' > "$work/ignoring/kestrix/KSX13.INI"
