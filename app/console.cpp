@@ -26,7 +26,6 @@
 #include <ctime>
 #include <iostream>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -136,12 +135,6 @@ void onInterrupt(int) {
 
 // Standard input is a terminal: a person is there to answer the program's questions.
 bool g_personAtTerminal = false;
-// The questions already answered without a person (each is noted in the session once).
-std::set<std::string>& unaskedQuestions() {
-    static std::set<std::string> texts;
-    return texts;
-}
-
 // A box's text on one session line: its line breaks become blanks.
 std::string oneLine(const std::string& text) {
     std::string out;
@@ -247,9 +240,7 @@ int answerBox(const host::MessageBoxRequest& box) {
         return answer;
     }
     if (question) {
-        if (unaskedQuestions().insert(text).second)
-            mQueueMessageArgsUnique(g_MessageCollector, MSG_QUESTION_NOT_ASKED, MSG_TO_SESSION, NOTE_MSG,
-                                    {std::string_view(text), answerWord(answer)});
+        mNoteUnaskedQuestion(text, answerWord(answer));
         return answer;
     }
     const unsigned icon = box.type & 0xF0;
@@ -301,7 +292,7 @@ int mRunConsoleSession(const std::string& commandLine) {
     host::setMessageBoxResponder(answerBox);
     host::setFileDialogResponder(answerFileDialog);
     g_inputAbandoned = false;
-    unaskedQuestions().clear();
+    mForgetUnaskedQuestions();
     mSetWelcomeText(STR_WELCOME_CONSOLE);
     // The questions about unsaved work are put only where a person answers them.
     g_personAtTerminal = host::standardInputIsTerminal();

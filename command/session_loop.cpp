@@ -20,10 +20,12 @@
 #include "services/yield_loop.h"
 #include "session/line_store.h"
 #include "session/session_output.h"
+#include "worksheet/access.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -160,6 +162,15 @@ bool mRunSessionRound(INT4& done) {
                 // start-up file is not run again.
                 if (mGetSevereErrorCount() > 0 || mMayGiveUpSession("Restart")) {
                     mRestartSession();
+                    // RESTART starts an empty session: the current worksheet's data goes too,
+                    // and the worksheet has nothing left to save. (The engine's other restarts,
+                    // by the worksheet layer and when a project is opened, keep its data.)
+                    if (mGetErrorCount() == 0 && mGetSevereErrorCount() == 0) {
+                        mResetWorksheetVariables();
+                        mClearWorksheetModified();
+                        if (CmWorksheet* worksheet = mGetCurrentWorksheet())
+                            worksheet->mClearChanged();
+                    }
                     mAfterRestart();
                 }
                 break;
