@@ -287,7 +287,7 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
     mAttachSessionToEngine();
 }
 
-int mRunConsoleSession(const std::string& commandLine) {
+int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     std::setlocale(LC_ALL, "C");
     host::setMessageBoxResponder(answerBox);
     host::setFileDialogResponder(answerFileDialog);
@@ -297,6 +297,7 @@ int mRunConsoleSession(const std::string& commandLine) {
     // The questions about unsaved work are put only where a person answers them.
     g_personAtTerminal = host::standardInputIsTerminal();
     mSetWorkQuestionsAnswered(g_personAtTerminal);
+    mSetTypedQuestionsAnswered(g_personAtTerminal || repliesInInput);
 
     struct sigaction action {};
     action.sa_handler = onInterrupt;
@@ -319,5 +320,6 @@ int mRunConsoleSession(const std::string& commandLine) {
     mExitInstance();
     host::setFileDialogResponder(nullptr);
     mSetWorkQuestionsAnswered(false);
+    mSetTypedQuestionsAnswered(true);
     return started && !g_inputAbandoned ? 0 : 1;
 }
