@@ -27,7 +27,6 @@
 #include <ctime>
 #include <iostream>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -143,12 +142,6 @@ void onInterrupt(int) {
 
 // Standard input is a terminal: a person is there to answer the program's questions.
 bool g_personAtTerminal = false;
-// The questions already answered without a person (each is noted in the session once).
-std::set<std::string>& unaskedQuestions() {
-    static std::set<std::string> texts;
-    return texts;
-}
-
 // A box's text on one session line: its line breaks become blanks.
 std::string oneLine(const std::string& text) {
     std::string out;
@@ -254,9 +247,7 @@ int answerBox(const host::MessageBoxRequest& box) {
         return answer;
     }
     if (question) {
-        if (unaskedQuestions().insert(text).second)
-            mQueueMessageArgsUnique(g_MessageCollector, MSG_QUESTION_NOT_ASKED, MSG_TO_SESSION, NOTE_MSG,
-                                    {std::string_view(text), answerWord(answer)});
+        mNoteUnaskedQuestion(text, answerWord(answer));
         return answer;
     }
     const unsigned icon = box.type & 0xF0;
@@ -303,16 +294,17 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
     mAttachSessionToEngine();
 }
 
-int mRunConsoleSession(const std::string& commandLine) {
+int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     std::setlocale(LC_ALL, "C");
     host::setMessageBoxResponder(answerBox);
     host::setFileDialogResponder(answerFileDialog);
     g_inputAbandoned = false;
-    unaskedQuestions().clear();
+    mForgetUnaskedQuestions();
     mSetWelcomeText(STR_WELCOME_CONSOLE);
     // The questions about unsaved work are put only where a person answers them.
     g_personAtTerminal = host::standardInputIsTerminal();
     mSetWorkQuestionsAnswered(g_personAtTerminal);
+    mSetTypedQuestionsAnswered(g_personAtTerminal || repliesInInput);
 
     struct sigaction action {};
     action.sa_handler = onInterrupt;
@@ -335,5 +327,6 @@ int mRunConsoleSession(const std::string& commandLine) {
     mExitInstance();
     host::setFileDialogResponder(nullptr);
     mSetWorkQuestionsAnswered(false);
+    mSetTypedQuestionsAnswered(true);
     return started && !g_inputAbandoned ? 0 : 1;
 }

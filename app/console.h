@@ -19,5 +19,8 @@ enum class ConsoleInput { Terminal, Pipe };
 void mAttachConsoleOutput(std::FILE* out, ConsoleInput input = ConsoleInput::Pipe);
 
 // Starts the program at the console, runs the session and shuts down; returns the program's
-// exit code (1 when start-up failed).
-int mRunConsoleSession(const std::string& commandLine);
+// exit code (1 when start-up failed). The questions the session types (YESNO, "Continue? ",
+// STEP's "More?", the data-entry questions) are asked when standard input is a terminal; from
+// a pipe or a file they take their defaults without reading a line, unless `repliesInInput`
+// says the input holds their replies.
+int mRunConsoleSession(const std::string& commandLine, bool repliesInInput = false);

@@ -35,8 +35,11 @@ bool mConfirmGivingUpSession(const char* title) {
         g_exitConfirmed = false;
         return true;
     }
+    // Where nobody answers, leaving goes on unasked; a restart, which would empty the
+    // worksheets, keeps unsaved ones instead (the console's message boxes and the project's
+    // question say so in the session).
     if (!someoneAnswers())
-        return true;
+        return leaving || mAskSaveProjectBeforeClosing(true);
     if (!mAskSaveProjectBeforeClosing())
         return false;
     return leaving || ged::mOKToCloseAllGraphs(false);

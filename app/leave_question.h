@@ -3,7 +3,8 @@
 // only to a person at the program's windows, while the main window is shown (a print request
 // keeps it hidden and closes the program by itself). At the console a message box has nobody to answer
 // it and would take its first button, Yes, saving the project unasked at every STOP: there
-// nothing is asked and nothing is saved, and the session is given up as before.
+// nothing is asked and nothing is saved, and the session is given up as before; a RESTART,
+// which empties the worksheet, is refused instead while there are unsaved changes.
 #pragma once
 
 #include "services/ask_yes_no.h"

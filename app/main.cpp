@@ -39,6 +39,7 @@ void printUsage(std::FILE* to) {
 int main(int argc, char** argv) {
     std::string commandLine;
     bool console = false;
+    bool repliesInInput = false;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
             }
             if (std::strcmp(arg, "--console") == 0) {
                 console = true;
+                continue;
+            }
+            if (std::strcmp(arg, "--replies-in-input") == 0) {
+                repliesInInput = true;
                 continue;
             }
             std::fprintf(stderr, "%s\n\n", loadText(STR_UNKNOWN_OPTION, arg).c_str());
@@ -82,7 +87,7 @@ int main(int argc, char** argv) {
 #else
         static_cast<void>(console);
 #endif
-        return mRunConsoleSession(commandLine);
+        return mRunConsoleSession(commandLine, repliesInInput);
     } catch (const std::bad_alloc&) {
         // Memory ran out where no command could be abandoned: the program ends, saying why.
         std::string text;

@@ -20,16 +20,24 @@
 #include "services/yield_loop.h"
 #include "session/line_store.h"
 #include "session/session_output.h"
+#include "worksheet/access.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 INT4 g_bBreakLatched = 0;
 
@@ -102,6 +110,24 @@ void abandonForLackOfMemory() {
     mFlushMessages();
 }
 
+// Gives the memory a command freed back to the system once much of it lies free in the heap
+// (the blocks of a large command are freed in an order that leaves the heap's top in use, and
+// the heap would keep them): a long session then holds what its data needs, not the most any
+// command needed.
+// The heap is measured at most four times a second, since measuring it walks its free lists.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    constexpr std::size_t kFreeBytesWorthReturning = std::size_t{32} << 20;
+    static auto lastLook = std::chrono::steady_clock::time_point{};
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastLook < std::chrono::milliseconds(250))
+        return;
+    lastLook = now;
+    if (mallinfo2().fordblks >= kFreeBytesWorthReturning)
+        malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 void mStartSession() {
@@ -160,6 +186,15 @@ bool mRunSessionRound(INT4& done) {
                 // start-up file is not run again.
                 if (mGetSevereErrorCount() > 0 || mMayGiveUpSession("Restart")) {
                     mRestartSession();
+                    // RESTART starts an empty session: the current worksheet's data goes too,
+                    // and the worksheet has nothing left to save. (The engine's other restarts,
+                    // by the worksheet layer and when a project is opened, keep its data.)
+                    if (mGetErrorCount() == 0 && mGetSevereErrorCount() == 0) {
+                        mResetWorksheetVariables();
+                        mClearWorksheetModified();
+                        if (CmWorksheet* worksheet = mGetCurrentWorksheet())
+                            worksheet->mClearChanged();
+                    }
                     mAfterRestart();
                 }
                 break;
@@ -173,6 +208,7 @@ bool mRunSessionRound(INT4& done) {
     }
     // A worksheet switch made while the command ran moves its data now.
     mCompleteDeferredSwitch();
+    returnFreedMemory();
     if (S.bEndOfInput > 0)
         endOfInputFile(done);
     return done == 0;

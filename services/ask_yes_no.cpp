@@ -1,7 +1,10 @@
 #include "services/ask_yes_no.h"
 
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/session_link.h"
 
+#include <set>
 #include <string>
 
 void mAskYesNo(INT4& reply, const INT4& echo) {
@@ -39,6 +42,12 @@ void mAskYesNo(INT4& reply, const INT4& echo) {
 
 namespace {
 bool g_workQuestionsAnswered = false;
+bool g_typedQuestionsAnswered = true;
+
+std::set<std::string>& notedQuestions() {
+    static std::set<std::string> noted;
+    return noted;
+}
 } // namespace
 
 void mSetWorkQuestionsAnswered(bool answered) {
@@ -47,4 +56,27 @@ void mSetWorkQuestionsAnswered(bool answered) {
 
 bool mAreWorkQuestionsAnswered() {
     return g_workQuestionsAnswered;
+}
+
+void mSetTypedQuestionsAnswered(bool answered) {
+    g_typedQuestionsAnswered = answered;
+}
+
+bool mAreTypedQuestionsAnswered() {
+    return g_typedQuestionsAnswered;
+}
+
+void mNoteUnaskedQuestion(std::string_view question, std::string_view answer, bool atOnce) {
+    if (!notedQuestions().emplace(question).second)
+        return;
+    if (atOnce)
+        mWriteMessageArgs(g_MessageCollector, MSG_QUESTION_NOT_ASKED, MSG_TO_SESSION, NOTE_MSG,
+                          {question, answer});
+    else
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_QUESTION_NOT_ASKED, MSG_TO_SESSION, NOTE_MSG,
+                                {question, answer});
+}
+
+void mForgetUnaskedQuestions() {
+    notedQuestions().clear();
 }

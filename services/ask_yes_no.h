@@ -6,6 +6,8 @@
 #pragma once
 #include "base/types.h"
 
+#include <string_view>
+
 // Reads one reply line and classifies it by its first non-blank character: Y or y 1, N or n 0,
 // ?, H or h -2 (help), any other -3, an empty reply (or no input left) -1. With `echo` 1 the
 // reply is written into the session.
@@ -17,3 +19,21 @@ void mAskYesNo(INT4& reply, const INT4& echo);
 // is saved or dropped unasked.
 void mSetWorkQuestionsAnswered(bool answered);
 bool mAreWorkQuestionsAnswered();
+
+// Whether a person answers the questions the session itself types and reads a reply line for:
+// "Continue? " of output paging, STEP's "More?", YESNO, the data-entry questions. A person does
+// at a terminal and in the windows (the default); where the input is a pipe or a file nobody
+// does, and each such question takes its documented default without reading an input line (a
+// script's next line is a command, never an answer), with a note in the session. The console
+// turns it off for piped input unless told that the input holds the replies.
+void mSetTypedQuestionsAnswered(bool answered);
+bool mAreTypedQuestionsAnswered();
+
+// Notes in the session that a question was not asked because nobody can answer it, and the
+// answer it took: "* NOTE * Not asked, since no one can answer here: <question> Answer taken:
+// <answer>." Once per question text in a run of the program. The note is queued and shown with
+// the command's other messages, or with `atOnce` written at once (where the question would
+// have stood among the command's output).
+void mNoteUnaskedQuestion(std::string_view question, std::string_view answer, bool atOnce = false);
+// Forgets which questions were noted (a new run of the session).
+void mForgetUnaskedQuestions();

@@ -126,6 +126,11 @@ void askContinue(INT4 code) {
             !sessionReceives)
             return;
     }
+    // Nobody to answer: the listing goes on, as an empty reply would have it.
+    if (!mAreTypedQuestionsAnswered()) {
+        mNoteUnaskedQuestion("Continue?", "Yes");
+        return;
+    }
     for (;;) {
         mSessionLink().appendPendingOutput(kContinuePrompt, false);
         INT4 reply = -1;

@@ -9,7 +9,8 @@ check() { # description, condition
 }
 out=$("$program" --help 2>/dev/null); status=$?
 check "--help ends with status 0" '[ $status -eq 0 ]'
-check "--help prints the usage" '[[ $out == "Usage: ksx13 [--console] [FILE]"* ]]'
+check "--help prints the usage" '[[ $out == "Usage: ksx13 [--console] [--replies-in-input] [FILE]"* ]]'
+check "--help names --replies-in-input" '[[ $out == *"  --replies-in-input"* ]]'
 check "--help names the settings folder" '[[ $out == *"Settings are kept in /"*"/kestrix ("* ]]'
 out=$("$program" -h 2>/dev/null); status=$?
 check "-h is --help" '[ $status -eq 0 ] && [[ $out == "Usage: ksx13"* ]]'
@@ -24,4 +25,12 @@ dir=$(mktemp -d)
 out=$(cd "$dir" && printf 'STOP\n' | "$program" --console -- --help 2>&1); status=$?
 rm -rf "$dir"
 check "-- ends the options" '[ $status -eq 0 ] && [[ $out != "Usage: ksx13"* ]] && [[ $out == *"KSX > "* ]]'
+# Piped input answers YESNO only with --replies-in-input; otherwise the answer is its default, Yes,
+# and the reply line is run as a command.
+dir=$(mktemp -d)
+out=$(cd "$dir" && printf 'YESNO K1\nno\nPRINT K1\n' | "$program" --console --replies-in-input 2>&1); status=$?
+check "--replies-in-input lets the input answer" '[ $status -eq 0 ] && [[ $out == *"K1    0"* ]]'
+out=$(cd "$dir" && printf 'YESNO K1\nno\nPRINT K1\n' | "$program" --console 2>&1); status=$?
+rm -rf "$dir"
+check "without it the question takes its default" '[ $status -eq 0 ] && [[ $out == *"K1    1"* ]] && [[ $out == *"Not asked, since no one can answer here: YESNO K1"* ]]'
 exit $((failures > 0))

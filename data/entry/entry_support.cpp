@@ -6,6 +6,7 @@
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
 #include "numeric/field_formats.h"
+#include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -145,6 +146,11 @@ INT4 readCloseGroupReply() {
 bool mAskToCloseOpenGroup() {
     mDataForcedLine("          All data after the last open parenthesis will be deleted");
     mDataForcedLine("          unless you want a closing parenthesis inserted at the end.");
+    if (!mAreTypedQuestionsAnswered()) {
+        // Nobody to answer: No, and the next line stays a command.
+        mNoteUnaskedQuestion("Insert closing parenthesis (Yes/No)?", "No", true);
+        return false;
+    }
     mLinePutText("Insert closing parenthesis (Yes/No)?");
     mLineEnd();
     // One line at most: a line that does not answer counts as no and stays to be run.

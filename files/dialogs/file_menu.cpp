@@ -16,6 +16,7 @@
 #include "files/workspace/workspace.h"
 #include "host/sys/paths.h"
 #include "host/win/msgbox.h"
+#include "services/ask_yes_no.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
 #include "worksheet/engine_words.h"
@@ -204,9 +205,15 @@ void mResetFindState() {
     mCloseFindDialog();
 }
 
-bool mAskSaveProjectBeforeClosing() {
-    // A session that cannot answer questions closes without one.
-    if (!mInputAtInteractiveTerminal())
+bool mAskSaveProjectBeforeClosing(bool keepWhenUnanswered) {
+    // A session that cannot answer questions closes without one. With `keepWhenUnanswered` the
+    // question is put wherever a person answers the questions about unsaved work (the windows,
+    // a terminal), even while an exec file runs; where nobody does, worksheets with unsaved
+    // changes are kept rather than dropped unasked.
+    const bool answered = keepWhenUnanswered ? mAreWorkQuestionsAnswered() : mInputAtInteractiveTerminal();
+    if (!answered && !keepWhenUnanswered)
+        return true;
+    if (!answered && !mGetWorkBook().mIsAnyChanged())
         return true;
     if (mIsLayoutMode() != 0) {
         mMessageBox(CmString(10119).c_str(), "KESTRIX", host::MB_OK);
@@ -220,6 +227,10 @@ bool mAskSaveProjectBeforeClosing() {
     const std::string question = space.mGetFileName().empty()
                                      ? CmString(10152).str()
                                      : zul::formatPrintf(CmString(10098).str(), {space.mGetFileName()});
+    if (!answered) {
+        mNoteUnaskedQuestion(question, "Cancel", true);
+        return false;
+    }
     const int answer =
         mMessageBox(question.c_str(), "KESTRIX", host::MB_YESNOCANCEL | host::MB_ICONEXCLAMATION);
     if (answer == host::IDNO)

@@ -55,7 +55,12 @@ INT4 mExecYesNoQuestion() {
         return 0;
     }
     INT4 reply = REPLY_NO;
-    for (INT4 asked = 1; asked <= kMostQuestions; ++asked) {
+    if (!mAreTypedQuestionsAnswered()) {
+        // Nobody to answer: the answer is an empty reply's, Yes, and no input line is read.
+        mNoteUnaskedQuestion("YESNO K" + std::to_string(mGetArgId(1)), "Yes", true);
+        reply = REPLY_YES;
+    }
+    for (INT4 asked = 1; asked <= kMostQuestions && mAreTypedQuestionsAnswered(); ++asked) {
         mAskYesNo(reply, 0);
         if (reply == REPLY_EMPTY || reply == REPLY_NO || reply == REPLY_YES)
             break;

@@ -10,6 +10,7 @@
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
+#include "services/ask_yes_no.h"
 #include "services/command_args.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
@@ -264,9 +265,15 @@ void readPass() {
         if (mGetErrorCount() == 0 && mAreSubcommands() != 0)
             readSubcommands();
     } else if (mAreSessionCommandsEnabled() != 0) {
-        mLinePutText(" More? (Yes, No, Subcommand, or Help)");
-        mLineEnd();
-        readSubcommands();
+        if (mAreTypedQuestionsAnswered()) {
+            mLinePutText(" More? (Yes, No, Subcommand, or Help)");
+            mLineEnd();
+            readSubcommands();
+        } else {
+            // Nobody to answer: the remaining pages follow without the question, as in batch use.
+            mNoteUnaskedQuestion("More? (Yes, No, Subcommand, or Help)", "Yes", true);
+            s.interactive = false;
+        }
     }
     if (s.done)
         return;

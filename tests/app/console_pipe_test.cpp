@@ -6,12 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KSX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KSX_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace fs = std::filesystem;
 
@@ -48,6 +59,27 @@ protected:
                        "wait $pid";
         const int status = std::system(command.c_str());
         return !interruptWhen.empty() || status == 0;
+    }
+    // Runs the program on `input` as its own child and returns its peak resident memory in
+    // kilobytes (the program's and its helpers'), -1 when it did not end normally.
+    long peakKilobytes(const std::string& input) {
+        std::ofstream(folder / "in.txt", std::ios::binary) << input;
+        const std::string command =
+            "cd '" + folder.string() + "' || exit 1; exec env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+            (folder / "config").string() + "' LC_ALL=C timeout -k 60 900 '" +
+            std::string(ksxtest::programPath()) + "' --console < in.txt > out.txt 2> err.txt";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (child < 0)
+            return -1;
+        int status = 0;
+        rusage usage{};
+        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return -1;
+        return usage.ru_maxrss;
     }
     std::string output() const {
         std::ifstream in(folder / "out.txt", std::ios::binary);
@@ -109,6 +141,44 @@ TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacro) {
     const std::string out = output();
     EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
     EXPECT_NE(out.find("KSX > NOTE after"), std::string::npos) << out;
+}
+
+// A long session of ordinary commands holds its memory flat: what the program needs at its
+// peak after 10^5 commands is what it needed after 2 x 10^4. Memory that a command's data took
+// is given back or used again, and nothing the session keeps per command grows (the session
+// window and the history are bounded; output goes to a file).
+TEST_F(ConsolePipeTest, AHundredThousandMixedCommandsHoldMemoryFlat) {
+#ifdef KSX_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#else
+    // Eighteen lines a round; one round in 250 makes larger columns and sorts them.
+    auto commands = [](int lines) {
+        std::string text = "OH 0\nBRIEF 1\n";
+        for (long round = 0, written = 2; written < lines; ++round) {
+            const int rows = round % 250 == 0 ? 200000 : 500 + round % 7 * 100;
+            const std::string n = std::to_string(rows);
+            // A matrix of two columns for the small rounds; columns for the large ones.
+            const std::string copies = rows > 1000 ? "C9 C10" : "M1";
+            std::string one = "RANDOM " + n + " C1\n";
+            one += "RANDOM " + n + " C2;\nUNIFORM 0 10.\n";
+            one += "LET C3 = C1 * 2 + C2\nSORT C1 C4\nSORT C3 C1 C5 C6;\nBY C3.\nDESCRIBE C1 C2\n";
+            one += "LET K1 = MEAN(C3)\nLET C7 = ROUND(C2)\nNAME C1 'first' C2 'second'\nLET C8 = RANK(C1)\n";
+            one += "COPY C1 C2 " + copies + "\nERASE " + copies + "\n";
+            one += "NOTE round " + std::to_string(round) + "\nERASE C3-C8\nLET K2 = N(C1)\nERASE C1 C2\n";
+            text += one;
+            written += static_cast<long>(std::count(one.begin(), one.end(), '\n'));
+        }
+        return text;
+    };
+    const long early = peakKilobytes(commands(20000));
+    ASSERT_GT(early, 0) << "the run of 2 x 10^4 commands failed";
+    const long late = peakKilobytes(commands(100000));
+    ASSERT_GT(late, 0) << "the run of 10^5 commands failed";
+    const std::string out = output();
+    EXPECT_EQ(out.find("* ERROR *"), std::string::npos) << out.substr(0, 4000);
+    EXPECT_LE(static_cast<double>(late), 1.05 * static_cast<double>(early))
+        << "peak resident kilobytes after 2 x 10^4 commands: " << early << ", after 10^5: " << late;
+#endif
 }
 
 } // namespace

@@ -203,6 +203,7 @@ TEST_F(LeaveWaysTest, EachWayAsksAtMostOnceAndSavesOnlyOnYes) {
                                  (changed ? ", changed worksheet, " : ", nothing changed, ") + answer.name);
                     TearDown();
                     SetUp();
+                    mForgetUnaskedQuestions();
                     std::error_code ec;
                     fs::remove(saved(), ec);
                     ASSERT_EQ(run("OW 100"), 0);
@@ -244,7 +245,10 @@ TEST_F(LeaveWaysTest, EachWayAsksAtMostOnceAndSavesOnlyOnYes) {
                         break;
                     }
                     const bool asked = person && changed;
-                    const bool refused = asked && answer.answer == host::IDCANCEL;
+                    // Where nobody answers, a RESTART keeps a changed worksheet rather than
+                    // empty it unasked.
+                    const bool kept = !person && changed && way.way == Way::Restart;
+                    const bool refused = (asked && answer.answer == host::IDCANCEL) || kept;
                     EXPECT_EQ(boxes.boxes.size(), asked ? 1u : 0u);
                     EXPECT_EQ(goesOn, !refused);
                     EXPECT_EQ(fs::exists(saved()), asked && answer.answer == host::IDYES);
@@ -257,6 +261,9 @@ TEST_F(LeaveWaysTest, EachWayAsksAtMostOnceAndSavesOnlyOnYes) {
                     // own refusals say so.
                     const bool noted = sessionText().find("* NOTE * Command canceled.") != std::string::npos;
                     EXPECT_EQ(noted, refused && way.way != Way::Exit && way.way != Way::CloseBox);
+                    EXPECT_EQ(sessionText().find("Not asked, since no one can answer here: ") !=
+                                  std::string::npos,
+                              kept);
                 }
 }
 

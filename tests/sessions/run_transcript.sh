@@ -11,6 +11,10 @@
 # book.KSW") are given to the next run after --console, as a user names a file when starting the
 # program. The output of the runs follows one another in the .out, each run after the first
 # introduced by its marker line. (The session itself would take such a line as a comment.)
+#
+# A file TRANSCRIPT.options beside the transcript holds program options given to each of its runs
+# (words split on blanks), e.g. --replies-in-input for a transcript whose input answers the
+# questions the session types.
 set -eu
 # The program reads the run-time files beside it, never a folder named by the caller's
 # environment (a relative folder would not even be found from the session's own folder).
@@ -54,8 +58,11 @@ while [ -f "$runs/run.$n" ]; do
     cat "$runs/line.$n" >> "$work/raw.out"
   fi
   args=
+  if [ -f "$transcript.options" ]; then
+    args=$(cat "$transcript.options")
+  fi
   if [ -f "$runs/args.$n" ]; then
-    args=$(cat "$runs/args.$n")
+    args="$args $(cat "$runs/args.$n")"
   fi
   # The words are split on blanks on purpose (and never taken as patterns of file names).
   # shellcheck disable=SC2086
