@@ -998,6 +998,7 @@ void mRegisterBrushingExports() {
     host::registerExport("mGESetIndexBrush", as(&mGESetIndexBrush));
     host::registerExport("mTerminateBrushing", as(&mTerminateBrushing));
     host::registerExport("mBrush", as(&mBrush));
+    host::registerExport("mBrushDrag", as(&mBrushDrag));
     host::registerExport("mGBDisplayIDs", as(&mGBDisplayIDs));
     host::registerExport("mTempRemoveBrushingHandles", as(&mTempRemoveBrushingHandles));
     host::registerExport("mTempRemoveBrushingPoints", as(&mTempRemoveBrushingPoints));

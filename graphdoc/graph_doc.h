@@ -183,7 +183,9 @@ public:
     const ged::FILLATTRIBUTE& mFillDefaults() const { return m_FillAttr; }
     const ged::TEXTATTRIBUTE& mTextDefaults() const { return m_TextAttr; }
     float mGetDrawingZ() const { return m_fDrawingZ; }
+    // The graph's annotation objects; -1 until they are counted.
     INT4 mGetAnnotationCount() const { return m_lAnnotationCt; }
+    void mSetAnnotationCount(INT4 count) { m_lAnnotationCt = count; }
 
     // Undo: a change is prepared (`mStartNewUndo`, library-wide, one at a time), then made the
     // graph's own (`mEndNewUndo`) or dropped (`mDiscardNewUndo`).
