@@ -93,6 +93,9 @@ public:
     void mEndEditingGraphWindow();
     // Switches among view, edit, brush and layout; the same mode changes nothing. True.
     bool mSwitchModes(INT4 mode);
+    // The user chose a mode: brush mode is entered and left through the host's brushing (which
+    // switches the mode itself), the others as mSwitchModes does. True.
+    bool mChangeMode(INT4 mode);
     INT4 mGEGetMode() const { return m_iMode; }
     bool mIsEditMode() const { return m_iMode == GRAPH_MODE_EDIT; }
     bool mIsViewMode() const { return m_iMode == GRAPH_MODE_VIEW; }

@@ -4,6 +4,8 @@
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_picking.h"
 #include "graphdoc/graph_prefs.h"
+#include "graphdoc/graph_window_commands.h"
+#include "graphdoc/host_calls.h"
 #include "host/exports/exports.h"
 #include "host/gfx/gfx.h"
 #include "host/resource/strings.h"
@@ -206,7 +208,7 @@ INT4 kindOfItem(gfx::Key key) {
 // The new object is kept: Undo can take it away, the graph is edited, and unless the user keeps
 // the tool it goes back to selecting, with the new object the one selected.
 void finishNewObject(CmGraphDoc* doc, gfx::Key key, INT4 kind) {
-    if (UNDO* undo = CmGraphDoc::mStartNewUndo(1, 0, GE_UNDO_CREATE)) {
+    if (UNDO* undo = CmGraphDoc::mStartNewUndo(1, STR_UNDO_CREATE, GE_UNDO_CREATE)) {
         undo->lKey = static_cast<INT4>(key);
         undo->iKind = static_cast<INT2>(kind);
         doc->mEndNewUndo();
@@ -561,7 +563,7 @@ bool mGELButtonDblClk(CmGraphDoc* doc, UINT4, INT4, INT4) {
     if (!makeCurrent(doc) || !doc->mIsEditable())
         return false;
     if (doc->mGEGetMode() != GRAPH_MODE_EDIT) {
-        doc->mSwitchModes(GRAPH_MODE_EDIT);
+        doc->mChangeMode(GRAPH_MODE_EDIT);
         return true;
     }
     return mEndModalAction(doc);
@@ -622,6 +624,12 @@ void mCancelModalAction(CmGraphDoc* doc) {
         clearDrawing();
     if (isOpen(doc) && makeCurrent(doc))
         gfx::updateDisplay();
+}
+
+uint32_t mGEContextMenu(CmGraphDoc* doc, int32_t x, int32_t y) {
+    if (!makeCurrent(doc) || mOKToDisplayPopupMenu() == 0)
+        return 0;
+    return mGEPopupGraphEditMenu(doc, x, y);
 }
 
 } // namespace ged

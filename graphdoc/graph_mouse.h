@@ -10,6 +10,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstdint>
 #include <string>
 
 class CmGraphDoc;
@@ -34,6 +35,7 @@ enum : INT4 {
     GE_MAX_ANNOTATION_OBJECTS = 500,
     STR_TOO_MANY_OBJECTS = 49362, // "Sorry, that would make too many objects."
     GE_UNDO_CREATE = 106,
+    STR_UNDO_CREATE = 8046, // "Create"
 };
 
 // Each answers whether the picture changed (the window then draws it again). Client pixels of the
@@ -66,4 +68,11 @@ void mConvertClientToObject(CmGraphDoc* doc, INT4 x, INT4 y, float point[3]);
 using NewTextAsker = bool (*)(std::string& text);
 void mSetNewTextAsker(NewTextAsker asker);
 
+} // namespace ged
+
+namespace ged {
+// The right-click menu of the graph at point (x, y) (screen or window, as the front end tracks
+// its menus; x of 0 or less: asked from the keyboard): the graph's edit menu, when the host
+// allows a pop-up menu now. The command chosen, 0 for none.
+uint32_t mGEContextMenu(CmGraphDoc* doc, int32_t x, int32_t y);
 } // namespace ged

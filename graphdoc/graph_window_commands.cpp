@@ -191,16 +191,16 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
             services.switchToAssociate(doc);
         break;
     case kCmdViewMode:
-        doc->mSwitchModes(GRAPH_MODE_VIEW);
+        doc->mChangeMode(GRAPH_MODE_VIEW);
         break;
     case kCmdEditMode:
-        doc->mSwitchModes(GRAPH_MODE_EDIT);
+        doc->mChangeMode(GRAPH_MODE_EDIT);
         break;
     case kCmdBrushMode:
-        doc->mSwitchModes(GRAPH_MODE_BRUSH);
+        doc->mChangeMode(GRAPH_MODE_BRUSH);
         break;
     case kCmdLayoutMode:
-        doc->mSwitchModes(GRAPH_MODE_LAYOUT);
+        doc->mChangeMode(GRAPH_MODE_LAYOUT);
         break;
     case kCmdBringToFront:
     case kCmdSendToBack:
