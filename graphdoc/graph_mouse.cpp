@@ -446,6 +446,26 @@ INT4 mOpenNextAnnotationSegment(CmGraphDoc* doc) {
     return static_cast<INT4>(key);
 }
 
+bool mUndoCreate(CmGraphDoc* doc) {
+    if (!makeCurrent(doc) || !doc->mCanUndo() || doc->mGetUndoAction() != GE_UNDO_CREATE)
+        return false;
+    doc->mClearSelection();
+    const gfx::Key annotation = gfx::segmentKey("?Current/annotation");
+    for (const UNDO& record : doc->mGetUndo()) {
+        const gfx::Key owner = gfx::showOwnerByKey(record.lKey);
+        // Only an object of its own annotation segment goes with that segment.
+        if (owner == 0 || gfx::showOwnerByKey(owner) != annotation)
+            continue;
+        gfx::deleteByKey(owner);
+        if (doc->mGetAnnotationCount() > 0)
+            doc->mSetAnnotationCount(doc->mGetAnnotationCount() - 1);
+    }
+    doc->mDiscardUndo();
+    doc->mSetGraphEdited(true);
+    gfx::updateDisplay();
+    return true;
+}
+
 bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     MouseState& s = S();
     if (!makeCurrent(doc) || !doc->mIsEditable() || s.dragging)

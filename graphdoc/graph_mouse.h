@@ -55,6 +55,10 @@ bool mEndModalAction(CmGraphDoc* doc);
 void mCancelModalAction(CmGraphDoc* doc);
 bool mIsDragging();
 
+// Undo of the objects just drawn (the graph's undo action GE_UNDO_CREATE): they go, with their
+// annotation segments, and nothing is selected. False when the graph's undo is another one.
+bool mUndoCreate(CmGraphDoc* doc);
+
 // Whether n more annotation objects stay within the limit of 500 objects of a graph; otherwise
 // the user is told and the answer is false.
 bool mCanWeDrawMore(CmGraphDoc* doc, INT4 n);

@@ -295,6 +295,24 @@ TEST_F(GraphMouseTest, PolylinesTakeAClickPerPointAndEndWithADoubleClickOrEnter)
     EXPECT_EQ(doc->mGEGetMode(), GRAPH_MODE_EDIT);
 }
 
+TEST_F(GraphMouseTest, UndoTakesTheNewObjectAway) {
+    useTool(ged::GE_TOOL_LINE);
+    drag({50, 60}, {200, 220});
+    useTool(ged::GE_TOOL_RECTANGLE);
+    drag({120, 100}, {260, 180});
+    ASSERT_EQ(annotationObjects().size(), 2u);
+    const INT4 count = doc->mGetAnnotationCount();
+    // The Undo command of the graph's menus takes the rectangle (the last change) away.
+    EXPECT_TRUE(doc->mDoMenuCommand(57643));
+    const auto items = annotationObjects();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, gfx::Kind::Polyline);
+    EXPECT_EQ(doc->mGetAnnotationCount(), count - 1);
+    EXPECT_FALSE(doc->mCanUndo());
+    EXPECT_TRUE(doc->mGetSelection().empty());
+    EXPECT_FALSE(ged::mUndoCreate(doc));
+}
+
 TEST_F(GraphMouseTest, AClickSelectsTheObjectUnderThePointerAndARectangleWhatIsInside) {
     useTool(ged::GE_TOOL_SELECT);
     click(pixels[5]);
