@@ -4,6 +4,7 @@
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_mouse.h"
 #include "host/gfx/gfx.h"
+#include "host/win/accel.h"
 
 #include <cmath>
 
@@ -30,6 +31,11 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
     const auto y = static_cast<INT4>(std::lround(static_cast<double>(input.y) * size.height / height));
     const UINT4 flags = (input.shift ? ged::GE_MK_SHIFT : 0u) | (input.control ? ged::GE_MK_CONTROL : 0u);
     using Kind = host::front::ViewInput::Kind;
+    // The graph's routines (brushing's Shift that adds to the set) ask the key state as well.
+    if (input.kind != Kind::KeyDown) {
+        host::setKeyDown(host::VK_SHIFT, input.shift);
+        host::setKeyDown(host::VK_CONTROL, input.control);
+    }
     if (input.middle && input.kind != Kind::KeyDown)
         return false;
     switch (input.kind) {

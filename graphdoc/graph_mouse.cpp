@@ -275,8 +275,9 @@ gfx::Key makeTextBox(CmGraphDoc* doc, gfx::Point p, gfx::Point q, bool click) {
     gfx::deleteSegment("?Current/temp");
     if (!ok || text.empty())
         return 0;
-    mOpenNextAnnotationSegment(doc);
-    gfx::setVisibility("polygons=off");
+    const INT4 segment = mOpenNextAnnotationSegment(doc);
+    // The frame is there to be picked, not seen.
+    gfx::setVisibility("polygons=off, faces=off, edges=off");
     gfx::setSelectability("polygons=on!,text=off");
     mApplyTextAttribute(doc->mTextDefaults());
     gfx::setTextAlignment("<v");
@@ -285,9 +286,18 @@ gfx::Key makeTextBox(CmGraphDoc* doc, gfx::Point p, gfx::Point q, bool click) {
     gfx::setVisibility("off");
     gfx::insertText({0, 0, 0}, text);
     gfx::closeSegment();
-    const float left = std::min(p.x, q.x), right = std::max(p.x, q.x);
-    const float top = std::max(p.y, q.y), bottom = std::min(p.y, q.y);
-    gfx::insertText({left, top, p.z}, text);
+    float left = std::min(p.x, q.x), right = std::max(p.x, q.x);
+    const float top = std::max(p.y, q.y);
+    float bottom = std::min(p.y, q.y);
+    // One line of text hangs from the top of the box; a click makes the box as wide as it.
+    float width = 0, height = 0;
+    gfx::computeTextExtent(gfx::segmentPath(static_cast<gfx::Key>(segment)), text, width, height);
+    width *= 2.0f;
+    height *= 2.0f;
+    gfx::insertText({left, top - height, p.z}, text);
+    if (click)
+        right = left + width;
+    bottom = std::min(bottom, top - height);
     const gfx::Key frame = gfx::insertPolygon(rectanglePoints({left, top, p.z}, {right, bottom, p.z}));
     gfx::closeSegment();
     return frame;
