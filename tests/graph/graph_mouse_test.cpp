@@ -313,6 +313,45 @@ TEST_F(GraphMouseTest, UndoTakesTheNewObjectAway) {
     EXPECT_FALSE(ged::mUndoCreate(doc));
 }
 
+TEST_F(GraphMouseTest, StrayEventsAndAGraphClosedMidwayChangeNothing) {
+    useTool(ged::GE_TOOL_LINE);
+    // A move or release without a press, a press outside the window, a second press.
+    EXPECT_FALSE(ged::mGEMouseMove(doc, 0, 100, 100));
+    EXPECT_FALSE(ged::mGELButtonUp(doc, 0, 100, 100));
+    EXPECT_FALSE(ged::mGELButtonDown(nullptr, 0, 1, 1));
+    drag({-500, -500}, {5000, 5000});
+    ASSERT_EQ(annotationObjects().size(), 1u);
+    EXPECT_FALSE(ged::mIsDragging());
+    // A graph that is not editable takes no mouse.
+    doc->mSetEditable(false);
+    useTool(ged::GE_TOOL_MARKER);
+    click({100, 100});
+    EXPECT_EQ(annotationObjects().size(), 1u);
+    doc->mSetEditable(true);
+    // The graph goes while a polyline is drawn and while a drag goes on.
+    useTool(ged::GE_TOOL_POLYLINE);
+    click({100, 100});
+    click({150, 120});
+    useTool(ged::GE_TOOL_RECTANGLE);
+    ged::mGELButtonDown(doc, 0, 10, 10);
+    CmGraphDoc* closed = doc;
+    ASSERT_TRUE(mCloseGraphWindow(0));
+    EXPECT_FALSE(CmGraphDoc::mIsOpen(closed));
+    EXPECT_FALSE(ged::mGEMouseMove(closed, 0, 50, 50));
+    EXPECT_FALSE(ged::mGELButtonUp(closed, 0, 50, 50));
+    EXPECT_FALSE(ged::mEndModalAction(closed));
+    EXPECT_FALSE(ged::mGEKeyDown(closed, ged::GE_VK_ESCAPE, 0));
+    ged::mCancelModalAction(nullptr);
+    EXPECT_FALSE(ged::mIsDragging());
+    // A new graph draws as before.
+    run({"PLOT C1*C2"});
+    doc = CmGraphDoc::mGetCurrentGraph();
+    ASSERT_NE(doc, nullptr);
+    useTool(ged::GE_TOOL_LINE);
+    drag({20, 20}, {80, 90});
+    EXPECT_EQ(annotationObjects().size(), 1u);
+}
+
 TEST_F(GraphMouseTest, AClickSelectsTheObjectUnderThePointerAndARectangleWhatIsInside) {
     useTool(ged::GE_TOOL_SELECT);
     click(pixels[5]);
