@@ -13,6 +13,7 @@
 #include "host/win/window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -240,6 +241,23 @@ void selectPicked(CmGraphDoc* doc, const std::vector<INT4>& keys, bool add) {
         object.iKind = kindOfItem(key);
         doc->mAddToSelection(object);
     }
+}
+
+// Whether a selected object belongs to the graph's data display (its segment or one above it
+// says "IsData").
+bool anyDataSelected(const std::vector<SELECT>& selection) {
+    for (const SELECT& object : selection) {
+        const gfx::Key owner = gfx::showOwnerByKey(object.lKey);
+        if (owner == 0)
+            continue;
+        if (!gfx::openSegmentByKey(owner))
+            continue;
+        const auto value = gfx::showOneNetUserOption("IsData");
+        gfx::closeSegment();
+        if (value && std::atoi(value->c_str()) != 0)
+            return true;
+    }
+    return false;
 }
 
 using BrushDrag = void (*)(INT4, INT4, INT4, INT4, bool);
@@ -604,6 +622,12 @@ bool mGEKeyDown(CmGraphDoc* doc, UINT4 key, UINT4) {
         return false;
     if (key == GE_VK_RETURN)
         return mEndModalAction(doc);
+    if (key == GE_VK_DELETE) {
+        const auto& selection = doc->mGetSelection();
+        if (selection.empty() || (!doc->mIsDataUnlocked() && anyDataSelected(selection)))
+            return false;
+        return doc->mDoMenuCommand(GE_CMD_DELETE);
+    }
     if (key == GE_VK_ESCAPE) {
         MouseState& s = S();
         const bool busy = s.dragging || s.drawingDoc != nullptr;

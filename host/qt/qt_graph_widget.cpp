@@ -96,6 +96,8 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
         key = 0x1B;
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         key = 0x0D;
+    else if (event->key() == Qt::Key_Delete)
+        key = 0x2E;
     if (key == 0)
         return QWidget::keyPressEvent(event);
     front::ViewInput input;

@@ -1,6 +1,6 @@
 // A graph window: the graph's picture as the program draws it at the window's size, asked again
 // when the window's size changes or the mouse or keys changed the graph. The left button's
-// presses, moves, releases and double clicks, Enter and Escape, and the context menu go to the
+// presses, moves, releases and double clicks, Enter, Escape and Delete, and the context menu go to the
 // program, which edits, selects or brushes the graph in its mode.
 #pragma once
 #include "host/front/front_end.h"

@@ -313,6 +313,33 @@ TEST_F(GraphMouseTest, UndoTakesTheNewObjectAway) {
     EXPECT_FALSE(ged::mUndoCreate(doc));
 }
 
+TEST_F(GraphMouseTest, DeleteRunsTheDeleteCommandUnlessLockedDataIsSelected) {
+    std::vector<UINT4> sent;
+    static std::vector<UINT4>* seen = nullptr;
+    seen = &sent;
+    CmGraphDoc::mSetMenuCommandHandler([](CmGraphDoc*, UINT4 id) {
+        seen->push_back(id);
+        return true;
+    });
+    useTool(ged::GE_TOOL_MARKER);
+    EXPECT_FALSE(ged::mGEKeyDown(doc, ged::GE_VK_DELETE, 0)); // nothing selected
+    click({300, 200});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_TRUE(ged::mGEKeyDown(doc, ged::GE_VK_DELETE, 0));
+    // A data point of the plot is locked until the data display is unlocked.
+    useTool(ged::GE_TOOL_SELECT);
+    click(pixels[3]);
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    gfx::openSegmentByKey(gfx::showOwnerByKey(markerKeys[3]));
+    ASSERT_EQ(gfx::showOneNetUserOption("IsData").value_or("0"), "1");
+    gfx::closeSegment();
+    EXPECT_FALSE(ged::mGEKeyDown(doc, ged::GE_VK_DELETE, 0));
+    doc->mSetDataUnlocked(true);
+    EXPECT_TRUE(ged::mGEKeyDown(doc, ged::GE_VK_DELETE, 0));
+    CmGraphDoc::mSetMenuCommandHandler(nullptr);
+    EXPECT_EQ(sent, std::vector<UINT4>(2, ged::GE_CMD_DELETE));
+}
+
 TEST_F(GraphMouseTest, StrayEventsAndAGraphClosedMidwayChangeNothing) {
     useTool(ged::GE_TOOL_LINE);
     // A move or release without a press, a press outside the window, a second press.
