@@ -59,3 +59,19 @@ void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y) {
     if (record != nullptr)
         ged::mGEContextMenu(record->doc, x, y);
 }
+
+int32_t mGraphWindowCursor(uint32_t graph) {
+    using Access = host::front::WindowModelAccess;
+    const GraphWindowRecord* record = recordOf(graph);
+    if (record == nullptr || !record->doc->mIsEditable())
+        return Access::kGraphCursorArrow;
+    switch (record->doc->mGEGetMode()) {
+    case GRAPH_MODE_EDIT:
+    case GRAPH_MODE_LAYOUT:
+        return record->doc->mGetTool() != 0 ? Access::kGraphCursorDraw : Access::kGraphCursorArrow;
+    case GRAPH_MODE_BRUSH:
+        return Access::kGraphCursorBrush;
+    default:
+        return Access::kGraphCursorArrow;
+    }
+}

@@ -10,3 +10,5 @@
 bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host::front::ViewInput& input);
 // The graph's edit menu at (x, y) of the window (-1, -1 from the keyboard).
 void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y);
+// The pointer's shape over the graph window (WindowModelAccess::kGraphCursor...).
+int32_t mGraphWindowCursor(uint32_t graph);

@@ -378,6 +378,7 @@ public:
     void graphContextMenu(uint32_t graph, int32_t x, int32_t y) override {
         mGraphWindowContextMenu(graph, x, y);
     }
+    int32_t graphCursor(uint32_t graph) override { return mGraphWindowCursor(graph); }
 
     std::vector<uint32_t> grids() override {
         std::vector<uint32_t> ids;

@@ -488,6 +488,13 @@ public:
     // The user asked for graph window `graph`'s context menu at (x, y) of the window (-1, -1 from
     // the keyboard): the model shows the graph's edit menu and carries out the command chosen.
     virtual void graphContextMenu(uint32_t graph, int32_t x, int32_t y) { (void)graph, (void)x, (void)y; }
+    // The pointer's shape over graph window `graph`: kGraphCursorArrow, kGraphCursorDraw (a
+    // drawing tool is chosen) or kGraphCursorBrush (brush mode).
+    enum : int32_t { kGraphCursorArrow = 0, kGraphCursorDraw = 1, kGraphCursorBrush = 2 };
+    virtual int32_t graphCursor(uint32_t graph) {
+        (void)graph;
+        return kGraphCursorArrow;
+    }
 
     // Worksheet grids: the open worksheet windows, oldest first.
     virtual std::vector<uint32_t> grids() = 0;

@@ -1,6 +1,7 @@
 #include "host/qt/qt_graph_widget.h"
 
 #include <QContextMenuEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,7 +60,27 @@ bool GraphWidget::mouse(front::ViewInput::Kind kind, QMouseEvent* event) {
     input.alt = (modifiers & Qt::AltModifier) != 0;
     if (model_.graphInput(graph_, width(), height(), input))
         redraw();
+    updateCursor();
     return true;
+}
+
+void GraphWidget::updateCursor() {
+    switch (model_.graphCursor(graph_)) {
+    case front::WindowModelAccess::kGraphCursorDraw:
+        setCursor(Qt::CrossCursor);
+        break;
+    case front::WindowModelAccess::kGraphCursorBrush:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    default:
+        unsetCursor();
+        break;
+    }
+}
+
+void GraphWidget::enterEvent(QEnterEvent* event) {
+    updateCursor();
+    QWidget::enterEvent(event);
 }
 
 void GraphWidget::mousePressEvent(QMouseEvent* event) {
