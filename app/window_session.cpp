@@ -4,6 +4,7 @@
 #include "app/app_startup.h"
 #include "app/console.h"
 #include "app/dialog_table_view.h"
+#include "app/graph_window_input.h"
 #include "app/leave_question.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
@@ -370,6 +371,14 @@ public:
         }
         return false;
     }
+
+    bool graphInput(uint32_t graph, int32_t width, int32_t height, const front::ViewInput& input) override {
+        return mGraphWindowInput(graph, width, height, input);
+    }
+    void graphContextMenu(uint32_t graph, int32_t x, int32_t y) override {
+        mGraphWindowContextMenu(graph, x, y);
+    }
+    int32_t graphCursor(uint32_t graph) override { return mGraphWindowCursor(graph); }
 
     std::vector<uint32_t> grids() override {
         std::vector<uint32_t> ids;

@@ -53,6 +53,7 @@ struct BrushingState {
     gfx::Key brushedGraph = 0;
     gfx::Key rectangle = 0;
     INT4 colourIndex = 0;
+    bool colourIndexSet = false; // the library gave the index of the brush colour
     UINT4 colour = kDefaultBrushColor;
     bool handlesRemoved = false;
     bool listFull = false;
@@ -588,6 +589,7 @@ UINT4 mGetBrushColor() {
 void mSetBrushColor(UINT4 rgb, INT4 index) {
     S().colour = rgb;
     S().colourIndex = index;
+    S().colourIndexSet = true;
 }
 INT4 mGetBrushRectangleKey() {
     return S().rectangle;
@@ -631,6 +633,7 @@ UINT4 mInitializeBrushing() {
 
 INT4 mGESetIndexBrush(INT4 colourIndex) {
     S().colourIndex = colourIndex;
+    S().colourIndexSet = true;
     return colourIndex;
 }
 
@@ -660,6 +663,14 @@ void mBeginBrushing() {
     doc->mClearSelection();
     doc->mSwitchModes(GRAPH_MODE_BRUSH);
     ++S().modeCount;
+    // Graphics started before brushing could hear the brush colour's index: the colour of the
+    // preferences picks it now (index 0 is the background's, which would hide the points).
+    if (!S().colourIndexSet) {
+        const UINT4 rgb = mInitializeBrushing();
+        mGESetIndexBrush(ged::mGEGetColorIndexFromRGB(static_cast<float>(rgb & 0xFF) / 255.0f,
+                                                      static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                                                      static_cast<float>((rgb >> 16) & 0xFF) / 255.0f));
+    }
     const std::string stylePath = brushStylePath();
     moveProjectBrushSegments(stylePath);
     gfx::createSegment(stylePath);
@@ -998,6 +1009,7 @@ void mRegisterBrushingExports() {
     host::registerExport("mGESetIndexBrush", as(&mGESetIndexBrush));
     host::registerExport("mTerminateBrushing", as(&mTerminateBrushing));
     host::registerExport("mBrush", as(&mBrush));
+    host::registerExport("mBrushDrag", as(&mBrushDrag));
     host::registerExport("mGBDisplayIDs", as(&mGBDisplayIDs));
     host::registerExport("mTempRemoveBrushingHandles", as(&mTempRemoveBrushingHandles));
     host::registerExport("mTempRemoveBrushingPoints", as(&mTempRemoveBrushingPoints));

@@ -307,6 +307,8 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     CmGraphDoc::mSetCurrentGraph(r.doc);
     ged::mSetGraphUnderConstruction(r.doc);
     r.doc->mBeginEditingGraphWindow();
+    // Graphs of this version can be edited with the mouse.
+    r.doc->mSetEditable(r.doc->mGetGraphicsVersion() >= 4);
     w.windows.push_back(r);
     w.underConstruction = static_cast<INT4>(w.windows.size()) - 1;
     w.creating = true;

@@ -269,8 +269,19 @@ bool CmGraphDoc::mSwitchModes(INT4 mode) {
     return true;
 }
 
+bool CmGraphDoc::mChangeMode(INT4 mode) {
+    if (mode == m_iMode)
+        return true;
+    mSetCurrentGraph(this);
+    if (m_iMode == GRAPH_MODE_BRUSH && ged::mHostEndBrushing(mode == GRAPH_MODE_EDIT) && m_iMode == mode)
+        return true;
+    if (mode == GRAPH_MODE_BRUSH && ged::mHostBeginBrushing() && m_iMode == mode)
+        return true;
+    return mSwitchModes(mode);
+}
+
 void CmGraphDoc::mNoteToolChange(INT4 tool) {
-    mSwitchModes(GRAPH_MODE_EDIT);
+    mChangeMode(GRAPH_MODE_EDIT);
     if (tool >= 0)
         mSetTool(tool);
     mClearSelection();

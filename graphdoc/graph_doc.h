@@ -93,6 +93,9 @@ public:
     void mEndEditingGraphWindow();
     // Switches among view, edit, brush and layout; the same mode changes nothing. True.
     bool mSwitchModes(INT4 mode);
+    // The user chose a mode: brush mode is entered and left through the host's brushing (which
+    // switches the mode itself), the others as mSwitchModes does. True.
+    bool mChangeMode(INT4 mode);
     INT4 mGEGetMode() const { return m_iMode; }
     bool mIsEditMode() const { return m_iMode == GRAPH_MODE_EDIT; }
     bool mIsViewMode() const { return m_iMode == GRAPH_MODE_VIEW; }
@@ -183,7 +186,9 @@ public:
     const ged::FILLATTRIBUTE& mFillDefaults() const { return m_FillAttr; }
     const ged::TEXTATTRIBUTE& mTextDefaults() const { return m_TextAttr; }
     float mGetDrawingZ() const { return m_fDrawingZ; }
+    // The graph's annotation objects; -1 until they are counted.
     INT4 mGetAnnotationCount() const { return m_lAnnotationCt; }
+    void mSetAnnotationCount(INT4 count) { m_lAnnotationCt = count; }
 
     // Undo: a change is prepared (`mStartNewUndo`, library-wide, one at a time), then made the
     // graph's own (`mEndNewUndo`) or dropped (`mDiscardNewUndo`).

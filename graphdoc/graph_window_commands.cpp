@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_mouse.h"
 #include "graphdoc/graph_placement.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/host_calls.h"
@@ -191,16 +192,16 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
             services.switchToAssociate(doc);
         break;
     case kCmdViewMode:
-        doc->mSwitchModes(GRAPH_MODE_VIEW);
+        doc->mChangeMode(GRAPH_MODE_VIEW);
         break;
     case kCmdEditMode:
-        doc->mSwitchModes(GRAPH_MODE_EDIT);
+        doc->mChangeMode(GRAPH_MODE_EDIT);
         break;
     case kCmdBrushMode:
-        doc->mSwitchModes(GRAPH_MODE_BRUSH);
+        doc->mChangeMode(GRAPH_MODE_BRUSH);
         break;
     case kCmdLayoutMode:
-        doc->mSwitchModes(GRAPH_MODE_LAYOUT);
+        doc->mChangeMode(GRAPH_MODE_LAYOUT);
         break;
     case kCmdBringToFront:
     case kCmdSendToBack:
@@ -280,6 +281,9 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
         if (doc->mGetOptiPlot() == 0 && id != kCmdDelete)
             doc->mSetGraphEdited(true);
         break;
+    case kCmdUndo:
+        // Undoing a new object is the mouse's; the other changes are the editor's.
+        return mUndoCreate(doc);
     default:
         // The editor's commands (align, flip, grids, cut, select all, undo, toolbar) and any id
         // that is not a graph window command.

@@ -103,6 +103,20 @@ INT4 mIsBrushingInitialized() {
 void mGESetIndexBrush(INT4 colourIndex) {
     callIfThere<INT4>("mGESetIndexBrush", colourIndex);
 }
+bool mHostBeginBrushing() {
+    const auto begin = host::findExportAs<void (*)()>("mBeginBrushing");
+    if (begin == nullptr)
+        return false;
+    begin();
+    return true;
+}
+bool mHostEndBrushing(bool toEdit) {
+    const auto end = host::findExportAs<void (*)(bool)>("mEndBrushing");
+    if (end == nullptr)
+        return false;
+    end(toEdit);
+    return true;
+}
 void mRestartBrushing() {
     callIfThere("mRestartBrushing");
 }

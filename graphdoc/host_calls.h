@@ -47,6 +47,10 @@ INT4 mIsBrushingInitialized();
 void mGESetIndexBrush(INT4 colourIndex);
 void mRestartBrushing();
 void mTerminateBrushing();
+// The current graph enters brush mode, or leaves it (for edit mode when `toEdit`); false when
+// the host does not brush.
+bool mHostBeginBrushing();
+bool mHostEndBrushing(bool toEdit);
 void* mGetBrushPalette();
 
 // The response optimizer: whether the current settings may be deleted (0 when the host does

@@ -478,6 +478,23 @@ public:
     // pixels (rows from the top, 3 bytes a pixel: red, green, blue); false when it is gone.
     virtual std::vector<GraphWindowSpec> graphWindows() = 0;
     virtual bool graphPicture(uint32_t graph, int32_t width, int32_t height, std::vector<uint8_t>& rgb) = 0;
+    // Mouse and key input of graph window `graph` shown `width` x `height` pixels, its points in
+    // those pixels (MouseDown, MouseMove, MouseUp, DoubleClick of the left button; KeyDown):
+    // whether its picture changed, so that the window asks for it again.
+    virtual bool graphInput(uint32_t graph, int32_t width, int32_t height, const ViewInput& input) {
+        (void)graph, (void)width, (void)height, (void)input;
+        return false;
+    }
+    // The user asked for graph window `graph`'s context menu at (x, y) of the window (-1, -1 from
+    // the keyboard): the model shows the graph's edit menu and carries out the command chosen.
+    virtual void graphContextMenu(uint32_t graph, int32_t x, int32_t y) { (void)graph, (void)x, (void)y; }
+    // The pointer's shape over graph window `graph`: kGraphCursorArrow, kGraphCursorDraw (a
+    // drawing tool is chosen) or kGraphCursorBrush (brush mode).
+    enum : int32_t { kGraphCursorArrow = 0, kGraphCursorDraw = 1, kGraphCursorBrush = 2 };
+    virtual int32_t graphCursor(uint32_t graph) {
+        (void)graph;
+        return kGraphCursorArrow;
+    }
 
     // Worksheet grids: the open worksheet windows, oldest first.
     virtual std::vector<uint32_t> grids() = 0;

@@ -223,8 +223,9 @@ Matrix offCentreRotation(float alpha, float beta, float theta, Point centre);
 // ---------------------------------------------------------------------------------------------
 // Measure
 
-// Converts points between "outer pixels" (the driver's whole window), "local window" (-1..1 of
-// the open segment's nearest window), "local pixels" and "object" (the camera's units).
+// Converts points between "outer pixels" (the driver's whole window), "outer window" (-1..1 of
+// the driver's whole window, y up), "local window" (-1..1 of the open segment's nearest window),
+// "local pixels" and "object" (the camera's units).
 std::vector<Point> convertPosition(std::string_view from, const std::vector<Point>& points,
                                    std::string_view to);
 // Extent of a text drawn in the segment at path with its net text font: width and height as

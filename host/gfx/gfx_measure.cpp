@@ -117,12 +117,14 @@ CameraMap cameraAt(const Seg* s) {
     return m;
 }
 
-enum class Space { OuterPixels, LocalWindow, LocalPixels, Object, Bad };
+enum class Space { OuterPixels, OuterWindow, LocalWindow, LocalPixels, Object, Bad };
 
 Space spaceOf(std::string_view name) {
     std::string n = normName(name);
     if (n == "outer pixels")
         return Space::OuterPixels;
+    if (n == "outer window")
+        return Space::OuterWindow;
     if (n == "local window")
         return Space::LocalWindow;
     if (n == "local pixels")
@@ -138,6 +140,8 @@ Point toOuter(Space sp, Point p, const Placement& pl, const CameraMap& cam) {
     switch (sp) {
     case Space::OuterPixels:
         return {p.x / pl.pixels.width * 2 - 1, 1 - p.y / pl.pixels.height * 2, p.z};
+    case Space::OuterWindow:
+        return p;
     case Space::Object:
         p = {(p.x - cam.tx) / cam.halfW, (p.y - cam.ty) / cam.halfH, p.z};
         [[fallthrough]];
@@ -159,6 +163,8 @@ Point fromOuter(Space sp, Point p, const Placement& pl, const CameraMap& cam) {
     switch (sp) {
     case Space::OuterPixels:
         return {(p.x + 1) / 2 * pl.pixels.width, (1 - p.y) / 2 * pl.pixels.height, p.z};
+    case Space::OuterWindow:
+        return p;
     case Space::LocalWindow:
         return local;
     case Space::Object:

@@ -1,5 +1,9 @@
 #include "host/qt/qt_graph_widget.h"
 
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -16,7 +20,7 @@ GraphWidget::GraphWidget(front::WindowModelAccess& model, uint32_t graph, QWidge
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void GraphWidget::resizeEvent(QResizeEvent*) {
+void GraphWidget::redraw() {
     // The picture is drawn at the screen's own pixels (twice the widget's size on a screen of
     // double density), so that lines and text stay sharp.
     std::vector<uint8_t> rgb;
@@ -33,11 +37,108 @@ void GraphWidget::resizeEvent(QResizeEvent*) {
     update();
 }
 
+void GraphWidget::resizeEvent(QResizeEvent*) {
+    redraw();
+}
+
 void GraphWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (!picture_.isNull())
         painter.drawImage(0, 0, picture_);
+}
+
+bool GraphWidget::mouse(front::ViewInput::Kind kind, QMouseEvent* event) {
+    front::ViewInput input;
+    input.kind = kind;
+    const QPoint point = event->position().toPoint();
+    input.x = point.x();
+    input.y = point.y();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    input.shift = (modifiers & Qt::ShiftModifier) != 0;
+    input.control = (modifiers & Qt::ControlModifier) != 0;
+    input.alt = (modifiers & Qt::AltModifier) != 0;
+    if (model_.graphInput(graph_, width(), height(), input))
+        redraw();
+    updateCursor();
+    return true;
+}
+
+void GraphWidget::updateCursor() {
+    switch (model_.graphCursor(graph_)) {
+    case front::WindowModelAccess::kGraphCursorDraw:
+        setCursor(Qt::CrossCursor);
+        break;
+    case front::WindowModelAccess::kGraphCursorBrush:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    default:
+        unsetCursor();
+        break;
+    }
+}
+
+void GraphWidget::enterEvent(QEnterEvent* event) {
+    updateCursor();
+    QWidget::enterEvent(event);
+}
+
+void GraphWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    pressed_ = true;
+    mouse(front::ViewInput::MouseDown, event);
+}
+
+void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
+    // Only a drag of the left button that began here.
+    if (!pressed_ || (event->buttons() & Qt::LeftButton) == 0)
+        return QWidget::mouseMoveEvent(event);
+    mouse(front::ViewInput::MouseMove, event);
+}
+
+void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_)
+        return QWidget::mouseReleaseEvent(event);
+    pressed_ = false;
+    mouse(front::ViewInput::MouseUp, event);
+}
+
+void GraphWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseDoubleClickEvent(event);
+    mouse(front::ViewInput::DoubleClick, event);
+}
+
+void GraphWidget::keyPressEvent(QKeyEvent* event) {
+    uint32_t key = 0;
+    if (event->key() == Qt::Key_Escape)
+        key = 0x1B;
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = 0x0D;
+    else if (event->key() == Qt::Key_Delete)
+        key = 0x2E;
+    if (key == 0)
+        return QWidget::keyPressEvent(event);
+    front::ViewInput input;
+    input.kind = front::ViewInput::KeyDown;
+    input.key = key;
+    input.shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    input.control = (event->modifiers() & Qt::ControlModifier) != 0;
+    // A drag ended by Escape gets no release of its own.
+    if (key == 0x1B)
+        pressed_ = false;
+    if (model_.graphInput(graph_, width(), height(), input))
+        redraw();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    model_.graphContextMenu(graph_, keyboard ? -1 : event->pos().x(), keyboard ? -1 : event->pos().y());
+    redraw();
 }
 
 } // namespace host::qt

@@ -147,6 +147,28 @@ void TestScript::step(MainWindow& window) {
             }
             return;
         }
+        if (line.startsWith("#graph tool ")) {
+            // Button N (from 0, in the palette's order) of the graph tool palette pressed.
+            const int wanted = line.mid(12).trimmed().toInt();
+            bool pressed = false;
+            for (QWidget* tool : window.toolWindows()) {
+                if (tool->windowTitle() != "Tools")
+                    continue;
+                const QList<QPushButton*> buttons = tool->findChildren<QPushButton*>();
+                if (wanted >= 0 && wanted < buttons.size() && buttons[wanted]->isEnabled()) {
+                    buttons[wanted]->click();
+                    pressed = true;
+                }
+            }
+            if (!pressed)
+                std::fprintf(stderr, "no tool button: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
+        if (line.startsWith("#graph click ") || line.startsWith("#graph drag ") ||
+            line.startsWith("#graph dblclick ") || line.startsWith("#graph menu ")) {
+            graphMouse(window, line);
+            return;
+        }
         if (line.startsWith("#graph keys ")) {
             // A shortcut pressed in the newest graph window.
             QMdiSubWindow* newest = nullptr;
@@ -281,6 +303,47 @@ void TestScript::writeResults(MainWindow& window) {
     }
     if (!shotFile_.isEmpty() && !window.grab().save(shotFile_, "PNG"))
         std::fprintf(stderr, "cannot write %s\n", shotFile_.toLocal8Bit().constData());
+}
+
+void TestScript::graphMouse(MainWindow& window, const QString& line) {
+    QMdiSubWindow* newest = nullptr;
+    for (QMdiSubWindow* sub : window.childWindows())
+        if (sub->property("graph").isValid())
+            newest = sub;
+    QWidget* graph = newest != nullptr ? newest->widget() : nullptr;
+    const QStringList words = line.mid(7).split(' ', Qt::SkipEmptyParts);
+    if (graph == nullptr || words.size() < 3) {
+        std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+        return;
+    }
+    window.mdiArea()->setActiveSubWindow(newest);
+    auto at = [graph](const QString& x, const QString& y) {
+        return QPointF(graph->width() * x.toDouble() / 100.0, graph->height() * y.toDouble() / 100.0);
+    };
+    auto send = [graph](QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, point, graph->mapToGlobal(point), button, held, Qt::NoModifier);
+        QApplication::sendEvent(graph, &event);
+    };
+    const QString action = words[0];
+    const QPointF a = at(words[1], words[2]);
+    if (action == "menu") {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, a.toPoint(), graph->mapToGlobal(a.toPoint()));
+        QApplication::sendEvent(graph, &event);
+        return;
+    }
+    send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    if (action == "drag" && words.size() >= 5) {
+        const QPointF b = at(words[3], words[4]);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, a + (b - a) * step / 4.0, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+        return;
+    }
+    send(QEvent::MouseButtonRelease, a, Qt::LeftButton, Qt::NoButton);
+    if (action == "dblclick") {
+        send(QEvent::MouseButtonDblClick, a, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, a, Qt::LeftButton, Qt::NoButton);
+    }
 }
 
 void TestScript::placeAction(MainWindow& window, const QString& line) {

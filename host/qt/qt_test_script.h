@@ -57,7 +57,10 @@
 // the windows file gets "WAITED: clock moved" (the program's clock moved by at least half of
 // it, else "still") and "CARET: blinks" (the session window's caret blinked, else "steady").
 // "#graph close N" presses the close box of graph window N; "#graph activate N" makes graph
-// window N the active window; "#graph keys SEQ" and "#grid keys
+// window N the active window; "#graph tool N" presses button N (from 0) of the graph tool
+// palette; "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu
+// X Y" click, double-click, drag or right-click in the newest graph window at points given in
+// percent of its width and height; "#graph keys SEQ" and "#grid keys
 // SEQ" press a key combination ("Ctrl+L") in the newest graph window or the data window; "#grid
 // copy" copies the selected cells (the windows file gets "CLIPBOARD" and the text, "|" between
 // cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
@@ -159,6 +162,11 @@ private:
     // and restore it; "#where TITLE" adds "PLACE TITLE: LEFT TOP WIDTH HEIGHT" (or "minimized",
     // "maximized") to the windows file.
     void placeAction(MainWindow& window, const QString& line);
+    // "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu X Y"
+    // act with the mouse on the newest graph window, its points in percent of the window's width
+    // and height from its top left: a left click, a double click, a drag of the left button (in
+    // four steps) and a right click.
+    void graphMouse(MainWindow& window, const QString& line);
     // "#tree", "#list" and "#report" lines.
     void controlAction(MainWindow& window, const QString& line);
     // The MDI children by title (a graph window's picture drawn or blank), then the Window

@@ -1,0 +1,77 @@
+#include "app/graph_window_input.h"
+
+#include "graph/graph_windows.h"
+#include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_mouse.h"
+#include "host/gfx/gfx.h"
+#include "host/win/accel.h"
+
+#include <cmath>
+
+namespace {
+
+const GraphWindowRecord* recordOf(uint32_t graph) {
+    for (const GraphWindowRecord& record : mGraphWindows())
+        if (static_cast<uint32_t>(record.number) == graph && record.doc != nullptr &&
+            CmGraphDoc::mIsOpen(record.doc))
+            return &record;
+    return nullptr;
+}
+
+} // namespace
+
+bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host::front::ViewInput& input) {
+    const GraphWindowRecord* record = recordOf(graph);
+    if (record == nullptr || width <= 0 || height <= 0)
+        return false;
+    CmGraphDoc* doc = record->doc;
+    // The picture fills the window: a point is the same fraction of the graph's own window.
+    const host::gfx::PixelSize size = host::gfx::driverWindowSize(record->path);
+    const auto x = static_cast<INT4>(std::lround(static_cast<double>(input.x) * size.width / width));
+    const auto y = static_cast<INT4>(std::lround(static_cast<double>(input.y) * size.height / height));
+    const UINT4 flags = (input.shift ? ged::GE_MK_SHIFT : 0u) | (input.control ? ged::GE_MK_CONTROL : 0u);
+    using Kind = host::front::ViewInput::Kind;
+    // The graph's routines (brushing's Shift that adds to the set) ask the key state as well.
+    if (input.kind != Kind::KeyDown) {
+        host::setKeyDown(host::VK_SHIFT, input.shift);
+        host::setKeyDown(host::VK_CONTROL, input.control);
+    }
+    if (input.middle && input.kind != Kind::KeyDown)
+        return false;
+    switch (input.kind) {
+    case Kind::MouseDown:
+        return ged::mGELButtonDown(doc, flags, x, y);
+    case Kind::MouseMove:
+        return ged::mGEMouseMove(doc, flags, x, y);
+    case Kind::MouseUp:
+        return ged::mGELButtonUp(doc, flags, x, y);
+    case Kind::DoubleClick:
+        return ged::mGELButtonDblClk(doc, flags, x, y);
+    case Kind::KeyDown:
+        return ged::mGEKeyDown(doc, input.key, flags);
+    default:
+        return false;
+    }
+}
+
+void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y) {
+    const GraphWindowRecord* record = recordOf(graph);
+    if (record != nullptr)
+        ged::mGEContextMenu(record->doc, x, y);
+}
+
+int32_t mGraphWindowCursor(uint32_t graph) {
+    using Access = host::front::WindowModelAccess;
+    const GraphWindowRecord* record = recordOf(graph);
+    if (record == nullptr || !record->doc->mIsEditable())
+        return Access::kGraphCursorArrow;
+    switch (record->doc->mGEGetMode()) {
+    case GRAPH_MODE_EDIT:
+    case GRAPH_MODE_LAYOUT:
+        return record->doc->mGetTool() != 0 ? Access::kGraphCursorDraw : Access::kGraphCursorArrow;
+    case GRAPH_MODE_BRUSH:
+        return Access::kGraphCursorBrush;
+    default:
+        return Access::kGraphCursorArrow;
+    }
+}

@@ -1,0 +1,14 @@
+// The mouse and keys of a graph window shown by the window front end, passed to the graph's
+// document: its points are turned from the window's pixels into the graph's own window pixels.
+#pragma once
+#include "host/front/front_end.h"
+
+#include <cstdint>
+
+// Input of graph window `graph` (its number) shown `width` x `height` pixels; whether the
+// picture changed.
+bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host::front::ViewInput& input);
+// The graph's edit menu at (x, y) of the window (-1, -1 from the keyboard).
+void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y);
+// The pointer's shape over the graph window (WindowModelAccess::kGraphCursor...).
+int32_t mGraphWindowCursor(uint32_t graph);

@@ -1,0 +1,85 @@
+// Mouse and key input of a graph window: in edit mode the chosen tool draws a new object where
+// the pointer goes (markers, lines, rectangles, ellipses, polylines, polygons, text boxes) into a
+// new annotation segment of the graph, and with no tool a click picks the object under the
+// pointer (a dragged rectangle everything inside it); in brush mode a click or a dragged
+// rectangle goes to the brushing routines; in view mode the mouse does nothing.
+//
+// A press starts a drag, moves are its steps (the shape follows the pointer as a dashed outline
+// in the graph's "ghost" segment), the release ends it and makes the object. A polyline or
+// polygon takes one click per point and ends with a double click or Enter (Escape cancels it).
+#pragma once
+#include "base/types.h"
+
+#include <cstdint>
+#include <string>
+
+class CmGraphDoc;
+
+namespace ged {
+
+enum : INT4 {
+    GE_TOOL_SELECT = 0,
+    GE_TOOL_TEXT = 1,
+    GE_TOOL_RECTANGLE = 2,
+    GE_TOOL_ELLIPSE = 3,
+    GE_TOOL_LINE = 4,
+    GE_TOOL_MARKER = 5,
+    GE_TOOL_POLYLINE = 6,
+    GE_TOOL_POLYGON = 7,
+};
+// Key states that come with a mouse event.
+enum : UINT4 { GE_MK_SHIFT = 1, GE_MK_CONTROL = 2 };
+// Keys of mGEKeyDown (the window model's virtual key codes).
+enum : UINT4 { GE_VK_RETURN = 0x0D, GE_VK_ESCAPE = 0x1B, GE_VK_DELETE = 0x2E };
+enum : UINT4 { GE_CMD_DELETE = 48702 };
+enum : INT4 {
+    GE_MAX_ANNOTATION_OBJECTS = 500,
+    STR_TOO_MANY_OBJECTS = 49362, // "Sorry, that would make too many objects."
+    GE_UNDO_CREATE = 106,
+    STR_UNDO_CREATE = 8046, // "Create"
+};
+
+// Each answers whether the picture changed (the window then draws it again). Client pixels of the
+// graph's window; the graph's driver window size must be the window's.
+bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
+bool mGEMouseMove(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
+bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
+// A double click: in edit mode it ends a polyline or polygon being drawn; in another mode it
+// switches the graph to edit mode.
+bool mGELButtonDblClk(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
+// Enter ends the drawing open, Escape cancels it (and a drag going on); Delete runs the Delete
+// command on the selection unless it holds data display elements that are locked. False for
+// other keys.
+bool mGEKeyDown(CmGraphDoc* doc, UINT4 key, UINT4 flags);
+
+// Ends a polyline or polygon being drawn, keeping it when it has at least two points.
+bool mEndModalAction(CmGraphDoc* doc);
+// Drops a drag or drawing going on, leaving the graph as it was.
+void mCancelModalAction(CmGraphDoc* doc);
+bool mIsDragging();
+
+// Undo of the objects just drawn (the graph's undo action GE_UNDO_CREATE): they go, with their
+// annotation segments, and nothing is selected. False when the graph's undo is another one.
+bool mUndoCreate(CmGraphDoc* doc);
+
+// Whether n more annotation objects stay within the limit of 500 objects of a graph; otherwise
+// the user is told and the answer is false.
+bool mCanWeDrawMore(CmGraphDoc* doc, INT4 n);
+// A new subsegment of "?Current/annotation", drawn above the others and counted; left open.
+INT4 mOpenNextAnnotationSegment(CmGraphDoc* doc);
+// Client pixels to the object coordinates of the open segment (z the document's drawing depth).
+void mConvertClientToObject(CmGraphDoc* doc, INT4 x, INT4 y, float point[3]);
+
+// The text of a new text box is asked with the Text dialog over the graph's view; tests install
+// an answer of their own (null: the dialog again). False: cancelled.
+using NewTextAsker = bool (*)(std::string& text);
+void mSetNewTextAsker(NewTextAsker asker);
+
+} // namespace ged
+
+namespace ged {
+// The right-click menu of the graph at point (x, y) (screen or window, as the front end tracks
+// its menus; x of 0 or less: asked from the keyboard): the graph's edit menu, when the host
+// allows a pop-up menu now. The command chosen, 0 for none.
+uint32_t mGEContextMenu(CmGraphDoc* doc, int32_t x, int32_t y);
+} // namespace ged

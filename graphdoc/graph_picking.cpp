@@ -1,0 +1,151 @@
+#include "graphdoc/graph_picking.h"
+
+#include "host/gfx/gfx.h"
+
+#include <algorithm>
+
+namespace gfx = host::gfx;
+
+namespace ged {
+namespace {
+
+std::vector<INT4>& queue() {
+    static std::vector<INT4> keys;
+    return keys;
+}
+
+// Appends the kit's current selection to the queue.
+void queueSelection(int count) {
+    if (count <= 0)
+        return;
+    queue().reserve(queue().size() + static_cast<std::size_t>(count));
+    gfx::Picked picked;
+    while (gfx::findSelection(picked))
+        queue().push_back(static_cast<INT4>(picked.key));
+}
+
+struct Family {
+    const char* pattern;
+    bool windowOnly; // a segment found counts only when it carries a window of its own
+};
+
+// The segments of the current graph that match `pattern` (those with a window, when asked).
+std::vector<std::string> segmentsOf(const Family& family) {
+    std::vector<std::string> paths;
+    gfx::beginSegmentSearch(family.pattern);
+    for (std::string path; gfx::findSegment(path);)
+        paths.push_back(path);
+    gfx::endSegmentSearch();
+    if (!family.windowOnly)
+        return paths;
+    std::vector<std::string> windowed;
+    for (const std::string& path : paths) {
+        gfx::openSegment(path);
+        if (gfx::showWindow())
+            windowed.push_back(path);
+        gfx::closeSegment();
+    }
+    return windowed;
+}
+
+// The point (outer window coordinates) in the local window of the segment.
+gfx::Point localWindowOf(const std::string& path, float x, float y) {
+    gfx::openSegment(path);
+    const auto points = gfx::convertPosition("outer window", {{x, y, 0}}, "local window");
+    gfx::closeSegment();
+    return points.empty() ? gfx::Point{} : points.front();
+}
+
+} // namespace
+
+const std::vector<INT4>& mSelectionQueue() {
+    return queue();
+}
+
+bool mAnyQueuedSelection() {
+    return !queue().empty();
+}
+
+void mEmptySelectionQueue() {
+    queue().clear();
+    queue().shrink_to_fit();
+}
+
+void mClientToOuterWindow(INT4 x, INT4 y, float& fx, float& fy) {
+    const gfx::PixelSize size = gfx::driverWindowSize("?Current");
+    const float w = static_cast<float>(std::max(size.width, 1));
+    const float h = static_cast<float>(std::max(size.height, 1));
+    fx = 2.0f * static_cast<float>(x) / w - 1.0f;
+    fy = 1.0f - 2.0f * static_cast<float>(y) / h;
+}
+
+INT4 mGenerateSelectionByPoint(INT4 x, INT4 y, const std::string& segment) {
+    mEmptySelectionQueue();
+    queue().reserve(1);
+    if (gfx::segmentKey("?Current") == 0)
+        return 0;
+    float fx = 0, fy = 0;
+    mClientToOuterWindow(x, y, fx, fy);
+    if (!segment.empty()) {
+        if (gfx::segmentKey(segment) != 0)
+            queueSelection(gfx::computeSelectionByPoint(segment, fx, fy));
+        return static_cast<INT4>(queue().size());
+    }
+    static const Family kFamilies[] = {
+        {"?Current/.../annotation", false},      {"?Current/.../annotation/*", true},
+        {"?Current/figure*/labels", false},      {"?Current/Figure*/Object/Data", true},
+        {"?Current/Figure*/Object/Frame", true}, {"?Current/Figure*/Region/Legend", false},
+        {"?Current/Figure*", false},             {"?Current/plot/panels/FactLine*", false},
+        {"?Current/ylabels/Cur*", false},
+    };
+    for (const Family& family : kFamilies)
+        for (const std::string& path : segmentsOf(family)) {
+            const gfx::Point local = localWindowOf(path, fx, fy);
+            if (local.x < -1 || local.x > 1 || local.y < -1 || local.y > 1)
+                continue;
+            queueSelection(gfx::computeSelectionByPoint(path, fx, fy));
+        }
+    return static_cast<INT4>(queue().size());
+}
+
+INT4 mGenerateSelectionByArea(float x0, float y0, float x1, float y1) {
+    mEmptySelectionQueue();
+    queue().reserve(10);
+    if (gfx::segmentKey("?Current") == 0)
+        return 0;
+    static const Family kFamilies[] = {
+        {"?Current/Figure*/Object/Data", true},   {"?Current/Figure*/Object/Frame", true},
+        {"?Current/figure*/labels", false},       {"?Current/Figure*/Region/Legend", false},
+        {"?Current/Figure*", false},              {"?Current/.../annotation/*", false},
+        {"?Current/plot/panels/FactLine*", false},
+    };
+    for (const Family& family : kFamilies)
+        for (const std::string& path : segmentsOf(family)) {
+            // The rectangle clipped to the segment's window, in that window's coordinates.
+            const gfx::Point a = localWindowOf(path, std::min(x0, x1), std::min(y0, y1));
+            const gfx::Point b = localWindowOf(path, std::max(x0, x1), std::max(y0, y1));
+            const float left = std::max(a.x, -1.0f), bottom = std::max(a.y, -1.0f);
+            const float right = std::min(b.x, 1.0f), top = std::min(b.y, 1.0f);
+            if (left >= right || bottom >= top)
+                continue;
+            // Back to the outer window, where the kit picks.
+            gfx::openSegment(path);
+            const auto corners = gfx::convertPosition("local window", {{left, bottom, 0}, {right, top, 0}},
+                                                      "outer window");
+            gfx::closeSegment();
+            if (corners.size() != 2)
+                continue;
+            queueSelection(
+                gfx::computeSelectionByArea(path, corners[0].x, corners[1].x, corners[0].y, corners[1].y));
+        }
+    return static_cast<INT4>(queue().size());
+}
+
+INT4 mOpenOwnerByKey(INT4 key) {
+    const gfx::Key owner = gfx::showOwnerByKey(key);
+    if (owner == 0 || !gfx::openSegmentByKey(owner))
+        return 0;
+    return static_cast<INT4>(owner);
+}
+
+} // namespace ged

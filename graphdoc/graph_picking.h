@@ -1,0 +1,34 @@
+// Picking in a graph: which of the graph's objects lie under a point of the window or inside a
+// rectangle. The graph's segment families are searched in a fixed order (annotation, labels, the
+// figures' data and frames, legends, the figures, factorial lines, the optimizer's curves); the
+// keys of everything found go into one selection queue, nearest first within each family, which
+// the document's selection code reads and empties.
+#pragma once
+#include "base/types.h"
+
+#include <string>
+#include <vector>
+
+namespace ged {
+
+// ---- the selection queue ----
+const std::vector<INT4>& mSelectionQueue();
+bool mAnyQueuedSelection();
+void mEmptySelectionQueue();
+
+// The objects at client pixel (x, y) of the current graph's window; with `segment` given only
+// in that segment. Each family is searched only where the point lies inside its window. Answers
+// the number of keys queued.
+INT4 mGenerateSelectionByPoint(INT4 x, INT4 y, const std::string& segment = {});
+// The objects inside the rectangle of two corners in the picture's outer window coordinates
+// (-1 to 1 across the window, y up), clipped to each family's window. Answers the number queued.
+INT4 mGenerateSelectionByArea(float x0, float y0, float x1, float y1);
+
+// Client pixels of the current graph's window as its outer window coordinates.
+void mClientToOuterWindow(INT4 x, INT4 y, float& fx, float& fy);
+
+// Opens the owner segment of an object and answers the owner's key (0, nothing opened, when the
+// key is unknown).
+INT4 mOpenOwnerByKey(INT4 key);
+
+} // namespace ged

@@ -1,0 +1,93 @@
+// The window front end's input of a graph window reaches the graph: points in the window's pixels
+// land where they point in the graph whatever the window's size, and the pointer's shape follows
+// the graph's mode and tool.
+#include "app/graph_window_input.h"
+#include "data/register_data_commands.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_doc.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "graphdoc/graph_mouse.h"
+#include "host/gfx/gfx.h"
+#include "support/command_session.h"
+
+namespace gfx = host::gfx;
+using host::front::ViewInput;
+using host::front::WindowModelAccess;
+
+namespace ksxtest {
+namespace {
+
+class GraphWindowInputTest : public CommandSessionTest {
+protected:
+    void registerCommands() override {
+        mRegisterGraphCommands();
+        mRegisterDataCommands();
+    }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        setColumn(1, {1, 2, 3});
+        setColumn(2, {3, 1, 2});
+        run({"PLOT C2*C1"});
+        ASSERT_EQ(mGraphWindows().size(), 1u);
+        graph = static_cast<uint32_t>(mGraphWindows()[0].number);
+        doc = mGraphWindows()[0].doc;
+    }
+    void TearDown() override {
+        ged::mCancelModalAction(nullptr);
+        CommandSessionTest::TearDown();
+    }
+    bool send(ViewInput::Kind kind, int32_t x, int32_t y, int32_t width, int32_t height) {
+        ViewInput input;
+        input.kind = kind;
+        input.x = x;
+        input.y = y;
+        return mGraphWindowInput(graph, width, height, input);
+    }
+
+    uint32_t graph = 0;
+    CmGraphDoc* doc = nullptr;
+};
+
+TEST_F(GraphWindowInputTest, PointsOfAWindowOfAnySizeLandWhereTheyPoint) {
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    const gfx::PixelSize size = gfx::driverWindowSize(mGraphWindows()[0].path);
+    // A window twice the graph's own size: its centre is the graph's centre.
+    const int32_t w = size.width * 2, h = size.height * 2;
+    for (const int32_t scale : {1, 2}) {
+        doc->mSetTool(ged::GE_TOOL_MARKER);
+        EXPECT_FALSE(send(ViewInput::MouseDown, w / 2 / scale, h / 2 / scale, w / scale, h / scale));
+        EXPECT_TRUE(send(ViewInput::MouseUp, w / 2 / scale, h / 2 / scale, w / scale, h / scale));
+    }
+    gfx::beginContentsSearch("?Current/annotation/*", "markers");
+    std::vector<gfx::Point> points;
+    gfx::ContentsItem item;
+    while (gfx::findContents(item))
+        points.push_back(gfx::showGeometry(item.key)->points[0]);
+    gfx::endContentsSearch();
+    ASSERT_EQ(points.size(), 2u);
+    for (const gfx::Point& p : points) {
+        EXPECT_NEAR(p.x, 0.0, 0.01);
+        EXPECT_NEAR(p.y, 0.0, 0.01);
+    }
+    // Input of a graph that is not there, or of a window of no size, does nothing.
+    graph += 7;
+    EXPECT_FALSE(send(ViewInput::MouseDown, 1, 1, w, h));
+    graph -= 7;
+    EXPECT_FALSE(send(ViewInput::MouseDown, 1, 1, 0, 0));
+}
+
+TEST_F(GraphWindowInputTest, ThePointerFollowsTheModeAndTool) {
+    EXPECT_EQ(mGraphWindowCursor(graph), WindowModelAccess::kGraphCursorArrow);
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    EXPECT_EQ(mGraphWindowCursor(graph), WindowModelAccess::kGraphCursorArrow);
+    doc->mSetTool(ged::GE_TOOL_LINE);
+    EXPECT_EQ(mGraphWindowCursor(graph), WindowModelAccess::kGraphCursorDraw);
+    doc->mSwitchModes(GRAPH_MODE_BRUSH);
+    EXPECT_EQ(mGraphWindowCursor(graph), WindowModelAccess::kGraphCursorBrush);
+    EXPECT_EQ(mGraphWindowCursor(graph + 7), WindowModelAccess::kGraphCursorArrow);
+}
+
+} // namespace
+} // namespace ksxtest
