@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -642,10 +644,30 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
             reportWorksheetFull();
             return false;
         }
-        for (int64_t i = 0; i < n; ++i)
-            g_CellStore.setReal(i4StoreOffset + 1 + static_cast<INT4>(i), values[i]);
+        // One block copy; the missing values are counted on the way, so that the end of the
+        // command need not pass over the column again. A value too large for data leaves the
+        // count unknown: the end of the command converts it and says so.
+        std::byte* cells = n > 0 ? g_CellStore.at(i4StoreOffset + 1) : nullptr;
+        INT4 missing = 0;
+        bool tooLarge = false;
+        constexpr int64_t kChunk = 4096;
+        for (int64_t first = 0; first < n; first += kChunk) {
+            const int64_t count = std::min(kChunk, n - first);
+            std::memcpy(cells + first * 8, values + first, static_cast<std::size_t>(count) * sizeof(double));
+            INT4 unusual = 0;
+            for (int64_t i = first; i < first + count; ++i)
+                unusual += std::fabs(values[i]) >= kBigValue ? 1 : 0;
+            if (unusual == 0)
+                continue;
+            for (int64_t i = first; i < first + count; ++i) {
+                tooLarge = tooLarge || mIsTooLargeForData(values[i]);
+                missing += mIsMissingNumber(values[i]) ? 1 : 0;
+            }
+        }
         mMarkVariableChanged(*pcmVarId);
-        i4StoreMissingCt = -1;
+        noteValuesSet(notify);
+        i4StoreMissingCt = tooLarge || kind() != COLUMN_VARIABLE ? -1 : missing;
+        return true;
     }
     noteValuesSet(notify);
     return true;
