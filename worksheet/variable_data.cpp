@@ -1250,16 +1250,40 @@ INT4 CmVariableData::precisionWithin(INT4 col, double min, double max, bool useR
     INT4 p = first;
     double step = std::pow(10.0, p);
     bool stopped = false;
-    forEachIncluded(*this, activeRowSet(*pcmVarId, useRowSet), col, [&](double x) {
+    const auto fits = [&](double x) {
+        const double k = nearestInteger(x / step);
+        return std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance);
+    };
+    const auto take = [&](double x) {
         while (!stopped) {
-            const double k = nearestInteger(x / step);
-            if (std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance))
+            if (fits(x))
                 return;
             --p;
             step = std::pow(10.0, p);
             if (p <= first - 37 || !(step > 0.0))
                 stopped = true;
         }
-    });
+    };
+    const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
+    INT4 held = 0;
+    const double* cells = rowSet == nullptr ? mGetColumnCells(col, held) : nullptr;
+    if (cells == nullptr) {
+        forEachIncluded(*this, rowSet, col, take);
+        return p;
+    }
+    // The column as one block: a run of values that all fit the present step is checked without
+    // a branch per value; only a run with a value that does not fit is gone through one by one.
+    constexpr INT4 kRun = 256;
+    for (INT4 start = 0; start < held && !stopped; start += kRun) {
+        const INT4 end = std::min(held, start + kRun);
+        bool all = true;
+        for (INT4 r = start; r < end; ++r)
+            all &= skippedByStatistics(cells[r]) || fits(cells[r]);
+        if (all)
+            continue;
+        for (INT4 r = start; r < end; ++r)
+            if (!skippedByStatistics(cells[r]))
+                take(cells[r]);
+    }
     return p;
 }
