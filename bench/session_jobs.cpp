@@ -37,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRows = 1000000;
+constexpr int kBigRows = 10000000;
 
 fs::path folder() {
     static const fs::path dir = [] {
@@ -76,6 +77,20 @@ fs::path folder() {
             std::snprintf(line, sizeof line, "%d %.2f %.1f %d %d\n", y, x1, x2, f, g);
             blog << line;
         }
+        // SORT and DESCRIBE: 10^7 values of four decimals; ONEWAY: a response of three decimals in
+        // ten groups.
+        std::ofstream big(d / "big.txt");
+        for (int r = 0; r < kBigRows; ++r) {
+            std::snprintf(line, sizeof line, "%.4f\n", static_cast<double>(next() % 100000) / 10000.0 - 5.0);
+            big << line;
+        }
+        std::ofstream groups(d / "groups.txt");
+        for (int r = 0; r < kRows; ++r) {
+            const int g = 1 + static_cast<int>(next() % 10);
+            std::snprintf(line, sizeof line, "%.3f %d\n",
+                          static_cast<double>(next() % 20000) / 1000.0 + g * 0.1, g);
+            groups << line;
+        }
         return d;
     }();
     return dir;
@@ -113,11 +128,13 @@ SessionSeconds runSession(const std::string& name, const std::string& commands) 
             childProcessorSeconds() - before};
 }
 
-double rSeconds(const std::string& job) {
-    if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
+// Seconds that a peer's script prints for `job` (run in the data folder), or -1 when the peer is
+// not installed or the script fails.
+double peerSeconds(const std::string& interpreter, const std::string& script, const std::string& job) {
+    if (job.empty() || std::system(("command -v " + interpreter + " > /dev/null 2>&1").c_str()) != 0)
         return -1.0;
-    const std::string command = "cd '" + folder().string() + "' && Rscript " + ksxbench::benchSourceDir() +
-                                "/session_jobs_r.R " + job;
+    const std::string command = "cd '" + folder().string() + "' && " + interpreter + " " +
+                                ksxbench::benchSourceDir() + "/" + script + " " + job;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1.0;
@@ -132,7 +149,7 @@ double rSeconds(const std::string& job) {
 }
 
 void timeJob(benchmark::State& state, const std::string& name, const std::string& read,
-             const std::string& job, const std::string& rJob) {
+             const std::string& job, const std::string& rJob, const std::string& numpyJob = "") {
     double compute = 0.0, processor = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -146,30 +163,45 @@ void timeJob(benchmark::State& state, const std::string& name, const std::string
     }
     state.counters["compute_seconds"] = compute / static_cast<double>(state.iterations());
     state.counters["compute_cpu_seconds"] = processor / static_cast<double>(state.iterations());
-    const double r = rSeconds(rJob);
+    const double r = peerSeconds("Rscript", "session_jobs_r.R", rJob);
     if (r >= 0)
         state.counters["r_seconds"] = r;
+    const double numpy = peerSeconds("/usr/bin/python3", "session_jobs_numpy.py", numpyJob);
+    if (numpy >= 0)
+        state.counters["numpy_seconds"] = numpy;
 }
 
 void BM_TableChiSquare(benchmark::State& state) {
-    timeJob(state, "table", "READ 'fac.txt' C1 C2\n", "TABLE C1 C2;\nCHISQUARE.\n", "table");
+    timeJob(state, "table", "READ 'fac.txt' C1 C2\n", "TABLE C1 C2;\nCHISQUARE.\n", "table", "table");
 }
 
 void BM_Correlation(benchmark::State& state) {
-    timeJob(state, "corr", "READ 'num.txt' C1-C10\n", "CORR C1-C10\n", "cor");
+    timeJob(state, "corr", "READ 'num.txt' C1-C10\n", "CORR C1-C10\n", "cor", "cor");
 }
 
 void BM_SaveWorksheet(benchmark::State& state) {
-    timeJob(state, "save", "READ 'num.txt' C1-C10\n", "SAVE 'bench.ksw';\nREPLACE.\n", "save");
+    timeJob(state, "save", "READ 'num.txt' C1-C10\n", "SAVE 'bench.ksw';\nREPLACE.\n", "save", "save");
 }
 
 void BM_RetrieveWorksheet(benchmark::State& state) {
     (void)runSession("save", "READ 'num.txt' C1-C10\nSAVE 'bench.ksw';\nREPLACE.\n");
-    timeJob(state, "retrieve", "", "RETRIEVE 'bench.ksw'\n", "load");
+    timeJob(state, "retrieve", "", "RETRIEVE 'bench.ksw'\n", "load", "load");
 }
 
 void BM_BinaryLogistic(benchmark::State& state) {
     timeJob(state, "blog", "READ 'blog.txt' C1-C5\n", "BLOG C1 = C2 C3 C4 C5;\nFACTORS C4 C5.\n", "glm");
+}
+
+void BM_Sort(benchmark::State& state) {
+    timeJob(state, "sort", "READ 'big.txt' C1\n", "SORT C1 C2\n", "sort", "sort");
+}
+
+void BM_Describe(benchmark::State& state) {
+    timeJob(state, "describe", "READ 'big.txt' C1\n", "DESCRIBE C1\n", "describe", "describe");
+}
+
+void BM_OneWay(benchmark::State& state) {
+    timeJob(state, "oneway", "READ 'groups.txt' C1 C2\n", "ONEWAY C1 C2\n", "oneway", "oneway");
 }
 
 } // namespace
@@ -179,5 +211,8 @@ BENCHMARK(BM_TableChiSquare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Correlation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RetrieveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Describe)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneWay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
