@@ -665,6 +665,7 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
             }
         }
         mMarkVariableChanged(*pcmVarId);
+        i4StoreMissingCt = -1;
         noteValuesSet(notify);
         i4StoreMissingCt = tooLarge || kind() != COLUMN_VARIABLE ? -1 : missing;
         return true;
