@@ -2,22 +2,30 @@
 // --console with the commands on its input), each against the same session that only reads the
 // data: "compute" is the difference. TABLE C1 C2; CHISQUARE. of two factors (5 and 4 levels),
 // CORRELATION of 10 columns, SAVE of a 10 x 10^6 worksheet and RETRIEVE of it, BLOG of a binary
-// response on two covariates and two factors. When Rscript is installed, bench/session_jobs_r.R
-// times R on the same files (table + chisq.test, cor, saveRDS(compress = FALSE), readRDS, glm
-// with the binomial family) and the counters "r_seconds" show it.
+// response on two covariates and two factors, SORT and DESCRIBE of 10^7 values, ONEWAY of 10^6
+// rows in ten groups. When Rscript is installed, bench/session_jobs_r.R times R on the same files
+// (table + chisq.test, cor, saveRDS(compress = FALSE), readRDS, glm with the binomial family,
+// sort, the statistics of DESCRIBE, aov) and the counters "r_seconds" show it; when Debian's
+// python3 has numpy, bench/session_jobs_numpy.py times numpy (bincount + chi-square, corrcoef,
+// save, load, sort, mean/std/percentiles, bincount sums) and "numpy_seconds" shows it.
 //
 // Measured here (8 cores shared, load 20-36, so the clock moves by +-0.2 s from run to run):
 // compute seconds of processor time (clock in brackets), ours before -> after, and the peers
 // (numpy 1.24 from Debian, R 4.2, best of 3-5):
-//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.08 (0.07-0.23)   R table+chisq.test 0.11-0.17,
-//                                                            numpy bincount+chi2 0.017
-//   CORRELATION C1-C10       about 1.7 -> 0.23 (0.10-0.35)   R cor 0.21-0.36, numpy corrcoef
+//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.08-0.14 (0.07-0.23) R table+chisq.test 0.11-0.17,
+//                                                            numpy bincount+chi2 0.005-0.017
+//   CORRELATION C1-C10       about 1.7 -> 0.23-0.32 (0.10-0.35) R cor 0.21-0.36, numpy corrcoef
 //                            (of which the pairs 0.06-0.11, bench/correlation.cpp) 0.14-0.18
-//   SAVE                     0.22 (0.02-0.28)                R saveRDS uncompressed 0.08-0.11,
+//   SAVE                     0.08-0.24 (0.02-0.40)           R saveRDS uncompressed 0.08-0.11,
 //                                                            numpy save 0.03
-//   RETRIEVE                 about 0.7 -> 0.35 (0.24-0.43)   R readRDS 0.09-0.10, numpy load 0.05
-//   BLOG C1 = C2-C5          about 3.9 -> 2.35 (2.5-2.9)     R glm 3.0-3.8
+//   RETRIEVE                 about 0.7 -> 0.35 -> 0.19-0.22 (0.22-0.33)
+//                                                            R readRDS 0.10-0.11, numpy load 0.02-0.03
+//   BLOG C1 = C2-C5          about 3.9 -> 2.35-2.6 (2.5-3.3) R glm 3.0-3.8
+//   SORT C1 C2 (10^7)        1.4-1.7 (1.9-2.2)               R sort 1.0-1.1, numpy sort 1.0-1.3
+//   DESCRIBE C1 (10^7)       0.21-0.26 (0.19-0.30)           R 1.4-1.6, numpy 0.45-0.82
+//   ONEWAY C1 C2             0.05-0.06 (0.10-0.14)           R aov 0.58-0.65, numpy bincount 0.009
 // The memory of TABLE went from 182 MB to 87 MB at its peak (the READ alone holds 38 MB).
+// RETRIEVE's processor time is now mostly the system's zeroing of the worksheet's new memory.
 #include "bench/support/bench_paths.h"
 
 #include <benchmark/benchmark.h>
