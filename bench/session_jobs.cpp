@@ -2,22 +2,30 @@
 // --console with the commands on its input), each against the same session that only reads the
 // data: "compute" is the difference. TABLE C1 C2; CHISQUARE. of two factors (5 and 4 levels),
 // CORRELATION of 10 columns, SAVE of a 10 x 10^6 worksheet and RETRIEVE of it, BLOG of a binary
-// response on two covariates and two factors. When Rscript is installed, bench/session_jobs_r.R
-// times R on the same files (table + chisq.test, cor, saveRDS(compress = FALSE), readRDS, glm
-// with the binomial family) and the counters "r_seconds" show it.
+// response on two covariates and two factors, SORT and DESCRIBE of 10^7 values, ONEWAY of 10^6
+// rows in ten groups. When Rscript is installed, bench/session_jobs_r.R times R on the same files
+// (table + chisq.test, cor, saveRDS(compress = FALSE), readRDS, glm with the binomial family,
+// sort, the statistics of DESCRIBE, aov) and the counters "r_seconds" show it; when Debian's
+// python3 has numpy, bench/session_jobs_numpy.py times numpy (bincount + chi-square, corrcoef,
+// save, load, sort, mean/std/percentiles, bincount sums) and "numpy_seconds" shows it.
 //
 // Measured here (8 cores shared, load 20-36, so the clock moves by +-0.2 s from run to run):
 // compute seconds of processor time (clock in brackets), ours before -> after, and the peers
 // (numpy 1.24 from Debian, R 4.2, best of 3-5):
-//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.08 (0.07-0.23)   R table+chisq.test 0.11-0.17,
-//                                                            numpy bincount+chi2 0.017
-//   CORRELATION C1-C10       about 1.7 -> 0.23 (0.10-0.35)   R cor 0.21-0.36, numpy corrcoef
+//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.08-0.14 (0.07-0.23) R table+chisq.test 0.11-0.17,
+//                                                            numpy bincount+chi2 0.005-0.017
+//   CORRELATION C1-C10       about 1.7 -> 0.23-0.32 (0.10-0.35) R cor 0.21-0.36, numpy corrcoef
 //                            (of which the pairs 0.06-0.11, bench/correlation.cpp) 0.14-0.18
-//   SAVE                     0.22 (0.02-0.28)                R saveRDS uncompressed 0.08-0.11,
+//   SAVE                     0.08-0.24 (0.02-0.40)           R saveRDS uncompressed 0.08-0.11,
 //                                                            numpy save 0.03
-//   RETRIEVE                 about 0.7 -> 0.35 (0.24-0.43)   R readRDS 0.09-0.10, numpy load 0.05
-//   BLOG C1 = C2-C5          about 3.9 -> 2.35 (2.5-2.9)     R glm 3.0-3.8
+//   RETRIEVE                 about 0.7 -> 0.35 -> 0.19-0.22 (0.22-0.33)
+//                                                            R readRDS 0.10-0.11, numpy load 0.02-0.03
+//   BLOG C1 = C2-C5          about 3.9 -> 2.35-2.6 (2.5-3.3) R glm 3.0-3.8
+//   SORT C1 C2 (10^7)        1.4-1.7 (1.9-2.2)               R sort 1.0-1.1, numpy sort 1.0-1.3
+//   DESCRIBE C1 (10^7)       0.21-0.26 (0.19-0.30)           R 1.4-1.6, numpy 0.45-0.82
+//   ONEWAY C1 C2             0.05-0.06 (0.10-0.14)           R aov 0.58-0.65, numpy bincount 0.009
 // The memory of TABLE went from 182 MB to 87 MB at its peak (the READ alone holds 38 MB).
+// RETRIEVE's processor time is now mostly the system's zeroing of the worksheet's new memory.
 #include "bench/support/bench_paths.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRows = 1000000;
+constexpr int kBigRows = 10000000;
 
 fs::path folder() {
     static const fs::path dir = [] {
@@ -76,6 +85,20 @@ fs::path folder() {
             std::snprintf(line, sizeof line, "%d %.2f %.1f %d %d\n", y, x1, x2, f, g);
             blog << line;
         }
+        // SORT and DESCRIBE: 10^7 values of four decimals; ONEWAY: a response of three decimals in
+        // ten groups.
+        std::ofstream big(d / "big.txt");
+        for (int r = 0; r < kBigRows; ++r) {
+            std::snprintf(line, sizeof line, "%.4f\n", static_cast<double>(next() % 100000) / 10000.0 - 5.0);
+            big << line;
+        }
+        std::ofstream groups(d / "groups.txt");
+        for (int r = 0; r < kRows; ++r) {
+            const int g = 1 + static_cast<int>(next() % 10);
+            std::snprintf(line, sizeof line, "%.3f %d\n",
+                          static_cast<double>(next() % 20000) / 1000.0 + g * 0.1, g);
+            groups << line;
+        }
         return d;
     }();
     return dir;
@@ -113,11 +136,13 @@ SessionSeconds runSession(const std::string& name, const std::string& commands) 
             childProcessorSeconds() - before};
 }
 
-double rSeconds(const std::string& job) {
-    if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
+// Seconds that a peer's script prints for `job` (run in the data folder), or -1 when the peer is
+// not installed or the script fails.
+double peerSeconds(const std::string& interpreter, const std::string& script, const std::string& job) {
+    if (job.empty() || std::system(("command -v " + interpreter + " > /dev/null 2>&1").c_str()) != 0)
         return -1.0;
-    const std::string command = "cd '" + folder().string() + "' && Rscript " + ksxbench::benchSourceDir() +
-                                "/session_jobs_r.R " + job;
+    const std::string command = "cd '" + folder().string() + "' && " + interpreter + " " +
+                                ksxbench::benchSourceDir() + "/" + script + " " + job;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1.0;
@@ -132,7 +157,7 @@ double rSeconds(const std::string& job) {
 }
 
 void timeJob(benchmark::State& state, const std::string& name, const std::string& read,
-             const std::string& job, const std::string& rJob) {
+             const std::string& job, const std::string& rJob, const std::string& numpyJob = "") {
     double compute = 0.0, processor = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -146,30 +171,45 @@ void timeJob(benchmark::State& state, const std::string& name, const std::string
     }
     state.counters["compute_seconds"] = compute / static_cast<double>(state.iterations());
     state.counters["compute_cpu_seconds"] = processor / static_cast<double>(state.iterations());
-    const double r = rSeconds(rJob);
+    const double r = peerSeconds("Rscript", "session_jobs_r.R", rJob);
     if (r >= 0)
         state.counters["r_seconds"] = r;
+    const double numpy = peerSeconds("/usr/bin/python3", "session_jobs_numpy.py", numpyJob);
+    if (numpy >= 0)
+        state.counters["numpy_seconds"] = numpy;
 }
 
 void BM_TableChiSquare(benchmark::State& state) {
-    timeJob(state, "table", "READ 'fac.txt' C1 C2\n", "TABLE C1 C2;\nCHISQUARE.\n", "table");
+    timeJob(state, "table", "READ 'fac.txt' C1 C2\n", "TABLE C1 C2;\nCHISQUARE.\n", "table", "table");
 }
 
 void BM_Correlation(benchmark::State& state) {
-    timeJob(state, "corr", "READ 'num.txt' C1-C10\n", "CORR C1-C10\n", "cor");
+    timeJob(state, "corr", "READ 'num.txt' C1-C10\n", "CORR C1-C10\n", "cor", "cor");
 }
 
 void BM_SaveWorksheet(benchmark::State& state) {
-    timeJob(state, "save", "READ 'num.txt' C1-C10\n", "SAVE 'bench.ksw';\nREPLACE.\n", "save");
+    timeJob(state, "save", "READ 'num.txt' C1-C10\n", "SAVE 'bench.ksw';\nREPLACE.\n", "save", "save");
 }
 
 void BM_RetrieveWorksheet(benchmark::State& state) {
     (void)runSession("save", "READ 'num.txt' C1-C10\nSAVE 'bench.ksw';\nREPLACE.\n");
-    timeJob(state, "retrieve", "", "RETRIEVE 'bench.ksw'\n", "load");
+    timeJob(state, "retrieve", "", "RETRIEVE 'bench.ksw'\n", "load", "load");
 }
 
 void BM_BinaryLogistic(benchmark::State& state) {
     timeJob(state, "blog", "READ 'blog.txt' C1-C5\n", "BLOG C1 = C2 C3 C4 C5;\nFACTORS C4 C5.\n", "glm");
+}
+
+void BM_Sort(benchmark::State& state) {
+    timeJob(state, "sort", "READ 'big.txt' C1\n", "SORT C1 C2\n", "sort", "sort");
+}
+
+void BM_Describe(benchmark::State& state) {
+    timeJob(state, "describe", "READ 'big.txt' C1\n", "DESCRIBE C1\n", "describe", "describe");
+}
+
+void BM_OneWay(benchmark::State& state) {
+    timeJob(state, "oneway", "READ 'groups.txt' C1 C2\n", "ONEWAY C1 C2\n", "oneway", "oneway");
 }
 
 } // namespace
@@ -179,5 +219,8 @@ BENCHMARK(BM_TableChiSquare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Correlation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RetrieveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Describe)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneWay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

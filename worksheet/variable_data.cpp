@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -642,10 +644,31 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
             reportWorksheetFull();
             return false;
         }
-        for (int64_t i = 0; i < n; ++i)
-            g_CellStore.setReal(i4StoreOffset + 1 + static_cast<INT4>(i), values[i]);
+        // One block copy; the missing values are counted on the way, so that the end of the
+        // command need not pass over the column again. A value too large for data leaves the
+        // count unknown: the end of the command converts it and says so.
+        std::byte* cells = n > 0 ? g_CellStore.at(i4StoreOffset + 1) : nullptr;
+        INT4 missing = 0;
+        bool tooLarge = false;
+        constexpr int64_t kChunk = 4096;
+        for (int64_t first = 0; first < n; first += kChunk) {
+            const int64_t count = std::min(kChunk, n - first);
+            std::memcpy(cells + first * 8, values + first, static_cast<std::size_t>(count) * sizeof(double));
+            INT4 unusual = 0;
+            for (int64_t i = first; i < first + count; ++i)
+                unusual += std::fabs(values[i]) >= kBigValue ? 1 : 0;
+            if (unusual == 0)
+                continue;
+            for (int64_t i = first; i < first + count; ++i) {
+                tooLarge = tooLarge || mIsTooLargeForData(values[i]);
+                missing += mIsMissingNumber(values[i]) ? 1 : 0;
+            }
+        }
         mMarkVariableChanged(*pcmVarId);
         i4StoreMissingCt = -1;
+        noteValuesSet(notify);
+        i4StoreMissingCt = tooLarge || kind() != COLUMN_VARIABLE ? -1 : missing;
+        return true;
     }
     noteValuesSet(notify);
     return true;
@@ -1228,16 +1251,40 @@ INT4 CmVariableData::precisionWithin(INT4 col, double min, double max, bool useR
     INT4 p = first;
     double step = std::pow(10.0, p);
     bool stopped = false;
-    forEachIncluded(*this, activeRowSet(*pcmVarId, useRowSet), col, [&](double x) {
+    const auto fits = [&](double x) {
+        const double k = nearestInteger(x / step);
+        return std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance);
+    };
+    const auto take = [&](double x) {
         while (!stopped) {
-            const double k = nearestInteger(x / step);
-            if (std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance))
+            if (fits(x))
                 return;
             --p;
             step = std::pow(10.0, p);
             if (p <= first - 37 || !(step > 0.0))
                 stopped = true;
         }
-    });
+    };
+    const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
+    INT4 held = 0;
+    const double* cells = rowSet == nullptr ? mGetColumnCells(col, held) : nullptr;
+    if (cells == nullptr) {
+        forEachIncluded(*this, rowSet, col, take);
+        return p;
+    }
+    // The column as one block: a run of values that all fit the present step is checked without
+    // a branch per value; only a run with a value that does not fit is gone through one by one.
+    constexpr INT4 kRun = 256;
+    for (INT4 start = 0; start < held && !stopped; start += kRun) {
+        const INT4 end = std::min(held, start + kRun);
+        bool all = true;
+        for (INT4 r = start; r < end; ++r)
+            all &= skippedByStatistics(cells[r]) || fits(cells[r]);
+        if (all)
+            continue;
+        for (INT4 r = start; r < end; ++r)
+            if (!skippedByStatistics(cells[r]))
+                take(cells[r]);
+    }
     return p;
 }
