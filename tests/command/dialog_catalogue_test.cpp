@@ -233,4 +233,64 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
     }
 }
 
+// The sub-dialogs: Options adds its subcommand; Storage's check boxes name new columns, which
+// the command then fills.
+TEST_F(DialogCatalogueTest, SubDialogsAddTheirSubcommands) {
+    const struct {
+        INT4 dialog;
+        std::map<uint32_t, std::string> fills;
+        uint32_t button;                          // the sub-dialog's button in the main box
+        std::map<uint32_t, std::string> subFills; // typed in the sub-dialog
+        std::vector<uint32_t> subChecks;          // ticked in the sub-dialog
+        const char* names;
+        const char* command;
+    } cases[] = {
+        {7, {{6, "5"}, {8, "C1"}}, 9, {{12, "1"}}, {}, "", "TTEST 5 C1;\n  ALTERNATIVE 1.\n"},
+        {23,
+         {{6, "C1"}, {8, "C2 C4"}},
+         9,
+         {},
+         {11, 12},
+         "Name c8 = 'RESI1' c9 = 'FITS1'\n",
+         "GLM C1 = C2 C4;\n  RESIDUALS 'RESI1';\n  FITS 'FITS1'.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        for (int slot = 0; slot < 3; ++slot)
+            mPendingCommandSlot(slot).reset();
+        mResetDialogMemory();
+        int shown = 0;
+        host::setDialogResponder([&shown, &c](host::WindowId dialog) {
+            if (shown++ == 0) {
+                for (const auto& [id, text] : c.fills)
+                    host::setWindowText(host::childById(dialog, id), text);
+                host::clickButton(dialog, c.button);
+            } else {
+                for (const auto& [id, text] : c.subFills)
+                    host::setWindowText(host::childById(dialog, id), text);
+                for (uint32_t id : c.subChecks)
+                    host::clickButton(dialog, id);
+            }
+            host::clickButton(dialog, 1);
+        });
+        ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
+        EXPECT_EQ(shown, 2);
+        EXPECT_EQ(mPendingCommandSlot(1).value_or(""), c.names);
+        EXPECT_EQ(mPendingCommandSlot(2).value_or(""), c.command);
+        mSessionView().mClearAll();
+        mBusyFlag(1);
+        INT4 done = 0;
+        for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
+            if (!mRunSessionRound(done))
+                break;
+        mFlushMessages();
+        const std::string session = sessionText();
+        EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+    // The stored columns hold the residuals and the fits, which add up to the response.
+    for (int row = 1; row <= 12; ++row)
+        EXPECT_NEAR(mGetNumericCell(8, row) + mGetNumericCell(9, row), mGetNumericCell(1, row), 1e-9) << row;
+}
+
 } // namespace
