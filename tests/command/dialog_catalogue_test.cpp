@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,8 +123,8 @@ const DialogCase kCases[] = {
     {88, "Copy Columns", {{6, "C1"}, {8, "C47"}}},
     {89, "Sample From Columns", {{6, "5"}, {8, "C1"}, {10, "C48"}}},
     {90, "Make Indicator Variables", {{6, "C2"}, {8, "C49-C51"}}},
-    {91, "Row Statistics", {{7, "C1 C3"}, {9, "C52"}}},
-    {92, "Column Statistics", {{7, "C1"}}},
+    {91, "Row Statistics", {{8, "C1 C3"}, {10, "C52"}}},
+    {92, "Column Statistics", {{8, "C1"}}},
     {93, "Change Data Type (Numeric to Text)", {{6, "C2"}, {8, "C53"}}},
     {94, "Delete Rows", {{6, "1"}, {8, "C1"}}},
     {95, "Erase Variables", {{6, "C7"}}},
@@ -179,6 +180,37 @@ std::set<INT4> indexedDialogs() {
     return numbers;
 }
 
+// Every shown control lies inside the dialog, and every text box has a label just above it.
+void checkLayout(host::WindowId dialog) {
+    const host::Rect box = host::windowRect(dialog);
+    EXPECT_LE(box.width(), 1280);
+    EXPECT_LE(box.height(), 800);
+    std::vector<host::Rect> labels, edits;
+    for (host::WindowId child : host::childWindows(dialog)) {
+        if (!host::isWindowVisible(child))
+            continue;
+        const host::Rect r = host::windowRect(child);
+        // A drop-down list's own label has no place when the definition gives it no text.
+        if (r.width() == 0 && host::windowTitle(child).empty())
+            continue;
+        EXPECT_TRUE(r.left >= box.left && r.top >= box.top && r.right <= box.right && r.bottom <= box.bottom)
+            << host::windowTitle(child) << " is clipped: " << r.left << "," << r.top << "," << r.right << ","
+            << r.bottom << " in " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+        const std::string kind = host::windowClass(child);
+        if (kind == "Static" && !host::windowTitle(child).empty())
+            labels.push_back(r);
+        else if (kind == "Edit")
+            edits.push_back(r);
+    }
+    for (const host::Rect& edit : edits) {
+        bool labelled = false;
+        for (const host::Rect& label : labels)
+            labelled = labelled || (label.bottom <= edit.top + 2 && label.bottom >= edit.top - 30 &&
+                                    label.left < edit.right && label.right > edit.left);
+        EXPECT_TRUE(labelled) << "a text box without a label at " << edit.left << "," << edit.top;
+    }
+}
+
 TEST_F(DialogCatalogueTest, EveryDialogHasACase) {
     const std::set<INT4> indexed = indexedDialogs();
     ASSERT_GT(indexed.size(), 60u);
@@ -204,6 +236,7 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
                 return;
             }
             title = host::windowTitle(dialog);
+            checkLayout(dialog);
             for (const auto& [id, text] : c.fills)
                 host::setWindowText(host::childById(dialog, id), text);
             host::clickButton(dialog, 1);
