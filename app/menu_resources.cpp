@@ -1,5 +1,10 @@
 #include "app/menu_resources.h"
 
+#include "app/menu_source.h"
+
+#include <optional>
+#include <string>
+
 using host::Accel;
 using host::FALT;
 using host::FCONTROL;
@@ -10,104 +15,36 @@ namespace {
 
 const MenuTemplate kSeparator{};
 
-// The main menu bar. The Window popup ends with the first window-list item, which the frame
-// replaces by the list of open windows each time the popup opens.
-MenuTemplate mainMenu() {
-    return {"",
+// The designed-experiment popup of the Stat menu, included by the menu source as "DOE".
+MenuTemplate doeMenu() {
+    return {"DOE",
             0,
-            {{"&File",
-              0,
-              {{"&New...\tCtrl+N", 41068},
-               {"&Open Project...\tCtrl+O", 41069},
-               {"&Save Project\tCtrl+S", 41070},
-               {"Save Project &As...", 41071},
-               {"P&roject Description...", 41072},
-               kSeparator,
-               {"Open &Worksheet...", 40139},
-               {"Save &Current Worksheet", 40154},
-               {"Sav&e Current Worksheet As...", 40141},
-               {"&Query Database (ODBC)...", 40181},
-               {"C&lose Worksheet", 41003},
-               {"&Rename Worksheet...", 41008},
-               kSeparator,
-               {"Sa&ve Window As...", 41015},
-               {"&Print Window...\tCtrl+P", 41020},
-               {"Prin&t Setup...", 41025},
-               kSeparator,
-               {"E&xit", 40145}}},
-             {"&Edit",
-              0,
-              {{"&Undo\tCtrl+Z", 57643},
-               kSeparator,
-               {"Cl&ear", 57632},
-               {"&Delete\tDel", 48702},
-               {"&Copy\tCtrl+C", 57634},
-               {"Cu&t\tCtrl+X", 57635},
-               {"&Paste\tCtrl+V", 57637},
-               {"Paste &Link", 44107},
-               {"Select &All\tCtrl+A", 57642},
-               kSeparator,
-               {"&Manage Links...", 44101},
-               {"Ed&it Last Dialog\tCtrl+E", 40153},
-               {"Co&mmand Line Editor\tCtrl+L", 44045},
-               kSeparator,
-               {"U&se Hidden Columns in Dialog Boxes", 42098},
-               {"Preference&s...", 44050}}},
-             {"&Manip", 0, {{"Su&bset Worksheet...", 47000}, {"&Merge Worksheets...", 47001}}},
-             {"&Calc", 0, {{"Ca&lculator...", 47501}}},
-             {"&Stat",
-              0,
-              {{"&Basic Statistics", 0, {{"&Display Descriptive Statistics...", 40001}}},
-               {"&Regression", 0, {{"&Regression...", 40003}}},
-               {"&ANOVA", 0, {{"&One-Way...", 40002}}},
-               {"DOE",
-                0,
-                {{"&Create Factorial Design...", 40102},
-                 {"&Define Custom Factorial Design...", 48021},
-                 {"&Analyze Factorial Design...", 40728},
-                 {"&Factorial Plots...", 40104},
-                 {"Co&ntour/Surface (Wireframe) Plots...", 40729},
-                 {"&Overlaid Contour Plot...", 40730},
-                 {"&Response Optimizer...", 40731},
-                 kSeparator,
-                 {"&Modify Design...", 40239},
-                 {"&Display Design...", 40245}}}}},
-             {"&Graph",
-              0,
-              {{"&Plot...", 40004}, {"&Time Series Plot...", 40005}, kSeparator, {"&Layout...", 40160}}},
-             {"E&ditor", 0, {{"No Editing Capabilities", 44056}}},
-             {"&Window",
-              0,
-              {{"&Cascade", 45010},
-               {"&Tile", 45015},
-               {"Mi&nimize All", 45020},
-               {"&Restore Icons", 45025},
-               {"&Arrange Icons", 45030},
-               {"R&efresh", 45035},
-               kSeparator,
-               {"Close A&ll Graphs", 45055},
-               kSeparator,
-               {"Standard Tool&bar", 59392},
-               {"&Project Manager Toolbar", 40712},
-               kSeparator,
-               {"&1", 65280}}},
-             {"&Help",
-              0,
-              {{"&Help", 43005},
-               {"Search Hel&p...", 43025},
-               {"Sessio&n Command Help", 43026},
-               {"Search Session &Command Help...", 40766},
-               {"How t&o Use Help", 43030},
-               kSeparator,
-               {"&Lucidora", 43027},
-               {"Search the Luci&dora...", 40763},
-               {"How to &Use the Lucidora", 40764},
-               kSeparator,
-               {"&Tutorials", 40706},
-               {"S&earch Tutorials...", 40765},
-               kSeparator,
-               {"KESTRIX on the &Web", 43040},
-               {"&About KESTRIX", 43035}}}}};
+            {{"&Create Factorial Design...", 40102},
+             {"&Define Custom Factorial Design...", 48021},
+             {"&Analyze Factorial Design...", 40728},
+             {"&Factorial Plots...", 40104},
+             {"Co&ntour/Surface (Wireframe) Plots...", 40729},
+             {"&Overlaid Contour Plot...", 40730},
+             {"&Response Optimizer...", 40731},
+             kSeparator,
+             {"&Modify Design...", 40239},
+             {"&Display Design...", 40245}}};
+}
+
+// The main menu bar, read from its source (resources/menus/main.menu). The Window popup ends with
+// the first window-list item, which the frame replaces by the list of open windows each time the
+// popup opens. The source is checked by the tests, so a fault here leaves an empty bar.
+MenuTemplate mainMenu() {
+    MenuTemplate menu;
+    std::string error;
+    const MenuIncludes includes = [](const std::string& name) -> std::optional<MenuTemplate> {
+        if (name == "DOE")
+            return doeMenu();
+        return std::nullopt;
+    };
+    if (!mReadMenuSource(mMainMenuSource(), includes, menu, error))
+        return {};
+    return menu;
 }
 
 MenuTemplate editorMenu(UINT4 id) {

@@ -102,6 +102,57 @@ std::vector<int> textWords(const Element& e) {
     }
 }
 
+// The names an element word may be given instead of its number, by element kind.
+std::optional<long> namedWord(int kind, long subkind, const std::string& name) {
+    static const std::map<std::string, long> textBox = {
+        {"min_items", 7},       {"max_items", 8},   {"input", 9},        {"numbers", 10},
+        {"reals", 11},          {"lower_kind", 14}, {"upper_kind", 17},  {"missing", 18},
+        {"lengths_differ", 19}, {"text_data", 20},  {"max_length", 21},  {"keep_blanks", 22},
+        {"duplicates", 24},     {"high_flags", 25}, {"string_mode", 26}, {"prefix", 27},
+        {"suffix", 28},         {"label", 29}};
+    static const std::map<std::string, long> checkBox = {{"label", 7}, {"on", 8}, {"off", 9}};
+    static const std::map<std::string, long> storingCheckBox = {{"label", 7}, {"prefix", 8}, {"stem", 9}};
+    static const std::map<std::string, long> pushButton = {{"box", 7}, {"label", 8}};
+    static const std::map<std::string, long> radioButton = {{"label", 8}, {"command", 9}};
+    static const std::map<std::string, long> popup = {{"items", 7}, {"label", 8}};
+    static const std::map<std::string, long> staticText = {{"text", 10}};
+    static const std::map<std::string, long> special = {{"text", 7}, {"element", 7}};
+    static const std::map<std::string, long> table = {{"label", 8}};
+    const std::map<std::string, long>* names = nullptr;
+    switch (kind) {
+    case kElemTextBox:
+        names = &textBox;
+        break;
+    case kElemCheckBox:
+        names = subkind >= 1 && subkind <= 3 ? &storingCheckBox : &checkBox;
+        break;
+    case kElemPushButton:
+        names = &pushButton;
+        break;
+    case kElemRadioButton:
+        names = &radioButton;
+        break;
+    case kElemPopup:
+        names = &popup;
+        break;
+    case kElemStaticText:
+        names = &staticText;
+        break;
+    case kElemSpecial:
+        names = &special;
+        break;
+    case kElemTable:
+        names = &table;
+        break;
+    default:
+        return std::nullopt;
+    }
+    const auto found = names->find(name);
+    if (found == names->end())
+        return std::nullopt;
+    return found->second;
+}
+
 int minimumWords(int kind) {
     switch (kind) {
     case kElemCheckBox:
@@ -529,6 +580,8 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
             for (std::size_t i = 8; i < words.size(); ++i) {
                 const std::size_t eq = words[i].find('=');
                 auto at = eq == std::string::npos ? std::nullopt : number(words[i].substr(0, eq));
+                if (!at && eq != std::string::npos)
+                    at = namedWord(e.kind, e.words[1].number, words[i].substr(0, eq));
                 if (!at || *at < kElementCommonWords || *at > 2000)
                     return fail("element word: " + words[i]);
                 Value value;

@@ -8,6 +8,15 @@
 //   group <element>...           a group of the box above (tab order)
 //   element <kind> <subkind> <x> <y> <width> <height> <controller> [<word>=<n>|"<text>"]...
 //                                kinds: check radio text list button popup static special menu table
+//                                a word may be named instead of numbered: text boxes min_items (7)
+//                                max_items (8) input (9) numbers (10) reals (11) lower_kind (14)
+//                                upper_kind (17) missing (18) lengths_differ (19) text_data (20)
+//                                max_length (21) keep_blanks (22) duplicates (24) high_flags (25)
+//                                string_mode (26) prefix (27) suffix (28) label (29); check boxes
+//                                label (7) on (8) off (9), storing ones (subkind 1-3) label (7)
+//                                prefix (8) stem (9); buttons box (7) label (8); radio buttons
+//                                label (8) command (9); popups items (7) label (8); static text
+//                                text (10); special elements text or element (7); tables label (8)
 //   default <element> <n>|"<text>"
 //   template <element>...        the generation order
 //   relation <kind> <element>... ["<label>"]   (a rule of kind 7 ends with its label)

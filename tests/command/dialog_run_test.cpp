@@ -170,7 +170,7 @@ TEST_F(DialogRunTest, RefusedNumbers) {
     EXPECT_EQ(mRunDialogCommand(0), 0);
     EXPECT_EQ(mRunDialogCommand(-5), 0);
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(mRunDialogCommand(6), 0);
+    EXPECT_EQ(mRunDialogCommand(998), 0);
     EXPECT_EQ(mRunDialogCommand(999), 0);
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].text, "Dialog not available.");
