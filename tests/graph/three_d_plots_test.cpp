@@ -3,13 +3,17 @@
 // aspect, the octants and axis edges, the box faces of each box mode and the camera's refusals;
 // and the 3-D scatter and surface commands, whose quadrilaterals and points are drawn back to
 // front.
+#include "base/missing_value.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
+#include "graph/plot_elements.h"
 #include "graph/three_d_plots.h"
+#include "host/gfx/gfx.h"
 #include "support/command_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -222,6 +226,78 @@ TEST_F(ThreeDPlotsTest, Refusals) {
         const std::string text = joined(run(c.lines));
         EXPECT_NE(text.find(c.text), std::string::npos) << c.lines.back() << "\n" << text;
     }
+}
+
+// The frame records a 3-D request may hold (the graph-level AXIS, TICK, GRID and REFERENCE
+// subcommands are not read for 3-D graphs, so these come from a program-built request): added
+// after the reader's own records, like a statistical command's graph.
+void readWithFrameRecords(const INT4& graph, CellStore& store) {
+    mRead3DPlot(graph, store);
+    mAddCode28Record(2, {1.5, 2.5});                             // the Y axis's own ticks
+    mAddCode30Record(g_GraphRequest.lastRecord, 3, g_CellStore); // Z grid
+    mAddValueListRecord(1, {2.0});                               // an X reference line
+    mAddCode26Record(2, kMissingValue, kMissingValue);
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(ThreeDPlotsTest, FrameRecordsAndDefaultAxes) {
+    grid();
+    setColumn(4, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3});
+    auto frame = [](const std::string& part) {
+        const INT4 n = mGraphWindows().back().number;
+        return host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(n) + "/Figure1/Object/Frame/" +
+                                   part);
+    };
+    // without records: one tick set and one axis per axis
+    run({"PLTX C3*C2*C1"});
+    EXPECT_EQ(count(frame("Tick"), "Set"), 3u);
+    EXPECT_EQ(count(frame("Axis"), "Set"), 3u);
+    EXPECT_EQ(frame("Grid").find("Set"), std::string::npos);
+
+    g_GraphTypeRoutines.read3DPlot = readWithFrameRecords;
+    run({"PLTX C3*C2*C1"});
+    mResetGraphTypeRoutines();
+    const std::string ticks = frame("Tick");
+    // the Y axis's record first, then the default ticks of X and Z
+    EXPECT_EQ(count(ticks, "Set"), 3u) << ticks;
+    // labelled with the decimals that tell them apart
+    EXPECT_NE(ticks.find("\"1.5\""), std::string::npos) << ticks;
+    EXPECT_NE(ticks.find("\"2.5\""), std::string::npos) << ticks;
+    EXPECT_EQ(count(frame("Axis"), "Set"), 3u);
+    // the Z grid on the two back faces holding Z, at each Z tick; the X reference likewise
+    EXPECT_EQ(count(frame("Grid"), "Set"), 1u);
+    EXPECT_EQ(count(frame("Reference"), "Set"), 1u);
+    EXPECT_EQ(count(frame("Reference"), "polyline"), 2u) << frame("Reference");
+
+    // SYMBOL with a grouping column: each point takes its group's symbol
+    run({"PLTX C3*C2*C1;", "  SYMBOL C4."});
+    const Drawn3D& d = mLast3DGraph();
+    ASSERT_EQ(d.pointGroups.size(), 30u);
+    EXPECT_EQ(std::count(d.pointGroups.begin(), d.pointGroups.end(), 2), 10);
+    EXPECT_EQ(std::count(d.pointGroups.begin(), d.pointGroups.end(), 0), 0);
+}
+
+TEST_F(ThreeDPlotsTest, JitterMovesCopiesThroughThePlotJitter) {
+    grid();
+    const std::vector<double> before = column(3);
+    run({"PLTX C3*C2*C1"});
+    const Drawn3D plain = mLast3DGraph();
+    // z alone jittered: the worksheet keeps its values; x and y are drawn as before, z not
+    run({"PLTX C3*C2*C1;", "  JITTER 0 0 0.2."});
+    EXPECT_EQ(column(3), before);
+    const Drawn3D& d = mLast3DGraph();
+    EXPECT_DOUBLE_EQ(d.low[0], plain.low[0]);
+    EXPECT_DOUBLE_EQ(d.high[1], plain.high[1]);
+    EXPECT_TRUE(d.low[2] != plain.low[2] || d.high[2] != plain.high[2]) << d.low[2] << " " << d.high[2];
+    run({"PLTX C3*C2*C1;", "  JITTER 0.1 0 0;", "  NOJITTER."});
+    EXPECT_DOUBLE_EQ(mLast3DGraph().high[0], plain.high[0]);
+    EXPECT_EQ(g_PlotJitter[0], kMissingValue);
 }
 
 } // namespace
