@@ -748,6 +748,38 @@ void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<d
     mCloseDrawingSegment();
 }
 
+// The group (from 1) of each point under the grouping columns of the element's record, and the
+// number of groups; every point in group 0 and none without grouping columns (a point without a
+// complete grouping stays in group 0).
+INT4 groupsOf(INT4 record, const Points& p, std::vector<INT4>& group) {
+    group.assign(p.x.size(), 0);
+    if (record <= 0 || p.rows.empty())
+        return 0;
+    const INT4 rows = *std::max_element(p.rows.begin(), p.rows.end());
+    std::vector<GroupingColumn> columns = mElementGrouping(record, rows);
+    if (columns.empty())
+        return 0;
+    // the grouping values of the drawn points' rows
+    for (GroupingColumn& c : columns) {
+        GroupingColumn kept;
+        kept.text = c.text;
+        for (INT4 r : p.rows) {
+            const std::size_t i = static_cast<std::size_t>(r - 1);
+            if (c.text)
+                kept.texts.push_back(i < c.texts.size() ? c.texts[i] : std::string());
+            else
+                kept.numbers.push_back(i < c.numbers.size() ? c.numbers[i] : kMissingValue);
+        }
+        c = std::move(kept);
+    }
+    std::vector<LegendColumn> values;
+    mFormGroups(columns, group, values);
+    INT4 groups = 0;
+    for (INT4 g : group)
+        groups = std::max(groups, g);
+    return groups;
+}
+
 // The points as markers, the farthest first, with projection lines down to the floor of the box
 // when asked for.
 void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers, INT4 record = 0) {
@@ -761,12 +793,30 @@ void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
     if (projectLines) {
+        // each point joined to its place on the base plane across the DIRECTION axis (z unless
+        // given): the group's BASE value, else the axis's low end
+        const PlotElementState& e = g_GraphDraw.project;
+        const INT4 along = e.direction >= 1 && e.direction <= 3 ? e.direction - 1 : 2;
+        std::vector<INT4> group;
+        groupsOf(record, p, group);
         mOpenDrawingSegment("Object/Data/Project");
         INT4 changed = 0;
-        mSelectLineAttrs(1, 1, changed, g_CellStore);
         for (std::size_t k : order) {
-            const double top[3] = {p.x[k], p.y[k], p.z[k]}, floor[3] = {p.x[k], p.y[k], s.low[2]};
-            line3D(s, floor, top);
+            // a segment per line, so that each carries its group's attributes in depth order
+            const INT4 g = std::max<INT4>(group[k], 1);
+            mOpenDrawingSegment("");
+            mSelectLineAttrs(g, 1, changed, g_CellStore);
+            double base = s.low[along];
+            if (e.base.count > 0 && e.base.index > 0) {
+                const double v = g_CellStore.real(e.base.index + (g - 1) % e.base.count + 1);
+                if (v != kMissingValue)
+                    base = std::clamp(v, s.low[along], s.high[along]);
+            }
+            const double top[3] = {p.x[k], p.y[k], p.z[k]};
+            double foot[3] = {p.x[k], p.y[k], p.z[k]};
+            foot[along] = base;
+            line3D(s, foot, top);
+            mCloseDrawingSegment();
         }
         mCloseDrawingSegment();
     }
@@ -774,46 +824,31 @@ void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers
         return;
     // with grouping columns in the SYMBOL element, each group's points take the group's entry of
     // the element's type, colour and size lists
-    std::vector<INT4> group(p.x.size(), 0);
-    INT4 groups = 0;
-    if (record > 0 && !p.rows.empty()) {
-        const INT4 rows = *std::max_element(p.rows.begin(), p.rows.end());
-        std::vector<GroupingColumn> columns = mElementGrouping(record, rows);
-        if (!columns.empty()) {
-            // the grouping values of the drawn points' rows
-            for (GroupingColumn& c : columns) {
-                GroupingColumn kept;
-                kept.text = c.text;
-                for (INT4 r : p.rows) {
-                    const std::size_t i = static_cast<std::size_t>(r - 1);
-                    if (c.text)
-                        kept.texts.push_back(i < c.texts.size() ? c.texts[i] : std::string());
-                    else
-                        kept.numbers.push_back(i < c.numbers.size() ? c.numbers[i] : kMissingValue);
-                }
-                c = std::move(kept);
-            }
-            std::vector<LegendColumn> values;
-            mFormGroups(columns, group, values);
-            for (INT4 g : group)
-                groups = std::max(groups, g);
-        }
-    }
+    std::vector<INT4> group;
+    const INT4 groups = groupsOf(record, p, group);
     mOpenDrawingSegment("Object/Data/Symbol");
     mResetCachedMarkerAttrs();
     mSetMarkerColorIndex(1);
     mSetMarkerSymbol(kPointSymbol);
     mSetMarkerSize(1.0);
-    if (groups > 0)
+    if (groups > 0) {
+        // the 2-D plot's marker set and the element's lists: each group a symbol and colour
+        mSelectMarkerSet(mDefaultMarkerSet());
         mTakeGroupSymbolLists();
+    }
     for (std::size_t k : order) {
         if (groups > 0) {
             if (group[k] == 0)
                 continue; // a point without a complete grouping
+            // a segment per point, so that each carries its group's symbol in depth order
+            mOpenDrawingSegment("");
             INT4 changed = 0;
             mSelectSymbolAttrs(group[k], 1, changed, g_CellStore);
+            mDrawMarker(1, &fx[k], &fy[k]);
+            mCloseDrawingSegment();
+        } else {
+            mDrawMarker(1, &fx[k], &fy[k]);
         }
-        mDrawMarker(1, &fx[k], &fy[k]);
         g_drawn.pointDepths.push_back(depth[k]);
         g_drawn.pointGroups.push_back(group[k]);
     }

@@ -276,11 +276,25 @@ TEST_F(ThreeDPlotsTest, FrameRecordsAndDefaultAxes) {
     EXPECT_EQ(count(frame("Reference"), "polyline"), 2u) << frame("Reference");
 
     // SYMBOL with a grouping column: each point takes its group's symbol
-    run({"PLTX C3*C2*C1;", "  SYMBOL C4."});
+    run({"PLTX C3*C2*C1;", "  SYMBOL C4;", "    COLOR 2 3 4."});
     const Drawn3D& d = mLast3DGraph();
+    const std::string symbols =
+        host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(mGraphWindows().back().number) +
+                            "/Figure1/Object/Data/Symbol");
+    EXPECT_EQ(count(symbols, "markers=index 3"), 10u) << symbols;
     ASSERT_EQ(d.pointGroups.size(), 30u);
     EXPECT_EQ(std::count(d.pointGroups.begin(), d.pointGroups.end(), 2), 10);
     EXPECT_EQ(std::count(d.pointGroups.begin(), d.pointGroups.end(), 0), 0);
+
+    // PROJECT with a grouping column, along X to a base: one line per point, each group its colour
+    run({"PLTX C3*C2*C1;", "  PROJECT C4;", "    DIRECTION 1;", "    BASE 2;", "    COLOR 2 3 4."});
+    const INT4 n = mGraphWindows().back().number;
+    const std::string project =
+        host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(n) + "/Figure1/Object/Data/Project");
+    EXPECT_EQ(count(project, "polyline"), 30u) << project;
+    EXPECT_EQ(count(project, "lines=index 2"), 10u) << project;
+    EXPECT_EQ(count(project, "lines=index 3"), 10u) << project;
+    EXPECT_EQ(count(project, "lines=index 4"), 10u) << project;
 }
 
 TEST_F(ThreeDPlotsTest, JitterMovesCopiesThroughThePlotJitter) {
