@@ -34,6 +34,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
 
 #include <algorithm>
 #include <array>
@@ -546,6 +547,20 @@ void drawFaceLines(const Scene& s, INT4 axis, const std::vector<double>& values,
 
 std::string columnLabel(const GraphDimensionResult& d) {
     return d.variable > 0 ? mColumnNameText(d.variable) : std::string();
+}
+
+// The session heading of a 3-D graph: its name and the Z, Y and X columns ("Pltx C3 * C2 * C1"),
+// unless graphs are overlaid or a program-built graph request is running.
+void putSessionHeading(const char* name, const GraphDimensionResult* dims) {
+    if (g_OverlayMode != 0 || mIsGraphRequestActive() != 0)
+        return;
+    std::string text = name;
+    const char* separator = " ";
+    for (INT4 axis = 2; axis >= 0; --axis) {
+        text += separator + columnLabel(dims[axis]);
+        separator = " * ";
+    }
+    mSetOutputTitleText(text);
 }
 
 // The frame: the box's back edges, the ticks of each TICK record then the default ticks of the
@@ -1161,6 +1176,7 @@ void mDraw3DPlot(CellStore&) {
         return;
     }
     Points p = graphPoints(dims);
+    putSessionHeading("Pltx", dims);
     g_GraphDimension = 3;
     mSetupGraphLayout();
     Scene s;
@@ -1224,6 +1240,7 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
         return;
     }
     (void)mode; // grid nodes are found by their coordinates whatever the rows' order
+    putSessionHeading("SurfacePlot", dims);
     g_GraphDimension = 3;
     mSetupGraphLayout();
     Points scenePoints{p.x, p.y, p.z, {}};

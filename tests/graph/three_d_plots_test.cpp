@@ -11,6 +11,7 @@
 #include "graph/plot_elements.h"
 #include "graph/three_d_plots.h"
 #include "host/gfx/gfx.h"
+#include "services/statement_state.h"
 #include "support/command_session.h"
 
 #include <algorithm>
@@ -254,8 +255,16 @@ TEST_F(ThreeDPlotsTest, FrameRecordsAndDefaultAxes) {
         return host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(n) + "/Figure1/Object/Frame/" +
                                    part);
     };
-    // without records: one tick set and one axis per axis
+    // without records: one tick set and one axis per axis; the session heading names the graph
+    auto heading = [] {
+        std::string text(g_StatementState.szTitleText, sizeof g_StatementState.szTitleText);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    run({"SURFACE C3*C2*C1"});
+    EXPECT_EQ(heading().rfind("SurfacePlot C3 * C2 * C1", 0), 0u) << heading();
     run({"PLTX C3*C2*C1"});
+    EXPECT_EQ(heading().rfind("Pltx C3 * C2 * C1", 0), 0u) << heading();
     EXPECT_EQ(count(frame("Tick"), "Set"), 3u);
     EXPECT_EQ(count(frame("Axis"), "Set"), 3u);
     EXPECT_EQ(frame("Grid").find("Set"), std::string::npos);
