@@ -440,6 +440,9 @@ void drawTicks(const Scene& s, INT4 axis) {
         mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
         const double perBox = (s.right - s.left) / (2 * s.camera.halfWidth);
         const double gap = given3D(t.labelGap) ? t.labelGap : 0.015;
+        // the record's text attributes, at 0.7 of the text size
+        mSelectTextAttrs(1, 1, changed, g_CellStore);
+        mSetTextSize(g_GraphDraw.current.textHeight * 0.7);
         const INT4* source = g_GraphDraw.attrs.source;
         const std::size_t count =
             source[0] != 0 ? std::min<std::size_t>(static_cast<std::size_t>(std::max<INT4>(source[1], 0)),
@@ -465,7 +468,10 @@ void drawTicks(const Scene& s, INT4 axis) {
             s.place(at, x, y, d);
             const double offset = std::max(out, 0.0) * S * perBox + gap;
             mDrawTextAt(x + ux * offset, y + uy * offset, text, static_cast<INT4>(text.size()));
-            m.labelExtent = std::max(m.labelExtent, static_cast<double>(text.size()) * 0.018);
+            // the label's extent along the way it leaves the edge
+            double extent[3] = {0, 0, 0};
+            mComputeTextExtent(text, static_cast<INT4>(text.size()), extent);
+            m.labelExtent = std::max(m.labelExtent, std::fabs(ux) * extent[0] + std::fabs(uy) * extent[1]);
         }
         mSetPendingTextMode(0, 0);
     }
@@ -502,11 +508,14 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
         const double perBox = (s.right - s.left) / (2 * s.camera.halfWidth);
         const AxisMeasures& m = g_measures[axis];
         const double gap = given3D(a.labelGap) ? a.labelGap : 0.015;
+        // the record's text attributes, at 1.25 times the text size
+        mSelectTextAttrs(1, 1, changed, g_CellStore);
+        mSetTextSize(g_GraphDraw.current.textHeight * 1.25);
         const double tickGap = given3D(g_GraphDraw.tick.labelGap) ? g_GraphDraw.tick.labelGap : 0.015;
         double mid[3], mx = 0, my = 0, d = 0;
         edgePoint(s, axis, e, (s.low[axis] + s.high[axis]) / 2, mid);
         s.place(mid, mx, my, d);
-        const double offset = m.outward * S * perBox + tickGap + 2 * gap + m.labelExtent + 0.02;
+        const double offset = m.outward * S * perBox + tickGap + 2 * gap + m.labelExtent + 0.035;
         mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
         mSetPendingTextMode(0, 0);
     }
