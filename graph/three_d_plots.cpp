@@ -530,7 +530,9 @@ void drawFaceLines(const Scene& s, INT4 axis, const std::vector<double>& values,
         return;
     const double* p = g_ThreeDView.position;
     mOpenNumberedSegment(segment, "Set");
-    mSetLineColorIndex(1);
+    // grid lines in the frame's grid colour, as on a 2-D graph
+    const bool grid = std::string(segment) == "Object/Frame/Grid";
+    mSetLineColorIndex(grid ? g_GraphDraw.defaults.lineColor + 2 : 1);
     INT4 changed = 0;
     mSelectLineAttrs(1, 1, changed, g_CellStore);
     const double span = s.high[axis] - s.low[axis];

@@ -5,6 +5,7 @@
 // front.
 #include "base/missing_value.h"
 #include "graph/graph_commands.h"
+#include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,9 @@ TEST_F(ThreeDPlotsTest, FrameRecordsAndDefaultAxes) {
     g_GraphTypeRoutines.read3DPlot = readWithFrameRecords;
     run({"PLTX C3*C2*C1"});
     mResetGraphTypeRoutines();
+    if (const char* dir = std::getenv("KSX_PICTURES"))
+        mSaveGraphWindow(static_cast<std::size_t>(mGraphWindows().back().number), FORMAT_PNG_COLOR,
+                         std::string(dir) + "/three_d_frame_records.png");
     const std::string ticks = frame("Tick");
     // the Y axis's record first, then the default ticks of X and Z
     EXPECT_EQ(count(ticks, "Set"), 3u) << ticks;
