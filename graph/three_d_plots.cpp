@@ -48,6 +48,7 @@
 namespace {
 
 Drawn3D g_drawn;
+INT4 g_brushable3D = 1;            // the 3-D scatter plot's points can be brushed (NOBRUSH clears it)
 constexpr INT4 kSurfaceColour = 5; // cyan
 constexpr INT4 kPointSymbol = 6;   // the default symbol of the data points
 
@@ -852,7 +853,10 @@ void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers
     // the element's type, colour and size lists
     std::vector<INT4> group;
     const INT4 groups = groupsOf(record, p, group);
-    mOpenDrawingSegment("Object/Data/Symbol");
+    // the points in "Object/Data/Symbol<n>/Points", each in a segment of its own that carries its
+    // worksheet row, so that the graph can be brushed
+    mOpenNumberedSegment("Object/Data", "Symbol");
+    mOpenDrawingSegment("Points");
     mResetCachedMarkerAttrs();
     mSetMarkerColorIndex(1);
     mSetMarkerSymbol(kPointSymbol);
@@ -862,23 +866,27 @@ void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers
         mSelectMarkerSet(mDefaultMarkerSet());
         mTakeGroupSymbolLists();
     }
+    INT4 marked = 0;
     for (std::size_t k : order) {
+        if (groups > 0 && group[k] == 0)
+            continue; // a point without a complete grouping
+        mOpenDrawingSegment("");
         if (groups > 0) {
-            if (group[k] == 0)
-                continue; // a point without a complete grouping
-            // a segment per point, so that each carries its group's symbol in depth order
-            mOpenDrawingSegment("");
             INT4 changed = 0;
             mSelectSymbolAttrs(group[k], 1, changed, g_CellStore);
-            mDrawMarker(1, &fx[k], &fy[k]);
-            mCloseDrawingSegment();
-        } else {
-            mDrawMarker(1, &fx[k], &fy[k]);
         }
+        if (k < p.rows.size())
+            mSetPointRow(p.rows[k]);
+        mDrawMarker(1, &fx[k], &fy[k]);
+        ++marked;
+        mCloseDrawingSegment();
         g_drawn.pointDepths.push_back(depth[k]);
         g_drawn.pointGroups.push_back(group[k]);
     }
-    mCloseDrawingSegment();
+    if (marked > 0 && g_brushable3D != 0 && !p.rows.empty())
+        mMarkBrushable(*std::max_element(p.rows.begin(), p.rows.end()), groups > 0 ? 1 : 0);
+    mCloseDrawingSegment(); // Points
+    mCloseDrawingSegment(); // SymbolN
 }
 
 std::vector<FoundRecord> elementRecords(std::initializer_list<INT4> codes) {
@@ -899,6 +907,7 @@ void readGraph(const INT4& graph, bool surface) {
     }
     if (graph != 1)
         return;
+    g_brushable3D = surface ? 0 : 1;
     GraphDimensionResult d[3];
     mGetRequestGraph(graph, d, g_CellStore);
     if (lengthsDiffer(d)) {
@@ -1157,7 +1166,9 @@ void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, I
         mReadKeywordLevel({lightAttrTable()});
         mCloseSubcmdRecord(g_CellStore);
     }
-    // RAY and NOBR are accepted and change nothing drawn here
+    if (w == "NOBR")
+        g_brushable3D = 0;
+    // RAY is accepted and changes nothing
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
+#include "graph/kit_state.h"
 #include "graph/plot_elements.h"
 #include "graph/three_d_plots.h"
 #include "host/gfx/gfx.h"
@@ -294,7 +295,7 @@ TEST_F(ThreeDPlotsTest, FrameRecordsAndDefaultAxes) {
     const Drawn3D& d = mLast3DGraph();
     const std::string symbols =
         host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(mGraphWindows().back().number) +
-                            "/Figure1/Object/Data/Symbol");
+                            "/Figure1/Object/Data/Symbol1/Points");
     EXPECT_EQ(count(symbols, "markers=index 3"), 10u) << symbols;
     ASSERT_EQ(d.pointGroups.size(), 30u);
     EXPECT_EQ(std::count(d.pointGroups.begin(), d.pointGroups.end(), 2), 10);
@@ -309,6 +310,53 @@ TEST_F(ThreeDPlotsTest, FrameRecordsAndDefaultAxes) {
     EXPECT_EQ(count(project, "lines=index 2"), 10u) << project;
     EXPECT_EQ(count(project, "lines=index 3"), 10u) << project;
     EXPECT_EQ(count(project, "lines=index 4"), 10u) << project;
+}
+
+// The rows of the 3-D scatter plot's point segments (".../Symbol<n>/Points/<point>") and whether
+// the points segment can be brushed.
+std::vector<INT4> pointRows(INT4& canBrush) {
+    std::vector<std::string> paths;
+    host::gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points/*");
+    for (std::string path; host::gfx::findSegment(path);)
+        paths.push_back(path);
+    host::gfx::endSegmentSearch();
+    std::vector<INT4> rows;
+    for (const std::string& path : paths) {
+        host::gfx::openSegment(path);
+        rows.push_back(static_cast<INT4>(host::gfx::showUserValue()));
+        host::gfx::closeSegment();
+    }
+    std::sort(rows.begin(), rows.end());
+    canBrush = 0;
+    host::gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points");
+    for (std::string path; host::gfx::findSegment(path);) {
+        host::gfx::openSegment(path);
+        mGetIntUserOption("CanBrush", canBrush);
+        host::gfx::closeSegment();
+    }
+    host::gfx::endSegmentSearch();
+    return rows;
+}
+
+TEST_F(ThreeDPlotsTest, PointsCarryTheirRowsForBrushing) {
+    grid();
+    std::vector<double> z = column(3);
+    z[4] = kMissingValue; // row 5 is not drawn
+    setColumn(3, z);
+    std::vector<INT4> expected;
+    for (INT4 r = 1; r <= 30; ++r)
+        if (r != 5)
+            expected.push_back(r);
+    struct Case {
+        std::vector<std::string> lines;
+        INT4 canBrush;
+    } cases[] = {{{"PLTX C3*C2*C1"}, 1}, {{"PLTX C3*C2*C1;", "  SYMBOL;", "  NOBRUSH."}, 0}};
+    for (const Case& c : cases) {
+        run(c.lines);
+        INT4 canBrush = -1;
+        EXPECT_EQ(pointRows(canBrush), expected) << c.lines[0];
+        EXPECT_EQ(canBrush, c.canBrush) << c.lines.back();
+    }
 }
 
 TEST_F(ThreeDPlotsTest, JitterMovesCopiesThroughThePlotJitter) {
