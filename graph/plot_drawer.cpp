@@ -405,7 +405,7 @@ void mApplyPlotJitter(CellStore& store) {
     for (INT4 g = 1; g <= g_GraphCount && mGetErrorCount() == 0; ++g) {
         GraphDimensionResult dims[3];
         mGetRequestGraph(g, dims, store);
-        for (INT4 a = 0; a < 2; ++a) {
+        for (INT4 a = 0; a < 3; ++a) {
             const double f = g_PlotJitter[a];
             const GraphDimensionResult& c = dims[a];
             if (f == kMissingValue || !(f > 0) || c.indexFlag != 0 || c.offset <= 0 || c.rows <= 0)

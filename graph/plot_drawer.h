@@ -14,7 +14,8 @@ class CellStore;
 
 // Draws the current graph; `origin` 0 for a typed command.
 void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]);
-// For every graph of the request, each data column of an axis with a jitter fraction f is
+// For every graph of the request, each data column of an axis (x, y and, in 3-D, z) with a
+// jitter fraction f is
 // replaced by a copy in a work area whose values move by a uniform amount in (-f r, f r), r the
 // column's data range; the numbers come from the system's random generator, so a given random
 // base gives the same picture.

@@ -20,18 +20,21 @@
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
 #include "graph/mesh_interpolation.h"
+#include "graph/plot_drawer.h"
 #include "graph/plot_elements.h"
 #include "graph/range_error.h"
 #include "graph/record_loader.h"
 #include "graph/request_words.h"
 #include "graph/sample_graphs.h"
 #include "graph/subcommand_args.h"
+#include "graph/symbols.h"
 #include "host/gfx/gfx.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
 
 #include <algorithm>
 #include <array>
@@ -42,11 +45,10 @@
 #include <random>
 #include <utility>
 
-double g_Jitter3D[3] = {kMissingValue, kMissingValue, kMissingValue};
-
 namespace {
 
 Drawn3D g_drawn;
+INT4 g_brushable3D = 1;            // the 3-D scatter plot's points can be brushed (NOBRUSH clears it)
 constexpr INT4 kSurfaceColour = 5; // cyan
 constexpr INT4 kPointSymbol = 6;   // the default symbol of the data points
 
@@ -128,6 +130,7 @@ void readSurfaceElement(INT4& ignored, INT4& abort) {
 // when some do).
 struct Points {
     std::vector<double> x, y, z;
+    std::vector<INT4> rows; // the worksheet row of each point (from 1)
 };
 Points graphPoints(const GraphDimensionResult* d) {
     Points p;
@@ -144,6 +147,7 @@ Points graphPoints(const GraphDimensionResult* d) {
         p.x.push_back(x);
         p.y.push_back(y);
         p.z.push_back(z);
+        p.rows.push_back(r);
     }
     if (dropped > 0) {
         mLinePutText("* NOTE * N missing = " + std::to_string(dropped));
@@ -265,101 +269,291 @@ void drawBoxEdges(const Scene& s, bool front) {
     mCloseDrawingSegment();
 }
 
-std::string tickText(double v, double step) {
+// The tick labels of values v: one number of decimals for all (at most 7), the fewest that show
+// every value and the step between them, so that no two ticks read alike.
+std::vector<std::string> tickTexts(const std::vector<double>& v, double step) {
+    auto exact = [](double x, int decimals) {
+        const double scaled = x * std::pow(10.0, decimals);
+        return std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, std::fabs(scaled));
+    };
     int decimals = 0;
-    while (decimals < 7 &&
-           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) >
-               1e-6 * std::max(1.0, std::fabs(step * std::pow(10.0, decimals))))
+    while (decimals < 7 && (!exact(step, decimals) ||
+                            !std::all_of(v.begin(), v.end(), [&](double x) { return exact(x, decimals); })))
         ++decimals;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
+    std::vector<std::string> out;
+    for (double x : v) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
+        out.emplace_back(buffer);
+    }
+    return out;
 }
 
-// One axis: its line along the edge of the table, its ticks and tick labels and its label.
-void drawAxis(const Scene& s, INT4 axis, const std::string& label) {
-    const AxisEdge e = mGet3DAxisEdge(axis + 1, s.octant);
-    const INT4 o1 = axis == 0 ? 1 : 0, o2 = axis == 2 ? 1 : 2;
-    double base[3];
-    base[o1] = e.fixed[0] == 0 ? s.low[o1] : s.high[o1];
-    base[o2] = e.fixed[1] == 0 ? s.low[o2] : s.high[o2];
-    const INT4 leaves = e.leaves - 1;
-    const double S = s.fieldSize;
-    const double tick = 0.02 * S, gap = 0.015;
-    mOpenDrawingSegment("Object/Frame/Axis");
-    mSetLineColorIndex(1);
-    mSetLineStyle(1);
-    double p[3] = {base[0], base[1], base[2]}, q[3] = {base[0], base[1], base[2]};
-    p[axis] = s.low[axis];
-    q[axis] = s.high[axis];
-    line3D(s, p, q);
-    mCloseDrawingSegment();
-    // ticks: the nice positions of 3 to 11 ticks inside the axis's limits, fewer on an axis that
-    // the view foreshortens (about one tick for every 6 hundredths of the figure it spans)
-    ScaleSettings settings;
-    settings.closeness = 1e-12;
-    {
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0, d = 0;
-        s.place(p, x0, y0, d);
-        s.place(q, x1, y1, d);
-        const INT4 fit = static_cast<INT4>(std::hypot(x1 - x0, y1 - y0) / 0.06) + 1;
-        settings.NMIN = 3;
-        settings.NMAX = std::clamp<INT4>(fit, 3, 11);
-    }
-    const ScaleResult r = mComputeAxisScale(settings, s.low[axis], s.high[axis]);
-    mOpenDrawingSegment("Object/Frame/Tick");
-    mResetCachedTextAttrs();
-    mSetLineColorIndex(1);
-    mSetTextColorIndex(1);
-    // the texts leave the edge the way the marks point on the screen: aligned so that they grow
-    // away from the box
+// What the frame keeps of each axis while it is drawn: the outward extent of its marks (box
+// units), the widest tick label (figure units) and whether its ticks and its line were drawn.
+struct AxisMeasures {
+    double outward = 0;
+    double labelExtent = 0;
+    bool ticks = false, line = false;
+};
+AxisMeasures g_measures[3];
+
+bool given3D(double v) {
+    return v != kMissingValue;
+}
+
+// The screen direction (unit, figure units) in which the marks of an axis leave its edge.
+void outwardOnScreen(const Scene& s, const AxisEdge& e, double& ux, double& uy) {
     double outward[3] = {0, 0, 0};
-    outward[leaves] = e.sign;
+    outward[e.leaves - 1] = e.sign;
     double ox = 0, oy = 0, od = 0, zx = 0, zy = 0;
     const double origin[3] = {0, 0, 0};
     s.placeBox(origin, zx, zy, od);
     s.placeBox(outward, ox, oy, od);
-    double ux = ox - zx, uy = oy - zy;
+    ux = ox - zx;
+    uy = oy - zy;
     const double ul = std::hypot(ux, uy);
     if (ul > 0) {
         ux /= ul;
         uy /= ul;
     }
-    mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
-    const double markLength = tick * (s.right - s.left) / (2 * s.camera.halfWidth);
-    double widest = 0;
-    for (INT4 k = 0; k < r.NTIC && r.TINC > 0; ++k) {
-        double v = r.TMIN + k * r.TINC;
-        if (std::fabs(v) < 1e-12 * r.TINC)
-            v = 0;
-        const double span = s.high[axis] - s.low[axis];
-        if (v < s.low[axis] - 1e-12 * span || v > s.high[axis] + 1e-12 * span)
-            continue;
-        double at[3] = {base[0], base[1], base[2]};
-        at[axis] = v;
-        double box[3] = {s.toBox(0, at[0]), s.toBox(1, at[1]), s.toBox(2, at[2])};
-        double out[3] = {box[0], box[1], box[2]};
-        out[leaves] += e.sign * tick;
-        double x[2], y[2], d = 0;
-        s.placeBox(box, x[0], y[0], d);
-        s.placeBox(out, x[1], y[1], d);
-        mDrawConnectLine(2, x, y);
-        const std::string text = tickText(v, r.TINC);
-        // the label a gap beyond the mark's end
-        const double lx = x[0] + ux * (markLength + gap), ly = y[0] + uy * (markLength + gap);
-        mDrawTextAt(lx, ly, text, static_cast<INT4>(text.size()));
-        widest = std::max(widest, static_cast<double>(text.size()) * 0.018);
+}
+
+// The data point on the edge of an axis at value v of that axis.
+void edgePoint(const Scene& s, INT4 axis, const AxisEdge& e, double v, double out[3]) {
+    const INT4 o1 = axis == 0 ? 1 : 0, o2 = axis == 2 ? 1 : 2;
+    out[o1] = e.fixed[0] == 0 ? s.low[o1] : s.high[o1];
+    out[o2] = e.fixed[1] == 0 ? s.low[o2] : s.high[o2];
+    out[axis] = v;
+}
+
+// The axes (0..2) an element's axis setting names: 0 all three, n axis n, -v the axes that
+// plot column v.
+std::vector<INT4> axesNamed(INT4 setting, const GraphDimensionResult* dims) {
+    std::vector<INT4> axes;
+    for (INT4 k = 0; k < 3; ++k)
+        if (setting == 0 || setting == k + 1 || (setting < 0 && dims[k].variable == -setting))
+            axes.push_back(k);
+    return axes;
+}
+
+// Inward and outward extents of a mark of length `length` by its direction (2 inward, 3 both).
+void markExtents(INT4 direction, double length, double& in, double& out) {
+    in = direction == 2 || direction == 3 ? length : 0;
+    out = direction == 2 ? 0 : length;
+}
+
+// The tick positions of an axis under the loaded TICK settings (the record's own values, else the
+// nice positions of 3 to 11 ticks, fewer on an axis the view foreshortens, or exactly the
+// record's number) kept inside the axis's limits, and the step that formats their labels.
+std::vector<double> tickPositions(const Scene& s, INT4 axis, const AxisEdge& e, const TickElementState& t,
+                                  double& step) {
+    std::vector<double> v;
+    const double span = s.high[axis] - s.low[axis];
+    if (t.positionCount > 0 && t.positionList > 0) {
+        for (INT4 k = 1; k <= t.positionCount; ++k) {
+            const double x = g_CellStore.real(t.positionList + k);
+            if (x != kMissingValue)
+                v.push_back(x);
+        }
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        step = v.size() > 1 ? (v.back() - v.front()) / static_cast<double>(v.size() - 1) : 1;
+    } else {
+        double p[3], q[3], x0 = 0, y0 = 0, x1 = 0, y1 = 0, d = 0;
+        edgePoint(s, axis, e, s.low[axis], p);
+        edgePoint(s, axis, e, s.high[axis], q);
+        s.place(p, x0, y0, d);
+        s.place(q, x1, y1, d);
+        ScaleSettings settings;
+        settings.closeness = 1e-12;
+        const INT4 fit = static_cast<INT4>(std::hypot(x1 - x0, y1 - y0) / 0.06) + 1;
+        settings.NMIN = t.majorCount > 0 ? t.majorCount : 3;
+        settings.NMAX = t.majorCount > 0 ? t.majorCount : std::clamp<INT4>(fit, 3, 11);
+        const ScaleResult r = mComputeAxisScale(settings, s.low[axis], s.high[axis]);
+        for (INT4 k = 0; k < r.NTIC && r.TINC > 0; ++k) {
+            double x = r.TMIN + k * r.TINC;
+            if (std::fabs(x) < 1e-12 * r.TINC)
+                x = 0;
+            v.push_back(x);
+        }
+        step = r.TINC > 0 ? r.TINC : 1;
     }
-    // the axis label beyond the tick labels, at the middle of the edge
-    if (!label.empty()) {
-        double mid[3] = {base[0], base[1], base[2]};
-        mid[axis] = (s.low[axis] + s.high[axis]) / 2;
-        double mx = 0, my = 0, d = 0;
+    std::vector<double> kept;
+    for (double x : v)
+        if (x >= s.low[axis] - 1e-12 * span && x <= s.high[axis] + 1e-12 * span)
+            kept.push_back(x);
+    return kept;
+}
+
+// One mark at data value v of an axis, from `in` box units inside the edge to `out` beyond it.
+void drawMark(const Scene& s, INT4 axis, const AxisEdge& e, double v, double in, double out) {
+    double at[3];
+    edgePoint(s, axis, e, v, at);
+    const double box[3] = {s.toBox(0, at[0]), s.toBox(1, at[1]), s.toBox(2, at[2])};
+    double a[3] = {box[0], box[1], box[2]}, b[3] = {box[0], box[1], box[2]};
+    a[e.leaves - 1] -= e.sign * in;
+    b[e.leaves - 1] += e.sign * out;
+    double x[2], y[2], d = 0;
+    s.placeBox(a, x[0], y[0], d);
+    s.placeBox(b, x[1], y[1], d);
+    mDrawConnectLine(2, x, y);
+}
+
+// The ticks and tick labels of one axis under the loaded TICK settings (the defaults when no
+// record named the axis).
+void drawTicks(const Scene& s, INT4 axis) {
+    const TickElementState& t = g_GraphDraw.tick;
+    const AxisEdge e = mGet3DAxisEdge(axis + 1, s.octant);
+    const double S = s.fieldSize;
+    double step = 1;
+    const std::vector<double> positions = tickPositions(s, axis, e, t, step);
+    mOpenNumberedSegment("Object/Frame/Tick", "Set");
+    mResetCachedTextAttrs();
+    mSetLineColorIndex(1);
+    mSetTextColorIndex(1);
+    INT4 changed = 0;
+    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    const double length = given3D(t.majorLength) && t.majorLength > 0 ? t.majorLength : 0.02;
+    double in = 0, out = 0;
+    markExtents(t.majorDirection, length, in, out);
+    AxisMeasures& m = g_measures[axis];
+    m.outward = out;
+    for (double v : positions)
+        drawMark(s, axis, e, v, in * S, out * S);
+    if (t.minorCount > 0 && positions.size() > 1) {
+        mSelectLineAttrs(2, 1, changed, g_CellStore);
+        const double minor = given3D(t.minorLength) && t.minorLength > 0 ? t.minorLength : length / 2;
+        double mi = 0, mo = 0;
+        markExtents(t.minorDirection, minor, mi, mo);
+        m.outward = std::max(m.outward, mo);
+        for (std::size_t k = 0; k + 1 < positions.size(); ++k)
+            for (INT4 j = 1; j <= t.minorCount; ++j) {
+                const double v = positions[k] + (positions[k + 1] - positions[k]) * j / (t.minorCount + 1);
+                drawMark(s, axis, e, v, mi * S, mo * S);
+            }
+    }
+    if (t.noLabels != 1) {
+        // the texts leave the edge the way the marks point on the screen, aligned so that they
+        // grow away from the box
+        double ux = 0, uy = 0;
+        outwardOnScreen(s, e, ux, uy);
+        mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
+        const double perBox = (s.right - s.left) / (2 * s.camera.halfWidth);
+        const double gap = given3D(t.labelGap) ? t.labelGap : 0.015;
+        // the record's text attributes, at 0.7 of the text size
+        mSelectTextAttrs(1, 1, changed, g_CellStore);
+        mSetTextSize(g_GraphDraw.current.textHeight * 0.7);
+        const INT4* source = g_GraphDraw.attrs.source;
+        const std::size_t count =
+            source[0] != 0 ? std::min<std::size_t>(static_cast<std::size_t>(std::max<INT4>(source[1], 0)),
+                                                   positions.size())
+                           : positions.size();
+        const std::vector<std::string> numbers = tickTexts(positions, step);
+        for (std::size_t k = 0; k < count; ++k) {
+            std::string text;
+            if (source[0] != 0) {
+                std::string field(80, ' ');
+                INT4 trimmed = 0;
+                mGetLabelText(source[0], static_cast<INT4>(k) + 1, 0, field.data(), 80, trimmed, g_CellStore);
+                text = field.substr(0, static_cast<std::size_t>(std::clamp<INT4>(trimmed, 0, 80)));
+                const auto first = text.find_first_not_of(' ');
+                text = first == std::string::npos ? std::string() : text.substr(first);
+            } else {
+                text = numbers[k];
+            }
+            if (text.empty())
+                continue;
+            double at[3], x = 0, y = 0, d = 0;
+            edgePoint(s, axis, e, positions[k], at);
+            s.place(at, x, y, d);
+            const double offset = std::max(out, 0.0) * S * perBox + gap;
+            mDrawTextAt(x + ux * offset, y + uy * offset, text, static_cast<INT4>(text.size()));
+            // the label's extent along the way it leaves the edge
+            double extent[3] = {0, 0, 0};
+            mComputeTextExtent(text, static_cast<INT4>(text.size()), extent);
+            m.labelExtent = std::max(m.labelExtent, std::fabs(ux) * extent[0] + std::fabs(uy) * extent[1]);
+        }
+        mSetPendingTextMode(0, 0);
+    }
+    m.ticks = true;
+    mCloseDrawingSegment();
+}
+
+// The line and label of one axis under the loaded AXIS settings (the defaults when no record
+// named the axis).
+void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
+    const AxisElementState& a = g_GraphDraw.axis;
+    const AxisEdge e = mGet3DAxisEdge(axis + 1, s.octant);
+    const double S = s.fieldSize;
+    mOpenNumberedSegment("Object/Frame/Axis", "Set");
+    mSetLineColorIndex(1);
+    mSetTextColorIndex(1);
+    INT4 changed = 0;
+    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    // a start at or above the data's top, or an end at or below its bottom, leaves no line
+    const bool ownStart = given3D(a.start), ownEnd = given3D(a.end);
+    const bool outside = (ownStart && a.start >= s.high[axis]) || (ownEnd && a.end <= s.low[axis]);
+    if (a.noLine != 1 && !outside) {
+        const double from = ownStart ? std::max(a.start, s.low[axis]) : s.low[axis];
+        const double to = ownEnd ? std::min(a.end, s.high[axis]) : s.high[axis];
+        double p[3], q[3];
+        edgePoint(s, axis, e, from, p);
+        edgePoint(s, axis, e, to, q);
+        line3D(s, p, q);
+    }
+    if (a.noLabel != 1 && !label.empty()) {
+        double ux = 0, uy = 0;
+        outwardOnScreen(s, e, ux, uy);
+        mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
+        const double perBox = (s.right - s.left) / (2 * s.camera.halfWidth);
+        const AxisMeasures& m = g_measures[axis];
+        const double gap = given3D(a.labelGap) ? a.labelGap : 0.015;
+        // the record's text attributes, at 1.25 times the text size
+        mSelectTextAttrs(1, 1, changed, g_CellStore);
+        mSetTextSize(g_GraphDraw.current.textHeight * 1.25);
+        const double tickGap = given3D(g_GraphDraw.tick.labelGap) ? g_GraphDraw.tick.labelGap : 0.015;
+        double mid[3], mx = 0, my = 0, d = 0;
+        edgePoint(s, axis, e, (s.low[axis] + s.high[axis]) / 2, mid);
         s.place(mid, mx, my, d);
-        const double offset = markLength + 2 * gap + widest + 0.02;
+        const double offset = m.outward * S * perBox + tickGap + 2 * gap + m.labelExtent + 0.035;
         mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
+        mSetPendingTextMode(0, 0);
     }
-    mSetPendingTextMode(0, 0);
+    g_measures[axis].line = true;
+    mCloseDrawingSegment();
+}
+
+// Grid lines (at the axis's tick positions) or reference lines (at given values) of one axis:
+// each runs across the two box faces behind the data that hold the axis's direction.
+void drawFaceLines(const Scene& s, INT4 axis, const std::vector<double>& values, const char* segment) {
+    if (values.empty())
+        return;
+    const double* p = g_ThreeDView.position;
+    mOpenNumberedSegment(segment, "Set");
+    // grid lines in the frame's grid colour, as on a 2-D graph
+    const bool grid = std::string(segment) == "Object/Frame/Grid";
+    mSetLineColorIndex(grid ? g_GraphDraw.defaults.lineColor + 2 : 1);
+    INT4 changed = 0;
+    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    const double span = s.high[axis] - s.low[axis];
+    for (INT4 other = 0; other < 3; ++other) {
+        if (other == axis)
+            continue;
+        const INT4 third = 3 - axis - other;
+        // the back face normal to `other`: at its low end when the viewer stands on its high side
+        const double fixed = p[other] >= 0 ? s.low[other] : s.high[other];
+        for (double v : values) {
+            if (!(v >= s.low[axis] - 1e-12 * span && v <= s.high[axis] + 1e-12 * span))
+                continue;
+            double a[3], b[3];
+            a[axis] = b[axis] = v;
+            a[other] = b[other] = fixed;
+            a[third] = s.low[third];
+            b[third] = s.high[third];
+            line3D(s, a, b);
+        }
+    }
     mCloseDrawingSegment();
 }
 
@@ -367,12 +561,79 @@ std::string columnLabel(const GraphDimensionResult& d) {
     return d.variable > 0 ? mColumnNameText(d.variable) : std::string();
 }
 
+// The session heading of a 3-D graph: its name and the Z, Y and X columns ("Pltx C3 * C2 * C1"),
+// unless graphs are overlaid or a program-built graph request is running.
+void putSessionHeading(const char* name, const GraphDimensionResult* dims) {
+    if (g_OverlayMode != 0 || mIsGraphRequestActive() != 0)
+        return;
+    std::string text = name;
+    const char* separator = " ";
+    for (INT4 axis = 2; axis >= 0; --axis) {
+        text += separator + columnLabel(dims[axis]);
+        separator = " * ";
+    }
+    mSetOutputTitleText(text);
+}
+
+// The frame: the box's back edges, the ticks of each TICK record then the default ticks of the
+// other axes, the GRID and REFERENCE lines, the axes of each AXIS record then the default axes.
 void drawFrame(const Scene& s, const GraphDimensionResult* dims) {
     if (mGetErrorCount() > 0 || (g_OverlayMode != 0 && g_GraphNumber > 1))
         return;
+    for (AxisMeasures& m : g_measures)
+        m = AxisMeasures{};
     drawBoxEdges(s, false);
-    for (INT4 axis = 0; axis < 3; ++axis)
-        drawAxis(s, axis, columnLabel(dims[axis]));
+    const INT4 tickCode = GREC_TICKS;
+    for (const FoundRecord& f : mFindRecordsByCode(&tickCode, 1, g_CellStore)) {
+        mLoadRecordAttributes(GREC_TICKS, f.record, g_CellStore);
+        for (INT4 axis : axesNamed(g_GraphDraw.tick.axis, dims))
+            if (mGetErrorCount() == 0)
+                drawTicks(s, axis);
+    }
+    for (INT4 axis = 0; axis < 3 && mGetErrorCount() == 0; ++axis) {
+        mResetAxisState();
+        mResetFillAndLineState();
+        mResetTextAttrs();
+        if (!g_measures[axis].ticks)
+            drawTicks(s, axis);
+    }
+    const INT4 lineCodes[2] = {GREC_GRID, GREC_REFERENCE};
+    for (const FoundRecord& f : mFindRecordsByCode(lineCodes, 2, g_CellStore)) {
+        const INT4 code = f.which == 1 ? GREC_GRID : GREC_REFERENCE;
+        mLoadRecordAttributes(code, f.record, g_CellStore);
+        if (code == GREC_GRID) {
+            for (INT4 axis : axesNamed(g_GraphDraw.grid.axis, dims)) {
+                mResetAxisState();
+                double step = 1;
+                const AxisEdge e = mGet3DAxisEdge(axis + 1, s.octant);
+                drawFaceLines(s, axis, tickPositions(s, axis, e, TickElementState{}, step),
+                              "Object/Frame/Grid");
+            }
+        } else {
+            const ReferenceElementState& r = g_GraphDraw.reference;
+            std::vector<double> values;
+            for (INT4 k = 1; k <= r.positionCount && r.positionList > 0; ++k)
+                values.push_back(g_CellStore.real(r.positionList + k));
+            if (r.noLine != 1)
+                for (INT4 axis : axesNamed(r.axis, dims))
+                    drawFaceLines(s, axis, values, "Object/Frame/Reference");
+        }
+    }
+    const INT4 axisCode = GREC_AXIS;
+    for (const FoundRecord& f : mFindRecordsByCode(&axisCode, 1, g_CellStore)) {
+        mLoadRecordAttributes(GREC_AXIS, f.record, g_CellStore);
+        for (INT4 axis : axesNamed(g_GraphDraw.axis.axis, dims))
+            if (mGetErrorCount() == 0)
+                drawAxisLine(s, axis, columnLabel(dims[axis]));
+    }
+    for (INT4 axis = 0; axis < 3 && mGetErrorCount() == 0; ++axis) {
+        mResetScaleLimits();
+        mResetAxisState();
+        mResetFillAndLineState();
+        mResetTextAttrs();
+        if (!g_measures[axis].line)
+            drawAxisLine(s, axis, columnLabel(dims[axis]));
+    }
 }
 
 // A mesh drawn as its quadrilaterals, the farthest first, each filled and edged with the current
@@ -514,9 +775,41 @@ void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<d
     mCloseDrawingSegment();
 }
 
+// The group (from 1) of each point under the grouping columns of the element's record, and the
+// number of groups; every point in group 0 and none without grouping columns (a point without a
+// complete grouping stays in group 0).
+INT4 groupsOf(INT4 record, const Points& p, std::vector<INT4>& group) {
+    group.assign(p.x.size(), 0);
+    if (record <= 0 || p.rows.empty())
+        return 0;
+    const INT4 rows = *std::max_element(p.rows.begin(), p.rows.end());
+    std::vector<GroupingColumn> columns = mElementGrouping(record, rows);
+    if (columns.empty())
+        return 0;
+    // the grouping values of the drawn points' rows
+    for (GroupingColumn& c : columns) {
+        GroupingColumn kept;
+        kept.text = c.text;
+        for (INT4 r : p.rows) {
+            const std::size_t i = static_cast<std::size_t>(r - 1);
+            if (c.text)
+                kept.texts.push_back(i < c.texts.size() ? c.texts[i] : std::string());
+            else
+                kept.numbers.push_back(i < c.numbers.size() ? c.numbers[i] : kMissingValue);
+        }
+        c = std::move(kept);
+    }
+    std::vector<LegendColumn> values;
+    mFormGroups(columns, group, values);
+    INT4 groups = 0;
+    for (INT4 g : group)
+        groups = std::max(groups, g);
+    return groups;
+}
+
 // The points as markers, the farthest first, with projection lines down to the floor of the box
 // when asked for.
-void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers) {
+void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers, INT4 record = 0) {
     std::vector<std::size_t> order(p.x.size());
     std::iota(order.begin(), order.end(), 0);
     std::vector<double> fx(p.x.size()), fy(p.x.size()), depth(p.x.size());
@@ -527,27 +820,73 @@ void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
     if (projectLines) {
+        // each point joined to its place on the base plane across the DIRECTION axis (z unless
+        // given): the group's BASE value, else the axis's low end
+        const PlotElementState& e = g_GraphDraw.project;
+        const INT4 along = e.direction >= 1 && e.direction <= 3 ? e.direction - 1 : 2;
+        std::vector<INT4> group;
+        groupsOf(record, p, group);
         mOpenDrawingSegment("Object/Data/Project");
         INT4 changed = 0;
-        mSelectLineAttrs(1, 1, changed, g_CellStore);
         for (std::size_t k : order) {
-            const double top[3] = {p.x[k], p.y[k], p.z[k]}, floor[3] = {p.x[k], p.y[k], s.low[2]};
-            line3D(s, floor, top);
+            // a segment per line, so that each carries its group's attributes in depth order
+            const INT4 g = std::max<INT4>(group[k], 1);
+            mOpenDrawingSegment("");
+            mSelectLineAttrs(g, 1, changed, g_CellStore);
+            double base = s.low[along];
+            if (e.base.count > 0 && e.base.index > 0) {
+                const double v = g_CellStore.real(e.base.index + (g - 1) % e.base.count + 1);
+                if (v != kMissingValue)
+                    base = std::clamp(v, s.low[along], s.high[along]);
+            }
+            const double top[3] = {p.x[k], p.y[k], p.z[k]};
+            double foot[3] = {p.x[k], p.y[k], p.z[k]};
+            foot[along] = base;
+            line3D(s, foot, top);
+            mCloseDrawingSegment();
         }
         mCloseDrawingSegment();
     }
     if (!markers)
         return;
-    mOpenDrawingSegment("Object/Data/Symbol");
+    // with grouping columns in the SYMBOL element, each group's points take the group's entry of
+    // the element's type, colour and size lists
+    std::vector<INT4> group;
+    const INT4 groups = groupsOf(record, p, group);
+    // the points in "Object/Data/Symbol<n>/Points", each in a segment of its own that carries its
+    // worksheet row, so that the graph can be brushed
+    mOpenNumberedSegment("Object/Data", "Symbol");
+    mOpenDrawingSegment("Points");
     mResetCachedMarkerAttrs();
     mSetMarkerColorIndex(1);
     mSetMarkerSymbol(kPointSymbol);
     mSetMarkerSize(1.0);
-    for (std::size_t k : order) {
-        mDrawMarker(1, &fx[k], &fy[k]);
-        g_drawn.pointDepths.push_back(depth[k]);
+    if (groups > 0) {
+        // the 2-D plot's marker set and the element's lists: each group a symbol and colour
+        mSelectMarkerSet(mDefaultMarkerSet());
+        mTakeGroupSymbolLists();
     }
-    mCloseDrawingSegment();
+    INT4 marked = 0;
+    for (std::size_t k : order) {
+        if (groups > 0 && group[k] == 0)
+            continue; // a point without a complete grouping
+        mOpenDrawingSegment("");
+        if (groups > 0) {
+            INT4 changed = 0;
+            mSelectSymbolAttrs(group[k], 1, changed, g_CellStore);
+        }
+        if (k < p.rows.size())
+            mSetPointRow(p.rows[k]);
+        mDrawMarker(1, &fx[k], &fy[k]);
+        ++marked;
+        mCloseDrawingSegment();
+        g_drawn.pointDepths.push_back(depth[k]);
+        g_drawn.pointGroups.push_back(group[k]);
+    }
+    if (marked > 0 && g_brushable3D != 0 && !p.rows.empty())
+        mMarkBrushable(*std::max_element(p.rows.begin(), p.rows.end()), groups > 0 ? 1 : 0);
+    mCloseDrawingSegment(); // Points
+    mCloseDrawingSegment(); // SymbolN
 }
 
 std::vector<FoundRecord> elementRecords(std::initializer_list<INT4> codes) {
@@ -563,12 +902,12 @@ void readGraph(const INT4& graph, bool surface) {
             mResetThreeDViewState();
             g_ContourSettings = ContourSettings{};
             mResetContourValues();
-            for (double& j : g_Jitter3D)
-                j = kMissingValue;
+            mResetPlotJitter();
         }
     }
     if (graph != 1)
         return;
+    g_brushable3D = surface ? 0 : 1;
     GraphDimensionResult d[3];
     mGetRequestGraph(graph, d, g_CellStore);
     if (lengthsDiffer(d)) {
@@ -577,22 +916,6 @@ void readGraph(const INT4& graph, bool surface) {
     }
     if (!mReadGraphCommandSubcommands(surface ? GRAPH_KEYWORDS_SURFACE : GRAPH_KEYWORDS_3DPLOT))
         g_GraphSubcommandAbort = 1;
-}
-
-void jitter(Points& p) {
-    std::mt19937 rng(12345);
-    std::vector<double>* columns[3] = {&p.x, &p.y, &p.z};
-    for (INT4 a = 0; a < 3; ++a) {
-        const double f = g_Jitter3D[a];
-        std::vector<double>& v = *columns[a];
-        if (f == kMissingValue || !(f > 0) || v.empty())
-            continue;
-        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-        const double range = *hi - *lo;
-        std::uniform_real_distribution<double> u(-f * range, f * range);
-        for (double& x : v)
-            x += u(rng);
-    }
 }
 
 } // namespace
@@ -762,7 +1085,7 @@ void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, I
         mApplyContourKeyword(contour, ignored, abort);
     } else if (w == "JITT") {
         if (args == 0) {
-            for (double& j : g_Jitter3D)
+            for (double& j : g_PlotJitter)
                 j = 0.025;
         } else if (args != 3) {
             mIgnoreSubcommand(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
@@ -775,11 +1098,10 @@ void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, I
                     mIgnoreSubcommand(0, ignored, abort);
                     return;
                 }
-            std::copy(j, j + 3, g_Jitter3D);
+            std::copy(j, j + 3, g_PlotJitter);
         }
     } else if (w == "NOJI") {
-        for (double& j : g_Jitter3D)
-            j = kMissingValue;
+        mResetPlotJitter();
     } else if (w == "VPOS") {
         three(v.position);
     } else if (w == "VTAR") {
@@ -844,7 +1166,9 @@ void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, I
         mReadKeywordLevel({lightAttrTable()});
         mCloseSubcmdRecord(g_CellStore);
     }
-    // RAY and NOBR are accepted and change nothing drawn here
+    if (w == "NOBR")
+        g_brushable3D = 0;
+    // RAY is accepted and changes nothing
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -862,13 +1186,19 @@ void mDraw3DPlot(CellStore&) {
     g_drawn = Drawn3D{};
     if (mGetErrorCount() > 0 || g_GraphSubcommandAbort != 0)
         return;
+    // jitter moves copies of the columns of every graph, once, before the first is drawn
+    if (g_GraphNumber <= 1 &&
+        std::any_of(g_PlotJitter, g_PlotJitter + 3, [](double f) { return f != kMissingValue && f > 0; })) {
+        mApplyPlotJitter(g_CellStore);
+        mGetRequestGraph(std::max<INT4>(g_GraphNumber, 1), g_GraphRequest.dimension, g_CellStore);
+    }
     const GraphDimensionResult* dims = g_GraphRequest.dimension;
     if (lengthsDiffer(dims)) {
         mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
         return;
     }
     Points p = graphPoints(dims);
-    jitter(p);
+    putSessionHeading("Pltx", dims);
     g_GraphDimension = 3;
     mSetupGraphLayout();
     Scene s;
@@ -882,7 +1212,7 @@ void mDraw3DPlot(CellStore&) {
         for (const FoundRecord& f : records) {
             const INT4 code = f.which == 1 ? GREC_PROJECT : GREC_SYMBOL_ELEMENT;
             mLoadRecordAttributes(code, f.record, g_CellStore);
-            drawPoints(s, p, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT);
+            drawPoints(s, p, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT, f.record);
         }
         drawBoxEdges(s, true);
         mDrawAnnotations();
@@ -932,9 +1262,10 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
         return;
     }
     (void)mode; // grid nodes are found by their coordinates whatever the rows' order
+    putSessionHeading("SurfacePlot", dims);
     g_GraphDimension = 3;
     mSetupGraphLayout();
-    Points scenePoints{p.x, p.y, p.z};
+    Points scenePoints{p.x, p.y, p.z, {}};
     scenePoints.z.insert(scenePoints.z.end(), mz.begin(), mz.end());
     Scene s;
     if (mGetErrorCount() == 0 && makeScene(scenePoints, s)) {
@@ -946,7 +1277,7 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
             mResetDataDisplayState();
             drawMesh(s, mx, my, mz, true);
         }
-        const Points points{p.x, p.y, p.z};
+        const Points points{p.x, p.y, p.z, {}};
         for (const FoundRecord& f : records) {
             const INT4 code = f.which == 1   ? GREC_SURFACE_ELEMENT
                               : f.which == 2 ? GREC_PROJECT
@@ -955,7 +1286,7 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
             if (code == GREC_SURFACE_ELEMENT)
                 drawMesh(s, mx, my, mz, false);
             else
-                drawPoints(s, points, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT);
+                drawPoints(s, points, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT, f.record);
         }
         drawBoxEdges(s, true);
         mDrawAnnotations();

@@ -74,10 +74,9 @@ const std::vector<INT4>& m3DPlotKeywordCodes(bool surface);
 struct Drawn3D {
     std::vector<double> quadDepths;
     std::vector<double> pointDepths;
+    std::vector<INT4> pointGroups; // each drawn point's symbol group (0 without grouping)
     double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
     double aspect[3] = {1, 1, 1};
     INT4 meshX = 0, meshY = 0;
 };
 const Drawn3D& mLast3DGraph();
-// The jitter fractions of the 3-D scatter plot (missing: none).
-extern double g_Jitter3D[3];

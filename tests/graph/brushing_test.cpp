@@ -10,6 +10,7 @@
 #include "graph/graph_commands.h"
 #include "graph/graph_doc.h"
 #include "graph/graph_request.h"
+#include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
 #include "host/gdi/color_dialog.h"
 #include "host/gfx/gfx.h"
@@ -55,6 +56,7 @@ class BrushingTest : public CommandSessionTest {
 protected:
     void registerCommands() override {
         mRegisterGraphCommands();
+        mRegisterGraphTypeCommands();
         mRegisterDataCommands();
     }
     void SetUp() override {
@@ -184,6 +186,16 @@ TEST_F(BrushingTest, AGroupedPlotsPointsLieInTheirGroupsAndAreBrushedThere) {
     EXPECT_EQ(gfx::showNetAt(rowThree, "color", "markers").value_or(""), "index 4");
     EXPECT_NE(gfx::showNetAt(pointSegmentOfRow(kGroupedPointSegments, 4), "color", "markers").value_or(""),
               "index 4");
+}
+
+TEST_F(BrushingTest, A3DScatterPlotsPointsAreBrushedByTheirRows) {
+    setColumn(3, {5, 1, 4, 2, 6, 3});
+    run({"PLTX C3*C2*C1"});
+    findPoints();
+    ASSERT_EQ(pixels.size(), 6u);
+    mBeginBrushing();
+    click(4);
+    EXPECT_EQ(brushed(), std::vector<INT4>{4});
 }
 
 TEST_F(BrushingTest, ThePaletteListsTheRowsAndLeavingBrushModeHidesIt) {

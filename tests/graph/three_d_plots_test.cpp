@@ -3,14 +3,22 @@
 // aspect, the octants and axis edges, the box faces of each box mode and the camera's refusals;
 // and the 3-D scatter and surface commands, whose quadrilaterals and points are drawn back to
 // front.
+#include "base/missing_value.h"
 #include "graph/graph_commands.h"
+#include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
+#include "graph/kit_state.h"
+#include "graph/plot_elements.h"
 #include "graph/three_d_plots.h"
+#include "host/gfx/gfx.h"
+#include "services/statement_state.h"
 #include "support/command_session.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -222,6 +230,150 @@ TEST_F(ThreeDPlotsTest, Refusals) {
         const std::string text = joined(run(c.lines));
         EXPECT_NE(text.find(c.text), std::string::npos) << c.lines.back() << "\n" << text;
     }
+}
+
+// The frame records a 3-D request may hold (the graph-level AXIS, TICK, GRID and REFERENCE
+// subcommands are not read for 3-D graphs, so these come from a program-built request): added
+// after the reader's own records, like a statistical command's graph.
+void readWithFrameRecords(const INT4& graph, CellStore& store) {
+    mRead3DPlot(graph, store);
+    mAddCode28Record(2, {1.5, 2.5});                             // the Y axis's own ticks
+    mAddCode30Record(g_GraphRequest.lastRecord, 3, g_CellStore); // Z grid
+    mAddValueListRecord(1, {2.0});                               // an X reference line
+    mAddCode26Record(2, kMissingValue, kMissingValue);
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(ThreeDPlotsTest, FrameRecordsAndDefaultAxes) {
+    grid();
+    setColumn(4, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3});
+    auto frame = [](const std::string& part) {
+        const INT4 n = mGraphWindows().back().number;
+        return host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(n) + "/Figure1/Object/Frame/" +
+                                   part);
+    };
+    // without records: one tick set and one axis per axis; the session heading names the graph
+    auto heading = [] {
+        std::string text(g_StatementState.szTitleText, sizeof g_StatementState.szTitleText);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    run({"SURFACE C3*C2*C1"});
+    EXPECT_EQ(heading().rfind("SurfacePlot C3 * C2 * C1", 0), 0u) << heading();
+    run({"PLTX C3*C2*C1"});
+    EXPECT_EQ(heading().rfind("Pltx C3 * C2 * C1", 0), 0u) << heading();
+    EXPECT_EQ(count(frame("Tick"), "Set"), 3u);
+    EXPECT_EQ(count(frame("Axis"), "Set"), 3u);
+    EXPECT_EQ(frame("Grid").find("Set"), std::string::npos);
+
+    g_GraphTypeRoutines.read3DPlot = readWithFrameRecords;
+    run({"PLTX C3*C2*C1"});
+    mResetGraphTypeRoutines();
+    if (const char* dir = std::getenv("KSX_PICTURES"))
+        mSaveGraphWindow(static_cast<std::size_t>(mGraphWindows().back().number), FORMAT_PNG_COLOR,
+                         std::string(dir) + "/three_d_frame_records.png");
+    const std::string ticks = frame("Tick");
+    // the Y axis's record first, then the default ticks of X and Z
+    EXPECT_EQ(count(ticks, "Set"), 3u) << ticks;
+    // labelled with the decimals that tell them apart
+    EXPECT_NE(ticks.find("\"1.5\""), std::string::npos) << ticks;
+    EXPECT_NE(ticks.find("\"2.5\""), std::string::npos) << ticks;
+    EXPECT_EQ(count(frame("Axis"), "Set"), 3u);
+    // the Z grid on the two back faces holding Z, at each Z tick; the X reference likewise
+    EXPECT_EQ(count(frame("Grid"), "Set"), 1u);
+    EXPECT_EQ(count(frame("Reference"), "Set"), 1u);
+    EXPECT_EQ(count(frame("Reference"), "polyline"), 2u) << frame("Reference");
+
+    // SYMBOL with a grouping column: each point takes its group's symbol
+    run({"PLTX C3*C2*C1;", "  SYMBOL C4;", "    COLOR 2 3 4."});
+    const Drawn3D& d = mLast3DGraph();
+    const std::string symbols =
+        host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(mGraphWindows().back().number) +
+                            "/Figure1/Object/Data/Symbol1/Points");
+    EXPECT_EQ(count(symbols, "markers=index 3"), 10u) << symbols;
+    ASSERT_EQ(d.pointGroups.size(), 30u);
+    EXPECT_EQ(std::count(d.pointGroups.begin(), d.pointGroups.end(), 2), 10);
+    EXPECT_EQ(std::count(d.pointGroups.begin(), d.pointGroups.end(), 0), 0);
+
+    // PROJECT with a grouping column, along X to a base: one line per point, each group its colour
+    run({"PLTX C3*C2*C1;", "  PROJECT C4;", "    DIRECTION 1;", "    BASE 2;", "    COLOR 2 3 4."});
+    const INT4 n = mGraphWindows().back().number;
+    const std::string project =
+        host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(n) + "/Figure1/Object/Data/Project");
+    EXPECT_EQ(count(project, "polyline"), 30u) << project;
+    EXPECT_EQ(count(project, "lines=index 2"), 10u) << project;
+    EXPECT_EQ(count(project, "lines=index 3"), 10u) << project;
+    EXPECT_EQ(count(project, "lines=index 4"), 10u) << project;
+}
+
+// The rows of the 3-D scatter plot's point segments (".../Symbol<n>/Points/<point>") and whether
+// the points segment can be brushed.
+std::vector<INT4> pointRows(INT4& canBrush) {
+    std::vector<std::string> paths;
+    host::gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points/*");
+    for (std::string path; host::gfx::findSegment(path);)
+        paths.push_back(path);
+    host::gfx::endSegmentSearch();
+    std::vector<INT4> rows;
+    for (const std::string& path : paths) {
+        host::gfx::openSegment(path);
+        rows.push_back(static_cast<INT4>(host::gfx::showUserValue()));
+        host::gfx::closeSegment();
+    }
+    std::sort(rows.begin(), rows.end());
+    canBrush = 0;
+    host::gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points");
+    for (std::string path; host::gfx::findSegment(path);) {
+        host::gfx::openSegment(path);
+        mGetIntUserOption("CanBrush", canBrush);
+        host::gfx::closeSegment();
+    }
+    host::gfx::endSegmentSearch();
+    return rows;
+}
+
+TEST_F(ThreeDPlotsTest, PointsCarryTheirRowsForBrushing) {
+    grid();
+    std::vector<double> z = column(3);
+    z[4] = kMissingValue; // row 5 is not drawn
+    setColumn(3, z);
+    std::vector<INT4> expected;
+    for (INT4 r = 1; r <= 30; ++r)
+        if (r != 5)
+            expected.push_back(r);
+    struct Case {
+        std::vector<std::string> lines;
+        INT4 canBrush;
+    } cases[] = {{{"PLTX C3*C2*C1"}, 1}, {{"PLTX C3*C2*C1;", "  SYMBOL;", "  NOBRUSH."}, 0}};
+    for (const Case& c : cases) {
+        run(c.lines);
+        INT4 canBrush = -1;
+        EXPECT_EQ(pointRows(canBrush), expected) << c.lines[0];
+        EXPECT_EQ(canBrush, c.canBrush) << c.lines.back();
+    }
+}
+
+TEST_F(ThreeDPlotsTest, JitterMovesCopiesThroughThePlotJitter) {
+    grid();
+    const std::vector<double> before = column(3);
+    run({"PLTX C3*C2*C1"});
+    const Drawn3D plain = mLast3DGraph();
+    // z alone jittered: the worksheet keeps its values; x and y are drawn as before, z not
+    run({"PLTX C3*C2*C1;", "  JITTER 0 0 0.2."});
+    EXPECT_EQ(column(3), before);
+    const Drawn3D& d = mLast3DGraph();
+    EXPECT_DOUBLE_EQ(d.low[0], plain.low[0]);
+    EXPECT_DOUBLE_EQ(d.high[1], plain.high[1]);
+    EXPECT_TRUE(d.low[2] != plain.low[2] || d.high[2] != plain.high[2]) << d.low[2] << " " << d.high[2];
+    run({"PLTX C3*C2*C1;", "  JITTER 0.1 0 0;", "  NOJITTER."});
+    EXPECT_DOUBLE_EQ(mLast3DGraph().high[0], plain.high[0]);
+    EXPECT_EQ(g_PlotJitter[0], kMissingValue);
 }
 
 } // namespace
