@@ -952,6 +952,23 @@ void mClearDrawnLifePlots() {
     g_drawnPlots.clear();
 }
 
+void mPrintPlotColumns(const std::string& title, const std::vector<double>& x, const std::vector<double>& y,
+                       const std::vector<double>* lower, const std::vector<double>* upper, bool withX) {
+    mLinePutText(title);
+    mLineEnd();
+    mLineEnd();
+    for (std::size_t k = 0; k < y.size(); ++k) {
+        for (const std::vector<double>* column : {withX ? &x : nullptr, &y, lower, upper}) {
+            if (column == nullptr)
+                continue;
+            mLinePutFixed(k < column->size() ? (*column)[k] : kMissingValue, 18, 12);
+            mLineSkip(2);
+        }
+        mLineEnd();
+    }
+    mLineEnd();
+}
+
 void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>& curves,
                           LifePlotLayout& layout) {
     layout = LifePlotLayout{};

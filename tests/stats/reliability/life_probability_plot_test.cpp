@@ -296,6 +296,54 @@ TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
               (std::vector<double>{0.1, 0.25, 0.25, 0.8}));
 }
 
+TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
+    setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
+    setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
+    setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
+    // the cumulative curve has no graph; with PRTG its 201 values are listed with their limits.
+    // R (probit_cumulative_r.R): pnorm(eta) and pnorm(eta -+ z se(eta)) at the first, middle and last dose
+    const std::vector<std::string> out =
+        run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "PRTG."});
+    EXPECT_TRUE(mDrawnLifePlots().empty());
+    EXPECT_TRUE(mGraphWindows().empty());
+    std::vector<std::vector<double>> rows;
+    bool listing = false;
+    for (const std::string& line : out) {
+        if (line == "Fitted line") {
+            listing = true;
+            continue;
+        }
+        std::istringstream in(line);
+        std::vector<double> values;
+        for (double v = 0; in >> v;)
+            values.push_back(v);
+        if (listing && values.size() == 4)
+            rows.push_back(values);
+    }
+    ASSERT_EQ(rows.size(), 201u) << joined(out);
+    const double r[3][4] = {{1.6907, 0.0569114178876, 0.0301620837716, 0.0995594077195},
+                            {1.7873, 0.6272116576567, 0.5706572928059, 0.6811463635607},
+                            {1.8839, 0.9871327874120, 0.9708762121875, 0.9948643904446}};
+    const std::size_t at[3] = {0, 100, 200};
+    for (INT4 k = 0; k < 3; ++k)
+        for (INT4 j = 0; j < 4; ++j)
+            EXPECT_NEAR(rows[at[k]][static_cast<std::size_t>(j)], r[k][j], 2e-6) << k << " " << j;
+    // PPLO and SPLO with PRTG: the plotting positions and the fitted line of the probability plot,
+    // then the survival curve; the line ends at 99.9% where a dose killed every beetle
+    mClearDrawnLifePlots();
+    const std::string both =
+        joined(run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "PPLO;", "SPLO;", "PRTG."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << both;
+    EXPECT_EQ(count(both, "Plotting positions"), 1u);
+    EXPECT_EQ(count(both, "Fitted line"), 2u);
+    const LifePlotCurve& line = mDrawnLifePlots()[0].curves[0];
+    ASSERT_FALSE(line.fitY.empty());
+    EXPECT_NEAR(line.fitY.back(), mProbabilityAxisValue(LIFE_NORMAL, 0.999), 1e-12);
+    for (double x : line.fitX)
+        EXPECT_NE(x, kMissingValue);
+    EXPECT_EQ(mDrawnLifePlots()[0].settings.top, 1);
+}
+
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
