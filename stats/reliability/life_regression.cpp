@@ -833,6 +833,34 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     }
     if (!storeResiduals(data, in, theta, h, hasScale))
         return false;
+    if ((S.standardizedPlot || S.coxSnellPlot) && S.startEnd) {
+        // start/end data: each case's residuals at its start and at its end bound an interval of
+        // residuals (both residuals rise with the time), left or right open as the case's own
+        LifeResidualSample standardized{nameOf(startColumn), startColumn, {}, true}, coxSnell = standardized;
+        for (std::size_t i = 0; i < data.cases.size(); ++i) {
+            const LifeCase& c = data.cases[i];
+            double mu = 0.0;
+            for (INT4 j = 0; j < data.designColumns; ++j)
+                mu += data.x(i, j) * theta[static_cast<std::size_t>(j)];
+            double a[5], b[5];
+            const double sigma = hasScale ? theta.back() : 1.0;
+            mLifeResiduals(onModelScale(in.start, c.row), mu, S.distribution, hasScale, LIFE_EXACT, sigma,
+                           a[0], a[1], a[2], a[3], a[4]);
+            mLifeResiduals(onModelScale(in.end, c.row), mu, S.distribution, hasScale, LIFE_EXACT, sigma, b[0],
+                           b[1], b[2], b[3], b[4]);
+            for (INT4 k : {1, 3}) {
+                LifeCase one = c;
+                one.start = c.kind == LIFE_LEFT ? M : a[k];
+                one.end = c.kind == LIFE_RIGHT ? M : c.kind == LIFE_EXACT ? a[k] : b[k];
+                if ((c.kind != LIFE_LEFT && mIsLifeMissing(one.start)) ||
+                    (c.kind != LIFE_RIGHT && mIsLifeMissing(one.end)))
+                    continue;
+                (k == 1 ? standardized : coxSnell).cases.push_back(one);
+            }
+        }
+        g_residualSamples.push_back(standardized);
+        g_residualSamples.push_back(coxSnell);
+    }
     if ((S.standardizedPlot || S.coxSnellPlot) && !S.startEnd) {
         // the standardized residual and the Cox-Snell residual of each case, with its censoring
         LifeResidualSample standardized{nameOf(startColumn), startColumn, {}}, coxSnell = standardized;
@@ -1056,16 +1084,6 @@ void mLifeRegression(INT4&) {
             mQueueMessage(0, ERROR_MSG);
             return;
         }
-    if ((S.standardizedPlot || S.coxSnellPlot) && S.startEnd) {
-        for (const char* word : {"SPPL", "EPPL"})
-            if ((word[0] == 'S' && S.standardizedPlot) || (word[0] == 'E' && S.coxSnellPlot)) {
-                mLinePutText("* NOTE * The ");
-                mLinePutText(word);
-                mLinePutText(" subcommand is not available in this version - ignored.");
-                mLineEndAsError();
-            }
-        return;
-    }
     // the samples alternate: standardized, then Cox-Snell residuals of each problem
     std::vector<LifeResidualSample> standardized, coxSnell;
     for (std::size_t k = 0; k + 1 < g_residualSamples.size(); k += 2) {

@@ -7,10 +7,12 @@
 #include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_start_values.h"
 #include "stats/reliability/life_utilities.h"
+#include "stats/reliability/turnbull.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 INT4 mStandardizedResidualFamily(INT4 distribution) {
     switch (distribution) {
@@ -26,6 +28,129 @@ INT4 mStandardizedResidualFamily(INT4 distribution) {
     default:
         return distribution;
     }
+}
+
+namespace {
+
+// The residual plot's curve of start/end data: the Turnbull estimate of the residual intervals
+// gives the plot points (its probability after each interval but the open last one, at the
+// interval's upper end); the exponential reference of the Cox-Snell residuals is fitted to the
+// intervals by maximum likelihood.
+LifePlotCurve arbitraryResidualCurve(INT4 axis, const LifeResidualSample& sample, double& first,
+                                     double& last) {
+    TurnbullInput input;
+    input.cases = sample.cases;
+    double N = 0.0;
+    for (const LifeCase& c : sample.cases) {
+        N += c.count;
+        if (c.kind == LIFE_LEFT)
+            input.leftCount += c.count;
+        if (c.kind == LIFE_RIGHT)
+            input.rightCount += c.count;
+    }
+    LifePlotCurve curve;
+    curve.label = sample.label;
+    first = 0.01;
+    last = 0.99;
+    if (!sample.cases.empty()) {
+        const TurnbullResult t = mTurnbullEstimate(input);
+        bool any = false;
+        for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
+            const double p = 1.0 - t.survival[k];
+            if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
+                continue;
+            if (!any)
+                first = p;
+            any = true;
+            last = p;
+            curve.dataX.push_back(t.right[k]);
+            curve.dataY.push_back(mProbabilityAxisValue(axis, p));
+        }
+    }
+    curve.failures = N - input.rightCount;
+    curve.censored = input.rightCount;
+    curve.scale = axis == LIFE_EXPONENTIAL ? mExponentialMeanOfIntervals(sample.cases) : 1.0;
+    return curve;
+}
+
+double exponentialLogLikelihood(const std::vector<LifeCase>& cases, double theta) {
+    double L = 0.0;
+    for (const LifeCase& c : cases) {
+        const double a = c.start / theta, b = c.end / theta;
+        double term = 0.0;
+        switch (c.kind) {
+        case LIFE_EXACT:
+            term = -std::log(theta) - a;
+            break;
+        case LIFE_RIGHT:
+            term = -a;
+            break;
+        case LIFE_LEFT:
+            term = std::log(-std::expm1(-b));
+            break;
+        default:
+            // log(e^-a - e^-b) = -a + log(1 - e^-(b - a))
+            term = -a + std::log(-std::expm1(-(b - a)));
+            break;
+        }
+        L += c.count * term;
+    }
+    return std::isfinite(L) ? L : -std::numeric_limits<double>::infinity();
+}
+
+} // namespace
+
+double mExponentialMeanOfIntervals(const std::vector<LifeCase>& cases) {
+    // a start from the total time over the failures (the middle of an interval, the end of a
+    // left-censored case), then the log-likelihood's maximum over log theta: a scan, then golden
+    // section about its best point
+    double total = 0.0, failures = 0.0;
+    for (const LifeCase& c : cases) {
+        const double t = c.kind == LIFE_LEFT       ? 0.5 * c.end
+                         : c.kind == LIFE_INTERVAL ? 0.5 * (c.start + c.end)
+                                                   : c.start;
+        total += c.count * t;
+        if (c.kind != LIFE_RIGHT)
+            failures += c.count;
+    }
+    if (!(failures > 0.0) || !(total > 0.0))
+        return kMissingValue;
+    const double centre = std::log(total / failures);
+    constexpr INT4 kSteps = 200;
+    constexpr double kWidth = 6.0;
+    double best = centre, bestL = -std::numeric_limits<double>::infinity();
+    for (INT4 k = 0; k <= kSteps; ++k) {
+        const double u = centre - kWidth + 2.0 * kWidth * k / kSteps;
+        const double L = exponentialLogLikelihood(cases, std::exp(u));
+        if (L > bestL) {
+            bestL = L;
+            best = u;
+        }
+    }
+    if (!std::isfinite(bestL))
+        return kMissingValue;
+    const double step = 2.0 * kWidth / kSteps;
+    double lo = best - step, hi = best + step;
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    double f1 = exponentialLogLikelihood(cases, std::exp(x1)),
+           f2 = exponentialLogLikelihood(cases, std::exp(x2));
+    for (INT4 k = 0; k < 100 && hi - lo > 1e-12; ++k) {
+        if (f1 > f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - g * (hi - lo);
+            f1 = exponentialLogLikelihood(cases, std::exp(x1));
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + g * (hi - lo);
+            f2 = exponentialLogLikelihood(cases, std::exp(x2));
+        }
+    }
+    return std::exp(0.5 * (lo + hi));
 }
 
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
@@ -44,6 +169,15 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
         s.censorColumns = censorColumns;
         for (std::size_t i = from; i < to; ++i) {
             const LifeResidualSample& sample = samples[i];
+            if (sample.arbitrary) {
+                double a = 0.01, b = 0.99;
+                curves.push_back(arbitraryResidualCurve(axis, sample, a, b));
+                first = std::min(first, a);
+                last = std::max(last, b);
+                s.responses.push_back(sample.response);
+                s.arbitrary = true;
+                continue;
+            }
             // failures before censored units at equal residuals, as the product-limit estimate counts
             std::vector<LifeCase> ordered = sample.cases;
             std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {

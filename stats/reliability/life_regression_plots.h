@@ -16,10 +16,17 @@ struct LifeResidualSample {
     std::string label;
     INT4 response = 0;
     std::vector<LifeCase> cases;
+    // start/end data: the cases are intervals of residuals (left-censored ones at their end), whose
+    // plot points come from the Turnbull estimate
+    bool arbitrary = false;
 };
 
 // The distribution whose probability axis shows the standardized residuals of `distribution`.
 INT4 mStandardizedResidualFamily(INT4 distribution);
+
+// The exponential's mean fitted by maximum likelihood to exact, right-, left- and interval-censored
+// cases (times in `start`, and `end` for left-censored and interval cases).
+double mExponentialMeanOfIntervals(const std::vector<LifeCase>& cases);
 
 // Draws the plot of `kind` (LIFE_PLOT_COX_SNELL or LIFE_PLOT_STANDARDIZED) of the samples.
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,

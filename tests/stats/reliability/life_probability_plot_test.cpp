@@ -11,6 +11,7 @@
 #include "host/gfx/gfx.h"
 #include "stats/reliability/dist_analysis_plots.h"
 #include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_regression_plots.h"
 #include "stats/reliability/life_relation_plot.h"
 #include "stats/reliability/life_utilities.h"
 #include "stats/reliability/probit_plots.h"
@@ -252,6 +253,60 @@ TEST_F(LifePlotTest, ResidualProbabilityPlotsOfLifeRegression) {
                   c.axis == LIFE_NORMAL ? 13u : 15u);
     }
     keepPicture("lreg_cox_snell.png");
+}
+
+TEST_F(LifePlotTest, ResidualPlotsOfStartEndDataGoThroughTheTurnbullEstimate) {
+    // 20 units inspected at intervals at two stresses (lreg_interval_residuals_r.R): the plot points
+    // are R's Turnbull estimate (survfit of interval2 data) of the residual intervals, and the
+    // exponential fitted to the Cox-Snell intervals has mean 1, as survreg finds
+    const double m = kMissingValue;
+    setColumn(1, {m, 10, 10, 20, 20, 30, 40, 40, 50, 60, m, m, 5, 5, 10, 10, 15, 20, 25, m});
+    setColumn(2, {10, 20, 20, 30, 30, 40, 50, m, 60, m, 5, 5, 10, 10, 15, 15, 20, 25, 30, 10});
+    setColumn(3, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    const std::string out = joined(run({"LREG C1 C2 = C3;", "SEND;", "BRIEF 0;", "SPPL;", "EPPL."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+    const LifePlotDrawn& sres = mDrawnLifePlots()[0];
+    const LifePlotDrawn& cs = mDrawnLifePlots()[1];
+    EXPECT_TRUE(sres.settings.arbitrary);
+    // R: survfit's times (where the estimate steps: the left end of each interval that holds
+    // probability) and 1 - S there; ours is 1 - S at the right end of the same interval. The
+    // self-consistency iterations stop at their own tolerances: 2e-3 apart in probability at most
+    const double rs[][2] = {{-2.08014015976648, 0.09808930434104}, {-1.76327400585366, 0.25486534194156},
+                            {-1.24196159964495, 0.29432262543236}, {-0.73256713855625, 0.49033272343527},
+                            {-0.41570098464343, 0.51010292627752}, {-0.19933678722753, 0.58797805375561},
+                            {0.00510946506836, 0.58797805375561},  {0.10561142156528, 0.71531453158425},
+                            {0.27343653133720, 0.71564771022583},  {0.47788278363309, 0.82928301473401},
+                            {0.61500588265398, 0.82928301473401},  {0.62692382777399, 0.82928302851622},
+                            {0.80666688266592, 0.91464151425811}};
+    const double rc[][2] = {
+        {0.124912703236, 0.098089304341}, {0.180163558871, 0.254865341942}, {0.294874200253, 0.294322625432},
+        {0.503196917031, 0.490332723435}, {0.659924418716, 0.510102926278}, {0.836455765008, 0.587978053756},
+        {1.005122540645, 0.587978053756}, {1.117007533098, 0.715314531584}, {1.317453919347, 0.715647710226},
+        {1.627841396812, 0.829283014734}, {1.849667480480, 0.829283014734}, {1.871976537894, 0.829283028516},
+        {2.272053167669, 0.914641514258}};
+    struct Check {
+        const LifePlotCurve* curve;
+        INT4 axis;
+        const double (*r)[2];
+    };
+    for (const Check& c :
+         {Check{&sres.curves[0], LIFE_EXTREME_VALUE, rs}, Check{&cs.curves[0], LIFE_EXPONENTIAL, rc}}) {
+        ASSERT_EQ(c.curve->dataX.size(), 11u);
+        EXPECT_NEAR(c.curve->dataX.front(), c.r[0][0], 1e-6);
+        for (INT4 j = 0; j < 13; ++j) {
+            std::size_t k = 0;
+            while (k + 1 < c.curve->dataX.size() && c.curve->dataX[k] < c.r[j][0] - 1e-7)
+                ++k;
+            EXPECT_GT(c.curve->dataY[k], mProbabilityAxisValue(c.axis, c.r[j][1] - 2e-3)) << c.r[j][0];
+            EXPECT_LT(c.curve->dataY[k], mProbabilityAxisValue(c.axis, c.r[j][1] + 2e-3)) << c.r[j][0];
+        }
+    }
+    EXPECT_NEAR(cs.curves[0].scale, 1.0, 1e-6);
+    EXPECT_NEAR(mExponentialMeanOfIntervals({{LIFE_EXACT, 1, 1, 2.0, 2.0}, {LIFE_RIGHT, 1, 2, 4.0, 4.0}}),
+                6.0, 1e-6);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("lreg_interval_cox_snell.png");
 }
 
 TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
