@@ -816,7 +816,12 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
     }
     if (s.kind == LIFE_PLOT_RELATION)
         b.someWithout = false;
-    mOpenGraphRequest(-1);
+    // the record area holds the plot points and the confidence lines as records and a legend
+    // line per curve: sized from them, never below the request's usual area
+    std::size_t words = 600;
+    for (const LifePlotCurve& curve : curves)
+        words += 2 * (curve.dataX.size() + curve.lower.size() + curve.upper.size()) + 160;
+    mOpenGraphRequestWithArea(-1, static_cast<INT4>(std::min<std::size_t>(words, 1000000)));
     if (mGetErrorCount() > 0) {
         mCloseGraphRequest();
         return;

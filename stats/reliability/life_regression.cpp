@@ -58,12 +58,12 @@ constexpr INT4 kTitleAcceleratedLife = 29128;
 // command/subcommand_reader.h).
 constexpr char kWords[] = "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOVCCOLOGLNORMLGNELGNTLOGILLOGWEIBEXTV"
                           "EXPOESTICENSRESISRESARESCSREDRESSENDCVALCONFCLCORPLOCI  ARRHINVTLOGELOGTLINE"
-                          "SPPLEPPLSETSPRTGAIPPAFPPPTILPFAIONECALLC";
+                          "SPPLEPPLSETSPRTGAIPPAFPPPTILPFAIONECALLCDVALMDVA";
 constexpr INT4 kCodes[] = {1920, 11920, 11958, 0,     1115, 1920, 2213, 1213, 1115,  1920,  1920, 1930, 11117,
                            0,    0,     0,     0,     0,    0,    0,    0,    11950, 11920, 1920, 1920, 1920,
                            1920, 1920,  0,     11158, 1113, 2920, 0,    0,    0,     0,     0,    0,    0,
-                           0,    0,     1913,  0,     0,    0,    1963, 0,    0,     0};
-constexpr INT4 kWordCount = 49;
+                           0,    0,     1913,  0,     0,    0,    1963, 0,    0,     0,     1211, 2411};
+constexpr INT4 kWordCount = 51;
 static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
 static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
 
@@ -105,6 +105,8 @@ enum Keyword : INT4 {
     KW_PFAI,
     KW_ONEC,
     KW_ALLC,
+    KW_DVAL, // the design values of the relation plot and of the fitted-model plot
+    KW_MDVA,
 };
 
 struct LifeRegSettings {
@@ -131,6 +133,9 @@ struct LifeRegSettings {
     bool relationPlot = false, relationFailures = false;  // RPLO, PFAI
     bool fittedModelPlot = false, individualPlot = false; // AFPP, AIPP
     INT4 relationLimits = 0;                              // ONEC 1, ALLC 2
+    // DVAL, MDVA: the design value of each predictor (missing where none was given)
+    double designValues[2] = {kMissingValue, kMissingValue};
+    INT4 designCount = 0;
     std::vector<double> relationPercents;
 };
 
@@ -347,6 +352,34 @@ bool applyKeyword(INT4 keyword) {
     case KW_ALLC:
         S.relationLimits = keyword == KW_ONEC ? 1 : 2;
         return true;
+    case KW_DVAL:
+        S.designValues[0] = S.designValues[1] = kMissingValue;
+        for (INT4 k = 1; k <= count && k <= 2; ++k)
+            S.designValues[k - 1] = mGetArgNumber(k);
+        S.designCount = std::min<INT4>(count, 2);
+        return true;
+    case KW_MDVA: {
+        // (predictor position, value) pairs
+        if (count % 2 != 0) {
+            mQueueMessage(66, 4);
+            return false;
+        }
+        double values[2] = {kMissingValue, kMissingValue};
+        for (INT4 k = 1; k + 1 <= count; k += 2) {
+            const double position = mGetArgNumber(k);
+            if (std::fabs(position - std::round(position)) > std::max(1e-12, 1e-12 * std::fabs(position))) {
+                mQueueMessage(57, 4);
+                return false;
+            }
+            if (std::lround(position) != 1 && std::lround(position) != 2)
+                return lineError("Specify 1 or 2 for first and third arguments.");
+            values[std::lround(position) - 1] = mGetArgNumber(k + 1);
+        }
+        S.designValues[0] = values[0];
+        S.designValues[1] = values[1];
+        S.designCount = count / 2;
+        return true;
+    }
     case KW_EPPL:
         S.coxSnellPlot = true;
         return true;
@@ -922,6 +955,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (!S.censors.empty())
             level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
         level.z = S.z;
+        if (S.designCount > 0)
+            level.designValue = S.designValues[0];
         for (const LifeCase& c : data.cases) {
             LifeCase raw = c;
             raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
@@ -1128,6 +1163,11 @@ void mLifeRegression(INT4&) {
             relation.censorColumns = S.censors;
             relation.low = g_relationLow;
             relation.high = g_relationHigh;
+            // a design value outside the data widens the variable's range to include it
+            if (S.designCount > 0 && !mIsLifeMissing(S.designValues[0])) {
+                relation.low = std::min(relation.low, S.designValues[0]);
+                relation.high = std::max(relation.high, S.designValues[0]);
+            }
             relation.groups = g_relationGroups;
             mDrawLifeRelationPlot(relation);
         }

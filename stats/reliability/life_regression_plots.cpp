@@ -371,6 +371,22 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
                 c.fitY.push_back(mProbabilityAxisValue(d, p));
             }
         }
+        if (!in.individual && !mIsLifeMissing(in.designValue) && in.theta.size() >= 2) {
+            // the model at the design value: a line without points
+            LifePlotCurve c;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.6g", in.designValue);
+            c.label = text;
+            const std::vector<double> row{1.0, mAccelTransform(in.transform, in.designValue)};
+            c.location = in.theta[0] + in.theta[1] * row[1];
+            c.scale = in.theta.size() >= 3 ? in.theta[2] : 1.0;
+            const LifeFittedModel model{d, in.theta, in.covariance, false};
+            for (double p : grid.grid) {
+                c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
+                c.fitY.push_back(mProbabilityAxisValue(d, p));
+            }
+            curves.push_back(c);
+        }
         if (in.individual)
             s.individualFits = true;
         else

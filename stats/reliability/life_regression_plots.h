@@ -5,6 +5,7 @@
 // positions (censored residuals counting as censored) and the line of the standard distribution.
 // One curve per problem, at most 10 a graph.
 #pragma once
+#include "base/missing_value.h"
 #include "base/types.h"
 #include "stats/reliability/life_problem_set.h"
 
@@ -49,5 +50,7 @@ struct LifeLevelPlotInput {
     // AIPP: the distribution fitted at each level by itself in place of the model
     bool individual = false;
     std::vector<LifeCase> modelCases; // the same cases on the model's time scale
+    // the fitted model's line at the design value (the use condition) after the levels' curves
+    double designValue = kMissingValue;
 };
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in);

@@ -399,6 +399,40 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     EXPECT_EQ(mDrawnLifePlots()[0].settings.top, 1);
 }
 
+TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) {
+    setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
+    setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
+    // R (lreg_design_value_r.R): the Weibull percentiles at 100 degrees at 1%, 50% and 99%
+    const double r[3][2] = {{0.01, 5437.14930774}, {0.50, 11031.42607941}, {0.99, 15137.99280640}};
+    for (const char* design : {"DVAL 100;", "MDVA 1 100;"}) {
+        mClearDrawnLifePlots();
+        const std::string out =
+            joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "AFPP;", design, "PTIL 50."}));
+        ASSERT_EQ(mDrawnLifePlots().size(), 2u) << design << "\n" << out;
+        const LifePlotDrawn& fitted = mDrawnLifePlots()[0];
+        const LifePlotDrawn& relation = mDrawnLifePlots()[1];
+        ASSERT_EQ(fitted.curves.size(), 4u) << design;
+        const LifePlotCurve& line = fitted.curves[3];
+        EXPECT_EQ(line.label, "100");
+        EXPECT_TRUE(line.dataX.empty());
+        for (const auto& row : r) {
+            double x = 0, lo = 0, hi = 0;
+            pointAt(line, LIFE_WEIBULL, row[0], x, lo, hi);
+            EXPECT_NEAR(x / row[1], 1.0, 1e-5) << design << " " << row[0];
+        }
+        // the relation plot's lines reach down to the design value
+        const LifePlotCurve& median = relation.curves[0];
+        EXPECT_NEAR(std::min(median.fitX.front(), median.fitX.back()),
+                    -mAccelTransform(ACCEL_ARRHENIUS, 100.0), 1e-9)
+            << design;
+        if (std::string(design) == "DVAL 100;")
+            keepPicture("lreg_relation_design_value.png");
+    }
+    // MDVA's positions are 1 or 2, in pairs
+    const std::string odd = joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "MDVA 3 60."}));
+    EXPECT_NE(odd.find("Specify 1 or 2 for first and third arguments."), std::string::npos) << odd;
+}
+
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
