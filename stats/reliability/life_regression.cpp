@@ -943,6 +943,42 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         g_relationGroups.push_back(group);
     }
+    if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 2 &&
+        !isFactor(S.predictors[0]) && !isFactor(S.predictors[1])) {
+        // a model of two predictors: the levels are the combinations of their values; each
+        // level's line is the model's at the design row of its last case
+        LifeLevelPlotInput level;
+        level.distribution = S.distribution;
+        level.transform = S.transforms[0];
+        level.transforms = {S.transforms[0], S.transforms[1]};
+        level.theta = theta;
+        level.covariance = fit.covariance;
+        level.response = startColumn;
+        if (!S.censors.empty())
+            level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
+        level.z = S.z;
+        for (std::size_t i = 0; i < data.cases.size(); ++i) {
+            const LifeCase& c = data.cases[i];
+            LifeCase raw = c;
+            raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+            level.cases.push_back(raw);
+            level.modelCases.push_back(c);
+            level.levelKeys.push_back(
+                {mGetNumericCell(S.predictors[0], c.row), mGetNumericCell(S.predictors[1], c.row)});
+            std::vector<double> row;
+            for (INT4 j = 0; j < data.designColumns; ++j)
+                row.push_back(data.x(i, j));
+            level.designRows.push_back(row);
+        }
+        if (S.individualPlot) {
+            level.individual = true;
+            g_levelPlots.push_back(level);
+        }
+        if (S.fittedModelPlot) {
+            level.individual = false;
+            g_levelPlots.push_back(level);
+        }
+    }
     if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 1 &&
         !isFactor(S.predictors.front())) {
         // the cases with their raw times, at the levels of the variable

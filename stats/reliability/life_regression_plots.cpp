@@ -274,10 +274,15 @@ bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifeP
 } // namespace
 
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
-    // the levels in ascending order, at most 10 a graph
-    std::vector<double> levels = in.levels;
+    // the levels (combinations of the level variables' values) in ascending order, at most 10 a graph
+    std::vector<std::vector<double>> keys = in.levelKeys;
+    if (keys.empty())
+        for (double v : in.levels)
+            keys.push_back({v});
+    std::vector<std::vector<double>> levels = keys;
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    const bool byRows = !in.designRows.empty();
     const INT4 d = in.distribution;
     for (std::size_t from = 0; from < levels.size(); from += 10) {
         const std::size_t to = std::min(levels.size(), from + 10);
@@ -287,19 +292,26 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
         s.estimation = 1;
         s.censorColumns = in.censorColumns;
         s.responses = {in.response};
-        s.levelVariables = 1;
-        s.helpId = 16005;
+        s.levelVariables =
+            static_cast<INT4>(std::max<std::size_t>(1, levels.empty() ? 1 : levels.front().size()));
+        s.helpId = in.individual ? 16004 : 16005;
         std::vector<LifePlotCurve> curves;
         std::vector<LifeFittedModel> levelModels;
+        std::vector<std::vector<double>> levelRows;
         double first = 0.01, last = 0.99;
         for (std::size_t l = from; l < to; ++l) {
             std::vector<LifeCase> ordered, modelScale;
-            for (std::size_t i = 0; i < in.cases.size() && i < in.levels.size(); ++i)
-                if (in.levels[i] == levels[l]) {
+            std::size_t representative = 0;
+            for (std::size_t i = 0; i < in.cases.size() && i < keys.size(); ++i)
+                if (keys[i] == levels[l]) {
                     ordered.push_back(in.cases[i]);
+                    representative = i;
                     if (i < in.modelCases.size())
                         modelScale.push_back(in.modelCases[i]);
                 }
+            levelRows.push_back(byRows && representative < in.designRows.size()
+                                    ? in.designRows[representative]
+                                    : std::vector<double>{});
             std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {
                 if (a.start != b.start)
                     return a.start < b.start;
@@ -316,17 +328,27 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
             first = std::min(first, a);
             last = std::max(last, b);
             LifePlotCurve c;
-            char text[32];
-            std::snprintf(text, sizeof text, "%.6g", levels[l]);
-            c.label = text;
+            for (double v : levels[l]) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.6g", v);
+                c.label += (c.label.empty() ? "" : ", ") + std::string(text);
+            }
             c.dataX = points.times;
             c.dataY = points.positions;
             c.failures = failures;
             c.censored = N - failures;
-            c.location = in.theta.size() >= 2
-                             ? in.theta[0] + in.theta[1] * mAccelTransform(in.transform, levels[l])
-                             : kMissingValue;
-            c.scale = in.theta.size() >= 3 ? in.theta[2] : 1.0;
+            if (byRows) {
+                c.location = 0.0;
+                for (std::size_t j = 0; j < levelRows.back().size() && j < in.theta.size(); ++j)
+                    c.location += levelRows.back()[j] * in.theta[j];
+            } else {
+                c.location = in.theta.size() >= 2
+                                 ? in.theta[0] + in.theta[1] * mAccelTransform(in.transform, levels[l][0])
+                                 : kMissingValue;
+            }
+            // the scale follows the coefficients (none for the exponential)
+            const std::size_t coefficients = byRows ? levelRows.back().size() : 2;
+            c.scale = in.theta.size() > coefficients ? in.theta.back() : 1.0;
             LifeFittedModel own;
             if (in.individual) {
                 c.location = c.scale = kMissingValue;
@@ -364,14 +386,15 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
                 in.individual ? own : LifeFittedModel{d, in.theta, in.covariance, false};
             const std::vector<double> row =
                 in.individual ? std::vector<double>{1.0}
-                              : std::vector<double>{1.0, mAccelTransform(in.transform, levels[l])};
+                : byRows      ? levelRows[l - from]
+                              : std::vector<double>{1.0, mAccelTransform(in.transform, levels[l][0])};
             LifePlotCurve& c = curves[l - from];
             for (double p : grid.grid) {
                 c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
                 c.fitY.push_back(mProbabilityAxisValue(d, p));
             }
         }
-        if (!in.individual && !mIsLifeMissing(in.designValue) && in.theta.size() >= 2) {
+        if (!in.individual && !byRows && !mIsLifeMissing(in.designValue) && in.theta.size() >= 2) {
             // the model at the design value: a line without points
             LifePlotCurve c;
             char text[32];
@@ -390,7 +413,7 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
         if (in.individual)
             s.individualFits = true;
         else
-            s.transforms = {in.transform};
+            s.transforms = in.transforms.empty() ? std::vector<INT4>{in.transform} : in.transforms;
         // the problem table: the levels with their parameters and counts
         s.legendKind = std::clamp<INT4>(static_cast<INT4>(curves.size()), 2, 5);
         LifePlotLayout layout;

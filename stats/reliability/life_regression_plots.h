@@ -52,5 +52,9 @@ struct LifeLevelPlotInput {
     std::vector<LifeCase> modelCases; // the same cases on the model's time scale
     // the fitted model's line at the design value (the use condition) after the levels' curves
     double designValue = kMissingValue;
+    // a model of two predictors: per case the values of both level variables (a level is a
+    // combination) and its design row (model scale, the constant first); the transforms of the title
+    std::vector<std::vector<double>> levelKeys, designRows;
+    std::vector<INT4> transforms;
 };
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in);

@@ -433,6 +433,42 @@ TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) 
     EXPECT_NE(odd.find("Specify 1 or 2 for first and third arguments."), std::string::npos) << odd;
 }
 
+TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
+    // R (lreg_two_predictors_r.R): at the cell (150, 20), the model's percentiles and those of the
+    // Weibull fitted to the cell alone, at 10%, 50% and 90%
+    setColumn(1, {900, 1300, 1700, 2000, 500, 700, 950, 1200, 300, 420, 610, 800, 150, 260, 330, 450});
+    setColumn(2, {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1});
+    setColumn(3, {150, 150, 150, 150, 150, 150, 150, 150, 180, 180, 180, 180, 180, 180, 180, 180});
+    setColumn(4, {10, 10, 10, 10, 20, 20, 20, 20, 10, 10, 10, 10, 20, 20, 20, 20});
+    const double r[3][3] = {{0.1, 429.151205823, 498.635194546},
+                            {0.5, 803.802265206, 842.451653376},
+                            {0.9, 1199.038668376, 1176.775206026}};
+    const std::string out =
+        joined(run({"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;", "AIPP;", "AFPP."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+    const LifePlotDrawn& individual = mDrawnLifePlots()[0];
+    const LifePlotDrawn& fitted = mDrawnLifePlots()[1];
+    EXPECT_TRUE(individual.settings.individualFits);
+    ASSERT_EQ(fitted.curves.size(), 4u);
+    ASSERT_EQ(individual.curves.size(), 4u);
+    // the cells in order: (150, 10), (150, 20), (180, 10), (180, 20)
+    EXPECT_EQ(fitted.curves[1].label, "150, 20");
+    EXPECT_EQ(fitted.curves[1].dataX.size(), 4u);
+    // the common scale of the model (R: 0.333117028544) in every level's legend pair
+    for (const LifePlotCurve& c : fitted.curves)
+        EXPECT_NEAR(c.scale, 0.333117028544, 1e-5);
+    for (const auto& row : r) {
+        double x = 0, lo = 0, hi = 0;
+        pointAt(fitted.curves[1], LIFE_WEIBULL, row[0], x, lo, hi);
+        EXPECT_NEAR(x / row[1], 1.0, 1e-5) << row[0];
+        pointAt(individual.curves[1], LIFE_WEIBULL, row[0], x, lo, hi);
+        EXPECT_NEAR(x / row[2], 1.0, 1e-4) << row[0];
+    }
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("lreg_fitted_model_two_variables.png");
+}
+
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
