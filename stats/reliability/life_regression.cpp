@@ -145,6 +145,7 @@ std::vector<LifeLevelPlotInput> g_levelPlots;
 // The relation plot's groups: the problems.
 std::vector<RelationGroup> g_relationGroups;
 double g_relationLow = 0.0, g_relationHigh = 0.0;
+bool g_relationDrawn = false; // a model of two predictors draws its relation plots problem by problem
 
 // The residuals of each problem for the residual probability plots.
 std::vector<LifeResidualSample> g_residualSamples;
@@ -917,6 +918,108 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         g_residualSamples.push_back(standardized);
         g_residualSamples.push_back(coxSnell);
     }
+    if (S.relationPlot && S.predictors.size() == 2 && data.designColumns == 3 && theta.size() >= 3 &&
+        !isFactor(S.predictors[0]) && !isFactor(S.predictors[1])) {
+        // a model of two predictors: a relation plot against each accelerating variable, the other
+        // predictor's levels being the legend groups; at a level w of the other variable the line
+        // is the one-variable model whose constant is b0 + b_w T(w)
+        const INT4 plotted = std::min<INT4>(std::max<INT4>(S.transformCount, 1), 2);
+        const std::size_t np = theta.size();
+        const auto covariance = [&fit](std::size_t i, std::size_t j) {
+            if (i > j)
+                std::swap(i, j);
+            return fit.covariance[i + j * (j + 1) / 2];
+        };
+        for (INT4 v = 0; v < plotted && mGetErrorCount() == 0; ++v) {
+            const std::size_t own = static_cast<std::size_t>(v) + 1, other = 3 - own;
+            const INT4 variable = S.predictors[own - 1], legend = S.predictors[other - 1];
+            std::vector<double> levels;
+            double low = 0.0, high = 0.0;
+            for (const LifeCase& c : data.cases) {
+                const double x = mGetNumericCell(variable, c.row);
+                if (&c == &data.cases.front())
+                    low = high = x;
+                low = std::min(low, x);
+                high = std::max(high, x);
+                levels.push_back(mGetNumericCell(legend, c.row));
+            }
+            std::sort(levels.begin(), levels.end());
+            levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+            if (levels.size() > 10) {
+                mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
+                mLineEnd();
+                mLineEnd();
+                continue;
+            }
+            const double designValue = S.designCount > 0 ? S.designValues[own - 1] : M;
+            if (!mIsLifeMissing(designValue)) {
+                low = std::min(low, designValue);
+                high = std::max(high, designValue);
+            }
+            RelationPlotInput relation;
+            relation.distribution = S.distribution;
+            relation.transform = S.transforms[own - 1];
+            relation.percents = S.relationPercents;
+            relation.failures = S.relationFailures;
+            relation.limits = S.relationLimits;
+            relation.z = S.z;
+            relation.confidence = S.confidence;
+            relation.response = startColumn;
+            relation.predictor = variable;
+            if (!S.censors.empty())
+                relation.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
+            relation.low = low;
+            relation.high = high;
+            for (double w : levels) {
+                const double t = mAccelTransform(S.transforms[other - 1], w);
+                RelationGroup group;
+                char text[32];
+                std::snprintf(text, sizeof text, "%.6g", w);
+                group.label = text;
+                // (b0 + t b_other, b_own, the scale): A theta with its covariance A V A'
+                std::vector<double> a0(np, 0.0), a1(np, 0.0), a2(np, 0.0);
+                a0[0] = 1.0;
+                a0[other] = t;
+                a1[own] = 1.0;
+                a2[np - 1] = 1.0;
+                const std::vector<std::vector<double>> A = {a0, a1, a2};
+                std::vector<double> reduced(3, 0.0), packed;
+                for (std::size_t r = 0; r < 3; ++r)
+                    for (std::size_t k = 0; k < np; ++k)
+                        reduced[r] += A[r][k] * theta[k];
+                for (std::size_t j = 0; j < 3; ++j)
+                    for (std::size_t i = 0; i <= j; ++i) {
+                        double sum = 0.0;
+                        for (std::size_t k = 0; k < np; ++k)
+                            for (std::size_t l = 0; l < np; ++l)
+                                sum += A[i][k] * covariance(k, l) * A[j][l];
+                        packed.push_back(sum);
+                    }
+                if (np == 3) {
+                    // no scale (exponential): the reduced model has two coefficients
+                    reduced.pop_back();
+                    packed.resize(3);
+                }
+                group.model = LifeFittedModel{S.distribution, reduced, packed, false};
+                for (const LifeCase& c : data.cases) {
+                    if (mGetNumericCell(legend, c.row) != w ||
+                        (c.kind != LIFE_EXACT && c.kind != LIFE_INTERVAL))
+                        continue;
+                    const double t0 = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+                    const double y = c.kind == LIFE_INTERVAL && in.end != nullptr
+                                         ? 0.5 * (t0 + in.end->numbers[static_cast<std::size_t>(c.row - 1)])
+                                         : t0;
+                    for (INT4 k = 0; k < c.count; ++k) {
+                        group.failX.push_back(mGetNumericCell(variable, c.row));
+                        group.failY.push_back(y);
+                    }
+                }
+                relation.groups.push_back(group);
+            }
+            mDrawLifeRelationPlot(relation);
+            g_relationDrawn = true;
+        }
+    }
     if (S.relationPlot && S.predictors.size() == 1 && !isFactor(S.predictors.front())) {
         // the problem's line and its failures: the variable in its own units, the time (the
         // middle of an interval)
@@ -1134,6 +1237,7 @@ void mLifeRegression(INT4&) {
     LifeDamping damping;
     g_residualSamples.clear();
     g_relationGroups.clear();
+    g_relationDrawn = false;
     g_levelPlots.clear();
     if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {
         for (const char* text : {"* ERROR * Request a relation plot or probability plot at each level of",
@@ -1181,11 +1285,11 @@ void mLifeRegression(INT4&) {
         g_levelPlots.clear();
     }
     if (S.relationPlot && mGetErrorCount() == 0) {
-        if (g_relationGroups.empty()) {
+        if (g_relationGroups.empty() && !g_relationDrawn) {
             // a model of two predictors: its relation plots are not drawn yet
             mLinePutText("* NOTE * The RPLO subcommand is not available in this version - ignored.");
             mLineEndAsError();
-        } else {
+        } else if (!g_relationGroups.empty()) {
             RelationPlotInput relation;
             relation.distribution = S.distribution;
             relation.transform = S.transforms[0];

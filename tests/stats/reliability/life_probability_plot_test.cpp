@@ -467,6 +467,27 @@ TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
     }
     EXPECT_EQ(gfx::openSegmentCount(), 0);
     keepPicture("lreg_fitted_model_two_variables.png");
+    // the relation plots against each variable, the other's levels as the legend groups: the median
+    // line of the group C4 = 20 passes through R's median at 150 degrees
+    mClearDrawnLifePlots();
+    const std::string relation = joined(run({"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;",
+                                             "RPLO;", "PTIL 50;", "ALLC;", "PFAI."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << relation;
+    EXPECT_EQ(relation.find("not available"), std::string::npos) << relation;
+    const LifePlotDrawn& temperature = mDrawnLifePlots()[0];
+    ASSERT_EQ(temperature.curves.size(), 2u);
+    const LifePlotCurve& line = temperature.curves[1];
+    bool found = false;
+    for (std::size_t k = 0; k < line.fitX.size(); ++k)
+        if (std::fabs(line.fitX[k] + mAccelTransform(ACCEL_ARRHENIUS, 150.0)) < 1e-9) {
+            found = true;
+            EXPECT_NEAR(line.fitY[k] / 803.802265206, 1.0, 1e-5);
+            EXPECT_LT(line.lower[k], line.fitY[k]);
+            EXPECT_GT(line.upper[k], line.fitY[k]);
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(line.dataX.size(), 8u); // the 8 failures at 20 volts
+    keepPicture("lreg_relation_two_variables.png");
 }
 
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
