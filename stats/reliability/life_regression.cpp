@@ -1073,6 +1073,34 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 row.push_back(data.x(i, j));
             level.designRows.push_back(row);
         }
+        // design values: one line at both values, or, with one of them given, a line at it for
+        // each level of the other predictor
+        if (S.designCount > 0 && data.designColumns == 3) {
+            const auto label = [](double a, double b) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.6g, %.6g", a, b);
+                return std::string(text);
+            };
+            const double d0 = S.designValues[0], d1 = S.designValues[1];
+            std::vector<std::pair<double, double>> pairs;
+            if (!mIsLifeMissing(d0) && !mIsLifeMissing(d1)) {
+                pairs.push_back({d0, d1});
+            } else {
+                const std::size_t given = mIsLifeMissing(d0) ? 1 : 0;
+                std::vector<double> others;
+                for (const std::vector<double>& key : level.levelKeys)
+                    others.push_back(key[1 - given]);
+                std::sort(others.begin(), others.end());
+                others.erase(std::unique(others.begin(), others.end()), others.end());
+                for (double w : others)
+                    pairs.push_back(given == 0 ? std::make_pair(d0, w) : std::make_pair(w, d1));
+            }
+            for (const auto& pair : pairs) {
+                level.designLabels.push_back(label(pair.first, pair.second));
+                level.designLineRows.push_back({1.0, mAccelTransform(S.transforms[0], pair.first),
+                                                mAccelTransform(S.transforms[1], pair.second)});
+            }
+        }
         if (S.individualPlot) {
             level.individual = true;
             g_levelPlots.push_back(level);

@@ -410,6 +410,22 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
             }
             curves.push_back(c);
         }
+        for (std::size_t k = 0; k < in.designLineRows.size() && !in.individual; ++k) {
+            // the model at a design row: a line without points
+            LifePlotCurve c;
+            c.label = k < in.designLabels.size() ? in.designLabels[k] : std::string();
+            const std::vector<double>& row = in.designLineRows[k];
+            c.location = 0.0;
+            for (std::size_t j = 0; j < row.size() && j < in.theta.size(); ++j)
+                c.location += row[j] * in.theta[j];
+            c.scale = in.theta.size() > row.size() ? in.theta.back() : 1.0;
+            const LifeFittedModel model{d, in.theta, in.covariance, false};
+            for (double p : grid.grid) {
+                c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
+                c.fitY.push_back(mProbabilityAxisValue(d, p));
+            }
+            curves.push_back(c);
+        }
         if (in.individual)
             s.individualFits = true;
         else

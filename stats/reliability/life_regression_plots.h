@@ -56,5 +56,8 @@ struct LifeLevelPlotInput {
     // combination) and its design row (model scale, the constant first); the transforms of the title
     std::vector<std::vector<double>> levelKeys, designRows;
     std::vector<INT4> transforms;
+    // lines of the fitted model at design rows (labels and model-scale rows), after the levels
+    std::vector<std::string> designLabels;
+    std::vector<std::vector<double>> designLineRows;
 };
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in);

@@ -488,6 +488,34 @@ TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
     EXPECT_TRUE(found);
     EXPECT_EQ(line.dataX.size(), 8u); // the 8 failures at 20 volts
     keepPicture("lreg_relation_two_variables.png");
+    // design values: both give one line; one of them a line for each level of the other variable
+    struct Design {
+        const char* line;
+        std::size_t lines;
+        const char* label;
+        double r[3];
+    };
+    const Design designs[] = {
+        {"DVAL 130 5.", 1, "130, 5", {3385.97136221, 6341.94058863, 9460.32665927}},
+        {"DVAL 130.", 2, "130, 10", {1750.72983313, 3279.12536779, 4891.49917165}},
+    };
+    for (const Design& design : designs) {
+        mClearDrawnLifePlots();
+        const std::string text =
+            joined(run({"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;", "AFPP;", design.line}));
+        ASSERT_EQ(mDrawnLifePlots().size(), 1u) << text;
+        const LifePlotDrawn& d = last();
+        ASSERT_EQ(d.curves.size(), 4u + design.lines) << design.line;
+        const LifePlotCurve& c = d.curves[4];
+        EXPECT_EQ(c.label, design.label);
+        EXPECT_TRUE(c.dataX.empty());
+        for (INT4 k = 0; k < 3; ++k) {
+            double x = 0, lo = 0, hi = 0;
+            pointAt(c, LIFE_WEIBULL, r[k][0], x, lo, hi);
+            EXPECT_NEAR(x / design.r[k], 1.0, 1e-5) << design.line << " " << r[k][0];
+        }
+    }
+    keepPicture("lreg_fitted_model_design_lines.png");
 }
 
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {

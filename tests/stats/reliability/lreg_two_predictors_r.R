@@ -15,3 +15,8 @@ print(format(exp(mu + fit$scale * log(-log(1 - p))), digits = 12))
 cell <- temp == 150 & volt == 20
 own <- survreg(Surv(time[cell], status[cell]) ~ 1, dist = "weibull")
 print(format(exp(coef(own) + own$scale * log(-log(1 - p))), digits = 12))
+# the design-value lines: at (130, 5), and at 130 degrees for 10 volts
+for (v in c(5, 10)) {
+  mu <- sum(coef(fit) * c(1, 11604.83 / (130 + 273.16), log(v)))
+  print(format(exp(mu + fit$scale * log(-log(1 - p))), digits = 12))
+}
