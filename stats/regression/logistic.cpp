@@ -534,8 +534,14 @@ bool applyProbitKeyword(INT4 entry) {
     case 39:
         S.survivalPlot = true;
         return true;
+    case 40:
+        S.cumulativePlot = true;
+        return true;
     case 41:
         S.plotLimits = true;
+        return true;
+    case 46:
+        S.printPlotValues = true;
         return true;
     default:
         mLinePutText("* NOTE * The ");
@@ -1854,7 +1860,7 @@ void putProbitEstimates(const LogisticFit& fit) {
     in.z = S.z;
     in.brief = S.brief;
     mPrintProbitEstimates(in);
-    if (!(S.probabilityPlot || S.survivalPlot) ||
+    if (!(S.probabilityPlot || S.survivalPlot || S.cumulativePlot) ||
         std::fabs(in.theta[static_cast<std::size_t>(in.levels)]) <= 1e-12)
         return;
     // the plots: each pattern's stress (back from its log scale), events and trials in its group
@@ -1872,6 +1878,8 @@ void putProbitEstimates(const LogisticFit& fit) {
             plots.stress = p;
     plots.probabilityPlot = S.probabilityPlot;
     plots.survivalPlot = S.survivalPlot;
+    plots.cumulativePlot = S.cumulativePlot;
+    plots.print = S.printPlotValues;
     for (INT4 g = 1; g <= in.levels; ++g) {
         ProbitPlotGroup group;
         group.label = in.levels > 1 ? in.factorName + " = " + in.levelTexts[static_cast<std::size_t>(g - 1)]

@@ -52,6 +52,7 @@ struct LogisticSettings {
     bool normalLimits = false;
     double confidence = 95.0, z = 1.959963984540054;
     bool probabilityPlot = false, survivalPlot = false, plotLimits = false; // PPLO, SPLO, CI
+    bool cumulativePlot = false, printPlotValues = false;                   // CPLO, PRTG
 };
 
 // One coefficient row of the report: its term and its label (the level text of a factor term).

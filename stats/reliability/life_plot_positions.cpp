@@ -160,14 +160,15 @@ PercentGrid mExtendPercentGrid(INT4 distribution, const std::vector<double>& gri
         out.grid = grid;
         return out;
     }
-    if (first < 0.01 && distribution != LIFE_EXPONENTIAL)
+    if (first > 0.0 && first < 0.01 && distribution != LIFE_EXPONENTIAL)
         out.decades = static_cast<INT4>(std::lround(std::fabs(std::log10(first * (1.0 + 1e-12)) - 1.0))) - 2;
     out.decades = std::max<INT4>(out.decades, 0);
     for (INT4 k = out.decades + 2; k >= 3; --k)
         out.grid.push_back(std::pow(10.0, -k));
     out.grid.insert(out.grid.end(), grid.begin(), grid.end());
+    // a plotted probability of 1 (every unit failed) has no place on the axis: the line ends at 0.999
     if (out.top == 1)
-        out.grid.push_back(std::max(last, 0.999));
+        out.grid.push_back(last < 1.0 ? std::max(last, 0.999) : 0.999);
     return out;
 }
 

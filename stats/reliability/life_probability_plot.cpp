@@ -816,7 +816,12 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
     }
     if (s.kind == LIFE_PLOT_RELATION)
         b.someWithout = false;
-    mOpenGraphRequest(-1);
+    // the record area holds the plot points and the confidence lines as records and a legend
+    // line per curve: sized from them, never below the request's usual area
+    std::size_t words = 600;
+    for (const LifePlotCurve& curve : curves)
+        words += 2 * (curve.dataX.size() + curve.lower.size() + curve.upper.size()) + 160;
+    mOpenGraphRequestWithArea(-1, static_cast<INT4>(std::min<std::size_t>(words, 1000000)));
     if (mGetErrorCount() > 0) {
         mCloseGraphRequest();
         return;
@@ -950,6 +955,23 @@ const std::vector<LifePlotDrawn>& mDrawnLifePlots() {
 
 void mClearDrawnLifePlots() {
     g_drawnPlots.clear();
+}
+
+void mPrintPlotColumns(const std::string& title, const std::vector<double>& x, const std::vector<double>& y,
+                       const std::vector<double>* lower, const std::vector<double>* upper, bool withX) {
+    mLinePutText(title);
+    mLineEnd();
+    mLineEnd();
+    for (std::size_t k = 0; k < y.size(); ++k) {
+        for (const std::vector<double>* column : {withX ? &x : nullptr, &y, lower, upper}) {
+            if (column == nullptr)
+                continue;
+            mLinePutFixed(k < column->size() ? (*column)[k] : kMissingValue, 18, 12);
+            mLineSkip(2);
+        }
+        mLineEnd();
+    }
+    mLineEnd();
 }
 
 void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>& curves,

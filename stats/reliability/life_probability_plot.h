@@ -113,6 +113,11 @@ struct LifePlotLayout {
     bool curvesEnd = false; // kind 4: some curve ends before the user's maximum
 };
 
+// The plotted values of one curve listed in the session under a title: an empty line, then one line
+// per point of x (unless `withX` is false), y and, when given, the lower and upper limits.
+void mPrintPlotColumns(const std::string& title, const std::vector<double>& x, const std::vector<double>& y,
+                       const std::vector<double>* lower, const std::vector<double>* upper, bool withX = true);
+
 // Draws one plot of at most 10 curves (kinds 0-7); the step curves of kinds 4 and 6 come back extended to
 // the user's limits. Failures raise the error count.
 void mDrawProbabilityPlot(const LifePlotSettings& settings, std::vector<LifePlotCurve>& curves,

@@ -58,12 +58,12 @@ constexpr INT4 kTitleAcceleratedLife = 29128;
 // command/subcommand_reader.h).
 constexpr char kWords[] = "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOVCCOLOGLNORMLGNELGNTLOGILLOGWEIBEXTV"
                           "EXPOESTICENSRESISRESARESCSREDRESSENDCVALCONFCLCORPLOCI  ARRHINVTLOGELOGTLINE"
-                          "SPPLEPPLSETSPRTGAIPPAFPPPTILPFAIONECALLC";
+                          "SPPLEPPLSETSPRTGAIPPAFPPPTILPFAIONECALLCDVALMDVA";
 constexpr INT4 kCodes[] = {1920, 11920, 11958, 0,     1115, 1920, 2213, 1213, 1115,  1920,  1920, 1930, 11117,
                            0,    0,     0,     0,     0,    0,    0,    0,    11950, 11920, 1920, 1920, 1920,
                            1920, 1920,  0,     11158, 1113, 2920, 0,    0,    0,     0,     0,    0,    0,
-                           0,    0,     1913,  0,     0,    0,    1963, 0,    0,     0};
-constexpr INT4 kWordCount = 49;
+                           0,    0,     1913,  0,     0,    0,    1963, 0,    0,     0,     1211, 2411};
+constexpr INT4 kWordCount = 51;
 static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
 static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
 
@@ -105,6 +105,8 @@ enum Keyword : INT4 {
     KW_PFAI,
     KW_ONEC,
     KW_ALLC,
+    KW_DVAL, // the design values of the relation plot and of the fitted-model plot
+    KW_MDVA,
 };
 
 struct LifeRegSettings {
@@ -131,6 +133,9 @@ struct LifeRegSettings {
     bool relationPlot = false, relationFailures = false;  // RPLO, PFAI
     bool fittedModelPlot = false, individualPlot = false; // AFPP, AIPP
     INT4 relationLimits = 0;                              // ONEC 1, ALLC 2
+    // DVAL, MDVA: the design value of each predictor (missing where none was given)
+    double designValues[2] = {kMissingValue, kMissingValue};
+    INT4 designCount = 0;
     std::vector<double> relationPercents;
 };
 
@@ -140,6 +145,7 @@ std::vector<LifeLevelPlotInput> g_levelPlots;
 // The relation plot's groups: the problems.
 std::vector<RelationGroup> g_relationGroups;
 double g_relationLow = 0.0, g_relationHigh = 0.0;
+bool g_relationDrawn = false; // a model of two predictors draws its relation plots problem by problem
 
 // The residuals of each problem for the residual probability plots.
 std::vector<LifeResidualSample> g_residualSamples;
@@ -347,6 +353,34 @@ bool applyKeyword(INT4 keyword) {
     case KW_ALLC:
         S.relationLimits = keyword == KW_ONEC ? 1 : 2;
         return true;
+    case KW_DVAL:
+        S.designValues[0] = S.designValues[1] = kMissingValue;
+        for (INT4 k = 1; k <= count && k <= 2; ++k)
+            S.designValues[k - 1] = mGetArgNumber(k);
+        S.designCount = std::min<INT4>(count, 2);
+        return true;
+    case KW_MDVA: {
+        // (predictor position, value) pairs
+        if (count % 2 != 0) {
+            mQueueMessage(66, 4);
+            return false;
+        }
+        double values[2] = {kMissingValue, kMissingValue};
+        for (INT4 k = 1; k + 1 <= count; k += 2) {
+            const double position = mGetArgNumber(k);
+            if (std::fabs(position - std::round(position)) > std::max(1e-12, 1e-12 * std::fabs(position))) {
+                mQueueMessage(57, 4);
+                return false;
+            }
+            if (std::lround(position) != 1 && std::lround(position) != 2)
+                return lineError("Specify 1 or 2 for first and third arguments.");
+            values[std::lround(position) - 1] = mGetArgNumber(k + 1);
+        }
+        S.designValues[0] = values[0];
+        S.designValues[1] = values[1];
+        S.designCount = count / 2;
+        return true;
+    }
     case KW_EPPL:
         S.coxSnellPlot = true;
         return true;
@@ -833,6 +867,34 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     }
     if (!storeResiduals(data, in, theta, h, hasScale))
         return false;
+    if ((S.standardizedPlot || S.coxSnellPlot) && S.startEnd) {
+        // start/end data: each case's residuals at its start and at its end bound an interval of
+        // residuals (both residuals rise with the time), left or right open as the case's own
+        LifeResidualSample standardized{nameOf(startColumn), startColumn, {}, true}, coxSnell = standardized;
+        for (std::size_t i = 0; i < data.cases.size(); ++i) {
+            const LifeCase& c = data.cases[i];
+            double mu = 0.0;
+            for (INT4 j = 0; j < data.designColumns; ++j)
+                mu += data.x(i, j) * theta[static_cast<std::size_t>(j)];
+            double a[5], b[5];
+            const double sigma = hasScale ? theta.back() : 1.0;
+            mLifeResiduals(onModelScale(in.start, c.row), mu, S.distribution, hasScale, LIFE_EXACT, sigma,
+                           a[0], a[1], a[2], a[3], a[4]);
+            mLifeResiduals(onModelScale(in.end, c.row), mu, S.distribution, hasScale, LIFE_EXACT, sigma, b[0],
+                           b[1], b[2], b[3], b[4]);
+            for (INT4 k : {1, 3}) {
+                LifeCase one = c;
+                one.start = c.kind == LIFE_LEFT ? M : a[k];
+                one.end = c.kind == LIFE_RIGHT ? M : c.kind == LIFE_EXACT ? a[k] : b[k];
+                if ((c.kind != LIFE_LEFT && mIsLifeMissing(one.start)) ||
+                    (c.kind != LIFE_RIGHT && mIsLifeMissing(one.end)))
+                    continue;
+                (k == 1 ? standardized : coxSnell).cases.push_back(one);
+            }
+        }
+        g_residualSamples.push_back(standardized);
+        g_residualSamples.push_back(coxSnell);
+    }
     if ((S.standardizedPlot || S.coxSnellPlot) && !S.startEnd) {
         // the standardized residual and the Cox-Snell residual of each case, with its censoring
         LifeResidualSample standardized{nameOf(startColumn), startColumn, {}}, coxSnell = standardized;
@@ -855,6 +917,108 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         g_residualSamples.push_back(standardized);
         g_residualSamples.push_back(coxSnell);
+    }
+    if (S.relationPlot && S.predictors.size() == 2 && data.designColumns == 3 && theta.size() >= 3 &&
+        !isFactor(S.predictors[0]) && !isFactor(S.predictors[1])) {
+        // a model of two predictors: a relation plot against each accelerating variable, the other
+        // predictor's levels being the legend groups; at a level w of the other variable the line
+        // is the one-variable model whose constant is b0 + b_w T(w)
+        const INT4 plotted = std::min<INT4>(std::max<INT4>(S.transformCount, 1), 2);
+        const std::size_t np = theta.size();
+        const auto covariance = [&fit](std::size_t i, std::size_t j) {
+            if (i > j)
+                std::swap(i, j);
+            return fit.covariance[i + j * (j + 1) / 2];
+        };
+        for (INT4 v = 0; v < plotted && mGetErrorCount() == 0; ++v) {
+            const std::size_t own = static_cast<std::size_t>(v) + 1, other = 3 - own;
+            const INT4 variable = S.predictors[own - 1], legend = S.predictors[other - 1];
+            std::vector<double> levels;
+            double low = 0.0, high = 0.0;
+            for (const LifeCase& c : data.cases) {
+                const double x = mGetNumericCell(variable, c.row);
+                if (&c == &data.cases.front())
+                    low = high = x;
+                low = std::min(low, x);
+                high = std::max(high, x);
+                levels.push_back(mGetNumericCell(legend, c.row));
+            }
+            std::sort(levels.begin(), levels.end());
+            levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+            if (levels.size() > 10) {
+                mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
+                mLineEnd();
+                mLineEnd();
+                continue;
+            }
+            const double designValue = S.designCount > 0 ? S.designValues[own - 1] : M;
+            if (!mIsLifeMissing(designValue)) {
+                low = std::min(low, designValue);
+                high = std::max(high, designValue);
+            }
+            RelationPlotInput relation;
+            relation.distribution = S.distribution;
+            relation.transform = S.transforms[own - 1];
+            relation.percents = S.relationPercents;
+            relation.failures = S.relationFailures;
+            relation.limits = S.relationLimits;
+            relation.z = S.z;
+            relation.confidence = S.confidence;
+            relation.response = startColumn;
+            relation.predictor = variable;
+            if (!S.censors.empty())
+                relation.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
+            relation.low = low;
+            relation.high = high;
+            for (double w : levels) {
+                const double t = mAccelTransform(S.transforms[other - 1], w);
+                RelationGroup group;
+                char text[32];
+                std::snprintf(text, sizeof text, "%.6g", w);
+                group.label = text;
+                // (b0 + t b_other, b_own, the scale): A theta with its covariance A V A'
+                std::vector<double> a0(np, 0.0), a1(np, 0.0), a2(np, 0.0);
+                a0[0] = 1.0;
+                a0[other] = t;
+                a1[own] = 1.0;
+                a2[np - 1] = 1.0;
+                const std::vector<std::vector<double>> A = {a0, a1, a2};
+                std::vector<double> reduced(3, 0.0), packed;
+                for (std::size_t r = 0; r < 3; ++r)
+                    for (std::size_t k = 0; k < np; ++k)
+                        reduced[r] += A[r][k] * theta[k];
+                for (std::size_t j = 0; j < 3; ++j)
+                    for (std::size_t i = 0; i <= j; ++i) {
+                        double sum = 0.0;
+                        for (std::size_t k = 0; k < np; ++k)
+                            for (std::size_t l = 0; l < np; ++l)
+                                sum += A[i][k] * covariance(k, l) * A[j][l];
+                        packed.push_back(sum);
+                    }
+                if (np == 3) {
+                    // no scale (exponential): the reduced model has two coefficients
+                    reduced.pop_back();
+                    packed.resize(3);
+                }
+                group.model = LifeFittedModel{S.distribution, reduced, packed, false};
+                for (const LifeCase& c : data.cases) {
+                    if (mGetNumericCell(legend, c.row) != w ||
+                        (c.kind != LIFE_EXACT && c.kind != LIFE_INTERVAL))
+                        continue;
+                    const double t0 = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+                    const double y = c.kind == LIFE_INTERVAL && in.end != nullptr
+                                         ? 0.5 * (t0 + in.end->numbers[static_cast<std::size_t>(c.row - 1)])
+                                         : t0;
+                    for (INT4 k = 0; k < c.count; ++k) {
+                        group.failX.push_back(mGetNumericCell(variable, c.row));
+                        group.failY.push_back(y);
+                    }
+                }
+                relation.groups.push_back(group);
+            }
+            mDrawLifeRelationPlot(relation);
+            g_relationDrawn = true;
+        }
     }
     if (S.relationPlot && S.predictors.size() == 1 && !isFactor(S.predictors.front())) {
         // the problem's line and its failures: the variable in its own units, the time (the
@@ -882,6 +1046,70 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         g_relationGroups.push_back(group);
     }
+    if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 2 &&
+        !isFactor(S.predictors[0]) && !isFactor(S.predictors[1])) {
+        // a model of two predictors: the levels are the combinations of their values; each
+        // level's line is the model's at the design row of its last case
+        LifeLevelPlotInput level;
+        level.distribution = S.distribution;
+        level.transform = S.transforms[0];
+        level.transforms = {S.transforms[0], S.transforms[1]};
+        level.theta = theta;
+        level.covariance = fit.covariance;
+        level.response = startColumn;
+        if (!S.censors.empty())
+            level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
+        level.z = S.z;
+        for (std::size_t i = 0; i < data.cases.size(); ++i) {
+            const LifeCase& c = data.cases[i];
+            LifeCase raw = c;
+            raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+            level.cases.push_back(raw);
+            level.modelCases.push_back(c);
+            level.levelKeys.push_back(
+                {mGetNumericCell(S.predictors[0], c.row), mGetNumericCell(S.predictors[1], c.row)});
+            std::vector<double> row;
+            for (INT4 j = 0; j < data.designColumns; ++j)
+                row.push_back(data.x(i, j));
+            level.designRows.push_back(row);
+        }
+        // design values: one line at both values, or, with one of them given, a line at it for
+        // each level of the other predictor
+        if (S.designCount > 0 && data.designColumns == 3) {
+            const auto label = [](double a, double b) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.6g, %.6g", a, b);
+                return std::string(text);
+            };
+            const double d0 = S.designValues[0], d1 = S.designValues[1];
+            std::vector<std::pair<double, double>> pairs;
+            if (!mIsLifeMissing(d0) && !mIsLifeMissing(d1)) {
+                pairs.push_back({d0, d1});
+            } else {
+                const std::size_t given = mIsLifeMissing(d0) ? 1 : 0;
+                std::vector<double> others;
+                for (const std::vector<double>& key : level.levelKeys)
+                    others.push_back(key[1 - given]);
+                std::sort(others.begin(), others.end());
+                others.erase(std::unique(others.begin(), others.end()), others.end());
+                for (double w : others)
+                    pairs.push_back(given == 0 ? std::make_pair(d0, w) : std::make_pair(w, d1));
+            }
+            for (const auto& pair : pairs) {
+                level.designLabels.push_back(label(pair.first, pair.second));
+                level.designLineRows.push_back({1.0, mAccelTransform(S.transforms[0], pair.first),
+                                                mAccelTransform(S.transforms[1], pair.second)});
+            }
+        }
+        if (S.individualPlot) {
+            level.individual = true;
+            g_levelPlots.push_back(level);
+        }
+        if (S.fittedModelPlot) {
+            level.individual = false;
+            g_levelPlots.push_back(level);
+        }
+    }
     if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 1 &&
         !isFactor(S.predictors.front())) {
         // the cases with their raw times, at the levels of the variable
@@ -894,6 +1122,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (!S.censors.empty())
             level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
         level.z = S.z;
+        if (S.designCount > 0)
+            level.designValue = S.designValues[0];
         for (const LifeCase& c : data.cases) {
             LifeCase raw = c;
             raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
@@ -1035,6 +1265,7 @@ void mLifeRegression(INT4&) {
     LifeDamping damping;
     g_residualSamples.clear();
     g_relationGroups.clear();
+    g_relationDrawn = false;
     g_levelPlots.clear();
     if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {
         for (const char* text : {"* ERROR * Request a relation plot or probability plot at each level of",
@@ -1056,16 +1287,6 @@ void mLifeRegression(INT4&) {
             mQueueMessage(0, ERROR_MSG);
             return;
         }
-    if ((S.standardizedPlot || S.coxSnellPlot) && S.startEnd) {
-        for (const char* word : {"SPPL", "EPPL"})
-            if ((word[0] == 'S' && S.standardizedPlot) || (word[0] == 'E' && S.coxSnellPlot)) {
-                mLinePutText("* NOTE * The ");
-                mLinePutText(word);
-                mLinePutText(" subcommand is not available in this version - ignored.");
-                mLineEndAsError();
-            }
-        return;
-    }
     // the samples alternate: standardized, then Cox-Snell residuals of each problem
     std::vector<LifeResidualSample> standardized, coxSnell;
     for (std::size_t k = 0; k + 1 < g_residualSamples.size(); k += 2) {
@@ -1092,11 +1313,11 @@ void mLifeRegression(INT4&) {
         g_levelPlots.clear();
     }
     if (S.relationPlot && mGetErrorCount() == 0) {
-        if (g_relationGroups.empty()) {
+        if (g_relationGroups.empty() && !g_relationDrawn) {
             // a model of two predictors: its relation plots are not drawn yet
             mLinePutText("* NOTE * The RPLO subcommand is not available in this version - ignored.");
             mLineEndAsError();
-        } else {
+        } else if (!g_relationGroups.empty()) {
             RelationPlotInput relation;
             relation.distribution = S.distribution;
             relation.transform = S.transforms[0];
@@ -1110,6 +1331,11 @@ void mLifeRegression(INT4&) {
             relation.censorColumns = S.censors;
             relation.low = g_relationLow;
             relation.high = g_relationHigh;
+            // a design value outside the data widens the variable's range to include it
+            if (S.designCount > 0 && !mIsLifeMissing(S.designValues[0])) {
+                relation.low = std::min(relation.low, S.designValues[0]);
+                relation.high = std::max(relation.high, S.designValues[0]);
+            }
             relation.groups = g_relationGroups;
             mDrawLifeRelationPlot(relation);
         }

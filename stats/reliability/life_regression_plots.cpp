@@ -7,10 +7,12 @@
 #include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_start_values.h"
 #include "stats/reliability/life_utilities.h"
+#include "stats/reliability/turnbull.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 INT4 mStandardizedResidualFamily(INT4 distribution) {
     switch (distribution) {
@@ -26,6 +28,129 @@ INT4 mStandardizedResidualFamily(INT4 distribution) {
     default:
         return distribution;
     }
+}
+
+namespace {
+
+// The residual plot's curve of start/end data: the Turnbull estimate of the residual intervals
+// gives the plot points (its probability after each interval but the open last one, at the
+// interval's upper end); the exponential reference of the Cox-Snell residuals is fitted to the
+// intervals by maximum likelihood.
+LifePlotCurve arbitraryResidualCurve(INT4 axis, const LifeResidualSample& sample, double& first,
+                                     double& last) {
+    TurnbullInput input;
+    input.cases = sample.cases;
+    double N = 0.0;
+    for (const LifeCase& c : sample.cases) {
+        N += c.count;
+        if (c.kind == LIFE_LEFT)
+            input.leftCount += c.count;
+        if (c.kind == LIFE_RIGHT)
+            input.rightCount += c.count;
+    }
+    LifePlotCurve curve;
+    curve.label = sample.label;
+    first = 0.01;
+    last = 0.99;
+    if (!sample.cases.empty()) {
+        const TurnbullResult t = mTurnbullEstimate(input);
+        bool any = false;
+        for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
+            const double p = 1.0 - t.survival[k];
+            if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
+                continue;
+            if (!any)
+                first = p;
+            any = true;
+            last = p;
+            curve.dataX.push_back(t.right[k]);
+            curve.dataY.push_back(mProbabilityAxisValue(axis, p));
+        }
+    }
+    curve.failures = N - input.rightCount;
+    curve.censored = input.rightCount;
+    curve.scale = axis == LIFE_EXPONENTIAL ? mExponentialMeanOfIntervals(sample.cases) : 1.0;
+    return curve;
+}
+
+double exponentialLogLikelihood(const std::vector<LifeCase>& cases, double theta) {
+    double L = 0.0;
+    for (const LifeCase& c : cases) {
+        const double a = c.start / theta, b = c.end / theta;
+        double term = 0.0;
+        switch (c.kind) {
+        case LIFE_EXACT:
+            term = -std::log(theta) - a;
+            break;
+        case LIFE_RIGHT:
+            term = -a;
+            break;
+        case LIFE_LEFT:
+            term = std::log(-std::expm1(-b));
+            break;
+        default:
+            // log(e^-a - e^-b) = -a + log(1 - e^-(b - a))
+            term = -a + std::log(-std::expm1(-(b - a)));
+            break;
+        }
+        L += c.count * term;
+    }
+    return std::isfinite(L) ? L : -std::numeric_limits<double>::infinity();
+}
+
+} // namespace
+
+double mExponentialMeanOfIntervals(const std::vector<LifeCase>& cases) {
+    // a start from the total time over the failures (the middle of an interval, the end of a
+    // left-censored case), then the log-likelihood's maximum over log theta: a scan, then golden
+    // section about its best point
+    double total = 0.0, failures = 0.0;
+    for (const LifeCase& c : cases) {
+        const double t = c.kind == LIFE_LEFT       ? 0.5 * c.end
+                         : c.kind == LIFE_INTERVAL ? 0.5 * (c.start + c.end)
+                                                   : c.start;
+        total += c.count * t;
+        if (c.kind != LIFE_RIGHT)
+            failures += c.count;
+    }
+    if (!(failures > 0.0) || !(total > 0.0))
+        return kMissingValue;
+    const double centre = std::log(total / failures);
+    constexpr INT4 kSteps = 200;
+    constexpr double kWidth = 6.0;
+    double best = centre, bestL = -std::numeric_limits<double>::infinity();
+    for (INT4 k = 0; k <= kSteps; ++k) {
+        const double u = centre - kWidth + 2.0 * kWidth * k / kSteps;
+        const double L = exponentialLogLikelihood(cases, std::exp(u));
+        if (L > bestL) {
+            bestL = L;
+            best = u;
+        }
+    }
+    if (!std::isfinite(bestL))
+        return kMissingValue;
+    const double step = 2.0 * kWidth / kSteps;
+    double lo = best - step, hi = best + step;
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    double f1 = exponentialLogLikelihood(cases, std::exp(x1)),
+           f2 = exponentialLogLikelihood(cases, std::exp(x2));
+    for (INT4 k = 0; k < 100 && hi - lo > 1e-12; ++k) {
+        if (f1 > f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - g * (hi - lo);
+            f1 = exponentialLogLikelihood(cases, std::exp(x1));
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + g * (hi - lo);
+            f2 = exponentialLogLikelihood(cases, std::exp(x2));
+        }
+    }
+    return std::exp(0.5 * (lo + hi));
 }
 
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
@@ -44,6 +169,15 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
         s.censorColumns = censorColumns;
         for (std::size_t i = from; i < to; ++i) {
             const LifeResidualSample& sample = samples[i];
+            if (sample.arbitrary) {
+                double a = 0.01, b = 0.99;
+                curves.push_back(arbitraryResidualCurve(axis, sample, a, b));
+                first = std::min(first, a);
+                last = std::max(last, b);
+                s.responses.push_back(sample.response);
+                s.arbitrary = true;
+                continue;
+            }
             // failures before censored units at equal residuals, as the product-limit estimate counts
             std::vector<LifeCase> ordered = sample.cases;
             std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {
@@ -140,10 +274,15 @@ bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifeP
 } // namespace
 
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
-    // the levels in ascending order, at most 10 a graph
-    std::vector<double> levels = in.levels;
+    // the levels (combinations of the level variables' values) in ascending order, at most 10 a graph
+    std::vector<std::vector<double>> keys = in.levelKeys;
+    if (keys.empty())
+        for (double v : in.levels)
+            keys.push_back({v});
+    std::vector<std::vector<double>> levels = keys;
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    const bool byRows = !in.designRows.empty();
     const INT4 d = in.distribution;
     for (std::size_t from = 0; from < levels.size(); from += 10) {
         const std::size_t to = std::min(levels.size(), from + 10);
@@ -153,19 +292,26 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
         s.estimation = 1;
         s.censorColumns = in.censorColumns;
         s.responses = {in.response};
-        s.levelVariables = 1;
-        s.helpId = 16005;
+        s.levelVariables =
+            static_cast<INT4>(std::max<std::size_t>(1, levels.empty() ? 1 : levels.front().size()));
+        s.helpId = in.individual ? 16004 : 16005;
         std::vector<LifePlotCurve> curves;
         std::vector<LifeFittedModel> levelModels;
+        std::vector<std::vector<double>> levelRows;
         double first = 0.01, last = 0.99;
         for (std::size_t l = from; l < to; ++l) {
             std::vector<LifeCase> ordered, modelScale;
-            for (std::size_t i = 0; i < in.cases.size() && i < in.levels.size(); ++i)
-                if (in.levels[i] == levels[l]) {
+            std::size_t representative = 0;
+            for (std::size_t i = 0; i < in.cases.size() && i < keys.size(); ++i)
+                if (keys[i] == levels[l]) {
                     ordered.push_back(in.cases[i]);
+                    representative = i;
                     if (i < in.modelCases.size())
                         modelScale.push_back(in.modelCases[i]);
                 }
+            levelRows.push_back(byRows && representative < in.designRows.size()
+                                    ? in.designRows[representative]
+                                    : std::vector<double>{});
             std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {
                 if (a.start != b.start)
                     return a.start < b.start;
@@ -182,17 +328,27 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
             first = std::min(first, a);
             last = std::max(last, b);
             LifePlotCurve c;
-            char text[32];
-            std::snprintf(text, sizeof text, "%.6g", levels[l]);
-            c.label = text;
+            for (double v : levels[l]) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.6g", v);
+                c.label += (c.label.empty() ? "" : ", ") + std::string(text);
+            }
             c.dataX = points.times;
             c.dataY = points.positions;
             c.failures = failures;
             c.censored = N - failures;
-            c.location = in.theta.size() >= 2
-                             ? in.theta[0] + in.theta[1] * mAccelTransform(in.transform, levels[l])
-                             : kMissingValue;
-            c.scale = in.theta.size() >= 3 ? in.theta[2] : 1.0;
+            if (byRows) {
+                c.location = 0.0;
+                for (std::size_t j = 0; j < levelRows.back().size() && j < in.theta.size(); ++j)
+                    c.location += levelRows.back()[j] * in.theta[j];
+            } else {
+                c.location = in.theta.size() >= 2
+                                 ? in.theta[0] + in.theta[1] * mAccelTransform(in.transform, levels[l][0])
+                                 : kMissingValue;
+            }
+            // the scale follows the coefficients (none for the exponential)
+            const std::size_t coefficients = byRows ? levelRows.back().size() : 2;
+            c.scale = in.theta.size() > coefficients ? in.theta.back() : 1.0;
             LifeFittedModel own;
             if (in.individual) {
                 c.location = c.scale = kMissingValue;
@@ -230,17 +386,50 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
                 in.individual ? own : LifeFittedModel{d, in.theta, in.covariance, false};
             const std::vector<double> row =
                 in.individual ? std::vector<double>{1.0}
-                              : std::vector<double>{1.0, mAccelTransform(in.transform, levels[l])};
+                : byRows      ? levelRows[l - from]
+                              : std::vector<double>{1.0, mAccelTransform(in.transform, levels[l][0])};
             LifePlotCurve& c = curves[l - from];
             for (double p : grid.grid) {
                 c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
                 c.fitY.push_back(mProbabilityAxisValue(d, p));
             }
         }
+        if (!in.individual && !byRows && !mIsLifeMissing(in.designValue) && in.theta.size() >= 2) {
+            // the model at the design value: a line without points
+            LifePlotCurve c;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.6g", in.designValue);
+            c.label = text;
+            const std::vector<double> row{1.0, mAccelTransform(in.transform, in.designValue)};
+            c.location = in.theta[0] + in.theta[1] * row[1];
+            c.scale = in.theta.size() >= 3 ? in.theta[2] : 1.0;
+            const LifeFittedModel model{d, in.theta, in.covariance, false};
+            for (double p : grid.grid) {
+                c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
+                c.fitY.push_back(mProbabilityAxisValue(d, p));
+            }
+            curves.push_back(c);
+        }
+        for (std::size_t k = 0; k < in.designLineRows.size() && !in.individual; ++k) {
+            // the model at a design row: a line without points
+            LifePlotCurve c;
+            c.label = k < in.designLabels.size() ? in.designLabels[k] : std::string();
+            const std::vector<double>& row = in.designLineRows[k];
+            c.location = 0.0;
+            for (std::size_t j = 0; j < row.size() && j < in.theta.size(); ++j)
+                c.location += row[j] * in.theta[j];
+            c.scale = in.theta.size() > row.size() ? in.theta.back() : 1.0;
+            const LifeFittedModel model{d, in.theta, in.covariance, false};
+            for (double p : grid.grid) {
+                c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
+                c.fitY.push_back(mProbabilityAxisValue(d, p));
+            }
+            curves.push_back(c);
+        }
         if (in.individual)
             s.individualFits = true;
         else
-            s.transforms = {in.transform};
+            s.transforms = in.transforms.empty() ? std::vector<INT4>{in.transform} : in.transforms;
         // the problem table: the levels with their parameters and counts
         s.legendKind = std::clamp<INT4>(static_cast<INT4>(curves.size()), 2, 5);
         LifePlotLayout layout;

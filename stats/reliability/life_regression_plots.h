@@ -5,6 +5,7 @@
 // positions (censored residuals counting as censored) and the line of the standard distribution.
 // One curve per problem, at most 10 a graph.
 #pragma once
+#include "base/missing_value.h"
 #include "base/types.h"
 #include "stats/reliability/life_problem_set.h"
 
@@ -16,10 +17,17 @@ struct LifeResidualSample {
     std::string label;
     INT4 response = 0;
     std::vector<LifeCase> cases;
+    // start/end data: the cases are intervals of residuals (left-censored ones at their end), whose
+    // plot points come from the Turnbull estimate
+    bool arbitrary = false;
 };
 
 // The distribution whose probability axis shows the standardized residuals of `distribution`.
 INT4 mStandardizedResidualFamily(INT4 distribution);
+
+// The exponential's mean fitted by maximum likelihood to exact, right-, left- and interval-censored
+// cases (times in `start`, and `end` for left-censored and interval cases).
+double mExponentialMeanOfIntervals(const std::vector<LifeCase>& cases);
 
 // Draws the plot of `kind` (LIFE_PLOT_COX_SNELL or LIFE_PLOT_STANDARDIZED) of the samples.
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
@@ -42,5 +50,14 @@ struct LifeLevelPlotInput {
     // AIPP: the distribution fitted at each level by itself in place of the model
     bool individual = false;
     std::vector<LifeCase> modelCases; // the same cases on the model's time scale
+    // the fitted model's line at the design value (the use condition) after the levels' curves
+    double designValue = kMissingValue;
+    // a model of two predictors: per case the values of both level variables (a level is a
+    // combination) and its design row (model scale, the constant first); the transforms of the title
+    std::vector<std::vector<double>> levelKeys, designRows;
+    std::vector<INT4> transforms;
+    // lines of the fitted model at design rows (labels and model-scale rows), after the levels
+    std::vector<std::string> designLabels;
+    std::vector<std::vector<double>> designLineRows;
 };
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in);

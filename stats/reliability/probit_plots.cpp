@@ -78,6 +78,10 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
     std::vector<double> percents = in.percents;
     for (double p : mDefaultPercents())
         percents.push_back(p);
+    // only the percents inside (0, 1) are points of the fitted line
+    percents.erase(
+        std::remove_if(percents.begin(), percents.end(), [](double p) { return !(p > 0.0 && p < 1.0); }),
+        percents.end());
     std::sort(percents.begin(), percents.end());
     percents.erase(std::unique(percents.begin(), percents.end()), percents.end());
     // the common stress range of the survival curves
@@ -164,33 +168,20 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
             } else if (lo < hi) {
                 for (std::size_t i = from; i < to; ++i) {
                     LifePlotCurve& c = curves[i - from];
-                    const ProbitGroupMoments& m = in.groups[i].moments;
-                    for (INT4 k = 0; k <= 200; ++k) {
-                        const double x = lo + (hi - lo) * k / 200.0;
-                        const double t = transformed(in.transform, x);
-                        c.fitX.push_back(x);
-                        if (missing(t)) {
-                            c.fitY.push_back(M);
-                            c.lower.push_back(M);
-                            c.upper.push_back(M);
-                            continue;
-                        }
-                        const double eta = m.a + m.beta * t;
-                        c.fitY.push_back(missing(responseProbability(in.link, eta))
-                                             ? M
-                                             : 1.0 - responseProbability(in.link, eta));
-                        if (in.limits) {
-                            // normal-theory limits of the linear predictor: Var = v + t^2 Var(beta) - 2 t k
-                            const double var = m.v + t * t * m.vBeta - 2.0 * t * m.k;
-                            const double se = var > 0.0 ? std::sqrt(var) : 0.0;
-                            const double pLow = responseProbability(in.link, eta - in.z * se);
-                            const double pHigh = responseProbability(in.link, eta + in.z * se);
-                            c.lower.push_back(missing(pHigh) ? M : 1.0 - pHigh);
-                            c.upper.push_back(missing(pLow) ? M : 1.0 - pLow);
-                        }
-                    }
+                    const LifePlotCurve curve = mProbitStressCurve(in, in.groups[i].moments, lo, hi, false);
+                    c.fitX = curve.fitX;
+                    c.fitY = curve.fitY;
+                    c.lower = curve.lower;
+                    c.upper = curve.upper;
                 }
             }
+            if (in.print)
+                for (const LifePlotCurve& c : curves) {
+                    if (kind == LIFE_PLOT_PROBABILITY)
+                        mPrintPlotColumns("Plotting positions", c.dataX, c.dataY, nullptr, nullptr);
+                    mPrintPlotColumns("Fitted line", c.fitX, c.fitY, in.limits ? &c.lower : nullptr,
+                                      in.limits ? &c.upper : nullptr);
+                }
             s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
             if (curves.size() == 1) {
                 LifePlotStatistics& st = s.statistics;
@@ -209,4 +200,49 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
                 return;
         }
     }
+    // the cumulative curve: its values are listed; it has no graph
+    if (in.cumulativePlot && in.print && lo < hi)
+        for (const ProbitPlotGroup& g : in.groups) {
+            const LifePlotCurve c = mProbitStressCurve(in, g.moments, lo, hi, true);
+            mPrintPlotColumns("Fitted line", c.fitX, c.fitY, in.limits ? &c.lower : nullptr,
+                              in.limits ? &c.upper : nullptr);
+        }
+}
+
+LifePlotCurve mProbitStressCurve(const ProbitPlotInput& in, const ProbitGroupMoments& m, double lo, double hi,
+                                 bool cumulative) {
+    LifePlotCurve c;
+    const auto toCurve = [cumulative](double p) { return missing(p) ? M : cumulative ? p : 1.0 - p; };
+    for (INT4 k = 0; k <= 200; ++k) {
+        const double x = lo + (hi - lo) * k / 200.0;
+        const double t = transformed(in.transform, x);
+        c.fitX.push_back(x);
+        if (missing(t)) {
+            c.fitY.push_back(M);
+            if (in.limits) {
+                c.lower.push_back(M);
+                c.upper.push_back(M);
+            }
+            continue;
+        }
+        const double eta = m.a + m.beta * t;
+        c.fitY.push_back(toCurve(responseProbability(in.link, eta)));
+        if (in.limits) {
+            // normal-theory limits of the linear predictor: Var = v + t^2 Var(beta) - 2 t k
+            const double var = m.v + t * t * m.vBeta - 2.0 * t * m.k;
+            const double se = var > 0.0 ? std::sqrt(var) : 0.0;
+            const double pLow = responseProbability(in.link, eta - in.z * se);
+            const double pHigh = responseProbability(in.link, eta + in.z * se);
+            // the response probability rises with eta: its limits are (pLow, pHigh); the survival's
+            // are their complements exchanged, both missing when either is
+            if (missing(pLow) || missing(pHigh)) {
+                c.lower.push_back(M);
+                c.upper.push_back(M);
+            } else {
+                c.lower.push_back(cumulative ? pLow : 1.0 - pHigh);
+                c.upper.push_back(cumulative ? pHigh : 1.0 - pLow);
+            }
+        }
+    }
+    return c;
 }

@@ -2,9 +2,11 @@
 // observed response proportions (their nonparametric estimate: the proportions made monotone in
 // the stress, weighted by the trials) with the fitted percentile line and its limits, and the
 // survival plot of the probability of no response over the stress range of every group with its
-// limits. One curve per group, at most 10 a graph.
+// limits, and the cumulative curve of the probability of response (CPLO), which is listed with
+// PRTG but has no graph of its own. One curve per group, at most 10 a graph.
 #pragma once
 #include "base/types.h"
+#include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/probit_estimates.h"
 
 #include <string>
@@ -26,7 +28,15 @@ struct ProbitPlotInput {
     double confidence = 95.0, z = 1.959963984540054;
     INT4 response = 0, stress = 0; // the columns, for the titles and the data-axis label
     bool probabilityPlot = false, survivalPlot = false;
+    bool cumulativePlot =
+        false;          // CPLO: the probability of response over the stress range (listed, not drawn)
+    bool print = false; // PRTG: the plotted values are listed in the session
 };
+
+// The probability of response (cumulative) or of no response over lo..hi in 201 stresses, with the
+// normal-theory limits of the linear predictor when `limits`.
+LifePlotCurve mProbitStressCurve(const ProbitPlotInput& in, const ProbitGroupMoments& m, double lo, double hi,
+                                 bool cumulative);
 
 // The life distribution of a link and stress transform (normal, lognormal, lognormal base 10,
 // logistic, loglogistic, Weibull, extreme value).

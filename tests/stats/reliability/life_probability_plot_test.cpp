@@ -11,6 +11,7 @@
 #include "host/gfx/gfx.h"
 #include "stats/reliability/dist_analysis_plots.h"
 #include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_regression_plots.h"
 #include "stats/reliability/life_relation_plot.h"
 #include "stats/reliability/life_utilities.h"
 #include "stats/reliability/probit_plots.h"
@@ -254,6 +255,60 @@ TEST_F(LifePlotTest, ResidualProbabilityPlotsOfLifeRegression) {
     keepPicture("lreg_cox_snell.png");
 }
 
+TEST_F(LifePlotTest, ResidualPlotsOfStartEndDataGoThroughTheTurnbullEstimate) {
+    // 20 units inspected at intervals at two stresses (lreg_interval_residuals_r.R): the plot points
+    // are R's Turnbull estimate (survfit of interval2 data) of the residual intervals, and the
+    // exponential fitted to the Cox-Snell intervals has mean 1, as survreg finds
+    const double m = kMissingValue;
+    setColumn(1, {m, 10, 10, 20, 20, 30, 40, 40, 50, 60, m, m, 5, 5, 10, 10, 15, 20, 25, m});
+    setColumn(2, {10, 20, 20, 30, 30, 40, 50, m, 60, m, 5, 5, 10, 10, 15, 15, 20, 25, 30, 10});
+    setColumn(3, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    const std::string out = joined(run({"LREG C1 C2 = C3;", "SEND;", "BRIEF 0;", "SPPL;", "EPPL."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+    const LifePlotDrawn& sres = mDrawnLifePlots()[0];
+    const LifePlotDrawn& cs = mDrawnLifePlots()[1];
+    EXPECT_TRUE(sres.settings.arbitrary);
+    // R: survfit's times (where the estimate steps: the left end of each interval that holds
+    // probability) and 1 - S there; ours is 1 - S at the right end of the same interval. The
+    // self-consistency iterations stop at their own tolerances: 2e-3 apart in probability at most
+    const double rs[][2] = {{-2.08014015976648, 0.09808930434104}, {-1.76327400585366, 0.25486534194156},
+                            {-1.24196159964495, 0.29432262543236}, {-0.73256713855625, 0.49033272343527},
+                            {-0.41570098464343, 0.51010292627752}, {-0.19933678722753, 0.58797805375561},
+                            {0.00510946506836, 0.58797805375561},  {0.10561142156528, 0.71531453158425},
+                            {0.27343653133720, 0.71564771022583},  {0.47788278363309, 0.82928301473401},
+                            {0.61500588265398, 0.82928301473401},  {0.62692382777399, 0.82928302851622},
+                            {0.80666688266592, 0.91464151425811}};
+    const double rc[][2] = {
+        {0.124912703236, 0.098089304341}, {0.180163558871, 0.254865341942}, {0.294874200253, 0.294322625432},
+        {0.503196917031, 0.490332723435}, {0.659924418716, 0.510102926278}, {0.836455765008, 0.587978053756},
+        {1.005122540645, 0.587978053756}, {1.117007533098, 0.715314531584}, {1.317453919347, 0.715647710226},
+        {1.627841396812, 0.829283014734}, {1.849667480480, 0.829283014734}, {1.871976537894, 0.829283028516},
+        {2.272053167669, 0.914641514258}};
+    struct Check {
+        const LifePlotCurve* curve;
+        INT4 axis;
+        const double (*r)[2];
+    };
+    for (const Check& c :
+         {Check{&sres.curves[0], LIFE_EXTREME_VALUE, rs}, Check{&cs.curves[0], LIFE_EXPONENTIAL, rc}}) {
+        ASSERT_EQ(c.curve->dataX.size(), 11u);
+        EXPECT_NEAR(c.curve->dataX.front(), c.r[0][0], 1e-6);
+        for (INT4 j = 0; j < 13; ++j) {
+            std::size_t k = 0;
+            while (k + 1 < c.curve->dataX.size() && c.curve->dataX[k] < c.r[j][0] - 1e-7)
+                ++k;
+            EXPECT_GT(c.curve->dataY[k], mProbabilityAxisValue(c.axis, c.r[j][1] - 2e-3)) << c.r[j][0];
+            EXPECT_LT(c.curve->dataY[k], mProbabilityAxisValue(c.axis, c.r[j][1] + 2e-3)) << c.r[j][0];
+        }
+    }
+    EXPECT_NEAR(cs.curves[0].scale, 1.0, 1e-6);
+    EXPECT_NEAR(mExponentialMeanOfIntervals({{LIFE_EXACT, 1, 1, 2.0, 2.0}, {LIFE_RIGHT, 1, 2, 4.0, 4.0}}),
+                6.0, 1e-6);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("lreg_interval_cox_snell.png");
+}
+
 TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
     // Bliss's beetle mortality (dose, killed, exposed); R: glm(cbind(r, n - r) ~ dose,
     // binomial(probit)) with the percentiles (qnorm(p) - b0) / b1 and Fieller's limits (see
@@ -294,6 +349,173 @@ TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
     keepPicture("probit_survival.png");
     EXPECT_EQ(mMonotoneProportions({1, 3, 2, 8}, {10, 10, 10, 10}),
               (std::vector<double>{0.1, 0.25, 0.25, 0.8}));
+}
+
+TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
+    setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
+    setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
+    setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
+    // the cumulative curve has no graph; with PRTG its 201 values are listed with their limits.
+    // R (probit_cumulative_r.R): pnorm(eta) and pnorm(eta -+ z se(eta)) at the first, middle and last dose
+    const std::vector<std::string> out =
+        run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "PRTG."});
+    EXPECT_TRUE(mDrawnLifePlots().empty());
+    EXPECT_TRUE(mGraphWindows().empty());
+    std::vector<std::vector<double>> rows;
+    bool listing = false;
+    for (const std::string& line : out) {
+        if (line == "Fitted line") {
+            listing = true;
+            continue;
+        }
+        std::istringstream in(line);
+        std::vector<double> values;
+        for (double v = 0; in >> v;)
+            values.push_back(v);
+        if (listing && values.size() == 4)
+            rows.push_back(values);
+    }
+    ASSERT_EQ(rows.size(), 201u) << joined(out);
+    const double r[3][4] = {{1.6907, 0.0569114178876, 0.0301620837716, 0.0995594077195},
+                            {1.7873, 0.6272116576567, 0.5706572928059, 0.6811463635607},
+                            {1.8839, 0.9871327874120, 0.9708762121875, 0.9948643904446}};
+    const std::size_t at[3] = {0, 100, 200};
+    for (INT4 k = 0; k < 3; ++k)
+        for (INT4 j = 0; j < 4; ++j)
+            EXPECT_NEAR(rows[at[k]][static_cast<std::size_t>(j)], r[k][j], 2e-6) << k << " " << j;
+    // PPLO and SPLO with PRTG: the plotting positions and the fitted line of the probability plot,
+    // then the survival curve; the line ends at 99.9% where a dose killed every beetle
+    mClearDrawnLifePlots();
+    const std::string both =
+        joined(run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "PPLO;", "SPLO;", "PRTG."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << both;
+    EXPECT_EQ(count(both, "Plotting positions"), 1u);
+    EXPECT_EQ(count(both, "Fitted line"), 2u);
+    const LifePlotCurve& line = mDrawnLifePlots()[0].curves[0];
+    ASSERT_FALSE(line.fitY.empty());
+    EXPECT_NEAR(line.fitY.back(), mProbabilityAxisValue(LIFE_NORMAL, 0.999), 1e-12);
+    for (double x : line.fitX)
+        EXPECT_NE(x, kMissingValue);
+    EXPECT_EQ(mDrawnLifePlots()[0].settings.top, 1);
+}
+
+TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) {
+    setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
+    setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
+    // R (lreg_design_value_r.R): the Weibull percentiles at 100 degrees at 1%, 50% and 99%
+    const double r[3][2] = {{0.01, 5437.14930774}, {0.50, 11031.42607941}, {0.99, 15137.99280640}};
+    for (const char* design : {"DVAL 100;", "MDVA 1 100;"}) {
+        mClearDrawnLifePlots();
+        const std::string out =
+            joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "AFPP;", design, "PTIL 50."}));
+        ASSERT_EQ(mDrawnLifePlots().size(), 2u) << design << "\n" << out;
+        const LifePlotDrawn& fitted = mDrawnLifePlots()[0];
+        const LifePlotDrawn& relation = mDrawnLifePlots()[1];
+        ASSERT_EQ(fitted.curves.size(), 4u) << design;
+        const LifePlotCurve& line = fitted.curves[3];
+        EXPECT_EQ(line.label, "100");
+        EXPECT_TRUE(line.dataX.empty());
+        for (const auto& row : r) {
+            double x = 0, lo = 0, hi = 0;
+            pointAt(line, LIFE_WEIBULL, row[0], x, lo, hi);
+            EXPECT_NEAR(x / row[1], 1.0, 1e-5) << design << " " << row[0];
+        }
+        // the relation plot's lines reach down to the design value
+        const LifePlotCurve& median = relation.curves[0];
+        EXPECT_NEAR(std::min(median.fitX.front(), median.fitX.back()),
+                    -mAccelTransform(ACCEL_ARRHENIUS, 100.0), 1e-9)
+            << design;
+        if (std::string(design) == "DVAL 100;")
+            keepPicture("lreg_relation_design_value.png");
+    }
+    // MDVA's positions are 1 or 2, in pairs
+    const std::string odd = joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "MDVA 3 60."}));
+    EXPECT_NE(odd.find("Specify 1 or 2 for first and third arguments."), std::string::npos) << odd;
+}
+
+TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
+    // R (lreg_two_predictors_r.R): at the cell (150, 20), the model's percentiles and those of the
+    // Weibull fitted to the cell alone, at 10%, 50% and 90%
+    setColumn(1, {900, 1300, 1700, 2000, 500, 700, 950, 1200, 300, 420, 610, 800, 150, 260, 330, 450});
+    setColumn(2, {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1});
+    setColumn(3, {150, 150, 150, 150, 150, 150, 150, 150, 180, 180, 180, 180, 180, 180, 180, 180});
+    setColumn(4, {10, 10, 10, 10, 20, 20, 20, 20, 10, 10, 10, 10, 20, 20, 20, 20});
+    const double r[3][3] = {{0.1, 429.151205823, 498.635194546},
+                            {0.5, 803.802265206, 842.451653376},
+                            {0.9, 1199.038668376, 1176.775206026}};
+    const std::string out =
+        joined(run({"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;", "AIPP;", "AFPP."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+    const LifePlotDrawn& individual = mDrawnLifePlots()[0];
+    const LifePlotDrawn& fitted = mDrawnLifePlots()[1];
+    EXPECT_TRUE(individual.settings.individualFits);
+    ASSERT_EQ(fitted.curves.size(), 4u);
+    ASSERT_EQ(individual.curves.size(), 4u);
+    // the cells in order: (150, 10), (150, 20), (180, 10), (180, 20)
+    EXPECT_EQ(fitted.curves[1].label, "150, 20");
+    EXPECT_EQ(fitted.curves[1].dataX.size(), 4u);
+    // the common scale of the model (R: 0.333117028544) in every level's legend pair
+    for (const LifePlotCurve& c : fitted.curves)
+        EXPECT_NEAR(c.scale, 0.333117028544, 1e-5);
+    for (const auto& row : r) {
+        double x = 0, lo = 0, hi = 0;
+        pointAt(fitted.curves[1], LIFE_WEIBULL, row[0], x, lo, hi);
+        EXPECT_NEAR(x / row[1], 1.0, 1e-5) << row[0];
+        pointAt(individual.curves[1], LIFE_WEIBULL, row[0], x, lo, hi);
+        EXPECT_NEAR(x / row[2], 1.0, 1e-4) << row[0];
+    }
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("lreg_fitted_model_two_variables.png");
+    // the relation plots against each variable, the other's levels as the legend groups: the median
+    // line of the group C4 = 20 passes through R's median at 150 degrees
+    mClearDrawnLifePlots();
+    const std::string relation = joined(run({"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;",
+                                             "RPLO;", "PTIL 50;", "ALLC;", "PFAI."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << relation;
+    EXPECT_EQ(relation.find("not available"), std::string::npos) << relation;
+    const LifePlotDrawn& temperature = mDrawnLifePlots()[0];
+    ASSERT_EQ(temperature.curves.size(), 2u);
+    const LifePlotCurve& line = temperature.curves[1];
+    bool found = false;
+    for (std::size_t k = 0; k < line.fitX.size(); ++k)
+        if (std::fabs(line.fitX[k] + mAccelTransform(ACCEL_ARRHENIUS, 150.0)) < 1e-9) {
+            found = true;
+            EXPECT_NEAR(line.fitY[k] / 803.802265206, 1.0, 1e-5);
+            EXPECT_LT(line.lower[k], line.fitY[k]);
+            EXPECT_GT(line.upper[k], line.fitY[k]);
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(line.dataX.size(), 8u); // the 8 failures at 20 volts
+    keepPicture("lreg_relation_two_variables.png");
+    // design values: both give one line; one of them a line for each level of the other variable
+    struct Design {
+        const char* line;
+        std::size_t lines;
+        const char* label;
+        double r[3];
+    };
+    const Design designs[] = {
+        {"DVAL 130 5.", 1, "130, 5", {3385.97136221, 6341.94058863, 9460.32665927}},
+        {"DVAL 130.", 2, "130, 10", {1750.72983313, 3279.12536779, 4891.49917165}},
+    };
+    for (const Design& design : designs) {
+        mClearDrawnLifePlots();
+        const std::string text =
+            joined(run({"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;", "AFPP;", design.line}));
+        ASSERT_EQ(mDrawnLifePlots().size(), 1u) << text;
+        const LifePlotDrawn& d = last();
+        ASSERT_EQ(d.curves.size(), 4u + design.lines) << design.line;
+        const LifePlotCurve& c = d.curves[4];
+        EXPECT_EQ(c.label, design.label);
+        EXPECT_TRUE(c.dataX.empty());
+        for (INT4 k = 0; k < 3; ++k) {
+            double x = 0, lo = 0, hi = 0;
+            pointAt(c, LIFE_WEIBULL, r[k][0], x, lo, hi);
+            EXPECT_NEAR(x / design.r[k], 1.0, 1e-5) << design.line << " " << r[k][0];
+        }
+    }
+    keepPicture("lreg_fitted_model_design_lines.png");
 }
 
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {

@@ -1,0 +1,10 @@
+# LREG with an Arrhenius variable (the relation-plot data of life_probability_plot_test.cpp): the
+# Weibull percentiles at the design value 100 degrees, which the fitted-model plot's design line shows.
+library(survival)
+time <- c(1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305)
+temp <- rep(c(150, 175, 200), each = 5)
+arr <- 11604.83 / (temp + 273.16)
+fit <- survreg(Surv(time) ~ arr, dist = "weibull")
+mu <- sum(coef(fit) * c(1, 11604.83 / (100 + 273.16)))
+p <- c(0.01, 0.5, 0.99)
+print(format(exp(mu + fit$scale * log(-log(1 - p))), digits = 12))

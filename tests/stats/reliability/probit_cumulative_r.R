@@ -1,0 +1,12 @@
+# The cumulative curve of PROBIT on the beetle data: pnorm(b0 + b1 x) with the normal-theory limits
+# pnorm(eta -+ z se(eta)), se from vcov(glm), at the first, middle and last of 201 doses.
+dose <- c(1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839)
+killed <- c(6, 13, 18, 28, 52, 53, 61, 60)
+exposed <- c(59, 60, 62, 56, 63, 59, 62, 60)
+fit <- glm(cbind(killed, exposed - killed) ~ dose, family = binomial(probit))
+x <- seq(min(dose), max(dose), length.out = 201)[c(1, 101, 201)]
+X <- cbind(1, x)
+eta <- drop(X %*% coef(fit))
+se <- sqrt(rowSums((X %*% vcov(fit)) * X))
+z <- qnorm(0.975)
+print(format(cbind(x, pnorm(eta), pnorm(eta - z * se), pnorm(eta + z * se)), digits = 12))
