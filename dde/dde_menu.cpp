@@ -57,10 +57,3 @@ UINT4 mRegisterLinkFormat() {
 UINT4 mGetLinkFormat() {
     return g_linkFormat;
 }
-
-bool mDDELinksPrefCallback(INT4 message, ZHANDLE /*store*/, void* /*request*/) {
-    constexpr INT4 kShow = 5;
-    if (message == kShow)
-        unavailable("mDDELinksPrefCallback");
-    return true;
-}
