@@ -1,7 +1,9 @@
 #include "dde/dde_menu.h"
 
 #include "base/assert.h"
+#include "dde/dde_clipboard.h"
 #include "dde/dde_links_dialog.h"
+#include "dde/dde_server.h"
 #include "host/clipboard/clipboard.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
@@ -43,6 +45,10 @@ void mExecuteExternalCommandDialog() {
     unavailable("mExecuteExternalCommandDialog");
 }
 void mPasteLink() {
+    if (mDDEStartExchange()) {
+        mDoPasteLink();
+        return;
+    }
     unavailable("mPasteLink");
 }
 

@@ -1,7 +1,7 @@
 // The exchange's entries of the Edit menu and its clipboard format. The link
-// dialogs run when a session bus carries links (dde/dde_links_dialog.h); without one, and for
-// Paste Link, which is not built yet, the entries tell the user that links are not available and
-// change nothing. The "DDE Links" preference page lives in dde/dde_prefs.h.
+// dialogs and Paste Link (dde/dde_clipboard.h) run when a session bus carries links
+// (dde/dde_links_dialog.h); without one the entries tell the user that links are not available
+// and change nothing. The "DDE Links" preference page lives in dde/dde_prefs.h.
 #pragma once
 #include "base/types.h"
 
