@@ -704,6 +704,13 @@ void takeClipboard() {
     std::string system;
     if (!g_frontEnd->clipboardText(system) || system == g_clipboard.system)
         return;
+    // The program's own copy (the data window puts its cells there too, with their link): keep
+    // what the program holds beside the text.
+    if (std::string local;
+        host::clipboard::getData(host::clipboard::CF_TEXT, local) && utf8(local) == system) {
+        g_clipboard = {local, system};
+        return;
+    }
     g_clipboard.system = system;
     g_clipboard.local = host::utf8ToCp1252(system).value_or(std::string());
     host::clipboard::empty();
