@@ -17,6 +17,7 @@
 #include "session/line_store.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/time_value.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -171,6 +172,20 @@ void stampWindow(int64_t& stamp, int64_t& window) {
     }
 }
 
+// True when a text item reads as a date or time: its value and the form it was read in. The
+// session's current date/time form is left as it was.
+bool readsAsTime(const std::string& text, double& value, UINT4 pattern[3]) {
+    if (text.empty() || text == "*" || text.size() > 80)
+        return false;
+    UINT4 saved[3];
+    g_TimeCls.mPackFormat(saved);
+    const bool read = g_TimeCls.mParseValue(text.c_str(), value) && value != kMissingValue;
+    if (read)
+        g_TimeCls.mPackFormat(pattern);
+    g_TimeCls.mUnpackFormat(saved);
+    return read;
+}
+
 // Stores one incoming item in row `row` of `column` of the current worksheet.
 bool storeItem(INT4 column, INT4 row, const _DATAITEM& field) {
     _DATAITEM item = field;
@@ -178,10 +193,18 @@ bool storeItem(INT4 column, INT4 row, const _DATAITEM& field) {
         item.type = DI_NUMBER;
         item.value = kMissingValue;
     }
+    double when = kMissingValue;
     if (!columnHoldsData(column)) {
+        UINT4 pattern[3] = {0, 0, 0};
         if (item.type == DI_NUMBER) {
             mEraseData(kColumnKind, column);
             mSetNumericCell(column, 1, kMissingValue);
+        } else if (readsAsTime(item.text, when, pattern)) {
+            // The first item reads as a date or time: a date/time column in the form it was read.
+            mEraseData(kColumnKind, column);
+            mSetNumericCell(column, 1, kMissingValue);
+            mSetVarFormatClass(kColumnKind, column, 3);
+            mSetVarTimePattern(kColumnKind, column, pattern);
         } else {
             mEraseData(kColumnKind, column);
             mAllocateAlphaColumn(column, 1, 8);
@@ -195,6 +218,12 @@ bool storeItem(INT4 column, INT4 row, const _DATAITEM& field) {
         if (t.size() > static_cast<std::size_t>(kTextWidth))
             t.resize(kTextWidth);
         return mSetAlphaCell(column, row, t.c_str());
+    }
+    if (item.type == DI_TEXT && mIsVarDateTime(kColumnKind, column) != 0) {
+        UINT4 pattern[3] = {0, 0, 0};
+        if (!readsAsTime(item.text, when, pattern))
+            when = kMissingValue;
+        return mSetNumericCell(column, row, when);
     }
     return mSetNumericCell(column, row, item.type == DI_NUMBER ? item.value : kMissingValue);
 }
