@@ -10,6 +10,7 @@
 #include "base/cmstring.h"
 #include "base/preferences.h"
 #include "dde/dde_menu.h"
+#include "dde/dde_prefs.h"
 #include "graphdoc/graph_prefs.h"
 #include "host/cursor/cursor.h"
 #include "host/win/dialog.h"
@@ -130,7 +131,7 @@ bool graphEditingPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
 
 PrefPage g_PrefPages[kPrefPageCount] = {
     {5083, [](PREFMSG message, ZHANDLE store,
-              void* request) { return mDDELinksPrefCallback(message, store, request); }},
+              void* request) { return mDDEPrefPageCallback(message, store, request); }},
     {5085, mSessionPrefCallback},
     {5086, mWindowLayoutPrefCallback},
     {5087, mGeneralPrefCallback},

@@ -7,9 +7,12 @@
 #include "app/menus.h"
 #include "app/platform_helpers.h"
 #include "app/session_view.h"
+#include "dde/dde_clipboard.h"
+#include "dde/dde_menu.h"
 #include "files/worksheet_command.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/graph_frame.h"
+#include "host/clipboard/clipboard.h"
 #include "host/help/help_service.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
@@ -196,6 +199,14 @@ public:
             }
             text += '\n';
         }
+        // The program's clipboard holds the cells' text and, while the program serves other
+        // programs, a link to those cells that Paste Link (here or in another program) reads.
+        host::clipboard::empty();
+        host::clipboard::setData(host::clipboard::CF_TEXT, text);
+        std::string link;
+        if (mDDEFormatRange(view->mColumnAtPosition(first), top, view->mColumnAtPosition(last), bottom, link))
+            host::clipboard::setData(mGetLinkFormat() != 0 ? mGetLinkFormat() : mRegisterLinkFormat(),
+                                     std::move(link));
         return host::cp1252ToUtf8(text);
     }
 

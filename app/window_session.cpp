@@ -13,6 +13,7 @@
 #include "app/window_file_dialogs.h"
 #include "app/window_frames.h"
 #include "base/cmstring.h"
+#include "dde/dde_menu.h"
 #include "dde/dde_server.h"
 #include "files/projman/report_view.h"
 #include "graph/graph_windows.h"
@@ -706,17 +707,29 @@ void offerClipboard() {
         return;
     g_clipboard.local = local;
     g_clipboard.system = utf8(local);
-    g_frontEnd->setClipboardText(g_clipboard.system);
+    std::string link;
+    if (mGetLinkFormat() != 0 && host::clipboard::getData(mGetLinkFormat(), link))
+        g_frontEnd->setClipboardTextAndLink(g_clipboard.system, link);
+    else
+        g_frontEnd->setClipboardText(g_clipboard.system);
 }
 
 void takeClipboard() {
     std::string system;
     if (!g_frontEnd->clipboardText(system) || system == g_clipboard.system)
         return;
+    // The program's own copy (the data window puts its cells there too, with their link): keep
+    // what the program holds beside the text; the next wait offers both to other programs.
+    if (std::string local; host::clipboard::getData(host::clipboard::CF_TEXT, local) && utf8(local) == system)
+        return;
     g_clipboard.system = system;
     g_clipboard.local = host::utf8ToCp1252(system).value_or(std::string());
     host::clipboard::empty();
     host::clipboard::setData(host::clipboard::CF_TEXT, g_clipboard.local);
+    // A link another program copied with its text (Paste Link and the link dialogs read it).
+    if (std::string link; g_frontEnd->clipboardLink(link))
+        host::clipboard::setData(mGetLinkFormat() != 0 ? mGetLinkFormat() : mRegisterLinkFormat(),
+                                 std::move(link));
 }
 
 // The input source of the windows: shows the model's state, then processes the window system's

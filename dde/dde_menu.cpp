@@ -1,7 +1,9 @@
 #include "dde/dde_menu.h"
 
 #include "base/assert.h"
+#include "dde/dde_clipboard.h"
 #include "dde/dde_links_dialog.h"
+#include "dde/dde_server.h"
 #include "host/clipboard/clipboard.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
@@ -43,6 +45,10 @@ void mExecuteExternalCommandDialog() {
     unavailable("mExecuteExternalCommandDialog");
 }
 void mPasteLink() {
+    if (mDDEStartExchange()) {
+        mDoPasteLink();
+        return;
+    }
     unavailable("mPasteLink");
 }
 
@@ -56,11 +62,4 @@ UINT4 mRegisterLinkFormat() {
 
 UINT4 mGetLinkFormat() {
     return g_linkFormat;
-}
-
-bool mDDELinksPrefCallback(INT4 message, ZHANDLE /*store*/, void* /*request*/) {
-    constexpr INT4 kShow = 5;
-    if (message == kShow)
-        unavailable("mDDELinksPrefCallback");
-    return true;
 }

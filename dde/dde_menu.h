@@ -1,8 +1,7 @@
-// The exchange's entries of the Edit menu, its clipboard format and its preference page. The link
-// dialogs run when a session bus carries links (dde/dde_links_dialog.h); without one, and for
-// Paste Link, which is not built yet, the entries tell the user that links are not available and
-// change nothing. The "DDE Links" page keeps no settings of its own (it answers every page
-// request; showing it tells the user the same).
+// The exchange's entries of the Edit menu and its clipboard format. The link
+// dialogs and Paste Link (dde/dde_clipboard.h) run when a session bus carries links
+// (dde/dde_links_dialog.h); without one the entries tell the user that links are not available
+// and change nothing. The "DDE Links" preference page lives in dde/dde_prefs.h.
 #pragma once
 #include "base/types.h"
 
@@ -17,10 +16,6 @@ void mPasteLink();
 UINT4 mRegisterLinkFormat();
 // The registered "Link" format, 0 before mRegisterLinkFormat.
 UINT4 mGetLinkFormat();
-
-// The "DDE Links" preference page (string 5083), by the page messages' numbers (0 load ... 6
-// end; 5 show, whose request names the owner window first).
-bool mDDELinksPrefCallback(INT4 message, ZHANDLE store, void* request);
 
 // What the unavailable entries show: the caption "KESTRIX" and this text. Tests may replace the
 // note (null: the message box).

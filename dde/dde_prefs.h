@@ -1,7 +1,8 @@
-// The DDE settings (section "DDELink" of "KSX13.INI"): the live record that every part of the
-// exchange reads, loaded when the exchange starts. The preference page that edits and stores them
-// is not built yet: the file is edited by hand (for instance ExternalRequestDDELinkOpt=1 to
-// refuse every other program's requests).
+// The DDE settings (section "DDELink" of "KSX13.INI") and their preference page "DDE Links".
+// Two records live for the whole run: the live one, which every part of the exchange reads, and
+// the pending one, which the page's dialog edits. The shell's Preferences dialog applies the
+// pending record (OK) or drops it (Cancel); the page's own OK already writes it to the file.
+// The console has no preference pass: there the exchange loads the file when it starts.
 #pragma once
 #include "base/types.h"
 
@@ -26,3 +27,21 @@ struct _DDEPREFS {
 
 _DDEPREFS& mDDEGetPrefs();
 void mDDEResetPrefs();
+
+// The page of the shell's Preferences dialog, by the page messages' numbers: 0 load, 1 save,
+// 2 apply, 3 and 4 discard, 5 show (the request's first word is the owner window), others ignored.
+// Show answers true unless the dialog could not be made; the rest answer false.
+bool mDDEPrefPageCallback(INT4 message, ZHANDLE store, void* request);
+
+// Reads the record from the store (absent or unreadable keys keep the record's value) or writes
+// it (thirteen keys; "StopStrippingExcelFiles" is only read, it is set by editing the file). A
+// null store reads and writes nothing. Save answers whether every key was written.
+void mLoadDDEPrefs(_DDEPREFS& prefs, ZHANDLE store);
+bool mSaveDDEPrefs(const _DDEPREFS& prefs, ZHANDLE store);
+// A link mode of 0, 1 or 2 unchanged, anything else 0.
+INT4 mClampLinkOpt(INT4 mode);
+// Loads the live (and pending) record from the file when no page load has done it yet this run;
+// the exchange calls it when it starts.
+void mDDELoadPrefsOnce();
+// The pending record (tests).
+_DDEPREFS& mDDEPendingPrefs();

@@ -7,7 +7,6 @@
 #include "dde/dde_exchange.h"
 #include "dde/dde_prefs.h"
 #include "host/ipc/dde_bus.h"
-#include "host/profile/profile.h"
 #include "host/resource/strings.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -18,6 +17,7 @@
 #include "session/line_store.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/time_value.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -72,8 +72,6 @@ Exchange& ex() {
     static Exchange e;
     return e;
 }
-
-_DDEPREFS g_prefs;
 
 std::string text(INT4 id, const char* fallback) {
     std::string out;
@@ -168,23 +166,45 @@ void stampWindow(int64_t& stamp, int64_t& window) {
     stamp = now;
     if (window == 0)
         window = now;
-    if (std::llabs(now - window) > g_prefs.CircularTimeMs) {
+    if (std::llabs(now - window) > mDDEGetPrefs().CircularTimeMs) {
         window = now;
         stamp = 0;
     }
 }
 
+// True when a text item reads as a date or time: its value and the form it was read in. The
+// session's current date/time form is left as it was.
+bool readsAsTime(const std::string& text, double& value, UINT4 pattern[3]) {
+    if (text.empty() || text == "*" || text.size() > 80)
+        return false;
+    UINT4 saved[3];
+    g_TimeCls.mPackFormat(saved);
+    const bool read = g_TimeCls.mParseValue(text.c_str(), value) && value != kMissingValue;
+    if (read)
+        g_TimeCls.mPackFormat(pattern);
+    g_TimeCls.mUnpackFormat(saved);
+    return read;
+}
+
 // Stores one incoming item in row `row` of `column` of the current worksheet.
 bool storeItem(INT4 column, INT4 row, const _DATAITEM& field) {
     _DATAITEM item = field;
-    if (item.type == DI_TEXT && g_prefs.MissingFromServers == item.text) {
+    if (item.type == DI_TEXT && mDDEGetPrefs().MissingFromServers == item.text) {
         item.type = DI_NUMBER;
         item.value = kMissingValue;
     }
+    double when = kMissingValue;
     if (!columnHoldsData(column)) {
+        UINT4 pattern[3] = {0, 0, 0};
         if (item.type == DI_NUMBER) {
             mEraseData(kColumnKind, column);
             mSetNumericCell(column, 1, kMissingValue);
+        } else if (readsAsTime(item.text, when, pattern)) {
+            // The first item reads as a date or time: a date/time column in the form it was read.
+            mEraseData(kColumnKind, column);
+            mSetNumericCell(column, 1, kMissingValue);
+            mSetVarFormatClass(kColumnKind, column, 3);
+            mSetVarTimePattern(kColumnKind, column, pattern);
         } else {
             mEraseData(kColumnKind, column);
             mAllocateAlphaColumn(column, 1, 8);
@@ -198,6 +218,12 @@ bool storeItem(INT4 column, INT4 row, const _DATAITEM& field) {
         if (t.size() > static_cast<std::size_t>(kTextWidth))
             t.resize(kTextWidth);
         return mSetAlphaCell(column, row, t.c_str());
+    }
+    if (item.type == DI_TEXT && mIsVarDateTime(kColumnKind, column) != 0) {
+        UINT4 pattern[3] = {0, 0, 0};
+        if (!readsAsTime(item.text, when, pattern))
+            when = kMissingValue;
+        return mSetNumericCell(column, row, when);
     }
     return mSetNumericCell(column, row, item.type == DI_NUMBER ? item.value : kMissingValue);
 }
@@ -260,49 +286,7 @@ void showBox(const std::string& message) {
     mMessageBox(message.c_str(), ex().serviceName.c_str(), host::MB_OK | host::MB_ICONINFORMATION);
 }
 
-// The settings of section "DDELink" of the program's INI file; a missing or unreadable key keeps
-// its default.
-void loadPrefs() {
-    auto value = [](const char* key) {
-        return host::readProfileString("DDELink", key, "", "KSX13.INI", 511);
-    };
-    auto number = [&](const char* key, INT4& out, INT4 low, INT4 high) {
-        const std::string v = value(key);
-        char* end = nullptr;
-        const long n = v.empty() ? 0 : std::strtol(v.c_str(), &end, 10);
-        if (!v.empty() && end != nullptr && *end == '\0' && n >= low && n <= high)
-            out = static_cast<INT4>(n);
-    };
-    auto flag = [&](const char* key, bool& out) {
-        const std::string v = upper(value(key));
-        if (v == "TRUE" || v == "YES" || v == "1")
-            out = true;
-        else if (v == "FALSE" || v == "NO" || v == "0")
-            out = false;
-    };
-    number("ExternalDataDDELinkOpt", g_prefs.ClientUpdateMode, 0, 1);
-    number("ExternalRequestDDELinkOpt", g_prefs.RequestMode, 0, 1);
-    flag("NotifyOfConnectReqWhenIgnoring", g_prefs.NotifyIgnored);
-    flag("CircularRefCheckEnabled", g_prefs.CircularCheck);
-    number("CircularRefSensitivityLevel", g_prefs.CircularCycles, 1, 10000);
-    number("CircularRefTimeDeltaThreshold", g_prefs.CircularTimeMs, 1, 900000);
-    number("DefPriority", g_prefs.DefPriority, 1, 32);
-    flag("IsLinkNameCaseChecked", g_prefs.CaseChecked);
-    if (const std::string v = value("MissingValueToClients"); !v.empty())
-        g_prefs.MissingToClients = v;
-    if (const std::string v = value("MissingValueFromServers"); !v.empty())
-        g_prefs.MissingFromServers = v;
-}
-
 } // namespace
-
-_DDEPREFS& mDDEGetPrefs() {
-    return g_prefs;
-}
-
-void mDDEResetPrefs() {
-    g_prefs = _DDEPREFS{};
-}
 
 // ---- start-up, restart and the event pump ----
 
@@ -311,7 +295,7 @@ bool mDDEStartExchange() {
     if (!e.started) {
         e.serviceName = text(9998, "KESTRIX");
         e.started = true;
-        loadPrefs();
+        mDDELoadPrefsOnce();
         e.handle = DMGR_Initialize(mDDEServerRequest, mDDENotify, e.serviceName.c_str());
     }
     return e.handle != nullptr;
@@ -399,7 +383,7 @@ bool mDDEHasWork() {
     if (e.handle == nullptr)
         return false;
     return !e.executes.empty() || host::ddebus::hasPending() || e.noticePending ||
-           (e.changesPending && g_prefs.RequestMode == 0) || mQueuedChangeCount() > 0;
+           (e.changesPending && mDDEGetPrefs().RequestMode == 0) || mQueuedChangeCount() > 0;
 }
 
 bool mDDEWaitForConsoleInput() {
@@ -430,7 +414,7 @@ bool mDDEPump() {
     // One transaction of the bus at a time, each change it made signalled before the next: a hot
     // link sees every change, in order.
     for (int turn = 0; turn < 100000; ++turn) {
-        if (e.changesPending && g_prefs.RequestMode == 0) {
+        if (e.changesPending && mDDEGetPrefs().RequestMode == 0) {
             e.changesPending = false;
             mDDESignalChanges();
             did = true;
@@ -462,7 +446,7 @@ bool mDDERequestExternalData(const char* server, const char* topic, const char* 
     Exchange& e = ex();
     if (!mDDEStartExchange())
         return false;
-    if (sameText(server, e.serviceName) && g_prefs.RequestMode != 0) {
+    if (sameText(server, e.serviceName) && mDDEGetPrefs().RequestMode != 0) {
         mPushRunTimeError(20);
         return false;
     }
@@ -500,8 +484,8 @@ void* mDDEServerRequest(INT4 type, char* topicText, char* itemText, unsigned lon
         if (worksheet == nullptr)
             return nullptr;
     }
-    if (g_prefs.RequestMode == 1 && type != IPC_ADVISESTOP) {
-        if (g_prefs.NotifyIgnored && !e.noticePending)
+    if (mDDEGetPrefs().RequestMode == 1 && type != IPC_ADVISESTOP) {
+        if (mDDEGetPrefs().NotifyIgnored && !e.noticePending)
             e.noticePending = true;
         return nullptr;
     }
@@ -648,7 +632,7 @@ bool mDDEGetRangeText(const std::string& topic, std::string item, std::string& o
                     }
                 }
                 if (value.empty() && !textColumn)
-                    value = g_prefs.MissingToClients;
+                    value = mDDEGetPrefs().MissingToClients;
                 out += value;
             }
             if (column < lastColumn)
@@ -740,7 +724,7 @@ bool mDDENotify(INT4 code, const char*, const char* topicText, const char*, cons
                 const _MROWCOL*, const _MROWCOL* first, const _MROWCOL*, const _DATAITEM* field,
                 unsigned long format) {
     Exchange& e = ex();
-    if (g_prefs.ClientUpdateMode == 1)
+    if (mDDEGetPrefs().ClientUpdateMode == 1)
         return true;
     const std::string topic = topicText != nullptr ? topicText : "";
     if (mDDEIsSystemTopic(topic))
@@ -805,7 +789,7 @@ bool mDDELinkNotify(INT4 code, const char* server, const char* topic, const char
             showBox(text(MSG_DDE_WORKSHEET_NOT_OPEN, "Requested worksheet is not open."));
         return false;
     }
-    if (g_prefs.ClientUpdateMode == 1)
+    if (mDDEGetPrefs().ClientUpdateMode == 1)
         return true;
     const bool current = worksheet == mGetCurrentWorksheet();
     switch (code) {
@@ -958,13 +942,13 @@ bool mDDESignalChanges() {
     }
     mDDEClearColumnMarks();
     if (e.serverStamp == 0 || e.clientStamp == 0 ||
-        std::llabs(e.serverStamp - e.clientStamp) >= g_prefs.CircularTimeMs) {
+        std::llabs(e.serverStamp - e.clientStamp) >= mDDEGetPrefs().CircularTimeMs) {
         e.cycles = 0;
         return true;
     }
-    if (++e.cycles >= g_prefs.CircularCycles) {
+    if (++e.cycles >= mDDEGetPrefs().CircularCycles) {
         e.cycles = 0;
-        if (g_prefs.CircularCheck)
+        if (mDDEGetPrefs().CircularCheck)
             mDDEWarnCircular();
     }
     return true;
@@ -979,8 +963,8 @@ bool mDDEWarnCircular() {
     const int answer =
         mMessageBox(warning.c_str(), ex().serviceName.c_str(), host::MB_YESNO | host::MB_ICONINFORMATION);
     if (answer == host::IDYES) {
-        g_prefs.ClientUpdateMode = 1;
-        g_prefs.RequestMode = 1;
+        mDDEGetPrefs().ClientUpdateMode = 1;
+        mDDEGetPrefs().RequestMode = 1;
         return false;
     }
     return true;

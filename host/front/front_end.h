@@ -641,6 +641,17 @@ public:
     // holds no text).
     virtual void setClipboardText(const std::string& text) = 0;
     virtual bool clipboardText(std::string& text) = 0;
+    // The same text with a link beside it (the "Link" data: server, topic and item as
+    // zero-terminated texts), offered to other programs as the type "application/x-kestrix-link";
+    // and the link that the system clipboard holds (false for none).
+    virtual void setClipboardTextAndLink(const std::string& text, const std::string& link) {
+        (void)link;
+        setClipboardText(text);
+    }
+    virtual bool clipboardLink(std::string& link) {
+        (void)link;
+        return false;
+    }
     // The size in pixels of the screen area windows may use (without the desktop's panels);
     // false when it is not known.
     virtual bool screenSize(int32_t& width, int32_t& height) = 0;

@@ -13,6 +13,7 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QMimeData>
 #include <QScreen>
 #include <QTimer>
 
@@ -142,6 +143,27 @@ public:
 
     void setClipboardText(const std::string& text) override {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
+
+    void setClipboardTextAndLink(const std::string& text, const std::string& link) override {
+        auto* data = new QMimeData;
+        data->setText(QString::fromStdString(text));
+        data->setData(QStringLiteral("application/x-kestrix-link"),
+                      QByteArray(link.data(), qsizetype(link.size())));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+
+    // A link from another program is taken only when it is of a sensible size.
+    bool clipboardLink(std::string& link) override {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        const QString type = QStringLiteral("application/x-kestrix-link");
+        if (data == nullptr || !data->hasFormat(type))
+            return false;
+        const QByteArray bytes = data->data(type);
+        if (bytes.isEmpty() || bytes.size() > 4096)
+            return false;
+        link.assign(bytes.constData(), std::size_t(bytes.size()));
+        return true;
     }
 
     // Read only after it changed: asking another program for its text takes a round trip.

@@ -7,6 +7,7 @@
 #include "host/clipboard/clipboard.h"
 #include "host/progress/progress_control.h"
 #include "host/win/bars.h"
+#include "host/win/dialog.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "shell_fixture.h"
@@ -165,12 +166,21 @@ TEST_F(CommandRoutingTest, LinkCommandsReachTheExchange) {
     apply(kConditions[0]); // idle session
     EXPECT_FALSE(state(44107).enabled);
     host::clipboard::empty();
-    // The "DDE Links" page answers every request; showing it tells the user.
+    // The "DDE Links" page is the first of the table; only showing it answers true, and it shows
+    // its own dialog rather than the note.
     g_ddeEntries.clear();
-    for (PREFMSG m : {PREF_LOAD, PREF_APPLY, PREF_SHOW, PREF_SAVE, PREF_END})
-        EXPECT_TRUE(g_PrefPages[0].proc(m, nullptr, nullptr));
+    for (PREFMSG m : {PREF_LOAD, PREF_APPLY, PREF_SAVE, PREF_END})
+        EXPECT_FALSE(g_PrefPages[0].proc(m, nullptr, nullptr));
+    std::string shown;
+    host::setDialogResponder([&](host::WindowId dlg) {
+        shown = host::dialogTemplate(dlg);
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    EXPECT_TRUE(g_PrefPages[0].proc(PREF_SHOW, nullptr, nullptr));
+    host::setDialogResponder({});
+    EXPECT_EQ(shown, "DDEPREFDIALOG");
     EXPECT_EQ(g_PrefPages[0].nameId, 5083u);
-    EXPECT_EQ(g_ddeEntries, (std::vector<std::string>{"mDDELinksPrefCallback"}));
+    EXPECT_TRUE(g_ddeEntries.empty());
     mSetDDENoteHook(nullptr);
 }
 

@@ -66,12 +66,14 @@ TEST_F(PreferencePagesTest, CancelKeepsInEffectValuesAndTheFile) {
         if (dialogTemplate(dlg) == "SavePref") {
             clickButton(dlg, 12002); // the first item is selected
             clickButton(dlg, IDCANCEL);
+        } else if (dialogTemplate(dlg) == "DDEPREFDIALOG") {
+            clickButton(dlg, IDCANCEL); // its own OK would write the file at once
         } else {
             clickButton(dlg, 12157);
             clickButton(dlg, IDOK);
         }
     });
-    // The first item, "DDE Links", has no page yet: Select does nothing.
+    // The first item, "DDE Links", shows its page, which is cancelled.
     PrefShowRequest request{frame()->window()};
     EXPECT_FALSE(mPrefRootCallback(PREF_SHOW, mGetPrefStore(), &request));
     mDialogBoxPrefEdit().mSetUseAllColumns(false);

@@ -6,6 +6,7 @@
 #include "dde/dde_server.h"
 #include "support/command_session.h"
 #include "worksheet/access.h"
+#include "worksheet/store_bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,42 @@ TEST_F(DDEServerTest, ExecuteStringsAreQueuedForThePrompt) {
     EXPECT_FALSE(mDDEPump());
     // An execute on a bracketed topic needs that worksheet.
     EXPECT_FALSE(served(IPC_EXECUTE, "[Untitled]Other"));
+}
+
+} // namespace
+
+namespace {
+
+// Incoming data by the requesting path: items of one column, from row 1.
+bool deliver(const std::string& topic, INT4 column, const std::vector<std::string>& texts) {
+    const _MROWCOL first{1, column};
+    std::string t = topic;
+    if (!mDDENotify(DNOTIFY_BEGINDATA, "PEER", t.c_str(), "ITEM", nullptr, nullptr, &first, nullptr, nullptr,
+                    1))
+        return false;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const _MROWCOL position{static_cast<int32_t>(i), 0};
+        _DATAITEM field;
+        field.type = DI_TEXT;
+        std::snprintf(field.text, sizeof field.text, "%s", texts[i].c_str());
+        if (!mDDENotify(DNOTIFY_DATAITEM, "PEER", t.c_str(), "ITEM", &position, nullptr, &first, nullptr,
+                        &field, 1))
+            return false;
+    }
+    return mDDENotify(DNOTIFY_ENDDATA, "PEER", t.c_str(), "ITEM", nullptr, nullptr, &first, nullptr, nullptr,
+                      1);
+}
+
+TEST_F(DDEServerTest, IncomingDatesMakeADateTimeColumn) {
+    ASSERT_TRUE(deliver(topic_, 4, {"1/2/2024", "3/15/2024", "not a date"}));
+    EXPECT_NE(mIsVarDateTime(3, 4), 0);
+    EXPECT_EQ(mGetNumericCell(4, 1), 45293.0); // days from 30 Dec 1899
+    EXPECT_EQ(mGetNumericCell(4, 2), 45366.0);
+    EXPECT_EQ(mGetNumericCell(4, 3), kMissingValue);
+    // Text that is not a date makes a text column as before.
+    ASSERT_TRUE(deliver(topic_, 5, {"apple", "1/2/2024"}));
+    EXPECT_EQ(mIsVarDateTime(3, 5), 0);
+    EXPECT_EQ(range("C5"), "apple\r\n1/2/2024\r\n");
 }
 
 } // namespace
