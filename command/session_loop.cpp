@@ -170,6 +170,10 @@ bool mRunSessionRound(INT4& done) {
             const INT4 dataLinesBefore = mDataLinesRead();
             char commandWord[4];
             std::memcpy(commandWord, S.szCommandWord, sizeof commandWord);
+            // A Ctrl+C pressed while the last command ran to its end, or while waiting for
+            // this one, is not meant for this command: its output would be cut.
+            if (mInputAtTerminal() && g_bBreakLatched == 0)
+                mClearUserBreak();
             try {
                 mDispatchCommand(result);
                 mSkipDataOfRefusedCommand(dataLinesBefore, commandWord);

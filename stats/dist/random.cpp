@@ -8,6 +8,7 @@
 // message 24 and the rest of the output is missing.
 #include "services/random.h"
 #include "command/argument_values.h"
+#include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,15 +69,22 @@ void polarPair(double& z1, double& z2) {
     z2 = f * b2;
 }
 
+// Thrown out of the generating loops when the user breaks (Ctrl+C, the windows' Break).
+struct BreakRequested {};
+
 // The destination of the generated values: the output columns in order, each filled from row 1.
+// Every kYieldEvery rows the windows are served and a user break is looked for.
 class ColumnWriter {
 public:
     ColumnWriter(INT4 offset, INT4 rows) : offset_(offset), rows_(rows) {}
     INT4 rows() const { return rows_; }
     void put(INT4 row, double value) {
         g_CellStore.setReal(offset_ + row, value);
-        if (row % kYieldEvery == 0)
-            mYieldLoop();
+        if (row % kYieldEvery == 0) {
+            mYieldAndCheckBreak();
+            if (g_bBreakLatched != 0)
+                throw BreakRequested{};
+        }
     }
     // The rows from `row` on become missing (after a failed sampler).
     void fillMissing(INT4 row) {
@@ -472,6 +481,53 @@ bool isDiscrete() {
     return St.distribution >= DIST_BINOMIAL;
 }
 
+// An output column as it was before the command, put back when the user breaks: the values of a
+// numeric or text column, or nothing for a column that held no data.
+struct ColumnBefore {
+    INT4 column = 0;
+    INT4 rows = 0;
+    INT4 width = 0;
+    bool text = false;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+};
+
+ColumnBefore keep(INT4 column) {
+    ColumnBefore before;
+    before.column = column;
+    before.rows = mGetRCRowCt(ARG_COLUMN, column);
+    before.text = before.rows > 0 && mIsRCVarAlpha(ARG_COLUMN, column) != 0;
+    if (before.text) {
+        before.width = mGetRCCharCt(ARG_COLUMN, column);
+        std::vector<char> buffer(static_cast<std::size_t>(before.width) + 2);
+        before.texts.reserve(static_cast<std::size_t>(before.rows));
+        for (INT4 r = 1; r <= before.rows; ++r) {
+            mGetAlphaCell(column, r, 0, buffer.data(), static_cast<INT4>(buffer.size()));
+            before.texts.emplace_back(buffer.data());
+        }
+    } else {
+        before.numbers.reserve(static_cast<std::size_t>(before.rows));
+        for (INT4 r = 1; r <= before.rows; ++r)
+            before.numbers.push_back(mGetNumericCell(column, r));
+    }
+    return before;
+}
+
+void restore(const ColumnBefore& before) {
+    if (before.rows == 0) {
+        mEraseData(ARG_COLUMN, before.column);
+    } else if (before.text) {
+        mAllocateAlphaColumn(before.column, before.rows, before.width);
+        for (INT4 r = 1; r <= before.rows; ++r)
+            mSetAlphaCell(before.column, r, before.texts[static_cast<std::size_t>(r - 1)].c_str());
+    } else {
+        mAllocateColumn(before.column, before.rows, 0, 0);
+        mSetNumericCells(before.column, 1, before.rows, before.numbers.data());
+    }
+}
+
+void fillColumns(INT4 n, INT4 k);
+
 } // namespace
 
 void mGenerateRandomData() {
@@ -486,6 +542,10 @@ void mGenerateRandomData() {
         St.stopFlag = 1;
         return;
     }
+    // What the output columns held, to be put back if the user breaks.
+    std::vector<ColumnBefore> before;
+    for (INT4 i = 2; i <= k; ++i)
+        before.push_back(keep(g_CellStore.integer(St.argumentIds + i - 1)));
     for (INT4 i = 2; i <= k; ++i) {
         const INT4 column = g_CellStore.integer(St.argumentIds + i - 1);
         mAllocColumnStorage(n, column, 0, 0, g_CellStore);
@@ -496,6 +556,20 @@ void mGenerateRandomData() {
             return;
         }
     }
+    try {
+        fillColumns(n, k);
+    } catch (const BreakRequested&) {
+        // Stopped by the user: the worksheet is left as it was before the command (the session
+        // then says that the command was cancelled).
+        for (auto it = before.rbegin(); it != before.rend(); ++it)
+            restore(*it);
+        St.stopFlag = 1;
+    }
+}
+
+namespace {
+
+void fillColumns(INT4 n, INT4 k) {
     const INT4 dist = St.distribution;
     GammaSampler gamma(dist == DIST_CHI_SQUARE ? P.A / 2.0 : P.A);
     if (dist == DIST_CHI_SQUARE)
@@ -536,6 +610,8 @@ void mGenerateRandomData() {
         }
     }
 }
+
+} // namespace
 
 // ---- the row-sampling command ----
 

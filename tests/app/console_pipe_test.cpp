@@ -143,6 +143,22 @@ TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacro) {
     EXPECT_NE(out.find("KSX > NOTE after"), std::string::npos) << out;
 }
 
+// Ctrl+C during one long command stops it at its next check: the session says so, the column
+// it was filling keeps its old values, and the next command prints in full.
+TEST_F(ConsolePipeTest, CtrlCStopsALongRandomAndKeepsTheColumn) {
+    run("SET C1\n7 8 9\nEND\nWRITE 'started' C1\nRANDOM 100000000 C1 C2\nINFO C1 C2\nPRINT C1\n",
+        "started.DAT");
+    const std::string out = output();
+    const std::size_t cancelled = out.find("* NOTE  * Cancellation by user.");
+    ASSERT_NE(cancelled, std::string::npos) << out;
+    // The overwritten column has its three values again; the new one was left without data.
+    EXPECT_NE(out.find("C1           3", cancelled), std::string::npos) << out;
+    EXPECT_NE(out.find("C2           0", cancelled), std::string::npos) << out;
+    const std::size_t print = out.find("KSX > PRINT C1", cancelled);
+    ASSERT_NE(print, std::string::npos) << out;
+    EXPECT_NE(out.find("   7   8   9", print), std::string::npos) << out;
+}
+
 // A long session of ordinary commands holds its memory flat: what the program needs at its
 // peak after 10^5 commands is what it needed after 2 x 10^4. Memory that a command's data took
 // is given back or used again, and nothing the session keeps per command grows (the session
