@@ -4,6 +4,7 @@
 #include "command/dialog_commands.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
+#include "doe/design_state.h"
 #include "doe/design_terms.h"
 #include "doe/dialog_filters.h"
 #include "doe/fitted_models.h"
@@ -544,6 +545,8 @@ PlotTexts mBuildContourSurfaceCommands(const CmDesignBlock& d, const CmDOEAnalys
         const SurfacePlotSettings* s = plot.second;
         if (s == nullptr || !s->chosen || s->response == 0)
             continue;
+        // The temporary column is erased when the plot command has run.
+        mSetPlotTempFlag(s == contour ? 0 : 1, true);
         PlotTexts one = mBuildSurfacePlotText(d, analysis, plot.first, *s, context);
         out.texts.insert(out.texts.end(), one.texts.begin(), one.texts.end());
         out.tempColumns.insert(out.tempColumns.end(), one.tempColumns.begin(), one.tempColumns.end());

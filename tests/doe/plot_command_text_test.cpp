@@ -1,4 +1,5 @@
 // The command text of the factorial, contour, surface and overlaid contour plots of a design.
+#include "doe/design_state.h"
 #include "doe/fitted_models.h"
 #include "doe/plot_command_text.h"
 
@@ -158,7 +159,10 @@ TEST(PlotCommandTextTest, ContourAndSurfaceOfAResponseSurfaceDesign) {
     s.edgeColor = 2;
     s.surfaceColor = 7;
     s.allPairs = true;
+    mClearPlotTempFlags();
     const PlotTexts surface = mBuildContourSurfaceCommands(d, analysis, nullptr, &s, contextWith({}));
+    EXPECT_TRUE(mPlotTempFlag(1));
+    EXPECT_FALSE(mPlotTempFlag(0));
     EXPECT_EQ(joined(surface),
               "RSRegress C9 = C4 C5 C4*C4 C5*C5 C4*C5;\n  Quadratic C4000;\n  InUnit 1 0;\n"
               "  Levels 10.5 20 1 2 ; \nBrief 0.\n|"
