@@ -174,6 +174,38 @@ TEST(PlotCommandTextTest, ContourAndSurfaceOfAResponseSurfaceDesign) {
     EXPECT_TRUE(mBuildSurfacePlotText(d, analysis, "RSContour", s, noTemp).failed);
 }
 
+TEST(PlotCommandTextTest, FactorialContourWithATextFactorAndACovariate) {
+    CmDesignBlock d = designOf(DESIGN_FF_FULL);
+    d.factors[1].text = true;
+    d.factors[1].lowText = "Low";
+    d.factors[1].highText = "High";
+    CmDOEAnalysis analysis;
+    CmDesignAnalysis a;
+    a.responseColumns = {9};
+    a.terms = {true, true, true};
+    a.covariates = "C12";
+    mStoreAnalysisModels(analysis.factorial, d, a, {"A", "B", "AB"});
+    SurfacePlotSettings s;
+    s.response = 9;
+    s.chosen = true;
+    s.holds = {15, 1};
+    s.covariateHolds = {3.5};
+    s.oneLineType = true;
+    s.oneColor = true;
+    PlotTextContext context = contextWith({});
+    context.numberOfName = [](const std::string&) { return 0; };
+    const PlotTexts t = mBuildSurfacePlotText(d, analysis, "RSContour", s, context);
+    ASSERT_EQ(t.texts.size(), 2u);
+    EXPECT_EQ(t.texts[0].rfind("FFactorial C9 = ", 0), 0u) << t.texts[0];
+    // The text factor is held at its high level's word; the covariate at its hold value.
+    EXPECT_EQ(t.texts[1],
+              "RSContour C9 C4000;\n  Factorial;\n    InUnit 1 1;\n    FLevels 10.5 20.0 \"Low\" \"High\";\n"
+              "  Hold 15 \"High\" 3.5;\n  Connect;\n  Type 1;\n  Color 1;\n  Single C5 C6.\n");
+    s.coded = true;
+    const PlotTexts coded = mBuildSurfacePlotText(d, analysis, "RSContour", s, context);
+    EXPECT_NE(coded.texts[1].find("  Hold -0.052631578947368 1 3.5;\n"), std::string::npos) << coded.texts[1];
+}
+
 TEST(PlotCommandTextTest, OverlaidContourOfTwoResponses) {
     CmDesignBlock d = designOf(DESIGN_CENTRAL_COMPOSITE);
     d.termCodes = {1, 2, 11, 22, 12};
