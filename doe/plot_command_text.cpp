@@ -5,6 +5,7 @@
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
 #include "doe/design_state.h"
+#include "doe/design_temp_column.h"
 #include "doe/design_terms.h"
 #include "doe/dialog_filters.h"
 #include "doe/fitted_models.h"
@@ -554,6 +555,7 @@ PlotTexts mBuildContourSurfaceCommands(const CmDesignBlock& d, const CmDOEAnalys
             out.failed = true;
             break;
         }
+        mSetDesignTempColumn(one.tempColumns.front());
     }
     return out;
 }

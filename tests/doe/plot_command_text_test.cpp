@@ -1,5 +1,6 @@
 // The command text of the factorial, contour, surface and overlaid contour plots of a design.
 #include "doe/design_state.h"
+#include "doe/design_temp_column.h"
 #include "doe/fitted_models.h"
 #include "doe/plot_command_text.h"
 
@@ -162,6 +163,7 @@ TEST(PlotCommandTextTest, ContourAndSurfaceOfAResponseSurfaceDesign) {
     mClearPlotTempFlags();
     const PlotTexts surface = mBuildContourSurfaceCommands(d, analysis, nullptr, &s, contextWith({}));
     EXPECT_TRUE(mPlotTempFlag(1));
+    EXPECT_EQ(mDesignTempColumn(), 4000);
     EXPECT_FALSE(mPlotTempFlag(0));
     EXPECT_EQ(joined(surface),
               "RSRegress C9 = C4 C5 C4*C4 C5*C5 C4*C5;\n  Quadratic C4000;\n  InUnit 1 0;\n"
