@@ -1,0 +1,576 @@
+#include "doe/plot_command_text.h"
+
+#include "command/common_format.h"
+#include "command/dialog_commands.h"
+#include "doe/design_command_text.h"
+#include "doe/design_dialog_checks.h"
+#include "doe/design_state.h"
+#include "doe/design_temp_column.h"
+#include "doe/design_terms.h"
+#include "doe/dialog_filters.h"
+#include "doe/fitted_models.h"
+#include "doe/model_refit_text.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/run_state.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
+#include "worksheet/store_bridge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+constexpr INT4 kLastColumn = 4000;
+
+bool isFactorialType(INT4 type) {
+    return type == DESIGN_FF_FULL || type == DESIGN_FF_FRACTIONAL || type == DESIGN_PLACKETT_BURMAN ||
+           type == DESIGN_GENERAL_FULL;
+}
+bool isTwoLevelType(INT4 type) {
+    return type == DESIGN_FF_FULL || type == DESIGN_FF_FRACTIONAL || type == DESIGN_PLACKETT_BURMAN;
+}
+bool isSurfaceType(INT4 type) {
+    return type == DESIGN_BOX_BEHNKEN || type == DESIGN_CENTRAL_COMPOSITE;
+}
+
+const CmDOEFittedModels& tableFor(const CmDesignBlock& d, const CmDOEAnalysis& a) {
+    return isSurfaceType(d.type) ? a.surface : a.factorial;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+void trimRight(std::string& text) {
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+}
+
+std::string formatted(double value, const std::vector<double>& group) {
+    std::string format;
+    mGetCommonFormatString(group.data(), static_cast<INT4>(group.size()), format);
+    char field[64];
+    std::snprintf(field, sizeof field, format.c_str(), value);
+    return trimmed(field);
+}
+std::string own(double value) {
+    return formatted(value, {value});
+}
+
+std::string col(INT4 c) {
+    std::string out = "C";
+    out += std::to_string(c);
+    return out;
+}
+
+INT4 factorColumn(const CmDesignBlock& d, std::size_t i) {
+    return mDesignFirstFactorColumn(d) + static_cast<INT4>(i);
+}
+
+// Whether factor i (from 0) is in the model of any of the responses.
+bool includedByAny(const CmDOEFittedModels& table, const std::vector<INT4>& responses, std::size_t i) {
+    return std::any_of(responses.begin(), responses.end(),
+                       [&table, i](INT4 r) { return mIsTermIncluded(table, r, static_cast<INT4>(i + 1)); });
+}
+
+// The low and high levels of the selected factors: "  Levels " or, in the plot form, "    FLevels ".
+void appendSelectedLevels(std::string& text, const CmDesignBlock& d, const std::vector<bool>& selected,
+                          bool plotForm) {
+    std::string levels = plotForm ? "    FLevels " : "  Levels ";
+    std::size_t count = levels.size();
+    auto put = [&levels, &count](const std::string& value, std::size_t width) {
+        if (count + width > 80) {
+            trimRight(levels);
+            levels += " &\n";
+            count = 0;
+        }
+        levels += value + " ";
+        count += width + 1;
+    };
+    for (std::size_t i = 0; i < d.factors.size(); ++i) {
+        if (i >= selected.size() || !selected[i])
+            continue;
+        const CmDesignFactor& f = d.factors[i];
+        if (f.text) {
+            put("\"" + f.lowText + "\"", f.lowText.size() + 3);
+            put("\"" + f.highText + "\"", f.highText.size() + 3);
+        } else {
+            const std::vector<double> pair = {f.low, f.high};
+            const std::string low = formatted(f.low, pair), high = formatted(f.high, pair);
+            put(low, low.size());
+            put(high, high.size());
+        }
+    }
+    trimRight(levels);
+    text += levels + ";\n";
+}
+
+std::vector<bool> flagsOf(const std::vector<INT4>& flags, std::size_t n) {
+    std::vector<bool> out(n, false);
+    for (std::size_t i = 0; i < n && i < flags.size(); ++i)
+        out[i] = flags[i] == 1;
+    return out;
+}
+
+// The main-effect terms of the selected factors, as the term writer gives them.
+void appendSelectedFactorTerms(std::string& text, const CmDesignBlock& d, const std::vector<bool>& selected) {
+    DesignTerms terms;
+    const INT4 total = static_cast<INT4>(d.factors.size());
+    for (INT4 i = 1; i <= total; ++i) {
+        const INT4 code = i <= 9 ? i : -i;
+        terms.codes.push_back(code);
+        terms.names.push_back(mCodeToLetters(code, total));
+    }
+    mAppendTermText(text, d, terms, selected);
+}
+
+// The means subcommand's factor list of a fitted-means refit.
+void appendMeansFactors(std::string& text, const CmDesignBlock& d, INT4 kind,
+                        const std::vector<bool>& selected) {
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        if (selected[i])
+            items.push_back(col(factorColumn(d, i)));
+    const bool type7 = d.type == DESIGN_GENERAL_FULL;
+    if (kind == 1 && !type7) {
+        text += "( ";
+        for (const std::string& item : items)
+            text += item + " ";
+        text += ")2";
+    } else if (kind == 2) {
+        for (std::size_t k = 0; k < items.size(); ++k)
+            text += (k > 0 ? "*" : "") + items[k];
+    } else {
+        std::size_t written = 0;
+        for (const std::string& item : items) {
+            if (written > 80) {
+                trimRight(text);
+                text += " &\n";
+                written = 0;
+            }
+            text += item + " ";
+            written += item.size();
+        }
+    }
+    trimRight(text);
+    text += ";\n";
+}
+
+// The two-number units line of the surface plots.
+std::string unitsPair(const CmDesignBlock& d, bool coded, bool fourBlanksForUncodedColumns) {
+    const bool uncodedColumns = d.displayUnits == 0;
+    const std::string lead = uncodedColumns && fourBlanksForUncodedColumns ? "    " : "  ";
+    return lead + "InUnit " + (uncodedColumns ? "1" : "0") + " " + (coded ? "0" : "1") + ";\n";
+}
+
+// The last ";" becomes "." and the text ends there, with a line end.
+void endCommand(std::string& text) {
+    const auto at = text.rfind(';');
+    if (at != std::string::npos)
+        text.erase(at) += ".";
+    text += "\n";
+}
+
+// The axis factor's column: first factor column plus its position minus 1, numeric factors
+// counted only when the design has text factors.
+INT4 axisColumn(const CmDesignBlock& d, INT4 axis) {
+    INT4 position = axis;
+    if (mHasTextFactor(d)) {
+        position = mGetNumericFactorPosition(d, axis);
+        if (position < 1)
+            position = axis;
+    }
+    return mDesignFirstFactorColumn(d) + position - 1;
+}
+
+// A hold value in the plot's units; the width counted for the line breaks.
+std::string holdText(const CmDesignBlock& d, std::size_t i, double v, bool coded, bool centred,
+                     std::size_t& width) {
+    const CmDesignFactor& f = d.factors[i];
+    std::string out;
+    if (coded) {
+        double c = 0;
+        if (f.text)
+            c = v != 0 ? 1.0 : -1.0;
+        else if (f.high != f.low)
+            c = centred ? (v - (f.low + f.high) / 2) / ((f.high - f.low) / 2)
+                        : 1 - 2 * (f.high - v) / (f.high - f.low);
+        out = own(c);
+        width = out.size() + 1;
+    } else if (f.text) {
+        const std::string& level = v != 0 ? f.highText : f.lowText;
+        out = "\"" + level + "\"";
+        width = level.size() + 3;
+    } else {
+        out = own(v);
+        width = out.size() + 1;
+    }
+    return out;
+}
+
+void putBroken(std::string& text, std::size_t& count, const std::string& item, std::size_t width) {
+    if (count + width > 80) {
+        trimRight(text);
+        text += " &\n";
+        count = 0;
+    }
+    text += item + " ";
+    count += width;
+}
+
+} // namespace
+
+PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& analysis,
+                                  const std::string& macroName, const FactorialPlotSettings& s,
+                                  const PlotTextContext& context) {
+    PlotTexts out;
+    const CmDOEFittedModels& table = tableFor(d, analysis);
+    const std::size_t n = d.factors.size();
+    const std::vector<bool> selected = flagsOf(s.factorFlags, n);
+    const bool type7 = d.type == DESIGN_GENERAL_FULL;
+    const bool twoLevel = isTwoLevelType(d.type);
+    if (s.fittedMeans) {
+        for (INT4 c = kLastColumn; c >= 1 && out.tempColumns.size() < s.responseColumns.size(); --c)
+            if (!context.columnInUse || !context.columnInUse(c))
+                out.tempColumns.push_back(c);
+        if (out.tempColumns.size() < s.responseColumns.size()) {
+            out.failed = true;
+            out.tempColumns.clear();
+            return out;
+        }
+        std::vector<bool> modelFactors(n, false);
+        for (std::size_t i = 0; i < n; ++i)
+            modelFactors[i] = includedByAny(table, s.responseColumns, i);
+        for (std::size_t j = 0; j < s.responseColumns.size(); ++j) {
+            const INT4 r = s.responseColumns[j];
+            std::string text;
+            if (twoLevel)
+                text = "FFactorial " + col(r) + " = ";
+            else if (mHasBlocks(table, r))
+                text = "GLM " + col(r) + " = " + col(mDesignBlocksColumn(d)) + " ";
+            else
+                text = "GLM " + col(r) + " = ";
+            mAppendModelText(text, table, d, r);
+            const CmDOEFittedModel* m = mFindFittedModel(table, r);
+            if (m != nullptr && !trimmed(m->model.str()).empty())
+                mAppendVariableList(text, "  Covariates", m->model.str(), context.analysis);
+            text += type7 ? "  Interact " : "  Means ";
+            appendMeansFactors(text, d, s.kind, selected);
+            if (twoLevel) {
+                if (mHasBlocks(table, r))
+                    text += "  Blocks " + col(mDesignBlocksColumn(d)) + ";\n";
+                if (mHasCenterPoint(table, r))
+                    text += "  FitC;\n";
+            }
+            if (!type7) {
+                text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
+                appendSelectedLevels(text, d, modelFactors, false);
+                text += "  CTPT " + col(kPointTypeColumn) + ";\n";
+            }
+            text += "  SMeans " + col(out.tempColumns[j]) + ";\n";
+            text += "  Brief 0.\n";
+            out.texts.push_back(text);
+        }
+    }
+    std::string text = macroName;
+    appendSelectedFactorTerms(text, d, selected);
+    if (!trimmed(s.responses).empty())
+        mAppendVariableList(text, "  Resp", s.responses, context.analysis);
+    if (s.fittedMeans) {
+        text += "  LSMeans";
+        for (INT4 c : out.tempColumns)
+            text += " " + col(c);
+        text += ";\n";
+    }
+    if (twoLevel) {
+        text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
+        appendSelectedLevels(text, d, selected, false);
+        text += "  CTPT " + col(kPointTypeColumn) + ";\n";
+    }
+    if (s.hasYMin)
+        text += "  YMin " + own(s.yMin) + ";\n";
+    if (s.hasYMax)
+        text += "  YMax " + own(s.yMax) + ";\n";
+    if (s.fullRange)
+        text += "  Full;\n";
+    if (!s.title.empty())
+        text += "  Title \"" + s.title + "\";\n";
+    endCommand(text);
+    if (s.fittedMeans) {
+        text += "Erase";
+        for (INT4 c : out.tempColumns)
+            text += " " + col(c);
+        text += ".\n";
+    }
+    out.texts.push_back(text);
+    return out;
+}
+
+PlotTexts mBuildSurfacePlotText(const CmDesignBlock& d, const CmDOEAnalysis& analysis,
+                                const std::string& command, const SurfacePlotSettings& s,
+                                const PlotTextContext& context) {
+    PlotTexts out;
+    const INT4 temp = context.findFreeTempColumn ? context.findFreeTempColumn() : 0;
+    if (temp == 0) {
+        out.failed = true;
+        return out;
+    }
+    out.tempColumns.push_back(temp);
+    const bool surface = isSurfaceType(d.type);
+    const CmDOEFittedModels& table = tableFor(d, analysis);
+    out.texts.push_back(surface ? mBuildRSRegressFitText(d, table, s.coded, s.response, temp)
+                                : mBuildFFactorialFitText(d, table, s.response, temp, context.analysis));
+    std::string text = command + " " + col(s.response) + " " + col(temp) + ";\n";
+    if (!surface)
+        text += "  Factorial;\n";
+    text += unitsPair(d, s.coded, true);
+    const std::size_t n = d.factors.size();
+    std::vector<bool> inModel(n, false);
+    for (std::size_t i = 0; i < n; ++i)
+        inModel[i] = mIsTermIncluded(table, s.response, static_cast<INT4>(i + 1));
+    appendSelectedLevels(text, d, inModel, true);
+    text += "  Hold ";
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!inModel[i])
+            continue;
+        const double v = i < s.holds.size() ? s.holds[i] : 0.0;
+        std::size_t width = 0;
+        const std::string item = holdText(d, i, v, s.coded, false, width);
+        putBroken(text, count, item, width);
+    }
+    if (isTwoLevelType(d.type)) {
+        const CmDOEFittedModel* m = mFindFittedModel(table, s.response);
+        if (m != nullptr && context.numberOfName) {
+            const std::vector<INT4> covariates = mParseVarList(m->model.str(), context.numberOfName);
+            for (std::size_t k = 0; k < covariates.size(); ++k) {
+                const std::string item = own(k < s.covariateHolds.size() ? s.covariateHolds[k] : 0.0);
+                putBroken(text, count, item, item.size() + 1);
+            }
+        }
+    }
+    trimRight(text);
+    text += ";\n";
+    if (s.levelsOption == 1)
+        text += "  NLevels " + s.levelsText + ";\n";
+    else if (s.levelsOption == 2)
+        text += "  Levels " + s.levelsText + ";\n";
+    if (s.kind == 1 || s.kind == 3) {
+        text += "  Surface;\n";
+        text += "  EColor " + std::to_string(s.edgeColor) + ";\n";
+        text += "  Color " + std::to_string(s.surfaceColor) + ";\n";
+    } else {
+        text += "  Connect;\n";
+        text += s.oneLineType ? "  Type 1;\n" : "  Type 1 2 3 4 5 6 7;\n";
+        text += s.oneColor ? "  Color 1;\n" : "  Color 1 2 9 4 6 11 8 5 12 3;\n";
+    }
+    if (s.hasXMin)
+        text += "  Minimum 1 " + own(s.xMin) + ";\n";
+    if (s.hasXMax)
+        text += "  Maximum 1 " + own(s.xMax) + ";\n";
+    if (s.hasYMin)
+        text += "  Minimum 2 " + own(s.yMin) + ";\n";
+    if (s.hasYMax)
+        text += "  Maximum 2 " + own(s.yMax) + ";\n";
+    if (s.allPairs)
+        text += "  AllPairs;\n";
+    else
+        text += "  Single " + col(axisColumn(d, s.xFactor)) + " " + col(axisColumn(d, s.yFactor)) + ";\n";
+    if (!s.title.empty())
+        text += "  Title \"" + s.title + "\";\n";
+    endCommand(text);
+    out.texts.push_back(text);
+    return out;
+}
+
+PlotTexts mBuildOverlaidContourText(const CmDesignBlock& d, const CmDOEAnalysis& analysis,
+                                    const SurfacePlotSettings& s, const PlotTextContext& context) {
+    PlotTexts out;
+    const std::vector<INT4>& responses = s.responses;
+    if (responses.empty())
+        return out;
+    const INT4 first =
+        context.freeColumnsAfter ? context.freeColumnsAfter(static_cast<INT4>(responses.size())) : 0;
+    if (first == 0) {
+        out.failed = true;
+        return out;
+    }
+    const bool twoLevel = isTwoLevelType(d.type);
+    const bool surface = isSurfaceType(d.type);
+    const CmDOEFittedModels& table = tableFor(d, analysis);
+    for (std::size_t j = 0; j < responses.size(); ++j) {
+        const INT4 c = first + static_cast<INT4>(j);
+        out.tempColumns.push_back(c);
+        out.texts.push_back(surface ? mBuildRSRegressFitText(d, table, s.coded, responses[j], c)
+                                    : mBuildFFactorialFitText(d, table, responses[j], c, context.analysis));
+    }
+    std::string text = twoLevel ? "%FactOver;\n" : "%OverCont;\n";
+    text += "  Response";
+    for (INT4 r : responses)
+        text.append(" ").append(col(r));
+    text += ";\n";
+    const INT4 last = first + static_cast<INT4>(responses.size()) - 1;
+    text += responses.size() == 1 ? "  Quadratic " + col(first) + ";\n"
+                                  : "  Quadratic " + col(first) + " - " + col(last) + ";\n";
+    for (std::size_t j = 0; j < responses.size(); ++j) {
+        const double low = j < s.lowerBounds.size() ? s.lowerBounds[j] : 0.0;
+        const double high = j < s.upperBounds.size() ? s.upperBounds[j] : 0.0;
+        text += "  Lv" + std::to_string(j + 1) + " " + own(low) + " " + own(high) + ";\n";
+    }
+    text += unitsPair(d, s.coded, false);
+    const std::size_t n = d.factors.size();
+    std::vector<bool> inModel(n, false);
+    for (std::size_t i = 0; i < n; ++i)
+        inModel[i] = includedByAny(table, responses, i);
+    if (twoLevel) {
+        appendSelectedLevels(text, d, inModel, true);
+    } else {
+        text += "  FLevels ";
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!inModel[i])
+                continue;
+            const CmDesignFactor& f = d.factors[i];
+            const std::string low = f.text ? "\"" + f.lowText + "\"" : own(f.low);
+            const std::string high = f.text ? "\"" + f.highText + "\"" : own(f.high);
+            if (count + low.size() + high.size() >= 81) {
+                trimRight(text);
+                text += " &\n";
+                count = 0;
+            }
+            text += low + " " + high + " ";
+            count += low.size() + high.size() + 2;
+        }
+        text += "; \n";
+    }
+    text += "  Hold ";
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!inModel[i])
+            continue;
+        const double v = i < s.holds.size() ? s.holds[i] : 0.0;
+        std::size_t width = 0;
+        const std::string item = holdText(d, i, v, s.coded, true, width);
+        putBroken(text, count, item, width);
+    }
+    if (twoLevel && context.numberOfName) {
+        std::set<INT4> seen;
+        for (INT4 r : responses) {
+            const CmDOEFittedModel* m = mFindFittedModel(table, r);
+            if (m == nullptr)
+                continue;
+            for (INT4 c : mParseVarList(m->model.str(), context.numberOfName)) {
+                if (!seen.insert(c).second)
+                    continue;
+                double hold = context.columnMean ? context.columnMean(c) : 0.0;
+                for (std::size_t k = 0; k < s.covariateColumns.size() && s.covariateColumns[k] != 0; ++k)
+                    if (s.covariateColumns[k] == c && k < s.covariateHolds.size())
+                        hold = s.covariateHolds[k];
+                const std::string item = own(hold);
+                putBroken(text, count, item, item.size() + 1);
+            }
+        }
+    }
+    trimRight(text);
+    text += ";\n";
+    const INT4 xColumn = axisColumn(d, s.xFactor), yColumn = axisColumn(d, s.yFactor);
+    text += "  Single " + col(xColumn) + " " + col(yColumn) + ";\n";
+    // An axis bound not given is the axis column's extreme, in the plot's units.
+    const auto bound = [&d, &s, &context](INT4 axis, INT4 column, bool given, double value, bool high) {
+        if (given)
+            return value;
+        double x = 0;
+        if (high ? context.columnMax : context.columnMin)
+            x = high ? context.columnMax(column) : context.columnMin(column);
+        INT4 position = mHasTextFactor(d) ? mGetNumericFactorPosition(d, axis) : axis;
+        if (position < 1 || position > static_cast<INT4>(d.factors.size()))
+            return x;
+        const CmDesignFactor& f = d.factors[static_cast<std::size_t>(position - 1)];
+        const double mid = (f.low + f.high) / 2, half = (f.high - f.low) / 2;
+        const bool columnsCoded = d.displayUnits != 0;
+        if (s.coded && !columnsCoded && half != 0)
+            return (x - mid) / half;
+        if (!s.coded && columnsCoded)
+            return mid + x * half;
+        return x;
+    };
+    text += "  YMinimum " + own(bound(s.yFactor, yColumn, s.hasYMin, s.yMin, false)) + ";\n";
+    text += "  YMaximum " + own(bound(s.yFactor, yColumn, s.hasYMax, s.yMax, true)) + ";\n";
+    text += "  XMinimum " + own(bound(s.xFactor, xColumn, s.hasXMin, s.xMin, false)) + ";\n";
+    text += "  XMaximum " + own(bound(s.xFactor, xColumn, s.hasXMax, s.xMax, true)) + ";\n";
+    if (!s.title.empty())
+        text += "  Title \"" + s.title + "\";\n";
+    text += "  CleanUp.\n";
+    out.texts.push_back(text);
+    return out;
+}
+
+PlotTexts mBuildFactorialPlotCommands(const CmDesignBlock& d, const CmDOEAnalysis& analysis,
+                                      const FactorialPlotSettings* plots[3], const PlotTextContext& context) {
+    PlotTexts out;
+    if (!isFactorialType(d.type))
+        return out;
+    const bool type7 = d.type == DESIGN_GENERAL_FULL;
+    const char* names[3] = {type7 ? "%GFMain " : "%FFMain ", type7 ? "%GFInt " : "%FFInt ", "%FFCube "};
+    for (int k = 0; k < 3; ++k) {
+        const FactorialPlotSettings* s = plots[k];
+        if (s == nullptr || !s->chosen || s->selectedCount == 0)
+            continue;
+        PlotTexts one = mBuildFactorialPlotText(d, analysis, names[k], *s, context);
+        out.texts.insert(out.texts.end(), one.texts.begin(), one.texts.end());
+        out.tempColumns.insert(out.tempColumns.end(), one.tempColumns.begin(), one.tempColumns.end());
+        if (one.failed) {
+            out.failed = true;
+            break;
+        }
+    }
+    return out;
+}
+
+PlotTexts mBuildContourSurfaceCommands(const CmDesignBlock& d, const CmDOEAnalysis& analysis,
+                                       const SurfacePlotSettings* contour, const SurfacePlotSettings* surface,
+                                       const PlotTextContext& context) {
+    PlotTexts out;
+    if (!isFactorialType(d.type) && !isSurfaceType(d.type))
+        return out; // mixture plots are made elsewhere; other types have none
+    const std::pair<const char*, const SurfacePlotSettings*> plots[] = {{"RSContour", contour},
+                                                                        {"RSSurface", surface}};
+    for (const auto& plot : plots) {
+        const SurfacePlotSettings* s = plot.second;
+        if (s == nullptr || !s->chosen || s->response == 0)
+            continue;
+        // The temporary column is erased when the plot command has run.
+        mSetPlotTempFlag(s == contour ? 0 : 1, true);
+        PlotTexts one = mBuildSurfacePlotText(d, analysis, plot.first, *s, context);
+        out.texts.insert(out.texts.end(), one.texts.begin(), one.texts.end());
+        out.tempColumns.insert(out.tempColumns.end(), one.tempColumns.begin(), one.tempColumns.end());
+        if (one.failed) {
+            out.failed = true;
+            break;
+        }
+        mSetDesignTempColumn(one.tempColumns.front());
+    }
+    return out;
+}
+
+void mQueuePlotTexts(const PlotTexts& texts) {
+    for (const std::string& text : texts.texts)
+        mQueueRefit(text);
+    if (texts.failed)
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_DOE_NOT_ENOUGH_FREE_COLUMNS, MSG_TO_SESSION,
+                                ERROR_MSG, {});
+}
+
+PlotTextContext mWorksheetPlotContext() {
+    PlotTextContext c;
+    c.columnInUse = [](INT4 column) { return mIsRCVarInUse(COLUMN_VARIABLE, column) != 0; };
+    c.findFreeTempColumn = [] { return mFindFreeTempColumn(); };
+    return c;
+}
