@@ -18,10 +18,12 @@ struct BrushingFields {
     const CmWorksheet* worksheet = nullptr; // whose fields these are
 };
 
-// The fields of the open worksheets that have any, by owner.
+// The fields of the open worksheets that have any, by owner. The table lives as long as the
+// process and is never destroyed: a static map destroyed at exit would drop the blocks it holds
+// without freeing them (they are released with their worksheets or by mResetBrushedRows).
 std::map<OwnerId, BrushingFields>& fieldTable() {
-    static std::map<OwnerId, BrushingFields> table;
-    return table;
+    static auto* table = new std::map<OwnerId, BrushingFields>;
+    return *table;
 }
 
 void freeBlock(BrushingFields& fields) {
