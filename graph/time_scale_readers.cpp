@@ -40,7 +40,7 @@ struct GivenUnit {
 
 // Reads the unit sub-subcommands of CALENDAR or CLOCK; false when one was refused or the level
 // stopped the command.
-bool readUnits(bool clock, std::vector<GivenUnit>& units, INT4& increment, INT4& ignored, INT4& abort) {
+bool readUnits(bool clock, std::vector<GivenUnit>& units, INT4& increment, INT4& abort) {
     const std::vector<INT4> unitOf =
         clock ? std::vector<INT4>{TS_UNIT_SECOND, TS_UNIT_MINUTE, TS_UNIT_HOUR, TS_UNIT_DAY}
               : std::vector<INT4>{TS_UNIT_DAY, TS_UNIT_MONTH, TS_UNIT_QUARTER, TS_UNIT_YEAR};
@@ -111,7 +111,7 @@ bool orderUnits(std::vector<GivenUnit>& units) {
 void readUnitScale(bool clock, INT4& ignored, INT4& abort) {
     std::vector<GivenUnit> units;
     INT4 increment = 1;
-    if (!readUnits(clock, units, increment, ignored, abort))
+    if (!readUnits(clock, units, increment, abort))
         return;
     if (!orderUnits(units)) {
         mIgnoreSubcommand(0, ignored, abort);
