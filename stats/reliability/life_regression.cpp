@@ -1046,8 +1046,17 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         g_relationGroups.push_back(group);
     }
-    if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 2 &&
-        !isFactor(S.predictors[0]) && !isFactor(S.predictors[1])) {
+    // a case with its raw times (start and end of start/end data) for the plots at each level
+    const auto rawCase = [&in](const LifeCase& c) {
+        LifeCase raw = c;
+        const std::size_t at = static_cast<std::size_t>(c.row - 1);
+        raw.start = raw.end = in.start->numbers[at];
+        if (in.end != nullptr && c.kind != LIFE_EXACT && c.kind != LIFE_RIGHT)
+            raw.end = in.end->numbers[at];
+        return raw;
+    };
+    if ((S.fittedModelPlot || S.individualPlot) && S.predictors.size() == 2 && !isFactor(S.predictors[0]) &&
+        !isFactor(S.predictors[1])) {
         // a model of two predictors: the levels are the combinations of their values; each
         // level's line is the model's at the design row of its last case
         LifeLevelPlotInput level;
@@ -1060,10 +1069,10 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (!S.censors.empty())
             level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
         level.z = S.z;
+        level.arbitrary = S.startEnd;
         for (std::size_t i = 0; i < data.cases.size(); ++i) {
             const LifeCase& c = data.cases[i];
-            LifeCase raw = c;
-            raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+            const LifeCase raw = rawCase(c);
             level.cases.push_back(raw);
             level.modelCases.push_back(c);
             level.levelKeys.push_back(
@@ -1110,7 +1119,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             g_levelPlots.push_back(level);
         }
     }
-    if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 1 &&
+    if ((S.fittedModelPlot || S.individualPlot) && S.predictors.size() == 1 &&
         !isFactor(S.predictors.front())) {
         // the cases with their raw times, at the levels of the variable
         LifeLevelPlotInput level;
@@ -1122,11 +1131,11 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (!S.censors.empty())
             level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
         level.z = S.z;
+        level.arbitrary = S.startEnd;
         if (S.designCount > 0)
             level.designValue = S.designValues[0];
         for (const LifeCase& c : data.cases) {
-            LifeCase raw = c;
-            raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+            const LifeCase raw = rawCase(c);
             level.cases.push_back(raw);
             level.modelCases.push_back(c);
             level.levels.push_back(mGetNumericCell(S.predictors.front(), c.row));

@@ -241,6 +241,40 @@ namespace {
 
 // The distribution fitted by maximum likelihood to the cases of one level (model scale), started
 // from the least-squares line of its plot points; false when the fit fails.
+// The plot points of a level's start/end data: the Turnbull survival after each interval but the
+// open last one, at the interval's upper end; `failures` become the units not right-censored.
+LifePlotPoints turnbullLevelPoints(INT4 distribution, const std::vector<LifeCase>& cases, double& failures,
+                                   double& first, double& last) {
+    TurnbullInput input;
+    input.cases = cases;
+    double N = 0.0;
+    for (const LifeCase& c : cases) {
+        N += c.count;
+        if (c.kind == LIFE_LEFT)
+            input.leftCount += c.count;
+        if (c.kind == LIFE_RIGHT)
+            input.rightCount += c.count;
+    }
+    failures = N - input.rightCount;
+    LifePlotPoints points;
+    first = 0.01;
+    last = 0.99;
+    if (cases.empty())
+        return points;
+    const TurnbullResult t = mTurnbullEstimate(input);
+    for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
+        const double p = 1.0 - t.survival[k];
+        if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
+            continue;
+        if (points.times.empty())
+            first = p;
+        last = p;
+        points.times.push_back(t.right[k]);
+        points.positions.push_back(mProbabilityAxisValue(distribution, p));
+    }
+    return points;
+}
+
 bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifePlotPoints& points,
               const std::string& label, LifeFittedModel& model) {
     LifeFitData data;
@@ -324,7 +358,9 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
             mCountFailures(ordered, failureRows, failures);
             const INT4 method = in.censorColumns.empty() ? PLOT_BLOM : PLOT_MODIFIED_KAPLAN_MEIER;
             double a = 0.01, b = 0.99;
-            const LifePlotPoints points = mPlottingPositions(d, method, PLOT_TIES_EACH, ordered, N, &a, &b);
+            const LifePlotPoints points =
+                in.arbitrary ? turnbullLevelPoints(d, ordered, failures, a, b)
+                             : mPlottingPositions(d, method, PLOT_TIES_EACH, ordered, N, &a, &b);
             first = std::min(first, a);
             last = std::max(last, b);
             LifePlotCurve c;
@@ -426,6 +462,7 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
             }
             curves.push_back(c);
         }
+        s.arbitrary = in.arbitrary;
         if (in.individual)
             s.individualFits = true;
         else

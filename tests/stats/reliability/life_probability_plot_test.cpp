@@ -603,6 +603,63 @@ TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     EXPECT_EQ(mRoundSignificant(0.37, 1), 0.0);
 }
 
+TEST_F(LifePlotTest, ProbabilityPlotsAtEachLevelOfStartEndData) {
+    // 20 units inspected at intervals at two temperatures (lreg_interval_levels_r.R): each level's
+    // plot points are its Turnbull estimate (R's survfit of interval2 data: 1 - S at the right end
+    // of each interval holding probability), the individual fits R's survreg of each level
+    const double m = kMissingValue;
+    setColumn(1, {m, 10, 10, 20, 20, 30, 40, 40, 50, 60, m, m, 5, 5, 10, 10, 15, 20, 25, m});
+    setColumn(2, {10, 20, 20, 30, 30, 40, 50, m, 60, m, 5, 5, 10, 10, 15, 15, 20, 25, 30, 10});
+    setColumn(3, {150, 150, 150, 150, 150, 150, 150, 150, 150, 150,
+                  200, 200, 200, 200, 200, 200, 200, 200, 200, 200});
+    const std::string out = joined(run({"LREG C1 C2 = C3;", "SEND;", "ARRH;", "BRIEF 0;", "AIPP;", "AFPP."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+    const LifePlotDrawn& own = mDrawnLifePlots()[0];
+    const LifePlotDrawn& model = mDrawnLifePlots()[1];
+    struct Level {
+        std::vector<double> times, F;
+        double location, scale;
+    };
+    const Level r[2] = {{{10, 20, 30, 40, 50, 60},
+                         {0.1, 0.3, 0.5, 0.6, 0.7333333333, 0.8666666667},
+                         3.6878820669,
+                         0.6344174482},
+                        {{5, 10, 15, 20, 25}, {0.2499984, 0.5, 0.7, 0.8, 0.9}, 2.5591962056, 0.6912695989}};
+    for (const LifePlotDrawn* d : {&own, &model}) {
+        EXPECT_TRUE(d->settings.arbitrary);
+        ASSERT_EQ(d->curves.size(), 2u);
+        for (std::size_t l = 0; l < 2; ++l) {
+            const LifePlotCurve& c = d->curves[l];
+            ASSERT_EQ(c.dataX.size(), r[l].times.size()) << l;
+            for (std::size_t k = 0; k < c.dataX.size(); ++k) {
+                EXPECT_NEAR(c.dataX[k], r[l].times[k], 1e-9);
+                // the self-consistency iterations stop at their own tolerance
+                EXPECT_NEAR(c.dataY[k], mProbabilityAxisValue(LIFE_WEIBULL, r[l].F[k]), 2e-3)
+                    << l << " " << k;
+            }
+            EXPECT_GT(c.fitStatistic, 0.0);
+            ASSERT_FALSE(c.fitX.empty());
+            double median = 0, lo = 0, hi = 0;
+            pointAt(c, LIFE_WEIBULL, 0.5, median, lo, hi);
+            EXPECT_NEAR(median, std::exp(c.location) * std::pow(std::log(2.0), c.scale), 1e-9 * median);
+        }
+    }
+    EXPECT_EQ(own.layout.longTitle.substr(0, 41), "Probability Plot (Individual Fits) for C1");
+    for (std::size_t l = 0; l < 2; ++l) {
+        EXPECT_NEAR(own.curves[l].location, r[l].location, 1e-4) << l;
+        EXPECT_NEAR(own.curves[l].scale, r[l].scale, 1e-4) << l;
+    }
+    // the fitted model: the hotter level's line lies to the left, both with the model's scale
+    EXPECT_LT(model.curves[1].location, model.curves[0].location);
+    EXPECT_EQ(model.curves[0].scale, model.curves[1].scale);
+    // no failure/censored counts in the table of arbitrarily censored data
+    ASSERT_FALSE(model.layout.tableLines.empty());
+    EXPECT_EQ(model.layout.tableLines[0].find("F/C"), std::string::npos);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("lreg_interval_fitted_model.png");
+}
+
 TEST_F(LifePlotTest, StepCurvesReachTheUsersLimits) {
     // Kaplan-Meier curves ending before the user's maximum drop to 0 at their end and run at 0
     // to the maximum; a minimum below the first failure starts each at (minimum, 1)
