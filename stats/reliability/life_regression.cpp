@@ -133,6 +133,10 @@ struct LifeRegSettings {
     bool relationPlot = false, relationFailures = false;  // RPLO, PFAI
     bool fittedModelPlot = false, individualPlot = false; // AFPP, AIPP
     INT4 relationLimits = 0;                              // ONEC 1, ALLC 2
+    // AFPP's own switches: limits on the design-value lines (ONEC 1) or on every line (ALLC 2);
+    // ONEC and ALLC belong to the list of the last RPLO or AFPP read
+    INT4 fittedLimits = 0;
+    bool afppList = false;
     // DVAL, MDVA: the design value of each predictor (missing where none was given)
     double designValues[2] = {kMissingValue, kMissingValue};
     INT4 designCount = 0;
@@ -337,9 +341,12 @@ bool applyKeyword(INT4 keyword) {
         return true;
     case KW_RPLO:
         S.relationPlot = true;
+        S.afppList = false;
         return true;
     case KW_AFPP:
         S.fittedModelPlot = true;
+        S.afppList = true;
+        S.fittedLimits = 0;
         return true;
     case KW_AIPP:
         S.individualPlot = true;
@@ -351,7 +358,7 @@ bool applyKeyword(INT4 keyword) {
         return true;
     case KW_ONEC:
     case KW_ALLC:
-        S.relationLimits = keyword == KW_ONEC ? 1 : 2;
+        (S.afppList ? S.fittedLimits : S.relationLimits) = keyword == KW_ONEC ? 1 : 2;
         return true;
     case KW_DVAL:
         S.designValues[0] = S.designValues[1] = kMissingValue;
@@ -1070,6 +1077,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
         level.z = S.z;
         level.arbitrary = S.startEnd;
+        level.limits = S.fittedLimits;
+        level.confidence = S.confidence;
         for (std::size_t i = 0; i < data.cases.size(); ++i) {
             const LifeCase& c = data.cases[i];
             const LifeCase raw = rawCase(c);
@@ -1132,6 +1141,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
         level.z = S.z;
         level.arbitrary = S.startEnd;
+        level.limits = S.fittedLimits;
+        level.confidence = S.confidence;
         if (S.designCount > 0)
             level.designValue = S.designValues[0];
         for (const LifeCase& c : data.cases) {

@@ -433,6 +433,63 @@ TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) 
     EXPECT_NE(odd.find("Specify 1 or 2 for first and third arguments."), std::string::npos) << odd;
 }
 
+TEST_F(LifePlotTest, FittedModelPlotsOwnLimitSwitches) {
+    setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
+    setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
+    // R (lreg_design_value_r.R): the 95% limits of the Weibull percentiles at 100 degrees
+    const double r[3][3] = {{0.01, 3106.49880728, 9516.37017385},
+                            {0.50, 7027.24673262, 17317.21767797},
+                            {0.99, 9612.03624519, 23840.82002618}};
+    struct Case {
+        std::vector<std::string> lines;
+        bool levelLimits, designLimits, text;
+        INT4 relationLimits; // the relation plot's median line with limits (ONEC) or none
+    };
+    const Case cases[] = {
+        {{"AFPP;", "DVAL 100."}, false, false, false, -1},
+        {{"AFPP;", "DVAL 100;", "ONEC."}, false, true, false, -1},
+        {{"AFPP;", "DVAL 100;", "ALLC."}, true, true, true, -1},
+        // ONEC and ALLC belong to the list they follow: RPLO's, then AFPP's
+        {{"RPLO;", "ONEC;", "AFPP;", "DVAL 100."}, false, false, false, 1},
+        {{"AFPP;", "ALLC;", "RPLO;", "DVAL 100;", "PTIL 50."}, true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        mClearDrawnLifePlots();
+        std::vector<std::string> lines{"LREG C1 = C3;", "ARRH;", "BRIEF 0;"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        const std::string out = joined(run(lines));
+        const std::string name = c.lines.back();
+        ASSERT_EQ(mDrawnLifePlots().size(), c.relationLimits >= 0 ? 2u : 1u) << name << "\n" << out;
+        const LifePlotDrawn& fitted = mDrawnLifePlots()[0];
+        ASSERT_EQ(fitted.curves.size(), 4u) << name;
+        EXPECT_EQ(fitted.settings.confidenceLines, c.levelLimits || c.designLimits) << name;
+        EXPECT_EQ(fitted.settings.confidenceText, c.text) << name;
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(fitted.curves[k].lower.empty(), !c.levelLimits) << name;
+        const LifePlotCurve& line = fitted.curves[3];
+        EXPECT_EQ(line.lower.empty(), !c.designLimits) << name;
+        if (c.designLimits)
+            for (const auto& row : r) {
+                double x = 0, lo = 0, hi = 0;
+                pointAt(line, LIFE_WEIBULL, row[0], x, lo, hi);
+                EXPECT_NEAR(lo / row[1], 1.0, 1e-4) << name << " " << row[0];
+                EXPECT_NEAR(hi / row[2], 1.0, 1e-4) << name << " " << row[0];
+            }
+        if (c.relationLimits >= 0) {
+            const LifePlotDrawn& relation = mDrawnLifePlots()[1];
+            EXPECT_EQ(relation.settings.kind, LIFE_PLOT_RELATION);
+            // the relation plot's one line (its median) with limits under its ONEC only
+            const LifePlotCurve& median = relation.curves.front();
+            const bool limited = !median.lower.empty() && median.lower.front() != kMissingValue;
+            EXPECT_EQ(limited, c.relationLimits == 1) << name;
+        }
+        if (c.text && c.relationLimits < 0) {
+            EXPECT_EQ(gfx::openSegmentCount(), 0);
+            keepPicture("lreg_fitted_model_all_limits.png");
+        }
+    }
+}
+
 TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
     // R (lreg_two_predictors_r.R): at the cell (150, 20), the model's percentiles and those of the
     // Weibull fitted to the cell alone, at 10%, 50% and 90%
