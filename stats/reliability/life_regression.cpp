@@ -952,6 +952,12 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             }
             std::sort(levels.begin(), levels.end());
             levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+            // with both variables plotted, the legend variable's design value is one group more:
+            // its lines without failures
+            const double legendDesign = plotted == 2 && S.designCount > 0 ? S.designValues[other - 1] : M;
+            const std::size_t realGroups = levels.size();
+            if (!mIsLifeMissing(legendDesign))
+                levels.push_back(legendDesign);
             if (levels.size() > 10) {
                 mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
                 mLineEnd();
@@ -977,7 +983,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 relation.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
             relation.low = low;
             relation.high = high;
-            for (double w : levels) {
+            for (std::size_t g = 0; g < levels.size(); ++g) {
+                const double w = levels[g];
                 const double t = mAccelTransform(S.transforms[other - 1], w);
                 RelationGroup group;
                 char text[32];
@@ -1009,7 +1016,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 }
                 group.model = LifeFittedModel{S.distribution, reduced, packed, false};
                 for (const LifeCase& c : data.cases) {
-                    if (mGetNumericCell(legend, c.row) != w ||
+                    if (g >= realGroups || mGetNumericCell(legend, c.row) != w ||
                         (c.kind != LIFE_EXACT && c.kind != LIFE_INTERVAL))
                         continue;
                     const double t0 = in.start->numbers[static_cast<std::size_t>(c.row - 1)];

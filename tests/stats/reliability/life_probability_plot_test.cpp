@@ -575,6 +575,49 @@ TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
     keepPicture("lreg_fitted_model_design_lines.png");
 }
 
+TEST_F(LifePlotTest, DesignValueIsALegendGroupOfTheRelationPlotOfTwoVariables) {
+    // the data of ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables; R (lreg_two_predictors_r.R):
+    // the model's median at (130 degrees, 5 volts)
+    setColumn(1, {900, 1300, 1700, 2000, 500, 700, 950, 1200, 300, 420, 610, 800, 150, 260, 330, 450});
+    setColumn(2, {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1});
+    setColumn(3, {150, 150, 150, 150, 150, 150, 150, 150, 180, 180, 180, 180, 180, 180, 180, 180});
+    setColumn(4, {10, 10, 10, 10, 20, 20, 20, 20, 10, 10, 10, 10, 20, 20, 20, 20});
+    const double median = 6341.94058863;
+    const std::string out = joined(run({"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;", "RPLO;",
+                                        "DVAL 130 5;", "PTIL 50;", "ONEC;", "PFAI."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    // against the temperature the groups are 10, 20 and the design value 5 volts; against the
+    // voltage 150, 180 and the design value 130 degrees
+    struct Plot {
+        double at; // the design value of the plotted variable on the plot's x axis
+        const char* label;
+    };
+    const Plot plots[] = {{-mAccelTransform(ACCEL_ARRHENIUS, 130.0), "5"}, {5.0, "130"}};
+    for (std::size_t p = 0; p < 2; ++p) {
+        const LifePlotDrawn& d = mDrawnLifePlots()[p];
+        ASSERT_EQ(d.curves.size(), 3u) << p;
+        const LifePlotCurve& line = d.curves[2];
+        EXPECT_NE(line.label.find(plots[p].label), std::string::npos) << line.label;
+        // no failures in the design value's group, the real groups keep theirs
+        EXPECT_TRUE(line.dataX.empty()) << p;
+        EXPECT_EQ(d.curves[0].dataX.size() + d.curves[1].dataX.size(), 14u) << p;
+        // the group's median line passes through the model's median at both design values, with
+        // its limits around it
+        bool found = false;
+        for (std::size_t k = 0; k < line.fitX.size(); ++k)
+            if (std::fabs(line.fitX[k] - plots[p].at) < 1e-9 * std::max(1.0, std::fabs(plots[p].at))) {
+                found = true;
+                EXPECT_NEAR(line.fitY[k] / median, 1.0, 1e-5) << p;
+                ASSERT_LT(k, line.lower.size());
+                EXPECT_LT(line.lower[k], line.fitY[k]);
+                EXPECT_GT(line.upper[k], line.fitY[k]);
+            }
+        EXPECT_TRUE(found) << p;
+    }
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("lreg_relation_design_group.png");
+}
+
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
