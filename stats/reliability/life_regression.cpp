@@ -133,6 +133,10 @@ struct LifeRegSettings {
     bool relationPlot = false, relationFailures = false;  // RPLO, PFAI
     bool fittedModelPlot = false, individualPlot = false; // AFPP, AIPP
     INT4 relationLimits = 0;                              // ONEC 1, ALLC 2
+    // AFPP's own switches: limits on the design-value lines (ONEC 1) or on every line (ALLC 2);
+    // ONEC and ALLC belong to the list of the last RPLO or AFPP read
+    INT4 fittedLimits = 0;
+    bool afppList = false;
     // DVAL, MDVA: the design value of each predictor (missing where none was given)
     double designValues[2] = {kMissingValue, kMissingValue};
     INT4 designCount = 0;
@@ -337,9 +341,12 @@ bool applyKeyword(INT4 keyword) {
         return true;
     case KW_RPLO:
         S.relationPlot = true;
+        S.afppList = false;
         return true;
     case KW_AFPP:
         S.fittedModelPlot = true;
+        S.afppList = true;
+        S.fittedLimits = 0;
         return true;
     case KW_AIPP:
         S.individualPlot = true;
@@ -351,7 +358,7 @@ bool applyKeyword(INT4 keyword) {
         return true;
     case KW_ONEC:
     case KW_ALLC:
-        S.relationLimits = keyword == KW_ONEC ? 1 : 2;
+        (S.afppList ? S.fittedLimits : S.relationLimits) = keyword == KW_ONEC ? 1 : 2;
         return true;
     case KW_DVAL:
         S.designValues[0] = S.designValues[1] = kMissingValue;
@@ -945,6 +952,12 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             }
             std::sort(levels.begin(), levels.end());
             levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+            // with both variables plotted, the legend variable's design value is one group more:
+            // its lines without failures
+            const double legendDesign = plotted == 2 && S.designCount > 0 ? S.designValues[other - 1] : M;
+            const std::size_t realGroups = levels.size();
+            if (!mIsLifeMissing(legendDesign))
+                levels.push_back(legendDesign);
             if (levels.size() > 10) {
                 mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
                 mLineEnd();
@@ -970,7 +983,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 relation.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
             relation.low = low;
             relation.high = high;
-            for (double w : levels) {
+            for (std::size_t g = 0; g < levels.size(); ++g) {
+                const double w = levels[g];
                 const double t = mAccelTransform(S.transforms[other - 1], w);
                 RelationGroup group;
                 char text[32];
@@ -1002,7 +1016,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 }
                 group.model = LifeFittedModel{S.distribution, reduced, packed, false};
                 for (const LifeCase& c : data.cases) {
-                    if (mGetNumericCell(legend, c.row) != w ||
+                    if (g >= realGroups || mGetNumericCell(legend, c.row) != w ||
                         (c.kind != LIFE_EXACT && c.kind != LIFE_INTERVAL))
                         continue;
                     const double t0 = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
@@ -1046,8 +1060,17 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         g_relationGroups.push_back(group);
     }
-    if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 2 &&
-        !isFactor(S.predictors[0]) && !isFactor(S.predictors[1])) {
+    // a case with its raw times (start and end of start/end data) for the plots at each level
+    const auto rawCase = [&in](const LifeCase& c) {
+        LifeCase raw = c;
+        const std::size_t at = static_cast<std::size_t>(c.row - 1);
+        raw.start = raw.end = in.start->numbers[at];
+        if (in.end != nullptr && c.kind != LIFE_EXACT && c.kind != LIFE_RIGHT)
+            raw.end = in.end->numbers[at];
+        return raw;
+    };
+    if ((S.fittedModelPlot || S.individualPlot) && S.predictors.size() == 2 && !isFactor(S.predictors[0]) &&
+        !isFactor(S.predictors[1])) {
         // a model of two predictors: the levels are the combinations of their values; each
         // level's line is the model's at the design row of its last case
         LifeLevelPlotInput level;
@@ -1060,10 +1083,12 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (!S.censors.empty())
             level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
         level.z = S.z;
+        level.arbitrary = S.startEnd;
+        level.limits = S.fittedLimits;
+        level.confidence = S.confidence;
         for (std::size_t i = 0; i < data.cases.size(); ++i) {
             const LifeCase& c = data.cases[i];
-            LifeCase raw = c;
-            raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+            const LifeCase raw = rawCase(c);
             level.cases.push_back(raw);
             level.modelCases.push_back(c);
             level.levelKeys.push_back(
@@ -1110,7 +1135,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             g_levelPlots.push_back(level);
         }
     }
-    if ((S.fittedModelPlot || S.individualPlot) && !S.startEnd && S.predictors.size() == 1 &&
+    if ((S.fittedModelPlot || S.individualPlot) && S.predictors.size() == 1 &&
         !isFactor(S.predictors.front())) {
         // the cases with their raw times, at the levels of the variable
         LifeLevelPlotInput level;
@@ -1122,11 +1147,13 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (!S.censors.empty())
             level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
         level.z = S.z;
+        level.arbitrary = S.startEnd;
+        level.limits = S.fittedLimits;
+        level.confidence = S.confidence;
         if (S.designCount > 0)
             level.designValue = S.designValues[0];
         for (const LifeCase& c : data.cases) {
-            LifeCase raw = c;
-            raw.start = raw.end = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
+            const LifeCase raw = rawCase(c);
             level.cases.push_back(raw);
             level.modelCases.push_back(c);
             level.levels.push_back(mGetNumericCell(S.predictors.front(), c.row));

@@ -239,8 +239,57 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
 
 namespace {
 
+// The line of a model's percentiles at a design row over the percent grid, with their limits when
+// asked.
+void fittedLine(const LifeFittedModel& model, const std::vector<double>& row, const std::vector<double>& grid,
+                double z, bool limits, LifePlotCurve& c) {
+    for (double p : grid) {
+        const auto e = mEvaluatePercentile(model, row, p, z);
+        c.fitX.push_back(e.estimate);
+        c.fitY.push_back(mProbabilityAxisValue(model.distribution, p));
+        if (limits) {
+            c.lower.push_back(e.lower);
+            c.upper.push_back(e.upper);
+        }
+    }
+}
+
 // The distribution fitted by maximum likelihood to the cases of one level (model scale), started
 // from the least-squares line of its plot points; false when the fit fails.
+// The plot points of a level's start/end data: the Turnbull survival after each interval but the
+// open last one, at the interval's upper end; `failures` become the units not right-censored.
+LifePlotPoints turnbullLevelPoints(INT4 distribution, const std::vector<LifeCase>& cases, double& failures,
+                                   double& first, double& last) {
+    TurnbullInput input;
+    input.cases = cases;
+    double N = 0.0;
+    for (const LifeCase& c : cases) {
+        N += c.count;
+        if (c.kind == LIFE_LEFT)
+            input.leftCount += c.count;
+        if (c.kind == LIFE_RIGHT)
+            input.rightCount += c.count;
+    }
+    failures = N - input.rightCount;
+    LifePlotPoints points;
+    first = 0.01;
+    last = 0.99;
+    if (cases.empty())
+        return points;
+    const TurnbullResult t = mTurnbullEstimate(input);
+    for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
+        const double p = 1.0 - t.survival[k];
+        if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
+            continue;
+        if (points.times.empty())
+            first = p;
+        last = p;
+        points.times.push_back(t.right[k]);
+        points.positions.push_back(mProbabilityAxisValue(distribution, p));
+    }
+    return points;
+}
+
 bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifePlotPoints& points,
               const std::string& label, LifeFittedModel& model) {
     LifeFitData data;
@@ -324,7 +373,9 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
             mCountFailures(ordered, failureRows, failures);
             const INT4 method = in.censorColumns.empty() ? PLOT_BLOM : PLOT_MODIFIED_KAPLAN_MEIER;
             double a = 0.01, b = 0.99;
-            const LifePlotPoints points = mPlottingPositions(d, method, PLOT_TIES_EACH, ordered, N, &a, &b);
+            const LifePlotPoints points =
+                in.arbitrary ? turnbullLevelPoints(d, ordered, failures, a, b)
+                             : mPlottingPositions(d, method, PLOT_TIES_EACH, ordered, N, &a, &b);
             first = std::min(first, a);
             last = std::max(last, b);
             LifePlotCurve c;
@@ -389,10 +440,7 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
                 : byRows      ? levelRows[l - from]
                               : std::vector<double>{1.0, mAccelTransform(in.transform, levels[l][0])};
             LifePlotCurve& c = curves[l - from];
-            for (double p : grid.grid) {
-                c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
-                c.fitY.push_back(mProbabilityAxisValue(d, p));
-            }
+            fittedLine(model, row, grid.grid, in.z, !in.individual && in.limits == 2, c);
         }
         if (!in.individual && !byRows && !mIsLifeMissing(in.designValue) && in.theta.size() >= 2) {
             // the model at the design value: a line without points
@@ -404,10 +452,7 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
             c.location = in.theta[0] + in.theta[1] * row[1];
             c.scale = in.theta.size() >= 3 ? in.theta[2] : 1.0;
             const LifeFittedModel model{d, in.theta, in.covariance, false};
-            for (double p : grid.grid) {
-                c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
-                c.fitY.push_back(mProbabilityAxisValue(d, p));
-            }
+            fittedLine(model, row, grid.grid, in.z, in.limits > 0, c);
             curves.push_back(c);
         }
         for (std::size_t k = 0; k < in.designLineRows.size() && !in.individual; ++k) {
@@ -420,12 +465,13 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
                 c.location += row[j] * in.theta[j];
             c.scale = in.theta.size() > row.size() ? in.theta.back() : 1.0;
             const LifeFittedModel model{d, in.theta, in.covariance, false};
-            for (double p : grid.grid) {
-                c.fitX.push_back(mEvaluatePercentile(model, row, p, in.z).estimate);
-                c.fitY.push_back(mProbabilityAxisValue(d, p));
-            }
+            fittedLine(model, row, grid.grid, in.z, in.limits > 0, c);
             curves.push_back(c);
         }
+        s.arbitrary = in.arbitrary;
+        s.confidence = in.confidence;
+        s.confidenceText = !in.individual && in.limits == 2;
+        s.confidenceLines = !in.individual && in.limits > 0;
         if (in.individual)
             s.individualFits = true;
         else

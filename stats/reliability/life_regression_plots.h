@@ -50,6 +50,12 @@ struct LifeLevelPlotInput {
     // AIPP: the distribution fitted at each level by itself in place of the model
     bool individual = false;
     std::vector<LifeCase> modelCases; // the same cases on the model's time scale
+    // start/end data: each level's plot points from the Turnbull estimate of its intervals
+    bool arbitrary = false;
+    // the fitted model's confidence limits (AFPP's ONEC 1: on the design-value lines, ALLC 2: on
+    // every line) at `confidence` percent
+    INT4 limits = 0;
+    double confidence = 95.0;
     // the fitted model's line at the design value (the use condition) after the levels' curves
     double designValue = kMissingValue;
     // a model of two predictors: per case the values of both level variables (a level is a

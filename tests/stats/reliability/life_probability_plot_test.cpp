@@ -433,6 +433,63 @@ TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) 
     EXPECT_NE(odd.find("Specify 1 or 2 for first and third arguments."), std::string::npos) << odd;
 }
 
+TEST_F(LifePlotTest, FittedModelPlotsOwnLimitSwitches) {
+    setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
+    setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
+    // R (lreg_design_value_r.R): the 95% limits of the Weibull percentiles at 100 degrees
+    const double r[3][3] = {{0.01, 3106.49880728, 9516.37017385},
+                            {0.50, 7027.24673262, 17317.21767797},
+                            {0.99, 9612.03624519, 23840.82002618}};
+    struct Case {
+        std::vector<std::string> lines;
+        bool levelLimits, designLimits, text;
+        INT4 relationLimits; // the relation plot's median line with limits (ONEC) or none
+    };
+    const Case cases[] = {
+        {{"AFPP;", "DVAL 100."}, false, false, false, -1},
+        {{"AFPP;", "DVAL 100;", "ONEC."}, false, true, false, -1},
+        {{"AFPP;", "DVAL 100;", "ALLC."}, true, true, true, -1},
+        // ONEC and ALLC belong to the list they follow: RPLO's, then AFPP's
+        {{"RPLO;", "ONEC;", "AFPP;", "DVAL 100."}, false, false, false, 1},
+        {{"AFPP;", "ALLC;", "RPLO;", "DVAL 100;", "PTIL 50."}, true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        mClearDrawnLifePlots();
+        std::vector<std::string> lines{"LREG C1 = C3;", "ARRH;", "BRIEF 0;"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        const std::string out = joined(run(lines));
+        const std::string name = c.lines.back();
+        ASSERT_EQ(mDrawnLifePlots().size(), c.relationLimits >= 0 ? 2u : 1u) << name << "\n" << out;
+        const LifePlotDrawn& fitted = mDrawnLifePlots()[0];
+        ASSERT_EQ(fitted.curves.size(), 4u) << name;
+        EXPECT_EQ(fitted.settings.confidenceLines, c.levelLimits || c.designLimits) << name;
+        EXPECT_EQ(fitted.settings.confidenceText, c.text) << name;
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(fitted.curves[k].lower.empty(), !c.levelLimits) << name;
+        const LifePlotCurve& line = fitted.curves[3];
+        EXPECT_EQ(line.lower.empty(), !c.designLimits) << name;
+        if (c.designLimits)
+            for (const auto& row : r) {
+                double x = 0, lo = 0, hi = 0;
+                pointAt(line, LIFE_WEIBULL, row[0], x, lo, hi);
+                EXPECT_NEAR(lo / row[1], 1.0, 1e-4) << name << " " << row[0];
+                EXPECT_NEAR(hi / row[2], 1.0, 1e-4) << name << " " << row[0];
+            }
+        if (c.relationLimits >= 0) {
+            const LifePlotDrawn& relation = mDrawnLifePlots()[1];
+            EXPECT_EQ(relation.settings.kind, LIFE_PLOT_RELATION);
+            // the relation plot's one line (its median) with limits under its ONEC only
+            const LifePlotCurve& median = relation.curves.front();
+            const bool limited = !median.lower.empty() && median.lower.front() != kMissingValue;
+            EXPECT_EQ(limited, c.relationLimits == 1) << name;
+        }
+        if (c.text && c.relationLimits < 0) {
+            EXPECT_EQ(gfx::openSegmentCount(), 0);
+            keepPicture("lreg_fitted_model_all_limits.png");
+        }
+    }
+}
+
 TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
     // R (lreg_two_predictors_r.R): at the cell (150, 20), the model's percentiles and those of the
     // Weibull fitted to the cell alone, at 10%, 50% and 90%
@@ -518,6 +575,49 @@ TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
     keepPicture("lreg_fitted_model_design_lines.png");
 }
 
+TEST_F(LifePlotTest, DesignValueIsALegendGroupOfTheRelationPlotOfTwoVariables) {
+    // the data of ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables; R (lreg_two_predictors_r.R):
+    // the model's median at (130 degrees, 5 volts)
+    setColumn(1, {900, 1300, 1700, 2000, 500, 700, 950, 1200, 300, 420, 610, 800, 150, 260, 330, 450});
+    setColumn(2, {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1});
+    setColumn(3, {150, 150, 150, 150, 150, 150, 150, 150, 180, 180, 180, 180, 180, 180, 180, 180});
+    setColumn(4, {10, 10, 10, 10, 20, 20, 20, 20, 10, 10, 10, 10, 20, 20, 20, 20});
+    const double median = 6341.94058863;
+    const std::string out = joined(run({"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;", "RPLO;",
+                                        "DVAL 130 5;", "PTIL 50;", "ONEC;", "PFAI."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    // against the temperature the groups are 10, 20 and the design value 5 volts; against the
+    // voltage 150, 180 and the design value 130 degrees
+    struct Plot {
+        double at; // the design value of the plotted variable on the plot's x axis
+        const char* label;
+    };
+    const Plot plots[] = {{-mAccelTransform(ACCEL_ARRHENIUS, 130.0), "5"}, {5.0, "130"}};
+    for (std::size_t p = 0; p < 2; ++p) {
+        const LifePlotDrawn& d = mDrawnLifePlots()[p];
+        ASSERT_EQ(d.curves.size(), 3u) << p;
+        const LifePlotCurve& line = d.curves[2];
+        EXPECT_NE(line.label.find(plots[p].label), std::string::npos) << line.label;
+        // no failures in the design value's group, the real groups keep theirs
+        EXPECT_TRUE(line.dataX.empty()) << p;
+        EXPECT_EQ(d.curves[0].dataX.size() + d.curves[1].dataX.size(), 14u) << p;
+        // the group's median line passes through the model's median at both design values, with
+        // its limits around it
+        bool found = false;
+        for (std::size_t k = 0; k < line.fitX.size(); ++k)
+            if (std::fabs(line.fitX[k] - plots[p].at) < 1e-9 * std::max(1.0, std::fabs(plots[p].at))) {
+                found = true;
+                EXPECT_NEAR(line.fitY[k] / median, 1.0, 1e-5) << p;
+                ASSERT_LT(k, line.lower.size());
+                EXPECT_LT(line.lower[k], line.fitY[k]);
+                EXPECT_GT(line.upper[k], line.fitY[k]);
+            }
+        EXPECT_TRUE(found) << p;
+    }
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("lreg_relation_design_group.png");
+}
+
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
@@ -601,6 +701,63 @@ TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     EXPECT_EQ(mRoundSignificant(1234.0, 2), 1200.0);
     EXPECT_EQ(mRoundSignificant(87.6, 1), 80.0);
     EXPECT_EQ(mRoundSignificant(0.37, 1), 0.0);
+}
+
+TEST_F(LifePlotTest, ProbabilityPlotsAtEachLevelOfStartEndData) {
+    // 20 units inspected at intervals at two temperatures (lreg_interval_levels_r.R): each level's
+    // plot points are its Turnbull estimate (R's survfit of interval2 data: 1 - S at the right end
+    // of each interval holding probability), the individual fits R's survreg of each level
+    const double m = kMissingValue;
+    setColumn(1, {m, 10, 10, 20, 20, 30, 40, 40, 50, 60, m, m, 5, 5, 10, 10, 15, 20, 25, m});
+    setColumn(2, {10, 20, 20, 30, 30, 40, 50, m, 60, m, 5, 5, 10, 10, 15, 15, 20, 25, 30, 10});
+    setColumn(3, {150, 150, 150, 150, 150, 150, 150, 150, 150, 150,
+                  200, 200, 200, 200, 200, 200, 200, 200, 200, 200});
+    const std::string out = joined(run({"LREG C1 C2 = C3;", "SEND;", "ARRH;", "BRIEF 0;", "AIPP;", "AFPP."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+    const LifePlotDrawn& own = mDrawnLifePlots()[0];
+    const LifePlotDrawn& model = mDrawnLifePlots()[1];
+    struct Level {
+        std::vector<double> times, F;
+        double location, scale;
+    };
+    const Level r[2] = {{{10, 20, 30, 40, 50, 60},
+                         {0.1, 0.3, 0.5, 0.6, 0.7333333333, 0.8666666667},
+                         3.6878820669,
+                         0.6344174482},
+                        {{5, 10, 15, 20, 25}, {0.2499984, 0.5, 0.7, 0.8, 0.9}, 2.5591962056, 0.6912695989}};
+    for (const LifePlotDrawn* d : {&own, &model}) {
+        EXPECT_TRUE(d->settings.arbitrary);
+        ASSERT_EQ(d->curves.size(), 2u);
+        for (std::size_t l = 0; l < 2; ++l) {
+            const LifePlotCurve& c = d->curves[l];
+            ASSERT_EQ(c.dataX.size(), r[l].times.size()) << l;
+            for (std::size_t k = 0; k < c.dataX.size(); ++k) {
+                EXPECT_NEAR(c.dataX[k], r[l].times[k], 1e-9);
+                // the self-consistency iterations stop at their own tolerance
+                EXPECT_NEAR(c.dataY[k], mProbabilityAxisValue(LIFE_WEIBULL, r[l].F[k]), 2e-3)
+                    << l << " " << k;
+            }
+            EXPECT_GT(c.fitStatistic, 0.0);
+            ASSERT_FALSE(c.fitX.empty());
+            double median = 0, lo = 0, hi = 0;
+            pointAt(c, LIFE_WEIBULL, 0.5, median, lo, hi);
+            EXPECT_NEAR(median, std::exp(c.location) * std::pow(std::log(2.0), c.scale), 1e-9 * median);
+        }
+    }
+    EXPECT_EQ(own.layout.longTitle.substr(0, 41), "Probability Plot (Individual Fits) for C1");
+    for (std::size_t l = 0; l < 2; ++l) {
+        EXPECT_NEAR(own.curves[l].location, r[l].location, 1e-4) << l;
+        EXPECT_NEAR(own.curves[l].scale, r[l].scale, 1e-4) << l;
+    }
+    // the fitted model: the hotter level's line lies to the left, both with the model's scale
+    EXPECT_LT(model.curves[1].location, model.curves[0].location);
+    EXPECT_EQ(model.curves[0].scale, model.curves[1].scale);
+    // no failure/censored counts in the table of arbitrarily censored data
+    ASSERT_FALSE(model.layout.tableLines.empty());
+    EXPECT_EQ(model.layout.tableLines[0].find("F/C"), std::string::npos);
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("lreg_interval_fitted_model.png");
 }
 
 TEST_F(LifePlotTest, StepCurvesReachTheUsersLimits) {

@@ -8,3 +8,18 @@ fit <- survreg(Surv(time) ~ arr, dist = "weibull")
 mu <- sum(coef(fit) * c(1, 11604.83 / (100 + 273.16)))
 p <- c(0.01, 0.5, 0.99)
 print(format(exp(mu + fit$scale * log(-log(1 - p))), digits = 12))
+
+# AFPP's ONEC and ALLC: the 95% limits of those percentiles (normal on the log scale, the
+# variance of mu + sigma w_p by the delta method, sigma's covariances from survreg's log(scale))
+V <- vcov(fit)
+s <- fit$scale
+J <- diag(c(1, 1, s)) # d(b0, b1, sigma) / d(b0, b1, log sigma)
+Vs <- J %*% V %*% t(J)
+x <- c(1, 11604.83 / (100 + 273.16))
+for (q in p) {
+  w <- log(-log(1 - q))
+  g <- c(x, w)
+  yp <- mu + s * w
+  se <- sqrt(drop(t(g) %*% Vs %*% g))
+  cat(sprintf("{%.2f, %.8f, %.8f},\n", q, exp(yp - qnorm(0.975) * se), exp(yp + qnorm(0.975) * se)))
+}
