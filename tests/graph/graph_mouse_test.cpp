@@ -260,6 +260,73 @@ TEST_F(GraphMouseTest, DrawingToolsMakeObjectsWhereThePointerWent) {
     EXPECT_EQ(gfx::segmentKey("?Current/temp"), 0);
 }
 
+TEST_F(GraphMouseTest, DrawingSnapsToTheGridWhileF6HasSnappingOn) {
+    // Off at first: a line's ends are where the pointer was.
+    const Pixel a{123, 101}, b{257, 183};
+    EXPECT_FALSE(doc->mGridInfo().bSnapX || doc->mGridInfo().bSnapY);
+    ged::GRIDINFO& grid = doc->mGridInfo();
+    grid.fXGridCount = 4; // lines at x = -1, -0.5, 0, 0.5, 1
+    grid.fYGridCount = 10;
+    ged::mGEKeyDown(doc, ged::GE_VK_F6, 0);
+    EXPECT_TRUE(grid.bSnapX && grid.bSnapY);
+    useTool(ged::GE_TOOL_LINE);
+    drag(a, b);
+    auto items = annotationObjects();
+    ASSERT_EQ(items.size(), 1u);
+    for (INT4 i = 0; i < 2; ++i) {
+        const gfx::Point want = objectOf(i == 0 ? a : b);
+        const gfx::Point got = items[0].points[static_cast<size_t>(i)];
+        EXPECT_NEAR(got.x, std::round((want.x + 1) * 2) / 2 - 1, 1e-5);
+        EXPECT_NEAR(got.y, 1 - std::round((1 - want.y) * 5) / 5, 1e-5);
+    }
+    // Picking is not snapped, and F6 again switches snapping off.
+    ged::mGEKeyDown(doc, ged::GE_VK_F6, 0);
+    EXPECT_FALSE(grid.bSnapX || grid.bSnapY);
+    useTool(ged::GE_TOOL_MARKER);
+    click(a);
+    items = annotationObjects();
+    ASSERT_EQ(items.size(), 2u);
+    expectNear(items[1].points[0], objectOf(a));
+
+    // Snapping one way only, and the formula at the edges of the window.
+    struct Case {
+        bool x, y;
+        float in[2], out[2];
+    };
+    const Case cases[] = {
+        {true, false, {0.26f, 0.33f}, {0.5f, 0.33f}},
+        {false, true, {0.26f, 0.33f}, {0.26f, 0.4f}},
+        {true, true, {-1.0f, 1.0f}, {-1.0f, 1.0f}},
+        {true, true, {0.24f, -0.94f}, {0.0f, -1.0f}},
+    };
+    for (const Case& c : cases) {
+        grid.bSnapX = c.x;
+        grid.bSnapY = c.y;
+        float p[3] = {c.in[0], c.in[1], 0.25f};
+        ged::mSnapToGrid(doc, p);
+        EXPECT_NEAR(p[0], c.out[0], 1e-6);
+        EXPECT_NEAR(p[1], c.out[1], 1e-6);
+        EXPECT_EQ(p[2], 0.25f);
+    }
+    // Counts of 0 follow from the grid settings and the window: 8 lines an inch by default.
+    ged::GRIDINFO settings;
+    float nx = 0, ny = 0;
+    ged::mGridCountsFor(settings, 960, 480, nx, ny);
+    EXPECT_EQ(nx, 80.0f);
+    EXPECT_EQ(ny, 40.0f);
+    settings.iUnit = 1;
+    settings.iLinesPerDivision = 1;
+    ged::mGridCountsFor(settings, 378, 0, nx, ny);
+    EXPECT_EQ(nx, 10.0f);
+    EXPECT_EQ(ny, 1.0f);
+    grid.fXGridCount = grid.fYGridCount = 0;
+    grid.bSnapX = grid.bSnapY = true;
+    float p[3] = {0.123f, -0.456f, 0};
+    ged::mSnapToGrid(doc, p);
+    EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
+    EXPECT_NEAR(p[0], 0.123f, 0.05);
+}
+
 TEST_F(GraphMouseTest, PolylinesTakeAClickPerPointAndEndWithADoubleClickOrEnter) {
     useTool(ged::GE_TOOL_POLYLINE);
     const Pixel points[] = {{100, 100}, {200, 150}, {250, 90}};
