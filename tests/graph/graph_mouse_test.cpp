@@ -11,6 +11,7 @@
 #include "graph/graph_windows.h"
 #include "graphdoc/graph_mouse.h"
 #include "graphdoc/graph_picking.h"
+#include "graphdoc/graph_prefs.h"
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
 #include "support/command_session.h"
@@ -169,6 +170,31 @@ TEST_F(GraphMouseTest, PickingFindsTheObjectUnderThePointAndInsideARectangle) {
     EXPECT_EQ(rows, (std::vector<INT4>{2, 4}));
     EXPECT_GT(ged::mGenerateSelectionByArea(-3, -3, 3, 3), ged::mGenerateSelectionByArea(x0, y0, x1, y1));
     EXPECT_EQ(ged::mGenerateSelectionByArea(1.5f, 1.5f, 2.5f, 2.5f), 0);
+    ged::mEmptySelectionQueue();
+}
+
+TEST_F(GraphMouseTest, ThePickToleranceIsTheSelectionProximityPreference) {
+    ASSERT_EQ(pixels.size(), 6u);
+    // Centimetres on the screen: 0.1 cm is 3.78 pixels, along the shorter side of the window.
+    EXPECT_NEAR(ged::mPickProximity(0.1, 682, 468), 2 * 3.7795 / 468, 1e-4);
+    EXPECT_NEAR(ged::mPickProximity(1.0, 300, 600), 2 * 37.795 / 300, 1e-3);
+    EXPECT_EQ(ged::mPickProximity(-1, 682, 468), 0.0f);
+    EXPECT_EQ(ged::mPickProximity(std::nan(""), 682, 468), 0.0f);
+    EXPECT_EQ(ged::mPickProximity(1e30, 0, 0), 4.0f);
+    // Ten pixels beside a marker: picked with a tolerance of 0.5 cm, not with 0.05 cm.
+    // (The preference in effect, as the Graph Editing page leaves it after OK.)
+    auto& prefs = const_cast<ged::GraphPrefs&>(ged::mGraphPrefs());
+    const double kept = prefs.selectionProximity;
+    const Pixel at{pixels[3].x + 10, pixels[3].y};
+    const auto picksMarker = [&](double centimetres) {
+        prefs.selectionProximity = centimetres;
+        ged::mGenerateSelectionByPoint(at.x, at.y);
+        const auto& queue = ged::mSelectionQueue();
+        return std::find(queue.begin(), queue.end(), markerKeys[3]) != queue.end();
+    };
+    EXPECT_TRUE(picksMarker(0.5));
+    EXPECT_FALSE(picksMarker(0.05));
+    prefs.selectionProximity = kept;
     ged::mEmptySelectionQueue();
 }
 
