@@ -4,6 +4,7 @@
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_picking.h"
 #include "graphdoc/graph_prefs.h"
+#include "graphdoc/graph_text_fill.h"
 #include "graphdoc/graph_window_commands.h"
 #include "graphdoc/host_calls.h"
 #include "host/exports/exports.h"
@@ -300,13 +301,12 @@ gfx::Key makeTextBox(CmGraphDoc* doc, gfx::Point p, gfx::Point q, bool click) {
     gfx::deleteSegment("?Current/temp");
     if (!ok || text.empty())
         return 0;
-    const INT4 segment = mOpenNextAnnotationSegment(doc);
+    mOpenNextAnnotationSegment(doc);
     // The frame is there to be picked, not seen.
     gfx::setVisibility("polygons=off, faces=off, edges=off");
     gfx::setSelectability("polygons=on!,text=off");
     mApplyTextAttribute(doc->mTextDefaults());
     gfx::setTextAlignment("<v");
-    gfx::setUserOptions("Polygon = 3, CharCt = " + std::to_string(text.size()) + ", LineCt = 1");
     gfx::openSegment("raw");
     gfx::setVisibility("off");
     gfx::insertText({0, 0, 0}, text);
@@ -314,15 +314,11 @@ gfx::Key makeTextBox(CmGraphDoc* doc, gfx::Point p, gfx::Point q, bool click) {
     float left = std::min(p.x, q.x), right = std::max(p.x, q.x);
     const float top = std::max(p.y, q.y);
     float bottom = std::min(p.y, q.y);
-    // One line of text hangs from the top of the box; a click makes the box as wide as it.
-    float width = 0, height = 0;
-    gfx::computeTextExtent(gfx::segmentPath(static_cast<gfx::Key>(segment)), text, width, height);
-    width *= 2.0f;
-    height *= 2.0f;
-    gfx::insertText({left, top - height, p.z}, text);
+    // The text is filled into lines across the box from its top; a click makes the box as wide
+    // as the widest line, and the box reaches down to the last line.
+    const float widest = mFillText(doc, text, top, left, bottom, right);
     if (click)
-        right = left + width;
-    bottom = std::min(bottom, top - height);
+        right = left + widest;
     const gfx::Key frame = gfx::insertPolygon(rectanglePoints({left, top, p.z}, {right, bottom, p.z}));
     gfx::closeSegment();
     return frame;

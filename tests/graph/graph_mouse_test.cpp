@@ -12,6 +12,7 @@
 #include "graphdoc/graph_mouse.h"
 #include "graphdoc/graph_picking.h"
 #include "graphdoc/graph_prefs.h"
+#include "graphdoc/graph_text_fill.h"
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
 #include "support/command_session.h"
@@ -284,6 +285,71 @@ TEST_F(GraphMouseTest, DrawingToolsMakeObjectsWhereThePointerWent) {
     click(a);
     EXPECT_EQ(annotationObjects().size(), 7u);
     EXPECT_EQ(gfx::segmentKey("?Current/temp"), 0);
+}
+
+TEST(TextFillTest, TextBreaksIntoLinesThatFitTheBox) {
+    // Every character one unit wide.
+    const auto measure = [](const std::string& s) { return static_cast<float>(s.size()); };
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+        float widestLine, widestOverflow;
+    };
+    const Case cases[] = {
+        {"one two three", 100, {"one two three"}, 13, 100},
+        {"one two three", 8, {"one two", "three"}, 7, 8},
+        {"one two three", 7, {"one two", "three"}, 7, 7},
+        {"a enormousword b", 5, {"a", "enormousword", "b"}, 12, 12}, // the box widens to the word
+        {"line\r\nnext", 100, {"line", "next"}, 4, 100},             // a hard break
+        {"line\nnext", 100, {"line next"}, 9, 100},                  // a line feed is a space
+        {"aa  bb cc", 5, {"aa", "bb cc"}, 5, 5},                     // the second space goes at the break
+        {"aa  bb", 100, {"aa  bb"}, 6, 100},                         // and stays inside a line
+        {"a\tb", 100, {"a b"}, 3, 100},
+        {"", 10, {""}, 0, 10},
+        {"end\r\n", 10, {"end", ""}, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ged::FilledText filled = ged::mBreakTextIntoLines(c.text, c.width, measure);
+        EXPECT_EQ(filled.lines, c.lines);
+        EXPECT_EQ(filled.widestLine, c.widestLine);
+        EXPECT_EQ(filled.widestOverflow, c.widestOverflow);
+    }
+    EXPECT_EQ(ged::mBreakTextIntoLines("a\tb\nc", 10, measure).normalised, "a b c");
+}
+
+TEST_F(GraphMouseTest, ATextBoxHoldsItsTextInLinesAcrossTheBox) {
+    ged::mSetNewTextAsker([](std::string& text) {
+        text = "The largest residual comes from the sixth run of the experiment";
+        return true;
+    });
+    useTool(ged::GE_TOOL_TEXT);
+    const Pixel a{100, 80}, b{220, 120};
+    drag(a, b);
+    std::vector<gfx::Item> lines;
+    gfx::Item frame;
+    for (const gfx::Item& item : annotationObjects()) {
+        if (item.kind == gfx::Kind::Text)
+            lines.push_back(item);
+        else if (item.kind == gfx::Kind::Polygon)
+            frame = item;
+    }
+    ASSERT_GE(lines.size(), 3u);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        joined += (i > 0 ? " " : "") + lines[i].text;
+        // At the left edge, each line below the one before.
+        EXPECT_NEAR(lines[i].points[0].x, objectOf(a).x, 1e-4);
+        if (i > 0) {
+            EXPECT_LT(lines[i].points[0].y, lines[i - 1].points[0].y);
+        }
+    }
+    EXPECT_EQ(joined, "The largest residual comes from the sixth run of the experiment");
+    // The frame keeps the box's width and reaches below the last line.
+    ASSERT_EQ(frame.points.size(), 4u);
+    EXPECT_NEAR(frame.points[2].x, objectOf(b).x, 1e-4);
+    EXPECT_LT(frame.points[2].y, lines.back().points[0].y);
 }
 
 TEST_F(GraphMouseTest, DrawingSnapsToTheGridWhileF6HasSnappingOn) {
