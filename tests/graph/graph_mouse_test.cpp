@@ -9,12 +9,15 @@
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_mouse.h"
 #include "graphdoc/graph_picking.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/graph_text_fill.h"
+#include "graphdoc/graph_window_commands.h"
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
+#include "host/win/dialog.h"
 #include "support/command_session.h"
 
 #include <sys/wait.h>
@@ -285,6 +288,24 @@ TEST_F(GraphMouseTest, DrawingToolsMakeObjectsWhereThePointerWent) {
     click(a);
     EXPECT_EQ(annotationObjects().size(), 7u);
     EXPECT_EQ(gfx::segmentKey("?Current/temp"), 0);
+}
+
+TEST_F(GraphMouseTest, TheGridsCommandSetsTheGraphsSnapping) {
+    // OK takes the dialog's choices, Cancel leaves the graph's settings.
+    host::setDialogResponder([](host::WindowId dlg) {
+        host::clickButton(dlg, ged::kGridSnapX);
+        host::clickButton(dlg, host::IDOK);
+    });
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdGrids));
+    EXPECT_TRUE(doc->mGridInfo().bSnapX);
+    EXPECT_FALSE(doc->mGridInfo().bSnapY);
+    host::setDialogResponder([](host::WindowId dlg) {
+        host::clickButton(dlg, ged::kGridSnapX);
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdGrids));
+    EXPECT_TRUE(doc->mGridInfo().bSnapX);
+    host::setDialogResponder({});
 }
 
 TEST(TextFillTest, TextBreaksIntoLinesThatFitTheBox) {
