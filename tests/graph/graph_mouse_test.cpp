@@ -608,10 +608,15 @@ TEST_F(GraphMouseTest, SecondProcessOpensTheDrawnObjects) {
         GTEST_SKIP() << "run by DrawnObjectsAreKeptByTheGraphFile";
     ASSERT_TRUE(mOpenGraphFile(file, false));
     const auto items = annotationObjects();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].kind, gfx::Kind::Polygon);
     EXPECT_EQ(items[1].kind, gfx::Kind::Marker);
     EXPECT_EQ(items[2].kind, gfx::Kind::Polyline);
+    // The text box: its two lines and its frame.
+    EXPECT_EQ(items[3].text, "first line");
+    EXPECT_EQ(items[4].text, "second");
+    EXPECT_LT(items[4].points[0].y, items[3].points[0].y);
+    EXPECT_EQ(items[5].kind, gfx::Kind::Polygon);
     const std::string marker = std::getenv("KSX_GRAPH_MOUSE_MARKER");
     float x = 0, y = 0;
     ASSERT_EQ(std::sscanf(marker.c_str(), "%g %g", &x, &y), 2);
@@ -627,8 +632,14 @@ TEST_F(GraphMouseTest, DrawnObjectsAreKeptByTheGraphFile) {
     click({300, 200});
     useTool(ged::GE_TOOL_LINE);
     drag({50, 60}, {200, 220});
+    ged::mSetNewTextAsker([](std::string& text) {
+        text = "first line\r\nsecond";
+        return true;
+    });
+    useTool(ged::GE_TOOL_TEXT);
+    drag({100, 250}, {400, 300});
     const auto items = annotationObjects();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 6u);
     char marker[64];
     std::snprintf(marker, sizeof marker, "%.9g %.9g", items[1].points[0].x, items[1].points[0].y);
     const std::string path =
