@@ -6,6 +6,7 @@
 #include "base/cmstring.h"
 #include "base/types.h"
 #include "graphdoc/graph_attributes.h"
+#include "graphdoc/graph_edit_dialogs.h"
 #include "host/win/window.h"
 
 #include <cstdint>
@@ -186,6 +187,10 @@ public:
     const ged::FILLATTRIBUTE& mFillDefaults() const { return m_FillAttr; }
     const ged::TEXTATTRIBUTE& mTextDefaults() const { return m_TextAttr; }
     float mGetDrawingZ() const { return m_fDrawingZ; }
+    // Grid, snapping and Align settings of the window (the Grids and Align dialogs' last ones).
+    ged::GRIDINFO& mGridInfo() { return m_GridInfo; }
+    const ged::GRIDINFO& mGridInfo() const { return m_GridInfo; }
+    ged::ALIGNDLGINFO& mAlignInfo() { return m_AlignInfo; }
     // The graph's annotation objects; -1 until they are counted.
     INT4 mGetAnnotationCount() const { return m_lAnnotationCt; }
     void mSetAnnotationCount(INT4 count) { m_lAnnotationCt = count; }
@@ -278,6 +283,8 @@ private:
     INT4 m_iUndoString = 0;
     bool m_bCanUndo = false;
     INT4 m_iUndoAction = 0;
+    ged::GRIDINFO m_GridInfo;
+    ged::ALIGNDLGINFO m_AlignInfo;
     INT4 m_lOptiPlot = 0;
     float m_fGraphicsVersion = 0;
     INT4 m_lLucidoraID = 0;

@@ -4,6 +4,7 @@
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_picking.h"
 #include "graphdoc/graph_prefs.h"
+#include "graphdoc/graph_text_fill.h"
 #include "graphdoc/graph_window_commands.h"
 #include "graphdoc/host_calls.h"
 #include "host/exports/exports.h"
@@ -89,10 +90,17 @@ void removeFeedback() {
     s.feedback = 0;
 }
 
-gfx::Point objectPoint(CmGraphDoc* doc, INT4 x, INT4 y) {
+gfx::Point objectPoint(CmGraphDoc* doc, INT4 x, INT4 y, bool snap = false) {
     float p[3];
     mConvertClientToObject(doc, x, y, p);
+    if (snap)
+        mSnapToGrid(doc, p);
     return {p[0], p[1], p[2]};
+}
+
+// The drawing tools put their points on the grid; picking and brushing follow the pointer.
+bool snaps(INT4 mode, INT4 tool) {
+    return mode == GRAPH_MODE_EDIT && tool != GE_TOOL_SELECT;
 }
 
 // Width over height and height over width of the window, so that distances compare on screen.
@@ -293,13 +301,12 @@ gfx::Key makeTextBox(CmGraphDoc* doc, gfx::Point p, gfx::Point q, bool click) {
     gfx::deleteSegment("?Current/temp");
     if (!ok || text.empty())
         return 0;
-    const INT4 segment = mOpenNextAnnotationSegment(doc);
+    mOpenNextAnnotationSegment(doc);
     // The frame is there to be picked, not seen.
     gfx::setVisibility("polygons=off, faces=off, edges=off");
     gfx::setSelectability("polygons=on!,text=off");
     mApplyTextAttribute(doc->mTextDefaults());
     gfx::setTextAlignment("<v");
-    gfx::setUserOptions("Polygon = 3, CharCt = " + std::to_string(text.size()) + ", LineCt = 1");
     gfx::openSegment("raw");
     gfx::setVisibility("off");
     gfx::insertText({0, 0, 0}, text);
@@ -307,15 +314,11 @@ gfx::Key makeTextBox(CmGraphDoc* doc, gfx::Point p, gfx::Point q, bool click) {
     float left = std::min(p.x, q.x), right = std::max(p.x, q.x);
     const float top = std::max(p.y, q.y);
     float bottom = std::min(p.y, q.y);
-    // One line of text hangs from the top of the box; a click makes the box as wide as it.
-    float width = 0, height = 0;
-    gfx::computeTextExtent(gfx::segmentPath(static_cast<gfx::Key>(segment)), text, width, height);
-    width *= 2.0f;
-    height *= 2.0f;
-    gfx::insertText({left, top - height, p.z}, text);
+    // The text is filled into lines across the box from its top; a click makes the box as wide
+    // as the widest line, and the box reaches down to the last line.
+    const float widest = mFillText(doc, text, top, left, bottom, right);
     if (click)
-        right = left + width;
-    bottom = std::min(bottom, top - height);
+        right = left + widest;
     const gfx::Key frame = gfx::insertPolygon(rectanglePoints({left, top, p.z}, {right, bottom, p.z}));
     gfx::closeSegment();
     return frame;
@@ -423,6 +426,44 @@ void mSetNewTextAsker(NewTextAsker asker) {
     textAsker() = asker;
 }
 
+void mGridCountsFor(const GRIDINFO& grid, INT4 width, INT4 height, float& nx, float& ny) {
+    // The window model's screens have 96 pixels to the inch.
+    const double perDivision = grid.iUnit == 1 ? 96.0 / 2.54 : 96.0;
+    const double lines = std::clamp(grid.iLinesPerDivision, 1, 16);
+    nx = static_cast<float>(std::max(1.0, std::round(std::max(width, 1) / perDivision * lines)));
+    ny = static_cast<float>(std::max(1.0, std::round(std::max(height, 1) / perDivision * lines)));
+}
+
+void mSnapToGrid(const CmGraphDoc* doc, float point[3]) {
+    if (doc == nullptr)
+        return;
+    const GRIDINFO& grid = doc->mGridInfo();
+    if (!grid.bSnapX && !grid.bSnapY)
+        return;
+    float nx = grid.fXGridCount, ny = grid.fYGridCount;
+    if (!(nx > 0) || !(ny > 0)) {
+        const gfx::PixelSize size = gfx::driverWindowSize("?Current");
+        float wx = 0, wy = 0;
+        mGridCountsFor(grid, size.width, size.height, wx, wy);
+        if (!(nx > 0))
+            nx = wx;
+        if (!(ny > 0))
+            ny = wy;
+    }
+    if (grid.bSnapX)
+        point[0] = static_cast<float>(2.0 * std::trunc((point[0] + 1.0) * nx / 2.0 + 0.5) / nx - 1.0);
+    if (grid.bSnapY)
+        point[1] = static_cast<float>(1.0 - 2.0 * std::trunc((1.0 - point[1]) * ny / 2.0 + 0.5) / ny);
+}
+
+void mToggleSnapToGrid(CmGraphDoc* doc) {
+    if (doc == nullptr)
+        return;
+    ged::GRIDINFO& grid = doc->mGridInfo();
+    grid.bSnapX = !grid.bSnapX;
+    grid.bSnapY = !grid.bSnapY;
+}
+
 bool mIsDragging() {
     return S().dragging;
 }
@@ -513,7 +554,7 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     s.shift = (flags & GE_MK_SHIFT) != 0;
     s.pressX = s.lastX = x;
     s.pressY = s.lastY = y;
-    s.start = s.last = objectPoint(doc, x, y);
+    s.start = s.last = objectPoint(doc, x, y, snaps(mode, tool));
     s.feedback = 0;
     if (mode == GRAPH_MODE_EDIT && tool != GE_TOOL_SELECT && tool != GE_TOOL_POLYLINE && tool != GE_TOOL_POLYGON)
         doc->mClearSelection();
@@ -527,7 +568,7 @@ bool mGEMouseMove(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     s.shift = (flags & GE_MK_SHIFT) != 0;
     s.lastX = x;
     s.lastY = y;
-    s.last = objectPoint(doc, x, y);
+    s.last = objectPoint(doc, x, y, snaps(s.mode, s.tool));
     s.stepped = true;
     if (thresholdExceeded(s.start, s.last))
         s.beyond = true;
@@ -622,6 +663,10 @@ bool mGEKeyDown(CmGraphDoc* doc, UINT4 key, UINT4) {
         return false;
     if (key == GE_VK_RETURN)
         return mEndModalAction(doc);
+    if (key == GE_VK_F6) {
+        mToggleSnapToGrid(doc);
+        return false;
+    }
     if (key == GE_VK_DELETE) {
         const auto& selection = doc->mGetSelection();
         if (selection.empty() || (!doc->mIsDataUnlocked() && anyDataSelected(selection)))

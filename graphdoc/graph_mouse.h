@@ -17,6 +17,8 @@ class CmGraphDoc;
 
 namespace ged {
 
+struct GRIDINFO;
+
 enum : INT4 {
     GE_TOOL_SELECT = 0,
     GE_TOOL_TEXT = 1,
@@ -30,7 +32,7 @@ enum : INT4 {
 // Key states that come with a mouse event.
 enum : UINT4 { GE_MK_SHIFT = 1, GE_MK_CONTROL = 2 };
 // Keys of mGEKeyDown (the window model's virtual key codes).
-enum : UINT4 { GE_VK_RETURN = 0x0D, GE_VK_ESCAPE = 0x1B, GE_VK_DELETE = 0x2E };
+enum : UINT4 { GE_VK_RETURN = 0x0D, GE_VK_ESCAPE = 0x1B, GE_VK_DELETE = 0x2E, GE_VK_F6 = 0x75 };
 enum : UINT4 { GE_CMD_DELETE = 48702 };
 enum : INT4 {
     GE_MAX_ANNOTATION_OBJECTS = 500,
@@ -69,6 +71,17 @@ bool mCanWeDrawMore(CmGraphDoc* doc, INT4 n);
 INT4 mOpenNextAnnotationSegment(CmGraphDoc* doc);
 // Client pixels to the object coordinates of the open segment (z the document's drawing depth).
 void mConvertClientToObject(CmGraphDoc* doc, INT4 x, INT4 y, float point[3]);
+
+// Snapping to the grid: the drawing tools snap the points where the pointer goes. With x
+// snapping on, x moves to the nearest of Nx + 1 grid lines spread evenly over -1..1 (from the
+// left); with y snapping on, y to the nearest of Ny + 1 lines (from the top). Nx and Ny are the
+// grid counts of the graph; a count of 0 follows from the grid settings and the window's size
+// (`mGridCountsFor`). F6 switches snapping in both directions (each switch inverted).
+void mSnapToGrid(const CmGraphDoc* doc, float point[3]);
+void mToggleSnapToGrid(CmGraphDoc* doc);
+// Grid counts of a window of width x height pixels: grid lines per division times the divisions
+// (inches or centimetres, at 96 pixels an inch) across it; at least 1.
+void mGridCountsFor(const GRIDINFO& grid, INT4 width, INT4 height, float& nx, float& ny);
 
 // The text of a new text box is asked with the Text dialog over the graph's view; tests install
 // an answer of their own (null: the dialog again). False: cancelled.

@@ -1,8 +1,10 @@
 #include "graphdoc/graph_picking.h"
 
+#include "graphdoc/graph_prefs.h"
 #include "host/gfx/gfx.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gfx = host::gfx;
 
@@ -79,6 +81,15 @@ void mClientToOuterWindow(INT4 x, INT4 y, float& fx, float& fy) {
     fy = 1.0f - 2.0f * static_cast<float>(y) / h;
 }
 
+float mPickProximity(double centimetres, INT4 width, INT4 height) {
+    // A tolerance that is not a positive number (a preference typed wrong) picks exactly.
+    if (!(centimetres > 0) || !std::isfinite(centimetres))
+        return 0.0f;
+    const double pixels = centimetres * 96.0 / 2.54;
+    const double half = std::max(1, std::min(width, height)) / 2.0;
+    return static_cast<float>(std::min(pixels / half, 4.0));
+}
+
 INT4 mGenerateSelectionByPoint(INT4 x, INT4 y, const std::string& segment) {
     mEmptySelectionQueue();
     queue().reserve(1);
@@ -86,9 +97,11 @@ INT4 mGenerateSelectionByPoint(INT4 x, INT4 y, const std::string& segment) {
         return 0;
     float fx = 0, fy = 0;
     mClientToOuterWindow(x, y, fx, fy);
+    const gfx::PixelSize size = gfx::driverWindowSize("?Current");
+    const float proximity = mPickProximity(mGraphPrefs().selectionProximity, size.width, size.height);
     if (!segment.empty()) {
         if (gfx::segmentKey(segment) != 0)
-            queueSelection(gfx::computeSelectionByPoint(segment, fx, fy));
+            queueSelection(gfx::computeSelectionByPoint(segment, fx, fy, proximity));
         return static_cast<INT4>(queue().size());
     }
     static const Family kFamilies[] = {
@@ -103,7 +116,7 @@ INT4 mGenerateSelectionByPoint(INT4 x, INT4 y, const std::string& segment) {
             const gfx::Point local = localWindowOf(path, fx, fy);
             if (local.x < -1 || local.x > 1 || local.y < -1 || local.y > 1)
                 continue;
-            queueSelection(gfx::computeSelectionByPoint(path, fx, fy));
+            queueSelection(gfx::computeSelectionByPoint(path, fx, fy, proximity));
         }
     return static_cast<INT4>(queue().size());
 }

@@ -16,6 +16,11 @@ const std::vector<INT4>& mSelectionQueue();
 bool mAnyQueuedSelection();
 void mEmptySelectionQueue();
 
+// The pick tolerance of a click in the outer window's units (-1..1): the "SelectionProximity"
+// preference, in centimetres on the screen (96 pixels an inch), measured along the window's
+// shorter side; a window of width x height pixels.
+float mPickProximity(double centimetres, INT4 width, INT4 height);
+
 // The objects at client pixel (x, y) of the current graph's window; with `segment` given only
 // in that segment. Each family is searched only where the point lies inside its window. Answers
 // the number of keys queued.

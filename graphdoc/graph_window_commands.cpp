@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_mouse.h"
 #include "graphdoc/graph_placement.h"
 #include "graphdoc/graph_prefs.h"
@@ -218,6 +219,13 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
     case kCmdUnlockData:
         doc->mSetDataUnlocked(!doc->mIsDataUnlocked());
         break;
+    case kCmdGrids: {
+        // The Grids dialog on a copy: Cancel leaves the settings as they were.
+        ged::GRIDINFO grid = doc->mGridInfo();
+        if (mGEGridsDialog(doc->mGetViewWindow(), grid) != 0)
+            doc->mGridInfo() = grid;
+        break;
+    }
     case kCmdBrushPalette: {
         if (mIsBrushPaletteVisible()) {
             doc->mSetBrushPaletteShown(false);

@@ -119,6 +119,8 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
         key = 0x0D;
     else if (event->key() == Qt::Key_Delete)
         key = 0x2E;
+    else if (event->key() == Qt::Key_F6)
+        key = 0x75;
     if (key == 0)
         return QWidget::keyPressEvent(event);
     front::ViewInput input;

@@ -9,10 +9,15 @@
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_mouse.h"
 #include "graphdoc/graph_picking.h"
+#include "graphdoc/graph_prefs.h"
+#include "graphdoc/graph_text_fill.h"
+#include "graphdoc/graph_window_commands.h"
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
+#include "host/win/dialog.h"
 #include "support/command_session.h"
 
 #include <sys/wait.h>
@@ -172,6 +177,31 @@ TEST_F(GraphMouseTest, PickingFindsTheObjectUnderThePointAndInsideARectangle) {
     ged::mEmptySelectionQueue();
 }
 
+TEST_F(GraphMouseTest, ThePickToleranceIsTheSelectionProximityPreference) {
+    ASSERT_EQ(pixels.size(), 6u);
+    // Centimetres on the screen: 0.1 cm is 3.78 pixels, along the shorter side of the window.
+    EXPECT_NEAR(ged::mPickProximity(0.1, 682, 468), 2 * 3.7795 / 468, 1e-4);
+    EXPECT_NEAR(ged::mPickProximity(1.0, 300, 600), 2 * 37.795 / 300, 1e-3);
+    EXPECT_EQ(ged::mPickProximity(-1, 682, 468), 0.0f);
+    EXPECT_EQ(ged::mPickProximity(std::nan(""), 682, 468), 0.0f);
+    EXPECT_EQ(ged::mPickProximity(1e30, 0, 0), 4.0f);
+    // Ten pixels beside a marker: picked with a tolerance of 0.5 cm, not with 0.05 cm.
+    // (The preference in effect, as the Graph Editing page leaves it after OK.)
+    auto& prefs = const_cast<ged::GraphPrefs&>(ged::mGraphPrefs());
+    const double kept = prefs.selectionProximity;
+    const Pixel at{pixels[3].x + 10, pixels[3].y};
+    const auto picksMarker = [&](double centimetres) {
+        prefs.selectionProximity = centimetres;
+        ged::mGenerateSelectionByPoint(at.x, at.y);
+        const auto& queue = ged::mSelectionQueue();
+        return std::find(queue.begin(), queue.end(), markerKeys[3]) != queue.end();
+    };
+    EXPECT_TRUE(picksMarker(0.5));
+    EXPECT_FALSE(picksMarker(0.05));
+    prefs.selectionProximity = kept;
+    ged::mEmptySelectionQueue();
+}
+
 TEST_F(GraphMouseTest, DrawingToolsMakeObjectsWhereThePointerWent) {
     const Pixel a{120, 100}, b{260, 180};
     struct Case {
@@ -258,6 +288,156 @@ TEST_F(GraphMouseTest, DrawingToolsMakeObjectsWhereThePointerWent) {
     click(a);
     EXPECT_EQ(annotationObjects().size(), 7u);
     EXPECT_EQ(gfx::segmentKey("?Current/temp"), 0);
+}
+
+TEST_F(GraphMouseTest, TheGridsCommandSetsTheGraphsSnapping) {
+    // OK takes the dialog's choices, Cancel leaves the graph's settings.
+    host::setDialogResponder([](host::WindowId dlg) {
+        host::clickButton(dlg, ged::kGridSnapX);
+        host::clickButton(dlg, host::IDOK);
+    });
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdGrids));
+    EXPECT_TRUE(doc->mGridInfo().bSnapX);
+    EXPECT_FALSE(doc->mGridInfo().bSnapY);
+    host::setDialogResponder([](host::WindowId dlg) {
+        host::clickButton(dlg, ged::kGridSnapX);
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdGrids));
+    EXPECT_TRUE(doc->mGridInfo().bSnapX);
+    host::setDialogResponder({});
+}
+
+TEST(TextFillTest, TextBreaksIntoLinesThatFitTheBox) {
+    // Every character one unit wide.
+    const auto measure = [](const std::string& s) { return static_cast<float>(s.size()); };
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+        float widestLine, widestOverflow;
+    };
+    const Case cases[] = {
+        {"one two three", 100, {"one two three"}, 13, 100},
+        {"one two three", 8, {"one two", "three"}, 7, 8},
+        {"one two three", 7, {"one two", "three"}, 7, 7},
+        {"a enormousword b", 5, {"a", "enormousword", "b"}, 12, 12}, // the box widens to the word
+        {"line\r\nnext", 100, {"line", "next"}, 4, 100},             // a hard break
+        {"line\nnext", 100, {"line next"}, 9, 100},                  // a line feed is a space
+        {"aa  bb cc", 5, {"aa", "bb cc"}, 5, 5},                     // the second space goes at the break
+        {"aa  bb", 100, {"aa  bb"}, 6, 100},                         // and stays inside a line
+        {"a\tb", 100, {"a b"}, 3, 100},
+        {"", 10, {""}, 0, 10},
+        {"end\r\n", 10, {"end", ""}, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ged::FilledText filled = ged::mBreakTextIntoLines(c.text, c.width, measure);
+        EXPECT_EQ(filled.lines, c.lines);
+        EXPECT_EQ(filled.widestLine, c.widestLine);
+        EXPECT_EQ(filled.widestOverflow, c.widestOverflow);
+    }
+    EXPECT_EQ(ged::mBreakTextIntoLines("a\tb\nc", 10, measure).normalised, "a b c");
+}
+
+TEST_F(GraphMouseTest, ATextBoxHoldsItsTextInLinesAcrossTheBox) {
+    ged::mSetNewTextAsker([](std::string& text) {
+        text = "The largest residual comes from the sixth run of the experiment";
+        return true;
+    });
+    useTool(ged::GE_TOOL_TEXT);
+    const Pixel a{100, 80}, b{220, 120};
+    drag(a, b);
+    std::vector<gfx::Item> lines;
+    gfx::Item frame;
+    for (const gfx::Item& item : annotationObjects()) {
+        if (item.kind == gfx::Kind::Text)
+            lines.push_back(item);
+        else if (item.kind == gfx::Kind::Polygon)
+            frame = item;
+    }
+    ASSERT_GE(lines.size(), 3u);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        joined += (i > 0 ? " " : "") + lines[i].text;
+        // At the left edge, each line below the one before.
+        EXPECT_NEAR(lines[i].points[0].x, objectOf(a).x, 1e-4);
+        if (i > 0) {
+            EXPECT_LT(lines[i].points[0].y, lines[i - 1].points[0].y);
+        }
+    }
+    EXPECT_EQ(joined, "The largest residual comes from the sixth run of the experiment");
+    // The frame keeps the box's width and reaches below the last line.
+    ASSERT_EQ(frame.points.size(), 4u);
+    EXPECT_NEAR(frame.points[2].x, objectOf(b).x, 1e-4);
+    EXPECT_LT(frame.points[2].y, lines.back().points[0].y);
+}
+
+TEST_F(GraphMouseTest, DrawingSnapsToTheGridWhileF6HasSnappingOn) {
+    // Off at first: a line's ends are where the pointer was.
+    const Pixel a{123, 101}, b{257, 183};
+    EXPECT_FALSE(doc->mGridInfo().bSnapX || doc->mGridInfo().bSnapY);
+    ged::GRIDINFO& grid = doc->mGridInfo();
+    grid.fXGridCount = 4; // lines at x = -1, -0.5, 0, 0.5, 1
+    grid.fYGridCount = 10;
+    ged::mGEKeyDown(doc, ged::GE_VK_F6, 0);
+    EXPECT_TRUE(grid.bSnapX && grid.bSnapY);
+    useTool(ged::GE_TOOL_LINE);
+    drag(a, b);
+    auto items = annotationObjects();
+    ASSERT_EQ(items.size(), 1u);
+    for (INT4 i = 0; i < 2; ++i) {
+        const gfx::Point want = objectOf(i == 0 ? a : b);
+        const gfx::Point got = items[0].points[static_cast<size_t>(i)];
+        EXPECT_NEAR(got.x, std::round((want.x + 1) * 2) / 2 - 1, 1e-5);
+        EXPECT_NEAR(got.y, 1 - std::round((1 - want.y) * 5) / 5, 1e-5);
+    }
+    // Picking is not snapped, and F6 again switches snapping off.
+    ged::mGEKeyDown(doc, ged::GE_VK_F6, 0);
+    EXPECT_FALSE(grid.bSnapX || grid.bSnapY);
+    useTool(ged::GE_TOOL_MARKER);
+    click(a);
+    items = annotationObjects();
+    ASSERT_EQ(items.size(), 2u);
+    expectNear(items[1].points[0], objectOf(a));
+
+    // Snapping one way only, and the formula at the edges of the window.
+    struct Case {
+        bool x, y;
+        float in[2], out[2];
+    };
+    const Case cases[] = {
+        {true, false, {0.26f, 0.33f}, {0.5f, 0.33f}},
+        {false, true, {0.26f, 0.33f}, {0.26f, 0.4f}},
+        {true, true, {-1.0f, 1.0f}, {-1.0f, 1.0f}},
+        {true, true, {0.24f, -0.94f}, {0.0f, -1.0f}},
+    };
+    for (const Case& c : cases) {
+        grid.bSnapX = c.x;
+        grid.bSnapY = c.y;
+        float p[3] = {c.in[0], c.in[1], 0.25f};
+        ged::mSnapToGrid(doc, p);
+        EXPECT_NEAR(p[0], c.out[0], 1e-6);
+        EXPECT_NEAR(p[1], c.out[1], 1e-6);
+        EXPECT_EQ(p[2], 0.25f);
+    }
+    // Counts of 0 follow from the grid settings and the window: 8 lines an inch by default.
+    ged::GRIDINFO settings;
+    float nx = 0, ny = 0;
+    ged::mGridCountsFor(settings, 960, 480, nx, ny);
+    EXPECT_EQ(nx, 80.0f);
+    EXPECT_EQ(ny, 40.0f);
+    settings.iUnit = 1;
+    settings.iLinesPerDivision = 1;
+    ged::mGridCountsFor(settings, 378, 0, nx, ny);
+    EXPECT_EQ(nx, 10.0f);
+    EXPECT_EQ(ny, 1.0f);
+    grid.fXGridCount = grid.fYGridCount = 0;
+    grid.bSnapX = grid.bSnapY = true;
+    float p[3] = {0.123f, -0.456f, 0};
+    ged::mSnapToGrid(doc, p);
+    EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
+    EXPECT_NEAR(p[0], 0.123f, 0.05);
 }
 
 TEST_F(GraphMouseTest, PolylinesTakeAClickPerPointAndEndWithADoubleClickOrEnter) {
@@ -428,10 +608,15 @@ TEST_F(GraphMouseTest, SecondProcessOpensTheDrawnObjects) {
         GTEST_SKIP() << "run by DrawnObjectsAreKeptByTheGraphFile";
     ASSERT_TRUE(mOpenGraphFile(file, false));
     const auto items = annotationObjects();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].kind, gfx::Kind::Polygon);
     EXPECT_EQ(items[1].kind, gfx::Kind::Marker);
     EXPECT_EQ(items[2].kind, gfx::Kind::Polyline);
+    // The text box: its two lines and its frame.
+    EXPECT_EQ(items[3].text, "first line");
+    EXPECT_EQ(items[4].text, "second");
+    EXPECT_LT(items[4].points[0].y, items[3].points[0].y);
+    EXPECT_EQ(items[5].kind, gfx::Kind::Polygon);
     const std::string marker = std::getenv("KSX_GRAPH_MOUSE_MARKER");
     float x = 0, y = 0;
     ASSERT_EQ(std::sscanf(marker.c_str(), "%g %g", &x, &y), 2);
@@ -447,8 +632,14 @@ TEST_F(GraphMouseTest, DrawnObjectsAreKeptByTheGraphFile) {
     click({300, 200});
     useTool(ged::GE_TOOL_LINE);
     drag({50, 60}, {200, 220});
+    ged::mSetNewTextAsker([](std::string& text) {
+        text = "first line\r\nsecond";
+        return true;
+    });
+    useTool(ged::GE_TOOL_TEXT);
+    drag({100, 250}, {400, 300});
     const auto items = annotationObjects();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 6u);
     char marker[64];
     std::snprintf(marker, sizeof marker, "%.9g %.9g", items[1].points[0].x, items[1].points[0].y);
     const std::string path =
