@@ -110,6 +110,10 @@ const std::map<std::string, std::string> kReaders = {
     {"ONEW", "stats/anova/oneway.cpp"},
     {"TWOW", "stats/anova/twoway.cpp"},
     {"DESC", "stats/basic/describe.cpp"},
+    {"TWOS", "stats/basic/simple/two_sample.cpp"},
+    {"MANN", "stats/nonparametric/mann_whitney.cpp"},
+    {"STEP", "stats/regression/stepwise.cpp"},
+    {"TABL", "stats/tables/cross_tabulation.cpp"},
 };
 
 bool isDictionaryWord(const std::string& key) {
