@@ -11,6 +11,7 @@ namespace host {
 namespace {
 
 HelpViewer g_viewer;
+HelpSubcommandSource g_subcommandSource;
 std::map<std::string, std::string> g_index;
 bool g_indexLoaded = false;
 
@@ -95,6 +96,10 @@ bool openHelpSyntax(const std::string& path) {
     return loadSyntax(path);
 }
 
+void setHelpSubcommandSource(HelpSubcommandSource source) {
+    g_subcommandSource = std::move(source);
+}
+
 void setHelpViewer(HelpViewer viewer) {
     g_viewer = std::move(viewer);
 }
@@ -136,9 +141,14 @@ std::vector<std::string> helpLines(const HelpRequest& request) {
     lines.push_back("  " + text.value_or(!key.empty() && key[0] == '%'
                                              ? "A subcommand of graphs."
                                              : "No description in the help index."));
-    if (syntax != nullptr && !syntax->subcommands.empty()) {
+    std::vector<std::string> subcommands;
+    if (syntax != nullptr)
+        subcommands = syntax->subcommands;
+    if (subcommands.empty() && g_subcommandSource && !key.empty() && key[0] != '%' && key[0] != '_')
+        subcommands = g_subcommandSource(upper(request.word.empty() ? key : request.word));
+    if (!subcommands.empty()) {
         lines.push_back("  Subcommands:");
-        for (const std::string& sub : syntax->subcommands)
+        for (const std::string& sub : subcommands)
             lines.push_back("    " + sub);
     }
     return lines;

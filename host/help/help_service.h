@@ -39,6 +39,11 @@ using HelpViewer = std::function<bool(const HelpRequest&)>;
 // Installs a viewer; an empty function goes back to the console form.
 void setHelpViewer(HelpViewer viewer);
 
+// Gives the subcommand names of a command key (upper case, up to four letters) from where the
+// program defines them; used for a command whose syntax source lists none.
+using HelpSubcommandSource = std::function<std::vector<std::string>(std::string_view key)>;
+void setHelpSubcommandSource(HelpSubcommandSource source);
+
 // Opens the help. With a viewer the result is empty; otherwise it holds the lines to print.
 std::vector<std::string> openHelp(const HelpRequest& request);
 // The text the help gives for a request: the topic key and its description from the index, or
