@@ -43,7 +43,10 @@ std::string mReleaseText() {
 }
 
 void mRunAboutBox(WindowId owner) {
-    const WindowId dlg = createDialog(owner, "14005", "", [](const Message& m) -> LRESULT {
+    // The template has no caption; the modal box names itself so that its title bar is not blank.
+    std::string caption;
+    loadString(STR_ABOUT_CAPTION, caption);
+    const WindowId dlg = createDialog(owner, "14005", caption, [](const Message& m) -> LRESULT {
         if (endsTheWindow(m.message) ||
             (m.message == WM_COMMAND && ((m.wParam & 0xFFFF) == IDOK || (m.wParam & 0xFFFF) == IDCANCEL)))
             endDialog(m.window, IDOK);

@@ -11,8 +11,17 @@ namespace host {
 namespace {
 
 HelpViewer g_viewer;
+HelpSubcommandSource g_subcommandSource;
 std::map<std::string, std::string> g_index;
 bool g_indexLoaded = false;
+
+// The syntax source: for each command key, its syntax line and its subcommand lines.
+struct Syntax {
+    std::string line;
+    std::vector<std::string> subcommands;
+};
+std::map<std::string, Syntax> g_syntax;
+bool g_syntaxLoaded = false;
 
 std::string upper(std::string_view text) {
     std::string out(text);
@@ -42,7 +51,54 @@ bool load(const std::string& path) {
     return true;
 }
 
+// A syntax line starts at the margin; the indented lines below it are its subcommands.
+bool loadSyntax(const std::string& path) {
+    g_syntax.clear();
+    g_syntaxLoaded = true;
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    Syntax* current = nullptr;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == ' ' || line[0] == '\t') {
+            if (current != nullptr)
+                current->subcommands.push_back(line.substr(line.find_first_not_of(" \t")));
+            continue;
+        }
+        const std::string key = upper(line.substr(0, std::min<std::size_t>(line.find(' '), 4)));
+        current = &g_syntax[key];
+        current->line = line;
+        current->subcommands.clear();
+    }
+    return true;
+}
+
+const Syntax* syntaxOf(std::string_view key) {
+    if (!g_syntaxLoaded)
+        loadSyntax(runtimeFilesDir() + "/" + std::string(kHelpSyntaxFile));
+    std::string word = upper(key);
+    while (!word.empty() && word.back() == ' ')
+        word.pop_back();
+    const auto it = g_syntax.find(word);
+    return it == g_syntax.end() ? nullptr : &it->second;
+}
+
 } // namespace
+
+bool openHelpSyntax(const std::string& path) {
+    return loadSyntax(path);
+}
+
+void setHelpSubcommandSource(HelpSubcommandSource source) {
+    g_subcommandSource = std::move(source);
+}
 
 void setHelpViewer(HelpViewer viewer) {
     g_viewer = std::move(viewer);
@@ -79,9 +135,22 @@ std::vector<std::string> helpLines(const HelpRequest& request) {
     // A topic of a variant (such as "_PLO") is described under its command word.
     std::optional<std::string> text = helpIndexDescription(request.word.empty() ? key : request.word);
     std::vector<std::string> lines{"Help topic: " + key};
+    const Syntax* syntax = syntaxOf(request.word.empty() ? key : request.word);
+    if (syntax != nullptr)
+        lines.push_back("  " + syntax->line);
     lines.push_back("  " + text.value_or(!key.empty() && key[0] == '%'
                                              ? "A subcommand of graphs."
                                              : "No description in the help index."));
+    std::vector<std::string> subcommands;
+    if (syntax != nullptr)
+        subcommands = syntax->subcommands;
+    if (subcommands.empty() && g_subcommandSource && !key.empty() && key[0] != '%' && key[0] != '_')
+        subcommands = g_subcommandSource(upper(request.word.empty() ? key : request.word));
+    if (!subcommands.empty()) {
+        lines.push_back("  Subcommands:");
+        for (const std::string& sub : subcommands)
+            lines.push_back("    " + sub);
+    }
     return lines;
 }
 

@@ -1,7 +1,8 @@
 // The help service: opens a topic or the contents of a help file. A window front end installs
 // a viewer; without one (the console) the service gives the lines to print instead: the topic
-// key and the command's one-line description from the help index "KSX13HLP.IDX", which the
-// build places beside the program. The help files themselves are not part of this system.
+// key, the command's syntax line from "KSX13HLP.SYN", its one-line description from the help
+// index "KSX13HLP.IDX" and its subcommands, which the build places beside the program. The help files
+// themselves are not part of this system.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,8 @@
 namespace host {
 
 inline constexpr std::string_view kHelpIndexFile = "KSX13HLP.IDX";
+// The commands' syntax and subcommands (resources/help/syntax.hlp), beside the index.
+inline constexpr std::string_view kHelpSyntaxFile = "KSX13HLP.SYN";
 
 // Help requests, by the values the system uses.
 enum : unsigned {
@@ -36,6 +39,11 @@ using HelpViewer = std::function<bool(const HelpRequest&)>;
 // Installs a viewer; an empty function goes back to the console form.
 void setHelpViewer(HelpViewer viewer);
 
+// Gives the subcommand names of a command key (upper case, up to four letters) from where the
+// program defines them; used for a command whose syntax source lists none.
+using HelpSubcommandSource = std::function<std::vector<std::string>(std::string_view key)>;
+void setHelpSubcommandSource(HelpSubcommandSource source);
+
 // Opens the help. With a viewer the result is empty; otherwise it holds the lines to print.
 std::vector<std::string> openHelp(const HelpRequest& request);
 // The text the help gives for a request: the topic key and its description from the index, or
@@ -47,5 +55,7 @@ std::vector<std::string> helpLines(const HelpRequest& request);
 std::optional<std::string> helpIndexDescription(std::string_view key);
 // Reads the index from `path` instead of the default place (tests); false when it is missing.
 bool openHelpIndex(const std::string& path);
+// Reads the syntax source from `path` instead of the default place (tests); false when missing.
+bool openHelpSyntax(const std::string& path);
 
 } // namespace host

@@ -13,10 +13,11 @@ namespace {
 
 TEST(AboutBox, ShowsTheReleaseAndEndsAtAKey) {
     resetWindowModel();
-    std::string release;
+    std::string release, caption;
     bool systemInfoShown = true;
     setDialogResponder([&](WindowId dlg) {
         release = windowTitle(childById(dlg, 14030));
+        caption = windowTitle(dlg);
         systemInfoShown = isWindowShown(childById(dlg, 14028));
         sendMessage(dlg, WM_CHAR, 'x', 0);
     });
@@ -24,6 +25,7 @@ TEST(AboutBox, ShowsTheReleaseAndEndsAtAKey) {
     setDialogResponder({});
     EXPECT_EQ(release, mReleaseText());
     EXPECT_EQ(release.rfind("KESTRIX Release ", 0), 0u);
+    EXPECT_EQ(caption, "About KESTRIX");
     EXPECT_FALSE(systemInfoShown);
     resetDialogs();
     resetWindowModel();

@@ -80,8 +80,14 @@ TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
     host::HelpRequest request;
     request.command = host::HELP_CONTEXT;
     request.key = "REGR";
+    const std::vector<std::string> regress = host::openHelp(request);
+    ASSERT_GE(regress.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(regress.begin(), regress.begin() + 5),
+              (std::vector<std::string>{"Help topic: REGR", "  REGRESS C on K predictors C...C",
+                                        "  Regression analysis.", "  Subcommands:", "    NOCONSTANT"}));
+    request.key = "ABSO"; // no syntax line: the topic and its description
     EXPECT_EQ(host::openHelp(request),
-              (std::vector<std::string>{"Help topic: REGR", "  Regression analysis."}));
+              (std::vector<std::string>{"Help topic: ABSO", "  Absolute values of a column or constant."}));
     request.key = "_PLO";
     request.word = "PLOT";
     EXPECT_EQ(host::openHelp(request)[1], "  Scatter plot.");
