@@ -29,6 +29,8 @@ CONF
 Name=org.kestrix.Dde.PEERX
 Exec=/bin/sh -c 'touch $work/started; exec $peer server PEERX > $work/peer.out 2>&1'
 SVC
+  # A configured program that ends at once, without taking its name.
+  printf '[D-BUS Service]\nName=org.kestrix.Dde.PEERY\nExec=/bin/false\n' > "$work/services/org.kestrix.Dde.PEERY.service"
   KSX_START_TEST_WORK=$work dbus-run-session --config-file="$work/bus.conf" -- "$0" "$@"
   rc=$?
   rm -rf "$work"
@@ -63,6 +65,7 @@ grep -q "The server NOSUCH" out && fail "an offer was made for a server nothing 
 
 # The bus's starting, as the program uses it once a person agrees.
 expect_eq "unknown server" "$("$peer" start NOSUCH)" $'can start: no\nstart: no conversation'
+expect_eq "a program that fails" "$("$peer" start PEERY)" $'can start: yes\nstart: failed'
 expect_eq "configured server" "$("$peer" start PEERX)" $'can start: yes\nstart: ok'
 [ -e started ] || fail "the configured server program did not run"
 expect_eq "the started server serves" \
