@@ -1,8 +1,14 @@
 #include "dde/dde_manager.h"
 
+#include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/is_number.h"
 #include "host/ipc/dde_bus.h"
+#include "host/resource/strings.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ask_yes_no.h"
+#include "services/ksx_message.h"
 
 #include <algorithm>
 #include <array>
@@ -106,11 +112,49 @@ Status transact(const std::string& server, Method method, const std::string& top
         m.lastError = DMGR_BADARGUMENTS;
         return Status::Failed;
     }
-    const Status status = host::ddebus::call(server, method, topic, item, data, reply, m.timeout);
+    Status status = host::ddebus::call(server, method, topic, item, data, reply, m.timeout);
+    if (status == Status::NoConversation && !sameText(server, m.serviceName) &&
+        mStartServerProgram(server, topic))
+        status = host::ddebus::call(server, method, topic, item, data, reply, m.timeout);
     if (status != Status::Ok)
         m.lastError = errorOf(status);
     return status;
 }
+
+} // namespace
+
+// The offer to start a server program that is not running. Only a program that the session bus
+// is configured to start for the server's name is started (a D-Bus service file of the user or
+// the system); no command line is ever built from a server name, which may come from a peer or a
+// worksheet file. Nothing is asked, and nothing started, where no person answers.
+bool mStartServerProgram(const std::string& server, const std::string& topic) {
+    Manager& m = mgr();
+    if (server.empty() || !host::ddebus::canStartService(server))
+        return false;
+    if (!mAreWorkQuestionsAnswered()) {
+        mWriteMessageArgs(g_MessageCollector, MSG_DDE_START_NOT_ASKED, MSG_TO_SESSION, NOTE_MSG,
+                          {server, topic});
+        m.lastError = DMGR_NOCONVERSATION;
+        return false;
+    }
+    std::string format, caption;
+    if (!host::loadString(MSG_DDE_START_SERVER_ASK, format))
+        return false;
+    host::loadString(STR_DDE_START_SERVER_CAPTION, caption);
+    const std::string question = mFormatMessagePlaceholders(format, {server, topic});
+    if (mMessageBox(question.c_str(), caption.c_str(), host::MB_YESNO | host::MB_ICONQUESTION) !=
+        host::IDYES) {
+        m.lastError = DMGR_NOCONVERSATION;
+        return false;
+    }
+    if (host::ddebus::startService(server, m.timeout) != Status::Ok) {
+        mWriteMessageArgs(g_MessageCollector, MSG_DDE_START_FAILED, MSG_TO_SESSION, NOTE_MSG, {server});
+        return false;
+    }
+    return true;
+}
+
+namespace {
 
 // ---- server side ----
 

@@ -146,3 +146,9 @@ void mDDESetConnectTimeout(INT4 milliseconds);
 bool mDDEHasTransport();
 // Drops every link, queued change and the served name (tests; the end of the program).
 void mDDEResetManager();
+
+// When no program serves `server`: offers to start the one the session bus is configured to start
+// for it (asking the person at the windows, with the topic named), and starts it on Yes; true
+// once it serves the name. Without such a program, or without a person to answer, nothing is
+// asked or started (the latter with a note in the session).
+bool mStartServerProgram(const std::string& server, const std::string& topic);

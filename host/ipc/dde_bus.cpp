@@ -539,6 +539,51 @@ Status call(const std::string& service, Method method, const std::string& topic,
     return status;
 }
 
+bool canStartService(const std::string& service) {
+    State& s = state();
+    if (s.connection == nullptr)
+        return false;
+    GError* error = nullptr;
+    GVariant* result =
+        g_dbus_connection_call_sync(s.connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "ListActivatableNames", nullptr,
+                                    G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+    g_clear_error(&error);
+    if (result == nullptr)
+        return false;
+    const std::string bus = busNameFor(service);
+    bool found = false;
+    GVariantIter* names = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(result, "(as)", &names);
+    while (!found && g_variant_iter_next(names, "&s", &name))
+        found = bus == name;
+    g_variant_iter_free(names);
+    g_variant_unref(result);
+    return found;
+}
+
+Status startService(const std::string& service, int timeoutMs) {
+    State& s = state();
+    if (s.connection == nullptr)
+        return Status::NoConversation;
+    const std::string bus = busNameFor(service);
+    GError* error = nullptr;
+    // The bus answers once the started program owns the name (1 started, 2 already running).
+    GVariant* result = g_dbus_connection_call_sync(
+        s.connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "StartServiceByName", g_variant_new("(su)", bus.c_str(), 0u), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, timeoutMs > 0 ? timeoutMs : -1, nullptr, &error);
+    if (result == nullptr) {
+        const Status status =
+            statusOf(error) == Status::NoConversation ? Status::NoConversation : Status::Failed;
+        g_clear_error(&error);
+        return status;
+    }
+    g_variant_unref(result);
+    return Status::Ok;
+}
+
 void setAdviseHandler(AdviseHandler handler) {
     state().advise = std::move(handler);
 }

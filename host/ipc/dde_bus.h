@@ -80,6 +80,16 @@ void setServiceGoneHandler(ServiceGoneHandler handler);
 void followService(const std::string& service);
 void unfollowService(const std::string& service);
 
+// ---- starting a server program ----
+// Whether the bus knows a program that serves the service's name when it is started: one that the
+// user (or the system) installed a D-Bus service file for. The program is never taken from a
+// peer or a file: only the bus's own configuration names it.
+bool canStartService(const std::string& service);
+// Asks the bus to start the program that serves the service; Ok once it serves the name (or
+// when it served it already), NoConversation when the bus knows no such program, Failed when it
+// could not be started or did not take the name within `timeoutMs` milliseconds.
+Status startService(const std::string& service, int timeoutMs);
+
 // ---- the input wait ----
 // Takes in what has arrived on the bus without waiting (advise updates and departures are
 // handled at once, transactions wait for serveNext); returns how many events were taken in.

@@ -10,6 +10,8 @@
 //                                advise start it sends the updates n10, n20 and n30 (110, 120
 //                                and 130 to the first client); the execute "QUIT" makes
 //                                it leave the bus at once; it ends by itself after 90 s.
+//   dde_peer start NAME          asks the bus to start the program configured to serve NAME and
+//                                prints whether it can ("can start: yes|no") and the outcome.
 //   dde_peer hostile             sends what a hostile program could: an oversized poke, pokes and
 //                                requests to unknown topics and items, and prints the answers.
 #include "host/ipc/dde_bus.h"
@@ -180,7 +182,8 @@ int hostile() {
 
 int main(int argc, char** argv) {
     if (argc < 2 || !connect()) {
-        std::printf("usage: dde_peer hotlink COUNT | server NAME | hostile (with a session bus)\n");
+        std::printf(
+            "usage: dde_peer hotlink COUNT | server NAME | start NAME | hostile (with a session bus)\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -190,5 +193,10 @@ int main(int argc, char** argv) {
         return server(argv[2]);
     if (mode == "hostile")
         return hostile();
+    if (mode == "start" && argc == 3) {
+        std::printf("can start: %s\n", canStartService(argv[2]) ? "yes" : "no");
+        std::printf("start: %s\n", statusName(startService(argv[2], 20000)));
+        return 0;
+    }
     return 2;
 }

@@ -1,0 +1,40 @@
+#!/bin/sh
+# The clipboard between two running programs on one display: one copies text with a link beside
+# it (the type "application/x-kestrix-link") and keeps running, the other reads both.
+# Run on a virtual display (with_virtual_display.sh).   clipboard_two_programs.sh PEER MODULE
+set -u
+peer=$1
+module=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+
+# put MODE ARGS...: starts the owner of the clipboard and waits until it has put its data.
+put() {
+  "$peer" "$module" "$@" > "$work/owner" 2>&1 &
+  owner=$!
+  for _ in $(seq 1 100); do grep -q '^put$' "$work/owner" && return 0; sleep 0.1; done
+  fail "the owner never put its data: $(cat "$work/owner")"
+}
+got() { "$peer" "$module" get 2>/dev/null; }
+stop() { kill "$owner" 2>/dev/null; wait "$owner" 2>/dev/null; }
+
+put put "1.5	2" KESTRIX "[Untitled]Worksheet 1" R1C1:R1C2 20
+result=$(got)
+expected=$(printf 'link: KESTRIX|[Untitled]Worksheet 1|R1C1:R1C2|\ntext: 1.5\t2')
+[ "$result" = "$expected" ] || fail "the link did not travel: got [$result]"
+stop
+
+# Text alone carries no link; a link longer than any link is refused, its text still taken.
+put puttext "plain" 20
+result=$(got)
+[ "$result" = "$(printf 'no link\ntext: plain')" ] || fail "text alone: got [$result]"
+stop
+put putlong "long" 20
+result=$(got)
+[ "$result" = "$(printf 'no link\ntext: long')" ] || fail "oversized link: got [$result]"
+stop
+
+[ $fails -eq 0 ] && echo "clipboard tests passed"
+[ $fails -eq 0 ]

@@ -1,0 +1,37 @@
+#!/bin/sh
+# with_start_bus.sh PEER COMMAND [ARGUMENT]...: runs COMMAND on a private session bus whose only
+# service directory holds one service file, which starts the peer program serving "PEERX"
+# (tests/support/dde_peer.cpp) when a program asks the bus for it.
+set -eu
+peer=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/services"
+cat > "$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=$work</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$work/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+cat > "$work/services/org.kestrix.Dde.PEERX.service" <<SVC
+[D-BUS Service]
+Name=org.kestrix.Dde.PEERX
+Exec=/bin/sh -c 'exec $peer server PEERX > /dev/null 2>&1'
+SVC
+status=0
+# The started peer is told to leave when the command has ended (else it would outlive the run).
+dbus-run-session --config-file="$work/bus.conf" -- sh -c '"$@"; status=$?
+  gdbus call --session --dest org.kestrix.Dde.PEERX --object-path /org/kestrix/Dde \
+    --method org.kestrix.Dde.Execute System QUIT > /dev/null 2>&1
+  exit $status' sh "$@" || status=$?
+exit $status
