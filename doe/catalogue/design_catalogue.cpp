@@ -478,6 +478,104 @@ AberrationSearch searchBetterAberration(int runs, int factors, const std::vector
     return walk.result;
 }
 
+namespace {
+
+// The column of each factor as a mask of basic factors, and of a word as their product.
+std::vector<uint32_t> factorColumns(const TwoLevelEntry& e) {
+    std::vector<uint32_t> col;
+    for (int i = 0; i < basicFactorsOf(e.runs); ++i)
+        col.push_back(1u << i);
+    for (uint32_t g : e.generators)
+        col.push_back(g);
+    return col;
+}
+
+// Two-factor interactions confounded with the blocks spanned by `basis` (columns as masks of
+// basic factors); -1 when the span holds the mean or a main effect.
+int spanTwoFactor(const std::vector<uint32_t>& col, int k, const std::vector<uint32_t>& basis) {
+    std::vector<char> inSpan(static_cast<std::size_t>(1u << k), 0);
+    for (uint32_t m = 1; m < (1u << basis.size()); ++m) {
+        uint32_t c = 0;
+        for (std::size_t i = 0; i < basis.size(); ++i)
+            if ((m >> i & 1u) != 0)
+                c ^= basis[i];
+        if (c == 0 || std::find(col.begin(), col.end(), c) != col.end())
+            return -1;
+        inSpan[c] = 1;
+    }
+    int n = 0;
+    for (std::size_t i = 0; i < col.size(); ++i)
+        for (std::size_t j = i + 1; j < col.size(); ++j)
+            n += inSpan[col[i] ^ col[j]];
+    return n;
+}
+
+} // namespace
+
+int confoundedTwoFactor(const TwoLevelEntry& entry, const std::vector<uint32_t>& blockGenerators) {
+    const auto col = factorColumns(entry);
+    std::vector<uint32_t> basis;
+    for (uint32_t w : blockGenerators) {
+        uint32_t c = 0;
+        for (std::size_t f = 0; f < col.size(); ++f)
+            if ((w >> f & 1u) != 0)
+                c ^= col[f];
+        basis.push_back(c);
+    }
+    return spanTwoFactor(col, basicFactorsOf(entry.runs), basis);
+}
+
+int fewestBlockTwoFactor(const TwoLevelEntry& entry, int blockWords) {
+    const int k = basicFactorsOf(entry.runs);
+    const auto col = factorColumns(entry);
+    int best = -1;
+    if (blockWords < 1 || blockWords > k)
+        return best;
+    // Every subspace once, by its basis in reduced echelon form: pivot bits p0 > p1 > ..., each
+    // basis word holds its pivot, no other pivot, and any bits below its pivot.
+    std::vector<int> pivots;
+    auto visit = [&]() {
+        uint32_t pivotMask = 0;
+        for (int p : pivots)
+            pivotMask |= 1u << p;
+        std::vector<std::vector<int>> free(pivots.size());
+        int total = 0;
+        for (std::size_t i = 0; i < pivots.size(); ++i) {
+            for (int q = 0; q < pivots[i]; ++q)
+                if ((pivotMask >> q & 1u) == 0)
+                    free[i].push_back(q);
+            total += static_cast<int>(free[i].size());
+        }
+        for (uint32_t a = 0; a < (1u << total); ++a) {
+            std::vector<uint32_t> basis;
+            int t = 0;
+            for (std::size_t i = 0; i < pivots.size(); ++i) {
+                uint32_t row = 1u << pivots[i];
+                for (int q : free[i])
+                    if ((a >> t++ & 1u) != 0)
+                        row |= 1u << q;
+                basis.push_back(row);
+            }
+            const int n = spanTwoFactor(col, k, basis);
+            if (n >= 0 && (best < 0 || n < best))
+                best = n;
+        }
+    };
+    auto choose = [&](auto&& self, int from, int left) -> void {
+        if (left == 0) {
+            visit();
+            return;
+        }
+        for (int p = from; p >= left - 1; --p) {
+            pivots.push_back(p);
+            self(self, p - 1, left - 1);
+            pivots.pop_back();
+        }
+    };
+    choose(choose, k - 1, blockWords);
+    return best;
+}
+
 std::vector<std::string> proveTwoLevel(const std::vector<TwoLevelEntry>& entries) {
     std::vector<std::string> faults;
     // Every run count and factor count once, in the order of the run-time file.
@@ -590,6 +688,13 @@ std::vector<std::string> proveTwoLevelDesign(const TwoLevelEntry& e) {
                         faults.push_back(at + blocks + " is confounded with main effect " +
                                          factorLetter(static_cast<int>(f) + 1));
             }
+            // The fewest two-factor interactions confounded with blocks that any choice allows.
+            const int confounded = confoundedTwoFactor(e, gens);
+            const int fewest = fewestBlockTwoFactor(e, static_cast<int>(gens.size()));
+            if (confounded >= 0 && fewest >= 0 && confounded > fewest)
+                faults.push_back(at + std::to_string(count) + " blocks: the block generators confound " +
+                                 std::to_string(confounded) + " two-factor interactions with blocks where " +
+                                 std::to_string(fewest) + " is possible");
         }
     }
     return faults;

@@ -80,6 +80,14 @@ AberrationSearch searchBetterAberration(int runs, int factors, const std::vector
 bool aberrationSearched(int runs, int factors);
 constexpr long kAberrationNodeLimit = 5000000;
 
+// Blocks: the fewest two-factor interactions any choice of `blockWords` block generators for the
+// line (a set of 2^blockWords blocks) confounds with blocks, among the choices confounded neither
+// with the mean nor with a main effect; -1 when no such choice exists. Every choice (every
+// subspace of the design's columns of that dimension) is tried. `confoundedTwoFactor` counts
+// those of one choice (-1 when it is confounded with the mean or a main effect).
+int fewestBlockTwoFactor(const TwoLevelEntry& entry, int blockWords);
+int confoundedTwoFactor(const TwoLevelEntry& entry, const std::vector<uint32_t>& blockGenerators);
+
 // The proofs. Each returns the faults found (empty when the design is proven).
 std::vector<std::string> proveTwoLevel(const std::vector<TwoLevelEntry>& entries);
 std::vector<std::string> proveTwoLevelDesign(const TwoLevelEntry& entry); // one line of it

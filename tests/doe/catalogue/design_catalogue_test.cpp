@@ -202,3 +202,30 @@ TEST(DesignCatalogueTest, MinimumAberrationAndCompleteRelation) {
     EXPECT_FALSE(aberrationSearched(64, 14));
     EXPECT_FALSE(aberrationSearched(128, 8));
 }
+
+TEST(DesignCatalogueTest, BlocksConfoundTheFewestTwoFactorInteractions) {
+    const auto good = twoLevel();
+    auto at = [&good](int runs, int factors) {
+        return good[static_cast<std::size_t>(twoLevelLineNumber(runs, factors) - 1)];
+    };
+    // Block generators that confound no main effect but more two-factor interactions than needed.
+    {
+        auto bad = at(32, 6);
+        bad.blockGroups[0] = {0b11}; // 2 blocks on AB: one interaction where none is needed
+        const auto faults = proveTwoLevelDesign(bad);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0], "32 runs, 6 factors: 2 blocks: the block generators confound 1 two-factor "
+                             "interactions with blocks where 0 is possible");
+    }
+    {
+        auto bad = at(16, 6);
+        bad.blockGroups[1] = {0b000011, 0b000101}; // 4 blocks on AB and AC (and BC)
+        EXPECT_FALSE(proveTwoLevelDesign(bad).empty());
+    }
+    // The searched minimum: a full 2^3 in 4 blocks always confounds three interactions; no block
+    // word of the saturated 8-run design avoids every main effect.
+    EXPECT_EQ(fewestBlockTwoFactor(at(8, 3), 2), 3);
+    EXPECT_EQ(fewestBlockTwoFactor(at(8, 7), 1), -1);
+    EXPECT_EQ(fewestBlockTwoFactor(at(64, 7), 3), 0);
+    EXPECT_EQ(confoundedTwoFactor(at(16, 5), {0b1}), -1); // block on a main effect
+}
