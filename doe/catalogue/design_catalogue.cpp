@@ -447,7 +447,7 @@ struct AberrationWalk {
 } // namespace
 
 bool aberrationSearched(int runs, int factors) {
-    return runs <= 32 || (runs == 64 && factors <= 13);
+    return runs <= 32 || (runs == 64 && factors <= 13) || (runs == 128 && factors <= 12);
 }
 
 AberrationSearch searchBetterAberration(int runs, int factors, const std::vector<int>& counts,

@@ -74,9 +74,10 @@ struct AberrationSearch {
 AberrationSearch searchBetterAberration(int runs, int factors, const std::vector<int>& counts,
                                         long nodeLimit);
 
-// The lines the proof searches for minimum aberration: every line of up to 32 runs and the 64-run
-// lines of up to 13 factors (the 14- and 15-factor lines of 64 runs take seconds to minutes, the
-// 128-run lines far longer; they are not searched). `kAberrationNodeLimit` bounds each search.
+// The lines the proof searches for minimum aberration: every line of up to 32 runs, the 64-run
+// lines of up to 13 factors and the 128-run lines of up to 12 factors. The longer searches (64
+// runs with 14 or 15 factors: seconds; 128 runs with 13 to 15 factors: minutes and more) are left
+// out of the build. `kAberrationNodeLimit` bounds each search.
 bool aberrationSearched(int runs, int factors);
 constexpr long kAberrationNodeLimit = 5000000;
 

@@ -5,10 +5,10 @@
 // the generators; the defining relation complete (the products of the generator words are
 // exactly the words constant in the design's runs); minimum aberration (no other choice of
 // generators has a better word-length pattern: an exhaustive search, for every line of up to 32
-// runs and the 64-run lines of up to 13 factors); blocks confounded neither with the mean nor with
-// a main effect, and with no more two-factor interactions than the best choice of block
-// generators for that block count (every choice tried). Every Plackett-Burman design (also 40 runs) is a
-// balanced, orthogonal array.
+// runs, the 64-run lines of up to 13 factors and the 128-run lines of up to 12); blocks
+// confounded neither with the mean nor with a main effect, and with no more two-factor
+// interactions than the best choice of block generators for that block count (every choice
+// tried). Every Plackett-Burman design (also 40 runs) is a balanced, orthogonal array.
 //
 //   ksx_descat --ff SOURCE OUTPUT --pb SOURCE OUTPUT
 #include "doe/catalogue/design_catalogue.h"

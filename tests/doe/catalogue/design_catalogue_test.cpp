@@ -200,7 +200,8 @@ TEST(DesignCatalogueTest, MinimumAberrationAndCompleteRelation) {
     EXPECT_EQ(bounded.outcome, AberrationSearch::TooLarge);
     EXPECT_TRUE(aberrationSearched(64, 13));
     EXPECT_FALSE(aberrationSearched(64, 14));
-    EXPECT_FALSE(aberrationSearched(128, 8));
+    EXPECT_TRUE(aberrationSearched(128, 12));
+    EXPECT_FALSE(aberrationSearched(128, 13));
 }
 
 TEST(DesignCatalogueTest, BlocksConfoundTheFewestTwoFactorInteractions) {
