@@ -369,6 +369,213 @@ bool readPlackettBurmanSource(const std::string& text, std::vector<PlackettBurma
     return true;
 }
 
+namespace {
+
+// True when `a` is a better word-length pattern than `b`: fewer words at the first length where
+// they differ.
+bool betterPattern(const std::vector<int>& a, const std::vector<int>& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i];
+    return false;
+}
+
+struct AberrationWalk {
+    int k = 0, p = 0;
+    std::vector<uint32_t> columns; // interaction columns of the basic factors, two letters or more
+    std::vector<int> target;
+    long nodeLimit = 0;
+    std::vector<uint32_t> chosen;
+    std::vector<uint32_t> words; // the defining words of the choice so far
+    std::vector<int> counts;
+    AberrationSearch result;
+
+    // Adds generator `column` for the next factor; returns the count of words added.
+    std::size_t add(uint32_t column) {
+        const uint32_t base = column | (1u << (k + static_cast<int>(chosen.size())));
+        const std::size_t before = words.size();
+        words.push_back(base);
+        ++counts[static_cast<std::size_t>(wordLength(base))];
+        for (std::size_t i = 0; i < before; ++i) {
+            const uint32_t w = words[i] ^ base;
+            words.push_back(w);
+            ++counts[static_cast<std::size_t>(wordLength(w))];
+        }
+        chosen.push_back(column);
+        return words.size() - before;
+    }
+    void remove(std::size_t added) {
+        for (std::size_t i = 0; i < added; ++i) {
+            --counts[static_cast<std::size_t>(wordLength(words.back()))];
+            words.pop_back();
+        }
+        chosen.pop_back();
+    }
+
+    // Extends the choice with columns from index `from` on; true to stop the search.
+    bool extend(std::size_t from) {
+        if (++result.nodes > nodeLimit) {
+            result.outcome = AberrationSearch::TooLarge;
+            return true;
+        }
+        if (static_cast<int>(chosen.size()) == p) {
+            if (betterPattern(counts, target)) {
+                result.outcome = AberrationSearch::Found;
+                result.better = chosen;
+                result.betterCounts = counts;
+                return true;
+            }
+            return false;
+        }
+        // Words only accumulate: once the partial pattern is no better than the target, no
+        // completion of it is better.
+        if (!chosen.empty() && !betterPattern(counts, target))
+            return false;
+        for (std::size_t i = from; i < columns.size(); ++i) {
+            if (std::find(chosen.begin(), chosen.end(), columns[i]) != chosen.end())
+                continue;
+            const std::size_t added = add(columns[i]);
+            const bool stop = extend(i + 1);
+            remove(added);
+            if (stop)
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+bool aberrationSearched(int runs, int factors) {
+    return runs <= 32 || (runs == 64 && factors <= 13) || (runs == 128 && factors <= 12);
+}
+
+AberrationSearch searchBetterAberration(int runs, int factors, const std::vector<int>& counts,
+                                        long nodeLimit) {
+    AberrationWalk walk;
+    walk.k = basicFactorsOf(runs);
+    walk.p = factors - walk.k;
+    walk.target = counts;
+    walk.target.resize(static_cast<std::size_t>(factors + 1), 0);
+    walk.counts.assign(static_cast<std::size_t>(factors + 1), 0);
+    walk.nodeLimit = nodeLimit;
+    if (walk.p <= 0)
+        return walk.result;
+    for (uint32_t c = 1; c < (1u << walk.k); ++c)
+        if (wordLength(c) >= 2)
+            walk.columns.push_back(c);
+    // A relabelling of the basic factors keeps the word-length pattern and turns any one column
+    // of L letters into the first L basic factors: every design is equivalent to one whose first
+    // chosen generator is such a column.
+    for (int length = 2; length <= walk.k; ++length) {
+        const uint32_t first = (1u << length) - 1;
+        const std::size_t added = walk.add(first);
+        const bool stop = walk.extend(0);
+        walk.remove(added);
+        if (stop)
+            break;
+    }
+    return walk.result;
+}
+
+namespace {
+
+// The column of each factor as a mask of basic factors, and of a word as their product.
+std::vector<uint32_t> factorColumns(const TwoLevelEntry& e) {
+    std::vector<uint32_t> col;
+    for (int i = 0; i < basicFactorsOf(e.runs); ++i)
+        col.push_back(1u << i);
+    for (uint32_t g : e.generators)
+        col.push_back(g);
+    return col;
+}
+
+// Two-factor interactions confounded with the blocks spanned by `basis` (columns as masks of
+// basic factors); -1 when the span holds the mean or a main effect.
+int spanTwoFactor(const std::vector<uint32_t>& col, int k, const std::vector<uint32_t>& basis) {
+    std::vector<char> inSpan(static_cast<std::size_t>(1u << k), 0);
+    for (uint32_t m = 1; m < (1u << basis.size()); ++m) {
+        uint32_t c = 0;
+        for (std::size_t i = 0; i < basis.size(); ++i)
+            if ((m >> i & 1u) != 0)
+                c ^= basis[i];
+        if (c == 0 || std::find(col.begin(), col.end(), c) != col.end())
+            return -1;
+        inSpan[c] = 1;
+    }
+    int n = 0;
+    for (std::size_t i = 0; i < col.size(); ++i)
+        for (std::size_t j = i + 1; j < col.size(); ++j)
+            n += inSpan[col[i] ^ col[j]];
+    return n;
+}
+
+} // namespace
+
+int confoundedTwoFactor(const TwoLevelEntry& entry, const std::vector<uint32_t>& blockGenerators) {
+    const auto col = factorColumns(entry);
+    std::vector<uint32_t> basis;
+    for (uint32_t w : blockGenerators) {
+        uint32_t c = 0;
+        for (std::size_t f = 0; f < col.size(); ++f)
+            if ((w >> f & 1u) != 0)
+                c ^= col[f];
+        basis.push_back(c);
+    }
+    return spanTwoFactor(col, basicFactorsOf(entry.runs), basis);
+}
+
+int fewestBlockTwoFactor(const TwoLevelEntry& entry, int blockWords) {
+    const int k = basicFactorsOf(entry.runs);
+    const auto col = factorColumns(entry);
+    int best = -1;
+    if (blockWords < 1 || blockWords > k)
+        return best;
+    // Every subspace once, by its basis in reduced echelon form: pivot bits p0 > p1 > ..., each
+    // basis word holds its pivot, no other pivot, and any bits below its pivot.
+    std::vector<int> pivots;
+    auto visit = [&]() {
+        uint32_t pivotMask = 0;
+        for (int p : pivots)
+            pivotMask |= 1u << p;
+        std::vector<std::vector<int>> free(pivots.size());
+        int total = 0;
+        for (std::size_t i = 0; i < pivots.size(); ++i) {
+            for (int q = 0; q < pivots[i]; ++q)
+                if ((pivotMask >> q & 1u) == 0)
+                    free[i].push_back(q);
+            total += static_cast<int>(free[i].size());
+        }
+        for (uint32_t a = 0; a < (1u << total); ++a) {
+            std::vector<uint32_t> basis;
+            int t = 0;
+            for (std::size_t i = 0; i < pivots.size(); ++i) {
+                uint32_t row = 1u << pivots[i];
+                for (int q : free[i])
+                    if ((a >> t++ & 1u) != 0)
+                        row |= 1u << q;
+                basis.push_back(row);
+            }
+            const int n = spanTwoFactor(col, k, basis);
+            if (n >= 0 && (best < 0 || n < best))
+                best = n;
+        }
+    };
+    auto choose = [&](auto&& self, int from, int left) -> void {
+        if (left == 0) {
+            visit();
+            return;
+        }
+        for (int p = from; p >= left - 1; --p) {
+            pivots.push_back(p);
+            self(self, p - 1, left - 1);
+            pivots.pop_back();
+        }
+    };
+    choose(choose, k - 1, blockWords);
+    return best;
+}
+
 std::vector<std::string> proveTwoLevel(const std::vector<TwoLevelEntry>& entries) {
     std::vector<std::string> faults;
     // Every run count and factor count once, in the order of the run-time file.
@@ -378,6 +585,15 @@ std::vector<std::string> proveTwoLevel(const std::vector<TwoLevelEntry>& entries
     if (entries.size() != 49)
         faults.push_back("the catalogue must hold 49 designs, not " + std::to_string(entries.size()));
     for (const TwoLevelEntry& e : entries) {
+        const auto more = proveTwoLevelDesign(e);
+        faults.insert(faults.end(), more.begin(), more.end());
+    }
+    return faults;
+}
+
+std::vector<std::string> proveTwoLevelDesign(const TwoLevelEntry& e) {
+    std::vector<std::string> faults;
+    {
         const std::string at = where(e.runs, e.factors);
         const int k = basicFactorsOf(e.runs);
         const auto columns = twoLevelColumns(e);
@@ -411,6 +627,48 @@ std::vector<std::string> proveTwoLevel(const std::vector<TwoLevelEntry>& entries
         // The number of defining words is exactly what the fraction needs: no word beyond them.
         if (static_cast<long>(dw.size()) != (1L << (e.factors - k)) - 1)
             faults.push_back(at + "wrong number of defining words");
+        // The defining relation is complete: the words constant in the design (found from its
+        // runs, every product of factors tried) are exactly the products of the generator words.
+        {
+            std::vector<uint32_t> minus(static_cast<std::size_t>(e.runs), 0);
+            for (std::size_t f = 0; f < columns.size(); ++f)
+                for (int r = 0; r < e.runs; ++r)
+                    if (columns[f][static_cast<std::size_t>(r)] < 0)
+                        minus[static_cast<std::size_t>(r)] |= 1u << f;
+            std::set<uint32_t> stated(dw.begin(), dw.end());
+            const uint32_t all = 1u << e.factors;
+            for (uint32_t w = 1; w < all; ++w) {
+                const int parity0 = wordLength(w & minus[0]) & 1;
+                bool constant = true;
+                for (int r = 1; r < e.runs && constant; ++r)
+                    constant = (wordLength(w & minus[static_cast<std::size_t>(r)]) & 1) == parity0;
+                if (constant && stated.count(w) == 0)
+                    faults.push_back(at + "the word " + wordText(w) +
+                                     " is constant in the design but missing from the defining relation");
+            }
+        }
+        // Minimum aberration: no other choice of generators gives a better word-length pattern.
+        if (aberrationSearched(e.runs, e.factors)) {
+            const auto search = searchBetterAberration(e.runs, e.factors, counts, kAberrationNodeLimit);
+            if (search.outcome == AberrationSearch::Found) {
+                std::string gens, pattern;
+                for (std::size_t i = 0; i < search.better.size(); ++i)
+                    gens += std::string(i > 0 ? " " : "") + factorLetter(k + static_cast<int>(i) + 1) + "=" +
+                            wordText(search.better[i]);
+                for (std::size_t L = 1; L < search.betterCounts.size(); ++L)
+                    if (search.betterCounts[L] > 0) {
+                        pattern += ' ';
+                        pattern += std::to_string(L);
+                        pattern += ':';
+                        pattern += std::to_string(search.betterCounts[L]);
+                    }
+                faults.push_back(at + "not of minimum aberration: the generators " + gens +
+                                 " give the better word lengths" + pattern);
+            } else if (search.outcome == AberrationSearch::TooLarge) {
+                faults.push_back(at + "the minimum-aberration search passed its bound of " +
+                                 std::to_string(kAberrationNodeLimit) + " choices");
+            }
+        }
         // Blocks: every product of the block generators of each block count varies, is balanced
         // and is confounded neither with the mean nor with a main effect.
         for (std::size_t g = 0; g < e.blockGroups.size(); ++g) {
@@ -430,6 +688,13 @@ std::vector<std::string> proveTwoLevel(const std::vector<TwoLevelEntry>& entries
                         faults.push_back(at + blocks + " is confounded with main effect " +
                                          factorLetter(static_cast<int>(f) + 1));
             }
+            // The fewest two-factor interactions confounded with blocks that any choice allows.
+            const int confounded = confoundedTwoFactor(e, gens);
+            const int fewest = fewestBlockTwoFactor(e, static_cast<int>(gens.size()));
+            if (confounded >= 0 && fewest >= 0 && confounded > fewest)
+                faults.push_back(at + std::to_string(count) + " blocks: the block generators confound " +
+                                 std::to_string(confounded) + " two-factor interactions with blocks where " +
+                                 std::to_string(fewest) + " is possible");
         }
     }
     return faults;

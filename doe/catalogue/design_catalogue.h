@@ -60,8 +60,38 @@ bool readTwoLevelSource(const std::string& text, std::vector<TwoLevelEntry>& out
 bool readPlackettBurmanSource(const std::string& text, std::vector<PlackettBurmanEntry>& out,
                               std::string& error);
 
+// Minimum aberration: searches every regular fraction of `factors` factors in `runs` runs (every
+// choice of distinct interaction columns of the basic factors as generators, up to a relabelling
+// of the basic factors) for a word-length pattern better than `counts` (fewer words at the first
+// length where the two differ). The search prunes a partial choice as soon as its words can no
+// longer give a better pattern. `nodeLimit` bounds the choices visited.
+struct AberrationSearch {
+    enum Outcome { None, Found, TooLarge } outcome = None;
+    std::vector<uint32_t> better;  // generators of the better design, when found
+    std::vector<int> betterCounts; // its word-length pattern
+    long nodes = 0;                // partial choices visited
+};
+AberrationSearch searchBetterAberration(int runs, int factors, const std::vector<int>& counts,
+                                        long nodeLimit);
+
+// The lines the proof searches for minimum aberration: every line of up to 32 runs, the 64-run
+// lines of up to 13 factors and the 128-run lines of up to 12 factors. The longer searches (64
+// runs with 14 or 15 factors: seconds; 128 runs with 13 to 15 factors: minutes and more) are left
+// out of the build. `kAberrationNodeLimit` bounds each search.
+bool aberrationSearched(int runs, int factors);
+constexpr long kAberrationNodeLimit = 5000000;
+
+// Blocks: the fewest two-factor interactions any choice of `blockWords` block generators for the
+// line (a set of 2^blockWords blocks) confounds with blocks, among the choices confounded neither
+// with the mean nor with a main effect; -1 when no such choice exists. Every choice (every
+// subspace of the design's columns of that dimension) is tried. `confoundedTwoFactor` counts
+// those of one choice (-1 when it is confounded with the mean or a main effect).
+int fewestBlockTwoFactor(const TwoLevelEntry& entry, int blockWords);
+int confoundedTwoFactor(const TwoLevelEntry& entry, const std::vector<uint32_t>& blockGenerators);
+
 // The proofs. Each returns the faults found (empty when the design is proven).
 std::vector<std::string> proveTwoLevel(const std::vector<TwoLevelEntry>& entries);
+std::vector<std::string> proveTwoLevelDesign(const TwoLevelEntry& entry); // one line of it
 std::vector<std::string> provePlackettBurman(const std::vector<PlackettBurmanEntry>& entries);
 
 // The run-time files: fixed-column text as the design commands read it.

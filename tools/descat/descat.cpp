@@ -1,8 +1,14 @@
 // The design catalogue compiler: reads the readable sources of the two-level and Plackett-Burman
-// catalogues, proves every design in them (balanced, orthogonal columns; the stated resolution
-// and defining-relation word lengths equal to those computed from the generators; blocks
-// confounded neither with the mean nor with a main effect) and writes the run-time files that
-// the design commands read. Any fault fails the build.
+// catalogues, proves every design in them and writes the run-time files that the design commands
+// read. Any fault fails the build. For each two-level line it proves: balanced, orthogonal
+// columns; the stated resolution and defining-relation word lengths equal to those computed from
+// the generators; the defining relation complete (the products of the generator words are
+// exactly the words constant in the design's runs); minimum aberration (no other choice of
+// generators has a better word-length pattern: an exhaustive search, for every line of up to 32
+// runs, the 64-run lines of up to 13 factors and the 128-run lines of up to 12); blocks
+// confounded neither with the mean nor with a main effect, and with no more two-factor
+// interactions than the best choice of block generators for that block count (every choice
+// tried). Every Plackett-Burman design (also 40 runs) is a balanced, orthogonal array.
 //
 //   ksx_descat --ff SOURCE OUTPUT --pb SOURCE OUTPUT
 #include "doe/catalogue/design_catalogue.h"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -81,27 +83,27 @@ TEST(DesignCatalogueTest, ProofsCatchFaults) {
     {
         auto bad = good; // stated resolution V for a resolution IV design
         bad[at(16, 6)].resolution = 5;
-        EXPECT_FALSE(proveTwoLevel(bad).empty());
+        EXPECT_FALSE(proveTwoLevelDesign(bad[at(16, 6)]).empty());
     }
     {
         auto bad = good;                        // the word lengths no longer match the generators
         bad[at(32, 7)].generators[0] = 0b00111; // F = ABC
-        EXPECT_FALSE(proveTwoLevel(bad).empty());
+        EXPECT_FALSE(proveTwoLevelDesign(bad[at(32, 7)]).empty());
     }
     {
         auto bad = good; // a generated column equal to a basic one breaks orthogonality
         bad[at(8, 4)].generators[0] = 0b001;
-        EXPECT_FALSE(proveTwoLevel(bad).empty());
+        EXPECT_FALSE(proveTwoLevelDesign(bad[at(8, 4)]).empty());
     }
     {
         auto bad = good; // 2 blocks on factor A: confounded with a main effect
         bad[at(16, 5)].blockGroups[0] = {0b1};
-        EXPECT_FALSE(proveTwoLevel(bad).empty());
+        EXPECT_FALSE(proveTwoLevelDesign(bad[at(16, 5)]).empty());
     }
     {
         auto bad = good; // 4 blocks whose generators multiply to a main effect
         bad[at(16, 4)].blockGroups[1] = {0b0011, 0b0010};
-        EXPECT_FALSE(proveTwoLevel(bad).empty());
+        EXPECT_FALSE(proveTwoLevelDesign(bad[at(16, 4)]).empty());
     }
     {
         auto bad = good; // two lines swapped: out of the run-time file's order
@@ -149,3 +151,82 @@ TEST(DesignCatalogueTest, RunTimeFileLayout) {
 }
 
 } // namespace
+
+TEST(DesignCatalogueTest, MinimumAberrationAndCompleteRelation) {
+    const auto good = twoLevel();
+    auto at = [&good](int runs, int factors) {
+        return static_cast<std::size_t>(twoLevelLineNumber(runs, factors) - 1);
+    };
+    // Lines that resolve and word-count correctly but are not minimum aberration: the search finds
+    // a better choice and the proof names it.
+    struct Case {
+        int runs, factors;
+        std::vector<uint32_t> generators;
+        int resolution;
+    };
+    const Case cases[] = {
+        {32, 7, {0b00111, 0b01011}, 4},   // F=ABC G=ABD: 4:3, not 4:1 5:2
+        {16, 6, {0b0011, 0b0101}, 3},     // E=AB F=AC: resolution III where IV exists
+        {64, 8, {0b000111, 0b001011}, 4}, // G=ABC H=ABD: 4:3, not 5:2 6:1
+        {8, 5, {0b011, 0b111}, 3},        // D=AB E=ABC: another choice with the best pattern
+    };
+    for (const Case& c : cases) {
+        auto bad = good;
+        auto& e = bad[at(c.runs, c.factors)];
+        e.generators = c.generators;
+        e.resolution = c.resolution;
+        e.blockGroups.clear();
+        // State the word lengths the generators really give, so only aberration can fail.
+        e.wordLengthCounts.assign(static_cast<std::size_t>(c.factors + 1), 0);
+        for (uint32_t w : definingWords(static_cast<int>(std::log2(c.runs)), c.generators))
+            ++e.wordLengthCounts[static_cast<std::size_t>(wordLength(w))];
+        const auto faults = proveTwoLevelDesign(e);
+        const bool maFault = std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
+            return f.find("not of minimum aberration") != std::string::npos;
+        });
+        if (c.runs == 8)
+            EXPECT_FALSE(maFault) << "8 runs, 5 factors: every choice has the same pattern";
+        else
+            EXPECT_TRUE(maFault) << c.runs << " runs, " << c.factors << " factors";
+    }
+    // The search itself: a pattern worse than the best is beaten, the best one is not.
+    const auto found = searchBetterAberration(32, 7, {0, 0, 0, 0, 3, 0, 0, 0}, kAberrationNodeLimit);
+    EXPECT_EQ(found.outcome, AberrationSearch::Found);
+    ASSERT_EQ(found.betterCounts.size(), 8u);
+    EXPECT_LT(found.betterCounts[4], 3);
+    const auto none = searchBetterAberration(32, 7, {0, 0, 0, 0, 1, 2, 0, 0}, kAberrationNodeLimit);
+    EXPECT_EQ(none.outcome, AberrationSearch::None);
+    const auto bounded = searchBetterAberration(64, 15, good[at(64, 15)].wordLengthCounts, 1000);
+    EXPECT_EQ(bounded.outcome, AberrationSearch::TooLarge);
+    EXPECT_TRUE(aberrationSearched(64, 13));
+    EXPECT_FALSE(aberrationSearched(64, 14));
+    EXPECT_TRUE(aberrationSearched(128, 12));
+    EXPECT_FALSE(aberrationSearched(128, 13));
+}
+
+TEST(DesignCatalogueTest, BlocksConfoundTheFewestTwoFactorInteractions) {
+    const auto good = twoLevel();
+    auto at = [&good](int runs, int factors) {
+        return good[static_cast<std::size_t>(twoLevelLineNumber(runs, factors) - 1)];
+    };
+    // Block generators that confound no main effect but more two-factor interactions than needed.
+    {
+        auto bad = at(32, 6);
+        bad.blockGroups[0] = {0b11}; // 2 blocks on AB: one interaction where none is needed
+        const auto faults = proveTwoLevelDesign(bad);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0], "32 runs, 6 factors: 2 blocks: the block generators confound 1 two-factor "
+                             "interactions with blocks where 0 is possible");
+    }
+    {
+        auto bad = at(16, 6);
+        bad.blockGroups[1] = {0b000011, 0b000101}; // 4 blocks on AB and AC (and BC)
+        EXPECT_FALSE(proveTwoLevelDesign(bad).empty());
+    }
+    // The searched minimum: a full 2^3 in 4 blocks always confounds three interactions; no block
+    // word of the saturated 8-run design avoids every main effect.
+    EXPECT_EQ(fewestBlockTwoFactor(at(8, 3), 2), 3);
+    EXPECT_EQ(fewestBlockTwoFactor(at(8, 7), 1), -1);
+    EXPECT_EQ(fewestBlockTwoFactor(at(64, 7), 3), 0);
+    EXPECT_EQ(confoundedTwoFactor(at(16, 5), {0b1}), -1); // block on a main effect
+}
