@@ -240,22 +240,12 @@ void mExecBBDesign(INT4&) {
             }
             x[0] = b;
         }
-        std::stable_sort(
-            rows.begin(), rows.end(),
-            [](const std::vector<double>& a, const std::vector<double>& b) { return a[0] < b[0]; });
-        for (const auto& x : rows)
-            blockOf.push_back(static_cast<INT4>(x[0]));
+        blockOf = mSortRowsByBlock(rows);
     }
     const bool randomized = B.seed != 0.0;
     std::vector<INT4> order(static_cast<std::size_t>(n) + 1, 0);
-    if (randomized) {
-        const auto p = mRandomRowOrder(blockOf, n, B.seed, BLOCKS_ALL_RANDOM);
-        std::vector<std::vector<double>> shuffled;
-        for (INT4 i = 1; i <= n; ++i)
-            shuffled.push_back(rows[static_cast<std::size_t>(p[static_cast<std::size_t>(i)] - 1)]);
-        rows = shuffled;
-        order = p;
-    }
+    if (randomized)
+        order = mShuffleSurfaceRows(rows, blockOf, B.seed, BLOCKS_ALL_RANDOM);
     mEchoPendingCommand();
     if (B.brief > 0)
         printDesign(rows, centre, randomized);

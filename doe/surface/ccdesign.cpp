@@ -341,22 +341,12 @@ void mExecCCDesign(INT4&) {
             }
             row[0] = b;
         }
-        std::stable_sort(
-            rows.begin(), rows.end(),
-            [](const std::vector<double>& a, const std::vector<double>& b) { return a[0] < b[0]; });
-        for (const auto& row : rows)
-            blockOf.push_back(static_cast<INT4>(row[0]));
+        blockOf = mSortRowsByBlock(rows);
     }
     const bool randomized = C.seed != 0.0;
     std::vector<INT4> order(static_cast<std::size_t>(n) + 1, 0);
-    if (randomized) {
-        const auto p = mRandomRowOrder(blockOf, n, C.seed, BLOCKS_LAST_STAYS);
-        std::vector<std::vector<double>> shuffled;
-        for (INT4 i = 1; i <= n; ++i)
-            shuffled.push_back(rows[static_cast<std::size_t>(p[static_cast<std::size_t>(i)] - 1)]);
-        rows = shuffled;
-        order = p;
-    }
+    if (randomized)
+        order = mShuffleSurfaceRows(rows, blockOf, C.seed, BLOCKS_LAST_STAYS);
     mEchoPendingCommand();
     if (C.brief > 0)
         printDesign(rows, alpha, randomized);

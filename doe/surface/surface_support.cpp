@@ -12,6 +12,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool mReadSurfaceFactorCount(INT4& factors, INT4 least, INT4 most, std::string_view outOfRange, INT4& abort) {
@@ -159,4 +160,26 @@ bool mStoreSurfaceColumns(const std::vector<std::vector<double>>& rows, const st
             return false;
     }
     return true;
+}
+
+std::vector<INT4> mSortRowsByBlock(std::vector<std::vector<double>>& rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const std::vector<double>& a, const std::vector<double>& b) { return a[0] < b[0]; });
+    std::vector<INT4> blockOf;
+    blockOf.reserve(rows.size());
+    for (const auto& row : rows)
+        blockOf.push_back(static_cast<INT4>(row[0]));
+    return blockOf;
+}
+
+std::vector<INT4> mShuffleSurfaceRows(std::vector<std::vector<double>>& rows,
+                                      const std::vector<INT4>& blockOf, double seed, INT4 mode) {
+    const INT4 n = static_cast<INT4>(rows.size());
+    const std::vector<INT4> order = mRandomRowOrder(blockOf, n, seed, mode);
+    std::vector<std::vector<double>> shuffled;
+    shuffled.reserve(rows.size());
+    for (INT4 i = 1; i <= n; ++i)
+        shuffled.push_back(rows[static_cast<std::size_t>(order[static_cast<std::size_t>(i)] - 1)]);
+    rows = std::move(shuffled);
+    return order;
 }

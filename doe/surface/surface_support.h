@@ -27,6 +27,13 @@ bool mResolveSurfaceLevels(const SurfaceLevels& levels, INT4 factors, std::vecto
                            std::vector<double>& high, bool checkOrder);
 // Stores the design rows (block number first when blocked) in the columns: -1 gives the low,
 // +1 the high, 0 the midpoint, -alpha and +alpha the midpoint -/+ alpha half-ranges.
+// Puts blocked rows (block number first in each row) in order of their block, keeping the order
+// within a block, and returns each row's block.
+std::vector<INT4> mSortRowsByBlock(std::vector<std::vector<double>>& rows);
+// Puts the rows in the random run order of base `seed` (mRandomRowOrder's `mode` for the blocks)
+// and returns that order (entry i the standard-order row of run i, from 1).
+std::vector<INT4> mShuffleSurfaceRows(std::vector<std::vector<double>>& rows,
+                                      const std::vector<INT4>& blockOf, double seed, INT4 mode);
 bool mStoreSurfaceColumns(const std::vector<std::vector<double>>& rows, const std::vector<INT4>& columns,
                           bool blocked, const std::vector<double>& low, const std::vector<double>& high,
                           double alpha);
