@@ -720,6 +720,21 @@ std::string mDDEOwnDataTopic() {
 
 // ---- incoming data ----
 
+namespace {
+
+// The end of one delivery of data: the changed columns of its worksheet are refreshed unless the
+// delivery was skipped.
+void endIncomingData(Exchange& e, const CmWorksheet* worksheet) {
+    e.updating = false;
+    if (!e.skip) {
+        TempCurrent current(worksheet);
+        mRefreshChangedColumns(false, 0);
+    }
+    e.skip = false;
+}
+
+} // namespace
+
 bool mDDENotify(INT4 code, const char*, const char* topicText, const char*, const _MROWCOL* position,
                 const _MROWCOL*, const _MROWCOL* first, const _MROWCOL*, const _DATAITEM* field,
                 unsigned long format) {
@@ -761,12 +776,7 @@ bool mDDENotify(INT4 code, const char*, const char* topicText, const char*, cons
         return true;
     }
     case DNOTIFY_ENDDATA:
-        e.updating = false;
-        if (!e.skip) {
-            TempCurrent current(worksheet);
-            mRefreshChangedColumns(false, 0);
-        }
-        e.skip = false;
+        endIncomingData(e, worksheet);
         return true;
     case DNOTIFY_QUERYFORMAT:
         return format == 1;
@@ -839,12 +849,7 @@ bool mDDELinkNotify(INT4 code, const char* server, const char* topic, const char
         e.updating = false;
         return false;
     case DNOTIFY_ENDDATA:
-        e.updating = false;
-        if (!e.skip) {
-            TempCurrent temp(worksheet);
-            mRefreshChangedColumns(false, 0);
-        }
-        e.skip = false;
+        endIncomingData(e, worksheet);
         return true;
     case DNOTIFY_QUERYFORMAT:
         return format == 1;
