@@ -6,6 +6,7 @@
 #include "app/command_registry.h"
 #include "command/command_feed.h"
 #include "command/dialog_memory.h"
+#include "command/dialog_record.h"
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
@@ -15,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -251,6 +254,18 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
             boxes.boxes.clear();
             continue;
         }
+        // The dialog's Help button asks for the help of the command it builds.
+        const std::optional<CmDialogRecord> record = mLoadDialogRecord(c.dialog);
+        ASSERT_TRUE(record.has_value());
+        std::string first;
+        for (char ch : command.substr(0, command.find_first_of(" .;\n")))
+            first += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        // Row and Column Statistics build the command chosen in their list: their help is the
+        // dialog's own topic.
+        if (c.dialog == 91 || c.dialog == 92)
+            EXPECT_EQ(record->commandWord(), "") << command;
+        else
+            EXPECT_EQ(record->commandWord(), first) << command;
         mSessionView().mClearAll();
         mBusyFlag(1);
         INT4 done = 0;
