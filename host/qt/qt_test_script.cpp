@@ -403,6 +403,13 @@ void TestScript::writeWindows(MainWindow& window) {
         if (const auto* controls = dynamic_cast<const ControlWindow*>(sub->widget()))
             out.write(describeControls(*controls).toUtf8());
     }
+    // The window in front of the others (the last in stacking order that is shown).
+    const QList<QMdiSubWindow*> stacked = window.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+        if ((*it)->isVisible()) {
+            out.write(("FRONT " + (*it)->windowTitle() + "\n").toUtf8());
+            break;
+        }
     // The tool windows (the graph palettes) with their buttons that can be pressed.
     for (QWidget* tool : window.toolWindows()) {
         int enabled = 0, buttons = 0;
