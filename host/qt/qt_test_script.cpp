@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
@@ -776,6 +778,29 @@ void TestScript::actOn(QDialog& dialog) {
         const QRect area = screen->availableGeometry();
         if (size.width() > area.width() || size.height() > area.height())
             logLine(QString("DIALOG TOO LARGE %1x%2").arg(size.width()).arg(size.height()));
+    }
+    // Every control a user fills or presses is labelled: a button by its own text, a box by a label
+    // whose access key leads to it or by its accessible name.
+    QSet<const QWidget*> labelled;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->buddy() != nullptr && !label->text().trimmed().isEmpty())
+            labelled.insert(label->buddy());
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+        // A box the user cannot change (it shows a value) needs no label of its own.
+        if (!control->isVisibleTo(&dialog) || !control->isEnabled())
+            continue;
+        bool bare = false;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            bare = button->text().trimmed().isEmpty() && button->icon().isNull() &&
+                   button->accessibleName().isEmpty();
+        else if (qobject_cast<const QLineEdit*>(control) != nullptr ||
+                 qobject_cast<const QComboBox*>(control) != nullptr)
+            bare = !labelled.contains(control) && control->accessibleName().isEmpty() &&
+                   qobject_cast<const QComboBox*>(control->parentWidget()) == nullptr;
+        if (bare)
+            logLine(
+                QString("UNLABELLED %1 %2 in \"%3\"")
+                    .arg(control->metaObject()->className(), control->objectName(), dialog.windowTitle()));
     }
     while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog "))
         actOnLine(dialog, lines_[next_++].mid(8).split(' '));
