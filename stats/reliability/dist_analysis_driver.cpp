@@ -10,6 +10,7 @@
 #include "services/output_line.h"
 #include "session/output_titles.h"
 #include "stats/reliability/dist_analysis.h"
+#include "stats/reliability/dist_analysis_actuarial.h"
 #include "stats/reliability/dist_analysis_plots.h"
 #include "stats/reliability/dist_analysis_tables.h"
 #include "stats/reliability/life_characteristics.h"
@@ -669,6 +670,54 @@ void kaplanMeierProblem(INT4 h, const LifeProblemData& raw) {
     storeValues(entry(S.htim, h - 1), km.times);
 }
 
+// The actuarial estimate of one problem: its tables and storage.
+void actuarialProblem(INT4 h, const LifeProblemData& raw) {
+    ActuarialTable a;
+    const std::vector<LifeCase> cases = S.startEnd ? raw.fit.cases : timeOrder(raw.fit.cases);
+    if (!mActuarialEstimates(S.startEnd, S.endpoints, cases, raw.counts.total, a))
+        return;
+    if (S.detail > 0) {
+        mLinePutText("Nonparametric Estimates");
+        mLineEnd();
+        mLineEnd();
+    }
+    mPutActuarialTables(a, S.side, S.detail, S.confidence, S.z);
+    std::vector<double> times, survival, se, lower, upper;
+    for (std::size_t k = 1; k < a.lastReported(); ++k) {
+        double lo, hi;
+        mNormalProbabilityLimits(a.survival[k], a.survivalSe[k], S.z, lo, hi);
+        times.push_back(a.t[k]);
+        survival.push_back(a.survival[k]);
+        se.push_back(a.survivalSe[k]);
+        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
+        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
+    }
+    std::vector<double> hazard, midpoints;
+    for (std::size_t j = 0; j + 1 < a.endpoints(); ++j)
+        if (!mIsLifeMissing(a.t[j + 1])) {
+            hazard.push_back(a.hazard[j]);
+            midpoints.push_back((a.t[j] + a.t[j + 1]) / 2.0);
+        }
+    DistPlotProblem& plot = g_plots.back();
+    plot.nonparametric = true;
+    plot.times = times;
+    plot.survival = survival;
+    plot.se = se;
+    plot.median = a.residual[0];
+    const INT4 problems = static_cast<INT4>(g_problems.size());
+    storeValues(entry(S.surv, h - 1), survival);
+    storeValues(entry(S.stim, h - 1), times);
+    storeValues(entry(S.sesu, h - 1), se);
+    if (S.side == LIFE_TWO_SIDED) {
+        storeValues(entry(S.clsu, h - 1), lower);
+        storeValues(entry(S.clsu, h - 1 + problems), upper);
+    } else {
+        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? lower : upper);
+    }
+    storeValues(entry(S.haza, h - 1), hazard);
+    storeValues(entry(S.htim, h - 1), midpoints);
+}
+
 // The Turnbull estimate of one problem: its tables and storage (the open last interval left
 // out).
 void turnbullProblem(INT4 h, const LifeProblemData& raw) {
@@ -895,6 +944,8 @@ void mRunDistributionAnalysis(INT4&) {
             kaplanMeierProblem(h, raw);
         if (S.turnbull && S.startEnd)
             turnbullProblem(h, raw);
+        if (S.actuarial)
+            actuarialProblem(h, raw);
         if (mGetErrorCount() > 0)
             return;
         samples.push_back(timeOrder(raw.fit.cases));
