@@ -233,6 +233,51 @@ TEST(LifeEngine, DataWithoutFailuresDoNotGiveAnEstimate) {
     mClearPendingOutput();
 }
 
+// A model whose log-likelihood falls at every evaluation, whatever the step: the engine must stop
+// with the divergence error and report the fit as failed.
+class FallingModel final : public LifeLikelihoodModel {
+public:
+    INT4 rowCount() const override { return 10; }
+    bool hasScale() const override { return false; }
+    bool logLikelihood(const std::vector<double>&, double& L) override {
+        L = calls_++ == 0 ? -1.0 : -1e6 * calls_;
+        return true;
+    }
+    void derivatives(const std::vector<double>& theta, double, std::vector<double>& g,
+                     std::vector<double>& info) override {
+        g.assign(theta.size(), 1.0);
+        info.assign(theta.size() * (theta.size() + 1) / 2, 0.0);
+        for (INT4 j = 1; j <= static_cast<INT4>(theta.size()); ++j)
+            info[mPackedAt(j, j)] = 1.0;
+    }
+
+private:
+    INT4 calls_ = 0;
+};
+
+TEST(LifeEngine, DivergenceStopsTheFitWithItsError) {
+    for (INT4 userStarts : {0, 1}) {
+        FallingModel model;
+        LifeFitOptions options;
+        options.userStarts = userStarts;
+        LifeDamping damping;
+        LifeFitResult result;
+        std::vector<double> theta = {1.0};
+        mClearMessages();
+        mClearPendingOutput();
+        EXPECT_FALSE(mLifeMaxLikelihood(model, options, damping, theta, result));
+        EXPECT_GT(mGetErrorCount(), 0);
+        const std::string text = capturedText();
+        EXPECT_EQ(text.rfind("* ERROR * Newton-Raphson algorithm is diverging.\n", 0), 0u) << text;
+        EXPECT_NE(text.find(userStarts > 0 ? "        * Try specifying different starting values.\n"
+                                           : "        * Try specifying starting values.\n"),
+                  std::string::npos)
+            << text;
+        mClearMessages();
+        mClearPendingOutput();
+    }
+}
+
 TEST(LifeEngine, ZeroIterationsGiveTheCovarianceAtTheStart) {
     LifeFitOptions options;
     options.maxIterations = 0;
