@@ -30,12 +30,15 @@ std::vector<double> timeGrid(const std::vector<const DistPlotProblem*>& page, IN
     for (const DistPlotProblem* p : page) {
         if (!p->fitted)
             continue;
+        // without failures only the lower bound of each percentile exists
         const LifeEstimate a = mEvaluatePercentile(p->model, {1.0}, 0.001, 1.0);
         const LifeEstimate b = mEvaluatePercentile(p->model, {1.0}, 0.999, 1.0);
-        if (!missing(a.estimate))
-            lo = std::min(lo, a.estimate);
-        if (!missing(b.estimate))
-            hi = std::max(hi, b.estimate);
+        const double a0 = p->model.lowerBoundOnly ? a.lower : a.estimate;
+        const double b0 = p->model.lowerBoundOnly ? b.lower : b.estimate;
+        if (!missing(a0))
+            lo = std::min(lo, a0);
+        if (!missing(b0))
+            hi = std::max(hi, b0);
     }
     if (mIsLogLocationScale(distribution))
         lo = 0.0;
@@ -207,6 +210,13 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
             s.xmin = S.xmin;
             s.xmax = S.xmax;
             s.xLabel = S.xLabel;
+            // without failures the plots show a Bayes analysis and lower bounds only
+            s.bayes = S.setParameter;
+            for (const DistPlotProblem* p : page)
+                if (p->fitted && p->model.lowerBoundOnly) {
+                    s.bayes = true;
+                    ++s.lowerBoundCount;
+                }
             s.helpId = r.help[arbitrary ? 1 : 0];
             // the grid of the fitted lines covers the plot points of every curve
             std::vector<double> grid;

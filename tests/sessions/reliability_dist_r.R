@@ -6,6 +6,8 @@ library(survival)
 out <- "tests/sessions/data"
 lung2 <- data.frame(time = lung$time, status = lung$status - 1, sex = lung$sex)
 write.table(lung2, file.path(out, "dist_lung.dat"), row.names = FALSE, col.names = FALSE)
+write.table(data.frame(aml$time, aml$status, as.integer(aml$x)), file.path(out, "dist_aml.dat"),
+            row.names = FALSE, col.names = FALSE)
 ovar <- data.frame(ovarian$futime, ovarian$fustat, ovarian$rx)
 write.table(ovar, file.path(out, "dist_ovarian.dat"), row.names = FALSE, col.names = FALSE)
 
@@ -65,3 +67,44 @@ weighted <- function(time, status, group, gehan) {
 cat("lung by sex: log-rank and Gehan/Breslow\n")
 print(weighted(tm, st, lung2$sex, FALSE), digits = 10)
 print(weighted(tm, st, lung2$sex, TRUE), digits = 10)
+
+# Weibull fits of aml's two maintenance groups, separately and with a common shape, and the
+# Bonferroni intervals of the parameter tests (on mu = log scale and log sigma, sigma = 1/shape).
+cat("aml by group, separate Weibull fits\n")
+fits <- lapply(1:2, function(g) survreg(Surv(time, status) ~ 1, aml, subset = as.integer(x) == g))
+for (f in fits) print(c(scale = exp(coef(f)), shape = 1 / f$scale, se.mu = sqrt(vcov(f)[1, 1]),
+                        se.logsigma = sqrt(vcov(f)[2, 2]), cov = vcov(f)[1, 2], loglik = f$loglik[1]), digits = 10)
+z4 <- qnorm(1 - 0.05 / (4 * 2)); z2 <- qnorm(1 - 0.05 / (2 * 2))
+cat("values, g = 4: shape and scale limits\n")
+for (f in fits) {
+  ls <- log(f$scale); se <- sqrt(vcov(f)[2, 2]); mu <- coef(f); sm <- sqrt(vcov(f)[1, 1])
+  print(c(shape = 1 / f$scale, lo = exp(-(ls + z4 * se)), hi = exp(-(ls - z4 * se)),
+          scale = exp(mu), lo = exp(mu - z4 * sm), hi = exp(mu + z4 * sm)), digits = 7)
+}
+cat("equality, g = 2: shape ratio 2/1 and scale ratio 2/1\n")
+d.ls <- log(fits[[2]]$scale) - log(fits[[1]]$scale); se.ls <- sqrt(vcov(fits[[1]])[2, 2] + vcov(fits[[2]])[2, 2])
+d.mu <- coef(fits[[2]]) - coef(fits[[1]]); se.mu <- sqrt(vcov(fits[[1]])[1, 1] + vcov(fits[[2]])[1, 1])
+print(c(shape = exp(-d.ls), lo = exp(-(d.ls + z2 * se.ls)), hi = exp(-(d.ls - z2 * se.ls)),
+        scale = exp(d.mu), lo = exp(d.mu - z2 * se.mu), hi = exp(d.mu + z2 * se.mu)), digits = 7)
+cat("aml, common shape (survreg with the group as a factor)\n")
+fc <- survreg(Surv(time, status) ~ x, aml)
+print(c(shape = 1 / fc$scale, scale1 = exp(coef(fc)[1]), scale2 = exp(sum(coef(fc))), loglik = fc$loglik[2]), digits = 10)
+v <- vcov(fc); print(v, digits = 10)
+cat("shape = 1 with a common shape: chisq", (log(fc$scale) / sqrt(v[3, 3]))^2, "\n")
+cat("equal scales with a common shape: chisq", (coef(fc)[2] / sqrt(v[2, 2]))^2, "ratio", exp(coef(fc)[2]),
+    "limits (z 95%)", exp(coef(fc)[2] + c(-1, 1) * qnorm(0.975) * sqrt(v[2, 2])), "\n")
+cat("shape limits with a common shape, g = 2\n")
+print(exp(-(log(fc$scale) + c(1, -1) * z2 * sqrt(v[3, 3]))), digits = 7)
+fl <- survreg(Surv(time, status) ~ x, aml, dist = "lognormal")
+cat("aml, lognormal with a common scale\n")
+print(c(coef(fl), scale = fl$scale, loglik = fl$loglik[2]), digits = 10)
+cat("three samples (aml's groups and ovarian), Weibull: equal scales\n")
+s3 <- list(aml[aml$x == "Maintained", c("time", "status")], aml[aml$x == "Nonmaintained", c("time", "status")],
+           data.frame(time = ovarian$futime, status = ovarian$fustat))
+f3 <- lapply(s3, function(d) survreg(Surv(time, status) ~ 1, d))
+mu <- sapply(f3, coef); vm <- sapply(f3, function(f) vcov(f)[1, 1])
+L <- rbind(c(1, -1, 0), c(0, 1, -1)); u <- L %*% mu
+chisq <- t(u) %*% solve(L %*% diag(vm) %*% t(L)) %*% u
+print(c(chisq = chisq, p = pchisq(chisq, 2, lower.tail = FALSE)), digits = 10)
+z <- qnorm(1 - 0.05 / (3 * 2))
+for (j in 1:2) for (l in (j + 1):3) print(c(j, l, exp(mu[l] - mu[j] + c(-1, 0, 1) * z * sqrt(vm[j] + vm[l]))), digits = 7)
