@@ -823,6 +823,11 @@ void actuarialProblem(INT4 h, const LifeProblemData& raw) {
     plot.survival = survival;
     plot.se = se;
     plot.median = a.residual[0];
+    plot.hazard = hazard;
+    plot.hazardTimes = midpoints;
+    // without censored units in the last interval the curve ends at its last endpoint
+    if (!a.openEnd && !mIsLifeMissing(a.t.back()))
+        plot.endTime = a.t.back();
     const INT4 problems = static_cast<INT4>(g_problems.size());
     storeValues(entry(S.surv, h - 1), survival);
     storeValues(entry(S.stim, h - 1), times);

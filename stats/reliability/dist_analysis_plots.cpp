@@ -126,9 +126,14 @@ void mDistributionPlotCurve(INT4 kind, const DistPlotProblem& p, const std::vect
                     curve.lower.push_back(side == LIFE_UPPER_BOUND ? M : lo);
                     curve.upper.push_back(side == LIFE_LOWER_BOUND ? M : hi);
                 }
-            } else {
+            } else if (p.hazardTimes.empty()) {
                 curve.fitY.push_back(k < p.hazard.size() ? p.hazard[k] : M);
             }
+        }
+        // the actuarial hazard belongs to the intervals' midpoints
+        if (kind == LIFE_PLOT_NP_HAZARD && !p.hazardTimes.empty()) {
+            curve.fitX = p.hazardTimes;
+            curve.fitY = p.hazard;
         }
         break;
     default:
@@ -160,12 +165,10 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
     const Request requests[] = {
         {LIFE_PLOT_PROBABILITY, S.probabilityPlot && parametric, {15101, 15301}},
         {LIFE_PLOT_SURVIVAL, S.survivalPlot && parametric, {15102, 15302}},
-        {LIFE_PLOT_NP_SURVIVAL,
-         (S.survivalPlot || !S.snco.empty()) && nonparametric && npMethod != LIFE_NP_ACTUARIAL,
-         {15151, 15351}},
+        {LIFE_PLOT_NP_SURVIVAL, (S.survivalPlot || !S.snco.empty()) && nonparametric, {15151, 15351}},
         {LIFE_PLOT_HAZARD, S.hazardPlot && parametric, {15103, 15303}},
         {LIFE_PLOT_NP_HAZARD,
-         (S.hazardPlot || !S.hnco.empty()) && nonparametric && npMethod == LIFE_NP_KAPLAN_MEIER,
+         (S.hazardPlot || !S.hnco.empty()) && nonparametric && npMethod != LIFE_NP_TURNBULL,
          {15152, 15353}},
     };
     // every graph's settings and curves, made before anything is printed, stored or drawn
