@@ -14,11 +14,11 @@ write.table(ovar, file.path(out, "dist_ovarian.dat"), row.names = FALSE, col.nam
 # lung grouped into 100-day intervals: failures before 100 left-censored at 100, other failures
 # interval-censored, censored patients right-censored at their time
 st <- lung2$status; tm <- lung2$time
-s <- ifelse(st == 1, 100 * floor(tm / 100), tm)
-e <- ifelse(st == 1, 100 * floor(tm / 100) + 100, NA)
+si <- ifelse(st == 1, 100 * floor(tm / 100), tm)
+ei <- ifelse(st == 1, 100 * floor(tm / 100) + 100, NA)
 left <- st == 1 & tm < 100
-s[left] <- NA; e[left] <- 100
-write.table(data.frame(ifelse(is.na(s), "*", s), ifelse(is.na(e), "*", e)),
+si[left] <- NA; ei[left] <- 100
+write.table(data.frame(ifelse(is.na(si), "*", si), ifelse(is.na(ei), "*", ei)),
             file.path(out, "dist_lung_interval.dat"), row.names = FALSE, col.names = FALSE, quote = FALSE)
 
 # The actuarial table of right-censored times with endpoints t (the last Inf for an open end).
@@ -108,3 +108,34 @@ chisq <- t(u) %*% solve(L %*% diag(vm) %*% t(L)) %*% u
 print(c(chisq = chisq, p = pchisq(chisq, 2, lower.tail = FALSE)), digits = 10)
 z <- qnorm(1 - 0.05 / (3 * 2))
 for (j in 1:2) for (l in (j + 1):3) print(c(j, l, exp(mu[l] - mu[j] + c(-1, 0, 1) * z * sqrt(vm[j] + vm[l]))), digits = 7)
+
+cat("survival::cancer is survival::lung:", identical(cancer, lung), "\n")
+cat("ovarian: survreg of each distribution (location or log scale, scale, log-likelihood)\n")
+for (dist in c("weibull", "lognormal", "loglogistic", "exponential", "gaussian", "logistic", "extreme")) {
+  f <- survreg(Surv(futime, fustat) ~ 1, ovarian, dist = dist)
+  print(c(dist = dist, mu = format(coef(f), digits = 10), sigma = format(f$scale, digits = 10),
+          se.mu = format(sqrt(vcov(f)[1, 1]), digits = 10), loglik = format(f$loglik[1], digits = 10)), quote = FALSE)
+}
+cat("lung by sex, Weibull\n")
+for (g in 1:2) {
+  f <- survreg(Surv(time, status) ~ 1, lung2, subset = sex == g)
+  print(c(scale = exp(coef(f)), shape = 1 / f$scale, loglik = f$loglik[1]), digits = 10)
+}
+cat("ovarian: Kaplan-Meier, Greenwood, plain limits\n")
+km <- survfit(Surv(futime, fustat) ~ 1, ovarian, conf.type = "plain")
+s <- summary(km); print(data.frame(time = s$time, n.risk = s$n.risk, n.event = s$n.event, surv = s$surv,
+                                   se = s$std.err, lower = s$lower, upper = s$upper), digits = 7)
+print(quantile(km, c(0.25, 0.5, 0.75), conf.int = FALSE))
+# the mean: the area under the estimate up to the last failure, its variance as the
+# Kaplan-Meier tables compute it
+ev <- s$time; S <- c(1, s$surv); m <- length(ev); steps <- diff(c(0, ev)) * S[1:m]; mean <- sum(steps)
+A <- sapply(1:m, function(j) if (j < m) sum(diff(ev[j:m]) * S[(j + 1):m]) else 0)
+D <- sum(s$n.event); V <- sum((A^2 * s$n.event / ((s$n.risk - s$n.event) * s$n.risk))[1:(m - 1)])
+print(c(mean = mean, se = sqrt(V * D / (D - 1))), digits = 10)
+cat("ovarian by rx: log-rank and Gehan/Breslow\n")
+print(survdiff(Surv(futime, fustat) ~ rx, ovarian)$chisq, digits = 10)
+print(weighted(ovarian$futime, ovarian$fustat, ovarian$rx, FALSE), digits = 10)
+print(weighted(ovarian$futime, ovarian$fustat, ovarian$rx, TRUE), digits = 10)
+cat("lung in 100-day intervals, Weibull: survreg(Surv(s, e, type = 'interval2') ~ 1)\n")
+fi <- survreg(Surv(si, ei, type = "interval2") ~ 1)
+print(c(scale = exp(coef(fi)), shape = 1 / fi$scale, loglik = fi$loglik[1]), digits = 10)
