@@ -393,6 +393,29 @@ LifePlotPoints turnbullPlotPoints(INT4 distribution, const LifeProblemData& raw,
     return points;
 }
 
+// Probability plot points of arbitrarily censored data from the actuarial table: the failure
+// probability at each interval end whose survival is reported.
+LifePlotPoints actuarialPlotPoints(INT4 distribution, const LifeProblemData& raw, double& first,
+                                   double& last) {
+    LifePlotPoints points;
+    first = 0.01;
+    last = 0.99;
+    ActuarialTable a;
+    if (!mActuarialEstimates(true, {}, raw.fit.cases, raw.counts.total, a))
+        return points;
+    for (std::size_t k = 1; k < a.lastReported(); ++k) {
+        const double p = 1.0 - a.survival[k];
+        if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(a.t[k]))
+            continue;
+        if (points.times.empty())
+            first = p;
+        last = p;
+        points.times.push_back(a.t[k]);
+        points.positions.push_back(mProbabilityAxisValue(distribution, p));
+    }
+    return points;
+}
+
 // The columns of one problem, read from the worksheet.
 struct ProblemInput {
     LifeColumn start, end;
@@ -435,6 +458,8 @@ LifePlotPoints problemPlotPoints(const LifeProblemData& data, const LifeProblemD
     const INT4 d = S.distribution;
     first = 0.01;
     last = 0.99;
+    if (S.startEnd && S.plotPositions == 2)
+        return actuarialPlotPoints(d, raw, first, last);
     return S.startEnd ? turnbullPlotPoints(d, raw, first, last)
                       : mPlottingPositions(d, S.plotPositions, S.tiedPoints, timeOrder(raw.fit.cases),
                                            data.counts.total, &first, &last);
