@@ -1019,9 +1019,20 @@ void mRunDistributionAnalysis(INT4&) {
             return;
         samples.push_back(timeOrder(raw.fit.cases));
     }
+    // the comparison of the survival curves, then the tests, under a title naming every problem
+    // unless a BY column's title already did
+    bool titleDue = S.by == 0;
+    if (S.detail > 0 && problems > 1 && !S.startEnd && (S.kaplanMeier || S.actuarial)) {
+        if (titleDue) {
+            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
+            mEchoPendingCommand();
+        }
+        mPutSurvivalComparison(mCompareSurvivalCurves(samples), S.detail);
+        titleDue = false;
+    }
     if (!S.noParametric && (S.tvssGiven || S.tvslGiven || S.tess || S.tesl) &&
         static_cast<INT4>(g_estimates.size()) == problems) {
-        if (S.by == 0) {
+        if (titleDue) {
             mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
             mEchoPendingCommand();
         }
@@ -1045,13 +1056,6 @@ void mRunDistributionAnalysis(INT4&) {
         if (g_jointFit)
             tests.joint = &g_joint;
         mTestDistributionParameters(tests);
-    }
-    if (S.detail > 0 && problems > 1 && !S.startEnd && (S.kaplanMeier || S.actuarial)) {
-        if (S.by == 0) {
-            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
-            mEchoPendingCommand();
-        }
-        mPutSurvivalComparison(mCompareSurvivalCurves(samples), S.detail);
     }
     if (mGetErrorCount() == 0)
         mDistributionAnalysisPlots(g_plots);
