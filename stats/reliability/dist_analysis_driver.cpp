@@ -8,6 +8,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "session/output_functions.h"
 #include "session/output_titles.h"
 #include "stats/reliability/dist_analysis.h"
 #include "stats/reliability/dist_analysis_actuarial.h"
@@ -341,9 +342,11 @@ INT4 entry(const std::vector<INT4>& list, INT4 index) {
 void setTitle(INT4 problem) {
     const Problem& p = g_problems[problem];
     if (S.startEnd) {
-        if (S.by != 0)
-            mSetTitleOneVersusLists(29116, p.start, &p.end, 1, &S.by, 1, 0, 0);
-        else
+        if (S.by != 0) {
+            std::string title;
+            mFormatTitleLists(29116, {{p.start}, {p.end}, {S.by}}, title);
+            mSetOutputTitle(title.c_str());
+        } else
             mSetTitleTwoLists(29115, &p.start, 1, &p.end, 1);
     } else if (S.by != 0) {
         mSetTitleTwoLists(29108, &p.start, 1, &S.by, 1);

@@ -139,3 +139,8 @@ print(weighted(ovarian$futime, ovarian$fustat, ovarian$rx, TRUE), digits = 10)
 cat("lung in 100-day intervals, Weibull: survreg(Surv(s, e, type = 'interval2') ~ 1)\n")
 fi <- survreg(Surv(si, ei, type = "interval2") ~ 1)
 print(c(scale = exp(coef(fi)), shape = 1 / fi$scale, loglik = fi$loglik[1]), digits = 10)
+cat("lung in 100-day intervals, rows 1-114 and 115-228 as two groups with a common Weibull shape\n")
+grp <- factor(rep(1:2, each = 114))
+fg <- survreg(Surv(si, ei, type = "interval2") ~ grp)
+print(c(shape = 1 / fg$scale, scale1 = exp(coef(fg)[1]), scale2 = exp(sum(coef(fg))), loglik = fg$loglik[2]),
+      digits = 10)
