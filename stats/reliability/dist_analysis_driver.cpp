@@ -946,6 +946,22 @@ void mRunDistributionAnalysis(INT4&) {
                 return;
             double first, last;
             allPoints[h - 1] = problemPlotPoints(all[h - 1], allRaw[h - 1], first, last);
+            if (!S.starts.empty()) {
+                LifeStartRequest request;
+                request.distribution = d;
+                request.method = S.method;
+                request.problem = h;
+                for (INT4 c : S.starts) {
+                    std::vector<double> v;
+                    for (INT4 r = 1; r <= mGetRCRowCt(3, c); ++r)
+                        v.push_back(mGetNumericCell(c, r));
+                    request.typed.push_back(v);
+                }
+                std::vector<double> start;
+                if (!mLifeStartValues(request, all[h - 1].fit, start))
+                    return;
+                joint.starts.push_back(start);
+            }
         }
         for (INT4 h = 1; h <= problems; ++h) {
             joint.problems.push_back(&all[h - 1].fit);

@@ -66,13 +66,18 @@ bool mFitCommonScale(const JointFitInput& in, LifeDamping& damping, JointFit& fi
         meanTime[p - 1] = n > 0 ? sum / n : 0.0;
     }
     std::vector<double> theta(k + 1, 0.0);
-    if (twoPoints) {
+    if (static_cast<INT4>(in.starts.size()) == k) {
+        // the user's values: problem 1's location, the others' shifts from it, problem 1's scale
+        for (INT4 p = 1; p <= k; ++p)
+            theta[p - 1] = p == 1 ? in.starts[0][0] : in.starts[p - 1][0] - in.starts[0][0];
+        theta[k] = in.starts[0].size() > 1 ? in.starts[0][1] : 1.0;
+    } else if (twoPoints) {
         std::vector<double> b;
         double scale = M;
         mLifeLeastSquaresStart(x, k + 1, y, w, b, scale);
         theta = b;
     }
-    if (!twoPoints || !(theta.back() > 0.0)) {
+    if (static_cast<INT4>(in.starts.size()) != k && (!twoPoints || !(theta.back() > 0.0))) {
         if (in.method == LIFE_LEAST_SQUARES) {
             mQueueMessage(897, ERROR_MSG);
             return false;

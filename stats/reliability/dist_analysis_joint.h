@@ -16,6 +16,8 @@ struct JointFitInput {
     // per problem: its cases on the model scale and its probability plot points (raw times)
     std::vector<const LifeFitData*> problems;
     std::vector<const LifePlotPoints*> points;
+    // per problem the (mu, sigma) of the user's starting values; empty: least squares
+    std::vector<std::vector<double>> starts;
 };
 
 struct JointFit {
