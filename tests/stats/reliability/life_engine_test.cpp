@@ -207,21 +207,34 @@ TEST(LifeEngine, NoLogLikelihoodAtTheStartIsRepairedByWideningTheScale) {
 }
 
 TEST(LifeEngine, DataWithoutFailuresDoNotGiveAnEstimate) {
-    LifeFitData data = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
-    for (LifeCase& c : data.cases)
-        c.kind = LIFE_RIGHT;
-    const EngineRun run = runEngine(data, LIFE_WEIBULL, {3.0, 1.0});
-    // the likelihood rises without bound toward an infinite location: the fit stops at the
-    // iteration limit with both notes, never converged
-    EXPECT_FALSE(run.result.converged);
-    EXPECT_EQ(run.text, "* NOTE * Newton-Raphson algorithm has not converged after 20 iterations.\n"
-                        "       * Convergence has not been reached for either the\n"
-                        "       * log-likelihood or the parameter estimates criterion.\n"
-                        "       * The results may not be reliable.\n"
-                        "       * Try increasing the maximum number of iterations.\n"
-                        "* NOTE * Variance/Covariance matrix of estimated parameters was\n"
-                        "       * adjusted because the variance/covariance matrix did not exist.\n"
-                        "       * The result may not be reliable.\n");
+    // every case right censored (or every case left censored): the likelihood rises without bound
+    // toward an infinite (or minus infinite) location, so there is no estimate to give
+    for (INT4 kind : {LIFE_RIGHT, LIFE_LEFT}) {
+        LifeFitData data = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
+        for (LifeCase& c : data.cases) {
+            c.kind = kind;
+            c.end = c.start;
+        }
+        for (bool fixed : {false, true}) {
+            LifeFitOptions options;
+            options.lastFixed = fixed;
+            const EngineRun run = runEngine(data, LIFE_WEIBULL, {3.0, 1.0}, options);
+            EXPECT_FALSE(run.ok) << kind;
+            EXPECT_GT(run.errors, 0) << kind;
+        }
+        // with the iteration limit 0 the starting values are the estimates
+        LifeFitOptions historical;
+        historical.maxIterations = 0;
+        EXPECT_TRUE(runEngine(data, LIFE_WEIBULL, {3.0, 1.0}, historical).ok) << kind;
+    }
+    // left and right censored cases together can have a maximum
+    LifeFitData both = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
+    for (std::size_t i = 0; i < both.cases.size(); ++i) {
+        both.cases[i].kind = i % 2 == 0 ? LIFE_RIGHT : LIFE_LEFT;
+        both.cases[i].end = both.cases[i].start;
+    }
+    LifeLocationScaleModel model(both, LIFE_WEIBULL, false);
+    EXPECT_TRUE(model.hasFailureInformation());
     // the plot fits skip such a sample before the engine, with their note
     mClearPendingOutput();
     EXPECT_TRUE(mCheckPlotSampleFit(0, false, 3, "C1"));
@@ -231,6 +244,102 @@ TEST(LifeEngine, DataWithoutFailuresDoNotGiveAnEstimate) {
               "       * data. There must be at least one plot point on a probability plot.\n");
     EXPECT_FALSE(mCheckPlotSampleFit(5, false, 3, "C1"));
     mClearPendingOutput();
+}
+
+// A model whose log-likelihood falls at every evaluation, whatever the step: the engine must stop
+// with the divergence error and report the fit as failed.
+class FallingModel final : public LifeLikelihoodModel {
+public:
+    INT4 rowCount() const override { return 10; }
+    bool hasScale() const override { return false; }
+    bool logLikelihood(const std::vector<double>&, double& L) override {
+        L = calls_++ == 0 ? -1.0 : -1e6 * calls_;
+        return true;
+    }
+    void derivatives(const std::vector<double>& theta, double, std::vector<double>& g,
+                     std::vector<double>& info) override {
+        g.assign(theta.size(), 1.0);
+        info.assign(theta.size() * (theta.size() + 1) / 2, 0.0);
+        for (INT4 j = 1; j <= static_cast<INT4>(theta.size()); ++j)
+            info[mPackedAt(j, j)] = 1.0;
+    }
+
+private:
+    INT4 calls_ = 0;
+};
+
+// A flat log-likelihood whose information matrix is indefinite everywhere: every Newton step is
+// the modified one, so no iteration is tested for convergence, and the covariance needs the ridge.
+class IndefiniteModel final : public LifeLikelihoodModel {
+public:
+    INT4 rowCount() const override { return 10; }
+    bool hasScale() const override { return false; }
+    bool logLikelihood(const std::vector<double>&, double& L) override {
+        L = -5.0;
+        return true;
+    }
+    void derivatives(const std::vector<double>&, double, std::vector<double>& g,
+                     std::vector<double>& info) override {
+        g = {0.1, 0.1};
+        info = {1.0, 1.0, 1.0 - 1e-3};
+    }
+};
+
+TEST(LifeEngine, AnIndefiniteInformationGivesTheAdjustedCovarianceNote) {
+    IndefiniteModel model;
+    LifeFitOptions options;
+    options.maxIterations = 3;
+    LifeDamping damping;
+    LifeFitResult result;
+    std::vector<double> theta = {1.0, 2.0};
+    mClearMessages();
+    mClearPendingOutput();
+    EXPECT_TRUE(mLifeMaxLikelihood(model, options, damping, theta, result));
+    EXPECT_EQ(mGetErrorCount(), 0);
+    EXPECT_FALSE(result.converged);
+    EXPECT_TRUE(result.adjusted);
+    EXPECT_EQ(result.se.size(), 2u);
+    EXPECT_EQ(capturedText(), "* NOTE * Newton-Raphson algorithm has not converged after 3 iterations.\n"
+                              "       * Convergence has not been reached for either the\n"
+                              "       * log-likelihood or the parameter estimates criterion.\n"
+                              "       * The results may not be reliable.\n"
+                              "       * Try increasing the maximum number of iterations.\n"
+                              "* NOTE * Variance/Covariance matrix of estimated parameters was\n"
+                              "       * adjusted because the variance/covariance matrix did not exist.\n"
+                              "       * The result may not be reliable.\n");
+    // each accepted modified step halved the first damping factor, and a second problem goes on
+    // from there (a first problem would start again from 0.063)
+    EXPECT_EQ(damping.d[0], 0.063 / 8);
+    LifeFitOptions second = options;
+    second.problemIndex = 2;
+    mClearPendingOutput();
+    mLifeMaxLikelihood(model, second, damping, theta, result);
+    EXPECT_EQ(damping.d[0], 0.063 / 64);
+    mClearMessages();
+    mClearPendingOutput();
+}
+
+TEST(LifeEngine, DivergenceStopsTheFitWithItsError) {
+    for (INT4 userStarts : {0, 1}) {
+        FallingModel model;
+        LifeFitOptions options;
+        options.userStarts = userStarts;
+        LifeDamping damping;
+        LifeFitResult result;
+        std::vector<double> theta = {1.0};
+        mClearMessages();
+        mClearPendingOutput();
+        EXPECT_FALSE(mLifeMaxLikelihood(model, options, damping, theta, result));
+        EXPECT_GT(mGetErrorCount(), 0);
+        const std::string text = capturedText();
+        EXPECT_EQ(text.rfind("* ERROR * Newton-Raphson algorithm is diverging.\n", 0), 0u) << text;
+        EXPECT_NE(text.find(userStarts > 0 ? "        * Try specifying different starting values.\n"
+                                           : "        * Try specifying starting values.\n"),
+                  std::string::npos)
+            << text;
+        mClearMessages();
+        mClearPendingOutput();
+    }
 }
 
 TEST(LifeEngine, ZeroIterationsGiveTheCovarianceAtTheStart) {
