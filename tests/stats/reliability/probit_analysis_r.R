@@ -72,3 +72,38 @@ h <- 1e-6
 grad <- sapply(1:4, function(k) { e <- rep(0, 4); e[k] <- h; (nllx(t0 + e) - nllx(t0 - e)) / (2 * h) })
 H <- optimHess(t0, nllx)
 show("equal slopes: chi-square %.6g", drop(t(grad) %*% solve(H) %*% grad))
+# R's esoph as grouped data: alcohol group (1-4) as the stress, age group (1-6) as the factor,
+# cases and controls as successes and failures (tests/sessions/data/probit_esoph.dat)
+e <- esoph
+e$age <- as.integer(e$agegp); e$alc <- as.integer(e$alcgp)
+write.table(e[, c("alc", "age", "ncases", "ncontrols")], "probit_esoph.dat", row.names = FALSE,
+            col.names = FALSE)
+for (lk in c("probit", "logit", "cloglog")) {
+  f <- glm(cbind(ncases, ncontrols) ~ alc + factor(age), family = binomial(link = lk), data = e,
+           control = glm.control(epsilon = 1e-14, maxit = 100))
+  p <- fitted(f)
+  show("esoph %s: loglik %.8g", lk, sum(e$ncases * log(p) + e$ncontrols * log(1 - p)))
+  print(cbind(coef = coef(f), se = sqrt(diag(vcov(f)))), digits = 10)
+  nlle <- function(t) {
+    eta <- model.matrix(~ alc + factor(age) + factor(age):alc, data = e) %*% t
+    P <- cdf[[lk]](drop(eta))
+    -sum(e$ncases * log(P) + e$ncontrols * log(1 - P))
+  }
+  t0 <- c(coef(f), rep(0, 5))
+  grad <- sapply(seq_along(t0), function(k) { d <- rep(0, length(t0)); d[k] <- 1e-6
+    (nlle(t0 + d) - nlle(t0 - d)) / 2e-6 })
+  show("  equal slopes: chi-square %.6g", drop(t(grad) %*% solve(optimHess(t0, nlle)) %*% grad))
+}
+# relative potencies of the age groups under a log10 stress (LGNT), probit
+f <- glm(cbind(ncases, ncontrols) ~ log10(alc) + factor(age), family = binomial(link = "probit"),
+         data = e, control = glm.control(epsilon = 1e-14, maxit = 100))
+b <- coef(f); V <- vcov(f)
+eff <- function(i) if (i == 1) 0 else b[i + 1]
+for (ij in list(c(1, 2), c(2, 3), c(5, 6))) {
+  i <- ij[1]; j <- ij[2]
+  vi <- if (i == 1) 0 else V[i + 1, i + 1]; cij <- if (i == 1) 0 else V[i + 1, j + 1]
+  ci <- if (i == 1) 0 else V[i + 1, 2]
+  num <- eff(i) - eff(j)
+  fl <- fieller(num, b[2], vi + V[j + 1, j + 1] - 2 * cij, ci - V[j + 1, 2], V[2, 2])
+  show("esoph potency %d vs %d: %.8g fiducial %.8g %.8g", i, j, 10^(num / b[2]), 10^fl[1], 10^fl[2])
+}
