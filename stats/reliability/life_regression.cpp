@@ -169,8 +169,10 @@ struct LifeRegSettings {
     bool newValues() const { return !newColumns.empty() || !newNumbers.empty(); }
 };
 
-// The fitted-model probability plots of the problems, drawn after the last one.
+// The fitted-model probability plots of the problems, drawn after the last one, with the problem
+// (from 0) of each.
 std::vector<LifeLevelPlotInput> g_levelPlots;
+std::vector<INT4> g_levelPlotProblems;
 
 // The relation plot's groups: the problems.
 std::vector<RelationGroup> g_relationGroups;
@@ -1549,10 +1551,12 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (S.individualPlot) {
             level.individual = true;
             g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
         }
         if (S.fittedModelPlot) {
             level.individual = false;
             g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
         }
     }
     if ((S.fittedModelPlot || S.individualPlot) && S.predictors.size() == 1 &&
@@ -1582,10 +1586,12 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (S.individualPlot) {
             level.individual = true;
             g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
         }
         if (S.fittedModelPlot) {
             level.individual = false;
             g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
         }
     }
     const LifeFittedModel fitted{S.distribution, theta, fit.covariance, false};
@@ -1657,6 +1663,89 @@ void mCoefficientInterval(bool lastOnLogScale, double se, double z, double estim
     upper = std::isfinite(f) ? estimate * f : M;
 }
 
+void mPutAndersonDarlingTable(bool individual, const std::vector<LifeFitStatistic>& individualValues,
+                              bool fitted, const std::vector<LifeFitStatistic>& fittedValues, bool coxSnell,
+                              double coxSnellValue, bool standardized, double standardizedValue) {
+    // the levels: the values of the accelerating variables, each variable in its own width
+    const std::vector<LifeFitStatistic>& levels = individual ? individualValues : fittedValues;
+    std::vector<std::size_t> widths;
+    for (const LifeFitStatistic& l : levels)
+        for (std::size_t j = 0; j < l.level.size(); ++j) {
+            if (widths.size() <= j)
+                widths.push_back(0);
+            widths[j] = std::max(widths[j], numberText(l.level[j]).size());
+        }
+    const auto label = [&widths](const std::vector<double>& level) {
+        std::string text;
+        for (std::size_t j = 0; j < level.size(); ++j) {
+            const std::string v = numberText(level[j]);
+            if (j > 0)
+                text += ' ';
+            text += std::string(widths[j] > v.size() ? widths[j] - v.size() : 0, ' ') + v;
+        }
+        return text.substr(0, 80);
+    };
+    INT4 w = 0;
+    for (std::size_t j = 0; j < widths.size(); ++j)
+        w += static_cast<INT4>(widths[j]) + (j > 0 ? 1 : 0);
+    const auto statistic = [](double v) {
+        INT4 digits = 0, decimals = 0;
+        if (!mIsLifeMissing(v))
+            mFormatNumberEngine(v, 4, digits, decimals);
+        mLinePutFixed(v, 6, std::max<INT4>(decimals, 0));
+    };
+    mLinePutText("Anderson-Darling (adjusted) Goodness-of-Fit");
+    mLineEnd();
+    mLineEnd();
+    if (individual || fitted) {
+        mLinePutText("At each accelerating level");
+        mLineEnd();
+        mLinePutText("Level");
+        if (individual) {
+            mLineSkip(w + 3);
+            mLinePutText("Individual Fit");
+            mLineSkip(2);
+        }
+        if (fitted) {
+            mLineSkip(individual ? 4 : w + 3);
+            mLinePutText("Fitted Model");
+        }
+        mLineEnd();
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            const std::string text = label(levels[l].level);
+            mLinePutText(text);
+            if (static_cast<INT4>(text.size()) < w)
+                mLineSkip(w - static_cast<INT4>(text.size()));
+            if (individual) {
+                mLineSkip(16);
+                statistic(l < individualValues.size() ? individualValues[l].value : M);
+            }
+            if (fitted) {
+                mLineSkip(individual ? 12 : 14);
+                statistic(l < fittedValues.size() ? fittedValues[l].value : M);
+            }
+            mLineEnd();
+        }
+        mLineEnd();
+    }
+    if (standardized || coxSnell) {
+        if (standardized) {
+            mLinePutText("Standardized Residuals = ");
+            mLinePutFixed(standardizedValue, 0, 4);
+        }
+        if (coxSnell) {
+            if (standardized) {
+                mLinePutListSeparator();
+                mLineSkip(1);
+            }
+            mLinePutText("Cox-Snell Residuals = ");
+            mLinePutFixed(coxSnellValue, 0, 4);
+        }
+        mLineEnd();
+        mLineEnd();
+    }
+}
+
 void mPutLifeRegRow(double se, double estimate, bool last, bool showSe, double z) {
     INT4 digits = 0, decimals = 0;
     const double size = showSe ? std::max(se, std::fabs(estimate) / 100.0) : std::fabs(estimate) / 100.0;
@@ -1717,6 +1806,7 @@ void mLifeRegression(INT4&) {
     g_relationGroups.clear();
     g_relationDrawn = false;
     g_levelPlots.clear();
+    g_levelPlotProblems.clear();
     if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {
         for (const char* text : {"* ERROR * Request a relation plot or probability plot at each level of",
                                  "        * accelerating variable when the model contains at least one",
@@ -1744,11 +1834,14 @@ void mLifeRegression(INT4&) {
         coxSnell.push_back(g_residualSamples[k + 1]);
     }
     const std::vector<INT4> censors = S.censors;
+    std::vector<LifeFitStatistic> standardizedAd, coxSnellAd;
     if (S.standardizedPlot)
-        mLifeResidualPlots(LIFE_PLOT_STANDARDIZED, S.distribution, 1, censors, standardized);
+        mLifeResidualPlots(LIFE_PLOT_STANDARDIZED, S.distribution, 1, censors, standardized, &standardizedAd);
     if (S.coxSnellPlot && mGetErrorCount() == 0)
-        mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell);
+        mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell, &coxSnellAd);
     g_residualSamples.clear();
+    std::vector<std::vector<LifeFitStatistic>> individualAd(static_cast<std::size_t>(problems)),
+        fittedAd(static_cast<std::size_t>(problems));
     if ((S.fittedModelPlot || S.individualPlot) && mGetErrorCount() == 0) {
         if (g_levelPlots.empty()) {
             // a model of two predictors: its plots at each level are not drawn yet
@@ -1757,11 +1850,26 @@ void mLifeRegression(INT4&) {
                              : "* NOTE * The AFPP subcommand is not available in this version - ignored.");
             mLineEndAsError();
         }
-        for (const LifeLevelPlotInput& level : g_levelPlots)
+        for (std::size_t k = 0; k < g_levelPlots.size(); ++k) {
+            const LifeLevelPlotInput& level = g_levelPlots[k];
+            const std::size_t h = static_cast<std::size_t>(g_levelPlotProblems[k]);
             if (mGetErrorCount() == 0)
-                mLifeFittedModelPlot(level);
+                mLifeFittedModelPlot(level, level.individual ? &individualAd[h] : &fittedAd[h]);
+        }
         g_levelPlots.clear();
+        g_levelPlotProblems.clear();
     }
+    if (S.brief > 0 && mGetErrorCount() == 0 &&
+        (S.individualPlot || S.fittedModelPlot || S.standardizedPlot || S.coxSnellPlot))
+        for (INT4 h = 0; h < problems; ++h) {
+            const auto at = [h](const std::vector<LifeFitStatistic>& list) {
+                return static_cast<std::size_t>(h) < list.size() ? list[static_cast<std::size_t>(h)].value
+                                                                 : M;
+            };
+            mPutAndersonDarlingTable(S.individualPlot, individualAd[static_cast<std::size_t>(h)],
+                                     S.fittedModelPlot, fittedAd[static_cast<std::size_t>(h)], S.coxSnellPlot,
+                                     at(coxSnellAd), S.standardizedPlot, at(standardizedAd));
+        }
     if (S.relationPlot && mGetErrorCount() == 0) {
         if (g_relationGroups.empty() && !g_relationDrawn) {
             // a model of two predictors: its relation plots are not drawn yet

@@ -41,3 +41,19 @@ for (new in list(c(60, 1), c(50, 2))) {
          S(zz - z * se))
   }
 }
+# An accelerated life test at three temperatures (tests/sessions/data/life_accel.dat: time,
+# failed 1 / censored 0 at 6000, temperature), fitted on the Arrhenius transform of the
+# temperature (the plots at each level and the Anderson-Darling table:
+# tests/sessions/life_regression_goodness_of_fit.ksx)
+set.seed(17)
+temp <- rep(c(150, 175, 200), each = 8)
+eta <- exp(-12 + 0.75 * 11604.83 / (temp + 273.16))
+t <- round(rweibull(24, shape = 2, scale = eta), 1)
+cens <- as.integer(t < 6000); t <- pmin(t, 6000)
+write.table(data.frame(t, cens, temp), "life_accel.dat", row.names = FALSE, col.names = FALSE)
+a <- 11604.83 / (temp + 273.16)
+for (d in c("weibull", "lognormal")) {
+  f <- survreg(Surv(t, cens) ~ a, dist = d)
+  show("accelerated, %s on the Arrhenius transform:", d); table_of(f)
+  show("  scale %.10g", f$scale)
+}
