@@ -588,6 +588,12 @@ bool applyProbitKeyword(INT4 entry) {
     case 37:
         S.storePercents = mGetArgId(1);
         return true;
+    case 42:
+        S.pearsonPlot = true;
+        return true;
+    case 43:
+        S.deviancePlot = true;
+        return true;
     case 44:
         S.storeRate = mGetArgId(1);
         return true;
@@ -1377,6 +1383,24 @@ void drawDiagnosticPlots(const std::vector<double>& pi, const std::vector<double
     }
     mCloseGraphRequest();
 }
+
+} // namespace
+
+void mDrawPatternPlot(INT4 graphId, const std::vector<double>& x, const std::vector<double>& y,
+                      std::string_view title, std::string_view shortName, std::string_view xLabel,
+                      std::string_view yLabel) {
+    mOpenGraphRequest(-1);
+    const INT4 n = static_cast<INT4>(x.size());
+    const INT4 xColumn = mStoreTempColumn(x.data(), n);
+    const INT4 yColumn = mStoreTempColumn(y.data(), n);
+    if (xColumn != 0 && yColumn != 0) {
+        mSetLucidoraGraphId(graphId);
+        plotDiagnostic(xColumn, yColumn, x, y, title, shortName, xLabel, yLabel);
+    }
+    mCloseGraphRequest();
+}
+
+namespace {
 
 // Residuals, leverages and influence statistics of each pattern of a binary fit, stored as the
 // subcommands ask, with the notes on what could not be computed.

@@ -994,3 +994,7 @@ void mPutObservedExpectedTable(const LogisticSettings& s, const LogisticModel& m
                                const std::vector<HosmerLemeshowGroup>& groups) {
     putObservedExpected(s, model, groups);
 }
+
+void mPutLogisticMultiDfTests(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
+    putMultiDfTests(s, model, fit, {});
+}

@@ -59,3 +59,7 @@ void mPutLogisticResponseInformation(const LogisticSettings& settings, const Log
 void mPutLogisticFactorInformation(const LogisticSettings& settings, const LogisticModel& model);
 void mPutObservedExpectedTable(const LogisticSettings& settings, const LogisticModel& model,
                                const std::vector<HosmerLemeshowGroup>& groups);
+// The Wald tests of the terms with more than one degree of freedom (BRIEF 3, models with
+// factors) of a binary fit given by its coefficients and their covariance (fit.inverse).
+void mPutLogisticMultiDfTests(const LogisticSettings& settings, const LogisticModel& model,
+                              const LogisticFit& fit);

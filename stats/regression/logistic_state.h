@@ -62,6 +62,7 @@ struct LogisticSettings {
     std::vector<INT4> storePercentiles, storePercentileSe, storePercentileLimits;
     std::vector<INT4> storeSurvival, storeSurvivalLimits;
     INT4 storePercents = 0, storeStresses = 0, storeRate = 0, storeRateSe = 0;
+    bool pearsonPlot = false, deviancePlot = false; // PPEA, PDEV
 };
 
 // One coefficient row of the report: its term and its label (the level text of a factor term).

@@ -6,12 +6,14 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
+#include "stats/regression/logistic.h"
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/report_lines.h"
 #include "stats/reliability/dist_analysis_tables.h"
 #include "stats/reliability/life_characteristics.h"
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_engine.h"
+#include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_reading.h"
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
@@ -387,6 +389,54 @@ const char* distributionName(INT4 d) {
     return d >= 1 && d <= 7 ? names[d - 1] : "Normal";
 }
 
+// The probability, survival and cumulative plots of the fitted tolerance distributions.
+void drawFittedPlots(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& columns,
+                     const std::vector<ProbitGroupMoments>& moments, const std::string& factorName,
+                     const std::vector<std::string>& levelTexts) {
+    const INT4 groups = columns.groups();
+    if (!(s.probabilityPlot || s.survivalPlot || s.cumulativePlot) || mGetErrorCount() > 0)
+        return;
+    ProbitPlotInput plots;
+    plots.link = s.link;
+    plots.transform = s.stressTransform;
+    plots.percents = s.percents;
+    plots.normal = s.normalLimits;
+    plots.limits = s.plotLimits;
+    plots.confidence = s.confidence;
+    plots.z = s.z;
+    plots.response = s.responses.empty() ? 0 : s.responses.front();
+    for (const std::vector<INT4>& term : s.terms)
+        if (term.size() == 1 &&
+            std::find(s.factors.begin(), s.factors.end(), term.front()) == s.factors.end())
+            plots.stress = term.front();
+    plots.probabilityPlot = s.probabilityPlot;
+    plots.survivalPlot = s.survivalPlot;
+    plots.cumulativePlot = s.cumulativePlot;
+    plots.print = s.printPlotValues;
+    for (INT4 g = 1; g <= groups; ++g) {
+        ProbitPlotGroup group;
+        group.label = groups > 1 ? factorName + " = " + levelTexts[static_cast<std::size_t>(g - 1)]
+                                 : nameOf(plots.response);
+        group.moments = moments[static_cast<std::size_t>(g - 1)];
+        plots.groups.push_back(group);
+    }
+    for (const LogisticPattern& p : model.patterns) {
+        INT4 g = 1;
+        for (std::size_t k = 0; k < columns.levels.size(); ++k)
+            if (p.x[static_cast<std::size_t>(columns.levels[k])] == 1.0)
+                g = static_cast<INT4>(k) + 2;
+        const double t = p.x[static_cast<std::size_t>(columns.stress)];
+        const double x = s.stressTransform == 1   ? std::pow(10.0, t)
+                         : s.stressTransform == 2 ? std::exp(t)
+                                                  : t;
+        ProbitPlotGroup& group = plots.groups[static_cast<std::size_t>(g - 1)];
+        group.stress.push_back(x);
+        group.events.push_back(p.events);
+        group.trials.push_back(p.trials);
+    }
+    mDrawProbitPlots(plots);
+}
+
 } // namespace
 
 ProbitColumns mProbitColumns(const LogisticSettings& s, const LogisticModel& model) {
@@ -603,6 +653,14 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         putFixedAuto(fit.ll, 3);
         mLineEnd();
         mLineEnd();
+        if (groups > 2) {
+            LogisticFit wald;
+            wald.theta.assign(fit.theta.begin(), fit.theta.begin() + q);
+            for (INT4 i = 0; i < q; ++i)
+                for (INT4 j = 0; j < q; ++j)
+                    wald.inverse.push_back(covarianceAt(fit, i, j));
+            mPutLogisticMultiDfTests(s, model, wald);
+        }
         if (df < 1) {
             forcedLine("* NOTE * No goodness of fit tests performed. ");
             forcedLine("       * The model uses all degrees of freedom.");
@@ -657,49 +715,29 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         forcedLine("       * stress coefficient equals 0.");
         forcedLine("       * No statistics based on the tolerance distribution are computed.");
         forcedLine("");
-        return;
+    } else {
+        drawFittedPlots(s, model, columns, moments, factorName, levelTexts);
     }
-
-    // the plots of the fitted distribution
-    if (!(s.probabilityPlot || s.survivalPlot || s.cumulativePlot))
-        return;
-    ProbitPlotInput plots;
-    plots.link = s.link;
-    plots.transform = s.stressTransform;
-    plots.percents = s.percents;
-    plots.normal = s.normalLimits;
-    plots.limits = s.plotLimits;
-    plots.confidence = s.confidence;
-    plots.z = s.z;
-    plots.response = s.responses.empty() ? 0 : s.responses.front();
-    for (const std::vector<INT4>& term : s.terms)
-        if (term.size() == 1 &&
-            std::find(s.factors.begin(), s.factors.end(), term.front()) == s.factors.end())
-            plots.stress = term.front();
-    plots.probabilityPlot = s.probabilityPlot;
-    plots.survivalPlot = s.survivalPlot;
-    plots.cumulativePlot = s.cumulativePlot;
-    plots.print = s.printPlotValues;
-    for (INT4 g = 1; g <= groups; ++g) {
-        ProbitPlotGroup group;
-        group.label = groups > 1 ? factorName + " = " + levelTexts[static_cast<std::size_t>(g - 1)]
-                                 : nameOf(plots.response);
-        group.moments = moments[static_cast<std::size_t>(g - 1)];
-        plots.groups.push_back(group);
+    // the residual plots against the fitted probability of each pattern
+    const struct {
+        bool wanted;
+        INT4 graphId;
+        const char* title;
+        const char* shortName;
+        const char* yLabel;
+        const std::vector<double>& values;
+    } residualPlots[] = {
+        {s.pearsonPlot, 17003, "Pearson Residuals versus Probability", "Pearson Residuals versus P",
+         "Pearson Residuals", pearson},
+        {s.deviancePlot, 17004, "Deviance Residuals versus Probability", "Deviance Residuals versus P",
+         "Deviance Residuals", deviance},
+    };
+    for (const auto& plot : residualPlots) {
+        if (!plot.wanted || mGetErrorCount() > 0)
+            continue;
+        if (s.printPlotValues)
+            mPrintPlotColumns(plot.title, pi, plot.values, nullptr, nullptr);
+        mDrawPatternPlot(plot.graphId, pi, plot.values, plot.title, plot.shortName, "Probability",
+                         plot.yLabel);
     }
-    for (const LogisticPattern& p : model.patterns) {
-        INT4 g = 1;
-        for (std::size_t k = 0; k < columns.levels.size(); ++k)
-            if (p.x[static_cast<std::size_t>(columns.levels[k])] == 1.0)
-                g = static_cast<INT4>(k) + 2;
-        const double t = p.x[static_cast<std::size_t>(columns.stress)];
-        const double x = s.stressTransform == 1   ? std::pow(10.0, t)
-                         : s.stressTransform == 2 ? std::exp(t)
-                                                  : t;
-        ProbitPlotGroup& group = plots.groups[static_cast<std::size_t>(g - 1)];
-        group.stress.push_back(x);
-        group.events.push_back(p.events);
-        group.trials.push_back(p.trials);
-    }
-    mDrawProbitPlots(plots);
 }

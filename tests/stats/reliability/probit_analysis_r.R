@@ -107,3 +107,13 @@ for (ij in list(c(1, 2), c(2, 3), c(5, 6))) {
   fl <- fieller(num, b[2], vi + V[j + 1, j + 1] - 2 * cij, ci - V[j + 1, 2], V[2, 2])
   show("esoph potency %d vs %d: %.8g fiducial %.8g %.8g", i, j, 10^(num / b[2]), 10^fl[1], 10^fl[2])
 }
+# the Wald test of the age groups (5 degrees of freedom), probit on alc
+f <- glm(cbind(ncases, ncontrols) ~ alc + factor(age), family = binomial(link = "probit"), data = e,
+         control = glm.control(epsilon = 1e-14, maxit = 100))
+k <- 3:7
+show("esoph age groups: Wald chi-square %.8g", drop(t(coef(f)[k]) %*% solve(vcov(f)[k, k]) %*% coef(f)[k]))
+# Pearson and deviance residuals of the beetle data (probit)
+f <- glm(cbind(r, n - r) ~ x, family = binomial(link = "probit"), data = beetle,
+         control = glm.control(epsilon = 1e-14))
+print(cbind(pearson = residuals(f, "pearson"), deviance = residuals(f, "deviance"), fitted = fitted(f)),
+      digits = 10)
