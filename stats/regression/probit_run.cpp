@@ -391,8 +391,8 @@ const char* distributionName(INT4 d) {
 
 // The probability, survival and cumulative plots of the fitted tolerance distributions.
 void drawFittedPlots(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& columns,
-                     const std::vector<ProbitGroupMoments>& moments, const std::string& factorName,
-                     const std::vector<std::string>& levelTexts) {
+                     const std::vector<ProbitGroupMoments>& moments, double rate,
+                     const std::string& factorName, const std::vector<std::string>& levelTexts) {
     const INT4 groups = columns.groups();
     if (!(s.probabilityPlot || s.survivalPlot || s.cumulativePlot) || mGetErrorCount() > 0)
         return;
@@ -401,6 +401,7 @@ void drawFittedPlots(const LogisticSettings& s, const LogisticModel& model, cons
     plots.transform = s.stressTransform;
     plots.percents = s.percents;
     plots.normal = s.normalLimits;
+    plots.rate = rate;
     plots.limits = s.plotLimits;
     plots.confidence = s.confidence;
     plots.z = s.z;
@@ -716,7 +717,7 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         forcedLine("       * No statistics based on the tolerance distribution are computed.");
         forcedLine("");
     } else {
-        drawFittedPlots(s, model, columns, moments, factorName, levelTexts);
+        drawFittedPlots(s, model, columns, moments, C, factorName, levelTexts);
     }
     // the residual plots against the fitted probability of each pattern
     const struct {
