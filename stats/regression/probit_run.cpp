@@ -249,6 +249,37 @@ void probitOrder(const ProbitColumns& c, const ProbitFitResult& f, std::vector<d
             packed.push_back(covarianceAt(f, order[i], order[j]));
 }
 
+// A design column besides the constant, the factor's level indicators and the stress (a term
+// such as the factor by the stress) enters each group's intercept at its mean over the data
+// (weighted by the trials; 0 for a term of factors only): a_g + c_j m_j, with
+// 2 m_j Cov(b0, c_j) + m_j^2 Var(c_j) added to the intercept's variance and -m_j Cov(c_j, beta)
+// to its covariance term.
+void addFurtherColumns(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
+                       const ProbitFitResult& f, ProbitGroupMoments& m) {
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    double weight = 0.0;
+    for (const LogisticPattern& p : model.patterns)
+        weight += p.trials;
+    for (INT4 j = 1; j < q; ++j) {
+        if (j == c.stress || std::find(c.levels.begin(), c.levels.end(), j) != c.levels.end())
+            continue;
+        const std::size_t t = static_cast<std::size_t>(model.columns[static_cast<std::size_t>(j)].term - 1);
+        bool factorsOnly = true;
+        for (INT4 column : s.terms[t])
+            factorsOnly =
+                factorsOnly && std::find(s.factors.begin(), s.factors.end(), column) != s.factors.end();
+        double mean = 0.0;
+        if (!factorsOnly && weight > 0.0) {
+            for (const LogisticPattern& p : model.patterns)
+                mean += p.trials * p.x[static_cast<std::size_t>(j)];
+            mean /= weight;
+        }
+        m.a += f.theta[static_cast<std::size_t>(j)] * mean;
+        m.v += 2.0 * mean * covarianceAt(f, 0, j) + mean * mean * covarianceAt(f, j, j);
+        m.k -= mean * covarianceAt(f, j, c.stress);
+    }
+}
+
 // The score statistic of the test for equal slopes: the model with a stress slope for each level
 // (the extra slopes 0) at the estimates, its score and observed information.
 double equalSlopesStatistic(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
@@ -546,6 +577,7 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
     if (defined) {
         for (INT4 g = 1; g <= groups; ++g) {
             moments.push_back(mGroupInterceptMoments(theta, packed, groups, g));
+            addFurtherColumns(s, model, columns, fit, moments.back());
             results.push_back(mProbitGroupResults(table, moments.back()));
         }
         if (potency)

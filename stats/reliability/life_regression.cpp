@@ -920,7 +920,7 @@ bool estimateResults(const ModelColumns& m, const LifeFitData& data, const LifeF
     };
     if (!S.newValues()) {
         const INT4 rows = responseRows();
-        const auto storeAt = [rows](INT4 target, const std::vector<double>& values) {
+        const auto storeAt = [](INT4 target, const std::vector<double>& values) {
             return target == 0 || storeColumn(target, values);
         };
         for (INT4 k = 0; k < np; ++k) {
