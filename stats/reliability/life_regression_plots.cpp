@@ -154,7 +154,8 @@ double mExponentialMeanOfIntervals(const std::vector<LifeCase>& cases) {
 }
 
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
-                        const std::vector<LifeResidualSample>& samples) {
+                        const std::vector<LifeResidualSample>& samples,
+                        std::vector<LifeFitStatistic>* statistics) {
     const INT4 axis =
         kind == LIFE_PLOT_COX_SNELL ? LIFE_EXPONENTIAL : mStandardizedResidualFamily(distribution);
     for (std::size_t from = 0; from < samples.size(); from += 10) {
@@ -223,6 +224,26 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
                 c.fitY.push_back(mProbabilityAxisValue(axis, p));
                 c.fitX.push_back(kind == LIFE_PLOT_COX_SNELL ? -c.scale * std::log(1.0 - p)
                                                              : mStdQuantileByCode(axis, p));
+            }
+        if (statistics != nullptr)
+            for (const LifePlotCurve& c : curves) {
+                // the points against the plotted line: the standard distribution, or the
+                // exponential of the fitted mean
+                LifePlotPoints points;
+                points.times = c.dataX;
+                points.positions = c.dataY;
+                const LifeFittedModel line{
+                    axis,
+                    kind == LIFE_PLOT_COX_SNELL
+                        ? std::vector<double>{mIsLifeMissing(c.scale) || !(c.scale > 0.0) ? kMissingValue
+                                                                                          : std::log(c.scale)}
+                        : std::vector<double>{0.0, 1.0},
+                    {},
+                    false};
+                LifeFitStatistic statistic;
+                if (!mIsLifeMissing(line.theta.front()))
+                    statistic.value = mAndersonDarling(line, points, c.failures + c.censored);
+                statistics->push_back(statistic);
             }
         s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
         s.statistics.countsShown = true;
@@ -322,7 +343,7 @@ bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifeP
 
 } // namespace
 
-void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
+void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStatistic>* statistics) {
     // the levels (combinations of the level variables' values) in ascending order, at most 10 a graph
     std::vector<std::vector<double>> keys = in.levelKeys;
     if (keys.empty())
@@ -423,6 +444,8 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
                                            false};
                 c.fitStatistic = mAndersonDarling(line, points, N);
             }
+            if (statistics != nullptr)
+                statistics->push_back(LifeFitStatistic{levels[l], c.fitStatistic});
             levelModels.push_back(own);
             curves.push_back(c);
         }

@@ -356,26 +356,31 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
     setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
     // the cumulative curve has no graph; with PRTG its 201 values are listed with their limits.
-    // R (probit_cumulative_r.R): pnorm(eta) and pnorm(eta -+ z se(eta)) at the first, middle and last dose
-    const std::vector<std::string> out =
-        run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "PRTG."});
+    // R (probit_cumulative_r.R): pnorm(eta) and, with NAPP, pnorm(eta -+ z se(eta)) at the first,
+    // middle and last dose; by default the fiducial limits of the dose through the linear predictor
+    const auto listed = [this](const std::vector<std::string>& lines) {
+        const std::vector<std::string> out = run(lines);
+        std::vector<std::vector<double>> rows;
+        bool listing = false;
+        for (const std::string& line : out) {
+            if (line == "Fitted line") {
+                listing = true;
+                continue;
+            }
+            std::istringstream in(line);
+            std::vector<double> values;
+            for (double v = 0; in >> v;)
+                values.push_back(v);
+            if (listing && values.size() == 4)
+                rows.push_back(values);
+        }
+        return rows;
+    };
+    const std::vector<std::vector<double>> rows =
+        listed({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "NAPP;", "PRTG."});
     EXPECT_TRUE(mDrawnLifePlots().empty());
     EXPECT_TRUE(mGraphWindows().empty());
-    std::vector<std::vector<double>> rows;
-    bool listing = false;
-    for (const std::string& line : out) {
-        if (line == "Fitted line") {
-            listing = true;
-            continue;
-        }
-        std::istringstream in(line);
-        std::vector<double> values;
-        for (double v = 0; in >> v;)
-            values.push_back(v);
-        if (listing && values.size() == 4)
-            rows.push_back(values);
-    }
-    ASSERT_EQ(rows.size(), 201u) << joined(out);
+    ASSERT_EQ(rows.size(), 201u);
     const double r[3][4] = {{1.6907, 0.0569114178876, 0.0301620837716, 0.0995594077195},
                             {1.7873, 0.6272116576567, 0.5706572928059, 0.6811463635607},
                             {1.8839, 0.9871327874120, 0.9708762121875, 0.9948643904446}};
@@ -383,6 +388,15 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     for (INT4 k = 0; k < 3; ++k)
         for (INT4 j = 0; j < 4; ++j)
             EXPECT_NEAR(rows[at[k]][static_cast<std::size_t>(j)], r[k][j], 2e-6) << k << " " << j;
+    const std::vector<std::vector<double>> fiducial =
+        listed({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "PRTG."});
+    ASSERT_EQ(fiducial.size(), 201u);
+    const double f[3][4] = {{1.6907, 0.0569114178876, 0.0272108786225, 0.0938481829181},
+                            {1.7873, 0.6272116576567, 0.5713119284093, 0.6829268889136},
+                            {1.8839, 0.9871327874120, 0.9733745980546, 0.9955936547999}};
+    for (INT4 k = 0; k < 3; ++k)
+        for (INT4 j = 0; j < 4; ++j)
+            EXPECT_NEAR(fiducial[at[k]][static_cast<std::size_t>(j)], f[k][j], 2e-6) << k << " " << j;
     // PPLO and SPLO with PRTG: the plotting positions and the fitted line of the probability plot,
     // then the survival curve; the line ends at 99.9% where a dose killed every beetle
     mClearDrawnLifePlots();
