@@ -619,7 +619,8 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         break;
     }
     if (!ok || mGetErrorCount() > errors) {
-        if (mInputAtInteractiveTerminal()) {
+        if (mInputAtInteractiveTerminal() && line.last == 0) {
+            // typed at the keyboard: the subcommand is dropped and the user may go on
             mClearMessages();
             mSetErrorCount(errors);
             return SubcommandStep::ReadOn;

@@ -145,7 +145,7 @@ void mPlotEffectsNormal(const EffectsPlotInput& in) {
         y2 = x2 / pse;
     }
     const std::string name = responseName(in.response);
-    mOpenGraphRequest(-1);
+    mOpenGraphRequestWithArea(-1, 3000 + 60 * n + 60 * static_cast<INT4>(in.factors.size()));
     if (mCheckWorkSpace(3 * n + 500) < 0) {
         mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
         mCloseGraphRequest();
@@ -241,7 +241,7 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return a[x] < a[y]; });
     const std::string name = responseName(in.response);
-    mOpenGraphRequest(-1);
+    mOpenGraphRequestWithArea(-1, 3000 + 60 * n + 60 * static_cast<INT4>(in.factors.size()));
     if (mCheckWorkSpace(3 * n + 500) < 0) {
         mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
         mCloseGraphRequest();
@@ -289,8 +289,9 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
     mAddValueListItem(1072, {0.85});
     mAddCodedItem(1076, 0, -0.027);
     // the bar axis carries the bars' labels instead of numbers
-    mAddCode28Record(2, std::vector<double>{});
-    mAddValueListItem(1072, {0.0});
+    mAddCode28Record(2, std::vector<double>{barHigh + 1000.0});
+    mAddTwoWordRecord(GREC_SYMBOL_ELEMENT, 0, 0);
+    mAddCode505ListItem({0});
     // bars as filled rectangles, labelled at the left of the bar axis
     const INT4 first = std::max<INT4>(0, n - 30);
     for (INT4 i = first; i < n; ++i) {
