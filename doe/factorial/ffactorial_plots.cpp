@@ -190,7 +190,6 @@ void mPlotEffectsNormal(const EffectsPlotInput& in) {
                                                : "Normal Probability Plot of the Effects",
                                80));
     mAddValueListItem(1072, {1.3});
-    mAddCodedItem(1076, 0, -0.04);
     mAddTextRecord(
         requestText("(response is " + name + ", Alpha = " + mEffectsAlphaText(in.alpha) + ")", 80));
     mAddValueListItem(1072, {0.9});
@@ -219,7 +218,7 @@ void mPlotEffectsNormal(const EffectsPlotInput& in) {
     }
     if (in.highestOrder > 1)
         factorKey(in, false, xLow, xHigh, yLow, yHigh);
-    mRunPlotRequest();
+    mRunPlotElementsRequest();
     mCloseGraphRequest();
 }
 
