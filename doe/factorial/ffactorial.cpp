@@ -2,6 +2,7 @@
 
 #include "doe/factorial/design_matrix.h"
 #include "doe/factorial/ffactorial_fit.h"
+#include "doe/factorial/ffactorial_model.h"
 #include "doe/factorial/ffactorial_plots.h"
 
 #include "base/missing_value.h"
@@ -39,9 +40,6 @@ namespace {
 
 FFactorialRequest& Q = g_FFactorialRequest;
 constexpr INT4 kMaxSubcommandLines = 5000;
-constexpr INT4 kMaxTerms = 127;
-constexpr INT4 kMaxFactors = 60;
-constexpr INT4 kMaxResponses = 25;
 
 // ---- names ----
 
@@ -68,279 +66,6 @@ std::string termName(const std::vector<INT4>& term) {
         s += shortName(Q.factors[static_cast<std::size_t>(f)]);
     }
     return s;
-}
-
-// ---- the model statement ----
-
-struct Token {
-    char op = 0;    // operator, or 0 for a column, or '#' for a number
-    INT4 value = 0; // column number or number
-};
-
-bool g_statementFailed = false;
-
-void statementError(std::string_view text) {
-    if (!g_statementFailed)
-        mPutErrorLine(text);
-    g_statementFailed = true;
-}
-
-// The statement text after the command word, continuation lines joined.
-std::string gatherStatement() {
-    FreeReadState& r = g_FreeReadState;
-    auto lineText = [&r]() {
-        const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, static_cast<INT4>(sizeof r.lineBuffer));
-        return std::string(r.lineBuffer, static_cast<std::size_t>(last));
-    };
-    std::string line = lineText();
-    const std::size_t start =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max<INT4>(r.scanPosition - 1, 0)), line.size());
-    std::string text = line.substr(start);
-    std::string all;
-    for (INT4 lines = 1;; ++lines) {
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        const bool more = !text.empty() && text.back() == '&';
-        if (more)
-            text.back() = ' ';
-        all += text + ' ';
-        if (!more || lines > 100)
-            break;
-        if (mReadContinuationLine() > 0)
-            break;
-        text = lineText();
-    }
-    while (!all.empty() && all.back() == ' ')
-        all.pop_back();
-    return all;
-}
-
-std::vector<Token> tokenize(const std::string& text) {
-    std::vector<Token> out;
-    std::size_t p = 0;
-    while (p < text.size() && !g_statementFailed) {
-        const char c = text[p];
-        if (c == ' ' || c == ',' || c == '\t' || c == '+') {
-            ++p;
-            continue;
-        }
-        if (c == '=' || c == '*' || c == '|' || c == '!' || c == '-' || c == '(' || c == ')') {
-            out.push_back({c == '!' ? '|' : c, 0});
-            ++p;
-            continue;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
-            INT4 v = 0;
-            while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])) != 0) {
-                v = std::min<INT4>(v * 10 + (text[p] - '0'), 100000);
-                ++p;
-            }
-            out.push_back({'#', v});
-            continue;
-        }
-        std::string name;
-        if (c == '\'' || c == '"') {
-            const std::size_t q = text.find(c, p + 1);
-            if (q == std::string::npos || q == p + 1) {
-                statementError("Name expected in quotes.");
-                break;
-            }
-            name = text.substr(p + 1, q - p - 1);
-            p = q + 1;
-        } else if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
-            const std::size_t q0 = p;
-            while (p < text.size() &&
-                   (std::isalnum(static_cast<unsigned char>(text[p])) != 0 || text[p] == '_'))
-                ++p;
-            name = text.substr(q0, p - q0);
-            std::string upper = name;
-            for (char& ch : upper)
-                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            if (upper.size() >= 2 && upper[0] == 'C' &&
-                upper.find_first_not_of("0123456789", 1) == std::string::npos && upper.size() <= 6) {
-                const INT4 n = std::stoi(upper.substr(1));
-                if (n < 1 || n > 4000) {
-                    statementError("Illegal column number.");
-                    break;
-                }
-                out.push_back({0, n});
-                continue;
-            }
-        } else {
-            statementError(std::string("Improper use of ") + c);
-            break;
-        }
-        INT4 number = 0;
-        const INT4 kind = mScanFindVariableName(name, number);
-        if (kind != COLUMN_VARIABLE) {
-            statementError(kind == 0 ? "Unknown name " + name + "." : "Column expected.");
-            break;
-        }
-        out.push_back({0, number});
-    }
-    return out;
-}
-
-INT4 factorIndex(INT4 column) {
-    for (std::size_t i = 0; i < Q.factors.size(); ++i)
-        if (Q.factors[i] == column)
-            return static_cast<INT4>(i);
-    if (static_cast<INT4>(Q.factors.size()) >= kMaxFactors) {
-        statementError("Too many factors.");
-        return 0;
-    }
-    if (std::find(Q.responses.begin(), Q.responses.end(), column) != Q.responses.end()) {
-        statementError("Column " + columnName(column) + " is already used.");
-        return 0;
-    }
-    Q.factors.push_back(column);
-    return static_cast<INT4>(Q.factors.size()) - 1;
-}
-
-// Every non-empty combination of the groups' factors (all crossings of A|B|C), up to `order`.
-void crossings(const std::vector<std::set<INT4>>& groups, INT4 order, std::vector<std::set<INT4>>& out) {
-    const std::size_t n = groups.size();
-    if (n > 20) {
-        statementError("Too many terms to fit in the model.");
-        return;
-    }
-    for (unsigned long mask = 1; mask < (1ul << n); ++mask) {
-        std::set<INT4> t;
-        for (std::size_t g = 0; g < n; ++g)
-            if ((mask >> g & 1ul) != 0)
-                t.insert(groups[g].begin(), groups[g].end());
-        if (static_cast<INT4>(t.size()) <= order)
-            out.push_back(t);
-        if (out.size() > 5000) {
-            statementError("Too many terms to fit in the model.");
-            return;
-        }
-    }
-}
-
-bool readModel() {
-    g_statementFailed = false;
-    const std::string text = gatherStatement();
-    std::string body = text;
-    bool subcommands = false;
-    if (!body.empty() && (body.back() == ';' || body.back() == '.')) {
-        subcommands = body.back() == ';';
-        body.pop_back();
-    }
-    const std::vector<Token> tokens = tokenize(body);
-    if (g_statementFailed)
-        return false;
-    std::size_t p = 0;
-    while (p < tokens.size() && tokens[p].op == 0) {
-        if (std::find(Q.responses.begin(), Q.responses.end(), tokens[p].value) == Q.responses.end())
-            Q.responses.push_back(tokens[p].value);
-        ++p;
-    }
-    if (Q.responses.empty()) {
-        statementError("Response column expected.");
-        return false;
-    }
-    if (static_cast<INT4>(Q.responses.size()) > kMaxResponses) {
-        statementError("Too many responses.");
-        return false;
-    }
-    for (INT4 r : Q.responses)
-        if (mIsRCVarAlpha(COLUMN_VARIABLE, r) != 0) {
-            statementError("Text column " + columnName(r) + " cannot be a response.");
-            return false;
-        }
-    if (p >= tokens.size() || tokens[p].op != '=') {
-        statementError(p < tokens.size()        ? "Missing = ."
-                       : Q.responses.size() < 2 ? "= and arguments needed."
-                                                : "Missing = .");
-        return false;
-    }
-    ++p;
-    if (p >= tokens.size()) {
-        statementError("Arguments needed after = .");
-        return false;
-    }
-    std::vector<std::set<INT4>> kept, dropped;
-    while (p < tokens.size() && !g_statementFailed) {
-        bool removal = false;
-        if (tokens[p].op == '-') {
-            removal = true;
-            ++p;
-        }
-        std::vector<std::set<INT4>> unit;
-        if (p < tokens.size() && tokens[p].op == '(') {
-            ++p;
-            std::vector<std::set<INT4>> groups;
-            while (p < tokens.size() && tokens[p].op == 0)
-                groups.push_back({factorIndex(tokens[p++].value)});
-            if (p >= tokens.size() || tokens[p].op != ')' || groups.empty()) {
-                statementError("Illegal term in model.");
-                break;
-            }
-            ++p;
-            INT4 order = 1;
-            if (p < tokens.size() && tokens[p].op == '#')
-                order = tokens[p++].value;
-            crossings(groups, std::max(order, 1), unit);
-        } else if (p < tokens.size() && tokens[p].op == 0) {
-            // products joined by "*", groups joined by "|"
-            std::vector<std::set<INT4>> groups{{factorIndex(tokens[p++].value)}};
-            bool bar = false;
-            while (p + 1 < tokens.size() && (tokens[p].op == '*' || tokens[p].op == '|') &&
-                   tokens[p + 1].op == 0) {
-                const INT4 f = factorIndex(tokens[p + 1].value);
-                if (tokens[p].op == '*') {
-                    if (groups.back().count(f) != 0) {
-                        statementError("Illegal term in model.");
-                        break;
-                    }
-                    groups.back().insert(f);
-                } else {
-                    bar = true;
-                    groups.push_back({f});
-                }
-                p += 2;
-            }
-            if (p < tokens.size() && (tokens[p].op == '*' || tokens[p].op == '|')) {
-                statementError("Illegal term in model.");
-                break;
-            }
-            if (bar)
-                crossings(groups, 1000, unit);
-            else
-                unit.push_back(groups[0]);
-        } else {
-            statementError("Illegal term in model.");
-            break;
-        }
-        for (auto& t : unit)
-            (removal ? dropped : kept).push_back(t);
-    }
-    if (g_statementFailed)
-        return false;
-    std::vector<std::vector<INT4>> terms;
-    for (const auto& t : kept) {
-        if (std::find(dropped.begin(), dropped.end(), t) != dropped.end())
-            continue;
-        std::vector<INT4> v(t.begin(), t.end());
-        if (std::find(terms.begin(), terms.end(), v) == terms.end())
-            terms.push_back(v);
-    }
-    std::sort(terms.begin(), terms.end(), [](const auto& a, const auto& b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    if (terms.empty()) {
-        statementError("No terms in the model.");
-        return false;
-    }
-    if (static_cast<INT4>(terms.size()) > kMaxTerms) {
-        statementError("Too many terms to fit in the model.");
-        return false;
-    }
-    // Factors that only appear in removed terms are no factors of the model.
-    Q.terms = terms;
-    Q.abort = !subcommands && false;
-    return subcommands || true;
 }
 
 // ---- subcommands ----
@@ -1697,17 +1422,15 @@ void mParseFFactorial(INT4&) {
     Q = FFactorialRequest{};
     const INT4 detail = g_OutputState.iDetailLevel;
     Q.brief = std::clamp<INT4>(detail, 0, 3);
-    const bool subcommands = [] {
-        const FreeReadState& r = g_FreeReadState;
-        INT4 last = r.lastNonBlank;
-        return last > 0 && r.lineBuffer[last - 1] == ';';
-    }();
-    (void)subcommands;
-    if (!readModel()) {
+    FactorialModel model;
+    if (!mReadFactorialModelStatement(model)) {
         Q.abort = true;
         return;
     }
-    if (mLastNonBlankCharacter() != ';')
+    Q.responses = model.responses;
+    Q.factors = model.factors;
+    Q.terms = model.terms;
+    if (!model.subcommands)
         return;
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = kWords,
