@@ -2,6 +2,7 @@
 
 #include "doe/factorial/design_matrix.h"
 #include "doe/factorial/ffactorial_fit.h"
+#include "doe/factorial/ffactorial_means.h"
 #include "doe/factorial/ffactorial_model.h"
 #include "doe/factorial/ffactorial_plots.h"
 
@@ -39,6 +40,7 @@ FFactorialRequest g_FFactorialRequest;
 namespace {
 
 FFactorialRequest& Q = g_FFactorialRequest;
+FactorialModel g_model; // the model statement, for the term lists of MEANS and CUBE
 constexpr INT4 kMaxSubcommandLines = 5000;
 
 // ---- names ----
@@ -237,12 +239,37 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         Q.xmatrix = mGetArgId(1);
         break;
     case K_MEAN:
-    case K_CUBE:
+    case K_CUBE: {
+        std::vector<INT4> list;
+        const bool cube = line.entry() == K_CUBE;
+        ok = mReadFactorialTermList(g_model, cube, list);
+        if (ok) {
+            (cube ? Q.cube : Q.means) = list;
+            Q.meansGiven = Q.meansGiven || !cube;
+        }
+        if (ok && mGetErrorCount() == errors) {
+            const char last = mLastNonBlankCharacter();
+            if (last != '.' && last != ';') {
+                mLinePutText("* NOTE  * Subcommand does not end in . or ;");
+                mLineEnd();
+                mLineEnd();
+            }
+            return last == '.' ? SubcommandStep::Finish : SubcommandStep::ReadOn;
+        }
+        break;
+    }
     case K_EPLO:
+        mPutErrorLine("The character effects plot is not available yet; use GEFFECTS.");
+        ok = false;
+        break;
     case K_SMEA:
     case K_SSTD:
-        mPutErrorLine("This subcommand is not available yet.");
-        ok = false;
+        if (!Q.meansGiven) {
+            mPutErrorLine("Means subcommand not issued, ignored.");
+            ok = false;
+            break;
+        }
+        ok = storageList(line.entry() == K_SMEA ? Q.storeMeans : Q.storeMeanErrors);
         break;
     case K_TOLE:
         break;
@@ -344,7 +371,7 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         break;
     }
     if (!ok || mGetErrorCount() > errors) {
-        if (mInputAtInteractiveTerminal() && line.last == 0) {
+        if (mInputAtInteractiveTerminal() && line.last == 0 && mLastNonBlankCharacter() != '.') {
             // typed at the keyboard: the subcommand is dropped and the user may go on
             mClearMessages();
             mSetErrorCount(errors);
@@ -363,6 +390,8 @@ struct Checked {
     INT4 worksheetRows = 0;
     bool botched = false;
     std::vector<std::pair<double, double>> coding;
+    std::vector<char> text;
+    std::vector<std::pair<std::string, std::string>> textLevels;
 };
 
 double cell(INT4 column, INT4 row) {
@@ -407,8 +436,12 @@ bool checkData(Checked& c) {
         return failCheck("Blocks must be numeric.");
     const std::size_t F = Q.factors.size();
     std::vector<bool> text(F);
-    for (std::size_t f = 0; f < F; ++f)
+    c.text.assign(F, 0);
+    c.textLevels.assign(F, {});
+    for (std::size_t f = 0; f < F; ++f) {
         text[f] = mIsRCVarAlpha(COLUMN_VARIABLE, Q.factors[f]) != 0;
+        c.text[f] = text[f] ? 1 : 0;
+    }
     // rows in the fit
     for (INT4 i = 1; i <= rows; ++i) {
         bool use = true;
@@ -462,6 +495,7 @@ bool checkData(Checked& c) {
             if (levels.size() != 2)
                 return failCheck("Wrong number of text levels in a factor.");
             const std::string high = *levels.rbegin();
+            c.textLevels[f] = {*levels.begin(), high};
             for (INT4 i : c.rowOf)
                 raw[f].push_back(textCell(Q.factors[f], i) == high ? 1.0 : -1.0);
             dataLevels[f] = {-1.0, 1.0};
@@ -1286,6 +1320,38 @@ void run() {
             blankLine();
         }
     }
+    // MEANS and CUBE lose the terms that the fit removed
+    auto screen = [&](const std::vector<INT4>& list, const char* note) {
+        std::vector<INT4> kept;
+        bool removed = false;
+        for (INT4 t : list) {
+            if (t < 0)
+                continue;
+            if (fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
+                removed = true;
+                continue;
+            }
+            kept.push_back(t);
+        }
+        if (removed && Q.brief > 0) {
+            mLinePutText(note);
+            mLineEnd();
+            mLineEnd();
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    };
+    const std::vector<INT4> meansTerms =
+        screen(Q.means, "* NOTE * Some of the terms requested in MEANS were removed from the analysis.");
+    const std::vector<INT4> cubeTerms =
+        screen(Q.cube, "* NOTE * Some of the terms requested in CUBE were removed from the analysis.");
+    FactorialMeansContext ctx;
+    ctx.data = &c.data;
+    ctx.fit = &fit;
+    ctx.factorColumns = Q.factors;
+    ctx.covariateColumns = Q.covariates;
+    ctx.textFactor = c.text;
+    ctx.textLevels = c.textLevels;
     const INT4 n = c.data.rows;
     for (INT4 r = 0; r < nr; ++r) {
         if (nr > 1) {
@@ -1317,6 +1383,50 @@ void run() {
             storeRows(Q.hi, c, g.leverage);
         if (c.data.uncoded && Q.brief >= 1)
             printEffectsTable({c.data, fit}, r, 1);
+        if (!meansTerms.empty() && Q.brief >= 1) {
+            mPrintFactorialMeans(ctx, meansTerms, r, Q.responses[rr]);
+            mPrintCentrePointMean(ctx, r, true);
+        }
+        if (!Q.storeMeans.empty() || !Q.storeMeanErrors.empty()) {
+            std::vector<double> means, errors;
+            for (INT4 t : Q.means) {
+                const INT4 cells = t < 0 ? -t : 1 << Q.terms[static_cast<std::size_t>(t)].size();
+                if (t < 0 || fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
+                    means.insert(means.end(), static_cast<std::size_t>(cells), kMissingValue);
+                    errors.insert(errors.end(), static_cast<std::size_t>(cells), kMissingValue);
+                    continue;
+                }
+                std::vector<double> se;
+                const std::vector<double> m =
+                    mTermLeastSquaresMeans(c.data, fit, Q.terms[static_cast<std::size_t>(t)], r, se);
+                means.insert(means.end(), m.begin(), m.end());
+                if (se.empty())
+                    se.assign(m.size(), kMissingValue);
+                errors.insert(errors.end(), se.begin(), se.end());
+            }
+            // the fitted value at the centre: the constant and the covariates at their means
+            const FactorialResponseFit& rf = fit.response[rr];
+            double centreValue = 0.0;
+            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+                if (col.kind == FactorialColumnKind::Constant)
+                    centreValue += rf.coef[k];
+                if (col.kind == FactorialColumnKind::Covariate) {
+                    const auto& cv = c.data.covariates[static_cast<std::size_t>(col.index)];
+                    double m = 0.0;
+                    for (double v : cv)
+                        m += v;
+                    centreValue += rf.coef[k] * m / static_cast<double>(cv.size());
+                }
+            }
+            means.push_back(centreValue);
+            if (!Q.storeMeans.empty())
+                mStoreDesignColumn(Q.storeMeans[rr], means);
+            if (!Q.storeMeanErrors.empty())
+                mStoreDesignColumn(Q.storeMeanErrors[rr], errors);
+        }
+        if (!cubeTerms.empty() && Q.brief >= 1)
+            mPrintFactorialCube(ctx, cubeTerms, r);
         if (Q.geffects || Q.gpareto) {
             EffectsPlotInput in;
             in.response = Q.responses[rr];
@@ -1430,6 +1540,7 @@ void mParseFFactorial(INT4&) {
     Q.responses = model.responses;
     Q.factors = model.factors;
     Q.terms = model.terms;
+    g_model = model;
     if (!model.subcommands)
         return;
     const SubcommandEnd end = mRunSubcommandLoop({

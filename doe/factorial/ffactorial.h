@@ -34,7 +34,10 @@ struct FFactorialRequest {
     std::vector<double> levels; // low, high per factor (numbers only)
     INT4 centreColumn = 0;
     bool fitCentre = false;
-    std::vector<INT4> temporary; // columns made for the residual plots, erased at the end
+    std::vector<INT4> means, cube; // MEANS and CUBE terms (from 0); -(2^order) for a term not in the model
+    bool meansGiven = false;
+    std::vector<INT4> storeMeans, storeMeanErrors; // SMEANS and SSTD columns
+    std::vector<INT4> temporary;                   // columns made for the residual plots, erased at the end
 };
 
 extern FFactorialRequest g_FFactorialRequest;

@@ -407,7 +407,25 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
     Basis basis(n);
     for (const Column& c : fit.codedDesign)
         basis.add(c);
+    if (static_cast<INT4>(basis.size()) != p) {
+        fit.error = {"The design matrix is collinear.", "         No calculations were done."};
+        return fit;
+    }
     const std::vector<double> inv = basis.inverseDiagonal();
+    {
+        const std::size_t pp = static_cast<std::size_t>(p);
+        std::vector<std::vector<double>> rinv(pp); // column k of R^-1
+        for (std::size_t k = 0; k < pp; ++k) {
+            std::vector<double> e(pp, 0.0);
+            e[k] = 1.0;
+            rinv[k] = basis.solve(e);
+        }
+        fit.inverse.assign(pp, std::vector<double>(pp, 0.0));
+        for (std::size_t a = 0; a < pp; ++a)
+            for (std::size_t b = 0; b < pp; ++b)
+                for (std::size_t k = 0; k < pp; ++k)
+                    fit.inverse[a][b] += rinv[k][a] * rinv[k][b];
+    }
     std::vector<Column> withCentre = fit.codedDesign;
     withCentre.push_back(centreColumn);
     for (const Column& y : d.responses) {

@@ -71,6 +71,7 @@ struct FactorialFit {
     std::vector<FactorialResponseFit> response;
     std::vector<std::vector<double>> design;      // kept model columns [column][row] (data units)
     std::vector<std::vector<double>> codedDesign; // the same in coded units
+    std::vector<std::vector<double>> inverse;     // (X'X)^-1 of the kept coded columns
 };
 
 // Fits the model. `factorNames` name the factors in the error lines ("Factor A ...").
