@@ -5,6 +5,7 @@
 #include "base/missing_value.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/graph_windows.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"
@@ -60,6 +61,12 @@ void factorKey(const EffectsPlotInput& in, bool horizontalBars, double uLow, dou
         mAddValueListItem(1072, {size});
         mAddPairItem(1, 0);
     }
+}
+
+// The new graph's window is named after the plot, not after the command that drew it.
+void nameNewWindow(std::size_t before, const std::string& title) {
+    if (mGraphWindows().size() > before)
+        mSetGraphWindowTitle(mGraphWindows().size() - 1, title);
 }
 
 } // namespace
@@ -218,7 +225,9 @@ void mPlotEffectsNormal(const EffectsPlotInput& in) {
     }
     if (in.highestOrder > 1)
         factorKey(in, false, xLow, xHigh, yLow, yHigh);
+    const std::size_t windows = mGraphWindows().size();
     mRunPlotElementsRequest();
+    nameNewWindow(windows, "Effects Plot for " + name);
     mCloseGraphRequest();
 }
 
@@ -324,6 +333,8 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
     }
     if (in.highestOrder > 1)
         factorKey(in, true, valueLow, valueHigh, barLow, barHigh);
+    const std::size_t windows = mGraphWindows().size();
     mRunPlotRequest();
+    nameNewWindow(windows, "Effects Pareto for " + name);
     mCloseGraphRequest();
 }
