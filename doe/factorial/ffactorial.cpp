@@ -389,6 +389,8 @@ struct Checked {
     std::vector<INT4> rowOf; // worksheet row (from 1) of each row in the fit
     INT4 worksheetRows = 0;
     bool botched = false;
+    bool unitsDiffer = false;   // the data do not sit at the levels the command gives
+    bool centreDiffers = false; // rows flagged as centre points that are not at the centre
     std::vector<std::pair<double, double>> coding;
     std::vector<char> text;
     std::vector<std::pair<std::string, std::string>> textLevels;
@@ -561,9 +563,18 @@ bool checkData(Checked& c) {
     if (c.botched && Q.inUnit < 0)
         return failCheck("Botched data case; must have INUNIT.");
     if (Q.inUnit == 1 && !Q.levels.empty()) {
-        for (std::size_t f = 0; f < F; ++f)
+        for (std::size_t f = 0; f < F; ++f) {
             c.coding[f] = {Q.levels[2 * f], Q.levels[2 * f + 1]};
+            if (!text[f] &&
+                (std::fabs(dataLevels[f].first - std::min(c.coding[f].first, c.coding[f].second)) > 1e-12 ||
+                 std::fabs(dataLevels[f].second - std::max(c.coding[f].first, c.coding[f].second)) > 1e-12))
+                c.unitsDiffer = true;
+        }
         d.uncoded = true;
+    } else if (Q.inUnit == 0) {
+        for (std::size_t f = 0; f < F; ++f)
+            if (!text[f] && (dataLevels[f].first != -1.0 || dataLevels[f].second != 1.0))
+                c.unitsDiffer = true;
     } else if (Q.inUnit < 0 && !allUnit) {
         // Data in their own units: the low and high values found code each factor.
         c.coding = dataLevels;
@@ -588,9 +599,16 @@ bool checkData(Checked& c) {
             const double v = cell(Q.centreColumn, c.rowOf[static_cast<std::size_t>(k)]);
             if (v != 0.0 && v != 1.0)
                 return failCheck("Centerpoint flag must be 0 or 1.");
+            bool atCentre = true;
+            for (std::size_t f = 0; f < F; ++f)
+                if (!text[f] && std::fabs(d.coded[f][static_cast<std::size_t>(k)]) > 1e-9)
+                    atCentre = false;
             if (v == 0.0) {
                 d.centre[static_cast<std::size_t>(k)] = 1;
                 ++centres;
+                c.centreDiffers = c.centreDiffers || !atCentre;
+            } else if (atCentre) {
+                c.botched = true;
             }
         }
     } else if (centreMark) {
@@ -1296,6 +1314,20 @@ void run() {
         return;
     }
     if (Q.brief > 0) {
+        if (c.centreDiffers) {
+            mLinePutText("* NOTE * Data in the worksheet do not appear to match");
+            mLineEnd();
+            mLinePutText("         the center point column.");
+            mLineEnd();
+            blankLine();
+        }
+        if (c.unitsDiffer) {
+            mLinePutText("* NOTE * Data in the worksheet do not appear to match");
+            mLineEnd();
+            mLinePutText("         the units and/or levels given for the design.");
+            mLineEnd();
+            blankLine();
+        }
         if (c.botched) {
             mLinePutText("* NOTE * This design has some botched runs.");
             mLineEnd();
@@ -1536,6 +1568,14 @@ void mParseFFactorial(INT4&) {
     if (!mReadFactorialModelStatement(model)) {
         Q.abort = true;
         return;
+    }
+    if (model.factors.size() == 1 && model.terms.size() == 1) {
+        INT4 block = 0;
+        if (!mReadTermsColumn(model, block) || mGetErrorCount() > 0) {
+            Q.abort = true;
+            return;
+        }
+        Q.block = block;
     }
     Q.responses = model.responses;
     Q.factors = model.factors;

@@ -1,5 +1,6 @@
 #include "doe/factorial/ffactorial_model.h"
 
+#include "base/missing_value.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -644,4 +646,174 @@ bool mReadFactorialTermList(const FactorialModel& model, bool cube, std::vector<
     echo(t);
     out = list;
     return !t.failed;
+}
+
+bool mDecodeTermCode(double value, INT4 k, std::vector<INT4>& factors) {
+    factors.clear();
+    if (!(std::fabs(value) < 1.0e6))
+        return false;
+    const bool negative = value < 0.0;
+    const std::string d = std::to_string(static_cast<long>(std::fabs(value)));
+    const std::size_t len = d.size();
+    auto digit = [&](std::size_t i) { return i < len ? d[i] - '0' : -1; };
+    bool afterPair = false;
+    for (std::size_t i = 0; i < len;) {
+        const bool first = factors.empty();
+        const INT4 Z = digit(i), N = digit(i + 1), M = digit(i + 2), P = digit(i + 3);
+        if (Z >= 2 && Z <= 9) {
+            if (afterPair)
+                return false;
+            factors.push_back(Z);
+            ++i;
+            continue;
+        }
+        if (Z != 1)
+            return false;
+        afterPair = false;
+        if (negative && N >= 0 && N <= 5) {
+            factors.push_back(10 + N);
+            i += 2;
+            afterPair = true;
+        } else if (negative && N < 0) {
+            return false;
+        } else if (N == 0) {
+            factors.push_back(10);
+            i += 2;
+            afterPair = true;
+        } else if (first && N >= 6 && N <= 9) {
+            factors.insert(factors.end(), {1, N});
+            i += 2;
+        } else if (!negative && N >= 1 && N <= 5) {
+            if (first && N >= 2) {
+                factors.insert(factors.end(), {1, N});
+                i += 2;
+            } else if (!first && N >= 2) {
+                factors.push_back(10 + N);
+                i += 2;
+                afterPair = true;
+            } else if (i + 2 == len) {
+                factors.push_back(11);
+                i += 2;
+                afterPair = true;
+            } else if (first && M >= 2 && M <= 5) {
+                factors.insert(factors.end(), {1, 10 + M});
+                i += 3;
+                afterPair = true;
+            } else if (M == 0 || M == 1) {
+                if (first && (P == 1 || P < 0)) {
+                    factors.insert(factors.end(), {1, 10 + M});
+                    i += 3;
+                } else if (M == 1 && P >= 2 && P <= 5) {
+                    factors.insert(factors.end(), {11, 10 + P});
+                    i += 4;
+                } else {
+                    return false;
+                }
+                afterPair = true;
+            } else {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    for (std::size_t j = 0; j < factors.size(); ++j)
+        if (factors[j] > k || (j > 0 && factors[j] <= factors[j - 1]))
+            return false;
+    return !factors.empty();
+}
+
+bool mReadTermsColumn(FactorialModel& model, INT4& blockColumn) {
+    const INT4 column = model.factors[0];
+    if (mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0)
+        return true;
+    const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    if (n <= 0) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return false;
+    }
+    const bool ambiguous = n == mGetRCRowCtByRef(COLUMN_VARIABLE, model.responses[0]);
+    auto fault = [&](std::string_view text) {
+        if (ambiguous)
+            return true; // an ordinary factor after all
+        mPutErrorLine(text);
+        return false;
+    };
+    auto faultMessage = [&](INT4 id) {
+        if (ambiguous)
+            return true;
+        mQueueMessage(id, ERROR_MSG);
+        return false;
+    };
+    auto value = [&](INT4 row) { return mGetNumericCell(column, row); };
+    const double first = value(1);
+    const double k0 = std::round(first);
+    if (first == kMissingValue || std::fabs(first - k0) > 1e-12 * 9999.02 + 1e-8)
+        return faultMessage(MSG_NON_INTEGER_VALUE);
+    const INT4 k = static_cast<INT4>(std::clamp(k0, -1.0e6, 1.0e6));
+    if (k > 15)
+        return fault("Too many factors.");
+    if (k < 2)
+        return fault("Too few factors.");
+    if (n - 2 > 127)
+        return fault("Too many terms to fit in the model.");
+    if (n - 2 < k)
+        return fault("Factor and term number do not match.");
+    const double bv = value(2);
+    if (bv == kMissingValue || bv > 2147000000.0)
+        return fault("Wrong code in model column.");
+    const INT4 b = static_cast<INT4>(bv);
+    if (b < 0 || b > 4000)
+        return faultMessage(MSG_ILLEGAL_COLUMN);
+    if (b > 0 && std::find(model.responses.begin(), model.responses.end(), b) != model.responses.end())
+        return fault("Blocking column is already used.");
+    std::vector<INT4> factors;
+    for (INT4 i = 1; i <= k; ++i) {
+        const double v = value(2 + i);
+        if (v == kMissingValue || v > 2147000000.0)
+            return fault("Wrong code in model column.");
+        const INT4 c = static_cast<INT4>(v);
+        if (c < 1 || c > 4000)
+            return faultMessage(MSG_ILLEGAL_COLUMN);
+        if (c == b)
+            return fault("Blocking column is already used.");
+        if (std::find(model.responses.begin(), model.responses.end(), c) != model.responses.end() ||
+            std::find(factors.begin(), factors.end(), c) != factors.end()) {
+            if (ambiguous)
+                return true;
+            mLinePutText("Column " + mFormatVarNameText(COLUMN_VARIABLE, c, 0) + " is already used.");
+            mLineEnd();
+            mQueueMessage(0, ERROR_MSG);
+            mSetErrorCount(std::max(mGetErrorCount(), 1));
+            return false;
+        }
+        factors.push_back(c);
+    }
+    std::vector<std::vector<INT4>> terms;
+    for (INT4 f = 0; f < k; ++f)
+        terms.push_back({f});
+    for (INT4 row = k + 3; row <= n; ++row) {
+        std::vector<INT4> code;
+        const double v = value(row);
+        if (v == kMissingValue || !mDecodeTermCode(v, k, code))
+            return fault("Wrong code in model column.");
+        for (INT4& f : code)
+            --f;
+        terms.push_back(code);
+    }
+    std::stable_sort(terms.begin(), terms.end(), [](const auto& x, const auto& y) {
+        return x.size() != y.size() ? x.size() < y.size() : x.size() > 1 && x < y;
+    });
+    terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
+    model.factors = factors;
+    model.terms = terms;
+    blockColumn = b;
+    if (ambiguous) {
+        mLineEnd();
+        mLinePutText("* Warning * The model column is ambiguous. It could be either a factor");
+        mLineEnd();
+        mLinePutText("          * or a terms column. It will be used as a terms column.");
+        mLineEnd();
+    }
+    return true;
 }

@@ -26,3 +26,13 @@ bool mReadFactorialModelStatement(FactorialModel& model);
 // model: each term's number in the model (from 0), or for MEANS -(2^order) for a term that is
 // not in the model; false on failure (reported).
 bool mReadFactorialTermList(const FactorialModel& model, bool cube, std::vector<INT4>& out);
+
+// Decodes the term code of a terms column row (the factor numbers written as decimal digits,
+// factors 10 to 15 as two digits) for k factors; false for a wrong code.
+bool mDecodeTermCode(double value, INT4 k, std::vector<INT4>& factors);
+// A model of one factor may name a terms column (row 1 the factor count, row 2 the blocks column,
+// then the factor columns, then one term code per row): when the column is one, the model's
+// factors and terms and the blocks column are replaced. `firstResponseRows` tells when the column
+// is ambiguous (as long as the responses); faults of an ambiguous column leave the model as it
+// is. False when the column was refused (reported).
+bool mReadTermsColumn(FactorialModel& model, INT4& blockColumn);
