@@ -522,7 +522,7 @@ bool checkData(Checked& c) {
         dataLevels[f] = {lo, hi};
         if (firstNumeric) {
             firstNumeric = false;
-            centreMark = levels.size() == 3 && Q.centreColumn == 0;
+            centreMark = levels.size() == 3;
         }
         if (levels.size() == 3) {
             const double mid = *std::next(levels.begin());
