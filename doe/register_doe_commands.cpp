@@ -4,6 +4,7 @@
 #include "doe/factorial/fdesign.h"
 #include "doe/factorial/ffdesign.h"
 #include "doe/factorial/pbdesign.h"
+#include "doe/mixture/mixture_design.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
 
@@ -12,6 +13,7 @@ constexpr INT4 kDesignGroup = 8;
 constexpr INT4 kSpecialGroup = 7;
 enum : INT4 { DESIGN_FFDESIGN = 1, DESIGN_PBDESIGN = 2, DESIGN_BBDESIGN = 4, DESIGN_CCDESIGN = 5 };
 enum : INT4 { SPC_FDESIGN = 70 };
+enum : INT4 { SPC_SCDESIGN = 16, SPC_SLDESIGN = 17, SPC_EVDESIGN = 73 };
 } // namespace
 
 void mRegisterDesignCommands() {
@@ -20,4 +22,7 @@ void mRegisterDesignCommands() {
     mRegisterCommand(kDesignGroup, DESIGN_BBDESIGN, {mParseBBDesign, mExecBBDesign});
     mRegisterCommand(kDesignGroup, DESIGN_CCDESIGN, {mParseCCDesign, mExecCCDesign});
     mRegisterCommand(kSpecialGroup, SPC_FDESIGN, {mParseFDesign, mExecFDesign});
+    mRegisterCommand(kSpecialGroup, SPC_SCDESIGN, {mParseSCDesign, mExecSCDesign});
+    mRegisterCommand(kSpecialGroup, SPC_SLDESIGN, {mParseSLDesign, mExecSLDesign});
+    mRegisterCommand(kSpecialGroup, SPC_EVDESIGN, {mParseEVDesign, mExecEVDesign});
 }
