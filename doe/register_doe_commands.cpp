@@ -4,9 +4,11 @@
 #include "doe/factorial/fdesign.h"
 #include "doe/factorial/ffdesign.h"
 #include "doe/factorial/pbdesign.h"
+#include "doe/mixture/mixregress_command.h"
 #include "doe/mixture/mixture_design.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
+#include "host/exports/exports.h"
 
 namespace {
 constexpr INT4 kDesignGroup = 8;
@@ -17,6 +19,8 @@ enum : INT4 { SPC_SCDESIGN = 16, SPC_SLDESIGN = 17, SPC_EVDESIGN = 73 };
 } // namespace
 
 void mRegisterDesignCommands() {
+    // The name under which the command table finds the executor of MIXREG.
+    host::registerExport("mExecMixRegress", reinterpret_cast<host::ExportedFunction>(&mExecMixRegress));
     mRegisterCommand(kDesignGroup, DESIGN_FFDESIGN, {mParseFFDesign, mExecFFDesign});
     mRegisterCommand(kDesignGroup, DESIGN_PBDESIGN, {mParsePBDesign, mExecPBDesign});
     mRegisterCommand(kDesignGroup, DESIGN_BBDESIGN, {mParseBBDesign, mExecBBDesign});
