@@ -254,14 +254,13 @@ void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, I
         mLineEnd();
     }
     if (mode != -1) {
+        // The fit summary that follows starts with the empty line after the note.
         if (!names.process.empty()) {
             mLineEnd();
             putLine("* NOTE * Coefficients are calculated for coded process variables.");
-            mLineEnd();
         } else if (names.amount != 0) {
             mLineEnd();
             putLine("* NOTE * Coefficients are calculated for centered amount values.");
-            mLineEnd();
         }
     }
 }
