@@ -35,6 +35,7 @@ enum : INT4 { KIND_SC = 1, KIND_SL = 2, KIND_EV = 3 };
 enum : INT4 { UNITS_AMOUNT = 1, UNITS_PROPORTION = 2, UNITS_PSEUDO = 3 };
 constexpr INT4 kMaxSubcommandLines = 5000;
 constexpr INT4 kMaxPoints = 3000;
+constexpr double kMaxRuns = 1e7;
 
 struct MixtureDesignCommon {
     INT4 kind = 0, q = 0, degree = 1, axial = 0, center = 0, units = UNITS_AMOUNT, allReps = 1;
@@ -608,7 +609,7 @@ INT4 classOf(INT4 type, INT4 q) {
 
 struct Counts {
     std::vector<INT4> C, R; // q + 2 classes: types 1..q, 0, -1
-    INT4 n0 = 0;
+    double n0 = 0.0;        // base runs (large replicate counts must not overflow)
 };
 
 bool countPointTypes(const std::vector<INT4>& baseTypes, INT4 axialCount, Counts& counts) {
@@ -633,11 +634,11 @@ bool countPointTypes(const std::vector<INT4>& baseTypes, INT4 axialCount, Counts
         }
         counts.R[at(cls)] = M.reps[i + 1];
     }
-    counts.n0 = 0;
+    counts.n0 = 0.0;
     for (INT4 c = 0; c < q + 2; ++c) {
         if (counts.C[at(c)] == 0)
             counts.R[at(c)] = 0;
-        counts.n0 += counts.C[at(c)] * counts.R[at(c)];
+        counts.n0 += static_cast<double>(counts.C[at(c)]) * counts.R[at(c)];
     }
     return true;
 }
@@ -1155,6 +1156,14 @@ void execute() {
     Counts counts;
     if (!countPointTypes(d.types, axialCount, counts))
         return;
+    // A typed command has no run limit of its own, but the runs must fit in memory.
+    const double runs = counts.n0 * M.allReps * totalCount() *
+                        (M.np > 0 ? static_cast<double>((1 << M.np) / M.fraction) : 1.0);
+    if (runs > kMaxRuns) {
+        mPutErrorLine("The design would have more than 10000000 runs. Design was not created.");
+        mDropDesignForNewDesign();
+        return;
+    }
     // Augmentation: the overall centroid, then the axial points.
     if (M.center != 0 && std::find(d.types.begin(), d.types.end(), 0) == d.types.end()) {
         std::vector<double> c(at(q), 1.0 / q);

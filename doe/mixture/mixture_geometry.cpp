@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -451,7 +452,24 @@ bool mAddFaceCentroids(INT4 q, const ExtremeVertices& region, INT4 vertexCount, 
         add(all);
         return ok;
     }
-    forEachSubset(nh, s, [&](const std::vector<INT4>& subset) {
+    // Only subsets of hyperplanes that some vertex lies on can hold a face: those are taken
+    // from each vertex's own hyperplanes, in lexicographic order as a search over all subsets
+    // would meet them.
+    std::set<std::vector<INT4>> subsets;
+    for (INT4 v = 0; v < vertexCount; ++v) {
+        std::vector<INT4> active;
+        for (INT4 h = 0; h < nh; ++h)
+            if (std::fabs(slack(region.planes[at(h)], points[at(v)])) <= 1e-4)
+                active.push_back(h);
+        forEachSubset(static_cast<INT4>(active.size()), s, [&](const std::vector<INT4>& pick) {
+            std::vector<INT4> subset;
+            for (INT4 i : pick)
+                subset.push_back(active[at(i)]);
+            subsets.insert(subset);
+            return false;
+        });
+    }
+    for (const std::vector<INT4>& subset : subsets) {
         std::vector<INT4> on;
         for (INT4 v = 0; v < vertexCount; ++v) {
             bool all = true;
@@ -461,9 +479,8 @@ bool mAddFaceCentroids(INT4 q, const ExtremeVertices& region, INT4 vertexCount, 
                 on.push_back(v);
         }
         if (static_cast<INT4>(on.size()) >= k && !add(on))
-            return true;
-        return false;
-    });
+            break;
+    }
     return ok;
 }
 
