@@ -34,10 +34,10 @@ bool missing(double v) {
     return v >= kMissingValue;
 }
 
-constexpr INT4 kTitleVersus = 55200;
-constexpr INT4 kTitleBlock = 55201;
-constexpr INT4 kTitleAmount = 55202;
-constexpr INT4 kTitleBlockAmount = 55203;
+constexpr INT4 kTitleVersus = 29079;
+constexpr INT4 kTitleBlock = 29122;
+constexpr INT4 kTitleAmount = 29123;
+constexpr INT4 kTitleBlockAmount = 29124;
 
 INT4 numberOf(const CmVariable* v) {
     return v != nullptr ? v->cmVarId.mGetNumber() : 0;
@@ -446,6 +446,251 @@ void warnMissingPatterns() {
     putLine("          * variables. See the Help topic \"missing values\" for details.");
 }
 
+std::vector<INT4> predictorsOf(const Names& names) {
+    std::vector<INT4> predictors = names.components;
+    predictors.insert(predictors.end(), names.process.begin(), names.process.end());
+    return predictors;
+}
+
+// The first input value of a sub-subcommand of a selection subcommand, or -1 when not given.
+double selectionValue(CDLCommandBase& selection, const char* name) {
+    auto* object = dynamic_cast<CDLKSXCommand*>(selection.mFindObject(name));
+    if (object == nullptr || object->m_vInputArgs.empty())
+        return -1.0;
+    return object->mGetInputArgValue(0);
+}
+
+// One flag per exported term (component terms first, then the others in model order) for the
+// model terms equal to a term of `listed`.
+std::vector<bool> termFlags(const CDLModel& model, const std::vector<CmModelTerm*>& listed,
+                            const Names& names) {
+    auto isComponent = [&names](const CmModelTerm& t) {
+        return t.i4Type != TERM_INVERSE && t.m_vpCrossed.size() == 1 && t.m_vpNesting.size() <= 1 &&
+               std::find(names.components.begin(), names.components.end(), numberOf(t.m_vpCrossed[0])) !=
+                   names.components.end();
+    };
+    std::vector<bool> first, rest;
+    for (const CmModelTerm* t : model.m_vpModelTerms) {
+        const bool named = std::any_of(listed.begin(), listed.end(),
+                                       [t](const CmModelTerm* l) { return l != nullptr && t->mIsEqual(*l); });
+        (isComponent(*t) ? first : rest).push_back(named);
+    }
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+void readSelection(CDLModel& model, CDLCommandBase& command, const Names& names, MixRegData& d) {
+    CDLCommandBase* selection = nullptr;
+    if ((selection = command.mFindObject("STEPWISE")) != nullptr) {
+        d.method = 1;
+        const double enter = selectionValue(*selection, "AENTER"),
+                     remove = selectionValue(*selection, "AREMOVE");
+        d.alphaEnter = enter >= 0.0 ? enter : remove >= 0.0 ? remove : 0.15;
+        d.alphaRemove = remove >= 0.0 ? remove : enter >= 0.0 ? enter : 0.15;
+    } else if ((selection = command.mFindObject("FORWARD")) != nullptr) {
+        d.method = 2;
+        d.alphaEnter = 0.25;
+        d.alphaRemove = 1.0;
+    } else if ((selection = command.mFindObject("BACKWARD")) != nullptr) {
+        d.method = 3;
+        d.alphaEnter = 0.0;
+        d.alphaRemove = 0.1;
+    }
+    if (selection == nullptr)
+        return;
+    if (auto* force = dynamic_cast<CDLModel*>(selection->mFindObject("FORCE"))) {
+        d.forced = termFlags(model, force->m_vpModelTerms, names);
+        // Every linear component term is forced: name the ones the list left out.
+        std::string text;
+        for (std::size_t k = 0; k < d.forced.size() && k < d.terms.size(); ++k)
+            if (mMixTermCode(d.terms[k]) == 2 && !d.forced[k]) {
+                text += (text.empty() ? "" : ", ");
+                text += fullName(names.components[at(d.terms[k][0] - 1)]);
+            }
+        if (!text.empty())
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_MIXREG_COMPONENTS_FORCED, MSG_TO_SESSION,
+                                    NOTE_MSG, {text});
+    }
+}
+
+// Decimals that show x with s significant digits.
+INT4 significantDecimals(double x, INT4 s) {
+    INT4 whole = 0, d = 0;
+    mFormatNumberEngine(std::fabs(x), s, whole, d);
+    return d;
+}
+
+void printSelection(const MixRegFit& f, const MixRegData& d, INT4 response, const Names& names, bool blocks,
+                    const std::vector<INT4>& predictors) {
+    const MixSelection& sel = f.selection;
+    const INT4 titleId = blocks && names.amount != 0 ? 29127
+                         : blocks                    ? 29125
+                         : names.amount != 0         ? 29126
+                                                     : 29119;
+    mSetTitleTwoLists(titleId, &response, 1, predictors.data(), static_cast<INT4>(predictors.size()));
+    mEchoPendingCommand();
+    const std::size_t terms = d.terms.size();
+    INT4 constant = 0;
+    for (INT4 st : sel.status)
+        constant += st == -2 ? 1 : 0;
+    mLineEnd();
+    if (constant > 0) {
+        putLine("The values of the following terms are constant and the terms were left out for model "
+                "selection.");
+        for (std::size_t k = 0; k < terms; ++k)
+            if (sel.status[k] == -2)
+                putLine(termLabel(d.terms[k], names));
+        mLineEnd();
+    }
+    putLine(d.method == 1   ? "Stepwise model selection"
+            : d.method == 2 ? "Forward model selection"
+                            : "Backward model selection");
+    mLineEnd();
+    putLine("Response: " + fullName(response));
+    mLinePutText("Number of terms considered = ");
+    mLinePutInteger(static_cast<INT4>(terms) - constant, 0);
+    mLineSkip(4);
+    mLinePutText("Number of cases used = ");
+    mLinePutInteger(sel.rows, 0);
+    mLineEnd();
+    if (f.leftOut > 0) {
+        putLine("Number of cases with missing values = ");
+        mLinePutInteger(f.leftOut, 0);
+        mLineEnd();
+    }
+    auto alpha = [](const char* label, double v) {
+        mLinePutText(label);
+        mLinePutFitted(v, 0, 4);
+    };
+    if (d.method == 1) {
+        alpha("Alpha-to-Enter = ", d.alphaEnter);
+        alpha("    Alpha-to-Remove = ", d.alphaRemove);
+    } else if (d.method == 2) {
+        alpha("Alpha-to-Enter = ", d.alphaEnter);
+    } else {
+        alpha("Alpha-to-Remove = ", d.alphaRemove);
+    }
+    mLineEnd();
+    mLineEnd();
+    // Forced terms.
+    std::string forced = "Forced terms:";
+    if (blocks)
+        forced += "   Block";
+    for (std::size_t k = 0; k < terms; ++k)
+        if (sel.status[k] == 11)
+            forced += "   " + termLabel(d.terms[k], names);
+    putLine(forced);
+    mLineEnd();
+    if (sel.steps.empty()) {
+        putLine("No terms entered or removed.");
+        return;
+    }
+    // Displayed terms: those in the model at some step, in model order.
+    std::vector<std::size_t> shown;
+    std::size_t w = 10;
+    for (std::size_t k = 0; k < terms; ++k) {
+        const bool any = std::any_of(sel.steps.begin(), sel.steps.end(),
+                                     [k](const MixSelectionStep& s) { return s.in[k]; });
+        if (any) {
+            shown.push_back(k);
+            w = std::max(w, termLabel(d.terms[k], names).size());
+        }
+    }
+    w = std::min<std::size_t>(w, 22);
+    const INT4 n = sel.rows;
+    const std::size_t perPage = std::min<std::size_t>(12, (79 - std::min<std::size_t>(w, 35)) / 9);
+    for (std::size_t first = 0; first < sel.steps.size(); first += perPage) {
+        const std::size_t last = std::min(sel.steps.size(), first + perPage);
+        mLinePutText(padded("Step", w));
+        for (std::size_t s = first; s < last; ++s)
+            mLinePutInteger(static_cast<INT4>(s + 1), 9);
+        mLineEnd();
+        for (std::size_t k : shown) {
+            const bool linear = mMixTermCode(d.terms[k]) == 2;
+            INT4 decimals = 0;
+            for (std::size_t s = first; s < last; ++s) {
+                const auto& st = sel.steps[s];
+                if (st.in[k] && st.t[k] < kMissingValue && st.t[k] != 0.0)
+                    decimals = std::max(decimals, std::min(significantDecimals(st.coef[k], 6),
+                                                           significantDecimals(st.coef[k] / st.t[k], 4)));
+            }
+            decimals = std::min(decimals, 4);
+            mLinePutText(padded(termLabel(d.terms[k], names), w));
+            for (std::size_t s = first; s < last; ++s) {
+                if (sel.steps[s].in[k])
+                    putValue(sel.steps[s].coef[k], 8, decimals);
+                else
+                    mLineSkip(9);
+            }
+            mLineEnd();
+            mLinePutText(padded("T-Value", w));
+            for (std::size_t s = first; s < last; ++s) {
+                if (sel.steps[s].in[k])
+                    putValue(linear ? kMissingValue : sel.steps[s].t[k], 8, 2);
+                else
+                    mLineSkip(9);
+            }
+            mLineEnd();
+            mLinePutText(padded("P-Value", w));
+            for (std::size_t s = first; s < last; ++s) {
+                const auto& st = sel.steps[s];
+                if (!st.in[k]) {
+                    mLineSkip(9);
+                    continue;
+                }
+                double p = kMissingValue;
+                if (!linear && st.t[k] < kMissingValue && n - st.size >= 1)
+                    mStudentTProbability(st.t[k], static_cast<double>(n - st.size), 0, p);
+                mLinePutFixed(p, 9, 3);
+            }
+            mLineEnd();
+            mLineEnd();
+        }
+        mLinePutText(padded("S", w));
+        for (std::size_t s = first; s < last; ++s) {
+            const double S = std::sqrt(std::max(0.0, sel.steps[s].mse));
+            putValue(S, 8, std::min(significantDecimals(S, 3), 4));
+        }
+        mLineEnd();
+        mLinePutText(padded("R-Sq", w));
+        for (std::size_t s = first; s < last; ++s)
+            mLinePutFixed(100.0 * sel.steps[s].rsq, 9, 2);
+        mLineEnd();
+        mLinePutText(padded("R-Sq(adj)", w));
+        for (std::size_t s = first; s < last; ++s) {
+            const double mse = std::max(0.0, sel.steps[s].mse);
+            const double adj = n > 1 && sel.sst > 0.0 ? 100.0 * (1.0 - mse / (sel.sst / (n - 1))) : 0.0;
+            putValue(std::max(0.0, adj), 8, 2);
+        }
+        mLineEnd();
+        if (sel.fullMse > 0.0) {
+            mLinePutText(padded("C-p", w));
+            for (std::size_t s = first; s < last; ++s) {
+                const auto& st = sel.steps[s];
+                putValue(std::max(0.0, st.mse) * (n - st.size) / sel.fullMse + 2.0 * st.size - n, 8, 1);
+            }
+            mLineEnd();
+        }
+        const bool press = std::all_of(sel.steps.begin() + static_cast<long>(first),
+                                       sel.steps.begin() + static_cast<long>(last),
+                                       [](const MixSelectionStep& st) { return st.press < kMissingValue; });
+        if (press) {
+            mLinePutText(padded("PRESS", w));
+            for (std::size_t s = first; s < last; ++s)
+                putValue(sel.steps[s].press, 8, std::min(significantDecimals(sel.steps[s].press, 6), 6));
+            mLineEnd();
+            mLinePutText(padded("R-Sq(pred)", w));
+            for (std::size_t s = first; s < last; ++s) {
+                const double v = sel.sst > 1e-12 ? std::max(0.0, 100.0 * (1.0 - sel.steps[s].press / sel.sst))
+                                                 : kMissingValue;
+                putValue(v, 8, 2);
+            }
+            mLineEnd();
+        }
+        mLineEnd();
+    }
+}
+
 const CDLKSXCommand* findSubcommand(const CDLCommandBase& command, const char* name) {
     for (const auto& object : command.mGetSubcommands()) {
         const auto* sub = dynamic_cast<const CDLKSXCommand*>(object.get());
@@ -467,7 +712,7 @@ void storeColumn(CmVariable* column, const std::vector<double>& values) {
         column->cmVarData.mSetNumericValues(static_cast<INT4>(values.size()), 1, values.data(), false);
 }
 
-bool run(CDLModel& model, const CDLCommandBase& command) {
+bool run(CDLModel& model, CDLCommandBase& command) {
     Names names;
     std::vector<INT4> responses;
     for (CmVariable* v : model.m_vpcmRespCols)
@@ -553,6 +798,7 @@ bool run(CDLModel& model, const CDLCommandBase& command) {
             d.blockCount = std::max(d.blockCount, 1);
     }
     d.pseudo = pseudo;
+    readSelection(model, command, names, d);
     std::vector<std::string> componentNames;
     for (INT4 c : names.components)
         componentNames.push_back(fullName(c));
@@ -562,6 +808,8 @@ bool run(CDLModel& model, const CDLCommandBase& command) {
     MixRegFit f;
     if (!mFitMixtureRegression(d, f, &componentNames))
         return false;
+    if (f.selection.ran && printLevel > 0)
+        printSelection(f, d, responses[0], names, blockColumn != 0, predictorsOf(names));
     std::vector<INT4> predictors = names.components;
     predictors.insert(predictors.end(), names.process.begin(), names.process.end());
     const INT4 titleId = blockColumn != 0 && names.amount != 0 ? kTitleBlockAmount

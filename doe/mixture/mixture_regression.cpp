@@ -1,6 +1,7 @@
 #include "doe/mixture/mixture_regression.h"
 
 #include "base/missing_value.h"
+#include "doe/mixture/incremental_qr.h"
 #include "doe/mixture/mixture_geometry.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
@@ -28,104 +29,6 @@ bool missing(double v) {
 bool differsRelative(double a, double b) {
     return std::fabs(a - b) > 1e-5 * a;
 }
-
-// A QR factorization built one column at a time by Householder reflections; a column that the
-// columns before it (nearly) span is refused.
-class IncrementalQR {
-public:
-    explicit IncrementalQR(std::size_t rows) : n_(rows) {}
-    std::size_t size() const { return beta_.size(); }
-
-    // The part of x left after projecting out the columns taken, relative to x.
-    double residualShare(std::vector<double> x) const {
-        const double whole = norm(x, 0);
-        apply(x);
-        return whole > 0.0 ? norm(x, size()) / whole : 0.0;
-    }
-
-    bool add(std::vector<double> x, double tolerance) {
-        const double whole = norm(x, 0);
-        apply(x);
-        const std::size_t k = size();
-        const double tail = norm(x, k);
-        if (k >= n_ || whole == 0.0 || tail <= tolerance * whole)
-            return false;
-        const double alpha = x[k] > 0.0 ? -tail : tail;
-        std::vector<double> v(n_, 0.0);
-        for (std::size_t i = k; i < n_; ++i)
-            v[i] = x[i];
-        v[k] -= alpha;
-        double vv = 0.0;
-        for (std::size_t i = k; i < n_; ++i)
-            vv += v[i] * v[i];
-        std::vector<double> r(x.begin(), x.begin() + static_cast<long>(k));
-        r.push_back(alpha);
-        v_.push_back(std::move(v));
-        beta_.push_back(2.0 / vv);
-        r_.push_back(std::move(r));
-        return true;
-    }
-
-    // Q' x in place.
-    void apply(std::vector<double>& x) const {
-        for (std::size_t j = 0; j < v_.size(); ++j) {
-            double s = 0.0;
-            for (std::size_t i = j; i < n_; ++i)
-                s += v_[j][i] * x[i];
-            s *= beta_[j];
-            for (std::size_t i = j; i < n_; ++i)
-                x[i] -= s * v_[j][i];
-        }
-    }
-
-    double rAt(std::size_t i, std::size_t j) const { return i <= j ? r_[j][i] : 0.0; }
-
-    // Solves R b = c (c of size() entries).
-    std::vector<double> solve(const std::vector<double>& c) const {
-        const std::size_t k = size();
-        std::vector<double> b(k, 0.0);
-        for (std::size_t ii = k; ii-- > 0;) {
-            double s = c[ii];
-            for (std::size_t j = ii + 1; j < k; ++j)
-                s -= rAt(ii, j) * b[j];
-            b[ii] = s / rAt(ii, ii);
-        }
-        return b;
-    }
-
-    // w with R' w = x; the leverage of x is |w|^2.
-    std::vector<double> solveTransposed(const std::vector<double>& x) const {
-        const std::size_t k = size();
-        std::vector<double> w(k, 0.0);
-        for (std::size_t i = 0; i < k; ++i) {
-            double s = x[i];
-            for (std::size_t j = 0; j < i; ++j)
-                s -= rAt(j, i) * w[j];
-            w[i] = s / rAt(i, i);
-        }
-        return w;
-    }
-
-private:
-    static double norm(const std::vector<double>& x, std::size_t from) {
-        double scale = 0.0, sum = 1.0;
-        for (std::size_t i = from; i < x.size(); ++i) {
-            const double a = std::fabs(x[i]);
-            if (a == 0.0)
-                continue;
-            if (a > scale) {
-                sum = 1.0 + sum * (scale / a) * (scale / a);
-                scale = a;
-            } else {
-                sum += (a / scale) * (a / scale);
-            }
-        }
-        return scale * std::sqrt(sum);
-    }
-    std::size_t n_;
-    std::vector<std::vector<double>> v_, r_;
-    std::vector<double> beta_;
-};
 
 constexpr double kDependence = 1e-7;
 
@@ -378,27 +281,56 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     f.pseudo = d.pseudo && f.sumLower != 0.0;
     const INT4 units = f.pseudo ? 2 : 1;
     // Design rows of every row with complete predictors.
+    std::vector<MixTerm> terms = d.terms;
     std::vector<std::vector<double>> rows(at(n));
-    for (INT4 r = 0; r < n; ++r)
-        if (predictorsComplete[at(r)]) {
+    auto buildRows = [&]() {
+        for (INT4 r = 0; r < n; ++r) {
+            rows[at(r)].clear();
+            if (!predictorsComplete[at(r)])
+                continue;
             // Rows outside the fit are only evaluated; a zero component there is no error.
             if (!f.inFit[at(r)]) {
                 bool zero = false;
-                for (const MixTerm& t : d.terms)
-                    zero = zero || (t[0] < 0 && d.components[at(-t[0] - 1)][at(r)] <= 0.0);
+                for (const MixTerm& term : terms)
+                    zero = zero || (term[0] < 0 && d.components[at(-term[0] - 1)][at(r)] <= 0.0);
                 if (zero)
                     continue;
             }
-            if (!mMixDesignRow(d, f, r, units, d.terms, rows[at(r)]))
+            if (!mMixDesignRow(d, f, r, units, terms, rows[at(r)]))
                 return false;
         }
+        return true;
+    };
+    if (!buildRows())
+        return false;
     std::vector<INT4> fitRows;
     for (INT4 r = 0; r < n; ++r)
         if (f.inFit[at(r)])
             fitRows.push_back(r);
     const std::size_t N = fitRows.size();
     const INT4 b = d.blockCount >= 2 ? d.blockCount - 1 : 0;
-    const INT4 t = static_cast<INT4>(d.terms.size());
+    if (d.method != 0) {
+        std::vector<double> y(N);
+        for (std::size_t i = 0; i < N; ++i)
+            y[i] = d.responses[0][at(fitRows[i])];
+        std::vector<std::vector<double>> columns;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(b) + terms.size(); ++j) {
+            std::vector<double> c(N);
+            for (std::size_t i = 0; i < N; ++i)
+                c[i] = rows[at(fitRows[i])][j];
+            columns.push_back(std::move(c));
+        }
+        std::vector<bool> keepTerm;
+        mMixSelectTerms(d, b, columns, y, f.selection, keepTerm);
+        std::vector<MixTerm> kept;
+        for (std::size_t j = 0; j < terms.size(); ++j)
+            if (keepTerm[j])
+                kept.push_back(terms[j]);
+        terms = kept;
+        if (!buildRows())
+            return false;
+    }
+    const INT4 t = static_cast<INT4>(terms.size());
     auto column = [&](INT4 j) { // design column j (blocks, then terms) over the rows in the fit
         std::vector<double> c(N);
         for (std::size_t i = 0; i < N; ++i)
@@ -431,7 +363,7 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
                           ERROR_MSG);
             return false;
         }
-        const MixTerm& term = d.terms[at(j - b)];
+        const MixTerm& term = terms[at(j - b)];
         if (mMixTermCode(term) == 2) {
             const INT4 component = term[0];
             const std::string name =
@@ -455,11 +387,11 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     }
     for (INT4 j = 0; j < t; ++j) {
         if (keep[at(j)]) {
-            f.keptTerms.push_back(d.terms[at(j)]);
+            f.keptTerms.push_back(terms[at(j)]);
             keptColumns.push_back(b + j);
-            f.codes.push_back(mMixTermCode(d.terms[at(j)]));
+            f.codes.push_back(mMixTermCode(terms[at(j)]));
         } else {
-            f.removedTerms.push_back(d.terms[at(j)]);
+            f.removedTerms.push_back(terms[at(j)]);
         }
     }
     const INT4 m = static_cast<INT4>(keptColumns.size());

@@ -32,6 +32,26 @@ struct MixRegData {
     std::vector<std::vector<double>> responses;
     std::vector<MixTerm> terms; // the linear terms of components 1..q first, in order
     bool pseudo = false;
+    // Model selection: 0 none, 1 stepwise, 2 forward, 3 backward (first response only).
+    INT4 method = 0;
+    double alphaEnter = 0.15, alphaRemove = 0.15;
+    std::vector<bool> forced, enter; // per term; empty: the linear terms forced, none to start
+};
+
+// One step of the model selection: the model after a change.
+struct MixSelectionStep {
+    std::vector<bool> in;        // per term
+    std::vector<double> coef, t; // per term (missing when out)
+    INT4 size = 0;               // columns of the model, blocks included
+    double mse = 0.0, rsq = 0.0, press = 0.0;
+};
+
+struct MixSelection {
+    bool ran = false;
+    std::vector<INT4> status; // per term: 11 forced, -2 constant, else 0 (candidate)
+    std::vector<MixSelectionStep> steps;
+    double sst = 0.0, fullMse = 0.0;
+    INT4 rows = 0;
 };
 
 // The statistics of one response.
@@ -61,7 +81,15 @@ struct MixRegFit {
     INT4 groups = 0;           // groups of equal settings
     bool hierarchical = true;
     std::vector<MixRegResponse> responses;
+    MixSelection selection;
 };
+
+// Selects the terms of the first response's model by the method of `data` from the design
+// columns over the rows in the fit (`blockColumns` block columns first, then one per term) and
+// the response `y`: `keep` receives one flag per term.
+void mMixSelectTerms(const MixRegData& data, INT4 blockColumns,
+                     const std::vector<std::vector<double>>& columns, const std::vector<double>& y,
+                     MixSelection& selection, std::vector<bool>& keep);
 
 // Fits the model; false after the error was reported (numbered message or error line).
 bool mFitMixtureRegression(const MixRegData& data, MixRegFit& fit, std::vector<std::string>* componentNames);

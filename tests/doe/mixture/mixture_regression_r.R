@@ -71,3 +71,6 @@ adj <- c(sum(residuals(lm(y ~ x2 + x3 + I(x1*x2) + I(x1*x3) + I(x2*x3)))^2) - rs
          sum(residuals(lm(y ~ B1 + B2 + I(x1*x2) + I(x1*x3) + I(x2*x3)))^2) - rss,
          sum(residuals(lm(y ~ B1 + B2 + x2 + x3))^2) - rss)
 emit("adj", adj); emit("rss", rss)
+# The model the selections end with.
+x1 <- p1; x2 <- p2; x3 <- p3
+cat("# selected model rss\n"); emit("rss", sum(residuals(lm(y ~ -1 + x1 + x2 + x3 + I(x2*x3)))^2))

@@ -239,3 +239,38 @@ TEST_F(MixtureRegressionTest, DataChecks) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MixtureRegressionTest, BackwardStepwiseAndForwardSelection) {
+    struct Case {
+        INT4 method;
+        double enter, remove;
+        std::size_t steps, kept;
+    };
+    // Backward from the special cubic model drops the cubic term, then Sand*Silt, then Sand*Clay
+    // (p 0.780, 0.260, 0.155 against 0.1); stepwise enters Silt*Clay alone (p 0.001), after
+    // which no term has p below 0.15 when added; forward at 0.25 also takes Sand*Clay.
+    const Case cases[] = {{3, 0.0, 0.1, 4, 4}, {1, 0.15, 0.15, 1, 4}, {2, 0.25, 1.0, 2, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        MixRegData d;
+        d.components = designColumns();
+        d.responses = {kY};
+        d.terms = model(3);
+        d.method = c.method;
+        d.alphaEnter = c.enter;
+        d.alphaRemove = c.remove;
+        MixRegFit f;
+        ASSERT_TRUE(mFitMixtureRegression(d, f, nullptr));
+        EXPECT_EQ(f.selection.steps.size(), c.steps);
+        ASSERT_EQ(f.keptTerms.size(), c.kept);
+        EXPECT_EQ(f.keptTerms.back(), kQuadratic[2]);
+        if (c.kept == 4) {
+            // lm(y ~ -1 + x1 + x2 + x3 + I(x2*x3)).
+            EXPECT_NEAR(f.responses[0].seqSS[f.sources.size()], 5.44973410505838, 1e-10);
+        }
+    }
+}
+
+} // namespace
