@@ -74,3 +74,9 @@ emit("adj", adj); emit("rss", rss)
 # The model the selections end with.
 x1 <- p1; x2 <- p2; x3 <- p3
 cat("# selected model rss\n"); emit("rss", sum(residuals(lm(y ~ -1 + x1 + x2 + x3 + I(x2*x3)))^2))
+# An amount variable (1 for the first seven runs, 2 for the rest, components in proportions):
+# terms crossed with the amount centred on the mean of its distinct values (1.5).
+a <- rep(c(1, 2), each = 7) - 1.5
+m <- lm(y ~ -1 + x1 + x2 + x3 + I(x1*x2) + I(x1*a) + I(x2*a) + I(x3*a))
+s <- summary(m)$coefficients
+cat("# amount\n"); emit("coef", s[,1]); emit("se", s[,2])

@@ -273,4 +273,26 @@ TEST_F(MixtureRegressionTest, BackwardStepwiseAndForwardSelection) {
     }
 }
 
+TEST_F(MixtureRegressionTest, AmountVariableCentredOnItsDistinctValues) {
+    MixRegData d;
+    d.components = designColumns();
+    d.responses = {kY};
+    d.amount = {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2};
+    d.terms = {kLinear[0], kLinear[1], kLinear[2], kQuadratic[0], {1, 0, 0, 0, 1}, {2, 0, 0, 0, 1}, {3, 0, 0, 0, 1}};
+    MixRegFit f;
+    ASSERT_TRUE(mFitMixtureRegression(d, f, nullptr));
+    EXPECT_EQ(f.total, 1.0); // the components are proportions
+    EXPECT_EQ(f.meanAmount, 1.5);
+    expectNear(f.responses[0].coef,
+               {10.7304966666667, 14.8484966666667, 8.84645666666667, 4.28940000000001, -0.231060952380951,
+                0.300939047619054, 0.182979047619045},
+               1e-10, "coef");
+    expectNear(f.responses[0].se,
+               {0.939902227352686, 0.939902227352686, 0.843784062541399, 5.63628296511603, 1.69029308749877,
+                1.69029308749877, 1.70415784470371},
+               1e-10, "se");
+    // Amount codes form sources of their own: linear (2), quadratic (3), linear x amount (12).
+    EXPECT_EQ(f.sources, (std::vector<INT4>{2, 3, 12}));
+}
+
 } // namespace
