@@ -489,15 +489,19 @@ void readSelection(CDLModel& model, CDLCommandBase& command, const Names& names,
         d.alphaRemove = remove >= 0.0 ? remove : enter >= 0.0 ? enter : 0.15;
     } else if ((selection = command.mFindObject("FORWARD")) != nullptr) {
         d.method = 2;
-        d.alphaEnter = 0.25;
+        const double enter = selectionValue(*selection, "AENTER");
+        d.alphaEnter = enter >= 0.0 ? enter : 0.25;
         d.alphaRemove = 1.0;
     } else if ((selection = command.mFindObject("BACKWARD")) != nullptr) {
         d.method = 3;
+        const double remove = selectionValue(*selection, "AREMOVE");
         d.alphaEnter = 0.0;
-        d.alphaRemove = 0.1;
+        d.alphaRemove = remove >= 0.0 ? remove : 0.1;
     }
     if (selection == nullptr)
         return;
+    if (auto* enter = dynamic_cast<CDLModel*>(selection->mFindObject("ENTER")))
+        d.enter = termFlags(model, enter->m_vpModelTerms, names);
     if (auto* force = dynamic_cast<CDLModel*>(selection->mFindObject("FORCE"))) {
         d.forced = termFlags(model, force->m_vpModelTerms, names);
         // Every linear component term is forced: name the ones the list left out.
