@@ -5,8 +5,11 @@
 #include "doe/factorial/ffactorial.h"
 #include "doe/factorial/ffdesign.h"
 #include "doe/factorial/pbdesign.h"
+#include "doe/mixture/mixregress_command.h"
+#include "doe/mixture/mixture_design.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
+#include "host/exports/exports.h"
 
 namespace {
 constexpr INT4 kDesignGroup = 8;
@@ -19,13 +22,19 @@ enum : INT4 {
     DESIGN_CCDESIGN = 5
 };
 enum : INT4 { SPC_FDESIGN = 70 };
+enum : INT4 { SPC_SCDESIGN = 16, SPC_SLDESIGN = 17, SPC_EVDESIGN = 73 };
 } // namespace
 
 void mRegisterDesignCommands() {
+    // The name under which the command table finds the executor of MIXREG.
+    host::registerExport("mExecMixRegress", reinterpret_cast<host::ExportedFunction>(&mExecMixRegress));
     mRegisterCommand(kDesignGroup, DESIGN_FFDESIGN, {mParseFFDesign, mExecFFDesign});
     mRegisterCommand(kDesignGroup, DESIGN_PBDESIGN, {mParsePBDesign, mExecPBDesign});
     mRegisterCommand(kDesignGroup, DESIGN_FFACTORIAL, {mParseFFactorial, mExecFFactorial});
     mRegisterCommand(kDesignGroup, DESIGN_BBDESIGN, {mParseBBDesign, mExecBBDesign});
     mRegisterCommand(kDesignGroup, DESIGN_CCDESIGN, {mParseCCDesign, mExecCCDesign});
     mRegisterCommand(kSpecialGroup, SPC_FDESIGN, {mParseFDesign, mExecFDesign});
+    mRegisterCommand(kSpecialGroup, SPC_SCDESIGN, {mParseSCDesign, mExecSCDesign});
+    mRegisterCommand(kSpecialGroup, SPC_SLDESIGN, {mParseSLDesign, mExecSLDesign});
+    mRegisterCommand(kSpecialGroup, SPC_EVDESIGN, {mParseEVDesign, mExecEVDesign});
 }

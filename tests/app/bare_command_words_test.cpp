@@ -24,9 +24,6 @@ namespace {
 // The words whose subsystem is not built yet, and the open issue that builds it.
 const std::map<std::string, int> kNotBuiltYet = {
     // designed experiments: creation, display and plots
-    {"SCDE", 76},
-    {"SLDE", 76},
-    {"EVDE", 79},
     {"SIMP", 79},
 };
 
