@@ -6,6 +6,8 @@
 #include "doe/factorial/pbdesign.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
+#include "doe/surface/rsregress_command.h"
+#include "host/exports/exports.h"
 
 namespace {
 constexpr INT4 kDesignGroup = 8;
@@ -20,4 +22,6 @@ void mRegisterDesignCommands() {
     mRegisterCommand(kDesignGroup, DESIGN_BBDESIGN, {mParseBBDesign, mExecBBDesign});
     mRegisterCommand(kDesignGroup, DESIGN_CCDESIGN, {mParseCCDesign, mExecCCDesign});
     mRegisterCommand(kSpecialGroup, SPC_FDESIGN, {mParseFDesign, mExecFDesign});
+    // The names under which the command table finds the executors of RSRE and OPTD.
+    host::registerExport("mExecRSRegress", reinterpret_cast<host::ExportedFunction>(&mExecRSRegress));
 }
