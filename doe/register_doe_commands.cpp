@@ -4,6 +4,7 @@
 #include "doe/factorial/fdesign.h"
 #include "doe/factorial/ffdesign.h"
 #include "doe/factorial/pbdesign.h"
+#include "doe/optimal/optdes_command.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
 #include "doe/surface/rsregress_command.h"
@@ -24,4 +25,5 @@ void mRegisterDesignCommands() {
     mRegisterCommand(kSpecialGroup, SPC_FDESIGN, {mParseFDesign, mExecFDesign});
     // The names under which the command table finds the executors of RSRE and OPTD.
     host::registerExport("mExecRSRegress", reinterpret_cast<host::ExportedFunction>(&mExecRSRegress));
+    host::registerExport("mExecOptDesign", reinterpret_cast<host::ExportedFunction>(&mExecOptDesign));
 }
