@@ -499,8 +499,10 @@ bool mRunDOptimal(const DOptCandidates& candidates, DOptSettings& s, DOptResult&
                 e.R.clear();
                 std::fill(e.counts.begin(), e.counts.end(), 0);
             }
-            if (taken < s.points && (hasAugment || s.randomPercent > 0))
+            if (taken < s.points && (hasAugment || s.randomPercent > 0)) {
                 sequential = true;
+                s.sequential = true;
+            }
             if (hasAugment && taken >= s.points && singular(e.R.logDet()))
                 return fail();
             if (!sequential)
