@@ -218,9 +218,13 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
     const INT4 lead = 1 + blockColumns;
     for (INT4 t = 0; t < model.mGetNumTerms(); ++t) {
         std::vector<INT4> mono;
-        for (const CmVariable* c : model.m_vpModelTerms[at(t)]->m_vpCrossed) {
-            const auto it = std::find_if(m_vpcmFactors.begin(), m_vpcmFactors.end(),
-                                         [c](const CmVariable* f) { return numberOf(f) == numberOf(c); });
+        for (CmVariable* c : model.m_vpModelTerms[at(t)]->m_vpCrossed) {
+            auto it = std::find_if(m_vpcmFactors.begin(), m_vpcmFactors.end(),
+                                   [c](const CmVariable* f) { return numberOf(f) == numberOf(c); });
+            if (it == m_vpcmFactors.end()) {
+                m_vpcmFactors.push_back(c);
+                it = m_vpcmFactors.end() - 1;
+            }
             mono.push_back(static_cast<INT4>(it - m_vpcmFactors.begin()));
         }
         in.monomials[at(lead + t)] = mono;
@@ -230,9 +234,11 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
     if (m_dConstantTol > 0)
         in.constantTolerance = m_dConstantTol;
     std::vector<double> y, x;
+    m_vi4FitRows.clear();
     for (INT4 r : m_vi4Rows) {
         if (!model.mGetDesignRow(0, r, y, x))
             continue;
+        m_vi4FitRows.push_back(r);
         x.resize(at(in.p), 0.0);
         in.x.push_back(x);
         in.y.push_back(y);
@@ -609,7 +615,8 @@ void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit) {
     bool anyR = false, anyX = false, headed = false;
     std::size_t used = 0;
     for (INT4 row = 1; row <= R; ++row) {
-        const bool inUse = used < m_vi4Rows.size() && m_vi4Rows[used] == row;
+        const bool inUse = used < m_vi4FitRows.size() && used < fit.observations[at(response)].size() &&
+                           m_vi4FitRows[used] == row;
         RsFitResult::Observation o{kMissingValue, kMissingValue, kMissingValue, kMissingValue,
                                    kMissingValue, kMissingValue, kMissingValue, kMissingValue};
         if (inUse) {

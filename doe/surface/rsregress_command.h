@@ -69,7 +69,8 @@ private:
     std::vector<INT4> m_vi4Types;
     std::vector<std::vector<INT4>> m_vvMonomials;
     INT4 m_i4Blocks = 0;
-    std::vector<INT4> m_vi4Rows;
+    std::vector<INT4> m_vi4Rows;    // the rows in use
+    std::vector<INT4> m_vi4FitRows; // those of them that gave a design row
     bool m_bConverted = false;
 };
 
