@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -30,8 +31,9 @@ const std::vector<std::pair<double, double>> kTwelve = {{-1, -1}, {0, -1},    {1
                                                         {0, 0},   {1, 0},     {-1, 1},   {0, 1},
                                                         {1, 1},   {0.5, 0.5}, {-0.5, 1}, {1, -0.5}};
 
-// The largest log-determinant over all multisets of `size` candidate rows.
-double exhaustiveBest(const DOptCandidates& c, INT4 size) {
+// The largest log-determinant over all multisets of `size` candidate rows (over the subsets
+// only with `distinct`).
+double exhaustiveBest(const DOptCandidates& c, INT4 size, bool distinct = false) {
     double best = -std::numeric_limits<double>::infinity();
     std::vector<INT4> list;
     std::function<void(INT4)> walk = [&](INT4 from) {
@@ -41,7 +43,7 @@ double exhaustiveBest(const DOptCandidates& c, INT4 size) {
         }
         for (INT4 r = from; r < c.rows; ++r) {
             list.push_back(r);
-            walk(r);
+            walk(distinct ? r + 1 : r);
             list.pop_back();
         }
     };
@@ -51,6 +53,8 @@ double exhaustiveBest(const DOptCandidates& c, INT4 size) {
 
 TEST(OptDesEngine, ChosenDesignsReachTheExhaustiveOptimum) {
     const DOptCandidates c = quadratic(kTwelve);
+    // six points for six parameters cannot repeat one: the best of all subsets of 6 of the 12
+    EXPECT_DOUBLE_EQ(exhaustiveBest(c, 6), exhaustiveBest(c, 6, true));
     for (INT4 points : {6, 8}) {
         const double best = exhaustiveBest(c, points);
         struct Method {
@@ -74,6 +78,37 @@ TEST(OptDesEngine, ChosenDesignsReachTheExhaustiveOptimum) {
             // the statistics of a non-singular design: leverages sum to p
             EXPECT_NEAR(6.0 / points, t.avgLeverage, 1e-9);
             EXPECT_LE(t.maxLeverage, 1.0 + 1e-12);
+        }
+    }
+}
+
+TEST(OptDesEngine, RandomStartsReachTheOptimumOfIrregularCandidateSets) {
+    // Twelve candidates uniform in the square (Park-Miller generator): a single sequential start
+    // improved by Fedorov swaps can stop at a local optimum there; ten random starts do not.
+    std::uint64_t state = 12345;
+    const auto uniform = [&state]() {
+        state = state * 16807 % 2147483647;
+        return 2.0 * static_cast<double>(state) / 2147483647.0 - 1.0;
+    };
+    mSetRandomBase(3.0);
+    for (int set = 0; set < 12; ++set) {
+        std::vector<std::pair<double, double>> points;
+        for (int r = 0; r < 12; ++r) {
+            const double a = uniform();
+            points.emplace_back(a, uniform());
+        }
+        const DOptCandidates c = quadratic(points);
+        for (INT4 size : {6, 8}) {
+            DOptSettings s;
+            s.points = size;
+            s.fedorov = true;
+            s.randomPercent = 50;
+            s.trials = 10;
+            DOptResult result;
+            ASSERT_TRUE(mRunDOptimal(c, s, result)) << result.error;
+            const double chosen =
+                mDesignLogDeterminant(c, result.trials[static_cast<std::size_t>(result.best)].list);
+            EXPECT_NEAR(exhaustiveBest(c, size), chosen, 1e-9) << "set " << set << " points " << size;
         }
     }
 }
