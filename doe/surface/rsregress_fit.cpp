@@ -1,6 +1,8 @@
 #include "doe/surface/rsregress_fit.h"
 
 #include "base/missing_value.h"
+#include "doe/matrix.h"
+#include "doe/qr_decomposition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +14,9 @@ std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
 }
 
-// Upper-triangular factor R (q x q, row-major) and effects Z (q x m) of rows added one at a time
-// by Givens rotations, with the residual sum of squares of each response.
+// The triangular factor R (q x q, row-major) and the effects Z (q x m) of the rows, from the
+// Givens decomposition of the response-surface commands, with the residual sum of squares of
+// each response.
 struct Givens {
     INT4 q = 0, m = 0;
     std::vector<double> R, Z, rss;
@@ -22,38 +25,11 @@ struct Givens {
           rss(at(responses), 0.0) {}
     double& r(INT4 i, INT4 j) { return R[at(i) * at(q) + at(j)]; }
     double& z(INT4 i, INT4 j) { return Z[at(i) * at(m) + at(j)]; }
-    void add(std::vector<double> x, std::vector<double> y) {
-        for (INT4 i = 0; i < q; ++i) {
-            if (x[at(i)] == 0.0)
-                continue;
-            const double a = r(i, i), b = x[at(i)];
-            const double h = std::hypot(a, b);
-            const double c = a / h, s = b / h;
-            r(i, i) = h;
-            x[at(i)] = 0.0;
-            for (INT4 j = i + 1; j < q; ++j) {
-                const double u = r(i, j), v = x[at(j)];
-                r(i, j) = c * u + s * v;
-                x[at(j)] = c * v - s * u;
-            }
-            for (INT4 j = 0; j < m; ++j) {
-                const double u = z(i, j), v = y[at(j)];
-                z(i, j) = c * u + s * v;
-                y[at(j)] = c * v - s * u;
-            }
-        }
-        for (INT4 j = 0; j < m; ++j)
-            rss[at(j)] += y[at(j)] * y[at(j)];
-    }
 };
 
-// Scaling of the raw design: scaled row = A raw row over the active columns (row-major q x q).
-// Factors are centred and scaled when every column of the product expansion is in the model;
-// otherwise the raw values are fitted as they are.
-struct Scaling {
-    std::vector<double> A;
-};
-
+// The scaling of the raw design: scaled row = A raw row over the active columns (row-major
+// q x q), each term the product of its factors centred and scaled. False when a product expands
+// into a column that is not in the model (the caller then fits the raw values as they are).
 bool expand(const RsFitInput& in, const std::vector<INT4>& active, const std::vector<double>& means,
             const std::vector<double>& sds, std::vector<double>& A) {
     const INT4 q = static_cast<INT4>(active.size());
@@ -193,10 +169,7 @@ Scaled scale(const RsFitInput& in) {
         std::vector<double> row(at(q), 0.0);
         for (INT4 k = 0; k < q; ++k) {
             double v = 0;
-            for (INT4 l = 0; l <= k; ++l)
-                v += s.A[at(k) * at(q) + at(l)] * in.x[r][at(s.active[at(l)])];
-            // A holds entries above the diagonal only for block-free products; keep them too
-            for (INT4 l = k + 1; l < q; ++l)
+            for (INT4 l = 0; l < q; ++l)
                 v += s.A[at(k) * at(q) + at(l)] * in.x[r][at(s.active[at(l)])];
             row[at(k)] = v;
         }
@@ -210,10 +183,28 @@ Scaled scale(const RsFitInput& in) {
 }
 
 Givens factor(const Scaled& s) {
+    const INT4 q = static_cast<INT4>(s.active.size());
     const INT4 m = s.ys.empty() ? 0 : static_cast<INT4>(s.ys.front().size());
-    Givens g(static_cast<INT4>(s.active.size()), m);
-    for (std::size_t r = 0; r < s.xs.size(); ++r)
-        g.add(s.xs[r], s.ys[r]);
+    const INT4 n = static_cast<INT4>(s.xs.size());
+    matrix X(n, q, 0.0), Y(n, m, 0.0);
+    for (INT4 r = 0; r < n; ++r) {
+        for (INT4 j = 0; j < q; ++j)
+            X(r, j) = s.xs[at(r)][at(j)];
+        for (INT4 j = 0; j < m; ++j)
+            Y(r, j) = s.ys[at(r)][at(j)];
+    }
+    CmQRDecomposition qr;
+    qr.mFactorMatrixRows(0, X, Y);
+    Givens g(q, m);
+    const std::vector<double>& R = qr.mGetR();
+    for (INT4 j = 0; j < q; ++j)
+        for (INT4 i = 0; i <= j; ++i)
+            g.r(i, j) = R[at(i) + at(j) * (at(j) + 1) / 2];
+    for (INT4 i = 0; i < q; ++i)
+        for (INT4 j = 0; j < m; ++j)
+            g.z(i, j) = qr.mGetZ()(i, j);
+    for (INT4 j = 0; j < m; ++j)
+        g.rss[at(j)] = qr.mGetS()[at(j)] * qr.mGetS()[at(j)];
     return g;
 }
 
