@@ -7,8 +7,10 @@
 #include "doe/factorial/pbdesign.h"
 #include "doe/mixture/mixregress_command.h"
 #include "doe/mixture/mixture_design.h"
+#include "doe/optimal/optdes_command.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
+#include "doe/surface/rsregress_command.h"
 #include "host/exports/exports.h"
 
 namespace {
@@ -37,4 +39,7 @@ void mRegisterDesignCommands() {
     mRegisterCommand(kSpecialGroup, SPC_SCDESIGN, {mParseSCDesign, mExecSCDesign});
     mRegisterCommand(kSpecialGroup, SPC_SLDESIGN, {mParseSLDesign, mExecSLDesign});
     mRegisterCommand(kSpecialGroup, SPC_EVDESIGN, {mParseEVDesign, mExecEVDesign});
+    // The names under which the command table finds the executors of RSRE and OPTD.
+    host::registerExport("mExecRSRegress", reinterpret_cast<host::ExportedFunction>(&mExecRSRegress));
+    host::registerExport("mExecOptDesign", reinterpret_cast<host::ExportedFunction>(&mExecOptDesign));
 }
