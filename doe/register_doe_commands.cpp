@@ -7,6 +7,7 @@
 #include "doe/factorial/pbdesign.h"
 #include "doe/mixture/mixregress_command.h"
 #include "doe/mixture/mixture_design.h"
+#include "doe/oadesign/oadesign_command.h"
 #include "doe/optimal/optdes_command.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
@@ -42,4 +43,5 @@ void mRegisterDesignCommands() {
     // The names under which the command table finds the executors of RSRE and OPTD.
     host::registerExport("mExecRSRegress", reinterpret_cast<host::ExportedFunction>(&mExecRSRegress));
     host::registerExport("mExecOptDesign", reinterpret_cast<host::ExportedFunction>(&mExecOptDesign));
+    mRegisterOADesignCommand();
 }

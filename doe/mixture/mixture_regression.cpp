@@ -357,9 +357,9 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
             continue;
         const INT4 why = reason(c);
         if (j < b) {
-            mQueueMessage(why == 3   ? MSG_MIXREG_BLOCK_CORRELATED
-                          : why == 2 ? MSG_MIXREG_BLOCK_CONSTANT
-                                     : MSG_MIXREG_BLOCK_ZERO,
+            mQueueMessage(why == 3   ? MSG_BLOCKS_CORRELATED
+                          : why == 2 ? MSG_BLOCKS_CONSTANT
+                                     : MSG_BLOCKS_ALL_ZERO,
                           ERROR_MSG);
             return false;
         }
