@@ -4,6 +4,7 @@
 #include "doe/factorial/fdesign.h"
 #include "doe/factorial/ffdesign.h"
 #include "doe/factorial/pbdesign.h"
+#include "doe/optimizer/mroptimize_command.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
 
@@ -20,4 +21,5 @@ void mRegisterDesignCommands() {
     mRegisterCommand(kDesignGroup, DESIGN_BBDESIGN, {mParseBBDesign, mExecBBDesign});
     mRegisterCommand(kDesignGroup, DESIGN_CCDESIGN, {mParseCCDesign, mExecCCDesign});
     mRegisterCommand(kSpecialGroup, SPC_FDESIGN, {mParseFDesign, mExecFDesign});
+    mRegisterOptimizerCommands();
 }

@@ -1,0 +1,71 @@
+#include "doe/optimizer/mroptimize_command.h"
+
+#include "base/assert.h"
+#include "command/cdl/cdl_command.h"
+#include "command/output_section.h"
+#include "doe/optimizer/mix_mr_optimizer.h"
+#include "doe/optimizer/model_lists.h"
+#include "doe/optimizer/mr_optimizer.h"
+#include "host/exports/exports.h"
+
+#include <memory>
+
+namespace {
+struct ModelKind {
+    const char* keyword;
+    INT4 kind;
+    INT4 sectionKind;
+    INT4 helpId;
+};
+constexpr ModelKind kModelKinds[] = {
+    {"QUADRATICS", 0, 21050, 21051},
+    {"FACTORIALS", 1, 21000, 21001},
+    {"MODELS", 2, 21100, 21101},
+};
+
+// The optimizer that a run with OPTIPLOT leaves alive; until the optimization plot is built it
+// lives until the next such run.
+std::unique_ptr<CmMROptimizer> g_pKeptOptimizer;
+} // namespace
+
+bool mExecMROptimize(CDLCommandBase* command) {
+    auto* standard = dynamic_cast<CDLKSXCommand*>(command);
+    if (standard == nullptr)
+        return false;
+    INT4 kind = -1;
+    bool keep = false;
+    for (const auto& sub : standard->mGetSubcommands()) {
+        const std::string& name = sub->mGetName().str();
+        for (const ModelKind& entry : kModelKinds)
+            if (name == entry.keyword) {
+                kind = entry.kind;
+                mSetOutputSectionKind(entry.sectionKind);
+                mSetLucidoraGraphId(entry.helpId);
+            }
+        if (name == "OPTIPLOT")
+            keep = true;
+    }
+    std::unique_ptr<CmMROptimizer> optimizer;
+    if (kind == 0)
+        optimizer = std::make_unique<CmMROptimizer>();
+    else if (kind == 2)
+        optimizer = std::make_unique<CmMixMROptimizer>();
+    if (!optimizer) {
+        // No model subcommand, or factorial models, which this optimizer does not read yet.
+        mAssert("false", "DOEMROptCLG", 0);
+        g_vi4FactorColumns.clear();
+        g_vi4CovariateColumns.clear();
+        return false;
+    }
+    optimizer->mReadCommand(*standard);
+    const bool result = optimizer->mOptimize();
+    g_vi4FactorColumns.clear();
+    g_vi4CovariateColumns.clear();
+    if (keep)
+        g_pKeptOptimizer = std::move(optimizer);
+    return result;
+}
+
+void mRegisterOptimizerCommands() {
+    host::registerExport("mExecMROptimize", reinterpret_cast<host::ExportedFunction>(&mExecMROptimize));
+}
