@@ -63,14 +63,12 @@ bool addOrthonormal(std::vector<CmDoubles>& basis, CmDoubles v) {
     return true;
 }
 
-// Solves the symmetric system M z = r when -M (negate) or M is positive definite; false otherwise.
-bool choleskySolve(matrix M, CmDoubles r, bool negate, CmDoubles& z) {
+// Solves M z = r (M symmetric positive definite), or with `negate` (-M) z = r; false when that
+// matrix is not positive definite.
+bool choleskySolve(matrix M, const CmDoubles& r, bool negate, CmDoubles& z) {
     const INT4 m = M.rows();
-    if (negate) {
+    if (negate)
         M = -M;
-        for (double& e : r)
-            e = -e;
-    }
     matrix L(m, m, 0.0);
     for (INT4 j = 0; j < m; ++j) {
         double s = M(j, j);
