@@ -151,7 +151,7 @@ public:
 protected:
     // The value list of a goal subcommand: rows 1..n of its column, or its first n arguments.
     void mReadValues(CDLKSXCommand& subcommand, CmDoubles& out, bool integers) const;
-    // The display name of a worksheet column in at most 12 characters, left-aligned in 12.
+    // The display name of a worksheet column in at most `width` characters, left-aligned.
     static std::string mColumnLabel(const CmVariable* column, INT4 width);
     std::string mFactorLabel(INT4 i) const;
     std::string mResponseLabel(INT4 i) const;

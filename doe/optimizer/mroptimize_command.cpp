@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "command/cdl/cdl_command.h"
 #include "command/output_section.h"
+#include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mix_mr_optimizer.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/mr_optimizer.h"
@@ -48,10 +49,11 @@ bool mExecMROptimize(CDLCommandBase* command) {
     std::unique_ptr<CmMROptimizer> optimizer;
     if (kind == 0)
         optimizer = std::make_unique<CmMROptimizer>();
+    else if (kind == 1)
+        optimizer = std::make_unique<CmFactMROptimizer>();
     else if (kind == 2)
         optimizer = std::make_unique<CmMixMROptimizer>();
     if (!optimizer) {
-        // No model subcommand, or factorial models, which this optimizer does not read yet.
         mAssert("false", "DOEMROptCLG", 0);
         g_vi4FactorColumns.clear();
         g_vi4CovariateColumns.clear();
