@@ -4,6 +4,7 @@
 #include "base/engine_text.h"
 #include "command/cdl/cdl_command.h"
 #include "doe/optimizer/model_lists.h"
+#include "doe/optimizer/model_merge.h"
 #include "doe/optimizer/optimizer_output.h"
 #include "session/output_functions.h"
 #include "worksheet/variable.h"
@@ -29,11 +30,6 @@ double cellOf(const CmVariable* v, INT4 row) {
 INT4 wholeOf(const CmVariable* v, INT4 row) {
     const double x = cellOf(v, row);
     return x == kMissing ? 0 : static_cast<INT4>(std::trunc(x));
-}
-
-INT4 positionIn(const CmIndices& list, INT4 value) {
-    const auto it = std::find(list.begin(), list.end(), value);
-    return it == list.end() ? -1 : static_cast<INT4>(it - list.begin());
 }
 
 double dot(const CmDoubles& a, const CmDoubles& b) {
@@ -347,31 +343,8 @@ bool CmMixMROptimizer::mInitialize() {
         // The distinct terms of all models, in order of first appearance, over the optimizer's
         // component and process-variable lists.
         m_vviTerms.clear();
-        for (const CmVariable* model : m_vpModels) {
-            const INT4 q = wholeOf(model, 1), p = wholeOf(model, 2), T = wholeOf(model, 3);
-            for (INT4 j = 0; j < T; ++j) {
-                CmIndices codes(5, 0);
-                for (INT4 k = 0; k < 5; ++k)
-                    codes[at(k)] = wholeOf(model, q + p + 8 + k * T + j);
-                for (INT4 k = 0; k < 4; ++k) {
-                    const INT4 c = codes[at(k)];
-                    if (c > 0)
-                        codes[at(k)] = 1 + positionIn(m_viFactorColumns, wholeOf(model, 7 + c));
-                    else if (c < 0 && k == 0)
-                        codes[at(k)] = -(1 + positionIn(m_viFactorColumns, wholeOf(model, 7 - c)));
-                }
-                if (p > 0 && codes[4] > 0) {
-                    INT4 mask = 0, digits = codes[4];
-                    for (INT4 i = 0; i < p; ++i, digits /= 10)
-                        if (digits % 10 != 0)
-                            mask += static_cast<INT4>(std::lround(
-                                std::pow(10.0, positionIn(m_viProcVarColumns, wholeOf(model, q + 8 + i)))));
-                    codes[4] = mask;
-                }
-                if (std::find(m_vviTerms.begin(), m_vviTerms.end(), codes) == m_vviTerms.end())
-                    m_vviTerms.push_back(codes);
-            }
-        }
+        mCollectMixtureTerms(std::vector<const CmVariable*>(m_vpModels.begin(), m_vpModels.end()),
+                             m_viFactorColumns, m_viProcVarColumns, m_vviTerms);
     }
     m_i4Coefficients = mGetCoefficientCount();
     m_dImportanceSum = 0.0;
@@ -408,24 +381,7 @@ void CmMixMROptimizer::mReadModels() {
         const CmVariable* model = m_vpModels[at(r)];
         const INT4 q = wholeOf(model, 1), p = wholeOf(model, 2), T = wholeOf(model, 3), B = wholeOf(model, 4);
         for (INT4 j = 0; j < T; ++j) {
-            CmIndices codes(5, 0);
-            for (INT4 k = 0; k < 5; ++k)
-                codes[at(k)] = wholeOf(model, q + p + 8 + k * T + j);
-            for (INT4 k = 0; k < 4; ++k) {
-                const INT4 c = codes[at(k)];
-                if (c > 0)
-                    codes[at(k)] = 1 + positionIn(m_viFactorColumns, wholeOf(model, 7 + c));
-                else if (c < 0 && k == 0)
-                    codes[at(k)] = -(1 + positionIn(m_viFactorColumns, wholeOf(model, 7 - c)));
-            }
-            if (p > 0 && codes[4] > 0) {
-                INT4 mask = 0, digits = codes[4];
-                for (INT4 i = 0; i < p; ++i, digits /= 10)
-                    if (digits % 10 != 0)
-                        mask += static_cast<INT4>(std::lround(
-                            std::pow(10.0, positionIn(m_viProcVarColumns, wholeOf(model, q + 8 + i)))));
-                codes[4] = mask;
-            }
+            const CmIndices codes = mTranslateMixtureTerm(model, j, m_viFactorColumns, m_viProcVarColumns);
             const auto it = std::find(m_vviTerms.begin(), m_vviTerms.end(), codes);
             if (it == m_vviTerms.end())
                 throw std::range_error("invalid model term");

@@ -6,6 +6,7 @@
 #include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mix_mr_optimizer.h"
 #include "doe/optimizer/model_lists.h"
+#include "doe/optimizer/model_merge.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "host/exports/exports.h"
 
@@ -70,4 +71,5 @@ bool mExecMROptimize(CDLCommandBase* command) {
 
 void mRegisterOptimizerCommands() {
     host::registerExport("mExecMROptimize", reinterpret_cast<host::ExportedFunction>(&mExecMROptimize));
+    mRegisterModelMergeCommands();
 }
