@@ -26,6 +26,7 @@ constexpr double kMissing = 1.23456e30;
 // relative tolerance; improving iterations do not count, so this cap keeps a search that keeps
 // improving by tiny steps from running without end.
 constexpr INT4 kMaxTotalIterations = 500;
+constexpr INT4 kMaxCornerBits = 16;
 
 std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
@@ -1187,9 +1188,11 @@ void CmMROptimizer::mPolish(CmDoubles& x) {
 INT4 CmMROptimizer::mGetStartPointCount(INT4 textCorners) const {
     if (m_bStart)
         return textCorners;
+    // Every corner of the box up to 16 factors; beyond that the first 2^16 corners (the low bits
+    // cover the first 16 factors' levels), so that a model with many factors still ends.
     const INT4 m = mGetFactorCount(2);
-    const INT4 corners = m >= 31 ? 0x7fffffff : (1 << m);
-    if (mGetFactorCount(1) == m)
+    const INT4 corners = 1 << std::min<INT4>(m, kMaxCornerBits);
+    if (mGetFactorCount(1) == m && m <= kMaxCornerBits)
         return corners;
     return corners + textCorners;
 }

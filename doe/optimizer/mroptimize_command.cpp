@@ -9,6 +9,8 @@
 #include "doe/optimizer/model_merge.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "host/exports/exports.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 
 #include <memory>
 
@@ -25,9 +27,6 @@ constexpr ModelKind kModelKinds[] = {
     {"MODELS", 2, 21100, 21101},
 };
 
-// The optimizer that a run with OPTIPLOT leaves alive; until the optimization plot is built it
-// lives until the next such run.
-std::unique_ptr<CmMROptimizer> g_pKeptOptimizer;
 } // namespace
 
 bool mExecMROptimize(CDLCommandBase* command) {
@@ -65,7 +64,8 @@ bool mExecMROptimize(CDLCommandBase* command) {
     g_vi4FactorColumns.clear();
     g_vi4CovariateColumns.clear();
     if (keep)
-        g_pKeptOptimizer = std::move(optimizer);
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_NOT_AVAILABLE, MSG_TO_SESSION, NOTE_MSG,
+                                {"The optimization plot"});
     return result;
 }
 

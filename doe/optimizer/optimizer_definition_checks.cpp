@@ -581,11 +581,12 @@ bool mAreTargetValuesValid(CDLCommandBase* command) {
             continue;
         if (listCount(list) < n)
             return fail(MSG_ARGUMENT_CONFLICT);
-        if (!argIsColumn(list, 0))
-            continue;
+        // A column's values must lie in [0.1, 10]; typed values only need to be positive (a
+        // weight or importance of 0 or below has no meaning and would divide by zero).
+        const bool column = argIsColumn(list, 0);
         for (INT4 i = 0; i < n; ++i) {
             const double v = listValue(list, i);
-            if (v < 0.1 || v > 10.0)
+            if (column ? (v < 0.1 || v > 10.0) : !(v > 0.0 && v < kMissing / 2))
                 return fail(MSG_OPT_WEIGHT_RANGE);
         }
     }

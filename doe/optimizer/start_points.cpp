@@ -2,6 +2,7 @@
 
 #include "doe/optimizer/mr_optimizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,7 +18,9 @@ INT4 choose(INT4 n, INT4 k) {
 } // namespace
 
 CmStartPoints::CmStartPoints(const CmMROptimizer& optimizer) : m_pOptimizer(&optimizer) {
-    const INT4 t = optimizer.mGetStartTextCount();
+    // Every combination of the levels of up to 16 text variables (beyond that the later ones
+    // stay at their low level), so that the count stays within its integer.
+    const INT4 t = std::min<INT4>(optimizer.mGetStartTextCount(), 16);
     m_i4TextCorners = t <= 0 ? 1 : static_cast<INT4>(std::pow(2.0, t));
 }
 
