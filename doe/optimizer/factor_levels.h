@@ -5,6 +5,8 @@
 #include "base/cmstring.h"
 #include "base/types.h"
 
+class CmIStream;
+
 class CmFactorLevels {
 public:
     enum : INT4 { NUMERIC = 0, TEXT = 1 };
@@ -19,6 +21,14 @@ public:
     double mGetHigh() const { return m_dHigh; }
     const CmString& mGetLowLabel() const { return m_sLowLabel; }
     const CmString& mGetHighLabel() const { return m_sHighLabel; }
+
+    // Stream form: a 32-bit storage size, the 32-bit kind, then the low and high values (8-byte
+    // doubles) of a numeric factor or the two level texts of a text factor. Failures throw the
+    // stream exceptions.
+    INT4 mWrite(CmIStream& stream) const;
+    INT4 mRead(CmIStream& stream);
+    // 24 for a numeric factor; 8 plus the two texts' storage sizes for a text factor.
+    INT4 mGetStorageSize() const;
 
 private:
     INT4 m_i4Type = NUMERIC;
