@@ -9,6 +9,7 @@
 #include "doe/mixture/mixture_design.h"
 #include "doe/oadesign/oadesign_command.h"
 #include "doe/optimal/optdes_command.h"
+#include "doe/optimizer/mroptimize_command.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
 #include "doe/surface/rsregress_command.h"
@@ -44,4 +45,5 @@ void mRegisterDesignCommands() {
     host::registerExport("mExecRSRegress", reinterpret_cast<host::ExportedFunction>(&mExecRSRegress));
     host::registerExport("mExecOptDesign", reinterpret_cast<host::ExportedFunction>(&mExecOptDesign));
     mRegisterOADesignCommand();
+    mRegisterOptimizerCommands();
 }

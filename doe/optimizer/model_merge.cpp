@@ -1,0 +1,240 @@
+#include "doe/optimizer/model_merge.h"
+
+#include "command/cdl/cdl_command.h"
+#include "doe/optimizer/model_lists.h"
+#include "doe/optimizer/start_points.h"
+#include "host/exports/exports.h"
+#include "worksheet/variable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+constexpr double kMissing = 1.23456e30;
+
+std::size_t at(INT4 i) {
+    return static_cast<std::size_t>(i);
+}
+
+double cellOf(const CmVariable* v, INT4 row) {
+    return v && row >= 1 && row <= v->cmVarData.mGetRowCt() ? v->cmVarData.mGetNumeric(row, 1) : kMissing;
+}
+
+INT4 wholeOf(const CmVariable* v, INT4 row) {
+    const double x = cellOf(v, row);
+    return x == kMissing ? 0 : static_cast<INT4>(std::trunc(x));
+}
+
+INT4 positionIn(const std::vector<INT4>& list, INT4 value) {
+    const auto it = std::find(list.begin(), list.end(), value);
+    return it == list.end() ? -1 : static_cast<INT4>(it - list.begin());
+}
+
+struct MergeArgs {
+    std::vector<const CmVariable*> inputs;
+    std::vector<CmVariable*> outputs;
+};
+
+bool readArgs(CDLCommandBase* command, MergeArgs& args) {
+    auto* standard = dynamic_cast<CDLKSXCommand*>(command);
+    if (standard == nullptr)
+        return false;
+    for (const CDLCommandArg& arg : standard->m_vInputArgs)
+        args.inputs.push_back(arg.m_pcmWorksheetVar);
+    for (const auto& sub : standard->mGetSubcommands())
+        if (sub->mGetName().str() == "STORE")
+            if (auto* store = dynamic_cast<CDLKSXCommand*>(sub.get()))
+                for (const CDLCommandArg& arg : store->m_vOutputArgs)
+                    args.outputs.push_back(arg.m_pcmWorksheetVar);
+    return args.outputs.size() >= args.inputs.size();
+}
+
+void writeColumn(CmVariable* column, const std::vector<double>& values) {
+    if (column == nullptr)
+        return;
+    column->mClearData(false);
+    column->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
+}
+} // namespace
+
+bool mExecQMerge(CDLCommandBase* command) {
+    MergeArgs args;
+    if (!readArgs(command, args))
+        return false;
+    std::vector<INT4> factors;
+    for (const CmVariable* input : args.inputs) {
+        const INT4 n = wholeOf(input, 1);
+        for (INT4 j = 0; j < n; ++j)
+            if (positionIn(factors, wholeOf(input, 4 + j)) < 0)
+                factors.push_back(wholeOf(input, 4 + j));
+    }
+    std::sort(factors.begin(), factors.end());
+    const INT4 d = static_cast<INT4>(factors.size());
+    const INT4 size = d * (d - 1) / 2 + 2 * d + 1;
+    std::vector<std::vector<double>> merged;
+    for (const CmVariable* input : args.inputs) {
+        std::vector<double> coef(at(size), 0.0);
+        const INT4 n = wholeOf(input, 1), b = wholeOf(input, 2);
+        std::vector<INT4> pos;
+        for (INT4 j = 0; j < n; ++j)
+            pos.push_back(positionIn(factors, wholeOf(input, 4 + j)));
+        INT4 row = n + 4;
+        coef[0] = cellOf(input, row++);
+        row += std::max(b, 1) - 1;
+        for (INT4 j = 0; j < n; ++j)
+            coef[at(1 + pos[at(j)])] = cellOf(input, row++);
+        for (INT4 j = 0; j < n; ++j)
+            coef[at(1 + d + pos[at(j)])] = cellOf(input, row++);
+        for (INT4 i = 0; i < n; ++i)
+            for (INT4 j = i + 1; j < n; ++j) {
+                const INT4 a = std::min(pos[at(i)], pos[at(j)]), c = std::max(pos[at(i)], pos[at(j)]);
+                coef[at(1 + 2 * d + a * d - a * (a + 1) / 2 + (c - a - 1))] = cellOf(input, row++);
+            }
+        merged.push_back(coef);
+    }
+    for (std::size_t i = 0; i < args.inputs.size(); ++i) {
+        std::vector<double> values = {static_cast<double>(d), 0.0, 0.0};
+        for (INT4 f : factors)
+            values.push_back(f);
+        values.insert(values.end(), merged[i].begin(), merged[i].end());
+        writeColumn(args.outputs[i], values);
+    }
+    return true;
+}
+
+bool mExecFMerge(CDLCommandBase* command) {
+    MergeArgs args;
+    if (!readArgs(command, args))
+        return false;
+    const std::vector<INT4>& F = g_vi4FactorColumns;
+    const std::vector<INT4>& V = g_vi4CovariateColumns;
+    const INT4 f = static_cast<INT4>(F.size()), v = static_cast<INT4>(V.size()), R = g_i4MaxOrder;
+    const INT4 vp = std::max(v, 1);
+    const INT4 length = vp + 7 + f + v + mTermCount(f, R);
+    std::vector<std::vector<double>> outputs;
+    for (const CmVariable* input : args.inputs) {
+        std::vector<double> out(at(length), 0.0);
+        out[0] = f;
+        out[1] = R;
+        out[2] = v;
+        for (INT4 k = 0; k < v; ++k)
+            out[at(3 + k)] = V[at(k)];
+        for (INT4 k = 0; k < f; ++k)
+            out[at(vp + 6 + k)] = F[at(k)];
+        const INT4 K = vp + 7 + f; // the constant's row (1-based)
+        const INT4 n = wholeOf(input, 1), r = wholeOf(input, 2), c = wholeOf(input, 3);
+        const INT4 cp = std::max(c, 1), b = wholeOf(input, cp + 4);
+        std::vector<INT4> columns;
+        for (INT4 j = 0; j < n; ++j)
+            columns.push_back(wholeOf(input, cp + 7 + j));
+        INT4 row = cp + 7 + n;
+        out[at(K - 1)] = cellOf(input, row++);
+        for (INT4 j = 0; j < c; ++j) {
+            const INT4 p = positionIn(V, wholeOf(input, 4 + j));
+            if (p < 0)
+                throw std::range_error("invalid covariate column");
+            out[at(K + p)] = cellOf(input, row++);
+        }
+        if (b >= 2)
+            row += b - 1;
+        const CmTermRange range(n, r);
+        for (std::vector<INT4> term = range.mBegin(); term != range.mEnd(); mNextTerm(n, term)) {
+            std::vector<INT4> places;
+            for (INT4 position : term) {
+                const INT4 p = positionIn(F, columns[at(position - 1)]);
+                if (p < 0)
+                    throw std::range_error("invalid factor column");
+                places.push_back(p + 1);
+            }
+            std::sort(places.begin(), places.end());
+            out[at(K + v + mTermPosition(f, places))] = cellOf(input, row++);
+        }
+        outputs.push_back(out);
+    }
+    for (std::size_t i = 0; i < args.inputs.size(); ++i)
+        writeColumn(args.outputs[i], outputs[i]);
+    return true;
+}
+
+std::vector<INT4> mTranslateMixtureTerm(const CmVariable* model, INT4 j, const std::vector<INT4>& components,
+                                        const std::vector<INT4>& processVariables) {
+    const INT4 q = wholeOf(model, 1), p = wholeOf(model, 2), T = wholeOf(model, 3);
+    std::vector<INT4> codes(5, 0);
+    for (INT4 k = 0; k < 5; ++k)
+        codes[at(k)] = wholeOf(model, q + p + 8 + k * T + j);
+    for (INT4 k = 0; k < 4; ++k) {
+        const INT4 c = codes[at(k)];
+        if (c > 0)
+            codes[at(k)] = 1 + positionIn(components, wholeOf(model, 7 + c));
+        else if (c < 0 && k == 0)
+            codes[at(k)] = -(1 + positionIn(components, wholeOf(model, 7 - c)));
+    }
+    if (p > 0 && codes[4] > 0) {
+        INT4 mask = 0, digits = codes[4];
+        for (INT4 i = 0; i < p; ++i, digits /= 10)
+            if (digits % 10 != 0)
+                mask += static_cast<INT4>(
+                    std::lround(std::pow(10.0, positionIn(processVariables, wholeOf(model, q + 8 + i)))));
+        codes[4] = mask;
+    }
+    return codes;
+}
+
+void mCollectMixtureTerms(const std::vector<const CmVariable*>& models, const std::vector<INT4>& components,
+                          const std::vector<INT4>& processVariables, std::vector<std::vector<INT4>>& terms) {
+    for (const CmVariable* model : models) {
+        const INT4 T = wholeOf(model, 3);
+        for (INT4 j = 0; j < T; ++j) {
+            std::vector<INT4> codes = mTranslateMixtureTerm(model, j, components, processVariables);
+            if (std::find(terms.begin(), terms.end(), codes) == terms.end())
+                terms.push_back(codes);
+        }
+    }
+}
+
+bool mExecMMerge(CDLCommandBase* command) {
+    MergeArgs args;
+    if (!readArgs(command, args) || args.inputs.empty())
+        return false;
+    const std::vector<INT4>& C = g_vi4FactorColumns;
+    const std::vector<INT4>& P = g_vi4CovariateColumns;
+    std::vector<std::vector<INT4>> terms;
+    mCollectMixtureTerms(args.inputs, C, P, terms);
+    const INT4 q = static_cast<INT4>(C.size()), p = static_cast<INT4>(P.size()),
+               U = static_cast<INT4>(terms.size());
+    const INT4 length = q + p + 6 * U + 7;
+    std::vector<std::vector<double>> outputs;
+    for (const CmVariable* input : args.inputs) {
+        std::vector<double> out(at(length), 0.0);
+        out[0] = q;
+        out[1] = p;
+        out[2] = U;
+        out[5] = cellOf(args.inputs.front(), 6);
+        out[6] = cellOf(args.inputs.front(), 7);
+        for (INT4 k = 0; k < q; ++k)
+            out[at(7 + k)] = C[at(k)];
+        for (INT4 k = 0; k < p; ++k)
+            out[at(7 + q + k)] = P[at(k)];
+        for (INT4 k = 0; k < 5; ++k)
+            for (INT4 u = 0; u < U; ++u)
+                out[at(q + p + 7 + k * U + u)] = terms[at(u)][at(k)];
+        const INT4 qi = wholeOf(input, 1), pi = wholeOf(input, 2), T = wholeOf(input, 3),
+                   B = wholeOf(input, 4);
+        for (INT4 j = 0; j < T; ++j) {
+            const std::vector<INT4> codes = mTranslateMixtureTerm(input, j, C, P);
+            const INT4 u = static_cast<INT4>(std::find(terms.begin(), terms.end(), codes) - terms.begin());
+            out[at(q + p + 7 + 5 * U + u)] = cellOf(input, qi + pi + 5 * T + j + 7 + std::max(B, 1));
+        }
+        outputs.push_back(out);
+    }
+    for (std::size_t i = 0; i < args.inputs.size(); ++i)
+        writeColumn(args.outputs[i], outputs[i]);
+    return true;
+}
+
+void mRegisterModelMergeCommands() {
+    host::registerExport("mExecQMerge", reinterpret_cast<host::ExportedFunction>(&mExecQMerge));
+    host::registerExport("mExecFMerge", reinterpret_cast<host::ExportedFunction>(&mExecFMerge));
+    host::registerExport("mExecMMerge", reinterpret_cast<host::ExportedFunction>(&mExecMMerge));
+}

@@ -1,0 +1,75 @@
+#include "doe/optimizer/mroptimize_command.h"
+
+#include "base/assert.h"
+#include "command/cdl/cdl_command.h"
+#include "command/output_section.h"
+#include "doe/optimizer/fact_mr_optimizer.h"
+#include "doe/optimizer/mix_mr_optimizer.h"
+#include "doe/optimizer/model_lists.h"
+#include "doe/optimizer/model_merge.h"
+#include "doe/optimizer/mr_optimizer.h"
+#include "host/exports/exports.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+
+#include <memory>
+
+namespace {
+struct ModelKind {
+    const char* keyword;
+    INT4 kind;
+    INT4 sectionKind;
+    INT4 helpId;
+};
+constexpr ModelKind kModelKinds[] = {
+    {"QUADRATICS", 0, 21050, 21051},
+    {"FACTORIALS", 1, 21000, 21001},
+    {"MODELS", 2, 21100, 21101},
+};
+
+} // namespace
+
+bool mExecMROptimize(CDLCommandBase* command) {
+    auto* standard = dynamic_cast<CDLKSXCommand*>(command);
+    if (standard == nullptr)
+        return false;
+    INT4 kind = -1;
+    bool keep = false;
+    for (const auto& sub : standard->mGetSubcommands()) {
+        const std::string& name = sub->mGetName().str();
+        for (const ModelKind& entry : kModelKinds)
+            if (name == entry.keyword) {
+                kind = entry.kind;
+                mSetOutputSectionKind(entry.sectionKind);
+                mSetLucidoraGraphId(entry.helpId);
+            }
+        if (name == "OPTIPLOT")
+            keep = true;
+    }
+    std::unique_ptr<CmMROptimizer> optimizer;
+    if (kind == 0)
+        optimizer = std::make_unique<CmMROptimizer>();
+    else if (kind == 1)
+        optimizer = std::make_unique<CmFactMROptimizer>();
+    else if (kind == 2)
+        optimizer = std::make_unique<CmMixMROptimizer>();
+    if (!optimizer) {
+        mAssert("false", "DOEMROptCLG", 0);
+        g_vi4FactorColumns.clear();
+        g_vi4CovariateColumns.clear();
+        return false;
+    }
+    optimizer->mReadCommand(*standard);
+    const bool result = optimizer->mOptimize();
+    g_vi4FactorColumns.clear();
+    g_vi4CovariateColumns.clear();
+    if (keep)
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_NOT_AVAILABLE, MSG_TO_SESSION, NOTE_MSG,
+                                {"The optimization plot"});
+    return result;
+}
+
+void mRegisterOptimizerCommands() {
+    host::registerExport("mExecMROptimize", reinterpret_cast<host::ExportedFunction>(&mExecMROptimize));
+    mRegisterModelMergeCommands();
+}
