@@ -63,9 +63,19 @@ bool mLifeStartValues(const LifeStartRequest& request, const LifeFitData& data, 
             std::vector<INT4> lengths;
             for (const std::vector<double>& t : request.typed)
                 lengths.push_back(static_cast<INT4>(t.size()));
-            if (!mLifeCheckStartCounts(request.lastFixed, lengths, n) ||
-                !mCheckStartingValues(code, request.typed, false))
+            if (!mLifeCheckStartCounts(request.lastFixed, lengths, n))
                 return false;
+            // a distribution's (shape, scale) or (location, scale); a regression's coefficients
+            // take any value, its last shape or scale must be positive
+            if (k == 1 && !mCheckStartingValues(code, request.typed, false))
+                return false;
+            for (const std::vector<double>& t : request.typed)
+                if (k > 1 && s == 1 && !request.lastFixed && static_cast<INT4>(t.size()) == n &&
+                    !(t.back() > 0.0)) {
+                    mPutErrorLine(code == LIFE_WEIBULL ? "Starting value for shape parameter must be > 0."
+                                                       : "Starting value for scale parameter must be > 0.");
+                    return false;
+                }
         }
         if (k == 1 && code == LIFE_WEIBULL && !request.lastFixed && v.size() >= 2) {
             theta[0] = mSafeLn(v[1]);
