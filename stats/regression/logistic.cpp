@@ -2052,7 +2052,8 @@ void mExecLogistic(INT4&) {
     mEchoPendingCommand();
     mImportantOutput();
     if (g_SessionControl.bFitConstant == 0)
-        forcedLine("* NOTE * Logistic Regression ignores the NoConstant command.");
+        forcedLine(S.probit ? "* NOTE * Probit Analysis ignores the NoConstant command."
+                            : "* NOTE * Logistic Regression ignores the NoConstant command.");
     if (S.probit) {
         mRunProbit(S, L);
         return;

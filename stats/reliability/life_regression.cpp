@@ -1150,6 +1150,40 @@ bool storeResiduals(const LifeFitData& data, const LifeProblemColumns& in, const
     return true;
 }
 
+// The probability plots at each accelerating level queued for problem h (from 0), drawn now, and
+// at detail level 1 or more the problem's Anderson-Darling table of these plots and of its
+// residual plots (drawn after the last problem).
+bool drawLevelPlots(INT4 h) {
+    std::vector<LifeFitStatistic> individual, fitted;
+    for (std::size_t k = 0; k < g_levelPlots.size(); ++k) {
+        if (g_levelPlotProblems[k] != h || mGetErrorCount() > 0)
+            continue;
+        const LifeLevelPlotInput& level = g_levelPlots[k];
+        mLifeFittedModelPlot(level, level.individual ? &individual : &fitted);
+    }
+    if (mGetErrorCount() > 0)
+        return false;
+    if (S.brief <= 0 || !(S.individualPlot || S.fittedModelPlot || S.standardizedPlot || S.coxSnellPlot))
+        return true;
+    // the problem's residual samples are the last two kept: standardized, then Cox-Snell
+    double standardized = M, coxSnell = M;
+    if (g_residualSamples.size() >= 2) {
+        const std::vector<INT4> censors = S.censors.empty()
+                                              ? std::vector<INT4>{}
+                                              : std::vector<INT4>{S.censors[static_cast<std::size_t>(h)]};
+        const std::size_t at = g_residualSamples.size() - 2;
+        if (S.standardizedPlot)
+            standardized = mLifeResidualStatistic(LIFE_PLOT_STANDARDIZED, S.distribution, censors,
+                                                  g_residualSamples[at]);
+        if (S.coxSnellPlot)
+            coxSnell = mLifeResidualStatistic(LIFE_PLOT_COX_SNELL, S.distribution, censors,
+                                              g_residualSamples[at + 1]);
+    }
+    mPutAndersonDarlingTable(S.individualPlot, individual, S.fittedModelPlot, fitted, S.coxSnellPlot,
+                             coxSnell, S.standardizedPlot, standardized);
+    return mGetErrorCount() == 0;
+}
+
 // Fits and reports problem h (from 0).
 bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     const INT4 startColumn = S.responses[static_cast<std::size_t>(h)];
@@ -1598,7 +1632,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     if (S.estimate && !S.newValues() && !estimateResults(m, data, fitted, h))
         return false;
     if (S.brief <= 0)
-        return !S.newValues() || estimateResults(m, data, fitted, h);
+        return drawLevelPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
 
     LifeResponseInfo info;
     info.regression = true;
@@ -1622,7 +1656,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     mPrintDistributionLine(S.distribution, relations, accelerating);
     putRegressionTable(termLabels(m), shown, se, hasScale && !fixed);
     mPrintLogLikelihood(fit.L);
-    return !S.newValues() || estimateResults(m, data, fitted, h);
+    return drawLevelPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
 }
 
 } // namespace
@@ -1834,42 +1868,20 @@ void mLifeRegression(INT4&) {
         coxSnell.push_back(g_residualSamples[k + 1]);
     }
     const std::vector<INT4> censors = S.censors;
-    std::vector<LifeFitStatistic> standardizedAd, coxSnellAd;
     if (S.standardizedPlot)
-        mLifeResidualPlots(LIFE_PLOT_STANDARDIZED, S.distribution, 1, censors, standardized, &standardizedAd);
+        mLifeResidualPlots(LIFE_PLOT_STANDARDIZED, S.distribution, 1, censors, standardized);
     if (S.coxSnellPlot && mGetErrorCount() == 0)
-        mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell, &coxSnellAd);
+        mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell);
     g_residualSamples.clear();
-    std::vector<std::vector<LifeFitStatistic>> individualAd(static_cast<std::size_t>(problems)),
-        fittedAd(static_cast<std::size_t>(problems));
-    if ((S.fittedModelPlot || S.individualPlot) && mGetErrorCount() == 0) {
-        if (g_levelPlots.empty()) {
-            // a model of two predictors: its plots at each level are not drawn yet
-            mLinePutText(S.individualPlot
-                             ? "* NOTE * The AIPP subcommand is not available in this version - ignored."
-                             : "* NOTE * The AFPP subcommand is not available in this version - ignored.");
-            mLineEndAsError();
-        }
-        for (std::size_t k = 0; k < g_levelPlots.size(); ++k) {
-            const LifeLevelPlotInput& level = g_levelPlots[k];
-            const std::size_t h = static_cast<std::size_t>(g_levelPlotProblems[k]);
-            if (mGetErrorCount() == 0)
-                mLifeFittedModelPlot(level, level.individual ? &individualAd[h] : &fittedAd[h]);
-        }
-        g_levelPlots.clear();
-        g_levelPlotProblems.clear();
+    if ((S.fittedModelPlot || S.individualPlot) && mGetErrorCount() == 0 && g_levelPlots.empty()) {
+        // a model of two predictors: its plots at each level are not drawn yet
+        mLinePutText(S.individualPlot
+                         ? "* NOTE * The AIPP subcommand is not available in this version - ignored."
+                         : "* NOTE * The AFPP subcommand is not available in this version - ignored.");
+        mLineEndAsError();
     }
-    if (S.brief > 0 && mGetErrorCount() == 0 &&
-        (S.individualPlot || S.fittedModelPlot || S.standardizedPlot || S.coxSnellPlot))
-        for (INT4 h = 0; h < problems; ++h) {
-            const auto at = [h](const std::vector<LifeFitStatistic>& list) {
-                return static_cast<std::size_t>(h) < list.size() ? list[static_cast<std::size_t>(h)].value
-                                                                 : M;
-            };
-            mPutAndersonDarlingTable(S.individualPlot, individualAd[static_cast<std::size_t>(h)],
-                                     S.fittedModelPlot, fittedAd[static_cast<std::size_t>(h)], S.coxSnellPlot,
-                                     at(coxSnellAd), S.standardizedPlot, at(standardizedAd));
-        }
+    g_levelPlots.clear();
+    g_levelPlotProblems.clear();
     if (S.relationPlot && mGetErrorCount() == 0) {
         if (g_relationGroups.empty() && !g_relationDrawn) {
             // a model of two predictors: its relation plots are not drawn yet

@@ -36,11 +36,13 @@ struct LifeFitStatistic {
     double value = kMissingValue;
 };
 
-// Draws the plot of `kind` (LIFE_PLOT_COX_SNELL or LIFE_PLOT_STANDARDIZED) of the samples; with
-// `statistics` each sample's Anderson-Darling statistic against the plotted line is added to it.
+// Draws the plot of `kind` (LIFE_PLOT_COX_SNELL or LIFE_PLOT_STANDARDIZED) of the samples.
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
-                        const std::vector<LifeResidualSample>& samples,
-                        std::vector<LifeFitStatistic>* statistics = nullptr);
+                        const std::vector<LifeResidualSample>& samples);
+// The Anderson-Darling statistic of one sample's points in that plot against its line (the
+// standard distribution, or the exponential of the Cox-Snell residuals' fitted mean).
+double mLifeResidualStatistic(INT4 kind, INT4 distribution, const std::vector<INT4>& censorColumns,
+                              const LifeResidualSample& sample);
 
 // The probability plot of the fitted model at each level of the accelerating variable (LREG's
 // AFPP, a model of one accelerating variable): per level its plotting positions and the line of

@@ -64,9 +64,20 @@ bool mLifeStartValues(const LifeStartRequest& request, const LifeFitData& data, 
             for (const std::vector<double>& t : request.typed)
                 lengths.push_back(static_cast<INT4>(t.size()));
             // in common-scale mode each column is that of one problem's own model
-            if (!mLifeCheckStartCounts(request.lastFixed, lengths, request.common ? 1 + s : n) ||
-                !mCheckStartingValues(code, request.typed, false))
+            if (!mLifeCheckStartCounts(request.lastFixed, lengths, request.common ? 1 + s : n))
                 return false;
+            // a distribution's (shape, scale) or (location, scale), also each problem's in
+            // common-scale mode; a regression's coefficients take any value, its last shape or
+            // scale must be positive
+            if ((k == 1 || request.common) && !mCheckStartingValues(code, request.typed, false))
+                return false;
+            for (const std::vector<double>& t : request.typed)
+                if (k > 1 && s == 1 && !request.lastFixed && static_cast<INT4>(t.size()) == n &&
+                    !(t.back() > 0.0)) {
+                    mPutErrorLine(code == LIFE_WEIBULL ? "Starting value for shape parameter must be > 0."
+                                                       : "Starting value for scale parameter must be > 0.");
+                    return false;
+                }
         }
         if (request.common && s == 1) {
             double contributions = 0.0;

@@ -921,5 +921,35 @@ TEST_F(LifePlotTest, PlotsGoThroughProjectsAndGraphFilesAcrossProcesses) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(LifePlotTest, ProbitResidualPlotsAgainstTheFittedProbability) {
+    // PPEA and PDEV: one graph each, drawn whether or not the residuals are stored
+    setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
+    setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
+    setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
+    const std::size_t before = mGraphWindows().size();
+    const std::string out = joined(run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "PPEA;", "PDEV."}));
+    EXPECT_EQ(mGraphWindows().size(), before + 2) << out;
+    keepPicture("probit_deviance_residuals.png");
+}
+
+TEST_F(LifePlotTest, LregPlotsAtEachLevelComeWithTheirAndersonDarlingTable) {
+    // an accelerated test at three temperatures (tests/sessions/data/life_accel.dat)
+    setColumn(1, {6000, 943.1, 4583,  2644.1, 4982.5, 4137.6, 6000,  6000,  832.7, 2139.2, 1525.6, 4120.7,
+                  710,  720.8, 350.3, 384.1,  427.4,  693,    397.8, 479.7, 212.9, 422.6,  328.5,  280.3});
+    setColumn(2, {0, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    setColumn(3, {150, 150, 150, 150, 150, 150, 150, 150, 175, 175, 175, 175,
+                  175, 175, 175, 175, 200, 200, 200, 200, 200, 200, 200, 200});
+    const std::string out = joined(run({"LREG C1 = C3;", "CENS C2;", "ARRH;", "AFPP;", "EPPL."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    EXPECT_EQ(mDrawnLifePlots()[0].settings.kind, LIFE_PLOT_PROBABILITY);
+    EXPECT_EQ(mDrawnLifePlots()[1].settings.kind, LIFE_PLOT_COX_SNELL);
+    const std::size_t table = out.find("Anderson-Darling (adjusted) Goodness-of-Fit");
+    ASSERT_NE(table, std::string::npos) << out;
+    EXPECT_LT(out.find("Log-Likelihood = "), table);
+    EXPECT_NE(out.find("Level      Fitted Model", table), std::string::npos) << out;
+    EXPECT_NE(out.find("Cox-Snell Residuals = ", table), std::string::npos) << out;
+    keepPicture("lreg_cox_snell_accel.png");
+}
+
 } // namespace
 } // namespace ksxtest
