@@ -259,8 +259,7 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         break;
     }
     case K_EPLO:
-        mPutErrorLine("The character effects plot is not available yet; use GEFFECTS.");
-        ok = false;
+        Q.effectsPlot = true;
         break;
     case K_SMEA:
     case K_SSTD:
@@ -1415,6 +1414,19 @@ void run() {
             storeRows(Q.hi, c, g.leverage);
         if (c.data.uncoded && Q.brief >= 1)
             printEffectsTable({c.data, fit}, r, 1);
+        if (Q.effectsPlot && Q.brief >= 1) {
+            std::vector<double> effects;
+            std::vector<std::string> labels;
+            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+                if (col.kind != FactorialColumnKind::Term)
+                    continue;
+                effects.push_back(2.0 * fit.response[rr].coef[k]);
+                labels.push_back(termLetters(Q.terms[static_cast<std::size_t>(col.index)]));
+            }
+            mPrintEffectsCharPlot(effects, labels, Q.factors);
+            mLineEnd();
+        }
         if (!meansTerms.empty() && Q.brief >= 1) {
             mPrintFactorialMeans(ctx, meansTerms, r, Q.responses[rr]);
             mPrintCentrePointMean(ctx, r, true);
