@@ -41,6 +41,7 @@ namespace {
 
 FFactorialRequest& Q = g_FFactorialRequest;
 FactorialModel g_model; // the model statement, for the term lists of MEANS and CUBE
+FFactorialMissingPatternWarning g_missingPatternWarning = nullptr;
 constexpr INT4 kMaxSubcommandLines = 5000;
 
 // ---- names ----
@@ -388,8 +389,9 @@ struct Checked {
     std::vector<INT4> rowOf; // worksheet row (from 1) of each row in the fit
     INT4 worksheetRows = 0;
     bool botched = false;
-    bool unitsDiffer = false;   // the data do not sit at the levels the command gives
-    bool centreDiffers = false; // rows flagged as centre points that are not at the centre
+    bool unitsDiffer = false;    // the data do not sit at the levels the command gives
+    bool patternsDiffer = false; // the responses are not missing in the same rows
+    bool centreDiffers = false;  // rows flagged as centre points that are not at the centre
     std::vector<std::pair<double, double>> coding;
     std::vector<char> text;
     std::vector<std::pair<std::string, std::string>> textLevels;
@@ -445,6 +447,11 @@ bool checkData(Checked& c) {
     }
     // rows in the fit
     for (INT4 i = 1; i <= rows; ++i) {
+        INT4 missing = 0;
+        for (INT4 r : Q.responses)
+            missing += cell(r, i) == kMissingValue ? 1 : 0;
+        if (missing > 0 && missing < static_cast<INT4>(Q.responses.size()))
+            c.patternsDiffer = true;
         bool use = true;
         for (INT4 r : Q.responses)
             use = use && cell(r, i) != kMissingValue;
@@ -1295,7 +1302,8 @@ void run() {
             mSetTitleOneVersusList(29016, Q.responses[static_cast<std::size_t>(std::max(r, 0))],
                                    Q.factors.data(), static_cast<INT4>(Q.factors.size()));
         else
-            mSetTitleOneList(29016, Q.responses.data(), nr);
+            mSetTitleTwoLists(29016, Q.responses.data(), nr, Q.factors.data(),
+                              static_cast<INT4>(Q.factors.size()));
     };
     title(nr == 1 ? 0 : -1);
     if (Q.brief > 0)
@@ -1313,6 +1321,8 @@ void run() {
         return;
     }
     if (Q.brief > 0) {
+        if (c.patternsDiffer && g_missingPatternWarning != nullptr)
+            g_missingPatternWarning();
         if (c.centreDiffers) {
             mLinePutText("* NOTE * Data in the worksheet do not appear to match");
             mLineEnd();
@@ -1569,6 +1579,10 @@ void run() {
 }
 
 } // namespace
+
+void mSetFFactorialMissingPatternWarning(FFactorialMissingPatternWarning warning) {
+    g_missingPatternWarning = warning;
+}
 
 void mParseFFactorial(INT4&) {
     mSetSeverityLevel(3);

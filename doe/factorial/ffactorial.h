@@ -45,3 +45,8 @@ extern FFactorialRequest g_FFactorialRequest;
 
 void mParseFFactorial(INT4& result);
 void mExecFFactorial(INT4& result);
+
+// The warning that the responses do not share one pattern of missing values: the general linear
+// model's, installed at start-up (nothing is written while none is installed).
+using FFactorialMissingPatternWarning = void (*)();
+void mSetFFactorialMissingPatternWarning(FFactorialMissingPatternWarning warning);
