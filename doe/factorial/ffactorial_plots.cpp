@@ -263,7 +263,9 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
         xs.push_back(a[order[static_cast<std::size_t>(i)]]);
         ys.push_back(i + 1);
     }
-    const INT4 xColumn = mStoreTempColumn(xs.data(), n);
+    // the bars are drawn as polygons: the graph's own points are left out (missing)
+    const std::vector<double> hidden(static_cast<std::size_t>(n), kMissingValue);
+    const INT4 xColumn = mStoreTempColumn(hidden.data(), n);
     const INT4 yColumn = mStoreTempColumn(ys.data(), n);
     if (xColumn <= 0 || yColumn <= 0 || mGetErrorCount() > 0) {
         mCloseGraphRequest();
@@ -300,8 +302,10 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
     mAddCodedItem(1076, 0, -0.027);
     // the bar axis carries the bars' labels instead of numbers
     mAddCode28Record(2, std::vector<double>{barHigh + 1000.0});
+    // the bars show the values: no marker at their ends
     mAddTwoWordRecord(GREC_SYMBOL_ELEMENT, 0, 0);
     mAddCode505ListItem({0});
+    mAddValueListItem(507, {0.0});
     // bars as filled rectangles, labelled at the left of the bar axis
     const INT4 first = std::max<INT4>(0, n - 30);
     for (INT4 i = first; i < n; ++i) {
@@ -336,7 +340,7 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
     if (in.highestOrder > 1)
         factorKey(in, true, valueLow, valueHigh, barLow, barHigh);
     const std::size_t windows = mGraphWindows().size();
-    mRunPlotRequest();
+    mRunPlotElementsRequest();
     nameNewWindow(windows, "Effects Pareto for " + name);
     mCloseGraphRequest();
 }
