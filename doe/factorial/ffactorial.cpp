@@ -1525,6 +1525,17 @@ void run() {
             const INT4 F = static_cast<INT4>(Q.factors.size());
             INT4 order = Q.alias > 0 ? Q.alias : F <= 6 ? F : F <= 10 ? 3 : 2;
             order = std::min(order, F);
+            // the combinations to compare: within the work space, and few enough to finish
+            double combinations = 0.0, binomialTerm = 1.0;
+            for (INT4 k = 1; k <= order; ++k) {
+                binomialTerm = binomialTerm * (F - k + 1) / k;
+                combinations += binomialTerm;
+            }
+            if (combinations * std::max(c.data.rows, 1) > 2147000000.0 || combinations > 1.0e7) {
+                mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+                freeTemporary();
+                return;
+            }
             printAliasStructure(mFactorialAliasStructure(c.data, fit, order), order, F);
         }
     }
