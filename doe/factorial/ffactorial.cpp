@@ -41,6 +41,7 @@ namespace {
 
 FFactorialRequest& Q = g_FFactorialRequest;
 FactorialModel g_model; // the model statement, for the term lists of MEANS and CUBE
+FFactorialMissingPatternWarning g_missingPatternWarning = nullptr;
 constexpr INT4 kMaxSubcommandLines = 5000;
 
 // ---- names ----
@@ -259,8 +260,7 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         break;
     }
     case K_EPLO:
-        mPutErrorLine("The character effects plot is not available yet; use GEFFECTS.");
-        ok = false;
+        Q.effectsPlot = true;
         break;
     case K_SMEA:
     case K_SSTD:
@@ -389,8 +389,9 @@ struct Checked {
     std::vector<INT4> rowOf; // worksheet row (from 1) of each row in the fit
     INT4 worksheetRows = 0;
     bool botched = false;
-    bool unitsDiffer = false;   // the data do not sit at the levels the command gives
-    bool centreDiffers = false; // rows flagged as centre points that are not at the centre
+    bool unitsDiffer = false;    // the data do not sit at the levels the command gives
+    bool patternsDiffer = false; // the responses are not missing in the same rows
+    bool centreDiffers = false;  // rows flagged as centre points that are not at the centre
     std::vector<std::pair<double, double>> coding;
     std::vector<char> text;
     std::vector<std::pair<std::string, std::string>> textLevels;
@@ -446,6 +447,11 @@ bool checkData(Checked& c) {
     }
     // rows in the fit
     for (INT4 i = 1; i <= rows; ++i) {
+        INT4 missing = 0;
+        for (INT4 r : Q.responses)
+            missing += cell(r, i) == kMissingValue ? 1 : 0;
+        if (missing > 0 && missing < static_cast<INT4>(Q.responses.size()))
+            c.patternsDiffer = true;
         bool use = true;
         for (INT4 r : Q.responses)
             use = use && cell(r, i) != kMissingValue;
@@ -1296,7 +1302,8 @@ void run() {
             mSetTitleOneVersusList(29016, Q.responses[static_cast<std::size_t>(std::max(r, 0))],
                                    Q.factors.data(), static_cast<INT4>(Q.factors.size()));
         else
-            mSetTitleOneList(29016, Q.responses.data(), nr);
+            mSetTitleTwoLists(29016, Q.responses.data(), nr, Q.factors.data(),
+                              static_cast<INT4>(Q.factors.size()));
     };
     title(nr == 1 ? 0 : -1);
     if (Q.brief > 0)
@@ -1314,6 +1321,8 @@ void run() {
         return;
     }
     if (Q.brief > 0) {
+        if (c.patternsDiffer && g_missingPatternWarning != nullptr)
+            g_missingPatternWarning();
         if (c.centreDiffers) {
             mLinePutText("* NOTE * Data in the worksheet do not appear to match");
             mLineEnd();
@@ -1415,6 +1424,19 @@ void run() {
             storeRows(Q.hi, c, g.leverage);
         if (c.data.uncoded && Q.brief >= 1)
             printEffectsTable({c.data, fit}, r, 1);
+        if (Q.effectsPlot && Q.brief >= 1) {
+            std::vector<double> effects;
+            std::vector<std::string> labels;
+            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+                if (col.kind != FactorialColumnKind::Term)
+                    continue;
+                effects.push_back(2.0 * fit.response[rr].coef[k]);
+                labels.push_back(termLetters(Q.terms[static_cast<std::size_t>(col.index)]));
+            }
+            mPrintEffectsCharPlot(effects, labels, Q.factors);
+            mLineEnd();
+        }
         if (!meansTerms.empty() && Q.brief >= 1) {
             mPrintFactorialMeans(ctx, meansTerms, r, Q.responses[rr]);
             mPrintCentrePointMean(ctx, r, true);
@@ -1503,6 +1525,17 @@ void run() {
             const INT4 F = static_cast<INT4>(Q.factors.size());
             INT4 order = Q.alias > 0 ? Q.alias : F <= 6 ? F : F <= 10 ? 3 : 2;
             order = std::min(order, F);
+            // the combinations to compare: within the work space, and few enough to finish
+            double combinations = 0.0, binomialTerm = 1.0;
+            for (INT4 k = 1; k <= order; ++k) {
+                binomialTerm = binomialTerm * (F - k + 1) / k;
+                combinations += binomialTerm;
+            }
+            if (combinations * std::max(c.data.rows, 1) > 2147000000.0 || combinations > 1.0e7) {
+                mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+                freeTemporary();
+                return;
+            }
             printAliasStructure(mFactorialAliasStructure(c.data, fit, order), order, F);
         }
     }
@@ -1557,6 +1590,10 @@ void run() {
 }
 
 } // namespace
+
+void mSetFFactorialMissingPatternWarning(FFactorialMissingPatternWarning warning) {
+    g_missingPatternWarning = warning;
+}
 
 void mParseFFactorial(INT4&) {
     mSetSeverityLevel(3);

@@ -24,6 +24,7 @@ struct FFactorialRequest {
     std::vector<INT4> effects, coefficients, fits, residuals, sresiduals, tresiduals, cook, dfits, factorial;
     INT4 hi = 0;
     INT4 xmatrix = 0;
+    bool effectsPlot = false; // EPLOT: the character normal plot of the effects
     bool geffects = false, gpareto = false;
     double geffectsAlpha = 0.1, gparetoAlpha = 0.1;
     bool ghistogram = false, gnormal = false, gfits = false, gorder = false, gvar = false;
@@ -44,3 +45,8 @@ extern FFactorialRequest g_FFactorialRequest;
 
 void mParseFFactorial(INT4& result);
 void mExecFFactorial(INT4& result);
+
+// The warning that the responses do not share one pattern of missing values: the general linear
+// model's, installed at start-up (nothing is written while none is installed).
+using FFactorialMissingPatternWarning = void (*)();
+void mSetFFactorialMissingPatternWarning(FFactorialMissingPatternWarning warning);

@@ -378,24 +378,25 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
     if (curvatureInError)
         fit.df[S + 1] = 1;
 
-    // ---- pure error groups: equal covariates, block, factor levels and row class
+    // ---- pure error groups: equal covariates, block, factor levels and row class (a sorted map
+    // of the rows' keys, so that many rows stay fast)
     std::vector<INT4> group(N, -1);
     std::vector<std::size_t> firsts;
-    for (std::size_t i = 0; i < N; ++i) {
-        for (std::size_t g = 0; g < firsts.size() && group[i] < 0; ++g) {
-            const std::size_t j = firsts[g];
-            bool same = (d.centre.empty() || d.centre[i] == d.centre[j]) &&
-                        (d.block.empty() || d.block[i] == d.block[j]);
-            for (std::size_t k = 0; same && k < d.covariates.size(); ++k)
-                same = std::fabs(d.covariates[k][i] - d.covariates[k][j]) <= 1e-12;
-            for (std::size_t f = 0; same && f < d.coded.size(); ++f)
-                same = d.coded[f][i] == d.coded[f][j];
-            if (same)
-                group[i] = static_cast<INT4>(g);
-        }
-        if (group[i] < 0) {
-            group[i] = static_cast<INT4>(firsts.size());
-            firsts.push_back(i);
+    {
+        std::map<std::vector<double>, INT4> seen;
+        std::vector<double> key;
+        for (std::size_t i = 0; i < N; ++i) {
+            key.clear();
+            key.push_back(d.centre.empty() ? 0.0 : d.centre[i]);
+            key.push_back(d.block.empty() ? 0.0 : d.block[i]);
+            for (const auto& c : d.coded)
+                key.push_back(c[i]);
+            for (const auto& c : d.covariates)
+                key.push_back(c[i]);
+            const auto [it, added] = seen.emplace(key, static_cast<INT4>(firsts.size()));
+            if (added)
+                firsts.push_back(i);
+            group[i] = it->second;
         }
     }
     const INT4 groups = static_cast<INT4>(firsts.size());
@@ -480,7 +481,25 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
             r.adjSS[s] = r.seqSS[s];
             r.adjMS[s] = fit.df[s] > 0 ? r.seqSS[s] / fit.df[s] : 0.0;
         }
-        const double mse = fit.dfError > 0 ? rss / fit.dfError : 0.0;
+        // Sums of squares and coefficients below the rounding of the data are zero (a constant
+        // response fits exactly; its rounding noise must not print as a value).
+        double raw = 0.0, largest = 0.0;
+        for (double v : y) {
+            raw += v * v;
+            largest = std::max(largest, std::fabs(v));
+        }
+        for (std::size_t s = 0; s < S + 5; ++s) {
+            if (r.seqSS[s] <= 1e-13 * raw)
+                r.seqSS[s] = 0.0;
+            if (r.adjSS[s] <= 1e-13 * raw) {
+                r.adjSS[s] = 0.0;
+                r.adjMS[s] = 0.0;
+            }
+        }
+        for (double& b : r.coef)
+            if (std::fabs(b) <= 1e-13 * largest)
+                b = 0.0;
+        const double mse = fit.dfError > 0 ? r.seqSS[S] / fit.dfError : 0.0;
         r.se.assign(static_cast<std::size_t>(p), 0.0);
         if (fit.dfError > 0)
             for (INT4 k = 0; k < p; ++k)

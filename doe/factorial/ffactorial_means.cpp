@@ -368,21 +368,78 @@ void mPrintFactorialMeans(const FactorialMeansContext& c, const std::vector<INT4
 
 double mPrintCentrePointMean(const FactorialMeansContext& c, INT4 r, bool print) {
     const FactorialData& d = *c.data;
+    const std::vector<double>& y = d.responses[static_cast<std::size_t>(r)];
+    std::vector<std::size_t> texts;
+    for (std::size_t f = 0; f < c.textFactor.size(); ++f)
+        if (c.textFactor[f] != 0)
+            texts.push_back(f);
+    if (!texts.empty()) {
+        // Pseudo centre points: the centre rows grouped by the levels of the text factors, the
+        // first text factor changing fastest, low level first.
+        const std::size_t groups = std::size_t{1} << std::min<std::size_t>(texts.size(), 20);
+        std::vector<double> sum(groups, 0.0);
+        std::vector<INT4> count(groups, 0);
+        for (std::size_t i = 0; i < d.centre.size(); ++i) {
+            if (d.centre[i] == 0)
+                continue;
+            std::size_t g = 0;
+            for (std::size_t t = 0; t < texts.size() && t < 20; ++t)
+                if (d.coded[texts[t]][i] > 0.0)
+                    g |= std::size_t{1} << t;
+            sum[g] += y[i];
+            ++count[g];
+        }
+        if (print && std::any_of(count.begin(), count.end(), [](INT4 k) { return k > 0; })) {
+            std::vector<INT4> widths;
+            std::string heading;
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                widths.push_back(labelWidth(c, texts[t]));
+                std::string nm = name8(c.factorColumns[texts[t]]);
+                if (static_cast<INT4>(nm.size()) > widths.back())
+                    nm.resize(static_cast<std::size_t>(widths.back()));
+                heading += (t > 0 ? "*" : "") + nm;
+            }
+            mLinePutText("Means for Pseudo Center Points");
+            mLineEnd();
+            mLineEnd();
+            mLinePutText(heading);
+            mLineEnd();
+            const INT4 dM = meanDecimals(y);
+            for (std::size_t g = 0; g < groups; ++g) {
+                std::string line;
+                for (std::size_t t = 0; t < texts.size(); ++t) {
+                    if (t > 0)
+                        line += ' ';
+                    line += levelLabel(c, texts[t], ((g >> t) & 1u) != 0, widths[t]);
+                }
+                mLinePutText(line);
+                mLineSkip(5);
+                if (count[g] > 0) {
+                    mLineSkip(1);
+                    mLinePutFixed(sum[g] / count[g], 9, dM);
+                } else {
+                    mLinePutText("         *");
+                }
+                mLineEnd();
+            }
+            mLineEnd();
+        }
+        return kMissingValue;
+    }
     double sum = 0.0;
     INT4 n = 0;
     for (std::size_t i = 0; i < d.centre.size(); ++i)
         if (d.centre[i] != 0) {
-            sum += d.responses[static_cast<std::size_t>(r)][i];
+            sum += y[i];
             ++n;
         }
     if (n == 0)
         return kMissingValue;
     const double mean = sum / n;
     if (print) {
-        std::vector<double> values = d.responses[static_cast<std::size_t>(r)];
         mLinePutText("Mean for Center Point =");
         mLineSkip(1);
-        mLinePutFixed(mean, 9, meanDecimals(values));
+        mLinePutFixed(mean, 9, meanDecimals(y));
         mLineEnd();
         mLineEnd();
     }

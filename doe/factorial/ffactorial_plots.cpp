@@ -9,7 +9,9 @@
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/session_control.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -261,7 +263,9 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
         xs.push_back(a[order[static_cast<std::size_t>(i)]]);
         ys.push_back(i + 1);
     }
-    const INT4 xColumn = mStoreTempColumn(xs.data(), n);
+    // the bars are drawn as polygons: the graph's own points are left out (missing)
+    const std::vector<double> hidden(static_cast<std::size_t>(n), kMissingValue);
+    const INT4 xColumn = mStoreTempColumn(hidden.data(), n);
     const INT4 yColumn = mStoreTempColumn(ys.data(), n);
     if (xColumn <= 0 || yColumn <= 0 || mGetErrorCount() > 0) {
         mCloseGraphRequest();
@@ -298,8 +302,10 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
     mAddCodedItem(1076, 0, -0.027);
     // the bar axis carries the bars' labels instead of numbers
     mAddCode28Record(2, std::vector<double>{barHigh + 1000.0});
+    // the bars show the values: no marker at their ends
     mAddTwoWordRecord(GREC_SYMBOL_ELEMENT, 0, 0);
     mAddCode505ListItem({0});
+    mAddValueListItem(507, {0.0});
     // bars as filled rectangles, labelled at the left of the bar axis
     const INT4 first = std::max<INT4>(0, n - 30);
     for (INT4 i = first; i < n; ++i) {
@@ -334,7 +340,185 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
     if (in.highestOrder > 1)
         factorKey(in, true, valueLow, valueHigh, barLow, barHigh);
     const std::size_t windows = mGraphWindows().size();
-    mRunPlotRequest();
+    mRunPlotElementsRequest();
     nameNewWindow(windows, "Effects Pareto for " + name);
     mCloseGraphRequest();
+}
+
+namespace {
+
+double roundHalfAway(double x) {
+    return x < 0.0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
+}
+
+struct CharScale {
+    double increment = 1.0, origin = 0.0;
+    long first = 0, last = 0;
+};
+
+// The scale of one character-plot axis over [low, high] in `positions` grid positions.
+CharScale chooseCharScale(double low, double high, long positions) {
+    static const double kNice[] = {1.0, 1.2, 1.5, 1.6, 2.0, 2.5, 3.0, 3.5, 4.0, 5.0, 6.0, 7.0, 8.0, 10.0};
+    const double range = high - low;
+    double trial = range > 0.0 ? std::max({range / (positions + 0.001), 1e-5 * std::fabs(high), 1e-8})
+                               : std::max(0.1 * std::fabs(high), 1.0);
+    CharScale s;
+    for (int guard = 0; guard < 1000; ++guard) {
+        double nice = 0.0;
+        for (int k = -9; k <= 300 && nice == 0.0; ++k)
+            for (double m : kNice)
+                if (m * std::pow(10.0, k) >= trial) {
+                    nice = m * std::pow(10.0, k);
+                    break;
+                }
+        const double inc = nice;
+        s.increment = inc;
+        s.origin = 10.0 * inc * roundHalfAway((high - (positions + 10) * inc) / (10.0 * inc));
+        s.first = static_cast<long>(roundHalfAway((low - s.origin) / inc));
+        if (s.origin + s.first * inc - 0.1 * inc > low)
+            --s.first;
+        s.first = s.first / 2 * 2;
+        s.last = static_cast<long>(roundHalfAway((high - s.origin) / inc));
+        if (high > s.origin + s.last * inc + 0.1 * inc)
+            ++s.last;
+        if (s.last % 2 != 0)
+            ++s.last;
+        if (s.last - s.first + 1 <= positions)
+            return s;
+        trial = inc * 1.01;
+    }
+    return s;
+}
+
+INT4 incrementDecimals(double increment) {
+    INT4 digits = 0, decimals = 0;
+    mFormatNumberEngine(increment, 1, digits, decimals);
+    return std::max<INT4>(decimals, 0);
+}
+
+std::string fixed8(double v, INT4 d) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%8.*f", static_cast<int>(d), v);
+    std::string s = buffer;
+    if (s.size() > 8)
+        s = std::string(7, ' ') + "*";
+    return s;
+}
+
+void putLine(std::string line) {
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    mLinePutText(line);
+    mLineEnd();
+}
+
+} // namespace
+
+void mPrintEffectsCharPlot(const std::vector<double>& effects, const std::vector<std::string>& labels,
+                           const std::vector<INT4>& factorColumns) {
+    const std::size_t n = effects.size();
+    if (n < 1) {
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_GRADE_MSG);
+        return;
+    }
+    const std::vector<double> z = mEffectsNormalScores(effects);
+    const long h = std::max<INT4>(g_SessionControl.iGraphHeight, 5);
+    const long w = std::max<INT4>(g_SessionControl.iGraphWidth, 30);
+    const long W = w - 10;
+    const auto [zLow, zHigh] = std::minmax_element(z.begin(), z.end());
+    const auto [eLow, eHigh] = std::minmax_element(effects.begin(), effects.end());
+    const CharScale v = chooseCharScale(*zLow, *zHigh, 2 * h - 1);
+    CharScale x = chooseCharScale(*eLow, *eHigh, W);
+    const long spare = W - (x.last - x.first) - 1;
+    x.first -= 2 * static_cast<long>(roundHalfAway(spare / 4.0));
+    if (*eLow >= 0.0)
+        x.first = std::max(x.first, static_cast<long>(roundHalfAway((0.0 - x.origin) / x.increment)));
+    x.last = x.first + W - 1;
+    // grid positions
+    std::vector<long> col(n), row(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        col[i] = static_cast<long>(roundHalfAway((effects[i] - x.origin) / x.increment)) - x.first + 1;
+        row[i] = 2 * static_cast<long>(roundHalfAway((z[i] - v.origin) / v.increment / 2.0));
+    }
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return row[a] != row[b] ? row[a] > row[b] : col[a] < col[b];
+    });
+    const INT4 dV = incrementDecimals(v.increment), dX = incrementDecimals(x.increment);
+    auto tick = [](double value, double inc) { return std::fabs(value) < 0.01 * inc ? 0.0 : value; };
+    mLineEnd();
+    mLinePageControl(static_cast<INT4>(h) + 3);
+    bool nscores = false;
+    std::size_t at = 0;
+    for (long g = v.last; g >= v.first; g -= 2) {
+        std::string line(" ");
+        const long m10 = ((g % 10) + 10) % 10;
+        if (m10 == 0) {
+            line += fixed8(tick(g * v.increment + v.origin, v.increment), dV) + "+";
+        } else if (!nscores && g > 0 && m10 == 6) {
+            nscores = true;
+            line += "Nscores -";
+        } else {
+            line += "        -";
+        }
+        std::vector<std::size_t> here;
+        while (at < n && row[order[at]] == g)
+            here.push_back(order[at++]);
+        while (at < n && row[order[at]] > g) // cannot happen with sorted rows
+            ++at;
+        std::vector<int> counts;
+        for (std::size_t k : here) {
+            const std::size_t c = static_cast<std::size_t>(10 + std::max<long>(col[k], 1));
+            if (line.size() <= c)
+                line.resize(c + 1, ' ');
+            line[c] = line[c] == ' '   ? '*'
+                      : line[c] == '*' ? '2'
+                      : line[c] < '9'  ? static_cast<char>(line[c] + 1)
+                                       : '9';
+        }
+        if (!here.empty()) {
+            const long k1 = col[here.front()];
+            const std::size_t start = static_cast<std::size_t>(k1 > W - 3 ? W + 12 : k1 + 15);
+            if (line.size() < start)
+                line.resize(start, ' ');
+            line += labels[here.back()];
+            for (std::size_t j = here.size() - 1; j-- > 0;) {
+                line += ',';
+                if (static_cast<long>(line.size()) >= W + 14) {
+                    line += '.';
+                    for (int dots = 0; dots < 2 && static_cast<long>(line.size()) <= W + 20; ++dots)
+                        line += '.';
+                    break;
+                }
+                line += labels[here[j]];
+            }
+        }
+        putLine(line);
+    }
+    std::string axis(11, ' ');
+    for (long g = x.first; g <= x.last; ++g)
+        axis += (((g % 10) + 10) % 10 == 0) ? '+' : '-';
+    axis += "Effects ";
+    putLine(axis);
+    long r = ((x.first % 10) + 10) % 10;
+    if (r == 0)
+        r = 10;
+    std::string values(static_cast<std::size_t>(12 - r), ' ');
+    for (long g = x.first; g <= x.last; ++g)
+        if (((g % 10) + 10) % 10 == 0)
+            values += "  " + fixed8(tick(g * x.increment + x.origin, x.increment), dX);
+    putLine(values);
+    // the key of factor letters
+    static const char kLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZabcdefghjklmnopqrstuvwxyz0123456789";
+    mLineEnd();
+    std::string key;
+    for (std::size_t f = 0; f < factorColumns.size() && f < 60; ++f) {
+        key += std::string(1, kLetters[f]) + " = " + padded(responseName(factorColumns[f]), 8) + "  ";
+        if ((f + 1) % 5 == 0 || f + 1 == factorColumns.size()) {
+            putLine(key);
+            key.clear();
+        }
+    }
 }

@@ -33,3 +33,8 @@ double mEffectsReferenceValue(const EffectsPlotInput& in);
 
 void mPlotEffectsNormal(const EffectsPlotInput& in);
 void mPlotEffectsPareto(const EffectsPlotInput& in);
+
+// The character form of the normal plot of the effects, written into the session output, with
+// the key of the factor letters below it. `labels` are the terms' factor letters.
+void mPrintEffectsCharPlot(const std::vector<double>& effects, const std::vector<std::string>& labels,
+                           const std::vector<INT4>& factorColumns);

@@ -58,3 +58,13 @@ cf <- coef(f); show("kCoef4", cf[!is.na(cf)]); show("kSe4", summary(f)$coef[, 2]
 a <- anova(f)
 show("kSeq4", c(a["x", 2], sum(a[c("A", "B", "C"), 2]), sum(a[c("A:B", "A:C", "B:C"), 2]), sum(resid(f)^2)))
 show("kAdjCov4", adj(f, lm(y ~ A * B * C)))
+
+## 5. least squares means of design 1: A at -1 and +1, A*B at its four cells (other factors at 0)
+d <- rbind(full(3), full(3), matrix(0, 3, 3))
+A <- d[, 1]; B <- d[, 2]; C <- d[, 3]
+y <- c(22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 45, 37, 50, 41, 40, 42, 41)
+f <- lm(y ~ A * B * C)
+p <- predict(f, data.frame(A = c(-1, 1), B = 0, C = 0), se.fit = TRUE)
+show("kMeanA5", p$fit); show("kSeA5", p$se.fit)
+p <- predict(f, data.frame(A = c(-1, 1, -1, 1), B = c(-1, -1, 1, 1), C = 0), se.fit = TRUE)
+show("kMeanAB5", p$fit); show("kSeAB5", p$se.fit)

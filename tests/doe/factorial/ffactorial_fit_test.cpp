@@ -6,6 +6,7 @@
 // cannot be estimated). The alias structure of a half fraction is checked against the words of
 // its defining relation computed here.
 #include "doe/factorial/ffactorial_fit.h"
+#include "doe/factorial/ffactorial_means.h"
 #include "doe/factorial/ffactorial_plots.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,10 @@ const std::vector<double> kSe4 = {0.584409363057395, 0.168822096464316, 0.140186
                                   0.140487983209651, 0.147130297343908, 0.140487983209651, 0.139469940932694};
 const std::vector<double> kSeq4 = {6.91073703765126, 123.408554858233, 29.8139200088416, 0.925994249272174};
 const std::vector<double> kAdjCov4 = {22.5179849656342};
+const std::vector<double> kMeanA5 = {40.1348684210526, 41.7598684210526};
+const std::vector<double> kSeA5 = {1.41947381782079, 1.41947381782079};
+const std::vector<double> kMeanAB5 = {35.5098684210526, 38.0098684210526, 44.7598684210526, 45.5098684210526};
+const std::vector<double> kSeAB5 = {2.05000440502626, 2.05000440502626, 2.05000440502626, 2.05000440502626};
 
 void expectNear(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
     ASSERT_EQ(got.size(), want.size()) << what;
@@ -134,6 +139,12 @@ TEST(FactorialFitTest, ReplicatedTwoCubedWithCentrePointsAgreesWithR) {
     EXPECT_EQ(fit.df[6], 10);
     expectNear({r.adjSS[0]}, kAdjMain1, "adjusted main effects");
     EXPECT_TRUE(fit.aliasConstant.empty() && fit.aliasPairs.empty() && !fit.nonOrthogonal);
+    // least squares means: R's predictions with the other factors at their centre
+    std::vector<double> se;
+    expectNear(mTermLeastSquaresMeans(d, fit, {0}, 0, se), kMeanA5, "means of A");
+    expectNear(se, kSeA5, "standard errors of the means of A");
+    expectNear(mTermLeastSquaresMeans(d, fit, {0, 1}, 0, se), kMeanAB5, "means of A*B");
+    expectNear(se, kSeAB5, "standard errors of the means of A*B");
 }
 
 TEST(FactorialFitTest, HalfFractionInTwoBlocksRemovesTheInteractionConfoundedWithBlocks) {

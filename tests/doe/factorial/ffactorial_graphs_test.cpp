@@ -77,5 +77,35 @@ TEST_F(FFactorialGraphsTest, NormalPlotAndParetoChartOfTheEffectsAreDrawn) {
     }
 }
 
+TEST_F(FFactorialGraphsTest, WithAnErrorTermThePlotsShowStandardizedEffects) {
+    std::vector<double> a, b, c;
+    for (int rep = 0; rep < 2; ++rep)
+        for (int i = 0; i < 8; ++i) {
+            a.push_back((i & 1) != 0 ? 1.0 : -1.0);
+            b.push_back((i & 2) != 0 ? 1.0 : -1.0);
+            c.push_back((i & 4) != 0 ? 1.0 : -1.0);
+        }
+    setColumn(1, a);
+    setColumn(2, b);
+    setColumn(3, c);
+    setColumn(4, {22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 45, 37, 50, 41});
+    const size_t before = mGraphWindows().size();
+    run({"FFACTORIAL C4 = C1 C2 C3;", "  GEFF 5;", "  GPAR 5."});
+    ASSERT_EQ(mGraphWindows().size(), before + 2);
+    const auto& drawn = mDrawnGraphs();
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_TRUE(hasText(drawn[drawn.size() - 2], "Normal Probability Plot of the Standardized Effects"));
+    EXPECT_TRUE(hasText(drawn[drawn.size() - 2], "(response is C4, Alpha = .05)"));
+    EXPECT_TRUE(hasText(drawn.back(), "Pareto Chart of the Standardized Effects"));
+    const char* names[] = {"standardized_normal", "standardized_pareto"};
+    for (int k = 0; k < 2; ++k) {
+        const std::string path = mGraphWindows()[before + static_cast<size_t>(k)].path;
+        const gfx::PixelSize size = gfx::driverWindowSize(path);
+        const host::raster::Raster image = gfx::renderToRaster(path, size.width, size.height);
+        std::ofstream(std::string("pictures/") + names[k] + ".png", std::ios::binary)
+            << host::raster::encodePng(image, 24);
+    }
+}
+
 } // namespace
 } // namespace ksxtest
