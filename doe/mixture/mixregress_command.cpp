@@ -5,6 +5,7 @@
 #include "command/cdl/cdl_model.h"
 #include "command/session_loop.h"
 #include "doe/mixture/mixture_regression.h"
+#include "host/exports/exports.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/levels.h"
@@ -879,6 +880,10 @@ bool run(CDLModel& model, CDLCommandBase& command) {
             storeColumn(hi[0], R.leverage);
     }
     mLineEnd();
+    // The residual graphs belong to the regression layer above; it offers them by name.
+    using DrawGraphs = bool (*)(CDLCommandBase*, const MixRegFit*);
+    if (auto draw = host::findExportAs<DrawGraphs>("mDrawMixtureResidualGraphs"))
+        draw(&command, &f);
     if (!coefficients.empty()) {
         if (!f.hierarchical) {
             mLineEnd();

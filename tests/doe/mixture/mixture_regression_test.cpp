@@ -278,7 +278,8 @@ TEST_F(MixtureRegressionTest, AmountVariableCentredOnItsDistinctValues) {
     d.components = designColumns();
     d.responses = {kY};
     d.amount = {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2};
-    d.terms = {kLinear[0], kLinear[1], kLinear[2], kQuadratic[0], {1, 0, 0, 0, 1}, {2, 0, 0, 0, 1}, {3, 0, 0, 0, 1}};
+    d.terms = {kLinear[0],      kLinear[1],      kLinear[2],     kQuadratic[0],
+               {1, 0, 0, 0, 1}, {2, 0, 0, 0, 1}, {3, 0, 0, 0, 1}};
     MixRegFit f;
     ASSERT_TRUE(mFitMixtureRegression(d, f, nullptr));
     EXPECT_EQ(f.total, 1.0); // the components are proportions
