@@ -717,6 +717,35 @@ void storeColumn(CmVariable* column, const std::vector<double>& values) {
         column->cmVarData.mSetNumericValues(static_cast<INT4>(values.size()), 1, values.data(), false);
 }
 
+// XMATRIX: the design matrix of the kept columns, one row per worksheet row (missing outside the
+// fit), in pseudocomponents for a model that is not hierarchical, in proportions with an amount
+// variable, else in the component values as given.
+void storeDesignMatrix(CmVariable* matrix, const MixRegData& d, const MixRegFit& f, const Names& names) {
+    if (matrix == nullptr)
+        return;
+    INT4 units = 0;
+    if (!f.hierarchical) {
+        mLineEnd();
+        putLine("* NOTE * Model is not hierarchical, matrix in pseudocomponent is stored.");
+        units = 2;
+    } else if (names.amount != 0) {
+        mLineEnd();
+        putLine("* NOTE * Multiple totals, matrix in proportion is stored.");
+        units = 1;
+    }
+    const std::size_t columns = f.codes.size();
+    const std::size_t rows = static_cast<std::size_t>(f.n);
+    std::vector<double> values(rows * columns, kMissingValue);
+    std::vector<double> row;
+    for (INT4 r = 0; r < f.n; ++r) {
+        if (!f.inFit[at(r)] || !mMixDesignRow(d, f, r, units, f.keptTerms, row))
+            continue;
+        for (std::size_t j = 0; j < columns && j < row.size(); ++j)
+            values[j * rows + at(r)] = row[j];
+    }
+    matrix->cmVarData.mSetNumericValues(f.n, static_cast<INT4>(columns), values.data(), false);
+}
+
 bool run(CDLModel& model, CDLCommandBase& command) {
     Names names;
     std::vector<INT4> responses;
@@ -807,7 +836,9 @@ bool run(CDLModel& model, CDLCommandBase& command) {
     std::vector<std::string> componentNames;
     for (INT4 c : names.components)
         componentNames.push_back(fullName(c));
-    const INT4 printLevel = g_OutputState.iDetailLevel;
+    INT4 printLevel = g_OutputState.iDetailLevel;
+    if (const CDLKSXCommand* sub = findSubcommand(command, "BRIEF"))
+        printLevel = sub->mGetInputArgInt(0);
     if (printLevel > 0)
         mImportantOutput();
     MixRegFit f;
@@ -822,13 +853,13 @@ bool run(CDLModel& model, CDLCommandBase& command) {
                          : names.amount != 0                   ? kTitleAmount
                                                                : kTitleVersus;
     const INT4 k = static_cast<INT4>(responses.size());
-    if (k == 1)
-        mSetTitleTwoLists(titleId, responses.data(), 1, predictors.data(),
-                          static_cast<INT4>(predictors.size()));
-    else
-        mSetTitleFirstList(titleId, responses.data(), k);
-    mEchoPendingCommand();
     if (printLevel > 0) {
+        if (k == 1)
+            mSetTitleTwoLists(titleId, responses.data(), 1, predictors.data(),
+                              static_cast<INT4>(predictors.size()));
+        else
+            mSetTitleFirstList(titleId, responses.data(), k);
+        mEchoPendingCommand();
         if (f.missingPattern)
             warnMissingPatterns();
         if (!f.removedTerms.empty()) {
@@ -879,11 +910,14 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         if (i == 0 && !hi.empty())
             storeColumn(hi[0], R.leverage);
     }
-    mLineEnd();
+    if (printLevel > 0)
+        mLineEnd();
     // The residual graphs belong to the regression layer above; it offers them by name.
     using DrawGraphs = bool (*)(CDLCommandBase*, const MixRegFit*);
     if (auto draw = host::findExportAs<DrawGraphs>("mDrawMixtureResidualGraphs"))
         draw(&command, &f);
+    if (const CDLKSXCommand* sub = findSubcommand(command, "XMATRIX"))
+        storeDesignMatrix(sub->mGetOutputMatrix(0), d, f, names);
     if (!coefficients.empty()) {
         if (!f.hierarchical) {
             mLineEnd();
