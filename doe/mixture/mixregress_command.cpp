@@ -793,11 +793,11 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         d.amount = numericValues(names.amount, n);
     // Rows whose responses and predictors are all present give the levels of the process
     // variables and blocks.
-    std::vector<INT4> complete;
+    // The levels come from the rows of the fit (every response and predictor present); rows
+    // that lack only a response are coded with the same levels, so that they still get fits.
+    std::vector<INT4> complete, predictorsPresent;
     for (INT4 r = 1; r <= n; ++r) {
         bool ok = true;
-        for (INT4 c : responses)
-            ok = ok && !cellMissing(c, r);
         for (INT4 c : names.components)
             ok = ok && !cellMissing(c, r);
         for (INT4 c : names.process)
@@ -806,12 +806,25 @@ bool run(CDLModel& model, CDLCommandBase& command) {
             ok = ok && !cellMissing(names.amount, r);
         if (blockColumn != 0)
             ok = ok && !cellMissing(blockColumn, r);
+        if (!ok)
+            continue;
+        predictorsPresent.push_back(r);
+        for (INT4 c : responses)
+            ok = ok && !cellMissing(c, r);
         if (ok)
             complete.push_back(r);
     }
+    // Level numbers over the rows of the fit, extended to the other rows with their predictors
+    // when those rows bring no new level.
+    auto levelsOf = [&](INT4 column, INT4& count) {
+        std::vector<INT4> levels = levelNumbers(column, n, complete, count);
+        INT4 wider = 0;
+        std::vector<INT4> all = levelNumbers(column, n, predictorsPresent, wider);
+        return wider == count ? all : levels;
+    };
     for (INT4 c : names.process) {
         INT4 count = 0;
-        const std::vector<INT4> levels = levelNumbers(c, n, complete, count);
+        const std::vector<INT4> levels = levelsOf(c, count);
         if (mGetErrorCount() > 0)
             return false;
         if (count != 2 && !complete.empty()) {
@@ -825,7 +838,7 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         d.processCoded.push_back(coded);
     }
     if (blockColumn != 0) {
-        d.blockLevel = levelNumbers(blockColumn, n, complete, d.blockCount);
+        d.blockLevel = levelsOf(blockColumn, d.blockCount);
         if (mGetErrorCount() > 0)
             return false;
         if (d.blockCount < 2)
