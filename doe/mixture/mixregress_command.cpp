@@ -229,6 +229,14 @@ void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, I
         const MixTerm* term = block ? nullptr : &f.keptTerms[j - static_cast<std::size_t>(b)];
         std::string label =
             block ? blockLabel(static_cast<INT4>(j) + 1, blockCount) : termLabel(*term, names);
+        // A label wider than its column continues on the next line, broken before a "*".
+        while (label.size() > w) {
+            std::size_t cut = label.rfind('*', w);
+            if (cut == std::string::npos || cut == 0)
+                cut = w;
+            putLine(label.substr(0, cut));
+            label = label.substr(cut);
+        }
         mLinePutText(padded(label, w));
         if (mode == -1) {
             INT4 whole = 0, d = 0;
@@ -931,6 +939,28 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         draw(&command, &f);
     if (const CDLKSXCommand* sub = findSubcommand(command, "XMATRIX"))
         storeDesignMatrix(sub->mGetOutputMatrix(0), d, f, names);
+    // MODEL: the model description and the fitted coefficients, for the plots of a fitted
+    // mixture model.
+    const std::vector<CmVariable*> modelColumns = outputColumns(command, "MODEL");
+    for (INT4 i = 0; i < k && at(i) < modelColumns.size(); ++i) {
+        std::vector<double> v = {static_cast<double>(names.components.size()),
+                                 static_cast<double>(names.process.size()),
+                                 static_cast<double>(f.keptTerms.size()),
+                                 static_cast<double>(d.blockCount),
+                                 static_cast<double>(blockColumn),
+                                 static_cast<double>(names.amount),
+                                 f.pseudo ? 1.0 : 0.0};
+        for (INT4 c : names.components)
+            v.push_back(c);
+        for (INT4 c : names.process)
+            v.push_back(c);
+        for (std::size_t part = 0; part < 5; ++part)
+            for (const MixTerm& t : f.keptTerms)
+                v.push_back(t[part]);
+        const auto& coef = f.responses[at(i)].coef;
+        v.insert(v.end(), coef.begin(), coef.end());
+        storeColumn(modelColumns[at(i)], v);
+    }
     if (!coefficients.empty()) {
         if (!f.hierarchical) {
             mLineEnd();
