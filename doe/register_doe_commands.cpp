@@ -7,6 +7,7 @@
 #include "doe/oadesign/oadesign_command.h"
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
+#include "doe/taguchi/taguchi_robust.h"
 
 namespace {
 constexpr INT4 kDesignGroup = 8;
@@ -22,4 +23,5 @@ void mRegisterDesignCommands() {
     mRegisterCommand(kDesignGroup, DESIGN_CCDESIGN, {mParseCCDesign, mExecCCDesign});
     mRegisterCommand(kSpecialGroup, SPC_FDESIGN, {mParseFDesign, mExecFDesign});
     mRegisterOADesignCommand();
+    mRegisterTaguchiMacros();
 }
