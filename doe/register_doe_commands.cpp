@@ -13,6 +13,7 @@
 #include "doe/surface/bbdesign.h"
 #include "doe/surface/ccdesign.h"
 #include "doe/surface/rsregress_command.h"
+#include "doe/taguchi/taguchi_robust.h"
 #include "host/exports/exports.h"
 
 namespace {
@@ -46,4 +47,5 @@ void mRegisterDesignCommands() {
     host::registerExport("mExecOptDesign", reinterpret_cast<host::ExportedFunction>(&mExecOptDesign));
     mRegisterOADesignCommand();
     mRegisterOptimizerCommands();
+    mRegisterTaguchiMacros();
 }
