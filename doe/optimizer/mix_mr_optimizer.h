@@ -40,6 +40,7 @@ public:
     void mGetCorrection(const CmDoubles& x, const CmDoubles& changes, CmDoubles& step) override;
     void mLocalSearch(CmDoubles& x) override;
     void mPolish(CmDoubles& x) override;
+    void mRidgeRefine(CmDoubles&) override {}
     void mPrintSetting(const CmDoubles& x, const char* title) override;
     void mStoreDesirability() override;
     INT4 mGetStartTextCount() const override { return m_i4TextProcVars; }

@@ -1069,7 +1069,7 @@ CmDoubles CmMROptimizer::mPolishGradient(const CmDoubles& x) const {
     return g;
 }
 
-void CmMROptimizer::mPolish(CmDoubles& x) {
+void CmMROptimizer::mNewtonRefine(CmDoubles& x) {
     if (!mHasContinuousFactors())
         return;
     const CmIndices numeric = mNumericFactors();
@@ -1182,6 +1182,101 @@ void CmMROptimizer::mPolish(CmDoubles& x) {
     }
 }
 
+void CmMROptimizer::mPolish(CmDoubles& x) {
+    if (!mHasContinuousFactors())
+        return;
+    mNewtonRefine(x);
+}
+
+void CmMROptimizer::mSimplexRefine(CmDoubles& x) {
+    const CmIndices numeric = mNumericFactors();
+    const INT4 m = static_cast<INT4>(numeric.size());
+    if (m == 0 || !std::isfinite(mPolishObjective(x)))
+        return;
+    const auto clampPoint = [this, &numeric](CmDoubles& p) {
+        for (INT4 i : numeric)
+            p[at(i)] = std::clamp(p[at(i)], mGetFactorLow(i), mGetFactorHigh(i));
+    };
+    for (double size : {0.05, 0.005}) {
+        // The simplex: x and a step along each factor (inwards at a bound).
+        std::vector<CmDoubles> points{x};
+        for (INT4 i : numeric) {
+            CmDoubles p = x;
+            const double span = mGetFactorHigh(i) - mGetFactorLow(i);
+            p[at(i)] += p[at(i)] + size * span <= mGetFactorHigh(i) ? size * span : -size * span;
+            clampPoint(p);
+            points.push_back(p);
+        }
+        std::vector<double> values;
+        for (const CmDoubles& p : points)
+            values.push_back(mPolishObjective(p));
+        for (INT4 iteration = 0; iteration < 100 * m; ++iteration) {
+            std::vector<std::size_t> order(points.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(),
+                      [&values](std::size_t a, std::size_t b) { return values[a] > values[b]; });
+            const std::size_t best = order.front(), worst = order.back(), second = order[order.size() - 2];
+            double spread = 0.0;
+            for (std::size_t k = 0; k < points.size(); ++k)
+                for (INT4 i : numeric)
+                    spread = std::max(spread, std::fabs(points[k][at(i)] - points[best][at(i)]) /
+                                                  std::max(1e-300, mGetFactorHigh(i) - mGetFactorLow(i)));
+            if (spread < 1e-11 ||
+                (spread < 1e-7 && values[best] - values[worst] <= 1e-15 * std::fabs(values[best])))
+                break;
+            CmDoubles centroid(x.size(), 0.0);
+            for (std::size_t k = 0; k < points.size(); ++k)
+                if (k != worst)
+                    for (std::size_t i = 0; i < x.size(); ++i)
+                        centroid[i] += points[k][i] / static_cast<double>(m);
+            const auto along = [&](double t) {
+                CmDoubles p = points[worst];
+                for (INT4 i : numeric)
+                    p[at(i)] = centroid[at(i)] + t * (points[worst][at(i)] - centroid[at(i)]);
+                clampPoint(p);
+                return p;
+            };
+            const CmDoubles reflected = along(-1.0);
+            const double fr = mPolishObjective(reflected);
+            if (fr > values[best]) {
+                const CmDoubles expanded = along(-2.0);
+                const double fe = mPolishObjective(expanded);
+                if (fe > fr) {
+                    points[worst] = expanded;
+                    values[worst] = fe;
+                } else {
+                    points[worst] = reflected;
+                    values[worst] = fr;
+                }
+                continue;
+            }
+            if (fr > values[second]) {
+                points[worst] = reflected;
+                values[worst] = fr;
+                continue;
+            }
+            const CmDoubles contracted = fr > values[worst] ? along(-0.5) : along(0.5);
+            const double fc = mPolishObjective(contracted);
+            if (fc > std::max(fr, values[worst])) {
+                points[worst] = contracted;
+                values[worst] = fc;
+                continue;
+            }
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                if (k == best)
+                    continue;
+                for (INT4 i : numeric)
+                    points[k][at(i)] = points[best][at(i)] + 0.5 * (points[k][at(i)] - points[best][at(i)]);
+                values[k] = mPolishObjective(points[k]);
+            }
+        }
+        const std::size_t best =
+            static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+        if (values[best] > mPolishObjective(x))
+            x = points[best];
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Starting points
 
@@ -1238,18 +1333,36 @@ CmDoubles CmMROptimizer::mGetStartPoint(INT4 index, INT4 textCorners) const {
 // The run
 
 double CmMROptimizer::mSearch(bool print) {
-    double bestComposite = 0.0;
     const CmStartPoints points(*this);
-    bool first = true;
-    for (CmStartPointIterator it = points.mBegin(); it != points.mEnd(); ++it) {
-        CmDoubles point = it.mPoint();
-        if (first) {
-            m_vdOptimum = point;
-            first = false;
-        }
+    std::vector<CmDoubles> starts;
+    for (CmStartPointIterator it = points.mBegin(); it != points.mEnd(); ++it)
+        starts.push_back(it.mPoint());
+    return mSearchFrom(starts, print);
+}
+
+double CmMROptimizer::mSearchFrom(const std::vector<CmDoubles>& starts, bool print) {
+    double bestComposite = 0.0;
+    if (!starts.empty())
+        m_vdOptimum = starts.front();
+    struct Local {
+        double composite;
+        CmDoubles point;
+    };
+    std::vector<Local> locals;
+    for (const CmDoubles& start : starts) {
+        CmDoubles point = start;
         if (!mMakeAcceptable(point))
             continue;
-        mLocalSearch(point);
+        // A singular system inside the reduced-gradient search ends that search only: the point
+        // it started from is refined instead, so one degenerate step does not lose the run.
+        const CmDoubles before = point;
+        try {
+            mLocalSearch(point);
+        } catch (const std::range_error& error) {
+            if (std::string(error.what()) != "LUDecomp matrix is singular")
+                throw;
+            point = before;
+        }
         mPolish(point);
         CmDoubles y, d;
         mPredictAll(point, y);
@@ -1259,15 +1372,48 @@ double CmMROptimizer::mSearch(bool print) {
             bestComposite = D;
             m_vdOptimum = point;
         }
+        if (D > 0.0)
+            locals.push_back({D, point});
         if (print && m_bLocals) {
             mPrintSetting(point, "Local Solution");
             mPrintResponses(y, d);
             mPrintComposite(D);
         }
     }
-    if (bestComposite <= 0.0)
-        m_vdOptimum = points.mBegin().mPoint();
+    // The best local solutions climb further along the ridges where responses sit at their
+    // targets, which the smooth steps cannot follow.
+    std::stable_sort(locals.begin(), locals.end(),
+                     [](const Local& a, const Local& b) { return a.composite > b.composite; });
+    INT4 refined = 0;
+    for (std::size_t k = 0; k < locals.size() && refined < 3; ++k) {
+        bool repeated = false;
+        for (std::size_t j = 0; j < k && !repeated; ++j) {
+            double distance = 0.0;
+            for (std::size_t i = 0; i < locals[k].point.size(); ++i)
+                distance = std::max(distance, std::fabs(locals[k].point[i] - locals[j].point[i]));
+            repeated = distance < 1e-6;
+        }
+        if (repeated)
+            continue;
+        ++refined;
+        CmDoubles point = locals[k].point;
+        mRidgeRefine(point);
+        const double D = mCompositeAt(point);
+        if (D > bestComposite) {
+            bestComposite = D;
+            m_vdOptimum = point;
+        }
+    }
+    if (bestComposite <= 0.0 && !starts.empty())
+        m_vdOptimum = starts.front();
     return bestComposite;
+}
+
+void CmMROptimizer::mRidgeRefine(CmDoubles& x) {
+    if (!mHasContinuousFactors())
+        return;
+    mSimplexRefine(x);
+    mNewtonRefine(x);
 }
 
 bool CmMROptimizer::mOptimize() {
