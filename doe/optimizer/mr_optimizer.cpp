@@ -6,6 +6,7 @@
 #include "command/cdl/cdl_command.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/optimizer_output.h"
+#include "doe/optimizer/simplex_search.h"
 #include "doe/optimizer/start_points.h"
 #include "session/output_functions.h"
 #include "worksheet/variable.h"
@@ -1193,88 +1194,27 @@ void CmMROptimizer::mSimplexRefine(CmDoubles& x) {
     const INT4 m = static_cast<INT4>(numeric.size());
     if (m == 0 || !std::isfinite(mPolishObjective(x)))
         return;
-    const auto clampPoint = [this, &numeric](CmDoubles& p) {
-        for (INT4 i : numeric)
-            p[at(i)] = std::clamp(p[at(i)], mGetFactorLow(i), mGetFactorHigh(i));
+    // Over the numeric factors' values.
+    const CmDoubles base = x;
+    // Values beyond the box are taken back to its faces.
+    const auto settingOf = [this, &base, &numeric](const CmDoubles& t) {
+        CmDoubles p = base;
+        for (std::size_t k = 0; k < numeric.size(); ++k)
+            p[at(numeric[k])] = std::clamp(t[k], mGetFactorLow(numeric[k]), mGetFactorHigh(numeric[k]));
+        return p;
     };
-    for (double size : {0.05, 0.005}) {
-        // The simplex: x and a step along each factor (inwards at a bound).
-        std::vector<CmDoubles> points{x};
-        for (INT4 i : numeric) {
-            CmDoubles p = x;
-            const double span = mGetFactorHigh(i) - mGetFactorLow(i);
-            p[at(i)] += p[at(i)] + size * span <= mGetFactorHigh(i) ? size * span : -size * span;
-            clampPoint(p);
-            points.push_back(p);
-        }
-        std::vector<double> values;
-        for (const CmDoubles& p : points)
-            values.push_back(mPolishObjective(p));
-        for (INT4 iteration = 0; iteration < 100 * m; ++iteration) {
-            std::vector<std::size_t> order(points.size());
-            std::iota(order.begin(), order.end(), 0);
-            std::sort(order.begin(), order.end(),
-                      [&values](std::size_t a, std::size_t b) { return values[a] > values[b]; });
-            const std::size_t best = order.front(), worst = order.back(), second = order[order.size() - 2];
-            double spread = 0.0;
-            for (std::size_t k = 0; k < points.size(); ++k)
-                for (INT4 i : numeric)
-                    spread = std::max(spread, std::fabs(points[k][at(i)] - points[best][at(i)]) /
-                                                  std::max(1e-300, mGetFactorHigh(i) - mGetFactorLow(i)));
-            if (spread < 1e-11 ||
-                (spread < 1e-7 && values[best] - values[worst] <= 1e-15 * std::fabs(values[best])))
-                break;
-            CmDoubles centroid(x.size(), 0.0);
-            for (std::size_t k = 0; k < points.size(); ++k)
-                if (k != worst)
-                    for (std::size_t i = 0; i < x.size(); ++i)
-                        centroid[i] += points[k][i] / static_cast<double>(m);
-            const auto along = [&](double t) {
-                CmDoubles p = points[worst];
-                for (INT4 i : numeric)
-                    p[at(i)] = centroid[at(i)] + t * (points[worst][at(i)] - centroid[at(i)]);
-                clampPoint(p);
-                return p;
-            };
-            const CmDoubles reflected = along(-1.0);
-            const double fr = mPolishObjective(reflected);
-            if (fr > values[best]) {
-                const CmDoubles expanded = along(-2.0);
-                const double fe = mPolishObjective(expanded);
-                if (fe > fr) {
-                    points[worst] = expanded;
-                    values[worst] = fe;
-                } else {
-                    points[worst] = reflected;
-                    values[worst] = fr;
-                }
-                continue;
-            }
-            if (fr > values[second]) {
-                points[worst] = reflected;
-                values[worst] = fr;
-                continue;
-            }
-            const CmDoubles contracted = fr > values[worst] ? along(-0.5) : along(0.5);
-            const double fc = mPolishObjective(contracted);
-            if (fc > std::max(fr, values[worst])) {
-                points[worst] = contracted;
-                values[worst] = fc;
-                continue;
-            }
-            for (std::size_t k = 0; k < points.size(); ++k) {
-                if (k == best)
-                    continue;
-                for (INT4 i : numeric)
-                    points[k][at(i)] = points[best][at(i)] + 0.5 * (points[k][at(i)] - points[best][at(i)]);
-                values[k] = mPolishObjective(points[k]);
-            }
-        }
-        const std::size_t best =
-            static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
-        if (values[best] > mPolishObjective(x))
-            x = points[best];
+    const auto objective = [this, &settingOf](const CmDoubles& t) { return mPolishObjective(settingOf(t)); };
+    CmDoubles t(at(m)), scales(at(m));
+    for (INT4 k = 0; k < m; ++k) {
+        t[at(k)] = x[at(numeric[at(k)])];
+        scales[at(k)] = std::max(1e-300, mGetFactorHigh(numeric[at(k)]) - mGetFactorLow(numeric[at(k)]));
     }
+    for (double size : {0.05, 0.005}) {
+        CmDoubles trial = t;
+        if (mSimplexMaximize(objective, trial, scales, size, 100 * m) > objective(t))
+            t = trial;
+    }
+    x = settingOf(t);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1337,6 +1277,8 @@ double CmMROptimizer::mSearch(bool print) {
     std::vector<CmDoubles> starts;
     for (CmStartPointIterator it = points.mBegin(); it != points.mEnd(); ++it)
         starts.push_back(it.mPoint());
+    for (const CmDoubles& extra : mGetExtraStartPoints())
+        starts.push_back(extra);
     return mSearchFrom(starts, print);
 }
 

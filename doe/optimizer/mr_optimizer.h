@@ -126,6 +126,8 @@ public:
     virtual INT4 mGetStartTextCount() const { return mGetFactorCount(1); }
     virtual INT4 mGetStartPointCount(INT4 textCorners) const;
     virtual CmDoubles mGetStartPoint(INT4 index, INT4 textCorners) const;
+    // Further starting points searched after the sequence (none here).
+    virtual std::vector<CmDoubles> mGetExtraStartPoints() const { return {}; }
 
     // ---- output ----
     void mPrintParameters();
