@@ -1,5 +1,5 @@
-// The response optimizer's engine: its matrix class, desirabilities against the
-// Derringer-Suich formulas computed in R (desirability_r.R), starting points and term order, and
+// The response optimizer's engine: its matrix class, desirabilities against the one- and
+// two-sided desirability formulas computed in R (desirability_r.R), starting points and term order, and
 // the search on quadratic models whose optimum is known.
 #include "doe/matrix.h"
 #include "doe/optimizer/mr_optimizer.h"
