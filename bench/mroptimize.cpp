@@ -1,6 +1,7 @@
 // Compute time of the response optimizer's search: 5 quadratic responses in 6 factors, searched
 // from 100 starting points spread over the factor box (each: the correction into the acceptable
-// region, the reduced-gradient local search and the Newton refinement), and the best point kept.
+// region, the reduced-gradient local search and the Newton refinement; then the simplex
+// refinement of the best local solutions), and the best point kept.
 // Target: under 0.2 s for the whole search.
 #include "doe/optimizer/mr_optimizer.h"
 
@@ -65,23 +66,11 @@ void BM_MROptimizeSearch(benchmark::State& state) {
     std::vector<CmDoubles> starts;
     setUp(optimizer, starts);
     double best = 0.0;
-    INT4 acceptable = 0;
     for (auto _ : state) {
-        best = 0.0;
-        acceptable = 0;
-        for (const CmDoubles& start : starts) {
-            CmDoubles x = start;
-            if (!optimizer.mMakeAcceptable(x))
-                continue;
-            ++acceptable;
-            optimizer.mLocalSearch(x);
-            optimizer.mPolish(x);
-            best = std::max(best, optimizer.mCompositeAt(x));
-        }
+        best = optimizer.mSearchFrom(starts, false);
         benchmark::DoNotOptimize(best);
     }
     state.counters["composite"] = best;
-    state.counters["acceptable_starts"] = acceptable;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/model_merge.h"
 #include "doe/optimizer/optimizer_output.h"
+#include "doe/optimizer/simplex_search.h"
 #include "session/output_functions.h"
 #include "worksheet/variable.h"
 
@@ -942,6 +943,42 @@ void CmMixMROptimizer::mLocalSearch(CmDoubles& x) {
 
 void CmMixMROptimizer::mPolish(CmDoubles&) {}
 
+void CmMixMROptimizer::mRidgeRefine(CmDoubles& x) {
+    if (!mIsFeasible(x, 1e-9) || !std::isfinite(mPolishObjective(x)))
+        return;
+    // A simplex search over the blends (directions that keep the components' sum) and the movable
+    // process variables or amount; settings outside the region count as -infinity.
+    const CmIndices vars = mMovableVariables();
+    const INT4 q = m_i4Factors, m = static_cast<INT4>(vars.size());
+    CmDoubles ones(at(m), 0.0);
+    for (INT4 j = 0; j < q; ++j)
+        ones[at(j)] = 1.0;
+    const std::vector<CmDoubles> Z = nullSpace({ones}, m);
+    if (Z.empty())
+        return;
+    const CmDoubles origin = x;
+    const auto settingOf = [&origin, &vars, &Z](const CmDoubles& t) {
+        CmDoubles p = origin;
+        for (std::size_t c = 0; c < Z.size(); ++c)
+            for (std::size_t i = 0; i < vars.size(); ++i)
+                p[at(vars[i])] += t[c] * Z[c][i];
+        return p;
+    };
+    const auto objective = [this, &settingOf](const CmDoubles& t) {
+        const CmDoubles p = settingOf(t);
+        return mIsFeasible(p, 1e-12) ? mPolishObjective(p) : -HUGE_VAL;
+    };
+    CmDoubles t(Z.size(), 0.0), scales(Z.size(), 1.0);
+    for (double size : {0.05, 0.005}) {
+        CmDoubles trial = t;
+        if (mSimplexMaximize(objective, trial, scales, size, 100 * static_cast<INT4>(Z.size())) >
+            objective(t))
+            t = trial;
+    }
+    x = settingOf(t);
+    mLocalSearch(x);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Starting points
 
@@ -1078,6 +1115,74 @@ CmDoubles CmMixMROptimizer::mGetStartPoint(INT4 i, INT4 d) const {
         point[at(q)] = amountMid;
     processByBit(i);
     return point;
+}
+
+std::vector<CmDoubles> CmMixMROptimizer::mGetExtraStartPoints() const {
+    const INT4 q = m_i4Factors, rows = m_cmConstraints.rows();
+    std::vector<CmDoubles> out;
+    if (q < 2 || m_bStart)
+        return out;
+    // The number of ways to choose q - 1 rows, given up beyond 5000.
+    double combinations = 1.0;
+    for (INT4 k = 1; k <= q - 1; ++k)
+        combinations = combinations * (rows - q + 1 + k) / k;
+    if (combinations > 5000.0)
+        return out;
+    const CmDoubles base = mGetStartPoint(0, 1);
+    std::vector<INT4> pick(at(q - 1));
+    for (INT4 k = 0; k < q - 1; ++k)
+        pick[at(k)] = k;
+    std::vector<CmDoubles> vertices;
+    while (q - 1 <= rows) {
+        matrix M(q, q, 0.0);
+        CmDoubles rhs(at(q), 1.0);
+        for (INT4 k = 0; k < q - 1; ++k) {
+            for (INT4 j = 0; j < q; ++j)
+                M(k, j) = m_cmConstraints(pick[at(k)], j);
+            rhs[at(k)] = m_vdRhs[at(pick[at(k)])];
+        }
+        for (INT4 j = 0; j < q; ++j)
+            M(q - 1, j) = 1.0;
+        try {
+            const CmDoubles v = static_cast<CmDoubles>(M.inverse() * rhs);
+            CmDoubles point = base;
+            for (INT4 j = 0; j < q; ++j)
+                point[at(j)] = v[at(j)];
+            bool repeated = false;
+            for (const CmDoubles& w : vertices) {
+                double distance = 0.0;
+                for (INT4 j = 0; j < q; ++j)
+                    distance = std::max(distance, std::fabs(w[at(j)] - v[at(j)]));
+                repeated = repeated || distance < 1e-9;
+            }
+            if (!repeated && mIsFeasible(point, 1e-9)) {
+                vertices.push_back(v);
+                out.push_back(point);
+            }
+        } catch (const std::exception&) {
+            // Dependent rows meet in no single blend.
+        }
+        // The next choice of rows.
+        INT4 k = q - 2;
+        while (k >= 0 && pick[at(k)] == rows - (q - 1) + k)
+            --k;
+        if (k < 0)
+            break;
+        ++pick[at(k)];
+        for (INT4 i = k + 1; i < q - 1; ++i)
+            pick[at(i)] = pick[at(i - 1)] + 1;
+    }
+    if (!vertices.empty()) {
+        CmDoubles centroid = base;
+        for (INT4 j = 0; j < q; ++j) {
+            double s = 0.0;
+            for (const CmDoubles& v : vertices)
+                s += v[at(j)];
+            centroid[at(j)] = s / static_cast<double>(vertices.size());
+        }
+        out.push_back(centroid);
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -40,11 +40,16 @@ public:
     void mGetCorrection(const CmDoubles& x, const CmDoubles& changes, CmDoubles& step) override;
     void mLocalSearch(CmDoubles& x) override;
     void mPolish(CmDoubles& x) override;
+    void mRidgeRefine(CmDoubles& x) override;
     void mPrintSetting(const CmDoubles& x, const char* title) override;
     void mStoreDesirability() override;
     INT4 mGetStartTextCount() const override { return m_i4TextProcVars; }
     INT4 mGetStartPointCount(INT4 textCorners) const override;
     CmDoubles mGetStartPoint(INT4 index, INT4 textCorners) const override;
+    // The vertices of the blend region and their centroid (when there are not too many
+    // combinations of constraints to try), with the process variables or amount as at the blend
+    // mean: blends the design-based sequence may not reach.
+    std::vector<CmDoubles> mGetExtraStartPoints() const override;
 
     // Kind 0 numeric, 1 text, 2 all process variables.
     INT4 mGetProcVarCount(INT4 kind) const;

@@ -6,6 +6,7 @@
 #include "command/cdl/cdl_command.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/optimizer_output.h"
+#include "doe/optimizer/simplex_search.h"
 #include "doe/optimizer/start_points.h"
 #include "session/output_functions.h"
 #include "worksheet/variable.h"
@@ -1069,7 +1070,7 @@ CmDoubles CmMROptimizer::mPolishGradient(const CmDoubles& x) const {
     return g;
 }
 
-void CmMROptimizer::mPolish(CmDoubles& x) {
+void CmMROptimizer::mNewtonRefine(CmDoubles& x) {
     if (!mHasContinuousFactors())
         return;
     const CmIndices numeric = mNumericFactors();
@@ -1182,6 +1183,40 @@ void CmMROptimizer::mPolish(CmDoubles& x) {
     }
 }
 
+void CmMROptimizer::mPolish(CmDoubles& x) {
+    if (!mHasContinuousFactors())
+        return;
+    mNewtonRefine(x);
+}
+
+void CmMROptimizer::mSimplexRefine(CmDoubles& x) {
+    const CmIndices numeric = mNumericFactors();
+    const INT4 m = static_cast<INT4>(numeric.size());
+    if (m == 0 || !std::isfinite(mPolishObjective(x)))
+        return;
+    // Over the numeric factors' values.
+    const CmDoubles base = x;
+    // Values beyond the box are taken back to its faces.
+    const auto settingOf = [this, &base, &numeric](const CmDoubles& t) {
+        CmDoubles p = base;
+        for (std::size_t k = 0; k < numeric.size(); ++k)
+            p[at(numeric[k])] = std::clamp(t[k], mGetFactorLow(numeric[k]), mGetFactorHigh(numeric[k]));
+        return p;
+    };
+    const auto objective = [this, &settingOf](const CmDoubles& t) { return mPolishObjective(settingOf(t)); };
+    CmDoubles t(at(m)), scales(at(m));
+    for (INT4 k = 0; k < m; ++k) {
+        t[at(k)] = x[at(numeric[at(k)])];
+        scales[at(k)] = std::max(1e-300, mGetFactorHigh(numeric[at(k)]) - mGetFactorLow(numeric[at(k)]));
+    }
+    for (double size : {0.05, 0.005}) {
+        CmDoubles trial = t;
+        if (mSimplexMaximize(objective, trial, scales, size, 100 * m) > objective(t))
+            t = trial;
+    }
+    x = settingOf(t);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Starting points
 
@@ -1238,18 +1273,38 @@ CmDoubles CmMROptimizer::mGetStartPoint(INT4 index, INT4 textCorners) const {
 // The run
 
 double CmMROptimizer::mSearch(bool print) {
-    double bestComposite = 0.0;
     const CmStartPoints points(*this);
-    bool first = true;
-    for (CmStartPointIterator it = points.mBegin(); it != points.mEnd(); ++it) {
-        CmDoubles point = it.mPoint();
-        if (first) {
-            m_vdOptimum = point;
-            first = false;
-        }
+    std::vector<CmDoubles> starts;
+    for (CmStartPointIterator it = points.mBegin(); it != points.mEnd(); ++it)
+        starts.push_back(it.mPoint());
+    for (const CmDoubles& extra : mGetExtraStartPoints())
+        starts.push_back(extra);
+    return mSearchFrom(starts, print);
+}
+
+double CmMROptimizer::mSearchFrom(const std::vector<CmDoubles>& starts, bool print) {
+    double bestComposite = 0.0;
+    if (!starts.empty())
+        m_vdOptimum = starts.front();
+    struct Local {
+        double composite;
+        CmDoubles point;
+    };
+    std::vector<Local> locals;
+    for (const CmDoubles& start : starts) {
+        CmDoubles point = start;
         if (!mMakeAcceptable(point))
             continue;
-        mLocalSearch(point);
+        // A singular system inside the reduced-gradient search ends that search only: the point
+        // it started from is refined instead, so one degenerate step does not lose the run.
+        const CmDoubles before = point;
+        try {
+            mLocalSearch(point);
+        } catch (const std::range_error& error) {
+            if (std::string(error.what()) != "LUDecomp matrix is singular")
+                throw;
+            point = before;
+        }
         mPolish(point);
         CmDoubles y, d;
         mPredictAll(point, y);
@@ -1259,15 +1314,48 @@ double CmMROptimizer::mSearch(bool print) {
             bestComposite = D;
             m_vdOptimum = point;
         }
+        if (D > 0.0)
+            locals.push_back({D, point});
         if (print && m_bLocals) {
             mPrintSetting(point, "Local Solution");
             mPrintResponses(y, d);
             mPrintComposite(D);
         }
     }
-    if (bestComposite <= 0.0)
-        m_vdOptimum = points.mBegin().mPoint();
+    // The best local solutions climb further along the ridges where responses sit at their
+    // targets, which the smooth steps cannot follow.
+    std::stable_sort(locals.begin(), locals.end(),
+                     [](const Local& a, const Local& b) { return a.composite > b.composite; });
+    INT4 refined = 0;
+    for (std::size_t k = 0; k < locals.size() && refined < 3; ++k) {
+        bool repeated = false;
+        for (std::size_t j = 0; j < k && !repeated; ++j) {
+            double distance = 0.0;
+            for (std::size_t i = 0; i < locals[k].point.size(); ++i)
+                distance = std::max(distance, std::fabs(locals[k].point[i] - locals[j].point[i]));
+            repeated = distance < 1e-6;
+        }
+        if (repeated)
+            continue;
+        ++refined;
+        CmDoubles point = locals[k].point;
+        mRidgeRefine(point);
+        const double D = mCompositeAt(point);
+        if (D > bestComposite) {
+            bestComposite = D;
+            m_vdOptimum = point;
+        }
+    }
+    if (bestComposite <= 0.0 && !starts.empty())
+        m_vdOptimum = starts.front();
     return bestComposite;
+}
+
+void CmMROptimizer::mRidgeRefine(CmDoubles& x) {
+    if (!mHasContinuousFactors())
+        return;
+    mSimplexRefine(x);
+    mNewtonRefine(x);
 }
 
 bool CmMROptimizer::mOptimize() {

@@ -58,6 +58,8 @@ public:
     // The search from every starting point; the best composite (0 when none), `m_vdOptimum` set.
     // With `print` every local solution is printed when LOCALS was given.
     double mSearch(bool print);
+    // The same from the given starting points (the search's own sequence in mSearch).
+    double mSearchFrom(const std::vector<CmDoubles>& starts, bool print);
 
     // ---- models ----
     virtual INT4 mGetCoefficientCount() const;
@@ -105,6 +107,13 @@ public:
     // the responses towards their targets but holds the factors it does not need for that, so
     // alone it can stop short of the best setting.
     virtual void mPolish(CmDoubles& x);
+    // Its two stages: Newton steps where the composite is smooth, and a simplex search (within
+    // the box) that also climbs along the ridges where a response sits at its target.
+    void mNewtonRefine(CmDoubles& x);
+    void mSimplexRefine(CmDoubles& x);
+    // The extra refinement of the best local solutions (simplex, then Newton); the mixture
+    // optimizer's own ascent already follows its constraints, so it does nothing there.
+    virtual void mRidgeRefine(CmDoubles& x);
     // The objective of mPolish: log D (geometric composite) or D (arithmetic); -infinity for D = 0.
     double mPolishObjective(const CmDoubles& x) const;
     // Its gradient with respect to every value of the setting (0 for text factors).
@@ -117,6 +126,8 @@ public:
     virtual INT4 mGetStartTextCount() const { return mGetFactorCount(1); }
     virtual INT4 mGetStartPointCount(INT4 textCorners) const;
     virtual CmDoubles mGetStartPoint(INT4 index, INT4 textCorners) const;
+    // Further starting points searched after the sequence (none here).
+    virtual std::vector<CmDoubles> mGetExtraStartPoints() const { return {}; }
 
     // ---- output ----
     void mPrintParameters();

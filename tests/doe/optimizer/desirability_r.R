@@ -1,4 +1,4 @@
-# Reference desirabilities for tests/doe/optimizer/mr_optimizer_test.cpp (Derringer-Suich).
+# Reference desirabilities for tests/doe/optimizer/mr_optimizer_test.cpp.
 # Individual: minimize d = ((U - y)/(U - T))^w on [T, U], 1 below T, 0 above U; maximize
 # d = ((y - L)/(T - L))^w on [L, T], 0 below L, 1 above T; target: the two sides, one weight.
 # Composite: geometric (prod d_i^r_i)^(1/sum r) and arithmetic sum(r_i d_i)/sum(r), 0 if any d_i is 0.

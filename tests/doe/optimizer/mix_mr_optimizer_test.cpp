@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -144,6 +145,54 @@ TEST(MixtureSearch, TargetGoalWithArithmeticComposite) {
     p.coefficients = {{4, 9, 6, 10, -8, 3}, {1, 2, 5, 0, 3, -1}};
     p.goals = goalsOf({2, 3}, {5, 1}, {7.5, 6}, {9, 6}, {1, 0.5}, {2, 1});
     checkAgainstGrid(p);
+}
+
+// Random quadratic blending problems with one to three responses, mixed goals, bounds and a
+// two-sided linear constraint: the composite found is never below the best of a grid of step
+// 1/300 over the region.
+TEST(MixtureSearch, RandomProblemsAreNotBeatenByTheGrid) {
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int n = 1 + trial % 3;
+        CmMROptimizer::Goals goals;
+        std::vector<CmDoubles> models;
+        for (int r = 0; r < n; ++r) {
+            CmDoubles c(6);
+            for (int i = 0; i < 3; ++i)
+                c[static_cast<std::size_t>(i)] = 10.0 + 3.0 * uniform(generator);
+            for (int i = 3; i < 6; ++i)
+                c[static_cast<std::size_t>(i)] = 8.0 * uniform(generator);
+            models.push_back(c);
+            const int goal = 1 + (trial + r) % 3;
+            goals.goal.push_back(goal);
+            goals.lower.push_back(7.0);
+            goals.target.push_back(goal == 1 ? 9.0 : goal == 2 ? 10.5 : 12.0);
+            goals.upper.push_back(goal == 3 ? 12.0 : 14.0);
+        }
+        CmMixMROptimizer opt;
+        opt.mSetMixtureProblem(goals, {0.05, 0.1, 0.0}, {0.8, 0.85, 0.7}, kQuadraticTerms, models,
+                               {{1, -1, 0, -0.4, 0.5}});
+        opt.mInitialize();
+        double best = 0.0;
+        ASSERT_NO_THROW(best = opt.mSearch(false)) << "trial " << trial;
+        const matrix& A = opt.mGetConstraints();
+        double grid = 0.0;
+        for (int i = 0; i <= 300; ++i)
+            for (int j = 0; i + j <= 300; ++j) {
+                const CmDoubles g = {i / 300.0, j / 300.0, (300 - i - j) / 300.0};
+                bool inside = true;
+                for (INT4 r = 0; r < A.rows() && inside; ++r) {
+                    double v = 0.0;
+                    for (INT4 k = 0; k < 3; ++k)
+                        v += A(r, k) * g[static_cast<std::size_t>(k)];
+                    inside = v >= opt.mGetRhs()[static_cast<std::size_t>(r)] - 1e-12;
+                }
+                if (inside)
+                    grid = std::max(grid, opt.mCompositeAt(g));
+            }
+        EXPECT_GE(best, grid - 1e-9) << "trial " << trial;
+    }
 }
 
 } // namespace

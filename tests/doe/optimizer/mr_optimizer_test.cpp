@@ -1,5 +1,5 @@
-// The response optimizer's engine: its matrix class, desirabilities against the
-// Derringer-Suich formulas computed in R (desirability_r.R), starting points and term order, and
+// The response optimizer's engine: its matrix class, desirabilities against the one- and
+// two-sided desirability formulas computed in R (desirability_r.R), starting points and term order, and
 // the search on quadratic models whose optimum is known.
 #include "doe/matrix.h"
 #include "doe/optimizer/mr_optimizer.h"
@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -285,6 +286,47 @@ TEST(OptimizerSearch, UnreachableResponseGivesNoSolution) {
     opt.mInitialize();
     EXPECT_EQ(opt.mSearch(false), 0.0);
     EXPECT_EQ(opt.mGetOptimum(), (std::vector<double>{0.0, 0.0}));
+}
+
+} // namespace
+
+namespace {
+
+// Random quadratic problems in 2 to 5 factors with 1 to 3 responses and mixed goals: the search
+// never throws and its composite is never below the best of 5000 random settings.
+TEST(OptimizerSearch, RandomProblemsAreNotBeatenBySampling) {
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    for (int trial = 0; trial < 120; ++trial) {
+        const int k = 2 + trial % 4, n = 1 + trial % 3;
+        CmMROptimizer::Goals goals;
+        std::vector<CmDoubles> models;
+        for (int r = 0; r < n; ++r) {
+            CmDoubles c(static_cast<std::size_t>(1 + 2 * k + k * (k - 1) / 2));
+            for (double& v : c)
+                v = 3.0 * uniform(generator);
+            c[0] = 10.0;
+            models.push_back(c);
+            const int goal = 1 + (trial + r) % 3;
+            goals.goal.push_back(goal);
+            goals.lower.push_back(5.0);
+            goals.target.push_back(goal == 1 ? 7.0 : goal == 2 ? 10.0 : 13.0);
+            goals.upper.push_back(goal == 3 ? 13.0 : 15.0);
+        }
+        CmMROptimizer opt;
+        opt.mSetProblem(goals, box(static_cast<std::size_t>(k)), models);
+        opt.mInitialize();
+        double best = 0.0;
+        ASSERT_NO_THROW(best = opt.mSearch(false)) << "trial " << trial;
+        double sampled = 0.0;
+        for (int s = 0; s < 5000; ++s) {
+            CmDoubles x(static_cast<std::size_t>(k));
+            for (double& v : x)
+                v = uniform(generator);
+            sampled = std::max(sampled, opt.mCompositeAt(x));
+        }
+        EXPECT_GE(best, sampled - 1e-9) << "trial " << trial;
+    }
 }
 
 } // namespace
