@@ -426,6 +426,12 @@ void mSetNewTextAsker(NewTextAsker asker) {
     textAsker() = asker;
 }
 
+bool mGEAskText(CmGraphDoc* doc, std::string& text) {
+    if (textAsker() != nullptr)
+        return textAsker()(text);
+    return mGETextDialog(doc != nullptr ? doc->mGetViewWindow() : 0, text) == 1;
+}
+
 void mGridCountsFor(const GRIDINFO& grid, INT4 width, INT4 height, float& nx, float& ny) {
     // The window model's screens have 96 pixels to the inch.
     const double perDivision = grid.iUnit == 1 ? 96.0 / 2.54 : 96.0;

@@ -87,6 +87,8 @@ void mGridCountsFor(const GRIDINFO& grid, INT4 width, INT4 height, float& nx, fl
 // an answer of their own (null: the dialog again). False: cancelled.
 using NewTextAsker = bool (*)(std::string& text);
 void mSetNewTextAsker(NewTextAsker asker);
+// Asks for a text (the Text dialog over the graph's view, or the asker installed); false: cancelled.
+bool mGEAskText(CmGraphDoc* doc, std::string& text);
 
 } // namespace ged
 
