@@ -136,6 +136,7 @@ void restoreSnapshots(CmGraphDoc* doc, const std::vector<UNDO>& records) {
         if (r.iIndex >= 0 && static_cast<size_t>(r.iIndex) < items.size())
             mSelectObject(doc, static_cast<INT4>(items[static_cast<size_t>(r.iIndex)]));
     }
+    mEndNewSelection(doc);
 }
 
 // ---- geometry ----
@@ -657,6 +658,7 @@ void selectCreated(CmGraphDoc* doc, const std::vector<INT4>& keys) {
         }
         doc->mEndNewUndo();
     }
+    mEndNewSelection(doc);
     doc->mSetGraphEdited(true);
 }
 
@@ -700,6 +702,22 @@ void mSelectObject(CmGraphDoc* doc, INT4 key) {
     object.iKind = mKindOfObject(key);
     if (object.iKind != 0)
         doc->mAddToSelection(object);
+}
+
+void mEndNewSelection(CmGraphDoc* doc) {
+    if (doc == nullptr)
+        return;
+    CmGraphDoc::mDisableAttributePalette();
+    if (doc->mSelectCount(1) > 0)
+        CmGraphDoc::mEnableMarkerPalette();
+    if (doc->mSelectCount(0) > 0)
+        CmGraphDoc::mEnableTextPalette();
+    if (doc->mSelectCount(2) > 0)
+        CmGraphDoc::mEnableLinePalette();
+    if (doc->mSelectCount(3) > 0) {
+        CmGraphDoc::mEnableFillPalette();
+        CmGraphDoc::mEnableEdgePalette();
+    }
 }
 
 std::vector<EditPoint> mGetObjectPoints(INT4 key) {
@@ -1455,6 +1473,7 @@ bool mGEDelete(CmGraphDoc* doc) {
         }
     }
     doc->mClearSelection();
+    CmGraphDoc::mDisableAttributePalette();
     endChange(doc);
     return true;
 }
@@ -1499,6 +1518,7 @@ void mGESelectAll(CmGraphDoc* doc) {
     for (const INT4 key : keys)
         if (seen.insert(key).second)
             mSelectObject(doc, key);
+    mEndNewSelection(doc);
     gfx::updateDisplay();
 }
 

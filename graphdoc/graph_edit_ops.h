@@ -63,6 +63,10 @@ INT4 mKindOfObject(INT4 key);
 // The object `key` joins the selection of `doc` (its owner found, its kind classified).
 void mSelectObject(CmGraphDoc* doc, INT4 key);
 
+// The attribute palette's sections for what is selected: markers the marker section, texts the
+// text section, lines the line section, fills the fill and edge sections (all disabled first).
+void mEndNewSelection(CmGraphDoc* doc);
+
 // The points of an object (ellipse: centre and the two axis ends); empty when it is gone.
 struct EditPoint {
     float x = 0, y = 0, z = 0;

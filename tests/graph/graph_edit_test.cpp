@@ -607,6 +607,95 @@ TEST_F(GraphEditTest, LockedDataStaysAndTheObjectLimitHolds) {
     EXPECT_EQ(tree(), was);
 }
 
+TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles) {
+    useTool(ged::GE_TOOL_SELECT);
+    const auto pixelOf = [](INT4 key, size_t i) {
+        gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(key)));
+        const auto p = gfx::convertPosition("object", {gfx::showGeometry(key)->points.at(i)}, "outer pixels");
+        gfx::closeSegment();
+        return Pixel{static_cast<INT4>(std::lround(p[0].x)), static_cast<INT4>(std::lround(p[0].y))};
+    };
+    // A press on the rectangle's edge selects it; the drag moves it by the pointer's way.
+    const Pixel edge{150, 100};
+    const std::string was = tree();
+    drag(edge, {edge.x + 40, edge.y + 30});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(doc->mGetSelection()[0].iKind, 3);
+    Pixel corner = pixelOf(selected(0), 0);
+    EXPECT_NEAR(corner.x, 140, 1);
+    EXPECT_NEAR(corner.y, 130, 1);
+    EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_MOVE);
+    // Its handles: four corners and four middles; the bottom-right corner's drag resizes it.
+    const auto handles = ged::mGetSelectionHandles(doc);
+    ASSERT_EQ(handles.size(), 8u);
+    EXPECT_TRUE(handles[4].active);
+    const Pixel bottomRight{static_cast<INT4>(std::lround(handles[4].x)),
+                            static_cast<INT4>(std::lround(handles[4].y))};
+    EXPECT_NEAR(bottomRight.x, 240, 1);
+    EXPECT_NEAR(bottomRight.y, 190, 1);
+    drag(bottomRight, {bottomRight.x + 60, bottomRight.y + 20});
+    EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_RESIZE);
+    float l, b, r, t;
+    ged::mGetObjectBox(selected(0), 3, l, b, r, t);
+    gfx::openSegment("?Current/annotation");
+    const auto px = gfx::convertPosition("object", {{l, t, 0}, {r, b, 0}}, "outer pixels");
+    gfx::closeSegment();
+    EXPECT_NEAR(px[0].x, 140, 1);
+    EXPECT_NEAR(px[0].y, 130, 1);
+    EXPECT_NEAR(px[1].x, 300, 1);
+    EXPECT_NEAR(px[1].y, 210, 1);
+    // The middle of the top side moves only the top.
+    const auto h2 = ged::mGetSelectionHandles(doc);
+    drag({static_cast<INT4>(std::lround(h2[1].x)), static_cast<INT4>(std::lround(h2[1].y))}, {200, 110});
+    ged::mGetObjectBox(selected(0), 3, l, b, r, t);
+    gfx::openSegment("?Current/annotation");
+    const auto px2 = gfx::convertPosition("object", {{l, t, 0}, {r, b, 0}}, "outer pixels");
+    gfx::closeSegment();
+    EXPECT_NEAR(px2[0].y, 110, 1);
+    EXPECT_NEAR(px2[0].x, 140, 1);
+    EXPECT_NEAR(px2[1].x, 300, 1);
+    // Undo takes the last change back; a line's vertex moves by its handle.
+    EXPECT_TRUE(ged::mGEUndo(doc));
+    keys = annotationKeys();
+    select({kLine});
+    const Pixel end = pixelOf(keys[kLine], 1);
+    drag(end, {end.x + 10, end.y - 50});
+    EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_ADJUST);
+    const Pixel moved = pixelOf(selected(0), 1);
+    EXPECT_NEAR(moved.x, end.x + 10, 1);
+    EXPECT_NEAR(moved.y, end.y - 50, 1);
+    // Shift-click adds an object and removes it again, keeping the others.
+    ged::mGELButtonDown(doc, ged::GE_MK_SHIFT, 420, 300);
+    ged::mGELButtonUp(doc, ged::GE_MK_SHIFT, 420, 300);
+    ASSERT_EQ(doc->mGetSelection().size(), 2u);
+    EXPECT_EQ(doc->mGetSelection()[1].iKind, 1);
+    ged::mGELButtonDown(doc, ged::GE_MK_SHIFT, 420, 300);
+    ged::mGELButtonUp(doc, ged::GE_MK_SHIFT, 420, 300);
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(doc->mGetSelection()[0].iKind, 4);
+    // The arrow keys nudge, Escape drops a move going on.
+    const Pixel before = pixelOf(selected(0), 0);
+    EXPECT_TRUE(ged::mGEKeyDown(doc, ged::GE_VK_RIGHT, ged::GE_MK_CONTROL));
+    EXPECT_NEAR(pixelOf(selected(0), 0).x, before.x + 10, 1);
+    const std::string kept = tree();
+    const Pixel grip = pixelOf(selected(0), 0);
+    ged::mGELButtonDown(doc, 0, grip.x, grip.y);
+    ged::mGEMouseMove(doc, 0, grip.x + 50, grip.y + 50);
+    ged::mGEKeyDown(doc, ged::GE_VK_ESCAPE, 0);
+    ged::mGELButtonUp(doc, 0, grip.x + 50, grip.y + 50);
+    EXPECT_EQ(tree(), kept);
+    // A double click on a text object edits its text.
+    ged::mSetNewTextAsker([](std::string& text) {
+        text = "Edited";
+        return true;
+    });
+    keys = annotationKeys();
+    select({kText});
+    EXPECT_TRUE(ged::mGELButtonDblClk(doc, 0, 300, 260));
+    EXPECT_EQ(ged::mGetObjectText(selected(0)), "Edited");
+    EXPECT_NE(tree(), was);
+}
+
 // An edited graph saved to a graph file: a second run of this program opens it and finds the
 // edits (run as a child process by the test below).
 TEST_F(GraphEditTest, SecondProcessOpensTheEditedGraph) {
