@@ -166,8 +166,27 @@ void TestScript::step(MainWindow& window) {
                 std::fprintf(stderr, "no tool button: %s\n", line.toLocal8Bit().constData());
             return;
         }
+        if (line.startsWith("#graph palette ")) {
+            // Button N (from 0, in the palette's order) of the attribute palette pressed; its
+            // menu is answered by the "#popup" line that follows.
+            const int wanted = line.mid(15).trimmed().toInt();
+            bool pressed = false;
+            for (QWidget* tool : window.toolWindows()) {
+                if (tool->windowTitle() != "Attributes")
+                    continue;
+                const QList<QPushButton*> buttons = tool->findChildren<QPushButton*>();
+                if (wanted >= 0 && wanted < buttons.size() && buttons[wanted]->isEnabled()) {
+                    buttons[wanted]->click();
+                    pressed = true;
+                }
+            }
+            if (!pressed)
+                std::fprintf(stderr, "no attribute button: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
         if (line.startsWith("#graph click ") || line.startsWith("#graph drag ") ||
-            line.startsWith("#graph dblclick ") || line.startsWith("#graph menu ")) {
+            line.startsWith("#graph dblclick ") || line.startsWith("#graph menu ") ||
+            line.startsWith("#graph shiftclick ") || line.startsWith("#graph shiftdrag ")) {
             graphMouse(window, line);
             return;
         }
@@ -322,11 +341,16 @@ void TestScript::graphMouse(MainWindow& window, const QString& line) {
     auto at = [graph](const QString& x, const QString& y) {
         return QPointF(graph->width() * x.toDouble() / 100.0, graph->height() * y.toDouble() / 100.0);
     };
-    auto send = [graph](QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, point, graph->mapToGlobal(point), button, held, Qt::NoModifier);
+    // "shiftclick" and "shiftdrag" are a click and a drag with Shift held.
+    QString action = words[0];
+    const Qt::KeyboardModifiers modifiers = action.startsWith("shift") ? Qt::ShiftModifier : Qt::NoModifier;
+    if (action.startsWith("shift"))
+        action = action.mid(5);
+    auto send = [graph, modifiers](QEvent::Type type, QPointF point, Qt::MouseButton button,
+                                   Qt::MouseButtons held) {
+        QMouseEvent event(type, point, graph->mapToGlobal(point), button, held, modifiers);
         QApplication::sendEvent(graph, &event);
     };
-    const QString action = words[0];
     const QPointF a = at(words[1], words[2]);
     if (action == "menu") {
         QContextMenuEvent event(QContextMenuEvent::Mouse, a.toPoint(), graph->mapToGlobal(a.toPoint()));
