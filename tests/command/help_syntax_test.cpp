@@ -262,6 +262,7 @@ const std::map<std::string, std::vector<std::string>> kReaders = {
     {"UCHA", {"stats/control_charts/chart_commands.cpp"}},
     // designed experiments
     {"FFDE", {"doe/factorial/ffdesign.cpp"}},
+    {"FFAC", {"doe/factorial/ffactorial.cpp"}},
     {"PBDE", {"doe/factorial/pbdesign.cpp"}},
     {"FDES", {"doe/factorial/fdesign.cpp"}},
     {"BBDE", {"doe/surface/bbdesign.cpp"}},
@@ -281,7 +282,6 @@ const std::set<std::string> kSubcommandOptionReaders = {
 
 // The words of the command dictionary that have no syntax line, and why.
 const std::map<std::string, std::string> kNoSyntax = {
-    {"FFAC", "answers \"not available\": not built yet"},
     {"SCDE", "answers \"not available\": not built yet"},
     {"SLDE", "answers \"not available\": not built yet"},
     {"EVDE", "answers \"not available\": not built yet"},
