@@ -32,6 +32,7 @@ struct DialogCase {
     INT4 dialog;
     const char* title;
     std::map<uint32_t, std::string> fills; // control -> text typed
+    const char* answers = "";              // lines typed after the command (its questions' answers)
 };
 
 // The dialogs whose text comes from tables (Plot, Time Series Plot) are run by their own tests.
@@ -165,6 +166,19 @@ const DialogCase kCases[] = {
     {291, "Random Data (Beta)", {{6, "5"}, {8, "C27"}, {10, "2"}, {12, "3"}}},
     {292, "Random Data (Binomial)", {{6, "5"}, {8, "C27"}, {10, "10"}, {12, "0.3"}}},
     {293, "Random Data (Poisson)", {{6, "5"}, {8, "C27"}, {10, "4"}}},
+    // Stepwise regression asks "More?" after its first page of steps at the session window.
+    {300, "Stepwise Regression", {{6, "C1"}, {8, "C3 C5"}}, "NO\n"},
+    {301, "Pairwise Averages", {{6, "C1"}, {8, "C20"}}},
+    {302, "Pairwise Differences", {{6, "C1"}, {8, "C3"}, {10, "C21"}}},
+    {303, "Pairwise Slopes", {{6, "C1"}, {8, "C3"}, {10, "C22"}}},
+    {304, "Partial Sums", {{6, "C1"}, {8, "C23"}}},
+    {305, "Partial Products", {{6, "C1"}, {8, "C24"}}},
+    {306, "Mean of Squared Successive Differences", {{6, "C1 C3"}}},
+    {307, "Rootogram", {{6, "C1"}}},
+    {308, "Coded Table", {{6, "C1"}, {8, "C2"}, {10, "C4"}}},
+    {309, "Condensed Plot", {{6, "C1"}, {8, "C3"}}},
+    {310, "Convert Values", {{6, "C2"}, {8, "C1"}, {10, "C4"}, {12, "C25"}}},
+    {311, "Store Descriptive Statistics", {{6, "C1 C3"}, {8, "C4"}, {10, "C26 C27"}}},
     {86, "Code (Numeric to Numeric)", {{6, "1:2"}, {8, "10"}, {10, "C2"}, {12, "C44"}}},
     {87, "Unstack", {{6, "C1"}, {8, "C45 C46"}, {10, "C4"}}},
     {88, "Copy Columns", {{6, "C1"}, {8, "C47"}}},
@@ -310,6 +324,7 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
             EXPECT_EQ(record->commandWord(), "") << command;
         else
             EXPECT_EQ(record->commandWord(), first) << command;
+        mPendingCommandSlot(2) = command + c.answers;
         mSessionView().mClearAll();
         mBusyFlag(1);
         INT4 done = 0;
