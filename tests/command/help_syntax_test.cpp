@@ -237,11 +237,13 @@ const std::map<std::string, std::vector<std::string>> kReaders = {
     {"TPLO", {"stats/eda/char_scatter.cpp"}},
     {"MTSP", {"stats/eda/char_tsplot.cpp"}},
     // graphs: the graph's own keywords, then the graph-level keywords every graph shares
-    {"PLOT", {"graph/plot_elements.cpp", "graph/graph_keywords.cpp"}},
+    {"PLOT", {"graph/plot_elements.cpp", "graph/graph_keywords.cpp", "stats/eda/char_scatter.cpp"}},
     {"HIST", {"graph/histogram.cpp", "graph/graph_keywords.cpp", "stats/eda/char_histogram.cpp"}},
     {"BOXP", {"graph/graph_keywords.cpp", "stats/eda/char_boxplot.cpp"}},
     {"CHAR", {"graph/chart.cpp", "graph/graph_keywords.cpp"}},
-    {"TSPL", {"graph/time_scale_readers.cpp", "graph/plot_elements.cpp", "graph/graph_keywords.cpp"}},
+    {"TSPL",
+     {"graph/time_scale_readers.cpp", "graph/plot_elements.cpp", "graph/graph_keywords.cpp",
+      "stats/eda/char_tsplot.cpp"}},
     {"MATR", {"graph/matrix_plot.cpp", "graph/graph_keywords.cpp"}},
     {"CONT", {"graph/contour_keywords.cpp", "graph/graph_keywords.cpp", "stats/eda/char_contour.cpp"}},
     {"PLTX", {"graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
@@ -281,14 +283,79 @@ const std::set<std::string> kSubcommandOptionReaders = {
 };
 
 // The words of the command dictionary that have no syntax line, and why.
+const std::string kNotBuilt = "answers \"not available\": not built yet";
+const std::string kNoExecutor =
+    "its definition is checked, then it answers \"not available\": no executor yet";
+const std::string kModelPlot = "reads its graphs and subcommands, then answers \"not available\": the "
+                               "fitted-model plots are not built yet";
 const std::map<std::string, std::string> kNoSyntax = {
-    {"SCDE", "answers \"not available\": not built yet"},
-    {"SLDE", "answers \"not available\": not built yet"},
-    {"EVDE", "answers \"not available\": not built yet"},
-    {"SIMP", "answers \"not available\": not built yet"},
+    {"SCDE", kNotBuilt},
+    {"SLDE", kNotBuilt},
+    {"EVDE", kNotBuilt},
+    {"SIMP", kNotBuilt},
+    {"FMER", kNoExecutor},
+    {"MIXR", kNoExecutor},
+    {"MMER", kNoExecutor},
+    {"MROP", kNoExecutor},
+    {"OADE", kNoExecutor},
+    {"OPTD", kNoExecutor},
+    {"QMER", kNoExecutor},
+    {"RSRE", kNoExecutor},
+    {"VORD", kNoExecutor},
+    {"RSCO", kModelPlot},
+    {"RSSU", kModelPlot},
+    {"MIXC", kModelPlot},
+    {"MIXS", kModelPlot},
+    {"TRAC", kModelPlot},
     {"FINI", "not a command: answers as an unknown command"},
     {"ZZZZ", "not a command: answers as an unknown command"},
 };
+
+// The commands of the command-definition layer with the name of their executor, from the
+// layer's command table ({"CORR", "mExecCorrelation"}, ...).
+std::map<std::string, std::string> definitionExecutors() {
+    const std::string text = readAll(repoFile("command/cdl/cdl_command_control.cpp"));
+    std::map<std::string, std::string> out;
+    const std::size_t begin = text.find("g_aCDLCommandTable[kCDLCommandTableSize] = {");
+    const std::size_t end = text.find("};", begin);
+    std::size_t pos = begin;
+    while ((pos = text.find("{\"", pos)) != std::string::npos && pos < end) {
+        const std::size_t keyEnd = text.find('"', pos + 2);
+        const std::size_t nameBegin = text.find('"', keyEnd + 1) + 1;
+        const std::size_t nameEnd = text.find('"', nameBegin);
+        out[text.substr(pos + 2, keyEnd - pos - 2)] = text.substr(nameBegin, nameEnd - nameBegin);
+        pos = nameEnd;
+    }
+    return out;
+}
+
+// The program's source folders (the tests and tools excluded).
+const char* const kSourceFolders[] = {"app",      "base",    "command",  "data",        "dde",      "doe",
+                                      "files",    "graph",   "graphdoc", "host",        "io",       "numeric",
+                                      "services", "session", "stats",    "tablewidget", "worksheet"};
+
+// Every name the program's sources register as an export (`registerExport("name", ...)`): the
+// command-definition layer finds a command's executor among them.
+std::set<std::string> registeredExports() {
+    namespace fs = std::filesystem;
+    std::set<std::string> out;
+    for (const char* folder : kSourceFolders) {
+        if (!fs::exists(repoFile(folder)))
+            continue;
+        for (const auto& item : fs::recursive_directory_iterator(repoFile(folder))) {
+            if (item.path().extension() != ".cpp")
+                continue;
+            const std::string text = readAll(item.path().string());
+            const std::string marker = "registerExport(\"";
+            for (std::size_t pos = text.find(marker); pos != std::string::npos;
+                 pos = text.find(marker, pos)) {
+                pos += marker.size();
+                out.insert(text.substr(pos, text.find('"', pos) - pos));
+            }
+        }
+    }
+    return out;
+}
 
 std::string trimmed(const char* word) {
     std::string w(word);
@@ -338,7 +405,7 @@ bool isDictionaryWord(const std::string& key) {
 TEST(HelpSyntax, EveryCommandIsInTheDictionaryAndEverySubcommandIsAccepted) {
     mResetEngineState();
     const std::vector<Entry> entries = syntaxEntries();
-    ASSERT_GE(entries.size(), 300u);
+    ASSERT_GE(entries.size(), 280u);
     const auto defined = definedSubcommands();
     for (const Entry& entry : entries) {
         const std::string key = key4(entry.command);
@@ -400,7 +467,11 @@ TEST(HelpSyntax, EveryReaderWithAKeywordTableIsNamed) {
         EXPECT_TRUE(fs::exists(repoFile(source))) << source;
     const fs::path root = repoFile("");
     int tables = 0;
-    for (const char* folder : {"app", "command", "data", "dde", "doe", "files", "fuzz", "graph", "stats"}) {
+    std::vector<std::string> folders(std::begin(kSourceFolders), std::end(kSourceFolders));
+    folders.push_back("fuzz");
+    for (const std::string& folder : folders) {
+        if (!fs::exists(root / folder))
+            continue;
         for (const auto& item : fs::recursive_directory_iterator(root / folder)) {
             if (item.path().extension() != ".cpp" ||
                 readAll(item.path().string()).find("kWords[] =") == std::string::npos)
@@ -428,4 +499,27 @@ TEST(HelpSyntax, SourceKeywordsAreTheUpperCaseKeywordLiterals) {
     EXPECT_FALSE(regress.count("TUKE"));
     // Message texts are not keywords.
     EXPECT_FALSE(chart.count("ALL "));
+}
+
+TEST(HelpSyntax, DefinedCommandsWithoutAnExecutorAreTheOnesWithoutASyntaxLine) {
+    // A command of the command-definition layer whose executor no source registers answers "not
+    // available" once its definition's checks pass: it has no syntax line, and one that gets its
+    // executor must get its line (and leave the list).
+    const std::set<std::string> exports = registeredExports();
+    ASSERT_TRUE(exports.count("mExecCorrelation"));
+    const auto executors = definitionExecutors();
+    ASSERT_GT(executors.size(), 30u);
+    for (const auto& [key, executor] : executors) {
+        std::string word = key;
+        while (!word.empty() && word.back() == ' ')
+            word.pop_back();
+        const auto listed = kNoSyntax.find(word);
+        const bool listedAsWithoutExecutor = listed != kNoSyntax.end() && listed->second == kNoExecutor;
+        EXPECT_EQ(listedAsWithoutExecutor, exports.count(executor) == 0) << word << " " << executor;
+    }
+    for (const auto& [word, reason] : kNoSyntax) {
+        if (reason == kNoExecutor) {
+            EXPECT_TRUE(executors.count(word)) << word;
+        }
+    }
 }
