@@ -265,6 +265,9 @@ const std::map<std::string, std::vector<std::string>> kReaders = {
     // designed experiments
     {"FFDE", {"doe/factorial/ffdesign.cpp"}},
     {"FFAC", {"doe/factorial/ffactorial.cpp"}},
+    {"SCDE", {"doe/mixture/mixture_design.cpp"}},
+    {"SLDE", {"doe/mixture/mixture_design.cpp"}},
+    {"EVDE", {"doe/mixture/mixture_design.cpp"}},
     {"PBDE", {"doe/factorial/pbdesign.cpp"}},
     {"FDES", {"doe/factorial/fdesign.cpp"}},
     {"BBDE", {"doe/surface/bbdesign.cpp"}},
@@ -289,18 +292,7 @@ const std::string kNoExecutor =
 const std::string kModelPlot = "reads its graphs and subcommands, then answers \"not available\": the "
                                "fitted-model plots are not built yet";
 const std::map<std::string, std::string> kNoSyntax = {
-    {"SCDE", kNotBuilt},
-    {"SLDE", kNotBuilt},
-    {"EVDE", kNotBuilt},
     {"SIMP", kNotBuilt},
-    {"FMER", kNoExecutor},
-    {"MIXR", kNoExecutor},
-    {"MMER", kNoExecutor},
-    {"MROP", kNoExecutor},
-    {"OADE", kNoExecutor},
-    {"OPTD", kNoExecutor},
-    {"QMER", kNoExecutor},
-    {"RSRE", kNoExecutor},
     {"VORD", kNoExecutor},
     {"RSCO", kModelPlot},
     {"RSSU", kModelPlot},
