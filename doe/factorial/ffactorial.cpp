@@ -435,8 +435,7 @@ bool checkData(Checked& c) {
         rows = n;
     }
     c.worksheetRows = rows;
-    if (Q.block > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, Q.block) != 0)
-        return failCheck("Blocks must be numeric.");
+    const bool textBlocks = Q.block > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, Q.block) != 0;
     const std::size_t F = Q.factors.size();
     std::vector<bool> text(F);
     c.text.assign(F, 0);
@@ -460,7 +459,7 @@ bool checkData(Checked& c) {
         for (std::size_t f = 0; f < F && use; ++f)
             use = text[f] ? !textCell(Q.factors[f], i).empty() : cell(Q.factors[f], i) != kMissingValue;
         if (Q.block > 0)
-            use = use && cell(Q.block, i) != kMissingValue;
+            use = use && (textBlocks ? !textCell(Q.block, i).empty() : cell(Q.block, i) != kMissingValue);
         if (use)
             c.rowOf.push_back(i);
     }
@@ -544,21 +543,38 @@ bool checkData(Checked& c) {
             centreMark = false;
         }
     }
-    // blocks
+    // blocks: the levels in sorted order (numbers, or the texts of a text column)
     if (Q.block > 0) {
-        std::set<double> levels;
-        for (INT4 i : c.rowOf)
-            levels.insert(cell(Q.block, i));
-        if (levels.size() > 64)
-            return failCheck("Number of blocks must not exceed 64.");
-        if (levels.size() > 1) {
-            d.blocks = static_cast<INT4>(levels.size());
+        std::vector<INT4> level;
+        INT4 count = 0;
+        if (textBlocks) {
+            std::set<std::string> levels;
+            for (INT4 i : c.rowOf)
+                levels.insert(textCell(Q.block, i));
+            const std::vector<std::string> sorted(levels.begin(), levels.end());
+            for (INT4 i : c.rowOf)
+                level.push_back(
+                    static_cast<INT4>(std::lower_bound(sorted.begin(), sorted.end(), textCell(Q.block, i)) -
+                                      sorted.begin()) +
+                    1);
+            count = static_cast<INT4>(levels.size());
+        } else {
+            std::set<double> levels;
+            for (INT4 i : c.rowOf)
+                levels.insert(cell(Q.block, i));
             const std::vector<double> sorted(levels.begin(), levels.end());
             for (INT4 i : c.rowOf)
-                d.block.push_back(
+                level.push_back(
                     static_cast<INT4>(std::lower_bound(sorted.begin(), sorted.end(), cell(Q.block, i)) -
                                       sorted.begin()) +
                     1);
+            count = static_cast<INT4>(levels.size());
+        }
+        if (count > 64)
+            return failCheck("Number of blocks must not exceed 64.");
+        if (count > 1) {
+            d.blocks = count;
+            d.block = level;
         }
     }
     // coding
