@@ -325,37 +325,33 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         break;
     }
     case K_LEVE: {
-        const INT4 n = g_StatementState.iArgCount;
         Q.levels.clear();
-        if (n != 2 * static_cast<INT4>(Q.factors.size())) {
+        Q.levelTexts.clear();
+        std::vector<DesignLevel> values;
+        ok = mReadDesignLevelValues(values);
+        if (ok && values.size() != 2 * Q.factors.size()) {
             mPutErrorLine("Wrong number of LEVELS.");
             ok = false;
-            break;
         }
-        for (INT4 i = 1; i <= n && ok; ++i) {
-            const INT4 kind = mGetArgKind(i);
-            if (kind == ARG_COLUMN || kind == ARG_MATRIX) {
-                mPutErrorLine("Constant is expected.");
+        for (std::size_t i = 0; ok && i < values.size(); ++i)
+            if (!values[i].text && std::fabs(values[i].number) > 1.001e18) {
+                mPutErrorLine("Too small or too big level value.");
                 ok = false;
-            } else if (kind == ARG_NUMBER && mGetArgNumber(i) == kTextArgumentMarker) {
-                mPutErrorLine("Text levels are not available yet; give numbers.");
-                ok = false;
-            } else {
-                const double v = mGetArgReal(i);
-                if (std::fabs(v) > 1.001e18) {
-                    mPutErrorLine("Too small or too big level value.");
-                    ok = false;
-                }
-                Q.levels.push_back(v);
             }
-        }
-        for (std::size_t i = 0; ok && i + 1 < Q.levels.size(); i += 2)
-            if (Q.levels[i] == Q.levels[i + 1]) {
+        for (std::size_t i = 0; ok && i + 1 < values.size(); i += 2) {
+            if (values[i].text != values[i + 1].text) {
+                mPutErrorLine("Both levels must be of same type.");
+                ok = false;
+            } else if (!values[i].text && values[i].number == values[i + 1].number) {
                 mPutErrorLine("Equal high and low LEVEL values.");
                 ok = false;
             }
-        if (!ok)
-            Q.levels.clear();
+        }
+        if (ok)
+            for (const DesignLevel& v : values) {
+                Q.levels.push_back(v.text ? kMissingValue : v.number);
+                Q.levelTexts.push_back(v.text ? v.word : std::string());
+            }
         break;
     }
     case K_CTPT:
@@ -501,12 +497,34 @@ bool checkData(Checked& c) {
                 levels.insert(textCell(Q.factors[f], i));
             if (levels.size() != 2)
                 return failCheck("Wrong number of text levels in a factor.");
-            const std::string high = *levels.rbegin();
-            c.textLevels[f] = {*levels.begin(), high};
+            std::string low = *levels.begin(), high = *levels.rbegin();
+            if (Q.inUnit == 1 && !Q.levels.empty()) {
+                const std::string& givenLow = Q.levelTexts[2 * f];
+                const std::string& givenHigh = Q.levelTexts[2 * f + 1];
+                if (Q.levels[2 * f] != kMissingValue)
+                    return failCheck("Numerical level for text column.");
+                if (!((low == givenLow && high == givenHigh) || (low == givenHigh && high == givenLow))) {
+                    mPutErrorLine("When a design is in uncoded form, a text factor column in the");
+                    mLinePutText("          worksheet must match the levels specified for the design.");
+                    mLineEndAsError();
+                    return false;
+                }
+                low = givenLow;
+                high = givenHigh;
+            }
+            c.textLevels[f] = {low, high};
             for (INT4 i : c.rowOf)
                 raw[f].push_back(textCell(Q.factors[f], i) == high ? 1.0 : -1.0);
             dataLevels[f] = {-1.0, 1.0};
             continue;
+        }
+        if (Q.inUnit == 1 && !Q.levels.empty() && Q.levels[2 * f] == kMissingValue) {
+            mPutErrorLine("When a design is in uncoded form, a factor column in the worksheet");
+            mLinePutText("          whose uncoded levels are text must be a text column");
+            mLineEndAsError();
+            mLinePutText("          (and must match the levels specified for the design).");
+            mLineEndAsError();
+            return false;
         }
         std::set<double> levels;
         for (INT4 i : c.rowOf) {
@@ -586,9 +604,10 @@ bool checkData(Checked& c) {
         return failCheck("Botched data case; must have INUNIT.");
     if (Q.inUnit == 1 && !Q.levels.empty()) {
         for (std::size_t f = 0; f < F; ++f) {
+            if (text[f])
+                continue;
             c.coding[f] = {Q.levels[2 * f], Q.levels[2 * f + 1]};
-            if (!text[f] &&
-                (std::fabs(dataLevels[f].first - std::min(c.coding[f].first, c.coding[f].second)) > 1e-12 ||
+            if ((std::fabs(dataLevels[f].first - std::min(c.coding[f].first, c.coding[f].second)) > 1e-12 ||
                  std::fabs(dataLevels[f].second - std::max(c.coding[f].first, c.coding[f].second)) > 1e-12))
                 c.unitsDiffer = true;
         }
