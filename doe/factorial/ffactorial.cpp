@@ -1314,6 +1314,12 @@ void run() {
         mPutErrorLine("Must specify INUNIT with CTPT.");
         return;
     }
+    if (Q.block > 0 && (std::find(Q.factors.begin(), Q.factors.end(), Q.block) != Q.factors.end() ||
+                        std::find(Q.responses.begin(), Q.responses.end(), Q.block) != Q.responses.end() ||
+                        std::find(Q.covariates.begin(), Q.covariates.end(), Q.block) != Q.covariates.end())) {
+        mPutErrorLine("Blocking column is already used.");
+        return;
+    }
     for (INT4 k : Q.covariates)
         if (std::find(Q.factors.begin(), Q.factors.end(), k) != Q.factors.end() ||
             std::find(Q.responses.begin(), Q.responses.end(), k) != Q.responses.end()) {
