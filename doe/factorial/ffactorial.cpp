@@ -181,7 +181,17 @@ bool alphaValue(double& alpha) {
     return true;
 }
 
+// After a failed subcommand outside the keyboard the rest of the subcommands are read and
+// dropped up to the one that ends them; their number is reported.
+bool g_bypassing = false;
+INT4 g_bypassed = 0;
+
 SubcommandStep takeKeyword(SubcommandLine& line) {
+    if (g_bypassing) {
+        ++g_bypassed;
+        const bool end = line.last != 0 || mLastNonBlankCharacter() == '.';
+        return end ? SubcommandStep::Stop : SubcommandStep::ReadOn;
+    }
     const INT4 errors = mGetErrorCount();
     bool ok = true;
     switch (line.entry()) {
@@ -371,6 +381,14 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
             // typed at the keyboard: the subcommand is dropped and the user may go on
             mClearMessages();
             mSetErrorCount(errors);
+            return SubcommandStep::ReadOn;
+        }
+        if (line.last == 0 && mLastNonBlankCharacter() != '.') {
+            // the messages are written now, so that the reader goes on to the lines to drop
+            mFlushMessagesKeepState();
+            mSetErrorCount(0);
+            g_bypassing = true;
+            g_bypassed = 0;
             return SubcommandStep::ReadOn;
         }
         return SubcommandStep::Stop;
@@ -1669,6 +1687,16 @@ void mParseFFactorial(INT4&) {
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword = takeKeyword,
     });
+    if (g_bypassing) {
+        g_bypassing = false;
+        if (g_bypassed > 0) {
+            mLinePutText("* " + std::to_string(g_bypassed) + " lines bypassed.");
+            mLineEndAsError();
+        }
+        mSetSeverityLevel(3);
+        mSetErrorCount(1);
+        Q.abort = true;
+    }
     if (end != SubcommandEnd::Finished)
         Q.abort = true;
 }
