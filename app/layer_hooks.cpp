@@ -9,4 +9,5 @@ void mInstallLayerHooks() {
     mInstallDefinitionCheckHooks();
     mInstallMacroHooks();
     mInstallGraphHooks();
+    mInstallRsRegressHooks();
 }

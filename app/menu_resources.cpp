@@ -27,6 +27,11 @@ MenuTemplate doeMenu() {
              {"&Overlaid Contour Plot...", 40730},
              {"&Response Optimizer...", 40731},
              kSeparator,
+             {"Create &Taguchi Design...", 40549},
+             {"Define Custom Ta&guchi Design...", 40740},
+             {"Analyze Tag&uchi Design...", 40635},
+             {"&Predict Taguchi Results...", 40634},
+             kSeparator,
              {"&Modify Design...", 40239},
              {"&Display Design...", 40245}}};
 }

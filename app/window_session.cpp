@@ -19,6 +19,7 @@
 #include "graph/graph_windows.h"
 #include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/tool_palette.h"
 #include "host/app/application.h"
 #include "host/clipboard/clipboard.h"
@@ -367,7 +368,9 @@ public:
         for (const GraphWindowRecord& record : mGraphWindows()) {
             if (static_cast<uint32_t>(record.number) != graph)
                 continue;
-            rgb = host::gfx::renderToRaster(record.path, width, height).data();
+            // The selected objects show their handle marks in the picture.
+            ged::mWithSelectionMarks(
+                record.path, [&] { rgb = host::gfx::renderToRaster(record.path, width, height).data(); });
             return true;
         }
         return false;

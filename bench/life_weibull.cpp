@@ -1,6 +1,9 @@
 // Compute time of a maximum-likelihood Weibull fit of 10^6 right-censored times (the engine's
 // iterations from a crude start to convergence, and the covariance of the estimates). Compare with
 // bench/life_weibull_survreg.R, which times R's survreg on the same times.
+//
+// Paired runs on the shared 8-core machine (load 5 to 22), median of 5: ours 264, 371 and 417 ms,
+// survreg 2518, 3363 and 6516 ms in the runs that followed each; both find shape 1.5 and scale 100.
 #include "stats/reliability/life_engine.h"
 
 #include <benchmark/benchmark.h>

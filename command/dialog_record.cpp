@@ -1,5 +1,7 @@
 #include "command/dialog_record.h"
 
+#include <cctype>
+
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/is_number.h"
@@ -354,6 +356,32 @@ std::vector<int> CmDialogRecord::commandTemplate() const {
     for (int i = 0; i < word(at); ++i)
         out.push_back(word(at + 1 + i));
     return out;
+}
+
+std::string CmDialogRecord::commandWord() const {
+    for (const int element : commandTemplate()) {
+        if (element < 0 || element >= elementCount())
+            return {};
+        std::string text;
+        if (elementWord(element, 0) == kElemSpecial && elementWord(element, 1) == 2)
+            text = elementWord(element, 7) >= 0 ? poolText(elementWord(element, 7)) : std::string{};
+        else if (elementWord(element, 0) == kElemTextBox)
+            text = elementWord(element, 27) >= 0 ? poolText(elementWord(element, 27)) : std::string{};
+        else
+            return {};
+        std::size_t at = 0;
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        std::string word;
+        for (; at < text.size() && (std::isalpha(static_cast<unsigned char>(text[at])) || text[at] == '%' ||
+                                    (text[at] == '-' && !word.empty()));
+             ++at)
+            word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[at])));
+        if (!word.empty())
+            return word;
+        // A text box whose prefix is only a separator does not start the command.
+    }
+    return {};
 }
 
 bool mCheckValueEntry(const std::vector<uint8_t>& bytes, int elementCount,

@@ -77,6 +77,10 @@ public:
     std::vector<uint8_t> defaults() const;
     // The command template: element indexes in generation order.
     std::vector<int> commandTemplate() const;
+    // The command word the dialog builds (upper case): the first word of the text its command
+    // template starts with, a special element's command name or a text box's prefix; empty when
+    // the template starts with neither (the help then has only the dialog's context number).
+    std::string commandWord() const;
 
 private:
     std::vector<uint16_t> words_;

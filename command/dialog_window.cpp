@@ -689,6 +689,9 @@ void openHelp() {
     host::HelpRequest request;
     request.command = host::HELP_CONTEXT;
     request.context = context;
+    // The help of the command the dialog builds.
+    request.word = s.record->commandWord();
+    request.key = request.word.substr(0, 4);
     request.file = context == 24800 || context == 24881 || context == 24882 || context == 24900
                        ? "KSX12SS.HLP"
                        : "KSX13.HLP";

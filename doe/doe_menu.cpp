@@ -23,10 +23,19 @@ void mSetDOENoteHook(DOENoteHook hook) {
     g_note = hook;
 }
 
+bool mDOEEntryNoted(const char* entry) {
+    if (g_note == nullptr)
+        return false;
+    g_note(entry);
+    return true;
+}
+
 INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
     if (state != nullptr) {
         *state = DOEDesignState{};
         state->hasData = worksheet != nullptr && worksheet->mHasData();
+        state->hasTaguchi = worksheet != nullptr && worksheet->mGetDesign().mHasTaguchiDesign();
+        state->hasTaguchiAnalysis = state->hasTaguchi && !worksheet->mGetDesign().taguchiAnalysis.empty();
     }
     return -1;
 }
@@ -50,15 +59,9 @@ void mDoOverlaidContour(INT4) {
 void mDoResponseOptimizer(INT4) {
     unavailable("mDoResponseOptimizer");
 }
-void mDoTaguchiDesign() {
-    unavailable("mDoTaguchiDesign");
-}
 bool mDoTaguchiCustom() {
     unavailable("mDoTaguchiCustom");
     return false;
-}
-void mDoTaguchiAnalyze() {
-    unavailable("mDoTaguchiAnalyze");
 }
 void mDoTaguchiPredict() {
     unavailable("mDoTaguchiPredict");

@@ -47,3 +47,6 @@ void mDoDisplayDesign();
 inline constexpr const char* kDesignNotAvailable = "The design of experiments commands are not available.";
 using DOENoteHook = void (*)(const char* entry);
 void mSetDOENoteHook(DOENoteHook hook);
+// The entries that exist report themselves to the installed note instead of opening their
+// dialogs (true then); false when no note is installed.
+bool mDOEEntryNoted(const char* entry);

@@ -318,6 +318,7 @@ void CmGraphDoc::mAddToSelection(const SELECT& object) {
 
 void CmGraphDoc::mClearSelection() {
     m_select.clear();
+    m_bDuplicateOffsetKnown = false;
 }
 
 INT4 CmGraphDoc::mSelectCount(INT4 attributeClass) const {

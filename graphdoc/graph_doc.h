@@ -10,6 +10,7 @@
 #include "host/win/window.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct CmChangeNotice;
@@ -31,6 +32,11 @@ struct UNDO {
     INT2 iKind = 0;
     unsigned char data[24] = {};
     CmString sOldText;
+    // The object's segment as it was before the change (restored exactly by Undo), the segment's
+    // key and the object's position among the segment's geometry.
+    INT4 lOwner = 0;
+    INT4 iIndex = 0;
+    std::string sSnapshot;
 };
 
 enum : INT4 { GRAPH_MODE_VIEW = 0, GRAPH_MODE_EDIT = 1, GRAPH_MODE_BRUSH = 2, GRAPH_MODE_LAYOUT = 3 };
@@ -177,6 +183,8 @@ public:
 
     // The selection, in selection order.
     const std::vector<SELECT>& mGetSelection() const { return m_select; }
+    // The entries themselves, for edits that give an object a new key.
+    std::vector<SELECT>& mSelectionEntries() { return m_select; }
     void mAddToSelection(const SELECT& object);
     void mClearSelection();
     INT4 mSelectCount(INT4 attributeClass) const; // 0 text, 1 marker, 2 line, 3 fill
@@ -193,6 +201,16 @@ public:
     ged::ALIGNDLGINFO& mAlignInfo() { return m_AlignInfo; }
     // The graph's annotation objects; -1 until they are counted.
     INT4 mGetAnnotationCount() const { return m_lAnnotationCt; }
+    // The step between the last duplicates and their originals (Duplicate repeats it while the
+    // copies stay selected); known is cleared when the selection changes.
+    bool mIsDuplicateOffsetKnown() const { return m_bDuplicateOffsetKnown; }
+    void mSetDuplicateOffset(bool known, float x = 0, float y = 0) {
+        m_bDuplicateOffsetKnown = known;
+        m_afDuplicateOffset[0] = x;
+        m_afDuplicateOffset[1] = y;
+    }
+    float mGetDuplicateOffset(INT4 axis) const { return m_afDuplicateOffset[axis == 0 ? 0 : 1]; }
+    float mGetTextScale() const { return m_fTextScale; }
     void mSetAnnotationCount(INT4 count) { m_lAnnotationCt = count; }
 
     // Undo: a change is prepared (`mStartNewUndo`, library-wide, one at a time), then made the
@@ -279,6 +297,7 @@ private:
     bool m_bDrawingPolyline = false;
     bool m_bDrawingPolygon = false;
     bool m_bDuplicateOffsetKnown = false;
+    float m_afDuplicateOffset[2] = {0, 0};
     std::vector<UNDO> m_undo;
     INT4 m_iUndoString = 0;
     bool m_bCanUndo = false;

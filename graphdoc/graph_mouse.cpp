@@ -2,6 +2,7 @@
 
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_dialogs.h"
+#include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_picking.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/graph_text_fill.h"
@@ -40,6 +41,11 @@ struct MouseState {
     INT4 drawingTool = 0;
     std::vector<gfx::Point> points;
     std::vector<gfx::Key> marks; // handle marks at its points
+    // What a press of the select tool began: a rectangle around objects, a move of the
+    // selection, a handle's drag, or nothing more (a Shift click that added or removed one).
+    enum class Select { Area, Move, Handle, Done } select = Select::Area;
+    SelectionHandle handle;
+    float box[4] = {0, 0, 0, 0}; // the selection's box in pixels at the press
 };
 
 MouseState& S() {
@@ -194,24 +200,7 @@ void drawFeedback(INT4 tool, const gfx::Point& a, const gfx::Point& b, bool shif
 
 // Kind of an object as the selection and undo records count them.
 INT4 kindOfItem(gfx::Key key) {
-    const auto item = gfx::showGeometry(key);
-    if (!item)
-        return 0;
-    switch (item->kind) {
-    case gfx::Kind::Marker:
-        return 1;
-    case gfx::Kind::Polygon:
-        return 3;
-    case gfx::Kind::Line:
-    case gfx::Kind::Polyline:
-        return 4;
-    case gfx::Kind::Ellipse:
-        return 5;
-    case gfx::Kind::Text:
-        return 9;
-    default:
-        return 0;
-    }
+    return mKindOfObject(static_cast<INT4>(key));
 }
 
 // The new object is kept: Undo can take it away, the graph is edited, and unless the user keeps
@@ -231,23 +220,83 @@ void finishNewObject(CmGraphDoc* doc, gfx::Key key, INT4 kind) {
         object.lOwner = static_cast<INT4>(gfx::showOwnerByKey(key));
         object.iKind = kind;
         doc->mAddToSelection(object);
+        mEndNewSelection(doc);
     }
     gfx::updateDisplay();
 }
 
-// The object keyed `key` joins the selection (kept as it was with Shift).
-void selectPicked(CmGraphDoc* doc, const std::vector<INT4>& keys, bool add) {
-    if (!add)
+// The objects keyed `keys` become the selection, or with Shift each joins it or, when it is
+// selected already, leaves it.
+void selectPicked(CmGraphDoc* doc, const std::vector<INT4>& keys, bool shift) {
+    if (!shift)
         doc->mClearSelection();
     for (const INT4 key : keys) {
-        const auto& current = doc->mGetSelection();
-        if (std::any_of(current.begin(), current.end(), [key](const SELECT& s) { return s.lKey == key; }))
+        auto& current = doc->mSelectionEntries();
+        const auto at = std::find_if(current.begin(), current.end(), [key](const SELECT& s) { return s.lKey == key; });
+        if (at != current.end()) {
+            if (shift) {
+                current.erase(at);
+                doc->mSetDuplicateOffset(false);
+            }
             continue;
+        }
         SELECT object;
         object.lKey = key;
         object.lOwner = static_cast<INT4>(gfx::showOwnerByKey(key));
         object.iKind = kindOfItem(key);
-        doc->mAddToSelection(object);
+        if (object.iKind != 0)
+            doc->mAddToSelection(object);
+        if (shift)
+            doc->mSetDuplicateOffset(false);
+    }
+    mEndNewSelection(doc);
+}
+
+bool isSelected(const CmGraphDoc* doc, INT4 key) {
+    const auto& current = doc->mGetSelection();
+    return std::any_of(current.begin(), current.end(), [key](const SELECT& s) { return s.lKey == key; });
+}
+
+// Whether a press on the object takes hold of it (to select and move it). A press inside a
+// plot's own frames (polygons of the graph that are not editor shapes) starts a rectangle
+// around objects instead, unless the frame is selected already.
+bool grabs(const CmGraphDoc* doc, INT4 key) {
+    if (isSelected(doc, key))
+        return true;
+    const auto item = gfx::showGeometry(static_cast<gfx::Key>(key));
+    if (!item || item->kind != gfx::Kind::Polygon)
+        return true;
+    const gfx::Key owner = gfx::showOwnerByKey(static_cast<gfx::Key>(key));
+    if (owner == 0 || !gfx::openSegmentByKey(owner))
+        return false;
+    const bool shape = gfx::showOneNetUserOption("Polygon").has_value();
+    gfx::closeSegment();
+    return shape;
+}
+
+// A closed or open outline in outer pixels drawn as the drag's feedback.
+void drawPixelFeedback(CmGraphDoc* doc, const std::vector<EditPoint>& pixels) {
+    std::vector<gfx::Point> points;
+    for (const EditPoint& p : pixels)
+        points.push_back(objectPoint(doc, static_cast<INT4>(std::lround(p.x)), static_cast<INT4>(std::lround(p.y))));
+    openGhost();
+    removeFeedback();
+    if (points.size() >= 2)
+        S().feedback = gfx::insertPolyline(points);
+    gfx::closeSegment();
+}
+
+// The offset of a move with Shift: horizontal, vertical or diagonal on the screen.
+void constrainOffset(INT4& dx, INT4& dy) {
+    const double ax = std::abs(dx), ay = std::abs(dy);
+    if (ay <= 0.41421 * ax)
+        dy = 0;
+    else if (ay > 2.41421 * ax)
+        dx = 0;
+    else {
+        const INT4 m = static_cast<INT4>(std::max(ax, ay));
+        dx = dx < 0 ? -m : m;
+        dy = dy < 0 ? -m : m;
     }
 }
 
@@ -426,6 +475,12 @@ void mSetNewTextAsker(NewTextAsker asker) {
     textAsker() = asker;
 }
 
+bool mGEAskText(CmGraphDoc* doc, std::string& text) {
+    if (textAsker() != nullptr)
+        return textAsker()(text);
+    return mGETextDialog(doc != nullptr ? doc->mGetViewWindow() : 0, text) == 1;
+}
+
 void mGridCountsFor(const GRIDINFO& grid, INT4 width, INT4 height, float& nx, float& ny) {
     // The window model's screens have 96 pixels to the inch.
     const double perDivision = grid.iUnit == 1 ? 96.0 / 2.54 : 96.0;
@@ -558,6 +613,33 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     s.feedback = 0;
     if (mode == GRAPH_MODE_EDIT && tool != GE_TOOL_SELECT && tool != GE_TOOL_POLYLINE && tool != GE_TOOL_POLYGON)
         doc->mClearSelection();
+    s.select = MouseState::Select::Area;
+    if (mode == GRAPH_MODE_EDIT && tool == GE_TOOL_SELECT) {
+        // A handle of a selected object reshapes it; an object under the pointer is selected
+        // (Shift adds or removes it) and a drag moves the selection; elsewhere a drag selects
+        // what lies inside its rectangle.
+        s.select = MouseState::Select::Area;
+        if (!s.shift && mHandleAt(doc, x, y, s.handle)) {
+            s.select = MouseState::Select::Handle;
+            return false;
+        }
+        if (mGenerateSelectionByPoint(x, y) > 0 && grabs(doc, mSelectionQueue().front())) {
+            const INT4 key = mSelectionQueue().front();
+            mEmptySelectionQueue();
+            if (s.shift) {
+                selectPicked(doc, {key}, true);
+                s.select = MouseState::Select::Done;
+            } else {
+                if (!isSelected(doc, key))
+                    selectPicked(doc, {key}, false);
+                s.select = isSelected(doc, key) ? MouseState::Select::Move : MouseState::Select::Done;
+                mSelectionPixelBox(doc, s.box[0], s.box[1], s.box[2], s.box[3]);
+            }
+            gfx::updateDisplay();
+            return true;
+        }
+        mEmptySelectionQueue();
+    }
     return false;
 }
 
@@ -576,8 +658,21 @@ bool mGEMouseMove(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
         return false; // the brushing rectangle is drawn when the drag ends
     switch (s.tool) {
     case GE_TOOL_SELECT:
-        if (!s.beyond)
+        if (!s.beyond || s.select == MouseState::Select::Done)
             return false;
+        if (s.select == MouseState::Select::Move) {
+            INT4 dx = x - s.pressX, dy = y - s.pressY;
+            if (s.shift)
+                constrainOffset(dx, dy);
+            const float l = s.box[0] + static_cast<float>(dx), t = s.box[1] + static_cast<float>(dy);
+            const float r = s.box[2] + static_cast<float>(dx), b = s.box[3] + static_cast<float>(dy);
+            drawPixelFeedback(doc, {{l, t, 0}, {r, t, 0}, {r, b, 0}, {l, b, 0}, {l, t, 0}});
+            return true;
+        }
+        if (s.select == MouseState::Select::Handle) {
+            drawPixelFeedback(doc, mHandleFeedback(doc, s.handle, x, y));
+            return true;
+        }
         drawFeedback(GE_TOOL_RECTANGLE, s.start, s.last, false);
         return true;
     case GE_TOOL_RECTANGLE:
@@ -619,6 +714,26 @@ bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     }
     switch (s.tool) {
     case GE_TOOL_SELECT:
+        if (s.mode == GRAPH_MODE_EDIT && s.select == MouseState::Select::Done)
+            return true;
+        if (s.mode == GRAPH_MODE_EDIT && s.select == MouseState::Select::Move) {
+            if (!s.beyond || doc->mGetSelection().empty())
+                return true;
+            INT4 dx = x - s.pressX, dy = y - s.pressY;
+            if (s.shift)
+                constrainOffset(dx, dy);
+            const INT4 first = doc->mGetSelection().front().lKey;
+            const EditPoint a = mPixelToOwner(first, s.pressX, s.pressY);
+            const EditPoint b = mPixelToOwner(first, s.pressX + dx, s.pressY + dy);
+            mGEMoveSelection(doc, b.x - a.x, b.y - a.y);
+            return true;
+        }
+        if (s.mode == GRAPH_MODE_EDIT && s.select == MouseState::Select::Handle) {
+            if (s.stepped && s.beyond)
+                mDragHandle(doc, s.handle, x, y);
+            gfx::updateDisplay();
+            return true;
+        }
         if (!s.beyond) {
             const INT4 hits = mGenerateSelectionByPoint(s.pressX, s.pressY);
             std::vector<INT4> keys;
@@ -655,14 +770,22 @@ bool mGELButtonDblClk(CmGraphDoc* doc, UINT4, INT4, INT4) {
         doc->mChangeMode(GRAPH_MODE_EDIT);
         return true;
     }
-    return mEndModalAction(doc);
+    // Ends a polyline or polygon being drawn; otherwise edits the selected texts.
+    return mEndModalAction(doc) || mEditGeometry(doc);
 }
 
-bool mGEKeyDown(CmGraphDoc* doc, UINT4 key, UINT4) {
+bool mGEKeyDown(CmGraphDoc* doc, UINT4 key, UINT4 flags) {
     if (!makeCurrent(doc) || !doc->mIsEditable())
         return false;
     if (key == GE_VK_RETURN)
-        return mEndModalAction(doc);
+        return mEndModalAction(doc) || (doc->mIsEditMode() && mEditGeometry(doc));
+    if (key >= GE_VK_LEFT && key <= GE_VK_DOWN) {
+        if (!doc->mIsEditMode() || S().dragging)
+            return false;
+        const INT4 dx = key == GE_VK_LEFT ? -1 : key == GE_VK_RIGHT ? 1 : 0;
+        const INT4 dy = key == GE_VK_UP ? -1 : key == GE_VK_DOWN ? 1 : 0;
+        return mNudgeObject(doc, dx, dy, (flags & GE_MK_CONTROL) != 0, (flags & GE_MK_SHIFT) != 0);
+    }
     if (key == GE_VK_F6) {
         mToggleSnapToGrid(doc);
         return false;

@@ -32,7 +32,16 @@ enum : INT4 {
 // Key states that come with a mouse event.
 enum : UINT4 { GE_MK_SHIFT = 1, GE_MK_CONTROL = 2 };
 // Keys of mGEKeyDown (the window model's virtual key codes).
-enum : UINT4 { GE_VK_RETURN = 0x0D, GE_VK_ESCAPE = 0x1B, GE_VK_DELETE = 0x2E, GE_VK_F6 = 0x75 };
+enum : UINT4 {
+    GE_VK_RETURN = 0x0D,
+    GE_VK_ESCAPE = 0x1B,
+    GE_VK_LEFT = 0x25,
+    GE_VK_UP = 0x26,
+    GE_VK_RIGHT = 0x27,
+    GE_VK_DOWN = 0x28,
+    GE_VK_DELETE = 0x2E,
+    GE_VK_F6 = 0x75,
+};
 enum : UINT4 { GE_CMD_DELETE = 48702 };
 enum : INT4 {
     GE_MAX_ANNOTATION_OBJECTS = 500,
@@ -49,9 +58,10 @@ bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
 // A double click: in edit mode it ends a polyline or polygon being drawn; in another mode it
 // switches the graph to edit mode.
 bool mGELButtonDblClk(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
-// Enter ends the drawing open, Escape cancels it (and a drag going on); Delete runs the Delete
-// command on the selection unless it holds data display elements that are locked. False for
-// other keys.
+// Enter ends the drawing open (or, with none, edits the selected texts), Escape cancels it (and a
+// drag going on); Delete runs the Delete command on the selection unless it holds data display
+// elements that are locked; the arrow keys nudge the selection by a pixel (10 with Ctrl, 5 with
+// Shift, 50 with both). False for other keys.
 bool mGEKeyDown(CmGraphDoc* doc, UINT4 key, UINT4 flags);
 
 // Ends a polyline or polygon being drawn, keeping it when it has at least two points.
@@ -87,6 +97,8 @@ void mGridCountsFor(const GRIDINFO& grid, INT4 width, INT4 height, float& nx, fl
 // an answer of their own (null: the dialog again). False: cancelled.
 using NewTextAsker = bool (*)(std::string& text);
 void mSetNewTextAsker(NewTextAsker asker);
+// Asks for a text (the Text dialog over the graph's view, or the asker installed); false: cancelled.
+bool mGEAskText(CmGraphDoc* doc, std::string& text);
 
 } // namespace ged
 

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_mouse.h"
 #include "graphdoc/graph_placement.h"
@@ -152,9 +153,12 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
     CmGraphDoc::mSetCurrentGraph(doc);
     const GraphWindowServices& services = S().services;
     if (id >= kCmdRotateFirst && id <= kCmdRotateLast && (id - kCmdRotateFirst) % 5 == 0) {
-        // Rotating annotation objects is the editor's; a graph without it keeps its objects.
+        mDoRotateCommand(doc, id);
         return true;
     }
+    // The attribute palette's menus change the selected objects (or the tool's defaults).
+    if (mDoAttributeCommand(doc, id))
+        return true;
     switch (id) {
     case kCmdRenameGraph:
         if (services.renameGraph)
@@ -279,19 +283,37 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
     case kCmdCopy:
         // In edit mode the selected objects are the editor's to copy; otherwise (and always on an
         // optimizer plot) the whole graph goes to the clipboard.
-        if (!(doc->mIsEditMode() && doc->mGetOptiPlot() == 0) && services.copyGraph)
+        if (doc->mIsEditMode() && doc->mGetOptiPlot() == 0)
+            mGECopyToClipboard(doc);
+        else if (services.copyGraph)
             services.copyGraph(doc);
         break;
     case kCmdDelete:
+        // A response-optimizer plot never loses its objects.
+        if (doc->mGetOptiPlot() == 0)
+            mGEDelete(doc);
+        break;
     case kCmdDuplicate:
+        mGEDuplicate(doc);
+        break;
+    case kCmdCut:
+        mGECutToClipboard(doc);
+        break;
     case kCmdPaste:
-        // The editor's object commands; a response-optimizer plot never loses its objects.
-        if (doc->mGetOptiPlot() == 0 && id != kCmdDelete)
-            doc->mSetGraphEdited(true);
+        mGEPasteFromClipboard(doc);
+        break;
+    case kCmdSelectAll:
+        mGESelectAll(doc);
+        break;
+    case kCmdAlign:
+        mGEAlign(doc);
+        break;
+    case kCmdFlipHorizontal:
+    case kCmdFlipVertical:
+        mGEFlip(doc, id == kCmdFlipHorizontal);
         break;
     case kCmdUndo:
-        // Undoing a new object is the mouse's; the other changes are the editor's.
-        return mUndoCreate(doc);
+        return mGEUndo(doc);
     default:
         // The editor's commands (align, flip, grids, cut, select all, undo, toolbar) and any id
         // that is not a graph window command.

@@ -69,6 +69,7 @@ public:
     CmRowSet& mGetRowSet() { return cmRowSet; }
     const CmRowSet& mGetRowSet() const { return cmRowSet; }
     CmDOEObj& mGetDesign() { return cmDesign; }
+    const CmDOEObj& mGetDesign() const { return cmDesign; }
     // The data window showing this worksheet, or null.
     CmWorksheetView* mGetView() const { return pView; }
     void mSetView(CmWorksheetView* view) { pView = view; }

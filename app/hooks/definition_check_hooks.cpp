@@ -5,6 +5,7 @@
 #include "data/manip/merge_command.h"
 #include "doe/oadesign/oadesign_definition_checks.h"
 #include "doe/optimizer/optimizer_definition_checks.h"
+#include "doe/surface/rsregress_command.h"
 #include "host/help/help_service.h"
 #include "stats/power/power_definition_hooks.h"
 
@@ -14,6 +15,7 @@ void mInstallDefinitionCheckHooks() {
     mAddCDLCallbackRegistrar(mRegisterOptimizerDefinitionChecks);
     mAddCDLCallbackRegistrar(mRegisterPowerDefinitionHooks);
     mAddCDLCallbackRegistrar(mRegisterMergeDefinitionHooks);
+    mAddCDLCallbackRegistrar(mRegisterRSRegressDefinitionChecks);
     // The help lists the subcommands of a command of the definition file from its definition.
     host::setHelpSubcommandSource([](std::string_view key) {
         std::vector<std::string> names;

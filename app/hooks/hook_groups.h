@@ -16,3 +16,5 @@ void mInstallMacroHooks();
 // The graph layout's steps that the graph request records provide, and the graph documents'
 // side of the session's graph sections.
 void mInstallGraphHooks();
+// Where the response-surface regression stores its results and draws its residual graphs.
+void mInstallRsRegressHooks();

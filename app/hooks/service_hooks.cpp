@@ -1,8 +1,10 @@
 #include "app/hooks/hook_groups.h"
 
 #include "app/platform_helpers.h"
+#include "doe/factorial/ffactorial.h"
 #include "services/file_error_report.h"
 #include "services/output_line.h"
+#include "stats/glm/glm_coding.h"
 #include "worksheet/data_window_access.h"
 #include "worksheet/engine_names.h"
 
@@ -34,4 +36,6 @@ void mInstallServiceHooks() {
     mSetSystemErrorClassSource(&mGetCriticalErrorInfo);
     // ... and ask the worksheet window whether they are shown in a message box.
     mSetErrorBoxQuery(&mShouldShowErrorBox);
+    // FFactorial warns of responses missing in different rows as the general linear model does.
+    mSetFFactorialMissingPatternWarning(&mWarnMissingPatterns);
 }

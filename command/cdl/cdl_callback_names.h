@@ -67,6 +67,8 @@ inline constexpr CDLCallbackName kCDLCallbackNames[] = {
     {"mOADEPostProcColumns", CDLCallbackKind::postProcess},
     {"mOADEPostProcSignal", CDLCallbackKind::postProcess},
     {"mOADEPostProcInteract", CDLCallbackKind::postProcess},
+    // Response-surface regression.
+    {"mCheckFactorLevel", CDLCallbackKind::postProcess},
     // Power and sample size.
     {"mPOWEPostProcSSqMeans", CDLCallbackKind::postProcess},
 };

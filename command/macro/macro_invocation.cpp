@@ -22,8 +22,12 @@
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_words.h"
 
+#include "host/sys/paths.h"
+
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -354,6 +358,28 @@ std::vector<std::string> invokingStatement(bool& abort) {
 }
 
 // The macro file that the invoking line names: after "%", or after the command word.
+std::map<std::string, ProgramMacro>& programMacros() {
+    static std::map<std::string, ProgramMacro> macros;
+    return macros;
+}
+
+// The program's own macro for a file name that names no file, or null.
+ProgramMacro programMacroFor(const std::string& fileName) {
+    if (fileName.empty() || programMacros().empty())
+        return nullptr;
+    std::error_code error;
+    if (std::filesystem::exists(fileName, error))
+        return nullptr;
+    if (fileName.find_first_of("/\\") == std::string::npos &&
+        std::filesystem::exists(std::filesystem::path(host::programDir()) / "MACROS" / fileName, error))
+        return nullptr;
+    std::string base = std::filesystem::path(fileName).stem().string();
+    std::transform(base.begin(), base.end(), base.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto it = programMacros().find(base);
+    return it == programMacros().end() ? nullptr : it->second;
+}
+
 std::string invokedFileName() {
     const std::string line = invokingLine();
     std::size_t p = line.find_first_not_of(' ');
@@ -449,8 +475,15 @@ void mInvokeMacro() {
             if (!abort && !mMacroCheckInvocation(program.invocation))
                 abort = true;
             bool compiled = !abort;
+            if (compiled) {
+                if (const ProgramMacro own = programMacroFor(program.files.front().name)) {
+                    own(program.invocation);
+                    abort = true;
+                    compiled = false;
+                }
+            }
             g_swapRecord = 1;
-            if (g_swapping != 0)
+            if (g_swapping != 0 && !abort)
                 compiled = mMacroScratchFile().open();
             for (std::size_t f = 0; f < program.files.size() && compiled; ++f)
                 compiled = compileFile(program, f);
@@ -486,6 +519,10 @@ void mInvokeMacro() {
             g_layoutEnder();
         g_EngineWords.layoutMode = layoutAtEntry;
     }
+}
+
+void mRegisterProgramMacro(const std::string& name, ProgramMacro macro) {
+    programMacros()[name] = macro;
 }
 
 void mSetMacroLayoutEnder(MacroLayoutEnder ender) {

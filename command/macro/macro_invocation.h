@@ -4,6 +4,9 @@
 #pragma once
 #include "base/types.h"
 
+#include <string>
+#include <vector>
+
 // 5 swapping on, 6 plugging along on, 7 debugging on, 9, 10 and 11 the same off; any other code
 // is an internal error.
 void mSetMacroSwitch(const INT4& code);
@@ -17,3 +20,10 @@ INT4 mMacroSwapping();
 // open graphics segment when that leaves an error); the graph layer installs it.
 using MacroLayoutEnder = void (*)();
 void mSetMacroLayoutEnder(MacroLayoutEnder ender);
+
+// A macro the program supplies itself (the design dialogs' %ROBUST, for one): when no macro file
+// of the name is found (in the current folder or the program's macros folder), the invocation
+// runs `macro` with the invoking statement's lines (the invoking line, then its subcommand lines).
+// `name` is the file's base name without its extension, in upper case.
+using ProgramMacro = void (*)(const std::vector<std::string>& lines);
+void mRegisterProgramMacro(const std::string& name, ProgramMacro macro);

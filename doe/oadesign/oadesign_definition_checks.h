@@ -1,5 +1,6 @@
-// Definition callbacks of the orthogonal-array design command. Their checks come with the
-// design command; until then each accepts its line.
+// Definition callbacks of the orthogonal-array design command OADESIGN: the checks of its main
+// arguments and subcommands that the command-definition file names. Each returns true to accept
+// the line; a refusal has queued its message.
 #pragma once
 #include "command/cdl/cdl_callbacks.h"
 

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <vector>
 
 namespace host::qt {
 namespace {
@@ -121,11 +123,14 @@ public:
             outer->addWidget(scroll_);
         }
         QGridLayout* buttonRow = nullptr;
+        // The widgets in the order of the controls (several labels may share the id 0).
+        std::vector<QWidget*> made;
         for (std::size_t i = 0; i < spec.controls.size(); ++i) {
             const front::ControlSpec& control = spec.controls[i];
             if (control.kind != kRadioButton || control.groupStart)
                 radios_ = nullptr;
             QWidget* widget = makeWidget(control);
+            made.push_back(widget);
             if (placed_) {
                 place(widget, control);
             } else if (control.kind == kButton) {
@@ -144,11 +149,24 @@ public:
         for (std::size_t i = 0; i + 1 < spec.controls.size(); ++i) {
             if (spec.controls[i].kind != kStatic)
                 continue;
-            auto* label = qobject_cast<QLabel*>(widgets_[spec.controls[i].id].second);
-            QWidget* next = widgets_[spec.controls[i + 1].id].second;
+            auto* label = qobject_cast<QLabel*>(made[i]);
+            QWidget* next = made[i + 1];
             if (label != nullptr && next != nullptr && next->focusPolicy() != Qt::NoFocus &&
                 spec.controls[i + 1].kind != kButton)
                 label->setBuddy(next);
+        }
+        // The one box of a dialog that has no label for it is named by the dialog's title.
+        std::vector<QWidget*> boxes;
+        for (QWidget* widget : made)
+            if (qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QComboBox*>(widget) != nullptr)
+                boxes.push_back(widget);
+        if (boxes.size() == 1) {
+            bool labelled = false;
+            for (const QWidget* widget : made)
+                if (const auto* label = qobject_cast<const QLabel*>(widget))
+                    labelled = labelled || label->buddy() == boxes.front();
+            if (!labelled)
+                boxes.front()->setAccessibleName(withoutMnemonics(QString::fromStdString(spec.caption)));
         }
         for (const auto& [id, entry] : widgets_)
             if (auto* label = qobject_cast<QLabel*>(entry.second);

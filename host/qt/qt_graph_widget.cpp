@@ -121,6 +121,8 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
         key = 0x2E;
     else if (event->key() == Qt::Key_F6)
         key = 0x75;
+    else if (event->key() >= Qt::Key_Left && event->key() <= Qt::Key_Down)
+        key = 0x25 + static_cast<uint32_t>(event->key() - Qt::Key_Left); // left, up, right, down
     if (key == 0)
         return QWidget::keyPressEvent(event);
     front::ViewInput input;

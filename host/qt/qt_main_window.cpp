@@ -57,6 +57,7 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     mdi_ = new QMdiArea(this);
     setCentralWidget(mdi_);
     session_ = new SessionWidget(model_);
+    session_->onEnter = [this] { freshGraphs_.clear(); };
     QMdiSubWindow* sub = mdi_->addSubWindow(session_);
     sub->setObjectName("sessionWindow");
     sub->setWindowTitle(QString::fromStdString(model_.sessionTitle()));
@@ -317,6 +318,9 @@ void MainWindow::applySessionActivation() {
     mdi_->setActiveSubWindow(sessionWindow_);
     sessionWindow_->raise();
     session_->setFocus();
+    for (const QPointer<QMdiSubWindow>& graph : freshGraphs_)
+        if (graph != nullptr)
+            graph->raise();
 }
 
 void MainWindow::command(uint32_t id) {
@@ -411,6 +415,7 @@ void MainWindow::syncGraphs() {
                          static_cast<int>(width * aspect) + 30);
         sub->show();
         graphs_.emplace(spec.graph, sub);
+        freshGraphs_.emplace_back(sub);
         added = sub;
     }
     // Typed commands still go to the session window, and the new graph shows in front of it.

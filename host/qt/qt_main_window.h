@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QToolBar>
 
 #include <functional>
@@ -102,6 +103,10 @@ private:
     // Carries out the model's requests on a data window's frame that are newer than the last done.
     void applyGridRequests(uint32_t id, GridWindow& window);
     std::map<uint32_t, QMdiSubWindow*> graphs_;
+    // The graph windows opened since the last line was entered at the session window: they stay
+    // in front of it when the program brings the session window forward (for its output or its
+    // errors), so that a command's graphs are seen when it ends.
+    std::vector<QPointer<QMdiSubWindow>> freshGraphs_;
     struct ControlChild {
         QMdiSubWindow* window = nullptr;
         ControlWindow* controls = nullptr;

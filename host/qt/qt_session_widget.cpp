@@ -15,7 +15,11 @@ SessionWidget::SessionWidget(front::WindowModelAccess& model, QWidget* parent)
     auto* vertical = new QScrollBar(Qt::Vertical, this);
     auto* horizontal = new QScrollBar(Qt::Horizontal, this);
     canvas_->attachScrollBars(vertical, horizontal);
-    canvas_->setInputHandler([this](const front::ViewInput& input) { model_.sessionInput(input); });
+    canvas_->setInputHandler([this](const front::ViewInput& input) {
+        if (input.kind == front::ViewInput::KeyDown && input.key == 0x0D && onEnter)
+            onEnter();
+        model_.sessionInput(input);
+    });
     canvas_->setContextMenuHandler([this](int32_t x, int32_t y) {
         if (front::FrameModelAccess* frames = model_.frames())
             frames->sessionContextMenu(x, y);

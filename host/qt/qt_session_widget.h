@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace host::qt {
 
 class SessionWidget : public QWidget {
@@ -15,6 +17,8 @@ public:
     // The text as the session holds it.
     QString text() const;
     CanvasWidget* canvas() const { return canvas_; }
+    // Called when Enter is pressed in the window, before the program reads the line.
+    std::function<void()> onEnter;
 
 private:
     front::WindowModelAccess& model_;

@@ -300,6 +300,15 @@ uint32_t TestScript::answerPopup(front::WindowModelAccess& model,
     const QString wanted = lines_[next_++].mid(7).trimmed();
     if (wanted == "cancel")
         return 0;
+    // "id N": the entry of command N (owner-drawn entries have no text to name them by).
+    if (wanted.startsWith("id ")) {
+        const uint32_t asked = wanted.mid(3).trimmed().toUInt();
+        for (const front::MenuEntry& entry : items)
+            if (!entry.separator && entry.id == asked)
+                return asked;
+        std::fprintf(stderr, "no menu entry: %s\n", wanted.toLocal8Bit().constData());
+        return 0;
+    }
     const uint32_t id = popupCommand(model, items, wanted);
     if (id == 0)
         std::fprintf(stderr, "no menu entry: %s\n", wanted.toLocal8Bit().constData());

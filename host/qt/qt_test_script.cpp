@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
@@ -164,8 +166,27 @@ void TestScript::step(MainWindow& window) {
                 std::fprintf(stderr, "no tool button: %s\n", line.toLocal8Bit().constData());
             return;
         }
+        if (line.startsWith("#graph palette ")) {
+            // Button N (from 0, in the palette's order) of the attribute palette pressed; its
+            // menu is answered by the "#popup" line that follows.
+            const int wanted = line.mid(15).trimmed().toInt();
+            bool pressed = false;
+            for (QWidget* tool : window.toolWindows()) {
+                if (tool->windowTitle() != "Attributes")
+                    continue;
+                const QList<QPushButton*> buttons = tool->findChildren<QPushButton*>();
+                if (wanted >= 0 && wanted < buttons.size() && buttons[wanted]->isEnabled()) {
+                    buttons[wanted]->click();
+                    pressed = true;
+                }
+            }
+            if (!pressed)
+                std::fprintf(stderr, "no attribute button: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
         if (line.startsWith("#graph click ") || line.startsWith("#graph drag ") ||
-            line.startsWith("#graph dblclick ") || line.startsWith("#graph menu ")) {
+            line.startsWith("#graph dblclick ") || line.startsWith("#graph menu ") ||
+            line.startsWith("#graph shiftclick ") || line.startsWith("#graph shiftdrag ")) {
             graphMouse(window, line);
             return;
         }
@@ -320,11 +341,16 @@ void TestScript::graphMouse(MainWindow& window, const QString& line) {
     auto at = [graph](const QString& x, const QString& y) {
         return QPointF(graph->width() * x.toDouble() / 100.0, graph->height() * y.toDouble() / 100.0);
     };
-    auto send = [graph](QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, point, graph->mapToGlobal(point), button, held, Qt::NoModifier);
+    // "shiftclick" and "shiftdrag" are a click and a drag with Shift held.
+    QString action = words[0];
+    const Qt::KeyboardModifiers modifiers = action.startsWith("shift") ? Qt::ShiftModifier : Qt::NoModifier;
+    if (action.startsWith("shift"))
+        action = action.mid(5);
+    auto send = [graph, modifiers](QEvent::Type type, QPointF point, Qt::MouseButton button,
+                                   Qt::MouseButtons held) {
+        QMouseEvent event(type, point, graph->mapToGlobal(point), button, held, modifiers);
         QApplication::sendEvent(graph, &event);
     };
-    const QString action = words[0];
     const QPointF a = at(words[1], words[2]);
     if (action == "menu") {
         QContextMenuEvent event(QContextMenuEvent::Mouse, a.toPoint(), graph->mapToGlobal(a.toPoint()));
@@ -403,6 +429,13 @@ void TestScript::writeWindows(MainWindow& window) {
         if (const auto* controls = dynamic_cast<const ControlWindow*>(sub->widget()))
             out.write(describeControls(*controls).toUtf8());
     }
+    // The window in front of the others (the last in stacking order that is shown).
+    const QList<QMdiSubWindow*> stacked = window.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+        if ((*it)->isVisible()) {
+            out.write(("FRONT " + (*it)->windowTitle() + "\n").toUtf8());
+            break;
+        }
     // The tool windows (the graph palettes) with their buttons that can be pressed.
     for (QWidget* tool : window.toolWindows()) {
         int enabled = 0, buttons = 0;
@@ -769,6 +802,29 @@ void TestScript::actOn(QDialog& dialog) {
         const QRect area = screen->availableGeometry();
         if (size.width() > area.width() || size.height() > area.height())
             logLine(QString("DIALOG TOO LARGE %1x%2").arg(size.width()).arg(size.height()));
+    }
+    // Every control a user fills or presses is labelled: a button by its own text, a box by a label
+    // whose access key leads to it or by its accessible name.
+    QSet<const QWidget*> labelled;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->buddy() != nullptr && !label->text().trimmed().isEmpty())
+            labelled.insert(label->buddy());
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+        // A box the user cannot change (it shows a value) needs no label of its own.
+        if (!control->isVisibleTo(&dialog) || !control->isEnabled())
+            continue;
+        bool bare = false;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            bare = button->text().trimmed().isEmpty() && button->icon().isNull() &&
+                   button->accessibleName().isEmpty();
+        else if (qobject_cast<const QLineEdit*>(control) != nullptr ||
+                 qobject_cast<const QComboBox*>(control) != nullptr)
+            bare = !labelled.contains(control) && control->accessibleName().isEmpty() &&
+                   qobject_cast<const QComboBox*>(control->parentWidget()) == nullptr;
+        if (bare)
+            logLine(
+                QString("UNLABELLED %1 %2 in \"%3\"")
+                    .arg(control->metaObject()->className(), control->objectName(), dialog.windowTitle()));
     }
     while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog "))
         actOnLine(dialog, lines_[next_++].mid(8).split(' '));

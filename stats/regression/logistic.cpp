@@ -27,12 +27,11 @@
 #include "stats/glm/model_storage.h"
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
+#include "stats/regression/probit_run.h"
 #include "stats/regression/report_lines.h"
 #include "stats/reliability/life_arguments.h"
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
-#include "stats/reliability/probit_plots.h"
-#include "stats/reliability/probit_report.h"
 #include "stats/reliability/reference_levels.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -82,12 +81,14 @@ static_assert(sizeof(kOrdinalWords) - 1 == 4 * kOrdinalCount);
 constexpr char kProbitWords[] =
     "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOEPROVCCOLOGLNORMLGNELGNTLOGILLOGWEIB"
     "EXTVPRESDRESST  SF  FT  HOSMSETCOPTCNAPPPTILSTRECONFPERCSEPECLPEPPERPPLOSPLO"
-    "CPLOCI  PPEAPDEVNATRSENAPRTG";
-constexpr INT4 kProbitCodes[] = {
-    1120, 11920, 11958, 0,     1115,  1120,  2211,  1213, 1115, 11120, 11120, 11220, 11130, 11117, 0,    0,
-    0,    0,     0,     0,     0,     11120, 11120, 0,    0,    0,     1115,  1112,  0,     0,     1963, 1961,
-    1113, 11920, 11920, 12920, 11120, 0,     0,     0,    0,    0,     0,     11117, 11117, 0};
-constexpr INT4 kProbitCount = 46;
+    "CPLOCI  PPEAPDEVNATRSENAPRTGSURVCLSUSSTR";
+constexpr INT4 kProbitCodes[] = {1120,  11920, 11958, 0,     1115,  1120,  2211,  1213,  1115, 11120,
+                                 11120, 11220, 11130, 11117, 0,     0,     0,     0,     0,    0,
+                                 0,     11120, 11120, 0,     0,     0,     1115,  1112,  0,    0,
+                                 1963,  1961,  1113,  11920, 11920, 12920, 11120, 0,     0,    0,
+                                 0,     0,     0,     11117, 11117, 0,     11920, 12920, 11120};
+// The last three words belong to the list that follows a STRE line.
+constexpr INT4 kProbitCount = 49;
 static_assert(sizeof(kProbitWords) - 1 == 4 * kProbitCount);
 static_assert(sizeof(kProbitCodes) / sizeof(kProbitCodes[0]) == kProbitCount);
 
@@ -498,10 +499,36 @@ bool applyKeyword(INT4 keyword) {
 
 // A PROBIT line: the shared words through the BLOG handler, the distributions as links with
 // their stress transforms, the percents, the confidence level and the normal-theory limits.
+// The STRE line opened its list of storage words (SURV, CLSU, SSTR).
+bool g_stressList = false;
+
+// A list of storage columns; a column named twice refuses the list.
+bool readStorageList(std::vector<INT4>& list) {
+    std::vector<INT4> columns;
+    if (!mReadColumnIds(columns))
+        return false;
+    list = columns;
+    return true;
+}
+
 bool applyProbitKeyword(INT4 entry) {
+    if (entry >= 47) {
+        if (!g_stressList) {
+            mPutErrorLine("Subcommand not valid here.");
+            return false;
+        }
+        if (entry == 47)
+            return readStorageList(S.storeSurvival);
+        if (entry == 48)
+            return readStorageList(S.storeSurvivalLimits);
+        S.storeStresses = mGetArgId(1);
+        return true;
+    }
+    g_stressList = false;
     if (entry <= 14)
         return applyKeyword(entry);
     if (entry <= 21) {
+        S.distribution = entry - 14;
         // NORM LGNE LGNT LOGI LLOG WEIB EXTV
         static constexpr INT4 links[] = {LINK_NORMIT, LINK_NORMIT, LINK_NORMIT, LINK_LOGIT,
                                          LINK_LOGIT,  LINK_GOMPIT, LINK_GOMPIT};
@@ -521,13 +548,58 @@ bool applyProbitKeyword(INT4 entry) {
         return applyKeyword(KW_ST + entry - 24);
     case 27:
         return applyKeyword(KW_HOSM);
+    case 28: {
+        const double rate = mGetArgNumber(1);
+        if (!(rate >= 0.0 && rate < 1.0)) {
+            lineError("Specify natural response rate >= 0 and < 1.");
+            return false;
+        }
+        S.rateGiven = true;
+        S.rate = rate;
+        return true;
+    }
+    case 29:
+        S.estimateRate = true;
+        return true;
     case 30:
         S.normalLimits = true;
         return true;
     case 31:
         return mReadPercents(S.percents);
+    case 32: {
+        std::vector<double> values;
+        if (!mReadColumnOrConstants(values))
+            return false;
+        S.stresses = values;
+        S.storeSurvival.clear();
+        S.storeSurvivalLimits.clear();
+        S.storeStresses = 0;
+        g_stressList = true;
+        return true;
+    }
     case 33:
         return mReadConfidenceLevel(S.confidence, S.z);
+    case 34:
+        return readStorageList(S.storePercentiles);
+    case 35:
+        return readStorageList(S.storePercentileSe);
+    case 36:
+        return readStorageList(S.storePercentileLimits);
+    case 37:
+        S.storePercents = mGetArgId(1);
+        return true;
+    case 42:
+        S.pearsonPlot = true;
+        return true;
+    case 43:
+        S.deviancePlot = true;
+        return true;
+    case 44:
+        S.storeRate = mGetArgId(1);
+        return true;
+    case 45:
+        S.storeRateSe = mGetArgId(1);
+        return true;
     case 38:
         S.probabilityPlot = true;
         return true;
@@ -1312,6 +1384,24 @@ void drawDiagnosticPlots(const std::vector<double>& pi, const std::vector<double
     mCloseGraphRequest();
 }
 
+} // namespace
+
+void mDrawPatternPlot(INT4 graphId, const std::vector<double>& x, const std::vector<double>& y,
+                      std::string_view title, std::string_view shortName, std::string_view xLabel,
+                      std::string_view yLabel) {
+    mOpenGraphRequest(-1);
+    const INT4 n = static_cast<INT4>(x.size());
+    const INT4 xColumn = mStoreTempColumn(x.data(), n);
+    const INT4 yColumn = mStoreTempColumn(y.data(), n);
+    if (xColumn != 0 && yColumn != 0) {
+        mSetLucidoraGraphId(graphId);
+        plotDiagnostic(xColumn, yColumn, x, y, title, shortName, xLabel, yLabel);
+    }
+    mCloseGraphRequest();
+}
+
+namespace {
+
 // Residuals, leverages and influence statistics of each pattern of a binary fit, stored as the
 // subcommands ask, with the notes on what could not be computed.
 void storeBinaryDiagnostics(const LogisticFit& fit) {
@@ -1822,95 +1912,12 @@ bool checkProbitModel(const std::vector<INT4>& usable) {
     return true;
 }
 
-// The tolerance distribution and percentiles per level of the factor, from the fit reordered as
-// the constant, the level effects and the stress coefficient.
-void putProbitEstimates(const LogisticFit& fit) {
-    const INT4 n = static_cast<INT4>(fit.theta.size());
-    if (n != static_cast<INT4>(L.columns.size()) || fit.inverse.empty())
-        return;
-    std::vector<INT4> order{0}, levelColumns;
-    INT4 stress = -1;
-    for (INT4 c = 1; c < n; ++c) {
-        const INT4 t = L.columns[static_cast<std::size_t>(c)].term - 1;
-        if (L.termHasFactor[static_cast<std::size_t>(t)] && S.terms[static_cast<std::size_t>(t)].size() == 1)
-            levelColumns.push_back(c);
-        else if (!L.termHasFactor[static_cast<std::size_t>(t)] && stress < 0)
-            stress = c;
-    }
-    if (stress < 0)
-        return;
-    order.insert(order.end(), levelColumns.begin(), levelColumns.end());
-    order.push_back(stress);
-    ProbitReportInput in;
-    in.link = S.link;
-    in.transform = S.stressTransform;
-    in.levels = static_cast<INT4>(levelColumns.size()) + 1;
-    for (INT4 i : order)
-        in.theta.push_back(fit.theta[static_cast<std::size_t>(i)]);
-    for (std::size_t j = 0; j < order.size(); ++j)
-        for (std::size_t i = 0; i <= j; ++i)
-            in.packed.push_back(fit.inverse[static_cast<std::size_t>(order[i]) * n + order[j]]);
-    if (!S.factors.empty() && !L.factorLevelTexts.empty()) {
-        in.factorName = columnName(S.factors.front());
-        in.levelTexts = L.factorLevelTexts.front();
-    }
-    in.percents = S.percents;
-    in.normal = S.normalLimits;
-    in.confidence = S.confidence;
-    in.z = S.z;
-    in.brief = S.brief;
-    mPrintProbitEstimates(in);
-    if (!(S.probabilityPlot || S.survivalPlot || S.cumulativePlot) ||
-        std::fabs(in.theta[static_cast<std::size_t>(in.levels)]) <= 1e-12)
-        return;
-    // the plots: each pattern's stress (back from its log scale), events and trials in its group
-    ProbitPlotInput plots;
-    plots.link = S.link;
-    plots.transform = S.stressTransform;
-    plots.percents = S.percents;
-    plots.normal = S.normalLimits;
-    plots.limits = S.plotLimits;
-    plots.confidence = S.confidence;
-    plots.z = S.z;
-    plots.response = S.responses.empty() ? 0 : S.responses.front();
-    for (INT4 p : S.predictors)
-        if (!isFactor(p))
-            plots.stress = p;
-    plots.probabilityPlot = S.probabilityPlot;
-    plots.survivalPlot = S.survivalPlot;
-    plots.cumulativePlot = S.cumulativePlot;
-    plots.print = S.printPlotValues;
-    for (INT4 g = 1; g <= in.levels; ++g) {
-        ProbitPlotGroup group;
-        group.label = in.levels > 1 ? in.factorName + " = " + in.levelTexts[static_cast<std::size_t>(g - 1)]
-                                    : columnName(plots.response);
-        group.moments = mGroupInterceptMoments(in.theta, in.packed, in.levels, g);
-        plots.groups.push_back(group);
-    }
-    for (const LogisticPattern& p : L.patterns) {
-        if (static_cast<INT4>(p.x.size()) != n)
-            continue;
-        INT4 g = 1;
-        for (std::size_t k = 0; k < levelColumns.size(); ++k)
-            if (p.x[static_cast<std::size_t>(levelColumns[k])] == 1.0)
-                g = static_cast<INT4>(k) + 2;
-        const double t = p.x[static_cast<std::size_t>(stress)];
-        const double x = S.stressTransform == 1   ? std::pow(10.0, t)
-                         : S.stressTransform == 2 ? std::exp(t)
-                                                  : t;
-        ProbitPlotGroup& group = plots.groups[static_cast<std::size_t>(g - 1)];
-        group.stress.push_back(x);
-        group.events.push_back(p.events);
-        group.trials.push_back(p.trials);
-    }
-    mDrawProbitPlots(plots);
-}
-
 void readLogistic(INT4 kind, bool probit = false) {
     mSetSeverityLevel(3);
     mSetLogisticDefaults();
     S.kind = kind;
     S.probit = probit;
+    g_stressList = false;
     if (probit)
         S.link = LINK_NORMIT;
     if (!readEquation()) {
@@ -2010,7 +2017,7 @@ void mExecLogistic(INT4&) {
     const INT4 n = S.kind == LOGISTIC_BINARY
                        ? q
                        : mMultinomialParameterCount(S.kind, static_cast<INT4>(L.values.size()), q);
-    if (S.start != 0) {
+    if (S.start != 0 && !S.probit) {
         const INT4 rows = mGetRCRowCtByRef(3, S.start);
         if (rows != n) {
             lineError("Specify a starting value for each parameter.");
@@ -2031,6 +2038,8 @@ void mExecLogistic(INT4&) {
         mPutLogisticRankDeficiency(S, L, dependent);
         return;
     }
+    if (S.probit && !mCheckProbitSettings(S, L))
+        return;
     // "Probit Analysis: %1 versus %2"
     constexpr INT4 kTitleProbit = 29105;
     const INT4 title = S.probit                     ? kTitleProbit
@@ -2043,7 +2052,12 @@ void mExecLogistic(INT4&) {
     mEchoPendingCommand();
     mImportantOutput();
     if (g_SessionControl.bFitConstant == 0)
-        forcedLine("* NOTE * Logistic Regression ignores the NoConstant command.");
+        forcedLine(S.probit ? "* NOTE * Probit Analysis ignores the NoConstant command."
+                            : "* NOTE * Logistic Regression ignores the NoConstant command.");
+    if (S.probit) {
+        mRunProbit(S, L);
+        return;
+    }
     // The history lines go out as the fit makes them.
     if (S.brief > 0 && S.history)
         options.history = [](INT4 step, double ll) { mPutLogisticIterationLine(step, ll); };
@@ -2063,8 +2077,6 @@ void mExecLogistic(INT4&) {
     for (std::size_t i = 0; i < se.size(); ++i)
         if (!isMissing(fit.variance[i]))
             se[i] = std::sqrt(std::max(fit.variance[i], 0.0));
-    if (S.probit && !fit.singular)
-        putProbitEstimates(fit);
     storeColumn(S.storeCoef, fit.theta);
     if (!fit.singular)
         storeColumn(S.storeSeco, se);

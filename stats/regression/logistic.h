@@ -18,3 +18,13 @@ void mExecLogistic(INT4& result);
 void mSetLogisticDefaults();
 INT4 mReadLogisticSubcommand(INT4 code);
 void mCheckTwoColumnForm(INT4 responseCount, INT4 form, INT4& result);
+
+#include <string_view>
+#include <vector>
+
+// One scatter plot of a pattern statistic y against x (the fitted probability or the leverage),
+// each axis widened by a tenth of its range, with its context-help graph id, title, short title
+// and axis labels; the values go through temporary columns that the graph request erases.
+void mDrawPatternPlot(INT4 graphId, const std::vector<double>& x, const std::vector<double>& y,
+                      std::string_view title, std::string_view shortName, std::string_view xLabel,
+                      std::string_view yLabel);

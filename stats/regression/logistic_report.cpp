@@ -979,3 +979,22 @@ void mPutMultinomialFitSummary(const LogisticSettings& s, const LogisticModel& m
     }
     putAssociation(model, total);
 }
+
+void mPutLogisticResponseInformation(const LogisticSettings& s, const LogisticModel& model) {
+    putResponseInformation(s, model);
+}
+
+void mPutLogisticFactorInformation(const LogisticSettings& s, const LogisticModel& model) {
+    LogisticSettings shown = s;
+    shown.brief = 3;
+    putFactorInformation(shown, model);
+}
+
+void mPutObservedExpectedTable(const LogisticSettings& s, const LogisticModel& model,
+                               const std::vector<HosmerLemeshowGroup>& groups) {
+    putObservedExpected(s, model, groups);
+}
+
+void mPutLogisticMultiDfTests(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
+    putMultiDfTests(s, model, fit, {});
+}

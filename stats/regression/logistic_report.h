@@ -51,3 +51,15 @@ struct AssociationPairs {
 };
 AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
                                    const std::vector<double>& probabilities);
+
+// The pieces that probit analysis prints in its own layout: the response information, the
+// factor information (whatever the brief level), and the table of observed and expected
+// frequencies of the Hosmer-Lemeshow groups.
+void mPutLogisticResponseInformation(const LogisticSettings& settings, const LogisticModel& model);
+void mPutLogisticFactorInformation(const LogisticSettings& settings, const LogisticModel& model);
+void mPutObservedExpectedTable(const LogisticSettings& settings, const LogisticModel& model,
+                               const std::vector<HosmerLemeshowGroup>& groups);
+// The Wald tests of the terms with more than one degree of freedom (BRIEF 3, models with
+// factors) of a binary fit given by its coefficients and their covariance (fit.inverse).
+void mPutLogisticMultiDfTests(const LogisticSettings& settings, const LogisticModel& model,
+                              const LogisticFit& fit);

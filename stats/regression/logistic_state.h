@@ -53,6 +53,16 @@ struct LogisticSettings {
     double confidence = 95.0, z = 1.959963984540054;
     bool probabilityPlot = false, survivalPlot = false, plotLimits = false; // PPLO, SPLO, CI
     bool cumulativePlot = false, printPlotValues = false;                   // CPLO, PRTG
+    INT4 distribution = 1;  // the life distribution of the link and the stress scale
+    bool rateGiven = false; // SETC: the natural response rate (fixed, or the start)
+    double rate = 0.0;
+    bool estimateRate = false;    // OPTC
+    std::vector<double> stresses; // STRE: survival probabilities at these stresses
+    // PERC, SEPE, CLPE (one or two columns per group), PPER; SURV, CLSU, SSTR; NATR, SENA
+    std::vector<INT4> storePercentiles, storePercentileSe, storePercentileLimits;
+    std::vector<INT4> storeSurvival, storeSurvivalLimits;
+    INT4 storePercents = 0, storeStresses = 0, storeRate = 0, storeRateSe = 0;
+    bool pearsonPlot = false, deviancePlot = false; // PPEA, PDEV
 };
 
 // One coefficient row of the report: its term and its label (the level text of a factor term).

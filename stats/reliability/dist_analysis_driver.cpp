@@ -8,10 +8,14 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "session/output_functions.h"
 #include "session/output_titles.h"
 #include "stats/reliability/dist_analysis.h"
+#include "stats/reliability/dist_analysis_actuarial.h"
+#include "stats/reliability/dist_analysis_joint.h"
 #include "stats/reliability/dist_analysis_plots.h"
 #include "stats/reliability/dist_analysis_tables.h"
+#include "stats/reliability/dist_analysis_tests.h"
 #include "stats/reliability/life_characteristics.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_headings.h"
@@ -56,6 +60,7 @@ struct Problem {
     INT4 start = 0, end = 0;
     std::vector<INT4> rows; // empty: every row
     std::string byCaption;
+    std::string byValue;
 };
 std::vector<Problem> g_problems;
 
@@ -93,7 +98,7 @@ bool formProblems() {
             }
     if (S.by == 0) {
         for (INT4 k = 0; k < pairs; ++k)
-            g_problems.push_back({S.variables[k], S.startEnd ? S.variables[k + pairs] : 0, {}, {}});
+            g_problems.push_back({S.variables[k], S.startEnd ? S.variables[k + pairs] : 0, {}, {}, {}});
         return true;
     }
     if (mGetRCRowCt(3, S.by) != rows[0]) {
@@ -118,13 +123,14 @@ bool formProblems() {
     std::stable_sort(sorted.begin(), sorted.end(), less);
     const std::string name = mTitleColumnName(S.by);
     for (std::size_t i = 0; i < sorted.size();) {
-        Problem p{S.variables[0], S.startEnd ? S.variables[1] : 0, {}, {}};
+        Problem p{S.variables[0], S.startEnd ? S.variables[1] : 0, {}, {}, {}};
         std::size_t j = i;
         while (j < sorted.size() && same(sorted[i], sorted[j]))
             p.rows.push_back(sorted[j++]);
         std::sort(p.rows.begin(), p.rows.end());
         const INT4 r = sorted[i];
-        p.byCaption = name + " = " + (by.text ? by.texts[r - 1] : numberText(by.numbers[r - 1]));
+        p.byValue = by.text ? by.texts[r - 1] : numberText(by.numbers[r - 1]);
+        p.byCaption = name + " = " + p.byValue;
         g_problems.push_back(p);
         i = j;
     }
@@ -274,10 +280,6 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     if (!formProblems())
         return false;
     problems = static_cast<INT4>(g_problems.size());
-    if (problems > 1 && S.common && !S.noParametric) {
-        mPutErrorLine("A common shape or scale parameter across problems is not available.");
-        return false;
-    }
     if (problems == 1 && (S.tess || S.tesl)) {
         mPutErrorLine("Do not test the equality of parameters with only one problem.");
         return false;
@@ -340,9 +342,11 @@ INT4 entry(const std::vector<INT4>& list, INT4 index) {
 void setTitle(INT4 problem) {
     const Problem& p = g_problems[problem];
     if (S.startEnd) {
-        if (S.by != 0)
-            mSetTitleOneVersusLists(29116, p.start, &p.end, 1, &S.by, 1, 0, 0);
-        else
+        if (S.by != 0) {
+            std::string title;
+            mFormatTitleLists(29116, {{p.start}, {p.end}, {S.by}}, title);
+            mSetOutputTitle(title.c_str());
+        } else
             mSetTitleTwoLists(29115, &p.start, 1, &p.end, 1);
     } else if (S.by != 0) {
         mSetTitleTwoLists(29108, &p.start, 1, &S.by, 1);
@@ -392,6 +396,132 @@ LifePlotPoints turnbullPlotPoints(INT4 distribution, const LifeProblemData& raw,
     return points;
 }
 
+// Probability plot points of arbitrarily censored data from the actuarial table: the failure
+// probability at each interval end whose survival is reported.
+LifePlotPoints actuarialPlotPoints(INT4 distribution, const LifeProblemData& raw, double& first,
+                                   double& last) {
+    LifePlotPoints points;
+    first = 0.01;
+    last = 0.99;
+    ActuarialTable a;
+    if (!mActuarialEstimates(true, {}, raw.fit.cases, raw.counts.total, a))
+        return points;
+    for (std::size_t k = 1; k < a.lastReported(); ++k) {
+        const double p = 1.0 - a.survival[k];
+        if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(a.t[k]))
+            continue;
+        if (points.times.empty())
+            first = p;
+        last = p;
+        points.times.push_back(a.t[k]);
+        points.positions.push_back(mProbabilityAxisValue(distribution, p));
+    }
+    return points;
+}
+
+// The columns of one problem, read from the worksheet.
+struct ProblemInput {
+    LifeColumn start, end;
+    std::unique_ptr<LifeColumn> censor, frequency;
+    LifeProblemColumns in;
+};
+
+void readProblemInput(INT4 h, ProblemInput& x) {
+    const Problem& p = g_problems[h - 1];
+    x.start = mReadLifeColumn(p.start);
+    if (p.end != 0)
+        x.end = mReadLifeColumn(p.end);
+    const INT4 index = S.by != 0 ? 0 : h - 1;
+    if (!S.censors.empty())
+        x.censor = std::make_unique<LifeColumn>(
+            mReadLifeColumn(S.censors[std::min<INT4>(index, static_cast<INT4>(S.censors.size()) - 1)]));
+    if (!S.frequencies.empty())
+        x.frequency = std::make_unique<LifeColumn>(mReadLifeColumn(
+            S.frequencies[std::min<INT4>(index, static_cast<INT4>(S.frequencies.size()) - 1)]));
+    LifeProblemColumns& in = x.in;
+    in.start = &x.start;
+    in.end = p.end != 0 ? &x.end : nullptr;
+    in.frequency = x.frequency.get();
+    in.censoring.column = x.censor.get();
+    in.censoring.valueGiven = S.censorValueGiven;
+    in.censoring.valueText = S.censorValueText;
+    in.censoring.value = S.censorNumber;
+    in.censoring.text = S.censorText;
+    in.censoring.timeCensored = S.timeCensored;
+    in.censoring.time = S.censorTime;
+    in.censoring.failureCensored = S.failureCensored;
+    in.censoring.failures = S.censorFailures;
+    in.candidateRows = p.rows;
+}
+
+// The probability plot points of one problem (raw times) with the probabilities of the first
+// and last point.
+LifePlotPoints problemPlotPoints(const LifeProblemData& data, const LifeProblemData& raw, double& first,
+                                 double& last) {
+    const INT4 d = S.distribution;
+    first = 0.01;
+    last = 0.99;
+    if (S.startEnd && S.plotPositions == 2)
+        return actuarialPlotPoints(d, raw, first, last);
+    return S.startEnd ? turnbullPlotPoints(d, raw, first, last)
+                      : mPlottingPositions(d, S.plotPositions, S.tiedPoints, timeOrder(raw.fit.cases),
+                                           data.counts.total, &first, &last);
+}
+
+// A zero-failure problem: right-censored data without a failure, fitted with the exponential or
+// with a Weibull whose shape is set. Only a lower bound of the scale exists.
+bool zeroFailureCase(const LifeProblemData& raw) {
+    const INT4 d = S.distribution;
+    return !S.historical && !S.startEnd && (d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL) &&
+           raw.counts.uncensored <= 0.0 && (S.setParameter || d == LIFE_EXPONENTIAL);
+}
+
+// The settings that a zero-failure problem cannot serve; false after the error.
+bool checkZeroFailure() {
+    if (S.method == LIFE_LEAST_SQUARES) {
+        mQueueMessage(898, ERROR_MSG);
+        return false;
+    }
+    if (S.side == LIFE_UPPER_BOUND) {
+        twoLines("* ERROR * For these data a lower CI can only be calculated",
+                 "        * and you requested to only calculate an upper CI.");
+        return false;
+    }
+    if (!S.ci && (S.probabilityPlot || S.survivalPlot || S.hazardPlot)) {
+        twoLines("* ERROR * For these data a lower CI can only be calculated",
+                 "        * and you did not request to display confidence intervals on plots.");
+        return false;
+    }
+    if (S.tvslGiven || S.tesl) {
+        twoLines("* ERROR * No tests involving the scale parameter can be done",
+                 "        * when there are no uncensored values.");
+        return false;
+    }
+    return true;
+}
+
+// The lower confidence bound of the scale of a zero-failure problem from its censored times:
+// theta = (sum of f t^b / -ln(1 - C))^(1/b), b the set shape (1 for the exponential). The
+// estimates come back in the internal form (ln theta, 1/b).
+std::vector<double> zeroFailureBound(INT4 h, const LifeProblemData& raw) {
+    double b = 1.0;
+    if (S.distribution == LIFE_WEIBULL && !S.setValues.empty())
+        b = S.setValues.size() == 1 ? S.setValues[0]
+                                    : S.setValues[std::min<std::size_t>(h - 1, S.setValues.size() - 1)];
+    double T = 0.0;
+    for (const LifeCase& c : raw.fit.cases)
+        T += c.count * std::pow(c.start, b);
+    const double theta = std::pow(T / -mSafeLn(1.0 - S.confidence / 100.0), 1.0 / b);
+    std::vector<double> est = {mSafeLn(theta)};
+    if (S.distribution == LIFE_WEIBULL)
+        est.push_back(1.0 / b);
+    return est;
+}
+
+// The joint fit with a common shape or scale, made before the problems' own output.
+JointFit g_joint;
+bool g_jointFit = false;
+
 // The parametric fit of one problem with its tables and storage; false after an error.
 bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw, LifeDamping& damping,
                 bool& headed) {
@@ -399,63 +529,77 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     const bool exponential = d == LIFE_EXPONENTIAL;
     const bool lastFixed = S.setParameter && !exponential;
     const double units = data.counts.total;
-    const std::vector<LifeCase> ordered = timeOrder(raw.fit.cases);
+    const bool zeroFailure = zeroFailureCase(raw);
     double first = 0.01, last = 0.99;
-    const LifePlotPoints points =
-        S.startEnd ? turnbullPlotPoints(d, raw, first, last)
-                   : mPlottingPositions(d, S.plotPositions, S.tiedPoints, ordered, units, &first, &last);
-    if (points.times.empty() && !S.historical) {
-        mQueueMessage(S.method == 1 ? 319 : 894, ERROR_MSG);
-        return false;
-    }
-    if (S.method == 2 && !exponential && !S.setParameter && points.times.size() < 2) {
-        mQueueMessage(894, ERROR_MSG);
-        return false;
-    }
-    LifeStartRequest request;
-    request.distribution = d;
-    request.method = S.method;
-    request.problem = h;
-    request.lastFixed = lastFixed;
-    request.fixedValues = S.setValues;
-    for (INT4 c : S.starts) {
-        std::vector<double> v;
-        for (INT4 r = 1; r <= mGetRCRowCt(3, c); ++r)
-            v.push_back(mGetNumericCell(c, r));
-        request.typed.push_back(v);
-    }
-    for (std::size_t k = 0; k < points.times.size(); ++k)
-        if (!mIsLifeMissing(points.positions[k])) {
-            request.failureTimes.push_back(mTimeToModelScale(d, points.times[k]));
-            request.scores.push_back(points.positions[k]);
-            request.counts.push_back(1.0);
+    const LifePlotPoints points = problemPlotPoints(data, raw, first, last);
+    if (!g_jointFit && !zeroFailure) {
+        if (points.times.empty() && !S.historical) {
+            mQueueMessage(S.method == 1 ? 319 : 894, ERROR_MSG);
+            return false;
         }
+        if (S.method == 2 && !exponential && !S.setParameter && points.times.size() < 2) {
+            mQueueMessage(894, ERROR_MSG);
+            return false;
+        }
+    }
     std::vector<double> theta;
-    if (!mLifeStartValues(request, data.fit, theta))
-        return false;
-    LifeLocationScaleModel model(data.fit, d, lastFixed);
-    LifeFitOptions options;
-    options.startCheck = S.method;
-    options.userStarts = static_cast<INT4>(request.typed.size());
-    options.problemIndex = h;
-    options.maxIterations = S.maxIterations;
-    options.lastFixed = lastFixed;
-    options.llTolerance = S.tolerance1;
-    options.parameterTolerance = S.tolerance2;
-    options.history = S.step;
     LifeFitResult fit;
-    if (!mLifeMaxLikelihood(model, options, damping, theta, fit))
-        return false;
+    if (zeroFailure) {
+        theta = zeroFailureBound(h, raw);
+        fit.L = M;
+        fit.covariance.assign(theta.size() * (theta.size() + 1) / 2, M);
+        fit.se.assign(theta.size(), M);
+    } else if (g_jointFit) {
+        mProblemFromJointFit(g_joint, h, theta, fit.covariance);
+        fit.se = {mSafeSqrt(fit.covariance[0]), mSafeSqrt(fit.covariance[2])};
+        LifeLocationScaleModel model(data.fit, d, false);
+        if (!model.logLikelihood(theta, fit.L))
+            fit.L = M;
+    } else {
+        LifeStartRequest request;
+        request.distribution = d;
+        request.method = S.method;
+        request.problem = h;
+        request.lastFixed = lastFixed;
+        request.fixedValues = S.setValues;
+        for (INT4 c : S.starts) {
+            std::vector<double> v;
+            for (INT4 r = 1; r <= mGetRCRowCt(3, c); ++r)
+                v.push_back(mGetNumericCell(c, r));
+            request.typed.push_back(v);
+        }
+        for (std::size_t k = 0; k < points.times.size(); ++k)
+            if (!mIsLifeMissing(points.positions[k])) {
+                request.failureTimes.push_back(mTimeToModelScale(d, points.times[k]));
+                request.scores.push_back(points.positions[k]);
+                request.counts.push_back(1.0);
+            }
+        if (!mLifeStartValues(request, data.fit, theta))
+            return false;
+        LifeLocationScaleModel model(data.fit, d, lastFixed);
+        LifeFitOptions options;
+        options.startCheck = S.method;
+        options.userStarts = static_cast<INT4>(request.typed.size());
+        options.problemIndex = h;
+        options.maxIterations = S.maxIterations;
+        options.lastFixed = lastFixed;
+        options.llTolerance = S.tolerance1;
+        options.parameterTolerance = S.tolerance2;
+        options.history = S.step;
+        if (!mLifeMaxLikelihood(model, options, damping, theta, fit))
+            return false;
+    }
     const INT4 n = static_cast<INT4>(theta.size());
     std::vector<double> se(fit.se.begin(), fit.se.end());
     if (lastFixed)
         se.back() = M;
-    LifeFittedModel fitted{d, theta, fit.covariance, false};
+    LifeFittedModel fitted{d, theta, fit.covariance, zeroFailure};
     g_estimates.push_back({theta, fit.covariance});
     if (lastFixed) // the scale is known: the covariance of the location alone
         fitted.covariance.resize(1);
-    const double ad = mAndersonDarling(fitted, points, units);
-    const bool correlationShown = !exponential && S.starts.empty() && S.method == 2 && !S.setParameter;
+    const double ad = zeroFailure ? M : mAndersonDarling(fitted, points, units);
+    const bool correlationShown =
+        !zeroFailure && !exponential && S.starts.empty() && S.method == 2 && !S.setParameter;
     const double correlation = correlationShown ? mPlotCorrelation(d, points) : M;
     DistPlotProblem& plot = g_plots.back();
     plot.fitted = true;
@@ -486,9 +630,11 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     std::vector<double> pe, ps, pl, pu;
     for (INT4 i : {weibullForm ? 2 : 1, weibullForm ? 1 : 2}) {
         double e, s, lo = M, hi = M;
-        mTableParameterEstimate(false, d, i, S.setParameter, est, shownSe, e, s);
+        mTableParameterEstimate(zeroFailure, d, i, S.setParameter, est, shownSe, e, s);
         const bool bare = i != 1 && (S.setParameter || exponential);
-        if (!bare)
+        if (!bare && zeroFailure)
+            lo = mExpOrMissing(est[0]);
+        else if (!bare)
             mParameterConfidenceLimits(d, S.z, i, est[i - 1], shownSe[i - 1], lo, hi);
         if (bare && q == 1)
             continue;
@@ -516,9 +662,9 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
         // the Weibull and the exponential in their own form: shape, then scale
         if (weibullForm) {
             const double scale = mExpOrMissing(theta[0]);
-            const double seScale = mIsLifeMissing(scale) ? M : scale * se[0];
+            const double seScale = mIsLifeMissing(scale) || mIsLifeMissing(se[0]) ? M : scale * se[0];
             if (order == 1) {
-                packed = {seScale * seScale};
+                packed = {mIsLifeMissing(seScale) ? M : seScale * seScale};
             } else {
                 const double sigma = theta[1];
                 const double seShape = se[1] / (sigma * sigma);
@@ -532,14 +678,16 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
 
     if (S.detail > 0) {
         headed = true;
-        mPrintEstimationMethod(S.historical, S.method, false, d);
-        if (S.setParameter)
+        mPrintEstimationMethod(S.historical, S.method, g_jointFit, d);
+        if (S.setParameter || zeroFailure)
             mLinePutText("Bayes Analysis"), mLineEnd();
         mLineEnd();
         mPrintDistributionLine(d, {}, 0);
-        mPutParameterTable(S.side, false, S.setParameter, S.confidence, S.z, d, est, shownSe);
-        mPrintLogLikelihood(fit.L);
-        mPutGoodnessOfFit(ad, correlationShown, correlation);
+        mPutParameterTable(S.side, zeroFailure, S.setParameter, S.confidence, S.z, d, est, shownSe);
+        if (!zeroFailure) {
+            mPrintLogLikelihood(fit.L);
+            mPutGoodnessOfFit(ad, correlationShown, correlation);
+        }
     }
     if (S.detail >= 2 || !S.mttf.empty()) {
         const LifeCharacteristics ch = mLifeCharacteristics(fitted, exponential || lastFixed, S.z);
@@ -669,6 +817,59 @@ void kaplanMeierProblem(INT4 h, const LifeProblemData& raw) {
     storeValues(entry(S.htim, h - 1), km.times);
 }
 
+// The actuarial estimate of one problem: its tables and storage.
+void actuarialProblem(INT4 h, const LifeProblemData& raw) {
+    ActuarialTable a;
+    const std::vector<LifeCase> cases = S.startEnd ? raw.fit.cases : timeOrder(raw.fit.cases);
+    if (!mActuarialEstimates(S.startEnd, S.endpoints, cases, raw.counts.total, a))
+        return;
+    if (S.detail > 0) {
+        mLinePutText("Nonparametric Estimates");
+        mLineEnd();
+        mLineEnd();
+    }
+    mPutActuarialTables(a, S.side, S.detail, S.confidence, S.z);
+    std::vector<double> times, survival, se, lower, upper;
+    for (std::size_t k = 1; k < a.lastReported(); ++k) {
+        double lo, hi;
+        mNormalProbabilityLimits(a.survival[k], a.survivalSe[k], S.z, lo, hi);
+        times.push_back(a.t[k]);
+        survival.push_back(a.survival[k]);
+        se.push_back(a.survivalSe[k]);
+        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
+        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
+    }
+    std::vector<double> hazard, midpoints;
+    for (std::size_t j = 0; j + 1 < a.endpoints(); ++j)
+        if (!mIsLifeMissing(a.t[j + 1])) {
+            hazard.push_back(a.hazard[j]);
+            midpoints.push_back((a.t[j] + a.t[j + 1]) / 2.0);
+        }
+    DistPlotProblem& plot = g_plots.back();
+    plot.nonparametric = true;
+    plot.times = times;
+    plot.survival = survival;
+    plot.se = se;
+    plot.median = a.residual[0];
+    plot.hazard = hazard;
+    plot.hazardTimes = midpoints;
+    // without censored units in the last interval the curve ends at its last endpoint
+    if (!a.openEnd && !mIsLifeMissing(a.t.back()))
+        plot.endTime = a.t.back();
+    const INT4 problems = static_cast<INT4>(g_problems.size());
+    storeValues(entry(S.surv, h - 1), survival);
+    storeValues(entry(S.stim, h - 1), times);
+    storeValues(entry(S.sesu, h - 1), se);
+    if (S.side == LIFE_TWO_SIDED) {
+        storeValues(entry(S.clsu, h - 1), lower);
+        storeValues(entry(S.clsu, h - 1 + problems), upper);
+    } else {
+        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? lower : upper);
+    }
+    storeValues(entry(S.haza, h - 1), hazard);
+    storeValues(entry(S.htim, h - 1), midpoints);
+}
+
 // The Turnbull estimate of one problem: its tables and storage (the open last interval left
 // out).
 void turnbullProblem(INT4 h, const LifeProblemData& raw) {
@@ -710,97 +911,6 @@ void turnbullProblem(INT4 h, const LifeProblemData& raw) {
     }
 }
 
-void putValue(double v) {
-    mLinePutFixed(v, 0, mChooseDecimals(v, 7));
-}
-
-void putChiSquare(const WaldResult& w) {
-    mLineEnd();
-    if (w.failed) {
-        mQueueMessage(888, NOTE_MSG);
-        mFlushMessages();
-    } else {
-        mLinePutText(" Chi-Square    DF      P");
-        mLineEnd();
-        mPrintLabelledCount(w.statistic, w.df, w.p);
-    }
-    mLineEnd();
-}
-
-// The Wald tests of the parameters against values and of their equality across the problems,
-// on (mu, ln sigma) of each problem.
-void testParameters() {
-    const INT4 d = S.distribution;
-    const bool weibull = d == LIFE_WEIBULL, scaleFirst = d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL;
-    const std::size_t p = S.setParameter || d == LIFE_EXPONENTIAL ? 1 : 2;
-    const std::size_t k = g_estimates.size(), n = p * k;
-    std::vector<double> theta(n, 0.0), V(n * n, 0.0);
-    for (std::size_t j = 0; j < k; ++j) {
-        const ProblemEstimates& e = g_estimates[j];
-        const std::size_t b = p * j;
-        theta[b] = e.theta[0];
-        V[b * n + b] = e.covariance[0];
-        if (p == 2) {
-            const double sigma = e.theta[1];
-            theta[b + 1] = mSafeLn(sigma);
-            V[b * n + b + 1] = V[(b + 1) * n + b] = e.covariance[1] / sigma;
-            V[(b + 1) * n + b + 1] = e.covariance[2] / (sigma * sigma);
-        }
-    }
-    const auto row = [n](std::size_t a, double x, std::size_t b2 = 0, double y = 0.0) {
-        std::vector<double> r(n, 0.0);
-        r[a] = x;
-        if (y != 0.0)
-            r[b2] = y;
-        return r;
-    };
-    const double second = !S.tvssGiven ? 0.0 : weibull ? mSafeLn(1.0 / S.tvss) : mSafeLn(S.tvss);
-    const double first = S.tvslGiven && scaleFirst ? mSafeLn(S.tvsl) : S.tvsl;
-    std::vector<std::vector<double>> L;
-    std::vector<double> c;
-    if (S.tvssGiven || S.tvslGiven) {
-        if (S.tvslGiven)
-            for (std::size_t j = 0; j < k; ++j)
-                L.push_back(row(p * j, 1.0)), c.push_back(first);
-        if (S.tvssGiven && p == 2)
-            for (std::size_t j = 0; j < k; ++j)
-                L.push_back(row(p * j + 1, 1.0)), c.push_back(second);
-        if (S.tvssGiven && S.tvslGiven) {
-            mLinePutText(weibull ? "Test for Shape and Scale Equal to "
-                                 : "Test for Scale and Location Equal to ");
-            putValue(S.tvss);
-            mLinePutText(" and ");
-            putValue(S.tvsl);
-        } else if (S.tvssGiven) {
-            mLinePutText(weibull ? "Test for Shape Equal to " : "Test for Scale Equal to ");
-            putValue(S.tvss);
-        } else {
-            mLinePutText(scaleFirst ? "Test for Scale Equal to " : "Test for Location Equal to ");
-            putValue(S.tvsl);
-        }
-        putChiSquare(mWaldTest(theta, V, L, c));
-    }
-    if (S.tess || S.tesl) {
-        L.clear();
-        c.clear();
-        if (S.tesl)
-            for (std::size_t j = 0; j + 1 < k; ++j)
-                L.push_back(row(p * j, 1.0, p * (j + 1), -1.0)), c.push_back(0.0);
-        if (S.tess && p == 2)
-            for (std::size_t j = 0; j + 1 < k; ++j)
-                L.push_back(row(p * j + 1, 1.0, p * (j + 1) + 1, -1.0)), c.push_back(0.0);
-        if (S.tess && S.tesl)
-            mLinePutText(weibull ? "Test for Equal Shape and Scale Parameters"
-                                 : "Test for Equal Scale and Location Parameters");
-        else if (S.tess)
-            mLinePutText(weibull ? "Test for Equal Shape Parameters" : "Test for Equal Scale Parameters");
-        else
-            mLinePutText(scaleFirst ? "Test for Equal Scale Parameters"
-                                    : "Test for Equal Location Parameters");
-        putChiSquare(mWaldTest(theta, V, L, c));
-    }
-}
-
 } // namespace
 
 void mRunDistributionAnalysis(INT4&) {
@@ -816,37 +926,64 @@ void mRunDistributionAnalysis(INT4&) {
     g_plots.clear();
     const INT4 d = S.distribution;
     std::vector<std::vector<LifeCase>> samples; // for the comparison of the survival curves
+    // with a common shape or scale, one fit of all problems before their output
+    g_jointFit = false;
+    if (problems > 1 && S.common && !S.noParametric) {
+        std::vector<LifeProblemData> all(problems), allRaw(problems);
+        std::vector<LifePlotPoints> allPoints(problems);
+        JointFitInput joint;
+        joint.distribution = d;
+        joint.method = S.method;
+        joint.options.maxIterations = S.maxIterations;
+        joint.options.llTolerance = S.tolerance1;
+        joint.options.parameterTolerance = S.tolerance2;
+        joint.options.history = S.step;
+        for (INT4 h = 1; h <= problems; ++h) {
+            ProblemInput x;
+            readProblemInput(h, x);
+            if (!mReadLifeProblem(x.in, d, false, all[h - 1]) ||
+                !mReadLifeProblem(x.in, LIFE_NORMAL, true, allRaw[h - 1]))
+                return;
+            double first, last;
+            allPoints[h - 1] = problemPlotPoints(all[h - 1], allRaw[h - 1], first, last);
+            if (!S.starts.empty()) {
+                LifeStartRequest request;
+                request.distribution = d;
+                request.method = S.method;
+                request.problem = h;
+                for (INT4 c : S.starts) {
+                    std::vector<double> v;
+                    for (INT4 r = 1; r <= mGetRCRowCt(3, c); ++r)
+                        v.push_back(mGetNumericCell(c, r));
+                    request.typed.push_back(v);
+                }
+                std::vector<double> start;
+                if (!mLifeStartValues(request, all[h - 1].fit, start))
+                    return;
+                joint.starts.push_back(start);
+            }
+        }
+        for (INT4 h = 1; h <= problems; ++h) {
+            joint.problems.push_back(&all[h - 1].fit);
+            joint.points.push_back(&allPoints[h - 1]);
+        }
+        if (!mFitCommonScale(joint, damping, g_joint))
+            return;
+        g_jointFit = true;
+    }
     for (INT4 h = 1; h <= problems; ++h) {
         const Problem& p = g_problems[h - 1];
-        const LifeColumn start = mReadLifeColumn(p.start);
-        const LifeColumn end = p.end != 0 ? mReadLifeColumn(p.end) : LifeColumn{};
-        const INT4 censorIndex = S.by != 0 ? 0 : h - 1;
-        const INT4 freqIndex = censorIndex;
-        std::unique_ptr<LifeColumn> censor, frequency;
-        if (!S.censors.empty())
-            censor = std::make_unique<LifeColumn>(
-                mReadLifeColumn(S.censors[std::min<INT4>(censorIndex, S.censors.size() - 1)]));
-        if (!S.frequencies.empty())
-            frequency = std::make_unique<LifeColumn>(
-                mReadLifeColumn(S.frequencies[std::min<INT4>(freqIndex, S.frequencies.size() - 1)]));
-        LifeProblemColumns in;
-        in.start = &start;
-        in.end = p.end != 0 ? &end : nullptr;
-        in.frequency = frequency.get();
-        in.censoring.column = censor.get();
-        in.censoring.valueGiven = S.censorValueGiven;
-        in.censoring.valueText = S.censorValueText;
-        in.censoring.value = S.censorNumber;
-        in.censoring.text = S.censorText;
-        in.censoring.timeCensored = S.timeCensored;
-        in.censoring.time = S.censorTime;
-        in.censoring.failureCensored = S.failureCensored;
-        in.censoring.failures = S.censorFailures;
-        in.candidateRows = p.rows;
+        ProblemInput x;
+        readProblemInput(h, x);
+        const LifeProblemColumns& in = x.in;
+        const std::unique_ptr<LifeColumn>& censor = x.censor;
+        const std::unique_ptr<LifeColumn>& frequency = x.frequency;
         LifeProblemData data, raw;
         if (!S.noParametric && !mReadLifeProblem(in, d, false, data))
             return;
         if (!mReadLifeProblem(in, LIFE_NORMAL, true, raw))
+            return;
+        if (!S.noParametric && zeroFailureCase(raw) && !checkZeroFailure())
             return;
         if (S.by == 0 || h == 1)
             setTitle(h - 1);
@@ -895,24 +1032,49 @@ void mRunDistributionAnalysis(INT4&) {
             kaplanMeierProblem(h, raw);
         if (S.turnbull && S.startEnd)
             turnbullProblem(h, raw);
+        if (S.actuarial)
+            actuarialProblem(h, raw);
         if (mGetErrorCount() > 0)
             return;
         samples.push_back(timeOrder(raw.fit.cases));
     }
-    if (!S.noParametric && (S.tvssGiven || S.tvslGiven || S.tess || S.tesl) &&
-        static_cast<INT4>(g_estimates.size()) == problems) {
-        if (S.by == 0) {
-            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
-            mEchoPendingCommand();
-        }
-        testParameters();
-    }
+    // the comparison of the survival curves, then the tests, under a title naming every problem
+    // unless a BY column's title already did
+    bool titleDue = S.by == 0;
     if (S.detail > 0 && problems > 1 && !S.startEnd && (S.kaplanMeier || S.actuarial)) {
-        if (S.by == 0) {
+        if (titleDue) {
             mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
             mEchoPendingCommand();
         }
         mPutSurvivalComparison(mCompareSurvivalCurves(samples), S.detail);
+        titleDue = false;
+    }
+    if (!S.noParametric && (S.tvssGiven || S.tvslGiven || S.tess || S.tesl) &&
+        static_cast<INT4>(g_estimates.size()) == problems) {
+        if (titleDue) {
+            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
+            mEchoPendingCommand();
+        }
+        ParameterTestInput tests;
+        for (INT4 h = 1; h <= problems; ++h) {
+            const Problem& p = g_problems[h - 1];
+            ParameterTestSample sample;
+            sample.theta = g_estimates[h - 1].theta;
+            sample.covariance = g_estimates[h - 1].covariance;
+            if (S.by != 0) {
+                sample.label = p.byValue;
+                sample.name = p.byCaption;
+            } else {
+                sample.label = sample.name = mTitleColumnName(p.start);
+            }
+            tests.labelWidth = std::max<INT4>(tests.labelWidth, static_cast<INT4>(sample.label.size()));
+            tests.samples.push_back(sample);
+        }
+        if (S.by != 0)
+            tests.labelHeader = mTitleColumnName(S.by);
+        if (g_jointFit)
+            tests.joint = &g_joint;
+        mTestDistributionParameters(tests);
     }
     if (mGetErrorCount() == 0)
         mDistributionAnalysisPlots(g_plots);

@@ -23,27 +23,32 @@ bool missing(double v) {
     return !(std::fabs(v) < M);
 }
 
-// The times of the parametric survival and hazard curves of a page: 101 from the smallest 0.1th
-// percentile (0 on the distributions of positive times) to the largest 99.9th.
-std::vector<double> timeGrid(const std::vector<const DistPlotProblem*>& page, INT4 distribution) {
-    double lo = M, hi = -M;
-    for (const DistPlotProblem* p : page) {
-        if (!p->fitted)
-            continue;
-        const LifeEstimate a = mEvaluatePercentile(p->model, {1.0}, 0.001, 1.0);
-        const LifeEstimate b = mEvaluatePercentile(p->model, {1.0}, 0.999, 1.0);
-        if (!missing(a.estimate))
-            lo = std::min(lo, a.estimate);
-        if (!missing(b.estimate))
-            hi = std::max(hi, b.estimate);
-    }
-    if (mIsLogLocationScale(distribution))
-        lo = 0.0;
+// The times of a problem's parametric survival and hazard curves: 201 from the percentile at the
+// smallest percent to the one at the largest (the PTIL percents with the default ones), either
+// end replaced by XMIN or XMAX when given. Without failures the percentiles' lower bounds stand
+// in for them.
+std::vector<double> timeGrid(const DistPlotProblem& p) {
+    const DistAnalysisSettings& S = g_DistAnalysisSettings;
     std::vector<double> grid;
-    if (!(lo < hi))
+    if (!p.fitted)
         return grid;
-    for (INT4 k = 0; k <= 100; ++k)
-        grid.push_back(lo + (hi - lo) * k / 100.0);
+    double smallest = 0.01, largest = 0.99;
+    for (double q : S.percents) {
+        smallest = std::min(smallest, q);
+        largest = std::max(largest, q);
+    }
+    const LifeEstimate a = mEvaluatePercentile(p.model, {1.0}, smallest, 1.0);
+    const LifeEstimate b = mEvaluatePercentile(p.model, {1.0}, largest, 1.0);
+    double lo = p.model.lowerBoundOnly ? a.lower : a.estimate;
+    double hi = p.model.lowerBoundOnly ? b.lower : b.estimate;
+    if (S.xminGiven)
+        lo = S.xmin;
+    if (S.xmaxGiven)
+        hi = S.xmax;
+    if (missing(lo) || missing(hi) || !(lo < hi))
+        return grid;
+    for (INT4 k = 0; k <= 200; ++k)
+        grid.push_back(lo + (hi - lo) * k / 200.0);
     return grid;
 }
 
@@ -123,9 +128,14 @@ void mDistributionPlotCurve(INT4 kind, const DistPlotProblem& p, const std::vect
                     curve.lower.push_back(side == LIFE_UPPER_BOUND ? M : lo);
                     curve.upper.push_back(side == LIFE_LOWER_BOUND ? M : hi);
                 }
-            } else {
+            } else if (p.hazardTimes.empty()) {
                 curve.fitY.push_back(k < p.hazard.size() ? p.hazard[k] : M);
             }
+        }
+        // the actuarial hazard belongs to the intervals' midpoints
+        if (kind == LIFE_PLOT_NP_HAZARD && !p.hazardTimes.empty()) {
+            curve.fitX = p.hazardTimes;
+            curve.fitY = p.hazard;
         }
         break;
     default:
@@ -157,12 +167,10 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
     const Request requests[] = {
         {LIFE_PLOT_PROBABILITY, S.probabilityPlot && parametric, {15101, 15301}},
         {LIFE_PLOT_SURVIVAL, S.survivalPlot && parametric, {15102, 15302}},
-        {LIFE_PLOT_NP_SURVIVAL,
-         (S.survivalPlot || !S.snco.empty()) && nonparametric && npMethod != LIFE_NP_ACTUARIAL,
-         {15151, 15351}},
+        {LIFE_PLOT_NP_SURVIVAL, (S.survivalPlot || !S.snco.empty()) && nonparametric, {15151, 15351}},
         {LIFE_PLOT_HAZARD, S.hazardPlot && parametric, {15103, 15303}},
         {LIFE_PLOT_NP_HAZARD,
-         (S.hazardPlot || !S.hnco.empty()) && nonparametric && npMethod == LIFE_NP_KAPLAN_MEIER,
+         (S.hazardPlot || !S.hnco.empty()) && nonparametric && npMethod != LIFE_NP_TURNBULL,
          {15152, 15353}},
     };
     // every graph's settings and curves, made before anything is printed, stored or drawn
@@ -207,6 +215,13 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
             s.xmin = S.xmin;
             s.xmax = S.xmax;
             s.xLabel = S.xLabel;
+            // without failures the plots show a Bayes analysis and lower bounds only
+            s.bayes = S.setParameter;
+            for (const DistPlotProblem* p : page)
+                if (p->fitted && p->model.lowerBoundOnly) {
+                    s.bayes = true;
+                    ++s.lowerBoundCount;
+                }
             s.helpId = r.help[arbitrary ? 1 : 0];
             // the grid of the fitted lines covers the plot points of every curve
             std::vector<double> grid;
@@ -230,12 +245,12 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
                         s.yAtXmax = mProbabilityAxisValue(
                             d, std::min(mLifeCdfAtTime(p0.model, {1.0}, S.xmax), 0.9999999));
                 }
-            } else if (r.kind == LIFE_PLOT_SURVIVAL || r.kind == LIFE_PLOT_HAZARD) {
-                grid = timeGrid(page, d);
             }
+            const bool timeCurve = r.kind == LIFE_PLOT_SURVIVAL || r.kind == LIFE_PLOT_HAZARD;
             std::vector<LifePlotCurve> curves(page.size());
             for (std::size_t i = 0; i < page.size(); ++i)
-                mDistributionPlotCurve(r.kind, *page[i], grid, S.z, s.confidenceLines, S.side, curves[i]);
+                mDistributionPlotCurve(r.kind, *page[i], timeCurve ? timeGrid(*page[i]) : grid, S.z,
+                                       s.confidenceLines, S.side, curves[i]);
             if (page.size() == 1) {
                 const DistPlotProblem& p = *page.front();
                 LifePlotStatistics& t = s.statistics;

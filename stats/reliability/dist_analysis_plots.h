@@ -27,6 +27,7 @@ struct DistPlotProblem {
     // the nonparametric estimate: survival (with its standard error) and hazard at the times
     bool nonparametric = false;
     std::vector<double> times, survival, se, hazard;
+    std::vector<double> hazardTimes; // the times of the hazard values when not `times` (actuarial)
     double mean = kMissingValue, median = kMissingValue, iqr = kMissingValue;
     double endTime = kMissingValue; // the problem's last time
 };

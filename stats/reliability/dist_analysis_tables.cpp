@@ -110,10 +110,11 @@ void mPutParameterTable(INT4 side, bool noFailure, bool setParameter, double con
                 mParameterConfidenceLimits(distribution, z, i, est[i - 1], seAt, lower, upper);
             } else {
                 lower = mExpOrMissing(est[0]);
-                e = lower;
             }
         }
-        double v = std::fabs(e) / 100.0;
+        // without failures the bound stands in for the missing estimate in the decimals
+        const double shown = noFailure && i == 1 ? lower : e;
+        double v = std::fabs(shown) / 100.0;
         if (std::fabs(s) < M)
             v = std::max(s, v);
         INT4 integerDigits = 0, decimals = 0;

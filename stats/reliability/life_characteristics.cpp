@@ -23,9 +23,31 @@ bool missing(double x) {
 double G(double x) {
     return mGamma(x);
 }
-double dG(double x) {
-    return mGammaDerivative(x);
-}
+
+// The digamma function and the derivative of the gamma function, each evaluation printed when
+// the diagnostic lines are asked for.
+class Derivatives {
+public:
+    explicit Derivatives(bool print) : print_(print) {}
+    double digamma(double x) const { return shown("Derivative of log gamma function", x, mDigamma(x)); }
+    double dG(double x) const { return shown("Derivative of gamma function", x, mGammaDerivative(x)); }
+
+private:
+    double shown(const char* what, double x, double value) const {
+        if (print_) {
+            mLinePutText(what);
+            mLineEnd();
+            mLinePutText("X = ");
+            mLinePutFixed(x, 20, 10);
+            mLineSkip(2);
+            mLinePutText("Function = ");
+            mLinePutFixed(value, 20, 10);
+            mLineEnd();
+        }
+        return value;
+    }
+    bool print_;
+};
 
 // sqrt(V11 + 2 d V12 + d^2 V22), or sqrt(V11) with a fixed scale.
 double seFromDerivative(double d, const std::vector<double>& V, bool scaleFixed) {
@@ -77,8 +99,11 @@ void putRow(const char* label, const LifeEstimate& e, INT4 side) {
 
 } // namespace
 
-LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scaleFixed, double z) {
+LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scaleFixed, double z,
+                                         const LifeFiducialTerms* fiducial, bool diagnostic) {
     LifeCharacteristics out;
+    const Derivatives D(diagnostic);
+    const auto dG = [&D](double x) { return D.dG(x); };
     const INT4 code = model.distribution;
     const double mu = model.theta[0];
     const double s = model.theta.size() > 1 ? model.theta[1] : 1.0;
@@ -115,7 +140,7 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
     case LIFE_LOGLOGISTIC:
         if (s < 1.0 && !missing(em)) {
             mean = em * G(1.0 + s) * G(1.0 - s);
-            dMean = mDigamma(1.0 + s) - mDigamma(1.0 - s);
+            dMean = D.digamma(1.0 + s) - D.digamma(1.0 - s);
         }
         if (s < 0.5 && !missing(em)) {
             const double A = G(1 + 2 * s) * G(1 - 2 * s) - std::pow(G(1 + s), 2) * std::pow(G(1 - s), 2);
@@ -132,7 +157,7 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
             mean = em * G(1.0 + s);
             const double A = G(1 + 2 * s) - std::pow(G(1 + s), 2);
             sd = std::sqrt(std::fabs(std::exp(2 * mu) * A));
-            dMean = mDigamma(1.0 + s);
+            dMean = D.digamma(1.0 + s);
             if (A != 0.0)
                 dSd = (dG(1 + 2 * s) - G(1 + s) * dG(1 + s)) / A;
         }
@@ -172,9 +197,9 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
         sSd *= ln10;
     out.values[LIFE_STDDEV] = logScaleLimits(sd, sSd, z);
     // quartiles
-    out.values[LIFE_MEDIAN] = mEvaluatePercentile(point, {1.0}, 0.5, z);
-    out.values[LIFE_Q1] = mEvaluatePercentile(point, {1.0}, 0.25, z);
-    out.values[LIFE_Q3] = mEvaluatePercentile(point, {1.0}, 0.75, z);
+    out.values[LIFE_MEDIAN] = mEvaluatePercentileLimits(point, 0.5, z, fiducial);
+    out.values[LIFE_Q1] = mEvaluatePercentileLimits(point, 0.25, z, fiducial);
+    out.values[LIFE_Q3] = mEvaluatePercentileLimits(point, 0.75, z, fiducial);
     const double q1 = out.values[LIFE_Q1].estimate, q3 = out.values[LIFE_Q3].estimate;
     const double iqr = missing(q1) || missing(q3) ? kMissing : q3 - q1;
     double sIqr = kMissing;
@@ -198,19 +223,22 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
     return out;
 }
 
-void mPrintCharacteristics(const LifeCharacteristics& c, INT4 side, double confidence,
-                           bool toleranceDistribution) {
-    mLinePutText("Characteristics of Distribution");
-    if (toleranceDistribution)
-        mLinePutText(" (Based on Tolerance Distribution)");
-    mLineEnd();
+namespace {
+
+void printHeading(INT4 side, double confidence, bool fiducial) {
     mLineSkip(40);
     mLinePutText("Standard");
     mLineSkip(6);
-    if (side == LIFE_TWO_SIDED)
-        mLineSkip(2);
-    mLinePutFixed(confidence, 4, 1);
-    mLinePutText(side == LIFE_TWO_SIDED ? "% Normal CI" : "% Normal Bound");
+    if (fiducial) {
+        mLineSkip(1);
+        mLinePutFixed(confidence, 4, 1);
+        mLinePutText("% Fiducial CI");
+    } else {
+        if (side == LIFE_TWO_SIDED)
+            mLineSkip(2);
+        mLinePutFixed(confidence, 4, 1);
+        mLinePutText(side == LIFE_TWO_SIDED ? "% Normal CI" : "% Normal Bound");
+    }
     mLineEnd();
     mLineSkip(28);
     mLinePutText("Estimate");
@@ -226,9 +254,30 @@ void mPrintCharacteristics(const LifeCharacteristics& c, INT4 side, double confi
         mLinePutText(side == LIFE_LOWER_BOUND ? "Lower" : "Upper");
     }
     mLineEnd();
+}
+
+} // namespace
+
+void mPrintCharacteristics(const LifeCharacteristics& c, INT4 side, double confidence,
+                           bool toleranceDistribution, bool fiducialQuartiles) {
+    mLinePutText("Characteristics of Distribution");
+    if (toleranceDistribution)
+        mLinePutText(" (Based on Tolerance Distribution)");
+    mLineEnd();
+    printHeading(side, confidence, false);
     const char* labels[6] = {"Mean(MTTF)",         "Standard Deviation", "Median",
                              "First Quartile(Q1)", "Third Quartile(Q3)", "Interquartile Range(IQR)"};
-    for (INT4 k = 0; k < 6; ++k)
+    if (!fiducialQuartiles) {
+        for (INT4 k = 0; k < 6; ++k)
+            putRow(labels[k], c.values[k], side);
+        mLineEnd();
+        return;
+    }
+    for (INT4 k : {LIFE_MEAN, LIFE_STDDEV, LIFE_IQR})
+        putRow(labels[k], c.values[k], side);
+    mLineEnd();
+    printHeading(side, confidence, true);
+    for (INT4 k : {LIFE_MEDIAN, LIFE_Q1, LIFE_Q3})
         putRow(labels[k], c.values[k], side);
     mLineEnd();
 }

@@ -14,9 +14,14 @@ struct LifeCharacteristics {
 };
 
 // From theta = (mu, sigma) (mu alone for the distributions with the scale fixed at 1), the packed
-// covariance of (mu, sigma) (V11 alone when the scale is fixed), and z.
-LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scaleFixed, double z);
+// covariance of (mu, sigma) (V11 alone when the scale is fixed), and z. With `fiducial` the
+// quartiles get fiducial limits (probit analysis); with `diagnostic` every evaluation of the
+// digamma function or the derivative of the gamma function is printed.
+LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scaleFixed, double z,
+                                         const LifeFiducialTerms* fiducial = nullptr,
+                                         bool diagnostic = false);
 
-// "Characteristics of Distribution" with its heading and the six rows for the interval side.
+// "Characteristics of Distribution" with its heading and the six rows for the interval side;
+// with fiducial quartiles these follow under a heading of their own.
 void mPrintCharacteristics(const LifeCharacteristics& c, INT4 side, double confidence,
-                           bool toleranceDistribution);
+                           bool toleranceDistribution, bool fiducialQuartiles = false);

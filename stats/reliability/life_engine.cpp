@@ -221,6 +221,13 @@ bool mLifeMaxLikelihood(LifeLikelihoodModel& model, const LifeFitOptions& o, Lif
         mQueueMessage(MSG_LIFE_TOO_FEW_ROWS, ERROR_MSG);
         return false;
     }
+    // Without a failure the likelihood has no maximum: the iterations would only wander off
+    // toward an infinite location.
+    if (o.maxIterations > 0 && !model.hasFailureInformation()) {
+        mLifePrintFitTitle(o.context, o.problemLabel);
+        mQueueMessage(MSG_LIFE_NO_PLOT_POINT_ML, ERROR_MSG);
+        return false;
+    }
     double L = 0.0;
     if (o.startCheck == 1) {
         if (!checkStart(model, o, theta, L)) {

@@ -27,6 +27,10 @@ public:
     virtual void derivatives(const std::vector<double>& theta, double c, std::vector<double>& g,
                              std::vector<double>& info) = 0;
 
+    // False when the data hold no failure at all (every case right censored, or every case left
+    // censored): the likelihood then rises without bound and has no maximum.
+    virtual bool hasFailureInformation() const { return true; }
+
     // Probit models keep their natural response rate (the last parameter) in [0, 1).
     virtual bool isProbit() const { return false; }
     // Called after the step: may shrink delta and set theta = theta0 + delta; reports whether
@@ -51,6 +55,16 @@ public:
     void derivatives(const std::vector<double>& theta, double c, std::vector<double>& g,
                      std::vector<double>& info) override {
         mLifeScoreInformation(data_, distribution_, mScaleFlag(), lastFixed_, c, theta, g, info);
+    }
+    bool hasFailureInformation() const override {
+        bool left = false, right = false;
+        for (const LifeCase& c : data_.cases) {
+            if (c.kind == LIFE_EXACT || c.kind == LIFE_INTERVAL)
+                return true;
+            left = left || c.kind == LIFE_LEFT;
+            right = right || c.kind == LIFE_RIGHT;
+        }
+        return left && right;
     }
     INT4 mScaleFlag() const {
         return distribution_ == LIFE_EXPONENTIAL || distribution_ == LIFE_EXTREME_VALUE1 ? 0 : 1;
@@ -95,7 +109,8 @@ struct LifeFitResult {
 };
 
 // Fits theta (starting values in, estimates out). Returns false, with the error state raised,
-// when the fit failed; the result is then not to be used.
+// when the fit failed; the result is then not to be used. Data without any failure are refused
+// (message 319) unless the iteration limit is 0 (the starting values are the estimates).
 bool mLifeMaxLikelihood(LifeLikelihoodModel& model, const LifeFitOptions& options, LifeDamping& damping,
                         std::vector<double>& theta, LifeFitResult& result);
 

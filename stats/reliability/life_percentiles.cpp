@@ -5,6 +5,7 @@
 #include "services/output_line.h"
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_utilities.h"
+#include "stats/reliability/probit_estimates.h"
 
 #include <cmath>
 
@@ -152,6 +153,28 @@ LifeEstimate mEvaluatePercentile(const LifeFittedModel& model, const std::vector
             r.se = seY;
     }
     mLifePercentileLimits(code, z, tp, seY, r.lower, r.upper);
+    return r;
+}
+
+LifeEstimate mEvaluatePercentileLimits(const LifeFittedModel& model, double p, double z,
+                                       const LifeFiducialTerms* fiducial) {
+    LifeEstimate r = mEvaluatePercentile(model, {1.0}, p, z);
+    if (fiducial == nullptr || model.lowerBoundOnly)
+        return r;
+    r.lower = r.upper = kMissingValue;
+    if (missing(r.estimate))
+        return r;
+    const INT4 code = model.distribution;
+    const double y = mTransformForPlotScale(code, 1, r.estimate);
+    if (missing(y))
+        return r;
+    double lower = kMissingValue, upper = kMissingValue;
+    mFiellerLimits(y * fiducial->factor, fiducial->factor, z, fiducial->v12, fiducial->v11, fiducial->v22,
+                   lower, upper);
+    if (!missing(lower) && !missing(upper)) {
+        r.lower = mTransformForPlotScale(code, 0, lower);
+        r.upper = mTransformForPlotScale(code, 0, upper);
+    }
     return r;
 }
 

@@ -42,6 +42,17 @@ void mLifeSurvivalLimits(INT4 distribution, double z, double zHat, double se, do
 // normal quantile of the interval.
 LifeEstimate mEvaluatePercentile(const LifeFittedModel& model, const std::vector<double>& x, double p,
                                  double z);
+// What the fiducial limits of a percentile need from probit analysis: the factor by which the
+// percentile on the model scale is multiplied and the variance terms of the ratio's numerator
+// and denominator (Fieller's method).
+struct LifeFiducialTerms {
+    double factor = 1.0;
+    double v12 = 0.0, v11 = 0.0, v22 = 0.0;
+};
+// The percentile of a distribution fit (x = {1}) with its standard error and normal limits, or
+// with fiducial limits when `fiducial` is given.
+LifeEstimate mEvaluatePercentileLimits(const LifeFittedModel& model, double p, double z,
+                                       const LifeFiducialTerms* fiducial);
 // The survival probability at time t.
 LifeEstimate mEvaluateSurvival(const LifeFittedModel& model, const std::vector<double>& x, double t,
                                double z);

@@ -635,10 +635,19 @@ struct Builder {
         mAddLabelRecord(requestText(text), dx, dy);
     }
 
+    // The note of lower-bound-only intervals, in two lines so that it stays on the page beside
+    // the table.
     void note(double x, double y) {
-        label(layout.lowerNoteText, x, y);
-        mAddValueListItem(1072, {0.7});
-        mAddPairItem(1, 0);
+        const std::string text = trimmed(layout.lowerNoteText);
+        const std::size_t cut = text.rfind(' ', text.size() / 2 + 1);
+        const std::vector<std::string> lines =
+            cut == std::string::npos ? std::vector<std::string>{text}
+                                     : std::vector<std::string>{text.substr(0, cut), text.substr(cut + 1)};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            label(lines[i], x, y - 0.035 * static_cast<double>(i));
+            mAddValueListItem(1072, {0.7});
+            mAddPairItem(1, 0);
+        }
     }
 
     void cell(const std::string& text, double x, double y, INT4 colour) {

@@ -31,9 +31,12 @@
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_start_values.h"
 #include "stats/reliability/life_storage.h"
+#include "stats/reliability/life_tables.h"
 #include "stats/reliability/life_utilities.h"
+#include "stats/reliability/reference_levels.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/text_cells.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
@@ -58,12 +61,13 @@ constexpr INT4 kTitleAcceleratedLife = 29128;
 // command/subcommand_reader.h).
 constexpr char kWords[] = "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOVCCOLOGLNORMLGNELGNTLOGILLOGWEIBEXTV"
                           "EXPOESTICENSRESISRESARESCSREDRESSENDCVALCONFCLCORPLOCI  ARRHINVTLOGELOGTLINE"
-                          "SPPLEPPLSETSPRTGAIPPAFPPPTILPFAIONECALLCDVALMDVA";
-constexpr INT4 kCodes[] = {1920, 11920, 11958, 0,     1115, 1920, 2213, 1213, 1115,  1920,  1920, 1930, 11117,
-                           0,    0,     0,     0,     0,    0,    0,    0,    11950, 11920, 1920, 1920, 1920,
-                           1920, 1920,  0,     11158, 1113, 2920, 0,    0,    0,     0,     0,    0,    0,
-                           0,    0,     1913,  0,     0,    0,    1963, 0,    0,     0,     1211, 2411};
-constexpr INT4 kWordCount = 51;
+                          "SPPLEPPLSETSPRTGAIPPAFPPPTILPFAIONECALLCDVALMDVAPERCSEPECLPETIMESURVCLSU";
+constexpr INT4 kCodes[] = {1920,  11920, 11958, 0,    1115, 1920,  2213, 1213, 1115, 1920,  1920,  1930,
+                           11117, 0,     0,     0,    0,    0,     0,    0,    0,    10950, 11920, 1920,
+                           1920,  1920,  1920,  1920, 0,    11158, 1113, 2920, 0,    0,     0,     0,
+                           0,     0,     0,     0,    0,    1913,  0,    0,    0,    1963,  0,     0,
+                           0,     1211,  2411,  1920, 1920, 2920,  1961, 1920, 2920};
+constexpr INT4 kWordCount = 57;
 static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
 static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
 
@@ -107,7 +111,16 @@ enum Keyword : INT4 {
     KW_ALLC,
     KW_DVAL, // the design values of the relation plot and of the fitted-model plot
     KW_MDVA,
+    KW_PERC, // ESTI's storage and times
+    KW_SEPE,
+    KW_CLPE,
+    KW_TIME,
+    KW_SURV,
+    KW_CLSU,
 };
+
+// The nested list that the last ESTI, RPLO or AFPP opened: PTIL belongs to it.
+enum : INT4 { LIST_NONE = 0, LIST_ESTI, LIST_RPLO, LIST_AFPP };
 
 struct LifeRegSettings {
     bool abort = false;
@@ -141,10 +154,25 @@ struct LifeRegSettings {
     double designValues[2] = {kMissingValue, kMissingValue};
     INT4 designCount = 0;
     std::vector<double> relationPercents;
+    std::vector<double> sets;              // SETS: the shape (Weibull) or scale, one or one per problem
+    std::vector<ReferencePair> references; // REFE
+    INT4 list = LIST_NONE;
+    // ESTI: new predictor values (columns, or one row of constants, texts kept as texts), the
+    // percents and times of its tables and the storage of its estimates
+    bool estimate = false;
+    bool newByColumns = false;
+    std::vector<INT4> newColumns;
+    std::vector<double> newNumbers;
+    std::vector<std::string> newTexts; // per constant: its text, empty for a number
+    std::vector<double> estimatePercents, times;
+    std::vector<INT4> perc, sepe, clpe, surv, clsu;
+    bool newValues() const { return !newColumns.empty() || !newNumbers.empty(); }
 };
 
-// The fitted-model probability plots of the problems, drawn after the last one.
+// The fitted-model probability plots of the problems, drawn after the last one, with the problem
+// (from 0) of each.
 std::vector<LifeLevelPlotInput> g_levelPlots;
+std::vector<INT4> g_levelPlotProblems;
 
 // The relation plot's groups: the problems.
 std::vector<RelationGroup> g_relationGroups;
@@ -256,6 +284,103 @@ bool readColumns(std::vector<INT4>& list, const char* mustMatch) {
     return true;
 }
 
+// The text of text argument a, trailing blanks removed.
+std::string textArgument(INT4 a) {
+    const INT4 ref = mGetTextArgumentRef(a);
+    const INT4 length = mGetTextRefLength(ref);
+    std::string buffer(static_cast<std::size_t>(std::max<INT4>(length, 0)) + 1, ' ');
+    INT4 used = 0;
+    mCopyTextRef(ref, length, buffer.data(), used);
+    std::string value(buffer.data(), static_cast<std::size_t>(std::max<INT4>(used, 0)));
+    while (!value.empty() && value.back() == ' ')
+        value.pop_back();
+    return value;
+}
+
+// REFE: (column, level) pairs, the level a number, a stored constant or a text.
+bool readReferences(INT4 count) {
+    std::vector<ReferencePair> pairs;
+    if (count % 2 != 0) {
+        mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+        return false;
+    }
+    for (INT4 a = 1; a < count; a += 2) {
+        const INT4 second = mGetArgKind(a + 1);
+        const bool text = mIsTextArgument(a + 1) == 1;
+        if (mGetArgKind(a) != ARG_COLUMN || (second != ARG_NUMBER && second != ARG_CONSTANT && !text)) {
+            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+            return false;
+        }
+        ReferencePair pair;
+        pair.column = mGetArgId(a);
+        pair.text = text;
+        if (text) {
+            // a blank text stands for the missing text
+            const std::string value = textArgument(a + 1);
+            pair.textValue = value.empty() ? std::string(1, ' ') : value;
+        } else {
+            pair.number = mGetArgNumber(a + 1);
+        }
+        pairs.push_back(pair);
+    }
+    S.references.insert(S.references.end(), pairs.begin(), pairs.end());
+    return true;
+}
+
+// ESTI: no arguments (estimates at the observed predictor values), columns of new predictor
+// values, or constants (one row of them). Its list starts empty.
+bool readEstimate(INT4 count) {
+    S.estimate = true;
+    S.newByColumns = false;
+    S.newColumns.clear();
+    S.newNumbers.clear();
+    S.newTexts.clear();
+    S.estimatePercents.clear();
+    S.times.clear();
+    S.perc.clear();
+    S.sepe.clear();
+    S.clpe.clear();
+    S.surv.clear();
+    S.clsu.clear();
+    if (count == 0)
+        return true;
+    INT4 columns = 0, constants = 0;
+    for (INT4 a = 1; a <= count; ++a) {
+        const INT4 kind = mGetArgKind(a);
+        if (kind == ARG_MATRIX) {
+            mPutErrorLine("Enter columns or constants.");
+            return false;
+        }
+        if (kind == ARG_COLUMN)
+            ++columns;
+        else
+            ++constants;
+    }
+    if (columns > 0 && constants > 0) {
+        mPutErrorLine("Enter all columns or all constants.");
+        return false;
+    }
+    if (columns > 0) {
+        std::vector<INT4> ids;
+        if (!mReadColumnIds(ids))
+            return false;
+        for (INT4 c : ids)
+            if (mGetRCRowCt(3, c) != mGetRCRowCt(3, ids.front())) {
+                mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+                return false;
+            }
+        S.newByColumns = true;
+        S.newColumns = ids;
+        return true;
+    }
+    for (INT4 a = 1; a <= count; ++a) {
+        const bool text = mIsTextArgument(a) == 1;
+        S.newTexts.push_back(text ? textArgument(a) : std::string());
+        S.newNumbers.push_back(text ? M : mGetArgNumber(a));
+    }
+    return true;
+}
+
 bool applyKeyword(INT4 keyword) {
     const INT4 count = g_StatementState.iArgCount;
     if (keyword >= KW_NORM && keyword <= KW_EXPO) {
@@ -271,6 +396,42 @@ bool applyKeyword(INT4 keyword) {
         return true;
     }
     switch (keyword) {
+    case KW_REFE:
+        return readReferences(count);
+    case KW_SETS:
+        S.sets = mReadConstantList();
+        return true;
+    case KW_ESTI:
+        S.list = LIST_ESTI;
+        return readEstimate(count);
+    case KW_PERC:
+    case KW_SEPE:
+    case KW_CLPE:
+    case KW_SURV:
+    case KW_CLSU:
+    case KW_TIME: {
+        if (S.list != LIST_ESTI) {
+            mPutErrorLine("Subcommand not valid here.");
+            return false;
+        }
+        if (keyword == KW_TIME) {
+            std::vector<double> times;
+            if (!mReadColumnOrConstants(times))
+                return false;
+            S.times = times;
+            return true;
+        }
+        std::vector<INT4>& list = keyword == KW_PERC   ? S.perc
+                                  : keyword == KW_SEPE ? S.sepe
+                                  : keyword == KW_CLPE ? S.clpe
+                                  : keyword == KW_SURV ? S.surv
+                                                       : S.clsu;
+        std::vector<INT4> columns;
+        if (!mReadColumnIds(columns))
+            return false;
+        list = columns;
+        return true;
+    }
     case KW_FREQ:
         return readColumns(S.frequencies, "Frequency column(s) must be same length as response variable.");
     case KW_FACT:
@@ -342,17 +503,19 @@ bool applyKeyword(INT4 keyword) {
     case KW_RPLO:
         S.relationPlot = true;
         S.afppList = false;
+        S.list = LIST_RPLO;
         return true;
     case KW_AFPP:
         S.fittedModelPlot = true;
         S.afppList = true;
+        S.list = LIST_AFPP;
         S.fittedLimits = 0;
         return true;
     case KW_AIPP:
         S.individualPlot = true;
         return true;
     case KW_PTIL:
-        return mReadPercents(S.relationPercents);
+        return mReadPercents(S.list == LIST_ESTI ? S.estimatePercents : S.relationPercents);
     case KW_PFAI:
         S.relationFailures = true;
         return true;
@@ -465,11 +628,23 @@ bool checkModel(ModelColumns& m) {
         mQueueMessage(0, ERROR_MSG);
         return false;
     }
+    if (!S.sets.empty() && !mCheckFixedExponential(true, S.distribution, true))
+        return false;
     if (S.startEnd && !S.censors.empty()) {
         forcedLine("* ERROR * If you enter start and end variables, you cannot specify");
         forcedLine("        * a censoring column.");
         mQueueMessage(0, ERROR_MSG);
         return false;
+    }
+    if (S.newValues()) {
+        const std::size_t given = S.newByColumns ? S.newColumns.size() : S.newNumbers.size();
+        if (given != S.predictors.size())
+            return lineError("Use the same number of new predictors as predictors in model.");
+        for (std::size_t j = 0; j < given; ++j) {
+            const bool text = S.newByColumns ? mGetRCCharCt(3, S.newColumns[j]) > 0 : !S.newTexts[j].empty();
+            if (text != (mGetRCCharCt(3, S.predictors[j]) > 0))
+                return lineError("The new predictors must be the same type as the predictors in the model.");
+        }
     }
     for (INT4 f : S.factors)
         if (std::find(S.predictors.begin(), S.predictors.end(), f) == S.predictors.end())
@@ -503,6 +678,8 @@ bool checkModel(ModelColumns& m) {
                 return lineError("Specify integer frequencies.");
         }
     }
+    if (S.estimate && S.estimatePercents.empty() && S.times.empty())
+        return lineError("Specify percents or times when you specify predictor values.");
     const INT4 rows = responseRows();
     for (INT4 r = 1; r <= rows; ++r) {
         bool used = true;
@@ -516,6 +693,10 @@ bool checkModel(ModelColumns& m) {
     const INT4 problems = static_cast<INT4>(S.startEnd ? S.responses.size() / 2 : S.responses.size());
     if (problems > kMaxProblems)
         return lineError("Analyze at most 10 problems at one time.");
+    if (!mLifeCheckStartColumns(static_cast<INT4>(S.starts.size()), static_cast<INT4>(S.sets.size()),
+                                S.distribution == LIFE_WEIBULL, problems) ||
+        (!S.times.empty() && !mCheckPositiveTimes(1, S.times, S.distribution)))
+        return false;
     if (S.transformCount > static_cast<INT4>(m.covariates.size()))
         return lineError("Specify at most one transformation for each accelerating variable.");
     for (std::size_t j = 0; j < m.covariates.size() && j < 2; ++j) {
@@ -524,13 +705,34 @@ bool checkModel(ModelColumns& m) {
         for (INT4 r : m.usedRows)
             if (!(m.columns[m.covariates[j]].numbers[static_cast<std::size_t>(r - 1)] > 0.0))
                 return lineError("Accelerating values must be > 0 for this transformation.");
+        // the new predictor values of the covariate
+        const auto at = std::find(S.predictors.begin(), S.predictors.end(), m.covariates[j]);
+        const std::size_t position = static_cast<std::size_t>(at - S.predictors.begin());
+        if (S.newByColumns && position < S.newColumns.size()) {
+            const LifeColumn c = mReadLifeColumn(S.newColumns[position]);
+            for (INT4 r = 1; r <= c.rows(); ++r)
+                if (!c.missingAt(r) && !(c.numbers[static_cast<std::size_t>(r - 1)] > 0.0))
+                    return lineError("New predictor values must be > 0 for this transformation.");
+        } else if (!S.newByColumns && position < S.newNumbers.size() && !(S.newNumbers[position] > 0.0)) {
+            return lineError("New predictor values must be > 0 for this transformation.");
+        }
     }
     if (!mCheckCensorValueNeedsColumns(S.censorValue.given, static_cast<INT4>(S.censors.size())) ||
         !mCheckStorageCount(static_cast<INT4>(S.coef.size()), problems, 1, "COEF") ||
         !mCheckStorageCount(static_cast<INT4>(S.seco.size()), problems, 1, "SECO") ||
         !mCheckStorageCount(static_cast<INT4>(S.clco.size()), problems, 2, "CLCO") ||
         !mCheckStorageCount(static_cast<INT4>(S.vcco.size()), problems, 1, "VCCO") ||
-        !mCheckStorageCount(static_cast<INT4>(S.logl.size()), problems, 1, "LOGL"))
+        !mCheckStorageCount(static_cast<INT4>(S.logl.size()), problems, 1, "LOGL") ||
+        !mCheckStorageCount(static_cast<INT4>(S.perc.size()), problems,
+                            static_cast<INT4>(S.estimatePercents.size()), "PERC") ||
+        !mCheckStorageCount(static_cast<INT4>(S.sepe.size()), problems,
+                            static_cast<INT4>(S.estimatePercents.size()), "SEPE") ||
+        !mCheckStorageCount(static_cast<INT4>(S.clpe.size()), problems,
+                            2 * static_cast<INT4>(S.estimatePercents.size()), "CLPE") ||
+        !mCheckStorageCount(static_cast<INT4>(S.surv.size()), problems, static_cast<INT4>(S.times.size()),
+                            "SURV") ||
+        !mCheckStorageCount(static_cast<INT4>(S.clsu.size()), problems, 2 * static_cast<INT4>(S.times.size()),
+                            "CLSU"))
         return false;
     static const char* residualWords[] = {"RESI", "SRES", "ARES", "CSRE", "DRES"};
     for (INT4 k = 0; k < 5; ++k)
@@ -562,7 +764,25 @@ bool checkModel(ModelColumns& m) {
             m.levels[f] = values;
         }
     }
+    if (!S.references.empty()) {
+        // a named level becomes the first, the one without a design column
+        std::vector<ReferenceLevels> factors;
+        for (INT4 f : S.factors)
+            factors.push_back(ReferenceLevels{.column = f,
+                                              .levels = &m.levels[f],
+                                              .textColumn = m.columns[f].text,
+                                              .texts = m.columns[f].text ? &m.levelTexts[f] : nullptr});
+        bool responseNamed = false;
+        if (!mApplyReferenceLevels(REFERENCE_LIFE, S.references, factors, nullptr, responseNamed))
+            return false;
+    }
     return true;
+}
+
+bool storeColumn(INT4 column, const std::vector<double>& values) {
+    if (!mAllocateColumn(column, static_cast<INT4>(values.size()), 0, 0) || mGetErrorCount() > 0)
+        return false;
+    return mSetNumericCells(column, 1, static_cast<INT4>(values.size()), values.data());
 }
 
 // Transformation code of predictor column p: the first two covariates take the two slots.
@@ -573,15 +793,16 @@ INT4 transformOf(const ModelColumns& m, INT4 p) {
     return ACCEL_LINEAR;
 }
 
-// The design row of worksheet row r: 1, then each term's columns (covariates transformed, a
-// factor's indicators of its levels other than the first, interactions as products).
-void designRow(const ModelColumns& m, INT4 r, std::vector<double>& out) {
+// The design row of the predictor values that `valueOf` gives (a factor's by its level code): 1,
+// then each term's columns (covariates transformed, a factor's indicators of its levels other
+// than the first, interactions as products).
+template <class ValueOf> void designRowOf(const ModelColumns& m, ValueOf valueOf, std::vector<double>& out) {
     out.assign(1, 1.0);
     for (const auto& term : S.terms) {
         std::vector<double> part{1.0};
         for (INT4 c : term) {
             std::vector<double> mine;
-            const double v = levelCode(m, c, r);
+            const double v = valueOf(c);
             if (isFactor(c)) {
                 const std::vector<double>& levels = m.levels.at(c);
                 for (std::size_t l = 1; l < levels.size(); ++l)
@@ -597,6 +818,203 @@ void designRow(const ModelColumns& m, INT4 r, std::vector<double>& out) {
         }
         out.insert(out.end(), part.begin(), part.end());
     }
+}
+
+void designRow(const ModelColumns& m, INT4 r, std::vector<double>& out) {
+    designRowOf(
+        m, [&m, r](INT4 c) { return levelCode(m, c, r); }, out);
+}
+
+// The rows of new predictor values (ESTI): their design rows and, for the tables, the values as
+// given. False, with the error raised, when a factor's value is not one of its levels.
+struct NewPredictorRows {
+    std::vector<std::vector<double>> design;
+    std::vector<std::vector<double>> values;
+    std::vector<std::vector<std::string>> texts;
+    std::vector<LifeTablePredictor> predictors;
+};
+
+bool newPredictorRows(const ModelColumns& m, NewPredictorRows& out) {
+    const std::size_t k = S.predictors.size();
+    std::vector<LifeColumn> columns;
+    INT4 rows = 1;
+    if (S.newByColumns) {
+        for (INT4 c : S.newColumns)
+            columns.push_back(mReadLifeColumn(c));
+        rows = columns.empty() ? 0 : columns.front().rows();
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+        const INT4 p = S.predictors[j];
+        LifeTablePredictor t;
+        t.name = mFormatVarNameText(3, p, 0);
+        while (!t.name.empty() && t.name.back() == ' ')
+            t.name.pop_back();
+        t.text = m.columns.at(p).text;
+        if (t.text) {
+            t.width = 8;
+            for (INT4 r = 1; r <= rows; ++r) {
+                const std::string v =
+                    S.newByColumns ? columns[j].texts[static_cast<std::size_t>(r - 1)] : S.newTexts[j];
+                t.width = std::max<INT4>(t.width, static_cast<INT4>(v.size()));
+            }
+        }
+        out.predictors.push_back(t);
+    }
+    for (INT4 r = 1; r <= rows; ++r) {
+        std::vector<double> values(k, M);
+        std::vector<std::string> texts(k);
+        std::map<INT4, double> codes;
+        for (std::size_t j = 0; j < k; ++j) {
+            const INT4 p = S.predictors[j];
+            if (S.newByColumns) {
+                const LifeColumn& c = columns[j];
+                if (c.text)
+                    texts[j] = c.texts[static_cast<std::size_t>(r - 1)];
+                else
+                    values[j] = c.numbers[static_cast<std::size_t>(r - 1)];
+            } else {
+                texts[j] = S.newTexts[j];
+                values[j] = S.newNumbers[j];
+            }
+            double code = values[j];
+            if (m.columns.at(p).text) {
+                std::string t = texts[j];
+                while (!t.empty() && t.back() == ' ')
+                    t.pop_back();
+                const std::vector<std::string>& known = m.levelTexts.at(p);
+                code = M;
+                for (std::size_t l = 0; l < known.size(); ++l) {
+                    std::string kt = known[l];
+                    while (!kt.empty() && kt.back() == ' ')
+                        kt.pop_back();
+                    if (kt == t)
+                        code = static_cast<double>(l + 1);
+                }
+            }
+            if (isFactor(p)) {
+                const std::vector<double>& levels = m.levels.at(p);
+                if (std::find(levels.begin(), levels.end(), code) == levels.end())
+                    return lineError("Factor value not in data.");
+            }
+            codes[p] = code;
+        }
+        std::vector<double> row;
+        designRowOf(
+            m, [&codes](INT4 c) { return codes.at(c); }, row);
+        out.design.push_back(row);
+        out.values.push_back(values);
+        out.texts.push_back(texts);
+    }
+    return true;
+}
+
+// ESTI's percentiles and survival probabilities of problem h (from 0): at each new predictor row
+// with their tables (printed above detail level 1), or, without new values, at each case's own
+// predictor values into the case's rows of the storage columns.
+bool estimateResults(const ModelColumns& m, const LifeFitData& data, const LifeFittedModel& model, INT4 h) {
+    const INT4 np = static_cast<INT4>(S.estimatePercents.size()), nt = static_cast<INT4>(S.times.size());
+    const auto column = [h](const std::vector<INT4>& list, INT4 per, INT4 k, INT4 side) {
+        return list.empty()
+                   ? 0
+                   : list[static_cast<std::size_t>((h * per + k) * (side < 0 ? 1 : 2) + std::max(side, 0))];
+    };
+    if (!S.newValues()) {
+        const INT4 rows = responseRows();
+        const auto storeAt = [](INT4 target, const std::vector<double>& values) {
+            return target == 0 || storeColumn(target, values);
+        };
+        for (INT4 k = 0; k < np; ++k) {
+            std::vector<double> est(static_cast<std::size_t>(rows), M), se = est, lower = est, upper = est;
+            for (std::size_t i = 0; i < data.cases.size(); ++i) {
+                std::vector<double> x;
+                for (INT4 j = 0; j < data.designColumns; ++j)
+                    x.push_back(data.x(i, j));
+                const LifeEstimate e =
+                    mEvaluatePercentile(model, x, S.estimatePercents[static_cast<std::size_t>(k)], S.z);
+                const std::size_t at = static_cast<std::size_t>(data.cases[i].row - 1);
+                est[at] = e.estimate;
+                se[at] = e.se;
+                lower[at] = e.lower;
+                upper[at] = e.upper;
+            }
+            if (!storeAt(column(S.perc, np, k, -1), est) || !storeAt(column(S.sepe, np, k, -1), se) ||
+                !storeAt(column(S.clpe, np, k, 0), lower) || !storeAt(column(S.clpe, np, k, 1), upper))
+                return false;
+        }
+        for (INT4 k = 0; k < nt; ++k) {
+            std::vector<double> est(static_cast<std::size_t>(rows), M), lower = est, upper = est;
+            for (std::size_t i = 0; i < data.cases.size(); ++i) {
+                std::vector<double> x;
+                for (INT4 j = 0; j < data.designColumns; ++j)
+                    x.push_back(data.x(i, j));
+                const LifeEstimate e = mEvaluateSurvival(model, x, S.times[static_cast<std::size_t>(k)], S.z);
+                const std::size_t at = static_cast<std::size_t>(data.cases[i].row - 1);
+                est[at] = e.estimate;
+                lower[at] = e.lower;
+                upper[at] = e.upper;
+            }
+            if (!storeAt(column(S.surv, nt, k, -1), est) || !storeAt(column(S.clsu, nt, k, 0), lower) ||
+                !storeAt(column(S.clsu, nt, k, 1), upper))
+                return false;
+        }
+        return true;
+    }
+    NewPredictorRows rows;
+    if (!newPredictorRows(m, rows))
+        return false;
+    const INT4 n = static_cast<INT4>(rows.design.size());
+    for (INT4 k = 0; k < np; ++k)
+        for (INT4 c : {column(S.perc, np, k, -1), column(S.sepe, np, k, -1), column(S.clpe, np, k, 0),
+                       column(S.clpe, np, k, 1)})
+            if (c != 0 && !mAllocMissingColumn(n, c))
+                return false;
+    for (INT4 k = 0; k < nt; ++k)
+        for (INT4 c : {column(S.surv, nt, k, -1), column(S.clsu, nt, k, 0), column(S.clsu, nt, k, 1)})
+            if (c != 0 && !mAllocMissingColumn(n, c))
+                return false;
+    const bool print = S.brief > 1;
+    LifeTableRow row;
+    row.detail = S.brief;
+    row.z = S.z;
+    LifeTableHeading heading;
+    heading.predictors = rows.predictors;
+    heading.confidence = S.confidence;
+    if (np > 0) {
+        if (print)
+            mPrintLifeTableHeading(heading);
+        const INT4 decimals = mPercentDecimals(S.estimatePercents, 0.0);
+        for (INT4 k = 0; k < np; ++k)
+            for (INT4 i = 0; i < n; ++i) {
+                row.x = rows.design[static_cast<std::size_t>(i)];
+                row.predictorValues = rows.values[static_cast<std::size_t>(i)];
+                row.predictorTexts = rows.texts[static_cast<std::size_t>(i)];
+                row.rowNumber = i + 1;
+                row.storage = LifeRowStorage{column(S.perc, np, k, -1), column(S.sepe, np, k, -1),
+                                             column(S.clpe, np, k, 0), column(S.clpe, np, k, 1), i + 1};
+                mPutPercentileRow(model, row, S.estimatePercents[static_cast<std::size_t>(k)], decimals,
+                                  rows.predictors);
+            }
+        if (print)
+            mLineEnd();
+    }
+    if (nt > 0) {
+        heading.percentiles = false;
+        if (print)
+            mPrintLifeTableHeading(heading);
+        for (INT4 k = 0; k < nt; ++k)
+            for (INT4 i = 0; i < n; ++i) {
+                row.x = rows.design[static_cast<std::size_t>(i)];
+                row.predictorValues = rows.values[static_cast<std::size_t>(i)];
+                row.predictorTexts = rows.texts[static_cast<std::size_t>(i)];
+                row.rowNumber = i + 1;
+                row.storage = LifeRowStorage{column(S.surv, nt, k, -1), 0, column(S.clsu, nt, k, 0),
+                                             column(S.clsu, nt, k, 1), i + 1};
+                mPutSurvivalRow(model, row, S.times[static_cast<std::size_t>(k)], rows.predictors);
+            }
+        if (print)
+            mLineEnd();
+    }
+    return mGetErrorCount() == 0;
 }
 
 // Row labels of the table: per term its name and, for a term with factors, its level labels.
@@ -620,7 +1038,9 @@ std::vector<TermLabels> termLabels(const ModelColumns& m) {
                 hasFactor = true;
                 const std::vector<double>& levels = m.levels.at(c);
                 for (std::size_t l = 1; l < levels.size(); ++l)
-                    mine.push_back(m.columns.at(c).text ? m.levelTexts.at(c)[l] : numberText(levels[l]));
+                    mine.push_back(m.columns.at(c).text
+                                       ? m.levelTexts.at(c)[static_cast<std::size_t>(levels[l]) - 1]
+                                       : numberText(levels[l]));
             } else {
                 mine.push_back("");
             }
@@ -677,18 +1097,14 @@ void putRegressionTable(const std::vector<TermLabels>& terms, const std::vector<
     }
     const bool shape = S.distribution == LIFE_WEIBULL || S.distribution == LIFE_EXPONENTIAL;
     padded(shape ? "Shape     " : "Scale     ", 10 + e);
-    mPutLifeRegRow(hasScale ? se[k] : M, hasScale ? theta[k] : 1.0, true, hasScale, S.z);
+    // the exponential's shape is 1; a set shape or scale shows its value alone
+    const bool exponential = S.distribution == LIFE_EXPONENTIAL;
+    mPutLifeRegRow(hasScale ? se[k] : M, exponential ? 1.0 : theta[k], true, hasScale, S.z);
     mLineEnd();
 }
 
 std::string nameOf(INT4 column) {
     return mFormatVarNameText(3, column, 0);
-}
-
-bool storeColumn(INT4 column, const std::vector<double>& values) {
-    if (!mAllocateColumn(column, static_cast<INT4>(values.size()), 0, 0) || mGetErrorCount() > 0)
-        return false;
-    return mSetNumericCells(column, 1, static_cast<INT4>(values.size()), values.data());
 }
 
 // A time of the response column on the scale of the fitted location.
@@ -732,6 +1148,40 @@ bool storeResiduals(const LifeFitData& data, const LifeProblemColumns& in, const
         }
     }
     return true;
+}
+
+// The probability plots at each accelerating level queued for problem h (from 0), drawn now, and
+// at detail level 1 or more the problem's Anderson-Darling table of these plots and of its
+// residual plots (drawn after the last problem).
+bool drawLevelPlots(INT4 h) {
+    std::vector<LifeFitStatistic> individual, fitted;
+    for (std::size_t k = 0; k < g_levelPlots.size(); ++k) {
+        if (g_levelPlotProblems[k] != h || mGetErrorCount() > 0)
+            continue;
+        const LifeLevelPlotInput& level = g_levelPlots[k];
+        mLifeFittedModelPlot(level, level.individual ? &individual : &fitted);
+    }
+    if (mGetErrorCount() > 0)
+        return false;
+    if (S.brief <= 0 || !(S.individualPlot || S.fittedModelPlot || S.standardizedPlot || S.coxSnellPlot))
+        return true;
+    // the problem's residual samples are the last two kept: standardized, then Cox-Snell
+    double standardized = M, coxSnell = M;
+    if (g_residualSamples.size() >= 2) {
+        const std::vector<INT4> censors = S.censors.empty()
+                                              ? std::vector<INT4>{}
+                                              : std::vector<INT4>{S.censors[static_cast<std::size_t>(h)]};
+        const std::size_t at = g_residualSamples.size() - 2;
+        if (S.standardizedPlot)
+            standardized = mLifeResidualStatistic(LIFE_PLOT_STANDARDIZED, S.distribution, censors,
+                                                  g_residualSamples[at]);
+        if (S.coxSnellPlot)
+            coxSnell = mLifeResidualStatistic(LIFE_PLOT_COX_SNELL, S.distribution, censors,
+                                              g_residualSamples[at + 1]);
+    }
+    mPutAndersonDarlingTable(S.individualPlot, individual, S.fittedModelPlot, fitted, S.coxSnellPlot,
+                             coxSnell, S.standardizedPlot, standardized);
+    return mGetErrorCount() == 0;
 }
 
 // Fits and reports problem h (from 0).
@@ -810,6 +1260,9 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         const LifeColumn c = mReadLifeColumn(s);
         request.typed.push_back(c.numbers);
     }
+    const bool fixed = !S.sets.empty();
+    request.lastFixed = fixed;
+    request.fixedValues = S.sets;
     std::vector<double> theta;
     if (!mLifeStartValues(request, data, theta))
         return false;
@@ -824,8 +1277,9 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         forcedLine("* NOTE * Life Regression ignores the NoConstant command.");
     }
 
-    LifeLocationScaleModel model(data, S.distribution, false);
+    LifeLocationScaleModel model(data, S.distribution, fixed);
     LifeFitOptions options;
+    options.lastFixed = fixed;
     options.userStarts = static_cast<INT4>(S.starts.size());
     options.problemIndex = h + 1;
     options.maxIterations = S.maxIterations;
@@ -840,10 +1294,11 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     const bool hasScale = model.hasScale();
     const INT4 np = static_cast<INT4>(theta.size());
     std::vector<double> shown = theta, se = fit.se;
+    se.resize(theta.size(), M); // a set shape or scale has no standard error
     if (S.distribution == LIFE_WEIBULL) {
         const double sigma = theta.back();
         shown.back() = 1.0 / sigma;
-        se.back() = mIsLifeMissing(fit.se.back()) ? M : fit.se.back() / (sigma * sigma);
+        se.back() = fixed || mIsLifeMissing(se.back()) ? M : se.back() / (sigma * sigma);
     }
     if (!S.coef.empty() && !storeColumn(S.coef[static_cast<std::size_t>(h)], shown))
         return false;
@@ -861,7 +1316,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         mStoreResultConstant(S.logl[static_cast<std::size_t>(h)], fit.L);
     if (!S.vcco.empty()) {
         std::vector<double> packed = fit.covariance;
-        if (S.distribution == LIFE_WEIBULL) {
+        if (S.distribution == LIFE_WEIBULL && !fixed) {
             // the covariances with the shape: -cov(., sigma) / sigma^2
             const double s2 = theta.back() * theta.back();
             for (INT4 i = 1; i <= np; ++i) {
@@ -869,7 +1324,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 packed[at] = i == np ? se.back() * se.back() : -packed[at] / s2;
             }
         }
-        if (!mStoreCovarianceMatrix(S.vcco[static_cast<std::size_t>(h)], np, packed, false, {}))
+        if (!mStoreCovarianceMatrix(S.vcco[static_cast<std::size_t>(h)], np, packed, fixed,
+                                    std::vector<double>(static_cast<std::size_t>(np), 0.0)))
             return false;
     }
     if (!storeResiduals(data, in, theta, h, hasScale))
@@ -1129,10 +1585,12 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (S.individualPlot) {
             level.individual = true;
             g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
         }
         if (S.fittedModelPlot) {
             level.individual = false;
             g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
         }
     }
     if ((S.fittedModelPlot || S.individualPlot) && S.predictors.size() == 1 &&
@@ -1162,14 +1620,19 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         if (S.individualPlot) {
             level.individual = true;
             g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
         }
         if (S.fittedModelPlot) {
             level.individual = false;
             g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
         }
     }
+    const LifeFittedModel fitted{S.distribution, theta, fit.covariance, false};
+    if (S.estimate && !S.newValues() && !estimateResults(m, data, fitted, h))
+        return false;
     if (S.brief <= 0)
-        return true;
+        return drawLevelPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
 
     LifeResponseInfo info;
     info.regression = true;
@@ -1191,9 +1654,9 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     const std::vector<INT4> relations(S.transforms, S.transforms + 2);
     const INT4 accelerating = S.transformSeen ? std::min<INT4>(static_cast<INT4>(m.covariates.size()), 2) : 0;
     mPrintDistributionLine(S.distribution, relations, accelerating);
-    putRegressionTable(termLabels(m), shown, se, hasScale);
+    putRegressionTable(termLabels(m), shown, se, hasScale && !fixed);
     mPrintLogLikelihood(fit.L);
-    return true;
+    return drawLevelPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
 }
 
 } // namespace
@@ -1232,6 +1695,89 @@ void mCoefficientInterval(bool lastOnLogScale, double se, double z, double estim
     const double f = std::exp(z * se / estimate);
     lower = estimate / f;
     upper = std::isfinite(f) ? estimate * f : M;
+}
+
+void mPutAndersonDarlingTable(bool individual, const std::vector<LifeFitStatistic>& individualValues,
+                              bool fitted, const std::vector<LifeFitStatistic>& fittedValues, bool coxSnell,
+                              double coxSnellValue, bool standardized, double standardizedValue) {
+    // the levels: the values of the accelerating variables, each variable in its own width
+    const std::vector<LifeFitStatistic>& levels = individual ? individualValues : fittedValues;
+    std::vector<std::size_t> widths;
+    for (const LifeFitStatistic& l : levels)
+        for (std::size_t j = 0; j < l.level.size(); ++j) {
+            if (widths.size() <= j)
+                widths.push_back(0);
+            widths[j] = std::max(widths[j], numberText(l.level[j]).size());
+        }
+    const auto label = [&widths](const std::vector<double>& level) {
+        std::string text;
+        for (std::size_t j = 0; j < level.size(); ++j) {
+            const std::string v = numberText(level[j]);
+            if (j > 0)
+                text += ' ';
+            text += std::string(widths[j] > v.size() ? widths[j] - v.size() : 0, ' ') + v;
+        }
+        return text.substr(0, 80);
+    };
+    INT4 w = 0;
+    for (std::size_t j = 0; j < widths.size(); ++j)
+        w += static_cast<INT4>(widths[j]) + (j > 0 ? 1 : 0);
+    const auto statistic = [](double v) {
+        INT4 digits = 0, decimals = 0;
+        if (!mIsLifeMissing(v))
+            mFormatNumberEngine(v, 4, digits, decimals);
+        mLinePutFixed(v, 6, std::max<INT4>(decimals, 0));
+    };
+    mLinePutText("Anderson-Darling (adjusted) Goodness-of-Fit");
+    mLineEnd();
+    mLineEnd();
+    if (individual || fitted) {
+        mLinePutText("At each accelerating level");
+        mLineEnd();
+        mLinePutText("Level");
+        if (individual) {
+            mLineSkip(w + 3);
+            mLinePutText("Individual Fit");
+            mLineSkip(2);
+        }
+        if (fitted) {
+            mLineSkip(individual ? 4 : w + 3);
+            mLinePutText("Fitted Model");
+        }
+        mLineEnd();
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            const std::string text = label(levels[l].level);
+            mLinePutText(text);
+            if (static_cast<INT4>(text.size()) < w)
+                mLineSkip(w - static_cast<INT4>(text.size()));
+            if (individual) {
+                mLineSkip(16);
+                statistic(l < individualValues.size() ? individualValues[l].value : M);
+            }
+            if (fitted) {
+                mLineSkip(individual ? 12 : 14);
+                statistic(l < fittedValues.size() ? fittedValues[l].value : M);
+            }
+            mLineEnd();
+        }
+        mLineEnd();
+    }
+    if (standardized || coxSnell) {
+        if (standardized) {
+            mLinePutText("Standardized Residuals = ");
+            mLinePutFixed(standardizedValue, 0, 4);
+        }
+        if (coxSnell) {
+            if (standardized) {
+                mLinePutListSeparator();
+                mLineSkip(1);
+            }
+            mLinePutText("Cox-Snell Residuals = ");
+            mLinePutFixed(coxSnellValue, 0, 4);
+        }
+        mLineEnd();
+        mLineEnd();
+    }
 }
 
 void mPutLifeRegRow(double se, double estimate, bool last, bool showSe, double z) {
@@ -1294,6 +1840,7 @@ void mLifeRegression(INT4&) {
     g_relationGroups.clear();
     g_relationDrawn = false;
     g_levelPlots.clear();
+    g_levelPlotProblems.clear();
     if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {
         for (const char* text : {"* ERROR * Request a relation plot or probability plot at each level of",
                                  "        * accelerating variable when the model contains at least one",
@@ -1326,19 +1873,15 @@ void mLifeRegression(INT4&) {
     if (S.coxSnellPlot && mGetErrorCount() == 0)
         mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell);
     g_residualSamples.clear();
-    if ((S.fittedModelPlot || S.individualPlot) && mGetErrorCount() == 0) {
-        if (g_levelPlots.empty()) {
-            // a model of two predictors: its plots at each level are not drawn yet
-            mLinePutText(S.individualPlot
-                             ? "* NOTE * The AIPP subcommand is not available in this version - ignored."
-                             : "* NOTE * The AFPP subcommand is not available in this version - ignored.");
-            mLineEndAsError();
-        }
-        for (const LifeLevelPlotInput& level : g_levelPlots)
-            if (mGetErrorCount() == 0)
-                mLifeFittedModelPlot(level);
-        g_levelPlots.clear();
+    if ((S.fittedModelPlot || S.individualPlot) && mGetErrorCount() == 0 && g_levelPlots.empty()) {
+        // a model of two predictors: its plots at each level are not drawn yet
+        mLinePutText(S.individualPlot
+                         ? "* NOTE * The AIPP subcommand is not available in this version - ignored."
+                         : "* NOTE * The AFPP subcommand is not available in this version - ignored.");
+        mLineEndAsError();
     }
+    g_levelPlots.clear();
+    g_levelPlotProblems.clear();
     if (S.relationPlot && mGetErrorCount() == 0) {
         if (g_relationGroups.empty() && !g_relationDrawn) {
             // a model of two predictors: its relation plots are not drawn yet

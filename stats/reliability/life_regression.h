@@ -5,6 +5,7 @@
 // location-scale model with the life-data engine and prints the regression table.
 #pragma once
 #include "base/types.h"
+#include "stats/reliability/life_regression_plots.h"
 
 #include <string>
 #include <vector>
@@ -28,3 +29,10 @@ void mLifeResiduals(double y, double mu, INT4 distribution, bool hasScale, INT4 
 // estimate divided and multiplied by exp(z se / estimate).
 void mCoefficientInterval(bool lastOnLogScale, double se, double z, double estimate, double& lower,
                           double& upper);
+
+// "Anderson-Darling (adjusted) Goodness-of-Fit" of one problem: the statistic of each level of the
+// probability plots at each accelerating level (individual fits, fitted model), and of the
+// standardized and Cox-Snell residual plots, for the plots that were asked for.
+void mPutAndersonDarlingTable(bool individual, const std::vector<LifeFitStatistic>& individualValues,
+                              bool fitted, const std::vector<LifeFitStatistic>& fittedValues, bool coxSnell,
+                              double coxSnellValue, bool standardized, double standardizedValue);

@@ -153,10 +153,83 @@ double mExponentialMeanOfIntervals(const std::vector<LifeCase>& cases) {
     return std::exp(0.5 * (lo + hi));
 }
 
+namespace {
+
+// The curve of one sample of residuals on the probability axis `axis`: its plot points (modified
+// Kaplan-Meier positions of censored data, Blom's scores otherwise; the Turnbull estimate of
+// intervals), its counts and the scale of the exponential fitted to Cox-Snell residuals; `first`
+// and `last` the probabilities of its first and last point.
+LifePlotCurve residualCurve(INT4 axis, const std::vector<INT4>& censorColumns,
+                            const LifeResidualSample& sample, double& first, double& last) {
+    if (sample.arbitrary)
+        return arbitraryResidualCurve(axis, sample, first, last);
+    // failures before censored units at equal residuals, as the product-limit estimate counts
+    std::vector<LifeCase> ordered = sample.cases;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        return (a.kind == LIFE_EXACT) > (b.kind == LIFE_EXACT);
+    });
+    double N = 0.0;
+    INT4 failureRows = 0;
+    double failures = 0.0;
+    for (const LifeCase& c : ordered)
+        N += c.count;
+    mCountFailures(ordered, failureRows, failures);
+    // the residuals keep their sign: no floor for a logarithmic axis
+    // modified Kaplan-Meier positions of censored data, Blom's scores otherwise
+    const INT4 method = censorColumns.empty() ? PLOT_BLOM : PLOT_MODIFIED_KAPLAN_MEIER;
+    const ProductLimitPositions p = mProductLimitPositions(axis, method, PLOT_TIES_EACH, ordered, N);
+    LifePlotCurve curve;
+    curve.label = sample.label;
+    curve.dataX = mCollectFailureTimes(LIFE_NORMAL, PLOT_TIES_EACH, ordered);
+    curve.dataY = p.positions;
+    curve.dataX.resize(std::min(curve.dataX.size(), curve.dataY.size()));
+    first = p.first;
+    last = p.last;
+    // the exponential fitted to the Cox-Snell residuals by maximum likelihood: the mean is
+    // the residuals' total over the failures
+    double total = 0.0;
+    for (const LifeCase& c : ordered)
+        total += c.count * c.start;
+    curve.scale = failures > 0.0 ? total / failures : 1.0;
+    curve.failures = failures;
+    curve.censored = N - failures;
+    return curve;
+}
+
+INT4 residualAxis(INT4 kind, INT4 distribution) {
+    return kind == LIFE_PLOT_COX_SNELL ? LIFE_EXPONENTIAL : mStandardizedResidualFamily(distribution);
+}
+
+// The Anderson-Darling statistic of a residual curve's points against the plotted line: the
+// standard distribution, or the exponential of the fitted mean.
+double residualStatistic(INT4 kind, INT4 axis, const LifePlotCurve& c) {
+    LifePlotPoints points;
+    points.times = c.dataX;
+    points.positions = c.dataY;
+    if (kind == LIFE_PLOT_COX_SNELL && (mIsLifeMissing(c.scale) || !(c.scale > 0.0)))
+        return kMissingValue;
+    const LifeFittedModel line{axis,
+                               kind == LIFE_PLOT_COX_SNELL ? std::vector<double>{std::log(c.scale)}
+                                                           : std::vector<double>{0.0, 1.0},
+                               {},
+                               false};
+    return mAndersonDarling(line, points, c.failures + c.censored);
+}
+
+} // namespace
+
+double mLifeResidualStatistic(INT4 kind, INT4 distribution, const std::vector<INT4>& censorColumns,
+                              const LifeResidualSample& sample) {
+    const INT4 axis = residualAxis(kind, distribution);
+    double first = 0.01, last = 0.99;
+    return residualStatistic(kind, axis, residualCurve(axis, censorColumns, sample, first, last));
+}
+
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
                         const std::vector<LifeResidualSample>& samples) {
-    const INT4 axis =
-        kind == LIFE_PLOT_COX_SNELL ? LIFE_EXPONENTIAL : mStandardizedResidualFamily(distribution);
+    const INT4 axis = residualAxis(kind, distribution);
     for (std::size_t from = 0; from < samples.size(); from += 10) {
         const std::size_t to = std::min(samples.size(), from + 10);
         std::vector<LifePlotCurve> curves;
@@ -169,50 +242,13 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
         s.censorColumns = censorColumns;
         for (std::size_t i = from; i < to; ++i) {
             const LifeResidualSample& sample = samples[i];
-            if (sample.arbitrary) {
-                double a = 0.01, b = 0.99;
-                curves.push_back(arbitraryResidualCurve(axis, sample, a, b));
-                first = std::min(first, a);
-                last = std::max(last, b);
-                s.responses.push_back(sample.response);
-                s.arbitrary = true;
-                continue;
-            }
-            // failures before censored units at equal residuals, as the product-limit estimate counts
-            std::vector<LifeCase> ordered = sample.cases;
-            std::stable_sort(ordered.begin(), ordered.end(), [](const LifeCase& a, const LifeCase& b) {
-                if (a.start != b.start)
-                    return a.start < b.start;
-                return (a.kind == LIFE_EXACT) > (b.kind == LIFE_EXACT);
-            });
-            double N = 0.0;
-            INT4 failureRows = 0;
-            double failures = 0.0;
-            for (const LifeCase& c : ordered)
-                N += c.count;
-            mCountFailures(ordered, failureRows, failures);
-            // the residuals keep their sign: no floor for a logarithmic axis
-            // modified Kaplan-Meier positions of censored data, Blom's scores otherwise
-            const INT4 method = censorColumns.empty() ? PLOT_BLOM : PLOT_MODIFIED_KAPLAN_MEIER;
-            const ProductLimitPositions p = mProductLimitPositions(axis, method, PLOT_TIES_EACH, ordered, N);
-            LifePlotCurve curve;
-            curve.label = sample.label;
-            curve.dataX = mCollectFailureTimes(LIFE_NORMAL, PLOT_TIES_EACH, ordered);
-            curve.dataY = p.positions;
-            curve.dataX.resize(std::min(curve.dataX.size(), curve.dataY.size()));
-            const double a = p.first, b = p.last;
-            // the exponential fitted to the Cox-Snell residuals by maximum likelihood: the mean is
-            // the residuals' total over the failures
-            double total = 0.0;
-            for (const LifeCase& c : ordered)
-                total += c.count * c.start;
-            curve.scale = failures > 0.0 ? total / failures : 1.0;
-            curve.failures = failures;
-            curve.censored = N - failures;
+            double a = 0.01, b = 0.99;
+            curves.push_back(residualCurve(axis, censorColumns, sample, a, b));
             first = std::min(first, a);
             last = std::max(last, b);
-            curves.push_back(curve);
             s.responses.push_back(sample.response);
+            if (sample.arbitrary)
+                s.arbitrary = true;
         }
         const PercentGrid grid = mExtendPercentGrid(axis, mDefaultPercents(), first, last);
         s.decades = grid.decades;
@@ -322,7 +358,7 @@ bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifeP
 
 } // namespace
 
-void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
+void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStatistic>* statistics) {
     // the levels (combinations of the level variables' values) in ascending order, at most 10 a graph
     std::vector<std::vector<double>> keys = in.levelKeys;
     if (keys.empty())
@@ -423,6 +459,8 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in) {
                                            false};
                 c.fitStatistic = mAndersonDarling(line, points, N);
             }
+            if (statistics != nullptr)
+                statistics->push_back(LifeFitStatistic{levels[l], c.fitStatistic});
             levelModels.push_back(own);
             curves.push_back(c);
         }

@@ -29,9 +29,20 @@ INT4 mStandardizedResidualFamily(INT4 distribution);
 // cases (times in `start`, and `end` for left-censored and interval cases).
 double mExponentialMeanOfIntervals(const std::vector<LifeCase>& cases);
 
+// The adjusted Anderson-Darling statistic of one curve of a plot against its line: a sample of
+// residuals, or a level (the values of its accelerating variables) of a plot at each level.
+struct LifeFitStatistic {
+    std::vector<double> level;
+    double value = kMissingValue;
+};
+
 // Draws the plot of `kind` (LIFE_PLOT_COX_SNELL or LIFE_PLOT_STANDARDIZED) of the samples.
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
                         const std::vector<LifeResidualSample>& samples);
+// The Anderson-Darling statistic of one sample's points in that plot against its line (the
+// standard distribution, or the exponential of the Cox-Snell residuals' fitted mean).
+double mLifeResidualStatistic(INT4 kind, INT4 distribution, const std::vector<INT4>& censorColumns,
+                              const LifeResidualSample& sample);
 
 // The probability plot of the fitted model at each level of the accelerating variable (LREG's
 // AFPP, a model of one accelerating variable): per level its plotting positions and the line of
@@ -66,4 +77,5 @@ struct LifeLevelPlotInput {
     std::vector<std::string> designLabels;
     std::vector<std::vector<double>> designLineRows;
 };
-void mLifeFittedModelPlot(const LifeLevelPlotInput& in);
+// With `statistics` each level's Anderson-Darling statistic against its line is added to it.
+void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStatistic>* statistics = nullptr);

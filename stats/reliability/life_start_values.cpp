@@ -63,9 +63,35 @@ bool mLifeStartValues(const LifeStartRequest& request, const LifeFitData& data, 
             std::vector<INT4> lengths;
             for (const std::vector<double>& t : request.typed)
                 lengths.push_back(static_cast<INT4>(t.size()));
-            if (!mLifeCheckStartCounts(request.lastFixed, lengths, n) ||
-                !mCheckStartingValues(code, request.typed, false))
+            // in common-scale mode each column is that of one problem's own model
+            if (!mLifeCheckStartCounts(request.lastFixed, lengths, request.common ? 1 + s : n))
                 return false;
+            // a distribution's (shape, scale) or (location, scale), also each problem's in
+            // common-scale mode; a regression's coefficients take any value, its last shape or
+            // scale must be positive
+            if ((k == 1 || request.common) && !mCheckStartingValues(code, request.typed, false))
+                return false;
+            for (const std::vector<double>& t : request.typed)
+                if (k > 1 && s == 1 && !request.lastFixed && static_cast<INT4>(t.size()) == n &&
+                    !(t.back() > 0.0)) {
+                    mPutErrorLine(code == LIFE_WEIBULL ? "Starting value for shape parameter must be > 0."
+                                                       : "Starting value for scale parameter must be > 0.");
+                    return false;
+                }
+        }
+        if (request.common && s == 1) {
+            double contributions = 0.0;
+            for (INT4 j = 0; j < request.problems && j < k; ++j) {
+                const std::vector<double>& c =
+                    request.typed.size() == 1 ? request.typed[0] : request.typed[j];
+                const double A = c[0], B = c.size() > 1 ? c[1] : 1.0;
+                theta[j] = code == LIFE_WEIBULL ? mSafeLn(B) : A;
+                contributions += code == LIFE_WEIBULL ? 1.0 / A : B;
+                if (j > 0)
+                    theta[j] -= theta[0];
+            }
+            theta.back() = contributions / static_cast<double>(request.problems);
+            return true;
         }
         if (k == 1 && code == LIFE_WEIBULL && !request.lastFixed && v.size() >= 2) {
             theta[0] = mSafeLn(v[1]);

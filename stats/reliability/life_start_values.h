@@ -17,6 +17,11 @@ struct LifeStartRequest {
     std::vector<double> fixedValues; // one for all problems or one per problem (shape for Weibull)
     // typed starting values: one column for all problems or one per problem
     std::vector<std::vector<double>> typed;
+    // several problems fitted together with one scale: a location per problem (the first
+    // problem's, then differences from it) and the common scale; each typed column holds the
+    // location (Weibull: shape) and the scale of its problem
+    bool common = false;
+    INT4 problems = 1;
     bool compare = true; // also try the plotting-position fit and keep the better start
     // the failure times of the problem on the model scale with their plotting-position scores
     // and counts (for the second candidate)

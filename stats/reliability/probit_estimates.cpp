@@ -124,3 +124,117 @@ ProbitTolerance mToleranceDistribution(const ProbitGroupMoments& m) {
         t.covariance = -t.covariance;
     return t;
 }
+
+namespace {
+
+// The cumulative probability of the link at eta; missing stays missing.
+double linkCdf(INT4 link, double eta) {
+    if (mIsLifeMissing(eta))
+        return M;
+    switch (link) {
+    case PROBIT_LOGISTIC:
+        return mStdLogisticCdf(eta);
+    case PROBIT_GOMPIT: {
+        const double e = std::exp(std::min(eta, 700.0));
+        return -std::expm1(-e);
+    }
+    default:
+        return mStdNormalCdf(eta);
+    }
+}
+
+// The stress on the scale of the model: log10 for transform 1, ln for 2; missing when a log
+// is asked of a value that is not positive.
+double toModelScale(INT4 transform, double s) {
+    if (mIsLifeMissing(s))
+        return M;
+    if (transform != 0 && !(s > 0.0))
+        return M;
+    return transform == 1 ? std::log10(s) : transform == 2 ? std::log(s) : s;
+}
+
+// Limits of the ratio num / den by Fieller's theorem or, when `normal`, x -/+ z se.
+void ratioLimits(double num, double den, double z, double vNum, double cov, double vDen, bool normal,
+                 double& lower, double& upper) {
+    lower = upper = M;
+    if (normal) {
+        const double x = num / den;
+        const double se = mRatioSe(x, den, vNum, cov, vDen);
+        if (!mIsLifeMissing(se) && std::fabs(x) < M) {
+            lower = x - z * se;
+            upper = x + z * se;
+        }
+        return;
+    }
+    mFiellerLimits(num, den, z, cov, vNum, vDen, lower, upper);
+}
+
+} // namespace
+
+ProbitProbability mProbitResponseAt(INT4 link, INT4 transform, const ProbitGroupMoments& m, double rate,
+                                    double s, double z, bool normal) {
+    ProbitProbability out{M, M, M};
+    const double x = toModelScale(transform, s);
+    if (mIsLifeMissing(x) || m.beta == 0.0)
+        return out;
+    double lo = M, hi = M;
+    ratioLimits(m.beta * x, m.beta, z, m.v, m.k, m.vBeta, normal, lo, hi);
+    const double C = rate;
+    auto respond = [&](double end) {
+        if (mIsLifeMissing(end))
+            return M;
+        const double F = linkCdf(link, m.a + m.beta * end);
+        return mIsLifeMissing(F) ? M : C + (1.0 - C) * F;
+    };
+    out.p = respond(x);
+    double a = respond(lo), b = respond(hi);
+    if (!mIsLifeMissing(a) && !mIsLifeMissing(b)) {
+        if (a > b)
+            std::swap(a, b);
+        out.lower = std::max(a, 0.0);
+        out.upper = std::min(b, 1.0);
+    }
+    return out;
+}
+
+ProbitProbability mProbitSurvivalAt(INT4 link, INT4 transform, const ProbitGroupMoments& m, double rate,
+                                    double s, double z, bool normal) {
+    const ProbitProbability r = mProbitResponseAt(link, transform, m, rate, s, z, normal);
+    ProbitProbability out{M, M, M};
+    if (!mIsLifeMissing(r.p))
+        out.p = 1.0 - r.p;
+    if (!mIsLifeMissing(r.lower) && !mIsLifeMissing(r.upper)) {
+        out.lower = 1.0 - r.upper;
+        out.upper = 1.0 - r.lower;
+    }
+    return out;
+}
+
+std::vector<ProbitPotency> mRelativePotencies(const std::vector<double>& theta,
+                                              const std::vector<double>& packed, INT4 levels, INT4 transform,
+                                              double z, bool normal) {
+    std::vector<ProbitPotency> out;
+    const INT4 b = levels + 1;
+    const double beta = theta[static_cast<std::size_t>(b - 1)];
+    const double vBeta = packedAt(packed, b, b);
+    // e_i at position i for i >= 2; e_1 = 0
+    auto effect = [&](INT4 i) { return i == 1 ? 0.0 : theta[static_cast<std::size_t>(i - 1)]; };
+    auto cov = [&](INT4 i, INT4 j) { return i == 1 || j == 1 ? 0.0 : packedAt(packed, i, j); };
+    auto covBeta = [&](INT4 i) { return i == 1 ? 0.0 : packedAt(packed, i, b); };
+    for (INT4 i = 1; i < levels; ++i)
+        for (INT4 j = i + 1; j <= levels; ++j) {
+            ProbitPotency r{i, j, M, M, M};
+            const double num = effect(i) - effect(j);
+            const double vNum = cov(i, i) + cov(j, j) - 2.0 * cov(i, j);
+            const double c = covBeta(i) - covBeta(j);
+            if (beta != 0.0) {
+                double lower = M, upper = M;
+                ratioLimits(num, beta, z, vNum, c, vBeta, normal, lower, upper);
+                r.potency = backTransform(transform, num / beta);
+                r.lower = backTransform(transform, lower);
+                r.upper = backTransform(transform, upper);
+            }
+            out.push_back(r);
+        }
+    return out;
+}

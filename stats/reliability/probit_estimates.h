@@ -46,3 +46,27 @@ struct ProbitTolerance {
     double location, scale, seLocation, seScale, covariance;
 };
 ProbitTolerance mToleranceDistribution(const ProbitGroupMoments& m);
+
+// The probability of response at the raw stress s for the group, C + (1 - C) F(a + beta x), with
+// limits from those of x taken as the ratio (beta x) / beta (Fieller's, or normal-theory): each
+// end goes through the linear predictor and the link, then the natural response. The limits are
+// ordered, lower first; missing when unbounded or when the stress cannot be transformed.
+struct ProbitProbability {
+    double p, lower, upper;
+};
+ProbitProbability mProbitResponseAt(INT4 link, INT4 transform, const ProbitGroupMoments& m, double rate,
+                                    double s, double z, bool normal);
+// The probability of no response, 1 - P, with the limits 1 - upper and 1 - lower.
+ProbitProbability mProbitSurvivalAt(INT4 link, INT4 transform, const ProbitGroupMoments& m, double rate,
+                                    double s, double z, bool normal);
+
+// The relative potency of level i to level j (i < j, from 1) of the factor under a log stress
+// scale: the log potency (e_i - e_j) / beta (e_1 = 0) back-transformed, with its limits.
+struct ProbitPotency {
+    INT4 i, j;
+    double potency, lower, upper;
+};
+// Pairs (1, 2), (1, 3), .., (1, L), (2, 3), .., (L - 1, L); theta and packed as for the moments.
+std::vector<ProbitPotency> mRelativePotencies(const std::vector<double>& theta,
+                                              const std::vector<double>& packed, INT4 levels, INT4 transform,
+                                              double z, bool normal);

@@ -20,21 +20,6 @@ bool missing(double v) {
     return !(std::fabs(v) < M);
 }
 
-double transformed(INT4 transform, double x) {
-    if (transform == 0)
-        return x;
-    if (!(x > 0.0))
-        return M;
-    return transform == 1 ? std::log10(x) : std::log(x);
-}
-
-// The standard family of the link: the probability of response at linear predictor eta.
-double responseProbability(INT4 link, double eta) {
-    const INT4 family = link == 1 ? LIFE_LOGISTIC : link == 2 ? LIFE_NORMAL : LIFE_EXTREME_VALUE;
-    const double s = mStdSurvivalByCode(family, eta);
-    return missing(s) ? M : 1.0 - s;
-}
-
 } // namespace
 
 INT4 mProbitDistribution(INT4 link, INT4 transform) {
@@ -212,36 +197,16 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
 LifePlotCurve mProbitStressCurve(const ProbitPlotInput& in, const ProbitGroupMoments& m, double lo, double hi,
                                  bool cumulative) {
     LifePlotCurve c;
-    const auto toCurve = [cumulative](double p) { return missing(p) ? M : cumulative ? p : 1.0 - p; };
     for (INT4 k = 0; k <= 200; ++k) {
         const double x = lo + (hi - lo) * k / 200.0;
-        const double t = transformed(in.transform, x);
+        const ProbitProbability r =
+            cumulative ? mProbitResponseAt(in.link, in.transform, m, in.rate, x, in.z, in.normal)
+                       : mProbitSurvivalAt(in.link, in.transform, m, in.rate, x, in.z, in.normal);
         c.fitX.push_back(x);
-        if (missing(t)) {
-            c.fitY.push_back(M);
-            if (in.limits) {
-                c.lower.push_back(M);
-                c.upper.push_back(M);
-            }
-            continue;
-        }
-        const double eta = m.a + m.beta * t;
-        c.fitY.push_back(toCurve(responseProbability(in.link, eta)));
+        c.fitY.push_back(r.p);
         if (in.limits) {
-            // normal-theory limits of the linear predictor: Var = v + t^2 Var(beta) - 2 t k
-            const double var = m.v + t * t * m.vBeta - 2.0 * t * m.k;
-            const double se = var > 0.0 ? std::sqrt(var) : 0.0;
-            const double pLow = responseProbability(in.link, eta - in.z * se);
-            const double pHigh = responseProbability(in.link, eta + in.z * se);
-            // the response probability rises with eta: its limits are (pLow, pHigh); the survival's
-            // are their complements exchanged, both missing when either is
-            if (missing(pLow) || missing(pHigh)) {
-                c.lower.push_back(M);
-                c.upper.push_back(M);
-            } else {
-                c.lower.push_back(cumulative ? pLow : 1.0 - pHigh);
-                c.upper.push_back(cumulative ? pHigh : 1.0 - pLow);
-            }
+            c.lower.push_back(r.lower);
+            c.upper.push_back(r.upper);
         }
     }
     return c;

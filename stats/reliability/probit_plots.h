@@ -23,7 +23,8 @@ struct ProbitPlotInput {
     INT4 transform = 0; // 0 none, 1 log base 10, 2 ln of the stress
     std::vector<ProbitPlotGroup> groups;
     std::vector<double> percents; // the requested percents (proportions); the standard ones follow
-    bool normal = false;          // normal-theory limits of the percentiles
+    bool normal = false;          // normal-theory limits (NAPP) in place of fiducial ones
+    double rate = 0.0;            // the natural response rate of the response curves
     bool limits = false;          // CI: confidence lines
     double confidence = 95.0, z = 1.959963984540054;
     INT4 response = 0, stress = 0; // the columns, for the titles and the data-axis label
@@ -34,7 +35,8 @@ struct ProbitPlotInput {
 };
 
 // The probability of response (cumulative) or of no response over lo..hi in 201 stresses, with the
-// normal-theory limits of the linear predictor when `limits`.
+// natural response rate, and when `limits` the limits of the stress (fiducial, or normal-theory
+// with `normal`) taken through the linear predictor.
 LifePlotCurve mProbitStressCurve(const ProbitPlotInput& in, const ProbitGroupMoments& m, double lo, double hi,
                                  bool cumulative);
 

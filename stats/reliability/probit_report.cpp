@@ -3,107 +3,125 @@
 #include "base/missing_value.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/reliability/life_problem_set.h"
 #include "stats/reliability/life_tables.h"
 #include "stats/reliability/life_utilities.h"
-#include "stats/reliability/probit_estimates.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-void line(const std::string& text) {
-    mLinePutText(text);
-    mLineEnd();
-}
-
 void putValue(double x, INT4 width) {
     mLinePutFixed(x, width, x < kMissingValue ? mChooseDecimals(x, 7) : 0);
 }
 
-void putTolerance(const ProbitReportInput& in, const ProbitGroupMoments& m) {
-    const ProbitTolerance t = mToleranceDistribution(m);
-    line("Tolerance Distribution");
-    mLineEnd();
-    line("Parameter Estimates");
-    mLinePutText("                        Standard      ");
-    mLinePutFixed(in.confidence, 4, 1);
-    mLinePutText("% Normal CI");
-    mLineEnd();
-    line("Parameter   Estimate       Error       Lower       Upper");
-    const bool logScale = in.transform != 0;
-    auto row = [&](const char* label, double estimate, double se, bool scale) {
-        mLinePutText(label);
-        putValue(estimate, 10);
-        mLineSkip(2);
-        putValue(se, 10);
-        double lower = estimate - in.z * se, upper = estimate + in.z * se;
-        if (scale) {
-            const double f = std::exp(in.z * se / estimate);
-            lower = estimate / f;
-            upper = estimate * f;
-        }
-        mLineSkip(2);
-        putValue(lower, 10);
-        mLineSkip(2);
-        putValue(upper, 10);
-        mLineEnd();
-    };
-    row(logScale ? "Location  " : "Mean      ", t.location, t.seLocation, false);
-    row(logScale ? "Scale     " : "StDev     ", t.scale, t.seScale, true);
-    mLineEnd();
-}
-
-void putPercentiles(const ProbitReportInput& in, const ProbitGroupMoments& m) {
-    line("Table of Percentiles");
-    mLinePutText("                      Standard      ");
-    mLinePutFixed(in.confidence, 4, 1);
-    mLinePutText(in.normal ? "% Normal CI" : "% Fiducial CI");
-    mLineEnd();
-    line(" Percent  Percentile     Error       Lower       Upper");
-    std::vector<double> percents = in.percents;
-    const std::vector<double> standard = mDefaultPercents();
-    percents.insert(percents.end(), standard.begin(), standard.end());
-    const INT4 d = mPercentDecimals(percents, 0.0);
-    for (double p : percents) {
-        const ProbitEstimate e = mProbitPercentile(in.link, in.transform, m, p, in.z, in.normal);
-        mLinePutFixed(100.0 * p, 8, d);
-        mLineSkip(2);
-        putValue(e.estimate, 10);
-        mLineSkip(2);
-        putValue(e.se, 10);
-        mLineSkip(2);
-        putValue(e.lower, 10);
-        mLineSkip(2);
-        putValue(e.upper, 10);
-        mLineEnd();
-    }
-    mLineEnd();
+std::string padded(const std::string& text, std::size_t width) {
+    if (text.size() >= width)
+        return text;
+    return std::string(width - text.size(), ' ') + text;
 }
 
 } // namespace
 
-void mPrintProbitEstimates(const ProbitReportInput& in) {
-    const double beta = in.theta[static_cast<std::size_t>(in.levels)];
-    if (std::fabs(beta) <= 1e-12) {
-        mLinePutText("* NOTE * Tolerance distribution is not defined because estimated");
-        mLineEndAsError();
-        mLinePutText("       * stress coefficient equals 0.");
-        mLineEndAsError();
-        mLinePutText("       * No statistics based on the tolerance distribution are computed.");
-        mLineEndAsError();
-        mLineEndAsError();
-        return;
-    }
-    if (in.brief < 2)
-        return;
-    for (INT4 g = 1; g <= in.levels; ++g) {
-        if (in.levels > 1) {
-            line(in.factorName + " = " + in.levelTexts[static_cast<std::size_t>(g - 1)]);
+ProbitGroupResults mProbitGroupResults(const ProbitTableInput& in, const ProbitGroupMoments& m) {
+    ProbitGroupResults r;
+    for (double p : in.percents)
+        r.percentiles.push_back(mProbitPercentile(in.link, in.transform, m, p, in.z, in.normal));
+    for (double s : in.stresses)
+        r.survival.push_back(mProbitSurvivalAt(in.link, in.transform, m, in.rate, s, in.z, in.normal));
+    return r;
+}
+
+void mPrintProbitPercentileRows(const ProbitTableInput& in, const ProbitGroupResults& r) {
+    LifeTableHeading h;
+    h.naturalResponse = in.rateEstimated;
+    h.intervalMethod = in.normal ? LIFE_INTERVAL_NORMAL : LIFE_INTERVAL_FIDUCIAL;
+    h.confidence = in.confidence;
+    if (!in.percents.empty()) {
+        h.percentiles = true;
+        h.standardError = true;
+        mPrintLifeTableHeading(h);
+        const INT4 d = mPercentDecimals(in.percents, 0.0);
+        const INT4 dn = mPercentDecimals(in.percents, in.rate);
+        for (std::size_t k = 0; k < in.percents.size(); ++k) {
+            const double p = in.percents[k];
+            const ProbitEstimate& e = r.percentiles[k];
+            mLinePutFixed(100.0 * p, 8, d);
+            mLineSkip(2);
+            if (in.rateEstimated) {
+                mLineSkip(2);
+                mLinePutFixed(100.0 * (in.rate + (1.0 - in.rate) * p), 8, dn);
+                mLineSkip(2);
+            }
+            putValue(e.estimate, 10);
+            mLineSkip(2);
+            putValue(e.se, 10);
+            mLineSkip(2);
+            putValue(e.lower, 10);
+            mLineSkip(2);
+            putValue(e.upper, 10);
             mLineEnd();
         }
-        const ProbitGroupMoments m = mGroupInterceptMoments(in.theta, in.packed, in.levels, g);
-        putTolerance(in, m);
-        putPercentiles(in, m);
+        mLineEnd();
     }
+    if (!in.stresses.empty()) {
+        h.percentiles = false;
+        h.stress = true;
+        h.standardError = false;
+        mPrintLifeTableHeading(h);
+        for (std::size_t k = 0; k < in.stresses.size(); ++k) {
+            const ProbitProbability& s = r.survival[k];
+            putValue(in.stresses[k], 10);
+            mLineSkip(7);
+            mLinePutFixed(s.p, 6, 4);
+            mLineSkip(6);
+            mLinePutFixed(s.lower, 6, 4);
+            mLineSkip(6);
+            mLinePutFixed(s.upper, 6, 4);
+            mLineEnd();
+        }
+        mLineEnd();
+    }
+}
+
+void mPrintRelativePotency(bool normal, double confidence, const std::string& factorName,
+                           const std::vector<std::string>& levelTexts,
+                           const std::vector<ProbitPotency>& rows) {
+    INT4 w = 1;
+    for (const std::string& t : levelTexts)
+        w = std::max<INT4>(w, static_cast<INT4>(t.size()));
+    const INT4 s1 = std::max<INT4>(0, 2 * w - 6), s2 = std::max<INT4>(0, 6 - 2 * w);
+    mLinePutText("Table of Relative Potency");
+    mLineEnd();
+    mLineEnd();
+    mLinePutText("Factor:  " + factorName);
+    mLineEnd();
+    mLineSkip(14 + s1);
+    mLinePutText("Relative        ");
+    if (normal)
+        mLineSkip(1);
+    mLinePutFixed(confidence, 4, 1);
+    mLinePutText(normal ? "% Normal CI" : "% Fiducial CI");
+    mLineEnd();
+    mLinePutText("Comparison     ");
+    if (s1 > 0)
+        mLineSkip(s1);
+    mLinePutText("Potency       Lower         Upper");
+    mLineEnd();
+    for (const ProbitPotency& r : rows) {
+        mLinePutText(padded(levelTexts[static_cast<std::size_t>(r.i - 1)], static_cast<std::size_t>(w)));
+        mLinePutText(" VS ");
+        mLinePutText(padded(levelTexts[static_cast<std::size_t>(r.j - 1)], static_cast<std::size_t>(w)));
+        mLineSkip(2);
+        if (s2 > 0)
+            mLineSkip(s2);
+        putValue(r.potency, 10);
+        mLineSkip(2);
+        putValue(r.lower, 10);
+        mLineSkip(4);
+        putValue(r.upper, 10);
+        mLineEnd();
+    }
+    mLineEnd();
 }

@@ -24,7 +24,7 @@ namespace {
 // The words whose subsystem is not built yet, and the open issue that builds it.
 const std::map<std::string, int> kNotBuiltYet = {
     // designed experiments: creation, display and plots
-    {"FFAC", 76}, {"SCDE", 76}, {"SLDE", 76}, {"EVDE", 79}, {"SIMP", 79},
+    {"SIMP", 79},
 };
 
 std::string trimmed(const char* word) {

@@ -85,12 +85,17 @@ TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
     EXPECT_EQ(std::vector<std::string>(regress.begin(), regress.begin() + 5),
               (std::vector<std::string>{"Help topic: REGR", "  REGRESS C on K predictors C...C",
                                         "  Regression analysis.", "  Subcommands:", "    NOCONSTANT"}));
-    request.key = "ABSO"; // no syntax line: the topic and its description
+    request.key = "ABSO"; // a syntax line without subcommands
     EXPECT_EQ(host::openHelp(request),
-              (std::vector<std::string>{"Help topic: ABSO", "  Absolute values of a column or constant."}));
+              (std::vector<std::string>{"Help topic: ABSO", "  ABSOLUTE E put into E",
+                                        "  Absolute values of a column or constant."}));
+    request.key = "ZZZZ"; // no syntax line: the topic and its description
+    EXPECT_EQ(host::openHelp(request),
+              (std::vector<std::string>{"Help topic: ZZZZ", "  Not used in this version."}));
     request.key = "_PLO";
     request.word = "PLOT";
-    EXPECT_EQ(host::openHelp(request)[1], "  Scatter plot.");
+    EXPECT_EQ(host::openHelp(request)[1], "  PLOT C*C [... C*C]");
+    EXPECT_EQ(host::openHelp(request)[2], "  Scatter plot.");
     request.command = host::HELP_CONTENTS;
     EXPECT_EQ(host::openHelp(request).size(), 1u);
 }

@@ -6,6 +6,7 @@
 #include "app/command_registry.h"
 #include "command/command_feed.h"
 #include "command/dialog_memory.h"
+#include "command/dialog_record.h"
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
@@ -15,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +121,50 @@ const DialogCase kCases[] = {
     {83, "Normal Distribution (Cumulative Probability)", {{6, "C1"}, {10, "0"}, {12, "1"}}},
     {84, "Normal Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "0"}, {12, "1"}}},
     {85, "Normal Distribution (Probability Density)", {{6, "C1"}, {10, "0"}, {12, "1"}}},
+    {250, "t Distribution (Cumulative Probability)", {{6, "C1"}, {10, "5"}}},
+    {251, "t Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "5"}}},
+    {252, "t Distribution (Probability Density)", {{6, "C1"}, {10, "5"}}},
+    {253, "Chi-Square Distribution (Cumulative Probability)", {{6, "C1"}, {10, "3"}}},
+    {254, "Chi-Square Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "3"}}},
+    {255, "Chi-Square Distribution (Probability Density)", {{6, "C1"}, {10, "3"}}},
+    {256, "F Distribution (Cumulative Probability)", {{6, "C1"}, {10, "3"}, {12, "10"}}},
+    {257, "F Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "3"}, {12, "10"}}},
+    {258, "F Distribution (Probability Density)", {{6, "C1"}, {10, "3"}, {12, "10"}}},
+    {259, "Exponential Distribution (Cumulative Probability)", {{6, "C1"}, {10, "2"}}},
+    {260, "Exponential Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "2"}}},
+    {261, "Exponential Distribution (Probability Density)", {{6, "C1"}, {10, "2"}}},
+    {262, "Uniform Distribution (Cumulative Probability)", {{6, "C1"}, {10, "0"}, {12, "10"}}},
+    {263, "Uniform Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "0"}, {12, "10"}}},
+    {264, "Uniform Distribution (Probability Density)", {{6, "C1"}, {10, "0"}, {12, "10"}}},
+    {265, "Lognormal Distribution (Cumulative Probability)", {{6, "C1"}, {10, "0"}, {12, "1"}}},
+    {266, "Lognormal Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "0"}, {12, "1"}}},
+    {267, "Lognormal Distribution (Probability Density)", {{6, "C1"}, {10, "0"}, {12, "1"}}},
+    {268, "Weibull Distribution (Cumulative Probability)", {{6, "C1"}, {10, "2"}, {12, "3"}}},
+    {269, "Weibull Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "2"}, {12, "3"}}},
+    {270, "Weibull Distribution (Probability Density)", {{6, "C1"}, {10, "2"}, {12, "3"}}},
+    {271, "Gamma Distribution (Cumulative Probability)", {{6, "C1"}, {10, "2"}, {12, "3"}}},
+    {272, "Gamma Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "2"}, {12, "3"}}},
+    {273, "Gamma Distribution (Probability Density)", {{6, "C1"}, {10, "2"}, {12, "3"}}},
+    {274, "Beta Distribution (Cumulative Probability)", {{6, "C1"}, {10, "2"}, {12, "3"}}},
+    {275, "Beta Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "2"}, {12, "3"}}},
+    {276, "Beta Distribution (Probability Density)", {{6, "C1"}, {10, "2"}, {12, "3"}}},
+    {277, "Binomial Distribution (Cumulative Probability)", {{6, "C1"}, {10, "10"}, {12, "0.3"}}},
+    {278, "Binomial Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "10"}, {12, "0.3"}}},
+    {279, "Binomial Distribution (Probability)", {{6, "C1"}, {10, "10"}, {12, "0.3"}}},
+    {280, "Poisson Distribution (Cumulative Probability)", {{6, "C1"}, {10, "4"}}},
+    {281, "Poisson Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "4"}}},
+    {282, "Poisson Distribution (Probability)", {{6, "C1"}, {10, "4"}}},
+    {283, "Random Data (t)", {{6, "5"}, {8, "C27"}, {10, "5"}}},
+    {284, "Random Data (Chi-Square)", {{6, "5"}, {8, "C27"}, {10, "3"}}},
+    {285, "Random Data (F)", {{6, "5"}, {8, "C27"}, {10, "3"}, {12, "10"}}},
+    {286, "Random Data (Exponential)", {{6, "5"}, {8, "C27"}, {10, "2"}}},
+    {287, "Random Data (Uniform)", {{6, "5"}, {8, "C27"}, {10, "0"}, {12, "10"}}},
+    {288, "Random Data (Lognormal)", {{6, "5"}, {8, "C27"}, {10, "0"}, {12, "1"}}},
+    {289, "Random Data (Weibull)", {{6, "5"}, {8, "C27"}, {10, "2"}, {12, "3"}}},
+    {290, "Random Data (Gamma)", {{6, "5"}, {8, "C27"}, {10, "2"}, {12, "3"}}},
+    {291, "Random Data (Beta)", {{6, "5"}, {8, "C27"}, {10, "2"}, {12, "3"}}},
+    {292, "Random Data (Binomial)", {{6, "5"}, {8, "C27"}, {10, "10"}, {12, "0.3"}}},
+    {293, "Random Data (Poisson)", {{6, "5"}, {8, "C27"}, {10, "4"}}},
     {86, "Code (Numeric to Numeric)", {{6, "1:2"}, {8, "10"}, {10, "C2"}, {12, "C44"}}},
     {87, "Unstack", {{6, "C1"}, {8, "C45 C46"}, {10, "C4"}}},
     {88, "Copy Columns", {{6, "C1"}, {8, "C47"}}},
@@ -251,6 +298,18 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
             boxes.boxes.clear();
             continue;
         }
+        // The dialog's Help button asks for the help of the command it builds.
+        const std::optional<CmDialogRecord> record = mLoadDialogRecord(c.dialog);
+        ASSERT_TRUE(record.has_value());
+        std::string first;
+        for (char ch : command.substr(0, command.find_first_of(" .;\n")))
+            first += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        // Row and Column Statistics build the command chosen in their list: their help is the
+        // dialog's own topic.
+        if (c.dialog == 91 || c.dialog == 92)
+            EXPECT_EQ(record->commandWord(), "") << command;
+        else
+            EXPECT_EQ(record->commandWord(), first) << command;
         mSessionView().mClearAll();
         mBusyFlag(1);
         INT4 done = 0;

@@ -295,6 +295,9 @@ TEST_F(DialogWindowTest, ResetDefaultsHelpAndKeys) {
     ASSERT_EQ(help.size(), 2u);
     EXPECT_EQ(help[0].context, 704u);
     EXPECT_EQ(help[0].file, "KSX13.HLP");
+    // The Help button asks for the help of the command the dialog builds.
+    EXPECT_EQ(help[0].word, "DESCRIBE");
+    EXPECT_EQ(help[0].key, "DESC");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(slot(2), "DESCRIBE C2.\n");
 }

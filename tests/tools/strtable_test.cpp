@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -102,8 +104,9 @@ protected:
             std::remove(path.c_str());
     }
     std::string file(const std::string& name, const std::string& contents = "") {
-        // Tests run in parallel processes: each has files of its own.
-        const std::string path = ::testing::TempDir() + "/strtable_test_" +
+        // Tests run in parallel processes, also of other builds on the machine: each has files of
+        // its own.
+        const std::string path = ::testing::TempDir() + "/strtable_test_" + std::to_string(::getpid()) + "_" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
         std::remove(path.c_str());
         if (!contents.empty())

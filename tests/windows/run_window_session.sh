@@ -57,6 +57,14 @@ sed "s|$work|WORK|g" "$work/window.txt" > "$work/window.cmp"
 if ! diff -u "$case.out" "$work/window.cmp"; then
   exit 1
 fi
+# No dialog may leave a control unlabelled or be larger than the screen, and no internal assertion
+# text may reach the user, whatever the expected texts hold.
+if [ -f "$work/dialogs.txt" ] && grep -E "^(UNLABELLED|DIALOG TOO LARGE)" "$work/dialogs.txt"; then
+  exit 1
+fi
+if grep -h "Assertion Failure" "$work/window.txt" "$work/dialogs.txt" 2>/dev/null; then
+  exit 1
+fi
 if [ -f "$case.dialogs" ] && ! sed "s|$work|WORK|g" "$work/dialogs.txt" | diff -u "$case.dialogs" -; then
   exit 1
 fi

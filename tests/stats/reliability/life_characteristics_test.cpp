@@ -132,4 +132,78 @@ TEST(LifeCharacteristics, HandWorkedValuesAndTable) {
     mClearPendingOutput();
 }
 
+TEST(LifeCharacteristics, FiducialQuartilesAndTheirTable) {
+    // Fieller's limits of y = b/c with b = y c: A = c^2 - z^2 v22, B = b c - z^2 v12,
+    // C = b^2 - z^2 v11, limits (B -/+ sqrt(B^2 - AC))/A, taken back to the time scale
+    const LifeFiducialTerms terms{0.5, 0.001, 0.04, 0.0004};
+    const double z = 1.96;
+    const auto fieller = [&](double y, double& lo, double& hi) {
+        const double c = terms.factor, b = y * c;
+        const double A = c * c - z * z * terms.v22, B = b * c - z * z * terms.v12,
+                     C = b * b - z * z * terms.v11;
+        lo = (B - std::sqrt(B * B - A * C)) / A;
+        hi = (B + std::sqrt(B * B - A * C)) / A;
+    };
+    const LifeFittedModel normal{LIFE_NORMAL, {10.0, 2.0}, {0.04, 0.001, 0.02}, false};
+    const LifeCharacteristics n = mLifeCharacteristics(normal, false, z, &terms);
+    double lo = 0, hi = 0;
+    fieller(10.0, lo, hi);
+    EXPECT_DOUBLE_EQ(n.values[LIFE_MEDIAN].estimate, 10.0);
+    EXPECT_NEAR(n.values[LIFE_MEDIAN].lower, lo, 1e-12);
+    EXPECT_NEAR(n.values[LIFE_MEDIAN].upper, hi, 1e-12);
+    // the standard error stays the delta method's; the mean keeps its normal limits
+    EXPECT_NEAR(n.values[LIFE_MEDIAN].se, 0.2, 1e-12);
+    EXPECT_NEAR(n.values[LIFE_MEAN].lower, 10.0 - z * 0.2, 1e-12);
+    const LifeFittedModel weibull{LIFE_WEIBULL, {std::log(1000.0), 0.5}, {0.01, 0.0, 0.0025}, false};
+    const LifeCharacteristics w = mLifeCharacteristics(weibull, false, z, &terms);
+    const double q1 = w.values[LIFE_Q1].estimate;
+    fieller(std::log(q1), lo, hi);
+    EXPECT_NEAR(w.values[LIFE_Q1].lower, std::exp(lo), 1e-9 * q1);
+    EXPECT_NEAR(w.values[LIFE_Q1].upper, std::exp(hi), 1e-9 * q1);
+    // a denominator not significantly away from 0: no fiducial limits
+    const LifeFiducialTerms flat{0.01, 0.0, 0.04, 0.01};
+    const LifeCharacteristics f = mLifeCharacteristics(normal, false, z, &flat);
+    EXPECT_EQ(f.values[LIFE_MEDIAN].lower, M);
+    EXPECT_EQ(f.values[LIFE_MEDIAN].upper, M);
+
+    mClearPendingOutput();
+    mPrintCharacteristics(n, LIFE_TWO_SIDED, 95.0, true, true);
+    std::vector<std::string> text;
+    for (const OutputLine& line : mGetPendingOutput())
+        text.push_back(line.text);
+    ASSERT_EQ(text.size(), 13u);
+    EXPECT_EQ(text[0], "Characteristics of Distribution (Based on Tolerance Distribution)");
+    EXPECT_EQ(text[1], "                                        Standard        95.0% Normal CI");
+    EXPECT_EQ(text[3].substr(0, 26), "Mean(MTTF)                ");
+    EXPECT_EQ(text[4].substr(0, 26), "Standard Deviation        ");
+    EXPECT_EQ(text[5].substr(0, 26), "Interquartile Range(IQR)  ");
+    EXPECT_EQ(text[6], "");
+    EXPECT_EQ(text[7], "                                        Standard       95.0% Fiducial CI");
+    EXPECT_EQ(text[8], "                            Estimate       Error       Lower       Upper");
+    EXPECT_EQ(text[9].substr(0, 26), "Median                    ");
+    EXPECT_EQ(text[11].substr(0, 26), "Third Quartile(Q3)        ");
+    EXPECT_EQ(text[12], "");
+    mClearPendingOutput();
+}
+
+TEST(LifeCharacteristics, DiagnosticLinesShowEachGammaDerivative) {
+    const LifeFittedModel w{LIFE_WEIBULL, {std::log(1000.0), 0.5}, {0.01, 0.0, 0.0025}, false};
+    mClearPendingOutput();
+    mLifeCharacteristics(w, false, 1.96, nullptr, true);
+    std::vector<std::string> text;
+    for (const OutputLine& line : mGetPendingOutput())
+        text.push_back(line.text);
+    // the mean's digamma(1.5), then the standard deviation's Gamma'(2) and Gamma'(1.5)
+    ASSERT_EQ(text.size(), 6u);
+    EXPECT_EQ(text[0], "Derivative of log gamma function");
+    EXPECT_EQ(text[1], "X =         1.5000000000  Function =         0.0364899740");
+    EXPECT_EQ(text[2], "Derivative of gamma function");
+    EXPECT_EQ(text[3], "X =         2.0000000000  Function =         0.4227843351");
+    EXPECT_EQ(text[5], "X =         1.5000000000  Function =         0.0323383974");
+    mClearPendingOutput();
+    // without the flag nothing is printed
+    mLifeCharacteristics(w, false, 1.96);
+    EXPECT_TRUE(mGetPendingOutput().empty());
+}
+
 } // namespace

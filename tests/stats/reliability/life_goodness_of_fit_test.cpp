@@ -1,6 +1,6 @@
 // The adjusted Anderson-Darling statistic and the plot-point correlation, checked against their
-// formulas evaluated in R for a Weibull fit (survreg) of 25 lung death times with median-rank
-// plotting positions.
+// formulas evaluated in R (life_goodness_of_fit_r.R) for fits (survreg) of 25 lung death times
+// with median-rank plotting positions.
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_goodness_of_fit.h"
 
@@ -18,19 +18,37 @@ LifePlotPoints lungPoints(INT4 distribution) {
     for (std::size_t i = 0; i < std::size(t); ++i) {
         const double p = (i + 1 - 0.3) / (n + 0.4);
         pts.times.push_back(t[i]);
-        pts.positions.push_back(distribution == LIFE_EXPONENTIAL ? -std::log(1 - p) : mStdEvQuantile(p));
+        pts.positions.push_back(distribution == LIFE_EXPONENTIAL ? -std::log(1 - p)
+                                                                 : mLifeFamily(distribution)->quantile(p));
     }
     return pts;
 }
 
-TEST(LifeGoodnessOfFit, AndersonDarlingAgreesWithR) {
-    const LifeFittedModel weibull{LIFE_WEIBULL, {6.06044447361429, 0.601337037988218}, {}, false};
-    const LifePlotPoints pts = lungPoints(LIFE_WEIBULL);
-    // R: n times the sum of a^2 (ln v - ln u) - (1 - a)^2 (ln(1 - v) - ln(1 - u)) - (v - u) over
-    // the pieces, the last piece ending at 1 - 1e-12 with ln(1 - v) taken as ln 1e-12 (forming
-    // 1 - (1 - 1e-12) in floating point would be 1.0000889e-12)
-    EXPECT_NEAR(mAndersonDarling(weibull, pts, 25.0), 0.863871213749, 1e-9);
-    EXPECT_NEAR(mPlotCorrelation(LIFE_WEIBULL, pts), 0.982519708721, 1e-10);
+// life_goodness_of_fit_r.R: code, the fitted location and scale, the statistic by its formula
+// (n times the sum of a^2 (ln v - ln u) - (1 - a)^2 (ln(1 - v) - ln(1 - u)) - (v - u) over the
+// pieces, the last piece ending at 1 - 1e-12 with ln(1 - v) taken as ln 1e-12: forming
+// 1 - (1 - 1e-12) in floating point would be 1.0000889e-12) and the correlation
+const struct {
+    INT4 code;
+    double mu, sigma, ad, correlation;
+} kR[] = {
+    {6, 6.06044447361429, 0.601337037988218, 0.863871213749, 0.982519708721},
+    {2, 5.69930539697229, 0.776423024235194, 1.14757647445, 0.96713033414},
+    {5, 5.77026685803993, 0.455864942113602, 0.947175390648, 0.960782571248},
+    {1, 383.08, 233.017925468927, 0.946272008069, 0.97977015524},
+    {8, 5.94824384465342, 1, 1.93720284755, 0.823151092403},
+};
+
+TEST(LifeGoodnessOfFit, AndersonDarlingAndCorrelationAgreeWithR) {
+    for (const auto& r : kR) {
+        LifeFittedModel model{r.code, {r.mu, r.sigma}, {}, false};
+        if (r.code == LIFE_EXPONENTIAL)
+            model.theta.pop_back();
+        const LifePlotPoints pts = lungPoints(r.code);
+        // the normal cdf of the numeric layer is good to about 1e-9, R's pnorm to the last digit
+        EXPECT_NEAR(mAndersonDarling(model, pts, 25.0), r.ad, 1e-7 * r.ad) << r.code;
+        EXPECT_NEAR(mPlotCorrelation(r.code, pts), r.correlation, 1e-10) << r.code;
+    }
 }
 
 TEST(LifeGoodnessOfFit, EdgeCases) {

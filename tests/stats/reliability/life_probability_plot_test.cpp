@@ -356,26 +356,31 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
     setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
     // the cumulative curve has no graph; with PRTG its 201 values are listed with their limits.
-    // R (probit_cumulative_r.R): pnorm(eta) and pnorm(eta -+ z se(eta)) at the first, middle and last dose
-    const std::vector<std::string> out =
-        run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "PRTG."});
+    // R (probit_cumulative_r.R): pnorm(eta) and, with NAPP, pnorm(eta -+ z se(eta)) at the first,
+    // middle and last dose; by default the fiducial limits of the dose through the linear predictor
+    const auto listed = [this](const std::vector<std::string>& lines) {
+        const std::vector<std::string> out = run(lines);
+        std::vector<std::vector<double>> rows;
+        bool listing = false;
+        for (const std::string& line : out) {
+            if (line == "Fitted line") {
+                listing = true;
+                continue;
+            }
+            std::istringstream in(line);
+            std::vector<double> values;
+            for (double v = 0; in >> v;)
+                values.push_back(v);
+            if (listing && values.size() == 4)
+                rows.push_back(values);
+        }
+        return rows;
+    };
+    const std::vector<std::vector<double>> rows =
+        listed({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "NAPP;", "PRTG."});
     EXPECT_TRUE(mDrawnLifePlots().empty());
     EXPECT_TRUE(mGraphWindows().empty());
-    std::vector<std::vector<double>> rows;
-    bool listing = false;
-    for (const std::string& line : out) {
-        if (line == "Fitted line") {
-            listing = true;
-            continue;
-        }
-        std::istringstream in(line);
-        std::vector<double> values;
-        for (double v = 0; in >> v;)
-            values.push_back(v);
-        if (listing && values.size() == 4)
-            rows.push_back(values);
-    }
-    ASSERT_EQ(rows.size(), 201u) << joined(out);
+    ASSERT_EQ(rows.size(), 201u);
     const double r[3][4] = {{1.6907, 0.0569114178876, 0.0301620837716, 0.0995594077195},
                             {1.7873, 0.6272116576567, 0.5706572928059, 0.6811463635607},
                             {1.8839, 0.9871327874120, 0.9708762121875, 0.9948643904446}};
@@ -383,6 +388,15 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     for (INT4 k = 0; k < 3; ++k)
         for (INT4 j = 0; j < 4; ++j)
             EXPECT_NEAR(rows[at[k]][static_cast<std::size_t>(j)], r[k][j], 2e-6) << k << " " << j;
+    const std::vector<std::vector<double>> fiducial =
+        listed({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "PRTG."});
+    ASSERT_EQ(fiducial.size(), 201u);
+    const double f[3][4] = {{1.6907, 0.0569114178876, 0.0272108786225, 0.0938481829181},
+                            {1.7873, 0.6272116576567, 0.5713119284093, 0.6829268889136},
+                            {1.8839, 0.9871327874120, 0.9733745980546, 0.9955936547999}};
+    for (INT4 k = 0; k < 3; ++k)
+        for (INT4 j = 0; j < 4; ++j)
+            EXPECT_NEAR(fiducial[at[k]][static_cast<std::size_t>(j)], f[k][j], 2e-6) << k << " " << j;
     // PPLO and SPLO with PRTG: the plotting positions and the fitted line of the probability plot,
     // then the survival curve; the line ends at 99.9% where a dose killed every beetle
     mClearDrawnLifePlots();
@@ -905,6 +919,36 @@ TEST_F(LifePlotTest, PlotsGoThroughProjectsAndGraphFilesAcrossProcesses) {
     EXPECT_NE(second.find("Entering data from file: prob.KGF"), std::string::npos) << second;
     EXPECT_EQ(second.find("ERROR"), std::string::npos) << second;
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(LifePlotTest, ProbitResidualPlotsAgainstTheFittedProbability) {
+    // PPEA and PDEV: one graph each, drawn whether or not the residuals are stored
+    setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
+    setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
+    setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
+    const std::size_t before = mGraphWindows().size();
+    const std::string out = joined(run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "PPEA;", "PDEV."}));
+    EXPECT_EQ(mGraphWindows().size(), before + 2) << out;
+    keepPicture("probit_deviance_residuals.png");
+}
+
+TEST_F(LifePlotTest, LregPlotsAtEachLevelComeWithTheirAndersonDarlingTable) {
+    // an accelerated test at three temperatures (tests/sessions/data/life_accel.dat)
+    setColumn(1, {6000, 943.1, 4583,  2644.1, 4982.5, 4137.6, 6000,  6000,  832.7, 2139.2, 1525.6, 4120.7,
+                  710,  720.8, 350.3, 384.1,  427.4,  693,    397.8, 479.7, 212.9, 422.6,  328.5,  280.3});
+    setColumn(2, {0, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    setColumn(3, {150, 150, 150, 150, 150, 150, 150, 150, 175, 175, 175, 175,
+                  175, 175, 175, 175, 200, 200, 200, 200, 200, 200, 200, 200});
+    const std::string out = joined(run({"LREG C1 = C3;", "CENS C2;", "ARRH;", "AFPP;", "EPPL."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    EXPECT_EQ(mDrawnLifePlots()[0].settings.kind, LIFE_PLOT_PROBABILITY);
+    EXPECT_EQ(mDrawnLifePlots()[1].settings.kind, LIFE_PLOT_COX_SNELL);
+    const std::size_t table = out.find("Anderson-Darling (adjusted) Goodness-of-Fit");
+    ASSERT_NE(table, std::string::npos) << out;
+    EXPECT_LT(out.find("Log-Likelihood = "), table);
+    EXPECT_NE(out.find("Level      Fitted Model", table), std::string::npos) << out;
+    EXPECT_NE(out.find("Cox-Snell Residuals = ", table), std::string::npos) << out;
+    keepPicture("lreg_cox_snell_accel.png");
 }
 
 } // namespace

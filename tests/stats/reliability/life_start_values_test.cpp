@@ -55,6 +55,35 @@ TEST(LifeStartValues, TypedValuesInTheUsersParametrization) {
     mClearPendingOutput();
 }
 
+TEST(LifeStartValues, TypedValuesOfProblemsWithACommonScale) {
+    // two problems with one shape: the first location, the difference of the second, the shape
+    LifeFitData data = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
+    data.designColumns = 2;
+    for (std::size_t i = 0; i < data.cases.size(); ++i) {
+        data.design.push_back(1.0);
+        data.design.push_back(i < 11 ? 0.0 : 1.0);
+    }
+    LifeStartRequest request;
+    request.common = true;
+    request.problems = 2;
+    request.typed = {{2.0, 10.0}, {2.0, 20.0}};
+    std::vector<double> theta;
+    mClearMessages();
+    ASSERT_TRUE(mLifeStartValues(request, data, theta));
+    ASSERT_EQ(theta.size(), 3u);
+    EXPECT_NEAR(theta[0], std::log(10.0), 1e-15);
+    EXPECT_NEAR(theta[1], std::log(20.0) - std::log(10.0), 1e-15);
+    EXPECT_EQ(theta[2], 0.5);
+    // a normal model: locations as typed, the mean of the scales
+    request.distribution = LIFE_NORMAL;
+    request.typed = {{30.0, 10.0}, {20.0, 14.0}};
+    ASSERT_TRUE(mLifeStartValues(request, data, theta));
+    EXPECT_EQ(theta[0], 30.0);
+    EXPECT_EQ(theta[1], -10.0);
+    EXPECT_EQ(theta[2], 12.0);
+    EXPECT_EQ(mGetErrorCount(), 0);
+}
+
 TEST(LifeStartValues, DefaultStartsLeadTheEngineToTheEstimates) {
     const LifeFitData data = cases(amlWeeks(), LIFE_WEIBULL, 1.0);
     LifeStartRequest request;

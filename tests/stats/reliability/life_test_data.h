@@ -69,6 +69,18 @@ inline Interval2 lungMonths() {
     return d;
 }
 
+// lung with the deaths up to day 200 known only to lie before day 200: exact, left and right
+// censored times.
+inline Interval2 lungEarlyDeathsBefore200() {
+    Interval2 d;
+    for (std::size_t i = 0; i < kLungTime.size(); ++i) {
+        const bool died = kLungDied[i] == 1, early = died && kLungTime[i] <= 200;
+        d.t1.push_back(early ? NA : kLungTime[i]);
+        d.t2.push_back(!died ? NA : early ? 200.0 : kLungTime[i]);
+    }
+    return d;
+}
+
 inline Interval2 amlWeeks() {
     Interval2 d;
     for (std::size_t i = 0; i < kAmlTime.size(); ++i) {

@@ -10,3 +10,12 @@ eta <- drop(X %*% coef(fit))
 se <- sqrt(rowSums((X %*% vcov(fit)) * X))
 z <- qnorm(0.975)
 print(format(cbind(x, pnorm(eta), pnorm(eta - z * se), pnorm(eta + z * se)), digits = 12))
+# The default limits are fiducial: Fieller's limits of the dose x taken as the ratio (b1 x) / b1
+# (Var(num) = Var(b0), Cov(num, den) = -Cov(b0, b1)), each end through pnorm(b0 + b1 end).
+V <- vcov(fit); b <- coef(fit)
+fieller <- function(num, den, vn, c, vd) {
+  e <- num * den - z^2 * c; g <- den^2 - z^2 * vd; D <- e^2 - (num^2 - z^2 * vn) * g
+  c((e - sqrt(D)) / g, (e + sqrt(D)) / g)
+}
+fid <- t(sapply(x, function(s) pnorm(b[1] + b[2] * fieller(b[2] * s, b[2], V[1, 1], -V[1, 2], V[2, 2]))))
+print(format(cbind(x, pnorm(eta), fid), digits = 12))

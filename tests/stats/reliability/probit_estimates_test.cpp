@@ -132,4 +132,51 @@ TEST(ProbitEstimates, GroupMomentsAddTheLevelEffect) {
     EXPECT_DOUBLE_EQ(t.covariance, -(0.0 / -8.0 - 1.0 * 0.04 / 16.0));
 }
 
+TEST(ProbitEstimates, SurvivalProbabilityAtAStressAgreesWithR) {
+    // probit on the beetle data: 1 - P at doses 1.7 and 1.8 with the fiducial limits of the dose
+    // taken through the linear predictor (tests/stats/reliability/probit_analysis_r.R, from glm's
+    // estimates to 1e-14, which differ from the fixture's in the eighth digit)
+    const RFit& f = kBeetle[0];
+    const std::vector<double> theta = {f.b0, f.beta};
+    const std::vector<double> packed = {f.v00, f.v01, f.v11};
+    const ProbitGroupMoments m = mGroupInterceptMoments(theta, packed, 1, 1);
+    const struct {
+        double s, p, lower, upper;
+    } rows[] = {{1.7, 0.9189090384, 0.875709204, 0.9565478422},
+                {1.8, 0.282637979, 0.2289592135, 0.3351958584}};
+    for (const auto& r : rows) {
+        const ProbitProbability q = mProbitSurvivalAt(PROBIT_NORMAL, 0, m, 0.0, r.s, kZ95, false);
+        EXPECT_NEAR(q.p, r.p, 2e-6) << r.s;
+        EXPECT_NEAR(q.lower, r.lower, 2e-6) << r.s;
+        EXPECT_NEAR(q.upper, r.upper, 2e-6) << r.s;
+    }
+    // a natural response rate raises the probability of response: C + (1 - C) F
+    const ProbitProbability c = mProbitResponseAt(PROBIT_NORMAL, 0, m, 0.2, 1.7, kZ95, false);
+    EXPECT_NEAR(c.p, 0.2 + 0.8 * (1.0 - 0.9189090384), 2e-6);
+    // a negative slope keeps the limits in order
+    const ProbitGroupMoments n = mGroupInterceptMoments({-f.b0, -f.beta}, {f.v00, f.v01, f.v11}, 1, 1);
+    const ProbitProbability r = mProbitResponseAt(PROBIT_NORMAL, 0, n, 0.0, 1.7, kZ95, false);
+    EXPECT_LT(r.lower, r.p);
+    EXPECT_GT(r.upper, r.p);
+    // a log stress scale refuses a stress that is not positive
+    EXPECT_GE(mProbitResponseAt(PROBIT_NORMAL, 2, m, 0.0, 0.0, kZ95, false).p, kMissingValue);
+}
+
+TEST(ProbitEstimates, RelativePotencyOfTwoGroupsAgreesWithR) {
+    // probit on log dose with two groups, glm's estimates and covariance: exp(-e2 / beta) with
+    // Fieller's limits 1.016881622 (1.01097301, 1.022823157)
+    const std::vector<double> theta = {-20.14090647, -0.590392548, 35.26687484};
+    // (b0,b0) (b0,e2) (e2,e2) (b0,beta) (e2,beta) (beta,beta)
+    const double v00 = 1.1755322069530, v11 = 0.0118678002457, v22 = 3.5212152721611, v01 = 0.0286539588508,
+                 v02 = -2.0297872568929, v12 = -0.0591995091606;
+    const std::vector<double> packed = {v00, v01, v11, v02, v12, v22};
+    const std::vector<ProbitPotency> rows = mRelativePotencies(theta, packed, 2, 2, kZ95, false);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].i, 1);
+    EXPECT_EQ(rows[0].j, 2);
+    EXPECT_NEAR(rows[0].potency, 1.016881622, 1e-8);
+    EXPECT_NEAR(rows[0].lower, 1.01097301, 1e-8);
+    EXPECT_NEAR(rows[0].upper, 1.022823157, 1e-8);
+}
+
 } // namespace

@@ -1,0 +1,1638 @@
+#include "doe/factorial/ffactorial.h"
+
+#include "doe/factorial/design_matrix.h"
+#include "doe/factorial/ffactorial_fit.h"
+#include "doe/factorial/ffactorial_means.h"
+#include "doe/factorial/ffactorial_model.h"
+#include "doe/factorial/ffactorial_plots.h"
+
+#include "base/missing_value.h"
+#include "command/argument_scanner.h"
+#include "command/argument_values.h"
+#include "command/session_loop.h"
+#include "command/statement_reader.h"
+#include "command/subcommand_loop.h"
+#include "command/token_scanner.h"
+#include "graph/residual_graphs.h"
+#include "messages/message_ids.h"
+#include "numeric/dist_front_ends.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "services/output_state.h"
+#include "services/statement_state.h"
+#include "services/variable_kind.h"
+#include "session/output_titles.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/temp_columns.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+FFactorialRequest g_FFactorialRequest;
+
+namespace {
+
+FFactorialRequest& Q = g_FFactorialRequest;
+FactorialModel g_model; // the model statement, for the term lists of MEANS and CUBE
+FFactorialMissingPatternWarning g_missingPatternWarning = nullptr;
+constexpr INT4 kMaxSubcommandLines = 5000;
+
+// ---- names ----
+
+std::string columnName(INT4 column) {
+    std::string s = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// A name as the tables show it: its first 8 characters without trailing blanks.
+std::string shortName(INT4 column) {
+    std::string s = columnName(column).substr(0, 8);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string termName(const std::vector<INT4>& term) {
+    std::string s;
+    for (INT4 f : term) {
+        if (!s.empty())
+            s += '*';
+        s += shortName(Q.factors[static_cast<std::size_t>(f)]);
+    }
+    return s;
+}
+
+// ---- subcommands ----
+
+constexpr char kWords[] =
+    "BLOCCOVAALIAEFFECOEFFITSRESISRESHI  TRESCOOKDFITXMATMEANTOLEEPLOCUBEGEFFGPARGHISGNORGFITGORDGVARRTYP"
+    "INUNLEVECTPTBRIEFITCSMEASSTDFACT";
+constexpr INT4 kCodes[] = {11120,
+                           1920,
+                           116,
+                           1920,
+                           1920,
+                           1920,
+                           1920,
+                           1920,
+                           1120,
+                           1920,
+                           1920,
+                           1920,
+                           1130,
+                           PATTERN_OWN_SCAN,
+                           1213,
+                           0,
+                           PATTERN_OWN_SCAN,
+                           113,
+                           113,
+                           0,
+                           0,
+                           0,
+                           120,
+                           1920,
+                           1111,
+                           1111,
+                           11958,
+                           1120,
+                           1115,
+                           0,
+                           1920,
+                           1920,
+                           1920};
+enum : INT4 {
+    K_BLOC = 1,
+    K_COVA,
+    K_ALIA,
+    K_EFFE,
+    K_COEF,
+    K_FITS,
+    K_RESI,
+    K_SRES,
+    K_HI,
+    K_TRES,
+    K_COOK,
+    K_DFIT,
+    K_XMAT,
+    K_MEAN,
+    K_TOLE,
+    K_EPLO,
+    K_CUBE,
+    K_GEFF,
+    K_GPAR,
+    K_GHIS,
+    K_GNOR,
+    K_GFIT,
+    K_GORD,
+    K_GVAR,
+    K_RTYP,
+    K_INUN,
+    K_LEVE,
+    K_CTPT,
+    K_BRIE,
+    K_FITC,
+    K_SMEA,
+    K_SSTD,
+    K_FACT
+};
+
+std::vector<INT4> argumentColumns() {
+    std::vector<INT4> out;
+    for (INT4 i = 1; i <= g_StatementState.iArgCount; ++i)
+        if (mGetArgKind(i) == ARG_COLUMN && std::find(out.begin(), out.end(), mGetArgId(i)) == out.end())
+            out.push_back(mGetArgId(i));
+    return out;
+}
+
+bool storageList(std::vector<INT4>& into) {
+    std::vector<INT4> cols;
+    for (INT4 i = 1; i <= g_StatementState.iArgCount; ++i)
+        cols.push_back(mGetArgId(i));
+    if (cols.size() != Q.responses.size()) {
+        mPutErrorLine("Wrong number of columns specified.");
+        return false;
+    }
+    into = cols;
+    return true;
+}
+
+bool alphaValue(double& alpha) {
+    if (g_StatementState.iArgCount == 0) {
+        alpha = 0.1;
+        return true;
+    }
+    double v = mGetArgReal(1);
+    if (v >= 100.0) {
+        mPutErrorLine("The Alpha value must be less than 100.");
+        return false;
+    }
+    if (v > 1.0)
+        v /= 100.0;
+    alpha = v;
+    return true;
+}
+
+SubcommandStep takeKeyword(SubcommandLine& line) {
+    const INT4 errors = mGetErrorCount();
+    bool ok = true;
+    switch (line.entry()) {
+    case K_BLOC: {
+        const auto c = argumentColumns();
+        Q.block = c.empty() ? 0 : c[0];
+        break;
+    }
+    case K_COVA:
+        for (INT4 c : argumentColumns())
+            if (mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0) {
+                mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
+                ok = false;
+            }
+        if (ok)
+            Q.covariates = argumentColumns();
+        if (Q.covariates.size() > 50) {
+            mPutErrorLine("Too many covariates.");
+            ok = false;
+        }
+        break;
+    case K_ALIA:
+        Q.alias = g_StatementState.iArgCount == 0 ? -1 : static_cast<INT4>(std::lround(mGetArgReal(1)));
+        break;
+    case K_EFFE:
+        ok = storageList(Q.effects);
+        break;
+    case K_COEF:
+        ok = storageList(Q.coefficients);
+        break;
+    case K_FITS:
+        ok = storageList(Q.fits);
+        break;
+    case K_RESI:
+        ok = storageList(Q.residuals);
+        break;
+    case K_SRES:
+        ok = storageList(Q.sresiduals);
+        break;
+    case K_TRES:
+        ok = storageList(Q.tresiduals);
+        break;
+    case K_COOK:
+        ok = storageList(Q.cook);
+        break;
+    case K_DFIT:
+        ok = storageList(Q.dfits);
+        break;
+    case K_FACT:
+        ok = storageList(Q.factorial);
+        break;
+    case K_HI:
+        Q.hi = mGetArgId(1);
+        break;
+    case K_XMAT:
+        Q.xmatrix = mGetArgId(1);
+        break;
+    case K_MEAN:
+    case K_CUBE: {
+        std::vector<INT4> list;
+        const bool cube = line.entry() == K_CUBE;
+        ok = mReadFactorialTermList(g_model, cube, list);
+        if (ok) {
+            (cube ? Q.cube : Q.means) = list;
+            Q.meansGiven = Q.meansGiven || !cube;
+        }
+        if (ok && mGetErrorCount() == errors) {
+            const char last = mLastNonBlankCharacter();
+            if (last != '.' && last != ';') {
+                mLinePutText("* NOTE  * Subcommand does not end in . or ;");
+                mLineEnd();
+                mLineEnd();
+            }
+            return last == '.' ? SubcommandStep::Finish : SubcommandStep::ReadOn;
+        }
+        break;
+    }
+    case K_EPLO:
+        Q.effectsPlot = true;
+        break;
+    case K_SMEA:
+    case K_SSTD:
+        if (!Q.meansGiven) {
+            mPutErrorLine("Means subcommand not issued, ignored.");
+            ok = false;
+            break;
+        }
+        ok = storageList(line.entry() == K_SMEA ? Q.storeMeans : Q.storeMeanErrors);
+        break;
+    case K_TOLE:
+        break;
+    case K_GEFF:
+        Q.geffects = alphaValue(Q.geffectsAlpha);
+        if (!Q.geffects)
+            return SubcommandStep::Stop;
+        break;
+    case K_GPAR:
+        Q.gpareto = alphaValue(Q.gparetoAlpha);
+        if (!Q.gpareto)
+            return SubcommandStep::Stop;
+        break;
+    case K_GHIS:
+        Q.ghistogram = true;
+        break;
+    case K_GNOR:
+        Q.gnormal = true;
+        break;
+    case K_GFIT:
+        Q.gfits = true;
+        break;
+    case K_GORD:
+        Q.gorder = true;
+        Q.orderColumn = g_StatementState.iArgCount > 0 ? mGetArgId(1) : 0;
+        break;
+    case K_GVAR:
+        Q.gvar = true;
+        Q.variables = argumentColumns();
+        break;
+    case K_RTYP: {
+        const INT4 k = static_cast<INT4>(std::lround(mGetArgReal(1)));
+        if (k < 1 || k > 3) {
+            Q.residualType = 1;
+            mQueueMessage(MSG_RESIDUAL_TYPE, ERROR_MSG);
+            ok = false;
+        } else {
+            Q.residualType = k;
+        }
+        break;
+    }
+    case K_INUN: {
+        const double v = mGetArgReal(1);
+        if (v != 0.0 && v != 1.0) {
+            mPutErrorLine("Argument on INUNIT must be 0 or 1.");
+            mLinePutText("          (0 for coded data and 1 for uncoded data).");
+            mLineEndAsError();
+            Q.inUnit = -1;
+            ok = false;
+        } else {
+            Q.inUnit = static_cast<INT4>(v);
+        }
+        break;
+    }
+    case K_LEVE: {
+        const INT4 n = g_StatementState.iArgCount;
+        Q.levels.clear();
+        if (n != 2 * static_cast<INT4>(Q.factors.size())) {
+            mPutErrorLine("Wrong number of LEVELS.");
+            ok = false;
+            break;
+        }
+        for (INT4 i = 1; i <= n && ok; ++i) {
+            const INT4 kind = mGetArgKind(i);
+            if (kind == ARG_COLUMN || kind == ARG_MATRIX) {
+                mPutErrorLine("Constant is expected.");
+                ok = false;
+            } else if (kind == ARG_NUMBER && mGetArgNumber(i) == kTextArgumentMarker) {
+                mPutErrorLine("Text levels are not available yet; give numbers.");
+                ok = false;
+            } else {
+                const double v = mGetArgReal(i);
+                if (std::fabs(v) > 1.001e18) {
+                    mPutErrorLine("Too small or too big level value.");
+                    ok = false;
+                }
+                Q.levels.push_back(v);
+            }
+        }
+        for (std::size_t i = 0; ok && i + 1 < Q.levels.size(); i += 2)
+            if (Q.levels[i] == Q.levels[i + 1]) {
+                mPutErrorLine("Equal high and low LEVEL values.");
+                ok = false;
+            }
+        if (!ok)
+            Q.levels.clear();
+        break;
+    }
+    case K_CTPT:
+        Q.centreColumn = mGetArgId(1);
+        break;
+    case K_BRIE:
+        Q.brief = std::min<INT4>(static_cast<INT4>(std::lround(mGetArgReal(1))), 3);
+        break;
+    case K_FITC:
+        Q.fitCentre = true;
+        break;
+    default:
+        break;
+    }
+    if (!ok || mGetErrorCount() > errors) {
+        if (mInputAtInteractiveTerminal() && line.last == 0 && mLastNonBlankCharacter() != '.') {
+            // typed at the keyboard: the subcommand is dropped and the user may go on
+            mClearMessages();
+            mSetErrorCount(errors);
+            return SubcommandStep::ReadOn;
+        }
+        return SubcommandStep::Stop;
+    }
+    return SubcommandStep::Next;
+}
+
+// ---- data checks ----
+
+struct Checked {
+    FactorialData data;
+    std::vector<INT4> rowOf; // worksheet row (from 1) of each row in the fit
+    INT4 worksheetRows = 0;
+    bool botched = false;
+    bool unitsDiffer = false;    // the data do not sit at the levels the command gives
+    bool patternsDiffer = false; // the responses are not missing in the same rows
+    bool centreDiffers = false;  // rows flagged as centre points that are not at the centre
+    std::vector<std::pair<double, double>> coding;
+    std::vector<char> text;
+    std::vector<std::pair<std::string, std::string>> textLevels;
+};
+
+double cell(INT4 column, INT4 row) {
+    return g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row);
+}
+
+std::string textCell(INT4 column, INT4 row) {
+    char buffer[96] = {};
+    mGetAlphaCell(column, row, 0, buffer, sizeof buffer);
+    return buffer;
+}
+
+bool failCheck(std::string_view text) {
+    mPutErrorLine(text);
+    return false;
+}
+
+bool checkData(Checked& c) {
+    // equal lengths
+    std::vector<INT4> all = Q.responses;
+    all.insert(all.end(), Q.factors.begin(), Q.factors.end());
+    all.insert(all.end(), Q.covariates.begin(), Q.covariates.end());
+    if (Q.block > 0)
+        all.push_back(Q.block);
+    if (Q.centreColumn > 0)
+        all.push_back(Q.centreColumn);
+    INT4 rows = -1;
+    for (INT4 col : all) {
+        const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, col);
+        if (n <= 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+        if (rows >= 0 && n != rows) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+        rows = n;
+    }
+    c.worksheetRows = rows;
+    if (Q.block > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, Q.block) != 0)
+        return failCheck("Blocks must be numeric.");
+    const std::size_t F = Q.factors.size();
+    std::vector<bool> text(F);
+    c.text.assign(F, 0);
+    c.textLevels.assign(F, {});
+    for (std::size_t f = 0; f < F; ++f) {
+        text[f] = mIsRCVarAlpha(COLUMN_VARIABLE, Q.factors[f]) != 0;
+        c.text[f] = text[f] ? 1 : 0;
+    }
+    // rows in the fit
+    for (INT4 i = 1; i <= rows; ++i) {
+        INT4 missing = 0;
+        for (INT4 r : Q.responses)
+            missing += cell(r, i) == kMissingValue ? 1 : 0;
+        if (missing > 0 && missing < static_cast<INT4>(Q.responses.size()))
+            c.patternsDiffer = true;
+        bool use = true;
+        for (INT4 r : Q.responses)
+            use = use && cell(r, i) != kMissingValue;
+        for (INT4 k : Q.covariates)
+            use = use && cell(k, i) != kMissingValue;
+        for (std::size_t f = 0; f < F && use; ++f)
+            use = text[f] ? !textCell(Q.factors[f], i).empty() : cell(Q.factors[f], i) != kMissingValue;
+        if (Q.block > 0)
+            use = use && cell(Q.block, i) != kMissingValue;
+        if (use)
+            c.rowOf.push_back(i);
+    }
+    const INT4 n = static_cast<INT4>(c.rowOf.size());
+    if (n < 2)
+        return failCheck("Fewer than two observations.");
+    FactorialData& d = c.data;
+    d.rows = n;
+    for (INT4 r : Q.responses) {
+        std::vector<double> y;
+        for (INT4 i : c.rowOf)
+            y.push_back(cell(r, i));
+        d.responses.push_back(y);
+    }
+    for (INT4 k : Q.covariates) {
+        std::vector<double> v;
+        double m = 0.0;
+        for (INT4 i : c.rowOf) {
+            v.push_back(cell(k, i));
+            m += v.back();
+        }
+        m /= n;
+        double ss = 0.0;
+        for (double x : v)
+            ss += (x - m) * (x - m);
+        if (std::sqrt(ss / (n - 1)) <= 1e-12)
+            return failCheck("Constant covariate column.");
+        d.covariates.push_back(v);
+    }
+    // factor levels
+    std::vector<std::vector<double>> raw(F);
+    bool centreMark = false;
+    bool firstNumeric = true;
+    std::vector<std::pair<double, double>> dataLevels(F);
+    for (std::size_t f = 0; f < F; ++f) {
+        if (text[f]) {
+            std::set<std::string> levels;
+            for (INT4 i : c.rowOf)
+                levels.insert(textCell(Q.factors[f], i));
+            if (levels.size() != 2)
+                return failCheck("Wrong number of text levels in a factor.");
+            const std::string high = *levels.rbegin();
+            c.textLevels[f] = {*levels.begin(), high};
+            for (INT4 i : c.rowOf)
+                raw[f].push_back(textCell(Q.factors[f], i) == high ? 1.0 : -1.0);
+            dataLevels[f] = {-1.0, 1.0};
+            continue;
+        }
+        std::set<double> levels;
+        for (INT4 i : c.rowOf) {
+            raw[f].push_back(cell(Q.factors[f], i));
+            levels.insert(raw[f].back());
+        }
+        if (levels.size() == 1) {
+            mLineEnd();
+            mLinePutText("* ERROR * All values in factor " + shortName(Q.factors[f]) + " are the same.");
+            mLineEndAsError();
+            mLinePutText("          No calculations were done.");
+            mLineEndAsError();
+            mQueueMessage(0, ERROR_MSG);
+            mSetErrorCount(1);
+            return false;
+        }
+        const double lo = *levels.begin(), hi = *levels.rbegin();
+        dataLevels[f] = {lo, hi};
+        if (firstNumeric) {
+            firstNumeric = false;
+            centreMark = levels.size() == 3;
+        }
+        if (levels.size() == 3) {
+            const double mid = *std::next(levels.begin());
+            if (std::fabs(mid - 0.5 * (lo + hi)) > 1e-12 || !centreMark) {
+                c.botched = true;
+                centreMark = false;
+            }
+        } else if (levels.size() != 2) {
+            c.botched = true;
+            centreMark = false;
+        } else if (centreMark) {
+            c.botched = true;
+            centreMark = false;
+        }
+    }
+    // blocks
+    if (Q.block > 0) {
+        std::set<double> levels;
+        for (INT4 i : c.rowOf)
+            levels.insert(cell(Q.block, i));
+        if (levels.size() > 64)
+            return failCheck("Number of blocks must not exceed 64.");
+        if (levels.size() > 1) {
+            d.blocks = static_cast<INT4>(levels.size());
+            const std::vector<double> sorted(levels.begin(), levels.end());
+            for (INT4 i : c.rowOf)
+                d.block.push_back(
+                    static_cast<INT4>(std::lower_bound(sorted.begin(), sorted.end(), cell(Q.block, i)) -
+                                      sorted.begin()) +
+                    1);
+        }
+    }
+    // coding
+    c.coding.assign(F, {-1.0, 1.0});
+    bool allUnit = true;
+    for (std::size_t f = 0; f < F; ++f)
+        allUnit = allUnit && dataLevels[f].first == -1.0 && dataLevels[f].second == 1.0;
+    if (c.botched && Q.inUnit < 0)
+        return failCheck("Botched data case; must have INUNIT.");
+    if (Q.inUnit == 1 && !Q.levels.empty()) {
+        for (std::size_t f = 0; f < F; ++f) {
+            c.coding[f] = {Q.levels[2 * f], Q.levels[2 * f + 1]};
+            if (!text[f] &&
+                (std::fabs(dataLevels[f].first - std::min(c.coding[f].first, c.coding[f].second)) > 1e-12 ||
+                 std::fabs(dataLevels[f].second - std::max(c.coding[f].first, c.coding[f].second)) > 1e-12))
+                c.unitsDiffer = true;
+        }
+        d.uncoded = true;
+    } else if (Q.inUnit == 0) {
+        for (std::size_t f = 0; f < F; ++f)
+            if (!text[f] && (dataLevels[f].first != -1.0 || dataLevels[f].second != 1.0))
+                c.unitsDiffer = true;
+    } else if (Q.inUnit < 0 && !allUnit) {
+        // Data in their own units: the low and high values found code each factor.
+        c.coding = dataLevels;
+        d.uncoded = true;
+    }
+    for (std::size_t f = 0; f < F; ++f)
+        if (text[f])
+            c.coding[f] = {-1.0, 1.0};
+    d.units = c.coding;
+    for (std::size_t f = 0; f < F; ++f) {
+        const auto [lo, hi] = c.coding[f];
+        std::vector<double> v;
+        for (double x : raw[f])
+            v.push_back(text[f] ? x : (x - 0.5 * (lo + hi)) * 2.0 / (hi - lo));
+        d.coded.push_back(v);
+    }
+    // centre points
+    d.centre.assign(static_cast<std::size_t>(n), 0);
+    INT4 centres = 0;
+    if (Q.centreColumn > 0) {
+        for (INT4 k = 0; k < n; ++k) {
+            const double v = cell(Q.centreColumn, c.rowOf[static_cast<std::size_t>(k)]);
+            if (v != 0.0 && v != 1.0)
+                return failCheck("Centerpoint flag must be 0 or 1.");
+            bool atCentre = true;
+            for (std::size_t f = 0; f < F; ++f)
+                if (!text[f] && std::fabs(d.coded[f][static_cast<std::size_t>(k)]) > 1e-9)
+                    atCentre = false;
+            if (v == 0.0) {
+                d.centre[static_cast<std::size_t>(k)] = 1;
+                ++centres;
+                c.centreDiffers = c.centreDiffers || !atCentre;
+            } else if (atCentre) {
+                c.botched = true;
+            }
+        }
+    } else if (centreMark) {
+        for (INT4 k = 0; k < n; ++k) {
+            INT4 middle = 0, numeric = 0;
+            for (std::size_t f = 0; f < F; ++f) {
+                if (text[f])
+                    continue;
+                ++numeric;
+                if (std::fabs(d.coded[f][static_cast<std::size_t>(k)]) < 1e-9)
+                    ++middle;
+            }
+            if (middle > 0 && middle != numeric)
+                return failCheck("Center points do not match.");
+            if (middle > 0) {
+                d.centre[static_cast<std::size_t>(k)] = 1;
+                ++centres;
+            }
+        }
+    }
+    if (n - centres < 2)
+        return failCheck("Too many centerpoints.");
+    if (Q.fitCentre && centres == 0)
+        return failCheck("No centerpoint rows to fit.");
+    d.fitc = Q.fitCentre ? 1 : centres > 0 ? -1 : 0;
+    if (d.blocks >= 2 && centres > 0) {
+        std::vector<char> hasRun(static_cast<std::size_t>(d.blocks) + 1, 0);
+        for (INT4 k = 0; k < n; ++k)
+            if (d.centre[static_cast<std::size_t>(k)] == 0)
+                hasRun[static_cast<std::size_t>(d.block[static_cast<std::size_t>(k)])] = 1;
+        for (INT4 b = 1; b <= d.blocks; ++b)
+            if (hasRun[static_cast<std::size_t>(b)] == 0)
+                return failCheck("A block contains only center points.");
+    }
+    d.terms = Q.terms;
+    return true;
+}
+
+// ---- printing ----
+
+INT4 decimalsAt(double x, INT4 s) {
+    INT4 digits = 0, decimals = 0;
+    mFormatNumberEngine(x, s, digits, decimals);
+    return std::max<INT4>(decimals, 0);
+}
+
+// The decimals of a column of numbers: the smallest of the cap, the decimals of the largest value
+// at 6 significant digits and of the smallest at 4.
+INT4 columnDecimals(const std::vector<double>& values, INT4 cap, bool positiveOnly) {
+    double largest = -1.0e20, smallest = 1.0e20;
+    for (double v : values) {
+        if (v == kMissingValue || (positiveOnly && !(v > 0.0)))
+            continue;
+        largest = std::max(largest, v);
+        smallest = std::min(smallest, v);
+    }
+    if (largest < smallest)
+        return std::min<INT4>(cap, 3);
+    return std::min({cap, decimalsAt(smallest, 4), decimalsAt(largest, 6)});
+}
+
+void blankLine() {
+    mLineEnd();
+}
+
+struct ModelView {
+    const FactorialData& d;
+    const FactorialFit& fit;
+};
+
+void putStatistics(double coef, double se, INT4 dfe, INT4 dS) {
+    if (dfe <= 0)
+        return;
+    mLineSkip(1);
+    mLinePutFixed(se, 11, dS);
+    mLineSkip(1);
+    if (se > 1e-12) {
+        const double t = coef / se;
+        mLinePutFixed(t, 7, 2);
+        mLineSkip(1);
+        mLinePutFixed(mFUpperTail(1, dfe, t * t), 6, 3);
+    } else {
+        mLinePutText("      *      *");
+    }
+}
+
+void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
+    const FactorialFit& fit = m.fit;
+    const FactorialResponseFit& rf = fit.response[static_cast<std::size_t>(r)];
+    INT4 W = 8;
+    for (INT4 k : Q.covariates)
+        W = std::max<INT4>(W, static_cast<INT4>(shortName(k).size()));
+    for (std::size_t t = 0; t < Q.terms.size(); ++t)
+        if (fit.termRemoved[t] == 0)
+            W = std::max<INT4>(W, static_cast<INT4>(termName(Q.terms[t]).size()));
+    W = std::min<INT4>(W, 26);
+    const INT4 p = static_cast<INT4>(fit.kept.size());
+    const INT4 dfe = fit.dfError;
+    mLinePageControl(p + 4);
+    const std::string name = shortName(Q.responses[static_cast<std::size_t>(r)]);
+    mLinePutText(mode == 0 ? "Estimated Effects and Coefficients for " + name + " (coded units)"
+                           : "Estimated Coefficients for " + name + " using data in uncoded units");
+    mLineEnd();
+    blankLine();
+    mLinePutText("Term   ");
+    mLineSkip(W - 7);
+    if (mode == 0) {
+        mLinePutText("     Effect      Coef");
+        if (dfe > 0)
+            mLinePutText("     SE Coef       T      P");
+    } else {
+        mLinePutText("         Coef");
+    }
+    mLineEnd();
+    const std::vector<double>& coef = mode == 0 ? rf.coef : rf.coefUncoded;
+    const INT4 dC = columnDecimals(coef, 6, false);
+    const INT4 dS = columnDecimals(rf.se, 6, true);
+    auto uncodedValue = [&](INT4 k) {
+        const double c = coef[static_cast<std::size_t>(k)];
+        const double e = std::max(std::fabs(c), rf.se[static_cast<std::size_t>(k)]);
+        mLinePutFixed(c, 12, std::min<INT4>(decimalsAt(e, 6), 9));
+    };
+    INT4 blockRow = 0;
+    for (INT4 k = 0; k < p; ++k) {
+        const FactorialColumn& col =
+            fit.columns[static_cast<std::size_t>(fit.kept[static_cast<std::size_t>(k)])];
+        const double c = coef[static_cast<std::size_t>(k)];
+        switch (col.kind) {
+        case FactorialColumnKind::Constant:
+            mLinePutText("Constant ");
+            mLineSkip(W - 8);
+            if (mode == 0) {
+                mLineSkip(10);
+                mLinePutFixed(c, 10, dC);
+            } else {
+                uncodedValue(k);
+            }
+            break;
+        case FactorialColumnKind::Covariate:
+        case FactorialColumnKind::Block:
+        case FactorialColumnKind::Centre: {
+            std::string label;
+            if (col.kind == FactorialColumnKind::Covariate) {
+                label = shortName(Q.covariates[static_cast<std::size_t>(col.index)]);
+            } else if (col.kind == FactorialColumnKind::Centre) {
+                label = "Ct Pt";
+            } else {
+                ++blockRow;
+                label = m.d.blocks == 2 ? "Block" : blockRow == 1 ? "Block  1" : "";
+                if (label.empty()) {
+                    const std::string num = std::to_string(blockRow);
+                    label = std::string(8 - num.size(), ' ') + num;
+                }
+            }
+            mLinePutText(label);
+            mLineSkip(W - static_cast<INT4>(label.size()));
+            if (mode == 0) {
+                mLineSkip(11);
+                mLinePutFixed(c, 10, dC);
+            } else {
+                mLineSkip(1);
+                uncodedValue(k);
+            }
+            break;
+        }
+        case FactorialColumnKind::Term: {
+            const auto& term = Q.terms[static_cast<std::size_t>(col.index)];
+            INT4 free = W;
+            bool first = true;
+            for (INT4 f : term) {
+                const std::string nm = shortName(Q.factors[static_cast<std::size_t>(f)]);
+                if (!first) {
+                    if (free <= 0) {
+                        mLineEnd();
+                        free = W;
+                    }
+                    mLinePutText("*");
+                    --free;
+                }
+                if (static_cast<INT4>(nm.size()) > free) {
+                    mLineEnd();
+                    free = W;
+                }
+                mLinePutText(nm);
+                free -= static_cast<INT4>(nm.size());
+                first = false;
+            }
+            mLineSkip(std::max<INT4>(free, 0));
+            if (mode == 0) {
+                mLinePutFixed(2.0 * c, 11, dC);
+                mLineSkip(1);
+                mLinePutFixed(c, 9, dC);
+            } else {
+                mLineSkip(1);
+                uncodedValue(k);
+            }
+            break;
+        }
+        }
+        if (mode == 0)
+            putStatistics(c, rf.se[static_cast<std::size_t>(k)], dfe, dS);
+        mLineEnd();
+    }
+    blankLine();
+}
+
+void printAnova(const ModelView& m, INT4 r) {
+    const FactorialFit& fit = m.fit;
+    const FactorialResponseFit& rf = fit.response[static_cast<std::size_t>(r)];
+    const std::size_t S = fit.sources.size();
+    mLinePageControl(static_cast<INT4>(S) + 9);
+    mLinePutText("Analysis of Variance for " + shortName(Q.responses[static_cast<std::size_t>(r)]) +
+                 " (coded units)");
+    mLineEnd();
+    blankLine();
+    mLinePutText("Source                DF      Seq SS     Adj SS     Adj MS      F      P");
+    mLineEnd();
+    const INT4 dSeq = columnDecimals(rf.seqSS, 8, true);
+    const INT4 dAdj = columnDecimals(std::vector<double>(rf.adjSS.begin(), rf.adjSS.end() - 1), 8, true);
+    const INT4 dMS = columnDecimals(std::vector<double>(rf.adjMS.begin(), rf.adjMS.end() - 1), 8, true);
+    auto numbers = [&](std::size_t k) {
+        mLinePutCount(fit.df[k], 5);
+        mLineSkip(1);
+        mLinePutNonzero(rf.seqSS[k], 11, dSeq);
+        mLineSkip(1);
+        mLinePutNonzero(rf.adjSS[k], 10, dAdj);
+        mLineSkip(1);
+        mLinePutNonzero(rf.adjMS[k], 10, dMS);
+    };
+    const double residualMS = rf.adjMS[S];
+    const INT4 dfe = fit.df[S];
+    for (std::size_t k = 0; k < S; ++k) {
+        if (fit.df[k] == 0)
+            continue;
+        const FactorialSource& s = fit.sources[k];
+        std::string label;
+        switch (s.kind) {
+        case FactorialSource::Covariates:
+            label = "Covariates";
+            break;
+        case FactorialSource::Blocks:
+            label = "Blocks";
+            break;
+        case FactorialSource::Curvature:
+            label = "Curvature";
+            break;
+        case FactorialSource::Order:
+            label = s.order == 1 ? "Main Effects" : std::to_string(s.order) + "-Way Interactions";
+            break;
+        }
+        label.resize(19, ' ');
+        mLinePutText(label);
+        numbers(k);
+        mLineSkip(1);
+        if (rf.adjMS[k] > 1e-12 && residualMS > 1e-12) {
+            const double F = rf.adjMS[k] / residualMS;
+            mLinePutFixed(F, 6, 2);
+            mLineSkip(1);
+            if (dfe < 1)
+                mLinePutText("     *");
+            else
+                mLinePutFixed(mFUpperTail(fit.df[k], dfe, F), 6, 3);
+        } else {
+            mLinePutText("     *      *");
+        }
+        mLineEnd();
+    }
+    mLinePutText("Residual Error     ");
+    numbers(S);
+    mLineEnd();
+    if (fit.df[S + 1] > 0) {
+        mLinePutText("  Curvature        ");
+        numbers(S + 1);
+        mLineSkip(1);
+        const INT4 N = fit.df[S + 2] + fit.df[S + 3];
+        const double denom = N > 0 ? (rf.seqSS[S + 2] + rf.seqSS[S + 3]) / N : 0.0;
+        if (N > 0 && denom > 1e-12) {
+            const double F = rf.seqSS[S + 1] / denom;
+            mLinePutFixed(F, 6, 2);
+            mLineSkip(1);
+            mLinePutFixed(mFUpperTail(fit.df[S + 1], N, F), 6, 3);
+        }
+        mLineEnd();
+    }
+    if (fit.df[S + 2] != 0 && fit.df[S + 2] != fit.df[S]) {
+        mLinePutText("  Lack of Fit      ");
+        numbers(S + 2);
+        mLineSkip(1);
+        if (fit.df[S + 3] != 0 && rf.seqSS[S + 3] > 1e-12) {
+            const double F = (rf.seqSS[S + 2] / fit.df[S + 2]) / (rf.seqSS[S + 3] / fit.df[S + 3]);
+            mLinePutFixed(F, 6, 2);
+            mLineSkip(1);
+            mLinePutFixed(mFUpperTail(fit.df[S + 2], fit.df[S + 3], F), 6, 3);
+        }
+        mLineEnd();
+    }
+    if (fit.df[S + 3] != 0) {
+        mLinePutText("  Pure Error       ");
+        numbers(S + 3);
+        mLineEnd();
+    }
+    mLinePutText("Total              ");
+    mLinePutCount(fit.df[S + 4], 5);
+    mLineSkip(1);
+    mLinePutNonzero(rf.seqSS[S + 4], 11, dSeq);
+    mLineEnd();
+    blankLine();
+}
+
+// The diagnostics of each row; stores what was asked for; prints the unusual observations.
+struct RowDiagnostics {
+    std::vector<double> fit, residual, sresidual, tresidual, cook, dfits, leverage;
+};
+
+RowDiagnostics diagnostics(const FactorialFit& fit, INT4 r) {
+    const FactorialResponseFit& rf = fit.response[static_cast<std::size_t>(r)];
+    const std::size_t S = fit.sources.size();
+    const INT4 n = static_cast<INT4>(rf.fits.size());
+    const INT4 p = static_cast<INT4>(fit.kept.size());
+    const double s = fit.df[S] > 0 ? std::sqrt(rf.seqSS[S] / fit.df[S]) : 0.0;
+    RowDiagnostics g;
+    for (INT4 i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double e = rf.residuals[k];
+        double h = std::max(rf.leverage[k], 0.0);
+        const double seFit = std::sqrt(h) * s;
+        double diff = s * s - seFit * seFit;
+        if (diff <= 1e-12 * s * s)
+            diff = 0.0;
+        const double seRes = std::sqrt(diff);
+        const double sr = seRes < 1e-12 ? kMissingValue : e / seRes;
+        double tr = kMissingValue, cook = kMissingValue, dfit = kMissingValue;
+        if (sr != kMissingValue) {
+            const double df = n - p;
+            if (h >= 0.999 || sr * sr >= df * (1.0 - 1e-10)) {
+                tr = dfit = e >= 0.0 ? 10000.0 : -10000.0;
+                cook = h >= 0.999 ? 10000.0 : h / (1.0 - h) / p * sr * sr;
+            } else {
+                tr = sr * std::sqrt((df - 1.0) / (df - sr * sr));
+                cook = h / (1.0 - h) / p * sr * sr;
+                dfit = tr * std::sqrt(h / (1.0 - h));
+            }
+        }
+        g.fit.push_back(rf.fits[k]);
+        g.residual.push_back(e);
+        g.sresidual.push_back(sr);
+        g.tresidual.push_back(tr);
+        g.cook.push_back(cook);
+        g.dfits.push_back(dfit);
+        g.leverage.push_back(s <= 1e-12 ? kMissingValue : h);
+    }
+    return g;
+}
+
+void printUnusual(const Checked& c, const FactorialFit& fit, const RowDiagnostics& g, INT4 r) {
+    const FactorialResponseFit& rf = fit.response[static_cast<std::size_t>(r)];
+    const INT4 n = c.data.rows;
+    const INT4 p = static_cast<INT4>(fit.kept.size());
+    const std::size_t S = fit.sources.size();
+    const double s = fit.df[S] > 0 ? std::sqrt(rf.seqSS[S] / fit.df[S]) : 0.0;
+    const double threshold = p < n ? std::min(3.0 * p / n, 0.99) : 0.0;
+    double big = 0.0;
+    for (double y : c.data.responses[static_cast<std::size_t>(r)])
+        big = std::max(big, std::fabs(y));
+    const INT4 d = std::min<INT4>(decimalsAt(big, 6), 6);
+    const INT4 width = std::max<INT4>(3, static_cast<INT4>(std::to_string(c.worksheetRows).size()));
+    bool any = false, anyR = false, anyX = false;
+    const std::string name = columnName(Q.responses[static_cast<std::size_t>(r)]).substr(0, 8);
+    for (INT4 i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const bool R = g.sresidual[k] != kMissingValue && std::fabs(g.sresidual[k]) > 2.0;
+        const bool X = g.leverage[k] != kMissingValue && g.leverage[k] > threshold;
+        anyR = anyR || R;
+        anyX = anyX || X;
+        if (!(Q.brief > 2 || (Q.brief == 2 && (R || X))))
+            continue;
+        if (!any) {
+            mLinePageControl(5);
+            mLinePutText((Q.brief > 2 ? "Observations for " : "Unusual Observations for ") + name);
+            mLineEnd();
+            blankLine();
+            mLineSkip(width - 3);
+            mLinePutText("Obs   ");
+            mLinePutText(std::string(8 - std::min<std::size_t>(name.size(), 8), ' ') + name);
+            mLinePutText("        Fit     SE Fit   Residual   St Resid");
+            mLineEnd();
+            any = true;
+        }
+        mLinePutInteger(c.rowOf[k], width);
+        mLinePutFixed(c.data.responses[static_cast<std::size_t>(r)][k], 11, d);
+        mLinePutFixed(g.fit[k], 11, d);
+        mLinePutFixed(std::sqrt(std::max(rf.leverage[k], 0.0)) * s, 11, d);
+        mLinePutFixed(g.residual[k], 11, d);
+        mLinePutFixed(g.sresidual[k], 11, 2);
+        mLinePutText(R ? "R" : " ");
+        mLinePutText(X ? "X" : " ");
+        mLineEnd();
+    }
+    if (any)
+        blankLine();
+    if (Q.brief > 1 && any) {
+        if (anyR) {
+            mLinePutText("R denotes an observation with a large standardized residual");
+            mLineEnd();
+            blankLine();
+        }
+        if (anyX) {
+            mLinePutText("X denotes an observation whose X value gives it large influence.");
+            mLineEnd();
+            blankLine();
+        }
+    }
+}
+
+void storeRows(INT4 column, const Checked& c, const std::vector<double>& values) {
+    std::vector<double> all(static_cast<std::size_t>(c.worksheetRows), kMissingValue);
+    for (std::size_t k = 0; k < c.rowOf.size(); ++k)
+        all[static_cast<std::size_t>(c.rowOf[k] - 1)] = values[k];
+    mStoreDesignColumn(column, all);
+}
+
+void printAliasInformation(const FactorialFit& fit) {
+    bool header = false;
+    auto head = [&header] {
+        if (header)
+            return;
+        header = true;
+        blankLine();
+        mLinePutText("Alias Information for Terms in the Model.");
+        mLineEnd();
+        mLinePutText("Totally confounded terms were removed from the analysis.");
+        mLineEnd();
+        blankLine();
+    };
+    auto list = [](std::string line, const std::vector<INT4>& terms) {
+        for (INT4 t : terms) {
+            const std::string nm = termName(Q.terms[static_cast<std::size_t>(t)]);
+            line += " + ";
+            if (static_cast<INT4>(line.size() + nm.size()) > 79) {
+                mLinePutText(line);
+                mLineEnd();
+                line.clear();
+            }
+            line += nm;
+        }
+        mLinePutText(line);
+        mLineEnd();
+    };
+    if (!fit.aliasConstant.empty()) {
+        head();
+        list("I", fit.aliasConstant);
+    }
+    if (!fit.aliasBlocks.empty()) {
+        head();
+        list("Blocks", fit.aliasBlocks);
+    }
+    std::vector<INT4> leaders;
+    for (const auto& pr : fit.aliasPairs)
+        if (std::find(leaders.begin(), leaders.end(), pr.first) == leaders.end())
+            leaders.push_back(pr.first);
+    std::sort(leaders.begin(), leaders.end());
+    for (INT4 l : leaders) {
+        head();
+        std::vector<INT4> mates;
+        for (const auto& pr : fit.aliasPairs)
+            if (pr.first == l)
+                mates.push_back(pr.second);
+        list(termName(Q.terms[static_cast<std::size_t>(l)]), mates);
+    }
+    if (header)
+        blankLine();
+}
+
+void printAliasStructure(const AliasStructure& a, INT4 order, INT4 factors) {
+    if (a.partial) {
+        mLinePutText("* NOTE * There is partial confounding, no alias table was printed.");
+        mLineEnd();
+        blankLine();
+        return;
+    }
+    mLinePageControl(static_cast<INT4>(a.terms.size()) + 6);
+    mLinePutText(order >= factors ? std::string("Alias Structure")
+                                  : "Alias Structure (up to order " + std::to_string(order) + ")");
+    mLineEnd();
+    blankLine();
+    auto entryName = [](const AliasEntry& e) {
+        std::vector<INT4> t(e.factors.begin(), e.factors.end());
+        return termName(t);
+    };
+    auto line = [&](std::string text, const std::vector<AliasEntry>& entries, bool leadWritten) {
+        bool first = !leadWritten;
+        for (const AliasEntry& e : entries) {
+            std::string piece = first ? (e.negative ? "-" : "") : (e.negative ? " - " : " + ");
+            first = false;
+            const std::string nm = entryName(e);
+            text += piece;
+            if (static_cast<INT4>(text.size()) + 9 > 79 && static_cast<INT4>(text.size() + nm.size()) > 79) {
+                mLinePutText(text);
+                mLineEnd();
+                text.clear();
+            }
+            text += nm;
+        }
+        mLinePutText(text);
+        mLineEnd();
+    };
+    line("I", a.constant, true);
+    if (!a.blocks.empty())
+        line("Blocks = ", a.blocks, false);
+    for (std::size_t t = 0; t < a.terms.size(); ++t) {
+        if (a.terms[t].empty())
+            line(termName(Q.terms[static_cast<std::size_t>(a.termIds[t])]), {}, true);
+        else
+            line("", a.terms[t], false);
+    }
+    blankLine();
+}
+
+// ---- storing the model ----
+
+INT4 binomial(INT4 n, INT4 k) {
+    double v = 1.0;
+    for (INT4 i = 1; i <= k; ++i)
+        v = v * (n - k + i) / i;
+    return static_cast<INT4>(std::lround(v));
+}
+
+void storeModel(const Checked& c, const FactorialFit& fit) {
+    const FactorialData& d = c.data;
+    const INT4 F = static_cast<INT4>(Q.factors.size());
+    INT4 h = 0;
+    for (const auto& t : Q.terms)
+        h = std::max<INT4>(h, static_cast<INT4>(t.size()));
+    for (std::size_t r = 0; r < Q.responses.size(); ++r) {
+        const FactorialResponseFit& rf = fit.response[r];
+        if (!Q.coefficients.empty())
+            mStoreDesignColumn(Q.coefficients[r], rf.coefUncoded);
+        std::vector<double> effects;
+        std::map<std::vector<INT4>, double> termCoef;
+        double centreCoef = 0.0;
+        std::vector<double> covCoef, blockCoef;
+        double constant = 0.0;
+        for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+            const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+            switch (col.kind) {
+            case FactorialColumnKind::Term:
+                effects.push_back(2.0 * rf.coef[k]);
+                termCoef[Q.terms[static_cast<std::size_t>(col.index)]] = rf.coefUncoded[k];
+                break;
+            case FactorialColumnKind::Constant:
+                constant = rf.coefUncoded[k];
+                break;
+            case FactorialColumnKind::Covariate:
+                covCoef.push_back(rf.coefUncoded[k]);
+                break;
+            case FactorialColumnKind::Block:
+                blockCoef.push_back(rf.coefUncoded[k]);
+                break;
+            case FactorialColumnKind::Centre:
+                centreCoef = rf.coefUncoded[k];
+                break;
+            }
+        }
+        if (!Q.effects.empty())
+            mStoreDesignColumn(Q.effects[r], effects);
+        if (Q.factorial.empty())
+            continue;
+        std::vector<double> m{static_cast<double>(F), static_cast<double>(h),
+                              static_cast<double>(Q.covariates.size())};
+        if (Q.covariates.empty())
+            m.push_back(0.0);
+        for (INT4 k : Q.covariates)
+            m.push_back(k);
+        m.push_back(d.blocks >= 2 ? d.blocks : 0);
+        m.push_back(d.blocks >= 2 ? Q.block : 0);
+        m.push_back(d.fitc == 1 ? Q.centreColumn : 0);
+        for (INT4 f : Q.factors)
+            m.push_back(f);
+        m.push_back(constant);
+        for (double v : covCoef)
+            m.push_back(v);
+        for (double v : blockCoef)
+            m.push_back(v);
+        for (INT4 o = 1; o <= h; ++o) {
+            std::vector<INT4> idx(static_cast<std::size_t>(o));
+            for (INT4 i = 0; i < o; ++i)
+                idx[static_cast<std::size_t>(i)] = i;
+            for (;;) {
+                const auto it = termCoef.find(idx);
+                m.push_back(it == termCoef.end() ? 0.0 : it->second);
+                INT4 k = o - 1;
+                while (k >= 0 && idx[static_cast<std::size_t>(k)] == F - o + k)
+                    --k;
+                if (k < 0)
+                    break;
+                ++idx[static_cast<std::size_t>(k)];
+                for (INT4 j = k + 1; j < o; ++j)
+                    idx[static_cast<std::size_t>(j)] = idx[static_cast<std::size_t>(j - 1)] + 1;
+            }
+        }
+        if (d.fitc == 1)
+            m.push_back(centreCoef);
+        (void)binomial;
+        mStoreDesignColumn(Q.factorial[r], m);
+    }
+}
+
+void storeDesignMatrix(const Checked& c, const FactorialFit& fit) {
+    const INT4 n = c.worksheetRows;
+    const INT4 cols = static_cast<INT4>(fit.design.size());
+    const INT4 severe = mGetSevereErrorCount();
+    mAllocMatrixStorage(n, cols, Q.xmatrix, 0, 1, g_CellStore);
+    if (mGetSevereErrorCount() != severe)
+        return;
+    const INT4 offset = mGetVarOffsetByRef(MATRIX_VARIABLE, Q.xmatrix);
+    for (INT4 j = 1; j <= cols; ++j) {
+        for (INT4 i = 1; i <= n; ++i)
+            g_CellStore.setReal(mElementIndex(offset, n, i, j), kMissingValue);
+        for (std::size_t k = 0; k < c.rowOf.size(); ++k)
+            g_CellStore.setReal(mElementIndex(offset, n, c.rowOf[k], j),
+                                fit.design[static_cast<std::size_t>(j - 1)][k]);
+    }
+}
+
+std::string termLetters(const std::vector<INT4>& term) {
+    static const char kLetters[] = "ABCDEFGHJKLMNOPQRSTUVWXYZabcdefghjklmnopqrstuvwxyz0123456789";
+    std::string s;
+    for (INT4 f : term)
+        s += f < 60 ? kLetters[f] : '?';
+    return s;
+}
+
+void freeTemporary() {
+    for (INT4 c : Q.temporary)
+        mFreeTempColumn(c);
+    Q.temporary.clear();
+}
+
+void run() {
+    if (Q.abort || mGetErrorCount() > 0)
+        return;
+    INT4 highest = 0;
+    for (const auto& t : Q.terms)
+        highest = std::max<INT4>(highest, static_cast<INT4>(t.size()));
+    if (highest >= 16) {
+        mPutErrorLine("Higher than 15-way interaction not allowed.");
+        return;
+    }
+    if (Q.alias >= 16) {
+        mPutErrorLine("Higher than 15-way interaction request in ALIAS not allowed.");
+        return;
+    }
+    if (!Q.levels.empty() && Q.inUnit < 0) {
+        mPutErrorLine("Must specify INUNIT with LEVELS.");
+        return;
+    }
+    if (Q.inUnit == 1 && Q.levels.empty()) {
+        mPutErrorLine("Must specify LEVELS with INUNIT.");
+        return;
+    }
+    if (Q.centreColumn > 0 && Q.inUnit < 0) {
+        mPutErrorLine("Must specify INUNIT with CTPT.");
+        return;
+    }
+    for (INT4 k : Q.covariates)
+        if (std::find(Q.factors.begin(), Q.factors.end(), k) != Q.factors.end() ||
+            std::find(Q.responses.begin(), Q.responses.end(), k) != Q.responses.end()) {
+            mPutErrorLine("Column " + columnName(k) + " is already used.");
+            return;
+        }
+    if (Q.brief > 0)
+        mImportantOutput();
+    Checked c;
+    if (!checkData(c) || mGetErrorCount() > 0)
+        return;
+    std::vector<std::string> factorNames, covariateNames;
+    for (INT4 f : Q.factors)
+        factorNames.push_back(columnName(f).substr(0, 8));
+    for (INT4 k : Q.covariates)
+        covariateNames.push_back(columnName(k).substr(0, 8));
+    const FactorialFit fit = mFitFactorialModel(c.data, factorNames, covariateNames);
+    const INT4 nr = static_cast<INT4>(Q.responses.size());
+    auto title = [&](INT4 r) {
+        if (nr == 1 || r >= 0)
+            mSetTitleOneVersusList(29016, Q.responses[static_cast<std::size_t>(std::max(r, 0))],
+                                   Q.factors.data(), static_cast<INT4>(Q.factors.size()));
+        else
+            mSetTitleTwoLists(29016, Q.responses.data(), nr, Q.factors.data(),
+                              static_cast<INT4>(Q.factors.size()));
+    };
+    title(nr == 1 ? 0 : -1);
+    if (Q.brief > 0)
+        mEchoPendingCommand();
+    if (!fit.error.empty()) {
+        mLineEnd();
+        mLinePutText("* ERROR * " + fit.error[0]);
+        mLineEndAsError();
+        for (std::size_t k = 1; k < fit.error.size(); ++k) {
+            mLinePutText(" " + fit.error[k]);
+            mLineEndAsError();
+        }
+        mQueueMessage(0, ERROR_MSG);
+        mSetErrorCount(1);
+        return;
+    }
+    if (Q.brief > 0) {
+        if (c.patternsDiffer && g_missingPatternWarning != nullptr)
+            g_missingPatternWarning();
+        if (c.centreDiffers) {
+            mLinePutText("* NOTE * Data in the worksheet do not appear to match");
+            mLineEnd();
+            mLinePutText("         the center point column.");
+            mLineEnd();
+            blankLine();
+        }
+        if (c.unitsDiffer) {
+            mLinePutText("* NOTE * Data in the worksheet do not appear to match");
+            mLineEnd();
+            mLinePutText("         the units and/or levels given for the design.");
+            mLineEnd();
+            blankLine();
+        }
+        if (c.botched) {
+            mLinePutText("* NOTE * This design has some botched runs.");
+            mLineEnd();
+            mLinePutText("         It will be analyzed using a regression approach.");
+            mLineEnd();
+            blankLine();
+        }
+        printAliasInformation(fit);
+        if (fit.nonOrthogonal) {
+            blankLine();
+            mLinePutText("* NOTE * This design is not orthogonal.");
+            mLineEnd();
+            if (!fit.notEstimable.empty()) {
+                blankLine();
+                mLinePutText("The following terms cannot be estimated and were removed:");
+                mLineEnd();
+                for (INT4 t : fit.notEstimable) {
+                    mLinePutText(termName(Q.terms[static_cast<std::size_t>(t)]));
+                    mLineEnd();
+                }
+            }
+            blankLine();
+        }
+    }
+    // MEANS and CUBE lose the terms that the fit removed
+    auto screen = [&](const std::vector<INT4>& list, const char* note) {
+        std::vector<INT4> kept;
+        bool removed = false;
+        for (INT4 t : list) {
+            if (t < 0)
+                continue;
+            if (fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
+                removed = true;
+                continue;
+            }
+            kept.push_back(t);
+        }
+        if (removed && Q.brief > 0) {
+            mLinePutText(note);
+            mLineEnd();
+            mLineEnd();
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    };
+    const std::vector<INT4> meansTerms =
+        screen(Q.means, "* NOTE * Some of the terms requested in MEANS were removed from the analysis.");
+    const std::vector<INT4> cubeTerms =
+        screen(Q.cube, "* NOTE * Some of the terms requested in CUBE were removed from the analysis.");
+    FactorialMeansContext ctx;
+    ctx.data = &c.data;
+    ctx.fit = &fit;
+    ctx.factorColumns = Q.factors;
+    ctx.covariateColumns = Q.covariates;
+    ctx.textFactor = c.text;
+    ctx.textLevels = c.textLevels;
+    const INT4 n = c.data.rows;
+    for (INT4 r = 0; r < nr; ++r) {
+        if (nr > 1) {
+            title(r);
+            if (Q.brief > 0)
+                mEchoPendingCommand();
+        }
+        if (Q.brief >= 1) {
+            printEffectsTable({c.data, fit}, r, 0);
+            printAnova({c.data, fit}, r);
+        }
+        const RowDiagnostics g = diagnostics(fit, r);
+        if (Q.brief >= 2)
+            printUnusual(c, fit, g, r);
+        const std::size_t rr = static_cast<std::size_t>(r);
+        if (!Q.fits.empty())
+            storeRows(Q.fits[rr], c, g.fit);
+        if (!Q.residuals.empty())
+            storeRows(Q.residuals[rr], c, g.residual);
+        if (!Q.sresiduals.empty())
+            storeRows(Q.sresiduals[rr], c, g.sresidual);
+        if (!Q.tresiduals.empty())
+            storeRows(Q.tresiduals[rr], c, g.tresidual);
+        if (!Q.cook.empty())
+            storeRows(Q.cook[rr], c, g.cook);
+        if (!Q.dfits.empty())
+            storeRows(Q.dfits[rr], c, g.dfits);
+        if (Q.hi > 0 && r == 0)
+            storeRows(Q.hi, c, g.leverage);
+        if (c.data.uncoded && Q.brief >= 1)
+            printEffectsTable({c.data, fit}, r, 1);
+        if (Q.effectsPlot && Q.brief >= 1) {
+            std::vector<double> effects;
+            std::vector<std::string> labels;
+            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+                if (col.kind != FactorialColumnKind::Term)
+                    continue;
+                effects.push_back(2.0 * fit.response[rr].coef[k]);
+                labels.push_back(termLetters(Q.terms[static_cast<std::size_t>(col.index)]));
+            }
+            mPrintEffectsCharPlot(effects, labels, Q.factors);
+            mLineEnd();
+        }
+        if (!meansTerms.empty() && Q.brief >= 1) {
+            mPrintFactorialMeans(ctx, meansTerms, r, Q.responses[rr]);
+            mPrintCentrePointMean(ctx, r, true);
+        }
+        if (!Q.storeMeans.empty() || !Q.storeMeanErrors.empty()) {
+            std::vector<double> means, errors;
+            for (INT4 t : Q.means) {
+                const INT4 cells = t < 0 ? -t : 1 << Q.terms[static_cast<std::size_t>(t)].size();
+                if (t < 0 || fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
+                    means.insert(means.end(), static_cast<std::size_t>(cells), kMissingValue);
+                    errors.insert(errors.end(), static_cast<std::size_t>(cells), kMissingValue);
+                    continue;
+                }
+                std::vector<double> se;
+                const std::vector<double> m =
+                    mTermLeastSquaresMeans(c.data, fit, Q.terms[static_cast<std::size_t>(t)], r, se);
+                means.insert(means.end(), m.begin(), m.end());
+                if (se.empty())
+                    se.assign(m.size(), kMissingValue);
+                errors.insert(errors.end(), se.begin(), se.end());
+            }
+            // the fitted value at the centre: the constant and the covariates at their means
+            const FactorialResponseFit& rf = fit.response[rr];
+            double centreValue = 0.0;
+            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+                if (col.kind == FactorialColumnKind::Constant)
+                    centreValue += rf.coef[k];
+                if (col.kind == FactorialColumnKind::Covariate) {
+                    const auto& cv = c.data.covariates[static_cast<std::size_t>(col.index)];
+                    double m = 0.0;
+                    for (double v : cv)
+                        m += v;
+                    centreValue += rf.coef[k] * m / static_cast<double>(cv.size());
+                }
+            }
+            means.push_back(centreValue);
+            if (!Q.storeMeans.empty())
+                mStoreDesignColumn(Q.storeMeans[rr], means);
+            if (!Q.storeMeanErrors.empty())
+                mStoreDesignColumn(Q.storeMeanErrors[rr], errors);
+        }
+        if (!cubeTerms.empty() && Q.brief >= 1)
+            mPrintFactorialCube(ctx, cubeTerms, r);
+        if (Q.geffects || Q.gpareto) {
+            EffectsPlotInput in;
+            in.response = Q.responses[rr];
+            in.factors = Q.factors;
+            in.highestOrder = highest;
+            in.dfError = fit.dfError;
+            const FactorialResponseFit& rf = fit.response[rr];
+            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+                if (col.kind != FactorialColumnKind::Term)
+                    continue;
+                const auto& term = Q.terms[static_cast<std::size_t>(col.index)];
+                in.labels.push_back(termLetters(term));
+                in.mainFactor.push_back(term.size() == 1 ? Q.factors[static_cast<std::size_t>(term[0])] : 0);
+                if (fit.dfError >= 1 && rf.se[k] > 1e-12) {
+                    const double t = rf.coef[k] / rf.se[k];
+                    in.values.push_back(t);
+                    in.pValues.push_back(mFUpperTail(1, fit.dfError, t * t));
+                } else {
+                    in.values.push_back(2.0 * rf.coef[k]);
+                }
+            }
+            in.standardized = in.pValues.size() == in.values.size() && fit.dfError >= 1;
+            if (!in.standardized)
+                in.pValues.clear();
+            if (Q.geffects) {
+                in.alpha = Q.geffectsAlpha;
+                mPlotEffectsNormal(in);
+            }
+            if (Q.gpareto) {
+                in.alpha = Q.gparetoAlpha;
+                mPlotEffectsPareto(in);
+            }
+        }
+    }
+    if (Q.alias != 0 && Q.brief >= 1) {
+        if (c.botched) {
+            mLinePutText("* NOTE * Some factors have more than 2 levels, no alias table was printed.");
+            mLineEnd();
+            blankLine();
+        } else {
+            const INT4 F = static_cast<INT4>(Q.factors.size());
+            INT4 order = Q.alias > 0 ? Q.alias : F <= 6 ? F : F <= 10 ? 3 : 2;
+            order = std::min(order, F);
+            // the combinations to compare: within the work space, and few enough to finish
+            double combinations = 0.0, binomialTerm = 1.0;
+            for (INT4 k = 1; k <= order; ++k) {
+                binomialTerm = binomialTerm * (F - k + 1) / k;
+                combinations += binomialTerm;
+            }
+            if (combinations * std::max(c.data.rows, 1) > 2147000000.0 || combinations > 1.0e7) {
+                mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+                freeTemporary();
+                return;
+            }
+            printAliasStructure(mFactorialAliasStructure(c.data, fit, order), order, F);
+        }
+    }
+    if (!Q.factorial.empty() || !Q.coefficients.empty() || !Q.effects.empty())
+        storeModel(c, fit);
+    if (Q.xmatrix > 0)
+        storeDesignMatrix(c, fit);
+    // residual plots
+    if (Q.ghistogram || Q.gnormal || Q.gfits || Q.gorder || Q.gvar) {
+        for (INT4 r = 0; r < nr; ++r) {
+            const std::size_t rr = static_cast<std::size_t>(r);
+            const RowDiagnostics g = diagnostics(fit, r);
+            const std::vector<double>& values = Q.residualType == 1   ? g.residual
+                                                : Q.residualType == 2 ? g.sresidual
+                                                                      : g.tresidual;
+            INT4 column = 0;
+            mAllocTempColumn(column);
+            if (column <= 0)
+                break;
+            Q.temporary.push_back(column);
+            storeRows(column, c, values);
+            const INT4 y = Q.responses[rr];
+            if (Q.ghistogram)
+                mPlotResidualHistogram(ARG_COLUMN, column, y, Q.residualType);
+            if (Q.gnormal) {
+                const std::size_t S = fit.sources.size();
+                if (fit.response[rr].seqSS[S] <= 0.0) {
+                    mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0.");
+                    mLineEnd();
+                    blankLine();
+                } else {
+                    mPlotResidualNormal(ARG_COLUMN, column, y, Q.residualType);
+                }
+            }
+            if (Q.gfits) {
+                INT4 fits = 0;
+                mAllocTempColumn(fits);
+                if (fits > 0) {
+                    Q.temporary.push_back(fits);
+                    storeRows(fits, c, g.fit);
+                    mPlotResidualsVsFits(column, fits, y, Q.residualType);
+                }
+            }
+            if (Q.gorder)
+                mPlotResidualsVsOrder(Q.orderColumn, column, y, Q.residualType);
+            if (Q.gvar && !Q.variables.empty())
+                mPlotResidualsVsVariable(Q.residualType, column, y, static_cast<INT4>(Q.variables.size()),
+                                         Q.variables.data());
+        }
+    }
+    (void)n;
+}
+
+} // namespace
+
+void mSetFFactorialMissingPatternWarning(FFactorialMissingPatternWarning warning) {
+    g_missingPatternWarning = warning;
+}
+
+void mParseFFactorial(INT4&) {
+    mSetSeverityLevel(3);
+    mSetErrorCount(0);
+    Q = FFactorialRequest{};
+    const INT4 detail = g_OutputState.iDetailLevel;
+    Q.brief = std::clamp<INT4>(detail, 0, 3);
+    FactorialModel model;
+    if (!mReadFactorialModelStatement(model)) {
+        Q.abort = true;
+        return;
+    }
+    if (model.factors.size() == 1 && model.terms.size() == 1) {
+        INT4 block = 0;
+        if (!mReadTermsColumn(model, block) || mGetErrorCount() > 0) {
+            Q.abort = true;
+            return;
+        }
+        Q.block = block;
+    }
+    Q.responses = model.responses;
+    Q.factors = model.factors;
+    Q.terms = model.terms;
+    g_model = model;
+    if (!model.subcommands)
+        return;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 33,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .onKeyword = takeKeyword,
+    });
+    if (end != SubcommandEnd::Finished)
+        Q.abort = true;
+}
+
+void mExecFFactorial(INT4&) {
+    run();
+    freeTemporary();
+}

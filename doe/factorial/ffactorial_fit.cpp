@@ -1,0 +1,611 @@
+#include "doe/factorial/ffactorial_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace {
+
+using Column = std::vector<double>;
+
+double dot(const Column& a, const Column& b) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        s += a[i] * b[i];
+    return s;
+}
+
+// An orthonormal basis grown one column at a time (Gram-Schmidt, orthogonalised twice), with the
+// triangular factor R of the columns taken, so that coefficients, (X'X)^-1 and leverages follow.
+class Basis {
+public:
+    explicit Basis(INT4 rows) : m_rows(rows) {}
+
+    // Adds x when it is not (nearly) a combination of the columns already taken; returns whether
+    // it was taken.
+    bool add(const Column& x) {
+        Column r = x;
+        std::vector<double> coef(m_q.size(), 0.0);
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::size_t k = 0; k < m_q.size(); ++k) {
+                const double c = dot(m_q[k], r);
+                coef[k] += c;
+                for (INT4 i = 0; i < m_rows; ++i)
+                    r[static_cast<std::size_t>(i)] -= c * m_q[k][static_cast<std::size_t>(i)];
+            }
+        const double norm = std::sqrt(dot(r, r));
+        const double size = std::sqrt(dot(x, x));
+        if (!(norm > 1e-9 * std::max(size, 1e-300)) || size == 0.0)
+            return false;
+        for (double& v : r)
+            v /= norm;
+        m_q.push_back(std::move(r));
+        coef.push_back(norm);
+        m_r.push_back(std::move(coef)); // column k of R: entries 0..k
+        return true;
+    }
+    // The residual of x after the basis.
+    Column residual(const Column& x) const {
+        Column r = x;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const Column& q : m_q) {
+                const double c = dot(q, r);
+                for (INT4 i = 0; i < m_rows; ++i)
+                    r[static_cast<std::size_t>(i)] -= c * q[static_cast<std::size_t>(i)];
+            }
+        return r;
+    }
+    std::size_t size() const { return m_q.size(); }
+    const Column& q(std::size_t k) const { return m_q[k]; }
+    // Solves R b = z.
+    std::vector<double> solve(const std::vector<double>& z) const {
+        const std::size_t p = m_q.size();
+        std::vector<double> b(p, 0.0);
+        for (std::size_t k = p; k-- > 0;) {
+            double s = z[k];
+            for (std::size_t j = k + 1; j < p; ++j)
+                s -= m_r[j][k] * b[j];
+            b[k] = s / m_r[k][k];
+        }
+        return b;
+    }
+    // The diagonal of (R'R)^-1: the squared row norms of R^-1.
+    std::vector<double> inverseDiagonal() const {
+        const std::size_t p = m_q.size();
+        std::vector<double> d(p, 0.0);
+        for (std::size_t j = 0; j < p; ++j) {
+            // column j of R^-1 by back substitution on e_j
+            std::vector<double> e(p, 0.0);
+            e[j] = 1.0;
+            const std::vector<double> c = solve(e);
+            for (std::size_t k = 0; k < p; ++k)
+                d[k] += c[k] * c[k];
+        }
+        return d;
+    }
+
+private:
+    INT4 m_rows;
+    std::vector<Column> m_q;
+    std::vector<std::vector<double>> m_r;
+};
+
+double residualSS(const std::vector<Column>& columns, const Column& y, INT4 rows) {
+    Basis b(rows);
+    for (const Column& c : columns)
+        b.add(c);
+    const Column r = b.residual(y);
+    return dot(r, r);
+}
+
+bool isMainEffect(const FactorialData& d, INT4 term) {
+    return d.terms[static_cast<std::size_t>(term)].size() == 1;
+}
+
+} // namespace
+
+double mLenthPseudoStandardError(const std::vector<double>& effects) {
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+    };
+    std::vector<double> a;
+    for (double e : effects)
+        a.push_back(std::fabs(e));
+    const double s0 = 1.5 * median(a);
+    std::vector<double> small;
+    for (double v : a)
+        if (v < 2.5 * s0)
+            small.push_back(v);
+    return 1.5 * median(small);
+}
+
+FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::string>& factorNames,
+                                const std::vector<std::string>& covariateNames, double tolerance) {
+    FactorialFit fit;
+    const INT4 n = d.rows;
+    const std::size_t N = static_cast<std::size_t>(n);
+    const INT4 nc = static_cast<INT4>(d.covariates.size());
+    const INT4 nb = d.blocks >= 2 ? d.blocks - 1 : 0;
+    const INT4 nt = static_cast<INT4>(d.terms.size());
+    fit.termRemoved.assign(static_cast<std::size_t>(nt), 0);
+
+    // ---- the columns, coded and in the data's units
+    auto codedTerm = [&](INT4 t) {
+        Column c(N, 1.0);
+        for (INT4 f : d.terms[static_cast<std::size_t>(t)])
+            for (std::size_t i = 0; i < N; ++i)
+                c[i] *= d.coded[static_cast<std::size_t>(f)][i];
+        return c;
+    };
+    auto unitTerm = [&](INT4 t) {
+        Column c(N, 1.0);
+        for (INT4 f : d.terms[static_cast<std::size_t>(t)]) {
+            const auto [lo, hi] = d.units[static_cast<std::size_t>(f)];
+            for (std::size_t i = 0; i < N; ++i)
+                c[i] *= 0.5 * (lo + hi) + 0.5 * (hi - lo) * d.coded[static_cast<std::size_t>(f)][i];
+        }
+        return c;
+    };
+    auto blockColumn = [&](INT4 j) {
+        Column c(N, 0.0);
+        for (std::size_t i = 0; i < N; ++i) {
+            const INT4 level = d.block[i];
+            c[i] = level == j + 1 ? 1.0 : level == d.blocks ? -1.0 : 0.0;
+        }
+        return c;
+    };
+    Column centreColumn(N, 0.0);
+    for (std::size_t i = 0; i < N; ++i)
+        centreColumn[i] = d.centre.empty() || d.centre[i] == 0 ? 0.0 : 1.0;
+
+    // ---- confounding, on the factorial (not centre-point) runs
+    std::vector<std::size_t> fact;
+    for (std::size_t i = 0; i < N; ++i)
+        if (d.centre.empty() || d.centre[i] == 0)
+            fact.push_back(i);
+    const double nf = static_cast<double>(fact.size());
+    auto restrict = [&](const Column& c) {
+        Column r;
+        r.reserve(fact.size());
+        for (std::size_t i : fact)
+            r.push_back(c[i]);
+        return r;
+    };
+    const INT4 nfr = static_cast<INT4>(fact.size());
+    Basis constantBasis(nfr);
+    constantBasis.add(Column(fact.size(), 1.0));
+    Basis blockBasis(nfr);
+    blockBasis.add(Column(fact.size(), 1.0));
+    for (INT4 j = 0; j < nb; ++j)
+        blockBasis.add(restrict(blockColumn(j)));
+    std::vector<Column> termF(static_cast<std::size_t>(nt));
+    for (INT4 t = 0; t < nt; ++t)
+        termF[static_cast<std::size_t>(t)] = restrict(codedTerm(t));
+    const double tol = tolerance * std::max(nf, 1.0);
+    auto near = [&](double a, double b) { return std::fabs(a - b) <= tol; };
+    std::vector<INT4> keptTerms;
+    for (INT4 t = 0; t < nt && !fit.nonOrthogonal; ++t) {
+        const Column& x = termF[static_cast<std::size_t>(t)];
+        const double sum = std::accumulate(x.begin(), x.end(), 0.0);
+        const double length = dot(x, x);
+        if (!near(length, nf)) { // a column that is not all -1 and +1 (a botched run)
+            fit.nonOrthogonal = true;
+            break;
+        }
+        if (near(std::fabs(sum), nf)) {
+            fit.aliasConstant.push_back(t);
+            fit.termRemoved[static_cast<std::size_t>(t)] = 1;
+            continue;
+        }
+        if (!near(sum, 0.0)) {
+            fit.nonOrthogonal = true;
+            break;
+        }
+        if (nb > 0) {
+            const Column r = blockBasis.residual(x);
+            const double left = dot(r, r);
+            if (near(left, 0.0)) {
+                if (isMainEffect(d, t)) {
+                    fit.error = {"Factor " + factorNames[static_cast<std::size_t>(d.terms[t][0])] +
+                                     " is confounded with blocks",
+                                 "         No calculations were done."};
+                    return fit;
+                }
+                fit.aliasBlocks.push_back(t);
+                fit.termRemoved[static_cast<std::size_t>(t)] = 1;
+                continue;
+            }
+            if (!near(left, length)) {
+                fit.nonOrthogonal = true;
+                break;
+            }
+        }
+        bool removed = false;
+        for (INT4 k : keptTerms) {
+            const double c = dot(termF[static_cast<std::size_t>(k)], x);
+            if (near(std::fabs(c), nf)) {
+                if (isMainEffect(d, t) && isMainEffect(d, k)) {
+                    fit.error = {"Factors " + factorNames[static_cast<std::size_t>(d.terms[k][0])] + " and " +
+                                     factorNames[static_cast<std::size_t>(d.terms[t][0])] +
+                                     " are totally confounded.",
+                                 "         No calculations were done."};
+                    return fit;
+                }
+                fit.aliasPairs.emplace_back(k, t);
+                fit.termRemoved[static_cast<std::size_t>(t)] = 1;
+                removed = true;
+                break;
+            }
+            if (!near(c, 0.0)) {
+                fit.nonOrthogonal = true;
+                break;
+            }
+        }
+        if (fit.nonOrthogonal)
+            break;
+        if (!removed)
+            keptTerms.push_back(t);
+    }
+    if (fit.nonOrthogonal) {
+        // Terms that are combinations of the constant, the blocks and earlier terms cannot be
+        // estimated; a main effect among them ends the analysis.
+        fit.aliasConstant.clear();
+        fit.aliasBlocks.clear();
+        fit.aliasPairs.clear();
+        std::fill(fit.termRemoved.begin(), fit.termRemoved.end(), 0);
+        Basis b = blockBasis;
+        for (INT4 t = 0; t < nt; ++t) {
+            if (b.add(termF[static_cast<std::size_t>(t)]))
+                continue;
+            if (isMainEffect(d, t)) {
+                fit.error = {"Factor " + factorNames[static_cast<std::size_t>(d.terms[t][0])] +
+                                 " is highly correlated with other terms.",
+                             "         No calculations were done."};
+                return fit;
+            }
+            fit.notEstimable.push_back(t);
+            fit.termRemoved[static_cast<std::size_t>(t)] = 1;
+        }
+    }
+
+    // ---- the model columns, in model order, on every row of the fit
+    for (INT4 k = -1; k < nc; ++k)
+        fit.columns.push_back(
+            {k < 0 ? FactorialColumnKind::Constant : FactorialColumnKind::Covariate, std::max(k, 0)});
+    for (INT4 j = 0; j < nb; ++j)
+        fit.columns.push_back({FactorialColumnKind::Block, j});
+    for (INT4 t = 0; t < nt; ++t)
+        fit.columns.push_back({FactorialColumnKind::Term, t});
+    if (d.fitc == 1)
+        fit.columns.push_back({FactorialColumnKind::Centre, 0});
+    auto build = [&](const FactorialColumn& c, bool units) {
+        switch (c.kind) {
+        case FactorialColumnKind::Constant:
+            return Column(N, 1.0);
+        case FactorialColumnKind::Covariate:
+            return d.covariates[static_cast<std::size_t>(c.index)];
+        case FactorialColumnKind::Block:
+            return blockColumn(c.index);
+        case FactorialColumnKind::Term:
+            return units ? unitTerm(c.index) : codedTerm(c.index);
+        case FactorialColumnKind::Centre:
+            break;
+        }
+        return centreColumn;
+    };
+    // Covariates and the centre point must stay estimable beside the terms.
+    {
+        Basis b(n);
+        b.add(Column(N, 1.0));
+        for (INT4 j = 0; j < nb; ++j)
+            if (!b.add(blockColumn(j))) {
+                fit.error = {"The design matrix is collinear.", "         No calculations were done."};
+                return fit;
+            }
+        for (INT4 t = 0; t < nt; ++t)
+            if (fit.termRemoved[static_cast<std::size_t>(t)] == 0 && !b.add(codedTerm(t))) {
+                fit.error = {"The design matrix is collinear.", "         No calculations were done."};
+                return fit;
+            }
+        for (INT4 k = 0; k < nc; ++k)
+            if (!b.add(d.covariates[static_cast<std::size_t>(k)])) {
+                fit.error = {"Covariate  " + covariateNames[static_cast<std::size_t>(k)] +
+                                 " is highly correlated with other terms.",
+                             "         No calculations were done."};
+                return fit;
+            }
+        if (d.fitc == 1 && !b.add(centreColumn)) {
+            fit.error = {"The center point is highly correlated with other terms.",
+                         "         No calculations were done."};
+            return fit;
+        }
+    }
+    for (std::size_t k = 0; k < fit.columns.size(); ++k) {
+        const FactorialColumn& c = fit.columns[k];
+        if (c.kind == FactorialColumnKind::Term && fit.termRemoved[static_cast<std::size_t>(c.index)] != 0)
+            continue;
+        fit.kept.push_back(static_cast<INT4>(k));
+        fit.codedDesign.push_back(build(c, false));
+        fit.design.push_back(build(c, d.uncoded));
+    }
+    const INT4 p = static_cast<INT4>(fit.kept.size());
+
+    // ---- sources of the analysis of variance
+    auto keptIndex = [&](INT4 column) {
+        return static_cast<INT4>(std::find(fit.kept.begin(), fit.kept.end(), column) - fit.kept.begin());
+    };
+    INT4 highest = 0;
+    for (const auto& t : d.terms)
+        highest = std::max<INT4>(highest, static_cast<INT4>(t.size()));
+    if (nc > 0) {
+        FactorialSource s{FactorialSource::Covariates, 0, nc, {}};
+        for (INT4 k = 0; k < nc; ++k)
+            s.columns.push_back(keptIndex(1 + k));
+        fit.sources.push_back(s);
+    }
+    if (d.blocks >= 1 && !d.block.empty()) {
+        FactorialSource s{FactorialSource::Blocks, 0, nb, {}};
+        for (INT4 j = 0; j < nb; ++j)
+            s.columns.push_back(keptIndex(1 + nc + j));
+        fit.sources.push_back(s);
+    }
+    for (INT4 o = 1; o <= highest; ++o) {
+        FactorialSource s{FactorialSource::Order, o, 0, {}};
+        for (INT4 t = 0; t < nt; ++t)
+            if (static_cast<INT4>(d.terms[static_cast<std::size_t>(t)].size()) == o &&
+                fit.termRemoved[static_cast<std::size_t>(t)] == 0)
+                s.columns.push_back(keptIndex(1 + nc + nb + t));
+        s.df = static_cast<INT4>(s.columns.size());
+        fit.sources.push_back(s);
+    }
+    if (d.fitc == 1)
+        fit.sources.push_back({FactorialSource::Curvature, 0, 1, {p - 1}});
+    const std::size_t S = fit.sources.size();
+    fit.df.assign(S + 5, 0);
+    INT4 dfModel = 0;
+    for (std::size_t s = 0; s < S; ++s) {
+        fit.df[s] = fit.sources[s].df;
+        dfModel += fit.sources[s].df;
+    }
+    fit.df[S] = n - 1 - dfModel;
+    fit.df[S + 4] = n - 1;
+    const bool curvatureInError = d.fitc == -1 && n >= p + 1;
+    if (curvatureInError)
+        fit.df[S + 1] = 1;
+
+    // ---- pure error groups: equal covariates, block, factor levels and row class (a sorted map
+    // of the rows' keys, so that many rows stay fast)
+    std::vector<INT4> group(N, -1);
+    std::vector<std::size_t> firsts;
+    {
+        std::map<std::vector<double>, INT4> seen;
+        std::vector<double> key;
+        for (std::size_t i = 0; i < N; ++i) {
+            key.clear();
+            key.push_back(d.centre.empty() ? 0.0 : d.centre[i]);
+            key.push_back(d.block.empty() ? 0.0 : d.block[i]);
+            for (const auto& c : d.coded)
+                key.push_back(c[i]);
+            for (const auto& c : d.covariates)
+                key.push_back(c[i]);
+            const auto [it, added] = seen.emplace(key, static_cast<INT4>(firsts.size()));
+            if (added)
+                firsts.push_back(i);
+            group[i] = it->second;
+        }
+    }
+    const INT4 groups = static_cast<INT4>(firsts.size());
+    fit.df[S + 3] = n - groups;
+    fit.df[S + 2] = fit.df[S] - fit.df[S + 1] - fit.df[S + 3];
+    fit.dfError = fit.df[S];
+
+    // ---- each response
+    Basis basis(n);
+    for (const Column& c : fit.codedDesign)
+        basis.add(c);
+    if (static_cast<INT4>(basis.size()) != p) {
+        fit.error = {"The design matrix is collinear.", "         No calculations were done."};
+        return fit;
+    }
+    const std::vector<double> inv = basis.inverseDiagonal();
+    {
+        const std::size_t pp = static_cast<std::size_t>(p);
+        std::vector<std::vector<double>> rinv(pp); // column k of R^-1
+        for (std::size_t k = 0; k < pp; ++k) {
+            std::vector<double> e(pp, 0.0);
+            e[k] = 1.0;
+            rinv[k] = basis.solve(e);
+        }
+        fit.inverse.assign(pp, std::vector<double>(pp, 0.0));
+        for (std::size_t a = 0; a < pp; ++a)
+            for (std::size_t b = 0; b < pp; ++b)
+                for (std::size_t k = 0; k < pp; ++k)
+                    fit.inverse[a][b] += rinv[k][a] * rinv[k][b];
+    }
+    std::vector<Column> withCentre = fit.codedDesign;
+    withCentre.push_back(centreColumn);
+    for (const Column& y : d.responses) {
+        FactorialResponseFit r;
+        r.mean = std::accumulate(y.begin(), y.end(), 0.0) / std::max(n, 1);
+        std::vector<double> z(static_cast<std::size_t>(p));
+        for (INT4 k = 0; k < p; ++k)
+            z[static_cast<std::size_t>(k)] = dot(basis.q(static_cast<std::size_t>(k)), y);
+        r.coef = basis.solve(z);
+        const Column res = basis.residual(y);
+        const double rss = dot(res, res);
+        double total = 0.0;
+        for (double v : y)
+            total += (v - r.mean) * (v - r.mean);
+        r.seqSS.assign(S + 5, 0.0);
+        r.adjSS.assign(S + 5, 0.0);
+        r.adjMS.assign(S + 5, 0.0);
+        for (std::size_t s = 0; s < S; ++s)
+            for (INT4 k : fit.sources[s].columns)
+                r.seqSS[s] += z[static_cast<std::size_t>(k)] * z[static_cast<std::size_t>(k)];
+        r.seqSS[S] = rss;
+        if (curvatureInError)
+            r.seqSS[S + 1] = std::max(0.0, rss - residualSS(withCentre, y, n));
+        // pure error
+        std::vector<double> cnt(static_cast<std::size_t>(groups), 0.0), sum(cnt), sq(cnt);
+        for (std::size_t i = 0; i < N; ++i) {
+            const double v = y[i] - r.mean;
+            const std::size_t g = static_cast<std::size_t>(group[i]);
+            cnt[g] += 1.0;
+            sum[g] += v;
+            sq[g] += v * v;
+        }
+        double pure = 0.0;
+        for (std::size_t g = 0; g < cnt.size(); ++g)
+            pure += sq[g] - sum[g] * sum[g] / cnt[g];
+        r.seqSS[S + 3] = std::max(0.0, pure);
+        r.seqSS[S + 2] = std::max(0.0, rss - r.seqSS[S + 1] - r.seqSS[S + 3]);
+        r.seqSS[S + 4] = total;
+        // adjusted sums of squares: the loss when a source leaves the model
+        for (std::size_t s = 0; s < S; ++s) {
+            if (fit.sources[s].df <= 0)
+                continue;
+            std::vector<Column> reduced;
+            for (INT4 k = 0; k < p; ++k)
+                if (std::find(fit.sources[s].columns.begin(), fit.sources[s].columns.end(), k) ==
+                    fit.sources[s].columns.end())
+                    reduced.push_back(fit.codedDesign[static_cast<std::size_t>(k)]);
+            r.adjSS[s] = std::max(0.0, residualSS(reduced, y, n) - rss);
+            r.adjMS[s] = r.adjSS[s] / fit.sources[s].df;
+        }
+        for (std::size_t s = S; s < S + 4; ++s) {
+            r.adjSS[s] = r.seqSS[s];
+            r.adjMS[s] = fit.df[s] > 0 ? r.seqSS[s] / fit.df[s] : 0.0;
+        }
+        // Sums of squares and coefficients below the rounding of the data are zero (a constant
+        // response fits exactly; its rounding noise must not print as a value).
+        double raw = 0.0, largest = 0.0;
+        for (double v : y) {
+            raw += v * v;
+            largest = std::max(largest, std::fabs(v));
+        }
+        for (std::size_t s = 0; s < S + 5; ++s) {
+            if (r.seqSS[s] <= 1e-13 * raw)
+                r.seqSS[s] = 0.0;
+            if (r.adjSS[s] <= 1e-13 * raw) {
+                r.adjSS[s] = 0.0;
+                r.adjMS[s] = 0.0;
+            }
+        }
+        for (double& b : r.coef)
+            if (std::fabs(b) <= 1e-13 * largest)
+                b = 0.0;
+        const double mse = fit.dfError > 0 ? r.seqSS[S] / fit.dfError : 0.0;
+        r.se.assign(static_cast<std::size_t>(p), 0.0);
+        if (fit.dfError > 0)
+            for (INT4 k = 0; k < p; ++k)
+                r.se[static_cast<std::size_t>(k)] = std::sqrt(inv[static_cast<std::size_t>(k)] * mse);
+        if (d.uncoded) {
+            Basis u(n);
+            for (const Column& c : fit.design)
+                u.add(c);
+            if (static_cast<INT4>(u.size()) == p) {
+                std::vector<double> zu(static_cast<std::size_t>(p));
+                for (INT4 k = 0; k < p; ++k)
+                    zu[static_cast<std::size_t>(k)] = dot(u.q(static_cast<std::size_t>(k)), y);
+                r.coefUncoded = u.solve(zu);
+            } else {
+                r.coefUncoded = r.coef;
+            }
+        } else {
+            r.coefUncoded = r.coef;
+        }
+        r.fits.assign(N, 0.0);
+        r.residuals.assign(N, 0.0);
+        r.leverage.assign(N, 0.0);
+        for (std::size_t i = 0; i < N; ++i) {
+            r.residuals[i] = res[i];
+            r.fits[i] = y[i] - res[i];
+            double h = 0.0;
+            for (std::size_t k = 0; k < basis.size(); ++k)
+                h += basis.q(k)[i] * basis.q(k)[i];
+            r.leverage[i] = h;
+        }
+        fit.response.push_back(std::move(r));
+    }
+    return fit;
+}
+
+AliasStructure mFactorialAliasStructure(const FactorialData& d, const FactorialFit& fit, INT4 order) {
+    AliasStructure a;
+    const INT4 f = static_cast<INT4>(d.coded.size());
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(d.rows); ++i)
+        if (d.centre.empty() || d.centre[i] == 0)
+            rows.push_back(i);
+    auto rounded = [](double v) { return std::round(v); };
+    // the kept term positions in model order
+    std::vector<Column> termCols;
+    for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+        const FactorialColumn& c = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+        if (c.kind != FactorialColumnKind::Term)
+            continue;
+        a.termIds.push_back(c.index);
+        termCols.push_back(fit.codedDesign[k]);
+    }
+    a.terms.assign(termCols.size(), {});
+    const INT4 nb = d.blocks >= 2 ? d.blocks - 1 : 0;
+    std::vector<INT4> idx;
+    for (INT4 r = 1; r <= std::min(order, f); ++r) {
+        idx.resize(static_cast<std::size_t>(r));
+        std::iota(idx.begin(), idx.end(), 0);
+        for (;;) {
+            Column prod(rows.size(), 1.0);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                for (INT4 x : idx)
+                    prod[i] *= rounded(d.coded[static_cast<std::size_t>(x)][rows[i]]);
+            bool done = false;
+            auto compare = [&](const Column& c, std::vector<AliasEntry>& into, bool fullColumn) {
+                INT4 same = 0, differ = 0;
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    const double v = fullColumn ? rounded(c[rows[i]]) : c[i];
+                    (v == prod[i] ? same : differ) += 1;
+                }
+                if (same != 0 && differ != 0 && same != differ) {
+                    a.partial = true;
+                    return true;
+                }
+                if (same != differ) {
+                    into.push_back({idx, same == 0});
+                    return true;
+                }
+                return false;
+            };
+            done = compare(Column(static_cast<std::size_t>(d.rows), 1.0), a.constant, true);
+            for (INT4 j = 0; j < nb && !done; ++j) {
+                double s = 0.0;
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    const INT4 level = d.block[rows[i]];
+                    s += prod[i] * (level == j + 1 ? 1.0 : level == d.blocks ? -1.0 : 0.0);
+                }
+                if (std::fabs(s) > 1e-9) {
+                    a.blocks.push_back({idx, false});
+                    done = true;
+                }
+            }
+            for (std::size_t t = 0; t < termCols.size() && !done; ++t)
+                done = compare(termCols[t], a.terms[t], true);
+            if (a.partial)
+                return a;
+            // next combination
+            INT4 k = r - 1;
+            while (k >= 0 && idx[static_cast<std::size_t>(k)] == f - r + k)
+                --k;
+            if (k < 0)
+                break;
+            ++idx[static_cast<std::size_t>(k)];
+            for (INT4 m = k + 1; m < r; ++m)
+                idx[static_cast<std::size_t>(m)] = idx[static_cast<std::size_t>(m - 1)] + 1;
+        }
+    }
+    return a;
+}

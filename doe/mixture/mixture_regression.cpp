@@ -1,0 +1,748 @@
+#include "doe/mixture/mixture_regression.h"
+
+#include "base/missing_value.h"
+#include "doe/mixture/incremental_qr.h"
+#include "doe/mixture/mixture_geometry.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numeric>
+#include <set>
+
+namespace {
+
+std::size_t at(INT4 i) {
+    return static_cast<std::size_t>(i);
+}
+
+bool missing(double v) {
+    return v >= kMissingValue;
+}
+
+// Differs relatively: |a - b| > 1e-5 a.
+bool differsRelative(double a, double b) {
+    return std::fabs(a - b) > 1e-5 * a;
+}
+
+constexpr double kDependence = 1e-7;
+
+INT4 termOrder(INT4 kind) {
+    switch (kind) {
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+    case 5:
+        return 3;
+    case 6:
+    case 7:
+    case 8:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// The mixture part of a term at z; false for an inverse term at a zero component.
+bool termValue(const MixTerm& t, const std::vector<double>& z, double& v) {
+    v = 1.0;
+    const INT4 a = t[0];
+    if (a >= 1) {
+        v = z[at(a - 1)];
+    } else if (a < 0) {
+        const double x = z[at(-a - 1)];
+        if (x <= 1e-12)
+            return false;
+        v = 1.0 / x;
+    }
+    if (t[1] >= 1)
+        v *= z[at(t[1] - 1)];
+    if (t[2] >= 1)
+        v *= z[at(t[2] - 1)];
+    if (t[3] >= 1)
+        v *= z[at(t[3] - 1)];
+    else if (t[3] == -1)
+        v *= z[at(a - 1)] - z[at(t[1] - 1)];
+    else if (t[3] == -2)
+        v *= (z[at(a - 1)] - z[at(t[1] - 1)]) * (z[at(a - 1)] - z[at(t[1] - 1)]);
+    return true;
+}
+
+// The process or amount factor of a term in a row.
+double partValue(const MixRegData& d, const MixRegFit& f, const MixTerm& t, INT4 row) {
+    const INT4 e = t[4];
+    if (e <= 0)
+        return 1.0;
+    if (!d.processCoded.empty()) {
+        double v = 1.0;
+        INT4 mask = e;
+        for (std::size_t j = 0; j < d.processCoded.size() && mask > 0; ++j, mask /= 10)
+            if (mask % 10 != 0)
+                v *= d.processCoded[j][at(row)];
+        return v;
+    }
+    if (!d.amount.empty()) {
+        const double a = d.amount[at(row)] - f.meanAmount;
+        return e == 1 ? a : a * a;
+    }
+    return 1.0;
+}
+
+} // namespace
+
+INT4 mMixTermKind(const MixTerm& t) {
+    const INT4 A = t[0], B = t[1], C = t[2], D = t[3], E = t[4];
+    if (A == 0)
+        return E > 0 && B <= 0 && C <= 0 && D <= 0 ? 0 : -1;
+    if (A < 0)
+        return B > 0 || C > 0 || D > 0 ? -1 : 9;
+    if (D == 0 && C == 0 && B == 0)
+        return 2;
+    if (D == 0 && C == 0 && B >= 1)
+        return A == B ? -1 : 3;
+    if (D == 0 && C >= 1 && B >= 1)
+        return A == B || A == C || B == C ? -1 : 4;
+    if (D == -1 && C == 0 && B >= 1)
+        return A == B ? -1 : 5;
+    if (D == -2 && C == 0 && B >= 1)
+        return A == B ? -1 : 7;
+    if (D >= 1 && C >= 1 && B >= 1) {
+        const std::set<INT4> all = {A, B, C, D};
+        if (all.size() == 4)
+            return 8;
+        if ((B == A && (D == A || C == A)) || (C == A && D == A) || (C == B && D == B))
+            return -1;
+        return 6;
+    }
+    return -1;
+}
+
+INT4 mMixTermCode(const MixTerm& t) {
+    const INT4 kind = mMixTermKind(t);
+    return t[4] >= 1 ? 10 * t[4] + kind : kind;
+}
+
+bool mMixDesignRow(const MixRegData& d, const MixRegFit& f, INT4 row, INT4 units,
+                   const std::vector<MixTerm>& terms, std::vector<double>& out) {
+    out.clear();
+    const INT4 q = static_cast<INT4>(d.components.size());
+    std::vector<double> z(at(q));
+    const double T = missing(f.total) ? d.amount[at(row)] : f.total;
+    for (INT4 i = 0; i < q; ++i) {
+        const double x = d.components[at(i)][at(row)];
+        z[at(i)] = units == 0 ? x : units == 1 ? x / T : (x / T - f.lower[at(i)]) / (1.0 - f.sumLower);
+    }
+    if (d.blockCount >= 2) {
+        const INT4 v = d.blockLevel[at(row)];
+        for (INT4 c = 1; c < d.blockCount; ++c)
+            out.push_back(v == d.blockCount ? -1.0 : c == v ? 1.0 : 0.0);
+    }
+    for (const MixTerm& t : terms) {
+        double v = 0.0;
+        if (!termValue(t, z, v)) {
+            mPutErrorLine("Cannot have inverse term with component = 0.");
+            return false;
+        }
+        out.push_back(v * partValue(d, f, t, row));
+    }
+    return true;
+}
+
+bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::string>* names) {
+    f = MixRegFit{};
+    const INT4 q = static_cast<INT4>(d.components.size());
+    const INT4 k = static_cast<INT4>(d.responses.size());
+    const INT4 n = static_cast<INT4>(d.responses[0].size());
+    f.n = n;
+    // Rows.
+    f.inFit.assign(at(n), false);
+    std::vector<bool> predictorsComplete(at(n), true);
+    for (INT4 r = 0; r < n; ++r) {
+        INT4 missingResponses = 0;
+        for (const auto& y : d.responses)
+            missingResponses += r >= static_cast<INT4>(y.size()) || missing(y[at(r)]) ? 1 : 0;
+        bool complete = true;
+        for (const auto& c : d.components)
+            complete = complete && r < static_cast<INT4>(c.size()) && !missing(c[at(r)]);
+        for (const auto& p : d.processCoded)
+            complete = complete && r < static_cast<INT4>(p.size()) && !missing(p[at(r)]);
+        if (!d.amount.empty())
+            complete = complete && r < static_cast<INT4>(d.amount.size()) && !missing(d.amount[at(r)]);
+        if (d.blockCount > 0)
+            complete = complete && r < static_cast<INT4>(d.blockLevel.size()) && d.blockLevel[at(r)] > 0;
+        predictorsComplete[at(r)] = complete;
+        f.inFit[at(r)] = complete && missingResponses == 0;
+        if (complete && missingResponses > 0 && missingResponses < k && k >= 2)
+            f.missingPattern = true;
+        f.leftOut += f.inFit[at(r)] ? 0 : 1;
+    }
+    const INT4 nFit = n - f.leftOut;
+    if (nFit < q) {
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
+        return false;
+    }
+    // Totals and lower bounds.
+    auto rowSum = [&](INT4 r) {
+        double s = 0.0;
+        for (const auto& c : d.components)
+            s += c[at(r)];
+        return s;
+    };
+    if (d.amount.empty()) {
+        f.total = kMissingValue;
+        for (INT4 r = 0; r < n; ++r) {
+            if (!f.inFit[at(r)])
+                continue;
+            const double s = rowSum(r);
+            if (missing(f.total))
+                f.total = s;
+            else if (differsRelative(s, f.total)) {
+                mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
+                return false;
+            }
+        }
+        if (!differsRelative(f.total, 1.0))
+            f.total = 1.0;
+    } else {
+        INT4 unitsKind = 0; // 1 amounts, 2 proportions
+        for (INT4 r = 0; r < n && unitsKind == 0; ++r)
+            if (f.inFit[at(r)] && differsRelative(d.amount[at(r)], 1.0)) {
+                const double s = rowSum(r);
+                if (!differsRelative(s, d.amount[at(r)]))
+                    unitsKind = 1;
+                else if (differsRelative(s, 1.0)) {
+                    mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
+                    return false;
+                } else
+                    unitsKind = 2;
+            }
+        if (unitsKind == 0) {
+            // Every amount is 1: the components are proportions and amounts alike.
+            mQueueMessage(MSG_AMOUNT_LEVELS, ERROR_MSG);
+            return false;
+        }
+        for (INT4 r = 0; r < n; ++r)
+            if (f.inFit[at(r)] && differsRelative(rowSum(r), unitsKind == 1 ? d.amount[at(r)] : 1.0)) {
+                mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
+                return false;
+            }
+        f.total = unitsKind == 1 ? kMissingValue : 1.0;
+    }
+    f.lower.assign(at(q), 1.001e18);
+    for (INT4 r = 0; r < n; ++r) {
+        if (!f.inFit[at(r)])
+            continue;
+        const double T = missing(f.total) ? d.amount[at(r)] : f.total;
+        for (INT4 i = 0; i < q; ++i) {
+            const double x = d.components[at(i)][at(r)];
+            if (x < 0.0) {
+                mPutErrorLine("Component values cannot be negative.");
+                return false;
+            }
+            f.lower[at(i)] = std::min(f.lower[at(i)], x / T);
+        }
+    }
+    f.sumLower = std::accumulate(f.lower.begin(), f.lower.end(), 0.0);
+    // Blocks and amounts.
+    if (d.blockCount > 0 && (d.blockCount < 2 || d.blockCount > 64)) {
+        mPutErrorLine("Blocking column must have 2 - 64 levels.");
+        return false;
+    }
+    if (!d.amount.empty()) {
+        std::set<double> levels;
+        for (INT4 r = 0; r < n; ++r)
+            if (f.inFit[at(r)])
+                levels.insert(d.amount[at(r)]);
+        if (levels.size() < 2 || levels.size() > 5) {
+            mQueueMessage(MSG_AMOUNT_LEVELS, ERROR_MSG);
+            return false;
+        }
+        for (double a : levels)
+            if (a <= 0.0) {
+                mPutErrorLine("Mixture amount values must be positive.");
+                return false;
+            }
+        f.meanAmount =
+            std::accumulate(levels.begin(), levels.end(), 0.0) / static_cast<double>(levels.size());
+    }
+    f.pseudo = d.pseudo && f.sumLower != 0.0;
+    const INT4 units = f.pseudo ? 2 : 1;
+    // Design rows of every row with complete predictors.
+    std::vector<MixTerm> terms = d.terms;
+    std::vector<std::vector<double>> rows(at(n));
+    auto buildRows = [&]() {
+        for (INT4 r = 0; r < n; ++r) {
+            rows[at(r)].clear();
+            if (!predictorsComplete[at(r)])
+                continue;
+            // Rows outside the fit are only evaluated; a zero component there is no error.
+            if (!f.inFit[at(r)]) {
+                bool zero = false;
+                for (const MixTerm& term : terms)
+                    zero = zero || (term[0] < 0 && d.components[at(-term[0] - 1)][at(r)] <= 0.0);
+                if (zero)
+                    continue;
+            }
+            if (!mMixDesignRow(d, f, r, units, terms, rows[at(r)]))
+                return false;
+        }
+        return true;
+    };
+    if (!buildRows())
+        return false;
+    std::vector<INT4> fitRows;
+    for (INT4 r = 0; r < n; ++r)
+        if (f.inFit[at(r)])
+            fitRows.push_back(r);
+    const std::size_t N = fitRows.size();
+    const INT4 b = d.blockCount >= 2 ? d.blockCount - 1 : 0;
+    if (d.method != 0) {
+        std::vector<double> y(N);
+        for (std::size_t i = 0; i < N; ++i)
+            y[i] = d.responses[0][at(fitRows[i])];
+        std::vector<std::vector<double>> columns;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(b) + terms.size(); ++j) {
+            std::vector<double> c(N);
+            for (std::size_t i = 0; i < N; ++i)
+                c[i] = rows[at(fitRows[i])][j];
+            columns.push_back(std::move(c));
+        }
+        std::vector<bool> keepTerm;
+        mMixSelectTerms(d, b, columns, y, f.selection, keepTerm);
+        std::vector<MixTerm> kept;
+        for (std::size_t j = 0; j < terms.size(); ++j)
+            if (keepTerm[j])
+                kept.push_back(terms[j]);
+        terms = kept;
+        if (!buildRows())
+            return false;
+    }
+    const INT4 t = static_cast<INT4>(terms.size());
+    auto column = [&](INT4 j) { // design column j (blocks, then terms) over the rows in the fit
+        std::vector<double> c(N);
+        for (std::size_t i = 0; i < N; ++i)
+            c[i] = rows[at(fitRows[i])][at(j)];
+        return c;
+    };
+    // Dependent columns: the constant first, then the blocks and the terms after the first (the
+    // constant stands in for the first linear term).
+    IncrementalQR check(N);
+    check.add(std::vector<double>(N, 1.0), kDependence);
+    std::vector<bool> keep(at(t), true);
+    auto reason = [&](const std::vector<double>& c) {
+        if (std::all_of(c.begin(), c.end(), [](double v) { return v == 0.0; }))
+            return 1;
+        IncrementalQR constant(N);
+        constant.add(std::vector<double>(N, 1.0), kDependence);
+        return constant.residualShare(c) <= kDependence ? 2 : 3;
+    };
+    for (INT4 j = 0; j < b + t; ++j) {
+        if (j == b)
+            continue; // the first term
+        const std::vector<double> c = column(j);
+        if (check.add(c, kDependence))
+            continue;
+        const INT4 why = reason(c);
+        if (j < b) {
+            mQueueMessage(why == 3   ? MSG_BLOCKS_CORRELATED
+                          : why == 2 ? MSG_BLOCKS_CONSTANT
+                                     : MSG_BLOCKS_ALL_ZERO,
+                          ERROR_MSG);
+            return false;
+        }
+        const MixTerm& term = terms[at(j - b)];
+        if (mMixTermCode(term) == 2) {
+            const INT4 component = term[0];
+            const std::string name =
+                names != nullptr && at(component - 1) < names->size() ? (*names)[at(component - 1)] : "";
+            mPutErrorLine("Component " + name +
+                          (why == 3   ? " is highly correlated with other terms."
+                           : why == 2 ? " is (essentially) constant."
+                                      : " has all values = 0."));
+            return false;
+        }
+        keep[at(j - b)] = false;
+    }
+    if (t - std::count(keep.begin(), keep.end(), false) > 1000) {
+        mPutErrorLine("Maximum number of terms allowed is 1000.");
+        return false;
+    }
+    std::vector<INT4> keptColumns; // design columns kept
+    for (INT4 j = 0; j < b; ++j) {
+        keptColumns.push_back(j);
+        f.codes.push_back(1);
+    }
+    for (INT4 j = 0; j < t; ++j) {
+        if (keep[at(j)]) {
+            f.keptTerms.push_back(terms[at(j)]);
+            keptColumns.push_back(b + j);
+            f.codes.push_back(mMixTermCode(terms[at(j)]));
+        } else {
+            f.removedTerms.push_back(terms[at(j)]);
+        }
+    }
+    const INT4 m = static_cast<INT4>(keptColumns.size());
+    // The fit without a constant.
+    IncrementalQR qr(N);
+    std::vector<std::vector<double>> X;
+    for (INT4 j : keptColumns) {
+        X.push_back(column(j));
+        if (!qr.add(X.back(), 0.0)) {
+            mQueueMessage(MSG_CANNOT_SOLVE, ERROR_MSG);
+            return false;
+        }
+    }
+    std::vector<double> cvalue(at(m), 0.0);
+    f.vif.assign(at(m), 0.0);
+    for (INT4 j = 0; j < m; ++j) {
+        std::vector<double> e(at(m), 0.0);
+        e[at(j)] = 1.0;
+        const std::vector<double> v = qr.solveTransposed(e); // row j of R^-1 ... as R' v = e_j
+        double c = 0.0;
+        for (double x : v)
+            c += x * x;
+        cvalue[at(j)] = c;
+        double ss = 0.0;
+        for (double x : X[at(j)])
+            ss += x * x;
+        f.vif[at(j)] = ss * c;
+    }
+    // Sources and degrees of freedom.
+    std::set<INT4> distinct(f.codes.begin(), f.codes.end());
+    f.sources.assign(distinct.begin(), distinct.end());
+    const INT4 K = static_cast<INT4>(f.sources.size());
+    auto sourceOf = [&](INT4 code) {
+        return static_cast<INT4>(std::lower_bound(f.sources.begin(), f.sources.end(), code) -
+                                 f.sources.begin());
+    };
+    f.df.assign(at(K + 5), 0);
+    for (INT4 code : f.codes)
+        ++f.df[at(sourceOf(code))];
+    if (distinct.count(2) != 0)
+        --f.df[at(sourceOf(2))];
+    // Pure error groups.
+    std::vector<INT4> groupOf(N, -1);
+    std::vector<INT4> representatives;
+    for (std::size_t i = 0; i < N; ++i) {
+        const INT4 r = fitRows[i];
+        for (std::size_t g = 0; g < representatives.size() && groupOf[i] < 0; ++g) {
+            const INT4 s = representatives[g];
+            bool same = true;
+            for (INT4 c = 0; c < q && same; ++c)
+                same = mCompareWithTolerance(d.components[at(c)][at(r)], d.components[at(c)][at(s)]) == 0;
+            for (const auto& p : d.processCoded)
+                same = same && p[at(r)] == p[at(s)];
+            if (!d.amount.empty())
+                same = same && mCompareWithTolerance(d.amount[at(r)], d.amount[at(s)]) == 0;
+            if (d.blockCount > 0)
+                same = same && d.blockLevel[at(r)] == d.blockLevel[at(s)];
+            if (same)
+                groupOf[i] = static_cast<INT4>(g);
+        }
+        if (groupOf[i] < 0) {
+            groupOf[i] = static_cast<INT4>(representatives.size());
+            representatives.push_back(r);
+        }
+    }
+    f.groups = static_cast<INT4>(representatives.size());
+    const INT4 dfTotal = static_cast<INT4>(N) - 1;
+    INT4 sumSources = 0;
+    for (INT4 s = 0; s < K; ++s)
+        sumSources += f.df[at(s)];
+    f.df[at(K + 3)] = dfTotal;
+    f.df[at(K + 2)] = static_cast<INT4>(N) - f.groups;
+    f.df[at(K)] = dfTotal - sumSources;
+    f.df[at(K + 1)] = f.df[at(K)] - f.df[at(K + 2)];
+    f.df[at(K + 4)] = dfTotal - f.df[at(K)] - (b > 0 ? b : 0);
+    const INT4 dfE = f.df[at(K)];
+    // The analysis model: the constant, the blocks and the kept terms after the first.
+    auto analysisColumns = [&](INT4 skipCode) {
+        IncrementalQR a(N);
+        a.add(std::vector<double>(N, 1.0), 0.0);
+        std::vector<INT4> codes = {b > 0 ? 1 : 2};
+        for (INT4 j = 0; j < m; ++j) {
+            if (j == b)
+                continue; // the first term (the first component's linear term) stands aside
+            if (f.codes[at(j)] == skipCode)
+                continue;
+            if (a.add(X[at(j)], kDependence))
+                codes.push_back(f.codes[at(j)]);
+        }
+        return std::make_pair(std::move(a), codes);
+    };
+    auto full = analysisColumns(-1000);
+    // Leverages of the rows in the fit for PRESS.
+    std::vector<double> leverage(N, 0.0);
+    bool leverageOne = false;
+    for (std::size_t i = 0; i < N; ++i) {
+        std::vector<double> x(at(m));
+        for (INT4 j = 0; j < m; ++j)
+            x[at(j)] = X[at(j)][i];
+        const auto w = qr.solveTransposed(x);
+        double h = 0.0;
+        for (double v : w)
+            h += v * v;
+        leverage[i] = h;
+        if (mCompareWithTolerance(h, 1.0) != 2)
+            leverageOne = true;
+    }
+    for (INT4 rsp = 0; rsp < k; ++rsp) {
+        MixRegResponse R;
+        const auto& yAll = d.responses[at(rsp)];
+        std::vector<double> y(N);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < N; ++i)
+            sum += y[i] = yAll[at(fitRows[i])];
+        R.offset = sum / static_cast<double>(N);
+        double ss = 0.0;
+        for (double v : y)
+            ss += (v - R.offset) * (v - R.offset);
+        R.scale = ss > 1e-30 && N > 1 ? std::sqrt(ss / static_cast<double>(N - 1)) : 1.0;
+        std::vector<double> z(N); // standardized
+        for (std::size_t i = 0; i < N; ++i)
+            z[i] = (y[i] - R.offset) / R.scale;
+        // Coefficients.
+        std::vector<double> qz = z;
+        qr.apply(qz);
+        std::vector<double> bstd = qr.solve(std::vector<double>(qz.begin(), qz.begin() + m));
+        double rssStd = 0.0;
+        for (std::size_t i = static_cast<std::size_t>(m); i < N; ++i)
+            rssStd += qz[i] * qz[i];
+        // Sequential sums of squares (standardized scale, then back to units).
+        R.seqSS.assign(at(K + 5), 0.0);
+        R.adjSS.assign(at(K + 5), 0.0);
+        R.adjMS.assign(at(K + 5), 0.0);
+        {
+            std::vector<double> a = z;
+            full.first.apply(a);
+            for (std::size_t j = 0; j < full.second.size(); ++j)
+                R.seqSS[at(sourceOf(full.second[j]))] += a[j] * a[j];
+        }
+        const double scale2 = R.scale * R.scale;
+        double rss = rssStd;
+        double total = 0.0;
+        for (double v : z)
+            total += v * v;
+        if (rss < 1e-24 * total)
+            rss = 0.0;
+        // Pure error.
+        std::vector<double> gsum(at(f.groups), 0.0), gcount(at(f.groups), 0.0);
+        for (std::size_t i = 0; i < N; ++i) {
+            gsum[at(groupOf[i])] += z[i];
+            gcount[at(groupOf[i])] += 1.0;
+        }
+        double pe = 0.0;
+        for (std::size_t i = 0; i < N; ++i) {
+            const double mean = gsum[at(groupOf[i])] / gcount[at(groupOf[i])];
+            pe += (z[i] - mean) * (z[i] - mean);
+        }
+        R.seqSS[at(K)] = rss;
+        R.seqSS[at(K + 2)] = pe;
+        R.seqSS[at(K + 1)] = rss - pe;
+        double regression = 0.0;
+        for (INT4 s = 0; s < K; ++s)
+            regression += R.seqSS[at(s)];
+        R.seqSS[at(K + 3)] = regression + rss;
+        R.seqSS[at(K + 4)] = regression - (b > 0 ? R.seqSS[0] : 0.0);
+        // Adjusted sums of squares: each source last.
+        for (INT4 s = 0; s < K; ++s) {
+            if (f.df[at(s)] <= 0)
+                continue;
+            auto reduced = analysisColumns(f.sources[at(s)]);
+            std::vector<double> a = z;
+            reduced.first.apply(a);
+            double rssReduced = 0.0;
+            for (std::size_t i = reduced.first.size(); i < N; ++i)
+                rssReduced += a[i] * a[i];
+            R.adjSS[at(s)] = std::max(0.0, rssReduced - rss);
+            R.adjMS[at(s)] = R.adjSS[at(s)] / f.df[at(s)];
+        }
+        for (INT4 e = K; e < K + 5; ++e) {
+            R.adjSS[at(e)] = R.seqSS[at(e)];
+            R.adjMS[at(e)] = f.df[at(e)] > 0 ? R.seqSS[at(e)] / f.df[at(e)] : 0.0;
+        }
+        for (auto* v : {&R.seqSS, &R.adjSS, &R.adjMS})
+            for (double& x : *v)
+                x *= scale2;
+        const double rssUnits = R.seqSS[at(K)], totalSS = R.seqSS[at(K + 3)];
+        // PRESS.
+        R.press = 0.0;
+        for (std::size_t i = 0; i < N; ++i) {
+            double fitStd = 0.0;
+            for (INT4 j = 0; j < m; ++j)
+                fitStd += bstd[at(j)] * X[at(j)][i];
+            const double e = (z[i] - fitStd) * R.scale;
+            if (!leverageOne)
+                R.press += (e / (1.0 - leverage[i])) * (e / (1.0 - leverage[i]));
+        }
+        if (leverageOne)
+            R.press = kMissingValue;
+        else if (R.press <= 1e-12)
+            R.press = 0.0;
+        R.s = dfE > 0 ? std::sqrt(rssUnits / dfE) : kMissingValue;
+        if (dfE <= 0 || totalSS <= 1e-12) {
+            R.rsq = R.rsqAdj = R.rsqPred = kMissingValue;
+        } else {
+            R.rsq = (1.0 - rssUnits / totalSS) * 100.0;
+            R.rsqPred = missing(R.press) ? kMissingValue : (1.0 - R.press / totalSS) * 100.0;
+            if (!missing(R.rsqPred) && R.rsqPred <= 1e-12)
+                R.rsqPred = 0.0;
+            R.rsqAdj = (1.0 - R.s * R.s / (totalSS / f.df[at(K + 3)])) * 100.0;
+            if (R.rsqAdj <= 1e-12)
+                R.rsqAdj = 0.0;
+        }
+        // Coefficients in the response's units.
+        R.coef.assign(at(m), 0.0);
+        R.se.assign(at(m), kMissingValue);
+        for (INT4 j = 0; j < m; ++j) {
+            R.coef[at(j)] = bstd[at(j)] * R.scale + (f.codes[at(j)] == 2 ? R.offset : 0.0);
+            if (dfE > 0)
+                R.se[at(j)] = std::sqrt(cvalue[at(j)] * rssUnits / dfE);
+        }
+        f.responses.push_back(std::move(R));
+        // Per-observation statistics.
+        MixRegResponse& O = f.responses.back();
+        for (auto* v : {&O.fit, &O.residual, &O.sresid, &O.tresid, &O.cook, &O.dfits, &O.leverage, &O.seFit})
+            v->assign(at(n), kMissingValue);
+        for (INT4 r = 0; r < n; ++r) {
+            if (rows[at(r)].empty())
+                continue;
+            std::vector<double> x(at(m));
+            for (INT4 j = 0; j < m; ++j)
+                x[at(j)] = rows[at(r)][at(keptColumns[at(j)])];
+            double fitValue = 0.0;
+            for (INT4 j = 0; j < m; ++j)
+                fitValue += O.coef[at(j)] * x[at(j)];
+            const auto w = qr.solveTransposed(x);
+            double h = 0.0;
+            for (double v : w)
+                h += v * v;
+            const double S = dfE > 0 ? O.s : 0.0;
+            const double yv = r < static_cast<INT4>(yAll.size()) ? yAll[at(r)] : kMissingValue;
+            O.fit[at(r)] = fitValue;
+            O.residual[at(r)] = missing(yv) ? kMissingValue : yv - fitValue;
+            O.leverage[at(r)] = dfE == 0 && S <= 1e-12 ? kMissingValue : h;
+            O.seFit[at(r)] = S * std::sqrt(h);
+            double v = S * S - O.seFit[at(r)] * O.seFit[at(r)];
+            if (v <= S * S * 1e-12)
+                v = 0.0;
+            const double sr = std::sqrt(v);
+            const bool srMissing = sr < 1e-12 * R.scale;
+            const double rr =
+                missing(O.residual[at(r)]) || srMissing ? kMissingValue : O.residual[at(r)] / sr;
+            O.sresid[at(r)] = rr;
+            if (missing(rr))
+                continue;
+            const double sign = O.residual[at(r)] < 0.0 ? -1.0 : 1.0;
+            const double dd = dfE;
+            if (h >= 0.999) {
+                O.tresid[at(r)] = O.dfits[at(r)] = 10000.0 * sign;
+                O.cook[at(r)] = 10000.0;
+            } else if (rr * rr >= dd - 100.0 * 1e-12 * dd) {
+                O.tresid[at(r)] = O.dfits[at(r)] = 10000.0 * sign;
+                O.cook[at(r)] = rr * rr * h / ((1.0 - h) * m);
+            } else {
+                const double tt = rr * std::sqrt(std::max(0.0, (dd - 1.0) / (dd - rr * rr)));
+                O.tresid[at(r)] = tt;
+                O.cook[at(r)] = rr * rr * h / ((1.0 - h) * m);
+                O.dfits[at(r)] = tt * std::sqrt(h / (1.0 - h));
+            }
+        }
+    }
+    // Converted coefficients: pseudocomponents to proportions, then proportions to amounts.
+    for (auto& R : f.responses)
+        R.converted = R.coef;
+    if (f.pseudo) {
+        std::map<INT4, std::vector<INT4>> groups; // group -> kept columns with a component part
+        for (INT4 j = b; j < m; ++j) {
+            const MixTerm& term = f.keptTerms[at(j - b)];
+            const INT4 kind = mMixTermKind(term);
+            if (kind == 9) {
+                mPutInternalError("MIXREG  ", "163267");
+                return false;
+            }
+            if (kind != 0)
+                groups[term[4]].push_back(j);
+        }
+        // Points on the plane of the proportions, away from the vertices.
+        std::vector<std::vector<double>> points;
+        std::uint64_t state = 88172645463325252ull;
+        auto uniform = [&state]() {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            return static_cast<double>(state >> 11) / 9007199254740992.0;
+        };
+        const double D = 1.0 - f.sumLower;
+        for (auto& [group, cols] : groups) {
+            const std::size_t count = cols.size();
+            const std::size_t P = 4 * count + 20;
+            points.clear();
+            for (std::size_t p = 0; p < P; ++p) {
+                std::vector<double> x(at(q));
+                double s = 0.0;
+                for (double& v : x)
+                    s += v = 0.05 + uniform();
+                for (double& v : x)
+                    v /= s;
+                points.push_back(x);
+            }
+            IncrementalQR pq(P);
+            std::vector<std::vector<double>> M;
+            bool ok = true;
+            for (INT4 j : cols) {
+                std::vector<double> c(P);
+                for (std::size_t p = 0; p < P; ++p)
+                    termValue(f.keptTerms[at(j - b)], points[p], c[p]);
+                ok = ok && pq.add(c, 1e-10);
+                M.push_back(c);
+            }
+            for (auto& R : f.responses) {
+                std::vector<double> target(P, 0.0);
+                for (std::size_t p = 0; p < P; ++p) {
+                    std::vector<double> zz(at(q));
+                    for (INT4 i = 0; i < q; ++i)
+                        zz[at(i)] = (points[p][at(i)] - f.lower[at(i)]) / D;
+                    for (INT4 j : cols) {
+                        double v = 0.0;
+                        termValue(f.keptTerms[at(j - b)], zz, v);
+                        target[p] += R.coef[at(j)] * v;
+                    }
+                }
+                if (!ok) {
+                    f.hierarchical = false;
+                    continue;
+                }
+                std::vector<double> a = target;
+                pq.apply(a);
+                const auto c = pq.solve(std::vector<double>(a.begin(), a.begin() + static_cast<long>(count)));
+                double residual = 0.0, scaleTarget = 0.0;
+                for (std::size_t i = count; i < P; ++i)
+                    residual += a[i] * a[i];
+                for (double v : target)
+                    scaleTarget += v * v;
+                if (std::sqrt(residual) > 1e-8 * (std::sqrt(scaleTarget) + 1e-300))
+                    f.hierarchical = false;
+                for (std::size_t i = 0; i < count; ++i)
+                    R.converted[at(cols[i])] = c[i];
+            }
+        }
+    }
+    if (d.amount.empty() && !missing(f.total) && f.total != 1.0) {
+        for (auto& R : f.responses)
+            for (INT4 j = b; j < m; ++j) {
+                const INT4 kind = mMixTermKind(f.keptTerms[at(j - b)]);
+                if (kind == 9)
+                    R.converted[at(j)] *= f.total;
+                else if (kind >= 2)
+                    R.converted[at(j)] /= std::pow(f.total, termOrder(kind));
+            }
+    }
+    return true;
+}

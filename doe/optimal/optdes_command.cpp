@@ -1,0 +1,821 @@
+#include "doe/optimal/optdes_command.h"
+
+#include "base/assert.h"
+#include "base/missing_value.h"
+#include "command/cdl/cdl_command.h"
+#include "command/cdl/cdl_model.h"
+#include "command/cdl/cdl_optdes_callbacks.h"
+#include "command/cdl/cdl_stack_unstack.h"
+#include "command/command_help.h"
+#include "command/session_loop.h"
+#include "doe/optimal/optdes_engine.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/output_line.h"
+#include "services/random.h"
+#include "session/output_functions.h"
+#include "worksheet/output_variables.h"
+#include "worksheet/variable.h"
+#include "worksheet/variable_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::size_t at(INT4 i) {
+    return static_cast<std::size_t>(i);
+}
+
+INT4 numberOf(const CmVariable* v) {
+    return v ? v->cmVarId.mGetNumber() : 0;
+}
+
+bool sameColumn(const CmVariable* a, const CmVariable* b) {
+    return a && b && numberOf(a) == numberOf(b);
+}
+
+void line(const std::string& text) {
+    mPutCString(text);
+    mPutLine();
+}
+
+// A cell as the engine sees it: the missing value for a blank text cell or a missing number.
+bool missingAt(const CmVariable* v, INT4 row) {
+    if (!v || row > v->cmVarData.mGetRowCt())
+        return true;
+    if (v->cmVarData.mHasText()) {
+        CmString text;
+        v->cmVarData.mGetTextString(row, 1, text);
+        return text.str().find_first_not_of(' ') == std::string::npos;
+    }
+    return v->cmVarData.mIsMissing(row, 1);
+}
+
+double valueAt(const CmVariable* v, INT4 row) {
+    return v && row <= v->cmVarData.mGetRowCt() ? v->cmVarData.mGetNumeric(row, 1) : kMissingValue;
+}
+
+std::string textAt(const CmVariable* v, INT4 row) {
+    CmString text;
+    if (v)
+        v->cmVarData.mGetTextString(row, 1, text);
+    return text.str();
+}
+
+// The distinct values of a column over the usable rows, in ascending order (texts by their
+// order as text).
+struct Levels {
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    bool text = false;
+    INT4 position(const CmVariable* v, INT4 row) const {
+        if (text) {
+            const auto it = std::find(texts.begin(), texts.end(), textAt(v, row));
+            return it == texts.end() ? 0 : static_cast<INT4>(it - texts.begin()) + 1;
+        }
+        const auto it = std::find(numbers.begin(), numbers.end(), valueAt(v, row));
+        return it == numbers.end() ? 0 : static_cast<INT4>(it - numbers.begin()) + 1;
+    }
+    INT4 count() const { return static_cast<INT4>(text ? texts.size() : numbers.size()); }
+};
+
+Levels levelsOf(const CmVariable* v, const std::vector<char>& usable) {
+    Levels l;
+    l.text = v && v->cmVarData.mHasText();
+    for (INT4 r = 1; r <= static_cast<INT4>(usable.size()); ++r) {
+        if (!usable[at(r - 1)])
+            continue;
+        if (l.text) {
+            const std::string t = textAt(v, r);
+            if (std::find(l.texts.begin(), l.texts.end(), t) == l.texts.end())
+                l.texts.push_back(t);
+        } else {
+            const double x = valueAt(v, r);
+            if (std::find(l.numbers.begin(), l.numbers.end(), x) == l.numbers.end())
+                l.numbers.push_back(x);
+        }
+    }
+    std::sort(l.numbers.begin(), l.numbers.end());
+    std::sort(l.texts.begin(), l.texts.end());
+    return l;
+}
+
+char letter(INT4 i) {
+    return i == 20 ? 'U' : static_cast<char>(64 + i);
+}
+
+// The factors of a model: its fixed factors, else the crossed columns of its terms in order.
+std::vector<CmVariable*> factorsOf(const CDLModel& model) {
+    if (!model.m_vpcmFixedFactorCols.empty())
+        return model.m_vpcmFixedFactorCols;
+    std::vector<CmVariable*> factors;
+    for (const CmModelTerm* term : model.m_vpModelTerms)
+        for (CmVariable* c : term->m_vpCrossed)
+            if (std::none_of(factors.begin(), factors.end(),
+                             [c](const CmVariable* f) { return sameColumn(f, c); }))
+                factors.push_back(c);
+    return factors;
+}
+
+void putFixed(double x, INT4 w, INT4 d) {
+    mFPutData(x, w, d);
+}
+
+void putDecimal(double x) {
+    mGPutData(x, 12, 5);
+}
+
+// Copies the chosen rows of each source column into its target column.
+void storeColumns(const std::vector<CmVariable*>& sources, const std::vector<CmVariable*>& targets,
+                  const std::vector<INT4>& list) {
+    const INT4 n = static_cast<INT4>(list.size());
+    for (std::size_t k = 0; k < sources.size() && k < targets.size(); ++k) {
+        const CmVariable* source = sources[k];
+        CmVariable* target = targets[k];
+        if (!source || !target) {
+            mPutInternalError("OPTDES", "327000");
+            return;
+        }
+        if (source->cmVarData.mHasText()) {
+            std::vector<CmString> values;
+            for (INT4 row : list) {
+                CmString t;
+                source->cmVarData.mGetTextString(row + 1, 1, t);
+                values.push_back(t);
+            }
+            const INT4 width = source->cmVarData.mGetTextWidth();
+            target->cmVarData.mAllocate(TEXT_DATA, n, 1, width, false);
+            target->cmVarData.mSetTextValues(n, 1, values.data(), width, false);
+        } else {
+            std::vector<double> values;
+            for (INT4 row : list)
+                values.push_back(valueAt(source, row + 1));
+            target->cmVarData.mAllocate(NUMERIC_DATA, n, 1, 0, false);
+            target->cmVarData.mSetNumericVector(n, 1, values, false);
+        }
+    }
+}
+
+// The state of one run.
+struct Run {
+    const CmOptimalDesign& c;
+    bool candidateForm = false;
+    INT4 modelKind = 0; // 1 mixture, 2 response surface
+    std::vector<CmVariable*> variables;
+    std::vector<CmVariable*> process;
+    INT4 rows = 0, excluded = 0, initialSize = 0, evaluateSize = 0;
+    INT4 points = 0;
+    std::vector<char> usable;
+    std::vector<double> augment, evaluate;
+    Levels blocks;
+    std::vector<Levels> processLevels;
+    double amountMean = 0.0;
+
+    explicit Run(const CmOptimalDesign& command) : c(command) {}
+
+    bool error(const std::string& text) {
+        mPutErrorLine(text);
+        return false;
+    }
+
+    bool checkRows() {
+        rows = variables.empty() || !variables.front() ? 0 : variables.front()->cmVarData.mGetRowCt();
+        usable.assign(at(rows), 1);
+        const auto indicator = [&](INT4 given, CmVariable* column) {
+            std::vector<double> v;
+            if (given == -1)
+                v.assign(at(rows), 1.0);
+            else if (given > 0)
+                for (INT4 r = 1; r <= rows; ++r)
+                    v.push_back(valueAt(column, r));
+            return v;
+        };
+        augment = indicator(c.i4Augment, c.pAugment);
+        evaluate = indicator(c.i4Evaluate, c.pEvaluate);
+        for (INT4 r = 1; r <= rows; ++r) {
+            bool out = false;
+            for (const CmVariable* v : variables)
+                out = out || missingAt(v, r);
+            for (const CmVariable* v : process)
+                out = out || missingAt(v, r);
+            if (c.pAmount)
+                out = out || missingAt(c.pAmount, r);
+            if (c.pBlock)
+                out = out || missingAt(c.pBlock, r);
+            const std::vector<double>& ind = !augment.empty() ? augment : evaluate;
+            if (!ind.empty())
+                out = out || ind[at(r - 1)] == kMissingValue;
+            if (out) {
+                usable[at(r - 1)] = 0;
+                ++excluded;
+                continue;
+            }
+            if (!augment.empty())
+                initialSize += std::abs(static_cast<INT4>(std::lround(augment[at(r - 1)])));
+            else if (!evaluate.empty())
+                evaluateSize += static_cast<INT4>(std::lround(evaluate[at(r - 1)]));
+        }
+        if (rows - excluded < 2)
+            return error("Less than 2 rows without missing values.");
+        const INT4 terms = c.pSurfaceModel ? c.pSurfaceModel->mGetNumTerms() : 0;
+        if (augment.empty() && !evaluate.empty()) {
+            if (points >= 1 && points != evaluateSize)
+                return error("Number of optimal points does not match evaluate column.");
+            if (evaluateSize == 0)
+                return error("No rows specified in evaluate column.");
+            if (evaluateSize < terms)
+                return error("Number of optimal points is smaller than number of terms.");
+            points = evaluateSize;
+        }
+        if (!augment.empty()) {
+            if (initialSize == 0)
+                return error("No rows specified in augment column.");
+            if (points == 0) {
+                if (initialSize < terms)
+                    return error("Number of optimal points is smaller than number of terms.");
+                points = initialSize;
+            } else if (points < initialSize) {
+                return error("Cannot decrease number of points in a specified design.");
+            } else if (candidateForm && points == initialSize) {
+                return error("Number of optimal runs must be larger than number of runs in initial design.");
+            }
+        }
+        if (modelKind == 0) {
+            bool first = true;
+            double reference = 0;
+            modelKind = 1;
+            for (INT4 r = 1; r <= rows; ++r) {
+                if (!usable[at(r - 1)])
+                    continue;
+                double sum = 0;
+                for (const CmVariable* v : variables)
+                    sum += valueAt(v, r);
+                if (first) {
+                    reference = sum;
+                    first = false;
+                } else if (std::fabs(sum - reference) > std::fabs(sum) * 1e-12) {
+                    modelKind = 2;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Coordinates of the candidate rows for the distance selection.
+    std::vector<double> coordinates(INT4 q) {
+        std::vector<double> out(at(rows) * at(q), 0.0);
+        double total = 0;
+        std::vector<double> lower(variables.size(), 1.001e18);
+        if (modelKind == 1) {
+            bool first = true;
+            for (INT4 r = 1; r <= rows && first; ++r)
+                if (usable[at(r - 1)]) {
+                    for (const CmVariable* v : variables)
+                        total += valueAt(v, r);
+                    first = false;
+                }
+            for (INT4 r = 1; r <= rows; ++r) {
+                if (!usable[at(r - 1)])
+                    continue;
+                const double T = c.pAmount ? valueAt(c.pAmount, r) : total;
+                for (std::size_t k = 0; k < variables.size(); ++k)
+                    lower[k] = std::min(lower[k], valueAt(variables[k], r) / T);
+            }
+        }
+        double lowerSum = 0;
+        for (double l : lower)
+            lowerSum += modelKind == 1 ? l : 0.0;
+        for (INT4 r = 1; r <= rows; ++r) {
+            if (!usable[at(r - 1)])
+                continue;
+            double* x = out.data() + at(r - 1) * at(q);
+            INT4 k = 0;
+            for (std::size_t v = 0; v < variables.size(); ++v, ++k) {
+                double value = valueAt(variables[v], r);
+                if (modelKind == 1) {
+                    const double T = c.pAmount ? valueAt(c.pAmount, r) : total;
+                    value /= T;
+                    if (c.bPseudo)
+                        value = (value - lower[v]) / (1.0 - lowerSum);
+                }
+                x[k] = value;
+            }
+            if (c.pAmount) {
+                x[k++] = valueAt(c.pAmount, r) - amountMean;
+            } else {
+                for (std::size_t i = 0; i < process.size(); ++i) {
+                    const INT4 position = processLevels[i].position(process[i], r);
+                    if (position != 1 && position != 2)
+                        mPutInternalError("OPTDES", "105900");
+                    x[k++] = position == 1 ? -1.0 : 1.0;
+                }
+            }
+        }
+        return out;
+    }
+
+    void printSelectedRows(const std::vector<INT4>& list) {
+        line("Row number of selected design points:");
+        INT4 onLine = 0;
+        for (INT4 row : list) {
+            mPutInteger(row + 1, 5);
+            if (++onLine == 15) {
+                mPutLine();
+                onLine = 0;
+            }
+        }
+        if (onLine > 0)
+            mPutLine();
+        mPutLine();
+    }
+
+    void printCounts() { line("Number of candidate design points: " + std::to_string(rows - excluded)); }
+
+    void printDistanceSummary(const DistanceResult& d) {
+        if (modelKind == 1) {
+            line(augment.empty() ? "Mixture design selected using distance-based optimality"
+                                 : "Mixture design augmented using distance-based optimality");
+            line(c.bPseudo ? "(parameters calculated for pseudocomponents)"
+                           : "(parameters calculated for component proportions)");
+        } else {
+            line(augment.empty() ? "Response surface design selected using distance-based optimality"
+                                 : "Response surface design augmented using distance-based optimality");
+        }
+        mPutLine();
+        printCounts();
+        if (!augment.empty())
+            line("Number of design points to augment: " + std::to_string(initialSize));
+        line("Number of design points in optimal design: " + std::to_string(points));
+        if (modelKind == 2) {
+            line("Number of factors: " + std::to_string(variables.size()));
+        } else {
+            line("Number of components: " + std::to_string(variables.size()));
+            if (!process.empty())
+                line("Number of process variables: " + std::to_string(process.size()));
+            else if (c.pAmount)
+                line("Number of mixture amount variable: 1");
+        }
+        mPutLine();
+        printSelectedRows(d.list);
+        INT4 i1 = 0, d1 = 0, i2 = 0, d2 = 0;
+        mFormatNumber(d.smallest, 5, &i1, &d1);
+        mFormatNumber(d.largest, 5, &i2, &d2);
+        const INT4 dec = std::max(d1, d2), w = std::max(i1, i2) + dec + 1;
+        mPutCString("Smallest distance between optimal points: ");
+        putFixed(d.smallest, w, dec);
+        mPutLine();
+        mPutCString("Largest distance between optimal points:  ");
+        putFixed(d.largest, w, dec);
+        mPutLine();
+        mPutLine();
+    }
+
+    void printModelTerms() {
+        line("Model terms");
+        mPutLine();
+        INT4 width = 0;
+        if (c.pBlock) {
+            mPutCString("Block  ");
+            width += 7;
+        }
+        for (const CmModelTerm* term : c.pSurfaceModel->m_vpModelTerms) {
+            std::string code;
+            for (const CmVariable* col : term->m_vpCrossed) {
+                const auto it = std::find_if(variables.begin(), variables.end(),
+                                             [col](const CmVariable* v) { return sameColumn(v, col); });
+                code += letter(static_cast<INT4>(it - variables.begin()) + 1);
+            }
+            mPutCString(code + "  ");
+            width += static_cast<INT4>(code.size()) + 2;
+            if (width > 69) {
+                mPutLine();
+                width = 0;
+            }
+        }
+        if (width > 0)
+            mPutLine();
+        mPutLine();
+    }
+
+    void printDOptimalSummary(const DOptSettings& s, const DOptResult& result) {
+        const bool eval = augment.empty() && !evaluate.empty();
+        const std::string what = modelKind == 1 ? "Mixture" : "Response surface";
+        if (eval)
+            line(modelKind == 1 ? "Evaluation of Specified Mixture Design"
+                                : "Evaluation of Specified Response Surface Design");
+        else if (!augment.empty())
+            line(what + " design augmented according to D-optimality");
+        else
+            line(what + " design selected according to D-optimality");
+        mPutLine();
+        if (!eval)
+            printCounts();
+        if (!augment.empty())
+            line("Number of design points to augment/improve: " + std::to_string(initialSize));
+        line("Number of design points in optimal design: " + std::to_string(points));
+        mPutLine();
+        printModelTerms();
+        if (s.randomPercent > 0) {
+            mPutInteger(s.randomPercent, 3);
+            line("% of the points in initial design are generated randomly");
+            if (s.randomPercent < 100)
+                line("Remaining points added to initial design by Sequential method");
+            mPutLine();
+        } else if (s.sequential) {
+            line(augment.empty() ? "Initial design generated by Sequential method"
+                                 : "Initial design augmented by Sequential method");
+            mPutLine();
+        }
+        if (s.fedorov) {
+            line("Initial design improved by Fedorov method");
+            mPutLine();
+        } else if (s.exchange > 0) {
+            line("Initial design improved by Exchange method");
+            line("Number of design points exchanged is " + std::to_string(s.exchange));
+            mPutLine();
+        } else if (!eval) {
+            line("Did not request improvement of initial design");
+            mPutLine();
+        }
+        const INT4 trials = static_cast<INT4>(result.trials.size());
+        for (INT4 t = 0; t < trials; ++t) {
+            if (c.i4Brief == 1 && t != result.best)
+                continue;
+            const DOptTrial& trial = result.trials[at(t)];
+            if (eval)
+                line("Specified Design");
+            else if (c.i4Brief == 1 || trials == 1)
+                line("Optimal Design");
+            else
+                line("Trial " + std::to_string(t + 1) + (t == result.best ? "  =  Optimal Design" : ""));
+            mPutLine();
+            printSelectedRows(trial.list);
+            mPutCString("   Condition number:                        ");
+            putDecimal(trial.condition);
+            mPutLine();
+            mPutCString("   D-optimality (determinant of XTX):       ");
+            putDecimal(trial.logDet < 700 ? std::exp(trial.logDet) : kMissingValue);
+            mPutLine();
+            mPutCString("   A-optimality (trace of inv(XTX)):        ");
+            putDecimal(trial.trace);
+            mPutLine();
+            mPutCString("   G-optimality (avg leverage/max leverage):");
+            putFixed(trial.maxLeverage > 0 ? trial.avgLeverage / trial.maxLeverage : kMissingValue, 12, 4);
+            mPutLine();
+            mPutCString("   V-optimality (average leverage):         ");
+            putFixed(trial.avgLeverage, 12, 4);
+            mPutLine();
+            mPutCString("   Maximum leverage:                        ");
+            putFixed(trial.maxLeverage, 12, 4);
+            mPutLine();
+            mPutLine();
+        }
+        mPutLine();
+    }
+
+    void printDataMatrix(const std::vector<INT4>& list) {
+        line("Data Matrix");
+        mPutLine();
+        struct Col {
+            INT4 kind; // 0 block, 1 variable, 2 process, 3 amount
+            INT4 index;
+        };
+        std::vector<Col> cols;
+        if (c.pBlock)
+            cols.push_back({0, 0});
+        for (INT4 i = 0; i < static_cast<INT4>(variables.size()); ++i)
+            cols.push_back({1, i});
+        for (INT4 i = 0; i < static_cast<INT4>(process.size()); ++i)
+            cols.push_back({2, i});
+        if (c.pAmount)
+            cols.push_back({3, 0});
+        const auto decimalsOver = [&](const std::vector<const CmVariable*>& columns) {
+            double lo = 1e300, hi = -1e300;
+            for (const CmVariable* v : columns)
+                for (INT4 r = 1; r <= rows; ++r) {
+                    const double x = valueAt(v, r);
+                    if (x == kMissingValue)
+                        continue;
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            if (lo > hi)
+                return 0;
+            INT4 i1 = 0, d1 = 0, i2 = 0, d2 = 0;
+            mFormatNumber(hi, 6, &i1, &d1);
+            mFormatNumber(lo, 4, &i2, &d2);
+            return std::min({d1, d2, 4});
+        };
+        const INT4 varDecimals =
+            decimalsOver(std::vector<const CmVariable*>(variables.begin(), variables.end()));
+        const INT4 amountDecimals = c.pAmount ? decimalsOver({c.pAmount}) : 0;
+        for (std::size_t g = 0; g < cols.size(); g += 7) {
+            const std::size_t end = std::min(cols.size(), g + 7);
+            mPutCString("   Run");
+            for (std::size_t k = g; k < end; ++k) {
+                const Col& col = cols[k];
+                if (col.kind == 0)
+                    mPutCString("       Block");
+                else if (col.kind == 1)
+                    mPutCString(std::string(11, ' ') + letter(col.index + 1));
+                else if (col.kind == 2)
+                    mPutCString("          X" + std::to_string(col.index + 1));
+                else
+                    mPutCString("      Amount");
+            }
+            mPutLine();
+            for (INT4 row : list) {
+                mPutInteger(row + 1, 6);
+                for (std::size_t k = g; k < end; ++k) {
+                    const Col& col = cols[k];
+                    if (col.kind == 0) {
+                        mPutInteger(blocks.position(c.pBlock, row + 1), 12);
+                    } else if (col.kind == 1) {
+                        mPutCString(" ");
+                        putFixed(valueAt(variables[at(col.index)], row + 1), 11, varDecimals);
+                    } else if (col.kind == 2) {
+                        const INT4 position =
+                            processLevels[at(col.index)].position(process[at(col.index)], row + 1);
+                        if (position != 1 && position != 2)
+                            mPutInternalError("OPTDES", "318900");
+                        mPutInteger(position == 1 ? -1 : 1, 12);
+                    } else {
+                        mPutCString(" ");
+                        putFixed(valueAt(c.pAmount, row + 1), 11, amountDecimals);
+                    }
+                }
+                mPutLine();
+            }
+            mPutLine();
+        }
+    }
+};
+
+} // namespace
+
+bool CmOptimalDesign::mReadSubcommands(CDLKSXCommand& command) {
+    std::vector<BriefRequest> briefs;
+    for (const auto& sub : command.mGetSubcommands()) {
+        const auto* k = dynamic_cast<const CDLKSXCommand*>(sub.get());
+        if (k && sub->mGetName().str() == "BRIEF")
+            briefs.push_back({"BRIEF", k->mGetInputArgInt(0)});
+    }
+    CmBriefSubcommand brief;
+    if (!brief.mProcess(briefs))
+        return false;
+    i4Brief = brief.mGetLevel();
+    i4Points = command.mGetInputArgInt(0);
+    if (command.m_vInputArgs.size() > 1)
+        command.mGetInputColumnsFrom(1, vpCandidates);
+    for (const auto& sub : command.mGetSubcommands()) {
+        const std::string name = sub->mGetName().str();
+        const auto* k = dynamic_cast<const CDLKSXCommand*>(sub.get());
+        if (name == "MIXMODEL") {
+            pMixModel = dynamic_cast<CDLModel*>(sub.get());
+            i4Kind = 2;
+        } else if (name == "RESMODEL") {
+            pSurfaceModel = dynamic_cast<CDLModel*>(sub.get());
+            i4Kind = 3;
+        } else if (name == "CARRY") {
+            const auto* carry = dynamic_cast<const CDLStackUnstack*>(sub.get());
+            if (carry && !carry->m_vpSrcGroups.empty() && !carry->m_vpDstGroups.empty()) {
+                const CDLParenGroup& src = *carry->m_vpSrcGroups.front();
+                const CDLParenGroup& dst = *carry->m_vpDstGroups.front();
+                for (INT4 i = 0; i < src.mGetSize(); ++i)
+                    vpCarrySources.push_back(src.mGetVariable(i));
+                for (INT4 i = 0; i < dst.mGetSize(); ++i)
+                    vpCarryTargets.push_back(dst.mGetVariable(i));
+            }
+        } else if (!k) {
+            continue;
+        } else if (name == "BLOCK") {
+            pBlock = k->mGetInputColumn(0);
+        } else if (name == "AUGMENT" || name == "EVALUATE") {
+            CmVariable* column = k->m_vInputArgs.empty() ? nullptr : k->mGetInputColumn(0);
+            (name == "AUGMENT" ? i4Augment : i4Evaluate) = column ? numberOf(column) : -1;
+            (name == "AUGMENT" ? pAugment : pEvaluate) = column;
+        } else if (name == "PROCESS") {
+            k->mGetInputColumnsFrom(0, vpProcess);
+        } else if (name == "AMOUNT") {
+            pAmount = k->mGetInputColumn(0);
+        } else if (name == "XMATRIX") {
+            k->mGetOutputColumnsFrom(0, vpDesignOutput);
+        } else if (name == "PSEUDO") {
+            bPseudo = true;
+        } else if (name == "GENERATE") {
+            std::vector<double> values;
+            k->mGetInputArgValuesFrom(0, values);
+            if (!values.empty())
+                i4GeneratePercent = static_cast<INT4>(values[0]);
+            if (values.size() >= 2)
+                i4GenerateTrials = static_cast<INT4>(values[1]);
+            if (values.size() == 3)
+                dGenerateSeed = values[2];
+        } else if (name == "SEQUENTIAL") {
+            bSequential = true;
+        } else if (name == "EXCHANGE") {
+            i4Exchange = k->mGetInputArgInt(0);
+        } else if (name == "FEDOROV") {
+            bFedorov = true;
+        } else if (name == "INDICATOR") {
+            pIndicator = k->mGetOutputColumn(0);
+        }
+    }
+    const CDLModel* model = pSurfaceModel ? pSurfaceModel : pMixModel;
+    if (!vpDesignOutput.empty()) {
+        INT4 expected = static_cast<INT4>(vpCandidates.size());
+        if (i4Kind != 1)
+            expected = static_cast<INT4>(model ? factorsOf(*model).size() : 0) + (pBlock ? 1 : 0) +
+                       (pAmount ? 1 : 0) + static_cast<INT4>(vpProcess.size());
+        if (static_cast<INT4>(vpDesignOutput.size()) != expected) {
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_OPTDES_XMATRIX_COUNT, MSG_TO_SESSION, ERROR_MSG,
+                                    {int64_t{expected}});
+            return false;
+        }
+    }
+    if (!vpCarrySources.empty()) {
+        const CmVariable* first = !vpCandidates.empty()                 ? vpCandidates.front()
+                                  : model && !factorsOf(*model).empty() ? factorsOf(*model).front()
+                                                                        : nullptr;
+        const INT4 length = first ? first->cmVarData.mGetRowCt() : 0;
+        if (vpCarrySources.front() && vpCarrySources.front()->cmVarData.mGetRowCt() != length) {
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_OPTDES_CARRY_ROWS, MSG_TO_SESSION, ERROR_MSG,
+                                    {int64_t{length}});
+            return false;
+        }
+        for (const CmVariable* source : vpCarrySources) {
+            bool inDesign = std::any_of(vpCandidates.begin(), vpCandidates.end(),
+                                        [source](const CmVariable* v) { return sameColumn(v, source); });
+            if (model)
+                for (const CmModelTerm* term : model->m_vpModelTerms)
+                    for (const CmVariable* v : term->m_vpCrossed)
+                        inDesign = inDesign || sameColumn(v, source);
+            if (inDesign) {
+                mQueueMessageArgsUnique(g_MessageCollector, MSG_OPTDES_CARRY_IN_DESIGN, MSG_TO_SESSION,
+                                        ERROR_MSG, {});
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CmOptimalDesign::mRun(CDLKSXCommand&) {
+    if (i4Kind == 2) {
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_OPTDES_MIXTURE_UNAVAILABLE, MSG_TO_SESSION, ERROR_MSG,
+                                {});
+        return false;
+    }
+    if (i4Kind != 1 && i4Kind != 3) {
+        mAssert("false", "OptimalDesign", __LINE__);
+        return false;
+    }
+    Run run(*this);
+    run.points = i4Points;
+    run.candidateForm = i4Kind == 1;
+    run.process = vpProcess;
+    if (run.candidateForm) {
+        if (bPseudo || pAmount || !vpProcess.empty())
+            run.modelKind = 1;
+        for (CmVariable* v : vpCandidates) {
+            if (pAmount ? sameColumn(v, pAmount)
+                        : std::any_of(vpProcess.begin(), vpProcess.end(),
+                                      [v](const CmVariable* p) { return sameColumn(v, p); }))
+                continue;
+            run.variables.push_back(v);
+        }
+    } else {
+        run.modelKind = 2;
+        run.variables = factorsOf(*pSurfaceModel);
+    }
+    if (i4Brief >= 1)
+        mImportantOutput();
+    if (run.variables.empty()) {
+        mPutInternalError("OPTDES", "020700");
+        return false;
+    }
+    if (i4Evaluate == 0 && i4Points == 0 && i4Augment == 0) {
+        mPutInternalError("OPTDES", "020900");
+        return false;
+    }
+    if (!run.checkRows())
+        return false;
+    if (pBlock)
+        run.blocks = levelsOf(pBlock, run.usable);
+    for (const CmVariable* v : vpProcess)
+        run.processLevels.push_back(levelsOf(v, run.usable));
+    if (pAmount) {
+        const Levels amounts = levelsOf(pAmount, run.usable);
+        double sum = 0;
+        for (double x : amounts.numbers)
+            sum += x;
+        run.amountMean = amounts.numbers.empty() ? 0.0 : sum / static_cast<double>(amounts.numbers.size());
+    }
+    std::vector<INT4> chosen;
+    std::vector<INT4> counts;
+    if (run.candidateForm) {
+        const INT4 q =
+            static_cast<INT4>(run.variables.size()) + (pAmount ? 1 : static_cast<INT4>(run.process.size()));
+        DistanceResult d;
+        if (!mSelectByDistance(run.coordinates(q), q, run.usable, run.augment, run.points, d))
+            return run.error(d.error);
+        mEchoPendingCommand();
+        if (i4Brief >= 1)
+            run.printDistanceSummary(d);
+        chosen = d.list;
+        counts = d.counts;
+    } else {
+        const CDLModel& model = *pSurfaceModel;
+        const INT4 b = pBlock ? run.blocks.count() : 0;
+        const INT4 p = model.mGetNumTerms() + 1 + (b > 0 ? b - 1 : 0);
+        if (run.points < p)
+            return run.error("Number of optimal points is smaller than number of terms.");
+        if (run.rows - run.excluded < p)
+            return run.error("Number of candidate points is smaller than number of terms.");
+        DOptCandidates cand;
+        cand.rows = run.rows;
+        cand.p = p;
+        cand.usable = run.usable;
+        cand.F.assign(at(run.rows) * at(p), 0.0);
+        for (INT4 r = 1; r <= run.rows; ++r) {
+            if (!run.usable[at(r - 1)])
+                continue;
+            double* f = cand.F.data() + at(r - 1) * at(p);
+            INT4 k = 0;
+            f[k++] = 1.0;
+            if (b > 0) {
+                const INT4 j0 = run.blocks.position(pBlock, r);
+                for (INT4 j = 1; j <= b - 1; ++j)
+                    f[k++] = j == j0 ? 1.0 : j0 == b ? -1.0 : 0.0;
+            }
+            for (const CmModelTerm* term : model.m_vpModelTerms) {
+                double v = 1.0;
+                for (const CmVariable* col : term->m_vpCrossed)
+                    v *= valueAt(col, r);
+                f[k++] = v;
+            }
+        }
+        DOptSettings s;
+        s.points = run.points;
+        s.randomPercent = i4GeneratePercent;
+        s.trials = i4GenerateTrials;
+        s.sequential = bSequential;
+        s.exchange = i4Exchange;
+        s.fedorov = bFedorov;
+        s.augment = run.augment;
+        s.evaluate = run.evaluate;
+        if (dGenerateSeed > 0)
+            mSetRandomBase(dGenerateSeed);
+        DOptResult result;
+        if (!mRunDOptimal(cand, s, result))
+            return run.error(result.error);
+        mEchoPendingCommand();
+        if (i4Brief >= 1) {
+            if (result.sequentialUsed)
+                s.sequential = true;
+            run.printDOptimalSummary(s, result);
+        }
+        chosen = result.trials[at(result.best)].list;
+        counts = result.bestCounts;
+    }
+    if (i4Brief == 3)
+        run.printDataMatrix(chosen);
+    if (pIndicator) {
+        std::vector<double> values(counts.begin(), counts.end());
+        const INT4 n = static_cast<INT4>(values.size());
+        pIndicator->cmVarData.mAllocate(NUMERIC_DATA, n, 1, 0, false);
+        pIndicator->cmVarData.mSetNumericVector(n, 1, values, false);
+    }
+    if (!vpDesignOutput.empty()) {
+        std::vector<CmVariable*> sources;
+        if (pBlock)
+            sources.push_back(pBlock);
+        sources.insert(sources.end(), run.variables.begin(), run.variables.end());
+        if (!run.process.empty())
+            sources.insert(sources.end(), run.process.begin(), run.process.end());
+        else if (pAmount)
+            sources.push_back(pAmount);
+        storeColumns(sources, vpDesignOutput, chosen);
+    }
+    if (!vpCarrySources.empty())
+        storeColumns(vpCarrySources, vpCarryTargets, chosen);
+    // The command layer leaves the outputs of this command uncommitted: the design goes into the
+    // columns of the current worksheet here.
+    if (pIndicator || !vpDesignOutput.empty() || !vpCarrySources.empty())
+        mCommitAllOutputs();
+    return true;
+}
+
+bool mExecOptDesign(CDLCommandBase* command) {
+    auto* k = dynamic_cast<CDLKSXCommand*>(command);
+    if (!k)
+        return false;
+    CmOptimalDesign object;
+    if (!object.mReadSubcommands(*k))
+        return false;
+    object.mRun(*k);
+    return true;
+}

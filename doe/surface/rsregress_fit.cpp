@@ -1,0 +1,494 @@
+#include "doe/surface/rsregress_fit.h"
+
+#include "base/missing_value.h"
+#include "doe/matrix.h"
+#include "doe/qr_decomposition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+std::size_t at(INT4 i) {
+    return static_cast<std::size_t>(i);
+}
+
+// The triangular factor R (q x q, row-major) and the effects Z (q x m) of the rows, from the
+// Givens decomposition of the response-surface commands, with the residual sum of squares of
+// each response.
+struct Givens {
+    INT4 q = 0, m = 0;
+    std::vector<double> R, Z, rss;
+    Givens(INT4 columns, INT4 responses)
+        : q(columns), m(responses), R(at(columns) * at(columns), 0.0), Z(at(columns) * at(responses), 0.0),
+          rss(at(responses), 0.0) {}
+    double& r(INT4 i, INT4 j) { return R[at(i) * at(q) + at(j)]; }
+    double& z(INT4 i, INT4 j) { return Z[at(i) * at(m) + at(j)]; }
+};
+
+// The scaling of the raw design: scaled row = A raw row over the active columns (row-major
+// q x q), each term the product of its factors centred and scaled. False when a product expands
+// into a column that is not in the model (the caller then fits the raw values as they are).
+bool expand(const RsFitInput& in, const std::vector<INT4>& active, const std::vector<double>& means,
+            const std::vector<double>& sds, std::vector<double>& A) {
+    const INT4 q = static_cast<INT4>(active.size());
+    A.assign(at(q) * at(q), 0.0);
+    const auto find = [&](std::vector<INT4> mono) {
+        std::sort(mono.begin(), mono.end());
+        for (INT4 l = 0; l < q; ++l) {
+            std::vector<INT4> other = in.monomials[at(active[at(l)])];
+            std::sort(other.begin(), other.end());
+            if (other == mono)
+                return l;
+        }
+        return static_cast<INT4>(-1);
+    };
+    for (INT4 k = 0; k < q; ++k) {
+        const std::vector<INT4>& mono = in.monomials[at(active[at(k)])];
+        const bool isBlock = mono.size() == 1 && mono[0] < 0;
+        if (mono.empty() || isBlock) {
+            A[at(k) * at(q) + at(k)] = 1.0;
+            continue;
+        }
+        const INT4 d = static_cast<INT4>(mono.size());
+        double scale = 1.0;
+        for (INT4 f : mono)
+            scale *= sds[at(f)];
+        for (INT4 subset = 0; subset < (1 << d); ++subset) {
+            std::vector<INT4> kept;
+            double coefficient = 1.0 / scale;
+            for (INT4 i = 0; i < d; ++i) {
+                if (subset & (1 << i))
+                    kept.push_back(mono[at(i)]);
+                else
+                    coefficient *= -means[at(mono[at(i)])];
+            }
+            if (coefficient == 0.0)
+                continue;
+            const INT4 l = find(kept);
+            if (l < 0)
+                return false;
+            A[at(k) * at(q) + at(l)] += coefficient;
+        }
+    }
+    return true;
+}
+
+// Solves R' z = x (forward substitution) for the q x q upper-triangular R.
+std::vector<double> forward(Givens& g, const std::vector<double>& x) {
+    std::vector<double> z(x);
+    for (INT4 i = 0; i < g.q; ++i) {
+        double s = z[at(i)];
+        for (INT4 k = 0; k < i; ++k)
+            s -= g.r(k, i) * z[at(k)];
+        z[at(i)] = g.r(i, i) != 0.0 ? s / g.r(i, i) : 0.0;
+    }
+    return z;
+}
+
+// Inverse of a small symmetric positive-definite matrix by Gauss-Jordan; false when singular.
+bool invert(std::vector<double>& a, INT4 n) {
+    std::vector<double> inv(at(n) * at(n), 0.0);
+    for (INT4 i = 0; i < n; ++i)
+        inv[at(i) * at(n) + at(i)] = 1.0;
+    for (INT4 c = 0; c < n; ++c) {
+        INT4 piv = c;
+        for (INT4 r = c + 1; r < n; ++r)
+            if (std::fabs(a[at(r) * at(n) + at(c)]) > std::fabs(a[at(piv) * at(n) + at(c)]))
+                piv = r;
+        if (a[at(piv) * at(n) + at(c)] == 0.0)
+            return false;
+        for (INT4 j = 0; j < n; ++j) {
+            std::swap(a[at(c) * at(n) + at(j)], a[at(piv) * at(n) + at(j)]);
+            std::swap(inv[at(c) * at(n) + at(j)], inv[at(piv) * at(n) + at(j)]);
+        }
+        const double d = a[at(c) * at(n) + at(c)];
+        for (INT4 j = 0; j < n; ++j) {
+            a[at(c) * at(n) + at(j)] /= d;
+            inv[at(c) * at(n) + at(j)] /= d;
+        }
+        for (INT4 r = 0; r < n; ++r) {
+            if (r == c)
+                continue;
+            const double f = a[at(r) * at(n) + at(c)];
+            if (f == 0.0)
+                continue;
+            for (INT4 j = 0; j < n; ++j) {
+                a[at(r) * at(n) + at(j)] -= f * a[at(c) * at(n) + at(j)];
+                inv[at(r) * at(n) + at(j)] -= f * inv[at(c) * at(n) + at(j)];
+            }
+        }
+    }
+    a = inv;
+    return true;
+}
+
+std::vector<INT4> activeColumns(const RsFitInput& in) {
+    std::vector<INT4> active;
+    for (INT4 c = 0; c < in.p; ++c)
+        if (in.types[at(c)] != RS_DROPPED)
+            active.push_back(c);
+    return active;
+}
+
+// The scaled rows of the active columns, and the scaled responses with their means and
+// standard deviations.
+struct Scaled {
+    std::vector<INT4> active;
+    std::vector<double> A;
+    std::vector<std::vector<double>> xs, ys;
+    std::vector<double> yMean, ySd;
+};
+
+Scaled scale(const RsFitInput& in) {
+    Scaled s;
+    s.active = activeColumns(in);
+    const INT4 q = static_cast<INT4>(s.active.size());
+    if (!expand(in, s.active, in.factorMeans, in.factorSds, s.A)) {
+        std::vector<double> zero(in.factorMeans.size(), 0.0), one(in.factorSds.size(), 1.0);
+        expand(in, s.active, zero, one, s.A);
+    }
+    const INT4 m = in.y.empty() ? 0 : static_cast<INT4>(in.y.front().size());
+    const double N = static_cast<double>(in.y.size());
+    s.yMean.assign(at(m), 0.0);
+    s.ySd.assign(at(m), 1.0);
+    for (INT4 j = 0; j < m; ++j) {
+        double sum = 0;
+        for (const auto& row : in.y)
+            sum += row[at(j)];
+        const double mean = N > 0 ? sum / N : 0.0;
+        double ss = 0;
+        for (const auto& row : in.y)
+            ss += (row[at(j)] - mean) * (row[at(j)] - mean);
+        const double sd = N > 1 ? std::sqrt(ss / (N - 1)) : 0.0;
+        s.yMean[at(j)] = mean;
+        s.ySd[at(j)] = sd > 1e-12 ? sd : 1.0;
+    }
+    for (std::size_t r = 0; r < in.x.size(); ++r) {
+        std::vector<double> row(at(q), 0.0);
+        for (INT4 k = 0; k < q; ++k) {
+            double v = 0;
+            for (INT4 l = 0; l < q; ++l)
+                v += s.A[at(k) * at(q) + at(l)] * in.x[r][at(s.active[at(l)])];
+            row[at(k)] = v;
+        }
+        s.xs.push_back(std::move(row));
+        std::vector<double> yr(at(m));
+        for (INT4 j = 0; j < m; ++j)
+            yr[at(j)] = (in.y[r][at(j)] - s.yMean[at(j)]) / s.ySd[at(j)];
+        s.ys.push_back(std::move(yr));
+    }
+    return s;
+}
+
+Givens factor(const Scaled& s) {
+    const INT4 q = static_cast<INT4>(s.active.size());
+    const INT4 m = s.ys.empty() ? 0 : static_cast<INT4>(s.ys.front().size());
+    const INT4 n = static_cast<INT4>(s.xs.size());
+    matrix X(n, q, 0.0), Y(n, m, 0.0);
+    for (INT4 r = 0; r < n; ++r) {
+        for (INT4 j = 0; j < q; ++j)
+            X(r, j) = s.xs[at(r)][at(j)];
+        for (INT4 j = 0; j < m; ++j)
+            Y(r, j) = s.ys[at(r)][at(j)];
+    }
+    CmQRDecomposition qr;
+    qr.mFactorMatrixRows(0, X, Y);
+    Givens g(q, m);
+    const std::vector<double>& R = qr.mGetR();
+    for (INT4 j = 0; j < q; ++j)
+        for (INT4 i = 0; i <= j; ++i)
+            g.r(i, j) = R[at(i) + at(j) * (at(j) + 1) / 2];
+    for (INT4 i = 0; i < q; ++i)
+        for (INT4 j = 0; j < m; ++j)
+            g.z(i, j) = qr.mGetZ()(i, j);
+    for (INT4 j = 0; j < m; ++j)
+        g.rss[at(j)] = qr.mGetS()[at(j)] * qr.mGetS()[at(j)];
+    return g;
+}
+
+} // namespace
+
+void mRsModelKind(const std::vector<INT4>& types, bool blocked, INT4& kind, INT4& rows) {
+    kind = 0;
+    for (INT4 t : types) {
+        if (t == RS_SQUARE)
+            kind |= 1;
+        if (t == RS_INTERACTION)
+            kind |= 2;
+    }
+    rows = (kind == 0 ? 1 : kind == 1 ? 3 : kind == 2 ? 2 : 3) + (blocked ? 1 : 0);
+}
+
+RsEstimability mRsCheckEstimability(const RsFitInput& in) {
+    RsEstimability result;
+    const Scaled s = scale(in);
+    Givens g = factor(s);
+    const INT4 q = g.q;
+    for (INT4 j = q - 1; j >= 1; --j) {
+        double T = 0;
+        for (INT4 i = 1; i <= j; ++i)
+            T += g.r(i, j) * g.r(i, j);
+        const double R0 = g.r(0, j) * g.r(0, j);
+        const double all = T + R0;
+        if (!(all > 1e-30) || !(T / all > in.constantTolerance)) {
+            result.column = s.active[at(j)];
+            result.kind = all > 1e-30 ? 2 : 1;
+            return result;
+        }
+        if (!(g.r(j, j) * g.r(j, j) / T > in.collinearityTolerance)) {
+            result.column = s.active[at(j)];
+            result.kind = 3;
+            return result;
+        }
+    }
+    return result;
+}
+
+bool mRsFit(const RsFitInput& in, bool deletion, RsFitResult& out) {
+    const Scaled s = scale(in);
+    Givens g = factor(s);
+    const INT4 q = g.q, m = g.m;
+    const INT4 N = static_cast<INT4>(in.x.size());
+    bool blocked = false;
+    for (INT4 c = 1; c < in.p; ++c)
+        blocked = blocked || in.types[at(c)] == RS_LEAD;
+    out = RsFitResult();
+    out.blocked = blocked;
+    out.N = N;
+    mRsModelKind(in.types, blocked, out.modelKind, out.rows);
+    const INT4 n = out.rows, b = blocked ? 1 : 0;
+    for (INT4 i = 0; i < q; ++i)
+        if (g.r(i, i) == 0.0)
+            return false;
+
+    // bs = R^-1 z, V = R^-1 R^-T
+    std::vector<double> Rinv(at(q) * at(q), 0.0);
+    for (INT4 j = q - 1; j >= 0; --j) {
+        Rinv[at(j) * at(q) + at(j)] = 1.0 / g.r(j, j);
+        for (INT4 i = j - 1; i >= 0; --i) {
+            double sum = 0;
+            for (INT4 k = i + 1; k <= j; ++k)
+                sum += g.r(i, k) * Rinv[at(k) * at(q) + at(j)];
+            Rinv[at(i) * at(q) + at(j)] = -sum / g.r(i, i);
+        }
+    }
+    std::vector<double> V(at(q) * at(q), 0.0);
+    for (INT4 i = 0; i < q; ++i)
+        for (INT4 j = 0; j < q; ++j) {
+            double sum = 0;
+            for (INT4 k = std::max(i, j); k < q; ++k)
+                sum += Rinv[at(i) * at(q) + at(k)] * Rinv[at(j) * at(q) + at(k)];
+            V[at(i) * at(q) + at(j)] = sum;
+        }
+    std::vector<std::vector<double>> bs(at(m), std::vector<double>(at(q), 0.0));
+    for (INT4 r = 0; r < m; ++r)
+        for (INT4 i = 0; i < q; ++i) {
+            double sum = 0;
+            for (INT4 k = i; k < q; ++k)
+                sum += Rinv[at(i) * at(q) + at(k)] * g.z(k, r);
+            bs[at(r)][at(i)] = sum;
+        }
+
+    // degrees of freedom and sequential sums of squares
+    out.df.assign(at(n) + 4, 0);
+    out.seqSS.assign(at(n) + 4, std::vector<double>(at(m), 0.0));
+    out.adjSS = out.seqSS;
+    out.adjMS = out.seqSS;
+    INT4 residualDf = N - 1;
+    std::vector<INT4> rowOf(at(q), -1);
+    for (INT4 j = 1; j < q; ++j) {
+        const INT4 t = in.types[at(s.active[at(j)])];
+        const INT4 row = t == RS_LEAD ? 0 : t == RS_LINEAR ? b : t == RS_SQUARE ? b + 1 : n - 1;
+        rowOf[at(j)] = row;
+        out.df[at(row)] += 1;
+        --residualDf;
+        for (INT4 r = 0; r < m; ++r)
+            out.seqSS[at(row)][at(r)] += g.z(j, r) * g.z(j, r);
+    }
+    out.residualDf = residualDf;
+    out.df[at(n)] = residualDf;
+    out.df[at(n) + 3] = N - 1;
+
+    // pure error over the rows whose factor values and block agree
+    std::vector<INT4> point(in.keys.size(), -1);
+    std::vector<std::size_t> firsts;
+    const auto same = [](double a, double c) {
+        const double lo = c * (1 - 1e-12), hi = c * (1 + 1e-12);
+        return a >= std::min(lo, hi) && a <= std::max(lo, hi);
+    };
+    for (std::size_t r = 0; r < in.keys.size(); ++r) {
+        for (std::size_t f = 0; f < firsts.size() && point[r] < 0; ++f) {
+            bool eq = true;
+            for (std::size_t k = 0; k < in.keys[r].size() && eq; ++k)
+                eq = same(in.keys[r][k], in.keys[firsts[f]][k]);
+            if (eq)
+                point[r] = static_cast<INT4>(f);
+        }
+        if (point[r] < 0) {
+            point[r] = static_cast<INT4>(firsts.size());
+            firsts.push_back(r);
+        }
+    }
+    const INT4 pureDf = N - static_cast<INT4>(firsts.size());
+    out.df[at(n) + 2] = pureDf;
+    out.df[at(n) + 1] = residualDf - pureDf;
+    for (INT4 r = 0; r < m; ++r) {
+        std::vector<double> cnt(firsts.size(), 0.0), sum(firsts.size(), 0.0), sq(firsts.size(), 0.0);
+        for (std::size_t i = 0; i < s.ys.size(); ++i) {
+            const double v = s.ys[i][at(r)];
+            cnt[at(point[i])] += 1;
+            sum[at(point[i])] += v;
+            sq[at(point[i])] += v * v;
+        }
+        double pe = 0;
+        for (std::size_t f = 0; f < firsts.size(); ++f)
+            if (cnt[f] > 1)
+                pe += sq[f] - sum[f] * sum[f] / cnt[f];
+        if (std::fabs(pe) < 1e-12)
+            pe = 0.0;
+        double residual = g.rss[at(r)];
+        double total = residual;
+        for (INT4 row = 0; row < n; ++row)
+            total += out.seqSS[at(row)][at(r)];
+        if (residual < total * 1e-24)
+            residual = 0.0;
+        out.seqSS[at(n)][at(r)] = residual;
+        out.seqSS[at(n) + 2][at(r)] = pe;
+        out.seqSS[at(n) + 1][at(r)] = residual - pe;
+        out.seqSS[at(n) + 3][at(r)] = total;
+    }
+
+    // adjusted sums of squares: b_G' (V_GG)^-1 b_G for the columns of each regression row
+    for (INT4 row = 0; row < n; ++row) {
+        std::vector<INT4> cols;
+        for (INT4 j = 1; j < q; ++j)
+            if (rowOf[at(j)] == row)
+                cols.push_back(j);
+        const INT4 k = static_cast<INT4>(cols.size());
+        if (k == 0)
+            continue;
+        std::vector<double> W(at(k) * at(k));
+        for (INT4 a = 0; a < k; ++a)
+            for (INT4 c = 0; c < k; ++c)
+                W[at(a) * at(k) + at(c)] = V[at(cols[at(a)]) * at(q) + at(cols[at(c)])];
+        const bool ok = invert(W, k);
+        for (INT4 r = 0; r < m; ++r) {
+            double ss = 0;
+            if (ok)
+                for (INT4 a = 0; a < k; ++a)
+                    for (INT4 c = 0; c < k; ++c)
+                        ss += bs[at(r)][at(cols[at(a)])] * W[at(a) * at(k) + at(c)] *
+                              bs[at(r)][at(cols[at(c)])];
+            out.adjSS[at(row)][at(r)] = ss;
+        }
+    }
+    for (INT4 row = n; row < n + 4; ++row)
+        for (INT4 r = 0; r < m; ++r)
+            out.adjSS[at(row)][at(r)] = out.seqSS[at(row)][at(r)];
+    for (INT4 row = 0; row < n + 4; ++row)
+        for (INT4 r = 0; r < m; ++r) {
+            const double v2 = s.ySd[at(r)] * s.ySd[at(r)];
+            out.seqSS[at(row)][at(r)] *= v2;
+            out.adjSS[at(row)][at(r)] *= v2;
+            out.adjMS[at(row)][at(r)] =
+                out.df[at(row)] > 0 ? out.adjSS[at(row)][at(r)] / out.df[at(row)] : 0.0;
+        }
+
+    // model summary
+    out.S.assign(at(m), kMissingValue);
+    out.rSq.assign(at(m), kMissingValue);
+    out.rSqAdj.assign(at(m), kMissingValue);
+    for (INT4 r = 0; r < m; ++r) {
+        const double rss = out.seqSS[at(n)][at(r)], tss = out.seqSS[at(n) + 3][at(r)];
+        if (residualDf > 0)
+            out.S[at(r)] = std::sqrt(rss / residualDf);
+        if (tss > 0) {
+            out.rSq[at(r)] = 100.0 * (1.0 - rss / tss);
+            const double s2 = residualDf > 0 ? rss / residualDf : 0.0;
+            const double adj = 100.0 * (1.0 - s2 / (tss / (N - 1)));
+            out.rSqAdj[at(r)] = adj > 0 ? adj : 0.0;
+        }
+    }
+
+    // coefficients in raw units: b = sd A' bs (+ mean on the constant); covariance likewise
+    out.coef.assign(at(m), std::vector<double>(at(in.p), 0.0));
+    out.se.assign(at(m), std::vector<double>(at(in.p), kMissingValue));
+    std::vector<double> AtV(at(q) * at(q), 0.0); // A' V
+    for (INT4 i = 0; i < q; ++i)
+        for (INT4 j = 0; j < q; ++j) {
+            double sum = 0;
+            for (INT4 k = 0; k < q; ++k)
+                sum += s.A[at(k) * at(q) + at(i)] * V[at(k) * at(q) + at(j)];
+            AtV[at(i) * at(q) + at(j)] = sum;
+        }
+    for (INT4 r = 0; r < m; ++r) {
+        const double rssScaled = g.rss[at(r)];
+        for (INT4 i = 0; i < q; ++i) {
+            double v = 0;
+            for (INT4 k = 0; k < q; ++k)
+                v += s.A[at(k) * at(q) + at(i)] * bs[at(r)][at(k)];
+            v *= s.ySd[at(r)];
+            if (i == 0)
+                v += s.yMean[at(r)];
+            out.coef[at(r)][at(s.active[at(i)])] = v;
+            if (residualDf > 0) {
+                double d = 0;
+                for (INT4 k = 0; k < q; ++k)
+                    d += AtV[at(i) * at(q) + at(k)] * s.A[at(k) * at(q) + at(i)];
+                out.se[at(r)][at(s.active[at(i)])] =
+                    s.ySd[at(r)] * std::sqrt(std::max(d, 0.0) * rssScaled / residualDf);
+            }
+        }
+    }
+
+    // observations
+    out.observations.assign(at(m), {});
+    for (INT4 r = 0; r < m; ++r) {
+        const double S = residualDf > 0 ? out.S[at(r)] : 0.0;
+        const double sd = s.ySd[at(r)], mean = s.yMean[at(r)];
+        for (INT4 i = 0; i < N; ++i) {
+            RsFitResult::Observation o{};
+            double fit = 0;
+            for (INT4 c = 0; c < in.p; ++c)
+                if (in.types[at(c)] != RS_DROPPED)
+                    fit += in.x[at(i)][at(c)] * out.coef[at(r)][at(c)];
+            const double f = (fit - mean) / sd;
+            const double e = s.ys[at(i)][at(r)] - f;
+            const std::vector<double> z = forward(g, s.xs[at(i)]);
+            double h = 0;
+            for (double v : z)
+                h += v * v;
+            if (h < 0)
+                h = 0;
+            const double Ss = S / sd; // in scaled units
+            o.seFit = S * std::sqrt(h);
+            const double Vv = Ss * Ss * (1 - h);
+            double se = Vv > 1e-12 * Ss * Ss ? std::sqrt(Vv) : 0.0;
+            const bool seMissing = se < 1e-12;
+            o.leverage = (S <= 1e-12 && residualDf == 0) ? kMissingValue : h;
+            o.sResidual = seMissing ? kMissingValue : e / se;
+            o.fit = sd * f + mean;
+            o.residual = sd * e;
+            o.tResidual = o.cookd = o.dfits = kMissingValue;
+            const double t = o.sResidual;
+            const INT4 p = q;
+            const INT4 d = residualDf;
+            if (deletion && t != kMissingValue) {
+                if (t * t >= d * (1 - 1e-10) || h >= 0.999) {
+                    const double sign = o.residual < 0 ? -1.0 : 1.0;
+                    o.tResidual = o.dfits = 10000.0 * sign;
+                    o.cookd = h >= 0.999 ? 10000.0 : t * t * (h / (1 - h)) / p;
+                } else {
+                    const double ratio = (d - 1) / (d - t * t);
+                    o.tResidual = ratio > 0 ? t * std::sqrt(ratio) : 0.0;
+                    o.cookd = t * t * (h / (1 - h)) / p;
+                    o.dfits = std::sqrt(h / (1 - h)) * o.tResidual;
+                }
+            }
+            out.observations[at(r)].push_back(o);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,447 @@
+// The Taguchi entries of the design menu: Create Taguchi Design and Analyze Taguchi Design. Each
+// works on a copy of the worksheet's Taguchi object (or the defaults), shows its dialog, stores
+// the accepted object in the worksheet's design state (saved with the worksheet) and queues the
+// session-command text (OADesign, %ROBUST) that does the work, as typed commands would.
+#include "base/assert.h"
+#include "command/dialog_commands.h"
+#include "command/dialog_design_command.h"
+#include "doe/doe_menu.h"
+#include "doe/oadesign/oa_catalogue.h"
+#include "doe/taguchi/taguchi_command_text.h"
+#include "doe/taguchi/taguchi_objects.h"
+#include "host/sys/paths.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "services/run_state.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// Controls of the Create Taguchi Design dialog.
+enum : uint32_t {
+    kRuns = 7001,
+    kLevels1 = 7002,
+    kFactors1 = 7003,
+    kLevels2 = 7004,
+    kFactors2 = 7005,
+    kNames = 7006,
+    kStore = 7007,
+    kSignal = 7008
+};
+// Controls of the Analyze Taguchi Design dialog (the numbers of its pages' controls).
+enum : uint32_t {
+    kResponses = 7190,
+    kLarger = 7142,
+    kNominal1 = 7143,
+    kNominal2 = 7144,
+    kSmaller = 7145,
+    kTableSN = 7174,
+    kTableMeans = 7740,
+    kTableStdevs = 7176,
+    kGraphSN = 7727,
+    kGraphMeans = 7729,
+    kGraphStdevs = 7731,
+    kStoreSN = 7801,
+    kStoreMeans = 7802,
+    kUseReference = 7864,
+    kYRef = 7739,
+    kSRef = 7726
+};
+
+constexpr const char* kCaption = "KESTRIX";
+
+void warn(const std::string& text) {
+    mMessageBox(text.c_str(), kCaption, host::MB_OK | host::MB_ICONEXCLAMATION);
+}
+
+std::string fieldText(host::WindowId dialog, uint32_t id) {
+    std::string text = host::windowTitle(host::childById(dialog, id));
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+bool wholeNumber(const std::string& text, INT4& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == nullptr || *end != '\0' || v < 0 || v > 100000)
+        return false;
+    value = static_cast<INT4>(v);
+    return true;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream s(text);
+    std::string w;
+    while (s >> w)
+        out.push_back(w);
+    return out;
+}
+
+// The first array of the catalogue that fits; false when none does or the catalogue is unusable.
+bool findArray(const oacat::OARequest& request, oacat::CmOAArrayHeader& header, INT4& type) {
+    const std::string path =
+        (std::filesystem::path(host::runtimeFilesDir()) / oacat::kCatalogueFileName).string();
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    bool tooLong = false;
+    if (!in || !oacat::mGetLine(in, line, tooLong) || line.find(oacat::kTitle) == std::string::npos)
+        return false;
+    oacat::CmOAArrayHeader h;
+    while (oacat::mReadNextHeader(in, h))
+        if (oacat::mMatchHeader(request, h, type)) {
+            header = h;
+            return true;
+        }
+    return false;
+}
+
+// Runs a dialog of the controls `build` adds, with OK and Cancel; true when it ended with OK.
+bool runDialog(const std::string& templateName, const std::string& caption,
+               const std::function<void(host::WindowId)>& build,
+               const std::function<bool(host::WindowId)>& onOk) {
+    const host::WindowId dialog = host::createDialog(
+        host::mainWindow(), templateName, caption, [&onOk](const host::Message& m) -> host::LRESULT {
+            if (m.message != host::WM_COMMAND)
+                return 0;
+            const auto id = static_cast<UINT4>(m.wParam & 0xFFFF);
+            if (id == host::IDOK) {
+                if (onOk(m.window))
+                    host::endDialog(m.window, host::IDOK);
+            } else if (id == host::IDCANCEL) {
+                host::endDialog(m.window, host::IDCANCEL);
+            }
+            return 0;
+        });
+    if (dialog == 0)
+        return false;
+    build(dialog);
+    host::addControl(dialog, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(dialog, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    return host::runModalDialog(dialog) == host::IDOK;
+}
+
+void label(host::WindowId d, const std::string& text) {
+    host::addControl(d, host::ControlKind::Static, 0xFFFF, text);
+}
+
+// Checks the typed request and fills the design from the array that fits it; false after a message.
+bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
+    INT4 runs = 0, l1 = 0, f1 = 0, l2 = 0, f2 = 0;
+    if (!wholeNumber(fieldText(d, kRuns), runs) || !wholeNumber(fieldText(d, kLevels1), l1) ||
+        !wholeNumber(fieldText(d, kFactors1), f1)) {
+        warn("Runs, levels and factors must be whole numbers.");
+        return false;
+    }
+    const std::string second = fieldText(d, kLevels2) + fieldText(d, kFactors2);
+    if (!second.empty() &&
+        (!wholeNumber(fieldText(d, kLevels2), l2) || !wholeNumber(fieldText(d, kFactors2), f2))) {
+        warn("Runs, levels and factors must be whole numbers.");
+        return false;
+    }
+    if (f1 + f2 < 2) {
+        warn("A Taguchi design needs at least two factors.");
+        return false;
+    }
+    oacat::OARequest request{runs, l1, f1, l2, f2};
+    oacat::CmOAArrayHeader header;
+    INT4 type = 0;
+    if (!findArray(request, header, type)) {
+        warn("Invalid design requested.");
+        return false;
+    }
+    // The design follows the array's order of its level groups.
+    if (header.swap) {
+        std::swap(request.levels1, request.levels2);
+        std::swap(request.factors1, request.factors2);
+    }
+    design.mSetDefaults();
+    design.m_i4Runs = runs;
+    design.m_i4Levels1 = request.levels1;
+    design.m_i4Factors1 = request.factors1;
+    design.m_i4Levels2 = request.factors2 > 0 ? request.levels2 : 0;
+    design.m_i4Factors2 = request.factors2;
+    design.m_i4Columns1 = header.factors1;
+    design.m_i4Columns2 = header.factors2;
+    design.m_i4FactorCount = request.mFactors();
+    design.m_eOADesignType = type;
+    design.m_eLevelType = design.m_i4Factors2 > 0 ? 4
+                          : request.levels1 == 2  ? 0
+                          : request.levels1 == 3  ? 1
+                          : request.levels1 == 4  ? 2
+                                                  : 3;
+    design.mResetOptions();
+    design.m_bDesignSpecified = true;
+    design.m_bStoreDesign = host::isChecked(d, kStore);
+    const std::vector<std::string> names = words(fieldText(d, kNames));
+    if (!names.empty()) {
+        if (static_cast<INT4>(names.size()) != design.m_i4FactorCount) {
+            warn("Give one name for each factor.");
+            return false;
+        }
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!seen.insert(names[i]).second) {
+                warn("Factor names must be unique.");
+                return false;
+            }
+            design.m_vcmFactors[i].m_strName = names[i];
+        }
+    }
+    const std::vector<std::string> signal = words(fieldText(d, kSignal));
+    if (!signal.empty()) {
+        std::set<double> distinct;
+        for (const std::string& s : signal) {
+            char* end = nullptr;
+            const double v = std::strtod(s.c_str(), &end);
+            if (end == nullptr || *end != '\0') {
+                warn("Signal levels must be numeric.");
+                return false;
+            }
+            distinct.insert(v);
+        }
+        if (distinct.size() < 2) {
+            warn("At least two Signal Level Values must be unique.");
+            return false;
+        }
+        design.m_bHasSignal = design.m_bDynamic = design.m_bSignalSpecified = true;
+        design.m_cmSignal.m_strLevelValues = design.m_cmSignal.m_strLevels = fieldText(d, kSignal);
+        design.m_cmSignal.m_strLevelCount = std::to_string(signal.size());
+        design.m_cmSignal.m_i4Column = design.m_i4FactorCount + 1;
+    }
+    design.m_strFactorColumns = std::string("C1-C").append(std::to_string(design.m_i4FactorCount));
+    return true;
+}
+
+void storeDesign(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
+    CmDOEObj& doe = worksheet.mGetDesign();
+    doe = CmDOEObj();
+    doe.taguchiDesign = mTaguchiBytes(design);
+    worksheet.mSetChanged(true);
+}
+
+// The first column above n that is not in use (4001 when all are).
+INT4 nextFreeColumn(const CmWorksheet& worksheet, INT4 n) {
+    for (INT4 c = n + 1; c <= 4000; ++c) {
+        const CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE);
+        if (v == nullptr || !v->mIsInUse())
+            return c;
+    }
+    return 4001;
+}
+
+// The column a response item names (Cn or a column's name), 0 for none.
+INT4 columnOf(CmWorksheet& worksheet, const std::string& item) {
+    std::string name = item;
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+        name = name.substr(1, name.size() - 2);
+    if (name.size() > 1 && (name[0] == 'C' || name[0] == 'c') &&
+        name.find_first_not_of("0123456789", 1) == std::string::npos) {
+        const INT4 n = std::atoi(name.c_str() + 1);
+        const CmVariable* v = n >= 1 && n <= 4000 ? worksheet.mFindVariable(n, COLUMN_VARIABLE) : nullptr;
+        return v != nullptr && v->mIsInUse() ? n : 0;
+    }
+    CmVariableId holder;
+    if (worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder))
+        return 0;
+    return holder.mGeteVariable() == COLUMN_VARIABLE ? holder.mGetNumber() : 0;
+}
+
+} // namespace
+
+void mDoTaguchiDesign() {
+    if (mDOEEntryNoted("mDoTaguchiDesign"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmTaguchiDesign design;
+    const bool stored = mTaguchiFromBytes(worksheet->mGetDesign().taguchiDesign, design) &&
+                        !design.m_bCustom && design.m_bDesignSpecified;
+    if (!stored) {
+        design.m_i4Runs = 8;
+        design.m_i4Levels1 = 2;
+        design.m_i4Factors1 = 3;
+    }
+    std::string names;
+    if (stored)
+        for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
+            names.append(names.empty() ? "" : " ").append(f.m_strName);
+    CmTaguchiDesign accepted;
+    const bool ok = runDialog(
+        "TaguchiDesign", "Create Taguchi Design",
+        [&](host::WindowId d) {
+            label(d, "&Runs:");
+            host::addControl(d, host::ControlKind::Edit, kRuns, std::to_string(design.m_i4Runs));
+            label(d, "&Levels of the factors:");
+            host::addControl(d, host::ControlKind::Edit, kLevels1, std::to_string(design.m_i4Levels1));
+            label(d, "Number of &factors:");
+            host::addControl(d, host::ControlKind::Edit, kFactors1, std::to_string(design.m_i4Factors1));
+            label(d, "Levels of the second group (mixed-level designs):");
+            host::addControl(d, host::ControlKind::Edit, kLevels2,
+                             design.m_i4Factors2 > 0 ? std::to_string(design.m_i4Levels2) : std::string());
+            label(d, "Factors of the second group:");
+            host::addControl(d, host::ControlKind::Edit, kFactors2,
+                             design.m_i4Factors2 > 0 ? std::to_string(design.m_i4Factors2) : std::string());
+            label(d, "Factor &names (optional):");
+            host::addControl(d, host::ControlKind::Edit, kNames, names);
+            label(d, "&Signal levels of a dynamic design (optional):");
+            host::addControl(d, host::ControlKind::Edit, kSignal,
+                             design.m_bDynamic ? design.m_cmSignal.m_strLevelValues : "");
+            host::addControl(d, host::ControlKind::CheckBox, kStore, "S&tore design in worksheet");
+            host::setCheck(d, kStore, !stored || design.m_bStoreDesign);
+        },
+        [&accepted](host::WindowId d) { return designFromFields(d, accepted); });
+    if (!ok)
+        return;
+    if (accepted.m_bStoreDesign)
+        storeDesign(*worksheet, accepted);
+    mSetDialogDesignCommand(1);
+    mQueueCommandText(2, mBuildOADesignCommandText(accepted));
+    mBusyFlag(1);
+}
+
+void mDoTaguchiAnalyze() {
+    if (mDOEEntryNoted("mDoTaguchiAnalyze"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmTaguchiDesign design;
+    if (!mTaguchiFromBytes(doe.taguchiDesign, design))
+        return;
+    CmTaguchiAnalysis settings;
+    if (!doe.taguchiAnalysis.empty())
+        mTaguchiFromBytes(doe.taguchiAnalysis, settings);
+    settings.m_bDynamic = design.m_bDynamic;
+    if (settings.m_i4StoreCount == 0)
+        settings.m_vcmTerms = design.m_vipSelectedInteractions;
+    CmTaguchiAnalysis accepted = settings;
+    const bool ok = runDialog(
+        "TaguchiAnalyze", "Analyze Taguchi Design",
+        [&](host::WindowId d) {
+            label(d, "&Response data are in:");
+            host::addControl(d, host::ControlKind::Edit, kResponses, settings.m_strResponses);
+            if (!settings.m_bDynamic) {
+                host::addControl(d, host::ControlKind::RadioButton, kLarger, "&Larger is better");
+                host::addControl(d, host::ControlKind::RadioButton, kNominal1,
+                                 "Nominal is best (-10*Log10(s**2))");
+                host::addControl(d, host::ControlKind::RadioButton, kNominal2,
+                                 "&Nominal is best (10*Log10(Ybar**2/s**2))");
+                host::addControl(d, host::ControlKind::RadioButton, kSmaller, "&Smaller is better");
+                const uint32_t kinds[4] = {kLarger, kNominal1, kNominal2, kSmaller};
+                if (settings.m_i4SNKind >= 0 && settings.m_i4SNKind <= 3)
+                    host::setCheck(d, kinds[settings.m_i4SNKind], true);
+            } else {
+                host::addControl(d, host::ControlKind::CheckBox, kUseReference,
+                                 "Fit lines through the &reference point");
+                host::setCheck(d, kUseReference, settings.m_bUseReference);
+                label(d, "Response reference value:");
+                host::addControl(d, host::ControlKind::Edit, kYRef, settings.m_strYRef);
+                label(d, "Signal reference value:");
+                host::addControl(d, host::ControlKind::Edit, kSRef, settings.m_strSRef);
+            }
+            host::addControl(d, host::ControlKind::CheckBox, kTableSN, "Table of signal-to-noise &ratios");
+            host::addControl(d, host::ControlKind::CheckBox, kTableMeans,
+                             settings.m_bDynamic ? "Table of slopes" : "Table of &means");
+            host::addControl(d, host::ControlKind::CheckBox, kTableStdevs, "Table of standard &deviations");
+            host::addControl(d, host::ControlKind::CheckBox, kGraphSN, "Plot of signal-to-noise ratios");
+            host::addControl(d, host::ControlKind::CheckBox, kGraphMeans,
+                             settings.m_bDynamic ? "Plot of slopes" : "Plot of means");
+            host::addControl(d, host::ControlKind::CheckBox, kGraphStdevs, "Plot of standard deviations");
+            host::addControl(d, host::ControlKind::CheckBox, kStoreSN, "Store signal-to-noise ratios");
+            host::addControl(d, host::ControlKind::CheckBox, kStoreMeans,
+                             settings.m_bDynamic ? "Store slopes" : "Store means");
+            const bool dyn = settings.m_bDynamic;
+            host::setCheck(d, kTableSN, settings.m_bTableSN);
+            host::setCheck(d, kTableMeans, dyn ? settings.m_bTableSlopes : settings.m_bTableMeans);
+            host::setCheck(d, kTableStdevs, settings.m_bTableStdevs);
+            host::setCheck(d, kGraphSN, settings.m_bGraphSN);
+            host::setCheck(d, kGraphMeans, dyn ? settings.m_bGraphSlopes : settings.m_bGraphMeans);
+            host::setCheck(d, kGraphStdevs, settings.m_bGraphStdevs);
+            host::setCheck(d, kStoreSN, settings.m_bStoreSN);
+            host::setCheck(d, kStoreMeans, dyn ? settings.m_bStoreSlopes : settings.m_bStoreMeans);
+        },
+        [&](host::WindowId d) {
+            CmTaguchiAnalysis s = settings;
+            s.m_strResponses = fieldText(d, kResponses);
+            if (s.m_strResponses.empty()) {
+                warn("Select at least one response column.");
+                return false;
+            }
+            INT4 count = 0;
+            for (const std::string& item : words(s.m_strResponses)) {
+                if (columnOf(*worksheet, item) == 0) {
+                    warn(std::string("Unknown column ").append(item).append("."));
+                    return false;
+                }
+                ++count;
+            }
+            s.m_i4ResponseCount = count;
+            const bool dyn = s.m_bDynamic;
+            if (!dyn)
+                s.m_i4SNKind = host::isChecked(d, kSmaller)    ? 3
+                               : host::isChecked(d, kLarger)   ? 0
+                               : host::isChecked(d, kNominal2) ? 2
+                                                               : 1;
+            else {
+                s.m_bUseReference = host::isChecked(d, kUseReference);
+                if (s.m_bUseReference) {
+                    s.m_strYRef = fieldText(d, kYRef);
+                    s.m_strSRef = fieldText(d, kSRef);
+                    char* end = nullptr;
+                    if (s.m_strYRef.empty() || (std::strtod(s.m_strYRef.c_str(), &end), *end != '\0')) {
+                        warn("Response reference value must be numeric.");
+                        return false;
+                    }
+                    if (s.m_strSRef.empty() || (std::strtod(s.m_strSRef.c_str(), &end), *end != '\0')) {
+                        warn("Signal reference value must be numeric.");
+                        return false;
+                    }
+                }
+            }
+            s.m_bTableSN = host::isChecked(d, kTableSN);
+            (dyn ? s.m_bTableSlopes : s.m_bTableMeans) = host::isChecked(d, kTableMeans);
+            s.m_bTableStdevs = host::isChecked(d, kTableStdevs);
+            s.m_bGraphSN = host::isChecked(d, kGraphSN);
+            (dyn ? s.m_bGraphSlopes : s.m_bGraphMeans) = host::isChecked(d, kGraphMeans);
+            s.m_bGraphStdevs = host::isChecked(d, kGraphStdevs);
+            s.m_bStoreSN = host::isChecked(d, kStoreSN);
+            (dyn ? s.m_bStoreSlopes : s.m_bStoreMeans) = host::isChecked(d, kStoreMeans);
+            const bool oneIsEnough = !dyn && (s.m_i4SNKind == 0 || s.m_i4SNKind == 3) && !s.m_bGraphStdevs &&
+                                     !s.m_bTableStdevs && !s.m_bStoreStdevs && !s.m_bStoreCv &&
+                                     !s.m_bStoreLnStdevs;
+            if (count < (oneIsEnough ? 1 : 2)) {
+                warn("You must select at least 2 responses for the selected analysis options.");
+                return false;
+            }
+            if (s.mWantsStorage())
+                ++s.m_i4StoreCount;
+            s.mQuoteResponses([worksheet](const std::string& item) {
+                CmVariableId holder;
+                return !worksheet->mGetLabelMgr().mIsNameFree(CmString(item.c_str()), CmVariableId(), holder);
+            });
+            accepted = s;
+            return true;
+        });
+    if (!ok)
+        return;
+    doe.taguchiAnalysis = mTaguchiBytes(accepted);
+    worksheet->mSetChanged(true);
+    mQueueCommandText(2, mBuildRobustCommandText(design, accepted, [worksheet](INT4 n) {
+                          return nextFreeColumn(*worksheet, n);
+                      }));
+    mBusyFlag(1);
+}

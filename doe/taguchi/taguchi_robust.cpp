@@ -1,0 +1,332 @@
+#include "doe/taguchi/taguchi_robust.h"
+
+#include "base/missing_value.h"
+#include "command/macro/macro_invocation.h"
+#include "doe/taguchi/taguchi_analysis.h"
+#include "services/ksx_message.h"
+#include "session/output_functions.h"
+#include "worksheet/name_manager.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct Request {
+    std::vector<INT4> inner, responses;
+    INT4 kind = taguchi::SN_NOMINAL_1;
+    bool dynamic = false, useReference = true, logStd = false;
+    INT4 signal = 0;
+    double yRef = 0, sRef = 0;
+    bool tableSN = false, tableMeans = false, tableSlopes = false, tableStdevs = false;
+    std::map<std::string, INT4> store; // subcommand -> column
+};
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+void errorLine(const std::string& text) {
+    mPutCString(std::string("* ERROR * ").append(text));
+    mPutLine();
+}
+
+// The columns the arguments name: Cn, Cm-Cn, 'name' or name; false for anything else.
+bool columnsOf(CmWorksheet& w, const std::string& args, std::vector<INT4>& out) {
+    std::string text = args;
+    std::replace(text.begin(), text.end(), '-', ' ');
+    // keep ranges: scan the original for "Cm-Cn"
+    std::istringstream s(args);
+    std::string item;
+    while (s >> item) {
+        std::string name = item;
+        const std::size_t dash = name.find('-');
+        auto one = [&w](std::string n, INT4& c) {
+            if (n.size() >= 2 && n.front() == '\'' && n.back() == '\'')
+                n = n.substr(1, n.size() - 2);
+            if (n.size() > 1 && (n[0] == 'C' || n[0] == 'c') &&
+                n.find_first_not_of("0123456789", 1) == std::string::npos) {
+                c = std::atoi(n.c_str() + 1);
+                return c >= 1 && c <= 4000;
+            }
+            CmVariableId holder;
+            if (w.mGetLabelMgr().mIsNameFree(CmString(n.c_str()), CmVariableId(), holder) ||
+                holder.mGeteVariable() != COLUMN_VARIABLE)
+                return false;
+            c = holder.mGetNumber();
+            return true;
+        };
+        if (dash != std::string::npos && dash > 0 && name.front() != '\'') {
+            INT4 a = 0, b = 0;
+            if (!one(name.substr(0, dash), a) || !one(name.substr(dash + 1), b) || b < a)
+                return false;
+            for (INT4 c = a; c <= b; ++c)
+                out.push_back(c);
+        } else {
+            INT4 c = 0;
+            if (!one(name, c))
+                return false;
+            out.push_back(c);
+        }
+    }
+    return true;
+}
+
+bool parse(CmWorksheet& w, const std::vector<std::string>& lines, Request& r) {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        while (!line.empty() && (line.back() == ' ' || line.back() == ';' || line.back() == '.'))
+            line.pop_back();
+        std::istringstream s(line);
+        std::string word;
+        s >> word;
+        std::string args;
+        std::getline(s, args);
+        word = upper(word);
+        const std::string key = word.substr(0, 4);
+        std::vector<INT4> cols;
+        auto needColumns = [&](std::vector<INT4>& into) {
+            if (!columnsOf(w, args, into) || into.empty()) {
+                errorLine(std::string("Invalid column in ").append(word).append(" subcommand."));
+                return false;
+            }
+            return true;
+        };
+        if (key == "INNE") {
+            if (!needColumns(r.inner))
+                return false;
+        } else if (key == "RESP") {
+            if (!needColumns(r.responses))
+                return false;
+        } else if (key == "HIGH") {
+            r.kind = taguchi::SN_LARGER_IS_BETTER;
+        } else if (key == "LOWE") {
+            r.kind = taguchi::SN_SMALLER_IS_BETTER;
+        } else if (key == "NOM1") {
+            r.kind = taguchi::SN_NOMINAL_1;
+        } else if (key == "NOM2") {
+            r.kind = taguchi::SN_NOMINAL_2;
+        } else if (key == "DYNA") {
+            if (!needColumns(cols))
+                return false;
+            r.dynamic = true;
+            r.signal = cols.front();
+        } else if (key == "YREF" || key == "SREF") {
+            char* end = nullptr;
+            std::string v = args;
+            v.erase(0, v.find_first_not_of(' '));
+            const double d = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0') {
+                errorLine("Reference values must be numeric.");
+                return false;
+            }
+            (key == "YREF" ? r.yRef : r.sRef) = d;
+        } else if (key == "NORE") {
+            r.useReference = false;
+        } else if (key == "LOGS") {
+            r.logStd = true;
+        } else if (key == "TSN") {
+            r.tableSN = true;
+        } else if (key == "TMEA") {
+            r.tableMeans = true;
+        } else if (key == "TSLO") {
+            r.tableSlopes = true;
+        } else if (key == "TSTD") {
+            r.tableStdevs = true;
+        } else if (key == "SNRA" || key == "LSTD" || key == "STDE" || key == "MEAN" || key == "CV" ||
+                   key == "SLOP" || key == "INTE") {
+            if (!needColumns(cols))
+                return false;
+            r.store[key] = cols.front();
+        }
+        // the plots (GSN, Gmeans, Gstds, Gslopes, Scatter, Intmat, Intsep) are not drawn
+    }
+    if (r.inner.empty() || r.responses.empty()) {
+        errorLine("The Inner and Response subcommands are required.");
+        return false;
+    }
+    return true;
+}
+
+std::vector<double> valuesOf(CmWorksheet& w, INT4 c) {
+    std::vector<double> out;
+    if (CmVariable* v = w.mFindVariable(c, COLUMN_VARIABLE)) {
+        INT4 count = 0;
+        v->cmVarData.mCopyNumericValues(1, count, out);
+        out.resize(static_cast<std::size_t>(std::max<INT4>(count, 0)));
+    }
+    return out;
+}
+
+std::string nameOf(CmWorksheet& w, INT4 c) {
+    const CmVariable* v = w.mFindVariable(c, COLUMN_VARIABLE);
+    const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
+    return name.empty() ? std::string("C").append(std::to_string(c)) : name;
+}
+
+void printTable(const std::string& title, const std::string& note, const std::vector<std::string>& names,
+                const taguchi::ResponseTable& table) {
+    mPutLine();
+    std::vector<std::string> lines = taguchi::mFormatResponseTable(title, names, table, 4);
+    if (!note.empty())
+        lines.insert(lines.begin() + 1, note);
+    for (const std::string& l : lines) {
+        mPutCString(l);
+        mPutLine();
+    }
+}
+
+} // namespace
+
+void mRunRobustMacro(const std::vector<std::string>& lines) {
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (w == nullptr)
+        return;
+    Request r;
+    if (!parse(*w, lines, r)) {
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    std::vector<std::vector<double>> factors;
+    std::size_t rows = 0;
+    for (INT4 c : r.inner) {
+        factors.push_back(valuesOf(*w, c));
+        rows = std::max(rows, factors.back().size());
+    }
+    std::vector<std::vector<double>> responses;
+    for (INT4 c : r.responses)
+        responses.push_back(valuesOf(*w, c));
+    std::vector<double> signal = r.dynamic ? valuesOf(*w, r.signal) : std::vector<double>{};
+    bool sameLength = rows > 0;
+    for (const auto& f : factors)
+        sameLength = sameLength && f.size() == rows;
+    for (const auto& y : responses)
+        sameLength = sameLength && y.size() == rows;
+    if (r.dynamic)
+        sameLength = sameLength && signal.size() == rows;
+    if (!sameLength) {
+        errorLine("Factor, signal and response columns must be numeric and of equal length.");
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    // the runs: rows with the same factor levels, in order of first appearance
+    std::vector<std::vector<std::size_t>> runs;
+    std::map<std::vector<double>, std::size_t> runOf;
+    for (std::size_t i = 0; i < rows; ++i) {
+        std::vector<double> key;
+        for (const auto& f : factors)
+            key.push_back(f[i]);
+        auto it = runOf.find(key);
+        if (it == runOf.end() || !r.dynamic) {
+            runOf[key] = runs.size();
+            runs.push_back({i});
+        } else {
+            runs[it->second].push_back(i);
+        }
+    }
+    const std::size_t n = runs.size();
+    std::vector<std::vector<double>> runFactors(factors.size());
+    std::vector<double> sn(n), mean(n), sd(n), lnsd(n), cv(n), slope(n), intercept(n);
+    std::vector<bool> hasSN(n, false), hasSd(n, false), present(n, true);
+    for (std::size_t k = 0; k < n; ++k) {
+        for (std::size_t j = 0; j < factors.size(); ++j)
+            runFactors[j].push_back(factors[j][runs[k].front()]);
+        if (!r.dynamic) {
+            std::vector<double> y;
+            for (const auto& col : responses)
+                if (col[runs[k].front()] != kMissingValue)
+                    y.push_back(col[runs[k].front()]);
+            const taguchi::StaticRun s = taguchi::mStaticRun(y, r.kind);
+            mean[k] = s.mean;
+            sd[k] = s.stdev;
+            lnsd[k] = s.lnStdev;
+            cv[k] = s.cv;
+            sn[k] = s.sn;
+            hasSN[k] = s.hasSN;
+            hasSd[k] = s.hasStdev;
+            present[k] = !y.empty();
+        } else {
+            std::vector<double> x, y;
+            for (std::size_t row : runs[k])
+                for (const auto& col : responses)
+                    if (col[row] != kMissingValue && signal[row] != kMissingValue) {
+                        x.push_back(signal[row]);
+                        y.push_back(col[row]);
+                    }
+            taguchi::DynamicRun d;
+            present[k] = taguchi::mDynamicRun(x, y, r.useReference, r.yRef, r.sRef, d);
+            slope[k] = d.slope;
+            intercept[k] = d.intercept;
+            sd[k] = d.rmse;
+            lnsd[k] = d.lnRmse;
+            sn[k] = d.sn;
+            hasSN[k] = present[k] && d.hasSN;
+            hasSd[k] = present[k] && d.hasRmse;
+        }
+    }
+    std::vector<std::string> names;
+    for (INT4 c : r.inner)
+        names.push_back(nameOf(*w, c));
+    std::string title = "Taguchi Analysis: ";
+    for (std::size_t i = 0; i < r.responses.size(); ++i)
+        title.append(i > 0 ? ", " : "").append(nameOf(*w, r.responses[i]));
+    title.append(" versus ");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        title.append(i > 0 ? ", " : "").append(names[i]);
+    mSetOutputTitle(title.c_str());
+    mReadyOutput();
+    mPutImportant();
+    static const char* kKinds[4] = {"Larger is better", "Nominal is best (-10*Log10(s**2))",
+                                    "Nominal is best (10*Log10(Ybar**2/s**2))", "Smaller is better"};
+    const std::string note =
+        r.dynamic ? std::string(r.useReference ? "Dynamic response, lines through the reference point"
+                                               : "Dynamic response, no fixed reference point")
+                  : std::string(kKinds[std::clamp<INT4>(r.kind, 0, 3)]);
+    if (r.tableSN)
+        printTable("Response Table for Signal to Noise Ratios", note, names,
+                   taguchi::mResponseTable(runFactors, sn, hasSN));
+    if (r.tableMeans && !r.dynamic)
+        printTable("Response Table for Means", "", names, taguchi::mResponseTable(runFactors, mean, present));
+    if (r.tableSlopes && r.dynamic)
+        printTable("Response Table for Slopes", "", names,
+                   taguchi::mResponseTable(runFactors, slope, present));
+    if (r.tableStdevs)
+        printTable(r.logStd ? "Response Table for Natural Log of Standard Deviations"
+                            : "Response Table for Standard Deviations",
+                   "", names, taguchi::mResponseTable(runFactors, r.logStd ? lnsd : sd, hasSd));
+    mPutLine();
+    // storage, one value per run
+    for (const auto& [key, c] : r.store) {
+        const std::vector<double>& v = key == "SNRA"   ? sn
+                                       : key == "LSTD" ? lnsd
+                                       : key == "STDE" ? sd
+                                       : key == "MEAN" ? mean
+                                       : key == "CV"   ? cv
+                                       : key == "SLOP" ? slope
+                                                       : intercept;
+        const std::vector<bool>& ok = key == "SNRA"                                     ? hasSN
+                                      : (key == "LSTD" || key == "STDE" || key == "CV") ? hasSd
+                                                                                        : present;
+        std::vector<double> values(v);
+        for (std::size_t k = 0; k < values.size(); ++k)
+            if (!ok[k])
+                values[k] = kMissingValue;
+        if (CmVariable* out = w->mGetVariable(c, COLUMN_VARIABLE)) {
+            out->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
+        }
+    }
+    w->mSetChanged(true);
+}
+
+void mRegisterTaguchiMacros() {
+    mRegisterProgramMacro("ROBUST", &mRunRobustMacro);
+}

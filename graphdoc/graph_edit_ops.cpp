@@ -1,0 +1,1742 @@
+#include "graphdoc/graph_edit_ops.h"
+
+#include "base/assert.h"
+#include "graphdoc/attribute_palette.h"
+#include "graphdoc/graph_attributes.h"
+#include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_edit_dialogs.h"
+#include "graphdoc/graph_mouse.h"
+#include "graphdoc/graph_picking.h"
+#include "graphdoc/graph_text_fill.h"
+#include "graphdoc/user_options.h"
+#include "host/clipboard/clipboard.h"
+#include "host/gfx/gfx.h"
+#include "host/resource/strings.h"
+#include "host/win/msgbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace gfx = host::gfx;
+
+namespace ged {
+namespace {
+
+using Points = std::vector<gfx::Point>;
+
+std::string stringOf(UINT4 id, const char* fallback) {
+    std::string s;
+    return host::loadString(id, s) ? s : std::string(fallback);
+}
+
+bool ready(CmGraphDoc* doc) {
+    if (doc == nullptr || !CmGraphDoc::mIsOpen(doc))
+        return false;
+    if (CmGraphDoc::mGetCurrentGraph() != doc)
+        CmGraphDoc::mSetCurrentGraph(doc);
+    return gfx::segmentKey("?Current") != 0;
+}
+
+// Width over height and height over width of the window (1 for the shorter side), so that
+// shapes keep their look on the screen.
+void stretching(float& sx, float& sy) {
+    const gfx::PixelSize size = gfx::driverWindowSize("?Current");
+    const float w = static_cast<float>(std::max(size.width, 1)), h = static_cast<float>(std::max(size.height, 1));
+    sx = w > h ? w / h : 1.0f;
+    sy = w > h ? 1.0f : h / w;
+}
+
+// A user option of the segment of `key` (the segment itself when it is one), read through the
+// segments above it too.
+std::string netOptionOf(gfx::Key owner, std::string_view name) {
+    if (owner == 0 || !gfx::openSegmentByKey(owner))
+        return {};
+    const auto value = gfx::showOneNetUserOption(name);
+    gfx::closeSegment();
+    return value.value_or("");
+}
+
+INT4 integerOption(gfx::Key owner, std::string_view name) {
+    return std::atoi(netOptionOf(owner, name).c_str());
+}
+
+double realOption(gfx::Key owner, std::string_view name) {
+    return std::atof(netOptionOf(owner, name).c_str());
+}
+
+gfx::Key ownerOf(INT4 key) {
+    return gfx::showOwnerByKey(static_cast<gfx::Key>(key));
+}
+
+// The geometry items of a segment itself (not its subsegments), in order.
+std::vector<gfx::Key> itemsOf(gfx::Key owner, std::string_view kinds = "geometry") {
+    std::vector<gfx::Key> keys;
+    const std::string path = gfx::segmentPath(owner);
+    if (path.empty())
+        return keys;
+    gfx::beginContentsSearch(path, kinds);
+    gfx::ContentsItem item;
+    while (gfx::findContents(item))
+        keys.push_back(item.key);
+    gfx::endContentsSearch();
+    return keys;
+}
+
+// ---- undo records: a copy of each changed object's segment ----
+
+UNDO* beginChange(CmGraphDoc* doc, INT4 stringId, INT4 action) {
+    const auto& selection = doc->mGetSelection();
+    UNDO* records = CmGraphDoc::mStartNewUndo(static_cast<INT4>(selection.size()), stringId, action);
+    if (records == nullptr)
+        return nullptr;
+    std::map<gfx::Key, std::string> copies;
+    for (size_t i = 0; i < selection.size(); ++i) {
+        UNDO& r = records[i];
+        const gfx::Key owner = ownerOf(selection[i].lKey);
+        r.lKey = selection[i].lKey;
+        r.iKind = static_cast<INT2>(selection[i].iKind);
+        r.lOwner = static_cast<INT4>(owner);
+        const auto items = itemsOf(owner);
+        const auto at = std::find(items.begin(), items.end(), static_cast<gfx::Key>(selection[i].lKey));
+        r.iIndex = static_cast<INT4>(at - items.begin());
+        auto copy = copies.find(owner);
+        if (copy == copies.end())
+            copy = copies.emplace(owner, gfx::metafileText(gfx::segmentPath(owner), "")).first;
+        r.sSnapshot = copy->second;
+    }
+    return records;
+}
+
+void endChange(CmGraphDoc* doc) {
+    doc->mEndNewUndo();
+    doc->mSetGraphEdited(true);
+    gfx::updateDisplay();
+}
+
+// Puts the recorded segments back as they were and selects the objects again.
+void restoreSnapshots(CmGraphDoc* doc, const std::vector<UNDO>& records) {
+    std::set<INT4> restored;
+    for (const UNDO& r : records) {
+        if (!restored.insert(r.lOwner).second)
+            continue;
+        const std::string path = gfx::segmentPath(static_cast<gfx::Key>(r.lOwner));
+        if (path.empty())
+            continue;
+        gfx::flushContents(path, "everything");
+        gfx::readMetafileText(r.sSnapshot, path);
+    }
+    doc->mClearSelection();
+    for (const UNDO& r : records) {
+        const auto items = itemsOf(static_cast<gfx::Key>(r.lOwner));
+        if (r.iIndex >= 0 && static_cast<size_t>(r.iIndex) < items.size())
+            mSelectObject(doc, static_cast<INT4>(items[static_cast<size_t>(r.iIndex)]));
+    }
+    mEndNewSelection(doc);
+}
+
+// ---- geometry ----
+
+Points pointsOf(INT4 key) {
+    const auto item = gfx::showGeometry(static_cast<gfx::Key>(key));
+    return item ? item->points : Points{};
+}
+
+struct Box {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+Box boxOf(INT4 key, INT4 kind) {
+    Box b;
+    mGetObjectBox(key, kind, b.left, b.bottom, b.right, b.top);
+    return b;
+}
+
+Box unionBox(const std::vector<SELECT>& selection) {
+    Box u;
+    for (size_t i = 0; i < selection.size(); ++i) {
+        const Box b = boxOf(selection[i].lKey, selection[i].iKind);
+        if (i == 0) {
+            u = b;
+            continue;
+        }
+        u.left = std::min(u.left, b.left);
+        u.bottom = std::min(u.bottom, b.bottom);
+        u.right = std::max(u.right, b.right);
+        u.top = std::max(u.top, b.top);
+    }
+    return u;
+}
+
+// Inserts the shape of `kind` into the open segment.
+gfx::Key insertShape(INT4 kind, const Points& p, const gfx::Item* was) {
+    switch (kind) {
+    case 1:
+        return p.empty() ? 0 : gfx::insertMarker(p[0]);
+    case 3:
+    case 6:
+        return gfx::insertPolygon(p);
+    case 4:
+        return gfx::insertPolyline(p);
+    case 5:
+        return p.size() < 3 ? 0 : gfx::insertEllipse(p[0], p[1], p[2]);
+    case 7:
+        return was != nullptr ? gfx::insertMesh(was->rows, was->columns, p) : 0;
+    default:
+        return 0;
+    }
+}
+
+// The object replaced by one of the same kind with new points, in its own segment; its new key.
+INT4 replaceObject(INT4 key, INT4 kind, const Points& points) {
+    const auto item = gfx::showGeometry(static_cast<gfx::Key>(key));
+    const gfx::Key owner = ownerOf(key);
+    if (!item || owner == 0)
+        return key;
+    if (kind == 9) {
+        if (!points.empty())
+            gfx::moveText(static_cast<gfx::Key>(key), points[0]);
+        return key;
+    }
+    if (!gfx::openSegmentByKey(owner))
+        return key;
+    gfx::deleteByKey(static_cast<gfx::Key>(key));
+    const gfx::Key made = insertShape(kind, points, &*item);
+    gfx::closeSegment();
+    return static_cast<INT4>(made);
+}
+
+// The text lines of a text object (the text items of its segment) moved by (dx, dy).
+void offsetTextLines(gfx::Key owner, float dx, float dy) {
+    for (const gfx::Key line : itemsOf(owner, "text")) {
+        const auto item = gfx::showGeometry(line);
+        if (item && !item->points.empty())
+            gfx::moveText(line, {item->points[0].x + dx, item->points[0].y + dy, item->points[0].z});
+    }
+}
+
+// Moves one object by (dx, dy); its new key.
+INT4 offsetObject(INT4 key, INT4 kind, float dx, float dy) {
+    Points p = pointsOf(key);
+    for (gfx::Point& q : p) {
+        q.x += dx;
+        q.y += dy;
+    }
+    if (kind == 6)
+        offsetTextLines(ownerOf(key), dx, dy);
+    return replaceObject(key, kind, p);
+}
+
+bool anyMarked(const std::vector<SELECT>& selection, std::string_view option) {
+    return std::any_of(selection.begin(), selection.end(),
+                       [option](const SELECT& s) { return integerOption(ownerOf(s.lKey), option) != 0; });
+}
+
+void tellLocked(CmGraphDoc* doc) {
+    host::showMessageBox(doc->mGetViewWindow(),
+                         stringOf(STR_OBJECTS_LOCKED, "Data display elements are locked. To move or change them, "
+                                                      "choose Unlock Data Display from the graph's edit menu."),
+                         "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+}
+
+// The rotation of `degrees` about the centre, as it looks on the screen: computed on stretched
+// coordinates and brought back.
+gfx::Matrix screenRotation(float degrees, gfx::Point centre) {
+    float sx = 1, sy = 1;
+    stretching(sx, sy);
+    const gfx::Matrix m = gfx::offCentreRotation(0, 0, degrees, {centre.x * sx, centre.y * sy, centre.z});
+    const float s[4] = {sx, sy, 1, 1};
+    gfx::Matrix r{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            r[static_cast<size_t>(i * 4 + j)] = s[i] * m[static_cast<size_t>(i * 4 + j)] / s[j];
+    return r;
+}
+
+INT4 wholeAngle(double a) {
+    return ((static_cast<INT4>(std::trunc(a)) % 360) + 360) % 360;
+}
+
+void setAngleOf(gfx::Key owner, INT4 angle) {
+    if (!gfx::openSegmentByKey(owner))
+        return;
+    mSetUserInteger("Angle", angle);
+    gfx::closeSegment();
+}
+
+void setTextDirection(INT4 angle) {
+    const double a = angle * 3.14159 / 180.0;
+    switch (angle) {
+    case 0:
+        gfx::setTextPath(1, 0, 0);
+        break;
+    case 90:
+        gfx::setTextPath(0, 1, 0);
+        break;
+    case 180:
+        gfx::setTextPath(-1, 0, 0);
+        break;
+    case 270:
+        gfx::setTextPath(0, -1, 0);
+        break;
+    default:
+        gfx::setTextPath(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0);
+    }
+    gfx::setTextAlignment(angle < 90 ? "<v" : angle < 180 ? ">v" : angle < 270 ? ">^" : "<^");
+}
+
+// Rotates one object about `centre`; its new key.
+INT4 rotateObject(INT4 key, INT4 kind, float degrees, gfx::Point centre) {
+    if (kind == 1)
+        return key;
+    const gfx::Key owner = ownerOf(key);
+    const gfx::Matrix m = screenRotation(degrees, centre);
+    const Points p = gfx::transformPoints(pointsOf(key), m);
+    if (kind == 6)
+        for (const gfx::Key line : itemsOf(owner, "text")) {
+            const auto item = gfx::showGeometry(line);
+            if (item && !item->points.empty())
+                gfx::moveText(line, gfx::transformPoints({item->points[0]}, m)[0]);
+        }
+    const INT4 made = replaceObject(key, kind, p);
+    const INT4 angle = wholeAngle(realOption(owner, "Angle") + degrees + 360);
+    setAngleOf(owner, angle);
+    if ((kind == 6 || kind == 9) && gfx::openSegmentByKey(owner)) {
+        setTextDirection(angle);
+        gfx::closeSegment();
+    }
+    return made;
+}
+
+gfx::Point centreOf(INT4 key, INT4 kind) {
+    if (kind == 5) {
+        const Points p = pointsOf(key);
+        if (!p.empty())
+            return p[0];
+    }
+    const Box b = boxOf(key, kind);
+    return {(b.left + b.right) / 2, (b.bottom + b.top) / 2, 0};
+}
+
+// ---- text objects ----
+
+std::string rawTextOf(gfx::Key owner) {
+    const std::string path = gfx::segmentPath(owner) + "/raw";
+    if (gfx::segmentKey(path) == 0)
+        return {};
+    std::string text;
+    gfx::beginContentsSearch(path, "text");
+    gfx::ContentsItem item;
+    if (gfx::findContents(item))
+        if (const auto g = gfx::showGeometry(item.key))
+            text = g->text;
+    gfx::endContentsSearch();
+    return text;
+}
+
+// Lays the open text object segment's text out in the frame (left, top, right) and draws the frame;
+// the frame's key.
+gfx::Key layOutText(CmGraphDoc* doc, std::string text, float left, float top, float right, float z) {
+    float bottom = top;
+    mFillText(doc, text, top, left, bottom, right);
+    return gfx::insertPolygon({{left, top, z}, {right, top, z}, {right, bottom, z}, {left, bottom, z}});
+}
+
+// A new text object in the open (new) segment: its attributes, raw text and lines; the frame.
+gfx::Key makeTextObject(CmGraphDoc* doc, const TEXTATTRIBUTE& attributes, const std::string& text, float left,
+                        float top, float right, float z) {
+    gfx::setVisibility("polygons=off, faces=off, edges=off");
+    gfx::setSelectability("polygons=on!,text=off");
+    mApplyTextAttribute(attributes);
+    gfx::setTextAlignment("<v");
+    gfx::openSegment("raw");
+    gfx::setVisibility("off");
+    gfx::insertText({0, 0, 0}, text);
+    gfx::closeSegment();
+    return layOutText(doc, text, left, top, right, z);
+}
+
+// ---- clip blocks ----
+
+constexpr INT4 kClipVersion = 1;
+constexpr size_t kHeaderSize = 24, kRecordFixed = 40;
+
+size_t attributeSize(INT4 kind) {
+    switch (kind) {
+    case 1:
+        return 36;
+    case 3:
+    case 5:
+    case 7:
+        return 76;
+    case 4:
+        return 44;
+    case 6:
+    case 9:
+        return 28;
+    default:
+        return 0;
+    }
+}
+
+static_assert(sizeof(MARKERATTRIBUTE) == 36 && sizeof(LINEATTRIBUTE) == 44 && sizeof(TEXTATTRIBUTE) == 28,
+              "attribute records keep their clipboard sizes");
+
+template <typename T> void put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+template <typename T> T get(const std::string& in, size_t at) {
+    T value{};
+    if (at + sizeof(T) <= in.size())
+        std::memcpy(&value, in.data() + at, sizeof(T));
+    return value;
+}
+
+// The 76 bytes of a fill record.
+void putFill(std::string& out, const FILLATTRIBUTE& f) {
+    put(out, f.fAngle);
+    put(out, f.edge);
+    put(out, f.iPattern);
+    put(out, INT2{0});
+    put(out, f.bPatternSet);
+    put(out, f.faceColor);
+    put(out, f.bFacesVisible);
+    put(out, static_cast<INT2>(f.bVisibilitySet ? 1 : 0));
+    put(out, f.iPolygon);
+    put(out, f.iSolidFill);
+    put(out, INT2{0});
+}
+
+FILLATTRIBUTE getFill(const std::string& in, size_t at) {
+    FILLATTRIBUTE f;
+    f.fAngle = get<float>(in, at);
+    std::memcpy(&f.edge, in.data() + at + 4, sizeof(LINEATTRIBUTE));
+    f.iPattern = get<INT2>(in, at + 48);
+    f.bPatternSet = get<INT4>(in, at + 52);
+    f.faceColor.bSet = get<INT4>(in, at + 56);
+    f.faceColor.iIndex = get<INT2>(in, at + 60);
+    f.bFacesVisible = get<INT4>(in, at + 64);
+    f.bVisibilitySet = get<INT2>(in, at + 68) != 0;
+    f.iPolygon = get<INT2>(in, at + 70);
+    f.iSolidFill = get<INT2>(in, at + 72);
+    return f;
+}
+
+// Records of our own block are read back field by field, so that a flag of any value reads as
+// a flag.
+template <typename T> T getRecord(const std::string& in, size_t at) {
+    T value{};
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, in.data() + at, sizeof(T));
+    if constexpr (std::is_same_v<T, MARKERATTRIBUTE>)
+        bytes[32] = bytes[32] != 0 ? 1 : 0;
+    if constexpr (std::is_same_v<T, LINEATTRIBUTE>)
+        bytes[32] = bytes[32] != 0 ? 1 : 0;
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+}
+
+struct ClipObject {
+    INT4 kind = 0;
+    Points points;
+    INT4 rows = 0;
+    float window[4] = {-1, 1, -1, 1};
+    MARKERATTRIBUTE marker;
+    LINEATTRIBUTE line;
+    FILLATTRIBUTE fill;
+    TEXTATTRIBUTE text;
+    std::string string;
+};
+
+// The object as a clip record reads it: points, window, attributes and text of its segment.
+ClipObject readObject(const SELECT& s) {
+    ClipObject o;
+    o.kind = s.iKind;
+    const auto item = gfx::showGeometry(static_cast<gfx::Key>(s.lKey));
+    if (item) {
+        o.points = item->points;
+        o.rows = item->rows;
+        if (s.iKind == 9)
+            o.string = item->text;
+    }
+    const gfx::Key owner = ownerOf(s.lKey);
+    if (s.iKind == 6)
+        o.string = rawTextOf(owner);
+    if (gfx::openSegmentByKey(owner)) {
+        if (const auto w = gfx::showWindow()) {
+            o.window[0] = w->left;
+            o.window[1] = w->right;
+            o.window[2] = w->bottom;
+            o.window[3] = w->top;
+        }
+        switch (s.iKind) {
+        case 1:
+            o.marker = mReadMarkerAttribute();
+            break;
+        case 3:
+        case 5:
+        case 7:
+            o.fill = mReadFillAttribute();
+            o.fill.edge.bMesh = s.iKind == 7 ? 1 : 0;
+            break;
+        case 4:
+            o.line = mReadLineAttribute(false);
+            break;
+        case 6:
+        case 9:
+            o.text = mReadTextAttribute();
+            break;
+        default:
+            break;
+        }
+        gfx::closeSegment();
+    }
+    return o;
+}
+
+// A new annotation object made from `o` moved by (dx, dy); its key (0 when it cannot be made).
+INT4 createObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
+    Points p = o.points;
+    for (gfx::Point& q : p) {
+        q.x += dx;
+        q.y += dy;
+    }
+    if (p.empty())
+        return 0;
+    mOpenNextAnnotationSegment(doc);
+    if (!(o.window[0] == -1 && o.window[1] == 1 && o.window[2] == -1 && o.window[3] == 1))
+        gfx::setWindow(o.window[0], o.window[1], o.window[2], o.window[3]);
+    gfx::Key key = 0;
+    switch (o.kind) {
+    case 1:
+        mApplyMarkerAttribute(o.marker);
+        key = gfx::insertMarker(p[0]);
+        break;
+    case 3:
+    case 5:
+        mApplyFillAttribute(o.fill);
+        key = insertShape(o.kind, p, nullptr);
+        break;
+    case 7: {
+        mApplyFillAttribute(o.fill);
+        const int rows = std::max(o.rows, 1);
+        key = gfx::insertMesh(rows, static_cast<int>(p.size()) / rows, p);
+        break;
+    }
+    case 4:
+        mApplyLineAttribute(o.line, false);
+        key = gfx::insertPolyline(p);
+        break;
+    case 6: {
+        float left = p[0].x, right = p[0].x, top = p[0].y;
+        for (const gfx::Point& q : p) {
+            left = std::min(left, q.x);
+            right = std::max(right, q.x);
+            top = std::max(top, q.y);
+        }
+        key = makeTextObject(doc, o.text, o.string.empty() ? std::string(" ") : o.string, left, top, right, p[0].z);
+        break;
+    }
+    case 9:
+        mApplyTextAttribute(o.text);
+        key = gfx::insertText(p[0], o.string);
+        break;
+    default:
+        mAssert("false", __FILE__, __LINE__);
+        break;
+    }
+    gfx::closeSegment();
+    return static_cast<INT4>(key);
+}
+
+void writeObject(std::string& out, const ClipObject& o, INT4 owner) {
+    const size_t extra = o.kind == 6 || o.kind == 9 ? o.string.size() + 1 : 0;
+    put(out, owner);
+    put(out, static_cast<INT4>(extra));
+    put(out, static_cast<INT4>(attributeSize(o.kind)));
+    put(out, static_cast<INT4>(o.points.size()));
+    put(out, static_cast<INT4>(o.kind == 7 ? o.rows : 0));
+    put(out, static_cast<INT2>(o.kind));
+    put(out, INT2{0});
+    for (const float w : o.window)
+        put(out, w);
+    for (const gfx::Point& q : o.points) {
+        put(out, q.x);
+        put(out, q.y);
+        put(out, q.z);
+    }
+    switch (o.kind) {
+    case 1:
+        put(out, o.marker);
+        break;
+    case 3:
+    case 5:
+    case 7:
+        putFill(out, o.fill);
+        break;
+    case 4:
+        put(out, o.line);
+        break;
+    default:
+        put(out, o.text);
+        break;
+    }
+    if (extra > 0) {
+        out += o.string;
+        out += '\0';
+    }
+}
+
+// The records of a block; false when it is not a block of ours or is cut short.
+bool readBlock(const std::string& block, std::vector<ClipObject>& objects) {
+    if (block.size() < kHeaderSize)
+        return false;
+    const INT4 count = get<INT4>(block, 4);
+    size_t at = static_cast<size_t>(std::max(get<INT4>(block, 8), 0));
+    for (INT4 i = 0; i < count; ++i) {
+        if (at + kRecordFixed > block.size())
+            return false;
+        ClipObject o;
+        const INT4 extra = get<INT4>(block, at + 4), attributes = get<INT4>(block, at + 8), n = get<INT4>(block, at + 12);
+        o.rows = get<INT4>(block, at + 16);
+        o.kind = get<INT2>(block, at + 20);
+        for (int k = 0; k < 4; ++k)
+            o.window[k] = get<float>(block, at + 24 + 4 * static_cast<size_t>(k));
+        if (extra < 0 || n < 0 || n > 1000000 || static_cast<size_t>(attributes) != attributeSize(o.kind))
+            return false;
+        const size_t pointsAt = at + kRecordFixed, attributesAt = pointsAt + 12 * static_cast<size_t>(n);
+        const size_t end = attributesAt + static_cast<size_t>(attributes) + static_cast<size_t>(extra);
+        if (end > block.size())
+            return false;
+        for (INT4 k = 0; k < n; ++k) {
+            const size_t q = pointsAt + 12 * static_cast<size_t>(k);
+            o.points.push_back({get<float>(block, q), get<float>(block, q + 4), get<float>(block, q + 8)});
+        }
+        switch (o.kind) {
+        case 1:
+            o.marker = getRecord<MARKERATTRIBUTE>(block, attributesAt);
+            break;
+        case 3:
+        case 5:
+        case 7:
+            o.fill = getFill(block, attributesAt);
+            break;
+        case 4:
+            o.line = getRecord<LINEATTRIBUTE>(block, attributesAt);
+            break;
+        default:
+            o.text = getRecord<TEXTATTRIBUTE>(block, attributesAt);
+            break;
+        }
+        if (extra > 0) {
+            const char* s = block.data() + attributesAt + attributes;
+            o.string.assign(s, strnlen(s, static_cast<size_t>(extra)));
+        }
+        objects.push_back(std::move(o));
+        at = end;
+    }
+    return true;
+}
+
+// Objects made as a new selection with one Undo that takes them away again.
+void selectCreated(CmGraphDoc* doc, const std::vector<INT4>& keys) {
+    doc->mClearSelection();
+    std::vector<INT4> made;
+    for (const INT4 key : keys)
+        if (key != 0)
+            made.push_back(key);
+    if (UNDO* records = CmGraphDoc::mStartNewUndo(static_cast<INT4>(made.size()), STR_UNDO_CREATE, GE_UNDO_CREATE)) {
+        for (size_t i = 0; i < made.size(); ++i) {
+            records[i].lKey = made[i];
+            records[i].iKind = static_cast<INT2>(mKindOfObject(made[i]));
+            mSelectObject(doc, made[i]);
+        }
+        doc->mEndNewUndo();
+    }
+    mEndNewSelection(doc);
+    doc->mSetGraphEdited(true);
+}
+
+} // namespace
+
+// ---- objects ----
+
+INT4 mKindOfObject(INT4 key) {
+    const auto item = gfx::showGeometry(static_cast<gfx::Key>(key));
+    if (!item)
+        return 0;
+    switch (item->kind) {
+    case gfx::Kind::Marker:
+        return 1;
+    case gfx::Kind::Polygon: {
+        const gfx::Key owner = ownerOf(key);
+        if (owner == 0 || !gfx::openSegmentByKey(owner))
+            return 3;
+        const auto value = gfx::showOneUserOption("Polygon");
+        gfx::closeSegment();
+        return value && std::atoi(value->c_str()) == 3 ? 6 : 3;
+    }
+    case gfx::Kind::Line:
+    case gfx::Kind::Polyline:
+        return 4;
+    case gfx::Kind::Ellipse:
+        return 5;
+    case gfx::Kind::Mesh:
+        return 7;
+    case gfx::Kind::Text:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+void mSelectObject(CmGraphDoc* doc, INT4 key) {
+    SELECT object;
+    object.lKey = key;
+    object.lOwner = static_cast<INT4>(ownerOf(key));
+    object.iKind = mKindOfObject(key);
+    if (object.iKind != 0)
+        doc->mAddToSelection(object);
+}
+
+void mEndNewSelection(CmGraphDoc* doc) {
+    if (doc == nullptr)
+        return;
+    CmGraphDoc::mDisableAttributePalette();
+    if (doc->mSelectCount(1) > 0)
+        CmGraphDoc::mEnableMarkerPalette();
+    if (doc->mSelectCount(0) > 0)
+        CmGraphDoc::mEnableTextPalette();
+    if (doc->mSelectCount(2) > 0)
+        CmGraphDoc::mEnableLinePalette();
+    if (doc->mSelectCount(3) > 0) {
+        CmGraphDoc::mEnableFillPalette();
+        CmGraphDoc::mEnableEdgePalette();
+    }
+}
+
+std::vector<EditPoint> mGetObjectPoints(INT4 key) {
+    std::vector<EditPoint> out;
+    for (const gfx::Point& p : pointsOf(key))
+        out.push_back({p.x, p.y, p.z});
+    return out;
+}
+
+void mGetObjectBox(INT4 key, INT4 kind, float& left, float& bottom, float& right, float& top) {
+    const Points p = pointsOf(key);
+    left = bottom = right = top = 0;
+    if (p.empty())
+        return;
+    if (kind == 5 && p.size() >= 3) {
+        // An axis-parallel ellipse's box; a turned one is boxed by its axis ends.
+        float w = std::max(std::fabs(p[1].x - p[0].x), std::fabs(p[2].x - p[0].x));
+        float h = std::max(std::fabs(p[1].y - p[0].y), std::fabs(p[2].y - p[0].y));
+        left = p[0].x - w;
+        right = p[0].x + w;
+        bottom = p[0].y - h;
+        top = p[0].y + h;
+        return;
+    }
+    left = right = p[0].x;
+    bottom = top = p[0].y;
+    for (const gfx::Point& q : p) {
+        left = std::min(left, q.x);
+        right = std::max(right, q.x);
+        bottom = std::min(bottom, q.y);
+        top = std::max(top, q.y);
+    }
+}
+
+bool mSelectionMayChange(CmGraphDoc* doc, bool moving, bool quiet) {
+    const auto& selection = doc->mGetSelection();
+    const bool locked = (!doc->mIsDataUnlocked() && anyMarked(selection, "IsData")) ||
+                        (moving && anyMarked(selection, "3D"));
+    if (locked && !quiet)
+        tellLocked(doc);
+    return !locked;
+}
+
+// ---- moving, aligning, rotating, flipping, reshaping ----
+
+bool mGEMoveSelection(CmGraphDoc* doc, float dx, float dy) {
+    if (!ready(doc) || doc->mGetSelection().empty() || (dx == 0 && dy == 0) || !mSelectionMayChange(doc, true))
+        return false;
+    beginChange(doc, STR_UNDO_MOVE, GE_UNDO_MOVE);
+    for (SELECT& s : doc->mSelectionEntries())
+        s.lKey = offsetObject(s.lKey, s.iKind, dx, dy);
+    endChange(doc);
+    return true;
+}
+
+bool mNudgeObject(CmGraphDoc* doc, INT4 dx, INT4 dy, bool ctrl, bool shift) {
+    if (!ready(doc) || doc->mGetSelection().empty() || doc->mGetOptiPlot() != 0)
+        return false;
+    gfx::openSegment("?Current");
+    const bool opti = mShowUserInteger("OptiPlot") != 0;
+    gfx::closeSegment();
+    if (opti)
+        return false;
+    const INT4 step = (ctrl ? 10 : 1) * (shift ? 5 : 1);
+    float a[3], b[3];
+    mConvertClientToObject(doc, 0, 0, a);
+    mConvertClientToObject(doc, dx * step, dy * step, b);
+    return mGEMoveSelection(doc, b[0] - a[0], b[1] - a[1]);
+}
+
+bool mGEAlignObjects(CmGraphDoc* doc, bool page, INT4 horizontal, INT4 vertical) {
+    if (!ready(doc) || doc->mGetSelection().empty() || (horizontal == 0 && vertical == 0) ||
+        !mSelectionMayChange(doc, true))
+        return false;
+    const auto& selection = doc->mGetSelection();
+    const Box u = unionBox(selection);
+    float corner[3];
+    mConvertClientToObject(doc, 0, 0, corner);
+    const float x0 = corner[0], y0 = corner[1];
+    const auto edge = [](INT4 choice, float low, float high) {
+        return choice == 1 ? low : choice == 2 ? (low + high) / 2 : high;
+    };
+    std::vector<std::pair<float, float>> offsets;
+    for (const SELECT& s : selection) {
+        const Box b = boxOf(s.lKey, s.iKind);
+        float dx = 0, dy = 0;
+        if (horizontal != 0)
+            dx = page ? edge(horizontal, x0, -x0) - edge(horizontal, u.left, u.right)
+                      : edge(horizontal, u.left, u.right) - edge(horizontal, b.left, b.right);
+        if (vertical != 0)
+            dy = page ? edge(vertical, -y0, y0) - edge(vertical, u.bottom, u.top)
+                      : edge(vertical, u.bottom, u.top) - edge(vertical, b.bottom, b.top);
+        offsets.emplace_back(dx, dy);
+    }
+    beginChange(doc, STR_UNDO_MOVE, GE_UNDO_MOVE);
+    auto& entries = doc->mSelectionEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (offsets[i].first != 0 || offsets[i].second != 0)
+            entries[i].lKey = offsetObject(entries[i].lKey, entries[i].iKind, offsets[i].first, offsets[i].second);
+    endChange(doc);
+    return true;
+}
+
+bool mGEAlign(CmGraphDoc* doc) {
+    if (!ready(doc) || doc->mGetSelection().empty())
+        return false;
+    ALIGNDLGINFO info = doc->mAlignInfo();
+    if (mGEAlignDialog(doc->mGetViewWindow(), info) == 0 || (!info.bHorizontal && !info.bVertical))
+        return false;
+    doc->mAlignInfo() = info;
+    return mGEAlignObjects(doc, info.iRelativeToPage != 0, info.bHorizontal ? info.iHorizontal : 0,
+                           info.bVertical ? info.iVertical : 0);
+}
+
+bool mGERotate(CmGraphDoc* doc, float degrees) {
+    if (!ready(doc) || doc->mGetSelection().empty() || !std::isfinite(degrees) || degrees == 0 ||
+        !mSelectionMayChange(doc, true))
+        return false;
+    beginChange(doc, STR_UNDO_ROTATE, GE_UNDO_ROTATE);
+    for (SELECT& s : doc->mSelectionEntries())
+        s.lKey = rotateObject(s.lKey, s.iKind, degrees, centreOf(s.lKey, s.iKind));
+    endChange(doc);
+    return true;
+}
+
+bool mDoRotateCommand(CmGraphDoc* doc, UINT4 id) {
+    static const std::map<UINT4, float> angles = {{48035, 15},  {48040, 30},  {48045, 45},  {48050, 60},
+                                                  {48055, 90},  {48065, -15}, {48070, -30}, {48075, -45},
+                                                  {48080, -60}, {48085, -90}};
+    if (!ready(doc))
+        return false;
+    float degrees = 0;
+    if (id == 48060 || id == 48090) {
+        ROTATEDLGINFO info;
+        const std::string caption =
+            stringOf(id == 48060 ? 23017 : 23016, id == 48060 ? "Rotate Left" : "Rotate Right");
+        std::snprintf(info.szCaption, sizeof info.szCaption, "%s", caption.c_str());
+        info.lHelpContext = id == 48060 ? 55409 : 55410;
+        if (mGERotateDialog(doc->mGetViewWindow(), info) == 0)
+            return false;
+        degrees = id == 48060 ? info.fAngle : -info.fAngle;
+    } else if (const auto at = angles.find(id); at != angles.end()) {
+        degrees = at->second;
+    } else {
+        mAssert("false", __FILE__, __LINE__);
+        return false;
+    }
+    return mGERotate(doc, degrees);
+}
+
+bool mGEFlip(CmGraphDoc* doc, bool horizontal) {
+    if (!ready(doc) || doc->mGetSelection().empty() || !mSelectionMayChange(doc, true))
+        return false;
+    const Box u = unionBox(doc->mGetSelection());
+    const float c = horizontal ? (u.left + u.right) / 2 : (u.bottom + u.top) / 2;
+    beginChange(doc, STR_UNDO_FLIP, horizontal ? GE_UNDO_FLIP_H : GE_UNDO_FLIP_V);
+    for (SELECT& s : doc->mSelectionEntries()) {
+        const gfx::Key owner = ownerOf(s.lKey);
+        Points p = pointsOf(s.lKey);
+        for (gfx::Point& q : p)
+            (horizontal ? q.x : q.y) = 2 * c - (horizontal ? q.x : q.y);
+        s.lKey = replaceObject(s.lKey, s.iKind, p);
+        const INT4 angle = wholeAngle(360 - wholeAngle(realOption(owner, "Angle")));
+        if (s.iKind != 1)
+            setAngleOf(owner, angle);
+        if (s.iKind == 6)
+            s.lKey = mRefillText(doc, s.lKey);
+    }
+    endChange(doc);
+    return true;
+}
+
+bool mResizeObject(CmGraphDoc* doc, size_t index, EditPoint a, EditPoint b) {
+    if (!ready(doc) || index >= doc->mGetSelection().size() || !mSelectionMayChange(doc, false))
+        return false;
+    SELECT& s = doc->mSelectionEntries()[index];
+    const gfx::Key owner = ownerOf(s.lKey);
+    const bool upright = wholeAngle(realOption(owner, "Angle")) % 90 == 0;
+    if (!(s.iKind == 3 || s.iKind == 5 || s.iKind == 6) || !upright || a.x == b.x || a.y == b.y)
+        return false;
+    if (s.iKind == 3 && integerOption(owner, "Polygon") != 2)
+        return false;
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
+    const Box was = boxOf(s.lKey, s.iKind);
+    if (was.left == left && was.right == right && was.bottom == bottom && was.top == top)
+        return false;
+    const float z = pointsOf(s.lKey).empty() ? 0 : pointsOf(s.lKey)[0].z;
+    beginChange(doc, STR_UNDO_RESIZE, GE_UNDO_RESIZE);
+    Points p;
+    if (s.iKind == 5) {
+        const gfx::Point c{(left + right) / 2, (bottom + top) / 2, z};
+        float sx = 1, sy = 1;
+        stretching(sx, sy);
+        const gfx::Point horizontal{right, c.y, z}, vertical{c.x, top, z};
+        p = sy * (top - bottom) > sx * (right - left) ? Points{c, vertical, horizontal} : Points{c, horizontal, vertical};
+    } else {
+        p = {{left, top, z}, {right, top, z}, {right, bottom, z}, {left, bottom, z}};
+    }
+    s.lKey = replaceObject(s.lKey, s.iKind, p);
+    if (s.iKind == 6)
+        s.lKey = mRefillText(doc, s.lKey);
+    doc->mSetDuplicateOffset(false);
+    endChange(doc);
+    return true;
+}
+
+bool mAdjustVertex(CmGraphDoc* doc, size_t index, size_t vertex, EditPoint to) {
+    if (!ready(doc) || index >= doc->mGetSelection().size() || !mSelectionMayChange(doc, false))
+        return false;
+    SELECT& s = doc->mSelectionEntries()[index];
+    const Points p = pointsOf(s.lKey);
+    if (!(s.iKind == 3 || s.iKind == 4) || vertex >= p.size() || (p[vertex].x == to.x && p[vertex].y == to.y))
+        return false;
+    beginChange(doc, STR_UNDO_ADJUST, GE_UNDO_ADJUST);
+    const auto item = gfx::showGeometry(static_cast<gfx::Key>(s.lKey));
+    if (item && item->kind == gfx::Kind::Line) {
+        Points q = p;
+        q[vertex] = {to.x, to.y, p[vertex].z};
+        s.lKey = replaceObject(s.lKey, 4, q);
+    } else {
+        gfx::editPoints(static_cast<gfx::Key>(s.lKey), static_cast<int>(vertex), 1, {{to.x, to.y, p[vertex].z}});
+    }
+    if (s.iKind == 3 && gfx::openSegmentByKey(ownerOf(s.lKey))) {
+        mSetUserInteger("Polygon", 1); // no longer a rectangle
+        gfx::closeSegment();
+    }
+    doc->mSetDuplicateOffset(false);
+    endChange(doc);
+    return true;
+}
+
+// ---- attributes ----
+
+namespace {
+
+INT4 toolClass(INT4 tool) {
+    switch (tool) {
+    case GE_TOOL_TEXT:
+        return 0;
+    case GE_TOOL_MARKER:
+        return 1;
+    case GE_TOOL_LINE:
+    case GE_TOOL_POLYLINE:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+enum class Change { Type, Size, Color };
+
+// One object's attribute changed in its open segment; true when it was laid out again (text).
+bool applyChange(INT4 kind, INT4 cls, Change change, float value, CmGraphDoc* doc) {
+    const INT4 v = static_cast<INT4>(value);
+    switch (kind) {
+    case 1:
+        if (cls != 1)
+            return false;
+        if (change == Change::Type) {
+            gfx::setMarkerSymbol(kMarkerSymbols[static_cast<size_t>(std::clamp(v, 0, MAX_MARKER_INDEX - 1))]);
+            gfx::setVisibility("markers=on");
+        } else if (change == Change::Size) {
+            gfx::setMarkerSize(value * 0.421875f);
+        } else {
+            gfx::setColorByIndex("markers", v);
+        }
+        return false;
+    case 3:
+    case 5:
+    case 7:
+        if (cls == 2) {
+            if (change == Change::Type) {
+                if (v <= 0) {
+                    gfx::setVisibility("edges=off");
+                } else {
+                    gfx::setEdgePattern(kLineTypes[static_cast<size_t>(std::min(v, MAX_LINE_INDEX - 1))]);
+                    gfx::setVisibility(kind == 7 ? "edges=mesh quads only" : "edges=on");
+                }
+            } else if (change == Change::Size) {
+                gfx::setEdgeWeight(value);
+            } else {
+                gfx::setColorByIndex("edges, face contrast", v);
+            }
+        } else if (cls == 3) {
+            if (change == Change::Type) {
+                if (v <= 0) {
+                    gfx::setVisibility("faces=off");
+                } else {
+                    gfx::setFacePattern(kFillPatterns[static_cast<size_t>(std::min(v, MAX_FILL_INDEX - 1))]);
+                    gfx::setVisibility("faces=on");
+                    mSetUserInteger("SolidFill", v == 1 ? 1 : 0);
+                }
+            } else if (change == Change::Color) {
+                gfx::setColorByIndex("faces", v);
+            } else {
+                return false;
+            }
+        } else {
+            return false;
+        }
+        hmSolidFillKludge();
+        return false;
+    case 4:
+        if (cls != 2)
+            return false;
+        if (change == Change::Type) {
+            if (v <= 0) {
+                gfx::setVisibility("lines=off");
+            } else {
+                gfx::setLinePattern(kLineTypes[static_cast<size_t>(std::min(v, MAX_LINE_INDEX - 1))]);
+                gfx::setVisibility("lines=on");
+            }
+        } else if (change == Change::Size) {
+            gfx::setLineWeight(value);
+        } else {
+            gfx::setColorByIndex("lines, faces, edges", v);
+        }
+        return false;
+    case 6:
+    case 9:
+        if (cls != 0)
+            return false;
+        if (change == Change::Type) {
+            gfx::setTextFont("name=" + mKitFontName(v));
+        } else if (change == Change::Size) {
+            gfx::setTextFont("size=" + mKitReal(value * doc->mGetTextScale() * 0.041175004) + " sru");
+        } else {
+            gfx::setColorByIndex("text", v);
+            return false;
+        }
+        return kind == 6;
+    default:
+        mAssert("false", __FILE__, __LINE__);
+        return false;
+    }
+}
+
+// The defaults of the current tool take the change (nothing is recorded).
+void changeDefaults(CmGraphDoc* doc, INT4 cls, Change change, float value) {
+    const INT4 tool = doc->mGetTool();
+    if (tool <= 0 || tool > 7)
+        return;
+    const INT4 v = static_cast<INT4>(value);
+    const INT4 own = toolClass(tool);
+    // Shape tools take both their edge (2) and face (3) changes.
+    if (!(cls == own || (own == 3 && cls == 2)))
+        return;
+    CmGraphDoc* defaults = doc;
+    switch (cls) {
+    case 0: {
+        auto& t = const_cast<TEXTATTRIBUTE&>(defaults->mTextDefaults());
+        if (change == Change::Type)
+            t.iFont = static_cast<INT2>(v);
+        else if (change == Change::Size)
+            t.fSize = value * doc->mGetTextScale() * 0.041175004f;
+        else
+            t.color = mMakeColorAttribute(v);
+        break;
+    }
+    case 1: {
+        auto& m = const_cast<MARKERATTRIBUTE&>(defaults->mMarkerDefaults());
+        if (change == Change::Type) {
+            m.iSymbol = static_cast<INT2>(std::clamp(v, 0, MAX_MARKER_INDEX - 1));
+            m.bVisible = 1;
+        } else if (change == Change::Size) {
+            m.fSize = value * 0.421875f;
+        } else {
+            m.color = mMakeColorAttribute(v);
+        }
+        break;
+    }
+    case 2: {
+        auto& l = own == 2 ? const_cast<LINEATTRIBUTE&>(defaults->mLineDefaults())
+                           : const_cast<FILLATTRIBUTE&>(defaults->mFillDefaults()).edge;
+        if (change == Change::Type) {
+            l.bVisible = v > 0 ? 1 : 0;
+            if (v > 0)
+                l.iType = static_cast<INT2>(std::min(v, MAX_LINE_INDEX - 1));
+        } else if (change == Change::Size) {
+            l.fWeight = value;
+        } else {
+            l.color = mMakeColorAttribute(v);
+        }
+        break;
+    }
+    default: {
+        auto& f = const_cast<FILLATTRIBUTE&>(defaults->mFillDefaults());
+        if (change == Change::Type) {
+            f.bFacesVisible = v > 0 ? 1 : 0;
+            if (v > 0) {
+                f.iPattern = static_cast<INT2>(std::min(v, MAX_FILL_INDEX - 1));
+                f.iSolidFill = v == 1 ? 1 : 0;
+            }
+        } else if (change == Change::Color) {
+            f.faceColor = mMakeColorAttribute(v);
+        }
+        break;
+    }
+    }
+}
+
+void changeAttribute(CmGraphDoc* doc, INT4 cls, Change change, float value) {
+    if (!ready(doc))
+        return;
+    if (cls == 4)
+        cls = 2;
+    if (change == Change::Color && (value < 0 || value >= 32))
+        return;
+    if (doc->mGetSelection().empty()) {
+        changeDefaults(doc, cls, change, value);
+        return;
+    }
+    const INT4 stringId = change == Change::Type ? STR_UNDO_TYPE : change == Change::Size ? STR_UNDO_SIZE : STR_UNDO_COLOR;
+    const INT4 action = change == Change::Type ? GE_UNDO_TYPE : change == Change::Size ? GE_UNDO_SIZE : GE_UNDO_COLOR;
+    beginChange(doc, stringId, action);
+    for (SELECT& s : doc->mSelectionEntries()) {
+        const gfx::Key owner = ownerOf(s.lKey);
+        if (!gfx::openSegmentByKey(owner))
+            continue;
+        const bool relayout = applyChange(s.iKind, cls, change, value, doc);
+        gfx::closeSegment();
+        if (relayout)
+            s.lKey = mRefillText(doc, s.lKey);
+    }
+    endChange(doc);
+}
+
+void changeArrows(CmGraphDoc* doc, const char* option, INT4 value, INT4 stringId, INT4 action) {
+    if (!ready(doc))
+        return;
+    if (doc->mGetSelection().empty()) {
+        const INT4 tool = doc->mGetTool();
+        if (tool != GE_TOOL_LINE && tool != GE_TOOL_POLYLINE)
+            return;
+        auto& l = const_cast<LINEATTRIBUTE&>(doc->mLineDefaults());
+        (std::string(option) == "ArrowDir" ? l.iArrowDir : l.iArrowStyle) = static_cast<INT2>(value);
+        return;
+    }
+    beginChange(doc, stringId, action);
+    for (const SELECT& s : doc->mGetSelection()) {
+        const gfx::Key owner = ownerOf(s.lKey);
+        if (s.iKind != 4 || integerOption(owner, "3D") != 0 || !gfx::openSegmentByKey(owner))
+            continue;
+        mSetUserInteger(option, value);
+        gfx::closeSegment();
+    }
+    endChange(doc);
+}
+
+} // namespace
+
+void mChangeType(CmGraphDoc* doc, INT4 cls, INT4 value) {
+    changeAttribute(doc, cls, Change::Type, static_cast<float>(value));
+}
+
+void mChangeSize(CmGraphDoc* doc, INT4 cls, float value) {
+    if (std::isfinite(value) && value > 0)
+        changeAttribute(doc, cls, Change::Size, value);
+}
+
+void mChangeColor(CmGraphDoc* doc, INT4 cls, INT4 index) {
+    changeAttribute(doc, cls, Change::Color, static_cast<float>(index));
+}
+
+void mChangeArrowDirection(CmGraphDoc* doc, INT4 direction) {
+    if (direction >= 0 && direction <= 3)
+        changeArrows(doc, "ArrowDir", direction, STR_UNDO_ARROW_DIR, GE_UNDO_ARROW_DIR);
+}
+
+void mChangeArrowStyle(CmGraphDoc* doc, INT4 style) {
+    if (style >= 0 && style <= 2)
+        changeArrows(doc, "ArrowStyle", style, STR_UNDO_ARROW_STYLE, GE_UNDO_ARROW_STYLE);
+}
+
+bool mDoAttributeCommand(CmGraphDoc* doc, UINT4 id) {
+    static const float textSizes[] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.25f, 1.5f};
+    static const float markerSizes[] = {0.3f, 0.4f, 0.5f, 0.6f, 0.8f, 1.0f, 1.2f, 1.4f};
+    static const float lineSizes[] = {1, 2, 3, 4, 5};
+    float size = 0;
+    if (id >= 49308 && id <= 49312) {
+        mChangeType(doc, 0, static_cast<INT4>(id - 49308));
+    } else if (id == 49313) {
+        INT4 position = 0;
+        if (mGEFontDialog(doc->mGetViewWindow(), position) != 0)
+            mChangeType(doc, 0, position + kBuiltInFontCount);
+    } else if (id >= 49314 && id <= 49321) {
+        mChangeSize(doc, 0, textSizes[id - 49314]);
+    } else if (id == 49322 || id == 49331 || id == 51065) {
+        const INT4 cls = id == 49322 ? 0 : id == 49331 ? 1 : 2;
+        if (mGEAskSize(cls, size))
+            mChangeSize(doc, cls, size);
+    } else if (id >= 49323 && id <= 49330) {
+        mChangeSize(doc, 1, markerSizes[id - 49323]);
+    } else if (id >= 51060 && id <= 51064) {
+        mChangeSize(doc, 2, lineSizes[id - 51060]);
+    } else if (id == 51076) {
+        mChangeArrowDirection(doc, 0);
+    } else if (id >= 51070 && id <= 51072) {
+        mChangeArrowDirection(doc, static_cast<INT4>(id - 51069));
+    } else if (id >= 51073 && id <= 51075) {
+        mChangeArrowStyle(doc, static_cast<INT4>(id - 51073));
+    } else if (id >= 51080 && id <= 51087) {
+        mChangeType(doc, 2, static_cast<INT4>(id - 51080));
+    } else if (id >= 51090 && id <= 51099) {
+        mChangeType(doc, 3, static_cast<INT4>(id - 51090));
+    } else if (id >= 51200 && id <= 51229) {
+        mChangeType(doc, 1, static_cast<INT4>(id - 51200));
+    } else if (id >= 51020 && id <= 51051) {
+        mChangeColor(doc, ::mGetAttributeTarget(), static_cast<INT4>(id - 51020));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// ---- text ----
+
+std::string mGetObjectText(INT4 key) {
+    return mKindOfObject(key) == 6 ? rawTextOf(ownerOf(key)) : std::string();
+}
+
+INT4 mRefillText(CmGraphDoc* doc, INT4 key) {
+    if (mKindOfObject(key) != 6)
+        return key;
+    const gfx::Key owner = ownerOf(key);
+    const Points frame = pointsOf(key);
+    if (frame.empty() || !gfx::openSegmentByKey(owner))
+        return key;
+    float left = frame[0].x, right = frame[0].x, top = frame[0].y;
+    for (const gfx::Point& q : frame) {
+        left = std::min(left, q.x);
+        right = std::max(right, q.x);
+        top = std::max(top, q.y);
+    }
+    for (const gfx::Key item : itemsOf(owner, "text, polygons"))
+        gfx::deleteByKey(item);
+    const gfx::Key made = layOutText(doc, rawTextOf(owner), left, top, right, frame[0].z);
+    gfx::closeSegment();
+    return static_cast<INT4>(made);
+}
+
+INT4 mReplaceText(CmGraphDoc* doc, INT4 key, std::string text) {
+    if (mKindOfObject(key) != 6)
+        return key;
+    if (text.empty())
+        text = " ";
+    const std::string raw = gfx::segmentPath(ownerOf(key)) + "/raw";
+    gfx::openSegment(raw);
+    for (const gfx::Key item : itemsOf(gfx::segmentKey(raw), "text"))
+        gfx::deleteByKey(item);
+    gfx::insertText({0, 0, 0}, text);
+    gfx::closeSegment();
+    return mRefillText(doc, key);
+}
+
+bool mEditGeometry(CmGraphDoc* doc) {
+    if (!ready(doc) || doc->mGetSelection().empty())
+        return false;
+    std::vector<std::pair<size_t, std::string>> edits;
+    const auto& selection = doc->mGetSelection();
+    for (size_t i = 0; i < selection.size(); ++i) {
+        if (selection[i].iKind != 6 && selection[i].iKind != 9)
+            continue;
+        std::string text = selection[i].iKind == 6 ? mGetObjectText(selection[i].lKey)
+                                                    : gfx::showGeometry(selection[i].lKey)->text;
+        const std::string was = text;
+        if (mGEAskText(doc, text) && text != was)
+            edits.emplace_back(i, text.empty() ? std::string(" ") : text);
+    }
+    if (edits.empty())
+        return false;
+    beginChange(doc, STR_UNDO_TEXT, GE_UNDO_TEXT);
+    auto& entries = doc->mSelectionEntries();
+    for (const auto& [i, text] : edits) {
+        SELECT& s = entries[i];
+        if (s.iKind == 6) {
+            s.lKey = mReplaceText(doc, s.lKey, text);
+        } else {
+            const auto item = gfx::showGeometry(s.lKey);
+            const gfx::Key owner = ownerOf(s.lKey);
+            if (item && gfx::openSegmentByKey(owner)) {
+                gfx::deleteByKey(s.lKey);
+                s.lKey = static_cast<INT4>(gfx::insertText(item->points[0], text));
+                gfx::closeSegment();
+            }
+        }
+    }
+    CmGraphDoc::mEnableTextPalette();
+    endChange(doc);
+    return true;
+}
+
+// ---- the object clipboard ----
+
+UINT4 mGEClipboardFormat() {
+    return host::clipboard::registerFormat("Kestrix Graphics Editor");
+}
+
+std::string mGEWriteClip(CmGraphDoc* doc) {
+    std::string block;
+    put(block, kClipVersion);
+    put(block, static_cast<INT4>(ready(doc) ? doc->mGetSelection().size() : 0));
+    put(block, static_cast<INT4>(kHeaderSize));
+    const size_t centreAt = block.size();
+    put(block, 0.0f);
+    put(block, 0.0f);
+    put(block, 0.0f);
+    if (!ready(doc) || doc->mGetSelection().empty())
+        return block;
+    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    bool first = true;
+    for (const SELECT& s : doc->mGetSelection()) {
+        const ClipObject o = readObject(s);
+        writeObject(block, o, static_cast<INT4>(ownerOf(s.lKey)));
+        const Box b = boxOf(s.lKey, s.iKind);
+        float zlo = o.points.empty() ? 0 : o.points[0].z, zhi = zlo;
+        for (const gfx::Point& q : o.points) {
+            zlo = std::min(zlo, q.z);
+            zhi = std::max(zhi, q.z);
+        }
+        const float blo[3] = {b.left, b.bottom, zlo}, bhi[3] = {b.right, b.top, zhi};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = first ? blo[k] : std::min(lo[k], blo[k]);
+            hi[k] = first ? bhi[k] : std::max(hi[k], bhi[k]);
+        }
+        first = false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const float centre = (lo[k] + hi[k]) / 2;
+        std::memcpy(block.data() + centreAt + 4 * static_cast<size_t>(k), &centre, 4);
+    }
+    return block;
+}
+
+bool mGEReadClip(CmGraphDoc* doc, std::string& block, bool offset) {
+    if (!ready(doc))
+        return false;
+    if (block.size() < kHeaderSize || get<INT4>(block, 0) != kClipVersion) {
+        host::showMessageBox(doc->mGetViewWindow(), stringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."),
+                             "GEdit", host::MB_OK);
+        return false;
+    }
+    std::vector<ClipObject> objects;
+    if (!readBlock(block, objects)) {
+        host::showMessageBox(doc->mGetViewWindow(), stringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."),
+                             "GEdit", host::MB_OK);
+        return false;
+    }
+    if (objects.empty() || !mCanWeDrawMore(doc, static_cast<INT4>(objects.size())))
+        return false;
+    const float dx = offset ? -get<float>(block, 12) : 0, dy = offset ? -get<float>(block, 16) : 0;
+    std::vector<INT4> keys;
+    for (const ClipObject& o : objects)
+        keys.push_back(createObject(doc, o, dx, dy));
+    selectCreated(doc, keys);
+    if (offset) {
+        const float zero = 0;
+        for (size_t k = 0; k < 3; ++k)
+            std::memcpy(block.data() + 12 + 4 * k, &zero, 4);
+    }
+    gfx::updateDisplay();
+    return true;
+}
+
+bool mGECopyToClipboard(CmGraphDoc* doc) {
+    if (!ready(doc) || doc->mGetSelection().empty())
+        return false;
+    const std::string block = mGEWriteClip(doc);
+    host::clipboard::empty();
+    host::clipboard::setData(mGEClipboardFormat(), block);
+    // The text of the last text object copied goes as plain text too.
+    for (const SELECT& s : doc->mGetSelection()) {
+        if (s.iKind == 6)
+            host::clipboard::setData(host::clipboard::CF_TEXT, mGetObjectText(s.lKey));
+        else if (s.iKind == 9)
+            host::clipboard::setData(host::clipboard::CF_TEXT, gfx::showGeometry(s.lKey)->text);
+    }
+    return true;
+}
+
+bool mGECutToClipboard(CmGraphDoc* doc) {
+    if (!ready(doc) || doc->mGetSelection().empty() || !mSelectionMayChange(doc, false))
+        return false;
+    return mGECopyToClipboard(doc) && mGEDelete(doc);
+}
+
+bool mGECanPaste() {
+    return host::clipboard::hasData(mGEClipboardFormat()) || host::clipboard::hasData(host::clipboard::CF_TEXT);
+}
+
+namespace {
+
+// Plain text from elsewhere becomes a text object in the middle of the window.
+bool pasteText(CmGraphDoc* doc, std::string text) {
+    if (text.size() > 250) {
+        host::showMessageBox(doc->mGetViewWindow(),
+                             stringOf(STR_TEXT_TOO_LONG, "Text length must be no more than 250 characters."),
+                             "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (text.empty() || !mCanWeDrawMore(doc, 1))
+        return false;
+    mOpenNextAnnotationSegment(doc);
+    const gfx::Key frame = makeTextObject(doc, doc->mTextDefaults(), text, -0.75f, 0.5f, 0.75f, 0);
+    gfx::closeSegment();
+    // Centre the object at the origin.
+    const Points p = pointsOf(static_cast<INT4>(frame));
+    float left = 0, bottom = 0, right = 0, top = 0;
+    mGetObjectBox(static_cast<INT4>(frame), 6, left, bottom, right, top);
+    const INT4 key = offsetObject(static_cast<INT4>(frame), 6, -(left + right) / 2, -(bottom + top) / 2);
+    selectCreated(doc, {key});
+    return true;
+}
+
+} // namespace
+
+bool mGEPasteFromClipboard(CmGraphDoc* doc) {
+    if (!ready(doc))
+        return false;
+    doc->mClearSelection();
+    bool made = false;
+    std::string data;
+    if (host::clipboard::getData(mGEClipboardFormat(), data)) {
+        made = mGEReadClip(doc, data, true);
+        if (made)
+            host::clipboard::setData(mGEClipboardFormat(), data); // the centre is now zero
+    } else if (host::clipboard::getData(host::clipboard::CF_TEXT, data)) {
+        made = pasteText(doc, data);
+    }
+    doc->mSetTool(GE_TOOL_SELECT);
+    gfx::updateDisplay();
+    return made;
+}
+
+bool mGEDelete(CmGraphDoc* doc) {
+    if (!ready(doc) || doc->mGetSelection().empty() || doc->mGetOptiPlot() != 0 || !mSelectionMayChange(doc, false))
+        return false;
+    beginChange(doc, STR_UNDO_DELETE, GE_UNDO_DELETE);
+    for (const SELECT& s : doc->mGetSelection()) {
+        const gfx::Key owner = ownerOf(s.lKey);
+        if (owner == 0)
+            continue;
+        if (s.iKind == 6) {
+            // The frame, its lines and its raw text go; the segment stays for Undo.
+            for (const gfx::Key item : itemsOf(owner, "text, polygons"))
+                gfx::deleteByKey(item);
+            const std::string raw = gfx::segmentPath(owner) + "/raw";
+            if (gfx::segmentKey(raw) != 0)
+                gfx::deleteSegment(raw);
+        } else if (gfx::showGeometry(static_cast<gfx::Key>(s.lKey))) {
+            gfx::deleteByKey(static_cast<gfx::Key>(s.lKey));
+        }
+    }
+    doc->mClearSelection();
+    CmGraphDoc::mDisableAttributePalette();
+    endChange(doc);
+    return true;
+}
+
+bool mGEDuplicate(CmGraphDoc* doc) {
+    if (!ready(doc) || doc->mGetSelection().empty() ||
+        !mCanWeDrawMore(doc, static_cast<INT4>(doc->mGetSelection().size())))
+        return false;
+    const std::vector<SELECT> selection = doc->mGetSelection();
+    const Points first = pointsOf(selection[0].lKey);
+    if (first.empty())
+        return false;
+    float dx = 0, dy = 0;
+    if (doc->mIsDuplicateOffsetKnown()) {
+        dx = first[0].x - doc->mGetDuplicateOffset(0);
+        dy = first[0].y - doc->mGetDuplicateOffset(1);
+    } else {
+        float a[3], b[3];
+        mConvertClientToObject(doc, 0, 0, a);
+        mConvertClientToObject(doc, 20, 20, b);
+        dx = b[0] - a[0];
+        dy = b[1] - a[1];
+    }
+    std::vector<INT4> keys;
+    for (const SELECT& s : selection)
+        keys.push_back(createObject(doc, readObject(s), dx, dy));
+    selectCreated(doc, keys);
+    doc->mSetDuplicateOffset(true, first[0].x, first[0].y);
+    doc->mSetTool(GE_TOOL_SELECT);
+    gfx::updateDisplay();
+    return true;
+}
+
+void mGESelectAll(CmGraphDoc* doc) {
+    if (!ready(doc))
+        return;
+    doc->mClearSelection();
+    mGenerateSelectionByArea(-1, -1, 1, 1);
+    const std::vector<INT4> keys = mSelectionQueue();
+    mEmptySelectionQueue();
+    std::set<INT4> seen;
+    for (const INT4 key : keys)
+        if (seen.insert(key).second)
+            mSelectObject(doc, key);
+    mEndNewSelection(doc);
+    gfx::updateDisplay();
+}
+
+// ---- undo ----
+
+bool mGEUndo(CmGraphDoc* doc) {
+    if (!ready(doc) || !doc->mCanUndo())
+        return false;
+    if (doc->mGetUndoAction() == GE_UNDO_CREATE)
+        return mUndoCreate(doc);
+    const std::vector<UNDO> records = doc->mGetUndo();
+    restoreSnapshots(doc, records);
+    doc->mDiscardUndo();
+    doc->mSetGraphEdited(true);
+    gfx::updateDisplay();
+    return true;
+}
+
+} // namespace ged
+
+namespace ged {
+namespace {
+
+std::vector<gfx::Point> toPixels(gfx::Key owner, const std::vector<gfx::Point>& points) {
+    if (points.empty() || !gfx::openSegmentByKey(owner))
+        return {};
+    auto out = gfx::convertPosition("object", points, "outer pixels");
+    gfx::closeSegment();
+    return out;
+}
+
+bool handlesActive(CmGraphDoc* doc, const SELECT& s, gfx::Key owner) {
+    if (s.iKind == 1 || s.iKind == 9)
+        return false;
+    if ((integerOption(owner, "IsData") != 0 && !doc->mIsDataUnlocked()) || integerOption(owner, "3D") != 0)
+        return false;
+    if ((s.iKind == 5 || s.iKind == 6) && wholeAngle(realOption(owner, "Angle")) % 90 != 0)
+        return false;
+    return true;
+}
+
+// Whether the object is reshaped by its box (an upright rectangle, text frame or ellipse).
+bool boxShaped(const SELECT& s, gfx::Key owner) {
+    const bool upright = wholeAngle(realOption(owner, "Angle")) % 90 == 0;
+    if (s.iKind == 5 || s.iKind == 6)
+        return upright;
+    return s.iKind == 3 && upright && integerOption(owner, "Polygon") >= 2;
+}
+
+} // namespace
+
+std::vector<SelectionHandle> mGetSelectionHandles(CmGraphDoc* doc) {
+    std::vector<SelectionHandle> handles;
+    if (!ready(doc))
+        return handles;
+    const auto& selection = doc->mGetSelection();
+    for (size_t e = 0; e < selection.size(); ++e) {
+        const SELECT& s = selection[e];
+        const gfx::Key owner = ownerOf(s.lKey);
+        Points p = pointsOf(s.lKey);
+        if (owner == 0 || p.empty())
+            continue;
+        const bool active = handlesActive(doc, s, owner);
+        Points marks;
+        bool vertex = false;
+        if (s.iKind == 1) {
+            marks = {{p[0].x + 0.03f, p[0].y, p[0].z}, {p[0].x - 0.03f, p[0].y, p[0].z}};
+        } else if (boxShaped(s, owner)) {
+            const Box b = boxOf(s.lKey, s.iKind);
+            const float z = p[0].z, cx = (b.left + b.right) / 2, cy = (b.bottom + b.top) / 2;
+            marks = {{b.left, b.top, z},  {cx, b.top, z},      {b.right, b.top, z}, {b.right, cy, z},
+                     {b.right, b.bottom, z}, {cx, b.bottom, z}, {b.left, b.bottom, z}, {b.left, cy, z}};
+        } else {
+            if ((s.iKind == 3 || s.iKind == 6) && p.size() >= 2 && p.back().x == p.front().x &&
+                p.back().y == p.front().y && p.back().z == p.front().z)
+                p.pop_back();
+            marks = p;
+            vertex = s.iKind == 3 || s.iKind == 4;
+        }
+        const Points px = toPixels(owner, marks);
+        for (size_t i = 0; i < px.size(); ++i)
+            handles.push_back({e, static_cast<INT4>(i), px[i].x, px[i].y, active && (vertex || s.iKind != 7), vertex});
+    }
+    return handles;
+}
+
+bool mHandleAt(CmGraphDoc* doc, INT4 x, INT4 y, SelectionHandle& handle) {
+    for (const SelectionHandle& h : mGetSelectionHandles(doc))
+        if (h.active && std::fabs(h.x - static_cast<float>(x)) <= 5 && std::fabs(h.y - static_cast<float>(y)) <= 5) {
+            handle = h;
+            return true;
+        }
+    return false;
+}
+
+bool mSelectionPixelBox(CmGraphDoc* doc, float& left, float& top, float& right, float& bottom) {
+    if (!ready(doc) || doc->mGetSelection().empty())
+        return false;
+    bool first = true;
+    for (const SELECT& s : doc->mGetSelection()) {
+        const Box b = boxOf(s.lKey, s.iKind);
+        const Points px = toPixels(ownerOf(s.lKey), {{b.left, b.top, 0}, {b.right, b.bottom, 0}});
+        if (px.size() != 2)
+            continue;
+        const float l = std::min(px[0].x, px[1].x), r = std::max(px[0].x, px[1].x);
+        const float t = std::min(px[0].y, px[1].y), bo = std::max(px[0].y, px[1].y);
+        left = first ? l : std::min(left, l);
+        right = first ? r : std::max(right, r);
+        top = first ? t : std::min(top, t);
+        bottom = first ? bo : std::max(bottom, bo);
+        first = false;
+    }
+    return !first;
+}
+
+EditPoint mPixelToOwner(INT4 key, INT4 x, INT4 y) {
+    const gfx::Key owner = ownerOf(key);
+    if (owner == 0 || !gfx::openSegmentByKey(owner))
+        return {};
+    const auto p = gfx::convertPosition("outer pixels", {{static_cast<float>(x), static_cast<float>(y), 0}}, "object");
+    gfx::closeSegment();
+    return p.empty() ? EditPoint{} : EditPoint{p[0].x, p[0].y, 0};
+}
+
+namespace {
+
+// The box a handle dragged to `to` gives: the edges the handle stands on follow the pointer.
+void draggedBox(const SELECT& s, INT4 index, EditPoint to, EditPoint& a, EditPoint& b) {
+    const Box box = boxOf(s.lKey, s.iKind);
+    float left = box.left, right = box.right, bottom = box.bottom, top = box.top;
+    // Handles 0..7 go round the box from the top left: corners at even numbers.
+    const bool moveLeft = index == 0 || index == 6 || index == 7, moveRight = index >= 2 && index <= 4;
+    const bool moveTop = index <= 2, moveBottom = index >= 4 && index <= 6;
+    if (moveLeft)
+        left = to.x;
+    if (moveRight)
+        right = to.x;
+    if (moveTop)
+        top = to.y;
+    if (moveBottom)
+        bottom = to.y;
+    a = {left, top, 0};
+    b = {right, bottom, 0};
+}
+
+} // namespace
+
+bool mDragHandle(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y) {
+    if (!ready(doc) || handle.entry >= doc->mGetSelection().size() || !handle.active)
+        return false;
+    const SELECT s = doc->mGetSelection()[handle.entry];
+    const EditPoint to = mPixelToOwner(s.lKey, x, y);
+    if (handle.vertex)
+        return mAdjustVertex(doc, handle.entry, static_cast<size_t>(handle.index), to);
+    EditPoint a, b;
+    draggedBox(s, handle.index, to, a, b);
+    return mResizeObject(doc, handle.entry, a, b);
+}
+
+std::vector<EditPoint> mHandleFeedback(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y) {
+    std::vector<EditPoint> out;
+    if (!ready(doc) || handle.entry >= doc->mGetSelection().size())
+        return out;
+    const SELECT s = doc->mGetSelection()[handle.entry];
+    const gfx::Key owner = ownerOf(s.lKey);
+    const EditPoint to = mPixelToOwner(s.lKey, x, y);
+    Points shape;
+    if (handle.vertex) {
+        const Points p = pointsOf(s.lKey);
+        const size_t n = p.size(), i = static_cast<size_t>(handle.index);
+        if (i >= n)
+            return out;
+        const bool closed = s.iKind == 3;
+        if (i > 0 || closed)
+            shape.push_back(p[(i + n - 1) % n]);
+        shape.push_back({to.x, to.y, p[i].z});
+        if (i + 1 < n || closed)
+            shape.push_back(p[(i + 1) % n]);
+    } else {
+        EditPoint a, b;
+        draggedBox(s, handle.index, to, a, b);
+        shape = {{a.x, a.y, 0}, {b.x, a.y, 0}, {b.x, b.y, 0}, {a.x, b.y, 0}, {a.x, a.y, 0}};
+    }
+    for (const gfx::Point& q : toPixels(owner, shape))
+        out.push_back({q.x, q.y, 0});
+    return out;
+}
+
+void mWithSelectionMarks(const std::string& segmentPath, const std::function<void()>& render) {
+    CmGraphDoc* doc = nullptr;
+    for (CmGraphDoc* d : CmGraphDoc::vcmGraphs)
+        if (d->mGetHoopsSegmentName().str() == segmentPath)
+            doc = d;
+    if (doc == nullptr || doc->mGetSelection().empty() || !doc->mIsEditMode()) {
+        render();
+        return;
+    }
+    CmGraphDoc* previous = CmGraphDoc::mGetCurrentGraph();
+    const auto handles = mGetSelectionHandles(doc);
+    const std::string marks = segmentPath + "/selection marks";
+    gfx::openSegment(marks);
+    gfx::setColor("faces=black, edges=black");
+    gfx::setFacePattern("solid");
+    gfx::setVisibility("faces=on, edges=on, lines=on, markers=off, text=off");
+    gfx::setSelectability("everything=off");
+    for (const SelectionHandle& h : handles) {
+        const float r = 3;
+        const auto q = gfx::convertPosition(
+            "outer pixels", {{h.x - r, h.y - r, 0}, {h.x + r, h.y - r, 0}, {h.x + r, h.y + r, 0}, {h.x - r, h.y + r, 0}},
+            "object");
+        if (q.size() == 4)
+            gfx::insertPolygon(q);
+    }
+    gfx::closeSegment();
+    render();
+    gfx::deleteSegment(marks);
+    if (previous != nullptr && previous != doc && CmGraphDoc::mIsOpen(previous))
+        CmGraphDoc::mSetCurrentGraph(previous);
+}
+
+} // namespace ged

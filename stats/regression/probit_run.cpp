@@ -1,0 +1,776 @@
+#include "stats/regression/probit_run.h"
+
+#include "base/missing_value.h"
+#include "numeric/dist_front_ends.h"
+#include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
+#include "stats/basic/basic_support.h"
+#include "stats/regression/logistic.h"
+#include "stats/regression/logistic_report.h"
+#include "stats/regression/report_lines.h"
+#include "stats/reliability/dist_analysis_tables.h"
+#include "stats/reliability/life_characteristics.h"
+#include "stats/reliability/life_distributions.h"
+#include "stats/reliability/life_engine.h"
+#include "stats/reliability/life_probability_plot.h"
+#include "stats/reliability/life_reading.h"
+#include "stats/reliability/life_services.h"
+#include "stats/reliability/life_utilities.h"
+#include "stats/reliability/probit_estimates.h"
+#include "stats/reliability/probit_likelihood.h"
+#include "stats/reliability/probit_plots.h"
+#include "stats/reliability/probit_report.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/engine_names.h"
+#include "worksheet/var_storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double M = kMissingValue;
+
+using regline::forcedLine;
+using regline::line;
+
+std::string nameOf(INT4 column) {
+    std::string name = mFormatVarNameText(3, column, 0);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+bool isMissingValue(double x) {
+    return !(std::fabs(x) < M);
+}
+
+// The dense inverse of the symmetric positive definite n x n matrix A (row-major) by
+// Gauss-Jordan elimination with partial pivoting; false when it is singular.
+bool invert(std::vector<double>& A, INT4 n) {
+    std::vector<double> I(static_cast<std::size_t>(n) * n, 0.0);
+    for (INT4 i = 0; i < n; ++i)
+        I[static_cast<std::size_t>(i) * n + i] = 1.0;
+    double scale = 0.0;
+    for (double v : A)
+        scale = std::max(scale, std::fabs(v));
+    for (INT4 c = 0; c < n; ++c) {
+        INT4 p = c;
+        for (INT4 r = c + 1; r < n; ++r)
+            if (std::fabs(A[static_cast<std::size_t>(r) * n + c]) >
+                std::fabs(A[static_cast<std::size_t>(p) * n + c]))
+                p = r;
+        const double pivot = A[static_cast<std::size_t>(p) * n + c];
+        if (!(std::fabs(pivot) > 1e-14 * scale))
+            return false;
+        if (p != c)
+            for (INT4 k = 0; k < n; ++k) {
+                std::swap(A[static_cast<std::size_t>(p) * n + k], A[static_cast<std::size_t>(c) * n + k]);
+                std::swap(I[static_cast<std::size_t>(p) * n + k], I[static_cast<std::size_t>(c) * n + k]);
+            }
+        for (INT4 k = 0; k < n; ++k) {
+            A[static_cast<std::size_t>(c) * n + k] /= pivot;
+            I[static_cast<std::size_t>(c) * n + k] /= pivot;
+        }
+        for (INT4 r = 0; r < n; ++r) {
+            if (r == c)
+                continue;
+            const double f = A[static_cast<std::size_t>(r) * n + c];
+            if (f == 0.0)
+                continue;
+            for (INT4 k = 0; k < n; ++k) {
+                A[static_cast<std::size_t>(r) * n + k] -= f * A[static_cast<std::size_t>(c) * n + k];
+                I[static_cast<std::size_t>(r) * n + k] -= f * I[static_cast<std::size_t>(c) * n + k];
+            }
+        }
+    }
+    A = I;
+    return true;
+}
+
+double linkCdf(INT4 link, double eta) {
+    return mLogisticProbability(link, eta);
+}
+
+// The fit of the model: theta holds the coefficients in design-column order and C last; the
+// covariance (dense, over the estimated parameters: the coefficients, and C with OPTC) comes
+// from the expected information at the estimates.
+struct ProbitFitResult {
+    std::vector<double> theta;
+    std::vector<double> covariance;
+    INT4 free = 0;
+    double ll = 0.0;
+    bool historical = false;
+};
+
+// The event probability of pattern p under theta, C + (1 - C) F(x'b), kept inside (0, 1).
+double eventProbability(const LogisticSettings& s, const LogisticPattern& p,
+                        const std::vector<double>& theta) {
+    const std::size_t q = p.x.size();
+    double eta = 0.0;
+    for (std::size_t j = 0; j < q; ++j)
+        eta += p.x[j] * theta[j];
+    const double C = theta[q];
+    const double P = C + (1.0 - C) * linkCdf(s.link, eta);
+    return std::clamp(P, 1e-12, 1.0 - 1e-12);
+}
+
+// Starting values: the weighted least-squares line through the link quantiles of the observed
+// proportions (corrected for the natural response), or 0 when that fails.
+std::vector<double> defaultStart(const LogisticSettings& s, const LogisticModel& model, double C) {
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    std::vector<double> A(static_cast<std::size_t>(q) * q, 0.0), b(q, 0.0);
+    for (const LogisticPattern& p : model.patterns) {
+        if (!(p.trials > 0.0))
+            continue;
+        double f = (p.events + 0.5) / (p.trials + 1.0);
+        f = std::clamp((f - C) / (1.0 - C), 0.5 / (p.trials + 1.0), 1.0 - 0.5 / (p.trials + 1.0));
+        const double z = mProbitLinkQuantile(s.link, f);
+        if (isMissingValue(z))
+            continue;
+        for (INT4 i = 0; i < q; ++i) {
+            b[i] += p.trials * p.x[i] * z;
+            for (INT4 j = 0; j < q; ++j)
+                A[static_cast<std::size_t>(i) * q + j] += p.trials * p.x[i] * p.x[j];
+        }
+    }
+    std::vector<double> start(q, 0.0);
+    if (!invert(A, q))
+        return start;
+    for (INT4 i = 0; i < q; ++i)
+        for (INT4 j = 0; j < q; ++j)
+            start[i] += A[static_cast<std::size_t>(i) * q + j] * b[j];
+    return start;
+}
+
+// The expected information of the binomial model at theta over the estimated parameters.
+std::vector<double> expectedInformation(const LogisticSettings& s, const LogisticModel& model,
+                                        const std::vector<double>& theta, INT4 free) {
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    const double C = theta[static_cast<std::size_t>(q)];
+    std::vector<double> I(static_cast<std::size_t>(free) * free, 0.0), d(free, 0.0);
+    for (const LogisticPattern& p : model.patterns) {
+        double eta = 0.0;
+        for (INT4 j = 0; j < q; ++j)
+            eta += p.x[j] * theta[j];
+        const double F = linkCdf(s.link, eta), f = mLogisticDensity(s.link, eta);
+        const double P = std::clamp(C + (1.0 - C) * F, 1e-12, 1.0 - 1e-12);
+        for (INT4 j = 0; j < q; ++j)
+            d[j] = (1.0 - C) * f * p.x[j];
+        if (free > q)
+            d[q] = 1.0 - F;
+        const double w = p.trials / (P * (1.0 - P));
+        for (INT4 i = 0; i < free; ++i)
+            for (INT4 j = 0; j < free; ++j)
+                I[static_cast<std::size_t>(i) * free + j] += w * d[i] * d[j];
+    }
+    return I;
+}
+
+ProbitData probitData(const LogisticSettings& s, const LogisticModel& model) {
+    ProbitData d;
+    d.link = s.link;
+    d.categories = 2;
+    d.predictors = static_cast<INT4>(model.columns.size()) - 1;
+    d.estimateRate = s.estimateRate;
+    for (const LogisticPattern& p : model.patterns) {
+        for (std::size_t j = 1; j < p.x.size(); ++j)
+            d.x.push_back(p.x[j]);
+        d.counts.push_back(p.events);
+        d.counts.push_back(p.trials - p.events);
+        d.trials.push_back(p.trials);
+    }
+    return d;
+}
+
+std::vector<double> typedStart(const LogisticSettings& s) {
+    std::vector<double> typed;
+    if (s.start == 0)
+        return typed;
+    for (INT4 r = 1; r <= mGetRCRowCtByRef(3, s.start); ++r)
+        typed.push_back(g_CellStore.real(mGetVarOffsetByRef(3, s.start) + r));
+    return typed;
+}
+
+bool fitModel(const LogisticSettings& s, const LogisticModel& model, ProbitFitResult& out) {
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    const ProbitData data = probitData(s, model);
+    std::vector<double> theta, totals;
+    if (!mProbitPrepareStart(data, s.maxIterations, s.rateGiven, s.rate, typedStart(s), theta, totals))
+        return false;
+    if (s.start == 0) {
+        const std::vector<double> start = defaultStart(s, model, theta[static_cast<std::size_t>(q)]);
+        std::copy(start.begin(), start.end(), theta.begin());
+    }
+    out.historical = s.start != 0 && s.maxIterations == 0;
+    ProbitModel likelihood(data);
+    LifeFitOptions o;
+    o.maxIterations = s.maxIterations;
+    o.lastFixed = !s.estimateRate;
+    o.llTolerance = s.llTolerance;
+    o.parameterTolerance = s.thetaTolerance;
+    o.history = s.history && s.brief > 0;
+    o.userStarts = s.start != 0 ? q : 0;
+    LifeDamping damping;
+    LifeFitResult result;
+    if (!mLifeMaxLikelihood(likelihood, o, damping, theta, result))
+        return false;
+    out.theta = theta;
+    out.ll = result.L;
+    out.free = s.estimateRate ? q + 1 : q;
+    out.covariance = expectedInformation(s, model, theta, out.free);
+    if (!invert(out.covariance, out.free)) {
+        forcedLine("* ERROR * The variance/covariance matrix of the estimates does not exist.");
+        mQueueMessage(0, ERROR_MSG);
+        return false;
+    }
+    return true;
+}
+
+double covarianceAt(const ProbitFitResult& f, INT4 i, INT4 j) {
+    return f.covariance[static_cast<std::size_t>(i) * f.free + j];
+}
+
+// The coefficients b0, e_2 .. e_L, beta and their packed covariance, for the estimates.
+void probitOrder(const ProbitColumns& c, const ProbitFitResult& f, std::vector<double>& theta,
+                 std::vector<double>& packed) {
+    std::vector<INT4> order{0};
+    order.insert(order.end(), c.levels.begin(), c.levels.end());
+    order.push_back(c.stress);
+    theta.clear();
+    packed.clear();
+    for (INT4 i : order)
+        theta.push_back(f.theta[static_cast<std::size_t>(i)]);
+    for (std::size_t j = 0; j < order.size(); ++j)
+        for (std::size_t i = 0; i <= j; ++i)
+            packed.push_back(covarianceAt(f, order[i], order[j]));
+}
+
+// A design column besides the constant, the factor's level indicators and the stress (a term
+// such as the factor by the stress) enters each group's intercept at its mean over the data
+// (weighted by the trials; 0 for a term of factors only): a_g + c_j m_j, with
+// 2 m_j Cov(b0, c_j) + m_j^2 Var(c_j) added to the intercept's variance and -m_j Cov(c_j, beta)
+// to its covariance term.
+void addFurtherColumns(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
+                       const ProbitFitResult& f, ProbitGroupMoments& m) {
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    double weight = 0.0;
+    for (const LogisticPattern& p : model.patterns)
+        weight += p.trials;
+    for (INT4 j = 1; j < q; ++j) {
+        if (j == c.stress || std::find(c.levels.begin(), c.levels.end(), j) != c.levels.end())
+            continue;
+        const std::size_t t = static_cast<std::size_t>(model.columns[static_cast<std::size_t>(j)].term - 1);
+        bool factorsOnly = true;
+        for (INT4 column : s.terms[t])
+            factorsOnly =
+                factorsOnly && std::find(s.factors.begin(), s.factors.end(), column) != s.factors.end();
+        double mean = 0.0;
+        if (!factorsOnly && weight > 0.0) {
+            for (const LogisticPattern& p : model.patterns)
+                mean += p.trials * p.x[static_cast<std::size_t>(j)];
+            mean /= weight;
+        }
+        m.a += f.theta[static_cast<std::size_t>(j)] * mean;
+        m.v += 2.0 * mean * covarianceAt(f, 0, j) + mean * mean * covarianceAt(f, j, j);
+        m.k -= mean * covarianceAt(f, j, c.stress);
+    }
+}
+
+// The score statistic of the test for equal slopes: the model with a stress slope for each level
+// (the extra slopes 0) at the estimates, its score and observed information.
+double equalSlopesStatistic(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
+                            const ProbitFitResult& f) {
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    const INT4 extra = static_cast<INT4>(c.levels.size());
+    ProbitData d;
+    d.link = s.link;
+    d.categories = 2;
+    d.predictors = q - 1 + extra;
+    d.estimateRate = s.estimateRate;
+    for (const LogisticPattern& p : model.patterns) {
+        for (INT4 j = 1; j < q; ++j)
+            d.x.push_back(p.x[static_cast<std::size_t>(j)]);
+        for (INT4 l : c.levels)
+            d.x.push_back(p.x[static_cast<std::size_t>(l)] * p.x[static_cast<std::size_t>(c.stress)]);
+        d.counts.push_back(p.events);
+        d.counts.push_back(p.trials - p.events);
+        d.trials.push_back(p.trials);
+    }
+    std::vector<double> theta(f.theta.begin(), f.theta.begin() + q);
+    theta.insert(theta.end(), static_cast<std::size_t>(extra), 0.0);
+    theta.push_back(f.theta[static_cast<std::size_t>(q)]);
+    std::vector<double> g, info;
+    mProbitScoreInformation(d, theta, g, info);
+    const INT4 n = static_cast<INT4>(theta.size());
+    const INT4 free = s.estimateRate ? n : n - 1;
+    std::vector<double> A(static_cast<std::size_t>(free) * free);
+    for (INT4 i = 1; i <= free; ++i)
+        for (INT4 j = 1; j <= free; ++j)
+            A[static_cast<std::size_t>(i - 1) * free + j - 1] =
+                info[mPackedAt(std::min(i, j), std::max(i, j))];
+    if (!invert(A, free))
+        return M;
+    double u = 0.0;
+    for (INT4 i = 0; i < free; ++i)
+        for (INT4 j = 0; j < free; ++j)
+            u += g[i] * A[static_cast<std::size_t>(i) * free + j] * g[j];
+    return u;
+}
+
+void putFixedAuto(double value, INT4 decimals) {
+    mLinePutFixed(value, 0, decimals);
+}
+
+// The coefficient table: the constant, the terms (a factor's levels on lines of their own) and
+// the natural response rate when it was estimated or set above 0.
+void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, const ProbitFitResult& f) {
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    const bool natural = s.estimateRate || s.rate > 0.0;
+    std::size_t g = 8;
+    for (const std::string& name : model.termNames)
+        g = std::max(g, name.size());
+    for (const LogisticCoefficient& c : model.columns)
+        if (!c.label.empty())
+            g = std::max(g, c.label.size() + 1);
+    if (natural)
+        g = std::max<std::size_t>(g, 16);
+    auto padded = [](const std::string& text, std::size_t width) {
+        return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+    };
+    mLinePageControl(q + 3);
+    line("Regression Table");
+    mLinePutText(padded("Predictor", g));
+    line("       Coef    SE Coef        Z      P");
+    auto numbers = [&](INT4 i, bool zp) {
+        const double b = f.theta[static_cast<std::size_t>(i)];
+        const bool shown = i < f.free;
+        const double se = shown ? std::sqrt(std::max(covarianceAt(f, i, i), 0.0)) : M;
+        const double basis = shown ? std::max(se, std::fabs(b) / 100.0) : std::fabs(b) / 100.0;
+        INT4 digits = 0, decimals = 0;
+        mFormatNumberEngine(basis, 4, digits, decimals);
+        decimals = std::max<INT4>(decimals, 0);
+        if (shown && se <= 1e-12)
+            decimals = std::min<INT4>(decimals, 7);
+        if (!shown)
+            decimals = mChooseDecimals(b, 7);
+        mLinePutFixed(b, 11, decimals);
+        if (shown) {
+            mLineSkip(1);
+            mLinePutFixed(se, 10, decimals);
+        }
+        if (zp && shown) {
+            const double z = se > 0.0 ? b / se : M;
+            const double p = isMissingValue(z) ? M : std::fabs(z) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, z * z);
+            mLineSkip(1);
+            mLinePutFixed(z, 8, 2);
+            mLineSkip(2);
+            mLinePutFixed(p, 5, 3);
+        }
+        mLineEnd();
+    };
+    mLinePutText(padded("Constant", g));
+    numbers(0, true);
+    INT4 column = 1;
+    for (std::size_t t = 0; t < model.termNames.size(); ++t) {
+        const INT4 first = column;
+        column += model.termDf[t];
+        if (model.termHasFactor[t]) {
+            line(model.termNames[t]);
+            for (INT4 c = first; c < column; ++c) {
+                mLinePutText(padded(" " + model.columns[static_cast<std::size_t>(c)].label, g));
+                numbers(c, true);
+            }
+        } else {
+            mLinePutText(padded(model.termNames[t], g));
+            numbers(first, true);
+        }
+    }
+    if (natural) {
+        mLinePutText(padded("Natural Response", g));
+        numbers(q, false);
+    }
+    mLineEnd();
+}
+
+void putStatisticRow(const char* name, double statistic, INT4 df) {
+    mLinePutText(name);
+    mLineSetPosition(23);
+    mLinePutFixed(statistic, 10, 3);
+    mLineSkip(1);
+    mLinePutInteger(df, 5);
+    mLineSkip(2);
+    mLinePutFixed(df > 0 && !isMissingValue(statistic) ? mChiSqUpperTail(df, statistic) : M, 5, 3);
+    mLineEnd();
+}
+
+// A column of n rows holding `values` (missing beyond them).
+void storeValues(INT4 column, const std::vector<double>& values) {
+    if (column == 0)
+        return;
+    mStoreColumn(column, values.data(), static_cast<INT4>(values.size()));
+}
+
+const char* distributionName(INT4 d) {
+    static const char* names[] = {"Normal",      "Lognormal base e", "Lognormal base 10", "Logistic",
+                                  "Loglogistic", "Weibull",          "Extreme value"};
+    return d >= 1 && d <= 7 ? names[d - 1] : "Normal";
+}
+
+// The probability, survival and cumulative plots of the fitted tolerance distributions.
+void drawFittedPlots(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& columns,
+                     const std::vector<ProbitGroupMoments>& moments, double rate,
+                     const std::string& factorName, const std::vector<std::string>& levelTexts) {
+    const INT4 groups = columns.groups();
+    if (!(s.probabilityPlot || s.survivalPlot || s.cumulativePlot) || mGetErrorCount() > 0)
+        return;
+    ProbitPlotInput plots;
+    plots.link = s.link;
+    plots.transform = s.stressTransform;
+    plots.percents = s.percents;
+    plots.normal = s.normalLimits;
+    plots.rate = rate;
+    plots.limits = s.plotLimits;
+    plots.confidence = s.confidence;
+    plots.z = s.z;
+    plots.response = s.responses.empty() ? 0 : s.responses.front();
+    for (const std::vector<INT4>& term : s.terms)
+        if (term.size() == 1 &&
+            std::find(s.factors.begin(), s.factors.end(), term.front()) == s.factors.end())
+            plots.stress = term.front();
+    plots.probabilityPlot = s.probabilityPlot;
+    plots.survivalPlot = s.survivalPlot;
+    plots.cumulativePlot = s.cumulativePlot;
+    plots.print = s.printPlotValues;
+    for (INT4 g = 1; g <= groups; ++g) {
+        ProbitPlotGroup group;
+        group.label = groups > 1 ? factorName + " = " + levelTexts[static_cast<std::size_t>(g - 1)]
+                                 : nameOf(plots.response);
+        group.moments = moments[static_cast<std::size_t>(g - 1)];
+        plots.groups.push_back(group);
+    }
+    for (const LogisticPattern& p : model.patterns) {
+        INT4 g = 1;
+        for (std::size_t k = 0; k < columns.levels.size(); ++k)
+            if (p.x[static_cast<std::size_t>(columns.levels[k])] == 1.0)
+                g = static_cast<INT4>(k) + 2;
+        const double t = p.x[static_cast<std::size_t>(columns.stress)];
+        const double x = s.stressTransform == 1   ? std::pow(10.0, t)
+                         : s.stressTransform == 2 ? std::exp(t)
+                                                  : t;
+        ProbitPlotGroup& group = plots.groups[static_cast<std::size_t>(g - 1)];
+        group.stress.push_back(x);
+        group.events.push_back(p.events);
+        group.trials.push_back(p.trials);
+    }
+    mDrawProbitPlots(plots);
+}
+
+} // namespace
+
+ProbitColumns mProbitColumns(const LogisticSettings& s, const LogisticModel& model) {
+    ProbitColumns c;
+    const INT4 n = static_cast<INT4>(model.columns.size());
+    for (INT4 k = 1; k < n; ++k) {
+        const std::size_t t = static_cast<std::size_t>(model.columns[static_cast<std::size_t>(k)].term - 1);
+        if (model.termHasFactor[t] && s.terms[t].size() == 1)
+            c.levels.push_back(k);
+        else if (!model.termHasFactor[t] && c.stress < 0)
+            c.stress = k;
+    }
+    return c;
+}
+
+bool mCheckProbitSettings(const LogisticSettings& s, const LogisticModel& model) {
+    if (s.storeRateSe != 0 && !s.estimateRate) {
+        forcedLine("* ERROR * Standard error of natural response only can be stored");
+        forcedLine("        * when you estimate the natural response rate.");
+        mQueueMessage(0, ERROR_MSG);
+        return false;
+    }
+    if (!s.stresses.empty() && !mCheckPositiveTimes(3, s.stresses, s.distribution))
+        return false;
+    const ProbitColumns c = mProbitColumns(s, model);
+    const INT4 groups = c.groups();
+    const struct {
+        const std::vector<INT4>& list;
+        INT4 factor;
+        const char* word;
+    } counts[] = {{s.storePercentiles, 1, "PERC"},
+                  {s.storePercentileSe, 1, "SEPE"},
+                  {s.storePercentileLimits, 2, "CLPE"},
+                  {s.storeSurvival, 1, "SURV"},
+                  {s.storeSurvivalLimits, 2, "CLSU"}};
+    for (const auto& k : counts)
+        if (!mCheckStorageCount(static_cast<INT4>(k.list.size()), groups, k.factor, k.word))
+            return false;
+    if (s.estimateRate && s.maxIterations == 0 && !s.rateGiven) {
+        forcedLine("* ERROR * If you specify 0 iterations and optimize the natural");
+        forcedLine("         * response rate, you must set a starting value for it.");
+        mQueueMessage(0, ERROR_MSG);
+        return false;
+    }
+    if (s.start != 0 && mGetRCRowCtByRef(3, s.start) != static_cast<INT4>(model.columns.size())) {
+        mPutErrorLine("Incorrect number of starting values.");
+        return false;
+    }
+    return true;
+}
+
+void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
+    const ProbitColumns columns = mProbitColumns(s, model);
+    if (columns.stress < 0)
+        return;
+    ProbitFitResult fit;
+    if (!fitModel(s, model, fit) || mGetErrorCount() > 0)
+        return;
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    const INT4 groups = columns.groups();
+    const double C = fit.theta[static_cast<std::size_t>(q)];
+    const double beta = fit.theta[static_cast<std::size_t>(columns.stress)];
+    const bool defined = std::fabs(beta) > 1e-12;
+
+    // fitted probabilities, residuals and the goodness-of-fit statistics
+    std::vector<double> pi, pearson, deviance;
+    double chiPearson = 0.0, chiDeviance = 0.0;
+    for (const LogisticPattern& p : model.patterns) {
+        const double P = eventProbability(s, p, fit.theta);
+        const double mp = p.trials * P;
+        const double r = (p.events - mp) / std::sqrt(mp * (1.0 - P));
+        double A = 0.0;
+        if (p.events > 0.0)
+            A += p.events * std::log(p.events / mp);
+        if (p.trials - p.events > 0.0)
+            A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - P)));
+        const double d = (p.events - mp >= 0.0 ? 1.0 : -1.0) * std::sqrt(2.0 * std::fabs(A));
+        pi.push_back(P);
+        pearson.push_back(r);
+        deviance.push_back(d);
+        chiPearson += r * r;
+        chiDeviance += d * d;
+    }
+    const INT4 patterns = static_cast<INT4>(model.patterns.size());
+    const INT4 df = fit.historical ? patterns : patterns - fit.free;
+
+    // the estimates of each group
+    std::vector<double> theta, packed;
+    probitOrder(columns, fit, theta, packed);
+    ProbitTableInput table;
+    table.link = s.link;
+    table.transform = s.stressTransform;
+    table.percents = s.percents;
+    const std::vector<double> standard = mDefaultPercents();
+    table.percents.insert(table.percents.end(), standard.begin(), standard.end());
+    table.stresses = s.stresses;
+    table.normal = s.normalLimits;
+    table.rateEstimated = s.estimateRate;
+    table.rate = C;
+    table.confidence = s.confidence;
+    table.z = s.z;
+    std::vector<ProbitGroupMoments> moments;
+    std::vector<ProbitGroupResults> results;
+    std::vector<ProbitPotency> potencies;
+    const bool potency = defined && groups > 1 && s.stressTransform != 0;
+    if (defined) {
+        for (INT4 g = 1; g <= groups; ++g) {
+            moments.push_back(mGroupInterceptMoments(theta, packed, groups, g));
+            addFurtherColumns(s, model, columns, fit, moments.back());
+            results.push_back(mProbitGroupResults(table, moments.back()));
+        }
+        if (potency)
+            potencies = mRelativePotencies(theta, packed, groups, s.stressTransform, s.z, s.normalLimits);
+    }
+
+    // storage
+    std::vector<double> coef(fit.theta.begin(), fit.theta.begin() + q), seco;
+    for (INT4 i = 0; i < q; ++i)
+        seco.push_back(std::sqrt(std::max(covarianceAt(fit, i, i), 0.0)));
+    storeValues(s.storeCoef, coef);
+    storeValues(s.storeSeco, seco);
+    mStoreResultConstant(s.storeLogl, fit.ll);
+    mStoreResultConstant(s.storeRate, C);
+    if (s.estimateRate)
+        mStoreResultConstant(s.storeRateSe, std::sqrt(std::max(covarianceAt(fit, q, q), 0.0)));
+    if (s.storeInverse != 0) {
+        const INT4 n = fit.free;
+        mAllocMatrixStorage(n, n, s.storeInverse, 0, 1, g_CellStore);
+        if (mGetErrorCount() > 0)
+            return;
+        const INT4 at = mGetVarOffsetByRef(4, s.storeInverse);
+        for (INT4 i = 0; i < n; ++i)
+            for (INT4 j = 0; j < n; ++j)
+                g_CellStore.setReal(mElementIndex(at, n, i + 1, j + 1), covarianceAt(fit, i, j));
+    }
+    storeValues(s.storeDiagnostics[0], pearson);
+    storeValues(s.storeDiagnostics[2], deviance);
+    if (!s.storeProbabilities.empty())
+        storeValues(s.storeProbabilities[0], pi);
+    if (s.storeProbabilities.size() > 1) {
+        std::vector<double> complement;
+        for (double P : pi)
+            complement.push_back(1.0 - P);
+        storeValues(s.storeProbabilities[1], complement);
+    }
+    if (defined) {
+        for (INT4 g = 0; g < groups; ++g) {
+            const ProbitGroupResults& r = results[static_cast<std::size_t>(g)];
+            std::vector<double> est, se, lower, upper, surv, slower, supper;
+            for (const ProbitEstimate& e : r.percentiles) {
+                est.push_back(e.estimate);
+                se.push_back(e.se);
+                lower.push_back(e.lower);
+                upper.push_back(e.upper);
+            }
+            for (const ProbitProbability& p : r.survival) {
+                surv.push_back(p.p);
+                slower.push_back(p.lower);
+                supper.push_back(p.upper);
+            }
+            auto at = [g](const std::vector<INT4>& list, INT4 k) {
+                return list.empty() ? 0 : list[static_cast<std::size_t>(g * k)];
+            };
+            storeValues(at(s.storePercentiles, 1), est);
+            storeValues(at(s.storePercentileSe, 1), se);
+            storeValues(at(s.storePercentileLimits, 2), lower);
+            if (!s.storePercentileLimits.empty())
+                storeValues(s.storePercentileLimits[static_cast<std::size_t>(2 * g + 1)], upper);
+            if (!s.stresses.empty()) {
+                storeValues(at(s.storeSurvival, 1), surv);
+                storeValues(at(s.storeSurvivalLimits, 2), slower);
+                if (!s.storeSurvivalLimits.empty())
+                    storeValues(s.storeSurvivalLimits[static_cast<std::size_t>(2 * g + 1)], supper);
+            }
+        }
+        std::vector<double> percents;
+        for (double p : table.percents)
+            percents.push_back(100.0 * p);
+        storeValues(s.storePercents, percents);
+        if (!s.stresses.empty())
+            storeValues(s.storeStresses, s.stresses);
+    }
+    if (mGetErrorCount() > 0)
+        return;
+
+    // the report
+    const std::string factorName = s.factors.empty() ? std::string() : nameOf(s.factors.front());
+    const std::vector<std::string> levelTexts =
+        model.factorLevelTexts.empty() ? std::vector<std::string>() : model.factorLevelTexts.front();
+    if (s.brief > 0) {
+        mLineEnd();
+        mLinePutText("Distribution:   ");
+        line(distributionName(s.distribution));
+        mLineEnd();
+        mPutLogisticResponseInformation(s, model);
+        if (!model.factorLevels.empty())
+            mPutLogisticFactorInformation(s, model);
+        line(fit.historical ? "Estimation Method:  Historical Estimates"
+                            : "Estimation Method:  Maximum Likelihood");
+        mLineEnd();
+        putRegressionTable(s, model, fit);
+        if (groups > 1) {
+            const double u = equalSlopesStatistic(s, model, columns, fit);
+            mLinePutText("Test for equal slopes:  Chi-Square = ");
+            putFixedAuto(u, isMissingValue(u) ? 0 : mChooseDecimals(u, 7));
+            mLinePutListSeparator();
+            mLinePutText("  DF = ");
+            mLinePutInteger(groups - 1, 0);
+            mLinePutListSeparator();
+            mLinePutText("  P-Value = ");
+            putFixedAuto(isMissingValue(u) ? M : mChiSqUpperTail(groups - 1, u), 3);
+            mLineEnd();
+        }
+        mLinePutText("Log-Likelihood = ");
+        putFixedAuto(fit.ll, 3);
+        mLineEnd();
+        mLineEnd();
+        if (groups > 2) {
+            LogisticFit wald;
+            wald.theta.assign(fit.theta.begin(), fit.theta.begin() + q);
+            for (INT4 i = 0; i < q; ++i)
+                for (INT4 j = 0; j < q; ++j)
+                    wald.inverse.push_back(covarianceAt(fit, i, j));
+            mPutLogisticMultiDfTests(s, model, wald);
+        }
+        if (df < 1) {
+            forcedLine("* NOTE * No goodness of fit tests performed. ");
+            forcedLine("       * The model uses all degrees of freedom.");
+        } else {
+            line("Goodness-of-Fit Tests");
+            mLineEnd();
+            line("Method                Chi-Square    DF      P");
+            putStatisticRow("Pearson", chiPearson, df);
+            putStatisticRow("Deviance", chiDeviance, df);
+            if (s.brief >= 3) {
+                const std::vector<HosmerLemeshowGroup> hl =
+                    mHosmerLemeshowGroups(model.patterns, pi, s.groups);
+                double statistic = 0.0;
+                for (const HosmerLemeshowGroup& h : hl)
+                    statistic += (h.observed - h.expected) * (h.observed - h.expected) /
+                                 (h.expected * (1.0 - h.expected / h.trials));
+                const INT4 groupsHl = static_cast<INT4>(hl.size());
+                putStatisticRow("Hosmer-Lemeshow", statistic, fit.historical ? groupsHl : groupsHl - 2);
+                mLineEnd();
+                mPutObservedExpectedTable(s, model, hl);
+            }
+        }
+        mLineEnd();
+        if (defined && s.brief >= 2)
+            for (INT4 g = 1; g <= groups; ++g) {
+                const ProbitGroupMoments& m = moments[static_cast<std::size_t>(g - 1)];
+                if (groups > 1) {
+                    line(factorName + " = " + levelTexts[static_cast<std::size_t>(g - 1)]);
+                    mLineEnd();
+                }
+                line("Tolerance Distribution");
+                mLineEnd();
+                const ProbitTolerance t = mToleranceDistribution(m);
+                const INT4 distribution = s.distribution;
+                mPutParameterTable(LIFE_TWO_SIDED, false, false, s.confidence, s.z, distribution,
+                                   {t.location, t.scale}, {t.seLocation, t.seScale});
+                if (s.brief >= 3) {
+                    LifeFittedModel tolerance;
+                    tolerance.distribution = distribution;
+                    tolerance.theta = {t.location, t.scale};
+                    tolerance.covariance = {t.seLocation * t.seLocation, t.covariance, t.seScale * t.seScale};
+                    mPrintCharacteristics(mLifeCharacteristics(tolerance, false, s.z), LIFE_TWO_SIDED,
+                                          s.confidence, true);
+                }
+                mPrintProbitPercentileRows(table, results[static_cast<std::size_t>(g - 1)]);
+            }
+        if (potency)
+            mPrintRelativePotency(s.normalLimits, s.confidence, factorName, levelTexts, potencies);
+    }
+    if (!defined) {
+        forcedLine("* NOTE * Tolerance distribution is not defined because estimated");
+        forcedLine("       * stress coefficient equals 0.");
+        forcedLine("       * No statistics based on the tolerance distribution are computed.");
+        forcedLine("");
+    } else {
+        drawFittedPlots(s, model, columns, moments, C, factorName, levelTexts);
+    }
+    // the residual plots against the fitted probability of each pattern
+    const struct {
+        bool wanted;
+        INT4 graphId;
+        const char* title;
+        const char* shortName;
+        const char* yLabel;
+        const std::vector<double>& values;
+    } residualPlots[] = {
+        {s.pearsonPlot, 17003, "Pearson Residuals versus Probability", "Pearson Residuals versus P",
+         "Pearson Residuals", pearson},
+        {s.deviancePlot, 17004, "Deviance Residuals versus Probability", "Deviance Residuals versus P",
+         "Deviance Residuals", deviance},
+    };
+    for (const auto& plot : residualPlots) {
+        if (!plot.wanted || mGetErrorCount() > 0)
+            continue;
+        if (s.printPlotValues)
+            mPrintPlotColumns(plot.title, pi, plot.values, nullptr, nullptr);
+        mDrawPatternPlot(plot.graphId, pi, plot.values, plot.title, plot.shortName, "Probability",
+                         plot.yLabel);
+    }
+}

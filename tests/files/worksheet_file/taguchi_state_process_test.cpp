@@ -1,0 +1,191 @@
+// The Taguchi dialogs end to end: Create Taguchi Design queues OADesign text that runs as typed
+// text would (the same report and columns as the command typed at the console), Analyze Taguchi
+// Design keeps its settings, and both objects travel with the worksheet file: saved here, opened
+// and saved again by the program in a second process, and read back equal.
+#include "app/hooks/hook_groups.h"
+#include "command/cdl/cdl_command_control.h"
+#include "command/cdl/cdl_registry.h"
+#include "data/register_data_commands.h"
+#include "doe/doe_menu.h"
+#include "doe/register_doe_commands.h"
+#include "doe/taguchi/taguchi_command_text.h"
+#include "doe/taguchi/taguchi_objects.h"
+#include "files/file_commands.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "stats/basic/register.h"
+#include "support/command_session.h"
+#include "support/test_paths.h"
+#include "worksheet/worksheet.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TaguchiStateProcessTest : public ksxtest::CommandSessionTest {
+protected:
+    void registerCommands() override {
+        CDLCmndDef::mReset();
+        mInstallDefinitionCheckHooks();
+        mRegisterCDLCommandRoutines();
+        mRegisterFileCommands();
+        mRegisterDataCommands();
+        mRegisterBasicStatisticsCommands();
+        mRegisterDesignCommands();
+    }
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("ksx-taguchi-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+        oldFolder = fs::current_path();
+        fs::current_path(folder);
+        CommandSessionTest::SetUp();
+        host::WindowSpec spec;
+        main = host::createWindow(spec);
+        host::setMainWindow(main);
+        host::setMessageBoxResponder([this](const host::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return host::IDOK;
+        });
+    }
+    void TearDown() override {
+        host::setDialogResponder({});
+        host::setMessageBoxResponder({});
+        host::setMainWindow(0);
+        host::destroyWindow(main);
+        CommandSessionTest::TearDown();
+        CDLCmndDef::mReset();
+        fs::current_path(oldFolder);
+        fs::remove_all(folder);
+    }
+    bool runProgram(const std::string& input) {
+        std::ofstream(folder / "in.txt") << input;
+        const std::string command = "cd '" + folder.string() +
+                                    "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+                                    (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
+                                    "' --console < in.txt > out.txt 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    static CmDOEObj& design() { return mGetCurrentWorksheet()->mGetDesign(); }
+    // The answers typed into the next dialog, then OK.
+    static void answer(const std::vector<std::pair<uint32_t, std::string>>& fields) {
+        host::setDialogResponder([fields](host::WindowId dlg) {
+            for (const auto& [id, text] : fields)
+                host::setWindowText(host::childById(dlg, id), text);
+            host::clickButton(dlg, host::IDOK);
+        });
+    }
+    // The report lines of a run, from its "Taguchi Orthogonal Array Design" line on.
+    static std::vector<std::string> report(const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        bool in = false;
+        for (const std::string& l : lines) {
+            in = in || l.find("Taguchi Orthogonal Array Design") != std::string::npos;
+            if (in && l.rfind("KSX >", 0) != 0)
+                out.push_back(l);
+        }
+        return out;
+    }
+
+    fs::path folder, oldFolder;
+    host::WindowId main = 0;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithTheWorksheet) {
+    // Create Taguchi Design: L9 with three named factors and a signal factor
+    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}, {7006, "Temp Time Press"}, {7008, "1 2"}});
+    mDoTaguchiDesign();
+    const std::vector<std::string> fromDialog = run({"NOTE"});
+    ASSERT_TRUE(design().mHasTaguchiDesign());
+    CmTaguchiDesign stored;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, stored));
+    EXPECT_EQ(stored.m_i4Runs, 9);
+    EXPECT_EQ(stored.m_eOADesignType, 4);
+    EXPECT_TRUE(stored.m_bDynamic);
+    EXPECT_EQ(stored.m_vcmFactors[2].m_strName, "Press");
+    EXPECT_EQ(column(1), (std::vector<double>{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3}));
+    EXPECT_EQ(column(4), (std::vector<double>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
+    const std::vector<std::string> dialogReport = report(fromDialog);
+    ASSERT_FALSE(dialogReport.empty());
+    EXPECT_NE(ksxtest::CommandSessionTest::joined(dialogReport).find("Signal:  Signal"), std::string::npos);
+
+    // the same text typed gives the same report
+    const std::string text = mBuildOADesignCommandText(stored);
+    std::vector<std::string> typed;
+    std::size_t start = 1; // after the leading line feed
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end > start && end != std::string::npos)
+            typed.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    EXPECT_EQ(report(run(typed)), dialogReport);
+
+    // Analyze Taguchi Design: two responses, storage of the S/N ratios
+    setColumn(5, std::vector<double>(18, 1.0));
+    setColumn(6, std::vector<double>(18, 2.0));
+    host::setDialogResponder([](host::WindowId dlg) {
+        host::setWindowText(host::childById(dlg, 7190), "C5 C6");
+        host::setCheck(dlg, 7801, true);
+        host::clickButton(dlg, host::IDOK);
+    });
+    mDoTaguchiAnalyze();
+    ASSERT_FALSE(design().taguchiAnalysis.empty());
+    CmTaguchiAnalysis analysis;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiAnalysis, analysis));
+    EXPECT_EQ(analysis.m_strResponses, "C5 C6");
+    EXPECT_TRUE(analysis.m_bStoreSN);
+    EXPECT_EQ(analysis.m_i4StoreCount, 1);
+    EXPECT_TRUE(analysis.m_bDynamic);
+    run({"NOTE"}); // the queued %ROBUST call
+
+    const std::vector<uint8_t> designBytes = design().taguchiDesign, analysisBytes = design().taguchiAnalysis;
+    run({"SAVE 'first'"});
+    ASSERT_TRUE(fs::exists(folder / "first.KSW"));
+    ASSERT_TRUE(runProgram("RETRIEVE 'first'\nSAVE 'second'\nSTOP\n"));
+    run({"NEW"});
+    EXPECT_FALSE(design().mHasTaguchiDesign());
+    run({"RETRIEVE 'second'"});
+    ASSERT_TRUE(design().mHasTaguchiDesign());
+    EXPECT_EQ(design().taguchiDesign, designBytes);
+    EXPECT_EQ(design().taguchiAnalysis, analysisBytes);
+
+    // the dialog opens on the stored design and remembers the analysis settings
+    host::setDialogResponder([](host::WindowId dlg) {
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7006)), "Temp Time Press");
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7001)), "9");
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoTaguchiDesign();
+    host::setDialogResponder([](host::WindowId dlg) {
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "C5 C6");
+        EXPECT_TRUE(host::isChecked(dlg, 7801));
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoTaguchiAnalyze();
+}
+
+TEST_F(TaguchiStateProcessTest, RefusedRequestsKeepTheDialogOpen) {
+    int shown = 0;
+    host::setDialogResponder([&shown](host::WindowId dlg) {
+        ++shown;
+        host::setWindowText(host::childById(dlg, 7001), "8");
+        host::setWindowText(host::childById(dlg, 7002), "3");
+        host::setWindowText(host::childById(dlg, 7003), "3");
+        host::clickButton(dlg, host::IDOK); // refused: no 8-run three-level array
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoTaguchiDesign();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Invalid design requested.");
+    EXPECT_FALSE(design().mHasTaguchiDesign());
+}
+
+} // namespace

@@ -1,0 +1,750 @@
+// Editing the objects of a graph: every kind of edit changes the objects as it should and Undo
+// puts the graph's segment tree back exactly; the edit commands of the graph window run them;
+// the object clipboard carries objects between two graphs; locked data display elements stay put;
+// and an edited graph saved to a graph file opens with its edits in a second process.
+#include "data/register_data_commands.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_doc.h"
+#include "graph/graph_export.h"
+#include "graph/graph_windows.h"
+#include "graphdoc/graph_attributes.h"
+#include "graphdoc/graph_edit_dialogs.h"
+#include "graphdoc/graph_edit_ops.h"
+#include "graphdoc/graph_mouse.h"
+#include "graphdoc/graph_window_commands.h"
+#include "graphdoc/user_options.h"
+#include "host/clipboard/clipboard.h"
+#include "host/gfx/gfx.h"
+#include "host/win/accel.h"
+#include "host/win/dialog.h"
+#include "support/command_session.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+struct Pixel {
+    INT4 x = 0, y = 0;
+};
+
+// The annotation objects of the current graph: the key of each object (a text object by its
+// frame), in drawing order.
+std::vector<INT4> annotationKeys() {
+    std::vector<std::string> paths;
+    gfx::beginSegmentSearch("?Current/annotation/*");
+    for (std::string path; gfx::findSegment(path);)
+        paths.push_back(path);
+    gfx::endSegmentSearch();
+    std::vector<INT4> keys;
+    for (const std::string& path : paths) {
+        gfx::beginContentsSearch(path, "geometry");
+        gfx::ContentsItem item;
+        INT4 chosen = 0;
+        while (gfx::findContents(item))
+            if (chosen == 0 || ged::mKindOfObject(static_cast<INT4>(item.key)) == 6)
+                chosen = static_cast<INT4>(item.key);
+        gfx::endContentsSearch();
+        if (chosen != 0)
+            keys.push_back(chosen);
+    }
+    return keys;
+}
+
+std::string tree() {
+    return gfx::dumpTree("?Current");
+}
+
+std::string ownerOption(INT4 key, const char* name) {
+    gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(key)));
+    const std::string value = gfx::showOneUserOption(name).value_or("");
+    gfx::closeSegment();
+    return value;
+}
+
+class GraphEditTest : public CommandSessionTest {
+protected:
+    void registerCommands() override {
+        mRegisterGraphCommands();
+        mRegisterDataCommands();
+    }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        host::setKeyDown(host::VK_SHIFT, false);
+        host::clipboard::empty();
+        setColumn(1, {1, 2, 3, 4, 5, 6});
+        setColumn(2, {2, 6, 3, 5, 1, 4});
+        run({"PLOT C2*C1"});
+        doc = CmGraphDoc::mGetCurrentGraph();
+        ASSERT_NE(doc, nullptr);
+        ged::mSetNewTextAsker([](std::string& text) {
+            text = "Largest residual";
+            return true;
+        });
+        drawObjects();
+    }
+    void TearDown() override {
+        ged::mCancelModalAction(nullptr);
+        ged::mSetNewTextAsker(nullptr);
+        host::setDialogResponder({});
+        CommandSessionTest::TearDown();
+    }
+    void drag(Pixel a, Pixel b, UINT4 flags = 0) {
+        ged::mGELButtonDown(doc, flags, a.x, a.y);
+        ged::mGEMouseMove(doc, flags, (a.x + b.x) / 2, (a.y + b.y) / 2);
+        ged::mGEMouseMove(doc, flags, b.x, b.y);
+        ged::mGELButtonUp(doc, flags, b.x, b.y);
+    }
+    void click(Pixel a) {
+        ged::mGELButtonDown(doc, 0, a.x, a.y);
+        ged::mGELButtonUp(doc, 0, a.x, a.y);
+    }
+    void useTool(INT4 tool) {
+        doc->mSwitchModes(GRAPH_MODE_EDIT);
+        doc->mSetTool(tool);
+    }
+    // One object of each kind the tools make: rectangle, ellipse, line, marker, text, polygon.
+    void drawObjects() {
+        useTool(ged::GE_TOOL_RECTANGLE);
+        drag({100, 100}, {200, 160});
+        useTool(ged::GE_TOOL_ELLIPSE);
+        drag({300, 100}, {380, 150});
+        useTool(ged::GE_TOOL_LINE);
+        drag({60, 300}, {200, 360});
+        useTool(ged::GE_TOOL_MARKER);
+        click({420, 300});
+        useTool(ged::GE_TOOL_TEXT);
+        drag({250, 250}, {400, 290});
+        useTool(ged::GE_TOOL_POLYGON);
+        for (const Pixel p : {Pixel{500, 100}, Pixel{600, 120}, Pixel{560, 200}})
+            click(p);
+        ged::mEndModalAction(doc);
+        doc->mDiscardUndo();
+        keys = annotationKeys();
+        ASSERT_EQ(keys.size(), 6u);
+    }
+    void select(std::initializer_list<size_t> which) {
+        doc->mClearSelection();
+        for (const size_t i : which)
+            ged::mSelectObject(doc, keys[i]);
+    }
+    std::vector<gfx::Point> pointsOf(INT4 key) {
+        const auto item = gfx::showGeometry(static_cast<gfx::Key>(key));
+        return item ? item->points : std::vector<gfx::Point>{};
+    }
+    INT4 selected(size_t i) const { return doc->mGetSelection().at(i).lKey; }
+
+    CmGraphDoc* doc = nullptr;
+    std::vector<INT4> keys; // rectangle, ellipse, line, marker, text, polygon
+};
+
+enum { kRect = 0, kEllipse, kLine, kMarker, kText, kPolygon };
+
+TEST_F(GraphEditTest, EveryEditChangesTheObjectsAndUndoRestoresTheTreeExactly) {
+    ged::mSetNewTextAsker([](std::string& text) {
+        text = "A new text that is a good deal longer than the old one";
+        return true;
+    });
+    struct Case {
+        const char* name;
+        std::vector<size_t> objects;
+        INT4 action;
+        std::function<bool()> edit;
+        std::function<void()> check; // the objects after the edit (the selection has their keys)
+    };
+    std::vector<gfx::Point> before;
+    float left0 = 0, bottom0 = 0, right0 = 0, top0 = 0;
+    const auto box = [](INT4 key, INT4 kind, float& l, float& b, float& r, float& t) {
+        ged::mGetObjectBox(key, kind, l, b, r, t);
+    };
+    const std::vector<Case> cases = {
+        {"move",
+         {kRect, kLine},
+         ged::GE_UNDO_MOVE,
+         [&] { return ged::mGEMoveSelection(doc, 0.1f, -0.05f); },
+         [&] {
+             const auto p = pointsOf(selected(0));
+             EXPECT_NEAR(p[0].x, before[0].x + 0.1f, 1e-5);
+             EXPECT_NEAR(p[0].y, before[0].y - 0.05f, 1e-5);
+         }},
+        {"nudge",
+         {kMarker},
+         ged::GE_UNDO_MOVE,
+         [&] { return ged::mNudgeObject(doc, 1, 0, true, true); },
+         [&] {
+             // 50 pixels to the right.
+             const auto px =
+                 gfx::convertPosition("object", {before[0], pointsOf(selected(0))[0]}, "outer pixels");
+             EXPECT_NEAR(px[1].x - px[0].x, 50, 0.5);
+             EXPECT_NEAR(px[1].y, px[0].y, 0.5);
+         }},
+        {"move text",
+         {kText},
+         ged::GE_UNDO_MOVE,
+         [&] { return ged::mGEMoveSelection(doc, -0.2f, 0.1f); },
+         [&] { EXPECT_NEAR(pointsOf(selected(0))[0].x, before[0].x - 0.2f, 1e-5); }},
+        {"align left with each other",
+         {kRect, kEllipse},
+         ged::GE_UNDO_MOVE,
+         [&] { return ged::mGEAlignObjects(doc, false, 1, 0); },
+         [&] {
+             float l1, b1, r1, t1, l2, b2, r2, t2;
+             box(selected(0), 3, l1, b1, r1, t1);
+             box(selected(1), 5, l2, b2, r2, t2);
+             EXPECT_NEAR(l1, l2, 1e-5);
+             EXPECT_NEAR(l1, left0, 1e-5);
+         }},
+        {"align top with the page",
+         {kRect, kEllipse},
+         ged::GE_UNDO_MOVE,
+         [&] { return ged::mGEAlignObjects(doc, true, 0, 3); },
+         [&] {
+             // The two move as one block: the rectangle keeps its place beside the ellipse.
+             float l1, b1, r1, t1;
+             box(selected(0), 3, l1, b1, r1, t1);
+             EXPECT_NEAR(l1, left0, 1e-5);
+             EXPECT_GT(t1, top0);
+         }},
+        {"rotate",
+         {kRect, kMarker},
+         ged::GE_UNDO_ROTATE,
+         [&] { return ged::mGERotate(doc, 30); },
+         [&] {
+             EXPECT_EQ(ownerOption(selected(0), "Angle"), "30");
+             EXPECT_EQ(pointsOf(selected(1))[0].x, before.size() > 4 ? before[4].x : 0); // a marker stays
+         }},
+        {"rotate text",
+         {kText},
+         ged::GE_UNDO_ROTATE,
+         [&] { return ged::mGERotate(doc, 90); },
+         [&] { EXPECT_EQ(ownerOption(selected(0), "Angle"), "90"); }},
+        {"flip horizontally",
+         {kPolygon},
+         ged::GE_UNDO_FLIP_H,
+         [&] { return ged::mGEFlip(doc, true); },
+         [&] {
+             const auto p = pointsOf(selected(0));
+             const float c = (left0 + right0) / 2;
+             for (size_t i = 0; i < p.size(); ++i)
+                 EXPECT_NEAR(p[i].x, 2 * c - before[i].x, 1e-5);
+         }},
+        {"flip vertically",
+         {kEllipse, kLine},
+         ged::GE_UNDO_FLIP_V,
+         [&] { return ged::mGEFlip(doc, false); },
+         [&] { EXPECT_NE(pointsOf(selected(1))[0].y, before[0].y); }},
+        {"resize rectangle",
+         {kRect},
+         ged::GE_UNDO_RESIZE,
+         [&] {
+             return ged::mResizeObject(doc, 0, {left0, top0, 0}, {right0 + 0.2f, bottom0 - 0.1f, 0});
+         },
+         [&] {
+             float l, b, r, t;
+             box(selected(0), 3, l, b, r, t);
+             EXPECT_NEAR(r, right0 + 0.2f, 1e-5);
+             EXPECT_NEAR(b, bottom0 - 0.1f, 1e-5);
+             EXPECT_NEAR(l, left0, 1e-5);
+         }},
+        {"resize ellipse",
+         {kEllipse},
+         ged::GE_UNDO_RESIZE,
+         [&] {
+             return ged::mResizeObject(doc, 0, {left0, top0, 0}, {right0 + 0.1f, bottom0, 0});
+         },
+         [&] {
+             float l, b, r, t;
+             box(selected(0), 5, l, b, r, t);
+             EXPECT_NEAR(r, right0 + 0.1f, 1e-5);
+             EXPECT_NEAR(t, top0, 1e-5);
+         }},
+        {"resize text",
+         {kText},
+         ged::GE_UNDO_RESIZE,
+         [&] {
+             return ged::mResizeObject(doc, 0, {left0, top0, 0}, {left0 + 0.15f, bottom0, 0});
+         },
+         [&] {
+             // A narrower frame: the text takes more lines.
+             EXPECT_GT(std::atoi(ownerOption(selected(0), "LineCt").c_str()), 1);
+         }},
+        {"adjust polyline",
+         {kLine},
+         ged::GE_UNDO_ADJUST,
+         [&] {
+             return ged::mAdjustVertex(doc, 0, 1, {0.5f, 0.5f, 0});
+         },
+         [&] {
+             EXPECT_EQ(pointsOf(selected(0))[1].x, 0.5f);
+             EXPECT_EQ(pointsOf(selected(0))[0].x, before[0].x);
+         }},
+        {"adjust rectangle",
+         {kRect},
+         ged::GE_UNDO_ADJUST,
+         [&] {
+             return ged::mAdjustVertex(doc, 0, 2, {0.1f, 0.1f, 0});
+         },
+         [&] { EXPECT_EQ(ownerOption(selected(0), "Polygon"), "1"); }},
+        {"line type",
+         {kLine},
+         ged::GE_UNDO_TYPE,
+         [&] {
+             ged::mChangeType(doc, 2, 3);
+             return true;
+         },
+         [&] {
+             gfx::openSegmentByKey(gfx::showOwnerByKey(selected(0)));
+             EXPECT_EQ(ged::mReadLineAttribute(false).iType, 3);
+             gfx::closeSegment();
+         }},
+        {"no fill",
+         {kRect},
+         ged::GE_UNDO_TYPE,
+         [&] {
+             ged::mChangeType(doc, 3, 0);
+             return true;
+         },
+         [&] {
+             gfx::openSegmentByKey(gfx::showOwnerByKey(selected(0)));
+             EXPECT_EQ(ged::mReadFillAttribute().bFacesVisible, 0);
+             gfx::closeSegment();
+         }},
+        {"marker size",
+         {kMarker},
+         ged::GE_UNDO_SIZE,
+         [&] {
+             ged::mChangeSize(doc, 1, 2.0f);
+             return true;
+         },
+         [&] {
+             gfx::openSegmentByKey(gfx::showOwnerByKey(selected(0)));
+             EXPECT_NEAR(ged::mReadMarkerAttribute().fSize, 0.84375f, 1e-6);
+             gfx::closeSegment();
+         }},
+        {"fill and edge colour",
+         {kEllipse},
+         ged::GE_UNDO_COLOR,
+         [&] {
+             ged::mChangeColor(doc, 3, 2);
+             return true;
+         },
+         [&] {
+             gfx::openSegmentByKey(gfx::showOwnerByKey(selected(0)));
+             EXPECT_EQ(ged::mReadColorAttribute("faces").iIndex, 2);
+             gfx::closeSegment();
+         }},
+        {"text font",
+         {kText},
+         ged::GE_UNDO_TYPE,
+         [&] {
+             ged::mChangeType(doc, 0, 2);
+             return true;
+         },
+         [&] {
+             gfx::openSegmentByKey(gfx::showOwnerByKey(selected(0)));
+             EXPECT_EQ(ged::mReadTextAttribute().iFont, 2);
+             gfx::closeSegment();
+         }},
+        {"text size",
+         {kText},
+         ged::GE_UNDO_SIZE,
+         [&] {
+             ged::mChangeSize(doc, 0, 2.0f);
+             return true;
+         },
+         [&] {
+             gfx::openSegmentByKey(gfx::showOwnerByKey(selected(0)));
+             EXPECT_NEAR(ged::mReadTextAttribute().fSize, 2 * 0.041175004f, 1e-6);
+             gfx::closeSegment();
+         }},
+        {"arrow heads",
+         {kLine},
+         ged::GE_UNDO_ARROW_DIR,
+         [&] {
+             ged::mChangeArrowDirection(doc, 3);
+             return true;
+         },
+         [&] { EXPECT_EQ(ownerOption(selected(0), "ArrowDir"), "3"); }},
+        {"edit text",
+         {kText},
+         ged::GE_UNDO_TEXT,
+         [&] { return ged::mEditGeometry(doc); },
+         [&] {
+             EXPECT_EQ(ged::mGetObjectText(selected(0)),
+                       "A new text that is a good deal longer than the old one");
+         }},
+        {"delete",
+         {kText, kMarker},
+         ged::GE_UNDO_DELETE,
+         [&] { return ged::mGEDelete(doc); },
+         [&] {
+             EXPECT_TRUE(doc->mGetSelection().empty());
+             EXPECT_EQ(annotationKeys().size(), 4u);
+         }},
+        {"duplicate",
+         {kRect, kText},
+         ged::GE_UNDO_CREATE,
+         [&] { return ged::mGEDuplicate(doc); },
+         [&] {
+             EXPECT_EQ(annotationKeys().size(), 8u);
+             EXPECT_EQ(ged::mGetObjectText(selected(1)), "Largest residual");
+         }},
+        {"copy and paste",
+         {kPolygon, kLine},
+         ged::GE_UNDO_CREATE,
+         [&] { return ged::mGECopyToClipboard(doc) && ged::mGEPasteFromClipboard(doc); },
+         [&] {
+             // Centred in the window.
+             float l1, b1, r1, t1, l2, b2, r2, t2;
+             box(selected(0), 3, l1, b1, r1, t1);
+             box(selected(1), 4, l2, b2, r2, t2);
+             EXPECT_NEAR((std::min(l1, l2) + std::max(r1, r2)) / 2, 0, 1e-5);
+             EXPECT_NEAR((std::min(b1, b2) + std::max(t1, t2)) / 2, 0, 1e-5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys = annotationKeys();
+        doc->mClearSelection();
+        for (const size_t i : c.objects)
+            ged::mSelectObject(doc, keys[i]);
+        ASSERT_EQ(doc->mGetSelection().size(), c.objects.size());
+        before.clear();
+        for (const SELECT& s : doc->mGetSelection())
+            for (const gfx::Point& p : pointsOf(s.lKey))
+                before.push_back(p);
+        box(keys[c.objects[0]], doc->mGetSelection()[0].iKind, left0, bottom0, right0, top0);
+        const std::string was = tree();
+        doc->mSetGraphEdited(false);
+        ASSERT_TRUE(c.edit());
+        EXPECT_NE(tree(), was);
+        EXPECT_TRUE(doc->mIsGraphEdited());
+        EXPECT_TRUE(doc->mCanUndo());
+        EXPECT_EQ(doc->mGetUndoAction(), c.action);
+        c.check();
+        // Undo through the graph's Undo command.
+        EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdUndo));
+        EXPECT_EQ(tree(), was);
+        EXPECT_FALSE(doc->mCanUndo());
+        EXPECT_FALSE(ged::mGEUndo(doc));
+    }
+}
+
+TEST_F(GraphEditTest, EditsThatChangeNothingRecordNothing) {
+    select({kRect});
+    float l, b, r, t;
+    ged::mGetObjectBox(keys[kRect], 3, l, b, r, t);
+    const std::string was = tree();
+    EXPECT_FALSE(ged::mResizeObject(doc, 0, {l, t, 0}, {r, b, 0})); // the same box
+    EXPECT_FALSE(ged::mResizeObject(doc, 0, {l, t, 0}, {l, b, 0})); // no width
+    EXPECT_FALSE(ged::mGEMoveSelection(doc, 0, 0));
+    EXPECT_FALSE(ged::mGERotate(doc, 0));
+    EXPECT_FALSE(ged::mGERotate(doc, std::nanf("")));
+    EXPECT_FALSE(ged::mAdjustVertex(doc, 0, 9, {0, 0, 0}));
+    EXPECT_FALSE(ged::mAdjustVertex(doc, 3, 0, {0, 0, 0}));
+    EXPECT_FALSE(ged::mGEAlignObjects(doc, false, 0, 0));
+    select({kMarker});
+    EXPECT_FALSE(ged::mResizeObject(doc, 0, {0, 0, 0}, {0.1f, 0.1f, 0})); // a marker has no size box
+    doc->mClearSelection();
+    EXPECT_FALSE(ged::mGEDelete(doc));
+    EXPECT_FALSE(ged::mGEDuplicate(doc));
+    EXPECT_FALSE(ged::mGECopyToClipboard(doc));
+    EXPECT_FALSE(ged::mEditGeometry(doc));
+    EXPECT_EQ(tree(), was);
+    EXPECT_FALSE(doc->mCanUndo());
+    // With nothing selected an attribute change goes to the tool's defaults, and nothing else.
+    useTool(ged::GE_TOOL_POLYLINE);
+    ged::mChangeType(doc, 2, 4);
+    ged::mChangeColor(doc, 2, 5);
+    EXPECT_EQ(doc->mLineDefaults().iType, 4);
+    EXPECT_EQ(doc->mLineDefaults().color.iIndex, 5);
+    EXPECT_EQ(doc->mFillDefaults().edge.iType, 1);
+    EXPECT_EQ(tree(), was);
+    EXPECT_FALSE(doc->mCanUndo());
+    ged::mChangeColor(doc, 2, 99); // outside the colour table: nothing
+    EXPECT_EQ(doc->mLineDefaults().color.iIndex, 5);
+}
+
+TEST_F(GraphEditTest, TheEditCommandsOfTheGraphWindowRunTheEdits) {
+    // Select All takes every object of the graph, the plot's own too.
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdSelectAll));
+    EXPECT_GT(doc->mGetSelection().size(), 6u);
+    // Delete, Undo.
+    select({kMarker});
+    const std::string was = tree();
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdDelete));
+    EXPECT_EQ(annotationKeys().size(), 5u);
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdUndo));
+    EXPECT_EQ(tree(), was);
+    // Duplicate three times: evenly spaced copies, 20 pixels apart.
+    keys = annotationKeys();
+    select({kMarker});
+    const gfx::Point start = pointsOf(keys[kMarker])[0];
+    std::vector<gfx::Point> copies;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdDuplicate));
+        copies.push_back(pointsOf(selected(0))[0]);
+    }
+    const auto px = gfx::convertPosition("object", {start, copies[0], copies[1], copies[2]}, "outer pixels");
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_NEAR(px[i].x - px[0].x, 20.0 * static_cast<double>(i), 0.5);
+        EXPECT_NEAR(px[i].y - px[0].y, 20.0 * static_cast<double>(i), 0.5);
+    }
+    // Rotate and flip commands, Align with the dialog's answer.
+    keys = annotationKeys();
+    select({kRect});
+    EXPECT_TRUE(doc->mDoMenuCommand(48045));
+    EXPECT_EQ(ownerOption(selected(0), "Angle"), "45");
+    EXPECT_TRUE(doc->mDoMenuCommand(48075)); // 45 to the right
+    EXPECT_EQ(ownerOption(selected(0), "Angle"), "0");
+    host::setDialogResponder([](host::WindowId dlg) {
+        host::setWindowText(host::childById(dlg, ged::kGedEdit), "60");
+        host::clickButton(dlg, host::IDOK);
+    });
+    EXPECT_TRUE(doc->mDoMenuCommand(48060));
+    EXPECT_EQ(ownerOption(selected(0), "Angle"), "60");
+    const std::vector<gfx::Point> p0 = pointsOf(selected(0));
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdFlipHorizontal));
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdFlipHorizontal));
+    const std::vector<gfx::Point> p2 = pointsOf(selected(0));
+    for (size_t i = 0; i < p0.size(); ++i)
+        EXPECT_NEAR(p2[i].x, p0[i].x, 1e-5);
+    select({kRect, kEllipse});
+    host::setDialogResponder(
+        [](host::WindowId dlg) { host::clickButton(dlg, host::IDOK); }); // left, with each other
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdAlign));
+    EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_MOVE);
+    // The attribute palette's menu commands: a colour (for the attribute target) and a line type.
+    select({kLine});
+    EXPECT_TRUE(doc->mDoMenuCommand(51082));
+    gfx::openSegmentByKey(gfx::showOwnerByKey(selected(0)));
+    EXPECT_EQ(ged::mReadLineAttribute(false).iType, 2);
+    gfx::closeSegment();
+}
+
+TEST_F(GraphEditTest, CutAndPasteCarryObjectsToAnotherGraph) {
+    select({kText, kEllipse});
+    const std::string text = ged::mGetObjectText(keys[kText]);
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdCut));
+    EXPECT_EQ(annotationKeys().size(), 4u);
+    // The text went as plain text too.
+    std::string plain;
+    ASSERT_TRUE(host::clipboard::getData(host::clipboard::CF_TEXT, plain));
+    EXPECT_EQ(plain, text);
+    run({"PLOT C1*C2"});
+    CmGraphDoc* second = CmGraphDoc::mGetCurrentGraph();
+    ASSERT_NE(second, doc);
+    second->mSwitchModes(GRAPH_MODE_EDIT);
+    EXPECT_TRUE(second->mDoMenuCommand(ged::kCmdPaste));
+    ASSERT_EQ(second->mGetSelection().size(), 2u);
+    EXPECT_EQ(second->mGetSelection()[0].iKind, 6);
+    EXPECT_EQ(ged::mGetObjectText(second->mGetSelection()[0].lKey), text);
+    EXPECT_EQ(second->mGetSelection()[1].iKind, 5);
+    // The first paste centred the objects; the second lands where the first did... on the
+    // coordinates they were copied from.
+    const auto first = pointsOf(second->mGetSelection()[1].lKey);
+    EXPECT_TRUE(second->mDoMenuCommand(ged::kCmdPaste));
+    const auto again = pointsOf(second->mGetSelection()[1].lKey);
+    EXPECT_NE(first[0].x, again[0].x);
+    // Plain text from elsewhere becomes a text object; too long a text is refused.
+    host::clipboard::empty();
+    host::clipboard::setData(host::clipboard::CF_TEXT, "pasted words");
+    EXPECT_TRUE(second->mDoMenuCommand(ged::kCmdPaste));
+    ASSERT_EQ(second->mGetSelection().size(), 1u);
+    EXPECT_EQ(ged::mGetObjectText(second->mGetSelection()[0].lKey), "pasted words");
+    host::clipboard::empty();
+    host::clipboard::setData(host::clipboard::CF_TEXT, std::string(251, 'x'));
+    const std::string was = gfx::dumpTree("?Current");
+    second->mDoMenuCommand(ged::kCmdPaste);
+    EXPECT_EQ(gfx::dumpTree("?Current"), was);
+    // A block of another version, or cut short, makes nothing.
+    std::string block = ged::mGEWriteClip(second);
+    block[0] = 2;
+    EXPECT_FALSE(ged::mGEReadClip(second, block, true));
+    block = ged::mGEWriteClip(second);
+    block.resize(block.size() - 3);
+    EXPECT_FALSE(ged::mGEReadClip(second, block, true));
+    EXPECT_EQ(gfx::dumpTree("?Current"), was);
+}
+
+TEST_F(GraphEditTest, LockedDataStaysAndTheObjectLimitHolds) {
+    // A data point of the plot: locked until the data display is unlocked.
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdSelectAll));
+    INT4 dataKey = 0;
+    for (const SELECT& s : doc->mGetSelection())
+        if (s.iKind == 1 && std::find(keys.begin(), keys.end(), s.lKey) == keys.end())
+            dataKey = s.lKey;
+    ASSERT_NE(dataKey, 0);
+    doc->mClearSelection();
+    ged::mSelectObject(doc, dataKey);
+    const std::string was = tree();
+    EXPECT_FALSE(ged::mGEMoveSelection(doc, 0.1f, 0.1f));
+    EXPECT_FALSE(ged::mGEDelete(doc));
+    EXPECT_FALSE(ged::mGERotate(doc, 90));
+    EXPECT_EQ(tree(), was);
+    doc->mSetDataUnlocked(true);
+    EXPECT_TRUE(ged::mGEMoveSelection(doc, 0.1f, 0.1f));
+    EXPECT_TRUE(ged::mGEUndo(doc));
+    EXPECT_EQ(tree(), was);
+    // Duplicating beyond 500 annotation objects is refused.
+    select({kMarker});
+    doc->mSetAnnotationCount(500);
+    EXPECT_FALSE(ged::mGEDuplicate(doc));
+    EXPECT_EQ(tree(), was);
+}
+
+TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles) {
+    useTool(ged::GE_TOOL_SELECT);
+    const auto pixelOf = [](INT4 key, size_t i) {
+        gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(key)));
+        const auto p = gfx::convertPosition("object", {gfx::showGeometry(key)->points.at(i)}, "outer pixels");
+        gfx::closeSegment();
+        return Pixel{static_cast<INT4>(std::lround(p[0].x)), static_cast<INT4>(std::lround(p[0].y))};
+    };
+    // A press on the rectangle's edge selects it; the drag moves it by the pointer's way.
+    const Pixel edge{150, 100};
+    const std::string was = tree();
+    drag(edge, {edge.x + 40, edge.y + 30});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(doc->mGetSelection()[0].iKind, 3);
+    Pixel corner = pixelOf(selected(0), 0);
+    EXPECT_NEAR(corner.x, 140, 1);
+    EXPECT_NEAR(corner.y, 130, 1);
+    EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_MOVE);
+    // Its handles: four corners and four middles; the bottom-right corner's drag resizes it.
+    const auto handles = ged::mGetSelectionHandles(doc);
+    ASSERT_EQ(handles.size(), 8u);
+    EXPECT_TRUE(handles[4].active);
+    const Pixel bottomRight{static_cast<INT4>(std::lround(handles[4].x)),
+                            static_cast<INT4>(std::lround(handles[4].y))};
+    EXPECT_NEAR(bottomRight.x, 240, 1);
+    EXPECT_NEAR(bottomRight.y, 190, 1);
+    drag(bottomRight, {bottomRight.x + 60, bottomRight.y + 20});
+    EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_RESIZE);
+    float l, b, r, t;
+    ged::mGetObjectBox(selected(0), 3, l, b, r, t);
+    gfx::openSegment("?Current/annotation");
+    const auto px = gfx::convertPosition("object", {{l, t, 0}, {r, b, 0}}, "outer pixels");
+    gfx::closeSegment();
+    EXPECT_NEAR(px[0].x, 140, 1);
+    EXPECT_NEAR(px[0].y, 130, 1);
+    EXPECT_NEAR(px[1].x, 300, 1);
+    EXPECT_NEAR(px[1].y, 210, 1);
+    // The middle of the top side moves only the top.
+    const auto h2 = ged::mGetSelectionHandles(doc);
+    drag({static_cast<INT4>(std::lround(h2[1].x)), static_cast<INT4>(std::lround(h2[1].y))}, {200, 110});
+    ged::mGetObjectBox(selected(0), 3, l, b, r, t);
+    gfx::openSegment("?Current/annotation");
+    const auto px2 = gfx::convertPosition("object", {{l, t, 0}, {r, b, 0}}, "outer pixels");
+    gfx::closeSegment();
+    EXPECT_NEAR(px2[0].y, 110, 1);
+    EXPECT_NEAR(px2[0].x, 140, 1);
+    EXPECT_NEAR(px2[1].x, 300, 1);
+    // Undo takes the last change back; a line's vertex moves by its handle.
+    EXPECT_TRUE(ged::mGEUndo(doc));
+    keys = annotationKeys();
+    select({kLine});
+    const Pixel end = pixelOf(keys[kLine], 1);
+    drag(end, {end.x + 10, end.y - 50});
+    EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_ADJUST);
+    const Pixel moved = pixelOf(selected(0), 1);
+    EXPECT_NEAR(moved.x, end.x + 10, 1);
+    EXPECT_NEAR(moved.y, end.y - 50, 1);
+    // Shift-click adds an object and removes it again, keeping the others.
+    ged::mGELButtonDown(doc, ged::GE_MK_SHIFT, 420, 300);
+    ged::mGELButtonUp(doc, ged::GE_MK_SHIFT, 420, 300);
+    ASSERT_EQ(doc->mGetSelection().size(), 2u);
+    EXPECT_EQ(doc->mGetSelection()[1].iKind, 1);
+    ged::mGELButtonDown(doc, ged::GE_MK_SHIFT, 420, 300);
+    ged::mGELButtonUp(doc, ged::GE_MK_SHIFT, 420, 300);
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(doc->mGetSelection()[0].iKind, 4);
+    // The arrow keys nudge, Escape drops a move going on.
+    const Pixel before = pixelOf(selected(0), 0);
+    EXPECT_TRUE(ged::mGEKeyDown(doc, ged::GE_VK_RIGHT, ged::GE_MK_CONTROL));
+    EXPECT_NEAR(pixelOf(selected(0), 0).x, before.x + 10, 1);
+    const std::string kept = tree();
+    const Pixel grip = pixelOf(selected(0), 0);
+    ged::mGELButtonDown(doc, 0, grip.x, grip.y);
+    ged::mGEMouseMove(doc, 0, grip.x + 50, grip.y + 50);
+    ged::mGEKeyDown(doc, ged::GE_VK_ESCAPE, 0);
+    ged::mGELButtonUp(doc, 0, grip.x + 50, grip.y + 50);
+    EXPECT_EQ(tree(), kept);
+    // A double click on a text object edits its text.
+    ged::mSetNewTextAsker([](std::string& text) {
+        text = "Edited";
+        return true;
+    });
+    keys = annotationKeys();
+    select({kText});
+    EXPECT_TRUE(ged::mGELButtonDblClk(doc, 0, 300, 260));
+    EXPECT_EQ(ged::mGetObjectText(selected(0)), "Edited");
+    EXPECT_NE(tree(), was);
+}
+
+// An edited graph saved to a graph file: a second run of this program opens it and finds the
+// edits (run as a child process by the test below).
+TEST_F(GraphEditTest, SecondProcessOpensTheEditedGraph) {
+    const char* file = std::getenv("KSX_GRAPH_EDIT_FILE");
+    if (file == nullptr)
+        GTEST_SKIP() << "run by EditedGraphsAreKeptByTheGraphFile";
+    ASSERT_TRUE(mOpenGraphFile(file, false));
+    std::ifstream in(std::string(file) + ".tree");
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(gfx::dumpTree("?Current/annotation"), expected.str());
+}
+
+TEST_F(GraphEditTest, EditedGraphsAreKeptByTheGraphFile) {
+    if (std::getenv("KSX_GRAPH_EDIT_FILE") != nullptr)
+        GTEST_SKIP();
+    select({kRect});
+    ged::mGERotate(doc, 30);
+    select({kText});
+    ged::mChangeColor(doc, 0, 3);
+    ged::mGEMoveSelection(doc, 0.1f, 0.1f);
+    select({kLine});
+    ged::mChangeArrowDirection(doc, 1);
+    ged::mChangeType(doc, 2, 2);
+    select({kMarker});
+    ged::mGEDelete(doc);
+    select({kEllipse});
+    ged::mGEDuplicate(doc);
+    doc->mClearSelection();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("graph_edit_" + std::to_string(::getpid()) + ".kgf"))
+            .string();
+    ASSERT_TRUE(mSaveGraphFile(0, path));
+    std::ofstream(path + ".tree") << gfx::dumpTree("?Current/annotation");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("KSX_GRAPH_EDIT_FILE", path.c_str(), 1);
+        ::execl("/proc/self/exe", "test_graph",
+                "--gtest_filter=GraphEditTest.SecondProcessOpensTheEditedGraph", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::remove(path.c_str());
+    std::remove((path + ".tree").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
+} // namespace ksxtest
