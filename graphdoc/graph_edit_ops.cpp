@@ -1614,6 +1614,38 @@ bool mHandleAt(CmGraphDoc* doc, INT4 x, INT4 y, SelectionHandle& handle) {
     return false;
 }
 
+INT4 mTextObjectAt(CmGraphDoc* doc, INT4 x, INT4 y) {
+    if (!ready(doc))
+        return 0;
+    std::vector<std::string> paths;
+    gfx::beginSegmentSearch("?Current/annotation/*");
+    for (std::string path; gfx::findSegment(path);)
+        paths.push_back(path);
+    gfx::endSegmentSearch();
+    // Later segments are drawn above earlier ones.
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+        const gfx::Key owner = gfx::segmentKey(*path);
+        for (const gfx::Key frame : itemsOf(owner, "polygons")) {
+            if (mKindOfObject(static_cast<INT4>(frame)) != 6)
+                continue;
+            const Points px = toPixels(owner, pointsOf(static_cast<INT4>(frame)));
+            if (px.empty())
+                continue;
+            float l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
+            for (const gfx::Point& q : px) {
+                l = std::min(l, q.x);
+                r = std::max(r, q.x);
+                t = std::min(t, q.y);
+                b = std::max(b, q.y);
+            }
+            if (static_cast<float>(x) >= l && static_cast<float>(x) <= r && static_cast<float>(y) >= t &&
+                static_cast<float>(y) <= b)
+                return static_cast<INT4>(frame);
+        }
+    }
+    return 0;
+}
+
 bool mSelectionPixelBox(CmGraphDoc* doc, float& left, float& top, float& right, float& bottom) {
     if (!ready(doc) || doc->mGetSelection().empty())
         return false;

@@ -11,6 +11,7 @@
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_mouse.h"
+#include "graphdoc/graph_picking.h"
 #include "graphdoc/graph_window_commands.h"
 #include "graphdoc/user_options.h"
 #include "host/clipboard/clipboard.h"
@@ -689,8 +690,10 @@ TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles)
         text = "Edited";
         return true;
     });
-    keys = annotationKeys();
-    select({kText});
+    // (A click inside the text's frame selects it, though the frame is not drawn.)
+    click({300, 260});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(doc->mGetSelection()[0].iKind, 6);
     EXPECT_TRUE(ged::mGELButtonDblClk(doc, 0, 300, 260));
     EXPECT_EQ(ged::mGetObjectText(selected(0)), "Edited");
     EXPECT_NE(tree(), was);
