@@ -236,11 +236,12 @@ bool anyMarked(const std::vector<SELECT>& selection, std::string_view option) {
                        [option](const SELECT& s) { return integerOption(ownerOf(s.lKey), option) != 0; });
 }
 
-void tellLocked(CmGraphDoc* doc) {
-    host::showMessageBox(doc->mGetViewWindow(),
-                         stringOf(STR_OBJECTS_LOCKED, "Data display elements are locked. To move or change them, "
-                                                      "choose Unlock Data Display from the graph's edit menu."),
-                         "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+// The user is told why nothing moves: 3-D objects never move, data display elements not while
+// they are locked.
+void tellLocked(CmGraphDoc* doc, bool threeD) {
+    const std::string text = threeD ? stringOf(STR_3D_LOCKED, "Sorry. 3D objects cannot be moved.")
+                                    : stringOf(STR_DATA_LOCKED, "Please unlock data display elements before moving them.");
+    host::showMessageBox(doc->mGetViewWindow(), text, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
 // The rotation of `degrees` about the centre, as it looks on the screen: computed on stretched
@@ -754,10 +755,10 @@ void mGetObjectBox(INT4 key, INT4 kind, float& left, float& bottom, float& right
 
 bool mSelectionMayChange(CmGraphDoc* doc, bool moving, bool quiet) {
     const auto& selection = doc->mGetSelection();
-    const bool locked = (!doc->mIsDataUnlocked() && anyMarked(selection, "IsData")) ||
-                        (moving && anyMarked(selection, "3D"));
+    const bool threeD = moving && anyMarked(selection, "3D");
+    const bool locked = threeD || (!doc->mIsDataUnlocked() && anyMarked(selection, "IsData"));
     if (locked && !quiet)
-        tellLocked(doc);
+        tellLocked(doc, threeD);
     return !locked;
 }
 
