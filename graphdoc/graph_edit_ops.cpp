@@ -292,7 +292,9 @@ void setTextDirection(INT4 angle) {
 
 // Rotates one object about `centre`; its new key.
 INT4 rotateObject(INT4 key, INT4 kind, float degrees, gfx::Point centre) {
-    if (kind == 1)
+    // A marker keeps its look; a text item shares its segment's text path with the texts beside
+    // it (tick labels, titles), so it is not turned either.
+    if (kind == 1 || kind == 9)
         return key;
     const gfx::Key owner = ownerOf(key);
     const gfx::Matrix m = screenRotation(degrees, centre);
