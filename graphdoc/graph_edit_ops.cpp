@@ -236,11 +236,12 @@ bool anyMarked(const std::vector<SELECT>& selection, std::string_view option) {
                        [option](const SELECT& s) { return integerOption(ownerOf(s.lKey), option) != 0; });
 }
 
-void tellLocked(CmGraphDoc* doc) {
-    host::showMessageBox(doc->mGetViewWindow(),
-                         stringOf(STR_OBJECTS_LOCKED, "Data display elements are locked. To move or change them, "
-                                                      "choose Unlock Data Display from the graph's edit menu."),
-                         "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+// The user is told why nothing moves: 3-D objects never move, data display elements not while
+// they are locked.
+void tellLocked(CmGraphDoc* doc, bool threeD) {
+    const std::string text = threeD ? stringOf(STR_3D_LOCKED, "Sorry. 3D objects cannot be moved.")
+                                    : stringOf(STR_DATA_LOCKED, "Please unlock data display elements before moving them.");
+    host::showMessageBox(doc->mGetViewWindow(), text, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
 // The rotation of `degrees` about the centre, as it looks on the screen: computed on stretched
@@ -291,7 +292,9 @@ void setTextDirection(INT4 angle) {
 
 // Rotates one object about `centre`; its new key.
 INT4 rotateObject(INT4 key, INT4 kind, float degrees, gfx::Point centre) {
-    if (kind == 1)
+    // A marker keeps its look; a text item shares its segment's text path with the texts beside
+    // it (tick labels, titles), so it is not turned either.
+    if (kind == 1 || kind == 9)
         return key;
     const gfx::Key owner = ownerOf(key);
     const gfx::Matrix m = screenRotation(degrees, centre);
@@ -754,10 +757,10 @@ void mGetObjectBox(INT4 key, INT4 kind, float& left, float& bottom, float& right
 
 bool mSelectionMayChange(CmGraphDoc* doc, bool moving, bool quiet) {
     const auto& selection = doc->mGetSelection();
-    const bool locked = (!doc->mIsDataUnlocked() && anyMarked(selection, "IsData")) ||
-                        (moving && anyMarked(selection, "3D"));
+    const bool threeD = moving && anyMarked(selection, "3D");
+    const bool locked = threeD || (!doc->mIsDataUnlocked() && anyMarked(selection, "IsData"));
     if (locked && !quiet)
-        tellLocked(doc);
+        tellLocked(doc, threeD);
     return !locked;
 }
 
@@ -1612,6 +1615,38 @@ bool mHandleAt(CmGraphDoc* doc, INT4 x, INT4 y, SelectionHandle& handle) {
             return true;
         }
     return false;
+}
+
+INT4 mTextObjectAt(CmGraphDoc* doc, INT4 x, INT4 y) {
+    if (!ready(doc))
+        return 0;
+    std::vector<std::string> paths;
+    gfx::beginSegmentSearch("?Current/annotation/*");
+    for (std::string path; gfx::findSegment(path);)
+        paths.push_back(path);
+    gfx::endSegmentSearch();
+    // Later segments are drawn above earlier ones.
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+        const gfx::Key owner = gfx::segmentKey(*path);
+        for (const gfx::Key frame : itemsOf(owner, "polygons")) {
+            if (mKindOfObject(static_cast<INT4>(frame)) != 6)
+                continue;
+            const Points px = toPixels(owner, pointsOf(static_cast<INT4>(frame)));
+            if (px.empty())
+                continue;
+            float l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
+            for (const gfx::Point& q : px) {
+                l = std::min(l, q.x);
+                r = std::max(r, q.x);
+                t = std::min(t, q.y);
+                b = std::max(b, q.y);
+            }
+            if (static_cast<float>(x) >= l && static_cast<float>(x) <= r && static_cast<float>(y) >= t &&
+                static_cast<float>(y) <= b)
+                return static_cast<INT4>(frame);
+        }
+    }
+    return 0;
 }
 
 bool mSelectionPixelBox(CmGraphDoc* doc, float& left, float& top, float& right, float& bottom) {

@@ -623,8 +623,9 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
             s.select = MouseState::Select::Handle;
             return false;
         }
-        if (mGenerateSelectionByPoint(x, y) > 0 && grabs(doc, mSelectionQueue().front())) {
-            const INT4 key = mSelectionQueue().front();
+        const INT4 text = mTextObjectAt(doc, x, y);
+        if (text != 0 || (mGenerateSelectionByPoint(x, y) > 0 && grabs(doc, mSelectionQueue().front()))) {
+            const INT4 key = text != 0 ? text : mSelectionQueue().front();
             mEmptySelectionQueue();
             if (s.shift) {
                 selectPicked(doc, {key}, true);

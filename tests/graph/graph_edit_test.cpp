@@ -11,12 +11,14 @@
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_mouse.h"
+#include "graphdoc/graph_picking.h"
 #include "graphdoc/graph_window_commands.h"
 #include "graphdoc/user_options.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
+#include "support/box_recorder.h"
 #include "support/command_session.h"
 
 #include <sys/wait.h>
@@ -592,10 +594,27 @@ TEST_F(GraphEditTest, LockedDataStaysAndTheObjectLimitHolds) {
     doc->mClearSelection();
     ged::mSelectObject(doc, dataKey);
     const std::string was = tree();
-    EXPECT_FALSE(ged::mGEMoveSelection(doc, 0.1f, 0.1f));
-    EXPECT_FALSE(ged::mGEDelete(doc));
-    EXPECT_FALSE(ged::mGERotate(doc, 90));
-    EXPECT_EQ(tree(), was);
+    {
+        BoxRecorder boxes;
+        EXPECT_FALSE(ged::mGEMoveSelection(doc, 0.1f, 0.1f));
+        EXPECT_FALSE(ged::mGEDelete(doc));
+        EXPECT_FALSE(ged::mGERotate(doc, 90));
+        // Dragging the point with the mouse moves nothing either.
+        useTool(ged::GE_TOOL_SELECT);
+        ged::mSelectObject(doc, dataKey);
+        const auto item = gfx::showGeometry(static_cast<gfx::Key>(dataKey));
+        gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(dataKey)));
+        const auto px = gfx::convertPosition("object", {item->points[0]}, "outer pixels");
+        gfx::closeSegment();
+        drag({static_cast<INT4>(px[0].x), static_cast<INT4>(px[0].y)},
+             {static_cast<INT4>(px[0].x) + 40, static_cast<INT4>(px[0].y) + 40});
+        EXPECT_EQ(tree(), was);
+        ASSERT_GE(boxes.boxes.size(), 4u);
+        for (const auto& box : boxes.boxes) {
+            EXPECT_EQ(box.text, "Please unlock data display elements before moving them.");
+            EXPECT_EQ(box.caption, "KESTRIX");
+        }
+    }
     doc->mSetDataUnlocked(true);
     EXPECT_TRUE(ged::mGEMoveSelection(doc, 0.1f, 0.1f));
     EXPECT_TRUE(ged::mGEUndo(doc));
@@ -603,8 +622,11 @@ TEST_F(GraphEditTest, LockedDataStaysAndTheObjectLimitHolds) {
     // Duplicating beyond 500 annotation objects is refused.
     select({kMarker});
     doc->mSetAnnotationCount(500);
+    BoxRecorder boxes;
     EXPECT_FALSE(ged::mGEDuplicate(doc));
     EXPECT_EQ(tree(), was);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Sorry, that would make too many objects.");
 }
 
 TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles) {
@@ -689,8 +711,10 @@ TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles)
         text = "Edited";
         return true;
     });
-    keys = annotationKeys();
-    select({kText});
+    // (A click inside the text's frame selects it, though the frame is not drawn.)
+    click({300, 260});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(doc->mGetSelection()[0].iKind, 6);
     EXPECT_TRUE(ged::mGELButtonDblClk(doc, 0, 300, 260));
     EXPECT_EQ(ged::mGetObjectText(selected(0)), "Edited");
     EXPECT_NE(tree(), was);
