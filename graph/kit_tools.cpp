@@ -248,6 +248,15 @@ void mDrawMarker(const INT4& n, const double* x, const double* y) {
     }
 }
 
+void mDrawMarkerList(const INT4& n, const double* x, const double* y, const INT4* rows) {
+    if (g_DrawSwitches.markers == 0 || !x || !y || !rows || n < 1)
+        return;
+    std::vector<double> ox(static_cast<std::size_t>(n)), oy(static_cast<std::size_t>(n));
+    for (INT4 i = 0; i < n; ++i)
+        mapPoint(x[i], y[i], ox[static_cast<std::size_t>(i)], oy[static_cast<std::size_t>(i)]);
+    mGrInsertMarkerList(n, ox.data(), oy.data(), rows);
+}
+
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length) {
     if (g_DrawSwitches.texts == 0)
         return;

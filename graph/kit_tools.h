@@ -35,6 +35,8 @@ void mPauseForInput();
 void mPauseGraph(const INT4& seconds);
 void mDrawConnectLine(const INT4& n, const double* x, const double* y);
 void mDrawMarker(const INT4& n, const double* x, const double* y);
+// The same markers as one marker list of the open segment, each point with its worksheet row.
+void mDrawMarkerList(const INT4& n, const double* x, const double* y, const INT4* rows);
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length);
 void mDrawPolygonPoints(const INT4& n, const double* x, const double* y);
 void mDrawArea(const INT4& n, const double* x, const double* y);

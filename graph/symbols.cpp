@@ -89,10 +89,53 @@ std::string legendSymbol(INT4 group) {
     return symbol.empty() ? std::string(" ") : symbol;
 }
 
+// True when every point of the element gets the same marker attributes: a group's points, or
+// attribute lists of one value at most.
+bool sameMarkerAttrs(INT4 attributeIndex) {
+    const GraphAttrState& a = g_GraphDraw.attrs;
+    return attributeIndex > 0 ||
+           (a.markerType.count <= 1 && a.markerColor.count <= 1 && a.markerSize.count <= 1);
+}
+
+// The markers of the points `which` as one marker list in the open segment, when they all look
+// alike: each present point inside the data region, with its row. False (nothing drawn) when they
+// do not, or when they draw no marker.
+bool drawMarkerList(const SymbolPoints& p, const std::vector<std::size_t>& which, INT4 attributeIndex,
+                    INT4& marked) {
+    const std::size_t points = std::min(p.x.size(), p.y.size());
+    if (points < static_cast<std::size_t>(std::max<INT4>(g_SymbolSettings.markerListFrom, 1)) ||
+        textSymbols() || !sameMarkerAttrs(attributeIndex))
+        return false;
+    INT4 changed = 0;
+    mSelectSymbolAttrs(attributeIndex > 0 ? attributeIndex : 1, 1, changed, g_CellStore);
+    if (g_GraphDraw.current.markerType == 0)
+        return false;
+    std::vector<double> x, y;
+    std::vector<INT4> rows;
+    x.reserve(which.size());
+    y.reserve(which.size());
+    rows.reserve(which.size());
+    for (const std::size_t i : which) {
+        const double px = p.x[i], py = p.y[i];
+        if (px == kMissingValue || py == kMissingValue || !mIsInsideDataRegion(px, py))
+            continue;
+        x.push_back(mappedX(px));
+        y.push_back(mappedY(py));
+        rows.push_back(i < p.rows.size() ? p.rows[i] : static_cast<INT4>(i) + 1);
+    }
+    mDrawMarkerList(static_cast<INT4>(x.size()), x.data(), y.data(), rows.data());
+    marked = static_cast<INT4>(x.size());
+    return true;
+}
+
 // The point segments of the points `which`: each is drawn when it is present and inside the data
-// region. Returns the number drawn with a marker.
+// region (as one marker list when they look alike). Returns the number drawn with a marker.
 INT4 drawPoints(const SymbolPoints& p, const std::vector<std::size_t>& which, INT4 attributeIndex) {
     INT4 marked = 0;
+    if (mCheckGraphInterrupt() != 0)
+        return 0;
+    if (drawMarkerList(p, which, attributeIndex, marked))
+        return marked;
     const bool text = textSymbols();
     for (const std::size_t i : which) {
         if (mCheckGraphInterrupt() != 0)

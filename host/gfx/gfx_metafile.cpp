@@ -51,6 +51,8 @@ const char* tagOf(Kind k) {
         return "distant-light";
     case Kind::CuttingPlane:
         return "cutting-plane";
+    case Kind::MarkerList:
+        return "marker-list";
     }
     return "?";
 }
@@ -89,6 +91,27 @@ struct Writer {
         return path;
     }
 
+    // A marker list: x, y, z and the value of each point, a few points a line.
+    void markerList(const Item& it, const std::string& ind) {
+        out += ind + "(" + tagOf(it.kind);
+        for (size_t i = 0; i < it.points.size(); ++i) {
+            const Point& p = it.points[i];
+            if (i % 4 == 0) {
+                out += '\n';
+                out += ind;
+            }
+            out += "  ";
+            out += exactReal(p.x);
+            out += ' ';
+            out += exactReal(p.y);
+            out += ' ';
+            out += exactReal(p.z);
+            out += ' ';
+            out += std::to_string(i < it.values.size() ? it.values[i] : 0);
+        }
+        out += ")\n";
+    }
+
     void seg(const Seg* s, int depth) {
         std::string ind(static_cast<size_t>(depth) * 2, ' ');
         out += ind + "(segment " + quoted(s->name) + "\n";
@@ -105,11 +128,18 @@ struct Writer {
         for (auto& p : s->includes)
             out += ind + "  (include " + quoted(refText(p)) + ")\n";
         for (auto& it : s->items) {
+            if (it->kind == Kind::MarkerList) {
+                markerList(*it, ind + "  ");
+                continue;
+            }
             out += ind + "  (" + tagOf(it->kind);
             if (it->kind == Kind::Mesh)
                 out += " " + std::to_string(it->rows) + " " + std::to_string(it->columns);
             for (const Point& p : it->points)
-                out += " " + exactReal(p.x) + " " + exactReal(p.y) + " " + exactReal(p.z);
+                for (const float v : {p.x, p.y, p.z}) {
+                    out += ' ';
+                    out += exactReal(v);
+                }
             if (it->kind == Kind::Text)
                 out += " " + quoted(it->text);
             out += ")\n";
@@ -228,6 +258,34 @@ std::optional<Item> itemOf(const Node& n) {
             it.kind = kind;
             known = true;
         }
+    if (tag == "marker-list") {
+        // x y z value, for each point
+        if ((n.items.size() - 1) % 4 != 0 || n.items.size() < 5)
+            return std::nullopt;
+        it.kind = Kind::MarkerList;
+        it.points.reserve((n.items.size() - 1) / 4);
+        it.values.reserve((n.items.size() - 1) / 4);
+        for (size_t k = 1; k < n.items.size(); k += 4) {
+            Point p;
+            float* xyz[3] = {&p.x, &p.y, &p.z};
+            for (size_t j = 0; j < 3; ++j) {
+                const Node& a = n.items[k + j];
+                if (a.list || a.string)
+                    return std::nullopt;
+                auto v = readReal(a.atom);
+                if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max()))
+                    return std::nullopt;
+                *xyz[j] = static_cast<float>(*v);
+            }
+            const Node& a = n.items[k + 3];
+            auto v = a.list || a.string ? std::nullopt : readReal(a.atom);
+            if (!v || *v != std::floor(*v) || !(std::fabs(*v) <= 2147483647.0))
+                return std::nullopt;
+            it.points.push_back(p);
+            it.values.push_back(static_cast<long>(*v));
+        }
+        return it;
+    }
     if (!known)
         return std::nullopt;
     std::vector<float> r;
@@ -282,6 +340,8 @@ std::optional<Item> itemOf(const Node& n) {
         break;
     case Kind::CuttingPlane:
         ok = np == 2;
+        break;
+    case Kind::MarkerList:
         break;
     }
     return ok ? std::optional<Item>(it) : std::nullopt;
