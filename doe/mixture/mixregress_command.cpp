@@ -5,6 +5,7 @@
 #include "command/cdl/cdl_model.h"
 #include "command/session_loop.h"
 #include "doe/mixture/mixture_regression.h"
+#include "host/exports/exports.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/levels.h"
@@ -228,6 +229,14 @@ void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, I
         const MixTerm* term = block ? nullptr : &f.keptTerms[j - static_cast<std::size_t>(b)];
         std::string label =
             block ? blockLabel(static_cast<INT4>(j) + 1, blockCount) : termLabel(*term, names);
+        // A label wider than its column continues on the next line, broken before a "*".
+        while (label.size() > w) {
+            std::size_t cut = label.rfind('*', w);
+            if (cut == std::string::npos || cut == 0)
+                cut = w;
+            putLine(label.substr(0, cut));
+            label = label.substr(cut);
+        }
         mLinePutText(padded(label, w));
         if (mode == -1) {
             INT4 whole = 0, d = 0;
@@ -716,6 +725,35 @@ void storeColumn(CmVariable* column, const std::vector<double>& values) {
         column->cmVarData.mSetNumericValues(static_cast<INT4>(values.size()), 1, values.data(), false);
 }
 
+// XMATRIX: the design matrix of the kept columns, one row per worksheet row (missing outside the
+// fit), in pseudocomponents for a model that is not hierarchical, in proportions with an amount
+// variable, else in the component values as given.
+void storeDesignMatrix(CmVariable* matrix, const MixRegData& d, const MixRegFit& f, const Names& names) {
+    if (matrix == nullptr)
+        return;
+    INT4 units = 0;
+    if (!f.hierarchical) {
+        mLineEnd();
+        putLine("* NOTE * Model is not hierarchical, matrix in pseudocomponent is stored.");
+        units = 2;
+    } else if (names.amount != 0) {
+        mLineEnd();
+        putLine("* NOTE * Multiple totals, matrix in proportion is stored.");
+        units = 1;
+    }
+    const std::size_t columns = f.codes.size();
+    const std::size_t rows = static_cast<std::size_t>(f.n);
+    std::vector<double> values(rows * columns, kMissingValue);
+    std::vector<double> row;
+    for (INT4 r = 0; r < f.n; ++r) {
+        if (!f.inFit[at(r)] || !mMixDesignRow(d, f, r, units, f.keptTerms, row))
+            continue;
+        for (std::size_t j = 0; j < columns && j < row.size(); ++j)
+            values[j * rows + at(r)] = row[j];
+    }
+    matrix->cmVarData.mSetNumericValues(f.n, static_cast<INT4>(columns), values.data(), false);
+}
+
 bool run(CDLModel& model, CDLCommandBase& command) {
     Names names;
     std::vector<INT4> responses;
@@ -763,11 +801,11 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         d.amount = numericValues(names.amount, n);
     // Rows whose responses and predictors are all present give the levels of the process
     // variables and blocks.
-    std::vector<INT4> complete;
+    // The levels come from the rows of the fit (every response and predictor present); rows
+    // that lack only a response are coded with the same levels, so that they still get fits.
+    std::vector<INT4> complete, predictorsPresent;
     for (INT4 r = 1; r <= n; ++r) {
         bool ok = true;
-        for (INT4 c : responses)
-            ok = ok && !cellMissing(c, r);
         for (INT4 c : names.components)
             ok = ok && !cellMissing(c, r);
         for (INT4 c : names.process)
@@ -776,12 +814,25 @@ bool run(CDLModel& model, CDLCommandBase& command) {
             ok = ok && !cellMissing(names.amount, r);
         if (blockColumn != 0)
             ok = ok && !cellMissing(blockColumn, r);
+        if (!ok)
+            continue;
+        predictorsPresent.push_back(r);
+        for (INT4 c : responses)
+            ok = ok && !cellMissing(c, r);
         if (ok)
             complete.push_back(r);
     }
+    // Level numbers over the rows of the fit, extended to the other rows with their predictors
+    // when those rows bring no new level.
+    auto levelsOf = [&](INT4 column, INT4& count) {
+        std::vector<INT4> levels = levelNumbers(column, n, complete, count);
+        INT4 wider = 0;
+        std::vector<INT4> all = levelNumbers(column, n, predictorsPresent, wider);
+        return wider == count ? all : levels;
+    };
     for (INT4 c : names.process) {
         INT4 count = 0;
-        const std::vector<INT4> levels = levelNumbers(c, n, complete, count);
+        const std::vector<INT4> levels = levelsOf(c, count);
         if (mGetErrorCount() > 0)
             return false;
         if (count != 2 && !complete.empty()) {
@@ -795,7 +846,7 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         d.processCoded.push_back(coded);
     }
     if (blockColumn != 0) {
-        d.blockLevel = levelNumbers(blockColumn, n, complete, d.blockCount);
+        d.blockLevel = levelsOf(blockColumn, d.blockCount);
         if (mGetErrorCount() > 0)
             return false;
         if (d.blockCount < 2)
@@ -806,7 +857,9 @@ bool run(CDLModel& model, CDLCommandBase& command) {
     std::vector<std::string> componentNames;
     for (INT4 c : names.components)
         componentNames.push_back(fullName(c));
-    const INT4 printLevel = g_OutputState.iDetailLevel;
+    INT4 printLevel = g_OutputState.iDetailLevel;
+    if (const CDLKSXCommand* sub = findSubcommand(command, "BRIEF"))
+        printLevel = sub->mGetInputArgInt(0);
     if (printLevel > 0)
         mImportantOutput();
     MixRegFit f;
@@ -821,13 +874,13 @@ bool run(CDLModel& model, CDLCommandBase& command) {
                          : names.amount != 0                   ? kTitleAmount
                                                                : kTitleVersus;
     const INT4 k = static_cast<INT4>(responses.size());
-    if (k == 1)
-        mSetTitleTwoLists(titleId, responses.data(), 1, predictors.data(),
-                          static_cast<INT4>(predictors.size()));
-    else
-        mSetTitleFirstList(titleId, responses.data(), k);
-    mEchoPendingCommand();
     if (printLevel > 0) {
+        if (k == 1)
+            mSetTitleTwoLists(titleId, responses.data(), 1, predictors.data(),
+                              static_cast<INT4>(predictors.size()));
+        else
+            mSetTitleFirstList(titleId, responses.data(), k);
+        mEchoPendingCommand();
         if (f.missingPattern)
             warnMissingPatterns();
         if (!f.removedTerms.empty()) {
@@ -878,7 +931,36 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         if (i == 0 && !hi.empty())
             storeColumn(hi[0], R.leverage);
     }
-    mLineEnd();
+    if (printLevel > 0)
+        mLineEnd();
+    // The residual graphs belong to the regression layer above; it offers them by name.
+    using DrawGraphs = bool (*)(CDLCommandBase*, const MixRegFit*);
+    if (auto draw = host::findExportAs<DrawGraphs>("mDrawMixtureResidualGraphs"))
+        draw(&command, &f);
+    if (const CDLKSXCommand* sub = findSubcommand(command, "XMATRIX"))
+        storeDesignMatrix(sub->mGetOutputMatrix(0), d, f, names);
+    // MODEL: the model description and the fitted coefficients, for the plots of a fitted
+    // mixture model.
+    const std::vector<CmVariable*> modelColumns = outputColumns(command, "MODEL");
+    for (INT4 i = 0; i < k && at(i) < modelColumns.size(); ++i) {
+        std::vector<double> v = {static_cast<double>(names.components.size()),
+                                 static_cast<double>(names.process.size()),
+                                 static_cast<double>(f.keptTerms.size()),
+                                 static_cast<double>(d.blockCount),
+                                 static_cast<double>(blockColumn),
+                                 static_cast<double>(names.amount),
+                                 f.pseudo ? 1.0 : 0.0};
+        for (INT4 c : names.components)
+            v.push_back(c);
+        for (INT4 c : names.process)
+            v.push_back(c);
+        for (std::size_t part = 0; part < 5; ++part)
+            for (const MixTerm& t : f.keptTerms)
+                v.push_back(t[part]);
+        const auto& coef = f.responses[at(i)].coef;
+        v.insert(v.end(), coef.begin(), coef.end());
+        storeColumn(modelColumns[at(i)], v);
+    }
     if (!coefficients.empty()) {
         if (!f.hierarchical) {
             mLineEnd();

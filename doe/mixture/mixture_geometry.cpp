@@ -446,6 +446,8 @@ bool mAddFaceCentroids(INT4 q, const ExtremeVertices& region, INT4 vertexCount, 
         points.push_back(c);
         return true;
     };
+    if (vertexCount <= 0)
+        return ok;
     if (s == 0) {
         std::vector<INT4> all(at(vertexCount));
         std::iota(all.begin(), all.end(), 0);

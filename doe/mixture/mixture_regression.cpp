@@ -4,7 +4,6 @@
 #include "doe/mixture/incremental_qr.h"
 #include "doe/mixture/mixture_geometry.h"
 #include "messages/message_ids.h"
-#include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 
@@ -93,12 +92,6 @@ double partValue(const MixRegData& d, const MixRegFit& f, const MixTerm& t, INT4
         return e == 1 ? a : a * a;
     }
     return 1.0;
-}
-
-double twoSidedP(double t, INT4 df) {
-    double p = 0.0;
-    mStudentTProbability(t, static_cast<double>(df), 0, p);
-    return p;
 }
 
 } // namespace
@@ -663,7 +656,6 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
         }
     }
     // Converted coefficients: pseudocomponents to proportions, then proportions to amounts.
-    std::vector<std::vector<double>> converted;
     for (auto& R : f.responses)
         R.converted = R.coef;
     if (f.pseudo) {
@@ -753,9 +745,4 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
             }
     }
     return true;
-}
-
-// Two-sided p of the t statistic with df degrees of freedom (used by the output).
-double mMixTwoSidedP(double t, INT4 df) {
-    return twoSidedP(t, df);
 }

@@ -1,7 +1,9 @@
 // Registration of the regression commands with the dispatcher.
 #include "command/dispatcher.h"
+#include "host/exports/exports.h"
 #include "stats/regression/best_subsets.h"
 #include "stats/regression/logistic.h"
+#include "stats/regression/mixture_residual_graphs.h"
 #include "stats/regression/rank_regression.h"
 #include "stats/regression/regress.h"
 #include "stats/regression/stepwise.h"
@@ -17,6 +19,9 @@ enum : INT4 { SPC_BLOG = 41, SPC_OLOG = 47, SPC_NLOG = 48, SPC_LREG = 66, SPC_PR
 } // namespace
 
 void mRegisterRegressionCommands() {
+    // Found by name by the mixture regression of the designed-experiments layer.
+    host::registerExport("mDrawMixtureResidualGraphs",
+                         reinterpret_cast<host::ExportedFunction>(&mDrawMixtureResidualGraphs));
     mRegisterCommand(kSessionGroup, CMD_REGRESS, {mReadRegressCommand, mExecRegress});
     mRegisterCommand(kSessionGroup, CMD_BREG, {mReadBestSubsetsCommand, mExecBestSubsets});
     mRegisterCommand(kSessionGroup, CMD_STEP, {mRunStepwiseCommand, nullptr});

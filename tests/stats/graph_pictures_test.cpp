@@ -78,5 +78,17 @@ TEST_F(GraphPicturesTest, RegressionResidualPlotsAsPng) {
         savePngOf(i, names[i]);
 }
 
+TEST_F(GraphPicturesTest, MixtureRegressionResidualPlotsAsPng) {
+    setColumn(3, {1, 0, 0, .5, .5, 0, 1, 0, 0, .5, .5, 0});
+    setColumn(4, {0, 1, 0, .5, 0, .5, 0, 1, 0, .5, 0, .5});
+    setColumn(5, {0, 0, 1, 0, .5, .5, 0, 0, 1, 0, .5, .5});
+    run({"MIXREG C2 = C3 C4 C5 C3*C4;", "GHIST;", "GNORMAL;", "GFITS;", "GORDER."});
+    ASSERT_EQ(mGraphWindows().size(), 4u);
+    const char* names[] = {"mixreg_histogram.png", "mixreg_normal.png", "mixreg_fits.png",
+                           "mixreg_order.png"};
+    for (size_t i = 0; i < 4; ++i)
+        savePngOf(i, names[i]);
+}
+
 } // namespace
 } // namespace ksxtest
