@@ -1188,13 +1188,6 @@ void printAliasStructure(const AliasStructure& a, INT4 order, INT4 factors) {
 
 // ---- storing the model ----
 
-INT4 binomial(INT4 n, INT4 k) {
-    double v = 1.0;
-    for (INT4 i = 1; i <= k; ++i)
-        v = v * (n - k + i) / i;
-    return static_cast<INT4>(std::lround(v));
-}
-
 void storeModel(const Checked& c, const FactorialFit& fit) {
     const FactorialData& d = c.data;
     const INT4 F = static_cast<INT4>(Q.factors.size());
@@ -1270,7 +1263,6 @@ void storeModel(const Checked& c, const FactorialFit& fit) {
         }
         if (d.fitc == 1)
             m.push_back(centreCoef);
-        (void)binomial;
         mStoreDesignColumn(Q.factorial[r], m);
     }
 }
@@ -1452,7 +1444,6 @@ void run() {
     ctx.covariateColumns = Q.covariates;
     ctx.textFactor = c.text;
     ctx.textLevels = c.textLevels;
-    const INT4 n = c.data.rows;
     for (INT4 r = 0; r < nr; ++r) {
         if (nr > 1) {
             title(r);
@@ -1645,7 +1636,6 @@ void run() {
                                          Q.variables.data());
         }
     }
-    (void)n;
 }
 
 } // namespace
