@@ -30,3 +30,10 @@ cells$fit <- predict(fit, data.frame(speed = factor(cells$speed), tool = factor(
 print(cells)
 print(tapply(cells$fit, cells$speed, mean))
 print(tapply(cells$fit, cells$tool, mean))
+
+# The 2^2 design with two replicates and two centre points of doe_plot_macros_dialog.ksx.
+temp <- c(rep(c(10.5, 20), 4), 15.25, 15.25)
+time <- c(rep(c(1, 1, 2, 2), 2), 1.5, 1.5)
+yield <- c(10, 14, 12, 19, 11, 15, 12, 18, 14, 15)
+corner <- 1:8
+print(tapply(yield[corner], list(temp[corner], time[corner]), mean))
