@@ -720,6 +720,58 @@ TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles)
     EXPECT_NE(tree(), was);
 }
 
+TEST_F(GraphEditTest, LayoutModeMovesAndSizesTheFigures) {
+    const auto figureBox = [] {
+        // The figure box's corners in the window's pixels.
+        gfx::beginSegmentSearch("?Current/Figure1/region/Figure Box/*");
+        std::string path;
+        gfx::findSegment(path);
+        gfx::endSegmentSearch();
+        gfx::beginContentsSearch(path, "polygons");
+        gfx::ContentsItem item;
+        gfx::findContents(item);
+        gfx::endContentsSearch();
+        gfx::openSegment(path);
+        const auto px = gfx::convertPosition("object", gfx::showGeometry(item.key)->points, "outer pixels");
+        gfx::closeSegment();
+        float l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
+        for (const auto& p : px) {
+            l = std::min(l, p.x);
+            r = std::max(r, p.x);
+            t = std::min(t, p.y);
+            b = std::max(b, p.y);
+        }
+        return std::vector<float>{l, t, r, b};
+    };
+    // In and out without a change: the graph is as it was.
+    doc->mClearSelection();
+    const std::string was = tree();
+    const std::vector<float> box = figureBox();
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdLayoutMode));
+    EXPECT_NE(gfx::segmentKey("?Current/Layout"), 0);
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdEditMode));
+    EXPECT_EQ(tree(), was);
+    // The figure's rectangle dragged 30 pixels to the left and its bottom-right corner 40 pixels
+    // further in: the figure box lands on the rectangle.
+    doc->mDoMenuCommand(ged::kCmdLayoutMode);
+    const Pixel inside{static_cast<INT4>((box[0] + box[2]) / 2), static_cast<INT4>((box[1] + box[3]) / 2)};
+    drag(inside, {inside.x - 30, inside.y});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    const auto handles = ged::mGetSelectionHandles(doc);
+    ASSERT_EQ(handles.size(), 8u);
+    drag({static_cast<INT4>(std::lround(handles[4].x)), static_cast<INT4>(std::lround(handles[4].y))},
+         {static_cast<INT4>(std::lround(handles[4].x)) - 40,
+          static_cast<INT4>(std::lround(handles[4].y)) - 40});
+    doc->mSwitchModes(GRAPH_MODE_VIEW);
+    EXPECT_EQ(gfx::segmentKey("?Current/Layout"), 0);
+    const std::vector<float> now = figureBox();
+    EXPECT_NEAR(now[0], box[0] - 30, 1.5);
+    EXPECT_NEAR(now[1], box[1], 1.5);
+    EXPECT_NEAR(now[2], box[2] - 70, 1.5);
+    EXPECT_NEAR(now[3], box[3] - 40, 1.5);
+    EXPECT_TRUE(doc->mIsGraphEdited());
+}
+
 // An edited graph saved to a graph file: a second run of this program opens it and finds the
 // edits (run as a child process by the test below).
 TEST_F(GraphEditTest, SecondProcessOpensTheEditedGraph) {
