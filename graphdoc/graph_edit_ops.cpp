@@ -509,7 +509,15 @@ INT4 createObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
         q.x += dx;
         q.y += dy;
     }
-    if (p.empty())
+    // A record whose points cannot make its kind makes nothing (and no empty segment).
+    const size_t n = p.size();
+    const bool fits = o.kind == 1 || o.kind == 9 || o.kind == 6 ? n >= 1
+                      : o.kind == 3                             ? n >= 3
+                      : o.kind == 4                             ? n >= 2
+                      : o.kind == 5                             ? n == 3
+                      : o.kind == 7 ? o.rows > 0 && n % static_cast<size_t>(o.rows) == 0 && n > 0
+                                    : false;
+    if (!fits)
         return 0;
     mOpenNextAnnotationSegment(doc);
     if (!(o.window[0] == -1 && o.window[1] == 1 && o.window[2] == -1 && o.window[3] == 1))
@@ -525,12 +533,10 @@ INT4 createObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
         mApplyFillAttribute(o.fill);
         key = insertShape(o.kind, p, nullptr);
         break;
-    case 7: {
+    case 7:
         mApplyFillAttribute(o.fill);
-        const int rows = std::max(o.rows, 1);
-        key = gfx::insertMesh(rows, static_cast<int>(p.size()) / rows, p);
+        key = gfx::insertMesh(o.rows, static_cast<int>(n) / o.rows, p);
         break;
-    }
     case 4:
         mApplyLineAttribute(o.line, false);
         key = gfx::insertPolyline(p);
@@ -1376,6 +1382,8 @@ bool mGEReadClip(CmGraphDoc* doc, std::string& block, bool offset) {
     std::vector<INT4> keys;
     for (const ClipObject& o : objects)
         keys.push_back(createObject(doc, o, dx, dy));
+    if (std::all_of(keys.begin(), keys.end(), [](INT4 key) { return key == 0; }))
+        return false;
     selectCreated(doc, keys);
     if (offset) {
         const float zero = 0;

@@ -580,6 +580,22 @@ TEST_F(GraphEditTest, CutAndPasteCarryObjectsToAnotherGraph) {
     block = ged::mGEWriteClip(second);
     block.resize(block.size() - 3);
     EXPECT_FALSE(ged::mGEReadClip(second, block, true));
+    // An ellipse record of two points makes nothing, not even an empty segment.
+    std::string ellipse;
+    {
+        const INT4 version = 1, count = 1, first = 24, zero = 0, attributes = 76, points = 2;
+        const INT2 kind = 5, pad = 0;
+        const float centre[3] = {0, 0, 0}, window[4] = {-1, 1, -1, 1}, point[6] = {0, 0, 0, 0.1f, 0, 0};
+        const auto add = [&ellipse](const void* p, size_t size) {
+            ellipse.append(static_cast<const char*>(p), size);
+        };
+        add(&version, 4), add(&count, 4), add(&first, 4), add(centre, 12);
+        add(&zero, 4), add(&zero, 4), add(&attributes, 4), add(&points, 4), add(&zero, 4), add(&kind, 2),
+            add(&pad, 2);
+        add(window, 16), add(point, 24);
+        ellipse.append(76, '\0');
+    }
+    EXPECT_FALSE(ged::mGEReadClip(second, ellipse, false));
     EXPECT_EQ(gfx::dumpTree("?Current"), was);
 }
 
