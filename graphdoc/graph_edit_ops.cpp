@@ -1755,12 +1755,42 @@ void mWithSelectionMarks(const std::string& segmentPath, const std::function<voi
     for (CmGraphDoc* d : CmGraphDoc::vcmGraphs)
         if (d->mGetHoopsSegmentName().str() == segmentPath)
             doc = d;
-    if (doc == nullptr || doc->mGetSelection().empty() ||
-        (!doc->mIsEditMode() && doc->mGEGetMode() != GRAPH_MODE_LAYOUT)) {
+    const bool editing = doc != nullptr && (doc->mIsEditMode() || doc->mGEGetMode() == GRAPH_MODE_LAYOUT);
+    const bool grid = editing && doc->mGridInfo().bShowGrid;
+    if (!editing || (doc->mGetSelection().empty() && !grid)) {
         render();
         return;
     }
     CmGraphDoc* previous = CmGraphDoc::mGetCurrentGraph();
+    // The grid while editing: a grey dot where the drawing tools snap (every marked line's
+    // crossings darker), drawn over the picture without hiding it.
+    const std::string gridLines = segmentPath + "/grid lines shown";
+    if (grid) {
+        const GRIDINFO& g = doc->mGridInfo();
+        float nx = g.fXGridCount, ny = g.fYGridCount;
+        const gfx::PixelSize size = gfx::driverWindowSize(segmentPath);
+        float wx = 0, wy = 0;
+        mGridCountsFor(g, size.width, size.height, wx, wy);
+        nx = nx > 0 ? std::min(nx, 400.0f) : wx;
+        ny = ny > 0 ? std::min(ny, 400.0f) : wy;
+        const INT4 every = std::max(g.iMarkEvery, 1);
+        gfx::openSegment(gridLines);
+        gfx::setSelectability("everything=off");
+        gfx::setVisibility("markers=on");
+        gfx::setMarkerSymbol(".");
+        gfx::setMarkerSize(0.3f);
+        for (int marked = 0; marked < 2; ++marked) {
+            gfx::openSegment(marked != 0 ? "marked" : "plain");
+            gfx::setColor(marked != 0 ? "markers=(r=0.45 g=0.45 b=0.45)" : "markers=(r=0.75 g=0.75 b=0.75)");
+            for (INT4 i = 0; i <= static_cast<INT4>(nx); ++i)
+                for (INT4 j = 0; j <= static_cast<INT4>(ny); ++j)
+                    if ((i % every == 0 && j % every == 0) == (marked != 0))
+                        gfx::insertMarker({2.0f * static_cast<float>(i) / nx - 1.0f,
+                                           1.0f - 2.0f * static_cast<float>(j) / ny, 0});
+            gfx::closeSegment();
+        }
+        gfx::closeSegment();
+    }
     const auto handles = mGetSelectionHandles(doc);
     const std::string marks = segmentPath + "/selection marks";
     gfx::openSegment(marks);
@@ -1779,6 +1809,8 @@ void mWithSelectionMarks(const std::string& segmentPath, const std::function<voi
     gfx::closeSegment();
     render();
     gfx::deleteSegment(marks);
+    if (grid)
+        gfx::deleteSegment(gridLines);
     if (previous != nullptr && previous != doc && CmGraphDoc::mIsOpen(previous))
         CmGraphDoc::mSetCurrentGraph(previous);
 }

@@ -16,6 +16,7 @@
 #include "graphdoc/user_options.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gfx/gfx.h"
+#include "host/gfx/gfx_render.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
@@ -786,6 +787,35 @@ TEST_F(GraphEditTest, LayoutModeMovesAndSizesTheFigures) {
     EXPECT_NEAR(now[2], box[2] - 70, 1.5);
     EXPECT_NEAR(now[3], box[3] - 40, 1.5);
     EXPECT_TRUE(doc->mIsGraphEdited());
+}
+
+TEST_F(GraphEditTest, ThePictureShowsTheHandlesAndTheGridWhileEditingAndTheTreeKeepsNeither) {
+    const std::string path = doc->mGetHoopsSegmentName().str();
+    const auto picture = [&path] {
+        std::vector<uint8_t> rgb;
+        ged::mWithSelectionMarks(path, [&] { rgb = gfx::renderToRaster(path, 300, 200).data(); });
+        return rgb;
+    };
+    const auto differs = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
+    doc->mClearSelection();
+    const std::string was = tree();
+    const auto plain = picture();
+    select({kRect});
+    const auto handles = picture();
+    EXPECT_GT(differs(plain, handles), 50u);
+    doc->mClearSelection();
+    doc->mGridInfo().bShowGrid = true;
+    const auto grid = picture();
+    EXPECT_GT(differs(plain, grid), 1000u);
+    EXPECT_EQ(tree(), was);
+    // Not in view mode.
+    doc->mSwitchModes(GRAPH_MODE_VIEW);
+    EXPECT_EQ(differs(plain, picture()), 0u);
 }
 
 // An edited graph saved to a graph file: a second run of this program opens it and finds the
