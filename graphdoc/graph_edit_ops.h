@@ -187,3 +187,16 @@ std::vector<EditPoint> mHandleFeedback(CmGraphDoc* doc, const SelectionHandle& h
 void mWithSelectionMarks(const std::string& segmentPath, const std::function<void()>& render);
 
 } // namespace ged
+
+namespace ged {
+
+// Layout mode: each figure of the graph shows as a green rectangle around its figure box (in the
+// graph's subsegment "Layout"), which the user selects, moves and resizes as other objects; when
+// the mode ends each figure is placed so that its figure box fills its rectangle, and the
+// rectangles go. A figure whose rectangle did not change keeps its place.
+void mInitiateLayoutMode(CmGraphDoc* doc);
+void mTerminateLayoutMode(CmGraphDoc* doc);
+// The layout rectangle under client pixel (x, y), topmost first; 0 when none.
+INT4 mLayoutRectangleAt(CmGraphDoc* doc, INT4 x, INT4 y);
+
+} // namespace ged
