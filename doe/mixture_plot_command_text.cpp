@@ -3,6 +3,8 @@
 #include "base/missing_value.h"
 #include "command/common_format.h"
 #include "doe/design_command_text.h"
+#include "doe/design_state.h"
+#include "doe/design_temp_column.h"
 #include "doe/unit_conversions.h"
 
 #include <cstdio>
@@ -423,5 +425,29 @@ PlotTexts mBuildMixtureOverlaidText(const CmDesignBlock& d, const MixturePlotSet
         text += std::string("  Title '") + s.title + "';\n";
     text += "  CleanUp.\n";
     out.texts.push_back(text);
+    return out;
+}
+
+PlotTexts mBuildMixtureContourSurfaceCommands(const CmDesignBlock& d, const MixturePlotSettings* contour,
+                                              const MixturePlotSettings* surface,
+                                              const MixturePlotContext& context) {
+    PlotTexts out;
+    const std::pair<const char*, const MixturePlotSettings*> plots[] = {{"MixContour", contour},
+                                                                        {"MixSurface", surface}};
+    for (const auto& plot : plots) {
+        const MixturePlotSettings* s = plot.second;
+        if (s == nullptr || !s->chosen || s->response == 0)
+            continue;
+        // The temporary column is erased when the plot command has run.
+        mSetPlotTempFlag(s == contour ? 0 : 1, true);
+        PlotTexts one = mBuildMixturePlotCommand(d, plot.first, *s, context);
+        out.texts.insert(out.texts.end(), one.texts.begin(), one.texts.end());
+        out.tempColumns.insert(out.tempColumns.end(), one.tempColumns.begin(), one.tempColumns.end());
+        if (one.failed) {
+            out.failed = true;
+            break;
+        }
+        mSetDesignTempColumn(one.tempColumns.front());
+    }
     return out;
 }

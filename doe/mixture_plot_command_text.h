@@ -73,3 +73,9 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& design, const std::strin
                                    const MixturePlotSettings& settings, const MixturePlotContext& context);
 PlotTexts mBuildMixtureOverlaidText(const CmDesignBlock& design, const MixturePlotSettings& settings,
                                     const MixturePlotContext& context);
+// The contour and surface plots of a mixture design: each one given, chosen and with a response
+// is built (MixContour, MixSurface) after its refit; the texts stop at the first that finds no
+// free column. Queue the result with mQueuePlotTexts.
+PlotTexts mBuildMixtureContourSurfaceCommands(const CmDesignBlock& design, const MixturePlotSettings* contour,
+                                              const MixturePlotSettings* surface,
+                                              const MixturePlotContext& context);

@@ -260,3 +260,19 @@ TEST(MixturePlotText, OverlaidContour) {
     s.responses.clear();
     EXPECT_TRUE(mBuildMixtureOverlaidText(extremeVertices(), s, context(20)).failed);
 }
+
+TEST(MixturePlotText, ContourAndSurfaceOnlyWhenChosenWithAResponse) {
+    MixturePlotSettings c = contour();
+    MixturePlotSettings s = contour();
+    s.kind = 1;
+    s.response = 0;
+    s.chosen = true;
+    EXPECT_TRUE(mBuildMixtureContourSurfaceCommands(extremeVertices(), &c, &s, context(4001)).texts.empty());
+    c.chosen = true;
+    s.response = 11;
+    const PlotTexts both = mBuildMixtureContourSurfaceCommands(extremeVertices(), &c, &s, context(4001));
+    ASSERT_EQ(4u, both.texts.size());
+    EXPECT_EQ(0u, both.texts[1].rfind("MixContour C10 C4001;", 0));
+    EXPECT_EQ(0u, both.texts[3].rfind("MixSurface C11 C4001;", 0));
+    EXPECT_TRUE(mBuildMixtureContourSurfaceCommands(extremeVertices(), &c, nullptr, context(0)).failed);
+}
