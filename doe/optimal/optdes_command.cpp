@@ -840,9 +840,9 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
     }
     if (!run.checkRows())
         return false;
-    // A mixture's total and lower bounds over the usable rows.
+    // A mixture's total and lower bounds over the usable rows: the components must add up to it.
     MixRegFit mixFit;
-    if (run.modelKind == 1 && !run.candidateForm) {
+    if (run.modelKind == 1) {
         std::vector<std::vector<double>> components;
         for (const CmVariable* v : run.variables) {
             std::vector<double> values;
