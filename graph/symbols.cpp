@@ -20,6 +20,7 @@
 #include <map>
 
 SymbolSettings g_SymbolSettings;
+INT4 g_MarkerListFrom = 5000;
 
 namespace {
 
@@ -103,8 +104,8 @@ bool sameMarkerAttrs(INT4 attributeIndex) {
 bool drawMarkerList(const SymbolPoints& p, const std::vector<std::size_t>& which, INT4 attributeIndex,
                     INT4& marked) {
     const std::size_t points = std::min(p.x.size(), p.y.size());
-    if (points < static_cast<std::size_t>(std::max<INT4>(g_SymbolSettings.markerListFrom, 1)) ||
-        textSymbols() || !sameMarkerAttrs(attributeIndex))
+    if (points < static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1)) || textSymbols() ||
+        !sameMarkerAttrs(attributeIndex))
         return false;
     INT4 changed = 0;
     mSelectSymbolAttrs(attributeIndex > 0 ? attributeIndex : 1, 1, changed, g_CellStore);
