@@ -93,6 +93,8 @@ struct Writer {
 
     // A marker list: x, y, z and the value of each point, a few points a line.
     void markerList(const Item& it, const std::string& ind) {
+        // room for the list at once: a text that doubles as it grows would hold twice its size
+        out.reserve(out.size() + it.points.size() * (ind.size() / 4 + 48) + 64);
         out += ind + "(" + tagOf(it.kind);
         for (size_t i = 0; i < it.points.size(); ++i) {
             const Point& p = it.points[i];
