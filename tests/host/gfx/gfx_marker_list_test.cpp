@@ -149,6 +149,34 @@ TEST_F(GfxMarkerList, WrittenAndReadBackWithItsValues) {
     }
 }
 
+TEST_F(GfxMarkerList, StreamedInPiecesAsTheWholeText) {
+    // 10^5 points: a text of a few megabytes, handed over in pieces
+    std::vector<gfx::Point> p;
+    for (int i = 0; i < 100000; ++i)
+        p.push_back({static_cast<float>(i % 1000) / 1000.0f, static_cast<float>(i / 1000) / 100.0f, 0});
+    gfx::openSegment("points");
+    gfx::insertMarkerList(p, rows(p.size()));
+    gfx::closeSegment();
+    gfx::openSegment("other");
+    gfx::insertText({0, 0, 0}, "after the list");
+    gfx::closeSegment();
+    const std::string whole = gfx::metafileText("/driver/msw/t", "");
+    std::string joined;
+    int pieces = 0;
+    EXPECT_TRUE(gfx::streamMetafile("/driver/msw/t", "", [&](std::string_view piece) {
+        joined += piece;
+        ++pieces;
+        return true;
+    }));
+    EXPECT_EQ(joined, whole);
+    EXPECT_GT(pieces, 1);
+    // a sink that fails ends the writing
+    pieces = 0;
+    EXPECT_FALSE(gfx::streamMetafile("/driver/msw/t", "", [&](std::string_view) { return ++pieces < 2; }));
+    EXPECT_EQ(pieces, 2);
+    EXPECT_FALSE(gfx::streamMetafile("/driver/msw/none", "", [](std::string_view) { return true; }));
+}
+
 TEST_F(GfxMarkerList, ExpandsIntoOneSegmentPerPoint) {
     // the same points as point segments and as a list: once expanded, the two trees are the same
     const std::vector<gfx::Point> p = points();
