@@ -7,9 +7,11 @@
 // is a run minus its reading run; memory is the peak resident set of the whole process
 // (wait4's maximum resident set size). Three rounds; the printed ranges are what the README shows.
 //
-// Measured on the 8-core build machine, loaded (3 rounds):
-//   before (one segment per point): PLOT + GSAVE graph file 3.4 s compute, 880 MB, a 120 MB file
-//   after (one marker list):        see the README's performance table.
+// Measured on the 8-core build machine, loaded (3 rounds; compute seconds, whole-process peak):
+//   before (one segment per point): PLOT + GSAVE graph file about 3.4 s, 880 MB, a 120 MB file
+//   after (one marker list):        PLOT + GSAVE graph file 0.34-0.43 s, 113 MB, a 36 MB file;
+//                                   PLOT + GSAVE PNG 1.46-1.69 s, 101 MB (READ alone: 38 MB)
+//   R plot + png (cairo):           6.24-6.70 s, 119 MB (R reading alone: 96 MB)
 #include "bench/support/bench_paths.h"
 
 #include <sys/resource.h>
