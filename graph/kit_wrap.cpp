@@ -79,20 +79,6 @@ void mGrInsertLine(const double& x1, const double& y1, const double& z1, const d
 void mGrInsertMarker(const double& x, const double& y, const double& z) {
     gfx::insertMarker({f4(x), f4(y), f4(z)});
 }
-GrKey mGrInsertMarkerList(const INT4& count, const double* x, const double* y, const INT4* values) {
-    std::vector<gfx::Point> at;
-    std::vector<long> rows;
-    at.reserve(static_cast<std::size_t>(std::max<INT4>(count, 0)));
-    rows.reserve(at.capacity());
-    for (INT4 i = 0; i < count; ++i) {
-        const gfx::Point p{f4(x[i]), f4(y[i]), 0.0f};
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            continue;
-        at.push_back(p);
-        rows.push_back(values[i]);
-    }
-    return gfx::insertMarkerList(std::move(at), std::move(rows));
-}
 void mGrInsertPolyline(const INT4& count, const double* p) {
     gfx::insertPolyline(points(count, p));
 }

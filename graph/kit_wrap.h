@@ -35,9 +35,6 @@ void mGrBringToFront(const GrText& path);
 void mGrInsertLine(const double& x1, const double& y1, const double& z1, const double& x2, const double& y2,
                    const double& z2);
 void mGrInsertMarker(const double& x, const double& y, const double& z);
-// Markers at the points (x, y, 0 of each), each with its value (the worksheet row of a plotted
-// point); points that are not finite numbers are left out.
-GrKey mGrInsertMarkerList(const INT4& count, const double* x, const double* y, const INT4* values);
 // Points are count (x, y, z) triples.
 void mGrInsertPolyline(const INT4& count, const double* points);
 GrKey mGrInsertPolylineKey(const INT4& count, const double* points);

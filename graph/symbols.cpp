@@ -20,6 +20,7 @@
 #include <map>
 
 SymbolSettings g_SymbolSettings;
+INT4 g_MarkerListFrom = 5000;
 
 namespace {
 
@@ -103,28 +104,26 @@ bool sameMarkerAttrs(INT4 attributeIndex) {
 bool drawMarkerList(const SymbolPoints& p, const std::vector<std::size_t>& which, INT4 attributeIndex,
                     INT4& marked) {
     const std::size_t points = std::min(p.x.size(), p.y.size());
-    if (points < static_cast<std::size_t>(std::max<INT4>(g_SymbolSettings.markerListFrom, 1)) ||
-        textSymbols() || !sameMarkerAttrs(attributeIndex))
+    if (points < static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1)) || textSymbols() ||
+        !sameMarkerAttrs(attributeIndex))
         return false;
     INT4 changed = 0;
     mSelectSymbolAttrs(attributeIndex > 0 ? attributeIndex : 1, 1, changed, g_CellStore);
     if (g_GraphDraw.current.markerType == 0)
         return false;
-    std::vector<double> x, y;
-    std::vector<INT4> rows;
-    x.reserve(which.size());
-    y.reserve(which.size());
-    rows.reserve(which.size());
-    for (const std::size_t i : which) {
+    INT4 drawn = 0;
+    mDrawMarkerList(which.size(), [&](std::size_t k, double& x, double& y, INT4& row) {
+        const std::size_t i = which[k];
         const double px = p.x[i], py = p.y[i];
         if (px == kMissingValue || py == kMissingValue || !mIsInsideDataRegion(px, py))
-            continue;
-        x.push_back(mappedX(px));
-        y.push_back(mappedY(py));
-        rows.push_back(i < p.rows.size() ? p.rows[i] : static_cast<INT4>(i) + 1);
-    }
-    mDrawMarkerList(static_cast<INT4>(x.size()), x.data(), y.data(), rows.data());
-    marked = static_cast<INT4>(x.size());
+            return false;
+        x = mappedX(px);
+        y = mappedY(py);
+        row = i < p.rows.size() ? p.rows[i] : static_cast<INT4>(i) + 1;
+        ++drawn;
+        return true;
+    });
+    marked = drawn;
     return true;
 }
 
@@ -333,6 +332,7 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
     const INT4 rows = static_cast<INT4>(std::min(points.x.size(), points.y.size()));
     if (points.groups.empty()) {
         std::vector<std::size_t> all;
+        all.reserve(static_cast<std::size_t>(std::max<INT4>(rows, 0)));
         for (INT4 i = 0; i < rows; ++i)
             all.push_back(static_cast<std::size_t>(i));
         marked = drawPoints(points, all, 0);

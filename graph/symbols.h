@@ -31,12 +31,12 @@ struct SymbolSettings {
     double xRange[2] = {0.0, 1.0}, yRange[2] = {0.0, 1.0}; // data ranges mapped onto the data area
     INT4 textSymbols = 0;                                  // symbols drawn as text characters
     std::string symbolText = "*";                          // their character
-    // An element of at least this many points keeps the markers of points that look alike in one
-    // marker list (each point with its row) instead of one segment per point; brushing turns the
-    // list back into point segments when it starts.
-    INT4 markerListFrom = 5000;
 };
 extern SymbolSettings g_SymbolSettings;
+// An element of at least this many points keeps the markers of points that look alike in one
+// marker list (each point with its row) instead of one segment per point; brushing turns the list
+// back into point segments when it starts. Not reset with the settings above.
+extern INT4 g_MarkerListFrom;
 void mResetSymbolSettings();
 
 // The default marker set of the graph being drawn: 2 for time series plots, 4 for matrix plots

@@ -309,6 +309,11 @@ bool writeMetafile(std::string_view segment, const std::string& file, std::strin
 bool readMetafile(const std::string& file, std::string_view segment, std::string_view options);
 // The same through text (what the files hold).
 std::string metafileText(std::string_view segment, std::string_view options);
+// The same text handed to `sink` in pieces of about a megabyte as it is made, so that a large
+// graph is written without its whole text in memory; false when there is no segment or the sink
+// answered false (which ends the writing).
+bool streamMetafile(std::string_view segment, std::string_view options,
+                    const std::function<bool(std::string_view)>& sink);
 bool readMetafileText(std::string_view text, std::string_view segment);
 
 } // namespace host::gfx

@@ -76,6 +76,18 @@ struct Writer {
     bool follow;
     std::vector<const Seg*> libraries;
     std::string out;
+    // Where the text goes in pieces as it is made (none: it all stays in `out`); false from it
+    // stops the writing.
+    const std::function<bool(std::string_view)>* sink = nullptr;
+    bool failed = false;
+
+    // Hands what is made so far to the sink once it is large.
+    void flush(bool all = false) {
+        if (sink == nullptr || failed || (!all && out.size() < (1u << 20)))
+            return;
+        failed = !(*sink)(out);
+        out.clear();
+    }
 
     std::string refText(const std::string& path) {
         // Only a path from the root or an alias names a segment the same way wherever it is read.
@@ -93,6 +105,8 @@ struct Writer {
 
     // A marker list: x, y, z and the value of each point, a few points a line.
     void markerList(const Item& it, const std::string& ind) {
+        // room for the list at once: a text that doubles as it grows would hold twice its size
+        out.reserve(out.size() + it.points.size() * (ind.size() / 4 + 48) + 64);
         out += ind + "(" + tagOf(it.kind);
         for (size_t i = 0; i < it.points.size(); ++i) {
             const Point& p = it.points[i];
@@ -108,6 +122,8 @@ struct Writer {
             out += exactReal(p.z);
             out += ' ';
             out += std::to_string(i < it.values.size() ? it.values[i] : 0);
+            if (i % 4096 == 4095)
+                flush();
         }
         out += ")\n";
     }
@@ -144,6 +160,7 @@ struct Writer {
                 out += " " + quoted(it->text);
             out += ")\n";
         }
+        flush();
         for (auto& c : s->children)
             seg(c.get(), depth + 1);
         out += ind + ")\n";
@@ -461,17 +478,19 @@ void applySeg(const Node& n, Seg* s, const Seg* top) {
 }
 } // namespace
 
-std::string metafileText(std::string_view segment, std::string_view options) {
+namespace {
+// The metafile text of a segment, in `w.out` or through its sink; false when there is no segment.
+bool writeText(std::string_view segment, std::string_view options, Writer& w) {
     Seg* s = resolve(segment, false);
     if (!s) {
         report(601, 2, "No segment \"" + std::string(segment) + "\" to write");
-        return {};
+        return false;
     }
-    bool follow = false;
     for (auto& [name, value] : parseOptions(options))
         if (name == "follow cross-references" || name == "follow cross references")
-            follow = normName(value) != "off";
-    Writer w{s, follow, {}, ";; HMF Kestrix graphics metafile 1\n"};
+            w.follow = normName(value) != "off";
+    w.top = s;
+    w.out = ";; HMF Kestrix graphics metafile 1\n";
     w.seg(s, 0);
     for (size_t k = 0; k < w.libraries.size(); ++k) {
         const Seg* lib = w.libraries[k];
@@ -481,8 +500,25 @@ std::string metafileText(std::string_view segment, std::string_view options) {
         w.seg(lib, 1);
         w.top = saveTop;
         w.out += ")\n";
+        w.flush();
     }
-    return w.out;
+    w.flush(true);
+    return !w.failed;
+}
+} // namespace
+
+std::string metafileText(std::string_view segment, std::string_view options) {
+    Writer w{nullptr, false, {}, {}};
+    if (!writeText(segment, options, w))
+        return {};
+    return std::move(w.out);
+}
+
+bool streamMetafile(std::string_view segment, std::string_view options,
+                    const std::function<bool(std::string_view)>& sink) {
+    Writer w{nullptr, false, {}, {}};
+    w.sink = &sink;
+    return writeText(segment, options, w);
 }
 
 bool readMetafileText(std::string_view text, std::string_view segment) {
