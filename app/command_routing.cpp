@@ -29,6 +29,7 @@
 #include "files/projman/projman_tree.h"
 #include "files/projman/report_doc.h"
 #include "files/worksheet_rename.h"
+#include "graph/graph_transfer.h"
 #include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gdi/print_dialog.h"
@@ -465,6 +466,14 @@ void CMainFrame::mSetupCommands() {
     onUpdate(44107, [](CommandUI& ui) {
         ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive() && mGetLinkFormat() != 0 &&
                   host::clipboard::hasData(mGetLinkFormat()));
+    });
+
+    // Paste Graph: the graph on the clipboard (copied here, in the graph editor or in another
+    // session) opens in a new graph window, where it can be edited.
+    onCommand(44110, [](uint32_t) { mPasteGraphFromClipboard(false); });
+    onUpdate(44110, [](CommandUI& ui) {
+        ui.enable(mIsKsxCommandAllowed() &&
+                  host::clipboard::hasData(host::clipboard::registerFormat(mGraphGetClipFmtUserName())));
     });
 
     onUpdate(41003, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive()); });
