@@ -101,10 +101,13 @@ public:
     front::FrameModelAccess* frameAccess = nullptr;
     front::FrameModelAccess* frames() override { return frameAccess; }
 
+    bool graphEditor = false;
     std::string frameTitle() override {
         CMainFrame* frame = mGetMainFrame();
         if (frame == nullptr)
             return std::string();
+        if (graphEditor)
+            return "Kestrix Graph Editor";
         // The title follows the project's file name (saved or opened under a new one).
         frame->OnUpdateFrameTitle();
         return utf8(host::windowTitle(frame->window()));
@@ -895,9 +898,18 @@ std::vector<uint32_t> mShownModelessDialogs() {
     return shown;
 }
 
+namespace {
+bool g_graphEditorWindows = false;
+} // namespace
+
+void mSetGraphEditorWindows(bool editor) {
+    g_graphEditorWindows = editor;
+}
+
 int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd) {
     std::setlocale(LC_ALL, "C");
     WindowModel model;
+    model.graphEditor = g_graphEditorWindows;
     g_model = &model;
     g_frontEnd = &frontEnd;
     g_windowsOpen = false;

@@ -111,6 +111,9 @@ TEST_F(GraphDataObjectTest, TheSystemClipboardGetsTheGraphInDesktopTypes) {
     };
     EXPECT_EQ(markers(mGraphFileText(windows)).size(), 4u);
     EXPECT_EQ(markers(mGraphFileText(windows)), markers(mGraphFileText(window)));
+    // The annotation layer stays on top of the figure read back (drawn last, so not hidden).
+    const std::string pasted = mGraphFileText(windows);
+    EXPECT_GT(pasted.find("(segment \"annotation\""), pasted.find("(segment \"Figure1\""));
 
     // Not a graph: a short block, a length beyond the bytes, a file that is no graph file.
     std::string notGraph = block;
