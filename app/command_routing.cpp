@@ -29,6 +29,7 @@
 #include "files/projman/projman_tree.h"
 #include "files/projman/report_doc.h"
 #include "files/worksheet_rename.h"
+#include "graph/graph_editor_handoff.h"
 #include "graph/graph_transfer.h"
 #include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
@@ -475,6 +476,10 @@ void CMainFrame::mSetupCommands() {
         ui.enable(mIsKsxCommandAllowed() &&
                   host::clipboard::hasData(host::clipboard::registerFormat(mGraphGetClipFmtUserName())));
     });
+
+    // Edit in Graph Editor: a copy of the active graph opened in the graph editor program.
+    onCommand(44111, [](uint32_t) { mEditCurrentGraphInEditor(); });
+    onUpdate(44111, [](CommandUI& ui) { ui.enable(mIsGraphActive()); });
 
     onUpdate(41003, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive()); });
     // Rename Worksheet: the current worksheet's rename dialog (a graph window answers it itself).

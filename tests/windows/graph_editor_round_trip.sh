@@ -59,5 +59,18 @@ grep -q "^WINDOW Graph 1: GVIEW 'edited.KGF' (drawn)$" "$work/reopen.windows" ||
   fail "ksx13 shows no edited graph: $(cat "$work/reopen.windows" "$work/reopen.txt")"
 grep -q "Entering data from file: edited.KGF" "$work/reopen.txt" || fail "ksx13 did not read the file: $(cat "$work/reopen.txt")"
 
+# Edit in Graph Editor in ksx13 starts the editor on a copy of the active graph's file (a stand-in
+# editor records what it was handed); an editor that is not there is said so.
+mkdir -p "$work/handoff"
+HANDOFF_DIR="$work/handoff" KSX13_GRAPH_EDITOR="$here/stub_editor.sh" windows handoff "$program" ||
+  fail "ksx13 failed handing the graph over: $(cat "$work/handoff.err")"
+for _ in $(seq 1 50); do [ -s "$work/handoff/handed.KGF" ] && break; sleep 0.1; done
+[ "$(head -n 1 "$work/handoff/args" 2>/dev/null)" = "--" ] || fail "the editor was not started: $(cat "$work/handoff.err")"
+head -c 40 "$work/handoff/handed.KGF" 2>/dev/null | grep -q '^;; HMF' || fail "the editor was handed no graph file"
+[ "$(grep -c '(marker ' "$work/handoff/handed.KGF" 2>/dev/null)" = 6 ] || fail "the handed graph lacks its points"
+KSX13_GRAPH_EDITOR="$work/no-such-editor" windows handoff "$program" || fail "ksx13 failed without an editor"
+grep -q "The graph editor $work/no-such-editor is not installed, or cannot be run." "$work/handoff.err" ||
+  fail "a missing editor was not reported: $(cat "$work/handoff.err")"
+
 [ $fails -eq 0 ] && echo "graph editor tests passed"
 [ $fails -eq 0 ]
