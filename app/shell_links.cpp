@@ -8,6 +8,8 @@
 #include "command/dialog_run.h"
 #include "files/workspace/workspace.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_edit_ops.h"
+#include "host/clipboard/clipboard.h"
 #include "services/engine_support.h"
 #include "services/recent_files.h"
 #include "services/run_state.h"
@@ -68,6 +70,7 @@ void mInstallShellLinks() {
         g.attributePaletteShown = CmGraphDoc::mIsAttributePaletteVisible();
         g.brushingPaletteShown = doc->mBrushPaletteShown();
         g.undoAvailable = doc->mCanUndo();
+        g.canPaste = host::clipboard::hasData(ged::mGEClipboardFormat());
         g.undoActionId = doc->mCanUndo() ? static_cast<UINT4>(doc->mGetUndoString()) : 8045u;
         return g;
     };

@@ -29,6 +29,7 @@
 #include "host/front/control_model.h"
 #include "host/gdi/color_dialog.h"
 #include "host/gdi/font_dialog.h"
+#include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
@@ -362,7 +363,8 @@ public:
             std::string title = "Graph " + std::to_string(record.number + 1);
             if (!record.title.empty())
                 title += ": " + record.title;
-            windows.push_back({static_cast<uint32_t>(record.number), utf8(title), record.aspect});
+            windows.push_back({static_cast<uint32_t>(record.number), utf8(title), record.aspect,
+                               static_cast<uint64_t>(host::gfx::updateCount())});
         }
         return windows;
     }

@@ -212,6 +212,28 @@ std::string macroPath(const std::string& name) {
     return folder + "MACROS/" + name;
 }
 
+// The entry of `path`'s folder whose name equals `path`'s last part but for the case of its
+// letters; "" when there is none.
+std::string sameNameInAnyCase(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string wanted = lower(path.substr(slash + 1));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(onDisk(path.substr(0, slash)), error)) {
+        const std::string entryName =
+            host::utf8ToCp1252(entry.path().filename().string()).value_or(std::string());
+        if (!entryName.empty() && lower(entryName) == wanted)
+            return path.substr(0, slash + 1) + entryName;
+    }
+    return {};
+}
+
 std::FILE* unitFile(INT4 unit) {
     auto it = g_units.find(unit);
     return it == g_units.end() ? nullptr : it->second;
@@ -470,7 +492,11 @@ void openRead(INT4 kind, INT4& unit) {
     Presence found = presence(name);
     if (found == Presence::NotFound && (kind == CMDFILE_EXEC || kind == CMDFILE_MACRO) &&
         name.find_first_of("/\\") == std::string::npos) {
-        const std::string path = macroPath(name);
+        std::string path = macroPath(name);
+        // The program's macros are found whatever the case their name is typed in ("%ffmain" runs
+        // "FFMain.MAC"), as on the systems where macro names began.
+        if (!path.empty() && presence(path) != Presence::Exists)
+            path = sameNameInAnyCase(path);
         if (!path.empty() && presence(path) == Presence::Exists) {
             name = path;
             found = Presence::Exists;

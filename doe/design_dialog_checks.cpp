@@ -1,6 +1,7 @@
 #include "doe/design_dialog_checks.h"
 
 #include "doe/design_command_text.h"
+#include "doe/design_utilities.h"
 #include "messages/message_ids.h"
 #include "numeric/numeric_helpers.h"
 #include "services/ksx_message.h"
@@ -161,5 +162,16 @@ void mGetFactorNamesAndColumns(const CmDesignBlock& d, INT4 count, std::vector<s
     for (INT4 i = 0; i < count; ++i) {
         names.push_back(mGetFactorLetter(i, mDesignFamily(d.type) == DESIGN_FAMILY_MIXTURE));
         columns.push_back(first + i);
+    }
+}
+
+void mGetProcessVarNamesAndColumns(const CmDesignBlock& d, std::vector<std::string>& names,
+                                   std::vector<INT4>& columns) {
+    names.clear();
+    columns.clear();
+    const INT4 first = mDesignFirstFactorColumn(d) + static_cast<INT4>(d.factors.size());
+    for (std::size_t j = 0; j < d.processVariables.size(); ++j) {
+        names.push_back(mFormatXName(static_cast<INT4>(j) + 1));
+        columns.push_back(first + static_cast<INT4>(j));
     }
 }

@@ -28,3 +28,7 @@ double mGetDistinctTotals(const CmDesignBlock& design, std::vector<double>& tota
 // The letters and worksheet columns of the first `count` factors.
 void mGetFactorNamesAndColumns(const CmDesignBlock& design, INT4 count, std::vector<std::string>& names,
                                std::vector<INT4>& columns);
+// The generic names ("X1", "X2", ...) and worksheet columns of a mixture's process variables,
+// which follow its components.
+void mGetProcessVarNamesAndColumns(const CmDesignBlock& design, std::vector<std::string>& names,
+                                   std::vector<INT4>& columns);

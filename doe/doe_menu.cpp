@@ -59,10 +59,6 @@ void mDoOverlaidContour(INT4) {
 void mDoResponseOptimizer(INT4) {
     unavailable("mDoResponseOptimizer");
 }
-bool mDoTaguchiCustom() {
-    unavailable("mDoTaguchiCustom");
-    return false;
-}
 void mDoTaguchiPredict() {
     unavailable("mDoTaguchiPredict");
 }

@@ -17,9 +17,13 @@ matrix::matrix(const std::vector<double>& v) : matrix(static_cast<INT4>(v.size()
         (*this)(i, 0) = v[static_cast<std::size_t>(i)];
 }
 
+// Elements are copied through the other's accessor, so that a copy of a diagonal matrix is a full
+// matrix with its zeros.
 matrix::matrix(const matrix& other)
-    : m_i4Rows(other.m_i4Rows), m_i4Columns(other.m_i4Columns), m_i4Count(other.m_i4Count),
-      m_vdElements(other.m_vdElements) {}
+    : m_i4Rows(other.m_i4Rows), m_i4Columns(other.m_i4Columns), m_i4Count(other.m_i4Rows * other.m_i4Columns),
+      m_vdElements(static_cast<std::size_t>(other.m_i4Rows * other.m_i4Columns), 0.0) {
+    mCopyElements(other);
+}
 
 matrix& matrix::operator=(const matrix& other) {
     if (this == &other)
@@ -340,6 +344,21 @@ diagonal_matrix::diagonal_matrix(INT4 n, double value) {
     m_i4Columns = n;
     m_i4Count = n * n;
     m_vdElements.assign(static_cast<std::size_t>(n), value);
+}
+
+diagonal_matrix::diagonal_matrix(const diagonal_matrix& other) : matrix() {
+    m_i4Rows = other.m_i4Rows;
+    m_i4Columns = other.m_i4Columns;
+    m_i4Count = other.m_i4Count;
+    m_vdElements = other.m_vdElements;
+}
+
+diagonal_matrix& diagonal_matrix::operator=(const diagonal_matrix& other) {
+    m_i4Rows = other.m_i4Rows;
+    m_i4Columns = other.m_i4Columns;
+    m_i4Count = other.m_i4Count;
+    m_vdElements = other.m_vdElements;
+    return *this;
 }
 
 const double& diagonal_matrix::operator()(INT4 i, INT4 j) const {

@@ -66,6 +66,9 @@ protected:
 class diagonal_matrix : public matrix {
 public:
     diagonal_matrix(INT4 n, double value);
+    // A copy keeps the diagonal storage.
+    diagonal_matrix(const diagonal_matrix& other);
+    diagonal_matrix& operator=(const diagonal_matrix& other);
     const double& operator()(INT4 i, INT4 j) const override;
     double& operator()(INT4 i, INT4 j) override;
 };

@@ -165,6 +165,8 @@ std::vector<gfx::Key> subsegments() {
 
 // Each point segment below the open segment takes the style of its row.
 void stylePointSegments(const std::string& stylePath) {
+    // the points of a marker list become point segments, each of which can take its row's style
+    gfx::expandMarkerLists();
     for (const gfx::Key key : subsegments()) {
         gfx::openSegmentByKey(key);
         const INT4 row = static_cast<INT4>(gfx::showUserValue());

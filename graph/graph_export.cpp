@@ -159,10 +159,28 @@ std::string mGraphFileText(size_t window) {
 }
 
 bool mSaveGraphFile(size_t window, const std::string& path) {
-    if (!windowAt(window))
+    const GraphWindowRecord* r = windowAt(window);
+    if (!r)
         return false;
-    const std::string text = mGraphFileText(window);
-    const int error = text.empty() ? EIO : host::replaceFile(onDisk(path), text);
+    // The text of mGraphFileText, written to the file in pieces as it is made: a graph of many
+    // points is saved without its whole text in memory.
+    const int error = host::replaceFileWith(onDisk(path), [&](int fd) {
+        CurrentGraph current(r->path);
+        gfx::setAttributeAt("?Current", "user options", "SessionLine = -1");
+        INT4 lights = 0;
+        mTempRenameLightSegment(true, lights);
+        int failure = 0;
+        std::size_t written = 0;
+        const bool whole = gfx::streamMetafile("?Current", "overwrite, follow cross-references",
+                                               [&](std::string_view piece) {
+                                                   failure = host::writeAll(fd, piece);
+                                                   written += piece.size();
+                                                   return failure == 0;
+                                               });
+        if (lights == 1)
+            mTempRenameLightSegment(false, lights);
+        return failure != 0 ? failure : !whole || written == 0 ? EIO : 0;
+    });
     if (error == 0)
         return true;
     // Only a full disk (or quota) is reported as one.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 DrawSwitches g_DrawSwitches;
@@ -246,6 +247,29 @@ void mDrawMarker(const INT4& n, const double* x, const double* y) {
         mapPoint(x[i], y[i], ox, oy);
         mGrInsertMarker(ox, oy, 0.0);
     }
+}
+
+void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double&, double&, INT4&)>& point) {
+    if (g_DrawSwitches.markers == 0 || n == 0)
+        return;
+    std::vector<host::gfx::Point> at;
+    std::vector<long> rows;
+    at.reserve(n);
+    rows.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double x = 0, y = 0, ox = 0, oy = 0;
+        INT4 row = 0;
+        if (!point(i, x, y, row))
+            continue;
+        mapPoint(x, y, ox, oy);
+        // what the kit cannot hold as a 4-byte real is left out, as a single marker would be
+        constexpr double kLargest = std::numeric_limits<float>::max();
+        if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
+            continue;
+        at.push_back({static_cast<float>(ox), static_cast<float>(oy), 0.0f});
+        rows.push_back(row);
+    }
+    host::gfx::insertMarkerList(std::move(at), std::move(rows));
 }
 
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length) {

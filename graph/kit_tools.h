@@ -7,6 +7,7 @@
 #include "base/types.h"
 #include "graph/graph_windows.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ void mPauseForInput();
 void mPauseGraph(const INT4& seconds);
 void mDrawConnectLine(const INT4& n, const double* x, const double* y);
 void mDrawMarker(const INT4& n, const double* x, const double* y);
+// Markers as one marker list of the open segment: `point(i, x, y, row)` gives point i of n (false
+// leaves it out), x and y as mDrawMarker takes them, and its worksheet row.
+void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double&, double&, INT4&)>& point);
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length);
 void mDrawPolygonPoints(const INT4& n, const double* x, const double* y);
 void mDrawArea(const INT4& n, const double* x, const double* y);

@@ -59,6 +59,10 @@ PlotData plotData(const GraphDimensionResult dims[3]) {
     PlotData d;
     const GraphDimensionResult& xs = dims[0];
     const GraphDimensionResult& ys = dims[1];
+    const std::size_t rows = static_cast<std::size_t>(std::max<INT4>(ys.rows, 0));
+    d.x.reserve(rows);
+    d.y.reserve(rows);
+    d.rows.reserve(rows);
     for (INT4 r = 1; r <= ys.rows; ++r) {
         const double x = xs.indexFlag != 0 || xs.offset <= 0 ? r : g_CellStore.real(xs.offset + r);
         d.x.push_back(axisValue(1, x));
@@ -385,12 +389,12 @@ void drawElements(const GraphDimensionResult* dims) {
 // A plot without elements shows its points as the default symbols: the same point segments as a
 // SYMBOL element's, one per row, so that the plot can be brushed.
 void drawDefaultSymbols(const GraphDimensionResult* dims) {
-    const PlotData d = plotData(dims);
+    PlotData d = plotData(dims);
     mResetDataDisplayState();
     SymbolPoints points;
-    points.x = d.x;
-    points.y = d.y;
-    points.rows = d.rows;
+    points.x = std::move(d.x);
+    points.y = std::move(d.y);
+    points.rows = std::move(d.rows);
     mDrawSymbolsOnTheScales(1, points);
 }
 

@@ -20,6 +20,7 @@
 #include <map>
 
 SymbolSettings g_SymbolSettings;
+INT4 g_MarkerListFrom = 5000;
 
 namespace {
 
@@ -89,10 +90,51 @@ std::string legendSymbol(INT4 group) {
     return symbol.empty() ? std::string(" ") : symbol;
 }
 
+// True when every point of the element gets the same marker attributes: a group's points, or
+// attribute lists of one value at most.
+bool sameMarkerAttrs(INT4 attributeIndex) {
+    const GraphAttrState& a = g_GraphDraw.attrs;
+    return attributeIndex > 0 ||
+           (a.markerType.count <= 1 && a.markerColor.count <= 1 && a.markerSize.count <= 1);
+}
+
+// The markers of the points `which` as one marker list in the open segment, when they all look
+// alike: each present point inside the data region, with its row. False (nothing drawn) when they
+// do not, or when they draw no marker.
+bool drawMarkerList(const SymbolPoints& p, const std::vector<std::size_t>& which, INT4 attributeIndex,
+                    INT4& marked) {
+    const std::size_t points = std::min(p.x.size(), p.y.size());
+    if (points < static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1)) || textSymbols() ||
+        !sameMarkerAttrs(attributeIndex))
+        return false;
+    INT4 changed = 0;
+    mSelectSymbolAttrs(attributeIndex > 0 ? attributeIndex : 1, 1, changed, g_CellStore);
+    if (g_GraphDraw.current.markerType == 0)
+        return false;
+    INT4 drawn = 0;
+    mDrawMarkerList(which.size(), [&](std::size_t k, double& x, double& y, INT4& row) {
+        const std::size_t i = which[k];
+        const double px = p.x[i], py = p.y[i];
+        if (px == kMissingValue || py == kMissingValue || !mIsInsideDataRegion(px, py))
+            return false;
+        x = mappedX(px);
+        y = mappedY(py);
+        row = i < p.rows.size() ? p.rows[i] : static_cast<INT4>(i) + 1;
+        ++drawn;
+        return true;
+    });
+    marked = drawn;
+    return true;
+}
+
 // The point segments of the points `which`: each is drawn when it is present and inside the data
-// region. Returns the number drawn with a marker.
+// region (as one marker list when they look alike). Returns the number drawn with a marker.
 INT4 drawPoints(const SymbolPoints& p, const std::vector<std::size_t>& which, INT4 attributeIndex) {
     INT4 marked = 0;
+    if (mCheckGraphInterrupt() != 0)
+        return 0;
+    if (drawMarkerList(p, which, attributeIndex, marked))
+        return marked;
     const bool text = textSymbols();
     for (const std::size_t i : which) {
         if (mCheckGraphInterrupt() != 0)
@@ -290,6 +332,7 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
     const INT4 rows = static_cast<INT4>(std::min(points.x.size(), points.y.size()));
     if (points.groups.empty()) {
         std::vector<std::size_t> all;
+        all.reserve(static_cast<std::size_t>(std::max<INT4>(rows, 0)));
         for (INT4 i = 0; i < rows; ++i)
             all.push_back(static_cast<std::size_t>(i));
         marked = drawPoints(points, all, 0);

@@ -1,4 +1,6 @@
 #include "graphdoc/graph_doc.h"
+
+#include "graphdoc/graph_edit_ops.h"
 #include "host/win/window_place.h"
 #include "graphdoc/graph_frame.h"
 
@@ -251,12 +253,19 @@ void CmGraphDoc::mEndEditingGraphWindow() {
 bool CmGraphDoc::mSwitchModes(INT4 mode) {
     if (mode == m_iMode)
         return true;
+    if (m_iMode == GRAPH_MODE_LAYOUT || mode == GRAPH_MODE_LAYOUT)
+        mSetCurrentGraph(this);
     if (m_iMode == GRAPH_MODE_EDIT) {
         mClearSelection();
         mHideToolPalette();
         mHideAttributePalette();
     }
+    // The layout rectangles place their figures as layout mode ends.
+    if (m_iMode == GRAPH_MODE_LAYOUT)
+        ged::mTerminateLayoutMode(this);
     m_iMode = mode;
+    if (mode == GRAPH_MODE_LAYOUT)
+        ged::mInitiateLayoutMode(this);
     if (mode == GRAPH_MODE_EDIT) {
         if (m_lOptiPlot == 0) {
             mShowToolPalette();

@@ -236,11 +236,12 @@ bool anyMarked(const std::vector<SELECT>& selection, std::string_view option) {
                        [option](const SELECT& s) { return integerOption(ownerOf(s.lKey), option) != 0; });
 }
 
-void tellLocked(CmGraphDoc* doc) {
-    host::showMessageBox(doc->mGetViewWindow(),
-                         stringOf(STR_OBJECTS_LOCKED, "Data display elements are locked. To move or change them, "
-                                                      "choose Unlock Data Display from the graph's edit menu."),
-                         "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+// The user is told why nothing moves: 3-D objects never move, data display elements not while
+// they are locked.
+void tellLocked(CmGraphDoc* doc, bool threeD) {
+    const std::string text = threeD ? stringOf(STR_3D_LOCKED, "Sorry. 3D objects cannot be moved.")
+                                    : stringOf(STR_DATA_LOCKED, "Please unlock data display elements before moving them.");
+    host::showMessageBox(doc->mGetViewWindow(), text, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
 // The rotation of `degrees` about the centre, as it looks on the screen: computed on stretched
@@ -291,7 +292,9 @@ void setTextDirection(INT4 angle) {
 
 // Rotates one object about `centre`; its new key.
 INT4 rotateObject(INT4 key, INT4 kind, float degrees, gfx::Point centre) {
-    if (kind == 1)
+    // A marker keeps its look; a text item shares its segment's text path with the texts beside
+    // it (tick labels, titles), so it is not turned either.
+    if (kind == 1 || kind == 9)
         return key;
     const gfx::Key owner = ownerOf(key);
     const gfx::Matrix m = screenRotation(degrees, centre);
@@ -506,7 +509,15 @@ INT4 createObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
         q.x += dx;
         q.y += dy;
     }
-    if (p.empty())
+    // A record whose points cannot make its kind makes nothing (and no empty segment).
+    const size_t n = p.size();
+    const bool fits = o.kind == 1 || o.kind == 9 || o.kind == 6 ? n >= 1
+                      : o.kind == 3                             ? n >= 3
+                      : o.kind == 4                             ? n >= 2
+                      : o.kind == 5                             ? n == 3
+                      : o.kind == 7 ? o.rows > 0 && n % static_cast<size_t>(o.rows) == 0 && n > 0
+                                    : false;
+    if (!fits)
         return 0;
     mOpenNextAnnotationSegment(doc);
     if (!(o.window[0] == -1 && o.window[1] == 1 && o.window[2] == -1 && o.window[3] == 1))
@@ -522,12 +533,10 @@ INT4 createObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
         mApplyFillAttribute(o.fill);
         key = insertShape(o.kind, p, nullptr);
         break;
-    case 7: {
+    case 7:
         mApplyFillAttribute(o.fill);
-        const int rows = std::max(o.rows, 1);
-        key = gfx::insertMesh(rows, static_cast<int>(p.size()) / rows, p);
+        key = gfx::insertMesh(o.rows, static_cast<int>(n) / o.rows, p);
         break;
-    }
     case 4:
         mApplyLineAttribute(o.line, false);
         key = gfx::insertPolyline(p);
@@ -754,10 +763,10 @@ void mGetObjectBox(INT4 key, INT4 kind, float& left, float& bottom, float& right
 
 bool mSelectionMayChange(CmGraphDoc* doc, bool moving, bool quiet) {
     const auto& selection = doc->mGetSelection();
-    const bool locked = (!doc->mIsDataUnlocked() && anyMarked(selection, "IsData")) ||
-                        (moving && anyMarked(selection, "3D"));
+    const bool threeD = moving && anyMarked(selection, "3D");
+    const bool locked = threeD || (!doc->mIsDataUnlocked() && anyMarked(selection, "IsData"));
     if (locked && !quiet)
-        tellLocked(doc);
+        tellLocked(doc, threeD);
     return !locked;
 }
 
@@ -1373,6 +1382,8 @@ bool mGEReadClip(CmGraphDoc* doc, std::string& block, bool offset) {
     std::vector<INT4> keys;
     for (const ClipObject& o : objects)
         keys.push_back(createObject(doc, o, dx, dy));
+    if (std::all_of(keys.begin(), keys.end(), [](INT4 key) { return key == 0; }))
+        return false;
     selectCreated(doc, keys);
     if (offset) {
         const float zero = 0;
@@ -1614,6 +1625,38 @@ bool mHandleAt(CmGraphDoc* doc, INT4 x, INT4 y, SelectionHandle& handle) {
     return false;
 }
 
+INT4 mTextObjectAt(CmGraphDoc* doc, INT4 x, INT4 y) {
+    if (!ready(doc))
+        return 0;
+    std::vector<std::string> paths;
+    gfx::beginSegmentSearch("?Current/annotation/*");
+    for (std::string path; gfx::findSegment(path);)
+        paths.push_back(path);
+    gfx::endSegmentSearch();
+    // Later segments are drawn above earlier ones.
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+        const gfx::Key owner = gfx::segmentKey(*path);
+        for (const gfx::Key frame : itemsOf(owner, "polygons")) {
+            if (mKindOfObject(static_cast<INT4>(frame)) != 6)
+                continue;
+            const Points px = toPixels(owner, pointsOf(static_cast<INT4>(frame)));
+            if (px.empty())
+                continue;
+            float l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
+            for (const gfx::Point& q : px) {
+                l = std::min(l, q.x);
+                r = std::max(r, q.x);
+                t = std::min(t, q.y);
+                b = std::max(b, q.y);
+            }
+            if (static_cast<float>(x) >= l && static_cast<float>(x) <= r && static_cast<float>(y) >= t &&
+                static_cast<float>(y) <= b)
+                return static_cast<INT4>(frame);
+        }
+    }
+    return 0;
+}
+
 bool mSelectionPixelBox(CmGraphDoc* doc, float& left, float& top, float& right, float& bottom) {
     if (!ready(doc) || doc->mGetSelection().empty())
         return false;
@@ -1712,11 +1755,42 @@ void mWithSelectionMarks(const std::string& segmentPath, const std::function<voi
     for (CmGraphDoc* d : CmGraphDoc::vcmGraphs)
         if (d->mGetHoopsSegmentName().str() == segmentPath)
             doc = d;
-    if (doc == nullptr || doc->mGetSelection().empty() || !doc->mIsEditMode()) {
+    const bool editing = doc != nullptr && (doc->mIsEditMode() || doc->mGEGetMode() == GRAPH_MODE_LAYOUT);
+    const bool grid = editing && doc->mGridInfo().bShowGrid;
+    if (!editing || (doc->mGetSelection().empty() && !grid)) {
         render();
         return;
     }
     CmGraphDoc* previous = CmGraphDoc::mGetCurrentGraph();
+    // The grid while editing: a grey dot where the drawing tools snap (every marked line's
+    // crossings darker), drawn over the picture without hiding it.
+    const std::string gridLines = segmentPath + "/grid lines shown";
+    if (grid) {
+        const GRIDINFO& g = doc->mGridInfo();
+        float nx = g.fXGridCount, ny = g.fYGridCount;
+        const gfx::PixelSize size = gfx::driverWindowSize(segmentPath);
+        float wx = 0, wy = 0;
+        mGridCountsFor(g, size.width, size.height, wx, wy);
+        nx = nx > 0 ? std::min(nx, 400.0f) : wx;
+        ny = ny > 0 ? std::min(ny, 400.0f) : wy;
+        const INT4 every = std::max(g.iMarkEvery, 1);
+        gfx::openSegment(gridLines);
+        gfx::setSelectability("everything=off");
+        gfx::setVisibility("markers=on");
+        gfx::setMarkerSymbol(".");
+        gfx::setMarkerSize(0.3f);
+        for (int marked = 0; marked < 2; ++marked) {
+            gfx::openSegment(marked != 0 ? "marked" : "plain");
+            gfx::setColor(marked != 0 ? "markers=(r=0.45 g=0.45 b=0.45)" : "markers=(r=0.75 g=0.75 b=0.75)");
+            for (INT4 i = 0; i <= static_cast<INT4>(nx); ++i)
+                for (INT4 j = 0; j <= static_cast<INT4>(ny); ++j)
+                    if ((i % every == 0 && j % every == 0) == (marked != 0))
+                        gfx::insertMarker({2.0f * static_cast<float>(i) / nx - 1.0f,
+                                           1.0f - 2.0f * static_cast<float>(j) / ny, 0});
+            gfx::closeSegment();
+        }
+        gfx::closeSegment();
+    }
     const auto handles = mGetSelectionHandles(doc);
     const std::string marks = segmentPath + "/selection marks";
     gfx::openSegment(marks);
@@ -1735,8 +1809,154 @@ void mWithSelectionMarks(const std::string& segmentPath, const std::function<voi
     gfx::closeSegment();
     render();
     gfx::deleteSegment(marks);
+    if (grid)
+        gfx::deleteSegment(gridLines);
     if (previous != nullptr && previous != doc && CmGraphDoc::mIsOpen(previous))
         CmGraphDoc::mSetCurrentGraph(previous);
+}
+
+} // namespace ged
+
+namespace ged {
+namespace {
+
+constexpr const char* kLayout = "?Current/Layout";
+
+std::vector<std::string> segmentsMatching(const std::string& pattern) {
+    std::vector<std::string> paths;
+    gfx::beginSegmentSearch(pattern);
+    for (std::string path; gfx::findSegment(path);)
+        paths.push_back(path);
+    gfx::endSegmentSearch();
+    return paths;
+}
+
+// The box of the polygons of a figure's figure box region in outer window coordinates; false
+// when it has none.
+bool figureBoxOf(const std::string& figure, Box& box) {
+    bool found = false;
+    std::vector<std::string> paths = segmentsMatching(figure + "/region/Figure Box");
+    for (const std::string& p : segmentsMatching(figure + "/region/Figure Box/*"))
+        paths.push_back(p);
+    for (const std::string& path : paths) {
+        const gfx::Key key = gfx::segmentKey(path);
+        for (const gfx::Key polygon : itemsOf(key, "polygons")) {
+            gfx::openSegmentByKey(key);
+            const Points q = gfx::convertPosition("object", pointsOf(static_cast<INT4>(polygon)), "outer window");
+            gfx::closeSegment();
+            for (const gfx::Point& p : q) {
+                box.left = found ? std::min(box.left, p.x) : p.x;
+                box.right = found ? std::max(box.right, p.x) : p.x;
+                box.bottom = found ? std::min(box.bottom, p.y) : p.y;
+                box.top = found ? std::max(box.top, p.y) : p.y;
+                found = true;
+            }
+        }
+    }
+    return found && box.right > box.left && box.top > box.bottom;
+}
+
+} // namespace
+
+void mInitiateLayoutMode(CmGraphDoc* doc) {
+    if (!ready(doc))
+        return;
+    doc->mClearSelection();
+    if (gfx::segmentKey(kLayout) != 0)
+        gfx::deleteSegment(kLayout);
+    gfx::openSegment(kLayout);
+    gfx::setEdgeWeight(5.0f);
+    gfx::setColor("edges=green");
+    gfx::setVisibility("edges=on, faces=off");
+    for (const std::string& figure : segmentsMatching("?Current/Figure*")) {
+        Box box;
+        if (!figureBoxOf(figure, box))
+            continue;
+        gfx::openSegment("");
+        gfx::setUserValue(static_cast<long>(gfx::segmentKey(figure)));
+        mSetUserInteger("Polygon", 2);
+        const Points q = gfx::convertPosition("outer window", {{box.left, box.top, 0}, {box.right, box.bottom, 0}}, "object");
+        if (q.size() == 2)
+            gfx::insertPolygon({{q[0].x, q[0].y, 0}, {q[1].x, q[0].y, 0}, {q[1].x, q[1].y, 0}, {q[0].x, q[1].y, 0}});
+        gfx::closeSegment();
+    }
+    gfx::closeSegment();
+    gfx::updateDisplay();
+}
+
+void mTerminateLayoutMode(CmGraphDoc* doc) {
+    if (!ready(doc) || gfx::segmentKey(kLayout) == 0)
+        return;
+    doc->mClearSelection();
+    bool moved = false;
+    for (const std::string& path : segmentsMatching(std::string(kLayout) + "/*")) {
+        const gfx::Key key = gfx::segmentKey(path);
+        const auto polygons = itemsOf(key, "polygons");
+        gfx::openSegmentByKey(key);
+        const gfx::Key figure = static_cast<gfx::Key>(gfx::showUserValue());
+        gfx::closeSegment();
+        const std::string figurePath = gfx::segmentPath(figure);
+        Box was;
+        if (polygons.size() != 1 || figurePath.empty() || !figureBoxOf(figurePath, was)) {
+            mAssert("nPolygonCt == 1", __FILE__, __LINE__);
+            continue;
+        }
+        Box r = boxOf(static_cast<INT4>(polygons[0]), 3);
+        gfx::openSegmentByKey(key);
+        const Points q = gfx::convertPosition("object", {{r.left, r.top, 0}, {r.right, r.bottom, 0}}, "outer window");
+        gfx::closeSegment();
+        if (q.size() != 2)
+            continue;
+        const float eps = 1e-5f;
+        if (std::fabs(q[0].x - was.left) < eps && std::fabs(q[1].x - was.right) < eps &&
+            std::fabs(q[0].y - was.top) < eps && std::fabs(q[1].y - was.bottom) < eps)
+            continue; // not moved: the figure stays as it is
+        // The figure box in the figure's own window coordinates (-1..1 across the figure).
+        gfx::openSegmentByKey(figure);
+        const gfx::Window w = gfx::showWindow().value_or(gfx::Window{});
+        const float fl = w.left, fr = w.right, fb = w.bottom, ft = w.top;
+        const float L = (was.left - fl) / (fr - fl) * 2 - 1, R = (was.right - fl) / (fr - fl) * 2 - 1;
+        const float Bo = (was.bottom - fb) / (ft - fb) * 2 - 1, T = (was.top - fb) / (ft - fb) * 2 - 1;
+        const float dx = q[1].x - q[0].x, dy = q[0].y - q[1].y;
+        const float left = q[0].x - (L + 1) * dx / (R - L), right = left + 2 * dx / (R - L);
+        const float bottom = q[1].y - (Bo + 1) * dy / (T - Bo), top = bottom + 2 * dy / (T - Bo);
+        if (std::isfinite(left) && std::isfinite(right) && std::isfinite(bottom) && std::isfinite(top) &&
+            right > left && top > bottom) {
+            gfx::setWindow(left, right, bottom, top);
+            gfx::setWindowPattern("clear");
+            moved = true;
+        }
+        gfx::closeSegment();
+    }
+    gfx::deleteSegment(kLayout);
+    if (moved)
+        doc->mSetGraphEdited(true);
+    gfx::updateDisplay();
+}
+
+INT4 mLayoutRectangleAt(CmGraphDoc* doc, INT4 x, INT4 y) {
+    if (!ready(doc) || gfx::segmentKey(kLayout) == 0)
+        return 0;
+    const auto paths = segmentsMatching(std::string(kLayout) + "/*");
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+        const gfx::Key owner = gfx::segmentKey(*path);
+        for (const gfx::Key rectangle : itemsOf(owner, "polygons")) {
+            const Points px = toPixels(owner, pointsOf(static_cast<INT4>(rectangle)));
+            if (px.empty())
+                continue;
+            float l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
+            for (const gfx::Point& q : px) {
+                l = std::min(l, q.x);
+                r = std::max(r, q.x);
+                t = std::min(t, q.y);
+                b = std::max(b, q.y);
+            }
+            if (static_cast<float>(x) >= l && static_cast<float>(x) <= r && static_cast<float>(y) >= t &&
+                static_cast<float>(y) <= b)
+                return static_cast<INT4>(rectangle);
+        }
+    }
+    return 0;
 }
 
 } // namespace ged

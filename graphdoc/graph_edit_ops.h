@@ -51,7 +51,8 @@ enum : INT4 {
     STR_UNDO_TEXT = 57003,
     STR_UNDO_ROTATE = 57004,
     STR_UNDO_FLIP = 57005,
-    STR_OBJECTS_LOCKED = 57006,
+    STR_3D_LOCKED = 49355,
+    STR_DATA_LOCKED = 49356,
     STR_INCOMPATIBLE_CLIP = 57007,
     STR_TEXT_TOO_LONG = 23013,
 };
@@ -167,6 +168,9 @@ struct SelectionHandle {
 std::vector<SelectionHandle> mGetSelectionHandles(CmGraphDoc* doc);
 // The active handle within 5 pixels of client pixel (x, y); false when none.
 bool mHandleAt(CmGraphDoc* doc, INT4 x, INT4 y, SelectionHandle& handle);
+// The text object whose frame holds client pixel (x, y), topmost first (its frame is not drawn,
+// so the kit's picking passes it by); 0 when none.
+INT4 mTextObjectAt(CmGraphDoc* doc, INT4 x, INT4 y);
 // The box of the selection in outer pixels (left < right, top < bottom); false when empty.
 bool mSelectionPixelBox(CmGraphDoc* doc, float& left, float& top, float& right, float& bottom);
 // Client pixel (x, y) in the object coordinates of the segment that owns object `key`.
@@ -181,5 +185,18 @@ std::vector<EditPoint> mHandleFeedback(CmGraphDoc* doc, const SelectionHandle& h
 // Runs `render` with the handle marks of the graph whose picture is the segment at
 // `segmentPath` drawn into its picture (small black squares), and takes them out again.
 void mWithSelectionMarks(const std::string& segmentPath, const std::function<void()>& render);
+
+} // namespace ged
+
+namespace ged {
+
+// Layout mode: each figure of the graph shows as a green rectangle around its figure box (in the
+// graph's subsegment "Layout"), which the user selects, moves and resizes as other objects; when
+// the mode ends each figure is placed so that its figure box fills its rectangle, and the
+// rectangles go. A figure whose rectangle did not change keeps its place.
+void mInitiateLayoutMode(CmGraphDoc* doc);
+void mTerminateLayoutMode(CmGraphDoc* doc);
+// The layout rectangle under client pixel (x, y), topmost first; 0 when none.
+INT4 mLayoutRectangleAt(CmGraphDoc* doc, INT4 x, INT4 y);
 
 } // namespace ged

@@ -595,7 +595,7 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     if (!makeCurrent(doc) || !doc->mIsEditable() || s.dragging)
         return false;
     const INT4 mode = doc->mGEGetMode();
-    if (mode == GRAPH_MODE_VIEW || mode == GRAPH_MODE_LAYOUT)
+    if (mode == GRAPH_MODE_VIEW)
         return false;
     const INT4 tool = mode == GRAPH_MODE_EDIT ? doc->mGetTool() : GE_TOOL_SELECT;
     if (mode == GRAPH_MODE_EDIT && tool != GE_TOOL_SELECT && tool != GE_TOOL_POLYLINE && tool != GE_TOOL_POLYGON &&
@@ -614,7 +614,8 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     if (mode == GRAPH_MODE_EDIT && tool != GE_TOOL_SELECT && tool != GE_TOOL_POLYLINE && tool != GE_TOOL_POLYGON)
         doc->mClearSelection();
     s.select = MouseState::Select::Area;
-    if (mode == GRAPH_MODE_EDIT && tool == GE_TOOL_SELECT) {
+    const bool layout = mode == GRAPH_MODE_LAYOUT;
+    if ((mode == GRAPH_MODE_EDIT && tool == GE_TOOL_SELECT) || layout) {
         // A handle of a selected object reshapes it; an object under the pointer is selected
         // (Shift adds or removes it) and a drag moves the selection; elsewhere a drag selects
         // what lies inside its rectangle.
@@ -623,8 +624,10 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
             s.select = MouseState::Select::Handle;
             return false;
         }
-        if (mGenerateSelectionByPoint(x, y) > 0 && grabs(doc, mSelectionQueue().front())) {
-            const INT4 key = mSelectionQueue().front();
+        // In layout mode only the figures' rectangles can be taken.
+        const INT4 text = layout ? mLayoutRectangleAt(doc, x, y) : mTextObjectAt(doc, x, y);
+        if (text != 0 || (!layout && mGenerateSelectionByPoint(x, y) > 0 && grabs(doc, mSelectionQueue().front()))) {
+            const INT4 key = text != 0 ? text : mSelectionQueue().front();
             mEmptySelectionQueue();
             if (s.shift) {
                 selectPicked(doc, {key}, true);
@@ -654,7 +657,7 @@ bool mGEMouseMove(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     s.stepped = true;
     if (thresholdExceeded(s.start, s.last))
         s.beyond = true;
-    if (s.mode != GRAPH_MODE_EDIT)
+    if (s.mode != GRAPH_MODE_EDIT && s.mode != GRAPH_MODE_LAYOUT)
         return false; // the brushing rectangle is drawn when the drag ends
     switch (s.tool) {
     case GE_TOOL_SELECT:
@@ -714,9 +717,9 @@ bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     }
     switch (s.tool) {
     case GE_TOOL_SELECT:
-        if (s.mode == GRAPH_MODE_EDIT && s.select == MouseState::Select::Done)
+        if (s.mode != GRAPH_MODE_BRUSH && s.select == MouseState::Select::Done)
             return true;
-        if (s.mode == GRAPH_MODE_EDIT && s.select == MouseState::Select::Move) {
+        if (s.mode != GRAPH_MODE_BRUSH && s.select == MouseState::Select::Move) {
             if (!s.beyond || doc->mGetSelection().empty())
                 return true;
             INT4 dx = x - s.pressX, dy = y - s.pressY;
@@ -728,9 +731,14 @@ bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
             mGEMoveSelection(doc, b.x - a.x, b.y - a.y);
             return true;
         }
-        if (s.mode == GRAPH_MODE_EDIT && s.select == MouseState::Select::Handle) {
+        if (s.mode != GRAPH_MODE_BRUSH && s.select == MouseState::Select::Handle) {
             if (s.stepped && s.beyond)
                 mDragHandle(doc, s.handle, x, y);
+            gfx::updateDisplay();
+            return true;
+        }
+        if (s.mode == GRAPH_MODE_LAYOUT) {
+            doc->mClearSelection(); // a press beside the rectangles
             gfx::updateDisplay();
             return true;
         }

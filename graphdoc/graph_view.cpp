@@ -43,6 +43,11 @@ void CmGraphView::mOnActivateView(bool activate) {
 }
 
 LRESULT CmGraphView::windowProc(const Message& m) {
+    // The commands of menus the view owns (the attribute palette's colours, sizes and fonts) go
+    // to the graph as the frame's do.
+    if (m.message == WM_COMMAND && m.window == window() && CmGraphDoc::mIsOpen(m_pDoc) &&
+        m_pDoc->mDoMenuCommand(static_cast<uint32_t>(m.wParam & 0xFFFF)))
+        return 0;
     if (m.message == WM_DESTROY && m.window == window() && CmGraphDoc::mIsOpen(m_pDoc) &&
         m_pDoc->mGetViewWindow() == window())
         m_pDoc->mSetViewWindow(0);

@@ -226,8 +226,10 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
     case kCmdGrids: {
         // The Grids dialog on a copy: Cancel leaves the settings as they were.
         ged::GRIDINFO grid = doc->mGridInfo();
-        if (mGEGridsDialog(doc->mGetViewWindow(), grid) != 0)
+        if (mGEGridsDialog(doc->mGetViewWindow(), grid) != 0) {
             doc->mGridInfo() = grid;
+            update(); // the grid shows or goes
+        }
         break;
     }
     case kCmdBrushPalette: {

@@ -6,6 +6,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/var_storage.h"
@@ -62,6 +63,23 @@ INT4 suffixOf(const std::string& name) {
         value = value * 10 + (name[i] - '0');
     }
     return value;
+}
+
+// The element that a suffix written as a constant of the running routine names (X.N for the
+// last element of a block X.1-X.N declared with N): the name with the constant's value as its
+// suffix; the name itself when the suffix is no such constant.
+std::string withNumericSuffix(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos || dot + 1 >= name.size() || suffixOf(name) > 0)
+        return name;
+    INT4 number = 0;
+    if (mMacroFindLocalName(name.substr(dot + 1), number) != CONSTANT_VARIABLE)
+        return name;
+    double value = 0;
+    if (mGetConstantByRef(number, value) != 1 || !(value >= 1 && value <= 999999) ||
+        value != std::floor(value))
+        return name;
+    return name.substr(0, dot + 1) + std::to_string(static_cast<INT4>(value));
 }
 
 // Whether `from` and `to` are suffixed elements of one name of the running routine (its stem in
@@ -176,7 +194,8 @@ std::vector<MacroArgument> readArgumentList(std::string rest, INT4& budget, bool
                    !out.back().isText) {
             // A through construct: every variable of the kind between the two ends.
             mMacroNextToken(rest.data(), position, end, type, token, length, capacity, value);
-            const std::string to(token, static_cast<std::size_t>(std::max<INT4>(length, 0)));
+            const std::string to =
+                withNumericSuffix(std::string(token, static_cast<std::size_t>(std::max<INT4>(length, 0))));
             // Two elements of one block of the caller's (X.2-X.5): each element between them.
             if (std::string stem; sameBlock(out.back().text, to, stem)) {
                 const INT4 first = suffixOf(out.back().text), last = suffixOf(to);

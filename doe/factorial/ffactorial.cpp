@@ -181,7 +181,17 @@ bool alphaValue(double& alpha) {
     return true;
 }
 
+// After a failed subcommand outside the keyboard the rest of the subcommands are read and
+// dropped up to the one that ends them; their number is reported.
+bool g_bypassing = false;
+INT4 g_bypassed = 0;
+
 SubcommandStep takeKeyword(SubcommandLine& line) {
+    if (g_bypassing) {
+        ++g_bypassed;
+        const bool end = line.last != 0 || mLastNonBlankCharacter() == '.';
+        return end ? SubcommandStep::Stop : SubcommandStep::ReadOn;
+    }
     const INT4 errors = mGetErrorCount();
     bool ok = true;
     switch (line.entry()) {
@@ -325,37 +335,33 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         break;
     }
     case K_LEVE: {
-        const INT4 n = g_StatementState.iArgCount;
         Q.levels.clear();
-        if (n != 2 * static_cast<INT4>(Q.factors.size())) {
+        Q.levelTexts.clear();
+        std::vector<DesignLevel> values;
+        ok = mReadDesignLevelValues(values);
+        if (ok && values.size() != 2 * Q.factors.size()) {
             mPutErrorLine("Wrong number of LEVELS.");
             ok = false;
-            break;
         }
-        for (INT4 i = 1; i <= n && ok; ++i) {
-            const INT4 kind = mGetArgKind(i);
-            if (kind == ARG_COLUMN || kind == ARG_MATRIX) {
-                mPutErrorLine("Constant is expected.");
+        for (std::size_t i = 0; ok && i < values.size(); ++i)
+            if (!values[i].text && std::fabs(values[i].number) > 1.001e18) {
+                mPutErrorLine("Too small or too big level value.");
                 ok = false;
-            } else if (kind == ARG_NUMBER && mGetArgNumber(i) == kTextArgumentMarker) {
-                mPutErrorLine("Text levels are not available yet; give numbers.");
-                ok = false;
-            } else {
-                const double v = mGetArgReal(i);
-                if (std::fabs(v) > 1.001e18) {
-                    mPutErrorLine("Too small or too big level value.");
-                    ok = false;
-                }
-                Q.levels.push_back(v);
             }
-        }
-        for (std::size_t i = 0; ok && i + 1 < Q.levels.size(); i += 2)
-            if (Q.levels[i] == Q.levels[i + 1]) {
+        for (std::size_t i = 0; ok && i + 1 < values.size(); i += 2) {
+            if (values[i].text != values[i + 1].text) {
+                mPutErrorLine("Both levels must be of same type.");
+                ok = false;
+            } else if (!values[i].text && values[i].number == values[i + 1].number) {
                 mPutErrorLine("Equal high and low LEVEL values.");
                 ok = false;
             }
-        if (!ok)
-            Q.levels.clear();
+        }
+        if (ok)
+            for (const DesignLevel& v : values) {
+                Q.levels.push_back(v.text ? kMissingValue : v.number);
+                Q.levelTexts.push_back(v.text ? v.word : std::string());
+            }
         break;
     }
     case K_CTPT:
@@ -375,6 +381,14 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
             // typed at the keyboard: the subcommand is dropped and the user may go on
             mClearMessages();
             mSetErrorCount(errors);
+            return SubcommandStep::ReadOn;
+        }
+        if (line.last == 0 && mLastNonBlankCharacter() != '.') {
+            // the messages are written now, so that the reader goes on to the lines to drop
+            mFlushMessagesKeepState();
+            mSetErrorCount(0);
+            g_bypassing = true;
+            g_bypassed = 0;
             return SubcommandStep::ReadOn;
         }
         return SubcommandStep::Stop;
@@ -435,8 +449,7 @@ bool checkData(Checked& c) {
         rows = n;
     }
     c.worksheetRows = rows;
-    if (Q.block > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, Q.block) != 0)
-        return failCheck("Blocks must be numeric.");
+    const bool textBlocks = Q.block > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, Q.block) != 0;
     const std::size_t F = Q.factors.size();
     std::vector<bool> text(F);
     c.text.assign(F, 0);
@@ -460,7 +473,7 @@ bool checkData(Checked& c) {
         for (std::size_t f = 0; f < F && use; ++f)
             use = text[f] ? !textCell(Q.factors[f], i).empty() : cell(Q.factors[f], i) != kMissingValue;
         if (Q.block > 0)
-            use = use && cell(Q.block, i) != kMissingValue;
+            use = use && (textBlocks ? !textCell(Q.block, i).empty() : cell(Q.block, i) != kMissingValue);
         if (use)
             c.rowOf.push_back(i);
     }
@@ -502,12 +515,34 @@ bool checkData(Checked& c) {
                 levels.insert(textCell(Q.factors[f], i));
             if (levels.size() != 2)
                 return failCheck("Wrong number of text levels in a factor.");
-            const std::string high = *levels.rbegin();
-            c.textLevels[f] = {*levels.begin(), high};
+            std::string low = *levels.begin(), high = *levels.rbegin();
+            if (Q.inUnit == 1 && !Q.levels.empty()) {
+                const std::string& givenLow = Q.levelTexts[2 * f];
+                const std::string& givenHigh = Q.levelTexts[2 * f + 1];
+                if (Q.levels[2 * f] != kMissingValue)
+                    return failCheck("Numerical level for text column.");
+                if (!((low == givenLow && high == givenHigh) || (low == givenHigh && high == givenLow))) {
+                    mPutErrorLine("When a design is in uncoded form, a text factor column in the");
+                    mLinePutText("          worksheet must match the levels specified for the design.");
+                    mLineEndAsError();
+                    return false;
+                }
+                low = givenLow;
+                high = givenHigh;
+            }
+            c.textLevels[f] = {low, high};
             for (INT4 i : c.rowOf)
                 raw[f].push_back(textCell(Q.factors[f], i) == high ? 1.0 : -1.0);
             dataLevels[f] = {-1.0, 1.0};
             continue;
+        }
+        if (Q.inUnit == 1 && !Q.levels.empty() && Q.levels[2 * f] == kMissingValue) {
+            mPutErrorLine("When a design is in uncoded form, a factor column in the worksheet");
+            mLinePutText("          whose uncoded levels are text must be a text column");
+            mLineEndAsError();
+            mLinePutText("          (and must match the levels specified for the design).");
+            mLineEndAsError();
+            return false;
         }
         std::set<double> levels;
         for (INT4 i : c.rowOf) {
@@ -544,21 +579,38 @@ bool checkData(Checked& c) {
             centreMark = false;
         }
     }
-    // blocks
+    // blocks: the levels in sorted order (numbers, or the texts of a text column)
     if (Q.block > 0) {
-        std::set<double> levels;
-        for (INT4 i : c.rowOf)
-            levels.insert(cell(Q.block, i));
-        if (levels.size() > 64)
-            return failCheck("Number of blocks must not exceed 64.");
-        if (levels.size() > 1) {
-            d.blocks = static_cast<INT4>(levels.size());
+        std::vector<INT4> level;
+        INT4 count = 0;
+        if (textBlocks) {
+            std::set<std::string> levels;
+            for (INT4 i : c.rowOf)
+                levels.insert(textCell(Q.block, i));
+            const std::vector<std::string> sorted(levels.begin(), levels.end());
+            for (INT4 i : c.rowOf)
+                level.push_back(
+                    static_cast<INT4>(std::lower_bound(sorted.begin(), sorted.end(), textCell(Q.block, i)) -
+                                      sorted.begin()) +
+                    1);
+            count = static_cast<INT4>(levels.size());
+        } else {
+            std::set<double> levels;
+            for (INT4 i : c.rowOf)
+                levels.insert(cell(Q.block, i));
             const std::vector<double> sorted(levels.begin(), levels.end());
             for (INT4 i : c.rowOf)
-                d.block.push_back(
+                level.push_back(
                     static_cast<INT4>(std::lower_bound(sorted.begin(), sorted.end(), cell(Q.block, i)) -
                                       sorted.begin()) +
                     1);
+            count = static_cast<INT4>(levels.size());
+        }
+        if (count > 64)
+            return failCheck("Number of blocks must not exceed 64.");
+        if (count > 1) {
+            d.blocks = count;
+            d.block = level;
         }
     }
     // coding
@@ -570,9 +622,10 @@ bool checkData(Checked& c) {
         return failCheck("Botched data case; must have INUNIT.");
     if (Q.inUnit == 1 && !Q.levels.empty()) {
         for (std::size_t f = 0; f < F; ++f) {
+            if (text[f])
+                continue;
             c.coding[f] = {Q.levels[2 * f], Q.levels[2 * f + 1]};
-            if (!text[f] &&
-                (std::fabs(dataLevels[f].first - std::min(c.coding[f].first, c.coding[f].second)) > 1e-12 ||
+            if ((std::fabs(dataLevels[f].first - std::min(c.coding[f].first, c.coding[f].second)) > 1e-12 ||
                  std::fabs(dataLevels[f].second - std::max(c.coding[f].first, c.coding[f].second)) > 1e-12))
                 c.unitsDiffer = true;
         }
@@ -1135,13 +1188,6 @@ void printAliasStructure(const AliasStructure& a, INT4 order, INT4 factors) {
 
 // ---- storing the model ----
 
-INT4 binomial(INT4 n, INT4 k) {
-    double v = 1.0;
-    for (INT4 i = 1; i <= k; ++i)
-        v = v * (n - k + i) / i;
-    return static_cast<INT4>(std::lround(v));
-}
-
 void storeModel(const Checked& c, const FactorialFit& fit) {
     const FactorialData& d = c.data;
     const INT4 F = static_cast<INT4>(Q.factors.size());
@@ -1217,7 +1263,6 @@ void storeModel(const Checked& c, const FactorialFit& fit) {
         }
         if (d.fitc == 1)
             m.push_back(centreCoef);
-        (void)binomial;
         mStoreDesignColumn(Q.factorial[r], m);
     }
 }
@@ -1277,6 +1322,12 @@ void run() {
     }
     if (Q.centreColumn > 0 && Q.inUnit < 0) {
         mPutErrorLine("Must specify INUNIT with CTPT.");
+        return;
+    }
+    if (Q.block > 0 && (std::find(Q.factors.begin(), Q.factors.end(), Q.block) != Q.factors.end() ||
+                        std::find(Q.responses.begin(), Q.responses.end(), Q.block) != Q.responses.end() ||
+                        std::find(Q.covariates.begin(), Q.covariates.end(), Q.block) != Q.covariates.end())) {
+        mPutErrorLine("Blocking column is already used.");
         return;
     }
     for (INT4 k : Q.covariates)
@@ -1393,7 +1444,6 @@ void run() {
     ctx.covariateColumns = Q.covariates;
     ctx.textFactor = c.text;
     ctx.textLevels = c.textLevels;
-    const INT4 n = c.data.rows;
     for (INT4 r = 0; r < nr; ++r) {
         if (nr > 1) {
             title(r);
@@ -1586,7 +1636,6 @@ void run() {
                                          Q.variables.data());
         }
     }
-    (void)n;
 }
 
 } // namespace
@@ -1628,6 +1677,16 @@ void mParseFFactorial(INT4&) {
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword = takeKeyword,
     });
+    if (g_bypassing) {
+        g_bypassing = false;
+        if (g_bypassed > 0) {
+            mLinePutText("* " + std::to_string(g_bypassed) + " lines bypassed.");
+            mLineEndAsError();
+        }
+        mSetSeverityLevel(3);
+        mSetErrorCount(1);
+        Q.abort = true;
+    }
     if (end != SubcommandEnd::Finished)
         Q.abort = true;
 }

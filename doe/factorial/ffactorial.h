@@ -32,7 +32,8 @@ struct FFactorialRequest {
     std::vector<INT4> variables;
     INT4 residualType = 1;
     INT4 inUnit = -1;
-    std::vector<double> levels; // low, high per factor (numbers only)
+    std::vector<double> levels;          // low, high per factor (the missing value for a text)
+    std::vector<std::string> levelTexts; // the texts of text levels (empty for a number)
     INT4 centreColumn = 0;
     bool fitCentre = false;
     std::vector<INT4> means, cube; // MEANS and CUBE terms (from 0); -(2^order) for a term not in the model

@@ -32,7 +32,7 @@ bool mReadFactorialTermList(const FactorialModel& model, bool cube, std::vector<
 bool mDecodeTermCode(double value, INT4 k, std::vector<INT4>& factors);
 // A model of one factor may name a terms column (row 1 the factor count, row 2 the blocks column,
 // then the factor columns, then one term code per row): when the column is one, the model's
-// factors and terms and the blocks column are replaced. `firstResponseRows` tells when the column
-// is ambiguous (as long as the responses); faults of an ambiguous column leave the model as it
-// is. False when the column was refused (reported).
+// factors and terms and the blocks column are replaced. A column as long as the first response is
+// ambiguous: its faults leave the one-factor model as it is, and its use as a terms column is
+// noted. False when the column was refused (reported).
 bool mReadTermsColumn(FactorialModel& model, INT4& blockColumn);

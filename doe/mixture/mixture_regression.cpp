@@ -154,6 +154,75 @@ bool mMixDesignRow(const MixRegData& d, const MixRegFit& f, INT4 row, INT4 units
     return true;
 }
 
+bool mMixTotalsAndLowerBounds(const std::vector<std::vector<double>>& components,
+                              const std::vector<double>& amount, const std::vector<bool>& inFit,
+                              double& total, std::vector<double>& lower, double& sumLower) {
+    const INT4 q = static_cast<INT4>(components.size());
+    const INT4 n = static_cast<INT4>(inFit.size());
+    auto rowSum = [&](INT4 r) {
+        double s = 0.0;
+        for (const auto& c : components)
+            s += c[at(r)];
+        return s;
+    };
+    if (amount.empty()) {
+        total = kMissingValue;
+        for (INT4 r = 0; r < n; ++r) {
+            if (!inFit[at(r)])
+                continue;
+            const double s = rowSum(r);
+            if (missing(total))
+                total = s;
+            else if (differsRelative(s, total)) {
+                mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
+                return false;
+            }
+        }
+        if (!differsRelative(total, 1.0))
+            total = 1.0;
+    } else {
+        INT4 unitsKind = 0; // 1 amounts, 2 proportions
+        for (INT4 r = 0; r < n && unitsKind == 0; ++r)
+            if (inFit[at(r)] && differsRelative(amount[at(r)], 1.0)) {
+                const double s = rowSum(r);
+                if (!differsRelative(s, amount[at(r)]))
+                    unitsKind = 1;
+                else if (differsRelative(s, 1.0)) {
+                    mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
+                    return false;
+                } else
+                    unitsKind = 2;
+            }
+        if (unitsKind == 0) {
+            // Every amount is 1: the components are proportions and amounts alike.
+            mQueueMessage(MSG_AMOUNT_LEVELS, ERROR_MSG);
+            return false;
+        }
+        for (INT4 r = 0; r < n; ++r)
+            if (inFit[at(r)] && differsRelative(rowSum(r), unitsKind == 1 ? amount[at(r)] : 1.0)) {
+                mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
+                return false;
+            }
+        total = unitsKind == 1 ? kMissingValue : 1.0;
+    }
+    lower.assign(at(q), 1.001e18);
+    for (INT4 r = 0; r < n; ++r) {
+        if (!inFit[at(r)])
+            continue;
+        const double T = missing(total) ? amount[at(r)] : total;
+        for (INT4 i = 0; i < q; ++i) {
+            const double x = components[at(i)][at(r)];
+            if (x < 0.0) {
+                mPutErrorLine("Component values cannot be negative.");
+                return false;
+            }
+            lower[at(i)] = std::min(lower[at(i)], x / T);
+        }
+    }
+    sumLower = std::accumulate(lower.begin(), lower.end(), 0.0);
+    return true;
+}
+
 bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::string>* names) {
     f = MixRegFit{};
     const INT4 q = static_cast<INT4>(d.components.size());
@@ -187,68 +256,8 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
         mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return false;
     }
-    // Totals and lower bounds.
-    auto rowSum = [&](INT4 r) {
-        double s = 0.0;
-        for (const auto& c : d.components)
-            s += c[at(r)];
-        return s;
-    };
-    if (d.amount.empty()) {
-        f.total = kMissingValue;
-        for (INT4 r = 0; r < n; ++r) {
-            if (!f.inFit[at(r)])
-                continue;
-            const double s = rowSum(r);
-            if (missing(f.total))
-                f.total = s;
-            else if (differsRelative(s, f.total)) {
-                mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
-                return false;
-            }
-        }
-        if (!differsRelative(f.total, 1.0))
-            f.total = 1.0;
-    } else {
-        INT4 unitsKind = 0; // 1 amounts, 2 proportions
-        for (INT4 r = 0; r < n && unitsKind == 0; ++r)
-            if (f.inFit[at(r)] && differsRelative(d.amount[at(r)], 1.0)) {
-                const double s = rowSum(r);
-                if (!differsRelative(s, d.amount[at(r)]))
-                    unitsKind = 1;
-                else if (differsRelative(s, 1.0)) {
-                    mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
-                    return false;
-                } else
-                    unitsKind = 2;
-            }
-        if (unitsKind == 0) {
-            // Every amount is 1: the components are proportions and amounts alike.
-            mQueueMessage(MSG_AMOUNT_LEVELS, ERROR_MSG);
-            return false;
-        }
-        for (INT4 r = 0; r < n; ++r)
-            if (f.inFit[at(r)] && differsRelative(rowSum(r), unitsKind == 1 ? d.amount[at(r)] : 1.0)) {
-                mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
-                return false;
-            }
-        f.total = unitsKind == 1 ? kMissingValue : 1.0;
-    }
-    f.lower.assign(at(q), 1.001e18);
-    for (INT4 r = 0; r < n; ++r) {
-        if (!f.inFit[at(r)])
-            continue;
-        const double T = missing(f.total) ? d.amount[at(r)] : f.total;
-        for (INT4 i = 0; i < q; ++i) {
-            const double x = d.components[at(i)][at(r)];
-            if (x < 0.0) {
-                mPutErrorLine("Component values cannot be negative.");
-                return false;
-            }
-            f.lower[at(i)] = std::min(f.lower[at(i)], x / T);
-        }
-    }
-    f.sumLower = std::accumulate(f.lower.begin(), f.lower.end(), 0.0);
+    if (!mMixTotalsAndLowerBounds(d.components, d.amount, f.inFit, f.total, f.lower, f.sumLower))
+        return false;
     // Blocks and amounts.
     if (d.blockCount > 0 && (d.blockCount < 2 || d.blockCount > 64)) {
         mPutErrorLine("Blocking column must have 2 - 64 levels.");

@@ -91,6 +91,14 @@ void mMixSelectTerms(const MixRegData& data, INT4 blockColumns,
                      const std::vector<std::vector<double>>& columns, const std::vector<double>& y,
                      MixSelection& selection, std::vector<bool>& keep);
 
+// The mixture total over the rows in the fit (1.0 when it is 1 within 1e-5 relative; the missing
+// value when each row's total is its amount), each component's smallest proportion and the sum of
+// those; false after "Sum of components does not equal TOTAL." or a negative component was
+// reported.
+bool mMixTotalsAndLowerBounds(const std::vector<std::vector<double>>& components,
+                              const std::vector<double>& amount, const std::vector<bool>& inFit,
+                              double& total, std::vector<double>& lower, double& sumLower);
+
 // Fits the model; false after the error was reported (numbered message or error line).
 bool mFitMixtureRegression(const MixRegData& data, MixRegFit& fit, std::vector<std::string>* componentNames);
 

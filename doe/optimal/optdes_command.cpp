@@ -8,12 +8,14 @@
 #include "command/cdl/cdl_stack_unstack.h"
 #include "command/command_help.h"
 #include "command/session_loop.h"
+#include "doe/mixture/mixture_regression.h"
 #include "doe/optimal/optdes_engine.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/random.h"
 #include "session/output_functions.h"
+#include "worksheet/cell_store.h"
 #include "worksheet/output_variables.h"
 #include "worksheet/variable.h"
 #include "worksheet/variable_data.h"
@@ -120,6 +122,41 @@ std::vector<CmVariable*> factorsOf(const CDLModel& model) {
     return factors;
 }
 
+// The components of a mixture model (the columns of its linear terms, in order) and its terms in
+// the engine's codes (components numbered from 1, process variables as a digit mask, the amount
+// as its power).
+bool mixtureModel(const CDLModel& model, const std::vector<CmVariable*>& process,
+                  std::vector<CmVariable*>& components, std::vector<MixTerm>& terms) {
+    std::vector<INT4> processColumns;
+    for (const CmVariable* v : process)
+        processColumns.push_back(numberOf(v));
+    INT4 termCount = 0, componentCount = 0, componentArea = 0;
+    std::vector<INT4> areas;
+    if (!model.mExportTermTable(processColumns, termCount, areas, componentCount, componentArea) ||
+        areas.size() != 5)
+        return false;
+    components.clear();
+    terms.clear();
+    for (INT4 i = 0; i < componentCount; ++i) {
+        const INT4 number = g_CellStore.integer(componentArea + i);
+        CmVariable* column = nullptr;
+        for (const CmModelTerm* term : model.m_vpModelTerms)
+            for (CmVariable* v : term->m_vpCrossed)
+                if (!column && numberOf(v) == number)
+                    column = v;
+        if (!column)
+            return false;
+        components.push_back(column);
+    }
+    for (INT4 t = 0; t < termCount; ++t) {
+        MixTerm term{};
+        for (std::size_t k = 0; k < 5; ++k)
+            term[k] = g_CellStore.integer(areas[k] + t);
+        terms.push_back(term);
+    }
+    return true;
+}
+
 void putFixed(double x, INT4 w, INT4 d) {
     mFPutData(x, w, d);
 }
@@ -173,6 +210,7 @@ struct Run {
     Levels blocks;
     std::vector<Levels> processLevels;
     double amountMean = 0.0;
+    std::vector<MixTerm> mixTerms; // a mixture model's terms, components numbered from 1
 
     explicit Run(const CmOptimalDesign& command) : c(command) {}
 
@@ -220,7 +258,8 @@ struct Run {
         }
         if (rows - excluded < 2)
             return error("Less than 2 rows without missing values.");
-        const INT4 terms = c.pSurfaceModel ? c.pSurfaceModel->mGetNumTerms() : 0;
+        const INT4 terms =
+            c.pSurfaceModel ? c.pSurfaceModel->mGetNumTerms() : static_cast<INT4>(mixTerms.size());
         if (augment.empty() && !evaluate.empty()) {
             if (points >= 1 && points != evaluateSize)
                 return error("Number of optimal points does not match evaluate column.");
@@ -373,6 +412,39 @@ struct Run {
         mPutLine();
     }
 
+    // A mixture term as its letters: 1/A inverse, A(-)B and A(-)2B differences, "*" and the
+    // process variables X1.. or the amount T, TT.
+    std::string mixTermCode(const MixTerm& t) const {
+        std::string code;
+        if (t[0] > 0)
+            code += letter(t[0]);
+        else if (t[0] < 0)
+            code += std::string("1/") + letter(-t[0]);
+        if (t[1] > 0)
+            code += letter(t[1]);
+        if (t[2] > 0)
+            code += letter(t[2]);
+        if (t[3] > 0)
+            code += letter(t[3]);
+        else if (t[3] == -1)
+            code += "(-)";
+        else if (t[3] == -2)
+            code += "(-)2";
+        if (t[4] > 0) {
+            if (t[0] != 0)
+                code += "*";
+            if (!c.pAmount) {
+                INT4 mask = t[4];
+                for (INT4 d = 1; d <= 7 && mask > 0; ++d, mask /= 10)
+                    if (mask % 10 == 1)
+                        code += "X" + std::to_string(d);
+            } else {
+                code += t[4] == 2 ? "TT" : "T";
+            }
+        }
+        return code;
+    }
+
     void printModelTerms() {
         line("Model terms");
         mPutLine();
@@ -381,13 +453,22 @@ struct Run {
             mPutCString("Block  ");
             width += 7;
         }
-        for (const CmModelTerm* term : c.pSurfaceModel->m_vpModelTerms) {
-            std::string code;
-            for (const CmVariable* col : term->m_vpCrossed) {
-                const auto it = std::find_if(variables.begin(), variables.end(),
-                                             [col](const CmVariable* v) { return sameColumn(v, col); });
-                code += letter(static_cast<INT4>(it - variables.begin()) + 1);
+        std::vector<std::string> codes;
+        if (modelKind == 1) {
+            for (const MixTerm& t : mixTerms)
+                codes.push_back(mixTermCode(t));
+        } else {
+            for (const CmModelTerm* term : c.pSurfaceModel->m_vpModelTerms) {
+                std::string code;
+                for (const CmVariable* col : term->m_vpCrossed) {
+                    const auto it = std::find_if(variables.begin(), variables.end(),
+                                                 [col](const CmVariable* v) { return sameColumn(v, col); });
+                    code += letter(static_cast<INT4>(it - variables.begin()) + 1);
+                }
+                codes.push_back(code);
             }
+        }
+        for (const std::string& code : codes) {
             mPutCString(code + "  ");
             width += static_cast<INT4>(code.size()) + 2;
             if (width > 69) {
@@ -410,6 +491,9 @@ struct Run {
             line(what + " design augmented according to D-optimality");
         else
             line(what + " design selected according to D-optimality");
+        if (modelKind == 1)
+            line(c.bPseudo ? "(parameters calculated for pseudocomponents)"
+                           : "(parameters calculated for component proportions)");
         mPutLine();
         if (!eval)
             printCounts();
@@ -554,6 +638,52 @@ struct Run {
     }
 };
 
+// The model rows of a mixture model's usable candidate rows: the effect-coded blocks, then the
+// terms in proportions or pseudocomponents with their process-variable or amount factors.
+bool mixtureRows(const Run& run, MixRegFit& fit, DOptCandidates& cand) {
+    const CmOptimalDesign& c = run.c;
+    MixRegData d;
+    for (const CmVariable* v : run.variables) {
+        std::vector<double> values;
+        for (INT4 r = 1; r <= run.rows; ++r)
+            values.push_back(valueAt(v, r));
+        d.components.push_back(values);
+    }
+    if (c.pAmount) {
+        for (INT4 r = 1; r <= run.rows; ++r)
+            d.amount.push_back(valueAt(c.pAmount, r));
+    } else {
+        for (std::size_t i = 0; i < run.process.size(); ++i) {
+            std::vector<double> coded;
+            for (INT4 r = 1; r <= run.rows; ++r) {
+                const INT4 position = run.processLevels[i].position(run.process[i], r);
+                coded.push_back(position == 1 ? -1.0 : position == 2 ? 1.0 : kMissingValue);
+            }
+            d.processCoded.push_back(coded);
+        }
+    }
+    if (c.pBlock) {
+        d.blockCount = run.blocks.count();
+        for (INT4 r = 1; r <= run.rows; ++r)
+            d.blockLevel.push_back(run.blocks.position(c.pBlock, r));
+    }
+    fit.meanAmount = run.amountMean;
+    const INT4 units = c.bPseudo ? 2 : 1;
+    std::vector<double> row;
+    for (INT4 r = 0; r < run.rows; ++r) {
+        if (!run.usable[at(r)])
+            continue;
+        if (!mMixDesignRow(d, fit, r, units, run.mixTerms, row))
+            return false;
+        if (static_cast<INT4>(row.size()) != cand.p) {
+            mPutInternalError("OPTDES", "024500");
+            return false;
+        }
+        std::copy(row.begin(), row.end(), cand.F.begin() + static_cast<std::ptrdiff_t>(at(r) * at(cand.p)));
+    }
+    return true;
+}
+
 } // namespace
 
 bool CmOptimalDesign::mReadSubcommands(CDLKSXCommand& command) {
@@ -627,9 +757,15 @@ bool CmOptimalDesign::mReadSubcommands(CDLKSXCommand& command) {
     const CDLModel* model = pSurfaceModel ? pSurfaceModel : pMixModel;
     if (!vpDesignOutput.empty()) {
         INT4 expected = static_cast<INT4>(vpCandidates.size());
-        if (i4Kind != 1)
-            expected = static_cast<INT4>(model ? factorsOf(*model).size() : 0) + (pBlock ? 1 : 0) +
-                       (pAmount ? 1 : 0) + static_cast<INT4>(vpProcess.size());
+        if (i4Kind != 1) {
+            std::vector<CmVariable*> components;
+            std::vector<MixTerm> terms;
+            if (pMixModel)
+                mixtureModel(*pMixModel, vpProcess, components, terms);
+            const std::size_t factors = pMixModel ? components.size() : model ? factorsOf(*model).size() : 0;
+            expected = static_cast<INT4>(factors) + (pBlock ? 1 : 0) + (pAmount ? 1 : 0) +
+                       static_cast<INT4>(vpProcess.size());
+        }
         if (static_cast<INT4>(vpDesignOutput.size()) != expected) {
             mQueueMessageArgsUnique(g_MessageCollector, MSG_OPTDES_XMATRIX_COUNT, MSG_TO_SESSION, ERROR_MSG,
                                     {int64_t{expected}});
@@ -664,12 +800,7 @@ bool CmOptimalDesign::mReadSubcommands(CDLKSXCommand& command) {
 }
 
 bool CmOptimalDesign::mRun(CDLKSXCommand&) {
-    if (i4Kind == 2) {
-        mQueueMessageArgsUnique(g_MessageCollector, MSG_OPTDES_MIXTURE_UNAVAILABLE, MSG_TO_SESSION, ERROR_MSG,
-                                {});
-        return false;
-    }
-    if (i4Kind != 1 && i4Kind != 3) {
+    if (i4Kind < 1 || i4Kind > 3 || (i4Kind == 2 && !pMixModel) || (i4Kind == 3 && !pSurfaceModel)) {
         mAssert("false", "OptimalDesign", __LINE__);
         return false;
     }
@@ -687,6 +818,12 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
                 continue;
             run.variables.push_back(v);
         }
+    } else if (i4Kind == 2) {
+        run.modelKind = 1;
+        if (!mixtureModel(*pMixModel, vpProcess, run.variables, run.mixTerms)) {
+            mPutInternalError("OPTDES", "020700");
+            return false;
+        }
     } else {
         run.modelKind = 2;
         run.variables = factorsOf(*pSurfaceModel);
@@ -703,16 +840,49 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
     }
     if (!run.checkRows())
         return false;
-    if (pBlock)
+    // A mixture's total and lower bounds over the usable rows: the components must add up to it.
+    MixRegFit mixFit;
+    if (run.modelKind == 1) {
+        std::vector<std::vector<double>> components;
+        for (const CmVariable* v : run.variables) {
+            std::vector<double> values;
+            for (INT4 r = 1; r <= run.rows; ++r)
+                values.push_back(valueAt(v, r));
+            components.push_back(values);
+        }
+        std::vector<double> amount;
+        if (pAmount)
+            for (INT4 r = 1; r <= run.rows; ++r)
+                amount.push_back(valueAt(pAmount, r));
+        const std::vector<bool> inFit(run.usable.begin(), run.usable.end());
+        if (!mMixTotalsAndLowerBounds(components, amount, inFit, mixFit.total, mixFit.lower, mixFit.sumLower))
+            return false;
+    }
+    if (pBlock) {
         run.blocks = levelsOf(pBlock, run.usable);
-    for (const CmVariable* v : vpProcess)
-        run.processLevels.push_back(levelsOf(v, run.usable));
+        if (run.blocks.count() < 2 || run.blocks.count() > 64)
+            return run.error("Blocking column must have 2 - 64 levels.");
+    }
     if (pAmount) {
         const Levels amounts = levelsOf(pAmount, run.usable);
+        if (amounts.numbers.size() < 2 || amounts.numbers.size() > 5) {
+            mQueueMessage(MSG_AMOUNT_LEVELS, ERROR_MSG);
+            return false;
+        }
         double sum = 0;
-        for (double x : amounts.numbers)
+        for (double x : amounts.numbers) {
+            if (x <= 0.0)
+                return run.error("Mixture amount values must be positive.");
             sum += x;
-        run.amountMean = amounts.numbers.empty() ? 0.0 : sum / static_cast<double>(amounts.numbers.size());
+        }
+        run.amountMean = sum / static_cast<double>(amounts.numbers.size());
+    }
+    for (const CmVariable* v : vpProcess) {
+        run.processLevels.push_back(levelsOf(v, run.usable));
+        if (run.processLevels.back().count() != 2) {
+            mQueueMessage(MSG_PROCESS_LEVELS, ERROR_MSG);
+            return false;
+        }
     }
     std::vector<INT4> chosen;
     std::vector<INT4> counts;
@@ -728,9 +898,10 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
         chosen = d.list;
         counts = d.counts;
     } else {
-        const CDLModel& model = *pSurfaceModel;
+        const bool mixture = run.modelKind == 1;
         const INT4 b = pBlock ? run.blocks.count() : 0;
-        const INT4 p = model.mGetNumTerms() + 1 + (b > 0 ? b - 1 : 0);
+        const INT4 p = mixture ? static_cast<INT4>(run.mixTerms.size()) + (b > 0 ? b - 1 : 0)
+                               : pSurfaceModel->mGetNumTerms() + 1 + (b > 0 ? b - 1 : 0);
         if (run.points < p)
             return run.error("Number of optimal points is smaller than number of terms.");
         if (run.rows - run.excluded < p)
@@ -740,7 +911,9 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
         cand.p = p;
         cand.usable = run.usable;
         cand.F.assign(at(run.rows) * at(p), 0.0);
-        for (INT4 r = 1; r <= run.rows; ++r) {
+        if (mixture && !mixtureRows(run, mixFit, cand))
+            return false;
+        for (INT4 r = 1; r <= run.rows && !mixture; ++r) {
             if (!run.usable[at(r - 1)])
                 continue;
             double* f = cand.F.data() + at(r - 1) * at(p);
@@ -751,7 +924,7 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
                 for (INT4 j = 1; j <= b - 1; ++j)
                     f[k++] = j == j0 ? 1.0 : j0 == b ? -1.0 : 0.0;
             }
-            for (const CmModelTerm* term : model.m_vpModelTerms) {
+            for (const CmModelTerm* term : pSurfaceModel->m_vpModelTerms) {
                 double v = 1.0;
                 for (const CmVariable* col : term->m_vpCrossed)
                     v *= valueAt(col, r);
@@ -767,6 +940,8 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
         s.fedorov = bFedorov;
         s.augment = run.augment;
         s.evaluate = run.evaluate;
+        s.mixture = mixture;
+        s.components = mixture ? static_cast<INT4>(run.variables.size()) : 0;
         if (dGenerateSeed > 0)
             mSetRandomBase(dGenerateSeed);
         DOptResult result;

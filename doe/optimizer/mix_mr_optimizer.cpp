@@ -1332,6 +1332,10 @@ void CmMixMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {
                 if (m_vcmProcVarLevels[at(k)].mGetFactorType() == CmFactorLevels::NUMERIC)
                     mConvertUnits(q + k, values[at(q + k)], true);
     }
+    // Rounding noise around 0 (a blend at a component's zero bound) prints as 0, not as -0.
+    for (double& v : values)
+        if (std::fabs(v) < 1e-12)
+            v = 0.0;
     const INT4 decimals = mOptimizerDecimals(values);
     const auto line = [&values, decimals](const std::string& label, INT4 i) {
         mPutTextString(label.c_str());

@@ -1457,6 +1457,10 @@ void CmMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {
         for (INT4 i = 0; i < static_cast<INT4>(values.size()) && i < m_i4Factors; ++i)
             if (mGetFactorType(i) == CmFactorLevels::NUMERIC)
                 mConvertUnits(i, values[at(i)], false);
+    // Rounding noise around 0 (a blend at a component's zero bound) prints as 0, not as -0.
+    for (double& v : values)
+        if (std::fabs(v) < 1e-12)
+            v = 0.0;
     const INT4 decimals = mOptimizerDecimals(values);
     mPutOptimizerLine(title);
     mPutOptimizerLine("");

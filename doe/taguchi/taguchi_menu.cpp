@@ -12,11 +12,14 @@
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,10 +59,9 @@ enum : uint32_t {
     kSRef = 7726
 };
 
-constexpr const char* kCaption = "KESTRIX";
-
-void warn(const std::string& text) {
-    mMessageBox(text.c_str(), kCaption, host::MB_OK | host::MB_ICONEXCLAMATION);
+// A numbered message in a box at once; the dialog stays open.
+void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, args);
 }
 
 std::string fieldText(host::WindowId dialog, uint32_t id) {
@@ -141,24 +143,24 @@ bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
     INT4 runs = 0, l1 = 0, f1 = 0, l2 = 0, f2 = 0;
     if (!wholeNumber(fieldText(d, kRuns), runs) || !wholeNumber(fieldText(d, kLevels1), l1) ||
         !wholeNumber(fieldText(d, kFactors1), f1)) {
-        warn("Runs, levels and factors must be whole numbers.");
+        warn(MSG_TG_WHOLE_NUMBERS);
         return false;
     }
     const std::string second = fieldText(d, kLevels2) + fieldText(d, kFactors2);
     if (!second.empty() &&
         (!wholeNumber(fieldText(d, kLevels2), l2) || !wholeNumber(fieldText(d, kFactors2), f2))) {
-        warn("Runs, levels and factors must be whole numbers.");
+        warn(MSG_TG_WHOLE_NUMBERS);
         return false;
     }
     if (f1 + f2 < 2) {
-        warn("A Taguchi design needs at least two factors.");
+        warn(MSG_TG_TWO_FACTORS);
         return false;
     }
     oacat::OARequest request{runs, l1, f1, l2, f2};
     oacat::CmOAArrayHeader header;
     INT4 type = 0;
     if (!findArray(request, header, type)) {
-        warn("Invalid design requested.");
+        warn(MSG_OA_INVALID_DESIGN);
         return false;
     }
     // The design follows the array's order of its level groups.
@@ -187,13 +189,13 @@ bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
     const std::vector<std::string> names = words(fieldText(d, kNames));
     if (!names.empty()) {
         if (static_cast<INT4>(names.size()) != design.m_i4FactorCount) {
-            warn("Give one name for each factor.");
+            warn(MSG_TG_NAME_PER_FACTOR);
             return false;
         }
         std::set<std::string> seen;
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (!seen.insert(names[i]).second) {
-                warn("Factor names must be unique.");
+                warn(MSG_TG_NAMES_UNIQUE);
                 return false;
             }
             design.m_vcmFactors[i].m_strName = names[i];
@@ -206,13 +208,13 @@ bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
             char* end = nullptr;
             const double v = std::strtod(s.c_str(), &end);
             if (end == nullptr || *end != '\0') {
-                warn("Signal levels must be numeric.");
+                warn(MSG_TG_SIGNAL_LEVELS_NUMERIC);
                 return false;
             }
             distinct.insert(v);
         }
         if (distinct.size() < 2) {
-            warn("At least two Signal Level Values must be unique.");
+            warn(MSG_TG_SIGNAL_LEVELS_UNIQUE);
             return false;
         }
         design.m_bHasSignal = design.m_bDynamic = design.m_bSignalSpecified = true;
@@ -258,7 +260,228 @@ INT4 columnOf(CmWorksheet& worksheet, const std::string& item) {
     return holder.mGeteVariable() == COLUMN_VARIABLE ? holder.mGetNumber() : 0;
 }
 
+// Controls of the Define Custom Taguchi Design dialog.
+enum : uint32_t { kFactorColumns = 7190, kSignalColumn = 7191 };
+
+// Parses a column list of the custom dialog (Cn, Cm-Cn, names); false after a message.
+bool columnList(CmWorksheet& worksheet, const std::string& text, std::vector<INT4>& out) {
+    for (const std::string& item : words(text)) {
+        const std::size_t dash = item.find('-');
+        if (dash != std::string::npos && dash > 0 && item.front() != '\'') {
+            const INT4 a = columnOf(worksheet, item.substr(0, dash)),
+                       b = columnOf(worksheet, item.substr(dash + 1));
+            if (a == 0 || b < a) {
+                warn(MSG_TG_UNKNOWN_COLUMN, {item});
+                return false;
+            }
+            for (INT4 c = a; c <= b; ++c)
+                out.push_back(c);
+            continue;
+        }
+        const INT4 c = columnOf(worksheet, item);
+        if (c == 0) {
+            warn(MSG_TG_UNKNOWN_COLUMN, {item});
+            return false;
+        }
+        out.push_back(c);
+    }
+    return true;
+}
+
+INT4 rowCount(CmWorksheet& worksheet, INT4 column) {
+    const CmVariable* v = worksheet.mFindVariable(column, COLUMN_VARIABLE);
+    return v != nullptr ? v->cmVarData.mGetRowCt() : 0;
+}
+
+// The design's columns checked against the worksheet before the analysis opens: every factor
+// column in use with the first one's row count, the signal column likewise, and some other column
+// of that length to analyse; false after a message.
+bool validateDesign(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
+    if (design.m_vcmFactors.empty())
+        return false;
+    auto inUse = [&worksheet](INT4 c) {
+        const CmVariable* v = c >= 1 && c <= 4000 ? worksheet.mFindVariable(c, COLUMN_VARIABLE) : nullptr;
+        return v != nullptr && v->mIsInUse();
+    };
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    std::set<INT4> used;
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
+        if (!inUse(f.m_i4Column)) {
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            return false;
+        }
+        if (rowCount(worksheet, f.m_i4Column) != rows) {
+            warn(MSG_TG_FACTOR_LENGTH, {f.m_i4Column});
+            return false;
+        }
+        used.insert(f.m_i4Column);
+    }
+    if (design.m_bDynamic) {
+        if (!inUse(design.m_cmSignal.m_i4Column) ||
+            rowCount(worksheet, design.m_cmSignal.m_i4Column) != rows) {
+            warn(MSG_TG_SIGNAL_COLUMN_LENGTH);
+            return false;
+        }
+    }
+    used.insert(design.m_cmSignal.m_i4Column);
+    for (INT4 c = 1; c <= worksheet.mGetLastColumnInUse(); ++c)
+        if (used.count(c) == 0 && inUse(c) && rowCount(worksheet, c) == rows)
+            return true;
+    warn(MSG_TG_NO_RESPONSE);
+    return false;
+}
+
+// The factor record of a column: its distinct values as levels (numbers in increasing order, texts
+// in order of first appearance, quoted); the number of distinct values.
+INT4 describeFactor(CmWorksheet& worksheet, CmTaguchiFactorRec& f, INT4 column) {
+    CmVariable* v = worksheet.mFindVariable(column, COLUMN_VARIABLE);
+    std::string levels, values;
+    INT4 count = 0;
+    if (v != nullptr && v->cmVarData.mGeteDataType() == TEXT_DATA) {
+        std::vector<std::string> seen;
+        for (INT4 r = 1; r <= v->cmVarData.mGetRowCt(); ++r) {
+            CmString t;
+            v->cmVarData.mGetTextString(r, 1, t);
+            if (std::find(seen.begin(), seen.end(), t.str()) == seen.end())
+                seen.push_back(t.str());
+        }
+        for (const std::string& t : seen) {
+            levels.append(" ").append(t);
+            values.append(" \"").append(t).append("\"");
+        }
+        count = static_cast<INT4>(seen.size());
+    } else if (v != nullptr) {
+        std::set<double> seen;
+        for (INT4 r = 1; r <= v->cmVarData.mGetRowCt(); ++r)
+            if (!v->cmVarData.mIsMissing(r, 1))
+                seen.insert(v->cmVarData.mGetNumeric(r, 1));
+        for (double d : seen) {
+            const std::string t = v->mFormatValue(d);
+            const std::size_t first = t.find_first_not_of(' ');
+            levels.append(" ").append(first == std::string::npos ? t : t.substr(first));
+        }
+        values = levels;
+        count = static_cast<INT4>(seen.size());
+    }
+    auto trim = [](std::string& s) { s.erase(0, s.find_first_not_of(' ')); };
+    trim(levels);
+    trim(values);
+    f.m_strLevels = levels;
+    f.m_strLevelValues = values;
+    f.m_strLevelCount = std::to_string(count);
+    f.m_i4Column = column;
+    f.m_strName = v != nullptr ? v->mGetName(false).str() : std::string();
+    return count;
+}
+
+// The texts last accepted by the custom dialog and the worksheet they belong to.
+struct CustomMemory {
+    const CmWorksheet* worksheet = nullptr;
+    std::string factors, signal;
+};
+CustomMemory& customMemory() {
+    static CustomMemory memory;
+    return memory;
+}
+
 } // namespace
+
+bool mDoTaguchiCustom() {
+    if (mDOEEntryNoted("mDoTaguchiCustom"))
+        return false;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    CustomMemory& memory = customMemory();
+    if (memory.worksheet != worksheet)
+        memory = CustomMemory{worksheet, {}, {}};
+    if (worksheet->mCountColumnsInUse() < 2) {
+        warn(MSG_TG_TWO_COLUMNS_PRESENT);
+        return false;
+    }
+    CmTaguchiDesign accepted;
+    std::string factorText, signalText;
+    const bool ok = runDialog(
+        "TaguchiCustom", "Define Custom Taguchi Design",
+        [&memory](host::WindowId d) {
+            label(d, "&Factors:");
+            host::addControl(d, host::ControlKind::Edit, kFactorColumns, memory.factors);
+            label(d, "&Signal factor column (dynamic designs, optional):");
+            host::addControl(d, host::ControlKind::Edit, kSignalColumn, memory.signal);
+        },
+        [&](host::WindowId d) {
+            factorText = fieldText(d, kFactorColumns);
+            signalText = fieldText(d, kSignalColumn);
+            std::vector<INT4> factors, signal;
+            if (!columnList(*worksheet, factorText, factors))
+                return false;
+            if (factors.size() < 2) {
+                warn(MSG_TG_TWO_FACTOR_COLUMNS);
+                return false;
+            }
+            const INT4 rows = rowCount(*worksheet, factors.front());
+            for (INT4 c : factors)
+                if (rowCount(*worksheet, c) != rows) {
+                    warn(MSG_TG_SIGNAL_LENGTH);
+                    return false;
+                }
+            if (!signalText.empty()) {
+                if (!columnList(*worksheet, signalText, signal))
+                    return false;
+                if (signal.empty()) {
+                    warn(MSG_TG_SELECT_SIGNAL);
+                    return false;
+                }
+                if (signal.size() > 1) {
+                    warn(MSG_TG_ONE_SIGNAL);
+                    return false;
+                }
+                if (rowCount(*worksheet, signal.front()) != rows) {
+                    warn(MSG_TG_SIGNAL_LENGTH);
+                    return false;
+                }
+                if (std::find(factors.begin(), factors.end(), signal.front()) != factors.end()) {
+                    warn(MSG_TG_SIGNAL_IS_FACTOR);
+                    return false;
+                }
+                const CmVariable* v = worksheet->mFindVariable(signal.front(), COLUMN_VARIABLE);
+                if (v == nullptr || v->cmVarData.mGeteDataType() != NUMERIC_DATA) {
+                    warn(MSG_TG_SIGNAL_NUMERIC);
+                    return false;
+                }
+            }
+            CmTaguchiDesign design;
+            design.m_bCustom = true;
+            design.m_i4FactorCount = static_cast<INT4>(factors.size());
+            design.mResetOptions();
+            INT4 df = 1;
+            std::string columns;
+            for (std::size_t i = 0; i < factors.size(); ++i) {
+                df += describeFactor(*worksheet, design.m_vcmFactors[i], factors[i]) - 1;
+                columns.append(" C").append(std::to_string(factors[i]));
+            }
+            design.m_strFactorColumns = columns.substr(1);
+            design.m_i4Runs = rows;
+            if (!signal.empty()) {
+                const INT4 levels = describeFactor(*worksheet, design.m_cmSignal, signal.front());
+                design.m_bHasSignal = design.m_bDynamic = design.m_bSignalSpecified = true;
+                if (levels > 0)
+                    design.m_i4Runs = rows / levels;
+            }
+            if (df > 100) {
+                warn(MSG_TG_MAX_DF, {100});
+                return false;
+            }
+            accepted = design;
+            return true;
+        });
+    if (!ok)
+        return false;
+    memory.factors = factorText;
+    memory.signal = signalText;
+    storeDesign(*worksheet, accepted);
+    return true;
+}
 
 void mDoTaguchiDesign() {
     if (mDOEEntryNoted("mDoTaguchiDesign"))
@@ -322,6 +545,8 @@ void mDoTaguchiAnalyze() {
     CmTaguchiDesign design;
     if (!mTaguchiFromBytes(doe.taguchiDesign, design))
         return;
+    if (!validateDesign(*worksheet, design))
+        return;
     CmTaguchiAnalysis settings;
     if (!doe.taguchiAnalysis.empty())
         mTaguchiFromBytes(doe.taguchiAnalysis, settings);
@@ -378,13 +603,13 @@ void mDoTaguchiAnalyze() {
             CmTaguchiAnalysis s = settings;
             s.m_strResponses = fieldText(d, kResponses);
             if (s.m_strResponses.empty()) {
-                warn("Select at least one response column.");
+                warn(MSG_TG_SELECT_RESPONSE);
                 return false;
             }
             INT4 count = 0;
             for (const std::string& item : words(s.m_strResponses)) {
                 if (columnOf(*worksheet, item) == 0) {
-                    warn(std::string("Unknown column ").append(item).append("."));
+                    warn(MSG_TG_UNKNOWN_COLUMN, {item});
                     return false;
                 }
                 ++count;
@@ -403,11 +628,11 @@ void mDoTaguchiAnalyze() {
                     s.m_strSRef = fieldText(d, kSRef);
                     char* end = nullptr;
                     if (s.m_strYRef.empty() || (std::strtod(s.m_strYRef.c_str(), &end), *end != '\0')) {
-                        warn("Response reference value must be numeric.");
+                        warn(MSG_TG_YREF_NUMERIC);
                         return false;
                     }
                     if (s.m_strSRef.empty() || (std::strtod(s.m_strSRef.c_str(), &end), *end != '\0')) {
-                        warn("Signal reference value must be numeric.");
+                        warn(MSG_TG_SREF_NUMERIC);
                         return false;
                     }
                 }
@@ -424,7 +649,7 @@ void mDoTaguchiAnalyze() {
                                      !s.m_bTableStdevs && !s.m_bStoreStdevs && !s.m_bStoreCv &&
                                      !s.m_bStoreLnStdevs;
             if (count < (oneIsEnough ? 1 : 2)) {
-                warn("You must select at least 2 responses for the selected analysis options.");
+                warn(MSG_TG_TWO_RESPONSES);
                 return false;
             }
             if (s.mWantsStorage())

@@ -199,6 +199,8 @@ struct GraphWindowSpec {
     uint32_t graph = 0; // the graph's number
     std::string title;
     double aspect = 1; // height over width
+    // Changes whenever the program's pictures may have changed (the window draws itself again).
+    uint64_t version = 0;
 };
 
 // A window of the model made of controls side by side in a splitter (the project manager): its

@@ -186,7 +186,10 @@ std::optional<Camera> showNetCamera(); // nearest camera at or above the open se
 // ---------------------------------------------------------------------------------------------
 // Geometry (into the open segment; each answers the new item's key)
 
-enum class Kind { Line, Marker, Polyline, Polygon, Text, Ellipse, Mesh, Light, CuttingPlane };
+// A marker list is many markers in one item, each point with a value of its own (the worksheet
+// row of a plotted point): what one unnamed subsegment per point holding its user value and one
+// marker would show, at a fraction of the memory.
+enum class Kind { Line, Marker, Polyline, Polygon, Text, Ellipse, Mesh, Light, CuttingPlane, MarkerList };
 const char* kindName(Kind kind);
 
 struct Item {
@@ -195,6 +198,7 @@ struct Item {
     std::vector<Point> points; // ellipse: centre, major, minor; mesh: rows * columns
     std::string text;          // text items
     int rows = 0, columns = 0; // meshes
+    std::vector<long> values;  // marker lists: the value of each point
 };
 
 Key insertLine(Point a, Point b);
@@ -206,6 +210,12 @@ Key insertEllipse(Point centre, Point major, Point minor);
 Key insertMesh(int rows, int columns, const std::vector<Point>& points);
 Key insertDistantLight(float x, float y, float z);
 Key insertCuttingPlane(float a, float b, float c, float d);
+// Markers at the points, each with its value (values.size() == points.size(); no points: no item).
+Key insertMarkerList(std::vector<Point> points, std::vector<long> values);
+// Each marker list of the open segment becomes one unnamed subsegment per point, holding the
+// point's value as its user value and one marker, after the subsegments it has: the form in
+// which each point can be styled, picked and moved by itself. Answers the subsegments made.
+int expandMarkerLists();
 // Drawing point by point: each ink point extends the open segment's current ink polyline;
 // restartInk ends it so that the next point starts a new one.
 void insertInk(Point p);
@@ -247,6 +257,7 @@ struct Picked {
     std::string kind; // as ContentsItem::kind
     Key key = 0;
     std::string segment; // path of the segment that owns the item
+    int point = -1;      // marker lists: the point picked (one entry per point), else -1
 };
 int showSelectionCount();
 bool findSelection(Picked& picked); // nearest first; false past the last
@@ -298,6 +309,11 @@ bool writeMetafile(std::string_view segment, const std::string& file, std::strin
 bool readMetafile(const std::string& file, std::string_view segment, std::string_view options);
 // The same through text (what the files hold).
 std::string metafileText(std::string_view segment, std::string_view options);
+// The same text handed to `sink` in pieces of about a megabyte as it is made, so that a large
+// graph is written without its whole text in memory; false when there is no segment or the sink
+// answered false (which ends the writing).
+bool streamMetafile(std::string_view segment, std::string_view options,
+                    const std::function<bool(std::string_view)>& sink);
 bool readMetafileText(std::string_view text, std::string_view segment);
 
 } // namespace host::gfx

@@ -115,6 +115,11 @@ void dumpSeg(const Seg* s, int depth, std::string& out) {
             out += " " + pointText(p);
         if (it->kind == Kind::Text)
             out += " " + quoted(it->text);
+        if (it->kind == Kind::MarkerList) {
+            out += " values:";
+            for (long v : it->values)
+                out += " " + std::to_string(v);
+        }
         out += "\n";
     }
     for (auto& c : s->children)

@@ -28,6 +28,8 @@ const char* kindName(Kind kind) {
         return "distant light";
     case Kind::CuttingPlane:
         return "cutting plane";
+    case Kind::MarkerList:
+        return "marker list";
     }
     return "?";
 }
@@ -110,6 +112,53 @@ Key insertDistantLight(float x, float y, float z) {
 
 Key insertCuttingPlane(float a, float b, float c, float d) {
     return add(Kind::CuttingPlane, {{a, b, c}, {d, 0, 0}});
+}
+
+Key insertMarkerList(std::vector<Point> points, std::vector<long> values) {
+    if (points.size() != values.size()) {
+        report(320, 2, "A marker list needs one value per point");
+        return 0;
+    }
+    if (points.empty())
+        return 0;
+    const Key key = add(Kind::MarkerList, std::move(points));
+    if (key != 0)
+        kit().itemByKey[key].second->values = std::move(values);
+    return key;
+}
+
+int expandMarkerLists() {
+    Seg* s = openSeg();
+    if (!s) {
+        report(321, 2, "No segment is open to expand its marker lists");
+        return 0;
+    }
+    std::vector<std::unique_ptr<Item>> lists;
+    std::vector<std::unique_ptr<Item>> kept;
+    for (auto& it : s->items)
+        (it->kind == Kind::MarkerList ? lists : kept).push_back(std::move(it));
+    if (lists.empty()) {
+        s->items = std::move(kept);
+        return 0;
+    }
+    s->items = std::move(kept);
+    KitState& k = kit();
+    int made = 0;
+    for (auto& list : lists) {
+        k.itemByKey.erase(list->key);
+        for (size_t i = 0; i < list->points.size(); ++i) {
+            Seg* child = createChild(s, "");
+            child->userValue = i < list->values.size() ? list->values[i] : 0;
+            auto marker = std::make_unique<Item>();
+            marker->kind = Kind::Marker;
+            marker->key = newKey();
+            marker->points = {list->points[i]};
+            k.itemByKey[marker->key] = {child, marker.get()};
+            child->items.push_back(std::move(marker));
+            ++made;
+        }
+    }
+    return made;
 }
 
 void insertInk(Point p) {

@@ -257,6 +257,7 @@ namespace {
 const char* visibilityKind(Kind k) {
     switch (k) {
     case Kind::Marker:
+    case Kind::MarkerList:
         return "markers";
     case Kind::Line:
     case Kind::Polyline:
@@ -403,6 +404,16 @@ int computeSelectionByPoint(std::string_view path, float x, float y, float proxi
     collect(s, placementOf(s->parent ? s->parent : s),
             [&](const Seg* owner, const Item& it, const std::vector<Point>& pts) {
                 ++order;
+                if (it.kind == Kind::MarkerList) {
+                    // each point of the list is picked by itself
+                    for (size_t i = 0; i < pts.size(); ++i) {
+                        const float d = std::hypot(pts[i].x - x, pts[i].y - y);
+                        if (d <= proximity)
+                            hits.push_back(
+                                {d, order, {kindName(it.kind), it.key, pathOf(owner), static_cast<int>(i)}});
+                    }
+                    return;
+                }
                 float d = std::numeric_limits<float>::max();
                 if (areaKind(it.kind) && pts.size() >= 3 && inside(at, pts))
                     d = 0;
@@ -432,6 +443,13 @@ int computeSelectionByArea(std::string_view path, float left, float right, float
     collect(s, placementOf(s->parent ? s->parent : s),
             [&](const Seg* owner, const Item& it, const std::vector<Point>& pts) {
                 ++order;
+                if (it.kind == Kind::MarkerList) {
+                    for (size_t i = 0; i < pts.size(); ++i)
+                        if (pts[i].x >= left && pts[i].x <= right && pts[i].y >= bottom && pts[i].y <= top)
+                            hits.push_back(
+                                {0, order, {kindName(it.kind), it.key, pathOf(owner), static_cast<int>(i)}});
+                    return;
+                }
                 bool any = std::any_of(pts.begin(), pts.end(), [&](const Point& p) {
                     return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
                 });

@@ -51,6 +51,8 @@ const char* tagOf(Kind k) {
         return "distant-light";
     case Kind::CuttingPlane:
         return "cutting-plane";
+    case Kind::MarkerList:
+        return "marker-list";
     }
     return "?";
 }
@@ -74,6 +76,18 @@ struct Writer {
     bool follow;
     std::vector<const Seg*> libraries;
     std::string out;
+    // Where the text goes in pieces as it is made (none: it all stays in `out`); false from it
+    // stops the writing.
+    const std::function<bool(std::string_view)>* sink = nullptr;
+    bool failed = false;
+
+    // Hands what is made so far to the sink once it is large.
+    void flush(bool all = false) {
+        if (sink == nullptr || failed || (!all && out.size() < (1u << 20)))
+            return;
+        failed = !(*sink)(out);
+        out.clear();
+    }
 
     std::string refText(const std::string& path) {
         // Only a path from the root or an alias names a segment the same way wherever it is read.
@@ -87,6 +101,31 @@ struct Writer {
             std::find(libraries.begin(), libraries.end(), target) == libraries.end())
             libraries.push_back(target);
         return path;
+    }
+
+    // A marker list: x, y, z and the value of each point, a few points a line.
+    void markerList(const Item& it, const std::string& ind) {
+        // room for the list at once: a text that doubles as it grows would hold twice its size
+        out.reserve(out.size() + it.points.size() * (ind.size() / 4 + 48) + 64);
+        out += ind + "(" + tagOf(it.kind);
+        for (size_t i = 0; i < it.points.size(); ++i) {
+            const Point& p = it.points[i];
+            if (i % 4 == 0) {
+                out += '\n';
+                out += ind;
+            }
+            out += "  ";
+            out += exactReal(p.x);
+            out += ' ';
+            out += exactReal(p.y);
+            out += ' ';
+            out += exactReal(p.z);
+            out += ' ';
+            out += std::to_string(i < it.values.size() ? it.values[i] : 0);
+            if (i % 4096 == 4095)
+                flush();
+        }
+        out += ")\n";
     }
 
     void seg(const Seg* s, int depth) {
@@ -105,15 +144,23 @@ struct Writer {
         for (auto& p : s->includes)
             out += ind + "  (include " + quoted(refText(p)) + ")\n";
         for (auto& it : s->items) {
+            if (it->kind == Kind::MarkerList) {
+                markerList(*it, ind + "  ");
+                continue;
+            }
             out += ind + "  (" + tagOf(it->kind);
             if (it->kind == Kind::Mesh)
                 out += " " + std::to_string(it->rows) + " " + std::to_string(it->columns);
             for (const Point& p : it->points)
-                out += " " + exactReal(p.x) + " " + exactReal(p.y) + " " + exactReal(p.z);
+                for (const float v : {p.x, p.y, p.z}) {
+                    out += ' ';
+                    out += exactReal(v);
+                }
             if (it->kind == Kind::Text)
                 out += " " + quoted(it->text);
             out += ")\n";
         }
+        flush();
         for (auto& c : s->children)
             seg(c.get(), depth + 1);
         out += ind + ")\n";
@@ -228,6 +275,34 @@ std::optional<Item> itemOf(const Node& n) {
             it.kind = kind;
             known = true;
         }
+    if (tag == "marker-list") {
+        // x y z value, for each point
+        if ((n.items.size() - 1) % 4 != 0 || n.items.size() < 5)
+            return std::nullopt;
+        it.kind = Kind::MarkerList;
+        it.points.reserve((n.items.size() - 1) / 4);
+        it.values.reserve((n.items.size() - 1) / 4);
+        for (size_t k = 1; k < n.items.size(); k += 4) {
+            Point p;
+            float* xyz[3] = {&p.x, &p.y, &p.z};
+            for (size_t j = 0; j < 3; ++j) {
+                const Node& a = n.items[k + j];
+                if (a.list || a.string)
+                    return std::nullopt;
+                auto v = readReal(a.atom);
+                if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max()))
+                    return std::nullopt;
+                *xyz[j] = static_cast<float>(*v);
+            }
+            const Node& a = n.items[k + 3];
+            auto v = a.list || a.string ? std::nullopt : readReal(a.atom);
+            if (!v || *v != std::floor(*v) || !(std::fabs(*v) <= 2147483647.0))
+                return std::nullopt;
+            it.points.push_back(p);
+            it.values.push_back(static_cast<long>(*v));
+        }
+        return it;
+    }
     if (!known)
         return std::nullopt;
     std::vector<float> r;
@@ -282,6 +357,8 @@ std::optional<Item> itemOf(const Node& n) {
         break;
     case Kind::CuttingPlane:
         ok = np == 2;
+        break;
+    case Kind::MarkerList:
         break;
     }
     return ok ? std::optional<Item>(it) : std::nullopt;
@@ -401,17 +478,19 @@ void applySeg(const Node& n, Seg* s, const Seg* top) {
 }
 } // namespace
 
-std::string metafileText(std::string_view segment, std::string_view options) {
+namespace {
+// The metafile text of a segment, in `w.out` or through its sink; false when there is no segment.
+bool writeText(std::string_view segment, std::string_view options, Writer& w) {
     Seg* s = resolve(segment, false);
     if (!s) {
         report(601, 2, "No segment \"" + std::string(segment) + "\" to write");
-        return {};
+        return false;
     }
-    bool follow = false;
     for (auto& [name, value] : parseOptions(options))
         if (name == "follow cross-references" || name == "follow cross references")
-            follow = normName(value) != "off";
-    Writer w{s, follow, {}, ";; HMF Kestrix graphics metafile 1\n"};
+            w.follow = normName(value) != "off";
+    w.top = s;
+    w.out = ";; HMF Kestrix graphics metafile 1\n";
     w.seg(s, 0);
     for (size_t k = 0; k < w.libraries.size(); ++k) {
         const Seg* lib = w.libraries[k];
@@ -421,8 +500,25 @@ std::string metafileText(std::string_view segment, std::string_view options) {
         w.seg(lib, 1);
         w.top = saveTop;
         w.out += ")\n";
+        w.flush();
     }
-    return w.out;
+    w.flush(true);
+    return !w.failed;
+}
+} // namespace
+
+std::string metafileText(std::string_view segment, std::string_view options) {
+    Writer w{nullptr, false, {}, {}};
+    if (!writeText(segment, options, w))
+        return {};
+    return std::move(w.out);
+}
+
+bool streamMetafile(std::string_view segment, std::string_view options,
+                    const std::function<bool(std::string_view)>& sink) {
+    Writer w{nullptr, false, {}, {}};
+    w.sink = &sink;
+    return writeText(segment, options, w);
 }
 
 bool readMetafileText(std::string_view text, std::string_view segment) {

@@ -716,6 +716,18 @@ private:
             if (!pts.empty())
                 drawMarker(s, pts[0]);
             break;
+        case Kind::MarkerList: {
+            // as the markers of one leaf segment per point, in their order
+            const MarkerStyle& m = markerStyle(s);
+            if (!m.shown)
+                break;
+            if (m.dot > 0)
+                m_canvas.fillCircles(pts, m.dot, m.c);
+            else
+                for (const PointF& at : pts)
+                    drawMarker(s, at);
+            break;
+        }
         case Kind::Polygon:
             drawArea(s, pts);
             break;

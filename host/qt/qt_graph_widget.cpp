@@ -1,5 +1,7 @@
 #include "host/qt/qt_graph_widget.h"
 
+#include "host/qt/qt_main_window.h"
+
 #include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -61,6 +63,10 @@ bool GraphWidget::mouse(front::ViewInput::Kind kind, QMouseEvent* event) {
     if (model_.graphInput(graph_, width(), height(), input))
         redraw();
     updateCursor();
+    // A click may have changed what the palettes offer (the selection's attribute sections).
+    if (kind != front::ViewInput::MouseMove)
+        if (auto* main = dynamic_cast<MainWindow*>(window()))
+            main->refresh();
     return true;
 }
 

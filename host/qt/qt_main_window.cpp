@@ -396,12 +396,19 @@ void MainWindow::syncGraphs() {
             const QString title = QString::fromStdString(spec.title);
             if (it->second->windowTitle() != title)
                 it->second->setWindowTitle(title);
+            // A graph changed by a command (not by the mouse in its window) is drawn again.
+            if (it->second->property("version").toULongLong() != spec.version) {
+                it->second->setProperty("version", QVariant::fromValue<qulonglong>(spec.version));
+                if (auto* graph = dynamic_cast<GraphWidget*>(it->second->widget()))
+                    graph->redraw();
+            }
             continue;
         }
         auto* graph = new GraphWidget(model_, spec.graph);
         QMdiSubWindow* sub = mdi_->addSubWindow(graph);
         sub->setObjectName(QString("graphWindow%1").arg(spec.graph));
         sub->setProperty("graph", spec.graph);
+        sub->setProperty("version", QVariant::fromValue<qulonglong>(spec.version));
         // The close box asks the model, which owns the graph: the window goes when the graph
         // goes (the next refresh).
         sub->installEventFilter(this);

@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace host {
-namespace {
 
 int writeAll(int fd, std::string_view bytes) {
     size_t done = 0;
@@ -26,6 +25,8 @@ int writeAll(int fd, std::string_view bytes) {
     }
     return 0;
 }
+
+namespace {
 
 // The permissions a new file gets: those of the file it replaces, else 0666 less the umask.
 mode_t modeFor(const std::string& path) {

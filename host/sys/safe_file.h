@@ -16,6 +16,8 @@ int replaceFile(const std::string& path, std::string_view bytes, bool durable = 
 // The same with the contents written by `write` into the new file's descriptor (open for
 // writing, at its start); it returns 0 or an errno, which fails the replacement.
 int replaceFileWith(const std::string& path, const std::function<int(int fd)>& write, bool durable = true);
+// Writes all of `bytes` to the descriptor (a writer of replaceFileWith). Returns 0 or the errno.
+int writeAll(int fd, std::string_view bytes);
 
 // The new file is written beside the old one as "<path>.ksxnew-" and 6 letters or digits: a mark
 // no user file carries, so that the leftovers of an interrupted save can be told apart.

@@ -65,6 +65,15 @@ TEST(DesignDialogChecksTest, FactorQuestions) {
     std::vector<double> totals;
     EXPECT_EQ(mGetDistinctTotals(d, totals), 1.5);
     EXPECT_EQ(totals, (std::vector<double>{1.0, 2.0}));
+    // a mixture of 3 components (C5 to C7) with 2 process variables (C8, C9)
+    d.version = "DOE_VERSION_3";
+    d.type = DESIGN_SIMPLEX_LATTICE;
+    d.processVariables.assign(2, CmDesignFactor{});
+    std::vector<std::string> names;
+    std::vector<INT4> columns;
+    mGetProcessVarNamesAndColumns(d, names, columns);
+    EXPECT_EQ(names, (std::vector<std::string>{"X1", "X2"}));
+    EXPECT_EQ(columns, (std::vector<INT4>{8, 9}));
 }
 
 } // namespace

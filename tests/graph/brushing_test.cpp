@@ -12,6 +12,7 @@
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
+#include "graph/symbols.h"
 #include "host/gdi/color_dialog.h"
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
@@ -186,6 +187,46 @@ TEST_F(BrushingTest, AGroupedPlotsPointsLieInTheirGroupsAndAreBrushedThere) {
     EXPECT_EQ(gfx::showNetAt(rowThree, "color", "markers").value_or(""), "index 4");
     EXPECT_NE(gfx::showNetAt(pointSegmentOfRow(kGroupedPointSegments, 4), "color", "markers").value_or(""),
               "index 4");
+}
+
+// A plot of many points keeps them in one marker list: brushing turns it into point segments
+// and brushes them as it brushes any plot's points, grouped or not.
+TEST_F(BrushingTest, AMarkerListIsBrushedByItsPointsRows) {
+    struct Restore {
+        INT4 from = g_MarkerListFrom;
+        ~Restore() { g_MarkerListFrom = from; }
+    } restore;
+    g_MarkerListFrom = 1;
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped);
+        setColumn(3, {1, 2, 1, 2, 1, 2});
+        if (grouped)
+            run({"PLOT C2*C1;", "SYMBOL C3."});
+        else
+            run({"PLOT C2*C1"});
+        const char* points = grouped ? kGroupedPointSegments : kPointSegments;
+        EXPECT_TRUE(pointSegmentOfRow(points, 3).empty());
+        gfx::beginContentsSearch(grouped ? "?Current/Figure*/Object/*/Symbol*/Points/*"
+                                         : "?Current/Figure*/Object/*/Symbol*/Points",
+                                 "marker lists");
+        EXPECT_EQ(gfx::showContentsCount(), grouped ? 2 : 1);
+        gfx::endContentsSearch();
+        mGESetIndexBrush(4);
+        mBeginBrushing();
+        findPoints(points);
+        ASSERT_EQ(pixels.size(), 6u);
+        click(3);
+        EXPECT_EQ(brushed(), std::vector<INT4>{3});
+        const std::string rowThree = pointSegmentOfRow(points, 3);
+        ASSERT_FALSE(rowThree.empty());
+        EXPECT_EQ(gfx::showNetAt(rowThree, "color", "markers").value_or(""), "index 4");
+        EXPECT_NE(gfx::showNetAt(pointSegmentOfRow(points, 4), "color", "markers").value_or(""), "index 4");
+        drag({2, 4, 6});
+        const std::vector<INT4> inRectangle = brushed();
+        for (const INT4 r : {2, 4, 6})
+            EXPECT_NE(std::find(inRectangle.begin(), inRectangle.end(), r), inRectangle.end()) << r;
+        mEndBrushing(false);
+    }
 }
 
 TEST_F(BrushingTest, A3DScatterPlotsPointsAreBrushedByTheirRows) {

@@ -11,12 +11,15 @@
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_mouse.h"
+#include "graphdoc/graph_picking.h"
 #include "graphdoc/graph_window_commands.h"
 #include "graphdoc/user_options.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gfx/gfx.h"
+#include "host/gfx/gfx_render.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
+#include "support/box_recorder.h"
 #include "support/command_session.h"
 
 #include <sys/wait.h>
@@ -578,6 +581,22 @@ TEST_F(GraphEditTest, CutAndPasteCarryObjectsToAnotherGraph) {
     block = ged::mGEWriteClip(second);
     block.resize(block.size() - 3);
     EXPECT_FALSE(ged::mGEReadClip(second, block, true));
+    // An ellipse record of two points makes nothing, not even an empty segment.
+    std::string ellipse;
+    {
+        const INT4 version = 1, count = 1, first = 24, zero = 0, attributes = 76, points = 2;
+        const INT2 kind = 5, pad = 0;
+        const float centre[3] = {0, 0, 0}, window[4] = {-1, 1, -1, 1}, point[6] = {0, 0, 0, 0.1f, 0, 0};
+        const auto add = [&ellipse](const void* p, size_t size) {
+            ellipse.append(static_cast<const char*>(p), size);
+        };
+        add(&version, 4), add(&count, 4), add(&first, 4), add(centre, 12);
+        add(&zero, 4), add(&zero, 4), add(&attributes, 4), add(&points, 4), add(&zero, 4), add(&kind, 2),
+            add(&pad, 2);
+        add(window, 16), add(point, 24);
+        ellipse.append(76, '\0');
+    }
+    EXPECT_FALSE(ged::mGEReadClip(second, ellipse, false));
     EXPECT_EQ(gfx::dumpTree("?Current"), was);
 }
 
@@ -592,10 +611,27 @@ TEST_F(GraphEditTest, LockedDataStaysAndTheObjectLimitHolds) {
     doc->mClearSelection();
     ged::mSelectObject(doc, dataKey);
     const std::string was = tree();
-    EXPECT_FALSE(ged::mGEMoveSelection(doc, 0.1f, 0.1f));
-    EXPECT_FALSE(ged::mGEDelete(doc));
-    EXPECT_FALSE(ged::mGERotate(doc, 90));
-    EXPECT_EQ(tree(), was);
+    {
+        BoxRecorder boxes;
+        EXPECT_FALSE(ged::mGEMoveSelection(doc, 0.1f, 0.1f));
+        EXPECT_FALSE(ged::mGEDelete(doc));
+        EXPECT_FALSE(ged::mGERotate(doc, 90));
+        // Dragging the point with the mouse moves nothing either.
+        useTool(ged::GE_TOOL_SELECT);
+        ged::mSelectObject(doc, dataKey);
+        const auto item = gfx::showGeometry(static_cast<gfx::Key>(dataKey));
+        gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(dataKey)));
+        const auto px = gfx::convertPosition("object", {item->points[0]}, "outer pixels");
+        gfx::closeSegment();
+        drag({static_cast<INT4>(px[0].x), static_cast<INT4>(px[0].y)},
+             {static_cast<INT4>(px[0].x) + 40, static_cast<INT4>(px[0].y) + 40});
+        EXPECT_EQ(tree(), was);
+        ASSERT_GE(boxes.boxes.size(), 4u);
+        for (const auto& box : boxes.boxes) {
+            EXPECT_EQ(box.text, "Please unlock data display elements before moving them.");
+            EXPECT_EQ(box.caption, "KESTRIX");
+        }
+    }
     doc->mSetDataUnlocked(true);
     EXPECT_TRUE(ged::mGEMoveSelection(doc, 0.1f, 0.1f));
     EXPECT_TRUE(ged::mGEUndo(doc));
@@ -603,8 +639,11 @@ TEST_F(GraphEditTest, LockedDataStaysAndTheObjectLimitHolds) {
     // Duplicating beyond 500 annotation objects is refused.
     select({kMarker});
     doc->mSetAnnotationCount(500);
+    BoxRecorder boxes;
     EXPECT_FALSE(ged::mGEDuplicate(doc));
     EXPECT_EQ(tree(), was);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Sorry, that would make too many objects.");
 }
 
 TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles) {
@@ -689,11 +728,94 @@ TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles)
         text = "Edited";
         return true;
     });
-    keys = annotationKeys();
-    select({kText});
+    // (A click inside the text's frame selects it, though the frame is not drawn.)
+    click({300, 260});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(doc->mGetSelection()[0].iKind, 6);
     EXPECT_TRUE(ged::mGELButtonDblClk(doc, 0, 300, 260));
     EXPECT_EQ(ged::mGetObjectText(selected(0)), "Edited");
     EXPECT_NE(tree(), was);
+}
+
+TEST_F(GraphEditTest, LayoutModeMovesAndSizesTheFigures) {
+    const auto figureBox = [] {
+        // The figure box's corners in the window's pixels.
+        gfx::beginSegmentSearch("?Current/Figure1/region/Figure Box/*");
+        std::string path;
+        gfx::findSegment(path);
+        gfx::endSegmentSearch();
+        gfx::beginContentsSearch(path, "polygons");
+        gfx::ContentsItem item;
+        gfx::findContents(item);
+        gfx::endContentsSearch();
+        gfx::openSegment(path);
+        const auto px = gfx::convertPosition("object", gfx::showGeometry(item.key)->points, "outer pixels");
+        gfx::closeSegment();
+        float l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
+        for (const auto& p : px) {
+            l = std::min(l, p.x);
+            r = std::max(r, p.x);
+            t = std::min(t, p.y);
+            b = std::max(b, p.y);
+        }
+        return std::vector<float>{l, t, r, b};
+    };
+    // In and out without a change: the graph is as it was.
+    doc->mClearSelection();
+    const std::string was = tree();
+    const std::vector<float> box = figureBox();
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdLayoutMode));
+    EXPECT_NE(gfx::segmentKey("?Current/Layout"), 0);
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdEditMode));
+    EXPECT_EQ(tree(), was);
+    // The figure's rectangle dragged 30 pixels to the left and its bottom-right corner 40 pixels
+    // further in: the figure box lands on the rectangle.
+    doc->mDoMenuCommand(ged::kCmdLayoutMode);
+    const Pixel inside{static_cast<INT4>((box[0] + box[2]) / 2), static_cast<INT4>((box[1] + box[3]) / 2)};
+    drag(inside, {inside.x - 30, inside.y});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    const auto handles = ged::mGetSelectionHandles(doc);
+    ASSERT_EQ(handles.size(), 8u);
+    drag({static_cast<INT4>(std::lround(handles[4].x)), static_cast<INT4>(std::lround(handles[4].y))},
+         {static_cast<INT4>(std::lround(handles[4].x)) - 40,
+          static_cast<INT4>(std::lround(handles[4].y)) - 40});
+    doc->mSwitchModes(GRAPH_MODE_VIEW);
+    EXPECT_EQ(gfx::segmentKey("?Current/Layout"), 0);
+    const std::vector<float> now = figureBox();
+    EXPECT_NEAR(now[0], box[0] - 30, 1.5);
+    EXPECT_NEAR(now[1], box[1], 1.5);
+    EXPECT_NEAR(now[2], box[2] - 70, 1.5);
+    EXPECT_NEAR(now[3], box[3] - 40, 1.5);
+    EXPECT_TRUE(doc->mIsGraphEdited());
+}
+
+TEST_F(GraphEditTest, ThePictureShowsTheHandlesAndTheGridWhileEditingAndTheTreeKeepsNeither) {
+    const std::string path = doc->mGetHoopsSegmentName().str();
+    const auto picture = [&path] {
+        std::vector<uint8_t> rgb;
+        ged::mWithSelectionMarks(path, [&] { rgb = gfx::renderToRaster(path, 300, 200).data(); });
+        return rgb;
+    };
+    const auto differs = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
+    doc->mClearSelection();
+    const std::string was = tree();
+    const auto plain = picture();
+    select({kRect});
+    const auto handles = picture();
+    EXPECT_GT(differs(plain, handles), 50u);
+    doc->mClearSelection();
+    doc->mGridInfo().bShowGrid = true;
+    const auto grid = picture();
+    EXPECT_GT(differs(plain, grid), 1000u);
+    EXPECT_EQ(tree(), was);
+    // Not in view mode.
+    doc->mSwitchModes(GRAPH_MODE_VIEW);
+    EXPECT_EQ(differs(plain, picture()), 0u);
 }
 
 // An edited graph saved to a graph file: a second run of this program opens it and finds the

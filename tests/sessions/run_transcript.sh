@@ -83,8 +83,10 @@ while [ -f "$runs/run.$n" ]; do
   fi
   n=$((n + 1))
 done
-# File names the session prints hold the session's folder; it is shown as WORK.
-sed "s#$work#WORK#g" "$work/raw.out" > "$work/actual.out"
+# File names the session prints hold the session's folder; it is shown as WORK. The macros
+# installed beside the program are announced with the program's folder, shown as PROGRAM.
+programdir=$(cd "$(dirname "$program")" && pwd)
+sed -e "s#$work#WORK#g" -e "s#$programdir/#PROGRAM/#g" "$work/raw.out" > "$work/actual.out"
 if ! diff -u "$transcript.out" "$work/actual.out"; then
   echo "--- standard error:"
   cat "$work/stderr.txt"

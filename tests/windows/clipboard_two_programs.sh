@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 put() {
   "$peer" "$module" "$@" > "$work/owner" 2>&1 &
   owner=$!
-  for _ in $(seq 1 100); do grep -q '^put$' "$work/owner" && return 0; sleep 0.1; done
+  for _ in $(seq 1 300); do grep -q '^put$' "$work/owner" && return 0; sleep 0.1; done
   fail "the owner never put its data: $(cat "$work/owner")"
 }
 got() { "$peer" "$module" get 2>/dev/null; }

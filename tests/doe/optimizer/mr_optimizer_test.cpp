@@ -81,6 +81,16 @@ TEST(OptimizerMatrix, ArithmeticInverseAndErrors) {
     const diagonal_matrix diag(3, 2.0);
     EXPECT_EQ(diag(0, 1), 0.0);
     EXPECT_EQ(diag(2, 2), 2.0);
+    // A copy as a plain matrix holds every element.
+    const matrix full = diag;
+    EXPECT_EQ(full.count(), 9);
+    EXPECT_EQ(full(1, 1), 2.0);
+    EXPECT_EQ(full(2, 0), 0.0);
+    const matrix sum = full + diag;
+    EXPECT_EQ(sum(2, 2), 4.0);
+    const diagonal_matrix copy = diag;
+    EXPECT_EQ(copy(1, 1), 2.0);
+    EXPECT_EQ(copy(1, 2), 0.0);
 
     matrix target(2, 3, 0.0);
     const matrix source(3, 2, 5.0);

@@ -128,8 +128,7 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
     EXPECT_EQ(report(run(typed)), dialogReport);
 
     // Analyze Taguchi Design: two responses, storage of the S/N ratios
-    setColumn(5, std::vector<double>(18, 1.0));
-    setColumn(6, std::vector<double>(18, 2.0));
+    run({"SET C5", "18(1)", "END", "SET C6", "18(2)", "END"});
     host::setDialogResponder([](host::WindowId dlg) {
         host::setWindowText(host::childById(dlg, 7190), "C5 C6");
         host::setCheck(dlg, 7801, true);
@@ -186,6 +185,85 @@ TEST_F(TaguchiStateProcessTest, RefusedRequestsKeepTheDialogOpen) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Invalid design requested.");
     EXPECT_FALSE(design().mHasTaguchiDesign());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
+    run({"SET C1", "1 1 1 2 2 2 3 3 3", "END", "SET C2", "1 2 3 1 2 3 1 2 3", "END", "SET C3",
+         "5 7 9 7 9 5 9 5 7", "END"});
+    struct Case {
+        const char* factors;
+        const char* signal;
+        bool accepted;
+        const char* box;
+    } cases[] = {
+        {"C1", "", false, "At least two factor columns must be selected."},
+        {"C1-C3", "C2", false, "Signal column already in use as a factor column."},
+        {"C1 C9", "", false, "C9 is not a column in use."},
+        {"C1-C3", "", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factors);
+        boxes.clear();
+        host::setDialogResponder([&c](host::WindowId dlg) {
+            host::setWindowText(host::childById(dlg, 7190), c.factors);
+            host::setWindowText(host::childById(dlg, 7191), c.signal);
+            host::clickButton(dlg, host::IDOK);
+            if (!host::isDialogEnded(dlg))
+                host::clickButton(dlg, host::IDCANCEL);
+        });
+        EXPECT_EQ(mDoTaguchiCustom(), c.accepted);
+        if (c.box != nullptr) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
+        }
+    }
+    CmTaguchiDesign d;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_TRUE(d.m_bCustom);
+    EXPECT_EQ(d.m_i4FactorCount, 3);
+    EXPECT_EQ(d.m_i4Runs, 9);
+    EXPECT_EQ(d.m_strFactorColumns, "C1 C2 C3");
+    EXPECT_EQ(d.m_vcmFactors[2].m_strLevelValues, "5 7 9");
+    EXPECT_EQ(d.m_vcmFactors[2].m_strLevelCount, "3");
+    // the dialog offers the texts last accepted on this worksheet
+    host::setDialogResponder([](host::WindowId dlg) {
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "C1-C3");
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    EXPECT_FALSE(mDoTaguchiCustom());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TaguchiStateProcessTest, TheAnalysisChecksTheDesignColumnsFirst) {
+    answer({{7001, "8"}, {7002, "2"}, {7003, "3"}});
+    mDoTaguchiDesign();
+    run({"NOTE"});
+    int shown = 0;
+    host::setDialogResponder([&shown](host::WindowId dlg) {
+        ++shown;
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    boxes.clear();
+    mDoTaguchiAnalyze(); // no response column yet
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("No valid response columns found."), std::string::npos);
+    run({"SET C4", "1 2 3 4 5 6 7 8", "END", "ERASE C2"});
+    boxes.clear();
+    mDoTaguchiAnalyze();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Invalid factor column C2."), std::string::npos);
+    run({"SET C2", "1 2 1 2 1 2 1 2", "END"});
+    boxes.clear();
+    mDoTaguchiAnalyze();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace

@@ -1,0 +1,229 @@
+// Marker lists: many markers in one item, each point with its value. A list draws the same picture
+// as one segment per point holding its value and its marker, is picked point by point, is written
+// to and read back from the metafile with its values (a damaged list is refused), and expands into
+// the point segments it stands for.
+#include "host/gfx/gfx.h"
+#include "host/gfx/gfx_render.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace gfx = host::gfx;
+
+namespace {
+
+// A dump without its first line (the name of the segment dumped).
+std::string body(const std::string& dump) {
+    return dump.substr(dump.find('\n') + 1);
+}
+
+class GfxMarkerList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gfx::resetKit();
+        gfx::setErrorHandler({});
+        gfx::setDriverWindowSize("/driver/msw/t", {120, 80});
+        gfx::openSegment("/driver/msw/t");
+        gfx::setWindow(-1, 1, -1, 1);
+    }
+    void TearDown() override {
+        while (gfx::openSegmentCount() > 0)
+            gfx::closeSegment();
+        gfx::resetKit();
+    }
+
+    // Points on a few rows, some of them on top of each other.
+    static std::vector<gfx::Point> points() {
+        std::vector<gfx::Point> p;
+        for (int i = 0; i < 40; ++i)
+            p.push_back(
+                {-0.9f + 0.045f * static_cast<float>(i), 0.8f - 0.04f * static_cast<float>(i % 7), 0});
+        p.push_back(p[3]);
+        return p;
+    }
+    static std::vector<long> rows(std::size_t n) {
+        std::vector<long> v;
+        for (std::size_t i = 0; i < n; ++i)
+            v.push_back(static_cast<long>(i) + 11);
+        return v;
+    }
+
+    // The picture of "points" drawn under the given marker symbol and size, as a list or as one
+    // segment per point.
+    static host::raster::Raster picture(const std::string& symbol, float size, bool list) {
+        gfx::openSegment("points");
+        gfx::flushContents(".", "everything");
+        gfx::setMarkerSymbol(symbol);
+        gfx::setMarkerSize(size);
+        gfx::setColorByIndex("markers", 2);
+        const std::vector<gfx::Point> p = points();
+        if (list) {
+            EXPECT_NE(gfx::insertMarkerList(p, rows(p.size())), 0);
+        } else {
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                gfx::openSegment("");
+                gfx::setUserValue(static_cast<long>(i) + 11);
+                gfx::insertMarker(p[i]);
+                gfx::closeSegment();
+            }
+        }
+        gfx::closeSegment();
+        return gfx::renderToRaster("/driver/msw/t", 120, 80);
+    }
+};
+
+TEST_F(GfxMarkerList, DrawsThePictureOfOneSegmentPerPoint) {
+    for (const char* symbol : {"(*)", ".", "o", "+", "*", "[]", "x"})
+        for (const float size : {0.3f, 1.0f}) {
+            const auto segments = picture(symbol, size, false);
+            const auto list = picture(symbol, size, true);
+            EXPECT_EQ(segments.data(), list.data()) << symbol << " " << size;
+        }
+    // hidden markers draw nothing
+    const auto blank = gfx::renderToRaster("/driver/msw/t", 120, 80);
+    gfx::openSegment("points");
+    gfx::setVisibility("markers = off");
+    gfx::closeSegment();
+    picture("(*)", 1.0f, true);
+    EXPECT_NE(gfx::renderToRaster("/driver/msw/t", 120, 80).data(), blank.data());
+    gfx::openSegment("points");
+    gfx::setVisibility("markers = off");
+    gfx::closeSegment();
+    EXPECT_EQ(gfx::renderToRaster("/driver/msw/t", 120, 80).data(), host::raster::Raster(120, 80).data());
+}
+
+TEST_F(GfxMarkerList, PickedPointByPoint) {
+    gfx::openSegment("points");
+    const gfx::Key key =
+        gfx::insertMarkerList({{-0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0.52f, -0.5f, 0}}, {7, 8, 9});
+    gfx::closeSegment();
+    ASSERT_NE(key, 0);
+    ASSERT_EQ(gfx::computeSelectionByPoint("/driver/msw/t", -0.49f, 0.5f), 1);
+    gfx::Picked picked;
+    ASSERT_TRUE(gfx::findSelection(picked));
+    EXPECT_EQ(picked.kind, "marker list");
+    EXPECT_EQ(picked.key, key);
+    EXPECT_EQ(picked.point, 0);
+    // the nearest point first
+    ASSERT_EQ(gfx::computeSelectionByPoint("/driver/msw/t", 0.515f, -0.5f), 2);
+    ASSERT_TRUE(gfx::findSelection(picked));
+    EXPECT_EQ(picked.point, 2);
+    ASSERT_TRUE(gfx::findSelection(picked));
+    EXPECT_EQ(picked.point, 1);
+    EXPECT_EQ(gfx::computeSelectionByArea("/driver/msw/t", 0, 1, -1, 0), 2);
+    EXPECT_EQ(gfx::computeSelectionByPoint("/driver/msw/t", 0, 0), 0);
+    // a marker list counts among the markers of selectability
+    gfx::openSegment("points");
+    gfx::setSelectability("markers = off");
+    gfx::closeSegment();
+    EXPECT_EQ(gfx::computeSelectionByArea("/driver/msw/t", -1, 1, -1, 1), 0);
+}
+
+TEST_F(GfxMarkerList, WrittenAndReadBackWithItsValues) {
+    gfx::openSegment("points");
+    const std::vector<gfx::Point> p = points();
+    gfx::insertMarkerList(p, rows(p.size()));
+    gfx::closeSegment();
+    const std::string before = gfx::dumpTree("/driver/msw/t");
+    EXPECT_NE(before.find("marker list 41:"), std::string::npos) << before;
+    EXPECT_NE(before.find("values: 11 12 13"), std::string::npos) << before;
+    const std::string text = gfx::metafileText("/driver/msw/t", "");
+    gfx::resetKit();
+    ASSERT_TRUE(gfx::readMetafileText(text, "/driver/msw/u"));
+    EXPECT_EQ(body(gfx::dumpTree("/driver/msw/u")), body(before));
+    EXPECT_EQ(body(body(gfx::metafileText("/driver/msw/u", ""))), body(body(text)));
+
+    // damaged lists: a point short, a value that is no whole number, a text among the numbers
+    for (const char* damaged :
+         {"(marker-list 0.1 0.2 0 5 0.3 0.4 0)", "(marker-list 0.1 0.2 0 5.5)",
+          "(marker-list 0.1 0.2 0 \"5\")", "(marker-list)", "(marker-list 1e40 0 0 1)"}) {
+        const int errors = gfx::errorCount();
+        EXPECT_FALSE(
+            gfx::readMetafileText(std::string("(segment \"d\"\n  ") + damaged + ")\n", "/driver/msw/v"))
+            << damaged;
+        EXPECT_GT(gfx::errorCount(), errors) << damaged;
+        EXPECT_EQ(gfx::segmentKey("/driver/msw/v/d"), 0) << damaged;
+    }
+}
+
+TEST_F(GfxMarkerList, StreamedInPiecesAsTheWholeText) {
+    // 10^5 points: a text of a few megabytes, handed over in pieces
+    std::vector<gfx::Point> p;
+    for (int i = 0; i < 100000; ++i)
+        p.push_back({static_cast<float>(i % 1000) / 1000.0f, static_cast<float>(i / 1000) / 100.0f, 0});
+    gfx::openSegment("points");
+    gfx::insertMarkerList(p, rows(p.size()));
+    gfx::closeSegment();
+    gfx::openSegment("other");
+    gfx::insertText({0, 0, 0}, "after the list");
+    gfx::closeSegment();
+    const std::string whole = gfx::metafileText("/driver/msw/t", "");
+    std::string joined;
+    int pieces = 0;
+    EXPECT_TRUE(gfx::streamMetafile("/driver/msw/t", "", [&](std::string_view piece) {
+        joined += piece;
+        ++pieces;
+        return true;
+    }));
+    EXPECT_EQ(joined, whole);
+    EXPECT_GT(pieces, 1);
+    // a sink that fails ends the writing
+    pieces = 0;
+    EXPECT_FALSE(gfx::streamMetafile("/driver/msw/t", "", [&](std::string_view) { return ++pieces < 2; }));
+    EXPECT_EQ(pieces, 2);
+    EXPECT_FALSE(gfx::streamMetafile("/driver/msw/none", "", [](std::string_view) { return true; }));
+}
+
+TEST_F(GfxMarkerList, ExpandsIntoOneSegmentPerPoint) {
+    // the same points as point segments and as a list: once expanded, the two trees are the same
+    const std::vector<gfx::Point> p = points();
+    gfx::openSegment("segments");
+    gfx::setMarkerSymbol("+");
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        gfx::openSegment("");
+        gfx::setUserValue(static_cast<long>(i) + 11);
+        gfx::insertMarker(p[i]);
+        gfx::closeSegment();
+    }
+    gfx::closeSegment();
+    gfx::openSegment("list");
+    gfx::setMarkerSymbol("+");
+    gfx::insertMarkerList(p, rows(p.size()));
+    EXPECT_EQ(gfx::expandMarkerLists(), static_cast<int>(p.size()));
+    EXPECT_EQ(gfx::expandMarkerLists(), 0);
+    gfx::closeSegment();
+    EXPECT_EQ(body(gfx::dumpTree("/driver/msw/t/list")), body(gfx::dumpTree("/driver/msw/t/segments")));
+    // the new markers have keys of their own and can be picked and deleted
+    gfx::openSegment("segments");
+    gfx::setVisibility("off");
+    gfx::closeSegment();
+    ASSERT_GT(gfx::computeSelectionByPoint("/driver/msw/t", p[0].x, p[0].y, 0.001f), 0);
+    gfx::Picked picked;
+    ASSERT_TRUE(gfx::findSelection(picked));
+    EXPECT_EQ(picked.kind, "marker");
+    gfx::deleteByKey(picked.key);
+    EXPECT_FALSE(gfx::showGeometry(picked.key).has_value());
+}
+
+TEST_F(GfxMarkerList, WrongInputsAreReportedAndMakeNoItem) {
+    int errors = gfx::errorCount();
+    gfx::openSegment("points");
+    EXPECT_EQ(gfx::insertMarkerList({{0, 0, 0}}, {1, 2}), 0);
+    EXPECT_GT(gfx::errorCount(), errors);
+    errors = gfx::errorCount();
+    EXPECT_EQ(gfx::insertMarkerList({{0, 0, 0}, {std::numeric_limits<float>::infinity(), 0, 0}}, {1, 2}), 0);
+    EXPECT_GT(gfx::errorCount(), errors);
+    EXPECT_EQ(gfx::insertMarkerList({}, {}), 0); // nothing to draw: no item, no error
+    EXPECT_EQ(gfx::showExistence(".", "geometry"), 0);
+    gfx::closeSegment();
+    while (gfx::openSegmentCount() > 0)
+        gfx::closeSegment();
+    errors = gfx::errorCount();
+    EXPECT_EQ(gfx::expandMarkerLists(), 0);
+    EXPECT_GT(gfx::errorCount(), errors);
+}
+
+} // namespace
