@@ -29,6 +29,8 @@
 #include "files/projman/projman_tree.h"
 #include "files/projman/report_doc.h"
 #include "files/worksheet_rename.h"
+#include "graph/graph_editor_handoff.h"
+#include "graph/graph_transfer.h"
 #include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gdi/print_dialog.h"
@@ -466,6 +468,18 @@ void CMainFrame::mSetupCommands() {
         ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive() && mGetLinkFormat() != 0 &&
                   host::clipboard::hasData(mGetLinkFormat()));
     });
+
+    // Paste Graph: the graph on the clipboard (copied here, in the graph editor or in another
+    // session) opens in a new graph window, where it can be edited.
+    onCommand(44110, [](uint32_t) { mPasteGraphFromClipboard(false); });
+    onUpdate(44110, [](CommandUI& ui) {
+        ui.enable(mIsKsxCommandAllowed() &&
+                  host::clipboard::hasData(host::clipboard::registerFormat(mGraphGetClipFmtUserName())));
+    });
+
+    // Edit in Graph Editor: a copy of the active graph opened in the graph editor program.
+    onCommand(44111, [](uint32_t) { mEditCurrentGraphInEditor(); });
+    onUpdate(44111, [](CommandUI& ui) { ui.enable(mIsGraphActive()); });
 
     onUpdate(41003, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive()); });
     // Rename Worksheet: the current worksheet's rename dialog (a graph window answers it itself).

@@ -16,6 +16,8 @@
 #include "dde/dde_menu.h"
 #include "dde/dde_server.h"
 #include "files/projman/report_view.h"
+#include "graph/graph_data_object.h"
+#include "graph/graph_transfer.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_doc.h"
@@ -100,10 +102,13 @@ public:
     front::FrameModelAccess* frameAccess = nullptr;
     front::FrameModelAccess* frames() override { return frameAccess; }
 
+    bool graphEditor = false;
     std::string frameTitle() override {
         CMainFrame* frame = mGetMainFrame();
         if (frame == nullptr)
             return std::string();
+        if (graphEditor)
+            return "Kestrix Graph Editor";
         // The title follows the project's file name (saved or opened under a new one).
         frame->OnUpdateFrameTitle();
         return utf8(host::windowTitle(frame->window()));
@@ -703,10 +708,29 @@ void detachSessionSurface() {
 struct ClipboardSync {
     std::string local;  // Windows-1252
     std::string system; // UTF-8
+    // A copied graph goes to the system clipboard in every desktop type it is rendered in; its
+    // native block is how either side's new graph is told from the one last exchanged.
+    std::string graph;
+    uint32_t changes = 0;      // the front end's count of the system clipboard's changes, last seen
+    uint32_t localChanges = 0; // the program's clipboard's count of changes, last looked at
 };
 ClipboardSync g_clipboard;
 
 void offerClipboard() {
+    // A graph copied since the last look (the same graph copied again is offered again).
+    const uint32_t localChanges = host::clipboard::changes();
+    if (localChanges == g_clipboard.localChanges &&
+        host::clipboard::hasData(host::clipboard::registerFormat(mGraphGetClipFmtUserName())))
+        return;
+    g_clipboard.localChanges = localChanges;
+    if (std::vector<std::pair<std::string, std::string>> typed = mGraphClipboardMimeData(); !typed.empty()) {
+        g_clipboard.graph = typed.front().second;
+        // Text copied next is offered even when it is the text offered before the graph.
+        g_clipboard.local.clear();
+        g_clipboard.system.clear();
+        g_frontEnd->setClipboardData(typed);
+        return;
+    }
     std::string local;
     if (!host::clipboard::getData(host::clipboard::CF_TEXT, local) || local == g_clipboard.local)
         return;
@@ -719,7 +743,29 @@ void offerClipboard() {
         g_frontEnd->setClipboardText(g_clipboard.system);
 }
 
+// A graph another program copied (the graph editor, another session) becomes the program's
+// clipboard graph, which Paste Graph opens as an editable graph window.
+void takeClipboardGraph() {
+    const uint32_t changes = g_frontEnd->clipboardChanges();
+    if (changes == g_clipboard.changes)
+        return;
+    g_clipboard.changes = changes;
+    std::string block;
+    if (!g_frontEnd->clipboardData(kGraphMimeType, block) || block == g_clipboard.graph)
+        return;
+    std::string png;
+    g_frontEnd->clipboardData("image/png", png);
+    if (mTakeGraphMimeData(block, png)) {
+        // What the program now holds came from the system clipboard: nothing to offer back.
+        g_clipboard.localChanges = host::clipboard::changes();
+        g_clipboard.graph = std::move(block);
+        g_clipboard.local.clear();
+        g_clipboard.system.clear();
+    }
+}
+
 void takeClipboard() {
+    takeClipboardGraph();
     std::string system;
     if (!g_frontEnd->clipboardText(system) || system == g_clipboard.system)
         return;
@@ -854,9 +900,18 @@ std::vector<uint32_t> mShownModelessDialogs() {
     return shown;
 }
 
+namespace {
+bool g_graphEditorWindows = false;
+} // namespace
+
+void mSetGraphEditorWindows(bool editor) {
+    g_graphEditorWindows = editor;
+}
+
 int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd) {
     std::setlocale(LC_ALL, "C");
     WindowModel model;
+    model.graphEditor = g_graphEditorWindows;
     g_model = &model;
     g_frontEnd = &frontEnd;
     g_windowsOpen = false;

@@ -14,6 +14,9 @@
 // start-up failed).
 int mRunWindowSession(const std::string& commandLine, host::front::WindowFrontEnd& frontEnd);
 
+// The windows are the graph editor's (ksx13ge): the main window is titled as the editor.
+void mSetGraphEditorWindows(bool editor);
+
 // The model's shown tool windows (the graph palettes), as the windows show them.
 std::vector<uint32_t> mShownToolWindows();
 // The model's modeless dialogs that are shown: top-level dialog windows that are not in a modal

@@ -5,6 +5,7 @@
 #include "command/runtime_error_stack.h"
 #include "files/file_manager.h"
 #include "files/worksheet_file/portable_form.h"
+#include "graph/graph_export.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
@@ -51,7 +52,7 @@ std::string mCommandTextForFile(const std::string& path) {
         return "RETRIEVE '" + retrieved + "';\nPROJECT.\n";
     if (ext == "KSX" || ext == "KSJ")
         return "EXEC " + quoted + "\n";
-    if (ext == "KGF")
+    if (ext == "KGF" || IsKestrixGraph(path))
         return "GVIEW " + quoted + "\n";
     if (ext == "MAC")
         return "%" + quoted + "\n";

@@ -99,6 +99,12 @@ std::unique_ptr<clip::DataObject> mGraphWriteToIDataObject(std::size_t window) {
                 host::raster::encodePng(host::gfx::renderToRaster(record.path, size.width, size.height), 24);
             !png.empty())
             object->setData(clip::registerFormat("PNG"), std::move(png));
+    if (size.width > 0 && size.height > 0) {
+        if (std::string svg = host::gfx::renderToSvg(record.path, size.width, size.height); !svg.empty())
+            object->setData(clip::registerFormat("image/svg+xml"), std::move(svg));
+        if (std::string pdf = host::gfx::renderToPdf(record.path, size.width, size.height); !pdf.empty())
+            object->setData(clip::registerFormat("application/pdf"), std::move(pdf));
+    }
     return object;
 }
 
@@ -124,4 +130,35 @@ void mRegisterGraphTransferExports() {
     const host::ExportedFunction update = [] { mGraphUpdateRegistry(); };
     host::registerExport("mGraphUpdateRegistry", update);
     mRegisterGraphProjectExports();
+}
+
+std::vector<std::pair<std::string, std::string>> mGraphClipboardMimeData() {
+    std::vector<std::pair<std::string, std::string>> typed;
+    std::string bytes;
+    if (!clip::getData(clip::registerFormat(mGraphGetClipFmtUserName()), bytes))
+        return typed;
+    typed.emplace_back(kGraphMimeType, std::move(bytes));
+    const std::pair<const char*, const char*> pictures[] = {
+        {"PNG", "image/png"}, {"image/svg+xml", "image/svg+xml"}, {"application/pdf", "application/pdf"}};
+    for (const auto& picture : pictures)
+        if (std::string rendering; clip::getData(clip::registerFormat(picture.first), rendering))
+            typed.emplace_back(picture.second, std::move(rendering));
+    return typed;
+}
+
+bool mTakeGraphMimeData(const std::string& block, const std::string& png) {
+    NativeGraphBlock parts;
+    if (!mParseNativeGraphBlock(block, parts))
+        return false;
+    // Only a graph file is taken: ";; HMF" within its first seven characters, as a graph file
+    // on disk is recognised.
+    std::string_view head = parts.file.substr(0, 7);
+    head = head.substr(0, head.find('\n'));
+    if (head.find(";; HMF") == std::string_view::npos)
+        return false;
+    clip::empty();
+    clip::setData(clip::registerFormat(mGraphGetClipFmtUserName()), block);
+    if (!png.empty())
+        clip::setData(clip::registerFormat("PNG"), png);
+    return true;
 }

@@ -221,6 +221,11 @@ void hmSaveGraphWindow(INT4 format, const std::string& path) {
         mSaveGraphWindow(mGraphWindows().size() - 1, format, path);
 }
 
+void mRaiseAnnotationLayer() {
+    if (gfx::segmentKey("?Picture/annotation") != 0)
+        gfx::bringToFront("?Picture/annotation");
+}
+
 bool mOpenGraphFile(const std::string& path, bool insertTitle) {
     if (hmInitializeHoops() != 1)
         return false;
@@ -265,6 +270,8 @@ bool mOpenGraphFile(const std::string& path, bool insertTitle) {
         ok = gfx::readMetafile(onDisk(path), "?Picture", "");
         if (ok && gfx::segmentKey("?Include Library/kestrix/lights") != 0)
             gfx::renameSegment("?Include Library/kestrix/lights", "?Current/Include/Lights");
+        if (ok)
+            mRaiseAnnotationLayer();
         if (ok) {
             hmInfoFromMetafile();
             if (opti)

@@ -49,6 +49,11 @@ void hmSaveGraphWindow(INT4 format, const std::string& path);
 // The extension of a format's files: ".KGF", ".JPG", ".PNG", ".TIF" or ".BMP" ("" when unknown).
 void hmGetGraphFileExtension(INT4 format, std::string& extension);
 
+// A graph file read into a new graph window (?Picture): the window made its annotation layer
+// before the file's figures came in, so the layer goes back on top, where the objects drawn on
+// the graph are not hidden under the figure's filled box.
+void mRaiseAnnotationLayer();
+
 // Reads a graph file into a new graph window; false (after telling the user, and with the
 // window it created closed again) when the file cannot be read.
 bool mOpenGraphFile(const std::string& path, bool insertTitle);

@@ -79,6 +79,7 @@ void mFinishGraphFromFile(std::string_view file, const INT4& optimizer) {
     mGrPathTextOpC(GrText("?Picture"), GrText("GraphicsVersion"));
     mGrReadGraphFile(GrText(file), GrText("?Picture"), GrText(""));
     if (mGetErrorCount() == 0) {
+        mRaiseAnnotationLayer();
         hmInfoFromMetafile();
         if (optimizer == 1)
             hmDoneCreatingOptiplot();

@@ -10,6 +10,7 @@ namespace {
 
 std::vector<std::string> g_names; // registered formats: id 0xC000 + index
 std::map<Format, std::string> g_data;
+uint32_t g_changes = 0;
 constexpr Format kFirstRegistered = 0xC000;
 
 } // namespace
@@ -38,10 +39,16 @@ std::string formatName(Format format) {
 
 void empty() {
     g_data.clear();
+    ++g_changes;
 }
 
 void setData(Format format, std::string bytes) {
     g_data[format] = std::move(bytes);
+    ++g_changes;
+}
+
+uint32_t changes() {
+    return g_changes;
 }
 
 bool hasData(Format format) {
@@ -99,6 +106,7 @@ void setDataObject(const DataObject& object) {
 
 void reset() {
     g_data.clear();
+    ++g_changes;
     g_names.clear();
 }
 

@@ -23,6 +23,9 @@ void setData(Format format, std::string bytes);
 bool hasData(Format format);
 // False when the clipboard holds nothing of that format.
 bool getData(Format format, std::string& out);
+// A number that grows with every change of the clipboard (an emptying, data set), by which a
+// copy of the same data again is told from data that stayed.
+uint32_t changes();
 
 // A data object: renderings of one thing in several formats, in the order they were set. The
 // object owns what is set into it (a format set again replaces its rendering in place).

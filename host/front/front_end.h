@@ -15,7 +15,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 15;
+inline constexpr int kFrontEndVersion = 16;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -699,6 +699,21 @@ public:
         (void)selectionAllowed, (void)choice;
         return false;
     }
+
+    // ---- Data of several types on the system clipboard.
+    // Puts one thing in several desktop types at once ("image/png", "application/pdf", ...: each
+    // type with its bytes), replacing what the clipboard held.
+    virtual void setClipboardData(const std::vector<std::pair<std::string, std::string>>& typed) {
+        (void)typed;
+    }
+    // The bytes the system clipboard holds in `type`; false when it holds none of that type.
+    virtual bool clipboardData(const std::string& type, std::string& bytes) {
+        (void)type, (void)bytes;
+        return false;
+    }
+    // A number that grows whenever the system clipboard changes (whoever changed it), so that
+    // the program asks for a type only after a change.
+    virtual uint32_t clipboardChanges() { return 0; }
 };
 
 // The entry point the module exports: a front end for a program started with argc/argv, or null

@@ -61,8 +61,10 @@ public:
     QtFrontEnd(int argc, char** argv) : argc_(argc), app_(argc_, argv) {
         installFontSubstitutions();
         QApplication::setFont(systemFont("Arial", 9));
-        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
-                         [this] { clipboardChanged_ = true; });
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] {
+            clipboardChanged_ = true;
+            ++clipboardChanges_;
+        });
     }
     ~QtFrontEnd() override { window_.reset(); }
 
@@ -166,6 +168,27 @@ public:
         return true;
     }
 
+    void setClipboardData(const std::vector<std::pair<std::string, std::string>>& typed) override {
+        auto* data = new QMimeData;
+        for (const auto& [type, bytes] : typed)
+            data->setData(QString::fromStdString(type), QByteArray(bytes.data(), qsizetype(bytes.size())));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+
+    bool clipboardData(const std::string& type, std::string& bytes) override {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        const QString wanted = QString::fromStdString(type);
+        if (data == nullptr || !data->hasFormat(wanted))
+            return false;
+        const QByteArray held = data->data(wanted);
+        if (held.isEmpty())
+            return false;
+        bytes.assign(held.constData(), std::size_t(held.size()));
+        return true;
+    }
+
+    uint32_t clipboardChanges() override { return clipboardChanges_; }
+
     // Read only after it changed: asking another program for its text takes a round trip.
     bool clipboardText(std::string& text) override {
         if (!clipboardChanged_)
@@ -263,7 +286,8 @@ private:
     std::unique_ptr<MainWindow> window_;
     front::WindowModelAccess* model_ = nullptr;
     TestScript script_;
-    bool clipboardChanged_ = true; // what the system clipboard held at the start is taken
+    uint32_t clipboardChanges_ = 1; // what the system clipboard held at the start is looked at
+    bool clipboardChanged_ = true;  // what the system clipboard held at the start is taken
 };
 
 } // namespace

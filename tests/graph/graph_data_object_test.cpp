@@ -5,6 +5,7 @@
 #include "graph/graph_clipboard.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_data_object.h"
+#include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_transfer.h"
 #include "graph/graph_windows.h"
@@ -61,7 +62,7 @@ TEST_F(GraphDataObjectTest, TheDataObjectOffersEveryRenderingInOrder) {
     for (const clip::Format f : object->formats())
         names.push_back(clip::formatName(f));
     EXPECT_EQ(names, (std::vector<std::string>{"Kestrix Graph Object", "Object Descriptor", "Embedded Object",
-                                               "Embed Source", "PNG"}));
+                                               "Embed Source", "PNG", "image/svg+xml", "application/pdf"}));
     EXPECT_EQ(mGraphWriteToIDataObject(window + 1), nullptr);
 
     // The clipboard copy keeps every rendering after the object is gone; the graph pastes back.
@@ -70,6 +71,60 @@ TEST_F(GraphDataObjectTest, TheDataObjectOffersEveryRenderingInOrder) {
     const std::size_t before = mGraphWindows().size();
     EXPECT_TRUE(mPasteGraphFromClipboard(false));
     EXPECT_EQ(mGraphWindows().size(), before + 1);
+}
+
+// What a copied graph is offered to other programs as: the graph's own type first (its native
+// block), then the PNG, SVG and PDF pictures; a graph from another program comes back only when
+// it is a whole native block of a graph file.
+TEST_F(GraphDataObjectTest, TheSystemClipboardGetsTheGraphInDesktopTypes) {
+    EXPECT_TRUE(mGraphClipboardMimeData().empty());
+    ASSERT_TRUE(mCopyGraphWindowToClipboard(window));
+    const auto typed = mGraphClipboardMimeData();
+    std::vector<std::string> types;
+    for (const auto& [type, bytes] : typed)
+        types.push_back(type);
+    ASSERT_EQ(types, (std::vector<std::string>{"application/x-kestrix-graph", "image/png", "image/svg+xml",
+                                               "application/pdf"}));
+    EXPECT_EQ(typed[0].second, mGraphWriteNativeClipFormat(window));
+    EXPECT_EQ(typed[1].second.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_NE(typed[2].second.find("<svg"), std::string::npos);
+    EXPECT_EQ(typed[3].second.substr(0, 5), "%PDF-");
+
+    // Taken back (as from another program), the block pastes as a new graph window of the same
+    // graph; the clipboard's change count moves with each change.
+    const std::string block = typed[0].second;
+    const uint32_t before = clip::changes();
+    clip::empty();
+    EXPECT_GT(clip::changes(), before);
+    ASSERT_TRUE(mTakeGraphMimeData(block, typed[1].second));
+    EXPECT_TRUE(clip::hasData(clip::registerFormat("PNG")));
+    const std::size_t windows = mGraphWindows().size();
+    ASSERT_TRUE(mPasteGraphFromClipboard(false));
+    ASSERT_EQ(mGraphWindows().size(), windows + 1);
+    // The same picture (the root segment is named after the new window).
+    const auto markers = [](const std::string& file) {
+        std::vector<std::string> lines;
+        for (std::size_t at = file.find("(marker "); at != std::string::npos;
+             at = file.find("(marker ", at + 1))
+            lines.push_back(file.substr(at, file.find('\n', at) - at));
+        return lines;
+    };
+    EXPECT_EQ(markers(mGraphFileText(windows)).size(), 4u);
+    EXPECT_EQ(markers(mGraphFileText(windows)), markers(mGraphFileText(window)));
+    // The annotation layer stays on top of the figure read back (drawn last, so not hidden).
+    const std::string pasted = mGraphFileText(windows);
+    EXPECT_GT(pasted.find("(segment \"annotation\""), pasted.find("(segment \"Figure1\""));
+
+    // Not a graph: a short block, a length beyond the bytes, a file that is no graph file.
+    std::string notGraph = block;
+    notGraph.replace(kNativeGraphHeaderSize, 6, "XXXXXX");
+    for (const std::string& bad :
+         {std::string(), std::string("junk"), block.substr(0, block.size() - 1), notGraph}) {
+        clip::empty();
+        clip::setData(clip::CF_TEXT, "kept");
+        EXPECT_FALSE(mTakeGraphMimeData(bad, ""));
+        EXPECT_TRUE(clip::hasData(clip::CF_TEXT)) << bad.size();
+    }
 }
 
 TEST_F(GraphDataObjectTest, TheObjectDescriptorNamesTheGraphObjectAndItsTitle) {

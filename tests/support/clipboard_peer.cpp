@@ -11,13 +11,22 @@
 //                                   puts TEXT with a link of 5000 bytes beside it
 //   clipboard_peer MODULE get       prints the clipboard's link ("link: SERVER|TOPIC|ITEM", the
 //                                   zeros shown as "|", or "no link") and its text
+//   clipboard_peer MODULE gettype TYPE FILE
+//                                   writes the clipboard's data of the desktop type TYPE to FILE
+//                                   and prints "got N bytes" ("none" when it holds no such data)
+//   clipboard_peer MODULE puttype TYPE FILE [TYPE FILE]... SECONDS
+//                                   puts each FILE's bytes as its TYPE, all at once
 #include "host/front/front_end.h"
 #include "host/sys/shared_library.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace host::front;
 
@@ -63,6 +72,26 @@ int main(int argc, char** argv) {
     if (mode == "putlong" && argc == 5) {
         front->setClipboardTextAndLink(argv[3], std::string(5000, 'x'));
         serveFor(*front, std::atoi(argv[4]));
+        return 0;
+    }
+    if (mode == "gettype" && argc == 5) {
+        std::string bytes;
+        if (!front->clipboardData(argv[3], bytes)) {
+            std::printf("none\n");
+            return 1;
+        }
+        std::ofstream(argv[4], std::ios::binary) << bytes;
+        std::printf("got %zu bytes\n", bytes.size());
+        return 0;
+    }
+    if (mode == "puttype" && argc >= 6 && argc % 2 == 0) {
+        std::vector<std::pair<std::string, std::string>> typed;
+        for (int i = 3; i + 1 < argc - 1; i += 2) {
+            std::ifstream in(argv[i + 1], std::ios::binary);
+            typed.emplace_back(argv[i], std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        front->setClipboardData(typed);
+        serveFor(*front, std::atoi(argv[argc - 1]));
         return 0;
     }
     if (mode == "get") {

@@ -1,0 +1,88 @@
+// Entry point of the graph editor ksx13ge: the program's graph windows on their own, for editing
+// graph files outside a session's work. It runs on the same graph library, engine and window
+// front end as ksx13: the graph file named on its command line opens in a graph window, where the
+// graph's edit mode, drawing tools, Save Graph As, Print Graph and Copy Graph work as they do in
+// the program; Edit > Paste Graph opens a graph copied in another program. The editor needs a
+// display (it has no console session); "--help" prints the usage, an unknown option or a file that
+// is not a graph file is refused with status 2.
+#include "app/command_registry.h"
+#include "app/release.h"
+#include "app/window_session.h"
+#include "graph/graph_export.h"
+#include "host/front/front_end_loader.h"
+#include "host/resource/strings.h"
+#include "host/text/cp1252.h"
+#include "messages/message_ids.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+std::string loadText(uint32_t id, const std::string& arg = {}) {
+    std::string text;
+    host::loadString(id, text);
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, arg);
+    return host::cp1252ToUtf8(text);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string file;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (options && arg[0] == '-' && arg[1] != '\0') {
+            if (std::strcmp(arg, "--") == 0) {
+                options = false;
+                continue;
+            }
+            if (std::strcmp(arg, "--version") == 0) {
+                std::printf("%s Graph Editor Release %s\n", ksx::kProgramName, ksx::kRelease);
+                return 0;
+            }
+            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                std::fputs(loadText(STR_GRAPH_EDITOR_USAGE).c_str(), stdout);
+                return 0;
+            }
+            std::fprintf(stderr, "%s\n\n%s", loadText(STR_GRAPH_EDITOR_UNKNOWN_OPTION, arg).c_str(),
+                         loadText(STR_GRAPH_EDITOR_USAGE).c_str());
+            return 2;
+        }
+        if (!file.empty()) {
+            std::fprintf(stderr, "%s\n", loadText(STR_GRAPH_EDITOR_ONE_FILE).c_str());
+            return 2;
+        }
+        file = arg;
+    }
+    // Only a graph file is handed to the start-up, which opens it in a graph window.
+    if (!file.empty() && !IsKestrixGraph(file)) {
+        std::fprintf(stderr, "%s\n", loadText(STR_GRAPH_EDITOR_NOT_GRAPH, file).c_str());
+        return 2;
+    }
+    try {
+        mRegisterAllCommands();
+#ifdef KSX_WITH_WINDOWS
+        if (host::front::displayNamed()) {
+            std::string why;
+            if (host::front::WindowFrontEnd* frontEnd = host::front::loadWindowFrontEnd(argc, argv, why)) {
+                mSetGraphEditorWindows(true);
+                const int code = mRunWindowSession(file.empty() ? file : "\"" + file + "\"", *frontEnd);
+                delete frontEnd;
+                return code;
+            }
+        }
+#endif
+        std::fprintf(stderr, "%s\n", loadText(STR_GRAPH_EDITOR_NO_DISPLAY).c_str());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::string text;
+        host::loadString(MSG_OUT_OF_MEMORY, text);
+        std::fprintf(stderr, "%s\n", host::cp1252ToUtf8(text).c_str());
+        return 1;
+    }
+}

@@ -1,0 +1,76 @@
+#!/bin/sh
+# The graph editor on its own: ksx13 (at the console) saves a graph file; the graph editor
+# ksx13ge opens it, adds a text with its drawing tools in edit mode and saves it under a new name
+# (Save Graph As); ksx13 opens the result in a window of its own. The editor's command line is
+# checked too (a file that is not a graph, two files, an unknown option). Pictures of the editor
+# and of the reopened graph are kept beside SHOT.
+# Run on a virtual display (with_virtual_display.sh).
+#   graph_editor_round_trip.sh KSX13 KSX13GE SHOT
+set -u
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+editor=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+shot=$3
+here=$(cd "$(dirname "$0")" && pwd)/graph_editor
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+mkdir -p "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C TZ=UTC
+
+# windows NAME PROGRAM [FILE]: the program's windows on the script NAME.lines.
+windows() {
+  name=$1
+  shift
+  (cd "$work" && KSX13_GUI_SCRIPT="$here/$name.lines" KSX13_GUI_TEXT="$work/$name.txt" \
+    KSX13_GUI_WINDOWS="$work/$name.windows" KSX13_GUI_SHOT="$shot.$name.png" "$@" > "$work/$name.out" \
+    2> "$work/$name.err")
+}
+
+(cd "$work" && printf "SET C1\n1 2 3 4 5 6\nEND\nSET C2\n2 6 3 5 1 4\nEND\nPLOT C2*C1;\n GSAVE 'plot';\n REPLACE.\n" |
+  "$program" --console > console.out 2>&1)
+[ -s "$work/plot.KGF" ] || fail "ksx13 saved no graph file: $(cat "$work/console.out")"
+
+# The editor's command line: what it refuses, with status 2 and a reason.
+printf 'not a graph\n' > "$work/notes.txt"
+"$editor" "$work/notes.txt" > /dev/null 2> "$work/refused.err"
+[ $? -eq 2 ] && grep -q "is not a graph file" "$work/refused.err" || fail "a file that is not a graph was taken"
+"$editor" "$work/plot.KGF" "$work/plot.KGF" > /dev/null 2> "$work/refused.err"
+[ $? -eq 2 ] && grep -q "one graph file at a time" "$work/refused.err" || fail "two files were taken"
+"$editor" --bogus > /dev/null 2> "$work/refused.err"
+[ $? -eq 2 ] && grep -q "unknown option '--bogus'" "$work/refused.err" || fail "an unknown option was taken"
+"$editor" --help | grep -q "^Usage: ksx13ge" || fail "no usage from --help"
+
+# The editor opens the graph, a text is added in edit mode and the graph saved under a new name.
+windows edit "$editor" "$work/plot.KGF" || fail "the editor failed: $(cat "$work/edit.err")"
+grep -q "^TITLE Kestrix Graph Editor$" "$work/edit.windows" || fail "not the editor's window: $(cat "$work/edit.windows")"
+grep -q "^FILE edited.KGF written$" "$work/edit.windows" || fail "the edited graph was not saved"
+grep -q '"Edited in the editor"' "$work/edited.KGF" || fail "the saved graph lacks the added text"
+head -c 40 "$work/edited.KGF" | grep -q '^;; HMF' || fail "the saved file is not a graph file"
+# The annotation layer (the added text) is drawn after the figure, not hidden under its box.
+layers=$(grep -E '^  \(segment "(annotation|Figure1)"' "$work/edited.KGF" | tr -d ' (\n')
+[ "$layers" = 'segment"Figure1"segment"annotation"' ] || fail "the annotation layer is not on top: $layers"
+[ "$(head -c 8 "$shot.edit.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no picture of the editor"
+
+# ksx13 opens the edited graph: a graph window drawn, with the text the editor added.
+windows reopen "$program" || fail "ksx13 failed: $(cat "$work/reopen.err")"
+grep -q "^WINDOW Graph 1: GVIEW 'edited.KGF' (drawn)$" "$work/reopen.windows" ||
+  fail "ksx13 shows no edited graph: $(cat "$work/reopen.windows" "$work/reopen.txt")"
+grep -q "Entering data from file: edited.KGF" "$work/reopen.txt" || fail "ksx13 did not read the file: $(cat "$work/reopen.txt")"
+
+# Edit in Graph Editor in ksx13 starts the editor on a copy of the active graph's file (a stand-in
+# editor records what it was handed); an editor that is not there is said so.
+mkdir -p "$work/handoff"
+HANDOFF_DIR="$work/handoff" KSX13_GRAPH_EDITOR="$here/stub_editor.sh" windows handoff "$program" ||
+  fail "ksx13 failed handing the graph over: $(cat "$work/handoff.err")"
+for _ in $(seq 1 50); do [ -s "$work/handoff/handed.KGF" ] && break; sleep 0.1; done
+[ "$(head -n 1 "$work/handoff/args" 2>/dev/null)" = "--" ] || fail "the editor was not started: $(cat "$work/handoff.err")"
+head -c 40 "$work/handoff/handed.KGF" 2>/dev/null | grep -q '^;; HMF' || fail "the editor was handed no graph file"
+[ "$(grep -c '(marker ' "$work/handoff/handed.KGF" 2>/dev/null)" = 6 ] || fail "the handed graph lacks its points"
+KSX13_GRAPH_EDITOR="$work/no-such-editor" windows handoff "$program" || fail "ksx13 failed without an editor"
+grep -q "The graph editor $work/no-such-editor is not installed, or cannot be run." "$work/handoff.err" ||
+  fail "a missing editor was not reported: $(cat "$work/handoff.err")"
+
+[ $fails -eq 0 ] && echo "graph editor tests passed"
+[ $fails -eq 0 ]
