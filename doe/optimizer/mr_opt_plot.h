@@ -147,8 +147,10 @@ protected:
     bool m_bDrawing = true;
     bool m_bPromptNewOptimum = true;
     INT4 m_i4SessionLine = -1;
-    // The graph window's id, or 0 while the plot has none.
-    INT4 m_i4Window = 0;
+    // The number of the graph window, or -1 while the plot has none.
+    INT4 m_i4Window = -1;
+    // The picture's segment in that window (its key).
+    INT4 m_i4Segment = 0;
     Restored m_Restored;
     bool m_bHasRestored = false;
     static inline bool s_bWindows = true;

@@ -141,7 +141,7 @@ void CmMROptPlot::mRenderWindow(bool) {
     // The document knows it shows an optimization plot: its menus offer the plot's commands.
     if (CmGraphDoc* doc = mGraphWindows().back().doc)
         doc->mSetOptiPlot(1);
-    gfx::openSegment("optiplot");
+    m_i4Segment = gfx::openSegment("optiplot");
     drawPicture(*this);
     gfx::closeSegment();
     mEndOptiPlot();
@@ -151,18 +151,17 @@ void CmMROptPlot::mRenderWindow(bool) {
 }
 
 void CmMROptPlot::mRedrawWindow() {
-    if (m_i4Window == 0 || m_bDrawing)
+    if (m_i4Window < 0 || m_bDrawing)
         return;
-    const GraphWindowRecord* window = windowOf(m_i4Window);
-    if (window == nullptr) {
-        m_i4Window = 0;
+    if (windowOf(m_i4Window) == nullptr) {
+        m_i4Window = -1;
         return;
     }
-    const std::string path = window->path + "/optiplot";
-    if (gfx::showExistence(path, "self") == 0)
+    const std::string path = gfx::segmentPath(m_i4Segment);
+    if (path.empty())
         return;
     gfx::flushContents(path, "everything");
-    gfx::openSegment(path);
+    gfx::openSegmentByKey(m_i4Segment);
     drawPicture(*this);
     gfx::closeSegment();
     gfx::updateDisplay();
