@@ -309,6 +309,19 @@ void CmMROptPlot::mSetUp(bool isNew) {
         m_vdPosition = positions;
         // The stored line positions give the setting the plot showed when it was saved.
         mApplyPositions();
+        // The positions give the setting only to rounding: where they agree with the setting
+        // saved beside them, that setting is the exact one.
+        if (m_Restored.setting.size() == m_vdX.size()) {
+            bool agrees = true;
+            for (INT4 i = 0; i < m_i4Factors; ++i) {
+                double low = 0, range = 1;
+                mScale(i, low, range);
+                if (std::fabs(m_Restored.setting[at(i)] - m_vdX[at(i)]) > 1e-9 * std::fabs(range))
+                    agrees = false;
+            }
+            if (agrees)
+                m_vdX = m_Restored.setting;
+        }
         mRecompute(true);
         m_bSavedSetting = false;
         if (const auto* current = m_pSettingsList->mCurrent())
@@ -727,6 +740,13 @@ void mKeepOptiPlot(CmMROptPlot* plot) {
 
 std::size_t mOptiPlotCount() {
     return plots().size();
+}
+
+CmMROptPlot* mFindOptiPlot(INT4 number) {
+    for (const auto& plot : plots())
+        if (plot->mGetWindow() == number)
+            return plot.get();
+    return nullptr;
 }
 
 void mOptiPlotDestroy() {

@@ -94,11 +94,22 @@ public:
     // Whether mDraw opens a graph window (tests of the plot's arithmetic turn it off).
     static void mSetWindowsWanted(bool on) { s_bWindows = on; }
 
+    // The saved form of the plot with its optimizer (empty for an optimizer kind it does not
+    // keep), and a new plot made from it (null for bytes that do not read; not drawn yet).
+    std::string mWriteState() const;
+    static CmMROptPlot* mReadState(const std::string& bytes);
+    // The graph window the plot is drawn in (-1 while none); a plot read back takes over the
+    // picture of the window opened from its graph and draws itself there.
+    INT4 mGetWindow() const { return m_i4Window; }
+    void mAttachWindow(INT4 number);
+
     // The state a saved plot restores before mDraw(false, ...): names, line positions, the
     // list's entries and current index, the two options.
     struct Restored {
         std::vector<std::string> factorNames, responseNames;
         std::vector<double> positions;
+        // The current setting when it was saved (empty: the positions alone give it).
+        std::vector<double> setting;
         std::vector<std::vector<double>> entries;
         INT4 currentIndex = 1;
         double bestD = 0;
@@ -168,10 +179,14 @@ std::string mOptiGoalLabel(INT4 goal, double target);
 
 // The optimization plot's exported callbacks (the graph window finds them by name).
 void mRegisterOptiPlotExports();
+// The plot's stream beside its graph in projects (the graph layer's hooks).
+void mRegisterOptiPlotStreams();
 // The plots made and kept (each owned until destroyed); destroys the current plot (with its
 // optimizer).
 void mKeepOptiPlot(CmMROptPlot* plot);
 std::size_t mOptiPlotCount();
+// The kept plot drawn in graph window `number`, or null.
+CmMROptPlot* mFindOptiPlot(INT4 number);
 void mOptiPlotDestroy();
 // A hook the window front end sets: the new-optimum dialog. It gets the two options and the
 // heading; it returns false when the dialog was cancelled (the options then stay).

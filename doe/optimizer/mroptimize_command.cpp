@@ -79,4 +79,5 @@ void mRegisterOptimizerCommands() {
     host::registerExport("mExecMROptimize", reinterpret_cast<host::ExportedFunction>(&mExecMROptimize));
     mRegisterModelMergeCommands();
     mRegisterOptiPlotExports();
+    mRegisterOptiPlotStreams();
 }

@@ -252,3 +252,34 @@ TEST_F(PlotFixture, LabelsCurvesAndCallbacks) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlotFixture, SavedStateReadsBackAndRefusesDamagedBytes) {
+    CmMROptPlot plot(makeOptimizer(true));
+    plot.mCreateSettingsList();
+    plot.mDraw(true, false);
+    plot.mSetFactorValue(0, 2.0, true);
+    plot.mCommand(1);
+    const std::string bytes = plot.mWriteState();
+    ASSERT_FALSE(bytes.empty());
+    std::unique_ptr<CmMROptPlot> back(CmMROptPlot::mReadState(bytes));
+    ASSERT_TRUE(back);
+    back->mSetUp(false);
+    EXPECT_EQ(back->mGetSetting(), plot.mGetSetting());
+    EXPECT_EQ(back->mGetPredicted(), plot.mGetPredicted());
+    EXPECT_EQ(back->mGetSettingsList()->mGetEntries(), plot.mGetSettingsList()->mGetEntries());
+    EXPECT_EQ(back->mDLabelName(), "1");
+    g_pCurOptiPlot = nullptr;
+    // Every cut of the bytes before the settings list, and a few damaged counts, give no plot.
+    for (std::size_t cut = 0; cut < 200 && cut < bytes.size(); cut += 7)
+        EXPECT_EQ(CmMROptPlot::mReadState(bytes.substr(0, cut)), nullptr) << cut;
+    for (std::size_t at : {0u, 4u, 8u, 20u}) {
+        std::string bad = bytes;
+        bad[at] = '\x7f';
+        bad[at + 3] = '\x7f';
+        EXPECT_EQ(CmMROptPlot::mReadState(bad), nullptr) << at;
+    }
+}
+
+} // namespace
