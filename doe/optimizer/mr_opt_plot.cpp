@@ -4,6 +4,7 @@
 #include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "doe/optimizer/optimizer_output.h"
+#include "graph/graph_windows.h"
 #include "host/exports/exports.h"
 #include "session/output_functions.h"
 
@@ -535,8 +536,14 @@ std::string CmMROptPlot::mGetListText() {
 
 void CmMROptPlot::mViewSettings() {
     const std::string text = mGetListText();
+    const char* caption = "Response Optimization - Saved Settings List";
     if (g_ShowListText != nullptr) {
-        g_ShowListText("Response Optimization - Saved Settings List", text);
+        g_ShowListText(caption, text);
+        return;
+    }
+    // With windows the list is a box over the graph; at the console it goes to the session.
+    if (mGraphFramesWanted()) {
+        mMessageBox(text.c_str(), caption, 0);
         return;
     }
     mPutOptimizerLine("Response Optimization - Saved Settings List");
