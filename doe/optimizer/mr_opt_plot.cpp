@@ -244,6 +244,10 @@ void CmMROptPlot::mApplyPositions() {
         mMoveFactor(i, m_vdPosition[at(i)], false, false);
 }
 
+INT4 CmMROptPlot::mGetFactorLevel(INT4 i) const {
+    return m_pOptimizer->mGetFactorType(i);
+}
+
 const char* CmMROptPlot::mGetFactorLabel(INT4 i) const {
     if (i < 0 || at(i) >= m_vsFactorLabels.size())
         return "";

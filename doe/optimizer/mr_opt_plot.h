@@ -62,6 +62,8 @@ public:
     std::string mGetListText();
 
     const char* mGetFactorLabel(INT4 index) const;
+    // The kind of factor i (0 numeric, 1 text).
+    INT4 mGetFactorLevel(INT4 i) const;
     void mSetPosition(INT4 index, double position);
 
     // ---- state ----
@@ -179,6 +181,10 @@ std::string mOptiGoalLabel(INT4 goal, double target);
 
 // The optimization plot's exported callbacks (the graph window finds them by name).
 void mRegisterOptiPlotExports();
+// The mouse in the graph window of a plot (fractions of the window from its top left; kind 0
+// button down, 1 move, 2 button up): dragging a factor's line moves the factor. True when the
+// picture changed.
+bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind);
 // The plot's stream beside its graph in projects (the graph layer's hooks).
 void mRegisterOptiPlotStreams();
 // The plots made and kept (each owned until destroyed); destroys the current plot (with its

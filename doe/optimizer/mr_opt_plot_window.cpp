@@ -166,3 +166,47 @@ void CmMROptPlot::mRedrawWindow() {
     gfx::closeSegment();
     gfx::updateDisplay();
 }
+
+namespace {
+// The factor line being dragged: its plot and plot column (-1: none).
+CmMROptPlot* g_DragPlot = nullptr;
+INT4 g_DragColumn = -1;
+} // namespace
+
+bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
+    CmMROptPlot* plot = mFindOptiPlot(window);
+    if (plot == nullptr || plot->mGetColumnCount() <= 0)
+        return false;
+    // The page runs -1..1 both ways and fills the window.
+    const double x = -1.0 + 2.0 * fx, y = 1.0 - 2.0 * fy;
+    const double width = (kRight - kLabelRight) / static_cast<double>(plot->mGetColumnCount());
+    if (kind == 0) {
+        g_DragPlot = nullptr;
+        g_DragColumn = -1;
+        if (x < kLabelRight || x > kRight || y < kBottom || y > kLabelBottom)
+            return false;
+        const INT4 column =
+            std::min<INT4>(static_cast<INT4>((x - kLabelRight) / width), plot->mGetColumnCount() - 1);
+        if (column >= plot->mGetFactorCount())
+            return false;
+        g_DragPlot = plot;
+        g_DragColumn = column;
+        g_pCurOptiPlot = plot;
+        return false;
+    }
+    if (g_DragPlot != plot || g_DragColumn < 0)
+        return false;
+    // Within the dragged factor's column: the line goes where the pointer is, held at the ends.
+    const double left = kLabelRight + g_DragColumn * width;
+    const double fraction = std::clamp((x - left) / width, 0.0, 1.0);
+    const INT4 column = g_DragColumn;
+    if (kind == 2) {
+        g_DragPlot = nullptr;
+        g_DragColumn = -1;
+    } else if (plot->mGetFactorLevel(column) != 0) {
+        return false; // a text factor flips once, when the button goes up
+    }
+    g_pCurOptiPlot = plot;
+    plot->mMoveFactor(column, column + std::min(fraction, 0.999999), true, true);
+    return true;
+}
