@@ -746,7 +746,23 @@ std::vector<std::unique_ptr<CmMROptPlot>>& plots() {
 } // namespace
 
 void mKeepOptiPlot(CmMROptPlot* plot) {
-    plots().emplace_back(plot);
+    // Plots whose graph window has gone go with it.
+    auto& list = plots();
+    for (auto it = list.begin(); it != list.end();) {
+        const INT4 window = (*it)->mGetWindow();
+        bool open = window < 0;
+        for (const GraphWindowRecord& record : mGraphWindows())
+            if (record.number == window)
+                open = true;
+        if (open) {
+            ++it;
+            continue;
+        }
+        if (g_pCurOptiPlot == it->get())
+            g_pCurOptiPlot = nullptr;
+        it = list.erase(it);
+    }
+    list.emplace_back(plot);
 }
 
 std::size_t mOptiPlotCount() {
