@@ -8,6 +8,7 @@
 #include "host/exports/exports.h"
 #include "session/output_functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
