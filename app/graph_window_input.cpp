@@ -1,5 +1,6 @@
 #include "app/graph_window_input.h"
 
+#include "doe/optimizer/mr_opt_plot.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_mouse.h"
@@ -38,6 +39,12 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
     }
     if (input.middle && input.kind != Kind::KeyDown)
         return false;
+    // An optimization plot's factor lines are dragged with the mouse.
+    if (doc->mGetOptiPlot() != 0 &&
+        (input.kind == Kind::MouseDown || input.kind == Kind::MouseMove || input.kind == Kind::MouseUp))
+        return mOptiPlotMouse(static_cast<INT4>(graph), static_cast<double>(input.x) / width,
+                              static_cast<double>(input.y) / height,
+                              input.kind == Kind::MouseDown ? 0 : (input.kind == Kind::MouseMove ? 1 : 2));
     switch (input.kind) {
     case Kind::MouseDown:
         return ged::mGELButtonDown(doc, flags, x, y);

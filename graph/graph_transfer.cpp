@@ -3,6 +3,7 @@
 #include "base/compress.h"
 #include "graph/graph_export.h"
 #include "graph/graph_windows.h"
+#include "graph/opti_plot_streams.h"
 #include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
 #include "host/exports/exports.h"
@@ -229,19 +230,56 @@ bool mGraphWindowOfView(host::WindowId view, std::size_t& window) {
 
 namespace {
 
+constexpr const char* kOptiPlotStream = "MROptPlot";
+
 // The exported forms take and give what the project's callers hold: view handles, a native
 // block in memory the caller frees with zulDeAlloc, and the worksheet's owner as a number.
 bool writeToStorageByView(host::Storage* storage, host::WindowId view, INT4 level) {
     std::size_t window = 0;
-    return mGraphWindowOfView(view, window) && mGraphWriteToStorage(storage, window, level);
+    if (!mGraphWindowOfView(view, window) || !mGraphWriteToStorage(storage, window, level))
+        return false;
+    // An optimization plot keeps its optimizer and settings in a stream of its own.
+    if (const auto write = mGetOptiPlotStreamHooks().write) {
+        const std::string bytes = write(mGraphWindows()[window].number);
+        host::Stream* raw = nullptr;
+        if (!bytes.empty() &&
+            storage->createStream(kOptiPlotStream,
+                                  host::STGM_CREATE | host::STGM_SHARE_EXCLUSIVE | host::STGM_WRITE,
+                                  &raw) == host::S_OK) {
+            std::unique_ptr<host::Stream, Released> stream(raw);
+            uint32_t done = 0;
+            if (stream->write(bytes.data(), static_cast<uint32_t>(bytes.size()), &done) != host::S_OK ||
+                done != bytes.size())
+                return false;
+        }
+    }
+    return true;
+}
+
+// The plot stream read with the last graph block, until the graph is made from that block.
+std::string& pendingOptiPlot() {
+    static std::string bytes;
+    return bytes;
 }
 
 void* readFromStorageAsBlock(host::Storage* storage) {
     std::string block;
     NativeGraphBlock parts;
     // Only a whole native block is handed on: its header then tells its length.
+    pendingOptiPlot().clear();
     if (!mGraphReadFromStorage(storage, block) || !mParseNativeGraphBlock(block, parts))
         return nullptr;
+    host::Stream* raw = nullptr;
+    if (storage->openStream(kOptiPlotStream, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &raw) ==
+        host::S_OK) {
+        std::unique_ptr<host::Stream, Released> stream(raw);
+        std::string bytes(static_cast<std::size_t>(stream->size()), '\0');
+        uint32_t done = 0;
+        if (!bytes.empty() &&
+            stream->read(bytes.data(), static_cast<uint32_t>(bytes.size()), &done) == host::S_OK &&
+            done == bytes.size())
+            pendingOptiPlot() = std::move(bytes);
+    }
     void* out = std::malloc(block.size());
     if (out != nullptr)
         std::memcpy(out, block.data(), block.size());
@@ -258,8 +296,12 @@ host::WindowId createFromBlock(void* block, INT4 flags) {
         return 0;
     const uint32_t length = wordAt(std::string_view(bytes + 4, 4), 0);
     const std::string_view whole(bytes, std::size_t{kNativeGraphHeaderSize} + length);
+    std::string plot;
+    plot.swap(pendingOptiPlot());
     if (!mGraphCreateFromClipFmt(whole, flags != 0) || mGraphWindows().empty())
         return 0;
+    if (!plot.empty() && mGetOptiPlotStreamHooks().rebuild)
+        mGetOptiPlotStreamHooks().rebuild(mGraphWindows().back().number, plot);
     const CmGraphDoc* doc = mGraphWindows().back().doc;
     return CmGraphDoc::mIsOpen(doc) ? doc->mGetViewHandle() : 0;
 }

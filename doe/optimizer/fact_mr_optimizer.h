@@ -11,6 +11,8 @@
 #include <string>
 
 class CmFactMROptimizer : public CmMROptimizer {
+    friend class CmMROptPlot;
+
 public:
     CmFactMROptimizer();
 

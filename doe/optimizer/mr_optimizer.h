@@ -25,6 +25,8 @@ using CmDoubles = std::vector<double>;
 using CmIndices = std::vector<INT4>;
 
 class CmMROptimizer {
+    friend class CmMROptPlot;
+
 public:
     CmMROptimizer();
     virtual ~CmMROptimizer() = default;

@@ -7,6 +7,7 @@
 #include "doe/optimizer/mix_mr_optimizer.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/model_merge.h"
+#include "doe/optimizer/mr_opt_plot.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "host/exports/exports.h"
 #include "messages/message_ids.h"
@@ -63,13 +64,20 @@ bool mExecMROptimize(CDLCommandBase* command) {
     const bool result = optimizer->mOptimize();
     g_vi4FactorColumns.clear();
     g_vi4CovariateColumns.clear();
-    if (keep)
-        mQueueMessageArgsUnique(g_MessageCollector, MSG_NOT_AVAILABLE, MSG_TO_SESSION, NOTE_MSG,
-                                {"The optimization plot"});
+    // OPTIPLOT: the plot takes the optimizer and keeps it alive while its window is open.
+    if (keep && optimizer->mGetOptimum().size() == static_cast<std::size_t>(optimizer->mGetFactorCount(2)) &&
+        optimizer->mGetResponseCount() > 0) {
+        auto* plot = new CmMROptPlot(optimizer.release());
+        mKeepOptiPlot(plot);
+        plot->mCreateSettingsList();
+        plot->mDraw(true, true);
+    }
     return result;
 }
 
 void mRegisterOptimizerCommands() {
     host::registerExport("mExecMROptimize", reinterpret_cast<host::ExportedFunction>(&mExecMROptimize));
     mRegisterModelMergeCommands();
+    mRegisterOptiPlotExports();
+    mRegisterOptiPlotStreams();
 }

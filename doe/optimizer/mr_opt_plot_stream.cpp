@@ -1,0 +1,297 @@
+// The saved form of an optimization plot: the optimizer's problem (responses, goals, factors,
+// models, the global solution), the plot's names and line positions and its saved-settings
+// list. Little-endian: 32-bit integers, 8-byte doubles, one byte for a flag; texts and vectors
+// are counted by a 32-bit integer.
+#include "doe/optimizer/mr_opt_plot.h"
+
+#include "doe/optimizer/mr_optimizer.h"
+#include "graph/graph_windows.h"
+#include "graph/opti_plot_streams.h"
+#include "graphdoc/graph_doc.h"
+#include "host/gfx/gfx.h"
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+class Writer {
+public:
+    void i32(INT4 v) {
+        const uint32_t u = static_cast<uint32_t>(v);
+        for (int k = 0; k < 4; ++k)
+            out_ += static_cast<char>((u >> (8 * k)) & 0xFF);
+    }
+    void f64(double v) {
+        uint64_t u = 0;
+        std::memcpy(&u, &v, 8);
+        for (int k = 0; k < 8; ++k)
+            out_ += static_cast<char>((u >> (8 * k)) & 0xFF);
+    }
+    void u8(bool v) { out_ += static_cast<char>(v ? 1 : 0); }
+    void text(const std::string& s) {
+        i32(static_cast<INT4>(s.size()));
+        out_ += s;
+    }
+    void f64s(const std::vector<double>& v) {
+        i32(static_cast<INT4>(v.size()));
+        for (double d : v)
+            f64(d);
+    }
+    void i32s(const std::vector<INT4>& v) {
+        i32(static_cast<INT4>(v.size()));
+        for (INT4 d : v)
+            i32(d);
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::string& in) : in_(in) {}
+    bool atEnd() const { return at_ >= in_.size(); }
+    INT4 i32() {
+        need(4);
+        uint32_t u = 0;
+        for (int k = 0; k < 4; ++k)
+            u |= static_cast<uint32_t>(static_cast<unsigned char>(in_[at_ + k])) << (8 * k);
+        at_ += 4;
+        return static_cast<INT4>(u);
+    }
+    double f64() {
+        need(8);
+        uint64_t u = 0;
+        for (int k = 0; k < 8; ++k)
+            u |= static_cast<uint64_t>(static_cast<unsigned char>(in_[at_ + k])) << (8 * k);
+        at_ += 8;
+        double v = 0;
+        std::memcpy(&v, &u, 8);
+        return v;
+    }
+    bool u8() {
+        need(1);
+        return in_[at_++] != 0;
+    }
+    INT4 count(std::size_t unit) {
+        const INT4 n = i32();
+        if (n < 0 || static_cast<std::size_t>(n) * unit > in_.size() - at_)
+            throw std::range_error("bad count");
+        return n;
+    }
+    std::string text() {
+        const INT4 n = count(1);
+        std::string s = in_.substr(at_, static_cast<std::size_t>(n));
+        at_ += static_cast<std::size_t>(n);
+        return s;
+    }
+    std::vector<double> f64s() {
+        std::vector<double> v(static_cast<std::size_t>(count(8)));
+        for (double& d : v)
+            d = f64();
+        return v;
+    }
+    std::vector<INT4> i32s() {
+        std::vector<INT4> v(static_cast<std::size_t>(count(4)));
+        for (INT4& d : v)
+            d = i32();
+        return v;
+    }
+
+private:
+    void need(std::size_t n) const {
+        if (in_.size() - at_ < n || at_ > in_.size())
+            throw std::range_error("short plot stream");
+    }
+    const std::string& in_;
+    std::size_t at_ = 0;
+};
+
+} // namespace
+
+std::string CmMROptPlot::mWriteState() const {
+    const CmMROptimizer& o = *m_pOptimizer;
+    // Only the response-surface optimizer's problem is kept whole by this form.
+    if (o.mGetOptimizerKind() != 0 || o.m_vvdCoefficients.size() != static_cast<std::size_t>(o.m_i4Responses))
+        return {};
+    Writer w;
+    w.i32(o.m_i4Responses);
+    w.i32(o.mGetFactorCount(2));
+    w.i32(o.m_i4Coefficients);
+    w.f64(o.m_dImportanceSum);
+    w.i32(static_cast<INT4>(m_vsFactorLabels.size()));
+    for (const std::string& name : m_vsFactorLabels)
+        w.text(name);
+    w.i32(static_cast<INT4>(m_vsResponseNames.size()));
+    for (const std::string& name : m_vsResponseNames)
+        w.text(name);
+    w.f64s(o.m_vdLower);
+    w.f64s(o.m_vdUpper);
+    w.f64s(o.m_vdTarget);
+    w.i32s(o.m_viGoal);
+    w.f64s(o.m_vdWeight);
+    w.f64s(o.m_vdImportance);
+    w.i32s(o.m_viFactorColumns);
+    w.f64s(o.m_vdOptimum);
+    w.f64s(m_vdPosition);
+    w.i32(o.m_i4Responses);
+    for (const auto& c : o.m_vvdCoefficients)
+        w.f64s(c);
+    w.i32(static_cast<INT4>(o.m_vcmFactorLevels.size()));
+    for (const CmFactorLevels& f : o.m_vcmFactorLevels) {
+        // Numeric factors only in this form: the type and the range.
+        w.i32(f.mGetFactorType());
+        w.f64(f.mGetLow());
+        w.f64(f.mGetHigh());
+    }
+    w.u8(m_bSavedSetting);
+    w.i32(m_pSettingsList ? m_pSettingsList->mGetCurrentIndex() : 1);
+    const auto& entries =
+        m_pSettingsList ? m_pSettingsList->mGetEntries() : std::vector<std::vector<double>>{};
+    w.i32(static_cast<INT4>(entries.size()));
+    for (const auto& e : entries)
+        w.f64s(e);
+    w.i32(m_i4SessionLine);
+    // The options and the best composite seen, so that a reopened plot goes on as it was.
+    w.u8(m_bSavePreviousOptimum);
+    w.u8(m_bPromptNewOptimum);
+    w.f64(m_dBestD);
+    // The current setting itself: the line positions give it back only to rounding.
+    w.f64s(m_vdX);
+    return w.take();
+}
+
+CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
+    try {
+        Reader r(bytes);
+        const INT4 n = r.i32();
+        const INT4 k = r.i32();
+        const INT4 coefficients = r.i32();
+        r.f64();
+        if (n <= 0 || k <= 0 || coefficients <= 0 || n > 1000 || k > 1000)
+            return nullptr;
+        Restored state;
+        for (INT4 i = 0, c = r.count(4); i < c; ++i)
+            state.factorNames.push_back(r.text());
+        for (INT4 i = 0, c = r.count(4); i < c; ++i)
+            state.responseNames.push_back(r.text());
+        CmMROptimizer::Goals goals;
+        goals.lower = r.f64s();
+        goals.upper = r.f64s();
+        goals.target = r.f64s();
+        goals.goal = r.i32s();
+        goals.weight = r.f64s();
+        goals.importance = r.f64s();
+        const std::vector<INT4> columns = r.i32s();
+        const std::vector<double> optimum = r.f64s();
+        state.positions = r.f64s();
+        std::vector<std::vector<double>> models;
+        for (INT4 i = 0, c = r.count(4); i < c; ++i)
+            models.push_back(r.f64s());
+        std::vector<CmFactorLevels> factors;
+        for (INT4 i = 0, c = r.count(20); i < c; ++i) {
+            const INT4 type = r.i32();
+            const double low = r.f64();
+            const double high = r.f64();
+            if (type != CmFactorLevels::NUMERIC || !(low < high))
+                return nullptr;
+            factors.emplace_back(type, low, high);
+        }
+        const auto sized = [n](std::size_t s) { return s == static_cast<std::size_t>(n); };
+        if (!sized(goals.lower.size()) || !sized(goals.upper.size()) || !sized(goals.target.size()) ||
+            !sized(goals.goal.size()) || !sized(goals.weight.size()) || !sized(goals.importance.size()) ||
+            !sized(models.size()) || factors.size() != static_cast<std::size_t>(k) ||
+            optimum.size() != static_cast<std::size_t>(k))
+            return nullptr;
+        for (const auto& m : models)
+            if (m.size() != static_cast<std::size_t>(coefficients))
+                return nullptr;
+        for (INT4 g : goals.goal)
+            if (g < 1 || g > 3)
+                return nullptr;
+        bool saved = false;
+        INT4 line = -1;
+        if (!r.atEnd()) {
+            saved = r.u8();
+            state.currentIndex = r.i32();
+            for (INT4 i = 0, c = r.count(4); i < c; ++i) {
+                state.entries.push_back(r.f64s());
+                if (state.entries.back().size() != static_cast<std::size_t>(k))
+                    return nullptr;
+            }
+            if (!r.atEnd())
+                line = r.i32();
+            if (!r.atEnd()) {
+                state.savePrevious = r.u8();
+                state.prompt = r.u8();
+                state.bestD = r.f64();
+            }
+            if (!r.atEnd()) {
+                state.setting = r.f64s();
+                if (state.setting.size() != static_cast<std::size_t>(k))
+                    state.setting.clear();
+            }
+        }
+        (void)saved;
+        if (state.entries.empty())
+            state.entries.assign(2, optimum);
+        auto* optimizer = new CmMROptimizer();
+        optimizer->mSetProblem(goals, factors, models);
+        optimizer->mInitialize();
+        optimizer->m_vdOptimum = optimum;
+        optimizer->m_viFactorColumns = columns;
+        auto* plot = new CmMROptPlot(optimizer);
+        plot->mCreateSettingsList();
+        plot->mRestore(state);
+        plot->m_i4SessionLine = line;
+        return plot;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void CmMROptPlot::mAttachWindow(INT4 number) {
+    const GraphWindowRecord* window = nullptr;
+    for (const GraphWindowRecord& r : mGraphWindows())
+        if (r.number == number)
+            window = &r;
+    if (window == nullptr)
+        return;
+    m_i4Window = number;
+    if (window->doc != nullptr)
+        window->doc->mSetOptiPlot(1);
+    // The picture read from the graph holds the plot as it was saved; the plot redraws it.
+    m_i4Segment = host::gfx::segmentKey(window->path + "/Figure1/optiplot");
+    if (m_i4Segment == 0)
+        m_i4Segment = host::gfx::createSegment(window->path + "/optiplot");
+    mSetUp(false);
+    m_bDrawing = false;
+    mRedrawWindow();
+}
+
+namespace {
+
+std::string writePlot(INT4 window) {
+    const CmMROptPlot* plot = mFindOptiPlot(window);
+    return plot != nullptr ? plot->mWriteState() : std::string();
+}
+
+void rebuildPlot(INT4 window, const std::string& bytes) {
+    CmMROptPlot* plot = CmMROptPlot::mReadState(bytes);
+    if (plot == nullptr)
+        return;
+    mKeepOptiPlot(plot);
+    plot->mAttachWindow(window);
+}
+
+} // namespace
+
+void mRegisterOptiPlotStreams() {
+    OptiPlotStreamHooks hooks;
+    hooks.write = &writePlot;
+    hooks.rebuild = &rebuildPlot;
+    mSetOptiPlotStreamHooks(hooks);
+}

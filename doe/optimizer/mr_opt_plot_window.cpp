@@ -1,0 +1,212 @@
+// The optimization plot's graph window. The page (-1..1 both ways) holds a label row at the top
+// (the composite desirability, then per factor its name with its high, current and low values),
+// a label column at the left (per response its name, goal, prediction and desirability) and one
+// panel per response and factor: the response's curve along the factor, a vertical line at the
+// factor's current value and a horizontal line at the current prediction. The picture lives in
+// the subsegment "optiplot" of the window's picture and is drawn anew after every change.
+#include "doe/optimizer/mr_opt_plot.h"
+
+#include "doe/optimizer/mr_optimizer.h"
+#include "graph/graph_windows.h"
+#include "graph/kit_tools.h"
+#include "graphdoc/graph_colors.h"
+#include "graphdoc/graph_doc.h"
+#include "host/gfx/gfx.h"
+
+#include <algorithm>
+
+namespace gfx = host::gfx;
+
+namespace {
+
+constexpr float kLeft = -0.98f, kLabelRight = -0.62f, kTop = 0.98f, kLabelBottom = 0.56f, kRight = 0.98f,
+                kBottom = -0.98f;
+constexpr int kBlack = 1;
+int g_Red = 2, g_Blue = 4;
+
+void text(float x, float y, const std::string& s, const char* alignment = "<v") {
+    if (s.empty())
+        return;
+    gfx::setTextAlignment(alignment);
+    gfx::insertText({x, y, 0}, s);
+}
+
+const GraphWindowRecord* windowOf(INT4 number) {
+    for (const GraphWindowRecord& r : mGraphWindows())
+        if (r.number == number)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+// Draws the whole picture into the open segment.
+static void drawPicture(CmMROptPlot& plot) {
+    const INT4 columns = std::max<INT4>(plot.mGetColumnCount(), 1);
+    const INT4 rows = std::max<INT4>(plot.mGetResponseCount(), 1);
+    const float width = (kRight - kLabelRight) / static_cast<float>(columns);
+    const float height = (kLabelBottom - kBottom) / static_cast<float>(rows);
+    const float line = 0.065f;
+    g_Red = ged::mGEGetColorIndexFromRGB(1, 0, 0);
+    g_Blue = ged::mGEGetColorIndexFromRGB(0, 0, 1);
+    gfx::setTextFont("size = 0.03 sru");
+    gfx::setColorByIndex("lines, text", kBlack);
+
+    // The composite desirability.
+    text(kLeft, kTop - 0.5f * line, plot.mDLabelName(), "<^");
+    text(kLeft, kTop - 2.5f * line, "D", "<^");
+    text(kLeft + 0.06f, kTop - 2.5f * line, plot.mDLabelValue(), "<^");
+
+    // Factor labels: name, High, Cur, Low.
+    for (INT4 j = 0; j < plot.mGetFactorCount(); ++j) {
+        const float x0 = kLabelRight + j * width + 0.01f;
+        std::string low, high, current;
+        plot.mFactorTexts(j, low, high, current);
+        text(x0, kTop - 0.5f * line, plot.mGetFactorLabels()[static_cast<std::size_t>(j)], "<^");
+        text(x0, kTop - 1.5f * line, "High", "<^");
+        text(x0 + 0.11f, kTop - 1.5f * line, high, "<^");
+        gfx::openSegment("");
+        gfx::setColorByIndex("text", g_Red);
+        text(x0, kTop - 2.5f * line, "Cur", "<^");
+        text(x0 + 0.11f, kTop - 2.5f * line, current, "<^");
+        gfx::closeSegment();
+        text(x0, kTop - 3.5f * line, "Low", "<^");
+        text(x0 + 0.11f, kTop - 3.5f * line, low, "<^");
+    }
+
+    for (INT4 i = 0; i < plot.mGetResponseCount(); ++i) {
+        const float top = kLabelBottom - i * height;
+        const std::size_t ii = static_cast<std::size_t>(i);
+        text(kLeft, top - 0.5f * line, plot.mGetResponseNames()[ii], "<^");
+        text(kLeft, top - 1.5f * line, plot.mGetGoalLabels()[ii], "<^");
+        text(kLeft, top - 2.5f * line, plot.mPredictionText(i), "<^");
+        text(kLeft, top - 3.5f * line, plot.mDesirabilityText(i), "<^");
+        double ymin = 0, ymax = 0;
+        plot.mResponseRange(i, ymin, ymax);
+        const double span = ymax - ymin;
+        for (INT4 j = 0; j < plot.mGetFactorCount(); ++j) {
+            const float left = kLabelRight + j * width;
+            const float bottom = top - height;
+            gfx::insertPolyline({{left, bottom, 0},
+                                 {left + width, bottom, 0},
+                                 {left + width, top, 0},
+                                 {left, top, 0},
+                                 {left, bottom, 0}});
+            std::vector<double> xs, ys;
+            plot.mCurve(i, j, xs, ys);
+            if (xs.size() < 2)
+                continue;
+            const double x0 = xs.front(), xr = xs.back() - xs.front();
+            auto px = [&](double x) {
+                return left + width * static_cast<float>(0.05 + 0.9 * (xr != 0 ? (x - x0) / xr : 0.0));
+            };
+            auto py = [&](double y) {
+                return bottom +
+                       height * static_cast<float>(0.1 + 0.8 * (span != 0 ? (y - ymin) / span : 0.5));
+            };
+            std::vector<gfx::Point> curve;
+            for (std::size_t k = 0; k < xs.size(); ++k)
+                curve.push_back({px(xs[k]), py(ys[k]), 0});
+            // Attributes belong to segments: each colour gets a subsegment of its own.
+            gfx::openSegment("");
+            gfx::setColorByIndex("lines", g_Blue);
+            gfx::insertPolyline(curve);
+            const double y = plot.mGetPredicted()[ii];
+            gfx::openSegment("");
+            gfx::setLinePattern("- -");
+            gfx::insertLine({left, py(y), 0}, {left + width, py(y), 0});
+            gfx::closeSegment();
+            gfx::closeSegment();
+            gfx::openSegment("");
+            gfx::setColorByIndex("lines", g_Red);
+            const double x = plot.mGetSetting()[static_cast<std::size_t>(j)];
+            gfx::insertLine({px(x), bottom, 0}, {px(x), top, 0});
+            gfx::closeSegment();
+        }
+    }
+    gfx::setColorByIndex("lines, text", kBlack);
+}
+
+void CmMROptPlot::mRenderWindow(bool) {
+    OptiPlotCounts counts;
+    counts.factors = m_i4Columns;
+    counts.responses = mGetRowCount();
+    counts.visibleFactors = 6;
+    counts.visibleResponses = 4;
+    const std::size_t before = mGraphWindows().size();
+    mBeginOptiPlot(counts, m_i4SessionLine);
+    if (mGraphWindows().size() <= before)
+        return;
+    m_i4Window = mGraphWindows().back().number;
+    // The document knows it shows an optimization plot: its menus offer the plot's commands.
+    if (CmGraphDoc* doc = mGraphWindows().back().doc)
+        doc->mSetOptiPlot(1);
+    m_i4Segment = gfx::openSegment("optiplot");
+    drawPicture(*this);
+    gfx::closeSegment();
+    mEndOptiPlot();
+    for (std::size_t w = 0; w < mGraphWindows().size(); ++w)
+        if (mGraphWindows()[w].number == m_i4Window)
+            mSetGraphWindowTitle(w, "Response Optimization");
+}
+
+void CmMROptPlot::mRedrawWindow() {
+    if (m_i4Window < 0 || m_bDrawing)
+        return;
+    if (windowOf(m_i4Window) == nullptr) {
+        m_i4Window = -1;
+        return;
+    }
+    const std::string path = gfx::segmentPath(m_i4Segment);
+    if (path.empty())
+        return;
+    gfx::flushContents(path, "everything");
+    gfx::openSegmentByKey(m_i4Segment);
+    drawPicture(*this);
+    gfx::closeSegment();
+    gfx::updateDisplay();
+}
+
+namespace {
+// The factor line being dragged: its plot and plot column (-1: none).
+CmMROptPlot* g_DragPlot = nullptr;
+INT4 g_DragColumn = -1;
+} // namespace
+
+bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
+    CmMROptPlot* plot = mFindOptiPlot(window);
+    if (plot == nullptr || plot->mGetColumnCount() <= 0)
+        return false;
+    // The page runs -1..1 both ways and fills the window.
+    const double x = -1.0 + 2.0 * fx, y = 1.0 - 2.0 * fy;
+    const double width = (kRight - kLabelRight) / static_cast<double>(plot->mGetColumnCount());
+    if (kind == 0) {
+        g_DragPlot = nullptr;
+        g_DragColumn = -1;
+        if (x < kLabelRight || x > kRight || y < kBottom || y > kLabelBottom)
+            return false;
+        const INT4 column =
+            std::min<INT4>(static_cast<INT4>((x - kLabelRight) / width), plot->mGetColumnCount() - 1);
+        if (column >= plot->mGetFactorCount())
+            return false;
+        g_DragPlot = plot;
+        g_DragColumn = column;
+        g_pCurOptiPlot = plot;
+        return false;
+    }
+    if (g_DragPlot != plot || g_DragColumn < 0)
+        return false;
+    // Within the dragged factor's column: the line goes where the pointer is, held at the ends.
+    const double left = kLabelRight + g_DragColumn * width;
+    const double fraction = std::clamp((x - left) / width, 0.0, 1.0);
+    const INT4 column = g_DragColumn;
+    if (kind == 2) {
+        g_DragPlot = nullptr;
+        g_DragColumn = -1;
+    } else if (plot->mGetFactorLevel(column) != 0) {
+        return false; // a text factor flips once, when the button goes up
+    }
+    g_pCurOptiPlot = plot;
+    plot->mMoveFactor(column, column + std::min(fraction, 0.999999), true, true);
+    return true;
+}

@@ -1,0 +1,132 @@
+// An optimization plot saved with a project: a second run of this program opens the project and
+// finds the plot again in its graph window, with the same current setting, the same saved
+// settings list and the same predictions (the child process is run by the test below).
+#include "doe/optimizer/mr_opt_plot.h"
+#include "doe/optimizer/mr_optimizer.h"
+#include "files/file_manager.h"
+#include "graph/graph_data_object.h"
+#include "graph/graph_windows.h"
+#include "shell_fixture.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+class OptiPlotProjectTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        mResetGraphWindows();
+        hmInitializeHoops();
+        mRegisterGraphTransferExports();
+        mRegisterOptiPlotExports();
+        mRegisterOptiPlotStreams();
+    }
+    void TearDown() override {
+        while (mOptiPlotCount() > 0 && g_pCurOptiPlot != nullptr)
+            mOptiPlotDestroy();
+        mResetGraphWindows();
+        ShellTest::TearDown();
+    }
+};
+
+// What a plot shows, as text: setting, predictions, list entries and index, the label name.
+std::string describe(const CmMROptPlot& plot) {
+    std::ostringstream out;
+    out.precision(17);
+    for (double v : plot.mGetSetting())
+        out << v << ' ';
+    out << "| ";
+    for (double v : plot.mGetPredicted())
+        out << v << ' ';
+    out << "| " << plot.mGetCurrentD() << " | ";
+    for (const auto& entry : plot.mGetSettingsList()->mGetEntries()) {
+        for (double v : entry)
+            out << v << ' ';
+        out << "; ";
+    }
+    out << plot.mGetSettingsList()->mGetCurrentIndex() << ' ' << plot.mDLabelName();
+    for (const std::string& name : plot.mGetFactorLabels())
+        out << ' ' << name;
+    return out.str();
+}
+
+TEST_F(OptiPlotProjectTest, SecondProcessOpensThePlot) {
+    const char* file = std::getenv("KSX_OPTI_PROJECT");
+    if (file == nullptr)
+        GTEST_SKIP() << "run by AProjectKeepsTheOptimizationPlot";
+    ASSERT_EQ(mOpenProject(file, false), 0);
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    CmMROptPlot* plot = mFindOptiPlot(mGraphWindows().back().number);
+    ASSERT_NE(plot, nullptr);
+    std::ifstream in(std::string(file) + ".state");
+    std::string expected;
+    std::getline(in, expected);
+    EXPECT_EQ(describe(*plot), expected);
+    // The reopened plot goes on working: a move recomputes through the optimizer.
+    g_pCurOptiPlot = plot;
+    plot->mMoveFactor(0, 0.5, true, true);
+    std::vector<double> y;
+    plot->mGetOptimizer()->mPredictAll(plot->mGetSetting(), y);
+    EXPECT_EQ(plot->mGetPredicted(), y);
+}
+
+TEST_F(OptiPlotProjectTest, AProjectKeepsTheOptimizationPlot) {
+    if (std::getenv("KSX_OPTI_PROJECT") != nullptr)
+        GTEST_SKIP();
+    auto* opt = new CmMROptimizer();
+    CmMROptimizer::Goals g;
+    g.goal = {3, 2};
+    g.lower = {0, 2};
+    g.target = {12, 5};
+    g.upper = {12, 8};
+    g.weight = {1, 1};
+    g.importance = {2, 1};
+    opt->mSetProblem(g,
+                     {CmFactorLevels(CmFactorLevels::NUMERIC, 0.0, 10.0),
+                      CmFactorLevels(CmFactorLevels::NUMERIC, -1.0, 1.0)},
+                     {{5, 1, 2, -0.1, 0, 0}, {3, 0.5, 0, 0, 1, 0}});
+    opt->mInitialize();
+    opt->mSearch(false);
+    auto* plot = new CmMROptPlot(opt);
+    mKeepOptiPlot(plot);
+    plot->mCreateSettingsList();
+    plot->mDraw(true, false);
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    ASSERT_EQ(mFindOptiPlot(mGraphWindows().back().number), plot);
+    // Two saved settings, then a third setting not saved, shown as New.
+    plot->mSetFactorValue(0, 3.0, true);
+    plot->mCommand(1);
+    plot->mSetFactorValue(1, -0.5, true);
+    plot->mCommand(1);
+    plot->mMoveFactor(0, 0.05 + 0.9 * 0.7, true, true);
+    ASSERT_EQ(plot->mDLabelName(), "New");
+    const std::string state = describe(*plot);
+
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ksx-opti-plot-" + std::to_string(::getpid()) + ".KPJ");
+    ASSERT_EQ(mSaveProject(path.string(), false), 0);
+    std::ofstream(path.string() + ".state") << state << '\n';
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("KSX_OPTI_PROJECT", path.c_str(), 1);
+        ::execl("/proc/self/exe", "test_app", "--gtest_filter=OptiPlotProjectTest.SecondProcessOpensThePlot",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path.string() + ".state");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
