@@ -5,16 +5,24 @@
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"
+#include "doe/design_unit_columns.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
+#include "doe/factorial/design_matrix.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
 
 namespace {
 
@@ -85,6 +93,9 @@ void mDoCreateDesign(INT4 family) {
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     design.version = "DOE_VERSION_3";
+    // The design command leaves the rows in run order and the factors in their own units.
+    design.runOrder = true;
+    design.displayUnits = 0;
     const CmDOEBlock record = mEncodeDesignBlock(design, last != nullptr ? *last : mDefaultDesignBlock());
     mQueueDesignCommand(design);
     // The record takes the term list the queued command was made with.
@@ -241,6 +252,116 @@ void mDoResponseTracePlot() {
 void mDoModifyDesign() {
     unavailable("mDoModifyDesign");
 }
+namespace {
+
+// Sorts the rows of every column of the design's length (except the excluded ones) by the
+// order column; false after a storage failure.
+bool sortDesignRows(CmWorksheet& worksheet, INT4 rows, INT4 byColumn, const std::vector<INT4>& excluded) {
+    const CmVariable* key = worksheet.mFindVariable(byColumn, COLUMN_VARIABLE);
+    if (key == nullptr || !key->mIsInUse() || key->cmVarData.mGetRowCt() != rows)
+        return false;
+    std::vector<INT4> order(static_cast<std::size_t>(rows));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [key](INT4 a, INT4 b) {
+        return key->cmVarData.mGetNumeric(a, 1) < key->cmVarData.mGetNumeric(b, 1);
+    });
+    for (INT4 c = 1; c <= 4000; ++c) {
+        const CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE);
+        if (v == nullptr || !v->mIsInUse() || v->cmVarData.mGetRowCt() != rows ||
+            std::find(excluded.begin(), excluded.end(), c) != excluded.end())
+            continue;
+        if (v->cmVarData.mGeteDataType() == TEXT_DATA) {
+            std::vector<std::string> values, levels;
+            for (INT4 r = 1; r <= rows; ++r) {
+                CmString t;
+                v->cmVarData.mGetTextString(r, 1, t);
+                if (std::find(levels.begin(), levels.end(), t.str()) == levels.end())
+                    levels.push_back(t.str());
+            }
+            for (INT4 r : order) {
+                CmString t;
+                v->cmVarData.mGetTextString(r, 1, t);
+                values.push_back(t.str());
+            }
+            if (!mStoreDesignTextColumn(c, values, levels))
+                return false;
+        } else {
+            std::vector<double> values;
+            for (INT4 r : order)
+                values.push_back(v->cmVarData.mGetNumeric(r, 1));
+            if (!mStoreDesignColumn(c, values))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The excluded-columns text of each worksheet's Display Design Options, for this session.
+std::map<const CmWorksheet*, std::string>& excludedTexts() {
+    static std::map<const CmWorksheet*, std::string> texts;
+    return texts;
+}
+
+} // namespace
+
+// Display Design: the worksheet's rows put in run or standard order and its factors shown in coded
+// or uncoded units, as the dialog chooses; the choice is recorded in the design.
 void mDoDisplayDesign() {
-    unavailable("mDoDisplayDesign");
+    if (mDOEEntryNoted("mDoDisplayDesign"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDesignBlock design;
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
+        mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    const WorksheetColumns columns{*worksheet, design, mGetDesignRunCount(design)};
+    auto parseExcluded = [&columns](const std::string& text, std::vector<INT4>* out) {
+        std::string bad;
+        const std::vector<INT4> numbers = mParseVarList(text, [&columns, &bad](const std::string& name) {
+            const INT4 n = columns.numberOfName(name);
+            if (n == 0 && bad.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+                bad = name;
+            return n;
+        });
+        for (INT4 n : numbers)
+            if (bad.empty() && (columns.column(n) == nullptr || mIsDesignColumn(columns.design, n)))
+                bad = "C" + std::to_string(n);
+        if (!bad.empty()) {
+            CmString message;
+            mFormatMessageText(g_MessageCollector, MSG_DOE_EXCLUDE_NOT_COLUMN, message, {bad});
+            mMessageBox(message.str().c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (out != nullptr)
+            *out = numbers;
+        return true;
+    };
+    DisplayDesignChoice choice;
+    choice.runOrder = design.runOrder;
+    choice.units = design.displayUnits == 1 ? 1 : 0;
+    choice.excluded = excludedTexts()[worksheet];
+    CmDisplayDesignDlg dialog(
+        choice, [&parseExcluded](const std::string& text) { return parseExcluded(text, nullptr); });
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    excludedTexts()[worksheet] = choice.excluded;
+    CmDesignBlock changed = design;
+    if (!mConvertDesignUnits(changed, choice.units, false))
+        return;
+    changed.displayUnits = choice.units;
+    std::vector<INT4> excluded;
+    parseExcluded(choice.excluded, &excluded);
+    if (!sortDesignRows(*worksheet, columns.runs, choice.runOrder ? kRunOrderColumn : kStdOrderColumn,
+                        excluded))
+        return;
+    changed.runOrder = choice.runOrder;
+    const std::vector<uint8_t> analysis = doe.analysis.block;
+    doe.designBlock = mEncodeDesignBlock(changed, doe.designBlock);
+    doe.analysis.block = analysis;
+    worksheet->mSetChanged(true);
 }
