@@ -16,7 +16,9 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "worksheet/store_bridge.h"
 #include "worksheet/variable.h"
+#include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -92,6 +94,15 @@ void mDoCreateDesign(INT4 family) {
     CmFactorialDesignDlg dialog(design);
     if (!dialog.mDoModal(host::mainWindow()))
         return;
+    // A stored design goes to a new worksheet unless the current one is fresh, untouched and the
+    // only one open.
+    if (design.storeDesign && mShouldOpenNewWorksheet() != 0) {
+        if (mOpenNewWorksheet() == 0)
+            return;
+        worksheet = mGetCurrentWorksheet();
+        if (worksheet == nullptr)
+            return;
+    }
     design.version = "DOE_VERSION_3";
     // The design command leaves the rows in run order and the factors in their own units.
     design.runOrder = true;
