@@ -1,8 +1,30 @@
 #include "doe/doe_menu.h"
 
 #include "base/assert.h"
+#include "command/dialog_commands.h"
+#include "doe/design_block.h"
+#include "doe/design_command_text.h"
+#include "doe/design_state.h"
+#include "doe/design_unit_columns.h"
+#include "doe/design_utilities.h"
+#include "doe/dialog_filters.h"
+#include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/display_design_dialog.h"
+#include "doe/dialogs/factorial_design_dialog.h"
+#include "doe/factorial/design_matrix.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/run_state.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/variable.h"
+#include "worksheet/window/worksheet_windows.h"
+#include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
 
 namespace {
 
@@ -37,18 +59,182 @@ INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
         state->hasTaguchi = worksheet != nullptr && worksheet->mGetDesign().mHasTaguchiDesign();
         state->hasTaguchiAnalysis = state->hasTaguchi && !worksheet->mGetDesign().taguchiAnalysis.empty();
     }
-    return -1;
+    // A design made by the design dialogs (a custom design is not recognised yet).
+    if (worksheet == nullptr || !worksheet->mGetDesign().mHasDesign())
+        return -1;
+    const CmDOEObj& doe = worksheet->mGetDesign();
+    const CmDesignBlock design = mDecodeDesignBlock(doe.designBlock);
+    const INT4 family = mDesignFamily(design.type);
+    if (state != nullptr) {
+        state->hasDesign = true;
+        state->designType = design.type;
+        state->storedInColumns = design.storeDesign;
+        state->hasResponse =
+            doe.mHasAnalysis() && !mDecodeAnalysisBlock(doe.analysis.block).responses.empty();
+    }
+    return family;
 }
 
-void mDoCreateDesign(INT4) {
-    unavailable("mDoCreateDesign");
+// Create Factorial Design: the dialog starts from the last factorial design accepted while this
+// worksheet stayed current, else from the defaults; OK stores the design as the worksheet's
+// (when asked to) and queues the design command that makes its columns.
+void mDoCreateDesign(INT4 family) {
+    if (family != DESIGN_FAMILY_FACTORIAL) {
+        unavailable("mDoCreateDesign");
+        return;
+    }
+    if (mDOEEntryNoted("mDoCreateDesign"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    const CmDOEBlock* last = mLastDesign(family);
+    CmDesignBlock design =
+        last != nullptr ? mDecodeDesignBlock(*last) : CmFactorialDesignDlg::mDefaultDesign();
+    CmFactorialDesignDlg dialog(design);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    // A stored design goes to a new worksheet unless the current one is fresh, untouched and the
+    // only one open.
+    if (design.storeDesign && mShouldOpenNewWorksheet() != 0) {
+        if (mOpenNewWorksheet() == 0)
+            return;
+        worksheet = mGetCurrentWorksheet();
+        if (worksheet == nullptr)
+            return;
+    }
+    design.version = "DOE_VERSION_3";
+    // The design command leaves the rows in run order and the factors in their own units.
+    design.runOrder = true;
+    design.displayUnits = 0;
+    const CmDOEBlock record = mEncodeDesignBlock(design, last != nullptr ? *last : mDefaultDesignBlock());
+    mQueueDesignCommand(design);
+    // The record takes the term list the queued command was made with.
+    const CmDOEBlock stored = mEncodeDesignBlock(design, record);
+    if (design.storeDesign) {
+        mStoreWorksheetDesign(worksheet->mGetDesign(), stored);
+        worksheet->mSetChanged(true);
+    }
+    mRememberLastDesign(family, stored);
+    mBusyFlag(1);
 }
 bool mDoDefineCustomDesign(INT4) {
     unavailable("mDoDefineCustomDesign");
     return false;
 }
-void mDoAnalyzeDesign(INT4) {
-    unavailable("mDoAnalyzeDesign");
+namespace {
+
+// The worksheet's columns as the analysis dialog sees them.
+struct WorksheetColumns {
+    CmWorksheet& worksheet;
+    const CmDesignBlock& design;
+    INT4 runs;
+
+    const CmVariable* column(INT4 n) const {
+        const CmVariable* v = n >= 1 && n <= 4000 ? worksheet.mFindVariable(n, COLUMN_VARIABLE) : nullptr;
+        return v != nullptr && v->mIsInUse() ? v : nullptr;
+    }
+    INT4 lastColumn() const {
+        INT4 last = 0;
+        for (INT4 c = 1; c <= 4000; ++c)
+            if (column(c) != nullptr)
+                last = c;
+        return last;
+    }
+    INT4 numberOfName(const std::string& typed) const {
+        std::string name = typed;
+        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+            name = name.substr(1, name.size() - 2);
+        CmVariableId holder;
+        if (worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder))
+            return 0;
+        return holder.mGeteVariable() == COLUMN_VARIABLE ? holder.mGetNumber() : 0;
+    }
+    std::string displayName(INT4 n) const {
+        const CmVariable* v = column(n);
+        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
+        return name.empty() ? "C" + std::to_string(n) : name;
+    }
+    INT4 refusal(INT4 n) const {
+        const CmVariable* v = column(n);
+        if (v == nullptr)
+            return REFUSE_NOT_IN_USE;
+        DialogVariableFacts facts;
+        facts.kind = v->cmVarData.mGeteDataType() == TEXT_DATA ? 2 : 1;
+        facts.rows = v->cmVarData.mGetRowCt();
+        bool allMissing = true;
+        for (INT4 r = 1; r <= facts.rows && allMissing; ++r)
+            allMissing = facts.kind == 2 || v->cmVarData.mIsMissing(r, 1);
+        facts.allMissing = allMissing;
+        DialogDesignContext context;
+        context.design = &design;
+        const INT4 reason = mCheckColumnForDialog(
+            n, facts, FILTER_NUMERIC_COLUMNS | FILTER_DATE_COLUMNS | FILTER_NOT_ALL_MISSING, runs, 1, nullptr,
+            context);
+        if (reason != 0)
+            return reason;
+        return mIsDesignColumn(design, n) ? REFUSE_DESIGN_COLUMN : 0;
+    }
+};
+
+} // namespace
+
+// Analyze Factorial Design: the worksheet's stored factorial design and its analysis settings go
+// to the dialog; OK keeps the settings with the worksheet and queues the analysis command, Cancel
+// leaves both as they were.
+void mDoAnalyzeDesign(INT4 family) {
+    if (family != DESIGN_FAMILY_FACTORIAL) {
+        unavailable("mDoAnalyzeDesign");
+        return;
+    }
+    if (mDOEEntryNoted("mDoAnalyzeDesign"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDesignBlock design;
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
+        mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    CmDesignAnalysis analysis = doe.mHasAnalysis() ? mDecodeAnalysisBlock(doe.analysis.block)
+                                                   : CmAnalyzeDesignDlg::mDefaultAnalysis(design);
+    if (analysis.terms.empty())
+        analysis.terms = CmAnalyzeDesignDlg::mDefaultAnalysis(design).terms;
+    if (design.termCodes.empty())
+        design.termCodes = CmAnalyzeDesignDlg::mDefaultTermCodes(design);
+    const WorksheetColumns columns{*worksheet, design, mGetDesignRunCount(design)};
+    ResponseColumnFacts facts;
+    facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
+    facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
+    facts.refusal = [&columns](INT4 n) { return columns.refusal(n); };
+    facts.lastColumn = columns.lastColumn();
+    facts.runs = columns.runs;
+    CmAnalyzeDesignDlg dialog(design, analysis, facts);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    doe.analysis.block = mEncodeAnalysisBlock(analysis, doe.analysis.block);
+    worksheet->mSetChanged(true);
+    AnalysisTextContext context;
+    context.isVariableName = [&columns](const std::string& name) { return columns.numberOfName(name) != 0; };
+    context.freeNameSuffix = [&columns](const std::string& prefix, INT4 count) {
+        for (INT4 k = 1;; ++k) {
+            bool free = true;
+            for (INT4 i = 0; i < count && free; ++i)
+                free = columns.numberOfName(prefix + std::to_string(k + i)) == 0;
+            if (free)
+                return k;
+        }
+    };
+    context.firstFreeColumn = columns.lastColumn() + 1;
+    context.firstFreeMatrix = 1;
+    const std::string text = mBuildAnalysisCommandText(design, analysis, context);
+    if (text.empty())
+        return;
+    mQueueCommandText(2, text);
+    mBusyFlag(1);
 }
 void mDoContourSurfacePlot(INT4) {
     unavailable("mDoContourSurfacePlot");
@@ -77,6 +263,116 @@ void mDoResponseTracePlot() {
 void mDoModifyDesign() {
     unavailable("mDoModifyDesign");
 }
+namespace {
+
+// Sorts the rows of every column of the design's length (except the excluded ones) by the
+// order column; false after a storage failure.
+bool sortDesignRows(CmWorksheet& worksheet, INT4 rows, INT4 byColumn, const std::vector<INT4>& excluded) {
+    const CmVariable* key = worksheet.mFindVariable(byColumn, COLUMN_VARIABLE);
+    if (key == nullptr || !key->mIsInUse() || key->cmVarData.mGetRowCt() != rows)
+        return false;
+    std::vector<INT4> order(static_cast<std::size_t>(rows));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [key](INT4 a, INT4 b) {
+        return key->cmVarData.mGetNumeric(a, 1) < key->cmVarData.mGetNumeric(b, 1);
+    });
+    for (INT4 c = 1; c <= 4000; ++c) {
+        const CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE);
+        if (v == nullptr || !v->mIsInUse() || v->cmVarData.mGetRowCt() != rows ||
+            std::find(excluded.begin(), excluded.end(), c) != excluded.end())
+            continue;
+        if (v->cmVarData.mGeteDataType() == TEXT_DATA) {
+            std::vector<std::string> values, levels;
+            for (INT4 r = 1; r <= rows; ++r) {
+                CmString t;
+                v->cmVarData.mGetTextString(r, 1, t);
+                if (std::find(levels.begin(), levels.end(), t.str()) == levels.end())
+                    levels.push_back(t.str());
+            }
+            for (INT4 r : order) {
+                CmString t;
+                v->cmVarData.mGetTextString(r, 1, t);
+                values.push_back(t.str());
+            }
+            if (!mStoreDesignTextColumn(c, values, levels))
+                return false;
+        } else {
+            std::vector<double> values;
+            for (INT4 r : order)
+                values.push_back(v->cmVarData.mGetNumeric(r, 1));
+            if (!mStoreDesignColumn(c, values))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The excluded-columns text of each worksheet's Display Design Options, for this session.
+std::map<const CmWorksheet*, std::string>& excludedTexts() {
+    static std::map<const CmWorksheet*, std::string> texts;
+    return texts;
+}
+
+} // namespace
+
+// Display Design: the worksheet's rows put in run or standard order and its factors shown in coded
+// or uncoded units, as the dialog chooses; the choice is recorded in the design.
 void mDoDisplayDesign() {
-    unavailable("mDoDisplayDesign");
+    if (mDOEEntryNoted("mDoDisplayDesign"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDesignBlock design;
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
+        mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    const WorksheetColumns columns{*worksheet, design, mGetDesignRunCount(design)};
+    auto parseExcluded = [&columns](const std::string& text, std::vector<INT4>* out) {
+        std::string bad;
+        const std::vector<INT4> numbers = mParseVarList(text, [&columns, &bad](const std::string& name) {
+            const INT4 n = columns.numberOfName(name);
+            if (n == 0 && bad.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+                bad = name;
+            return n;
+        });
+        for (INT4 n : numbers)
+            if (bad.empty() && (columns.column(n) == nullptr || mIsDesignColumn(columns.design, n)))
+                bad = "C" + std::to_string(n);
+        if (!bad.empty()) {
+            CmString message;
+            mFormatMessageText(g_MessageCollector, MSG_DOE_EXCLUDE_NOT_COLUMN, message, {bad});
+            mMessageBox(message.str().c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (out != nullptr)
+            *out = numbers;
+        return true;
+    };
+    DisplayDesignChoice choice;
+    choice.runOrder = design.runOrder;
+    choice.units = design.displayUnits == 1 ? 1 : 0;
+    choice.excluded = excludedTexts()[worksheet];
+    CmDisplayDesignDlg dialog(
+        choice, [&parseExcluded](const std::string& text) { return parseExcluded(text, nullptr); });
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    excludedTexts()[worksheet] = choice.excluded;
+    CmDesignBlock changed = design;
+    if (!mConvertDesignUnits(changed, choice.units, false))
+        return;
+    changed.displayUnits = choice.units;
+    std::vector<INT4> excluded;
+    parseExcluded(choice.excluded, &excluded);
+    if (!sortDesignRows(*worksheet, columns.runs, choice.runOrder ? kRunOrderColumn : kStdOrderColumn,
+                        excluded))
+        return;
+    changed.runOrder = choice.runOrder;
+    const std::vector<uint8_t> analysis = doe.analysis.block;
+    doe.designBlock = mEncodeDesignBlock(changed, doe.designBlock);
+    doe.analysis.block = analysis;
+    worksheet->mSetChanged(true);
 }

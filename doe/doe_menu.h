@@ -1,7 +1,8 @@
 // The design-of-experiments entries of the main menu and what they need to know of a worksheet's
-// design. The design dialogs themselves are not part of the program yet: each entry tells the
-// user so and changes nothing, the define-custom entries report that no definition was made, and
-// no worksheet is recognised as holding a design (its data is still seen, for the menus).
+// design. Create Factorial Design, Analyze Factorial Design and Display Design run their dialogs
+// (doe/dialogs/); each other entry tells the user so and changes nothing, the define-custom
+// entries report that no definition was made. A worksheet holding a design made by the dialogs is
+// recognised as holding it (custom designs not yet).
 #pragma once
 #include "base/types.h"
 

@@ -1,0 +1,75 @@
+#include "doe/dialogs/display_design_dialog.h"
+
+#include "host/win/dialog.h"
+
+CmDisplayDesignDlg::CmDisplayDesignDlg(DisplayDesignChoice& choice,
+                                       std::function<bool(const std::string&)> checkExcluded)
+    : m_choice(choice), m_checkExcluded(std::move(checkExcluded)) {
+    templateName = "DisplayFactDesign";
+    caption = "Display Design";
+    helpContext = 1650;
+}
+
+bool CmDisplayDesignDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    host::addControl(d, host::ControlKind::Static, 0xFFFF, "Order");
+    host::addControl(d, host::ControlKind::RadioButton, kDDRunOrder, "&Run order for design");
+    host::addControl(d, host::ControlKind::RadioButton, kDDStandardOrder, "&Standard order for design");
+    host::addControl(d, host::ControlKind::Static, 0xFFFF, "Units");
+    host::addControl(d, host::ControlKind::RadioButton, kDDCoded, "&Coded units");
+    host::addControl(d, host::ControlKind::RadioButton, kDDUncoded, "&Uncoded units");
+    host::addControl(d, host::ControlKind::Button, kDDOptions, "O&ptions...");
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    host::setCheck(d, m_choice.runOrder ? kDDRunOrder : kDDStandardOrder, true);
+    host::setCheck(d, m_choice.units == 1 ? kDDCoded : kDDUncoded, true);
+    return true;
+}
+
+void CmDisplayDesignDlg::mResetDefaults() {
+    host::setCheck(hwnd, kDDRunOrder, true);
+    host::setCheck(hwnd, kDDCoded, true);
+}
+
+void CmDisplayDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if ((wParam & 0xFFFF) != kDDOptions || closing)
+        return;
+    CmDisplayDesignOptionsDlg options(m_choice.excluded, m_checkExcluded);
+    options.mDoModal(hwnd);
+}
+
+bool CmDisplayDesignDlg::mOnOK() {
+    m_choice.runOrder = host::isChecked(hwnd, kDDRunOrder);
+    m_choice.units = host::isChecked(hwnd, kDDCoded) ? 1 : 0;
+    return true;
+}
+
+CmDisplayDesignOptionsDlg::CmDisplayDesignOptionsDlg(std::string& excluded,
+                                                     std::function<bool(const std::string&)> checkExcluded)
+    : m_excluded(excluded), m_checkExcluded(std::move(checkExcluded)) {
+    templateName = "DisplayOptDesign";
+    caption = "Display Design - Options";
+    helpContext = 1651;
+}
+
+bool CmDisplayDesignOptionsDlg::mOnInitDialog() {
+    host::addControl(hwnd, host::ControlKind::Static, 0xFFFF, "&Exclude the following columns when sorting:");
+    host::addControl(hwnd, host::ControlKind::Edit, kDDExclude, m_excluded);
+    host::addControl(hwnd, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(hwnd, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(hwnd, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    return true;
+}
+
+void CmDisplayDesignOptionsDlg::mResetDefaults() {
+    CmDlgEdit(hwnd, kDDExclude).mSetText("");
+}
+
+bool CmDisplayDesignOptionsDlg::mOnOK() {
+    const std::string text = CmDlgEdit(hwnd, kDDExclude).mText();
+    if (!m_checkExcluded(text))
+        return false;
+    m_excluded = text.substr(0, 510);
+    return true;
+}

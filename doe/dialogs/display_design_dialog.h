@@ -1,0 +1,55 @@
+// The Display Design dialog of factorial and response-surface designs: the design's rows shown in
+// run order or standard order, its factors in coded or uncoded units; its Options page names the
+// columns that keep their row order when the rows are sorted. The menu entry rearranges the
+// worksheet as chosen and records the choice in the design.
+#pragma once
+#include "doe/design_block.h"
+#include "doe/dialogs/modal_dialog.h"
+
+#include <functional>
+
+enum : uint32_t {
+    kDDRunOrder = 7133,
+    kDDStandardOrder = 7134,
+    kDDCoded = 7135,
+    kDDUncoded = 7136,
+    kDDOptions = 7002,
+    kDDExclude = 7190,
+};
+
+struct DisplayDesignChoice {
+    bool runOrder = true;
+    INT4 units = 0; // 0 uncoded, 1 coded
+    std::string excluded;
+};
+
+class CmDisplayDesignDlg : public CmModalDialog {
+public:
+    // `checkExcluded` parses the excluded-columns text (false after its message).
+    CmDisplayDesignDlg(DisplayDesignChoice& choice, std::function<bool(const std::string&)> checkExcluded);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    DisplayDesignChoice& m_choice;
+    std::function<bool(const std::string&)> m_checkExcluded;
+};
+
+class CmDisplayDesignOptionsDlg : public CmModalDialog {
+public:
+    CmDisplayDesignOptionsDlg(std::string& excluded, std::function<bool(const std::string&)> checkExcluded);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    std::string& m_excluded;
+    std::function<bool(const std::string&)> m_checkExcluded;
+};

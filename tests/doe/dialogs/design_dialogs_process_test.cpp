@@ -1,0 +1,142 @@
+// The design dialogs' settings travel with the worksheet: a design made with Create Factorial
+// Design and analysed with Analyze Factorial Design is saved here, opened and saved again by the
+// program in a second process, and the dialogs opened on the worksheet read back show the
+// settings given; Cancel changes neither the worksheet nor its design.
+#include "app/command_registry.h"
+#include "doe/analysis_command_text.h"
+#include "doe/design_block.h"
+#include "doe/design_state.h"
+#include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/factorial_design_dialog.h"
+#include "doe/doe_menu.h"
+#include "host/win/dialog.h"
+#include "support/box_recorder.h"
+#include "support/command_session.h"
+#include "support/test_paths.h"
+#include "worksheet/worksheet.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DesignDialogsProcessTest : public ksxtest::CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterAllCommands(); }
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("ksx-design-dialogs-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+        oldFolder = fs::current_path();
+        fs::current_path(folder);
+        CommandSessionTest::SetUp();
+        mForgetLastDesigns();
+    }
+    void TearDown() override {
+        host::setDialogResponder({});
+        CommandSessionTest::TearDown();
+        fs::current_path(oldFolder);
+        fs::remove_all(folder);
+    }
+    bool runProgram(const std::string& input) {
+        std::ofstream(folder / "in.txt") << input;
+        const std::string command = "cd '" + folder.string() +
+                                    "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+                                    (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
+                                    "' --console < in.txt > out.txt 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    // The dialog that opens gets these field texts and clicks, then OK or Cancel; the texts of
+    // its edit fields as it opened are kept.
+    void answer(std::map<uint32_t, std::string> texts, std::vector<uint32_t> clicks, int end) {
+        host::setDialogResponder([this, texts, clicks, end](host::WindowId d) {
+            opened.clear();
+            for (uint32_t id :
+                 std::initializer_list<uint32_t>{kFDFactorCount, kFDRuns, kFDNames, kAFResponses, kAFAlpha})
+                if (host::childById(d, id) != 0)
+                    opened[id] = host::windowTitle(host::childById(d, id));
+            openedPareto = host::childById(d, kAFPareto) != 0 && host::isChecked(d, kAFPareto);
+            for (const auto& [id, text] : texts)
+                host::setWindowText(host::childById(d, id), text);
+            for (uint32_t id : clicks)
+                host::clickButton(d, id);
+            host::clickButton(d, static_cast<uint32_t>(end));
+        });
+    }
+    static CmDOEObj& doe() { return mGetCurrentWorksheet()->mGetDesign(); }
+
+    fs::path folder, oldFolder;
+    std::map<uint32_t, std::string> opened;
+    bool openedPareto = false;
+    ksxtest::BoxRecorder boxes;
+};
+
+TEST_F(DesignDialogsProcessTest, SettingsSurviveSaveAndRetrieveInASecondProcess) {
+    answer({{kFDFactorCount, "3"}, {kFDRuns, "8"}, {kFDNames, "Temp Time Press"}}, {kFDRandomize},
+           host::IDOK);
+    mDoCreateDesign(0);
+    // The queued design command runs before the lines typed next.
+    run({"LET C8 = 10 + 3*C5 - 2*C6 + 0.1*C1", "NAME C8 'Yield'"});
+    ASSERT_TRUE(doe().mHasDesign());
+    EXPECT_EQ(mGetDOEDesignType(mGetCurrentWorksheet(), nullptr), 0);
+    EXPECT_EQ(column(5), (std::vector<double>{-1, 1, -1, 1, -1, 1, -1, 1}));
+    ASSERT_EQ(column(8).size(), 8u);
+
+    // Cancel: neither the analysis settings nor the worksheet change.
+    const CmDOEObj before = doe();
+    answer({{kAFResponses, "Yield"}}, {kAFPareto}, host::IDCANCEL);
+    mDoAnalyzeDesign(0);
+    EXPECT_TRUE(doe() == before);
+    EXPECT_TRUE(column(9).empty());
+
+    answer({{kAFResponses, "Yield"}, {kAFAlpha, "0.05"}}, {kAFPareto, kAFStoreFits}, host::IDOK);
+    mDoAnalyzeDesign(0);
+    run({"SAVE 'first'"});
+    EXPECT_EQ(column(9).size(), 8u); // the fits
+    ASSERT_TRUE(fs::exists(folder / "first.KSW"));
+    ASSERT_TRUE(runProgram("RETRIEVE 'first'\nSAVE 'second'\nSTOP\n"));
+    run({"NEW"});
+    EXPECT_EQ(mGetDOEDesignType(mGetCurrentWorksheet(), nullptr), -1);
+    run({"RETRIEVE 'second'"});
+    ASSERT_TRUE(doe().mHasDesign());
+    CmDesignBlock design;
+    ASSERT_TRUE(mDecodeWorksheetDesign(doe(), design));
+    EXPECT_EQ(design.factors.at(0).name, "Temp");
+    EXPECT_FALSE(design.randomize);
+
+    // The analysis dialog opens with the settings given before the round trip.
+    answer({}, {}, host::IDCANCEL);
+    mDoAnalyzeDesign(0);
+    EXPECT_EQ(opened[kAFResponses], "Yield");
+    EXPECT_EQ(opened[kAFAlpha], "0.05");
+    EXPECT_TRUE(openedPareto);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(DesignDialogsProcessTest, AnalyzeWithoutADesignSaysSo) {
+    setColumn(1, {1, 2, 3});
+    answer({}, {}, host::IDOK);
+    mDoAnalyzeDesign(0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Dialog unavailable.  There is no design in this worksheet.");
+}
+
+TEST_F(DesignDialogsProcessTest, TheSecondDesignStartsFromTheFirst) {
+    answer({{kFDFactorCount, "4"}, {kFDRuns, "8"}}, {}, host::IDOK);
+    mDoCreateDesign(0);
+    answer({}, {}, host::IDCANCEL);
+    mDoCreateDesign(0);
+    EXPECT_EQ(opened[kFDFactorCount], "4");
+    EXPECT_EQ(opened[kFDRuns], "8");
+    mForgetLastDesigns();
+    mDoCreateDesign(0);
+    EXPECT_EQ(opened[kFDFactorCount], "2");
+    EXPECT_EQ(opened[kFDRuns], "4");
+}
+
+} // namespace
