@@ -89,6 +89,9 @@ void takeMesh(ModelPlot kind) {
         d[k].rows = mesh.countX * mesh.countY;
     }
     d[0].variable = d[1].variable = isDesignPlot(kind) ? 1 : 0;
+    for (INT4 k = 0; k < 3; ++k)
+        if (mesh.variables[k] > 0)
+            d[k].variable = mesh.variables[k];
     if (mesh.levelMarks[0] == 0)
         g_ContourSettings.levelCount = 0;
     if (mesh.levelMarks[1] == 0)
