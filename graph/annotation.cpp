@@ -312,7 +312,8 @@ void mDrawAnnotations() {
     }
     g_Annotation.titleSeen = titleSeen ? 1 : 0;
     g_Annotation.footnoteSeen = footnoteSeen ? 1 : 0;
-    if (!titleSeen && (contourOrSurface() || mixturePlot()) && mGetErrorCount() == 0) {
+    if (!titleSeen && (contourOrSurface() || mixturePlot() || g_Annotation.simplexDesign != 0) &&
+        mGetErrorCount() == 0) {
         mResetTextAttrs();
         mResetTitleState();
         mDrawPlotTitles(ANNOT_TITLE);

@@ -597,7 +597,7 @@ void mGetAxisDataRange(const INT4& axis, double& minimum, double& maximum, INT4&
 void mSetupGraphScales() {
     g_ErrorBaseline = 0;
     // nothing to scale without the graph in the request
-    if (errorsPending() || g_GraphRequest.firstGraph <= 0 || g_GraphNumber < 1 ||
+    if (errorsPending() || (g_DesignPlotMode == 0 && g_GraphRequest.firstGraph <= 0) || g_GraphNumber < 1 ||
         g_GraphNumber > g_GraphCount ||
         (g_DesignPlotMode == 0 && mFindRequestGraph(g_GraphNumber, g_CellStore) <= 0))
         return;

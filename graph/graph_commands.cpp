@@ -25,6 +25,7 @@
 #include "graph/plot_drawer.h"
 #include "graph/plot_elements.h"
 #include "graph/request_drawers.h"
+#include "graph/simplex_design_plot.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
 #include "graph/three_d_plots.h"
@@ -113,6 +114,11 @@ bool readSubcommands(INT4 drawer) {
             words.emplace_back(kDesignPlotKeywordWords[k]);
             codes.push_back(kDesignPlotKeywordCodes[k]);
         }
+    if (drawer == GRAPH_KEYWORDS_SIMPLEX)
+        for (INT4 k = 0; k < kSimplexKeywordCount; ++k) {
+            words.emplace_back(kSimplexKeywordWords[k]);
+            codes.push_back(kSimplexKeywordCodes[k]);
+        }
     if (drawer == kDrawMatrixPlot)
         for (INT4 k = 0; k < kMatrixKeywordCount; ++k) {
             words.emplace_back(kMatrixKeywordWords[k]);
@@ -149,6 +155,8 @@ bool readSubcommands(INT4 drawer) {
                 mTakeLevelEnd();
                 if ((designContour || designSurface) && line.entry() > designStart)
                     mApplyDesignPlotKeyword(line.entry() - designStart, ignored, abort);
+                else if (drawer == GRAPH_KEYWORDS_SIMPLEX && line.entry() > designStart)
+                    mApplySimplexKeyword(line.entry() - designStart, ignored, abort);
                 else if (line.entry() > kGraphKeywordCount + kPlotKeywordCount && drawer == DRAWER_PLOT)
                     mReadXYSameLevel(ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == DRAWER_PLOT)
