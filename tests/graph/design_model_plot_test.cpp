@@ -117,6 +117,11 @@ TEST_F(DesignModelPlotTest, HoldSettingsOfTheThirdFactor) {
             EXPECT_NEAR(mesh.z[k], threeFactorModel(x[0], x[1], x[2]), 1e-12) << c.lines.back() << " " << k;
         }
     }
+    // the footnote names the held factor and its value (only with HOLD)
+    run({"RSCONTOUR C5 C6;", "HOLD 9 9 0.5."});
+    EXPECT_EQ(mDesignPlotHoldNote(), "Hold values: C3:0.5");
+    run({"RSCONTOUR C5 C6"});
+    EXPECT_EQ(mDesignPlotHoldNote(), "");
     // the x axis of factor 1 runs over C1's range
     run({"RSCONTOUR C5 C6"});
     EXPECT_DOUBLE_EQ(mLastDesignPlotMesh().x.front(), 0.0);
