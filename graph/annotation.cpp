@@ -2,6 +2,7 @@
 
 #include "graph/axis_utilities.h"
 #include "graph/clip_regions.h"
+#include "graph/design_model_plot.h"
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
 #include "graph/frame_subcommands.h"
@@ -254,8 +255,13 @@ void mDrawPlotTitles(const INT4& kind) {
         if (!text.empty())
             mDrawTextAt(x, g_Annotation.footnoteLine + dy, text, static_cast<INT4>(text.size()));
     } else {
-        // the held factor settings of a response-surface plot come from its design routines
-        g_Annotation.footnoteLine -= height;
+        // the held factor settings and covariates of a design model plot, a line each
+        for (const std::string& line : {mDesignPlotHoldNote(), mDesignPlotCovariatesNote()}) {
+            if (line.empty())
+                continue;
+            g_Annotation.footnoteLine -= height;
+            mDrawTextAt(x, g_Annotation.footnoteLine + dy, line, static_cast<INT4>(line.size()));
+        }
     }
     mCloseDrawingSegment();
 }
@@ -312,7 +318,8 @@ void mDrawAnnotations() {
     }
     g_Annotation.titleSeen = titleSeen ? 1 : 0;
     g_Annotation.footnoteSeen = footnoteSeen ? 1 : 0;
-    if (!titleSeen && (contourOrSurface() || mixturePlot()) && mGetErrorCount() == 0) {
+    if (!titleSeen && (contourOrSurface() || mixturePlot() || g_Annotation.simplexDesign != 0) &&
+        mGetErrorCount() == 0) {
         mResetTextAttrs();
         mResetTitleState();
         mDrawPlotTitles(ANNOT_TITLE);

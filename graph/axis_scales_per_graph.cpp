@@ -11,6 +11,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
+#include "graph/graph_type_drivers.h"
 #include "graph/record_loader.h"
 #include "graph/request_words.h"
 #include "graph/tick_marks.h"
@@ -69,6 +70,11 @@ INT4 storageOf(const GraphDimensionResult& d) {
 }
 
 void currentDimensions(GraphDimensionResult dims[3]) {
+    // a design model plot's graphs are the meshes its selection made, not the request's graphs
+    if (g_DesignPlotMode != 0) {
+        std::copy(g_GraphRequest.dimension, g_GraphRequest.dimension + 3, dims);
+        return;
+    }
     mGetRequestGraph(g_GraphNumber, dims, g_CellStore);
 }
 
@@ -591,8 +597,9 @@ void mGetAxisDataRange(const INT4& axis, double& minimum, double& maximum, INT4&
 void mSetupGraphScales() {
     g_ErrorBaseline = 0;
     // nothing to scale without the graph in the request
-    if (errorsPending() || g_GraphRequest.firstGraph <= 0 || g_GraphNumber < 1 ||
-        g_GraphNumber > g_GraphCount || mFindRequestGraph(g_GraphNumber, g_CellStore) <= 0)
+    if (errorsPending() || (g_DesignPlotMode == 0 && g_GraphRequest.firstGraph <= 0) || g_GraphNumber < 1 ||
+        g_GraphNumber > g_GraphCount ||
+        (g_DesignPlotMode == 0 && mFindRequestGraph(g_GraphNumber, g_CellStore) <= 0))
         return;
     AxisScaleState& s = g_AxisScaleState;
     g_AxisUserMin[0] = g_GraphState.xMinimum;

@@ -1,6 +1,8 @@
 #include "graph/design_plot_types.h"
 
 #include "graph/contour_keywords.h"
+#include "graph/design_model_plot.h"
+#include "graph/frame_subcommands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
@@ -9,6 +11,7 @@
 #include "graph/three_d_state.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/statement_state.h"
 
 MixturePlotSettings g_MixturePlotSettings;
 INT4 g_MixContourAltMode = 0, g_MixSurfaceAltMode = 0;
@@ -92,14 +95,60 @@ void mReadTracePlot(const INT4& graph, CellStore& store) {
     readModelPlot(graph, store, "TracePlot", true);
 }
 
-void mReadDesignContour(const INT4& graph, CellStore& store) {
+namespace {
+
+INT4 g_responseColumn = 0;
+
+// The design contour and surface plots: graph 1 names the response and the model column; the
+// subcommands are read, then the model and its factors checked and the graphs counted.
+void readDesignModelPlot(const INT4& graph, CellStore& store, bool surface) {
     mResetDesignPlotTypes();
-    readModelPlot(graph, store, "RSContour", true);
+    mResetDesignModelPlot();
+    if (graph != 1 || mGetErrorCount() != 0)
+        return;
+    // the list's two items, the response and the model column, are graphs 1 and 2
+    if (g_GraphCount != 2) {
+        // the message names the number of items given
+        g_StatementState.iArgCount = g_GraphCount;
+        mQueueMessage(g_GraphCount < 2 ? MSG_TOO_FEW_ARGUMENTS : MSG_TOO_MANY_ARGUMENTS, ERROR_MSG);
+        return;
+    }
+    GraphDimensionResult response[3], model[3];
+    mGetRequestGraph(1, response, store);
+    mGetRequestGraph(2, model, store);
+    if (response[1].rows <= 0 || model[1].rows <= 0) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return;
+    }
+    g_responseColumn = response[1].variable;
+    mSetDesignPlotModelColumn(model[1].variable);
+    g_ContourSettings = ContourSettings{};
+    mResetContourValues();
+    if (surface) {
+        mResetThreeDViewState();
+        g_GraphDimension = 3;
+    }
+    readSubcommandLines(graph, surface ? GRAPH_KEYWORDS_DESIGN_SURFACE : GRAPH_KEYWORDS_DESIGN_CONTOUR);
+    if (g_GraphSubcommandAbort != 0 || mGetErrorCount() != 0)
+        return;
+    // the evaluated grid is drawn as it is, over the axis limits of MINIMUM and MAXIMUM
+    g_ContourSettings.regular = 1;
+    g_GraphState.xMinimum = g_FrameSettings.axisMinimum[0];
+    g_GraphState.xMaximum = g_FrameSettings.axisMaximum[0];
+    g_GraphState.yMinimum = g_FrameSettings.axisMinimum[1];
+    g_GraphState.yMaximum = g_FrameSettings.axisMaximum[1];
+    g_GraphCount = mPrepareDesignPlot(model[1].variable, g_responseColumn, surface);
+    g_DesignPlotMesh.levelMarks[0] = g_DesignPlotMesh.levelMarks[1] = 1;
+}
+
+} // namespace
+
+void mReadDesignContour(const INT4& graph, CellStore& store) {
+    readDesignModelPlot(graph, store, false);
 }
 
 void mReadDesignSurface(const INT4& graph, CellStore& store) {
-    mResetDesignPlotTypes();
-    readModelPlot(graph, store, "RSSurface", true);
+    readDesignModelPlot(graph, store, true);
 }
 
 void mDrawOverlaidContour(CellStore&) {
@@ -115,6 +164,16 @@ void mSelectPlottedComponents(const INT4&, INT4& selected, CellStore&) {
         selected = 0;
 }
 
-void mBuildDesignPlotMesh(const INT4&, INT4& skip, CellStore&) {
-    skip = g_DesignPlotMesh.countX <= 0 || g_DesignPlotMesh.countY <= 0 ? 1 : 0;
+void mBuildDesignPlotMesh(const INT4& graph, INT4& skip, CellStore&) {
+    DesignPlotMesh& mesh = g_DesignPlotMesh;
+    INT4 columns[2] = {0, 0};
+    if (mGetErrorCount() != 0 ||
+        !mFillDesignPlotMesh(graph, mesh.offsets, mesh.countX, mesh.countY, columns)) {
+        skip = 1;
+        return;
+    }
+    skip = 0;
+    mesh.variables[0] = columns[0];
+    mesh.variables[1] = columns[1];
+    mesh.variables[2] = g_responseColumn;
 }

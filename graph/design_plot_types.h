@@ -1,11 +1,12 @@
 // The 3-D scatter, surface, mixture contour and surface, overlaid contour, response trace and
 // design contour and surface plots as far as they are built: each reader reads the command's
 // subcommand lines through the graph-level readers; the 3-D scatter and surface drawers draw the
-// graph's figure with its regions and frame boxes, without the 3-D box or the data. The mixture,
-// overlaid contour, trace and design plots need a fitted model evaluated on a mesh, which is not
-// built yet: their readers check the graph's columns and then count an error that says the plot
-// is not available, so that their drivers draw nothing. The selection routines hand the drivers
-// the mesh that a reader prepared (g_DesignPlotMesh) and refuse a graph when there is none.
+// graph's figure with its regions and frame boxes, without the 3-D box or the data. The design
+// contour and surface plots read a fitted model column and evaluate it on a mesh
+// (graph/design_model_plot). The mixture, overlaid contour and trace plots are not built yet:
+// their readers check the graph's columns and then count an error that says the plot is not
+// available, so that their drivers draw nothing. The selection routines hand the drivers the
+// mesh that a reader prepared (g_DesignPlotMesh) and refuse a graph when there is none.
 #pragma once
 #include "base/types.h"
 #include "worksheet/cell_store.h"
@@ -38,6 +39,7 @@ struct DesignPlotMesh {
     INT4 offsets[3] = {0, 0, 0};
     INT4 countX = 0, countY = 0;
     INT4 levelMarks[2] = {0, 0};
+    INT4 variables[3] = {0, 0, 0}; // the columns whose names label the axes (0: none)
 };
 extern DesignPlotMesh g_DesignPlotMesh;
 

@@ -10,6 +10,7 @@
 #include "graph/chart.h"
 #include "graph/contour_keywords.h"
 #include "graph/contour_plot.h"
+#include "graph/design_model_plot.h"
 #include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_file_commands.h"
@@ -24,6 +25,7 @@
 #include "graph/plot_drawer.h"
 #include "graph/plot_elements.h"
 #include "graph/request_drawers.h"
+#include "graph/simplex_design_plot.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
 #include "graph/three_d_plots.h"
@@ -87,6 +89,12 @@ bool readSubcommands(INT4 drawer) {
         words.emplace_back("XYSA"); // XYSAME: both axes get one scale
         codes.push_back(0);
     }
+    const bool designContour = drawer == GRAPH_KEYWORDS_DESIGN_CONTOUR,
+               designSurface = drawer == GRAPH_KEYWORDS_DESIGN_SURFACE;
+    if (designContour)
+        drawer = kDrawContour;
+    if (designSurface)
+        drawer = GRAPH_KEYWORDS_SURFACE;
     if (drawer == kDrawContour)
         for (INT4 k = 0; k < kContourKeywordCount; ++k) {
             words.emplace_back(kContourKeywordWords[k]);
@@ -99,6 +107,18 @@ bool readSubcommands(INT4 drawer) {
             codes.push_back(m3DPlotKeywordCodes(surface)[k]);
         }
     }
+    // the design plot's own keywords come after the contour or surface ones
+    const INT4 designStart = static_cast<INT4>(words.size());
+    if (designContour || designSurface)
+        for (INT4 k = 0; k < kDesignPlotKeywordCount; ++k) {
+            words.emplace_back(kDesignPlotKeywordWords[k]);
+            codes.push_back(kDesignPlotKeywordCodes[k]);
+        }
+    if (drawer == GRAPH_KEYWORDS_SIMPLEX)
+        for (INT4 k = 0; k < kSimplexKeywordCount; ++k) {
+            words.emplace_back(kSimplexKeywordWords[k]);
+            codes.push_back(kSimplexKeywordCodes[k]);
+        }
     if (drawer == kDrawMatrixPlot)
         for (INT4 k = 0; k < kMatrixKeywordCount; ++k) {
             words.emplace_back(kMatrixKeywordWords[k]);
@@ -133,7 +153,11 @@ bool readSubcommands(INT4 drawer) {
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
                 mTakeLevelEnd();
-                if (line.entry() > kGraphKeywordCount + kPlotKeywordCount && drawer == DRAWER_PLOT)
+                if ((designContour || designSurface) && line.entry() > designStart)
+                    mApplyDesignPlotKeyword(line.entry() - designStart, ignored, abort);
+                else if (drawer == GRAPH_KEYWORDS_SIMPLEX && line.entry() > designStart)
+                    mApplySimplexKeyword(line.entry() - designStart, ignored, abort);
+                else if (line.entry() > kGraphKeywordCount + kPlotKeywordCount && drawer == DRAWER_PLOT)
                     mReadXYSameLevel(ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == DRAWER_PLOT)
                     mApplyPlotKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);

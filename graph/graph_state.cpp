@@ -4,6 +4,7 @@
 #include "graph/frame_subcommands.h"
 #include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
+#include "graph/graph_type_drivers.h"
 #include "graph/kit_tools.h"
 #include "graph/request_records.h"
 #include "graph/request_words.h"
@@ -491,7 +492,9 @@ INT4 mFindRequestGraph(const INT4& graph, const CellStore& store) {
     INT4 g = g_GraphRequest.firstGraph;
     for (INT4 i = 0; i < g_GraphCount; ++i) {
         if (g < 1) {
-            internalError("513400");
+            // a design model plot draws more graphs (pairs of factors) than its list has
+            if (g_DesignPlotMode == 0)
+                internalError("513400");
             return 0;
         }
         if (static_cast<INT4>(store.real(g)) == graph)

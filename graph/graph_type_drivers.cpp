@@ -10,6 +10,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
+#include "graph/simplex_design_plot.h"
 #include "graph/three_d_plots.h"
 #include "graph/three_d_state.h"
 #include "services/ksx_message.h"
@@ -47,7 +48,7 @@ DesignTempColumnEraser g_eraser = nullptr;
 
 // The dispatcher's special command numbers of these graph types.
 constexpr INT4 k3DPlotCommand = 36, kRsContourCommand = 37, kSurfaceCommand = 38, kRsSurfaceCommand = 40,
-               kMixContourCommand = 75, kTracePlotCommand = 76, kMixSurfaceCommand = 78;
+               kMixContourCommand = 75, kTracePlotCommand = 76, kSimplexCommand = 77, kMixSurfaceCommand = 78;
 
 using Reader = void (*)(const INT4&, CellStore&);
 
@@ -89,6 +90,9 @@ void takeMesh(ModelPlot kind) {
         d[k].rows = mesh.countX * mesh.countY;
     }
     d[0].variable = d[1].variable = isDesignPlot(kind) ? 1 : 0;
+    for (INT4 k = 0; k < 3; ++k)
+        if (mesh.variables[k] > 0)
+            d[k].variable = mesh.variables[k];
     if (mesh.levelMarks[0] == 0)
         g_ContourSettings.levelCount = 0;
     if (mesh.levelMarks[1] == 0)
@@ -206,6 +210,9 @@ void runRsContour(INT4&) {
 void runRsSurface(INT4&) {
     mExecRsSurfaceCommand(g_CellStore);
 }
+void runSimplex(INT4&) {
+    mExecSimplexDesignPlotCommand(g_CellStore);
+}
 
 } // namespace
 
@@ -279,4 +286,5 @@ void mRegisterGraphTypeCommands() {
     mRegisterCommand(GROUP_SPECIAL, kMixContourCommand, {runMixContour, nullptr});
     mRegisterCommand(GROUP_SPECIAL, kTracePlotCommand, {runTracePlot, nullptr});
     mRegisterCommand(GROUP_SPECIAL, kMixSurfaceCommand, {runMixSurface, nullptr});
+    mRegisterCommand(GROUP_SPECIAL, kSimplexCommand, {runSimplex, nullptr});
 }

@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The words whose subsystem is not built yet, and the open issue that builds it.
-const std::map<std::string, int> kNotBuiltYet = {
-    // designed experiments: creation, display and plots
-    {"SIMP", 79},
-};
+const std::map<std::string, int> kNotBuiltYet = {};
 
 std::string trimmed(const char* word) {
     std::string w(word);

@@ -1,0 +1,354 @@
+#include "graph/simplex_design_plot.h"
+
+#include "base/missing_value.h"
+#include "command/subcommand_reader.h"
+#include "graph/annotation.h"
+#include "graph/design_model_plot.h"
+#include "graph/graph_commands.h"
+#include "graph/graph_keywords.h"
+#include "graph/graph_list.h"
+#include "graph/graph_regions.h"
+#include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "graph/graph_type_drivers.h"
+#include "graph/kit_state.h"
+#include "graph/kit_tools.h"
+#include "graph/request_drawers.h"
+#include "graph/sample_graphs.h"
+#include "graph/tick_marks.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
+#include "services/ksx_message.h"
+#include "worksheet/access.h"
+#include "worksheet/cell_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+const char kSimplexKeywordWords[kSimplexKeywordCount][5] = {"SING", "ALLT", "PROP", "PSEU", "LABE",
+                                                            "NOHL", "CLOW", "CHIG", "TOTA"};
+// SINGLE three columns; PROPORTION and PSEUDO an optional constant; LABEL an optional column;
+// TOTAL one or more constants (the plot's positions do not depend on the total).
+const INT4 kSimplexKeywordCodes[kSimplexKeywordCount] = {3320, 0, 111, 111, 10120, 0, 0, 0, 1918};
+
+namespace {
+
+struct SimplexSettings {
+    std::vector<INT4> components;
+    INT4 single[3] = {0, 0, 0};
+    bool allTriplets = false;
+    INT4 units = 1;
+    bool label = false;
+    INT4 labelColumn = 0;
+    bool high = false;
+};
+SimplexSettings g_settings;
+SimplexPlotPoints g_points;
+
+std::vector<double> columnValues(INT4 column) {
+    std::vector<double> v;
+    const INT4 rows = mGetRCRowCtByRef(3, column);
+    const INT4 offset = mGetVarOffsetByRef(3, column);
+    for (INT4 r = 1; r <= rows && offset > 0; ++r)
+        v.push_back(g_CellStore.real(offset + r));
+    return v;
+}
+
+std::string formatted(double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.6g", v);
+    return buffer;
+}
+
+// Plane points to the figure: the triangle (x 0 to 1, y 0 to sqrt(3)/2) fills the data area.
+double figureX(double x) {
+    return g_DataArea[0] + x * (g_DataArea[2] - g_DataArea[0]);
+}
+double figureY(double y) {
+    return g_DataArea[1] + y / (std::sqrt(3.0) / 2) * (g_DataArea[3] - g_DataArea[1]);
+}
+
+// The triangle, its vertices' component names, the points and their labels.
+void drawSimplexData(const GraphDimensionResult*) {
+    const SimplexPlotPoints& p = g_points;
+    mOpenNumberedSegment("Object/Data/Simplex", "set");
+    const double h = std::sqrt(3.0) / 2;
+    const double vx[4] = {0.5, 0.0, 1.0, 0.5}, vy[4] = {h, 0.0, 0.0, h};
+    double tx[4], ty[4];
+    for (INT4 k = 0; k < 4; ++k) {
+        tx[k] = figureX(vx[k]);
+        ty[k] = figureY(vy[k]);
+    }
+    mDrawConnectLine(4, tx, ty);
+    const double offset = 0.04;
+    const double nx[3] = {0.5, -0.05, 1.05}, ny[3] = {h + offset, -offset, -offset};
+    for (INT4 k = 0; k < 3; ++k) {
+        const std::string name =
+            mColumnNameText(g_settings.components[static_cast<std::size_t>(p.triple[k])]);
+        mDrawTextAt(figureX(nx[k]), figureY(ny[k]), name, static_cast<INT4>(name.size()));
+    }
+    std::vector<double> px, py;
+    for (std::size_t k = 0; k < p.x.size(); ++k) {
+        px.push_back(figureX(p.x[k]));
+        py.push_back(figureY(p.y[k]));
+    }
+    if (!px.empty())
+        mDrawMarker(static_cast<INT4>(px.size()), px.data(), py.data());
+    if (g_settings.label) {
+        const std::vector<double> labels =
+            g_settings.labelColumn > 0 ? columnValues(g_settings.labelColumn) : std::vector<double>{};
+        for (std::size_t k = 0; k < px.size(); ++k) {
+            const INT4 row = p.rows[k];
+            std::string text = std::to_string(row);
+            if (g_settings.labelColumn > 0)
+                text = static_cast<std::size_t>(row) <= labels.size() &&
+                               labels[static_cast<std::size_t>(row - 1)] != kMissingValue
+                           ? formatted(labels[static_cast<std::size_t>(row - 1)])
+                           : "";
+            mDrawTextAt(figureX(p.x[k] + 0.02), figureY(p.y[k] + 0.02), text, static_cast<INT4>(text.size()));
+        }
+    }
+    mCloseDrawingSegment();
+}
+
+// The points of graph g: the runs on the slice of the triple, at their barycentric points; the
+// vertices go into the graph's range too.
+bool buildPoints(INT4 g, INT4 offsets[2], INT4& count) {
+    const INT4 q = static_cast<INT4>(g_settings.components.size());
+    SimplexPlotPoints p;
+    p.graphs = g_points.graphs;
+    if (g_settings.allTriplets) {
+        mSimplexTriple(q, g, p.triple);
+    } else if (g_settings.single[0] != 0) {
+        for (INT4 k = 0; k < 3; ++k)
+            p.triple[k] = static_cast<INT4>(
+                std::find(g_settings.components.begin(), g_settings.components.end(), g_settings.single[k]) -
+                g_settings.components.begin());
+    }
+    std::vector<std::vector<double>> values;
+    for (INT4 c : g_settings.components)
+        values.push_back(columnValues(c));
+    const std::size_t n = values[0].size();
+    // the held components' settings: their lowest (or highest) values
+    std::vector<double> held(static_cast<std::size_t>(q), kMissingValue);
+    for (INT4 c = 0; c < q; ++c)
+        for (double v : values[static_cast<std::size_t>(c)])
+            if (v != kMissingValue) {
+                double& h = held[static_cast<std::size_t>(c)];
+                h = h == kMissingValue ? v : g_settings.high ? std::max(h, v) : std::min(h, v);
+            }
+    for (std::size_t r = 0; r < n; ++r) {
+        bool on = true;
+        for (INT4 c = 0; c < q && on; ++c) {
+            const double v = values[static_cast<std::size_t>(c)][r];
+            const bool plotted = c == p.triple[0] || c == p.triple[1] || c == p.triple[2];
+            on = v != kMissingValue &&
+                 (plotted || std::fabs(v - held[static_cast<std::size_t>(c)]) <= 1e-9 * (1 + std::fabs(v)));
+        }
+        const double a = values[static_cast<std::size_t>(p.triple[0])][r],
+                     b = values[static_cast<std::size_t>(p.triple[1])][r],
+                     c = values[static_cast<std::size_t>(p.triple[2])][r];
+        if (!on || !(a + b + c > 0))
+            continue;
+        double x = 0, y = 0;
+        mSimplexCoordinates(a, b, c, x, y);
+        p.x.push_back(x);
+        p.y.push_back(y);
+        p.rows.push_back(static_cast<INT4>(r + 1));
+    }
+    std::vector<double> xs = {0.0, 1.0, 0.5}, ys = {0.0, 0.0, std::sqrt(3.0) / 2};
+    xs.insert(xs.end(), p.x.begin(), p.x.end());
+    ys.insert(ys.end(), p.y.begin(), p.y.end());
+    count = static_cast<INT4>(xs.size());
+    for (INT4 k = 0; k < 2; ++k) {
+        INT4 area = 0;
+        mAllocWorkArea(count, WORK_REAL, area);
+        if (area <= 0 || mGetErrorCount() > 0)
+            return false;
+        const std::vector<double>& v = k == 0 ? xs : ys;
+        for (INT4 r = 0; r < count; ++r)
+            g_CellStore.setReal(area + r, v[static_cast<std::size_t>(r)]);
+        offsets[k] = area - 1;
+    }
+    g_points = std::move(p);
+    return true;
+}
+
+// The command's columns and subcommands; false when the command ends.
+bool readSimplex() {
+    g_settings = SimplexSettings{};
+    // the command's arguments are the component columns (no graph list)
+    const INT4 q = mGetNumberOfArgs();
+    if (q < 3 || q > 20) {
+        mQueueMessage(MSG_SIMPLEX_COMPONENT_COUNT, ERROR_MSG);
+        return false;
+    }
+    for (INT4 n = 1; n <= q; ++n) {
+        if (mGetArgKind(n) != ARG_COLUMN) {
+            mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
+            return false;
+        }
+        g_settings.components.push_back(mGetArgId(n));
+    }
+    for (INT4 c : g_settings.components)
+        if (mGetRCRowCtByRef(3, c) <= 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+    if (!mReadGraphCommandSubcommands(GRAPH_KEYWORDS_SIMPLEX) || mGetErrorCount() != 0)
+        return false;
+    // every component column numeric, of one length, with at least q complete rows
+    const INT4 rows = mGetRCRowCtByRef(3, g_settings.components[0]);
+    INT4 complete = 0;
+    for (INT4 c : g_settings.components) {
+        if (mIsRCVarAlpha(3, c) != 0) {
+            mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
+            return false;
+        }
+        if (mGetRCRowCtByRef(3, c) != rows) {
+            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+            return false;
+        }
+    }
+    for (INT4 r = 1; r <= rows; ++r) {
+        bool ok = true;
+        for (INT4 c : g_settings.components)
+            ok = ok && columnValues(c)[static_cast<std::size_t>(r - 1)] != kMissingValue;
+        complete += ok ? 1 : 0;
+    }
+    if (complete < q) {
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
+        return false;
+    }
+    if (g_settings.allTriplets && (q < 3 || q > 5)) {
+        mQueueMessage(MSG_SIMPLEX_ALLTRIPLETS_COUNT, ERROR_MSG);
+        return false;
+    }
+    if (g_settings.single[0] != 0)
+        for (INT4 c : g_settings.single)
+            if (std::find(g_settings.components.begin(), g_settings.components.end(), c) ==
+                g_settings.components.end()) {
+                mQueueMessage(MSG_RSPLOT_SINGLE_NOT_IN_MODEL, ERROR_MSG);
+                return false;
+            }
+    if (g_settings.labelColumn > 0) {
+        const INT4 n = mGetRCRowCtByRef(3, g_settings.labelColumn);
+        if (n <= 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return false;
+        }
+        if (n != rows) {
+            mQueueMessage(MSG_SIMPLEX_LABEL_LENGTH, ERROR_MSG);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void mSimplexCoordinates(double a, double b, double c, double& x, double& y) {
+    const double sum = a + b + c;
+    a /= sum;
+    b /= sum;
+    c /= sum;
+    x = c + a / 2;
+    y = a * std::sqrt(3.0) / 2;
+}
+
+void mSimplexTriple(INT4 q, INT4 g, INT4 triple[3]) {
+    INT4 n = 0;
+    for (INT4 i = 0; i < q; ++i)
+        for (INT4 j = i + 1; j < q; ++j)
+            for (INT4 k = j + 1; k < q; ++k)
+                if (++n == g) {
+                    triple[0] = i;
+                    triple[1] = j;
+                    triple[2] = k;
+                    return;
+                }
+    triple[0] = 0;
+    triple[1] = 1;
+    triple[2] = 2;
+}
+
+const SimplexPlotPoints& mLastSimplexPlotPoints() {
+    return g_points;
+}
+
+void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
+    ignored = abort = 0;
+    SimplexSettings& s = g_settings;
+    switch (position) {
+    case 1: // SINGLE
+        if (mGetNumberOfArgs() != 3) {
+            mIgnoreSubcommand(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
+            return;
+        }
+        s.allTriplets = false;
+        for (INT4 k = 0; k < 3; ++k)
+            s.single[k] = mGetArgId(k + 1);
+        return;
+    case 2:
+        s.allTriplets = true;
+        s.single[0] = 0;
+        return;
+    case 3:
+        s.units = 2;
+        return;
+    case 4:
+        s.units = 3;
+        return;
+    case 5:
+        s.label = true;
+        s.labelColumn = mGetNumberOfArgs() >= 1 ? mGetArgId(1) : 0;
+        return;
+    case 7:
+    case 8:
+        s.high = position == 8;
+        return;
+    default: // NOHL: no hold legend is drawn; TOTAL: the positions do not depend on the totals
+        return;
+    }
+}
+
+void mExecSimplexDesignPlotCommand(CellStore&) {
+    const INT4 top = mBeginGraphCommand();
+    g_GraphSubcommandAbort = 0;
+    if (mGetErrorCount() == 0 && readSimplex()) {
+        const INT4 q = static_cast<INT4>(g_settings.components.size());
+        const INT4 graphs = g_settings.allTriplets ? q * (q - 1) * (q - 2) / 6 : 1;
+        g_points.graphs = graphs;
+        g_GraphCount = graphs;
+        g_DesignPlotMode = 1;
+        g_Annotation.simplexDesign = 1;
+        g_Annotation.designUnits = g_settings.units;
+        const INT4 frame = g_GraphKeywordSettings.frameOff;
+        g_GraphKeywordSettings.frameOff = 1; // the triangle is the frame
+        for (INT4 g = 1; g <= graphs && mGetErrorCount() == 0; ++g) {
+            g_GraphNumber = g;
+            INT4 offsets[2] = {0, 0}, count = 0;
+            if (!buildPoints(g, offsets, count))
+                break;
+            GraphDimensionResult* d = g_GraphRequest.dimension;
+            for (INT4 k = 0; k < 2; ++k)
+                // (a variable marks the dimension as holding data; the frame is off, so it
+                // labels nothing)
+                d[k] = GraphDimensionResult{.variable = g_settings.components[0],
+                                            .indexFlag = 0,
+                                            .rows = count,
+                                            .link = 0,
+                                            .offset = offsets[k]};
+            d[2] = GraphDimensionResult{};
+            mDrawRequestGraph(DRAWER_PLOT, d, drawSimplexData);
+        }
+        g_GraphKeywordSettings.frameOff = frame;
+        g_Annotation.simplexDesign = 0;
+        g_Annotation.designUnits = 0;
+        g_DesignPlotMode = 0;
+    }
+    g_GraphSubcommandAbort = 0;
+    mEndGraphCommand(top);
+}

@@ -1,0 +1,38 @@
+// The Simplex command: the runs of a mixture design shown on the triangle of three of its
+// components. Each run is placed at the barycentric point of its three plotted components'
+// proportions (their values divided by their sum): the first component at the top vertex, the
+// second at the lower left, the third at the lower right. With more than three components only
+// the runs on the plotted slice are shown: those whose other components are at their held
+// settings (their lowest values, CLOW, or highest, CHIGH). SINGLE picks the three components,
+// ALLTRIPLETS draws every triple; PROPORTION and PSEUDO name the units in the title; LABEL writes
+// each point's row number or the value of a label column beside it.
+#pragma once
+#include "base/types.h"
+
+#include <vector>
+
+class CellStore;
+
+// The plane point of proportions (a, b, c) of the top, lower-left and lower-right vertices:
+// x = c + a / 2, y = a sqrt(3) / 2 after a, b and c are divided by their sum.
+void mSimplexCoordinates(double a, double b, double c, double& x, double& y);
+// The triple (components from 0) of graph g (from 1) of the all-triplets plot of q components.
+void mSimplexTriple(INT4 q, INT4 g, INT4 triple[3]);
+
+// The points the last graph drew (tests): their plane coordinates and rows (from 1), and the
+// plotted triple.
+struct SimplexPlotPoints {
+    std::vector<double> x, y;
+    std::vector<INT4> rows;
+    INT4 triple[3] = {0, 1, 2};
+    INT4 graphs = 0;
+};
+const SimplexPlotPoints& mLastSimplexPlotPoints();
+
+// The keywords of the command after the graph-level ones, and their use.
+inline constexpr INT4 kSimplexKeywordCount = 9;
+extern const char kSimplexKeywordWords[kSimplexKeywordCount][5];
+extern const INT4 kSimplexKeywordCodes[kSimplexKeywordCount];
+void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort);
+
+void mExecSimplexDesignPlotCommand(CellStore& store);

@@ -1,0 +1,112 @@
+// The Simplex command: each run of the plotted triple at the barycentric point of its three
+// components' proportions, the runs on the slice of a four-component design, all triplets, and
+// the refusals.
+#include "graph/graph_commands.h"
+#include "graph/graph_request.h"
+#include "graph/graph_type_drivers.h"
+#include "graph/simplex_design_plot.h"
+#include "support/command_session.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace ksxtest {
+namespace {
+
+class SimplexDesignPlotTest : public CommandSessionTest {
+protected:
+    void registerCommands() override {
+        mRegisterGraphCommands();
+        mRegisterGraphTypeCommands();
+    }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        mResetGraphTypeRoutines();
+    }
+    // the barycentric point: vertex 1 at the top (1/2, sqrt(3)/2), 2 at (0, 0), 3 at (1, 0)
+    static void expected(double a, double b, double c, double& x, double& y) {
+        const double s = a + b + c;
+        x = (a / s) * 0.5 + (b / s) * 0.0 + (c / s) * 1.0;
+        y = (a / s) * std::sqrt(3.0) / 2;
+    }
+};
+
+TEST_F(SimplexDesignPlotTest, PointsAtTheirBarycentricCoordinates) {
+    double x = 0, y = 0;
+    mSimplexCoordinates(2, 1, 1, x, y); // amounts are taken as proportions of their sum
+    EXPECT_DOUBLE_EQ(x, 0.5);
+    EXPECT_DOUBLE_EQ(y, std::sqrt(3.0) / 4);
+    // a simplex centroid design in amounts that sum to 10, and one more run
+    const std::vector<double> a{10, 0, 0, 5, 5, 0, 10.0 / 3, 2}, b{0, 10, 0, 5, 0, 5, 10.0 / 3, 3},
+        c{0, 0, 10, 0, 5, 5, 10.0 / 3, 5};
+    setColumn(1, a);
+    setColumn(2, b);
+    setColumn(3, c);
+    const std::string text = joined(run({"GPRO", "SIMPLEX C1 C2 C3;", "LABEL."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const SimplexPlotPoints& p = mLastSimplexPlotPoints();
+    ASSERT_EQ(p.x.size(), a.size());
+    for (std::size_t r = 0; r < a.size(); ++r) {
+        expected(a[r], b[r], c[r], x, y);
+        EXPECT_NEAR(p.x[r], x, 1e-12) << r;
+        EXPECT_NEAR(p.y[r], y, 1e-12) << r;
+        EXPECT_EQ(p.rows[r], static_cast<INT4>(r + 1));
+    }
+    // SINGLE puts its first column at the top vertex
+    run({"SIMPLEX C1 C2 C3;", "SINGLE C3 C1 C2."});
+    const SimplexPlotPoints& s = mLastSimplexPlotPoints();
+    ASSERT_EQ(s.x.size(), a.size());
+    expected(c[7], a[7], b[7], x, y);
+    EXPECT_NEAR(s.x[7], x, 1e-12);
+    EXPECT_NEAR(s.y[7], y, 1e-12);
+}
+
+TEST_F(SimplexDesignPlotTest, RunsOnTheSliceOfAFourComponentDesign) {
+    // the fourth component at its lowest value (0) in rows 1 to 4, at 0.4 in rows 5 and 6
+    setColumn(1, {1, 0, 0, 0.2, 0.6, 0});
+    setColumn(2, {0, 1, 0, 0.3, 0, 0.3});
+    setColumn(3, {0, 0, 1, 0.5, 0, 0.3});
+    setColumn(4, {0, 0, 0, 0, 0.4, 0.4});
+    std::string text = joined(run({"GPRO", "SIMPLEX C1-C4"}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastSimplexPlotPoints().rows, (std::vector<INT4>{1, 2, 3, 4}));
+    // CHIGH: the slice at the fourth component's highest value (rows 5 and 6; row 6 is the
+    // point (0, 0.5, 0.5) of the triple)
+    run({"SIMPLEX C1-C4;", "CHIGH."});
+    const SimplexPlotPoints& high = mLastSimplexPlotPoints();
+    ASSERT_EQ(high.rows, (std::vector<INT4>{5, 6}));
+    EXPECT_NEAR(high.x[1], 0.5, 1e-12);
+    EXPECT_NEAR(high.y[1], 0.0, 1e-12);
+    // ALLTRIPLETS: four graphs, the last of components 2, 3, 4
+    text = joined(run({"SIMPLEX C1-C4;", "ALLTRIPLETS."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastSimplexPlotPoints().graphs, 4);
+    EXPECT_EQ(mLastSimplexPlotPoints().triple[0], 1);
+    EXPECT_EQ(mLastSimplexPlotPoints().triple[2], 3);
+}
+
+TEST_F(SimplexDesignPlotTest, Refusals) {
+    setColumn(1, {1, 0, 0});
+    setColumn(2, {0, 1, 0});
+    setColumn(3, {0, 0, 1});
+    setColumn(5, {1, 2});
+    struct Case {
+        std::vector<std::string> lines;
+        const char* error;
+    } cases[] = {
+        {{"SIMPLEX C1 C2"}, "Must specify between 3 and 20 components."},
+        {{"SIMPLEX C1 C2 5"}, "but a column was expected."},
+        {{"SIMPLEX C1 C2 C3;", "SINGLE C1 C2 C4."}, "Invalid column specified in SINGLE subcommand."},
+        {{"SIMPLEX C1 C2 C3;", "LABEL C5."}, "Invalid LABEL column length."},
+        {{"SIMPLEX C1 C2 C9"}, "No data in column."},
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        EXPECT_NE(text.find(c.error), std::string::npos) << c.lines.back() << "\n" << text;
+    }
+}
+
+} // namespace
+} // namespace ksxtest
