@@ -293,6 +293,44 @@ INT4 rowCount(CmWorksheet& worksheet, INT4 column) {
     return v != nullptr ? v->cmVarData.mGetRowCt() : 0;
 }
 
+// The design's columns checked against the worksheet before the analysis opens: every factor
+// column in use with the first one's row count, the signal column likewise, and some other column
+// of that length to analyse; false after a message.
+bool validateDesign(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
+    if (design.m_vcmFactors.empty())
+        return false;
+    auto inUse = [&worksheet](INT4 c) {
+        const CmVariable* v = c >= 1 && c <= 4000 ? worksheet.mFindVariable(c, COLUMN_VARIABLE) : nullptr;
+        return v != nullptr && v->mIsInUse();
+    };
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    std::set<INT4> used;
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
+        if (!inUse(f.m_i4Column)) {
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            return false;
+        }
+        if (rowCount(worksheet, f.m_i4Column) != rows) {
+            warn(MSG_TG_FACTOR_LENGTH, {f.m_i4Column});
+            return false;
+        }
+        used.insert(f.m_i4Column);
+    }
+    if (design.m_bDynamic) {
+        if (!inUse(design.m_cmSignal.m_i4Column) ||
+            rowCount(worksheet, design.m_cmSignal.m_i4Column) != rows) {
+            warn(MSG_TG_SIGNAL_COLUMN_LENGTH);
+            return false;
+        }
+    }
+    used.insert(design.m_cmSignal.m_i4Column);
+    for (INT4 c = 1; c <= worksheet.mGetLastColumnInUse(); ++c)
+        if (used.count(c) == 0 && inUse(c) && rowCount(worksheet, c) == rows)
+            return true;
+    warn(MSG_TG_NO_RESPONSE);
+    return false;
+}
+
 // The factor record of a column: its distinct values as levels (numbers in increasing order, texts
 // in order of first appearance, quoted); the number of distinct values.
 INT4 describeFactor(CmWorksheet& worksheet, CmTaguchiFactorRec& f, INT4 column) {
@@ -506,6 +544,8 @@ void mDoTaguchiAnalyze() {
     CmDOEObj& doe = worksheet->mGetDesign();
     CmTaguchiDesign design;
     if (!mTaguchiFromBytes(doe.taguchiDesign, design))
+        return;
+    if (!validateDesign(*worksheet, design))
         return;
     CmTaguchiAnalysis settings;
     if (!doe.taguchiAnalysis.empty())

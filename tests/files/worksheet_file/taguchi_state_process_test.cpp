@@ -128,8 +128,7 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
     EXPECT_EQ(report(run(typed)), dialogReport);
 
     // Analyze Taguchi Design: two responses, storage of the S/N ratios
-    setColumn(5, std::vector<double>(18, 1.0));
-    setColumn(6, std::vector<double>(18, 2.0));
+    run({"SET C5", "18(1)", "END", "SET C6", "18(2)", "END"});
     host::setDialogResponder([](host::WindowId dlg) {
         host::setWindowText(host::childById(dlg, 7190), "C5 C6");
         host::setCheck(dlg, 7801, true);
@@ -236,6 +235,35 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
         host::clickButton(dlg, host::IDCANCEL);
     });
     EXPECT_FALSE(mDoTaguchiCustom());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TaguchiStateProcessTest, TheAnalysisChecksTheDesignColumnsFirst) {
+    answer({{7001, "8"}, {7002, "2"}, {7003, "3"}});
+    mDoTaguchiDesign();
+    run({"NOTE"});
+    int shown = 0;
+    host::setDialogResponder([&shown](host::WindowId dlg) {
+        ++shown;
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    boxes.clear();
+    mDoTaguchiAnalyze(); // no response column yet
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("No valid response columns found."), std::string::npos);
+    run({"SET C4", "1 2 3 4 5 6 7 8", "END", "ERASE C2"});
+    boxes.clear();
+    mDoTaguchiAnalyze();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Invalid factor column C2."), std::string::npos);
+    run({"SET C2", "1 2 1 2 1 2 1 2", "END"});
+    boxes.clear();
+    mDoTaguchiAnalyze();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace
