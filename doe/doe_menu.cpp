@@ -59,9 +59,6 @@ void mDoOverlaidContour(INT4) {
 void mDoResponseOptimizer(INT4) {
     unavailable("mDoResponseOptimizer");
 }
-void mDoTaguchiPredict() {
-    unavailable("mDoTaguchiPredict");
-}
 void mDoFactorialPlots() {
     unavailable("mDoFactorialPlots");
 }
