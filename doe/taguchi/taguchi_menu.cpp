@@ -608,14 +608,11 @@ void mDoTaguchiAnalyze() {
                 warn(MSG_TG_SELECT_RESPONSE);
                 return false;
             }
-            INT4 count = 0;
-            for (const std::string& item : words(s.m_strResponses)) {
-                if (columnOf(*worksheet, item) == 0) {
-                    warn(MSG_TG_UNKNOWN_COLUMN, {item});
-                    return false;
-                }
-                ++count;
-            }
+            // Response columns may be given as ranges (C5-C8), as %ROBUST reads them.
+            std::vector<INT4> responseColumns;
+            if (!columnList(*worksheet, s.m_strResponses, responseColumns))
+                return false;
+            const auto count = static_cast<INT4>(responseColumns.size());
             s.m_i4ResponseCount = count;
             const bool dyn = s.m_bDynamic;
             if (!dyn)

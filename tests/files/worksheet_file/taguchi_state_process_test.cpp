@@ -267,3 +267,89 @@ TEST_F(TaguchiStateProcessTest, TheAnalysisChecksTheDesignColumnsFirst) {
 }
 
 } // namespace
+
+namespace {
+
+class TaguchiPredictProcessTest : public TaguchiStateProcessTest {};
+
+// The lines of a run from its "Predicted values" line on, without prompts.
+std::vector<std::string> predictions(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : lines) {
+        in = in || l.find("Predicted values") != std::string::npos;
+        if (in && l.rfind("KSX >", 0) != 0 && l.rfind("SUBC>", 0) != 0)
+            out.push_back(l);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWithTheWorksheet) {
+    // Predict needs an analysed design.
+    mDoTaguchiPredict();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Analyze the Taguchi design before predicting its results.");
+    answer({{7001, "9"}, {7002, "3"}, {7003, "4"}});
+    mDoTaguchiDesign();
+    run({"SET C5", "18.5 16.8 21.1 20.2 16.2 18.3 20.6 17.5 20.4", "END", "SET C6",
+         "21.2 17.3 21.8 17.7 21.5 18.5 21.4 20.0 18.8", "END", "SET C7",
+         "20.5 20.9 20.6 19.8 21.2 17.8 16.8 21.0 19.6", "END", "SET C8",
+         "19.3 18.5 19.4 20.8 21.4 17.2 19.5 20.4 18.3", "END"});
+    answer({{7190, "C5-C8"}});
+    mDoTaguchiAnalyze();
+    run({"NOTE", "LET K1 = 1", "LET K2 = 3", "LET K3 = 1", "LET K4 = 3"});
+    answer({{7077, "A B C D"}, {7075, "K1 K2 K3 K4"}});
+    mDoTaguchiPredict();
+    ASSERT_FALSE(design().taguchiPredict.empty()) << boxes.back();
+    const std::vector<std::string> fromDialog = predictions(run({"NOTE"}));
+    // the values R gives for all four factors at 1 3 1 3 (taguchi_predict_r.R)
+    EXPECT_NE(
+        ksxtest::CommandSessionTest::joined(fromDialog).find("30.3946    19.7833     0.2516     -0.5167"),
+        std::string::npos)
+        << ksxtest::CommandSessionTest::joined(fromDialog);
+    ASSERT_EQ(column(9).size(), 1u);
+    EXPECT_NEAR(column(9)[0], 30.3946, 1e-4);
+    CmTaguchiPredict stored;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiPredict, stored));
+    EXPECT_EQ(stored.m_i4RunCount, 1);
+    EXPECT_EQ(stored.m_vcmTerms.size(), 4u);
+    ASSERT_EQ(stored.m_vcmVariableLevels.size(), 4u);
+    EXPECT_EQ(stored.m_vcmVariableLevels[3].m_strArrayColumn, "K4");
+
+    // The same text typed at the console gives the same predictions (the names are taken now,
+    // so the typed run numbers its columns on).
+    CmTaguchiDesign d;
+    CmTaguchiAnalysis a;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiAnalysis, a));
+    CmTaguchiPredict again = stored;
+    TaguchiPredictContext context;
+    context.lastColumnInUse = mGetCurrentWorksheet()->mGetLastColumnInUse();
+    context.nextFree = [](INT4 n) { return n + 1; };
+    context.prevFree = [](INT4 n) { return n - 1; };
+    context.isNameTaken = [](const std::string& name) { return name.rfind("PSNRA1", 0) == 0; };
+    const std::string text = mBuildPredictCommandText(d, a, again, context);
+    std::vector<std::string> typed;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        typed.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    EXPECT_EQ(predictions(run(typed)), fromDialog);
+
+    const std::vector<uint8_t> predictBytes = design().taguchiPredict;
+    run({"SAVE 'predicted'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'predicted'\nSAVE 'again'\nSTOP\n"));
+    run({"NEW"});
+    run({"RETRIEVE 'again'"});
+    EXPECT_EQ(design().taguchiPredict, predictBytes);
+    host::setDialogResponder([](host::WindowId dlg) {
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7077)), "A B C D");
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7075)), "K1 K2 K3 K4");
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoTaguchiPredict();
+}
