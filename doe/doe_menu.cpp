@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "host/win/msgbox.h"
+#include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
 namespace {
@@ -75,5 +76,9 @@ void mDoModifyDesign() {
     unavailable("mDoModifyDesign");
 }
 void mDoDisplayDesign() {
+    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (g_note == nullptr && worksheet != nullptr && !worksheet->mGetDesign().mHasDesign() &&
+        mDoTaguchiDisplay())
+        return;
     unavailable("mDoDisplayDesign");
 }

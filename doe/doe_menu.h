@@ -41,6 +41,8 @@ void mDoSimplexDesignPlot();
 void mDoResponseTracePlot();
 void mDoModifyDesign();
 void mDoDisplayDesign();
+// Display Design for the worksheet's Taguchi design; false when it has none.
+bool mDoTaguchiDisplay();
 
 // What the unavailable entries show: the caption "KESTRIX" and this text. Tests may replace the
 // note (null: the message box).

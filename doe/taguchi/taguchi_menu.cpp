@@ -4,6 +4,7 @@
 // the accepted object in the worksheet's design state (saved with the worksheet) and queues the
 // session-command text (OADesign, %ROBUST) that does the work, as typed commands would.
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "command/dialog_commands.h"
 #include "command/dialog_design_command.h"
 #include "doe/doe_menu.h"
@@ -962,4 +963,121 @@ void mDoTaguchiPredict() {
     worksheet->mSetChanged(true);
     mQueueCommandText(2, text);
     mBusyFlag(1);
+}
+
+namespace {
+
+// The design's factor columns are in use and as long as the first; false after a message.
+bool checkFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
+    if (design.m_vcmFactors.empty())
+        return false;
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
+        const INT4 c = f.m_i4Column;
+        const CmVariable* v = c >= 1 && c <= 4000 ? worksheet.mFindVariable(c, COLUMN_VARIABLE) : nullptr;
+        if (v == nullptr || !v->mIsInUse()) {
+            warn(MSG_TG_FACTOR_COLUMN, {c});
+            return false;
+        }
+        if (rowCount(worksheet, c) != rows) {
+            warn(MSG_TG_FACTOR_LENGTH, {c});
+            return false;
+        }
+    }
+    return true;
+}
+
+// Rewrites the factor columns in level numbers (coded) or level values (uncoded); false after a
+// message, the factors converted before the failing one staying converted.
+bool convertFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design, bool toCoded) {
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
+        CmVariable* v = worksheet.mFindVariable(f.m_i4Column, COLUMN_VARIABLE);
+        const INT4 type = v != nullptr ? v->cmVarData.mGeteDataType() : -1;
+        if (v == nullptr || (type != NUMERIC_DATA && (toCoded ? type != TEXT_DATA : true))) {
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            return false;
+        }
+        if (toCoded) {
+            std::vector<double> codes;
+            for (INT4 r = 1; r <= rows; ++r) {
+                if (type == TEXT_DATA) {
+                    CmString t;
+                    v->cmVarData.mGetTextString(r, 1, t);
+                    codes.push_back(f.mFindLevelByText(t.str()));
+                } else {
+                    codes.push_back(v->cmVarData.mIsMissing(r, 1)
+                                        ? 0
+                                        : f.mFindLevelByValue(v->cmVarData.mGetNumeric(r, 1)));
+                }
+            }
+            if (type == TEXT_DATA)
+                v->mErase(false);
+            v->cmVarData.mSetNumericVector(rows, 1, codes, true);
+            continue;
+        }
+        std::string first;
+        bool numericLevels = false;
+        if (f.mGetLevelText(0, first) && !first.empty()) {
+            char* end = nullptr;
+            std::strtod(first.c_str(), &end);
+            numericLevels = *end == '\0';
+        }
+        std::vector<std::string> texts;
+        std::vector<double> values;
+        for (INT4 r = 1; r <= rows; ++r) {
+            std::string text;
+            const double cell = v->cmVarData.mIsMissing(r, 1) ? 0 : v->cmVarData.mGetNumeric(r, 1);
+            const bool found = f.mGetLevelText(static_cast<INT4>(std::floor(cell)) - 1, text);
+            texts.push_back(found ? text : std::string());
+            values.push_back(found ? std::strtod(text.c_str(), nullptr) : kMissingValue);
+        }
+        if (numericLevels) {
+            v->cmVarData.mSetNumericVector(rows, 1, values, true);
+        } else {
+            std::size_t width = 0;
+            std::vector<CmString> cells;
+            for (const std::string& t : texts) {
+                width = std::max(width, t.size());
+                cells.emplace_back(t.c_str());
+            }
+            v->mErase(true);
+            v->cmVarData.mSetTextValues(rows, 1, cells.data(), static_cast<INT4>(width + 1), true);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool mDoTaguchiDisplay() {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmTaguchiDesign design;
+    if (!doe.mHasTaguchiDesign() || !mTaguchiFromBytes(doe.taguchiDesign, design))
+        return false;
+    if (!checkFactorColumns(*worksheet, design))
+        return true;
+    runDialog(
+        "TaguchiDisplay", "Display Design",
+        [&design](host::WindowId d) {
+            label(d, "Units for factors:");
+            host::addControl(d, host::ControlKind::RadioButton, kCodedUnits, "&Coded units");
+            host::addControl(d, host::ControlKind::RadioButton, kUncodedUnits, "&Uncoded units");
+            host::setCheck(d, design.m_bCoded ? kCodedUnits : kUncodedUnits, true);
+        },
+        [&](host::WindowId d) {
+            const bool coded = host::isChecked(d, kCodedUnits);
+            if (coded == design.m_bCoded)
+                return true;
+            if (!convertFactorColumns(*worksheet, design, coded))
+                return false;
+            design.m_bCoded = coded;
+            doe.taguchiDesign = mTaguchiBytes(design);
+            worksheet->mSetChanged(true);
+            return true;
+        });
+    return true;
 }

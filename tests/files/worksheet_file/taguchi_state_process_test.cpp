@@ -16,6 +16,8 @@
 #include "stats/basic/register.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
 #include <cstdlib>
@@ -352,4 +354,72 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
         host::clickButton(dlg, host::IDCANCEL);
     });
     mDoTaguchiPredict();
+}
+
+namespace {
+
+std::vector<std::string> texts(INT4 c) {
+    std::vector<std::string> out;
+    const CmVariable* v = mGetCurrentWorksheet()->mFindVariable(c, COLUMN_VARIABLE);
+    if (v == nullptr || v->cmVarData.mGeteDataType() != TEXT_DATA)
+        return out;
+    for (INT4 r = 1; r <= v->cmVarData.mGetRowCt(); ++r) {
+        CmString t;
+        v->cmVarData.mGetTextString(r, 1, t);
+        out.push_back(t.str());
+    }
+    return out;
+}
+
+void chooseUnits(uint32_t radio) {
+    host::setDialogResponder([radio](host::WindowId dlg) {
+        host::setCheck(dlg, 7513, radio == 7513);
+        host::setCheck(dlg, 7514, radio == 7514);
+        host::clickButton(dlg, host::IDOK);
+    });
+}
+
+} // namespace
+
+TEST_F(TaguchiStateProcessTest, DisplayDesignSwitchesTheFactorColumnsBetweenCodedAndUncodedUnits) {
+    run({"SET C1", "10 10 20 20 30 30", "END", "SET C2", "10 20 30 10 20 30", "END"});
+    const std::vector<CmString> lohi = {"Lo", "Hi", "Lo", "Hi", "Lo", "Hi"};
+    mGetCurrentWorksheet()
+        ->mGetVariable(3, COLUMN_VARIABLE)
+        ->cmVarData.mSetTextValues(6, 1, lohi.data(), 3, true);
+    answer({{7190, "C1 C2 C3"}});
+    ASSERT_TRUE(mDoTaguchiCustom()) << (boxes.empty() ? std::string() : boxes.back());
+    // Cancel, and the units the design already has, change nothing.
+    host::setDialogResponder([](host::WindowId dlg) {
+        EXPECT_TRUE(host::isChecked(dlg, 7514));
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoDisplayDesign();
+    chooseUnits(7514);
+    mDoDisplayDesign();
+    EXPECT_EQ(column(1), (std::vector<double>{10, 10, 20, 20, 30, 30}));
+
+    chooseUnits(7513);
+    mDoDisplayDesign();
+    EXPECT_EQ(column(1), (std::vector<double>{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(column(2), (std::vector<double>{1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(column(3), (std::vector<double>{1, 2, 1, 2, 1, 2}));
+    CmTaguchiDesign d;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_TRUE(d.m_bCoded);
+
+    chooseUnits(7514);
+    mDoDisplayDesign();
+    EXPECT_EQ(column(1), (std::vector<double>{10, 10, 20, 20, 30, 30}));
+    EXPECT_EQ(column(2), (std::vector<double>{10, 20, 30, 10, 20, 30}));
+    EXPECT_EQ(texts(3), (std::vector<std::string>{"Lo", "Hi", "Lo", "Hi", "Lo", "Hi"}));
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_FALSE(d.m_bCoded);
+    EXPECT_TRUE(boxes.empty());
+
+    // A cell that matches no level becomes 0 in coded units.
+    run({"LET C1(2) = 15"});
+    chooseUnits(7513);
+    mDoDisplayDesign();
+    EXPECT_EQ(column(1), (std::vector<double>{1, 0, 2, 2, 3, 3}));
 }
