@@ -73,6 +73,10 @@ void mDoResponseTracePlot() {
     unavailable("mDoResponseTracePlot");
 }
 void mDoModifyDesign() {
+    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (g_note == nullptr && worksheet != nullptr && !worksheet->mGetDesign().mHasDesign() &&
+        mDoTaguchiModify())
+        return;
     unavailable("mDoModifyDesign");
 }
 void mDoDisplayDesign() {

@@ -1081,3 +1081,404 @@ bool mDoTaguchiDisplay() {
         });
     return true;
 }
+
+namespace {
+
+enum : uint32_t {
+    kModifyFactors = 7503,
+    kModifySignal = 7791,
+    kSignalLevels = 7726,
+    kSignalName = 7727,
+    kFactorNameBase = 7800,  // one Name field per factor
+    kFactorLevelsBase = 7900 // one Level Values field per factor
+};
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// Distinct numbers, at least `least` of them; false for anything else.
+bool signalLevels(const std::string& text, std::size_t least, std::vector<double>& out) {
+    std::set<double> seen;
+    out.clear();
+    for (const std::string& w : words(text)) {
+        char* end = nullptr;
+        const double v = std::strtod(w.c_str(), &end);
+        if (*end != '\0' || !seen.insert(v).second)
+            return false;
+        out.push_back(v);
+    }
+    return out.size() >= least;
+}
+
+std::vector<double> numbers(CmWorksheet& worksheet, INT4 c) {
+    std::vector<double> out;
+    if (const CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE)) {
+        INT4 count = 0;
+        v->cmVarData.mCopyNumericValues(1, count, out);
+        out.resize(static_cast<std::size_t>(std::max<INT4>(count, 0)));
+    }
+    return out;
+}
+
+// A column's rows `rows` (0-based) appended `times` times to itself, or its whole content stacked.
+bool appendRows(CmWorksheet& worksheet, INT4 c, const std::vector<INT4>& rows, INT4 times) {
+    CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE);
+    if (v == nullptr)
+        return false;
+    const INT4 type = v->cmVarData.mGeteDataType();
+    const INT4 count = v->cmVarData.mGetRowCt();
+    if (type == TEXT_DATA) {
+        std::vector<CmString> cells;
+        INT4 width = 1;
+        for (INT4 r = 1; r <= count; ++r) {
+            CmString t;
+            v->cmVarData.mGetTextString(r, 1, t);
+            width = std::max<INT4>(width, static_cast<INT4>(t.str().size()) + 1);
+            cells.push_back(t);
+        }
+        const std::vector<CmString> base = cells;
+        for (INT4 k = 0; k < times; ++k)
+            for (INT4 r : rows)
+                cells.push_back(base[static_cast<std::size_t>(r)]);
+        return v->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), width, true);
+    }
+    if (type != NUMERIC_DATA)
+        return false;
+    std::vector<double> values = numbers(worksheet, c);
+    const std::vector<double> base = values;
+    for (INT4 k = 0; k < times; ++k)
+        for (INT4 r : rows)
+            values.push_back(base[static_cast<std::size_t>(r)]);
+    return v->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
+}
+
+// Recodes an uncoded factor column from the old level values to the new ones, by position.
+bool recodeFactor(CmWorksheet& worksheet, const CmTaguchiFactorRec& old, const CmTaguchiFactorRec& now,
+                  INT4 rows) {
+    CmVariable* v = worksheet.mFindVariable(now.m_i4Column, COLUMN_VARIABLE);
+    if (v == nullptr ||
+        (v->cmVarData.mGeteDataType() != NUMERIC_DATA && v->cmVarData.mGeteDataType() != TEXT_DATA)) {
+        warn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
+        return false;
+    }
+    const bool textColumn = v->cmVarData.mGeteDataType() == TEXT_DATA;
+    bool numericLevels = true;
+    std::vector<std::string> newTexts;
+    for (INT4 i = 0; i < now.mGetLevelCount(); ++i) {
+        std::string t;
+        now.mGetLevelText(i, t);
+        char* end = nullptr;
+        std::strtod(t.c_str(), &end);
+        numericLevels = numericLevels && !t.empty() && *end == '\0';
+        newTexts.push_back(t);
+    }
+    std::vector<double> values;
+    std::vector<CmString> cells;
+    std::size_t width = 0;
+    for (INT4 r = 1; r <= rows; ++r) {
+        INT4 level = 0;
+        if (textColumn) {
+            CmString t;
+            v->cmVarData.mGetTextString(r, 1, t);
+            level = old.mFindLevelByText(t.str());
+        } else if (!v->cmVarData.mIsMissing(r, 1)) {
+            level = old.mFindLevelByValue(v->cmVarData.mGetNumeric(r, 1));
+        }
+        if (level <= 0 || level > static_cast<INT4>(newTexts.size())) {
+            warn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
+            return false;
+        }
+        const std::string& t = newTexts[static_cast<std::size_t>(level - 1)];
+        values.push_back(numericLevels ? std::strtod(t.c_str(), nullptr) : 0);
+        cells.emplace_back(t.c_str());
+        width = std::max(width, t.size());
+    }
+    if (numericLevels) {
+        if (textColumn)
+            v->mErase(true);
+        return v->cmVarData.mSetNumericVector(rows, 1, values, true);
+    }
+    v->mErase(true);
+    return v->cmVarData.mSetTextValues(rows, 1, cells.data(), static_cast<INT4>(width + 1), true);
+}
+
+// The Modify Factors page and its change: names and level values of the inner array's factors.
+bool modifyFactors(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+    CmTaguchiDesign copy = design;
+    const bool ok = runDialog(
+        "TaguchiModifyFactors", "Modify Factors",
+        [&design](host::WindowId d) {
+            for (std::size_t i = 0; i < design.m_vcmFactors.size(); ++i) {
+                const CmTaguchiFactorRec& f = design.m_vcmFactors[i];
+                const auto n = static_cast<uint32_t>(i);
+                label(d, "Factor " + f.m_strLabel + " name:");
+                host::addControl(d, host::ControlKind::Edit, kFactorNameBase + n, f.m_strName);
+                label(d, "Factor " + f.m_strLabel + " level values (" + f.m_strLevelCount + "):");
+                host::addControl(d, host::ControlKind::Edit, kFactorLevelsBase + n, f.m_strLevels);
+            }
+        },
+        [&](host::WindowId d) {
+            CmTaguchiDesign page = design;
+            std::set<std::string> names;
+            for (std::size_t i = 0; i < page.m_vcmFactors.size(); ++i) {
+                CmTaguchiFactorRec& f = page.m_vcmFactors[i];
+                const auto n = static_cast<uint32_t>(i);
+                const std::string name = trimmed(fieldText(d, kFactorNameBase + n));
+                if (name.empty() || name.size() > 31 || name.find('\'') != std::string::npos) {
+                    warn(MSG_TG_FACTOR_NAME_BLANK);
+                    return false;
+                }
+                if (!names.insert(name).second) {
+                    warn(MSG_TG_NAMES_UNIQUE);
+                    return false;
+                }
+                CmVariableId holder;
+                if (!worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder) &&
+                    (holder.mGeteVariable() != COLUMN_VARIABLE ||
+                     std::none_of(page.m_vcmFactors.begin(), page.m_vcmFactors.end(),
+                                  [&holder](const CmTaguchiFactorRec& g) {
+                                      return g.m_i4Column == holder.mGetNumber();
+                                  }))) {
+                    warn(MSG_TG_NAME_IN_USE, {name});
+                    return false;
+                }
+                const std::string levels = trimmed(fieldText(d, kFactorLevelsBase + n));
+                const std::vector<std::string> items = words(levels);
+                const std::set<std::string> distinct(items.begin(), items.end());
+                if (static_cast<INT4>(items.size()) != f.mGetLevelCount() ||
+                    distinct.size() != items.size()) {
+                    warn(MSG_TG_LEVEL_VALUE_COUNT, {f.mGetLevelCount(), name});
+                    return false;
+                }
+                bool numeric = true;
+                for (const std::string& item : items) {
+                    char* end = nullptr;
+                    std::strtod(item.c_str(), &end);
+                    numeric = numeric && *end == '\0';
+                }
+                std::string values;
+                for (const std::string& item : items)
+                    values.append(values.empty() ? "" : " ").append(numeric ? item : "\"" + item + "\"");
+                f.m_strName = name;
+                f.m_strLevels = levels;
+                f.m_strLevelValues = values;
+            }
+            copy = page;
+            return true;
+        });
+    if (!ok)
+        return false;
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    for (std::size_t i = 0; i < copy.m_vcmFactors.size(); ++i) {
+        const CmTaguchiFactorRec& old = design.m_vcmFactors[i];
+        const CmTaguchiFactorRec& now = copy.m_vcmFactors[i];
+        CmVariable* v = worksheet.mFindVariable(now.m_i4Column, COLUMN_VARIABLE);
+        if (now.m_strName != old.m_strName) {
+            if (v == nullptr || !v->mIsInUse()) {
+                warn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
+                return false;
+            }
+            if (v->cmVarData.mGetRowCt() != rows) {
+                warn(MSG_TG_FACTOR_LENGTH, {now.m_i4Column});
+                return false;
+            }
+            v->mSetLabel(CmString(now.m_strName.c_str()), false, false, false, false);
+        }
+        if (!design.m_bCoded && now.m_strLevels != old.m_strLevels)
+            recodeFactor(worksheet, old, now, rows);
+    }
+    design = copy;
+    return true;
+}
+
+// Adds a signal factor to a static design: every factor column stacked once per signal level and
+// the signal column filled with each level for a whole inner array.
+bool addSignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+    std::string name, text;
+    std::vector<double> levels;
+    const bool ok = runDialog(
+        "TaguchiModifySignal", "Add Signal factor",
+        [&design](host::WindowId d) {
+            label(d, "Signal factor &name:");
+            host::addControl(d, host::ControlKind::Edit, kSignalName, design.m_cmSignal.m_strName);
+            label(d, "Signal &level values:");
+            host::addControl(d, host::ControlKind::Edit, kSignalLevels, design.m_cmSignal.m_strLevels);
+        },
+        [&](host::WindowId d) {
+            name = trimmed(fieldText(d, kSignalName));
+            CmVariableId holder;
+            if (name.empty() || name.size() > 31 || name.find('\'') != std::string::npos) {
+                warn(MSG_TG_FACTOR_NAME_BLANK);
+                return false;
+            }
+            if (!worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder)) {
+                warn(MSG_TG_NAME_IN_USE, {name});
+                return false;
+            }
+            text = trimmed(fieldText(d, kSignalLevels));
+            if (!signalLevels(text, 1, levels)) {
+                warn(MSG_TG_SIGNAL_LEVEL_COUNT);
+                return false;
+            }
+            return true;
+        });
+    if (!ok)
+        return false;
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    std::vector<INT4> all;
+    for (INT4 r = 0; r < rows; ++r)
+        all.push_back(r);
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
+        if (!appendRows(worksheet, f.m_i4Column, all, static_cast<INT4>(levels.size()) - 1))
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+    const INT4 column = nextFreeColumn(worksheet, 0);
+    std::vector<double> signal;
+    for (double v : levels)
+        signal.insert(signal.end(), static_cast<std::size_t>(design.m_i4Runs), v);
+    if (column > 4000)
+        return false;
+    CmVariable* s = worksheet.mGetVariable(column, COLUMN_VARIABLE);
+    s->cmVarData.mSetNumericVector(static_cast<INT4>(signal.size()), 1, signal, true);
+    s->mSetLabel(CmString(name.c_str()), false, false, false, false);
+    design.m_cmSignal.m_strName = name;
+    design.m_cmSignal.m_strLevels = design.m_cmSignal.m_strLevelValues = text;
+    design.m_cmSignal.m_strLevelCount = std::to_string(levels.size());
+    design.m_cmSignal.m_i4Column = column;
+    design.m_bDynamic = design.m_bHasSignal = design.m_bSignalSpecified = true;
+    return true;
+}
+
+// The signal of a dynamic design: treated as static from now on, or given more levels (each new
+// level repeating the inner array of the first).
+bool modifySignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+    bool dynamic = design.m_bDynamic;
+    std::vector<double> added;
+    std::string text;
+    const bool ok = runDialog(
+        "TaguchiModifySignalDyn", "Modify Signal Factor",
+        [&design](host::WindowId d) {
+            host::addControl(d, host::ControlKind::RadioButton, kModifyFactors,
+                             "&Ignore signal factor (treat as non-dynamic)");
+            host::addControl(d, host::ControlKind::RadioButton, kModifySignal,
+                             "&Add new levels to signal factor:");
+            host::addControl(d, host::ControlKind::Edit, kSignalLevels, "");
+            host::setCheck(d, design.m_bDynamic ? kModifySignal : kModifyFactors, true);
+        },
+        [&](host::WindowId d) {
+            dynamic = host::isChecked(d, kModifySignal);
+            text = trimmed(fieldText(d, kSignalLevels));
+            if (!dynamic || text.empty())
+                return true;
+            std::vector<double> old;
+            signalLevels(design.m_cmSignal.m_strLevelValues, 0, old);
+            std::vector<double> all = old;
+            if (!signalLevels(text, 1, added) || std::any_of(added.begin(), added.end(), [&old](double v) {
+                    return std::find(old.begin(), old.end(), v) != old.end();
+                })) {
+                warn(MSG_TG_SIGNAL_LEVEL_COUNT);
+                return false;
+            }
+            // every current signal level must hold the same inner array
+            const std::vector<double> signal = numbers(worksheet, design.m_cmSignal.m_i4Column);
+            std::vector<std::vector<std::string>> arrays;
+            for (double level : old) {
+                std::vector<std::string> rowsText;
+                for (std::size_t r = 0; r < signal.size(); ++r) {
+                    if (signal[r] != level)
+                        continue;
+                    std::string row;
+                    for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
+                        const CmVariable* v = worksheet.mFindVariable(f.m_i4Column, COLUMN_VARIABLE);
+                        if (v == nullptr)
+                            break;
+                        CmString t;
+                        if (v->cmVarData.mGeteDataType() == TEXT_DATA)
+                            v->cmVarData.mGetTextString(static_cast<INT4>(r) + 1, 1, t);
+                        else
+                            t = CmString(std::to_string(v->cmVarData.mGetNumeric(static_cast<INT4>(r) + 1, 1))
+                                             .c_str());
+                        row.append(t.str()).append(" ");
+                    }
+                    rowsText.push_back(row);
+                }
+                std::sort(rowsText.begin(), rowsText.end());
+                arrays.push_back(rowsText);
+            }
+            for (const auto& a : arrays)
+                if (a != arrays.front() || a.empty()) {
+                    warn(MSG_TG_SAME_INNER_ARRAY);
+                    return false;
+                }
+            return true;
+        });
+    if (!ok)
+        return false;
+    design.m_bDynamic = dynamic;
+    if (!dynamic || added.empty())
+        return true;
+    std::vector<double> old;
+    signalLevels(design.m_cmSignal.m_strLevelValues, 0, old);
+    const std::vector<double> signal = numbers(worksheet, design.m_cmSignal.m_i4Column);
+    std::vector<INT4> inner;
+    for (std::size_t r = 0; r < signal.size(); ++r)
+        if (!old.empty() && signal[r] == old.front())
+            inner.push_back(static_cast<INT4>(r));
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
+        if (!appendRows(worksheet, f.m_i4Column, inner, static_cast<INT4>(added.size())))
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+    std::vector<double> values = signal;
+    for (double v : added)
+        values.insert(values.end(), static_cast<std::size_t>(design.m_i4Runs), v);
+    if (CmVariable* s = worksheet.mFindVariable(design.m_cmSignal.m_i4Column, COLUMN_VARIABLE))
+        s->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
+    design.m_cmSignal.m_strLevels.append(" ").append(text);
+    design.m_cmSignal.m_strLevelValues.append(" ").append(text);
+    design.m_cmSignal.m_strLevelCount = std::to_string(old.size() + added.size());
+    return true;
+}
+
+} // namespace
+
+bool mDoTaguchiModify() {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmTaguchiDesign design;
+    if (!doe.mHasTaguchiDesign() || !mTaguchiFromBytes(doe.taguchiDesign, design))
+        return false;
+    if (!checkFactorColumns(*worksheet, design))
+        return true;
+    for (;;) {
+        bool factors = true;
+        const bool ok = runDialog(
+            "TaguchiModify", "Modify Design",
+            [&design](host::WindowId d) {
+                host::addControl(d, host::ControlKind::RadioButton, kModifyFactors,
+                                 "&Modify factors in inner array");
+                host::addControl(d, host::ControlKind::RadioButton, kModifySignal,
+                                 design.m_bHasSignal ? "Modify signal &factor" : "Add signal &factor");
+                host::setCheck(d, kModifyFactors, true);
+            },
+            [&factors](host::WindowId d) {
+                factors = host::isChecked(d, kModifyFactors);
+                return true;
+            });
+        if (!ok)
+            return true;
+        CmTaguchiDesign changed = design;
+        const bool done = factors               ? modifyFactors(*worksheet, changed)
+                          : design.m_bHasSignal ? modifySignal(*worksheet, changed)
+                                                : addSignal(*worksheet, changed);
+        if (!done)
+            continue; // the page was cancelled: back to the choice
+        // the whole design state becomes the modified Taguchi design
+        doe = CmDOEObj();
+        doe.taguchiDesign = mTaguchiBytes(changed);
+        worksheet->mSetChanged(true);
+        return true;
+    }
+}

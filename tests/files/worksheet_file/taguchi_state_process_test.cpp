@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -422,4 +424,84 @@ TEST_F(TaguchiStateProcessTest, DisplayDesignSwitchesTheFactorColumnsBetweenCode
     chooseUnits(7513);
     mDoDisplayDesign();
     EXPECT_EQ(column(1), (std::vector<double>{1, 0, 2, 2, 3, 3}));
+}
+
+namespace {
+
+// Answers the next dialogs in order, each by its own function.
+void dialogs(std::vector<std::function<void(host::WindowId)>> steps) {
+    auto shared = std::make_shared<std::vector<std::function<void(host::WindowId)>>>(std::move(steps));
+    auto next = std::make_shared<std::size_t>(0);
+    host::setDialogResponder([shared, next](host::WindowId dlg) {
+        if (*next < shared->size())
+            (*shared)[(*next)++](dlg);
+        else
+            host::clickButton(dlg, host::IDCANCEL);
+    });
+}
+
+std::function<void(host::WindowId)> fill(std::vector<std::pair<uint32_t, std::string>> fields,
+                                         uint32_t radio = 0) {
+    return [fields, radio](host::WindowId dlg) {
+        for (const auto& [id, text] : fields)
+            host::setWindowText(host::childById(dlg, id), text);
+        if (radio != 0) {
+            host::setCheck(dlg, 7503, radio == 7503);
+            host::setCheck(dlg, 7791, radio == 7791);
+        }
+        host::clickButton(dlg, host::IDOK);
+        if (!host::isDialogEnded(dlg))
+            host::clickButton(dlg, host::IDCANCEL);
+    };
+}
+
+} // namespace
+
+TEST_F(TaguchiStateProcessTest, ModifyDesignRenamesRecodesAndAddsSignalLevels) {
+    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}, {7006, "Temp Time Press"}});
+    mDoTaguchiDesign();
+    run({"NOTE"});
+    // Rename Time only and give Press level values in numbers, Temp in words.
+    dialogs({fill({}, 7503), fill({{7801, "Speed"}, {7902, "10 20 30"}, {7900, "Low Med High"}})});
+    mDoModifyDesign();
+    CmTaguchiDesign d;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_EQ(d.m_vcmFactors[1].m_strName, "Speed");
+    EXPECT_EQ(d.m_vcmFactors[2].m_strLevels, "10 20 30");
+    EXPECT_EQ(column(2), (std::vector<double>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(column(3), (std::vector<double>{10, 20, 30, 20, 30, 10, 30, 10, 20}));
+    EXPECT_EQ(texts(1),
+              (std::vector<std::string>{"Low", "Low", "Low", "Med", "Med", "Med", "High", "High", "High"}));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    // Refusals keep the page open: a wrong number of level values, a name twice.
+    dialogs({fill({}, 7503), fill({{7902, "10 20"}}), fill({}, 7503), fill({{7800, "Speed"}})});
+    mDoModifyDesign();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Give 3 different level values for factor Press.");
+    EXPECT_EQ(boxes[1], "Factor names must be unique.");
+
+    // A signal factor with levels 1 2: every factor column twice, the signal in the first free column.
+    dialogs({fill({}, 7791), fill({{7727, "Load"}, {7726, "1 2"}})});
+    mDoModifyDesign();
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_TRUE(d.m_bDynamic);
+    EXPECT_EQ(d.m_cmSignal.m_i4Column, 4);
+    EXPECT_EQ(column(4), (std::vector<double>{1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(column(2).size(), 18u);
+    EXPECT_EQ(texts(1).size(), 18u);
+
+    // One more signal level repeats the first level's inner array; then the signal is ignored.
+    dialogs({fill({}, 7791), fill({{7726, "3"}}, 7791)});
+    mDoModifyDesign();
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_EQ(d.m_cmSignal.m_strLevelCount, "3");
+    EXPECT_EQ(column(4).size(), 27u);
+    EXPECT_EQ(column(3), (std::vector<double>{10, 20, 30, 20, 30, 10, 30, 10, 20, 10, 20, 30, 20, 30,
+                                              10, 30, 10, 20, 10, 20, 30, 20, 30, 10, 30, 10, 20}));
+    dialogs({fill({}, 7791), fill({}, 7503)});
+    mDoModifyDesign();
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_FALSE(d.m_bDynamic);
+    EXPECT_EQ(boxes.size(), 2u);
 }
