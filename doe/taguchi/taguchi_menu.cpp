@@ -9,6 +9,7 @@
 #include "command/dialog_design_command.h"
 #include "doe/doe_menu.h"
 #include "doe/oadesign/oa_catalogue.h"
+#include "doe/taguchi/taguchi_checks.h"
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_objects.h"
 #include "host/sys/paths.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +143,26 @@ void label(host::WindowId d, const std::string& text) {
     host::addControl(d, host::ControlKind::Static, 0xFFFF, text);
 }
 
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& i : items)
+        out.append(out.empty() ? "" : " ").append(i);
+    return out;
+}
+
+// Typed signal levels (ranges such as 1:5/2 expanded), at least `minimum`; false after a message.
+bool typedSignalLevels(const std::string& text, INT4 minimum, std::vector<std::string>& levels) {
+    UINT4 message = 0;
+    INT4 argument = 0;
+    if (taguchi::mParseSignalLevels(text, minimum, levels, message, argument))
+        return true;
+    if (message == MSG_TG_SIGNAL_LEVELS_MINIMUM)
+        warn(message, {argument});
+    else
+        warn(message);
+    return false;
+}
+
 // Checks the typed request and fills the design from the array that fits it; false after a message.
 bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
     INT4 runs = 0, l1 = 0, f1 = 0, l2 = 0, f2 = 0;
@@ -204,25 +226,15 @@ bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
             design.m_vcmFactors[i].m_strName = names[i];
         }
     }
-    const std::vector<std::string> signal = words(fieldText(d, kSignal));
-    if (!signal.empty()) {
-        std::set<double> distinct;
-        for (const std::string& s : signal) {
-            char* end = nullptr;
-            const double v = std::strtod(s.c_str(), &end);
-            if (end == nullptr || *end != '\0') {
-                warn(MSG_TG_SIGNAL_LEVELS_NUMERIC);
-                return false;
-            }
-            distinct.insert(v);
-        }
-        if (distinct.size() < 2) {
-            warn(MSG_TG_SIGNAL_LEVELS_UNIQUE);
+    const std::string signalText = fieldText(d, kSignal);
+    if (!signalText.empty()) {
+        std::vector<std::string> levels;
+        if (!typedSignalLevels(signalText, 2, levels))
             return false;
-        }
         design.m_bHasSignal = design.m_bDynamic = design.m_bSignalSpecified = true;
-        design.m_cmSignal.m_strLevelValues = design.m_cmSignal.m_strLevels = fieldText(d, kSignal);
-        design.m_cmSignal.m_strLevelCount = std::to_string(signal.size());
+        design.m_cmSignal.m_strLevels = signalText;
+        design.m_cmSignal.m_strLevelValues = joined(levels);
+        design.m_cmSignal.m_strLevelCount = std::to_string(levels.size());
         design.m_cmSignal.m_i4Column = design.m_i4FactorCount + 1;
     }
     design.m_strFactorColumns = std::string("C1-C").append(std::to_string(design.m_i4FactorCount));
@@ -1113,6 +1125,17 @@ bool signalLevels(const std::string& text, std::size_t least, std::vector<double
     return out.size() >= least;
 }
 
+// Numbers as the level values text: shortest exact form, separated by blanks.
+std::string trimmedNumbers(const std::vector<double>& values) {
+    std::string out;
+    for (double v : values) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.10g", v);
+        out.append(out.empty() ? "" : " ").append(buffer);
+    }
+    return out;
+}
+
 std::vector<double> numbers(CmWorksheet& worksheet, INT4 c) {
     std::vector<double> out;
     if (const CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE)) {
@@ -1319,7 +1342,10 @@ bool addSignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
                 return false;
             }
             text = trimmed(fieldText(d, kSignalLevels));
-            if (!signalLevels(text, 1, levels)) {
+            std::vector<std::string> items;
+            if (!typedSignalLevels(text, 1, items))
+                return false;
+            if (!signalLevels(joined(items), 1, levels)) {
                 warn(MSG_TG_SIGNAL_LEVEL_COUNT);
                 return false;
             }
@@ -1344,7 +1370,8 @@ bool addSignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
     s->cmVarData.mSetNumericVector(static_cast<INT4>(signal.size()), 1, signal, true);
     s->mSetLabel(CmString(name.c_str()), false, false, false, false);
     design.m_cmSignal.m_strName = name;
-    design.m_cmSignal.m_strLevels = design.m_cmSignal.m_strLevelValues = text;
+    design.m_cmSignal.m_strLevels = text;
+    design.m_cmSignal.m_strLevelValues = trimmedNumbers(levels);
     design.m_cmSignal.m_strLevelCount = std::to_string(levels.size());
     design.m_cmSignal.m_i4Column = column;
     design.m_bDynamic = design.m_bHasSignal = design.m_bSignalSpecified = true;
@@ -1374,10 +1401,12 @@ bool modifySignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
                 return true;
             std::vector<double> old;
             signalLevels(design.m_cmSignal.m_strLevelValues, 0, old);
-            std::vector<double> all = old;
-            if (!signalLevels(text, 1, added) || std::any_of(added.begin(), added.end(), [&old](double v) {
-                    return std::find(old.begin(), old.end(), v) != old.end();
-                })) {
+            std::vector<std::string> items;
+            if (!typedSignalLevels(text, 1, items))
+                return false;
+            if (!signalLevels(joined(items), 1, added) ||
+                std::any_of(added.begin(), added.end(),
+                            [&old](double v) { return std::find(old.begin(), old.end(), v) != old.end(); })) {
                 warn(MSG_TG_SIGNAL_LEVEL_COUNT);
                 return false;
             }
@@ -1435,7 +1464,7 @@ bool modifySignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
     if (CmVariable* s = worksheet.mFindVariable(design.m_cmSignal.m_i4Column, COLUMN_VARIABLE))
         s->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
     design.m_cmSignal.m_strLevels.append(" ").append(text);
-    design.m_cmSignal.m_strLevelValues.append(" ").append(text);
+    design.m_cmSignal.m_strLevelValues.append(" ").append(trimmedNumbers(added));
     design.m_cmSignal.m_strLevelCount = std::to_string(old.size() + added.size());
     return true;
 }

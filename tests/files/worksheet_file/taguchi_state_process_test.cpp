@@ -504,4 +504,13 @@ TEST_F(TaguchiStateProcessTest, ModifyDesignRenamesRecodesAndAddsSignalLevels) {
     ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
     EXPECT_FALSE(d.m_bDynamic);
     EXPECT_EQ(boxes.size(), 2u);
+
+    // The modified design travels with the worksheet through a second process.
+    const std::vector<uint8_t> bytes = design().taguchiDesign;
+    run({"SAVE 'modified'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'modified'\nSAVE 'modified2'\nSTOP\n"));
+    run({"NEW"});
+    run({"RETRIEVE 'modified2'"});
+    EXPECT_EQ(design().taguchiDesign, bytes);
+    EXPECT_EQ(texts(1).size(), 27u);
 }
