@@ -308,6 +308,54 @@ INT4 rowCount(CmWorksheet& worksheet, INT4 column) {
     return v != nullptr ? v->cmVarData.mGetRowCt() : 0;
 }
 
+// The values of the factor columns still fit the design's levels: level numbers 1 to the level
+// count in coded units, the level values in uncoded units, and no more distinct values than
+// levels; each factor takes its column's name. False after a message.
+bool checkFactorLevels(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    for (CmTaguchiFactorRec& f : design.m_vcmFactors) {
+        const CmVariable* v = worksheet.mFindVariable(f.m_i4Column, COLUMN_VARIABLE);
+        if (v == nullptr)
+            return false;
+        const bool text = v->cmVarData.mGeteDataType() == TEXT_DATA;
+        std::set<std::string> distinctTexts;
+        std::set<double> distinctNumbers;
+        for (INT4 r = 1; r <= rows; ++r) {
+            if (text) {
+                CmString t;
+                v->cmVarData.mGetTextString(r, 1, t);
+                distinctTexts.insert(t.str());
+            } else {
+                distinctNumbers.insert(v->cmVarData.mIsMissing(r, 1) ? kMissingValue
+                                                                     : v->cmVarData.mGetNumeric(r, 1));
+            }
+        }
+        const std::size_t n = text ? distinctTexts.size() : distinctNumbers.size();
+        if (n == 0 || static_cast<std::size_t>(f.mGetLevelCount()) < n) {
+            warn(MSG_TG_FACTOR_DISTINCT_LEVELS, {f.m_i4Column});
+            return false;
+        }
+        bool fits = true;
+        if (design.m_bCoded) {
+            fits = !text;
+            for (double d : distinctNumbers)
+                fits =
+                    fits && d != kMissingValue && std::floor(d) >= 1 && std::floor(d) <= f.mGetLevelCount();
+        } else {
+            for (const std::string& t : distinctTexts)
+                fits = fits && f.mFindLevelByText(t) > 0;
+            for (double d : distinctNumbers)
+                fits = fits && d != kMissingValue && f.mFindLevelByValue(d) > 0;
+        }
+        if (!fits) {
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            return false;
+        }
+        f.m_strName = v->mGetName(false).str();
+    }
+    return true;
+}
+
 // The design's columns checked against the worksheet before the analysis opens: every factor
 // column in use with the first one's row count, the signal column likewise, and some other column
 // of that length to analyse; false after a message.
@@ -337,13 +385,27 @@ bool validateDesign(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
             warn(MSG_TG_SIGNAL_COLUMN_LENGTH);
             return false;
         }
+        const CmVariable* s = worksheet.mFindVariable(design.m_cmSignal.m_i4Column, COLUMN_VARIABLE);
+        if (s->cmVarData.mGeteDataType() != NUMERIC_DATA) {
+            warn(MSG_TG_SIGNAL_NUMERIC);
+            return false;
+        }
+        for (INT4 r = 1; r <= rows; ++r)
+            if (s->cmVarData.mIsMissing(r, 1)) {
+                warn(MSG_TG_SIGNAL_MISSING);
+                return false;
+            }
     }
     used.insert(design.m_cmSignal.m_i4Column);
-    for (INT4 c = 1; c <= worksheet.mGetLastColumnInUse(); ++c)
-        if (used.count(c) == 0 && inUse(c) && rowCount(worksheet, c) == rows)
-            return true;
-    warn(MSG_TG_NO_RESPONSE);
-    return false;
+    bool response = false;
+    for (INT4 c = 1; c <= worksheet.mGetLastColumnInUse() && !response; ++c)
+        response = used.count(c) == 0 && inUse(c) && rowCount(worksheet, c) == rows;
+    if (!response) {
+        warn(MSG_TG_NO_RESPONSE);
+        return false;
+    }
+    CmTaguchiDesign checked = design;
+    return checkFactorLevels(worksheet, checked);
 }
 
 // The factor record of a column: its distinct values as levels (numbers in increasing order, texts
@@ -979,6 +1041,14 @@ void mDoTaguchiPredict() {
 
 namespace {
 
+// Empties a column for new data of another type; it keeps its name.
+void eraseKeepingName(CmVariable& v) {
+    const CmString name = v.mGetName(true);
+    v.mErase(true);
+    if (!name.str().empty())
+        v.mSetLabel(name, false, false, false, false);
+}
+
 // The design's factor columns are in use and as long as the first; false after a message.
 bool checkFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
     if (design.m_vcmFactors.empty())
@@ -1024,7 +1094,7 @@ bool convertFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design,
                 }
             }
             if (type == TEXT_DATA)
-                v->mErase(false);
+                eraseKeepingName(*v);
             v->cmVarData.mSetNumericVector(rows, 1, codes, true);
             continue;
         }
@@ -1053,7 +1123,7 @@ bool convertFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design,
                 width = std::max(width, t.size());
                 cells.emplace_back(t.c_str());
             }
-            v->mErase(true);
+            eraseKeepingName(*v);
             v->cmVarData.mSetTextValues(rows, 1, cells.data(), static_cast<INT4>(width + 1), true);
         }
     }
@@ -1070,7 +1140,7 @@ bool mDoTaguchiDisplay() {
     CmTaguchiDesign design;
     if (!doe.mHasTaguchiDesign() || !mTaguchiFromBytes(doe.taguchiDesign, design))
         return false;
-    if (!checkFactorColumns(*worksheet, design))
+    if (!checkFactorColumns(*worksheet, design) || !checkFactorLevels(*worksheet, design))
         return true;
     runDialog(
         "TaguchiDisplay", "Display Design",
@@ -1221,10 +1291,10 @@ bool recodeFactor(CmWorksheet& worksheet, const CmTaguchiFactorRec& old, const C
     }
     if (numericLevels) {
         if (textColumn)
-            v->mErase(true);
+            eraseKeepingName(*v);
         return v->cmVarData.mSetNumericVector(rows, 1, values, true);
     }
-    v->mErase(true);
+    eraseKeepingName(*v);
     return v->cmVarData.mSetTextValues(rows, 1, cells.data(), static_cast<INT4>(width + 1), true);
 }
 
@@ -1479,7 +1549,7 @@ bool mDoTaguchiModify() {
     CmTaguchiDesign design;
     if (!doe.mHasTaguchiDesign() || !mTaguchiFromBytes(doe.taguchiDesign, design))
         return false;
-    if (!checkFactorColumns(*worksheet, design))
+    if (!checkFactorColumns(*worksheet, design) || !checkFactorLevels(*worksheet, design))
         return true;
     for (;;) {
         bool factors = true;

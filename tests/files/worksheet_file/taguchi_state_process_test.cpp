@@ -419,11 +419,14 @@ TEST_F(TaguchiStateProcessTest, DisplayDesignSwitchesTheFactorColumnsBetweenCode
     EXPECT_FALSE(d.m_bCoded);
     EXPECT_TRUE(boxes.empty());
 
-    // A cell that matches no level becomes 0 in coded units.
+    // A column that no longer fits its levels is refused.
     run({"LET C1(2) = 15"});
     chooseUnits(7513);
     mDoDisplayDesign();
-    EXPECT_EQ(column(1), (std::vector<double>{1, 0, 2, 2, 3, 3}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Design is corrupted. Factor column C1 contains the wrong number of distinct levels.");
+    EXPECT_EQ(column(1), (std::vector<double>{10, 15, 20, 20, 30, 30}));
 }
 
 namespace {
@@ -473,6 +476,9 @@ TEST_F(TaguchiStateProcessTest, ModifyDesignRenamesRecodesAndAddsSignalLevels) {
     EXPECT_EQ(texts(1),
               (std::vector<std::string>{"Low", "Low", "Low", "Med", "Med", "Med", "High", "High", "High"}));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // a column rewritten as text keeps its name
+    EXPECT_EQ(mGetCurrentWorksheet()->mFindVariable(1, COLUMN_VARIABLE)->mGetName(true).str(),
+              std::string("Temp"));
 
     // Refusals keep the page open: a wrong number of level values, a name twice.
     dialogs({fill({}, 7503), fill({{7902, "10 20"}}), fill({}, 7503), fill({{7800, "Speed"}})});
@@ -513,4 +519,31 @@ TEST_F(TaguchiStateProcessTest, ModifyDesignRenamesRecodesAndAddsSignalLevels) {
     run({"RETRIEVE 'modified2'"});
     EXPECT_EQ(design().taguchiDesign, bytes);
     EXPECT_EQ(texts(1).size(), 27u);
+}
+
+TEST_F(TaguchiStateProcessTest, TheDialogsCheckThatTheFactorColumnsStillFitTheirLevels) {
+    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}});
+    mDoTaguchiDesign();
+    run({"NOTE", "SET C5", "9(1)", "END", "SET C6", "9(2)", "END"});
+    // A fourth value in a three-level column.
+    run({"LET C2(1) = 7"});
+    boxes.clear();
+    answer({{7190, "C5 C6"}});
+    mDoTaguchiAnalyze();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Design is corrupted. Factor column C2 contains the wrong number of distinct levels.");
+    EXPECT_TRUE(design().taguchiAnalysis.empty());
+    // A value that is no level of the factor (as many distinct values as levels).
+    run({"SET C2", "9 2 3 9 2 3 9 2 3", "END"});
+    boxes.clear();
+    mDoTaguchiAnalyze();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Design is corrupted. Invalid factor column C2.");
+    run({"SET C2", "1 2 3 1 2 3 1 2 3", "END"});
+    boxes.clear();
+    answer({{7190, "C5 C6"}});
+    mDoTaguchiAnalyze();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(design().taguchiAnalysis.empty());
 }
