@@ -245,9 +245,6 @@ void mDoOverlaidContour(INT4) {
 void mDoResponseOptimizer(INT4) {
     unavailable("mDoResponseOptimizer");
 }
-void mDoTaguchiPredict() {
-    unavailable("mDoTaguchiPredict");
-}
 void mDoFactorialPlots() {
     unavailable("mDoFactorialPlots");
 }
@@ -261,6 +258,10 @@ void mDoResponseTracePlot() {
     unavailable("mDoResponseTracePlot");
 }
 void mDoModifyDesign() {
+    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (g_note == nullptr && worksheet != nullptr && !worksheet->mGetDesign().mHasDesign() &&
+        mDoTaguchiModify())
+        return;
     unavailable("mDoModifyDesign");
 }
 namespace {
@@ -322,6 +323,9 @@ void mDoDisplayDesign() {
         return;
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
+        return;
+    // A Taguchi design is displayed by its own dialog.
+    if (!worksheet->mGetDesign().mHasDesign() && mDoTaguchiDisplay())
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
     CmDesignBlock design;

@@ -42,6 +42,10 @@ void mDoSimplexDesignPlot();
 void mDoResponseTracePlot();
 void mDoModifyDesign();
 void mDoDisplayDesign();
+// Display Design for the worksheet's Taguchi design; false when it has none.
+bool mDoTaguchiDisplay();
+// Modify Design for the worksheet's Taguchi design; false when it has none.
+bool mDoTaguchiModify();
 
 // What the unavailable entries show: the caption "KESTRIX" and this text. Tests may replace the
 // note (null: the message box).

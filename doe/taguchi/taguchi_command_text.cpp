@@ -3,6 +3,7 @@
 #include "doe/design_utilities.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -202,4 +203,131 @@ std::string mBuildRobustCommandText(const CmTaguchiDesign& design, const CmTaguc
             tableText.append(";\n  Tstds");
     }
     return nameCommand + head + kind + stored + graphText + tableText + ".";
+}
+
+std::string mBuildPredictCommandText(const CmTaguchiDesign& design, const CmTaguchiAnalysis& analysis,
+                                     CmTaguchiPredict& p, const TaguchiPredictContext& context) {
+    const bool dynamic = design.m_bDynamic;
+    INT4 fit = context.nextFree(context.lastColumnInUse + 6 > 4000 ? 0 : context.lastColumnInUse);
+    INT4 scratch = context.prevFree(4001);
+    struct Item {
+        bool wanted;
+        const char *label, *keyword, *stem;
+    };
+    const Item items[] = {
+        {p.m_bPredictSN, "S/N Ratio", "Snratio", "PSNRA"},
+        {dynamic ? p.m_bPredictSlope : p.m_bPredictMean, dynamic ? "Slope" : "Mean",
+         dynamic ? "Slopes" : "Means", dynamic ? "PSLOPE" : "PMEAN"},
+        {p.m_bPredictStdev, "StDev", "StDev", "PSTDE"},
+        {p.m_bPredictLnStdev, "Log(StDev)", "LstDevs", "PLSTD"},
+    };
+    std::string names, recompute, characteristics, labels, fits;
+    bool any = false;
+    for (const Item& item : items) {
+        if (!item.wanted)
+            continue;
+        any = true;
+        INT4 n = p.m_i4RunCount;
+        while (context.isNameTaken(std::string(item.stem).append(std::to_string(n))))
+            ++n;
+        p.m_i4RunCount = n;
+        names.append(" ")
+            .append(column(fit))
+            .append(" ")
+            .append(quoted(std::string(item.stem).append(std::to_string(n))));
+        recompute.append(";\n  ").append(item.keyword).append(" ").append(column(scratch));
+        characteristics.append(" ").append(column(scratch));
+        labels.append(" ").append(quoted(item.label));
+        fits.append(" ").append(column(fit));
+        fit = context.nextFree(fit);
+        scratch = context.prevFree(scratch);
+    }
+    std::string text = std::string("%ROBUST;\n  Inner ")
+                           .append(design.m_strFactorColumns)
+                           .append(";\n  Response ")
+                           .append(analysis.m_strResponsesQuoted);
+    if (any)
+        text.append(recompute);
+    if (dynamic) {
+        if (!design.m_cmSignal.m_strName.empty())
+            text.append(";\n  Dynamic '").append(design.m_cmSignal.m_strName).append("'");
+        else
+            text.append(";\n  Dynamic ").append(column(design.m_cmSignal.m_i4Column));
+        text.append(";\n  Yref ").append(analysis.m_strYRef).append(";\n  Sref ").append(analysis.m_strSRef);
+    } else {
+        switch (analysis.m_i4SNKind) {
+        case 0:
+            text.append(";\n  Higher");
+            break;
+        case 2:
+            text.append(";\n  Nom2");
+            break;
+        case 3:
+            text.append(";\n  Lower");
+            break;
+        default:
+            text.append(";\n  Nom1");
+            break;
+        }
+    }
+    text.append(".");
+    if (p.m_bStorePredictions && any)
+        text.append("\nName").append(names).append(".");
+    auto factorOf = [&design](INT4 index) -> const CmTaguchiFactorRec* {
+        return index >= 0 && index < static_cast<INT4>(design.m_vcmFactors.size())
+                   ? &design.m_vcmFactors[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
+    std::string inner, interactions, counts, values;
+    for (const CmTaguchiTermRec& t : p.m_vcmTerms) {
+        const CmTaguchiFactorRec* a = factorOf(t.m_i4First);
+        const CmTaguchiFactorRec* b = factorOf(t.m_i4Second);
+        if (a == nullptr || b == nullptr)
+            continue;
+        if (t.m_i4First == t.m_i4Second) {
+            inner.append(" ").append(column(a->m_i4Column));
+            counts.append(" ").append(a->m_strLevelCount);
+            values.append(" ").append(a->m_strLevelValues);
+        } else {
+            interactions.append(" ").append(column(a->m_i4Column)).append(" ").append(column(b->m_i4Column));
+        }
+    }
+    std::string levels;
+    if (p.m_bUseVariables) {
+        for (const CmTaguchiFactorRec& f : p.m_vcmVariableLevels)
+            levels.append(context.isNameTaken(f.m_strArrayColumn)
+                              ? std::string(" '") + f.m_strArrayColumn + "'"
+                              : std::string(" ") + f.m_strArrayColumn);
+    } else {
+        for (const CmTaguchiFactorRec& f : p.m_vcmListLevels) {
+            if (p.m_bCodedLevels) {
+                levels.append(" ").append(std::to_string(f.mFindLevelByText(f.m_strArrayColumn)));
+                continue;
+            }
+            char* end = nullptr;
+            const std::string& t = f.m_strArrayColumn;
+            const bool number = !t.empty() && (std::strtod(t.c_str(), &end), *end == '\0');
+            const bool textLevels = f.m_strLevelValues.find('"') != std::string::npos;
+            levels.append(textLevels || !number ? std::string(" '") + t + "'" : std::string(" ") + t);
+        }
+    }
+    text.append("\n%PREDICT;\n  Inner")
+        .append(inner)
+        .append(";\n  Characteristics")
+        .append(characteristics)
+        .append(";\n  Labels")
+        .append(labels)
+        .append(";\n  Levels")
+        .append(levels);
+    if (!interactions.empty())
+        text.append(";\n  Interactions").append(interactions);
+    if (p.m_bStorePredictions)
+        text.append(";\n  PFits").append(fits);
+    const char* designUnits = design.m_bCoded ? " 0" : " 1";
+    const char* levelUnits = p.m_bCodedLevels ? " 0" : " 1";
+    text.append(";\n  Units").append(designUnits).append(levelUnits);
+    if (std::string(designUnits) != levelUnits)
+        text.append(";\n  NLevels").append(counts).append(";\n  FLevels").append(values);
+    text.append(";\n  Cleanup.");
+    return mWrapTaguchiCommandText(text);
 }

@@ -20,3 +20,18 @@ std::string mBuildOADesignCommandText(const CmTaguchiDesign& design);
 // worksheet column above column n (stored results go there).
 std::string mBuildRobustCommandText(const CmTaguchiDesign& design, const CmTaguchiAnalysis& settings,
                                     const std::function<INT4(INT4)>& nextFree);
+
+// The worksheet facts the prediction text needs.
+struct TaguchiPredictContext {
+    INT4 lastColumnInUse = 0;
+    std::function<INT4(INT4)> nextFree;                  // first free column above n
+    std::function<INT4(INT4)> prevFree;                  // last free column below n
+    std::function<bool(const std::string&)> isNameTaken; // a variable has the name
+};
+
+// The Predict Taguchi Results text: the %ROBUST call that recomputes the chosen characteristics
+// into scratch columns at the top of the worksheet, the Name command of the prediction columns
+// (when they are stored) and the %PREDICT call. The numbers of the prediction names start at the
+// settings' run count and rise past names already taken; the count keeps the number used.
+std::string mBuildPredictCommandText(const CmTaguchiDesign& design, const CmTaguchiAnalysis& analysis,
+                                     CmTaguchiPredict& settings, const TaguchiPredictContext& context);

@@ -1,12 +1,15 @@
-// The Taguchi entries of the design menu: Create Taguchi Design and Analyze Taguchi Design. Each
+// The Taguchi entries of the design menu: Create Taguchi Design, Analyze Taguchi Design and Predict
+// Taguchi Results. Each
 // works on a copy of the worksheet's Taguchi object (or the defaults), shows its dialog, stores
 // the accepted object in the worksheet's design state (saved with the worksheet) and queues the
 // session-command text (OADesign, %ROBUST) that does the work, as typed commands would.
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "command/dialog_commands.h"
 #include "command/dialog_design_command.h"
 #include "doe/doe_menu.h"
 #include "doe/oadesign/oa_catalogue.h"
+#include "doe/taguchi/taguchi_checks.h"
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_objects.h"
 #include "host/sys/paths.h"
@@ -20,6 +23,8 @@
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +143,26 @@ void label(host::WindowId d, const std::string& text) {
     host::addControl(d, host::ControlKind::Static, 0xFFFF, text);
 }
 
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& i : items)
+        out.append(out.empty() ? "" : " ").append(i);
+    return out;
+}
+
+// Typed signal levels (ranges such as 1:5/2 expanded), at least `minimum`; false after a message.
+bool typedSignalLevels(const std::string& text, INT4 minimum, std::vector<std::string>& levels) {
+    UINT4 message = 0;
+    INT4 argument = 0;
+    if (taguchi::mParseSignalLevels(text, minimum, levels, message, argument))
+        return true;
+    if (message == MSG_TG_SIGNAL_LEVELS_MINIMUM)
+        warn(message, {argument});
+    else
+        warn(message);
+    return false;
+}
+
 // Checks the typed request and fills the design from the array that fits it; false after a message.
 bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
     INT4 runs = 0, l1 = 0, f1 = 0, l2 = 0, f2 = 0;
@@ -201,25 +226,15 @@ bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
             design.m_vcmFactors[i].m_strName = names[i];
         }
     }
-    const std::vector<std::string> signal = words(fieldText(d, kSignal));
-    if (!signal.empty()) {
-        std::set<double> distinct;
-        for (const std::string& s : signal) {
-            char* end = nullptr;
-            const double v = std::strtod(s.c_str(), &end);
-            if (end == nullptr || *end != '\0') {
-                warn(MSG_TG_SIGNAL_LEVELS_NUMERIC);
-                return false;
-            }
-            distinct.insert(v);
-        }
-        if (distinct.size() < 2) {
-            warn(MSG_TG_SIGNAL_LEVELS_UNIQUE);
+    const std::string signalText = fieldText(d, kSignal);
+    if (!signalText.empty()) {
+        std::vector<std::string> levels;
+        if (!typedSignalLevels(signalText, 2, levels))
             return false;
-        }
         design.m_bHasSignal = design.m_bDynamic = design.m_bSignalSpecified = true;
-        design.m_cmSignal.m_strLevelValues = design.m_cmSignal.m_strLevels = fieldText(d, kSignal);
-        design.m_cmSignal.m_strLevelCount = std::to_string(signal.size());
+        design.m_cmSignal.m_strLevels = signalText;
+        design.m_cmSignal.m_strLevelValues = joined(levels);
+        design.m_cmSignal.m_strLevelCount = std::to_string(levels.size());
         design.m_cmSignal.m_i4Column = design.m_i4FactorCount + 1;
     }
     design.m_strFactorColumns = std::string("C1-C").append(std::to_string(design.m_i4FactorCount));
@@ -293,6 +308,54 @@ INT4 rowCount(CmWorksheet& worksheet, INT4 column) {
     return v != nullptr ? v->cmVarData.mGetRowCt() : 0;
 }
 
+// The values of the factor columns still fit the design's levels: level numbers 1 to the level
+// count in coded units, the level values in uncoded units, and no more distinct values than
+// levels; each factor takes its column's name. False after a message.
+bool checkFactorLevels(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    for (CmTaguchiFactorRec& f : design.m_vcmFactors) {
+        const CmVariable* v = worksheet.mFindVariable(f.m_i4Column, COLUMN_VARIABLE);
+        if (v == nullptr)
+            return false;
+        const bool text = v->cmVarData.mGeteDataType() == TEXT_DATA;
+        std::set<std::string> distinctTexts;
+        std::set<double> distinctNumbers;
+        for (INT4 r = 1; r <= rows; ++r) {
+            if (text) {
+                CmString t;
+                v->cmVarData.mGetTextString(r, 1, t);
+                distinctTexts.insert(t.str());
+            } else {
+                distinctNumbers.insert(v->cmVarData.mIsMissing(r, 1) ? kMissingValue
+                                                                     : v->cmVarData.mGetNumeric(r, 1));
+            }
+        }
+        const std::size_t n = text ? distinctTexts.size() : distinctNumbers.size();
+        if (n == 0 || static_cast<std::size_t>(f.mGetLevelCount()) < n) {
+            warn(MSG_TG_FACTOR_DISTINCT_LEVELS, {f.m_i4Column});
+            return false;
+        }
+        bool fits = true;
+        if (design.m_bCoded) {
+            fits = !text;
+            for (double d : distinctNumbers)
+                fits =
+                    fits && d != kMissingValue && std::floor(d) >= 1 && std::floor(d) <= f.mGetLevelCount();
+        } else {
+            for (const std::string& t : distinctTexts)
+                fits = fits && f.mFindLevelByText(t) > 0;
+            for (double d : distinctNumbers)
+                fits = fits && d != kMissingValue && f.mFindLevelByValue(d) > 0;
+        }
+        if (!fits) {
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            return false;
+        }
+        f.m_strName = v->mGetName(false).str();
+    }
+    return true;
+}
+
 // The design's columns checked against the worksheet before the analysis opens: every factor
 // column in use with the first one's row count, the signal column likewise, and some other column
 // of that length to analyse; false after a message.
@@ -322,13 +385,27 @@ bool validateDesign(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
             warn(MSG_TG_SIGNAL_COLUMN_LENGTH);
             return false;
         }
+        const CmVariable* s = worksheet.mFindVariable(design.m_cmSignal.m_i4Column, COLUMN_VARIABLE);
+        if (s->cmVarData.mGeteDataType() != NUMERIC_DATA) {
+            warn(MSG_TG_SIGNAL_NUMERIC);
+            return false;
+        }
+        for (INT4 r = 1; r <= rows; ++r)
+            if (s->cmVarData.mIsMissing(r, 1)) {
+                warn(MSG_TG_SIGNAL_MISSING);
+                return false;
+            }
     }
     used.insert(design.m_cmSignal.m_i4Column);
-    for (INT4 c = 1; c <= worksheet.mGetLastColumnInUse(); ++c)
-        if (used.count(c) == 0 && inUse(c) && rowCount(worksheet, c) == rows)
-            return true;
-    warn(MSG_TG_NO_RESPONSE);
-    return false;
+    bool response = false;
+    for (INT4 c = 1; c <= worksheet.mGetLastColumnInUse() && !response; ++c)
+        response = used.count(c) == 0 && inUse(c) && rowCount(worksheet, c) == rows;
+    if (!response) {
+        warn(MSG_TG_NO_RESPONSE);
+        return false;
+    }
+    CmTaguchiDesign checked = design;
+    return checkFactorLevels(worksheet, checked);
 }
 
 // The factor record of a column: its distinct values as levels (numbers in increasing order, texts
@@ -606,14 +683,11 @@ void mDoTaguchiAnalyze() {
                 warn(MSG_TG_SELECT_RESPONSE);
                 return false;
             }
-            INT4 count = 0;
-            for (const std::string& item : words(s.m_strResponses)) {
-                if (columnOf(*worksheet, item) == 0) {
-                    warn(MSG_TG_UNKNOWN_COLUMN, {item});
-                    return false;
-                }
-                ++count;
-            }
+            // Response columns may be given as ranges (C5-C8), as %ROBUST reads them.
+            std::vector<INT4> responseColumns;
+            if (!columnList(*worksheet, s.m_strResponses, responseColumns))
+                return false;
+            const auto count = static_cast<INT4>(responseColumns.size());
             s.m_i4ResponseCount = count;
             const bool dyn = s.m_bDynamic;
             if (!dyn)
@@ -669,4 +743,841 @@ void mDoTaguchiAnalyze() {
                           return nextFreeColumn(*worksheet, n);
                       }));
     mBusyFlag(1);
+}
+
+namespace {
+
+// Controls of the Predict Taguchi Results dialog.
+enum : uint32_t {
+    kPredictTerms = 7077,
+    kPredictLevels = 7075,
+    kPredictSN = 7174,
+    kPredictMean = 7740,
+    kPredictStdev = 7176,
+    kPredictLnStdev = 7857,
+    kPredictStore = 7548,
+    kCodedUnits = 7513,
+    kUncodedUnits = 7514
+};
+
+std::string factorShown(const CmTaguchiFactorRec& f) {
+    return f.m_strName.empty() ? std::string("C").append(std::to_string(f.m_i4Column)) : f.m_strName;
+}
+
+// The text of a term in the dialog: the factor's label, or the two labels run together.
+std::string termShown(const CmTaguchiDesign& design, const CmTaguchiTermRec& t) {
+    const auto count = static_cast<INT4>(design.m_vcmFactors.size());
+    if (t.m_i4First < 0 || t.m_i4First >= count || t.m_i4Second < 0 || t.m_i4Second >= count)
+        return std::string();
+    const std::string a = design.m_vcmFactors[static_cast<std::size_t>(t.m_i4First)].m_strLabel;
+    return t.m_i4First == t.m_i4Second
+               ? a
+               : a + design.m_vcmFactors[static_cast<std::size_t>(t.m_i4Second)].m_strLabel;
+}
+
+CmTaguchiTermRec termOf(const CmTaguchiDesign& design, INT4 first, INT4 second) {
+    CmTaguchiTermRec t;
+    t.m_bSelected = true;
+    t.m_i4First = first;
+    t.m_i4Second = second;
+    if (first == second) {
+        const CmTaguchiFactorRec& f = design.m_vcmFactors[static_cast<std::size_t>(first)];
+        t.m_strTerm = f.m_strLabel + ":" + factorShown(f);
+    } else {
+        t.m_strTerm = design.m_vcmFactors[static_cast<std::size_t>(first)].m_strLabel +
+                      design.m_vcmFactors[static_cast<std::size_t>(second)].m_strLabel;
+    }
+    return t;
+}
+
+// The typed terms as term records (main effects first, then interactions); false after a message.
+bool termsFromText(const CmTaguchiDesign& design, const std::string& text,
+                   std::vector<CmTaguchiTermRec>& out) {
+    std::vector<CmTaguchiTermRec> mains, interactions;
+    const auto count = static_cast<INT4>(design.m_vcmFactors.size());
+    for (const std::string& item : words(text)) {
+        bool found = false;
+        for (INT4 i = 0; i < count && !found; ++i)
+            for (INT4 j = i; j < count && !found; ++j) {
+                const CmTaguchiTermRec t = termOf(design, i, j);
+                if (termShown(design, t) != item)
+                    continue;
+                found = true;
+                auto& list = i == j ? mains : interactions;
+                if (std::none_of(list.begin(), list.end(), [&t](const CmTaguchiTermRec& u) {
+                        return u.m_i4First == t.m_i4First && u.m_i4Second == t.m_i4Second;
+                    }))
+                    list.push_back(t);
+            }
+        if (!found) {
+            warn(MSG_TG_NOT_A_TERM, {item});
+            return false;
+        }
+    }
+    if (mains.empty() && interactions.empty()) {
+        warn(MSG_TG_NO_TERMS);
+        return false;
+    }
+    for (const CmTaguchiTermRec& t : interactions)
+        for (INT4 f : {t.m_i4First, t.m_i4Second})
+            if (std::none_of(mains.begin(), mains.end(),
+                             [f](const CmTaguchiTermRec& m) { return m.m_i4First == f; })) {
+                warn(MSG_TG_INTERACTION_NEEDS_MAIN,
+                     {termShown(design, t), factorShown(design.m_vcmFactors[static_cast<std::size_t>(f)])});
+                return false;
+            }
+    out = mains;
+    out.insert(out.end(), interactions.begin(), interactions.end());
+    return true;
+}
+
+// The typed new levels, one column or constant per main effect, checked against the factors'
+// levels; false after a message.
+bool levelsFromText(CmWorksheet& worksheet, const CmTaguchiDesign& design,
+                    const std::vector<CmTaguchiTermRec>& terms, const std::string& text, bool coded,
+                    std::vector<CmTaguchiFactorRec>& out) {
+    std::vector<const CmTaguchiFactorRec*> factors;
+    for (const CmTaguchiTermRec& t : terms)
+        if (t.m_i4First == t.m_i4Second)
+            factors.push_back(&design.m_vcmFactors[static_cast<std::size_t>(t.m_i4First)]);
+    const std::vector<std::string> items = words(text);
+    if (items.empty()) {
+        warn(MSG_TG_LEVELS_BLANK);
+        return false;
+    }
+    if (items.size() != factors.size()) {
+        warn(MSG_TG_LEVEL_PER_FACTOR, {static_cast<INT4>(factors.size())});
+        return false;
+    }
+    INT4 kind = 0, rows = -1;
+    std::vector<CmTaguchiFactorRec> records;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::string name = items[i];
+        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+            name = name.substr(1, name.size() - 2);
+        INT4 thisKind = 0, number = 0;
+        if (name.size() > 1 && (name[0] == 'C' || name[0] == 'c' || name[0] == 'K' || name[0] == 'k') &&
+            name.find_first_not_of("0123456789", 1) == std::string::npos) {
+            thisKind = (name[0] == 'C' || name[0] == 'c') ? COLUMN_VARIABLE : CONSTANT_VARIABLE;
+            number = std::atoi(name.c_str() + 1);
+            if (number < 1 || number > (thisKind == COLUMN_VARIABLE ? 4000 : 1000)) {
+                warn(MSG_TG_COLUMN_OR_CONSTANT);
+                return false;
+            }
+        } else {
+            CmVariableId holder;
+            if (worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder) ||
+                holder.mGeteVariable() == MATRIX_VARIABLE) {
+                warn(MSG_TG_COLUMN_OR_CONSTANT);
+                return false;
+            }
+            thisKind = holder.mGeteVariable();
+            number = holder.mGetNumber();
+        }
+        if (kind != 0 && thisKind != kind) {
+            warn(kind == COLUMN_VARIABLE ? MSG_TG_COLUMN_NAME : MSG_TG_CONSTANT_NAME);
+            return false;
+        }
+        kind = thisKind;
+        const CmVariable* v = worksheet.mFindVariable(number, thisKind);
+        if (v == nullptr || !v->mIsInUse()) {
+            if (thisKind == COLUMN_VARIABLE && v != nullptr) {
+                warn(MSG_TG_LEVEL_COLUMN_EMPTY, {number});
+                return false;
+            }
+            warn(MSG_TG_NO_SUCH_VARIABLE);
+            return false;
+        }
+        const INT4 count = thisKind == COLUMN_VARIABLE ? v->cmVarData.mGetRowCt() : 1;
+        if (rows >= 0 && count != rows) {
+            warn(MSG_TG_LEVEL_COLUMN_LENGTH, {number});
+            return false;
+        }
+        rows = count;
+        const CmTaguchiFactorRec& f = *factors[i];
+        const bool textData = v->cmVarData.mGeteDataType() == TEXT_DATA;
+        for (INT4 r = 1; r <= count; ++r) {
+            INT4 level = 0;
+            if (textData) {
+                CmString t;
+                v->cmVarData.mGetTextString(r, 1, t);
+                level = coded ? 0 : f.mFindLevelByText(t.str());
+            } else if (!v->cmVarData.mIsMissing(r, 1)) {
+                const double d = v->cmVarData.mGetNumeric(r, 1);
+                if (coded)
+                    level =
+                        d == std::floor(d) && d >= 1 && d <= f.mGetLevelCount() ? static_cast<INT4>(d) : 0;
+                else
+                    level = f.mFindLevelByValue(d);
+            }
+            if (level <= 0) {
+                warn(MSG_TG_LEVELS_DONT_MATCH);
+                return false;
+            }
+        }
+        CmTaguchiFactorRec record = f;
+        record.m_strArrayColumn = items[i];
+        records.push_back(record);
+    }
+    out = records;
+    return true;
+}
+
+} // namespace
+
+void mDoTaguchiPredict() {
+    if (mDOEEntryNoted("mDoTaguchiPredict"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmTaguchiDesign design;
+    CmTaguchiAnalysis analysis;
+    if (!mTaguchiFromBytes(doe.taguchiDesign, design) || doe.taguchiAnalysis.empty() ||
+        !mTaguchiFromBytes(doe.taguchiAnalysis, analysis)) {
+        warn(MSG_TG_ANALYZE_FIRST);
+        return;
+    }
+    if (!validateDesign(*worksheet, design))
+        return;
+    CmTaguchiPredict settings;
+    if (!doe.taguchiPredict.empty())
+        mTaguchiFromBytes(doe.taguchiPredict, settings);
+    if (settings.m_i4RunCount == 0) {
+        settings.m_vcmTerms.clear();
+        for (INT4 i = 0; i < static_cast<INT4>(design.m_vcmFactors.size()); ++i)
+            settings.m_vcmTerms.push_back(termOf(design, i, i));
+        settings.m_vcmTerms.insert(settings.m_vcmTerms.end(), analysis.m_vcmTerms.begin(),
+                                   analysis.m_vcmTerms.end());
+    }
+    settings.m_bTermsChosen = true;
+    const bool dynamic = design.m_bDynamic;
+    const bool oneResponse = analysis.m_i4ResponseCount == 1;
+    if (oneResponse)
+        settings.m_bPredictStdev = settings.m_bPredictLnStdev = false;
+    std::string termsText, levelsText;
+    for (const CmTaguchiTermRec& t : settings.m_vcmTerms)
+        termsText.append(termsText.empty() ? "" : " ").append(termShown(design, t));
+    for (const CmTaguchiFactorRec& f : settings.m_vcmVariableLevels)
+        levelsText.append(levelsText.empty() ? "" : " ").append(f.m_strArrayColumn);
+    CmTaguchiPredict accepted = settings;
+    const bool ok = runDialog(
+        "TaguchiPredict", "Predict Taguchi Results",
+        [&](host::WindowId d) {
+            label(d, "&Terms (factor labels; two labels run together for an interaction):");
+            host::addControl(d, host::ControlKind::Edit, kPredictTerms, termsText);
+            label(d, "&New factor levels (a column or constant for each factor):");
+            host::addControl(d, host::ControlKind::Edit, kPredictLevels, levelsText);
+            host::addControl(d, host::ControlKind::RadioButton, kUncodedUnits, "&Uncoded units");
+            host::addControl(d, host::ControlKind::RadioButton, kCodedUnits, "&Coded units");
+            host::setCheck(d, settings.m_bCodedLevels ? kCodedUnits : kUncodedUnits, true);
+            host::addControl(d, host::ControlKind::CheckBox, kPredictSN, "&S/N ratio");
+            host::addControl(d, host::ControlKind::CheckBox, kPredictMean, dynamic ? "Slo&pe" : "&Mean");
+            host::addControl(d, host::ControlKind::CheckBox, kPredictStdev, "Standard &deviation");
+            host::addControl(d, host::ControlKind::CheckBox, kPredictLnStdev, "&Log of standard deviation");
+            host::addControl(d, host::ControlKind::CheckBox, kPredictStore, "S&tore predictions");
+            host::setCheck(d, kPredictSN, settings.m_bPredictSN);
+            host::setCheck(d, kPredictMean, dynamic ? settings.m_bPredictSlope : settings.m_bPredictMean);
+            host::setCheck(d, kPredictStdev, settings.m_bPredictStdev);
+            host::setCheck(d, kPredictLnStdev, settings.m_bPredictLnStdev);
+            host::setCheck(d, kPredictStore, settings.m_bStorePredictions);
+            if (oneResponse) {
+                host::enableWindow(host::childById(d, kPredictStdev), false);
+                host::enableWindow(host::childById(d, kPredictLnStdev), false);
+            }
+        },
+        [&](host::WindowId d) {
+            CmTaguchiPredict s = settings;
+            if (!termsFromText(design, fieldText(d, kPredictTerms), s.m_vcmTerms))
+                return false;
+            s.m_bTermsChosen = true;
+            s.m_bCodedLevels = host::isChecked(d, kCodedUnits);
+            s.m_bUseVariables = true;
+            if (!levelsFromText(*worksheet, design, s.m_vcmTerms, fieldText(d, kPredictLevels),
+                                s.m_bCodedLevels, s.m_vcmVariableLevels))
+                return false;
+            s.m_bLevelsChosen = true;
+            const bool sn = host::isChecked(d, kPredictSN), mean = host::isChecked(d, kPredictMean),
+                       sd = !oneResponse && host::isChecked(d, kPredictStdev),
+                       lnsd = !oneResponse && host::isChecked(d, kPredictLnStdev);
+            if (!sn && !mean && !sd && !lnsd) {
+                warn(MSG_TG_NO_CHARACTERISTIC);
+                return false;
+            }
+            s.m_bPredictSN = sn;
+            (dynamic ? s.m_bPredictSlope : s.m_bPredictMean) = mean;
+            s.m_bPredictStdev = sd;
+            s.m_bPredictLnStdev = lnsd;
+            s.m_bStorePredictions = host::isChecked(d, kPredictStore);
+            ++s.m_i4RunCount;
+            accepted = s;
+            return true;
+        });
+    if (!ok)
+        return;
+    TaguchiPredictContext context;
+    context.lastColumnInUse = worksheet->mGetLastColumnInUse();
+    context.nextFree = [worksheet](INT4 n) { return nextFreeColumn(*worksheet, n); };
+    context.prevFree = [worksheet](INT4 n) {
+        for (INT4 c = std::min<INT4>(n, 4001) - 1; c >= 1; --c) {
+            const CmVariable* v = worksheet->mFindVariable(c, COLUMN_VARIABLE);
+            if (v == nullptr || !v->mIsInUse())
+                return c;
+        }
+        return 0;
+    };
+    context.isNameTaken = [worksheet](const std::string& name) {
+        CmVariableId holder;
+        return !name.empty() &&
+               !worksheet->mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder);
+    };
+    const std::string text = mBuildPredictCommandText(design, analysis, accepted, context);
+    doe.taguchiPredict = mTaguchiBytes(accepted);
+    worksheet->mSetChanged(true);
+    mQueueCommandText(2, text);
+    mBusyFlag(1);
+}
+
+namespace {
+
+// Empties a column for new data of another type; it keeps its name.
+void eraseKeepingName(CmVariable& v) {
+    const CmString name = v.mGetName(true);
+    v.mErase(true);
+    if (!name.str().empty())
+        v.mSetLabel(name, false, false, false, false);
+}
+
+// The design's factor columns are in use and as long as the first; false after a message.
+bool checkFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
+    if (design.m_vcmFactors.empty())
+        return false;
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
+        const INT4 c = f.m_i4Column;
+        const CmVariable* v = c >= 1 && c <= 4000 ? worksheet.mFindVariable(c, COLUMN_VARIABLE) : nullptr;
+        if (v == nullptr || !v->mIsInUse()) {
+            warn(MSG_TG_FACTOR_COLUMN, {c});
+            return false;
+        }
+        if (rowCount(worksheet, c) != rows) {
+            warn(MSG_TG_FACTOR_LENGTH, {c});
+            return false;
+        }
+    }
+    return true;
+}
+
+// Rewrites the factor columns in level numbers (coded) or level values (uncoded); false after a
+// message, the factors converted before the failing one staying converted.
+bool convertFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design, bool toCoded) {
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
+        CmVariable* v = worksheet.mFindVariable(f.m_i4Column, COLUMN_VARIABLE);
+        const INT4 type = v != nullptr ? v->cmVarData.mGeteDataType() : -1;
+        if (v == nullptr || (type != NUMERIC_DATA && (toCoded ? type != TEXT_DATA : true))) {
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            return false;
+        }
+        if (toCoded) {
+            std::vector<double> codes;
+            for (INT4 r = 1; r <= rows; ++r) {
+                if (type == TEXT_DATA) {
+                    CmString t;
+                    v->cmVarData.mGetTextString(r, 1, t);
+                    codes.push_back(f.mFindLevelByText(t.str()));
+                } else {
+                    codes.push_back(v->cmVarData.mIsMissing(r, 1)
+                                        ? 0
+                                        : f.mFindLevelByValue(v->cmVarData.mGetNumeric(r, 1)));
+                }
+            }
+            if (type == TEXT_DATA)
+                eraseKeepingName(*v);
+            v->cmVarData.mSetNumericVector(rows, 1, codes, true);
+            continue;
+        }
+        std::string first;
+        bool numericLevels = false;
+        if (f.mGetLevelText(0, first) && !first.empty()) {
+            char* end = nullptr;
+            std::strtod(first.c_str(), &end);
+            numericLevels = *end == '\0';
+        }
+        std::vector<std::string> texts;
+        std::vector<double> values;
+        for (INT4 r = 1; r <= rows; ++r) {
+            std::string text;
+            const double cell = v->cmVarData.mIsMissing(r, 1) ? 0 : v->cmVarData.mGetNumeric(r, 1);
+            const bool found = f.mGetLevelText(static_cast<INT4>(std::floor(cell)) - 1, text);
+            texts.push_back(found ? text : std::string());
+            values.push_back(found ? std::strtod(text.c_str(), nullptr) : kMissingValue);
+        }
+        if (numericLevels) {
+            v->cmVarData.mSetNumericVector(rows, 1, values, true);
+        } else {
+            std::size_t width = 0;
+            std::vector<CmString> cells;
+            for (const std::string& t : texts) {
+                width = std::max(width, t.size());
+                cells.emplace_back(t.c_str());
+            }
+            eraseKeepingName(*v);
+            v->cmVarData.mSetTextValues(rows, 1, cells.data(), static_cast<INT4>(width + 1), true);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool mDoTaguchiDisplay() {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmTaguchiDesign design;
+    if (!doe.mHasTaguchiDesign() || !mTaguchiFromBytes(doe.taguchiDesign, design))
+        return false;
+    if (!checkFactorColumns(*worksheet, design) || !checkFactorLevels(*worksheet, design))
+        return true;
+    runDialog(
+        "TaguchiDisplay", "Display Design",
+        [&design](host::WindowId d) {
+            label(d, "Units for factors:");
+            host::addControl(d, host::ControlKind::RadioButton, kCodedUnits, "&Coded units");
+            host::addControl(d, host::ControlKind::RadioButton, kUncodedUnits, "&Uncoded units");
+            host::setCheck(d, design.m_bCoded ? kCodedUnits : kUncodedUnits, true);
+        },
+        [&](host::WindowId d) {
+            const bool coded = host::isChecked(d, kCodedUnits);
+            if (coded == design.m_bCoded)
+                return true;
+            if (!convertFactorColumns(*worksheet, design, coded))
+                return false;
+            design.m_bCoded = coded;
+            doe.taguchiDesign = mTaguchiBytes(design);
+            worksheet->mSetChanged(true);
+            return true;
+        });
+    return true;
+}
+
+namespace {
+
+enum : uint32_t {
+    kModifyFactors = 7503,
+    kModifySignal = 7791,
+    kSignalLevels = 7726,
+    kSignalName = 7727,
+    kFactorNameBase = 7800,  // one Name field per factor
+    kFactorLevelsBase = 7900 // one Level Values field per factor
+};
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// Distinct numbers, at least `least` of them; false for anything else.
+bool signalLevels(const std::string& text, std::size_t least, std::vector<double>& out) {
+    std::set<double> seen;
+    out.clear();
+    for (const std::string& w : words(text)) {
+        char* end = nullptr;
+        const double v = std::strtod(w.c_str(), &end);
+        if (*end != '\0' || !seen.insert(v).second)
+            return false;
+        out.push_back(v);
+    }
+    return out.size() >= least;
+}
+
+// Numbers as the level values text: shortest exact form, separated by blanks.
+std::string trimmedNumbers(const std::vector<double>& values) {
+    std::string out;
+    for (double v : values) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.10g", v);
+        out.append(out.empty() ? "" : " ").append(buffer);
+    }
+    return out;
+}
+
+std::vector<double> numbers(CmWorksheet& worksheet, INT4 c) {
+    std::vector<double> out;
+    if (const CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE)) {
+        INT4 count = 0;
+        v->cmVarData.mCopyNumericValues(1, count, out);
+        out.resize(static_cast<std::size_t>(std::max<INT4>(count, 0)));
+    }
+    return out;
+}
+
+// A column's rows `rows` (0-based) appended `times` times to itself, or its whole content stacked.
+bool appendRows(CmWorksheet& worksheet, INT4 c, const std::vector<INT4>& rows, INT4 times) {
+    CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE);
+    if (v == nullptr)
+        return false;
+    const INT4 type = v->cmVarData.mGeteDataType();
+    const INT4 count = v->cmVarData.mGetRowCt();
+    if (type == TEXT_DATA) {
+        std::vector<CmString> cells;
+        INT4 width = 1;
+        for (INT4 r = 1; r <= count; ++r) {
+            CmString t;
+            v->cmVarData.mGetTextString(r, 1, t);
+            width = std::max<INT4>(width, static_cast<INT4>(t.str().size()) + 1);
+            cells.push_back(t);
+        }
+        const std::vector<CmString> base = cells;
+        for (INT4 k = 0; k < times; ++k)
+            for (INT4 r : rows)
+                cells.push_back(base[static_cast<std::size_t>(r)]);
+        return v->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), width, true);
+    }
+    if (type != NUMERIC_DATA)
+        return false;
+    std::vector<double> values = numbers(worksheet, c);
+    const std::vector<double> base = values;
+    for (INT4 k = 0; k < times; ++k)
+        for (INT4 r : rows)
+            values.push_back(base[static_cast<std::size_t>(r)]);
+    return v->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
+}
+
+// Recodes an uncoded factor column from the old level values to the new ones, by position.
+bool recodeFactor(CmWorksheet& worksheet, const CmTaguchiFactorRec& old, const CmTaguchiFactorRec& now,
+                  INT4 rows) {
+    CmVariable* v = worksheet.mFindVariable(now.m_i4Column, COLUMN_VARIABLE);
+    if (v == nullptr ||
+        (v->cmVarData.mGeteDataType() != NUMERIC_DATA && v->cmVarData.mGeteDataType() != TEXT_DATA)) {
+        warn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
+        return false;
+    }
+    const bool textColumn = v->cmVarData.mGeteDataType() == TEXT_DATA;
+    bool numericLevels = true;
+    std::vector<std::string> newTexts;
+    for (INT4 i = 0; i < now.mGetLevelCount(); ++i) {
+        std::string t;
+        now.mGetLevelText(i, t);
+        char* end = nullptr;
+        std::strtod(t.c_str(), &end);
+        numericLevels = numericLevels && !t.empty() && *end == '\0';
+        newTexts.push_back(t);
+    }
+    std::vector<double> values;
+    std::vector<CmString> cells;
+    std::size_t width = 0;
+    for (INT4 r = 1; r <= rows; ++r) {
+        INT4 level = 0;
+        if (textColumn) {
+            CmString t;
+            v->cmVarData.mGetTextString(r, 1, t);
+            level = old.mFindLevelByText(t.str());
+        } else if (!v->cmVarData.mIsMissing(r, 1)) {
+            level = old.mFindLevelByValue(v->cmVarData.mGetNumeric(r, 1));
+        }
+        if (level <= 0 || level > static_cast<INT4>(newTexts.size())) {
+            warn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
+            return false;
+        }
+        const std::string& t = newTexts[static_cast<std::size_t>(level - 1)];
+        values.push_back(numericLevels ? std::strtod(t.c_str(), nullptr) : 0);
+        cells.emplace_back(t.c_str());
+        width = std::max(width, t.size());
+    }
+    if (numericLevels) {
+        if (textColumn)
+            eraseKeepingName(*v);
+        return v->cmVarData.mSetNumericVector(rows, 1, values, true);
+    }
+    eraseKeepingName(*v);
+    return v->cmVarData.mSetTextValues(rows, 1, cells.data(), static_cast<INT4>(width + 1), true);
+}
+
+// The Modify Factors page and its change: names and level values of the inner array's factors.
+bool modifyFactors(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+    CmTaguchiDesign copy = design;
+    const bool ok = runDialog(
+        "TaguchiModifyFactors", "Modify Factors",
+        [&design](host::WindowId d) {
+            for (std::size_t i = 0; i < design.m_vcmFactors.size(); ++i) {
+                const CmTaguchiFactorRec& f = design.m_vcmFactors[i];
+                const auto n = static_cast<uint32_t>(i);
+                label(d, "Factor " + f.m_strLabel + " name:");
+                host::addControl(d, host::ControlKind::Edit, kFactorNameBase + n, f.m_strName);
+                label(d, "Factor " + f.m_strLabel + " level values (" + f.m_strLevelCount + "):");
+                host::addControl(d, host::ControlKind::Edit, kFactorLevelsBase + n, f.m_strLevels);
+            }
+        },
+        [&](host::WindowId d) {
+            CmTaguchiDesign page = design;
+            std::set<std::string> names;
+            for (std::size_t i = 0; i < page.m_vcmFactors.size(); ++i) {
+                CmTaguchiFactorRec& f = page.m_vcmFactors[i];
+                const auto n = static_cast<uint32_t>(i);
+                const std::string name = trimmed(fieldText(d, kFactorNameBase + n));
+                if (name.empty() || name.size() > 31 || name.find('\'') != std::string::npos) {
+                    warn(MSG_TG_FACTOR_NAME_BLANK);
+                    return false;
+                }
+                if (!names.insert(name).second) {
+                    warn(MSG_TG_NAMES_UNIQUE);
+                    return false;
+                }
+                CmVariableId holder;
+                if (!worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder) &&
+                    (holder.mGeteVariable() != COLUMN_VARIABLE ||
+                     std::none_of(page.m_vcmFactors.begin(), page.m_vcmFactors.end(),
+                                  [&holder](const CmTaguchiFactorRec& g) {
+                                      return g.m_i4Column == holder.mGetNumber();
+                                  }))) {
+                    warn(MSG_TG_NAME_IN_USE, {name});
+                    return false;
+                }
+                const std::string levels = trimmed(fieldText(d, kFactorLevelsBase + n));
+                const std::vector<std::string> items = words(levels);
+                const std::set<std::string> distinct(items.begin(), items.end());
+                if (static_cast<INT4>(items.size()) != f.mGetLevelCount() ||
+                    distinct.size() != items.size()) {
+                    warn(MSG_TG_LEVEL_VALUE_COUNT, {f.mGetLevelCount(), name});
+                    return false;
+                }
+                bool numeric = true;
+                for (const std::string& item : items) {
+                    char* end = nullptr;
+                    std::strtod(item.c_str(), &end);
+                    numeric = numeric && *end == '\0';
+                }
+                std::string values;
+                for (const std::string& item : items)
+                    values.append(values.empty() ? "" : " ").append(numeric ? item : "\"" + item + "\"");
+                f.m_strName = name;
+                f.m_strLevels = levels;
+                f.m_strLevelValues = values;
+            }
+            copy = page;
+            return true;
+        });
+    if (!ok)
+        return false;
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    for (std::size_t i = 0; i < copy.m_vcmFactors.size(); ++i) {
+        const CmTaguchiFactorRec& old = design.m_vcmFactors[i];
+        const CmTaguchiFactorRec& now = copy.m_vcmFactors[i];
+        CmVariable* v = worksheet.mFindVariable(now.m_i4Column, COLUMN_VARIABLE);
+        if (now.m_strName != old.m_strName) {
+            if (v == nullptr || !v->mIsInUse()) {
+                warn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
+                return false;
+            }
+            if (v->cmVarData.mGetRowCt() != rows) {
+                warn(MSG_TG_FACTOR_LENGTH, {now.m_i4Column});
+                return false;
+            }
+            v->mSetLabel(CmString(now.m_strName.c_str()), false, false, false, false);
+        }
+        if (!design.m_bCoded && now.m_strLevels != old.m_strLevels)
+            recodeFactor(worksheet, old, now, rows);
+    }
+    design = copy;
+    return true;
+}
+
+// Adds a signal factor to a static design: every factor column stacked once per signal level and
+// the signal column filled with each level for a whole inner array.
+bool addSignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+    std::string name, text;
+    std::vector<double> levels;
+    const bool ok = runDialog(
+        "TaguchiModifySignal", "Add Signal factor",
+        [&design](host::WindowId d) {
+            label(d, "Signal factor &name:");
+            host::addControl(d, host::ControlKind::Edit, kSignalName, design.m_cmSignal.m_strName);
+            label(d, "Signal &level values:");
+            host::addControl(d, host::ControlKind::Edit, kSignalLevels, design.m_cmSignal.m_strLevels);
+        },
+        [&](host::WindowId d) {
+            name = trimmed(fieldText(d, kSignalName));
+            CmVariableId holder;
+            if (name.empty() || name.size() > 31 || name.find('\'') != std::string::npos) {
+                warn(MSG_TG_FACTOR_NAME_BLANK);
+                return false;
+            }
+            if (!worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder)) {
+                warn(MSG_TG_NAME_IN_USE, {name});
+                return false;
+            }
+            text = trimmed(fieldText(d, kSignalLevels));
+            std::vector<std::string> items;
+            if (!typedSignalLevels(text, 1, items))
+                return false;
+            if (!signalLevels(joined(items), 1, levels)) {
+                warn(MSG_TG_SIGNAL_LEVEL_COUNT);
+                return false;
+            }
+            return true;
+        });
+    if (!ok)
+        return false;
+    const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
+    std::vector<INT4> all;
+    for (INT4 r = 0; r < rows; ++r)
+        all.push_back(r);
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
+        if (!appendRows(worksheet, f.m_i4Column, all, static_cast<INT4>(levels.size()) - 1))
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+    const INT4 column = nextFreeColumn(worksheet, 0);
+    std::vector<double> signal;
+    for (double v : levels)
+        signal.insert(signal.end(), static_cast<std::size_t>(design.m_i4Runs), v);
+    if (column > 4000)
+        return false;
+    CmVariable* s = worksheet.mGetVariable(column, COLUMN_VARIABLE);
+    s->cmVarData.mSetNumericVector(static_cast<INT4>(signal.size()), 1, signal, true);
+    s->mSetLabel(CmString(name.c_str()), false, false, false, false);
+    design.m_cmSignal.m_strName = name;
+    design.m_cmSignal.m_strLevels = text;
+    design.m_cmSignal.m_strLevelValues = trimmedNumbers(levels);
+    design.m_cmSignal.m_strLevelCount = std::to_string(levels.size());
+    design.m_cmSignal.m_i4Column = column;
+    design.m_bDynamic = design.m_bHasSignal = design.m_bSignalSpecified = true;
+    return true;
+}
+
+// The signal of a dynamic design: treated as static from now on, or given more levels (each new
+// level repeating the inner array of the first).
+bool modifySignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+    bool dynamic = design.m_bDynamic;
+    std::vector<double> added;
+    std::string text;
+    const bool ok = runDialog(
+        "TaguchiModifySignalDyn", "Modify Signal Factor",
+        [&design](host::WindowId d) {
+            host::addControl(d, host::ControlKind::RadioButton, kModifyFactors,
+                             "&Ignore signal factor (treat as non-dynamic)");
+            host::addControl(d, host::ControlKind::RadioButton, kModifySignal,
+                             "&Add new levels to signal factor:");
+            host::addControl(d, host::ControlKind::Edit, kSignalLevels, "");
+            host::setCheck(d, design.m_bDynamic ? kModifySignal : kModifyFactors, true);
+        },
+        [&](host::WindowId d) {
+            dynamic = host::isChecked(d, kModifySignal);
+            text = trimmed(fieldText(d, kSignalLevels));
+            if (!dynamic || text.empty())
+                return true;
+            std::vector<double> old;
+            signalLevels(design.m_cmSignal.m_strLevelValues, 0, old);
+            std::vector<std::string> items;
+            if (!typedSignalLevels(text, 1, items))
+                return false;
+            if (!signalLevels(joined(items), 1, added) ||
+                std::any_of(added.begin(), added.end(),
+                            [&old](double v) { return std::find(old.begin(), old.end(), v) != old.end(); })) {
+                warn(MSG_TG_SIGNAL_LEVEL_COUNT);
+                return false;
+            }
+            // every current signal level must hold the same inner array
+            const std::vector<double> signal = numbers(worksheet, design.m_cmSignal.m_i4Column);
+            std::vector<std::vector<std::string>> arrays;
+            for (double level : old) {
+                std::vector<std::string> rowsText;
+                for (std::size_t r = 0; r < signal.size(); ++r) {
+                    if (signal[r] != level)
+                        continue;
+                    std::string row;
+                    for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
+                        const CmVariable* v = worksheet.mFindVariable(f.m_i4Column, COLUMN_VARIABLE);
+                        if (v == nullptr)
+                            break;
+                        CmString t;
+                        if (v->cmVarData.mGeteDataType() == TEXT_DATA)
+                            v->cmVarData.mGetTextString(static_cast<INT4>(r) + 1, 1, t);
+                        else
+                            t = CmString(std::to_string(v->cmVarData.mGetNumeric(static_cast<INT4>(r) + 1, 1))
+                                             .c_str());
+                        row.append(t.str()).append(" ");
+                    }
+                    rowsText.push_back(row);
+                }
+                std::sort(rowsText.begin(), rowsText.end());
+                arrays.push_back(rowsText);
+            }
+            for (const auto& a : arrays)
+                if (a != arrays.front() || a.empty()) {
+                    warn(MSG_TG_SAME_INNER_ARRAY);
+                    return false;
+                }
+            return true;
+        });
+    if (!ok)
+        return false;
+    design.m_bDynamic = dynamic;
+    if (!dynamic || added.empty())
+        return true;
+    std::vector<double> old;
+    signalLevels(design.m_cmSignal.m_strLevelValues, 0, old);
+    const std::vector<double> signal = numbers(worksheet, design.m_cmSignal.m_i4Column);
+    std::vector<INT4> inner;
+    for (std::size_t r = 0; r < signal.size(); ++r)
+        if (!old.empty() && signal[r] == old.front())
+            inner.push_back(static_cast<INT4>(r));
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
+        if (!appendRows(worksheet, f.m_i4Column, inner, static_cast<INT4>(added.size())))
+            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+    std::vector<double> values = signal;
+    for (double v : added)
+        values.insert(values.end(), static_cast<std::size_t>(design.m_i4Runs), v);
+    if (CmVariable* s = worksheet.mFindVariable(design.m_cmSignal.m_i4Column, COLUMN_VARIABLE))
+        s->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
+    design.m_cmSignal.m_strLevels.append(" ").append(text);
+    design.m_cmSignal.m_strLevelValues.append(" ").append(trimmedNumbers(added));
+    design.m_cmSignal.m_strLevelCount = std::to_string(old.size() + added.size());
+    return true;
+}
+
+} // namespace
+
+bool mDoTaguchiModify() {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmTaguchiDesign design;
+    if (!doe.mHasTaguchiDesign() || !mTaguchiFromBytes(doe.taguchiDesign, design))
+        return false;
+    if (!checkFactorColumns(*worksheet, design) || !checkFactorLevels(*worksheet, design))
+        return true;
+    for (;;) {
+        bool factors = true;
+        const bool ok = runDialog(
+            "TaguchiModify", "Modify Design",
+            [&design](host::WindowId d) {
+                host::addControl(d, host::ControlKind::RadioButton, kModifyFactors,
+                                 "&Modify factors in inner array");
+                host::addControl(d, host::ControlKind::RadioButton, kModifySignal,
+                                 design.m_bHasSignal ? "Modify signal &factor" : "Add signal &factor");
+                host::setCheck(d, kModifyFactors, true);
+            },
+            [&factors](host::WindowId d) {
+                factors = host::isChecked(d, kModifyFactors);
+                return true;
+            });
+        if (!ok)
+            return true;
+        CmTaguchiDesign changed = design;
+        const bool done = factors               ? modifyFactors(*worksheet, changed)
+                          : design.m_bHasSignal ? modifySignal(*worksheet, changed)
+                                                : addSignal(*worksheet, changed);
+        if (!done)
+            continue; // the page was cancelled: back to the choice
+        // the whole design state becomes the modified Taguchi design
+        doe = CmDOEObj();
+        doe.taguchiDesign = mTaguchiBytes(changed);
+        worksheet->mSetChanged(true);
+        return true;
+    }
 }

@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "command/macro/macro_invocation.h"
 #include "doe/taguchi/taguchi_analysis.h"
+#include "doe/taguchi/taguchi_predict.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "worksheet/name_manager.h"
@@ -282,9 +283,14 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     title.append(" versus ");
     for (std::size_t i = 0; i < names.size(); ++i)
         title.append(i > 0 ? ", " : "").append(names[i]);
-    mSetOutputTitle(title.c_str());
-    mReadyOutput();
-    mPutImportant();
+    // Only recomputing the run statistics into columns (as the predictions do) prints nothing.
+    const bool anyTable =
+        r.tableSN || (r.tableMeans && !r.dynamic) || (r.tableSlopes && r.dynamic) || r.tableStdevs;
+    if (anyTable) {
+        mSetOutputTitle(title.c_str());
+        mReadyOutput();
+        mPutImportant();
+    }
     static const char* kKinds[4] = {"Larger is better", "Nominal is best (-10*Log10(s**2))",
                                     "Nominal is best (10*Log10(Ybar**2/s**2))", "Smaller is better"};
     const std::string note =
@@ -303,7 +309,8 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
         printTable(r.logStd ? "Response Table for Natural Log of Standard Deviations"
                             : "Response Table for Standard Deviations",
                    "", names, taguchi::mResponseTable(runFactors, r.logStd ? lnsd : sd, hasSd));
-    mPutLine();
+    if (anyTable)
+        mPutLine();
     // storage, one value per run
     for (const auto& [key, c] : r.store) {
         const std::vector<double>& v = key == "SNRA"   ? sn
@@ -329,4 +336,5 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
 
 void mRegisterTaguchiMacros() {
     mRegisterProgramMacro("ROBUST", &mRunRobustMacro);
+    mRegisterProgramMacro("PREDICT", &mRunPredictMacro);
 }

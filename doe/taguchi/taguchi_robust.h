@@ -12,5 +12,5 @@
 
 // Runs the analysis for the invoking statement's lines.
 void mRunRobustMacro(const std::vector<std::string>& lines);
-// Registers %ROBUST with the macro invocation.
+// Registers %ROBUST and %PREDICT with the macro invocation.
 void mRegisterTaguchiMacros();

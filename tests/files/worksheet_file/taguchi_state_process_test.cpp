@@ -16,11 +16,15 @@
 #include "stats/basic/register.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -267,3 +271,279 @@ TEST_F(TaguchiStateProcessTest, TheAnalysisChecksTheDesignColumnsFirst) {
 }
 
 } // namespace
+
+namespace {
+
+class TaguchiPredictProcessTest : public TaguchiStateProcessTest {};
+
+// The lines of a run from its "Predicted values" line on, without prompts.
+std::vector<std::string> predictions(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : lines) {
+        in = in || l.find("Predicted values") != std::string::npos;
+        if (in && l.rfind("KSX >", 0) != 0 && l.rfind("SUBC>", 0) != 0)
+            out.push_back(l);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWithTheWorksheet) {
+    // Predict needs an analysed design.
+    mDoTaguchiPredict();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Analyze the Taguchi design before predicting its results.");
+    answer({{7001, "9"}, {7002, "3"}, {7003, "4"}});
+    mDoTaguchiDesign();
+    run({"SET C5", "18.5 16.8 21.1 20.2 16.2 18.3 20.6 17.5 20.4", "END", "SET C6",
+         "21.2 17.3 21.8 17.7 21.5 18.5 21.4 20.0 18.8", "END", "SET C7",
+         "20.5 20.9 20.6 19.8 21.2 17.8 16.8 21.0 19.6", "END", "SET C8",
+         "19.3 18.5 19.4 20.8 21.4 17.2 19.5 20.4 18.3", "END"});
+    answer({{7190, "C5-C8"}});
+    mDoTaguchiAnalyze();
+    run({"NOTE", "LET K1 = 1", "LET K2 = 3", "LET K3 = 1", "LET K4 = 3"});
+    answer({{7077, "A B C D"}, {7075, "K1 K2 K3 K4"}});
+    mDoTaguchiPredict();
+    ASSERT_FALSE(design().taguchiPredict.empty()) << boxes.back();
+    const std::vector<std::string> fromDialog = predictions(run({"NOTE"}));
+    // the values R gives for all four factors at 1 3 1 3 (taguchi_predict_r.R)
+    EXPECT_NE(
+        ksxtest::CommandSessionTest::joined(fromDialog).find("30.3946    19.7833     0.2516     -0.5167"),
+        std::string::npos)
+        << ksxtest::CommandSessionTest::joined(fromDialog);
+    ASSERT_EQ(column(9).size(), 1u);
+    EXPECT_NEAR(column(9)[0], 30.3946, 1e-4);
+    CmTaguchiPredict stored;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiPredict, stored));
+    EXPECT_EQ(stored.m_i4RunCount, 1);
+    EXPECT_EQ(stored.m_vcmTerms.size(), 4u);
+    ASSERT_EQ(stored.m_vcmVariableLevels.size(), 4u);
+    EXPECT_EQ(stored.m_vcmVariableLevels[3].m_strArrayColumn, "K4");
+
+    // The same text typed at the console gives the same predictions (the names are taken now,
+    // so the typed run numbers its columns on).
+    CmTaguchiDesign d;
+    CmTaguchiAnalysis a;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiAnalysis, a));
+    CmTaguchiPredict again = stored;
+    TaguchiPredictContext context;
+    context.lastColumnInUse = mGetCurrentWorksheet()->mGetLastColumnInUse();
+    context.nextFree = [](INT4 n) { return n + 1; };
+    context.prevFree = [](INT4 n) { return n - 1; };
+    context.isNameTaken = [](const std::string& name) { return name.rfind("PSNRA1", 0) == 0; };
+    const std::string text = mBuildPredictCommandText(d, a, again, context);
+    std::vector<std::string> typed;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        typed.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    EXPECT_EQ(predictions(run(typed)), fromDialog);
+
+    const std::vector<uint8_t> predictBytes = design().taguchiPredict;
+    run({"SAVE 'predicted'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'predicted'\nSAVE 'again'\nSTOP\n"));
+    run({"NEW"});
+    run({"RETRIEVE 'again'"});
+    EXPECT_EQ(design().taguchiPredict, predictBytes);
+    host::setDialogResponder([](host::WindowId dlg) {
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7077)), "A B C D");
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7075)), "K1 K2 K3 K4");
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoTaguchiPredict();
+}
+
+namespace {
+
+std::vector<std::string> texts(INT4 c) {
+    std::vector<std::string> out;
+    const CmVariable* v = mGetCurrentWorksheet()->mFindVariable(c, COLUMN_VARIABLE);
+    if (v == nullptr || v->cmVarData.mGeteDataType() != TEXT_DATA)
+        return out;
+    for (INT4 r = 1; r <= v->cmVarData.mGetRowCt(); ++r) {
+        CmString t;
+        v->cmVarData.mGetTextString(r, 1, t);
+        out.push_back(t.str());
+    }
+    return out;
+}
+
+void chooseUnits(uint32_t radio) {
+    host::setDialogResponder([radio](host::WindowId dlg) {
+        host::setCheck(dlg, 7513, radio == 7513);
+        host::setCheck(dlg, 7514, radio == 7514);
+        host::clickButton(dlg, host::IDOK);
+    });
+}
+
+} // namespace
+
+TEST_F(TaguchiStateProcessTest, DisplayDesignSwitchesTheFactorColumnsBetweenCodedAndUncodedUnits) {
+    run({"SET C1", "10 10 20 20 30 30", "END", "SET C2", "10 20 30 10 20 30", "END"});
+    const std::vector<CmString> lohi = {"Lo", "Hi", "Lo", "Hi", "Lo", "Hi"};
+    mGetCurrentWorksheet()
+        ->mGetVariable(3, COLUMN_VARIABLE)
+        ->cmVarData.mSetTextValues(6, 1, lohi.data(), 3, true);
+    answer({{7190, "C1 C2 C3"}});
+    ASSERT_TRUE(mDoTaguchiCustom()) << (boxes.empty() ? std::string() : boxes.back());
+    // Cancel, and the units the design already has, change nothing.
+    host::setDialogResponder([](host::WindowId dlg) {
+        EXPECT_TRUE(host::isChecked(dlg, 7514));
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoDisplayDesign();
+    chooseUnits(7514);
+    mDoDisplayDesign();
+    EXPECT_EQ(column(1), (std::vector<double>{10, 10, 20, 20, 30, 30}));
+
+    chooseUnits(7513);
+    mDoDisplayDesign();
+    EXPECT_EQ(column(1), (std::vector<double>{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(column(2), (std::vector<double>{1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(column(3), (std::vector<double>{1, 2, 1, 2, 1, 2}));
+    CmTaguchiDesign d;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_TRUE(d.m_bCoded);
+
+    chooseUnits(7514);
+    mDoDisplayDesign();
+    EXPECT_EQ(column(1), (std::vector<double>{10, 10, 20, 20, 30, 30}));
+    EXPECT_EQ(column(2), (std::vector<double>{10, 20, 30, 10, 20, 30}));
+    EXPECT_EQ(texts(3), (std::vector<std::string>{"Lo", "Hi", "Lo", "Hi", "Lo", "Hi"}));
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_FALSE(d.m_bCoded);
+    EXPECT_TRUE(boxes.empty());
+
+    // A column that no longer fits its levels is refused.
+    run({"LET C1(2) = 15"});
+    chooseUnits(7513);
+    mDoDisplayDesign();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Design is corrupted. Factor column C1 contains the wrong number of distinct levels.");
+    EXPECT_EQ(column(1), (std::vector<double>{10, 15, 20, 20, 30, 30}));
+}
+
+namespace {
+
+// Answers the next dialogs in order, each by its own function.
+void dialogs(std::vector<std::function<void(host::WindowId)>> steps) {
+    auto shared = std::make_shared<std::vector<std::function<void(host::WindowId)>>>(std::move(steps));
+    auto next = std::make_shared<std::size_t>(0);
+    host::setDialogResponder([shared, next](host::WindowId dlg) {
+        if (*next < shared->size())
+            (*shared)[(*next)++](dlg);
+        else
+            host::clickButton(dlg, host::IDCANCEL);
+    });
+}
+
+std::function<void(host::WindowId)> fill(std::vector<std::pair<uint32_t, std::string>> fields,
+                                         uint32_t radio = 0) {
+    return [fields, radio](host::WindowId dlg) {
+        for (const auto& [id, text] : fields)
+            host::setWindowText(host::childById(dlg, id), text);
+        if (radio != 0) {
+            host::setCheck(dlg, 7503, radio == 7503);
+            host::setCheck(dlg, 7791, radio == 7791);
+        }
+        host::clickButton(dlg, host::IDOK);
+        if (!host::isDialogEnded(dlg))
+            host::clickButton(dlg, host::IDCANCEL);
+    };
+}
+
+} // namespace
+
+TEST_F(TaguchiStateProcessTest, ModifyDesignRenamesRecodesAndAddsSignalLevels) {
+    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}, {7006, "Temp Time Press"}});
+    mDoTaguchiDesign();
+    run({"NOTE"});
+    // Rename Time only and give Press level values in numbers, Temp in words.
+    dialogs({fill({}, 7503), fill({{7801, "Speed"}, {7902, "10 20 30"}, {7900, "Low Med High"}})});
+    mDoModifyDesign();
+    CmTaguchiDesign d;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_EQ(d.m_vcmFactors[1].m_strName, "Speed");
+    EXPECT_EQ(d.m_vcmFactors[2].m_strLevels, "10 20 30");
+    EXPECT_EQ(column(2), (std::vector<double>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(column(3), (std::vector<double>{10, 20, 30, 20, 30, 10, 30, 10, 20}));
+    EXPECT_EQ(texts(1),
+              (std::vector<std::string>{"Low", "Low", "Low", "Med", "Med", "Med", "High", "High", "High"}));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // a column rewritten as text keeps its name
+    EXPECT_EQ(mGetCurrentWorksheet()->mFindVariable(1, COLUMN_VARIABLE)->mGetName(true).str(),
+              std::string("Temp"));
+
+    // Refusals keep the page open: a wrong number of level values, a name twice.
+    dialogs({fill({}, 7503), fill({{7902, "10 20"}}), fill({}, 7503), fill({{7800, "Speed"}})});
+    mDoModifyDesign();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Give 3 different level values for factor Press.");
+    EXPECT_EQ(boxes[1], "Factor names must be unique.");
+
+    // A signal factor with levels 1 2: every factor column twice, the signal in the first free column.
+    dialogs({fill({}, 7791), fill({{7727, "Load"}, {7726, "1 2"}})});
+    mDoModifyDesign();
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_TRUE(d.m_bDynamic);
+    EXPECT_EQ(d.m_cmSignal.m_i4Column, 4);
+    EXPECT_EQ(column(4), (std::vector<double>{1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(column(2).size(), 18u);
+    EXPECT_EQ(texts(1).size(), 18u);
+
+    // One more signal level repeats the first level's inner array; then the signal is ignored.
+    dialogs({fill({}, 7791), fill({{7726, "3"}}, 7791)});
+    mDoModifyDesign();
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_EQ(d.m_cmSignal.m_strLevelCount, "3");
+    EXPECT_EQ(column(4).size(), 27u);
+    EXPECT_EQ(column(3), (std::vector<double>{10, 20, 30, 20, 30, 10, 30, 10, 20, 10, 20, 30, 20, 30,
+                                              10, 30, 10, 20, 10, 20, 30, 20, 30, 10, 30, 10, 20}));
+    dialogs({fill({}, 7791), fill({}, 7503)});
+    mDoModifyDesign();
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_FALSE(d.m_bDynamic);
+    EXPECT_EQ(boxes.size(), 2u);
+
+    // The modified design travels with the worksheet through a second process.
+    const std::vector<uint8_t> bytes = design().taguchiDesign;
+    run({"SAVE 'modified'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'modified'\nSAVE 'modified2'\nSTOP\n"));
+    run({"NEW"});
+    run({"RETRIEVE 'modified2'"});
+    EXPECT_EQ(design().taguchiDesign, bytes);
+    EXPECT_EQ(texts(1).size(), 27u);
+}
+
+TEST_F(TaguchiStateProcessTest, TheDialogsCheckThatTheFactorColumnsStillFitTheirLevels) {
+    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}});
+    mDoTaguchiDesign();
+    run({"NOTE", "SET C5", "9(1)", "END", "SET C6", "9(2)", "END"});
+    // A fourth value in a three-level column.
+    run({"LET C2(1) = 7"});
+    boxes.clear();
+    answer({{7190, "C5 C6"}});
+    mDoTaguchiAnalyze();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Design is corrupted. Factor column C2 contains the wrong number of distinct levels.");
+    EXPECT_TRUE(design().taguchiAnalysis.empty());
+    // A value that is no level of the factor (as many distinct values as levels).
+    run({"SET C2", "9 2 3 9 2 3 9 2 3", "END"});
+    boxes.clear();
+    mDoTaguchiAnalyze();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Design is corrupted. Invalid factor column C2.");
+    run({"SET C2", "1 2 3 1 2 3 1 2 3", "END"});
+    boxes.clear();
+    answer({{7190, "C5 C6"}});
+    mDoTaguchiAnalyze();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(design().taguchiAnalysis.empty());
+}
