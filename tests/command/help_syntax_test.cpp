@@ -286,16 +286,16 @@ const std::set<std::string> kSubcommandOptionReaders = {
 };
 
 // The words of the command dictionary that have no syntax line, and why.
-const std::string kNotBuilt = "answers \"not available\": not built yet";
+const std::string kNoLineYet = "built, its syntax line not written yet";
 const std::string kNoExecutor =
     "its definition is checked, then it answers \"not available\": no executor yet";
 const std::string kModelPlot = "reads its graphs and subcommands, then answers \"not available\": the "
                                "fitted-model plots are not built yet";
 const std::map<std::string, std::string> kNoSyntax = {
-    {"SIMP", kNotBuilt},
+    {"SIMP", kNoLineYet},
     {"VORD", kNoExecutor},
-    {"RSCO", kModelPlot},
-    {"RSSU", kModelPlot},
+    {"RSCO", kNoLineYet},
+    {"RSSU", kNoLineYet},
     {"MIXC", kModelPlot},
     {"MIXS", kModelPlot},
     {"TRAC", kModelPlot},
