@@ -6,6 +6,9 @@
 # Run on a virtual display (with_virtual_display.sh).
 #   graph_clipboard_two_programs.sh PEER MODULE KSX13 SHOT
 set -u
+# The sanitizer build's leak checker skips what the window toolkit's own libraries keep.
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-dbus.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 peer=$1
 module=$2
 program=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")

@@ -7,6 +7,9 @@
 # Run on a virtual display (with_virtual_display.sh).
 #   graph_editor_round_trip.sh KSX13 KSX13GE SHOT
 set -u
+# The sanitizer build's leak checker skips what the window toolkit's own libraries keep.
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-dbus.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 editor=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 shot=$3
