@@ -256,8 +256,9 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
     };
     for (const Head& h : heads) {
         if (h.type == 3 && h.number >= 1 && h.number <= 4000) {
-            const INT4 width = h.shape < 0 ? -h.shape : 0;
-            INT4 count = width > 0 ? h.length / ((width + 3) / 4) : h.length;
+            // A damaged file may hold any shape: the width is taken in 64 bits (no overflow).
+            const int64_t width = h.shape < 0 ? -static_cast<int64_t>(h.shape) : 0;
+            INT4 count = width > 0 ? static_cast<INT4>(h.length / ((width + 3) / 4)) : h.length;
             if (doubles)
                 count /= 2;
             const size_t i = slot(h.number);
@@ -312,7 +313,7 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
             if (read(&cell, user) == 0)
                 return EFERR_OUT_OF_MEMORY;
         }
-        const INT4 width = h.shape < 0 ? -h.shape : 0;
+        const int64_t width = h.shape < 0 ? -static_cast<int64_t>(h.shape) : 0;
         const size_t groups = static_cast<size_t>((width + 3) / 4);
         size_t at = h.data;
         for (INT4 r = 0; r < counts[i]; ++r) {
