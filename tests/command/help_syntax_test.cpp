@@ -246,6 +246,9 @@ const std::map<std::string, std::vector<std::string>> kReaders = {
       "stats/eda/char_tsplot.cpp"}},
     {"MATR", {"graph/matrix_plot.cpp", "graph/graph_keywords.cpp"}},
     {"CONT", {"graph/contour_keywords.cpp", "graph/graph_keywords.cpp", "stats/eda/char_contour.cpp"}},
+    {"RSCO", {"graph/design_model_plot.cpp", "graph/contour_keywords.cpp", "graph/graph_keywords.cpp"}},
+    {"RSSU", {"graph/design_model_plot.cpp", "graph/graph_keywords.cpp"}},
+    {"SIMP", {"graph/simplex_design_plot.cpp", "graph/graph_keywords.cpp"}},
     {"PLTX", {"graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
     {"SURF", {"graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
     {"GSCA", {"graph/scale_command.cpp"}},
@@ -286,16 +289,12 @@ const std::set<std::string> kSubcommandOptionReaders = {
 };
 
 // The words of the command dictionary that have no syntax line, and why.
-const std::string kNoLineYet = "built, its syntax line not written yet";
 const std::string kNoExecutor =
     "its definition is checked, then it answers \"not available\": no executor yet";
 const std::string kModelPlot = "reads its graphs and subcommands, then answers \"not available\": the "
                                "fitted-model plots are not built yet";
 const std::map<std::string, std::string> kNoSyntax = {
-    {"SIMP", kNoLineYet},
     {"VORD", kNoExecutor},
-    {"RSCO", kNoLineYet},
-    {"RSSU", kNoLineYet},
     {"MIXC", kModelPlot},
     {"MIXS", kModelPlot},
     {"TRAC", kModelPlot},
