@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "command/common_format.h"
+#include "doe/command_text_values.h"
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"
 #include "doe/design_temp_column.h"
@@ -11,41 +12,14 @@
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-void trimRight(std::string& text) {
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-}
-
-std::string formatted(double value, const std::vector<double>& group) {
-    std::string format;
-    mGetCommonFormatString(group.data(), static_cast<INT4>(group.size()), format);
-    char field[64];
-    std::snprintf(field, sizeof field, format.c_str(), value);
-    return trimmed(field);
-}
-
 std::string own(double value) {
-    return formatted(value, {value});
+    return mValueInGroupFormat(value, {value});
 }
 
 std::string fixed(double value) {
     char field[64];
     std::snprintf(field, sizeof field, "%f", value);
     return field;
-}
-
-std::string col(INT4 c) {
-    std::string out = "C";
-    out += std::to_string(c);
-    return out;
 }
 
 bool isMissing(double v) {
@@ -105,7 +79,7 @@ void appendBoundLines(std::string& text, const CmDesignBlock& d, bool numberedCo
     text += "  Total";
     if (d.displayUnits == UNITS_AMOUNTS && !d.mixtureTotals.empty()) {
         for (double total : d.mixtureTotals)
-            text += std::string(" ") + formatted(total, d.mixtureTotals);
+            text += std::string(" ") + mValueInGroupFormat(total, d.mixtureTotals);
         text += ";\n";
     } else {
         text += " 1.0;\n";
@@ -183,7 +157,7 @@ void endCommand(std::string& text) {
 void mAppendWrappedValue(std::string& text, const std::string& value, std::size_t& count) {
     if (count + value.size() + 1 > 80) {
         count = 2;
-        trimRight(text);
+        mDropTrailingBlanks(text);
         text += " &\n  ";
     }
     text += std::string(" ") + value;
@@ -227,30 +201,33 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
         text = command;
     }
     if (kind != 3) {
-        text += std::string(" ") + col(s.response) + " " + col(out.tempColumns.front()) + ";\n";
+        text +=
+            std::string(" ") + mColumnText(s.response) + " " + mColumnText(out.tempColumns.front()) + ";\n";
     } else {
         for (INT4 i = 1; i <= q; ++i)
-            text += std::string(" ") + col(componentColumn(d, i));
+            text += std::string(" ") + mColumnText(componentColumn(d, i));
         text += ";\n";
     }
     if (kind == 0 && (s.processForm || s.amountForm)) {
         text += "  Component";
         for (INT4 i = 1; i <= q; ++i)
-            text += std::string(" ") + col(componentColumn(d, i));
+            text += std::string(" ") + mColumnText(componentColumn(d, i));
         text += ";\n";
     }
     appendBoundLines(text, d, macro);
     if (kind != 2) {
         if (s.singleTriplet)
-            text += std::string("  Single ") + col(componentColumn(d, s.axis[0])) + " " +
-                    col(componentColumn(d, s.axis[1])) + " " + col(componentColumn(d, s.axis[2])) + ";\n";
+            text += std::string("  Single ") + mColumnText(componentColumn(d, s.axis[0])) + " " +
+                    mColumnText(componentColumn(d, s.axis[1])) + " " +
+                    mColumnText(componentColumn(d, s.axis[2])) + ";\n";
         if (s.fourPlots)
-            text += std::string("  Single ") + col(componentColumn(d, s.axis[0])) + " " +
-                    col(componentColumn(d, s.axis[1])) + " " + col(componentColumn(d, s.axis[2])) + " " +
-                    col(componentColumn(d, s.fourth)) + ";\n";
+            text += std::string("  Single ") + mColumnText(componentColumn(d, s.axis[0])) + " " +
+                    mColumnText(componentColumn(d, s.axis[1])) + " " +
+                    mColumnText(componentColumn(d, s.axis[2])) + " " +
+                    mColumnText(componentColumn(d, s.fourth)) + ";\n";
         if (s.singlePair)
-            text += std::string("  Single ") + col(processColumn(d, s.axis[0] - 1)) + " " +
-                    col(processColumn(d, s.axis[1] - 1)) + ";\n";
+            text += std::string("  Single ") + mColumnText(processColumn(d, s.axis[0] - 1)) + " " +
+                    mColumnText(processColumn(d, s.axis[1] - 1)) + ";\n";
         if (s.allTriplets)
             text += "  AllTriplets;\n";
         if (s.allPairs)
@@ -268,11 +245,11 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
     }
     if (kind == 3) {
         if (s.labels == 1)
-            text += std::string("  Label ") + col(kRunOrderColumn) + ";\n";
+            text += std::string("  Label ") + mColumnText(kRunOrderColumn) + ";\n";
         else if (s.labels == 2)
             text += "  Label;\n";
         else if (s.labels == 3)
-            text += std::string("  Label ") + col(kPointTypeColumn) + ";\n";
+            text += std::string("  Label ") + mColumnText(kPointTypeColumn) + ";\n";
     }
     const std::vector<INT4> modelProcess =
         kind != 3 && context.modelProcessVars ? context.modelProcessVars(s.response) : std::vector<INT4>{};
@@ -281,14 +258,14 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
             text += "  Process";
             if (kind == 0 && s.processForm)
                 for (INT4 j : modelProcess)
-                    text += std::string(" ") + col(processColumn(d, j));
+                    text += std::string(" ") + mColumnText(processColumn(d, j));
             else
                 for (std::size_t j = 0; j < d.processVariables.size(); ++j)
-                    text += std::string(" ") + col(processColumn(d, static_cast<INT4>(j)));
+                    text += std::string(" ") + mColumnText(processColumn(d, static_cast<INT4>(j)));
             text += ";\n";
         }
         if (s.amountInPlot || s.amountForm)
-            text += std::string("  Amount ") + col(amountColumn(d)) + ";\n";
+            text += std::string("  Amount ") + mColumnText(amountColumn(d)) + ";\n";
     }
     if (kind != 2)
         appendComponentHolds(text, d, s);
@@ -364,10 +341,10 @@ PlotTexts mBuildMixtureOverlaidText(const CmDesignBlock& d, const MixturePlotSet
     }
     std::string text = "%MixOver;\n  Response";
     for (INT4 r : s.responses)
-        text += std::string(" ") + col(r);
-    text += std::string(";\n  Model ") + col(first);
+        text += std::string(" ") + mColumnText(r);
+    text += std::string(";\n  Model ") + mColumnText(first);
     if (count > 1)
-        text += std::string("-") + col(first + count - 1);
+        text += std::string("-") + mColumnText(first + count - 1);
     text += ";\n";
     if (s.pseudo)
         text += "  Pseudo;\n";
@@ -383,9 +360,10 @@ PlotTexts mBuildMixtureOverlaidText(const CmDesignBlock& d, const MixturePlotSet
     const auto axisColumn = [&d, components](INT4 axis) {
         return components ? componentColumn(d, axis) : processColumn(d, axis - 1);
     };
-    text += std::string("  Single ") + col(axisColumn(s.axis[0])) + " " + col(axisColumn(s.axis[1]));
+    text += std::string("  Single ") + mColumnText(axisColumn(s.axis[0])) + " " +
+            mColumnText(axisColumn(s.axis[1]));
     if (components && s.axis[2] > 0)
-        text += std::string(" ") + col(componentColumn(d, s.axis[2]));
+        text += std::string(" ") + mColumnText(componentColumn(d, s.axis[2]));
     text += ";\n";
     appendBoundLines(text, d, true);
     appendComponentHolds(text, d, s);

@@ -2,6 +2,7 @@
 
 #include "command/common_format.h"
 #include "command/dialog_commands.h"
+#include "doe/command_text_values.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
 #include "doe/design_state.h"
@@ -40,34 +41,8 @@ const CmDOEFittedModels& tableFor(const CmDesignBlock& d, const CmDOEAnalysis& a
     return isSurfaceType(d.type) ? a.surface : a.factorial;
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-void trimRight(std::string& text) {
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-}
-
-std::string formatted(double value, const std::vector<double>& group) {
-    std::string format;
-    mGetCommonFormatString(group.data(), static_cast<INT4>(group.size()), format);
-    char field[64];
-    std::snprintf(field, sizeof field, format.c_str(), value);
-    return trimmed(field);
-}
 std::string own(double value) {
-    return formatted(value, {value});
-}
-
-std::string col(INT4 c) {
-    std::string out = "C";
-    out += std::to_string(c);
-    return out;
+    return mValueInGroupFormat(value, {value});
 }
 
 INT4 factorColumn(const CmDesignBlock& d, std::size_t i) {
@@ -87,7 +62,7 @@ void appendSelectedLevels(std::string& text, const CmDesignBlock& d, const std::
     std::size_t count = levels.size();
     auto put = [&levels, &count](const std::string& value, std::size_t width) {
         if (count + width > 80) {
-            trimRight(levels);
+            mDropTrailingBlanks(levels);
             levels += " &\n";
             count = 0;
         }
@@ -103,12 +78,13 @@ void appendSelectedLevels(std::string& text, const CmDesignBlock& d, const std::
             put("\"" + f.highText + "\"", f.highText.size() + 3);
         } else {
             const std::vector<double> pair = {f.low, f.high};
-            const std::string low = formatted(f.low, pair), high = formatted(f.high, pair);
+            const std::string low = mValueInGroupFormat(f.low, pair),
+                              high = mValueInGroupFormat(f.high, pair);
             put(low, low.size());
             put(high, high.size());
         }
     }
-    trimRight(levels);
+    mDropTrailingBlanks(levels);
     text += levels + ";\n";
 }
 
@@ -137,7 +113,7 @@ void appendMeansFactors(std::string& text, const CmDesignBlock& d, INT4 kind,
     std::vector<std::string> items;
     for (std::size_t i = 0; i < selected.size(); ++i)
         if (selected[i])
-            items.push_back(col(factorColumn(d, i)));
+            items.push_back(mColumnText(factorColumn(d, i)));
     const bool type7 = d.type == DESIGN_GENERAL_FULL;
     if (kind == 1 && !type7) {
         text += "( ";
@@ -151,7 +127,7 @@ void appendMeansFactors(std::string& text, const CmDesignBlock& d, INT4 kind,
         std::size_t written = 0;
         for (const std::string& item : items) {
             if (written > 80) {
-                trimRight(text);
+                mDropTrailingBlanks(text);
                 text += " &\n";
                 written = 0;
             }
@@ -159,7 +135,7 @@ void appendMeansFactors(std::string& text, const CmDesignBlock& d, INT4 kind,
             written += item.size();
         }
     }
-    trimRight(text);
+    mDropTrailingBlanks(text);
     text += ";\n";
 }
 
@@ -217,7 +193,7 @@ std::string holdText(const CmDesignBlock& d, std::size_t i, double v, bool coded
 
 void putBroken(std::string& text, std::size_t& count, const std::string& item, std::size_t width) {
     if (count + width > 80) {
-        trimRight(text);
+        mDropTrailingBlanks(text);
         text += " &\n";
         count = 0;
     }
@@ -252,47 +228,47 @@ PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& a
             const INT4 r = s.responseColumns[j];
             std::string text;
             if (twoLevel)
-                text = "FFactorial " + col(r) + " = ";
+                text = "FFactorial " + mColumnText(r) + " = ";
             else if (mHasBlocks(table, r))
-                text = "GLM " + col(r) + " = " + col(mDesignBlocksColumn(d)) + " ";
+                text = "GLM " + mColumnText(r) + " = " + mColumnText(mDesignBlocksColumn(d)) + " ";
             else
-                text = "GLM " + col(r) + " = ";
+                text = "GLM " + mColumnText(r) + " = ";
             mAppendModelText(text, table, d, r);
             const CmDOEFittedModel* m = mFindFittedModel(table, r);
-            if (m != nullptr && !trimmed(m->model.str()).empty())
+            if (m != nullptr && !mTextWithoutBlanks(m->model.str()).empty())
                 mAppendVariableList(text, "  Covariates", m->model.str(), context.analysis);
             text += type7 ? "  Interact " : "  Means ";
             appendMeansFactors(text, d, s.kind, selected);
             if (twoLevel) {
                 if (mHasBlocks(table, r))
-                    text += "  Blocks " + col(mDesignBlocksColumn(d)) + ";\n";
+                    text += "  Blocks " + mColumnText(mDesignBlocksColumn(d)) + ";\n";
                 if (mHasCenterPoint(table, r))
                     text += "  FitC;\n";
             }
             if (!type7) {
                 text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
                 appendSelectedLevels(text, d, modelFactors, false);
-                text += "  CTPT " + col(kPointTypeColumn) + ";\n";
+                text += "  CTPT " + mColumnText(kPointTypeColumn) + ";\n";
             }
-            text += "  SMeans " + col(out.tempColumns[j]) + ";\n";
+            text += "  SMeans " + mColumnText(out.tempColumns[j]) + ";\n";
             text += "  Brief 0.\n";
             out.texts.push_back(text);
         }
     }
     std::string text = macroName;
     appendSelectedFactorTerms(text, d, selected);
-    if (!trimmed(s.responses).empty())
+    if (!mTextWithoutBlanks(s.responses).empty())
         mAppendVariableList(text, "  Resp", s.responses, context.analysis);
     if (s.fittedMeans) {
         text += "  LSMeans";
         for (INT4 c : out.tempColumns)
-            text += " " + col(c);
+            text += " " + mColumnText(c);
         text += ";\n";
     }
     if (twoLevel) {
         text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
         appendSelectedLevels(text, d, selected, false);
-        text += "  CTPT " + col(kPointTypeColumn) + ";\n";
+        text += "  CTPT " + mColumnText(kPointTypeColumn) + ";\n";
     }
     if (s.hasYMin)
         text += "  YMin " + own(s.yMin) + ";\n";
@@ -306,7 +282,7 @@ PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& a
     if (s.fittedMeans) {
         text += "Erase";
         for (INT4 c : out.tempColumns)
-            text += " " + col(c);
+            text += " " + mColumnText(c);
         text += ".\n";
     }
     out.texts.push_back(text);
@@ -327,7 +303,7 @@ PlotTexts mBuildSurfacePlotText(const CmDesignBlock& d, const CmDOEAnalysis& ana
     const CmDOEFittedModels& table = tableFor(d, analysis);
     out.texts.push_back(surface ? mBuildRSRegressFitText(d, table, s.coded, s.response, temp)
                                 : mBuildFFactorialFitText(d, table, s.response, temp, context.analysis));
-    std::string text = command + " " + col(s.response) + " " + col(temp) + ";\n";
+    std::string text = command + " " + mColumnText(s.response) + " " + mColumnText(temp) + ";\n";
     if (!surface)
         text += "  Factorial;\n";
     text += unitsPair(d, s.coded, true);
@@ -356,7 +332,7 @@ PlotTexts mBuildSurfacePlotText(const CmDesignBlock& d, const CmDOEAnalysis& ana
             }
         }
     }
-    trimRight(text);
+    mDropTrailingBlanks(text);
     text += ";\n";
     if (s.levelsOption == 1)
         text += "  NLevels " + s.levelsText + ";\n";
@@ -382,7 +358,8 @@ PlotTexts mBuildSurfacePlotText(const CmDesignBlock& d, const CmDOEAnalysis& ana
     if (s.allPairs)
         text += "  AllPairs;\n";
     else
-        text += "  Single " + col(axisColumn(d, s.xFactor)) + " " + col(axisColumn(d, s.yFactor)) + ";\n";
+        text += "  Single " + mColumnText(axisColumn(d, s.xFactor)) + " " +
+                mColumnText(axisColumn(d, s.yFactor)) + ";\n";
     if (!s.title.empty())
         text += "  Title \"" + s.title + "\";\n";
     endCommand(text);
@@ -414,11 +391,11 @@ PlotTexts mBuildOverlaidContourText(const CmDesignBlock& d, const CmDOEAnalysis&
     std::string text = twoLevel ? "%FactOver;\n" : "%OverCont;\n";
     text += "  Response";
     for (INT4 r : responses)
-        text.append(" ").append(col(r));
+        text.append(" ").append(mColumnText(r));
     text += ";\n";
     const INT4 last = first + static_cast<INT4>(responses.size()) - 1;
-    text += responses.size() == 1 ? "  Quadratic " + col(first) + ";\n"
-                                  : "  Quadratic " + col(first) + " - " + col(last) + ";\n";
+    text += responses.size() == 1 ? "  Quadratic " + mColumnText(first) + ";\n"
+                                  : "  Quadratic " + mColumnText(first) + " - " + mColumnText(last) + ";\n";
     for (std::size_t j = 0; j < responses.size(); ++j) {
         const double low = j < s.lowerBounds.size() ? s.lowerBounds[j] : 0.0;
         const double high = j < s.upperBounds.size() ? s.upperBounds[j] : 0.0;
@@ -441,7 +418,7 @@ PlotTexts mBuildOverlaidContourText(const CmDesignBlock& d, const CmDOEAnalysis&
             const std::string low = f.text ? "\"" + f.lowText + "\"" : own(f.low);
             const std::string high = f.text ? "\"" + f.highText + "\"" : own(f.high);
             if (count + low.size() + high.size() >= 81) {
-                trimRight(text);
+                mDropTrailingBlanks(text);
                 text += " &\n";
                 count = 0;
             }
@@ -478,10 +455,10 @@ PlotTexts mBuildOverlaidContourText(const CmDesignBlock& d, const CmDOEAnalysis&
             }
         }
     }
-    trimRight(text);
+    mDropTrailingBlanks(text);
     text += ";\n";
     const INT4 xColumn = axisColumn(d, s.xFactor), yColumn = axisColumn(d, s.yFactor);
-    text += "  Single " + col(xColumn) + " " + col(yColumn) + ";\n";
+    text += "  Single " + mColumnText(xColumn) + " " + mColumnText(yColumn) + ";\n";
     // An axis bound not given is the axis column's extreme, in the plot's units.
     const auto bound = [&d, &s, &context](INT4 axis, INT4 column, bool given, double value, bool high) {
         if (given)
