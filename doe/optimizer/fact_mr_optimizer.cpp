@@ -1,7 +1,9 @@
 #include "doe/optimizer/fact_mr_optimizer.h"
 
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
+#include "doe/optimizer/model_cells.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/optimizer_output.h"
 #include "doe/optimizer/start_points.h"
@@ -14,20 +16,12 @@
 
 namespace {
 constexpr double kEps = 1e-12;
-constexpr double kMissing = 1.23456e30;
+constexpr double kMissing = kMissingValue;
 
 std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
 }
 
-double cellOf(const CmVariable* v, INT4 row) {
-    return v && row >= 1 && row <= v->cmVarData.mGetRowCt() ? v->cmVarData.mGetNumeric(row, 1) : kMissing;
-}
-
-INT4 wholeOf(const CmVariable* v, INT4 row) {
-    const double x = cellOf(v, row);
-    return x == kMissing ? 0 : static_cast<INT4>(std::trunc(x));
-}
 } // namespace
 
 CmFactMROptimizer::CmFactMROptimizer() {
@@ -74,7 +68,7 @@ void CmFactMROptimizer::mReadCommand(CDLKSXCommand& command) {
             m_vcmFactorLevels.emplace_back(CmFactorLevels::TEXT, -1.0, 1.0, lowText, highText);
             ++m_i4TextFactors;
         } else {
-            m_vcmFactorLevels.emplace_back(CmFactorLevels::NUMERIC, cellOf(low, 1), cellOf(high, 1));
+            m_vcmFactorLevels.emplace_back(CmFactorLevels::NUMERIC, mModelCell(low, 1), mModelCell(high, 1));
         }
     }
     m_viCovariateColumns = mGetCovariateColumnList();
@@ -83,7 +77,7 @@ void CmFactMROptimizer::mReadCommand(CDLKSXCommand& command) {
         covariates->m_vInputArgs.front().mGetKind() == CDL_ARG_COLUMN) {
         const CmVariable* column = covariates->m_vInputArgs.front().m_pcmWorksheetVar;
         for (INT4 r = 1; column && r <= column->cmVarData.mGetRowCt(); ++r)
-            m_vdCovariateValues.push_back(cellOf(column, r));
+            m_vdCovariateValues.push_back(mModelCell(column, r));
     } else if (covariates != nullptr) {
         for (INT4 k = 0; k < static_cast<INT4>(covariates->m_vInputArgs.size()); ++k)
             m_vdCovariateValues.push_back(covariates->mGetInputArgValue(k));
@@ -98,9 +92,9 @@ void CmFactMROptimizer::mReadCommand(CDLKSXCommand& command) {
     for (INT4 column : m_viCovariateColumns)
         m_vsCovariateNames.push_back(mColumnLabel(mGetWorksheetColumn(column), 8));
     for (const CmVariable* model : m_vpModels) {
-        m_i4MaxOrder = std::max(m_i4MaxOrder, wholeOf(model, 2));
-        const INT4 cp = std::max(wholeOf(model, 3), 1);
-        if (cellOf(model, cp + 6) > 0.0 && cellOf(model, cp + 6) != kMissing)
+        m_i4MaxOrder = std::max(m_i4MaxOrder, mModelCellWhole(model, 2));
+        const INT4 cp = std::max(mModelCellWhole(model, 3), 1);
+        if (mModelCell(model, cp + 6) > 0.0 && mModelCell(model, cp + 6) != kMissing)
             m_bCenterPoint = true;
     }
     CmMROptimizer::mReadCommand(command);
@@ -181,9 +175,9 @@ bool CmFactMROptimizer::mInitialize() {
 void CmFactMROptimizer::mReadModelFactors(INT4 response, CmIndices& columns) const {
     columns.clear();
     const CmVariable* model = m_vpModels[at(response)];
-    const INT4 n = wholeOf(model, 1), cp = std::max(wholeOf(model, 3), 1);
+    const INT4 n = mModelCellWhole(model, 1), cp = std::max(mModelCellWhole(model, 3), 1);
     for (INT4 j = 0; j < n; ++j)
-        columns.push_back(wholeOf(model, cp + 7 + j));
+        columns.push_back(mModelCellWhole(model, cp + 7 + j));
 }
 
 INT4 CmFactMROptimizer::mGetTermIndex(const CmIndices& term, const CmIndices& modelColumns) const {
@@ -204,9 +198,10 @@ void CmFactMROptimizer::mReadModels() {
     for (INT4 resp = 0; resp < m_i4Responses; ++resp) {
         const CmVariable* model = m_vpModels[at(resp)];
         CmDoubles& coef = m_vvdCoefficients[at(resp)];
-        const INT4 n = wholeOf(model, 1), r = wholeOf(model, 2), c = wholeOf(model, 3);
-        const INT4 cp = std::max(c, 1), b = wholeOf(model, cp + 4);
-        const bool centre = cellOf(model, cp + 6) > 0.0 && cellOf(model, cp + 6) != kMissing;
+        const INT4 n = mModelCellWhole(model, 1), r = mModelCellWhole(model, 2),
+                   c = mModelCellWhole(model, 3);
+        const INT4 cp = std::max(c, 1), b = mModelCellWhole(model, cp + 4);
+        const bool centre = mModelCell(model, cp + 6) > 0.0 && mModelCell(model, cp + 6) != kMissing;
         CmIndices columns;
         mReadModelFactors(resp, columns);
         for (INT4 column : columns) {
@@ -215,21 +210,21 @@ void CmFactMROptimizer::mReadModels() {
                 m_vviModelFactors[at(resp)].push_back(static_cast<INT4>(it - m_viFactorColumns.begin()));
         }
         INT4 row = cp + 7 + n;
-        coef[0] = cellOf(model, row++);
+        coef[0] = mModelCell(model, row++);
         for (INT4 j = 0; j < c; ++j) {
-            const INT4 column = wholeOf(model, 4 + j);
+            const INT4 column = mModelCellWhole(model, 4 + j);
             const auto it = std::find(m_viCovariateColumns.begin(), m_viCovariateColumns.end(), column);
             if (it == m_viCovariateColumns.end())
                 throw std::range_error("invalid covariate column");
-            coef[at(1 + static_cast<INT4>(it - m_viCovariateColumns.begin()))] = cellOf(model, row++);
+            coef[at(1 + static_cast<INT4>(it - m_viCovariateColumns.begin()))] = mModelCell(model, row++);
         }
         if (b >= 2)
             row += b - 1;
         const CmTermRange range(n, r);
         for (CmIndices term = range.mBegin(); term != range.mEnd(); mNextTerm(n, term))
-            coef[at(1 + m_i4Covariates + mGetTermIndex(term, columns))] = cellOf(model, row++);
+            coef[at(1 + m_i4Covariates + mGetTermIndex(term, columns))] = mModelCell(model, row++);
         if (centre)
-            coef[at(m_i4Coefficients - 1)] = cellOf(model, row++);
+            coef[at(m_i4Coefficients - 1)] = mModelCell(model, row++);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "base/assert.h"
 #include "base/engine_text.h"
+#include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
+#include "doe/optimizer/model_cells.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/model_merge.h"
 #include "doe/optimizer/optimizer_output.h"
@@ -18,19 +20,10 @@
 
 namespace {
 constexpr double kEps = 1e-12;
-constexpr double kMissing = 1.23456e30;
+constexpr double kMissing = kMissingValue;
 
 std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
-}
-
-double cellOf(const CmVariable* v, INT4 row) {
-    return v && row >= 1 && row <= v->cmVarData.mGetRowCt() ? v->cmVarData.mGetNumeric(row, 1) : kMissing;
-}
-
-INT4 wholeOf(const CmVariable* v, INT4 row) {
-    const double x = cellOf(v, row);
-    return x == kMissing ? 0 : static_cast<INT4>(std::trunc(x));
 }
 
 double dot(const CmDoubles& a, const CmDoubles& b) {
@@ -180,11 +173,11 @@ void CmMixMROptimizer::mReadCommand(CDLKSXCommand& command) {
         } else if (m_bCodedLevels) {
             m_vcmProcVarLevels.emplace_back(CmFactorLevels::NUMERIC, -1.0, 1.0);
         } else {
-            m_vcmProcVarLevels.emplace_back(CmFactorLevels::NUMERIC, cellOf(low, 1), cellOf(high, 1));
+            m_vcmProcVarLevels.emplace_back(CmFactorLevels::NUMERIC, mModelCell(low, 1), mModelCell(high, 1));
         }
     }
     m_bProcessVars = !m_viProcVarColumns.empty();
-    m_i4AmountColumn = m_vpModels.empty() ? 0 : wholeOf(m_vpModels.front(), 6);
+    m_i4AmountColumn = m_vpModels.empty() ? 0 : mModelCellWhole(m_vpModels.front(), 6);
     m_bAmount = m_i4AmountColumn != 0 && !m_bProcessVars;
     CmMROptimizer::mReadCommand(command);
 }
@@ -363,15 +356,15 @@ bool CmMixMROptimizer::mInitialize() {
 void CmMixMROptimizer::mReadModels() {
     if (m_vpModels.empty())
         return;
-    m_bPseudo = wholeOf(m_vpModels.front(), 7) == 1;
-    m_i4AmountColumn = wholeOf(m_vpModels.front(), 6);
+    m_bPseudo = mModelCellWhole(m_vpModels.front(), 7) == 1;
+    m_i4AmountColumn = mModelCellWhole(m_vpModels.front(), 6);
     if (m_i4AmountColumn != 0) {
         m_bAmount = !m_bProcessVars;
         std::set<double> values;
         const CmVariable* amount = mGetWorksheetColumn(m_i4AmountColumn);
         for (INT4 r = 1; amount && r <= amount->cmVarData.mGetRowCt(); ++r)
-            if (cellOf(amount, r) != kMissing)
-                values.insert(cellOf(amount, r));
+            if (mModelCell(amount, r) != kMissing)
+                values.insert(mModelCell(amount, r));
         m_vdAmounts.assign(values.begin(), values.end());
         double sum = 0.0;
         for (double v : m_vdAmounts)
@@ -380,14 +373,15 @@ void CmMixMROptimizer::mReadModels() {
     }
     for (INT4 r = 0; r < m_i4Responses; ++r) {
         const CmVariable* model = m_vpModels[at(r)];
-        const INT4 q = wholeOf(model, 1), p = wholeOf(model, 2), T = wholeOf(model, 3), B = wholeOf(model, 4);
+        const INT4 q = mModelCellWhole(model, 1), p = mModelCellWhole(model, 2),
+                   T = mModelCellWhole(model, 3), B = mModelCellWhole(model, 4);
         for (INT4 j = 0; j < T; ++j) {
             const CmIndices codes = mTranslateMixtureTerm(model, j, m_viFactorColumns, m_viProcVarColumns);
             const auto it = std::find(m_vviTerms.begin(), m_vviTerms.end(), codes);
             if (it == m_vviTerms.end())
                 throw std::range_error("invalid model term");
             m_vvdCoefficients[at(r)][static_cast<std::size_t>(it - m_vviTerms.begin())] =
-                cellOf(model, q + p + 5 * T + j + 7 + std::max(B, 1));
+                mModelCell(model, q + p + 5 * T + j + 7 + std::max(B, 1));
         }
     }
 }
@@ -409,7 +403,7 @@ void CmMixMROptimizer::mComputeComponentBounds() {
         double s = 0.0;
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
-            const double v = cellOf(columns[at(j)], r);
+            const double v = mModelCell(columns[at(j)], r);
             missing = v == kMissing;
             s += v;
         }
@@ -418,7 +412,7 @@ void CmMixMROptimizer::mComputeComponentBounds() {
         ++usable;
         sumOfSums += s;
         for (INT4 j = 0; j < q; ++j) {
-            const double p = cellOf(columns[at(j)], r) / s;
+            const double p = mModelCell(columns[at(j)], r) / s;
             minimum[at(j)] = std::min(minimum[at(j)], p);
             maximum[at(j)] = std::max(maximum[at(j)], p);
             total[at(j)] += p;
@@ -1079,16 +1073,16 @@ CmDoubles CmMixMROptimizer::mGetStartPoint(INT4 i, INT4 d) const {
             double s = 0.0;
             bool missing = false;
             for (INT4 j = 0; j < q && !missing; ++j) {
-                missing = cellOf(columns[at(j)], r) == kMissing;
-                s += cellOf(columns[at(j)], r);
+                missing = mModelCell(columns[at(j)], r) == kMissing;
+                s += mModelCell(columns[at(j)], r);
             }
             if (missing)
                 continue;
-            if (std::fabs(internal(h, cellOf(columns[at(h)], r) / s) - point[at(h)]) > kEps)
+            if (std::fabs(internal(h, mModelCell(columns[at(h)], r) / s) - point[at(h)]) > kEps)
                 continue;
             ++count;
             for (INT4 j = 0; j < q; ++j)
-                sums[at(j)] += cellOf(columns[at(j)], r) / s;
+                sums[at(j)] += mModelCell(columns[at(j)], r) / s;
         }
         for (INT4 j = 0; j < q; ++j)
             if (j != h && count > 0)
@@ -1096,16 +1090,16 @@ CmDoubles CmMixMROptimizer::mGetStartPoint(INT4 i, INT4 d) const {
     } else {
         double lowest = kMissing;
         for (INT4 r = 1; r <= rows; ++r) {
-            const double v = cellOf(columns[at(h)], r);
+            const double v = mModelCell(columns[at(h)], r);
             if (v != kMissing)
                 lowest = std::min(lowest, v);
         }
         for (INT4 r = 1; r <= rows; ++r) {
-            if (cellOf(columns[at(h)], r) != lowest)
+            if (mModelCell(columns[at(h)], r) != lowest)
                 continue;
             ++count;
             for (INT4 j = 0; j < q; ++j)
-                sums[at(j)] += cellOf(columns[at(j)], r);
+                sums[at(j)] += mModelCell(columns[at(j)], r);
         }
         for (INT4 j = 0; j < q; ++j)
             if (j != h && count > 0)
@@ -1212,7 +1206,7 @@ void CmMixMROptimizer::mFindInconsistentRows(CmIndices& flags) {
         CmDoubles x(at(q));
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
-            x[at(j)] = cellOf(columns[at(j)], w);
+            x[at(j)] = mModelCell(columns[at(j)], w);
             missing = x[at(j)] == kMissing;
         }
         if (!missing)
@@ -1384,7 +1378,7 @@ void CmMixMROptimizer::mStoreDesirability() {
         CmDoubles x(at(mGetSettingSize()), 0.0);
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
-            x[at(j)] = cellOf(mGetWorksheetColumn(m_viFactorColumns[at(j)]), r);
+            x[at(j)] = mModelCell(mGetWorksheetColumn(m_viFactorColumns[at(j)]), r);
             missing = x[at(j)] == kMissing;
         }
         for (INT4 k = 0; k < mGetProcVarCount(2) && m_bProcessVars && !missing; ++k) {
@@ -1400,7 +1394,7 @@ void CmMixMROptimizer::mStoreDesirability() {
                 else
                     missing = true;
             } else {
-                double v = cellOf(column, r);
+                double v = mModelCell(column, r);
                 missing = v == kMissing;
                 if (!missing && mHasCodedUnits())
                     mConvertUnits(q + k, v, false);
@@ -1408,7 +1402,7 @@ void CmMixMROptimizer::mStoreDesirability() {
             }
         }
         if (m_bAmount && !missing) {
-            x[at(q)] = cellOf(mGetWorksheetColumn(m_i4AmountColumn), r);
+            x[at(q)] = mModelCell(mGetWorksheetColumn(m_i4AmountColumn), r);
             missing = x[at(q)] == kMissing;
         }
         if (missing)

@@ -1,6 +1,7 @@
 #include "doe/optimizer/model_merge.h"
 
 #include "command/cdl/cdl_command.h"
+#include "doe/optimizer/model_cells.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/start_points.h"
 #include "host/exports/exports.h"
@@ -11,19 +12,9 @@
 #include <stdexcept>
 
 namespace {
-constexpr double kMissing = 1.23456e30;
 
 std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
-}
-
-double cellOf(const CmVariable* v, INT4 row) {
-    return v && row >= 1 && row <= v->cmVarData.mGetRowCt() ? v->cmVarData.mGetNumeric(row, 1) : kMissing;
-}
-
-INT4 wholeOf(const CmVariable* v, INT4 row) {
-    const double x = cellOf(v, row);
-    return x == kMissing ? 0 : static_cast<INT4>(std::trunc(x));
 }
 
 INT4 positionIn(const std::vector<INT4>& list, INT4 value) {
@@ -64,10 +55,10 @@ bool mExecQMerge(CDLCommandBase* command) {
         return false;
     std::vector<INT4> factors;
     for (const CmVariable* input : args.inputs) {
-        const INT4 n = wholeOf(input, 1);
+        const INT4 n = mModelCellWhole(input, 1);
         for (INT4 j = 0; j < n; ++j)
-            if (positionIn(factors, wholeOf(input, 4 + j)) < 0)
-                factors.push_back(wholeOf(input, 4 + j));
+            if (positionIn(factors, mModelCellWhole(input, 4 + j)) < 0)
+                factors.push_back(mModelCellWhole(input, 4 + j));
     }
     std::sort(factors.begin(), factors.end());
     const INT4 d = static_cast<INT4>(factors.size());
@@ -75,21 +66,21 @@ bool mExecQMerge(CDLCommandBase* command) {
     std::vector<std::vector<double>> merged;
     for (const CmVariable* input : args.inputs) {
         std::vector<double> coef(at(size), 0.0);
-        const INT4 n = wholeOf(input, 1), b = wholeOf(input, 2);
+        const INT4 n = mModelCellWhole(input, 1), b = mModelCellWhole(input, 2);
         std::vector<INT4> pos;
         for (INT4 j = 0; j < n; ++j)
-            pos.push_back(positionIn(factors, wholeOf(input, 4 + j)));
+            pos.push_back(positionIn(factors, mModelCellWhole(input, 4 + j)));
         INT4 row = n + 4;
-        coef[0] = cellOf(input, row++);
+        coef[0] = mModelCell(input, row++);
         row += std::max(b, 1) - 1;
         for (INT4 j = 0; j < n; ++j)
-            coef[at(1 + pos[at(j)])] = cellOf(input, row++);
+            coef[at(1 + pos[at(j)])] = mModelCell(input, row++);
         for (INT4 j = 0; j < n; ++j)
-            coef[at(1 + d + pos[at(j)])] = cellOf(input, row++);
+            coef[at(1 + d + pos[at(j)])] = mModelCell(input, row++);
         for (INT4 i = 0; i < n; ++i)
             for (INT4 j = i + 1; j < n; ++j) {
                 const INT4 a = std::min(pos[at(i)], pos[at(j)]), c = std::max(pos[at(i)], pos[at(j)]);
-                coef[at(1 + 2 * d + a * d - a * (a + 1) / 2 + (c - a - 1))] = cellOf(input, row++);
+                coef[at(1 + 2 * d + a * d - a * (a + 1) / 2 + (c - a - 1))] = mModelCell(input, row++);
             }
         merged.push_back(coef);
     }
@@ -123,18 +114,19 @@ bool mExecFMerge(CDLCommandBase* command) {
         for (INT4 k = 0; k < f; ++k)
             out[at(vp + 6 + k)] = F[at(k)];
         const INT4 K = vp + 7 + f; // the constant's row (1-based)
-        const INT4 n = wholeOf(input, 1), r = wholeOf(input, 2), c = wholeOf(input, 3);
-        const INT4 cp = std::max(c, 1), b = wholeOf(input, cp + 4);
+        const INT4 n = mModelCellWhole(input, 1), r = mModelCellWhole(input, 2),
+                   c = mModelCellWhole(input, 3);
+        const INT4 cp = std::max(c, 1), b = mModelCellWhole(input, cp + 4);
         std::vector<INT4> columns;
         for (INT4 j = 0; j < n; ++j)
-            columns.push_back(wholeOf(input, cp + 7 + j));
+            columns.push_back(mModelCellWhole(input, cp + 7 + j));
         INT4 row = cp + 7 + n;
-        out[at(K - 1)] = cellOf(input, row++);
+        out[at(K - 1)] = mModelCell(input, row++);
         for (INT4 j = 0; j < c; ++j) {
-            const INT4 p = positionIn(V, wholeOf(input, 4 + j));
+            const INT4 p = positionIn(V, mModelCellWhole(input, 4 + j));
             if (p < 0)
                 throw std::range_error("invalid covariate column");
-            out[at(K + p)] = cellOf(input, row++);
+            out[at(K + p)] = mModelCell(input, row++);
         }
         if (b >= 2)
             row += b - 1;
@@ -148,7 +140,7 @@ bool mExecFMerge(CDLCommandBase* command) {
                 places.push_back(p + 1);
             }
             std::sort(places.begin(), places.end());
-            out[at(K + v + mTermPosition(f, places))] = cellOf(input, row++);
+            out[at(K + v + mTermPosition(f, places))] = mModelCell(input, row++);
         }
         outputs.push_back(out);
     }
@@ -159,23 +151,23 @@ bool mExecFMerge(CDLCommandBase* command) {
 
 std::vector<INT4> mTranslateMixtureTerm(const CmVariable* model, INT4 j, const std::vector<INT4>& components,
                                         const std::vector<INT4>& processVariables) {
-    const INT4 q = wholeOf(model, 1), p = wholeOf(model, 2), T = wholeOf(model, 3);
+    const INT4 q = mModelCellWhole(model, 1), p = mModelCellWhole(model, 2), T = mModelCellWhole(model, 3);
     std::vector<INT4> codes(5, 0);
     for (INT4 k = 0; k < 5; ++k)
-        codes[at(k)] = wholeOf(model, q + p + 8 + k * T + j);
+        codes[at(k)] = mModelCellWhole(model, q + p + 8 + k * T + j);
     for (INT4 k = 0; k < 4; ++k) {
         const INT4 c = codes[at(k)];
         if (c > 0)
-            codes[at(k)] = 1 + positionIn(components, wholeOf(model, 7 + c));
+            codes[at(k)] = 1 + positionIn(components, mModelCellWhole(model, 7 + c));
         else if (c < 0 && k == 0)
-            codes[at(k)] = -(1 + positionIn(components, wholeOf(model, 7 - c)));
+            codes[at(k)] = -(1 + positionIn(components, mModelCellWhole(model, 7 - c)));
     }
     if (p > 0 && codes[4] > 0) {
         INT4 mask = 0, digits = codes[4];
         for (INT4 i = 0; i < p; ++i, digits /= 10)
             if (digits % 10 != 0)
-                mask += static_cast<INT4>(
-                    std::lround(std::pow(10.0, positionIn(processVariables, wholeOf(model, q + 8 + i)))));
+                mask += static_cast<INT4>(std::lround(
+                    std::pow(10.0, positionIn(processVariables, mModelCellWhole(model, q + 8 + i)))));
         codes[4] = mask;
     }
     return codes;
@@ -184,7 +176,7 @@ std::vector<INT4> mTranslateMixtureTerm(const CmVariable* model, INT4 j, const s
 void mCollectMixtureTerms(const std::vector<const CmVariable*>& models, const std::vector<INT4>& components,
                           const std::vector<INT4>& processVariables, std::vector<std::vector<INT4>>& terms) {
     for (const CmVariable* model : models) {
-        const INT4 T = wholeOf(model, 3);
+        const INT4 T = mModelCellWhole(model, 3);
         for (INT4 j = 0; j < T; ++j) {
             std::vector<INT4> codes = mTranslateMixtureTerm(model, j, components, processVariables);
             if (std::find(terms.begin(), terms.end(), codes) == terms.end())
@@ -210,8 +202,8 @@ bool mExecMMerge(CDLCommandBase* command) {
         out[0] = q;
         out[1] = p;
         out[2] = U;
-        out[5] = cellOf(args.inputs.front(), 6);
-        out[6] = cellOf(args.inputs.front(), 7);
+        out[5] = mModelCell(args.inputs.front(), 6);
+        out[6] = mModelCell(args.inputs.front(), 7);
         for (INT4 k = 0; k < q; ++k)
             out[at(7 + k)] = C[at(k)];
         for (INT4 k = 0; k < p; ++k)
@@ -219,12 +211,12 @@ bool mExecMMerge(CDLCommandBase* command) {
         for (INT4 k = 0; k < 5; ++k)
             for (INT4 u = 0; u < U; ++u)
                 out[at(q + p + 7 + k * U + u)] = terms[at(u)][at(k)];
-        const INT4 qi = wholeOf(input, 1), pi = wholeOf(input, 2), T = wholeOf(input, 3),
-                   B = wholeOf(input, 4);
+        const INT4 qi = mModelCellWhole(input, 1), pi = mModelCellWhole(input, 2),
+                   T = mModelCellWhole(input, 3), B = mModelCellWhole(input, 4);
         for (INT4 j = 0; j < T; ++j) {
             const std::vector<INT4> codes = mTranslateMixtureTerm(input, j, C, P);
             const INT4 u = static_cast<INT4>(std::find(terms.begin(), terms.end(), codes) - terms.begin());
-            out[at(q + p + 7 + 5 * U + u)] = cellOf(input, qi + pi + 5 * T + j + 7 + std::max(B, 1));
+            out[at(q + p + 7 + 5 * U + u)] = mModelCell(input, qi + pi + 5 * T + j + 7 + std::max(B, 1));
         }
         outputs.push_back(out);
     }
