@@ -61,6 +61,18 @@ bool isNumberArg(INT4 i) {
     return k == ARG_NUMBER || k == ARG_CONSTANT;
 }
 
+// The values of arguments 1..count, each a number or a stored constant; false after message 16.
+bool constantValues(INT4 count, std::vector<double>& values) {
+    for (INT4 i = 1; i <= count; ++i) {
+        if (!isNumberArg(i)) {
+            mQueueMessage(MSG_CONSTANT_EXPECTED, ERROR_MSG);
+            return false;
+        }
+        values.push_back(mGetArgReal(i));
+    }
+    return mGetErrorCount() == 0;
+}
+
 // The values of a numeric column argument; false after its message (110, 3).
 bool columnValues(INT4 column, std::vector<double>& values) {
     values.clear();
@@ -100,14 +112,7 @@ bool readTotals() {
                 return false;
             }
     } else {
-        for (INT4 i = 1; i <= count; ++i) {
-            if (!isNumberArg(i)) {
-                mQueueMessage(MSG_CONSTANT_EXPECTED, ERROR_MSG);
-                return false;
-            }
-            values.push_back(mGetArgReal(i));
-        }
-        if (mGetErrorCount() > 0)
+        if (!constantValues(count, values))
             return false;
     }
     if (M.np > 0 && values.size() > 1) {
@@ -148,14 +153,7 @@ bool readBounds(INT4 kind, std::vector<double>& out) {
             }
         }
     } else {
-        for (INT4 i = 1; i <= count; ++i) {
-            if (!isNumberArg(i)) {
-                mQueueMessage(MSG_CONSTANT_EXPECTED, ERROR_MSG);
-                return false;
-            }
-            values.push_back(mGetArgReal(i));
-        }
-        if (mGetErrorCount() > 0)
+        if (!constantValues(count, values))
             return false;
         if (count != q) {
             mPutErrorLine("The number of specified bounds must equal the number of components.");
