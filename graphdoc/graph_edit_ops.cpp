@@ -1561,6 +1561,21 @@ std::vector<gfx::Point> toPixels(gfx::Key owner, const std::vector<gfx::Point>& 
     return out;
 }
 
+// Whether the box around the pixel points `px` holds the pixel (x, y); false without points.
+bool boxOfPixelsHolds(const std::vector<gfx::Point>& px, double x, double y) {
+    if (px.empty())
+        return false;
+    float l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
+    for (const gfx::Point& q : px) {
+        l = std::min(l, q.x);
+        r = std::max(r, q.x);
+        t = std::min(t, q.y);
+        b = std::max(b, q.y);
+    }
+    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    return fx >= l && fx <= r && fy >= t && fy <= b;
+}
+
 bool handlesActive(CmGraphDoc* doc, const SELECT& s, gfx::Key owner) {
     if (s.iKind == 1 || s.iKind == 9)
         return false;
@@ -1640,17 +1655,7 @@ INT4 mTextObjectAt(CmGraphDoc* doc, INT4 x, INT4 y) {
             if (mKindOfObject(static_cast<INT4>(frame)) != 6)
                 continue;
             const Points px = toPixels(owner, pointsOf(static_cast<INT4>(frame)));
-            if (px.empty())
-                continue;
-            float l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
-            for (const gfx::Point& q : px) {
-                l = std::min(l, q.x);
-                r = std::max(r, q.x);
-                t = std::min(t, q.y);
-                b = std::max(b, q.y);
-            }
-            if (static_cast<float>(x) >= l && static_cast<float>(x) <= r && static_cast<float>(y) >= t &&
-                static_cast<float>(y) <= b)
+            if (boxOfPixelsHolds(px, x, y))
                 return static_cast<INT4>(frame);
         }
     }
@@ -1942,17 +1947,7 @@ INT4 mLayoutRectangleAt(CmGraphDoc* doc, INT4 x, INT4 y) {
         const gfx::Key owner = gfx::segmentKey(*path);
         for (const gfx::Key rectangle : itemsOf(owner, "polygons")) {
             const Points px = toPixels(owner, pointsOf(static_cast<INT4>(rectangle)));
-            if (px.empty())
-                continue;
-            float l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
-            for (const gfx::Point& q : px) {
-                l = std::min(l, q.x);
-                r = std::max(r, q.x);
-                t = std::min(t, q.y);
-                b = std::max(b, q.y);
-            }
-            if (static_cast<float>(x) >= l && static_cast<float>(x) <= r && static_cast<float>(y) >= t &&
-                static_cast<float>(y) <= b)
+            if (boxOfPixelsHolds(px, x, y))
                 return static_cast<INT4>(rectangle);
         }
     }
