@@ -179,6 +179,26 @@ const DialogCase kCases[] = {
     {309, "Condensed Plot", {{6, "C1"}, {8, "C3"}}},
     {310, "Convert Values", {{6, "C2"}, {8, "C1"}, {10, "C4"}, {12, "C25"}}},
     {311, "Store Descriptive Statistics", {{6, "C1 C3"}, {8, "C4"}, {10, "C26 C27"}}},
+    {312, "Rank Regression", {{6, "C1"}, {8, "C3 C5"}, {12, "C30"}}},
+    {313, "Probit Analysis", {{6, "C4"}, {8, "C1"}}},
+    {314, "Distribution Analysis (Arbitrary Censoring)", {{6, "C6"}, {8, "C1"}}},
+    // The matrix dialogs work on the matrices that Define and Diagonal make.
+    {319, "Define Matrix", {{6, "2"}, {8, "2"}, {10, "3"}, {12, "M1"}}},
+    {318, "Diagonal", {{6, "C3"}, {8, "M2"}}},
+    {315, "Transpose Matrix", {{6, "M1"}, {8, "M5"}}},
+    {316, "Invert Matrix", {{6, "M2"}, {8, "M3"}}},
+    {317, "Eigen Analysis", {{6, "M2"}, {8, "C31"}, {10, "M4"}}},
+    {93, "Change Data Type (Numeric to Text)", {{6, "C2"}, {8, "C35"}}},
+    {320, "Concatenate", {{6, "C35 C35"}, {8, "C32"}}},
+    {321, "Change Data Type (to Date/Time)", {{6, "C1"}, {8, "C33"}}},
+    {322, "Extract from Date/Time to Numeric", {{6, "C33"}, {8, "C34"}}},
+    {323, "Start Recording Session", {{6, "ksx_dialog_catalogue.lis"}}},
+    {324, "Stop Recording Session", {}},
+    {325, "Start Journal", {{6, "ksx_dialog_catalogue.jnl"}}},
+    {326, "Stop Journal", {}},
+    {327, "Run an Exec", {{6, "ksx_dialog_catalogue.jnl"}}},
+    {328, "Change Folder", {{6, "."}}},
+    {329, "Output Detail", {{6, "2"}}},
     {86, "Code (Numeric to Numeric)", {{6, "1:2"}, {8, "10"}, {10, "C2"}, {12, "C44"}}},
     {87, "Unstack", {{6, "C1"}, {8, "C45 C46"}, {10, "C4"}}},
     {88, "Copy Columns", {{6, "C1"}, {8, "C47"}}},
@@ -223,6 +243,10 @@ protected:
         mResetDialogMemory();
         SessionFixture::TearDown();
         mDeleteWorkBook();
+        // The files that the recording and journal dialogs' commands wrote.
+        std::error_code ignored;
+        std::filesystem::remove("ksx_dialog_catalogue.lis", ignored);
+        std::filesystem::remove("ksx_dialog_catalogue.jnl", ignored);
     }
     ksxtest::BoxRecorder boxes;
 };
