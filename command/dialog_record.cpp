@@ -363,6 +363,11 @@ std::string CmDialogRecord::commandWord() const {
         if (element < 0 || element >= elementCount())
             return {};
         std::string text;
+        // A switch of the graphics mode that runs before the command is not its word.
+        const bool switchesGraphics = elementWord(element, 0) == kElemSpecial &&
+                                      (elementWord(element, 1) == 9 || elementWord(element, 1) == 10);
+        if (switchesGraphics)
+            continue;
         if (elementWord(element, 0) == kElemSpecial && elementWord(element, 1) == 2)
             text = elementWord(element, 7) >= 0 ? poolText(elementWord(element, 7)) : std::string{};
         else if (elementWord(element, 0) == kElemTextBox)

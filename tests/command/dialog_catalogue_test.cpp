@@ -199,6 +199,17 @@ const DialogCase kCases[] = {
     {327, "Run an Exec", {{6, "ksx_dialog_catalogue.jnl"}}},
     {328, "Change Folder", {{6, "."}}},
     {329, "Output Detail", {{6, "2"}}},
+    {330, "2 Variances", {{6, "C1"}, {8, "C3"}}},
+    {331, "2-Sample Kolmogorov-Smirnov", {{6, "C1"}, {8, "C3"}}},
+    {332, "3D Scatter Plot", {{6, "C1"}, {8, "C3"}, {10, "C5"}}},
+    {333, "3D Surface Plot", {{6, "C1"}, {8, "C3"}, {10, "C5"}}},
+    {334, "Contour Plot", {{6, "C1"}, {8, "C3"}, {10, "C5"}, {12, "5"}}},
+    // The character graphs switch to standard graphics for their command.
+    {335, "Letter Plot", {{7, "C1"}, {9, "C3"}, {11, "C2"}}},
+    {336, "Multiple Character Plot", {{7, "C1 C3 C5 C3"}}},
+    {337, "Character Plot with a Third Variable", {{7, "C1"}, {9, "C3"}, {11, "C5"}}},
+    {338, "Multiple Character Time Series Plot", {{7, "C1 C3"}}},
+    {340, "Write Data to Text File", {{6, "ksx_dialog_catalogue.txt"}, {8, "C1 C3"}}},
     {86, "Code (Numeric to Numeric)", {{6, "1:2"}, {8, "10"}, {10, "C2"}, {12, "C44"}}},
     {87, "Unstack", {{6, "C1"}, {8, "C45 C46"}, {10, "C4"}}},
     {88, "Copy Columns", {{6, "C1"}, {8, "C47"}}},
@@ -213,6 +224,8 @@ const DialogCase kCases[] = {
     {97, "Power and Sample Size for 1-Sample Z", {{6, "10"}, {8, "1"}}},
     {98, "Power and Sample Size for 1-Sample t", {{6, "10"}, {8, "1"}}},
     {99, "Power and Sample Size for 2-Sample t", {{6, "10"}, {8, "1"}}},
+    // Split Worksheet makes the new worksheets current: it runs last.
+    {339, "Split Worksheet", {{6, "C4"}}},
 };
 
 class DialogCatalogueTest : public SessionFixture {
@@ -247,6 +260,7 @@ protected:
         std::error_code ignored;
         std::filesystem::remove("ksx_dialog_catalogue.lis", ignored);
         std::filesystem::remove("ksx_dialog_catalogue.jnl", ignored);
+        std::filesystem::remove("ksx_dialog_catalogue.txt", ignored);
     }
     ksxtest::BoxRecorder boxes;
 };
@@ -340,7 +354,9 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
         const std::optional<CmDialogRecord> record = mLoadDialogRecord(c.dialog);
         ASSERT_TRUE(record.has_value());
         std::string first;
-        for (char ch : command.substr(0, command.find_first_of(" .;\n")))
+        const std::string standardGraphics = "GStd.\n";
+        const std::size_t wordAt = command.rfind(standardGraphics, 0) == 0 ? standardGraphics.size() : 0;
+        for (char ch : command.substr(wordAt, command.find_first_of(" .;\n", wordAt) - wordAt))
             first += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         // Row and Column Statistics build the command chosen in their list: their help is the
         // dialog's own topic.
