@@ -210,6 +210,9 @@ const DialogCase kCases[] = {
     {337, "Character Plot with a Third Variable", {{7, "C1"}, {9, "C3"}, {11, "C5"}}},
     {338, "Multiple Character Time Series Plot", {{7, "C1 C3"}}},
     {340, "Write Data to Text File", {{6, "ksx_dialog_catalogue.txt"}, {8, "C1 C3"}}},
+    // Categorize cuts C1 at the histogram cutpoints that the next dialog stores.
+    {342, "Histogram Cutpoints", {{6, "C1"}, {8, "C36"}}},
+    {341, "Categorize", {{6, "C1"}, {8, "C36"}, {10, "C37"}, {12, "C38"}}},
     {86, "Code (Numeric to Numeric)", {{6, "1:2"}, {8, "10"}, {10, "C2"}, {12, "C44"}}},
     {87, "Unstack", {{6, "C1"}, {8, "C45 C46"}, {10, "C4"}}},
     {88, "Copy Columns", {{6, "C1"}, {8, "C47"}}},
