@@ -213,6 +213,9 @@ const DialogCase kCases[] = {
     // Categorize cuts C1 at the histogram cutpoints that the next dialog stores.
     {342, "Histogram Cutpoints", {{6, "C1"}, {8, "C36"}}},
     {341, "Categorize", {{6, "C1"}, {8, "C36"}, {10, "C37"}, {12, "C38"}}},
+    // Read Data reads back what Write Data wrote.
+    {343, "Read Data from Text File", {{6, "C39 C40"}, {8, "ksx_dialog_catalogue.txt"}}},
+    {344, "Make Mesh Data", {{6, "C41"}, {8, "C42"}}},
     {86, "Code (Numeric to Numeric)", {{6, "1:2"}, {8, "10"}, {10, "C2"}, {12, "C44"}}},
     {87, "Unstack", {{6, "C1"}, {8, "C45 C46"}, {10, "C4"}}},
     {88, "Copy Columns", {{6, "C1"}, {8, "C47"}}},
