@@ -1,8 +1,14 @@
-# Checks the layering of the engine's folders: a source file may include headers of its own
-# folder and of the folders below it, never of a folder above it; and only host/ includes
-# platform headers. Run as: cmake -DKSX_ROOT=<source dir> -P cmake/CheckLayers.cmake
-# Prints every offending include and fails when there is one.
+# Checks the layering of the system's folders. Run as:
+#   cmake -DKSX_ROOT=<source dir> -P cmake/CheckLayers.cmake
+# A source file of a layer folder may include headers of its own folder and of the folders its
+# CMakeLists.txt names as used (ksx_layer_uses / ksx_engine_library, USES and HEADERS), and never
+# of a folder above it in cmake/KsxLayers.cmake's order; only host/ includes platform headers.
+# Test folders that link only their own layer (KSX_TESTS_ON_OWN_LAYER) are held to that layer's
+# rules (platform headers allowed); the other tests, bench/, fuzz/ and tools/ stand above every
+# layer. No include anywhere climbs out of its folder with "../": headers are named from the top of
+# the tree (or of tests/). Prints every offending include and fails when there is one.
 
+cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/KsxLayers.cmake)
 # Platform headers that only host/ may include.
 set(KSX_PLATFORM_HEADER_REGEX "^(unistd|fcntl|dlfcn|pthread|termios|dirent|pwd|grp|poll|signal|glob|fnmatch|syslog|windows|winsock2|gsf/.*|sql|sqlext|zlib|Q[A-Za-z]+|Qt[A-Za-z]+/.*|sys/.*|netinet/.*|arpa/.*|linux/.*)\\.?h?$")
@@ -17,25 +23,90 @@ foreach(layer IN LISTS KSX_LAYERS)
   math(EXPR rank "${rank} + 1")
 endforeach()
 
+# The folders each layer declares it uses, read from its CMakeLists.txt (ksx_engine_library adds
+# base/ and host/); a layer without a declaration is held to the order alone.
+foreach(layer IN LISTS KSX_LAYERS)
+  set(declared_${layer} FALSE)
+  if(EXISTS ${KSX_ROOT}/${layer}/CMakeLists.txt)
+    file(READ ${KSX_ROOT}/${layer}/CMakeLists.txt text)
+    string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+    if(text MATCHES "ksx_(engine_library|layer_uses)\\([ \t\r\n]*${layer}([ \t\r\n][^)]*)?\\)")
+      set(declared_${layer} TRUE)
+      set(kind ${CMAKE_MATCH_1})
+      string(REGEX REPLACE "[ \t\r\n]+" ";" words "${CMAKE_MATCH_2}")
+      set(uses_${layer} ${layer})
+      # Every engine library stands on the base library and the host layer.
+      if(kind STREQUAL "engine_library")
+        list(APPEND uses_${layer} base host)
+      endif()
+      foreach(word IN LISTS words)
+        if(DEFINED rank_${word})
+          list(APPEND uses_${layer} ${word})
+        endif()
+      endforeach()
+    endif()
+  endif()
+endforeach()
+
 set(failures 0)
+
+# check_file(<source> <layer or "">): <layer> "" stands above every layer.
+function(check_file source layer platform_allowed)
+  file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  file(RELATIVE_PATH shown ${KSX_ROOT} ${source})
+  set(count 0)
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+    if(header MATCHES "(^|/)\\.\\./")
+      message("${shown}: includes ${header}: a path out of its folder; name the header from the top of the tree")
+      math(EXPR count "${count} + 1")
+    elseif(line MATCHES "\"")
+      string(REGEX REPLACE "/.*$" "" target "${header}")
+      if(layer AND DEFINED rank_${target})
+        if(rank_${target} GREATER rank_${layer})
+          message("${shown}: includes ${header}: ${target}/ is above ${layer}/")
+          math(EXPR count "${count} + 1")
+        elseif(declared_${layer} AND NOT target IN_LIST uses_${layer})
+          message("${shown}: includes ${header}: ${layer}/CMakeLists.txt does not name ${target}/ among the folders it uses")
+          math(EXPR count "${count} + 1")
+        endif()
+      endif()
+    elseif(NOT platform_allowed AND header MATCHES "${KSX_PLATFORM_HEADER_REGEX}")
+      message("${shown}: includes platform header <${header}> outside host/")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  math(EXPR total "${failures} + ${count}")
+  set(failures ${total} PARENT_SCOPE)
+endfunction()
+
 foreach(layer IN LISTS KSX_LAYERS)
   file(GLOB_RECURSE sources ${KSX_ROOT}/${layer}/*.h ${KSX_ROOT}/${layer}/*.cpp)
+  set(platform_allowed FALSE)
+  if(layer STREQUAL "host")
+    set(platform_allowed TRUE)
+  endif()
   foreach(source IN LISTS sources)
-    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
-      file(RELATIVE_PATH shown ${KSX_ROOT} ${source})
-      if(line MATCHES "\"")
-        string(REGEX REPLACE "/.*$" "" target "${header}")
-        if(DEFINED rank_${target} AND rank_${target} GREATER rank_${layer})
-          message("${shown}: includes ${header}: ${target}/ is above ${layer}/")
-          math(EXPR failures "${failures} + 1")
-        endif()
-      elseif(NOT layer STREQUAL "host" AND header MATCHES "${KSX_PLATFORM_HEADER_REGEX}")
-        message("${shown}: includes platform header <${header}> outside host/")
-        math(EXPR failures "${failures} + 1")
+    check_file(${source} ${layer} ${platform_allowed})
+  endforeach()
+endforeach()
+
+foreach(top IN LISTS KSX_TOP_FOLDERS)
+  file(GLOB_RECURSE sources ${KSX_ROOT}/${top}/*.h ${KSX_ROOT}/${top}/*.cpp)
+  foreach(source IN LISTS sources)
+    set(layer "")
+    if(top STREQUAL "tests")
+      file(RELATIVE_PATH inside ${KSX_ROOT}/tests ${source})
+      # The include check's own fixture trees break the rules on purpose.
+      if(inside MATCHES "^support/layer_fixtures/")
+        continue()
       endif()
-    endforeach()
+      string(REGEX REPLACE "/.*$" "" folder "${inside}")
+      if(folder IN_LIST KSX_TESTS_ON_OWN_LAYER)
+        set(layer ${folder})
+      endif()
+    endif()
+    check_file(${source} "${layer}" TRUE)
   endforeach()
 endforeach()
 

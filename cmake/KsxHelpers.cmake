@@ -19,11 +19,11 @@ function(ksx_add_test_folder name)
   if(NOT srcs)
     return()
   endif()
-  # Every test program installs the layer hooks before its tests run and finds its files through
-  # the support objects (tests/support/test_paths.h), compiled once for all test programs.
+  # Every test program finds its files through the support objects (tests/support/test_paths.h),
+  # compiled once for all test programs; LIBS names what it links (tests/CMakeLists.txt).
   add_executable(test_${name} ${srcs})
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(test_${name} PRIVATE ksx_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ksx_test_paths ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # The tests' own code is compiled at -O1 (after the build type's flags, so it wins): the engine
   # they link keeps the build's optimisation, and test sources, most of the build's work, compile
@@ -33,4 +33,44 @@ function(ksx_add_test_folder name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}")
+endfunction()
+
+# ksx_layer_uses(<folder> [USES <folder>...] [HEADERS <folder>...]) records the layer folders that
+# <folder> uses: USES folders are linked (ksx_engine_library) and may be included; HEADERS folders
+# are only included (types and names of a library that is loaded by name while the program runs).
+# cmake/CheckLayers.cmake reads these calls from each folder's CMakeLists.txt and fails on an
+# include of a folder that is not named, so keep each call on its own, without comments inside.
+function(ksx_layer_uses folder)
+  cmake_parse_arguments(ARG "" "" "USES;HEADERS" ${ARGN})
+  set_property(GLOBAL PROPERTY KSX_USES_${folder} ${ARG_USES})
+endfunction()
+
+# ksx_library_of(<out-var> <folder>...) gives the library targets of layer folders: the libraries
+# below the engine by their own names (cmake/KsxLayers.cmake), the engine's as ksx_<folder>.
+function(ksx_library_of out)
+  set(result)
+  foreach(folder IN LISTS ARGN)
+    if(DEFINED KSX_LIBRARY_${folder})
+      list(APPEND result ${KSX_LIBRARY_${folder}})
+    else()
+      list(APPEND result ksx_${folder})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# ksx_engine_library(<folder> USES <folder>... [HEADERS <folder>...]) builds every .cpp below
+# <folder> (except the programs' main files) into the static library ksx_<folder>, linked with the
+# libraries of the folders it uses. The host layer and the base library stand under every engine
+# library and need not be named.
+function(ksx_engine_library folder)
+  ksx_layer_uses(${folder} ${ARGN})
+  cmake_parse_arguments(ARG "" "" "USES;HEADERS" ${ARGN})
+  ksx_glob_sources(sources ${folder})
+  list(FILTER sources EXCLUDE REGEX "/app/(graph_editor_)?main\\.cpp$")
+  ksx_library_of(uses ${ARG_USES})
+  add_library(ksx_${folder} STATIC ${sources})
+  target_include_directories(ksx_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(ksx_${folder} PUBLIC ${uses} Ksx13Zul ksx13host)
+  add_dependencies(ksx_${folder} ksx_layer_check)
 endfunction()

@@ -1,6 +1,22 @@
-# The layers of the engine, lowest first. host/, base/, tablewidget/, graphdoc/ and io/ build their own
-# libraries; every later folder is one static library that links only the layer right below it
-# (and through it every lower one). A file may include headers of its own folder and of the folders listed before it;
-# cmake/CheckLayers.cmake fails the build when an include points up this order.
+# The layers of the system, lowest first. A file may include headers of its own folder and of the
+# folders before it, never of a folder after it; each folder's CMakeLists.txt names, through
+# ksx_layer_uses() or ksx_engine_library() (cmake/KsxHelpers.cmake), the folders it really uses, and
+# a file includes only from those. cmake/CheckLayers.cmake fails the build on an include that breaks
+# either rule, on an include that climbs out of its folder with "../", and on a platform header
+# outside host/.
 set(KSX_LAYERS host base tablewidget graphdoc io services worksheet numeric session command graph doe dde files data stats app)
+# The engine folders: one static library each (ksx_<folder>); app/ also builds the programs.
 set(KSX_ENGINE_LAYERS services worksheet numeric session command graph doe dde files data stats app)
+# The libraries below the engine build their own targets under these names.
+set(KSX_LIBRARY_host ksx13host)
+set(KSX_LIBRARY_base Ksx13Zul)
+set(KSX_LIBRARY_tablewidget Ksx13Tab)
+set(KSX_LIBRARY_graphdoc Ksx13Ged)
+set(KSX_LIBRARY_io Ksx13IO)
+# The test folders (tests/<folder>) whose programs link only their own layer's library and what it
+# uses, without the rest of the engine: their includes are held to that layer's rules. Every other
+# test folder, bench/, fuzz/ and tools/ stand above the whole engine (the graph document library's
+# tests among them: the library binds functions that the program exports).
+set(KSX_TESTS_ON_OWN_LAYER host base tablewidget)
+# The folders checked as standing above every layer.
+set(KSX_TOP_FOLDERS tests bench fuzz tools)

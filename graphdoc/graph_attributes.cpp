@@ -15,11 +15,12 @@ namespace ged {
 namespace gfx = host::gfx;
 
 const std::array<const char*, MAX_MARKER_INDEX> kMarkerSymbols = {
-    "o",   "+",   "x",   "*",  ".",   "@",   "(.)", "(+)", "(x)", "(())", "[]",  "[*]", "[.]", "[x]", "<>",
-    "<*>", "<.>", "<+>", "/\\", "/*\\", "/.\\", "|>",  "|*>", "|.>", "<|",   "<*|", "<.|", "\\/", "\\*/", "\\./"};
+    "o",    "+",   "x",   "*",   ".",  "@",   "(.)", "(+)", "(x)",  "(())",
+    "[]",   "[*]", "[.]", "[x]", "<>", "<*>", "<.>", "<+>", "/\\",  "/*\\",
+    "/.\\", "|>",  "|*>", "|.>", "<|", "<*|", "<.|", "\\/", "\\*/", "\\./"};
 const std::array<const char*, MAX_FILL_INDEX> kFillPatterns = {"none", "solid", "/", "\\", "<>",
                                                                "=",    "|",     "#", ":",  "[]"};
-const std::array<const char*, MAX_LINE_INDEX> kLineTypes = {"none", "---", "- -", "...",
+const std::array<const char*, MAX_LINE_INDEX> kLineTypes = {"none", "---", "- -",  "...",
                                                             "-.-",  "-..", "-...", "-- --"};
 const std::array<const char*, kBuiltInFontCount> kBuiltInFonts = {"times new roman", "arial", "courier new",
                                                                   "symbol", "wingdings"};
@@ -35,7 +36,8 @@ const char* onOff(bool on) {
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -49,7 +51,8 @@ std::string trimmed(std::string_view text) {
 // The index of `value` in `table` (exact comparison). A value in no entry is reported with
 // `failure` and gives `fallback`, a valid index, so that applying the record still works.
 template <std::size_t N>
-INT2 indexIn(const std::array<const char*, N>& table, const std::string& value, const char* failure, INT2 fallback) {
+INT2 indexIn(const std::array<const char*, N>& table, const std::string& value, const char* failure,
+             INT2 fallback) {
     for (std::size_t i = 0; i < N; ++i)
         if (value == table[i])
             return static_cast<INT2>(i);
@@ -83,10 +86,9 @@ INT2 colourIndexOf(const std::string& value) {
         const INT4 i = static_cast<INT4>(n);
         return static_cast<INT2>(i >= 0 && i < MAX_COLOR_INDEX ? i : 1);
     }
-    static const std::pair<const char*, INT2> named[] = {{"white", 0}, {"black", 1},   {"red", 2},
-                                                         {"green", 3}, {"blue", 4},    {"cyan", 5},
-                                                         {"magenta", 6}, {"yellow", 7}, {"grey", 14},
-                                                         {"gray", 14}};
+    static const std::pair<const char*, INT2> named[] = {
+        {"white", 0}, {"black", 1},   {"red", 2},    {"green", 3}, {"blue", 4},
+        {"cyan", 5},  {"magenta", 6}, {"yellow", 7}, {"grey", 14}, {"gray", 14}};
     for (const auto& [name, index] : named)
         if (v == name)
             return index;
@@ -126,7 +128,8 @@ COLORATTRIBUTE mMakeColorAttribute(INT4 index) {
 }
 
 bool mIsSetLocally(std::string_view attribute, std::string_view key) {
-    if (attribute != "color" && attribute != "text font" && attribute != "visibility" && attribute != "user options") {
+    if (attribute != "color" && attribute != "text font" && attribute != "visibility" &&
+        attribute != "user options") {
         mAssert("known attribute", __FILE__, __LINE__);
         return false;
     }

@@ -29,8 +29,8 @@ constexpr std::array<GraphRgb, 16> kFixed = {{{1, 1, 1},
 std::array<GraphRgb, MAX_COLOR_INDEX> makeTable() {
     std::array<GraphRgb, MAX_COLOR_INDEX> t{};
     for (INT4 i = 0; i < MAX_COLOR_INDEX; ++i)
-        t[static_cast<std::size_t>(i)] = i < kFirstCustomColor ? kFixed[static_cast<std::size_t>(i)]
-                                                               : GraphRgb{0.5f, 0.5f, 0.5f};
+        t[static_cast<std::size_t>(i)] =
+            i < kFirstCustomColor ? kFixed[static_cast<std::size_t>(i)] : GraphRgb{0.5f, 0.5f, 0.5f};
     return t;
 }
 

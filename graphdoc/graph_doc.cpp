@@ -1,8 +1,8 @@
 #include "graphdoc/graph_doc.h"
 
 #include "graphdoc/graph_edit_ops.h"
-#include "host/win/window_place.h"
 #include "graphdoc/graph_frame.h"
+#include "host/win/window_place.h"
 
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/host_calls.h"
@@ -138,7 +138,8 @@ bool ged::mSetAssociate(host::WindowId view, void* worksheet) {
 }
 
 void* ged::mGetAssociate(host::WindowId view) {
-    const CmGraphDoc* doc = view != 0 ? CmGraphDoc::mGetGraphDocFromHwnd(view) : CmGraphDoc::mGetCurrentGraph();
+    const CmGraphDoc* doc =
+        view != 0 ? CmGraphDoc::mGetGraphDocFromHwnd(view) : CmGraphDoc::mGetCurrentGraph();
     return doc != nullptr ? doc->mGetAssociate() : nullptr;
 }
 

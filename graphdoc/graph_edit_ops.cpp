@@ -46,7 +46,8 @@ bool ready(CmGraphDoc* doc) {
 // shapes keep their look on the screen.
 void stretching(float& sx, float& sy) {
     const gfx::PixelSize size = gfx::driverWindowSize("?Current");
-    const float w = static_cast<float>(std::max(size.width, 1)), h = static_cast<float>(std::max(size.height, 1));
+    const float w = static_cast<float>(std::max(size.width, 1)),
+                h = static_cast<float>(std::max(size.height, 1));
     sx = w > h ? w / h : 1.0f;
     sy = w > h ? 1.0f : h / w;
 }
@@ -239,8 +240,9 @@ bool anyMarked(const std::vector<SELECT>& selection, std::string_view option) {
 // The user is told why nothing moves: 3-D objects never move, data display elements not while
 // they are locked.
 void tellLocked(CmGraphDoc* doc, bool threeD) {
-    const std::string text = threeD ? stringOf(STR_3D_LOCKED, "Sorry. 3D objects cannot be moved.")
-                                    : stringOf(STR_DATA_LOCKED, "Please unlock data display elements before moving them.");
+    const std::string text =
+        threeD ? stringOf(STR_3D_LOCKED, "Sorry. 3D objects cannot be moved.")
+               : stringOf(STR_DATA_LOCKED, "Please unlock data display elements before moving them.");
     host::showMessageBox(doc->mGetViewWindow(), text, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
@@ -548,7 +550,8 @@ INT4 createObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
             right = std::max(right, q.x);
             top = std::max(top, q.y);
         }
-        key = makeTextObject(doc, o.text, o.string.empty() ? std::string(" ") : o.string, left, top, right, p[0].z);
+        key = makeTextObject(doc, o.text, o.string.empty() ? std::string(" ") : o.string, left, top, right,
+                             p[0].z);
         break;
     }
     case 9:
@@ -611,7 +614,8 @@ bool readBlock(const std::string& block, std::vector<ClipObject>& objects) {
         if (at + kRecordFixed > block.size())
             return false;
         ClipObject o;
-        const INT4 extra = get<INT4>(block, at + 4), attributes = get<INT4>(block, at + 8), n = get<INT4>(block, at + 12);
+        const INT4 extra = get<INT4>(block, at + 4), attributes = get<INT4>(block, at + 8),
+                   n = get<INT4>(block, at + 12);
         o.rows = get<INT4>(block, at + 16);
         o.kind = get<INT2>(block, at + 20);
         for (int k = 0; k < 4; ++k)
@@ -659,7 +663,8 @@ void selectCreated(CmGraphDoc* doc, const std::vector<INT4>& keys) {
     for (const INT4 key : keys)
         if (key != 0)
             made.push_back(key);
-    if (UNDO* records = CmGraphDoc::mStartNewUndo(static_cast<INT4>(made.size()), STR_UNDO_CREATE, GE_UNDO_CREATE)) {
+    if (UNDO* records =
+            CmGraphDoc::mStartNewUndo(static_cast<INT4>(made.size()), STR_UNDO_CREATE, GE_UNDO_CREATE)) {
         for (size_t i = 0; i < made.size(); ++i) {
             records[i].lKey = made[i];
             records[i].iKind = static_cast<INT2>(mKindOfObject(made[i]));
@@ -773,7 +778,8 @@ bool mSelectionMayChange(CmGraphDoc* doc, bool moving, bool quiet) {
 // ---- moving, aligning, rotating, flipping, reshaping ----
 
 bool mGEMoveSelection(CmGraphDoc* doc, float dx, float dy) {
-    if (!ready(doc) || doc->mGetSelection().empty() || (dx == 0 && dy == 0) || !mSelectionMayChange(doc, true))
+    if (!ready(doc) || doc->mGetSelection().empty() || (dx == 0 && dy == 0) ||
+        !mSelectionMayChange(doc, true))
         return false;
     beginChange(doc, STR_UNDO_MOVE, GE_UNDO_MOVE);
     for (SELECT& s : doc->mSelectionEntries())
@@ -825,7 +831,8 @@ bool mGEAlignObjects(CmGraphDoc* doc, bool page, INT4 horizontal, INT4 vertical)
     auto& entries = doc->mSelectionEntries();
     for (size_t i = 0; i < entries.size(); ++i)
         if (offsets[i].first != 0 || offsets[i].second != 0)
-            entries[i].lKey = offsetObject(entries[i].lKey, entries[i].iKind, offsets[i].first, offsets[i].second);
+            entries[i].lKey =
+                offsetObject(entries[i].lKey, entries[i].iKind, offsets[i].first, offsets[i].second);
     endChange(doc);
     return true;
 }
@@ -922,7 +929,8 @@ bool mResizeObject(CmGraphDoc* doc, size_t index, EditPoint a, EditPoint b) {
         float sx = 1, sy = 1;
         stretching(sx, sy);
         const gfx::Point horizontal{right, c.y, z}, vertical{c.x, top, z};
-        p = sy * (top - bottom) > sx * (right - left) ? Points{c, vertical, horizontal} : Points{c, horizontal, vertical};
+        p = sy * (top - bottom) > sx * (right - left) ? Points{c, vertical, horizontal}
+                                                      : Points{c, horizontal, vertical};
     } else {
         p = {{left, top, z}, {right, top, z}, {right, bottom, z}, {left, bottom, z}};
     }
@@ -948,7 +956,8 @@ bool mAdjustVertex(CmGraphDoc* doc, size_t index, size_t vertex, EditPoint to) {
         q[vertex] = {to.x, to.y, p[vertex].z};
         s.lKey = replaceObject(s.lKey, 4, q);
     } else {
-        gfx::editPoints(static_cast<gfx::Key>(s.lKey), static_cast<int>(vertex), 1, {{to.x, to.y, p[vertex].z}});
+        gfx::editPoints(static_cast<gfx::Key>(s.lKey), static_cast<int>(vertex), 1,
+                        {{to.x, to.y, p[vertex].z}});
     }
     if (s.iKind == 3 && gfx::openSegmentByKey(ownerOf(s.lKey))) {
         mSetUserInteger("Polygon", 1); // no longer a rectangle
@@ -1140,8 +1149,12 @@ void changeAttribute(CmGraphDoc* doc, INT4 cls, Change change, float value) {
         changeDefaults(doc, cls, change, value);
         return;
     }
-    const INT4 stringId = change == Change::Type ? STR_UNDO_TYPE : change == Change::Size ? STR_UNDO_SIZE : STR_UNDO_COLOR;
-    const INT4 action = change == Change::Type ? GE_UNDO_TYPE : change == Change::Size ? GE_UNDO_SIZE : GE_UNDO_COLOR;
+    const INT4 stringId = change == Change::Type   ? STR_UNDO_TYPE
+                          : change == Change::Size ? STR_UNDO_SIZE
+                                                   : STR_UNDO_COLOR;
+    const INT4 action = change == Change::Type   ? GE_UNDO_TYPE
+                        : change == Change::Size ? GE_UNDO_SIZE
+                                                 : GE_UNDO_COLOR;
     beginChange(doc, stringId, action);
     for (SELECT& s : doc->mSelectionEntries()) {
         const gfx::Key owner = ownerOf(s.lKey);
@@ -1292,7 +1305,7 @@ bool mEditGeometry(CmGraphDoc* doc) {
         if (selection[i].iKind != 6 && selection[i].iKind != 9)
             continue;
         std::string text = selection[i].iKind == 6 ? mGetObjectText(selection[i].lKey)
-                                                    : gfx::showGeometry(selection[i].lKey)->text;
+                                                   : gfx::showGeometry(selection[i].lKey)->text;
         const std::string was = text;
         if (mGEAskText(doc, text) && text != was)
             edits.emplace_back(i, text.empty() ? std::string(" ") : text);
@@ -1366,14 +1379,16 @@ bool mGEReadClip(CmGraphDoc* doc, std::string& block, bool offset) {
     if (!ready(doc))
         return false;
     if (block.size() < kHeaderSize || get<INT4>(block, 0) != kClipVersion) {
-        host::showMessageBox(doc->mGetViewWindow(), stringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."),
-                             "GEdit", host::MB_OK);
+        host::showMessageBox(doc->mGetViewWindow(),
+                             stringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."), "GEdit",
+                             host::MB_OK);
         return false;
     }
     std::vector<ClipObject> objects;
     if (!readBlock(block, objects)) {
-        host::showMessageBox(doc->mGetViewWindow(), stringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."),
-                             "GEdit", host::MB_OK);
+        host::showMessageBox(doc->mGetViewWindow(),
+                             stringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."), "GEdit",
+                             host::MB_OK);
         return false;
     }
     if (objects.empty() || !mCanWeDrawMore(doc, static_cast<INT4>(objects.size())))
@@ -1417,7 +1432,8 @@ bool mGECutToClipboard(CmGraphDoc* doc) {
 }
 
 bool mGECanPaste() {
-    return host::clipboard::hasData(mGEClipboardFormat()) || host::clipboard::hasData(host::clipboard::CF_TEXT);
+    return host::clipboard::hasData(mGEClipboardFormat()) ||
+           host::clipboard::hasData(host::clipboard::CF_TEXT);
 }
 
 namespace {
@@ -1465,7 +1481,8 @@ bool mGEPasteFromClipboard(CmGraphDoc* doc) {
 }
 
 bool mGEDelete(CmGraphDoc* doc) {
-    if (!ready(doc) || doc->mGetSelection().empty() || doc->mGetOptiPlot() != 0 || !mSelectionMayChange(doc, false))
+    if (!ready(doc) || doc->mGetSelection().empty() || doc->mGetOptiPlot() != 0 ||
+        !mSelectionMayChange(doc, false))
         return false;
     beginChange(doc, STR_UNDO_DELETE, GE_UNDO_DELETE);
     for (const SELECT& s : doc->mGetSelection()) {
@@ -1615,7 +1632,7 @@ std::vector<SelectionHandle> mGetSelectionHandles(CmGraphDoc* doc) {
         } else if (boxShaped(s, owner)) {
             const Box b = boxOf(s.lKey, s.iKind);
             const float z = p[0].z, cx = (b.left + b.right) / 2, cy = (b.bottom + b.top) / 2;
-            marks = {{b.left, b.top, z},  {cx, b.top, z},      {b.right, b.top, z}, {b.right, cy, z},
+            marks = {{b.left, b.top, z},     {cx, b.top, z},    {b.right, b.top, z},   {b.right, cy, z},
                      {b.right, b.bottom, z}, {cx, b.bottom, z}, {b.left, b.bottom, z}, {b.left, cy, z}};
         } else {
             if ((s.iKind == 3 || s.iKind == 6) && p.size() >= 2 && p.back().x == p.front().x &&
@@ -1626,14 +1643,16 @@ std::vector<SelectionHandle> mGetSelectionHandles(CmGraphDoc* doc) {
         }
         const Points px = toPixels(owner, marks);
         for (size_t i = 0; i < px.size(); ++i)
-            handles.push_back({e, static_cast<INT4>(i), px[i].x, px[i].y, active && (vertex || s.iKind != 7), vertex});
+            handles.push_back(
+                {e, static_cast<INT4>(i), px[i].x, px[i].y, active && (vertex || s.iKind != 7), vertex});
     }
     return handles;
 }
 
 bool mHandleAt(CmGraphDoc* doc, INT4 x, INT4 y, SelectionHandle& handle) {
     for (const SelectionHandle& h : mGetSelectionHandles(doc))
-        if (h.active && std::fabs(h.x - static_cast<float>(x)) <= 5 && std::fabs(h.y - static_cast<float>(y)) <= 5) {
+        if (h.active && std::fabs(h.x - static_cast<float>(x)) <= 5 &&
+            std::fabs(h.y - static_cast<float>(y)) <= 5) {
             handle = h;
             return true;
         }
@@ -1686,7 +1705,8 @@ EditPoint mPixelToOwner(INT4 key, INT4 x, INT4 y) {
     const gfx::Key owner = ownerOf(key);
     if (owner == 0 || !gfx::openSegmentByKey(owner))
         return {};
-    const auto p = gfx::convertPosition("outer pixels", {{static_cast<float>(x), static_cast<float>(y), 0}}, "object");
+    const auto p =
+        gfx::convertPosition("outer pixels", {{static_cast<float>(x), static_cast<float>(y), 0}}, "object");
     gfx::closeSegment();
     return p.empty() ? EditPoint{} : EditPoint{p[0].x, p[0].y, 0};
 }
@@ -1806,7 +1826,8 @@ void mWithSelectionMarks(const std::string& segmentPath, const std::function<voi
     for (const SelectionHandle& h : handles) {
         const float r = 3;
         const auto q = gfx::convertPosition(
-            "outer pixels", {{h.x - r, h.y - r, 0}, {h.x + r, h.y - r, 0}, {h.x + r, h.y + r, 0}, {h.x - r, h.y + r, 0}},
+            "outer pixels",
+            {{h.x - r, h.y - r, 0}, {h.x + r, h.y - r, 0}, {h.x + r, h.y + r, 0}, {h.x - r, h.y + r, 0}},
             "object");
         if (q.size() == 4)
             gfx::insertPolygon(q);
@@ -1847,7 +1868,8 @@ bool figureBoxOf(const std::string& figure, Box& box) {
         const gfx::Key key = gfx::segmentKey(path);
         for (const gfx::Key polygon : itemsOf(key, "polygons")) {
             gfx::openSegmentByKey(key);
-            const Points q = gfx::convertPosition("object", pointsOf(static_cast<INT4>(polygon)), "outer window");
+            const Points q =
+                gfx::convertPosition("object", pointsOf(static_cast<INT4>(polygon)), "outer window");
             gfx::closeSegment();
             for (const gfx::Point& p : q) {
                 box.left = found ? std::min(box.left, p.x) : p.x;
@@ -1880,9 +1902,11 @@ void mInitiateLayoutMode(CmGraphDoc* doc) {
         gfx::openSegment("");
         gfx::setUserValue(static_cast<long>(gfx::segmentKey(figure)));
         mSetUserInteger("Polygon", 2);
-        const Points q = gfx::convertPosition("outer window", {{box.left, box.top, 0}, {box.right, box.bottom, 0}}, "object");
+        const Points q = gfx::convertPosition("outer window",
+                                              {{box.left, box.top, 0}, {box.right, box.bottom, 0}}, "object");
         if (q.size() == 2)
-            gfx::insertPolygon({{q[0].x, q[0].y, 0}, {q[1].x, q[0].y, 0}, {q[1].x, q[1].y, 0}, {q[0].x, q[1].y, 0}});
+            gfx::insertPolygon(
+                {{q[0].x, q[0].y, 0}, {q[1].x, q[0].y, 0}, {q[1].x, q[1].y, 0}, {q[0].x, q[1].y, 0}});
         gfx::closeSegment();
     }
     gfx::closeSegment();
@@ -1908,7 +1932,8 @@ void mTerminateLayoutMode(CmGraphDoc* doc) {
         }
         Box r = boxOf(static_cast<INT4>(polygons[0]), 3);
         gfx::openSegmentByKey(key);
-        const Points q = gfx::convertPosition("object", {{r.left, r.top, 0}, {r.right, r.bottom, 0}}, "outer window");
+        const Points q =
+            gfx::convertPosition("object", {{r.left, r.top, 0}, {r.right, r.bottom, 0}}, "outer window");
         gfx::closeSegment();
         if (q.size() != 2)
             continue;

@@ -334,10 +334,10 @@ void ged::mGetGraphWindowPlacement(INT4& x, INT4& y, INT4& width, INT4& height) 
         const Rect screen = screenRect();
         INT4 w = main.width() * 2 / 3, h = main.height() * 2 / 3;
         if (screen.width() > 0 && w > 0 && h > 0) {
-            mFitSizeToAspect(w, h,
-                             static_cast<double>(screen.height() - CmGraphFrame::kMenuBarHeight) / screen.width());
-            CmGraphFrame::mSetGraphWindowPlacement(CmGraphFrame::m_InitialPosX, CmGraphFrame::m_InitialPosY, w, h,
-                                                   false);
+            mFitSizeToAspect(
+                w, h, static_cast<double>(screen.height() - CmGraphFrame::kMenuBarHeight) / screen.width());
+            CmGraphFrame::mSetGraphWindowPlacement(CmGraphFrame::m_InitialPosX, CmGraphFrame::m_InitialPosY,
+                                                   w, h, false);
         }
     }
     x = CmGraphFrame::m_PosX;

@@ -15,8 +15,8 @@
 #include "host/win/window.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace gfx = host::gfx;
@@ -28,9 +28,9 @@ namespace {
 struct MouseState {
     CmGraphDoc* doc = nullptr;
     bool dragging = false;
-    bool stepped = false;   // the drag had at least one step
-    bool beyond = false;    // the pointer went beyond the movement threshold
-    bool shift = false;     // Shift held at the last event
+    bool stepped = false; // the drag had at least one step
+    bool beyond = false;  // the pointer went beyond the movement threshold
+    bool shift = false;   // Shift held at the last event
     INT4 mode = GRAPH_MODE_VIEW;
     INT4 tool = GE_TOOL_SELECT;
     INT4 pressX = 0, pressY = 0, lastX = 0, lastY = 0;
@@ -112,7 +112,8 @@ bool snaps(INT4 mode, INT4 tool) {
 // Width over height and height over width of the window, so that distances compare on screen.
 void stretching(float& sx, float& sy) {
     const gfx::PixelSize size = gfx::driverWindowSize("?Current");
-    const float w = static_cast<float>(std::max(size.width, 1)), h = static_cast<float>(std::max(size.height, 1));
+    const float w = static_cast<float>(std::max(size.width, 1)),
+                h = static_cast<float>(std::max(size.height, 1));
     sx = w > h ? w / h : 1.0f;
     sy = w > h ? 1.0f : h / w;
 }
@@ -232,7 +233,8 @@ void selectPicked(CmGraphDoc* doc, const std::vector<INT4>& keys, bool shift) {
         doc->mClearSelection();
     for (const INT4 key : keys) {
         auto& current = doc->mSelectionEntries();
-        const auto at = std::find_if(current.begin(), current.end(), [key](const SELECT& s) { return s.lKey == key; });
+        const auto at =
+            std::find_if(current.begin(), current.end(), [key](const SELECT& s) { return s.lKey == key; });
         if (at != current.end()) {
             if (shift) {
                 current.erase(at);
@@ -278,7 +280,8 @@ bool grabs(const CmGraphDoc* doc, INT4 key) {
 void drawPixelFeedback(CmGraphDoc* doc, const std::vector<EditPoint>& pixels) {
     std::vector<gfx::Point> points;
     for (const EditPoint& p : pixels)
-        points.push_back(objectPoint(doc, static_cast<INT4>(std::lround(p.x)), static_cast<INT4>(std::lround(p.y))));
+        points.push_back(
+            objectPoint(doc, static_cast<INT4>(std::lround(p.x)), static_cast<INT4>(std::lround(p.y))));
     openGhost();
     removeFeedback();
     if (points.size() >= 2)
@@ -528,7 +531,8 @@ void mConvertClientToObject(CmGraphDoc* doc, INT4 x, INT4 y, float point[3]) {
     const bool opened = gfx::segmentKey("?Current/annotation") != 0;
     if (opened)
         gfx::openSegment("?Current/annotation");
-    const auto p = gfx::convertPosition("outer pixels", {{static_cast<float>(x), static_cast<float>(y), z}}, "object");
+    const auto p =
+        gfx::convertPosition("outer pixels", {{static_cast<float>(x), static_cast<float>(y), z}}, "object");
     if (opened)
         gfx::closeSegment();
     point[0] = p.empty() ? 0 : p[0].x;
@@ -547,8 +551,8 @@ bool mCanWeDrawMore(CmGraphDoc* doc, INT4 n) {
     if (doc->mGetAnnotationCount() + n <= GE_MAX_ANNOTATION_OBJECTS)
         return true;
     host::showMessageBox(doc->mGetViewWindow(),
-                         stringOf(STR_TOO_MANY_OBJECTS, "Sorry, that would make too many objects."), "KESTRIX",
-                         host::MB_OK | host::MB_ICONEXCLAMATION);
+                         stringOf(STR_TOO_MANY_OBJECTS, "Sorry, that would make too many objects."),
+                         "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -598,8 +602,8 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     if (mode == GRAPH_MODE_VIEW)
         return false;
     const INT4 tool = mode == GRAPH_MODE_EDIT ? doc->mGetTool() : GE_TOOL_SELECT;
-    if (mode == GRAPH_MODE_EDIT && tool != GE_TOOL_SELECT && tool != GE_TOOL_POLYLINE && tool != GE_TOOL_POLYGON &&
-        !mCanWeDrawMore(doc, 1))
+    if (mode == GRAPH_MODE_EDIT && tool != GE_TOOL_SELECT && tool != GE_TOOL_POLYLINE &&
+        tool != GE_TOOL_POLYGON && !mCanWeDrawMore(doc, 1))
         return false;
     s.doc = doc;
     s.mode = mode;
@@ -611,7 +615,8 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     s.pressY = s.lastY = y;
     s.start = s.last = objectPoint(doc, x, y, snaps(mode, tool));
     s.feedback = 0;
-    if (mode == GRAPH_MODE_EDIT && tool != GE_TOOL_SELECT && tool != GE_TOOL_POLYLINE && tool != GE_TOOL_POLYGON)
+    if (mode == GRAPH_MODE_EDIT && tool != GE_TOOL_SELECT && tool != GE_TOOL_POLYLINE &&
+        tool != GE_TOOL_POLYGON)
         doc->mClearSelection();
     s.select = MouseState::Select::Area;
     const bool layout = mode == GRAPH_MODE_LAYOUT;
@@ -626,7 +631,8 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
         }
         // In layout mode only the figures' rectangles can be taken.
         const INT4 text = layout ? mLayoutRectangleAt(doc, x, y) : mTextObjectAt(doc, x, y);
-        if (text != 0 || (!layout && mGenerateSelectionByPoint(x, y) > 0 && grabs(doc, mSelectionQueue().front()))) {
+        if (text != 0 ||
+            (!layout && mGenerateSelectionByPoint(x, y) > 0 && grabs(doc, mSelectionQueue().front()))) {
             const INT4 key = text != 0 ? text : mSelectionQueue().front();
             mEmptySelectionQueue();
             if (s.shift) {

@@ -105,10 +105,14 @@ INT4 mGenerateSelectionByPoint(INT4 x, INT4 y, const std::string& segment) {
         return static_cast<INT4>(queue().size());
     }
     static const Family kFamilies[] = {
-        {"?Current/.../annotation", false},      {"?Current/.../annotation/*", true},
-        {"?Current/figure*/labels", false},      {"?Current/Figure*/Object/Data", true},
-        {"?Current/Figure*/Object/Frame", true}, {"?Current/Figure*/Region/Legend", false},
-        {"?Current/Figure*", false},             {"?Current/plot/panels/FactLine*", false},
+        {"?Current/.../annotation", false},
+        {"?Current/.../annotation/*", true},
+        {"?Current/figure*/labels", false},
+        {"?Current/Figure*/Object/Data", true},
+        {"?Current/Figure*/Object/Frame", true},
+        {"?Current/Figure*/Region/Legend", false},
+        {"?Current/Figure*", false},
+        {"?Current/plot/panels/FactLine*", false},
         {"?Current/ylabels/Cur*", false},
     };
     for (const Family& family : kFamilies)
@@ -127,9 +131,12 @@ INT4 mGenerateSelectionByArea(float x0, float y0, float x1, float y1) {
     if (gfx::segmentKey("?Current") == 0)
         return 0;
     static const Family kFamilies[] = {
-        {"?Current/Figure*/Object/Data", true},   {"?Current/Figure*/Object/Frame", true},
-        {"?Current/figure*/labels", false},       {"?Current/Figure*/Region/Legend", false},
-        {"?Current/Figure*", false},              {"?Current/.../annotation/*", false},
+        {"?Current/Figure*/Object/Data", true},
+        {"?Current/Figure*/Object/Frame", true},
+        {"?Current/figure*/labels", false},
+        {"?Current/Figure*/Region/Legend", false},
+        {"?Current/Figure*", false},
+        {"?Current/.../annotation/*", false},
         {"?Current/plot/panels/FactLine*", false},
     };
     for (const Family& family : kFamilies)
@@ -143,8 +150,8 @@ INT4 mGenerateSelectionByArea(float x0, float y0, float x1, float y1) {
                 continue;
             // Back to the outer window, where the kit picks.
             gfx::openSegment(path);
-            const auto corners = gfx::convertPosition("local window", {{left, bottom, 0}, {right, top, 0}},
-                                                      "outer window");
+            const auto corners =
+                gfx::convertPosition("local window", {{left, bottom, 0}, {right, top, 0}}, "outer window");
             gfx::closeSegment();
             if (corners.size() != 2)
                 continue;

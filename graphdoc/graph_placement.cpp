@@ -18,8 +18,8 @@ void mFitSizeToAspect(INT4& width, INT4& height, double ratio, INT4 ax, INT4 ay)
         height = static_cast<INT4>(ratio * u * ax + 0.5);
 }
 
-host::Rect mNextCascadePlace(GraphCascade& cascade, INT4 width, INT4 height, INT4 clientWidth, INT4 clientHeight,
-                             INT4 firstStep) {
+host::Rect mNextCascadePlace(GraphCascade& cascade, INT4 width, INT4 height, INT4 clientWidth,
+                             INT4 clientHeight, INT4 firstStep) {
     if (cascade.first) {
         cascade.step = firstStep;
         cascade.first = false;

@@ -25,8 +25,8 @@ struct GraphCascade {
 // The rectangle (client coordinates) of the next window of size `width` by `height` in a client
 // area of `clientWidth` by `clientHeight`; `firstStep` is the step the first window fixes (the
 // caption's height plus the frame's, less the border's).
-host::Rect mNextCascadePlace(GraphCascade& cascade, INT4 width, INT4 height, INT4 clientWidth, INT4 clientHeight,
-                             INT4 firstStep);
+host::Rect mNextCascadePlace(GraphCascade& cascade, INT4 width, INT4 height, INT4 clientWidth,
+                             INT4 clientHeight, INT4 firstStep);
 GraphCascade& mGraphCascade();
 
 // The tiles of `count` windows: ceil(sqrt(n)) columns and as many rows as needed (floor(sqrt(n)),

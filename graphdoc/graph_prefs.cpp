@@ -271,7 +271,8 @@ void loadEditing(ZHANDLE store) {
     p.yBrushPalette = readLong(store, STR_GPREF_Y_BRUSH_PALETTE, d.yBrushPalette);
     p.widthBrushPalette = readLong(store, STR_GPREF_WIDTH_BRUSH_PALETTE, d.widthBrushPalette);
     p.heightBrushPalette = readLong(store, STR_GPREF_HEIGHT_BRUSH_PALETTE, d.heightBrushPalette);
-    p.attributePaletteVisible = readBool(store, STR_GPREF_ATTRIBUTE_PALETTE_VISIBLE, d.attributePaletteVisible);
+    p.attributePaletteVisible =
+        readBool(store, STR_GPREF_ATTRIBUTE_PALETTE_VISIBLE, d.attributePaletteVisible);
     p.toolPaletteVisible = readBool(store, STR_GPREF_TOOL_PALETTE_VISIBLE, d.toolPaletteVisible);
     p.brushPaletteVisible = readBool(store, STR_GPREF_BRUSH_PALETTE_VISIBLE, d.brushPaletteVisible);
     p.movementThreshold = readDouble(store, STR_GPREF_MOVEMENT_THRESHOLD, d.movementThreshold);

@@ -102,7 +102,8 @@ bool mPrintUsingMetafile() {
     return mGraphPrefs().printUsingMetafiles;
 }
 
-host::gdi::Rect mMetafileDestination(INT4 pageWidth, INT4 pageHeight, INT4 offsetX, INT4 offsetY, bool landscape) {
+host::gdi::Rect mMetafileDestination(INT4 pageWidth, INT4 pageHeight, INT4 offsetX, INT4 offsetY,
+                                     bool landscape) {
     const INT4 width = pageWidth - 2 * offsetX;
     const INT4 height = static_cast<INT4>(static_cast<float>(width) * 0.684f);
     host::gdi::Rect r{0, (pageHeight - height - 2 * offsetX) / 2, width, 0};
@@ -118,7 +119,8 @@ host::gdi::Rect mMetafileDestination(INT4 pageWidth, INT4 pageHeight, INT4 offse
 }
 
 void mFitGraphSubscreen(INT4 x, INT4 y, INT4 w, INT4 h, INT4 resolutionX, INT4 resolutionY, double aspect,
-                        INT4 aspectX, INT4 aspectY, double& left, double& right, double& bottom, double& top) {
+                        INT4 aspectX, INT4 aspectY, double& left, double& right, double& bottom,
+                        double& top) {
     left = -1;
     right = 1;
     bottom = -1;
@@ -167,7 +169,8 @@ void mGraphGetExtent(double aspect, long& width, long& height) {
         height = std::lround(13970 * aspect);
 }
 
-void mGetTempWindowHeightWidth(double aspect, INT4 screenWidth, INT4 screenHeight, float& height, float& width) {
+void mGetTempWindowHeightWidth(double aspect, INT4 screenWidth, INT4 screenHeight, float& height,
+                               float& width) {
     const float small = static_cast<float>(std::min(screenWidth, screenHeight));
     const float large = static_cast<float>(std::max(screenWidth, screenHeight));
     const float r = static_cast<float>(aspect);
@@ -213,10 +216,10 @@ bool mMetafileGraphPrint(CmGraphDoc* doc, host::gdi::PrintDevice& printer, INT4 
     CmGraphDoc::mSetCurrentGraph(doc);
     // The page's orientation from its size; the rectangle is relative to the printable area.
     const bool landscape = printer.pageWidth() >= printer.pageHeight();
-    host::gdi::Rect target = mMetafileDestination(printer.pageWidth(), printer.pageHeight(), printer.offsetX(),
-                                                  printer.offsetY(), landscape);
-    target = {target.left + printer.offsetX(), target.top + printer.offsetY(), target.right + printer.offsetX(),
-              target.bottom + printer.offsetY()};
+    host::gdi::Rect target = mMetafileDestination(printer.pageWidth(), printer.pageHeight(),
+                                                  printer.offsetX(), printer.offsetY(), landscape);
+    target = {target.left + printer.offsetX(), target.top + printer.offsetY(),
+              target.right + printer.offsetX(), target.bottom + printer.offsetY()};
     return printPages(picture, printer, target, copies);
 }
 
@@ -240,7 +243,8 @@ bool mHoopsGraphPrint(CmGraphDoc* doc, host::gdi::PrintDevice& printer, INT4 cop
 }
 
 bool mCopyGraphToPrinter(CmGraphDoc* doc, host::gdi::PrintDevice& printer, INT4 copies) {
-    return mPrintUsingMetafile() ? mMetafileGraphPrint(doc, printer, copies) : mHoopsGraphPrint(doc, printer, copies);
+    return mPrintUsingMetafile() ? mMetafileGraphPrint(doc, printer, copies)
+                                 : mHoopsGraphPrint(doc, printer, copies);
 }
 
 bool PrintGraphWindow(CmGraphDoc* doc) {

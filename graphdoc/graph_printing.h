@@ -26,7 +26,8 @@ bool mPrintUsingMetafile();
 // route fills: the printable width W = PW - 2 OX, 0.684 of it high, centred vertically; on a
 // landscape page (width in millimetres not less than the height) where that does not fit below
 // the offset OY: from OY to PH - 2 OY high, (PH - 3 OY) x 1.4619882714792827 wide, centred.
-host::gdi::Rect mMetafileDestination(INT4 pageWidth, INT4 pageHeight, INT4 offsetX, INT4 offsetY, bool landscape);
+host::gdi::Rect mMetafileDestination(INT4 pageWidth, INT4 pageHeight, INT4 offsetX, INT4 offsetY,
+                                     bool landscape);
 
 // The kit route's subscreen (-1..1 across the printable area) of the area (x, y, w, h in pixels)
 // on a printable area of W by H pixels: the area fitted to the graph's aspect (height over
@@ -44,7 +45,8 @@ bool mGetGraphSubscreen(const host::gdi::PrintDevice& printer, double aspect, do
 void mGraphGetExtent(double aspect, long& width, long& height);
 // The size of the window a graph is rendered in when it has no window of its own, on a screen
 // whose full-screen client area is `screenWidth` by `screenHeight`.
-void mGetTempWindowHeightWidth(double aspect, INT4 screenWidth, INT4 screenHeight, float& height, float& width);
+void mGetTempWindowHeightWidth(double aspect, INT4 screenWidth, INT4 screenHeight, float& height,
+                               float& width);
 
 // The graph's picture as an SVG document of `width` by `height` units (the vector rendering used
 // for the clipboard, export and the metafile route); "" when the graph has no picture.

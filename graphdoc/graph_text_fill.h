@@ -15,8 +15,8 @@ namespace ged {
 
 struct FilledText {
     std::vector<std::string> lines;
-    std::string normalised; // tabs and lone line feeds made spaces
-    float widestLine = 0;   // the widest line's width
+    std::string normalised;   // tabs and lone line feeds made spaces
+    float widestLine = 0;     // the widest line's width
     float widestOverflow = 0; // the available width, or the widest word wider than it
 };
 

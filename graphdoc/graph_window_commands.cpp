@@ -2,8 +2,8 @@
 
 #include "base/assert.h"
 #include "graphdoc/graph_doc.h"
-#include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_edit_dialogs.h"
+#include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_mouse.h"
 #include "graphdoc/graph_placement.h"
 #include "graphdoc/graph_prefs.h"
@@ -48,7 +48,8 @@ constexpr const char* kMainProgramTitle = "kestrix ";
 
 bool sameNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -327,47 +328,46 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
 host::MenuHandle mBuildGraphEditMenu(const CmGraphDoc* doc, const std::string& applicationTitle) {
     using host::MenuTemplate;
     const MenuTemplate bar("", 0);
-    const MenuTemplate graph(
-        "Graph", 0,
-        {{"Switch to: ", kCmdSwitchTo},
-         {"Go To Session Line", kCmdGoToSessionLine},
-         bar,
-         {"Vie&w", kCmdViewMode},
-         {"&Edit", kCmdEditMode},
-         {"Br&ush", kCmdBrushMode},
-         bar,
-         {"&Set ID Variables...", kCmdSetIDVariables},
-         {"Set Brus&hing Color...", kCmdBrushingColor},
-         {"Create &Indicator Variable...", kCmdIndicatorVariable},
-         bar,
-         {"Copy Graph", kCmdCopyGraph},
-         {"Append Graph to Report", kCmdAppendToReport},
-         bar,
-         {"&Undo\tCtrl+Z", kCmdUndo},
-         {"&Delete\tDel", kCmdDelete},
-         {"&Copy\tCtrl+C", kCmdCopy},
-         {"Cu&t\tCtrl+X", kCmdCut},
-         {"&Paste\tCtrl+V", kCmdPaste},
-         {"&Duplicate\tF3", kCmdDuplicate},
-         bar,
-         {"&Bring to Front", kCmdBringToFront},
-         {"Send to Ba&ck", kCmdSendToBack},
-         {"Alig&n...", kCmdAlign},
-         {"Unloc&k Data Display", kCmdUnlockData},
-         bar,
-         {"&Save Current Settings\tCtrl+Shift+S", kCmdOptiSave},
-         {"&Delete Current Settings\tCtrl+Shift+D", kCmdOptiDelete},
-         {"Reset to &Initial Settings\tCtrl+Shift+I", kCmdOptiInitial},
-         {"Reset to &Optimal Settings\tCtrl+Shift+O", kCmdOptiReset},
-         {"Go to &Beginning of List\tCtrl+Shift+B", kCmdOptiBeginning},
-         {"Go to &Next Setting\tCtrl+Shift+N", kCmdOptiNext},
-         {"Go to &Previous Setting\tCtrl+Shift+P", kCmdOptiPrevious},
-         {"Go to &End of List\tCtrl+Shift+E", kCmdOptiEnd},
-         {"Display Settings &List\tCtrl+Shift+L", kCmdOptiList},
-         {"Show Optimum Save Dialog", kCmdOptiSaveDialog},
-         {"&Toolbar\tCtrl+Shift+T", kCmdOptiToolbar},
-         bar,
-         {"Lucidora\tShift+F1", kCmdLucidora}});
+    const MenuTemplate graph("Graph", 0,
+                             {{"Switch to: ", kCmdSwitchTo},
+                              {"Go To Session Line", kCmdGoToSessionLine},
+                              bar,
+                              {"Vie&w", kCmdViewMode},
+                              {"&Edit", kCmdEditMode},
+                              {"Br&ush", kCmdBrushMode},
+                              bar,
+                              {"&Set ID Variables...", kCmdSetIDVariables},
+                              {"Set Brus&hing Color...", kCmdBrushingColor},
+                              {"Create &Indicator Variable...", kCmdIndicatorVariable},
+                              bar,
+                              {"Copy Graph", kCmdCopyGraph},
+                              {"Append Graph to Report", kCmdAppendToReport},
+                              bar,
+                              {"&Undo\tCtrl+Z", kCmdUndo},
+                              {"&Delete\tDel", kCmdDelete},
+                              {"&Copy\tCtrl+C", kCmdCopy},
+                              {"Cu&t\tCtrl+X", kCmdCut},
+                              {"&Paste\tCtrl+V", kCmdPaste},
+                              {"&Duplicate\tF3", kCmdDuplicate},
+                              bar,
+                              {"&Bring to Front", kCmdBringToFront},
+                              {"Send to Ba&ck", kCmdSendToBack},
+                              {"Alig&n...", kCmdAlign},
+                              {"Unloc&k Data Display", kCmdUnlockData},
+                              bar,
+                              {"&Save Current Settings\tCtrl+Shift+S", kCmdOptiSave},
+                              {"&Delete Current Settings\tCtrl+Shift+D", kCmdOptiDelete},
+                              {"Reset to &Initial Settings\tCtrl+Shift+I", kCmdOptiInitial},
+                              {"Reset to &Optimal Settings\tCtrl+Shift+O", kCmdOptiReset},
+                              {"Go to &Beginning of List\tCtrl+Shift+B", kCmdOptiBeginning},
+                              {"Go to &Next Setting\tCtrl+Shift+N", kCmdOptiNext},
+                              {"Go to &Previous Setting\tCtrl+Shift+P", kCmdOptiPrevious},
+                              {"Go to &End of List\tCtrl+Shift+E", kCmdOptiEnd},
+                              {"Display Settings &List\tCtrl+Shift+L", kCmdOptiList},
+                              {"Show Optimum Save Dialog", kCmdOptiSaveDialog},
+                              {"&Toolbar\tCtrl+Shift+T", kCmdOptiToolbar},
+                              bar,
+                              {"Lucidora\tShift+F1", kCmdLucidora}});
     const host::MenuHandle resource = host::buildMenu(MenuTemplate("", 0, {graph}));
     host::MenuHandle menu = host::subMenu(resource, 0);
     if (!KSX_CHECK(menu != 0)) {

@@ -71,30 +71,32 @@ bool wouldPrompt(const CmGraphDoc* doc) {
 bool runTooManyGraphsDialog() {
     using namespace host;
     bool answered = false;
-    const WindowId dialog = createDialog(mainWindow(), "TooManyGraphs", "Too Many Graphs", [&](const Message& m) -> LRESULT {
-        if (m.message != WM_COMMAND)
+    const WindowId dialog =
+        createDialog(mainWindow(), "TooManyGraphs", "Too Many Graphs", [&](const Message& m) -> LRESULT {
+            if (m.message != WM_COMMAND)
+                return 0;
+            switch (m.wParam & 0xFFFF) {
+            case IDOK:
+                answered = true;
+                endDialog(m.window, IDOK);
+                break;
+            case kCloseOldestCommand:
+                if (CmGraphDoc* oldest = CmGraphDoc::mGetGraphDocByPosition(0))
+                    mOnCloseDocument(oldest, true);
+                break;
+            case kCloseAllCommand:
+                mDiscardAllGraphWindows(true, true, true);
+                break;
+            case kTooManyHelp:
+                mWinHelp(kTooManyHelpContext, 1);
+                break;
+            default:
+                break;
+            }
             return 0;
-        switch (m.wParam & 0xFFFF) {
-        case IDOK:
-            answered = true;
-            endDialog(m.window, IDOK);
-            break;
-        case kCloseOldestCommand:
-            if (CmGraphDoc* oldest = CmGraphDoc::mGetGraphDocByPosition(0))
-                mOnCloseDocument(oldest, true);
-            break;
-        case kCloseAllCommand:
-            mDiscardAllGraphWindows(true, true, true);
-            break;
-        case kTooManyHelp:
-            mWinHelp(kTooManyHelpContext, 1);
-            break;
-        default:
-            break;
-        }
-        return 0;
-    });
-    addControl(dialog, ControlKind::Static, 100, "Too many graphs are open. Please close one or more of them. Then choose OK.");
+        });
+    addControl(dialog, ControlKind::Static, 100,
+               "Too many graphs are open. Please close one or more of them. Then choose OK.");
     addControl(dialog, ControlKind::Button, IDOK, "OK");
     addControl(dialog, ControlKind::Button, kTooManyHelp, "Help");
     addControl(dialog, ControlKind::Button, kCloseOldestCommand, "&Close Oldest Graph");
@@ -168,10 +170,11 @@ bool mOKToDiscardGraph(CmGraphDoc* doc, bool removing) {
     const GraphWindowServices& services = mGraphWindowServices();
     const std::string title = services.graphTitle ? services.graphTitle(doc) : std::string();
     const std::string question =
-        removing ? "The graph \" " + title +
-                       " \" will be removed from the project. This action cannot be undone. Would you like to "
-                       "save it in a separate file?"
-                 : "Save changes to \" " + title + " \"?";
+        removing
+            ? "The graph \" " + title +
+                  " \" will be removed from the project. This action cannot be undone. Would you like to "
+                  "save it in a separate file?"
+            : "Save changes to \" " + title + " \"?";
     for (;;) {
         if (const host::WindowId frame = doc->mGetFrameWindow())
             mActivateGraphFrame(frame);
@@ -325,7 +328,8 @@ INT4 mDoQueryNewPalette(host::WindowId) {
 void mGraphicsShowMemory(bool) {
     const host::vm::MemoryStatus memory = host::vm::memoryStatus();
     const long kit = host::gfx::memoryHeld();
-    const long required = static_cast<long>(std::clamp(mGraphPrefs().memoryRequired, 0.0, 4095.0)) * 1024L * 1024L;
+    const long required =
+        static_cast<long>(std::clamp(mGraphPrefs().memoryRequired, 0.0, 4095.0)) * 1024L * 1024L;
     char text[512];
     std::snprintf(text, sizeof text,
                   "Physical = %ld / %ld\n\nPage file = %ld / %ld\n\nmGetFreeSpace = %ld\n\nHoops allocated = "

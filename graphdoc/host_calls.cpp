@@ -129,8 +129,8 @@ void* mGetBrushPalette() {
 
 bool mIsBrushPaletteVisible() {
     const void* palette = mGetBrushPalette();
-    return palette != nullptr && host::isWindowVisible(static_cast<host::WindowId>(
-                                     reinterpret_cast<std::uintptr_t>(palette)));
+    return palette != nullptr &&
+           host::isWindowVisible(static_cast<host::WindowId>(reinterpret_cast<std::uintptr_t>(palette)));
 }
 void mResetHostMenuBar() {
     callOr<bool>("mResetMenuBar", false);
@@ -165,8 +165,8 @@ void ClearDialogHelp() {
     callIfThere("ClearDialogHelp");
 }
 
-bool mGetPrintableArea(const host::gdi::PrintDevice& printer, INT4 leftMargin, INT4 rightMargin, INT4 topMargin,
-                       INT4 bottomMargin, INT4& left, INT4& top, INT4& width, INT4& height) {
+bool mGetPrintableArea(const host::gdi::PrintDevice& printer, INT4 leftMargin, INT4 rightMargin,
+                       INT4 topMargin, INT4 bottomMargin, INT4& left, INT4& top, INT4& width, INT4& height) {
     left = top = 0;
     width = printer.pageWidth() - 2 * printer.offsetX();
     height = printer.pageHeight() - 2 * printer.offsetY();

@@ -78,8 +78,8 @@ void ClearDialogHelp();
 
 // Printing: the printable area of a printer page inside margins (tenths of a millimetre); false,
 // with the whole page, when none remains or the host does not say. The host's abort window.
-bool mGetPrintableArea(const host::gdi::PrintDevice& printer, INT4 leftMargin, INT4 rightMargin, INT4 topMargin,
-                       INT4 bottomMargin, INT4& left, INT4& top, INT4& width, INT4& height);
+bool mGetPrintableArea(const host::gdi::PrintDevice& printer, INT4 leftMargin, INT4 rightMargin,
+                       INT4 topMargin, INT4 bottomMargin, INT4& left, INT4& top, INT4& width, INT4& height);
 void mStartAbort(const std::string& text);
 void mEndAbort();
 

@@ -7,7 +7,12 @@
 
 namespace ged {
 
-enum : uint32_t { kLevelDialogTemplate = 23087, kLevelEdit = 23037, kLevelHelp = 23036, kLevelHelpTopic = 1779 };
+enum : uint32_t {
+    kLevelDialogTemplate = 23087,
+    kLevelEdit = 23037,
+    kLevelHelp = 23036,
+    kLevelHelpTopic = 1779
+};
 
 struct CmLevelDialog {
     double value = 0;

@@ -29,7 +29,8 @@ void mGEBuildTrueTypeTable(const std::vector<std::string>& given) {
     for (const std::string& face : given.empty() ? builtIn() : given)
         if (!face.empty())
             table.push_back(face);
-    std::sort(table.begin(), table.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    std::sort(table.begin(), table.end(),
+              [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
     table.erase(std::unique(table.begin(), table.end(),
                             [](const std::string& a, const std::string& b) { return lower(a) == lower(b); }),
                 table.end());

@@ -158,7 +158,8 @@ host::LRESULT mTableControlProc(const host::Message& m) {
         objects().erase(m.window);
         return host::defWindowProc(m);
     case host::WM_SIZE:
-        t->mSetSize(0, 0, static_cast<int32_t>(m.lParam & 0xFFFF), static_cast<int32_t>((m.lParam >> 16) & 0xFFFF));
+        t->mSetSize(0, 0, static_cast<int32_t>(m.lParam & 0xFFFF),
+                    static_cast<int32_t>((m.lParam >> 16) & 0xFFFF));
         return host::defWindowProc(m);
     case host::WM_SETFOCUS:
         t->mOnSetFocus(static_cast<host::WindowId>(m.wParam));
@@ -166,7 +167,8 @@ host::LRESULT mTableControlProc(const host::Message& m) {
     case host::WM_KILLFOCUS:
         return t->mOnKillFocus(static_cast<host::WindowId>(m.wParam)) ? 0 : host::defWindowProc(m);
     case host::WM_PAINT: {
-        host::gdi::Surface* surface = m.wParam ? reinterpret_cast<host::gdi::Surface*>(m.wParam) : t->mSurface();
+        host::gdi::Surface* surface =
+            m.wParam ? reinterpret_cast<host::gdi::Surface*>(m.wParam) : t->mSurface();
         if (surface) {
             const host::Rect r = host::windowRect(m.window);
             t->mPaint(*surface, {0, 0, r.width(), r.height()});
@@ -187,9 +189,9 @@ host::LRESULT mTableControlProc(const host::Message& m) {
     }
     case host::WM_KEYDOWN:
     case host::WM_SYSKEYDOWN: {
-        const bool consumed =
-            t->mOnKey(static_cast<uint32_t>(m.wParam), (m.lParam & (1 << 29)) != 0, host::isKeyDown(host::VK_CONTROL),
-                      host::isKeyDown(host::VK_SHIFT), (m.lParam & (1 << 30)) != 0);
+        const bool consumed = t->mOnKey(static_cast<uint32_t>(m.wParam), (m.lParam & (1 << 29)) != 0,
+                                        host::isKeyDown(host::VK_CONTROL), host::isKeyDown(host::VK_SHIFT),
+                                        (m.lParam & (1 << 30)) != 0);
         return consumed ? 0 : host::defWindowProc(m);
     }
     case host::WM_LBUTTONDOWN:
@@ -271,7 +273,8 @@ int32_t mTableControlInit(TableWindow control, TABLELAYOUT* layout) {
 }
 
 int32_t mTableControlSetColumnStyle(TableWindow control, int32_t column, uint32_t style) {
-    return static_cast<int32_t>(send(control, TCM_SETCOLUMNSTYLE, col(column), static_cast<host::LPARAM>(style)));
+    return static_cast<int32_t>(
+        send(control, TCM_SETCOLUMNSTYLE, col(column), static_cast<host::LPARAM>(style)));
 }
 
 int32_t mTableControlSetColumnString(TableWindow control, int32_t column, int32_t row, const char* text) {

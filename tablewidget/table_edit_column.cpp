@@ -35,7 +35,8 @@ bool startsWithNoCase(const std::string& item, const std::string& prefix) {
     if (prefix.size() > item.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(item[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (std::tolower(static_cast<unsigned char>(item[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
@@ -57,7 +58,8 @@ std::vector<std::string> splitChoices(const std::string& list) {
 
 void notifyControl(host::WindowId editor, uint32_t code) {
     const host::WindowId control = host::parentWindow(editor);
-    host::sendMessage(control, host::WM_COMMAND, (static_cast<host::WPARAM>(code) << 16) | host::controlId(editor),
+    host::sendMessage(control, host::WM_COMMAND,
+                      (static_cast<host::WPARAM>(code) << 16) | host::controlId(editor),
                       static_cast<host::LPARAM>(editor));
 }
 } // namespace
@@ -94,7 +96,8 @@ void CmTableEditColumn::mSetChoice(int32_t row, const std::string& list) {
 
 const std::string& CmTableEditColumn::mChoice(int32_t row) const {
     static const std::string none;
-    return row >= 0 && row < static_cast<int32_t>(m_choices.size()) ? m_choices[static_cast<std::size_t>(row)] : none;
+    return row >= 0 && row < static_cast<int32_t>(m_choices.size()) ? m_choices[static_cast<std::size_t>(row)]
+                                                                    : none;
 }
 
 int32_t CmTableEditColumn::mGetRowText(int32_t row, char* buffer, int32_t size) {
@@ -117,8 +120,9 @@ void CmTableEditColumn::selectListItem(const std::string& text) {
             break;
         }
     if (m_dropList)
-        host::setWindowText(m_dropList, m_listSelection >= 0 ? m_listItems[static_cast<std::size_t>(m_listSelection)]
-                                                             : std::string());
+        host::setWindowText(m_dropList, m_listSelection >= 0
+                                            ? m_listItems[static_cast<std::size_t>(m_listSelection)]
+                                            : std::string());
 }
 
 void CmTableEditColumn::mSaveEditText() {
@@ -240,7 +244,8 @@ void CmTableEditColumn::placeEditor() {
     if (m_notifyId != 0) {
         const host::WindowId control = m_table->mWindow();
         host::postMessage(host::parentWindow(control), host::WM_COMMAND,
-                          (static_cast<host::WPARAM>(TCM_EDITORPLACED) << 16) | static_cast<uint16_t>(m_notifyId),
+                          (static_cast<host::WPARAM>(TCM_EDITORPLACED) << 16) |
+                              static_cast<uint16_t>(m_notifyId),
                           (static_cast<host::LPARAM>(m_index) << 16) | row);
     }
 }

@@ -60,7 +60,8 @@ void CmTableButton::mPaint(host::gdi::Surface& surface, const host::Rect&) {
     surface.fillRect(toSurface(m_rect), kTableButtonFaceColour);
     frame(surface, m_rect, 0);
     if (m_hasText && !m_text.empty())
-        surface.drawText(m_rect.left + 2, m_rect.top + 2, m_text, m_table->mPaintFont(), 0, kTableButtonFaceColour);
+        surface.drawText(m_rect.left + 2, m_rect.top + 2, m_text, m_table->mPaintFont(), 0,
+                         kTableButtonFaceColour);
 }
 
 // ---- CmTableColumn ----
@@ -88,7 +89,8 @@ const CmTableColumn::RowData* CmTableColumn::mRow(int32_t row) const {
 }
 
 bool CmTableColumn::mRowEditable(int32_t row) const {
-    return row >= 0 && row < static_cast<int32_t>(m_editable.size()) && m_editable[static_cast<std::size_t>(row)];
+    return row >= 0 && row < static_cast<int32_t>(m_editable.size()) &&
+           m_editable[static_cast<std::size_t>(row)];
 }
 
 uint32_t CmTableColumn::mRowStyle(int32_t row) const {

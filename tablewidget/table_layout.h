@@ -11,12 +11,12 @@ struct TABLELAYOUT {
     int32_t iSizeOfStructure; // must be greater than 0
     int32_t iColumnCt;
     int32_t iVisibleColumnCt;
-    int32_t iMaxRows;         // data rows of every column
-    int32_t iVisibleRowCt;    // rows shown, the label row included
-    int32_t iRowHeight;       // 0: the client height / iVisibleRowCt
-    int32_t iColumnHeight;    // 0: (iVisibleRowCt - 1) x row height
-    int32_t iColumnWidth;     // 0: the client width (less a vertical bar) / iVisibleColumnCt
-    int32_t iNotifyId;        // 0: no editor-placed notification
+    int32_t iMaxRows;      // data rows of every column
+    int32_t iVisibleRowCt; // rows shown, the label row included
+    int32_t iRowHeight;    // 0: the client height / iVisibleRowCt
+    int32_t iColumnHeight; // 0: (iVisibleRowCt - 1) x row height
+    int32_t iColumnWidth;  // 0: the client width (less a vertical bar) / iVisibleColumnCt
+    int32_t iNotifyId;     // 0: no editor-placed notification
 };
 static_assert(sizeof(TABLELAYOUT) == 36);
 

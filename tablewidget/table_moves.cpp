@@ -104,8 +104,9 @@ void CmTableWidget::mOnMove(int32_t code, bool& moved) {
     }
     const int32_t lastSlot = a->mGetMaxVisibleRows() - 1;
     const bool scrolls = (code == kMoveUp && activeRow > 0 && shown == 0) ||
-                         (code == kMoveDown && activeRow + 1 < rows && shown == lastSlot) || code == kMovePageUp ||
-                         code == kMovePageDown || code == kMoveFirstRow || code == kMoveLastRow;
+                         (code == kMoveDown && activeRow + 1 < rows && shown == lastSlot) ||
+                         code == kMovePageUp || code == kMovePageDown || code == kMoveFirstRow ||
+                         code == kMoveLastRow;
     if (scrolls) {
         // Every column scrolls with the active one.
         for (int32_t i = 0; i < mColumnCount(); ++i) {
@@ -189,7 +190,8 @@ void CmTableWidget::mOnMouse(int32_t x, int32_t y, bool doubleClick) {
     mRefresh();
     if (inCell && doubleClick)
         host::sendMessage(host::parentWindow(m_window), host::WM_COMMAND,
-                          (static_cast<host::WPARAM>(5) << 16) | static_cast<uint16_t>(host::controlId(m_window)),
+                          (static_cast<host::WPARAM>(5) << 16) |
+                              static_cast<uint16_t>(host::controlId(m_window)),
                           static_cast<host::LPARAM>(m_window));
 }
 

@@ -98,7 +98,8 @@ void CmTableWidget::mInit(host::WindowId window, const TABLELAYOUT* layout) {
     m_firstColumn = 0;
 
     TABLELAYOUT copy{};
-    std::memcpy(&copy, layout, std::min<std::size_t>(static_cast<std::size_t>(layout->iSizeOfStructure), sizeof copy));
+    std::memcpy(&copy, layout,
+                std::min<std::size_t>(static_cast<std::size_t>(layout->iSizeOfStructure), sizeof copy));
     if (copy.iColumnCt > kMaxColumns || copy.iVisibleColumnCt > kMaxColumns)
         copy.iColumnCt = copy.iVisibleColumnCt = kMaxColumns - 1;
     copy.iColumnCt = std::max(copy.iColumnCt, 0);
@@ -142,7 +143,8 @@ void CmTableWidget::mInit(host::WindowId window, const TABLELAYOUT* layout) {
 }
 
 bool CmTableWidget::columnShown(int32_t index) const {
-    return index >= m_firstColumn && index < m_firstColumn + m_layout.iVisibleColumnCt && index < mColumnCount();
+    return index >= m_firstColumn && index < m_firstColumn + m_layout.iVisibleColumnCt &&
+           index < mColumnCount();
 }
 
 void CmTableWidget::mRefresh() {
@@ -194,7 +196,8 @@ void CmTableWidget::showScrollBars() {
         host::moveWindow(m_vbar.window, {x, 2, x + kTableScrollBarWidth, mDrawHeight()});
         host::showWindow(m_vbar.window, true);
         if (m_surface)
-            m_surface->setScroll(host::gdi::ScrollBar::Vertical, m_vbar.position, m_vbar.minimum, m_vbar.maximum);
+            m_surface->setScroll(host::gdi::ScrollBar::Vertical, m_vbar.position, m_vbar.minimum,
+                                 m_vbar.maximum);
     }
     if (mNeedsHorizontalBar()) {
         make(m_hbar, 3, SBS_HORZ | SBS_BOTTOMALIGN, m_layout.iColumnCt - m_layout.iVisibleColumnCt);
@@ -203,7 +206,8 @@ void CmTableWidget::showScrollBars() {
         host::moveWindow(m_hbar.window, {3, y, 3 + width, y + kTableScrollBarHeight});
         host::showWindow(m_hbar.window, true);
         if (m_surface)
-            m_surface->setScroll(host::gdi::ScrollBar::Horizontal, m_hbar.position, m_hbar.minimum, m_hbar.maximum);
+            m_surface->setScroll(host::gdi::ScrollBar::Horizontal, m_hbar.position, m_hbar.minimum,
+                                 m_hbar.maximum);
     }
 }
 
@@ -433,8 +437,8 @@ bool CmTableWidget::mSetEditableRows(const std::vector<bool>* rows) {
     // editable.
     for (int32_t c = 0; c < mColumnCount(); ++c)
         for (int32_t r = 0; r < count; ++r)
-            mColumn(c)->mSetEditable(r, static_cast<std::size_t>(r) < rows->size() ? (*rows)[static_cast<std::size_t>(r)]
-                                                                                   : true);
+            mColumn(c)->mSetEditable(
+                r, static_cast<std::size_t>(r) < rows->size() ? (*rows)[static_cast<std::size_t>(r)] : true);
     return true;
 }
 

@@ -84,7 +84,9 @@ public:
     const ScrollState& mVerticalBar() const { return m_vbar; }
     const ScrollState& mHorizontalBar() const { return m_hbar; }
     bool mNeedsVerticalBar() const { return m_initialised && m_layout.iMaxRows >= m_layout.iVisibleRowCt; }
-    bool mNeedsHorizontalBar() const { return m_initialised && m_layout.iColumnCt > m_layout.iVisibleColumnCt; }
+    bool mNeedsHorizontalBar() const {
+        return m_initialised && m_layout.iColumnCt > m_layout.iVisibleColumnCt;
+    }
     // The width the table draws in and the height of its rows (iRc).
     int32_t mDrawWidth() const;
     int32_t mDrawHeight() const { return m_layout.iRowHeight * m_layout.iVisibleRowCt; }

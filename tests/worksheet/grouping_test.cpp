@@ -2,9 +2,9 @@
 // combinations and combination counts that cannot be held.
 #include "support/storage_fixture.h"
 
-#include "../support/box_recorder.h"
 #include "base/engine_text.h"
 #include "base/string_manip.h"
+#include "support/box_recorder.h"
 #include "worksheet/grouping.h"
 
 #include <string>

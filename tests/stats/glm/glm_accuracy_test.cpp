@@ -4,8 +4,8 @@
 // from them by up to 6E-5, which determines the certified results to only about 4 digits: for
 // these the 9 digits are asked of the exact analysis of the stored doubles, and 4 of the
 // certified F.
-#include "../anova/anova_session.h"
-#include "../anova/certified_anova.h"
+#include "tests/stats/anova/anova_session.h"
+#include "tests/stats/anova/certified_anova.h"
 
 #include "stats/glm/glm_coding.h"
 #include "stats/glm/glm_fit.h"

@@ -1,7 +1,7 @@
 // The least-squares fit of the general linear model against R: sequential sums of squares of
 // anova(lm(...)), adjusted ones of car::Anova(type = 3) with contr.sum, and the coefficients and
 // standard errors of summary(lm(...)) under contr.sum (R's reference values kept here).
-#include "../anova/anova_session.h"
+#include "tests/stats/anova/anova_session.h"
 
 #include "base/missing_value.h"
 #include "graph/residual_graphs.h"

@@ -2,7 +2,7 @@
 // responses mpg and qsec: the adjusted hypothesis matrices and the error matrix of
 // car::Manova(type = 3) under contr.sum, the sequential ones of summary(manova(...))$SS, and the
 // four statistics of the eigenvalues of E^-1 H (R's reference values kept here).
-#include "../anova/anova_session.h"
+#include "tests/stats/anova/anova_session.h"
 
 #include "stats/anova/balanced_manova.h"
 #include "stats/glm/glm_coding.h"

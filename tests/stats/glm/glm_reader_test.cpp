@@ -1,6 +1,6 @@
 // The GLM command reader in a session: the settings and requests that the subcommand lines leave
 // in the GLM work state and the model storage.
-#include "../anova/anova_session.h"
+#include "tests/stats/anova/anova_session.h"
 
 #include "base/engine_text.h"
 #include "data/typechange/register_type_change_commands.h"

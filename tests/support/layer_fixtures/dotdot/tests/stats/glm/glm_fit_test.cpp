@@ -1,0 +1,1 @@
+#include "../anova/anova_session.h"

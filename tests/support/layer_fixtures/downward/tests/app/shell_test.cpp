@@ -1,0 +1,4 @@
+#include "app/shell.h"
+#include "support/box_recorder.h"
+
+#include <unistd.h>

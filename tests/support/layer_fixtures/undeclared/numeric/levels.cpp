@@ -1,0 +1,1 @@
+#include "worksheet/cells.h"
