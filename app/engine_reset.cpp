@@ -28,7 +28,7 @@
 #include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
 #include "graph/annotation.h"
-#include "graph/graph_frame.h"
+#include "graph/axis_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"

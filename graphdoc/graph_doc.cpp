@@ -2,7 +2,7 @@
 
 #include "graphdoc/graph_edit_ops.h"
 #include "host/win/window_place.h"
-#include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_window_frame.h"
 
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/host_calls.h"
