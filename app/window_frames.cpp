@@ -11,7 +11,7 @@
 #include "dde/dde_menu.h"
 #include "files/worksheet_command.h"
 #include "graph/graph_windows.h"
-#include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_window_frame.h"
 #include "host/clipboard/clipboard.h"
 #include "host/help/help_service.h"
 #include "host/text/cp1252.h"

@@ -1,5 +1,6 @@
 // The AXIS element: the axis line on the low and/or high side of the data region, clamped to the
 // data area, and the axis label beyond the tick labels; and the label text of an axis.
+#include "graph/axis_frame.h"
 #include "graph/axis_log.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/chart.h"
@@ -8,7 +9,6 @@
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
 #include "graph/frame_subcommands.h"
-#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"

@@ -1,9 +1,9 @@
 // GRID and REFERENCE elements: lines across the data region at the tick positions of one side,
 // and lines at given values with their labels.
+#include "graph/axis_frame.h"
 #include "graph/clip_regions.h"
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
-#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"

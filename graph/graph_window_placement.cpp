@@ -1,6 +1,6 @@
 #include "graph/graph_window_placement.h"
 
-#include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_window_frame.h"
 
 GraphWindowPlacement mGetInitialGraphWindowPlacement() {
     return {CmGraphFrame::m_InitialPosX, CmGraphFrame::m_InitialPosY, CmGraphFrame::m_InitialSizeX,

@@ -1,11 +1,11 @@
 #include "graph/request_drawers.h"
 
 #include "graph/annotation.h"
+#include "graph/axis_frame.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/box_dot_drawers.h"
 #include "graph/chart.h"
 #include "graph/clip_regions.h"
-#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/histogram.h"

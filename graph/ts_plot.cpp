@@ -1,11 +1,11 @@
 #include "graph/ts_plot.h"
 
 #include "base/missing_value.h"
+#include "graph/axis_frame.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/clip_regions.h"
 #include "graph/data_lines.h"
 #include "graph/frame_subcommands.h"
-#include "graph/graph_frame.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
 #include "graph/request_drawers.h"

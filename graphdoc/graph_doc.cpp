@@ -1,7 +1,7 @@
 #include "graphdoc/graph_doc.h"
 
 #include "graphdoc/graph_edit_ops.h"
-#include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_window_frame.h"
 #include "host/win/window_place.h"
 
 #include "graphdoc/graph_prefs.h"

@@ -1,7 +1,7 @@
 #include "graphdoc/graph_window_list.h"
 
 #include "graphdoc/graph_doc.h"
-#include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_window_frame.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/graph_view.h"
 #include "graphdoc/graph_window_commands.h"

@@ -4,7 +4,7 @@
 #include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_doc.h"
-#include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_window_frame.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/graph_window_list.h"
 #include "graphdoc/host_calls.h"

@@ -11,8 +11,8 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "stats/anova/anova_text.h"
-#include "stats/glm/glm_reader_support.h"
-#include "stats/glm/glm_state.h"
+#include "stats/model_terms/glm_reader_support.h"
+#include "stats/model_terms/glm_state.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
-#include "stats/glm/glm_state.h"
+#include "stats/model_terms/glm_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"

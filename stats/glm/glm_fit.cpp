@@ -5,7 +5,7 @@
 #include "numeric/givens.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
-#include "stats/glm/glm_state.h"
+#include "stats/model_terms/glm_state.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
-#include "stats/glm/glm_state.h"
 #include "stats/glm/glm_tables.h"
-#include "stats/glm/model_storage.h"
+#include "stats/model_terms/glm_state.h"
+#include "stats/model_terms/model_storage.h"
 #include "worksheet/cell_store.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/anova/level_intervals.h"
-#include "stats/glm/glm_state.h"
+#include "stats/model_terms/glm_state.h"
 
 #include <algorithm>
 #include <cmath>

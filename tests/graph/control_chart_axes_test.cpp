@@ -1,9 +1,9 @@
 // The control chart's share of the frame: its axis texts, the "Subgroup" caption beside the first
 // axis's low side, written once per graph, and the subgroup row's tick length.
+#include "graph/axis_frame.h"
 #include "graph/control_chart_axes.h"
 #include "graph/frame_inputs.h"
 #include "graph/frame_subcommands.h"
-#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"

@@ -2,8 +2,8 @@
 // segment tree of a histogram and a time series plot with forecasts, against golden
 // dumps (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
 #include "data/register_data_commands.h"
+#include "graph/axis_frame.h"
 #include "graph/graph_commands.h"
-#include "graph/graph_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"

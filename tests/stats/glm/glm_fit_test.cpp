@@ -10,10 +10,10 @@
 #include "stats/glm/glm_comparisons.h"
 #include "stats/glm/glm_fit.h"
 #include "stats/glm/glm_random.h"
-#include "stats/glm/glm_state.h"
-#include "stats/glm/model_reader.h"
-#include "stats/glm/model_storage.h"
-#include "stats/glm/term_matching.h"
+#include "stats/model_terms/glm_state.h"
+#include "stats/model_terms/model_reader.h"
+#include "stats/model_terms/model_storage.h"
+#include "stats/model_terms/term_matching.h"
 
 #include <cmath>
 #include <string>

@@ -5,9 +5,9 @@
 #include "base/engine_text.h"
 #include "data/typechange/register_type_change_commands.h"
 #include "stats/glm/glm_reader.h"
-#include "stats/glm/glm_state.h"
-#include "stats/glm/model_reader.h"
-#include "stats/glm/model_storage.h"
+#include "stats/model_terms/glm_state.h"
+#include "stats/model_terms/model_reader.h"
+#include "stats/model_terms/model_storage.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 

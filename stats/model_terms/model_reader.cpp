@@ -1,4 +1,4 @@
-#include "stats/glm/model_reader.h"
+#include "stats/model_terms/model_reader.h"
 
 #include "base/engine_text.h"
 #include "command/statement_reader.h"
@@ -7,7 +7,7 @@
 #include "services/output_line.h"
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
-#include "stats/glm/model_storage.h"
+#include "stats/model_terms/model_storage.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable_id.h"
 

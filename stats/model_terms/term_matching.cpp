@@ -1,8 +1,8 @@
-#include "stats/glm/term_matching.h"
+#include "stats/model_terms/term_matching.h"
 
-#include "stats/glm/glm_reader_support.h"
-#include "stats/glm/model_reader.h"
-#include "stats/glm/model_storage.h"
+#include "stats/model_terms/glm_reader_support.h"
+#include "stats/model_terms/model_reader.h"
+#include "stats/model_terms/model_storage.h"
 
 #include <algorithm>
 

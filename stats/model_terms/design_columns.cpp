@@ -1,9 +1,9 @@
-#include "stats/glm/design_columns.h"
+#include "stats/model_terms/design_columns.h"
 
 #include "numeric/field_formats.h"
 #include "numeric/levels.h"
 #include "services/output_line.h"
-#include "stats/glm/model_storage.h"
+#include "stats/model_terms/model_storage.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable_id.h"

@@ -1,4 +1,4 @@
-#include "stats/glm/model_storage.h"
+#include "stats/model_terms/model_storage.h"
 
 #include "messages/message_ids.h"
 #include "numeric/field_formats.h"
@@ -6,9 +6,9 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
-#include "stats/anova/term_names.h"
-#include "stats/glm/design_columns.h"
-#include "stats/glm/model_reader.h"
+#include "stats/model_terms/design_columns.h"
+#include "stats/model_terms/model_reader.h"
+#include "stats/model_terms/term_names.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable_id.h"

@@ -1,4 +1,4 @@
-#include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_window_frame.h"
 
 #include "base/assert.h"
 #include "graphdoc/graph_doc.h"

@@ -6,8 +6,8 @@
 #include "command/token_scanner.h"
 #include "services/session_link.h"
 #include "services/statement_state.h"
-#include "stats/glm/model_reader.h"
-#include "stats/glm/model_storage.h"
+#include "stats/model_terms/model_reader.h"
+#include "stats/model_terms/model_storage.h"
 #include "worksheet/cell_store.h"
 
 #include <string>

@@ -1,8 +1,8 @@
-#include "stats/anova/term_names.h"
+#include "stats/model_terms/term_names.h"
 
 #include "services/output_line.h"
-#include "stats/glm/design_columns.h"
-#include "stats/glm/model_storage.h"
+#include "stats/model_terms/design_columns.h"
+#include "stats/model_terms/model_storage.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable_id.h"
 

@@ -1,4 +1,4 @@
-#include "stats/glm/model_reader.h"
+#include "stats/model_terms/model_reader.h"
 
 #include "services/output_line.h"
 #include "services/output_state.h"

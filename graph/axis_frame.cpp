@@ -1,4 +1,4 @@
-#include "graph/graph_frame.h"
+#include "graph/axis_frame.h"
 
 #include "graph/axis_utilities.h"
 #include "graph/frame_geometry.h"

@@ -1,9 +1,9 @@
 // The frame of a graph (axes, grid lines, reference lines, the order of its elements and their
 // defaults) drawn from request records into the kit: the lines and texts each element's segments
 // receive, in window units of the figure (figure units 0..1 become -1..1).
+#include "graph/axis_frame.h"
 #include "graph/frame_inputs.h"
 #include "graph/frame_subcommands.h"
-#include "graph/graph_frame.h"
 #include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"

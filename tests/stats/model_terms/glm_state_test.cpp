@@ -1,7 +1,7 @@
 // The defaults of the GLM work state.
 #include "app/engine_reset.h"
 #include "services/output_state.h"
-#include "stats/glm/glm_state.h"
+#include "stats/model_terms/glm_state.h"
 
 #include <gtest/gtest.h>
 

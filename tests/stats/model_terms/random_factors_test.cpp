@@ -1,8 +1,8 @@
 // RAND in a GLM command: the random list refers to model terms, and the random-factor term table
 // keeps the masks of the factors as they were read.
-#include "anova_session.h"
+#include "stats/anova/anova_session.h"
 
-#include "stats/glm/model_storage.h"
+#include "stats/model_terms/model_storage.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "stats/glm/glm_state.h"
+#include "stats/model_terms/glm_state.h"
 
 #include "services/output_state.h"
 

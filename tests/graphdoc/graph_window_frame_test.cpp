@@ -2,8 +2,8 @@
 // window kept hidden until the graph is drawn, the file menu of the system-menu icon, closing
 // (an embedded graph's close runs the program's Exit), and the response-optimizer toolbar.
 #include "graphdoc/graph_doc.h"
-#include "graphdoc/graph_frame.h"
 #include "graphdoc/graph_view.h"
+#include "graphdoc/graph_window_frame.h"
 #include "graphdoc_fixture.h"
 #include "host/app/wnd.h"
 #include "host/win/bars.h"
