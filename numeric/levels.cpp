@@ -1,7 +1,6 @@
 #include "numeric/levels.h"
 
 #include "base/cmstring.h"
-#include "host/vm/vm.h"
 #include "numeric/engine_utilities.h"
 #include "numeric/ordered_key_sort.h"
 #include "numeric/sorting.h"
@@ -497,27 +496,15 @@ template <typename T, typename RightFirst> void mergeBottomUp(T* items, INT4 n, 
         std::copy(from, from + n, items);
 }
 
-// Allocates large blocks on 2 MB boundaries and asks the kernel for huge pages there: the sort
-// buffers of millions of rows are written once each, and faulting them in 4 KB pages would cost
-// as much as the sort.
+// Allocates the sort's large blocks, throwing std::bad_alloc when memory runs out. Plain small
+// pages: asking for huge pages makes the kernel compact memory to find each one when most of it
+// holds cached files, and faulting the buffers in then costs three to eight times as much.
 template <typename T> struct LargeBlockAllocator {
     using value_type = T;
     LargeBlockAllocator() = default;
     template <typename U> LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
     T* allocate(size_t n) {
-        constexpr size_t kHuge = size_t{2} << 20;
-        const size_t bytes = n * sizeof(T);
-        void* p = nullptr;
-        if (bytes >= 2 * kHuge) {
-            const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-            p = std::aligned_alloc(kHuge, rounded);
-            // the whole huge pages the block fills; its tail, in small pages, costs no more
-            // memory than it uses
-            if (p != nullptr)
-                host::vm::adviseHugePages(p, bytes / kHuge * kHuge);
-        } else {
-            p = std::malloc(bytes);
-        }
+        void* p = std::malloc(std::max<size_t>(n, 1) * sizeof(T));
         if (p == nullptr)
             throw std::bad_alloc();
         return static_cast<T*>(p);
@@ -593,27 +580,11 @@ void orderGroupLikeTheMerge(std::vector<PlacedKey>& group, INT4 n, RightFirst ri
     }
 }
 
-// The band merge through the exact order: keys are sorted stably by their exact order, which
-// the band merge agrees with wherever a key passes the bound of the next one (the bound moves
-// monotonically with the key, so such a gap separates every key before it from every key after
-// it). Runs of keys not separated so, and not all equal, are then put in the order the band
-// merge gives them. The exact order is an in-place sort of 12-byte keys (ordered bits and
-// place), so the sort of n rows takes 12 n bytes beside the index.
-template <typename RightFirst>
-void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descending, RightFirst rightFirst) {
-    const uint64_t flip = descending ? ~uint64_t{0} : 0;
-    LargeBlockAllocator<OrderedKey> allocator;
-    const std::unique_ptr<OrderedKey[], void (*)(OrderedKey*)> sorted(
-        allocator.allocate(static_cast<size_t>(n)), [](OrderedKey* p) { std::free(p); });
-    OrderedKey* order = sorted.get();
-    bool identity = true; // index 1..n, as for the first key of a sort: place p is row p + 1
-    for (INT4 i = 0; i < n; ++i) {
-        identity = identity && index[i] == i + 1;
-        order[i] = OrderedKey::of(orderedBits(keys[index[i]]) ^ flip, i);
-    }
-    mSortOrderedKeys(order, static_cast<size_t>(n));
-    // the key of a place in the sorted order, as the band merge compares it
-    auto at = [&](INT4 i) { return PlacedKey{fromOrderedBits(order[i].bits() ^ flip), 0, order[i].place}; };
+// Puts the runs of keys not separated by a gap, and not all equal, in the order the band merge
+// gives them: `at(i)` is the key at place i of the exact order, `setPlace(i, p)` gives place i of
+// that order the key from place p of the index before the sort.
+template <typename At, typename SetPlace, typename RightFirst>
+void orderNearTies(INT4 n, At at, SetPlace setPlace, RightFirst rightFirst) {
     std::vector<PlacedKey> group;
     for (INT4 first = 0; first < n;) {
         INT4 last = first;
@@ -633,10 +604,66 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
                 group.push_back(at(i));
             orderGroupLikeTheMerge(group, n, rightFirst);
             for (INT4 i = first; i <= last; ++i)
-                order[i].place = group[static_cast<size_t>(i - first)].place;
+                setPlace(i, group[static_cast<size_t>(i - first)].place);
         }
         first = last + 1;
     }
+}
+
+// From this many rows, a first sort (rows 1..n in order) goes through the stable radix sort of
+// 8-byte keys: faster than the in-place sort of 12-byte keys, for 8 more bytes a row.
+constexpr INT4 kStableRadixRows = 4096;
+
+// The band merge through the exact order: keys are sorted stably by their exact order, which
+// the band merge agrees with wherever a key passes the bound of the next one (the bound moves
+// monotonically with the key, so such a gap separates every key before it from every key after
+// it). Runs of keys not separated so, and not all equal, are then put in the order the band
+// merge gives them. A first sort of many rows takes 20 n bytes beside the index (keys and the
+// radix sort's spare arrays); any other sort is an in-place sort of 12-byte keys (ordered bits
+// and place), 12 n bytes beside the index.
+template <typename RightFirst>
+void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descending, RightFirst rightFirst) {
+    const uint64_t flip = descending ? ~uint64_t{0} : 0;
+    bool identity = true; // index 1..n, as for the first key of a sort: place p is row p + 1
+    for (INT4 i = 0; i < n && identity; ++i)
+        identity = index[i] == i + 1;
+    if (identity && n >= kStableRadixRows) {
+        // The index itself carries the rows through the sort.
+        const auto size = static_cast<size_t>(n);
+        const auto release = [](void* p) { std::free(p); };
+        const std::unique_ptr<uint64_t[], decltype(release)> bits(
+            LargeBlockAllocator<uint64_t>().allocate(size), release);
+        const std::unique_ptr<uint64_t[], decltype(release)> spareBits(
+            LargeBlockAllocator<uint64_t>().allocate(size), release);
+        std::unique_ptr<INT4[], decltype(release)> spareRows(LargeBlockAllocator<INT4>().allocate(size),
+                                                             release);
+        for (INT4 i = 0; i < n; ++i)
+            bits[static_cast<size_t>(i)] = orderedBits(keys[i + 1]) ^ flip;
+        const uint64_t* sorted =
+            mSortKeyBitsStably(bits.get(), index, spareBits.get(), spareRows.get(), size);
+        spareRows.reset();
+        orderNearTies(
+            n,
+            [&](INT4 i) {
+                return PlacedKey{fromOrderedBits(sorted[static_cast<size_t>(i)] ^ flip), 0, index[i] - 1};
+            },
+            [index](INT4 i, INT4 place) { index[i] = place + 1; }, rightFirst);
+        return;
+    }
+    LargeBlockAllocator<OrderedKey> allocator;
+    const std::unique_ptr<OrderedKey[], void (*)(OrderedKey*)> sorted(
+        allocator.allocate(static_cast<size_t>(n)), [](OrderedKey* p) { std::free(p); });
+    OrderedKey* order = sorted.get();
+    for (INT4 i = 0; i < n; ++i)
+        order[i] = OrderedKey::of(orderedBits(keys[index[i]]) ^ flip, i);
+    mSortOrderedKeys(order, static_cast<size_t>(n));
+    // the key of a place in the sorted order, as the band merge compares it
+    orderNearTies(
+        n,
+        [&](INT4 i) {
+            return PlacedKey{fromOrderedBits(order[i].bits() ^ flip), 0, order[i].place};
+        },
+        [order](INT4 i, INT4 place) { order[i].place = place; }, rightFirst);
     // places to rows: every row is read from the index before the index is written
     if (identity) {
         for (INT4 i = 0; i < n; ++i)

@@ -11,10 +11,11 @@ namespace {
 // Buckets this small are sorted by comparison: a radix pass would cost more than it saves.
 constexpr std::size_t kSmall = 256;
 
-bool before(const OrderedKey& a, const OrderedKey& b) {
+// A lambda, not a function: std::sort inlines it.
+constexpr auto before = [](const OrderedKey& a, const OrderedKey& b) {
     const uint64_t x = a.bits(), y = b.bits();
     return x < y || (x == y && a.place < b.place);
-}
+};
 
 unsigned digit(const OrderedKey& k, int byte) {
     return static_cast<unsigned>(k.bits() >> (8 * byte)) & 0xFFu;
@@ -108,4 +109,43 @@ void sortFromByte(OrderedKey* keys, std::size_t n, int byte) {
 void mSortOrderedKeys(OrderedKey* keys, std::size_t n) {
     if (n > 1)
         sortFromByte(keys, n, 7);
+}
+
+uint64_t* mSortKeyBitsStably(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* spareRows,
+                             std::size_t n) {
+    std::vector<std::array<std::size_t, 256>> count(8);
+    for (auto& c : count)
+        c.fill(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t b = bits[i];
+        for (int byte = 0; byte < 8; ++byte)
+            ++count[static_cast<std::size_t>(byte)][(b >> (8 * byte)) & 0xFFu];
+    }
+    uint64_t* fromBits = bits;
+    INT4* fromRows = rows;
+    uint64_t* toBits = spareBits;
+    INT4* toRows = spareRows;
+    for (int byte = 0; byte < 8; ++byte) {
+        const std::array<std::size_t, 256>& c = count[static_cast<std::size_t>(byte)];
+        if (n == 0 || c[(fromBits[0] >> (8 * byte)) & 0xFFu] == n)
+            continue; // every key has this byte: the pass would leave the order as it is
+        std::array<std::size_t, 256> next{};
+        std::size_t start = 0;
+        for (unsigned d = 0; d < 256; ++d) {
+            next[d] = start;
+            start += c[d];
+        }
+        const int shift = 8 * byte;
+        for (std::size_t i = 0; i < n; ++i) {
+            const uint64_t b = fromBits[i];
+            const std::size_t to = next[(b >> shift) & 0xFFu]++;
+            toBits[to] = b;
+            toRows[to] = fromRows[i];
+        }
+        std::swap(fromBits, toBits);
+        std::swap(fromRows, toRows);
+    }
+    if (fromRows != rows)
+        std::memcpy(rows, fromRows, n * sizeof(INT4));
+    return fromBits;
 }

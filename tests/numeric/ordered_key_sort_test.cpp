@@ -1,0 +1,89 @@
+// The radix sorts of ordered 64-bit keys give the order of a stable sort by key: rows of equal
+// keys in their first order, whichever bytes the keys share and however many passes are skipped.
+#include "numeric/ordered_key_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+struct Shape {
+    const char* name;
+    std::size_t count;
+    uint64_t mask;  // the bits of a random key that are kept
+    uint64_t fixed; // bits every key has
+};
+
+// Keys drawn for each shape: all bytes differing, high bytes shared, a few distinct keys (most
+// bytes skipped), all keys equal, an odd number of differing bytes (the result lands in the spare
+// arrays and is copied back), and the smallest counts.
+const Shape kShapes[] = {
+    {"random", 50000, ~uint64_t{0}, 0},
+    {"shared high bytes", 30000, 0xFFFFFFull, 0x4010000000000000ull},
+    {"few distinct keys", 40000, 0x0300000000000700ull, 0x8000000000000000ull},
+    {"all equal", 5000, 0, 0x7FF0000000000001ull},
+    {"one differing byte", 7000, 0xFF00ull, 0},
+    {"three differing bytes", 9000, 0xFF00FF00FFull, 0},
+    {"one key", 1, ~uint64_t{0}, 0},
+    {"none", 0, ~uint64_t{0}, 0},
+};
+
+std::vector<uint64_t> draw(const Shape& shape, uint64_t seed) {
+    std::vector<uint64_t> keys(shape.count);
+    for (uint64_t& k : keys) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        k = ((seed ^ (seed >> 29)) & shape.mask) | shape.fixed;
+    }
+    return keys;
+}
+
+TEST(OrderedKeySortTest, StableRadixSortMatchesAStableSort) {
+    for (const Shape& shape : kShapes) {
+        const std::vector<uint64_t> keys = draw(shape, 17);
+        const std::size_t n = keys.size();
+        // rows in a scrambled first order, so that stability is seen in them
+        std::vector<INT4> rows(n);
+        for (std::size_t i = 0; i < n; ++i)
+            rows[i] = static_cast<INT4>((i * 7919) % std::max<std::size_t>(n, 1)) + 1;
+        std::vector<std::size_t> order(n);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        std::vector<uint64_t> bits = keys, spareBits(n);
+        std::vector<INT4> spareRows(n), expectedRows(n);
+        std::vector<uint64_t> expectedBits(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            expectedRows[i] = rows[order[i]];
+            expectedBits[i] = keys[order[i]];
+        }
+        const uint64_t* sorted =
+            mSortKeyBitsStably(bits.data(), rows.data(), spareBits.data(), spareRows.data(), n);
+        EXPECT_EQ(rows, expectedRows) << shape.name;
+        EXPECT_TRUE(n == 0 || std::equal(expectedBits.begin(), expectedBits.end(), sorted)) << shape.name;
+    }
+}
+
+TEST(OrderedKeySortTest, InPlaceSortOrdersByKeyThenPlace) {
+    for (const Shape& shape : kShapes) {
+        const std::vector<uint64_t> keys = draw(shape, 23);
+        std::vector<OrderedKey> items(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            items[i] = OrderedKey::of(keys[i], static_cast<INT4>((i * 7919) % keys.size()));
+        std::vector<OrderedKey> expected = items;
+        std::sort(expected.begin(), expected.end(), [](const OrderedKey& a, const OrderedKey& b) {
+            return a.bits() < b.bits() || (a.bits() == b.bits() && a.place < b.place);
+        });
+        mSortOrderedKeys(items.data(), items.size());
+        ASSERT_EQ(items.size(), expected.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            ASSERT_EQ(items[i].bits(), expected[i].bits()) << shape.name << " at " << i;
+            ASSERT_EQ(items[i].place, expected[i].place) << shape.name << " at " << i;
+        }
+    }
+}
+
+} // namespace
