@@ -3,8 +3,13 @@
 #include "command/common_format.h"
 #include "command/dialog_commands.h"
 #include "doe/design_command_text.h"
+#include "doe/design_dialog_checks.h"
 #include "doe/fitted_models.h"
+#include "doe/mixture_model_queries.h"
 #include "services/run_state.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <cstdio>
 
@@ -110,6 +115,66 @@ std::string mBuildRSRegressFitText(const CmDesignBlock& d, const CmDOEFittedMode
     }
     text += "; \nBrief 0.\n";
     return text;
+}
+
+std::string mBuildMixRegressFitText(const CmDesignBlock& d, const CmDOEModelList& models, INT4 response,
+                                    INT4 storageColumn, INT4 unitsChoice,
+                                    const std::function<std::string(INT4)>& nameOf,
+                                    const std::string& stepwiseText) {
+    const CmDOEStoredModel* stored = models.mLookup(response);
+    if (stored == nullptr)
+        return std::string();
+    CmString modelText;
+    stored->model.mGetModelText(modelText);
+    std::string text = "MixRegress C" + std::to_string(response) + " = " + modelText.str();
+    if (!d.processVariables.empty()) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        mGetModelProcessVars(d, models, response, count, used);
+        std::vector<std::string> names;
+        std::vector<INT4> columns;
+        mGetProcessVarNamesAndColumns(d, names, columns);
+        if (!used.empty()) {
+            text += "    Process";
+            for (INT4 j : used)
+                text += " C" + std::to_string(columns[static_cast<std::size_t>(j)]);
+            text += ";\n";
+        }
+    } else if (d.mixtureTotals.size() >= 2) {
+        const INT4 amount = mMixtureAmountColumn(d);
+        const std::string name = nameOf ? trimmed(nameOf(amount)) : std::string();
+        text += "  Amount " + (name.empty() ? "C" + std::to_string(amount) : "'" + name + "'") + ";\n";
+    }
+    if (stored->blocks != 0)
+        text += "  Block C" + std::to_string(mDesignBlocksColumn(d)) + ";\n";
+    text += "  Model C" + std::to_string(storageColumn) + ";\n";
+    if (unitsChoice == 4)
+        text += "  Pseudo;\n";
+    text += stepwiseText;
+    text += "  Brief 0.\n";
+    return text;
+}
+
+bool mBuildMixRegressFit(INT4 response, INT4 storageColumn, INT4 unitsChoice) {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    CmDesignBlock design;
+    if (!mDecodeWorksheetDesign(worksheet->mGetDesign(), design) ||
+        mDesignFamily(design.type) != DESIGN_FAMILY_MIXTURE)
+        return false;
+    CmDOEModelList models;
+    if (!mLoadModelList(worksheet->mGetDesign(), models))
+        return false;
+    const std::string text = mBuildMixRegressFitText(
+        design, models, response, storageColumn, unitsChoice, [worksheet](INT4 column) {
+            const CmVariable* v = worksheet->mGetVariable(column, COLUMN_VARIABLE);
+            return v != nullptr ? std::string(v->mGetName(false).str()) : std::string();
+        });
+    if (text.empty())
+        return false;
+    mQueueRefit(text);
+    return true;
 }
 
 void mQueueRefit(const std::string& text) {
