@@ -1,10 +1,10 @@
 #include "graphdoc/graph_window_list.h"
 
 #include "graphdoc/graph_doc.h"
-#include "graphdoc/graph_window_frame.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/graph_view.h"
 #include "graphdoc/graph_window_commands.h"
+#include "graphdoc/graph_window_frame.h"
 #include "graphdoc/host_calls.h"
 #include "graphdoc/library_frame.h"
 #include "graphdoc/library_helpers.h"

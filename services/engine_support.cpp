@@ -265,7 +265,7 @@ void mOpenTextReaderByRef(std::string_view name, TextReader*& handle, INT4& fail
     std::FILE* file = trimmed.empty() ? nullptr : std::fopen(host::cp1252ToUtf8(trimmed).c_str(), "rb");
     if (file == nullptr)
         return;
-    handle = new TextReader{file};
+    handle = new TextReader{file, {}};
     failed = 0;
 }
 
