@@ -1,6 +1,7 @@
 #include "doe/taguchi/taguchi_checks.h"
 
 #include "messages/message_ids.h"
+#include "worksheet/var_name_syntax.h"
 
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,35 @@ bool mParseSignalLevels(const std::string& text, INT4 minimum, std::vector<std::
         }
     }
     return true;
+}
+
+bool mCheckFactorNames(const std::vector<std::string>& names, INT4& bad, UINT4& message) {
+    message = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        bad = static_cast<INT4>(i);
+        if (names[i].empty()) {
+            message = MSG_TG_NAMES_EMPTY;
+            return false;
+        }
+        if (mCheckVarNameSyntaxNoSignal(names[i].c_str()) == 0)
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (names[j] == names[i]) {
+                message = MSG_TG_NAMES_UNIQUE;
+                return false;
+            }
+    }
+    bad = -1;
+    return true;
+}
+
+bool mCheckSignalName(const std::string& name, UINT4& message) {
+    message = 0;
+    if (name.empty()) {
+        message = MSG_TG_SIGNAL_NAME_EMPTY;
+        return false;
+    }
+    return mCheckVarNameSyntaxNoSignal(name.c_str()) != 0;
 }
 
 } // namespace taguchi

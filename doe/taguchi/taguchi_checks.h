@@ -1,6 +1,7 @@
-// Checks of what the user types for a Taguchi design's signal factor: level values given one by
-// one or as ascending ranges start:end or start:end/step (1:3 is 1 2 3, 0:1/0.25 is 0 0.25 0.5
-// 0.75 1). Each failure gives the number of the message that explains it.
+// Checks of what the user types for a Taguchi design: factor and signal names, and the signal
+// factor's level values given one by one or as ascending ranges start:end or start:end/step (1:3
+// is 1 2 3, 0:1/0.25 is 0 0.25 0.5 0.75 1). Each failure gives the number of the message that
+// explains it.
 #pragma once
 #include "base/types.h"
 
@@ -17,5 +18,14 @@ INT4 mExpandLevelRange(const std::string& item, std::vector<std::string>& values
 // `argument`) set.
 bool mParseSignalLevels(const std::string& text, INT4 minimum, std::vector<std::string>& levels,
                         UINT4& message, INT4& argument);
+
+// Typed factor names, in factor order: none empty, each a valid variable name, none the same
+// (case counts) as an earlier one. False with `bad` the index of the first offending name and
+// `message` its message; `message` is 0 for a name that breaks the variable-name rules, whose
+// reason the caller shows with the variable-name check.
+bool mCheckFactorNames(const std::vector<std::string>& names, INT4& bad, UINT4& message);
+
+// A typed signal factor name: not empty and a valid variable name (`message` 0 as above).
+bool mCheckSignalName(const std::string& name, UINT4& message);
 
 } // namespace taguchi

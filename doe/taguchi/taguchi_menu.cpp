@@ -18,6 +18,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "worksheet/var_name_syntax.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -67,6 +68,14 @@ enum : uint32_t {
 // A numbered message in a box at once; the dialog stays open.
 void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, args);
+}
+
+// Shows why a typed name was refused: its message, or the variable-name rules' own reason.
+void refuseName(const std::string& name, UINT4 message) {
+    if (message != 0)
+        warn(message);
+    else
+        mCheckVarNameSyntax(name.c_str());
 }
 
 std::string fieldText(host::WindowId dialog, uint32_t id) {
@@ -217,14 +226,14 @@ bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
             warn(MSG_TG_NAME_PER_FACTOR);
             return false;
         }
-        std::set<std::string> seen;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!seen.insert(names[i]).second) {
-                warn(MSG_TG_NAMES_UNIQUE);
-                return false;
-            }
-            design.m_vcmFactors[i].m_strName = names[i];
+        INT4 bad = -1;
+        UINT4 message = 0;
+        if (!taguchi::mCheckFactorNames(names, bad, message)) {
+            refuseName(names[static_cast<std::size_t>(bad)], message);
+            return false;
         }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            design.m_vcmFactors[i].m_strName = names[i];
     }
     const std::string signalText = fieldText(d, kSignal);
     if (!signalText.empty()) {
@@ -1315,19 +1324,19 @@ bool modifyFactors(CmWorksheet& worksheet, CmTaguchiDesign& design) {
         },
         [&](host::WindowId d) {
             CmTaguchiDesign page = design;
-            std::set<std::string> names;
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < page.m_vcmFactors.size(); ++i)
+                names.push_back(trimmed(fieldText(d, kFactorNameBase + static_cast<uint32_t>(i))));
+            INT4 bad = -1;
+            UINT4 message = 0;
+            if (!taguchi::mCheckFactorNames(names, bad, message)) {
+                refuseName(names[static_cast<std::size_t>(bad)], message);
+                return false;
+            }
             for (std::size_t i = 0; i < page.m_vcmFactors.size(); ++i) {
                 CmTaguchiFactorRec& f = page.m_vcmFactors[i];
                 const auto n = static_cast<uint32_t>(i);
-                const std::string name = trimmed(fieldText(d, kFactorNameBase + n));
-                if (name.empty() || name.size() > 31 || name.find('\'') != std::string::npos) {
-                    warn(MSG_TG_FACTOR_NAME_BLANK);
-                    return false;
-                }
-                if (!names.insert(name).second) {
-                    warn(MSG_TG_NAMES_UNIQUE);
-                    return false;
-                }
+                const std::string& name = names[i];
                 CmVariableId holder;
                 if (!worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder) &&
                     (holder.mGeteVariable() != COLUMN_VARIABLE ||
@@ -1403,12 +1412,13 @@ bool addSignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
         [&](host::WindowId d) {
             name = trimmed(fieldText(d, kSignalName));
             CmVariableId holder;
-            if (name.empty() || name.size() > 31 || name.find('\'') != std::string::npos) {
-                warn(MSG_TG_FACTOR_NAME_BLANK);
+            UINT4 message = 0;
+            if (!taguchi::mCheckSignalName(name, message)) {
+                refuseName(name, message);
                 return false;
             }
             if (!worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder)) {
-                warn(MSG_TG_NAME_IN_USE, {name});
+                warn(MSG_TG_SIGNAL_NAME_IN_USE);
                 return false;
             }
             text = trimmed(fieldText(d, kSignalLevels));

@@ -1,5 +1,5 @@
-// Typed signal levels: single values and ascending ranges start:end[/step] expanded, and each
-// refusal with the message that explains it.
+// Typed factor and signal names, and typed signal levels: single values and ascending ranges
+// start:end[/step] expanded; each refusal with the message that explains it.
 #include "doe/taguchi/taguchi_checks.h"
 #include "messages/message_ids.h"
 
@@ -50,6 +50,37 @@ TEST(TaguchiChecks, SignalLevelsAndRanges) {
             EXPECT_EQ(argument, c.minimum);
         }
     }
+}
+
+TEST(TaguchiChecks, FactorNames) {
+    struct Case {
+        std::vector<std::string> names;
+        bool ok;
+        INT4 bad;
+        UINT4 message; // 0 with a refusal: the variable-name rules say why
+    } cases[] = {
+        {{"Temp", "Time", "Press"}, true, -1, 0},
+        {{"Temp", "temp"}, true, -1, 0}, // names differ by case
+        {{"Temp", "", "Press"}, false, 1, MSG_TG_NAMES_EMPTY},
+        {{"Temp", "Time", "Temp"}, false, 2, MSG_TG_NAMES_UNIQUE},
+        {{"Temp", "Time's"}, false, 1, 0},
+        {{"*Temp"}, false, 0, 0},
+        {{std::string(32, 'x')}, false, 0, 0},
+        {{std::string(31, 'x')}, true, -1, 0},
+    };
+    for (const Case& c : cases) {
+        INT4 bad = 99;
+        UINT4 message = 99;
+        EXPECT_EQ(taguchi::mCheckFactorNames(c.names, bad, message), c.ok) << c.names.size();
+        EXPECT_EQ(bad, c.bad);
+        EXPECT_EQ(message, c.message);
+    }
+    UINT4 message = 99;
+    EXPECT_TRUE(taguchi::mCheckSignalName("Load", message));
+    EXPECT_FALSE(taguchi::mCheckSignalName("", message));
+    EXPECT_EQ(message, MSG_TG_SIGNAL_NAME_EMPTY);
+    EXPECT_FALSE(taguchi::mCheckSignalName("Lo#ad", message));
+    EXPECT_EQ(message, 0u);
 }
 
 } // namespace
