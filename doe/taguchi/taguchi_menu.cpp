@@ -5,6 +5,7 @@
 // session-command text (OADesign, %ROBUST) that does the work, as typed commands would.
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/dialog_commands.h"
 #include "command/dialog_design_command.h"
 #include "doe/doe_menu.h"
@@ -18,6 +19,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "worksheet/store_bridge.h"
 #include "worksheet/var_name_syntax.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -1176,6 +1179,7 @@ bool mDoTaguchiDisplay() {
 namespace {
 
 enum : uint32_t {
+    kNewWorksheet = 7502,
     kModifyFactors = 7503,
     kModifySignal = 7791,
     kSignalLevels = 7726,
@@ -1307,8 +1311,37 @@ bool recodeFactor(CmWorksheet& worksheet, const CmTaguchiFactorRec& old, const C
     return v->cmVarData.mSetTextValues(rows, 1, cells.data(), static_cast<INT4>(width + 1), true);
 }
 
+// The worksheet a modification is applied to, chosen once its page was accepted; null stops it.
+using TargetChooser = std::function<CmWorksheet*()>;
+
+// A new worksheet holding copies of the design's factor columns (and signal column) under their
+// own numbers, and the design; it becomes the current worksheet. Null when it cannot be made.
+CmWorksheet* copyToNewWorksheet(CmWorksheet& source, const CmTaguchiDesign& design) {
+    std::vector<INT4> columns;
+    for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
+        columns.push_back(f.m_i4Column);
+    if (design.m_bHasSignal)
+        columns.push_back(design.m_cmSignal.m_i4Column);
+    const CmDOEObj state = source.mGetDesign();
+    if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr || g_pCurrentWorksheet == &source)
+        return nullptr;
+    CmWorksheet& target = *g_pCurrentWorksheet;
+    for (INT4 c : columns) {
+        CmVariable* from = source.mFindVariable(c, COLUMN_VARIABLE);
+        if (from == nullptr || !from->mIsInUse())
+            continue;
+        CmVariable* to = target.mGetVariable(c, COLUMN_VARIABLE);
+        if (to == nullptr)
+            continue;
+        from->mCopyTo(*to, true);
+        CDLCmndUtilities::mCopyColumnValues(*from, *to);
+    }
+    target.mGetDesign() = state;
+    return &target;
+}
+
 // The Modify Factors page and its change: names and level values of the inner array's factors.
-bool modifyFactors(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+bool modifyFactors(CmWorksheet& current, CmTaguchiDesign& design, const TargetChooser& chooseTarget) {
     CmTaguchiDesign copy = design;
     const bool ok = runDialog(
         "TaguchiModifyFactors", "Modify Factors",
@@ -1338,7 +1371,7 @@ bool modifyFactors(CmWorksheet& worksheet, CmTaguchiDesign& design) {
                 const auto n = static_cast<uint32_t>(i);
                 const std::string& name = names[i];
                 CmVariableId holder;
-                if (!worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder) &&
+                if (!current.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder) &&
                     (holder.mGeteVariable() != COLUMN_VARIABLE ||
                      std::none_of(page.m_vcmFactors.begin(), page.m_vcmFactors.end(),
                                   [&holder](const CmTaguchiFactorRec& g) {
@@ -1373,6 +1406,10 @@ bool modifyFactors(CmWorksheet& worksheet, CmTaguchiDesign& design) {
         });
     if (!ok)
         return false;
+    CmWorksheet* const target = chooseTarget();
+    if (target == nullptr)
+        return false;
+    CmWorksheet& worksheet = *target;
     const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
     for (std::size_t i = 0; i < copy.m_vcmFactors.size(); ++i) {
         const CmTaguchiFactorRec& old = design.m_vcmFactors[i];
@@ -1398,7 +1435,7 @@ bool modifyFactors(CmWorksheet& worksheet, CmTaguchiDesign& design) {
 
 // Adds a signal factor to a static design: every factor column stacked once per signal level and
 // the signal column filled with each level for a whole inner array.
-bool addSignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+bool addSignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetChooser& chooseTarget) {
     std::string name, text;
     std::vector<double> levels;
     const bool ok = runDialog(
@@ -1417,7 +1454,7 @@ bool addSignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
                 refuseName(name, message);
                 return false;
             }
-            if (!worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder)) {
+            if (!current.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder)) {
                 warn(MSG_TG_SIGNAL_NAME_IN_USE);
                 return false;
             }
@@ -1433,6 +1470,10 @@ bool addSignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
         });
     if (!ok)
         return false;
+    CmWorksheet* const target = chooseTarget();
+    if (target == nullptr)
+        return false;
+    CmWorksheet& worksheet = *target;
     const INT4 rows = rowCount(worksheet, design.m_vcmFactors.front().m_i4Column);
     std::vector<INT4> all;
     for (INT4 r = 0; r < rows; ++r)
@@ -1460,7 +1501,7 @@ bool addSignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
 
 // The signal of a dynamic design: treated as static from now on, or given more levels (each new
 // level repeating the inner array of the first).
-bool modifySignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
+bool modifySignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetChooser& chooseTarget) {
     bool dynamic = design.m_bDynamic;
     std::vector<double> added;
     std::string text;
@@ -1491,7 +1532,7 @@ bool modifySignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
                 return false;
             }
             // every current signal level must hold the same inner array
-            const std::vector<double> signal = numbers(worksheet, design.m_cmSignal.m_i4Column);
+            const std::vector<double> signal = numbers(current, design.m_cmSignal.m_i4Column);
             std::vector<std::vector<std::string>> arrays;
             for (double level : old) {
                 std::vector<std::string> rowsText;
@@ -1500,7 +1541,7 @@ bool modifySignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
                         continue;
                     std::string row;
                     for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
-                        const CmVariable* v = worksheet.mFindVariable(f.m_i4Column, COLUMN_VARIABLE);
+                        const CmVariable* v = current.mFindVariable(f.m_i4Column, COLUMN_VARIABLE);
                         if (v == nullptr)
                             break;
                         CmString t;
@@ -1525,6 +1566,10 @@ bool modifySignal(CmWorksheet& worksheet, CmTaguchiDesign& design) {
         });
     if (!ok)
         return false;
+    CmWorksheet* const target = chooseTarget();
+    if (target == nullptr)
+        return false;
+    CmWorksheet& worksheet = *target;
     design.m_bDynamic = dynamic;
     if (!dynamic || added.empty())
         return true;
@@ -1561,33 +1606,46 @@ bool mDoTaguchiModify() {
         return false;
     if (!checkFactorColumns(*worksheet, design) || !checkFactorLevels(*worksheet, design))
         return true;
+    bool newWorksheet = false;
     for (;;) {
         bool factors = true;
         const bool ok = runDialog(
             "TaguchiModify", "Modify Design",
-            [&design](host::WindowId d) {
+            [&design, newWorksheet](host::WindowId d) {
                 host::addControl(d, host::ControlKind::RadioButton, kModifyFactors,
                                  "&Modify factors in inner array");
                 host::addControl(d, host::ControlKind::RadioButton, kModifySignal,
                                  design.m_bHasSignal ? "Modify signal &factor" : "Add signal &factor");
                 host::setCheck(d, kModifyFactors, true);
+                host::addControl(d, host::ControlKind::CheckBox, kNewWorksheet,
+                                 "&Put modified design in a new worksheet");
+                host::setCheck(d, kNewWorksheet, newWorksheet);
             },
-            [&factors](host::WindowId d) {
+            [&factors, &newWorksheet](host::WindowId d) {
                 factors = host::isChecked(d, kModifyFactors);
+                newWorksheet = host::isChecked(d, kNewWorksheet);
                 return true;
             });
         if (!ok)
             return true;
+        CmWorksheet* applied = nullptr;
+        const TargetChooser chooseTarget = [&]() -> CmWorksheet* {
+            applied = newWorksheet ? copyToNewWorksheet(*worksheet, design) : worksheet;
+            return applied;
+        };
         CmTaguchiDesign changed = design;
-        const bool done = factors               ? modifyFactors(*worksheet, changed)
-                          : design.m_bHasSignal ? modifySignal(*worksheet, changed)
-                                                : addSignal(*worksheet, changed);
+        const bool done = factors               ? modifyFactors(*worksheet, changed, chooseTarget)
+                          : design.m_bHasSignal ? modifySignal(*worksheet, changed, chooseTarget)
+                                                : addSignal(*worksheet, changed, chooseTarget);
+        if (!done && (applied == nullptr || applied == worksheet))
+            continue; // the page was cancelled or refused: back to the choice
         if (!done)
-            continue; // the page was cancelled: back to the choice
+            return true; // the new worksheet keeps the copied design unchanged
         // the whole design state becomes the modified Taguchi design
-        doe = CmDOEObj();
-        doe.taguchiDesign = mTaguchiBytes(changed);
-        worksheet->mSetChanged(true);
+        CmDOEObj& state = applied->mGetDesign();
+        state = CmDOEObj();
+        state.taguchiDesign = mTaguchiBytes(changed);
+        applied->mSetChanged(true);
         return true;
     }
 }

@@ -547,3 +547,41 @@ TEST_F(TaguchiStateProcessTest, TheDialogsCheckThatTheFactorColumnsStillFitTheir
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(design().taguchiAnalysis.empty());
 }
+
+TEST_F(TaguchiStateProcessTest, ModifyDesignIntoANewWorksheetLeavesTheFirstAsItWas) {
+    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}, {7006, "Temp Time Press"}});
+    mDoTaguchiDesign();
+    run({"NOTE"});
+    CmWorksheet* first = mGetCurrentWorksheet();
+    const std::vector<uint8_t> before = design().taguchiDesign;
+    const std::vector<double> press = column(3);
+
+    // An empty name is refused with its message; then Time becomes Speed and Press gets level
+    // values, in a new worksheet.
+    auto intoNewWorksheet = [](host::WindowId dlg) {
+        host::setCheck(dlg, 7502, true);
+        host::clickButton(dlg, host::IDOK);
+    };
+    dialogs({intoNewWorksheet, fill({{7801, ""}}), intoNewWorksheet,
+             fill({{7801, "Speed"}, {7902, "10 20 30"}})});
+    mDoModifyDesign();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Factor names must not be empty.");
+    CmWorksheet* second = mGetCurrentWorksheet();
+    ASSERT_NE(second, first);
+    CmTaguchiDesign d;
+    ASSERT_TRUE(mTaguchiFromBytes(design().taguchiDesign, d));
+    EXPECT_EQ(d.m_vcmFactors[1].m_strName, "Speed");
+    EXPECT_EQ(second->mFindVariable(2, COLUMN_VARIABLE)->mGetName(true).str(), std::string("Speed"));
+    EXPECT_EQ(column(3), (std::vector<double>{10, 20, 30, 20, 30, 10, 30, 10, 20}));
+    EXPECT_EQ(column(1), (std::vector<double>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
+
+    // The first worksheet keeps its columns and its design.
+    EXPECT_EQ(first->mFindVariable(2, COLUMN_VARIABLE)->mGetName(true).str(), std::string("Time"));
+    EXPECT_EQ(first->mGetDesign().taguchiDesign, before);
+    std::vector<double> firstPress;
+    const CmVariable* v = first->mFindVariable(3, COLUMN_VARIABLE);
+    for (INT4 r = 1; r <= v->cmVarData.mGetRowCt(); ++r)
+        firstPress.push_back(v->cmVarData.mGetNumeric(r, 1));
+    EXPECT_EQ(firstPress, press);
+}
