@@ -230,10 +230,3 @@ void mTypeFile(INT4&) {
     mLineEnd();
     mOpenCommandFile(CMDFILE_DISPLAY, CMDFILE_CLOSE_INPUT, unit);
 }
-
-void mRegisterDirectoryCommands() {
-    mRegisterCommand(kDirectoryGroup, 1, {mTypeFile, nullptr});
-    mRegisterCommand(kDirectoryGroup, 2, {mListDirectory, nullptr});
-    mRegisterCommand(kDirectoryGroup, 3, {mChangeDirectory, nullptr});
-    mRegisterCommand(kDirectoryGroup, 4, {mChangeDirectory, nullptr});
-}

@@ -2,7 +2,7 @@
 // items they leave, the hand-back of a graph-level word from a nested level, the annotation and
 // region readers with their refusals, and the tick words of TICK.
 #include "command/command_dictionary.h"
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/element_readers.h"
 #include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"

@@ -1,11 +1,11 @@
 // The matrix commands run as typed commands: filling, diagonals, eigen-analysis, inverse and the
 // matrix form of the arithmetic commands. Reference numbers come from R (eigen with
 // symmetric = TRUE, solve, %*%).
+#include "commands/command_registration.h"
 #include "support/data_session_fixture.h"
 
 #include "command/command_dictionary.h"
 #include "data/matrix/matrix_commands.h"
-#include "data/matrix/register_matrix_commands.h"
 #include "host/resource/strings.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
