@@ -350,7 +350,7 @@ void mDispatchGroup123(INT4& result) {
         dispatchSession(result);
         break;
     case GROUP_DIRECTORY:
-        if (S.iCommandNumber == 5)
+        if (S.iCommandNumber == CMD_DIR_ZZZZ)
             unknownCommand();
         else if (S.iCommandNumber < 1 || S.iCommandNumber > 5)
             mPutInternalError("MCONTROL", "161200");

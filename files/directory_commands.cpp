@@ -1,4 +1,4 @@
-#include "app/directory_commands.h"
+#include "files/directory_commands.h"
 
 #include "command/command_files.h"
 #include "command/dispatcher.h"
