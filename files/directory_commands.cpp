@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr INT4 kDirectoryGroup = 3;
 constexpr std::size_t kMaxTypedLine = 512;
 constexpr std::size_t kMaxFileName = 260;
 
