@@ -5,9 +5,9 @@
 // the program; Edit > Paste Graph opens a graph copied in another program. The editor needs a
 // display (it has no console session); "--help" prints the usage, an unknown option or a file that
 // is not a graph file is refused with status 2.
-#include "app/command_registry.h"
 #include "app/release.h"
 #include "app/window_session.h"
+#include "commands/command_registration.h"
 #include "graph/graph_export.h"
 #include "host/front/front_end_loader.h"
 #include "host/resource/strings.h"

@@ -4,10 +4,10 @@
 // arguments form the command line the start-up reads (a file to open, or "/P" and a file to print);
 // "--help" prints the usage, an option the program does not know is refused with it (status 2),
 // and "--" ends the options so that a file name may begin with '-'.
-#include "app/command_registry.h"
 #include "app/console.h"
 #include "app/release.h"
 #include "app/window_session.h"
+#include "commands/command_registration.h"
 #include "host/front/front_end_loader.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"

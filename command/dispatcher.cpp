@@ -8,6 +8,7 @@
 #include "command/dialog_commands.h"
 #include "command/session_loop.h"
 #include "command/skip_after_error.h"
+#include "commands/command_ids.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -29,69 +30,9 @@
 
 namespace {
 
-// Group-2 command numbers that the dispatcher handles itself.
-enum : INT4 {
-    CMD_ALPH = 2,
-    CMD_BASE = 7,
-    CMD_BATC = 8,
-    CMD_BRIE = 10,
-    CMD_CONS = 17,
-    CMD_CONS2 = 18,
-    CMD_DAAA = 25,
-    CMD_DUMP = 33,
-    CMD_ECHO = 34,
-    CMD_END = 36,
-    CMD_ENDO = 37,
-    CMD_EXEC = 39,
-    CMD_EXIT = 40,
-    CMD_HEIG = 46,
-    CMD_HELP = 47,
-    CMD_IW = 53,
-    CMD_JOUR = 54,
-    CMD_LC = 57,
-    CMD_LOGL = 59,
-    CMD_NEWP = 68,
-    CMD_NEWS = 69,
-    CMD_NOBR = 70,
-    CMD_NOCO = 71,
-    CMD_NOEC = 72,
-    CMD_NOJO = 73,
-    CMD_NOTE = 76,
-    CMD_NRC = 77,
-    CMD_OH = 79,
-    CMD_OW = 82,
-    CMD_QUIT = 90,
-    CMD_REST = 95,
-    CMD_STOP = 111,
-    CMD_STOR = 112,
-    CMD_SYS = 114,
-    CMD_SYST = 115,
-    CMD_TSHA = 120,
-    CMD_UC = 125,
-    CMD_WIDT = 129,
-    CMD_ZERR = 135,
-};
+// The commands that the dispatcher runs itself are named in "commands/command_ids.h" (the
+// command table's section "-").
 constexpr INT4 kSessionCommandCount = 137;
-
-// Group-4 and group-7 numbers handled here.
-enum : INT4 { PRO_GPRO = 9, PRO_GSTD = 10 };
-enum : INT4 {
-    SPC_MC = 1,
-    SPC_MCEX = 2,
-    SPC_SWAP = 3,
-    SPC_PLUG = 4,
-    SPC_DEBU = 5,
-    SPC_NOPR = 6,
-    SPC_NOSW = 7,
-    SPC_NOPL = 8,
-    SPC_NODE = 9,
-    SPC_YIEL = 10,
-    SPC_NOYI = 11,
-    SPC_HIER = 21,
-    SPC_TITL = 33,
-    SPC_NOTI = 34,
-    SPC_XTA = 999,
-};
 
 std::map<std::pair<INT4, INT4>, CommandRoutines> g_registry;
 INT4 g_caseSwitch = 0;
@@ -409,7 +350,7 @@ void mDispatchGroup123(INT4& result) {
         dispatchSession(result);
         break;
     case GROUP_DIRECTORY:
-        if (S.iCommandNumber == 5)
+        if (S.iCommandNumber == CMD_DIR_ZZZZ)
             unknownCommand();
         else if (S.iCommandNumber < 1 || S.iCommandNumber > 5)
             mPutInternalError("MCONTROL", "161200");
@@ -428,14 +369,14 @@ void mDispatchProGraph(INT4& result) {
         return;
     }
     const INT4 number = S.iCommandNumber;
-    if (number != PRO_GPRO && number != PRO_GSTD && C.bProfessionalGraphics == 0) {
+    if (number != CMD_PRO_GPRO && number != CMD_PRO_GSTD && C.bProfessionalGraphics == 0) {
         mQueueMessage(MSG_PRO_GRAPHICS_DISABLED, ERROR_MSG);
         return;
     }
-    if (number == PRO_GPRO) {
+    if (number == CMD_PRO_GPRO) {
         C.bProfessionalGraphics = 1;
         writeGraphicsNote(true);
-    } else if (number == PRO_GSTD) {
+    } else if (number == CMD_PRO_GSTD) {
         C.bProfessionalGraphics = 0;
         if (!g_characterGraphNoteWritten) {
             g_characterGraphNoteWritten = true;
@@ -468,42 +409,42 @@ void mDispatchStatCommand(INT4& result) {
         return;
     }
     switch (S.iCommandNumber) {
-    case SPC_XTA:
+    case CMD_SPC_XTA:
         plainLine("Greetings from local routine xta");
         break;
-    case SPC_MC:
-    case SPC_MCEX:
+    case CMD_SPC_MC:
+    case CMD_SPC_MCEX:
         result = COMMAND_MACRO;
         break;
-    case SPC_DEBU:
+    case CMD_SPC_DEBU:
         mSetMacroSwitch(S.iCommandNumber + 2);
         // DEBUG n: the level of the macro compiler's listings; above 7 it lists the records of
         // every routine it compiles.
         if (S.iArgCount >= 1 && mGetArgKind(1) == ARG_NUMBER)
             mSetMacroDebugLevel(static_cast<INT4>(std::clamp(mGetArgNumber(1), -1.0, 99.0)));
         break;
-    case SPC_SWAP:
-    case SPC_PLUG:
-    case SPC_NOSW:
-    case SPC_NOPL:
-    case SPC_NODE:
+    case CMD_SPC_SWAP:
+    case CMD_SPC_PLUG:
+    case CMD_SPC_NOSW:
+    case CMD_SPC_NOPL:
+    case CMD_SPC_NODE:
         mSetMacroSwitch(S.iCommandNumber + 2);
         break;
-    case SPC_NOPR:
+    case CMD_SPC_NOPR:
         C.bConfirmPrompts = 0;
         break;
-    case SPC_YIEL:
-    case SPC_NOYI: {
-        const INT4 on = S.iCommandNumber == SPC_YIEL ? 1 : 0;
+    case CMD_SPC_YIEL:
+    case CMD_SPC_NOYI: {
+        const INT4 on = S.iCommandNumber == CMD_SPC_YIEL ? 1 : 0;
         mSetYieldEnabled(on);
         break;
     }
-    case SPC_HIER:
+    case CMD_SPC_HIER:
         break;
-    case SPC_TITL:
+    case CMD_SPC_TITL:
         C.bShowTitles = 1;
         break;
-    case SPC_NOTI:
+    case CMD_SPC_NOTI:
         C.bShowTitles = 0;
         break;
     default:

@@ -25,7 +25,7 @@
 
 namespace {
 
-enum class Identity { Get, Add, Remove, Deactivate, Activate, Poke };
+using Identity = DDELinkOperation;
 
 constexpr INT4 kNameLimit = 128;
 constexpr INT4 kCommandLimit = 512;
@@ -238,12 +238,7 @@ void runCommand() {
     }
 }
 
-template <Identity I> void readAndRun(INT4&) {
-    readCommand(I);
-    runCommand();
-}
-
-void runExecute(INT4&) {
+void runExecute() {
     if (mGetErrorCount() > 0 || !available())
         return;
     if (g_StatementState.iArgCount != 2) {
@@ -446,12 +441,11 @@ bool mDDEActivateLinkFromCommand(const std::string& server, const std::string& t
     return changeLinkState<true>(server, topic, item);
 }
 
-void mRegisterDDECommands() {
-    mRegisterCommand(GROUP_SPECIAL, 24, {readAndRun<Identity::Get>, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, 25, {readAndRun<Identity::Add>, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, 26, {readAndRun<Identity::Remove>, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, 27, {readAndRun<Identity::Deactivate>, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, 28, {readAndRun<Identity::Activate>, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, 29, {runExecute, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, 35, {readAndRun<Identity::Poke>, nullptr});
+void mRunDDELinkCommand(DDELinkOperation operation) {
+    readCommand(operation);
+    runCommand();
+}
+
+void mRunDDEExecuteCommand() {
+    runExecute();
 }

@@ -6,7 +6,11 @@
 
 #include <string>
 
-void mRegisterDDECommands();
+// The link commands, each read and run at once: XDGE (Get), XDAD (Add), XDRE (Remove), XDDE
+// (Deactivate), XDAC (Activate) and XDPO (Poke); and XDEX.
+enum class DDELinkOperation { Get, Add, Remove, Deactivate, Activate, Poke };
+void mRunDDELinkCommand(DDELinkOperation operation);
+void mRunDDEExecuteCommand();
 
 bool mDDEExecuteFromSession(const std::string& server, const std::string& command);
 bool mDDEGetDataFromSession(const std::string& server, const std::string& topic, const std::string& item,

@@ -46,12 +46,6 @@ enum : INT4 {
 };
 enum : INT4 { KIND_WORKSHEET = 2, KIND_PORTABLE = 10, KIND_PROJECT = 26 };
 
-// Dictionary numbers.
-enum : INT4 { CMD_NOOU = 74, CMD_NOPA = 75, CMD_OUTF = 81, CMD_PAPE = 84, CMD_RETR = 96, CMD_SAVE = 103 };
-constexpr INT4 kSessionGroup = 2;
-constexpr INT4 kSpecialGroup = 7;
-constexpr INT4 CMD_NEW = 59;
-
 constexpr INT4 kMaxSubcommandLines = 10000;
 
 struct FileCommandState {
@@ -413,38 +407,6 @@ void mExecOutputFileCommand() {
     if (height >= 0)
         o.iFileHeight = height;
     o.iPageLines = o.iFileLines = 1;
-}
-
-namespace {
-void readRetrieveSave(INT4&) {
-    mReadRetrieveSave();
-}
-void execRetrieveSave(INT4&) {
-    mExecRetrieveSave();
-}
-void readNew(INT4&) {
-    mReadNewCommand();
-}
-void execNew(INT4&) {
-    mExecNewCommand();
-}
-void outputFile(INT4&) {
-    mExecOutputFileCommand();
-}
-} // namespace
-
-void mRegisterFileCommands() {
-    mRegisterCommand(kSessionGroup, CMD_RETR, {readRetrieveSave, execRetrieveSave});
-    mRegisterCommand(kSessionGroup, CMD_SAVE, {readRetrieveSave, execRetrieveSave});
-    for (const INT4 number : {CMD_OUTF, CMD_NOOU, CMD_PAPE, CMD_NOPA})
-        mRegisterCommand(kSessionGroup, number, {outputFile, nullptr});
-    mRegisterCommand(kSpecialGroup, CMD_NEW, {readNew, execNew});
-    mRegisterWorksheetFileCommands();
-    mRegisterWorksheetCommand();
-    mRegisterODBCCommand();
-    mRegisterFileDescriptionExports();
-    mRegisterEmbeddedGraphExports();
-    mRegisterFilePromptExport();
 }
 
 void mResetFileCommands() {

@@ -13,6 +13,5 @@ void mExecOutputFileCommand();
 void mEngineRetrieveFile(INT4 form, INT4 kind, const char* name, INT4 length);
 INT4 mEngineSaveFile(const char* name, INT4 length, INT4 format);
 
-void mRegisterFileCommands();
 // Forgets the command state (engine reset).
 void mResetFileCommands();

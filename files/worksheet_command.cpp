@@ -4,7 +4,6 @@
 #include "command/cdl/cdl_command.h"
 #include "command/dialog_save_prompt.h"
 #include "files/worksheet_rename.h"
-#include "host/exports/exports.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
@@ -163,9 +162,4 @@ bool mExecWorksheetCommand(CDLCommandBase* command) {
         }
     }
     return true;
-}
-
-void mRegisterWorksheetCommand() {
-    host::registerExport("mExecWorksheetCommand",
-                         reinterpret_cast<host::ExportedFunction>(&mExecWorksheetCommand));
 }

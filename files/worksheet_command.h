@@ -28,5 +28,3 @@ bool mCloseWorksheets(const std::vector<OwnerId>& owners);
 
 // The WORKSHEET command's executor; true on success.
 bool mExecWorksheetCommand(CDLCommandBase* command);
-// Registers the executor under its exported name.
-void mRegisterWorksheetCommand();

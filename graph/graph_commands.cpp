@@ -2,7 +2,6 @@
 
 #include "base/missing_value.h"
 #include "command/command_dictionary.h"
-#include "command/dispatcher.h"
 #include "command/statement_reader.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
@@ -47,9 +46,6 @@ namespace {
 
 std::vector<GraphRecord> g_lastRecords;
 
-constexpr INT4 kBoxplotCommand = 1, kChartCommand = 3, kHistogramCommand = 13, kPlotCommand = 20,
-               kTsPlotCommand = 23;
-constexpr INT4 kMatrixPlotCommand = 23, kContourCommand = 20; // special command words
 // The time series, matrix and box plots read the graph-level subcommands only.
 constexpr INT4 kDrawTsPlot = 101, kDrawMatrixPlot = 102, kDrawBoxplot = 103, kDrawChart = 104,
                kDrawContour = GRAPH_KEYWORDS_CONTOUR;
@@ -230,38 +226,6 @@ void runGraphCommand(INT4 drawer) {
     mEndGraphCommand(top);
 }
 
-void runPlot(INT4&) {
-    runGraphCommand(DRAWER_PLOT);
-}
-
-void runHistogram(INT4&) {
-    runGraphCommand(DRAWER_HISTOGRAM);
-}
-
-void runBoxplot(INT4&) {
-    runGraphCommand(kDrawBoxplot);
-}
-
-void runChart(INT4&) {
-    runGraphCommand(kDrawChart);
-    // the settings and columns go with the command; the bars stay for a look
-    mResetChartSettings();
-    g_ChartColumns = ChartColumns{0, 0, kMissingValue};
-}
-
-void runContour(INT4&) {
-    mResetContourValues();
-    runGraphCommand(kDrawContour);
-    mResetContourValues();
-}
-
-void runTsPlot(INT4&) {
-    mResetTsPlotState();
-    g_TimeSeriesPlotFlag = 1; // its frame subcommands take the time scale's directions
-    runGraphCommand(kDrawTsPlot);
-    mResetTsPlotState();
-}
-
 // The command line's graph list made into a matrix of columns before it is parsed: a plain list
 // is put in parentheses; a list in parentheses needs "*".
 bool rewriteMatrixList() {
@@ -306,7 +270,41 @@ bool rewriteMatrixList() {
     return true;
 }
 
-void runMatrixPlot(INT4&) {
+} // namespace
+
+void mExecPlotCommand() {
+    runGraphCommand(DRAWER_PLOT);
+}
+
+void mExecHistogramCommand() {
+    runGraphCommand(DRAWER_HISTOGRAM);
+}
+
+void mExecBoxplotCommand() {
+    runGraphCommand(kDrawBoxplot);
+}
+
+void mExecChartCommand() {
+    runGraphCommand(kDrawChart);
+    // the settings and columns go with the command; the bars stay for a look
+    mResetChartSettings();
+    g_ChartColumns = ChartColumns{0, 0, kMissingValue};
+}
+
+void mExecContourCommand() {
+    mResetContourValues();
+    runGraphCommand(kDrawContour);
+    mResetContourValues();
+}
+
+void mExecTsPlotCommand() {
+    mResetTsPlotState();
+    g_TimeSeriesPlotFlag = 1; // its frame subcommands take the time scale's directions
+    runGraphCommand(kDrawTsPlot);
+    mResetTsPlotState();
+}
+
+void mExecMatrixPlotCommand() {
     mResetMatrixPlotState();
     g_OverlayMode = 0; // every panel is a figure of its own
     g_MatrixPlotMode = 1;
@@ -318,8 +316,6 @@ void runMatrixPlot(INT4&) {
     runGraphCommand(kDrawMatrixPlot);
     mResetMatrixPlotState();
 }
-
-} // namespace
 
 INT4 mBeginGraphCommand() {
     INT4 top = 0;
@@ -359,14 +355,4 @@ void mEndGraphCommand(const INT4& top) {
 
 const std::vector<GraphRecord>& mGraphCommandRecords() {
     return g_lastRecords;
-}
-
-void mRegisterGraphCommands() {
-    mRegisterCommand(GROUP_PRO_GRAPH, kPlotCommand, {runPlot, nullptr});
-    mRegisterCommand(GROUP_PRO_GRAPH, kBoxplotCommand, {runBoxplot, nullptr});
-    mRegisterCommand(GROUP_PRO_GRAPH, kChartCommand, {runChart, nullptr});
-    mRegisterCommand(GROUP_PRO_GRAPH, kHistogramCommand, {runHistogram, nullptr});
-    mRegisterCommand(GROUP_PRO_GRAPH, kTsPlotCommand, {runTsPlot, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, kMatrixPlotCommand, {runMatrixPlot, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, kContourCommand, {runContour, nullptr});
 }

@@ -6,7 +6,14 @@
 
 #include <vector>
 
-void mRegisterGraphCommands();
+// The commands themselves: PLOT, HISTOGRAM, BOXPLOT, CHART, CONTOUR, TSPLOT and MATRIXPLOT.
+void mExecPlotCommand();
+void mExecHistogramCommand();
+void mExecBoxplotCommand();
+void mExecChartCommand();
+void mExecContourCommand();
+void mExecTsPlotCommand();
+void mExecMatrixPlotCommand();
 // The subcommand records the last graph command read, decoded (tests and diagnostics).
 const std::vector<GraphRecord>& mGraphCommandRecords();
 

@@ -3,7 +3,6 @@
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
-#include "command/dispatcher.h"
 #include "command/subcommand_reader.h"
 #include "graph/graph_export.h"
 #include "graph/graph_keywords.h"
@@ -419,42 +418,6 @@ void mExecGexportCommand() {
 
 void mExecHardcopyCommand() {
     notSupported({"       * Use File > Print Setup instead."});
-}
-
-namespace {
-enum : INT4 { kGexp = 6, kGpause = 7, kGprint = 8, kGview = 11, kHardcopy = 12 };
-
-void runReadGview(INT4&) {
-    mReadGviewCommand();
-}
-void runExecGview(INT4&) {
-    mExecGviewCommand();
-}
-void runReadGprint(INT4&) {
-    mReadGprintCommand();
-}
-void runExecGprint(INT4&) {
-    mExecGprintCommand();
-}
-void runGpause(INT4&) {
-    mExecGpauseCommand();
-}
-void runGexp(INT4&) {
-    mExecGexportCommand();
-}
-void runHardcopy(INT4&) {
-    mExecHardcopyCommand();
-}
-// Their second steps find the error of the first and do nothing.
-void nothing(INT4&) {}
-} // namespace
-
-void mRegisterGraphFileCommands() {
-    mRegisterCommand(GROUP_PRO_GRAPH, kGexp, {runGexp, nothing});
-    mRegisterCommand(GROUP_PRO_GRAPH, kGpause, {runGpause, nullptr});
-    mRegisterCommand(GROUP_PRO_GRAPH, kGprint, {runReadGprint, runExecGprint});
-    mRegisterCommand(GROUP_PRO_GRAPH, kGview, {runReadGview, runExecGview});
-    mRegisterCommand(GROUP_PRO_GRAPH, kHardcopy, {runHardcopy, nothing});
 }
 
 void mInstallGraphFileSteps() {

@@ -4,7 +4,6 @@
 
 #include "base/missing_value.h"
 #include "command/command_dictionary.h"
-#include "command/dispatcher.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "graph/attribute_defaults.h"
@@ -613,27 +612,6 @@ void mExecEndLayout() {
     mCreateGraphSegments();
     if (!errorsPending())
         plainLine("* NOTE  * Ending LAYOUT mode.");
-}
-
-namespace {
-void runReadLayout(INT4&) {
-    mReadLayout();
-}
-void runExecLayout(INT4&) {
-    mExecLayout();
-}
-void runEndLayout(INT4&) {
-    mExecEndLayout();
-}
-} // namespace
-
-void mRegisterLayoutCommands() {
-    constexpr INT4 kEndLayout = 4, kLayout = 15;
-    mRegisterCommand(GROUP_PRO_GRAPH, kLayout, {runReadLayout, runExecLayout});
-    mRegisterCommand(GROUP_PRO_GRAPH, kEndLayout, {runEndLayout, nullptr});
-    mRegisterKitExports();
-    mRegisterBrushingExports();
-    mRegisterGraphTransferExports();
 }
 
 void mResetGraphKit() {

@@ -1,7 +1,6 @@
 #include "graph/graph_type_drivers.h"
 
 #include "command/command_dictionary.h"
-#include "command/dispatcher.h"
 #include "graph/contour_plot.h"
 #include "graph/design_plot_types.h"
 #include "graph/graph_commands.h"
@@ -45,10 +44,6 @@ constexpr GraphTypeRoutines kOwnRoutines = {
 };
 
 DesignTempColumnEraser g_eraser = nullptr;
-
-// The dispatcher's special command numbers of these graph types.
-constexpr INT4 k3DPlotCommand = 36, kRsContourCommand = 37, kSurfaceCommand = 38, kRsSurfaceCommand = 40,
-               kMixContourCommand = 75, kTracePlotCommand = 76, kSimplexCommand = 77, kMixSurfaceCommand = 78;
 
 using Reader = void (*)(const INT4&, CellStore&);
 
@@ -189,31 +184,6 @@ void runModelPlot(CellStore& store, ModelPlot kind) {
     mEndGraphCommand(top);
 }
 
-void run3DPlot(INT4&) {
-    mExec3DPlotCommand(g_CellStore);
-}
-void runSurface(INT4&) {
-    mExec3DSurfaceCommand(g_CellStore);
-}
-void runMixContour(INT4&) {
-    mExecMixContourCommand(g_CellStore);
-}
-void runMixSurface(INT4&) {
-    mExecMixSurfaceCommand(g_CellStore);
-}
-void runTracePlot(INT4&) {
-    mExecTracePlotCommand(g_CellStore);
-}
-void runRsContour(INT4&) {
-    mExecRsContourCommand(g_CellStore);
-}
-void runRsSurface(INT4&) {
-    mExecRsSurfaceCommand(g_CellStore);
-}
-void runSimplex(INT4&) {
-    mExecSimplexDesignPlotCommand(g_CellStore);
-}
-
 } // namespace
 
 GraphTypeRoutines g_GraphTypeRoutines = kOwnRoutines;
@@ -276,15 +246,4 @@ void mExecTracePlotCommand(CellStore& store) {
     if (mGetMacroLevel() <= 0)
         eraseDesignTempColumn("Error following DOE plot");
     mEndGraphCommand(top);
-}
-
-void mRegisterGraphTypeCommands() {
-    mRegisterCommand(GROUP_SPECIAL, k3DPlotCommand, {run3DPlot, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, kSurfaceCommand, {runSurface, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, kRsContourCommand, {runRsContour, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, kRsSurfaceCommand, {runRsSurface, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, kMixContourCommand, {runMixContour, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, kTracePlotCommand, {runTracePlot, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, kMixSurfaceCommand, {runMixSurface, nullptr});
-    mRegisterCommand(GROUP_SPECIAL, kSimplexCommand, {runSimplex, nullptr});
 }

@@ -54,6 +54,3 @@ void mExecOverlaidContourCommand(CellStore& store);
 void mExecTracePlotCommand(CellStore& store);
 void mExecRsContourCommand(CellStore& store);
 void mExecRsSurfaceCommand(CellStore& store);
-
-// PLTX, SURF, MIXC, MIXS, TRAC, RSCO and RSSU in the dispatcher's list of special commands.
-void mRegisterGraphTypeCommands();

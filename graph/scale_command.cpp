@@ -2,7 +2,6 @@
 
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
-#include "command/dispatcher.h"
 #include "command/subcommand_loop.h"
 #include "graph/axis_scale.h"
 #include "graph/interval_command.h"
@@ -94,10 +93,6 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
     return mGetErrorCount() > 0 ? SubcommandStep::Stop : SubcommandStep::Next;
 }
 
-template <void (*Routine)()> void run(INT4&) {
-    Routine();
-}
-
 } // namespace
 
 void mReadScaleCommand() {
@@ -152,10 +147,4 @@ void mExecScaleCommand() {
     for (std::size_t i = 0; i < St.store.size(); ++i)
         if (St.store[i] > 0)
             mSetConstantByRef(St.store[i], values[i]);
-}
-
-void mRegisterScaleCommands() {
-    constexpr INT4 kScaleCommand = 15, kIntervalCommand = 60;
-    mRegisterCommand(GROUP_SPECIAL, kScaleCommand, {run<mReadScaleCommand>, run<mExecScaleCommand>});
-    mRegisterCommand(GROUP_SPECIAL, kIntervalCommand, {run<mReadIntervalCommand>, run<mExecIntervalCommand>});
 }

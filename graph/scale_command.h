@@ -7,4 +7,3 @@
 void mReadScaleCommand();
 void mExecScaleCommand();
 // Registers GSCALE and the interval command with the dispatcher.
-void mRegisterScaleCommands();

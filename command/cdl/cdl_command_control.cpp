@@ -140,16 +140,9 @@ void mDoCDLCommand(const char* name, const INT4& length, INT4& found) {
     std::set_new_handler(previous);
 }
 
-namespace {
-void readAndRun(INT4&) {
+void mRunDefinedCommand(INT4&) {
     INT4 found = 0;
     mDoCDLCommand(g_StatementState.szCommandWord, 4, found);
     if (found == 0)
         mPutInternalError("MCONTROL", "378400");
-}
-} // namespace
-
-void mRegisterCDLCommandRoutines() {
-    for (INT4 number : {0, 64, 65, 74, 79})
-        mRegisterCommand(7, number, {readAndRun, nullptr});
 }

@@ -25,6 +25,6 @@ bool mRunCDLCommand(const char* name);
 // The dispatcher's entry: `name` holds `length` blank-padded characters; `found` becomes 1 when
 // the command has a definition. Memory exhaustion during the run is caught here.
 void mDoCDLCommand(const char* name, const INT4& length, INT4& found);
-// Registers the command-definition layer's reader with the dispatcher under the group-7
-// numbers of the definition commands.
-void mRegisterCDLCommandRoutines();
+// The dispatcher's routine of every defined command (registered under the group-7 numbers that
+// the command table gives them): runs the statement's command word through mDoCDLCommand.
+void mRunDefinedCommand(INT4& result);

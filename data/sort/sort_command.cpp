@@ -1,7 +1,6 @@
 #include "data/sort/sort_command.h"
 
 #include "command/argument_values.h"
-#include "command/dispatcher.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
@@ -26,7 +25,6 @@ SortCommandState g_SortCommandState;
 
 namespace {
 
-constexpr INT4 kCommandNumber = 106;
 constexpr INT4 kMaxSubcommandLines = 5000;
 
 // Subcommand words and their argument patterns: BY and DESCENDING take one or more columns,
@@ -260,8 +258,4 @@ bool mPermuteColumnCells(INT4 inputOffset, INT4 outputColumn, const INT4* permut
     }
     mNoteVarChanged(COLUMN_VARIABLE, outputColumn);
     return true;
-}
-
-void mRegisterSortCommands() {
-    mRegisterCommand(2, kCommandNumber, {mReadSortCommand, mSortCommand});
 }

@@ -40,6 +40,3 @@ bool mSortColumns(SortCommandState& state, CellStore& store);
 // False when the store refused the storage.
 bool mPermuteColumnCells(INT4 inputOffset, INT4 outputColumn, const INT4* permutation, INT4 rows,
                          INT4 inputWidth, CellStore& store);
-
-// Registers SORT with the dispatcher.
-void mRegisterSortCommands();

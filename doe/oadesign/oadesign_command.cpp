@@ -5,7 +5,6 @@
 #include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
 #include "doe/design_block.h"
-#include "host/exports/exports.h"
 #include "host/sys/paths.h"
 #include "messages/message_ids.h"
 #include "services/file_path.h"
@@ -445,8 +444,4 @@ bool mOADEInteractionsPossible(const oacat::OARequest& r) {
     default:
         return true;
     }
-}
-
-void mRegisterOADesignCommand() {
-    host::registerExport("mExecOADesign", reinterpret_cast<host::ExportedFunction>(&mExecOADesign));
 }

@@ -152,5 +152,3 @@ private:
 bool mExecOADesign(CDLCommandBase* command);
 // Whether interactions can be estimated at all for a request of this shape.
 bool mOADEInteractionsPossible(const oacat::OARequest& request);
-// Registers the command's executor under its exported name.
-void mRegisterOADesignCommand();

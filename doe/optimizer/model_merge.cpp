@@ -4,7 +4,6 @@
 #include "doe/optimizer/model_cells.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/start_points.h"
-#include "host/exports/exports.h"
 #include "worksheet/variable.h"
 
 #include <algorithm>
@@ -223,10 +222,4 @@ bool mExecMMerge(CDLCommandBase* command) {
     for (std::size_t i = 0; i < args.inputs.size(); ++i)
         writeColumn(args.outputs[i], outputs[i]);
     return true;
-}
-
-void mRegisterModelMergeCommands() {
-    host::registerExport("mExecQMerge", reinterpret_cast<host::ExportedFunction>(&mExecQMerge));
-    host::registerExport("mExecFMerge", reinterpret_cast<host::ExportedFunction>(&mExecFMerge));
-    host::registerExport("mExecMMerge", reinterpret_cast<host::ExportedFunction>(&mExecMMerge));
 }

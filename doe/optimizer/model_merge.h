@@ -22,6 +22,3 @@ std::vector<INT4> mTranslateMixtureTerm(const CmVariable* model, INT4 j, const s
 // The distinct terms of the models in order of first appearance, appended to `terms`.
 void mCollectMixtureTerms(const std::vector<const CmVariable*>& models, const std::vector<INT4>& components,
                           const std::vector<INT4>& processVariables, std::vector<std::vector<INT4>>& terms);
-
-// Registers the three executors under their export names.
-void mRegisterModelMergeCommands();

@@ -9,7 +9,6 @@
 #include "doe/optimizer/model_merge.h"
 #include "doe/optimizer/mr_opt_plot.h"
 #include "doe/optimizer/mr_optimizer.h"
-#include "host/exports/exports.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
@@ -73,11 +72,4 @@ bool mExecMROptimize(CDLCommandBase* command) {
         plot->mDraw(true, true);
     }
     return result;
-}
-
-void mRegisterOptimizerCommands() {
-    host::registerExport("mExecMROptimize", reinterpret_cast<host::ExportedFunction>(&mExecMROptimize));
-    mRegisterModelMergeCommands();
-    mRegisterOptiPlotExports();
-    mRegisterOptiPlotStreams();
 }

@@ -6,6 +6,3 @@ class CDLCommandBase;
 
 // Runs the optimizer of the command's model kind; true when the run reached its end.
 bool mExecMROptimize(CDLCommandBase* command);
-
-// Registers the executor under its export name.
-void mRegisterOptimizerCommands();

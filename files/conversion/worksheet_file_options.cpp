@@ -10,7 +10,6 @@
 #include "files/conversion/foreign_read.h"
 #include "files/conversion/io_binding.h"
 #include "files/conversion/worksheet_open_save.h"
-#include "host/exports/exports.h"
 #include "host/sys/file_access.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -482,9 +481,4 @@ bool mRunWSaveCommand(CDLCommandBase* command) {
     if (!options.mParse(*k))
         return false;
     return mSaveWorksheetAs(&options, true);
-}
-
-void mRegisterWorksheetFileCommands() {
-    host::registerExport("mExecWorksheetOpen", reinterpret_cast<host::ExportedFunction>(&mRunWOpenCommand));
-    host::registerExport("mExecWorksheetSave", reinterpret_cast<host::ExportedFunction>(&mRunWSaveCommand));
 }

@@ -69,5 +69,3 @@ public:
 // The command-table entries of WOPEN and WSAVE.
 bool mRunWOpenCommand(CDLCommandBase* command);
 bool mRunWSaveCommand(CDLCommandBase* command);
-// Registers them under their executor names.
-void mRegisterWorksheetFileCommands();

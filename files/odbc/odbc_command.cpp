@@ -4,7 +4,6 @@
 #include "files/odbc/odbc_import.h"
 #include "files/odbc/odbc_state.h"
 
-#include "command/dispatcher.h"
 #include "command/subcommand_loop.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -18,8 +17,6 @@
 
 namespace {
 
-constexpr INT4 kSpecialGroup = 7;
-constexpr INT4 CMD_ODBC = 54;
 constexpr INT4 kMaxArguments = 40;
 constexpr INT4 kMaxSubcommandLines = 30000;
 
@@ -79,13 +76,6 @@ bool takeColumns() {
     return true;
 }
 
-void readOdbc(INT4&) {
-    mParseODBC();
-}
-void execOdbc(INT4&) {
-    mExecODBC();
-}
-
 } // namespace
 
 void mParseODBC() {
@@ -142,10 +132,6 @@ void mExecODBC() {
     C = OdbcCommand{};
     if (success)
         mODBCFinish();
-}
-
-void mRegisterODBCCommand() {
-    mRegisterCommand(kSpecialGroup, CMD_ODBC, {readOdbc, execOdbc});
 }
 
 OdbcState& mODBCState() {

@@ -70,4 +70,3 @@ bool mODBCRunQueryDialog(const char* connection);
 // The ODBC command's reader and executor (registered with the file commands).
 void mParseODBC();
 void mExecODBC();
-void mRegisterODBCCommand();

@@ -15,5 +15,3 @@ bool mReadControlChartSubcommands();
 bool mParseTestParameters(bool subcommand, double* target);
 // DEFT: the session's default test parameters (no arguments: back to 3, 9, 6, 14, 2, 4, 15, 8).
 void mExecTestDefaults();
-// Registers the chart commands in both graph groups and the test defaults command.
-void mRegisterControlChartCommands();

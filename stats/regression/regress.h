@@ -9,9 +9,6 @@
 void mReadRegressCommand(INT4& result);
 void mExecRegress(INT4& result);
 
-// Registers REGRESS and BREG with the dispatcher; called once at start-up.
-void mRegisterRegressionCommands();
-
 // ---- fit ----
 // Givens rotation of (a, b): c, s and r with c a + s b = r, c b - s a = 0.
 void mMakeGivensRotation(double a, double b, double& c, double& s, double& r);

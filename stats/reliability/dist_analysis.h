@@ -78,4 +78,3 @@ void mReadArbitraryCensoredAnalysis(INT4& result);
 void mRunDistributionAnalysis(INT4& result);
 // False, with the first failed check's error written, when the settings cannot be run.
 bool mCheckDistAnalysisSettings(INT4& problems);
-void mRegisterReliabilityCommands();

@@ -2,7 +2,7 @@
 // land where they point in the graph whatever the window's size, and the pointer's shape follows
 // the graph's mode and tool.
 #include "app/graph_window_input.h"
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_doc.h"
 #include "graph/graph_request.h"

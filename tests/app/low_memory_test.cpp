@@ -3,7 +3,7 @@
 // out-of-memory message and the session goes on; a user who chooses Abort ends the program with
 // a non-zero status.
 #include "app/low_memory.h"
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "host/win/dialog.h"
 #include "messages/message_ids.h"
 #include "support/command_session.h"

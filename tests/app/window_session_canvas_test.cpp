@@ -1,7 +1,7 @@
 // The session window under a front end that offers a drawing surface: what the user types at the
 // prompt in the text, keys that are accelerators and what the view draws.
-#include "app/command_registry.h"
 #include "app/window_session.h"
+#include "commands/command_registration.h"
 #include "host/win/msgbox.h"
 #include "services/run_state.h"
 

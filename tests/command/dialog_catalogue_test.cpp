@@ -3,10 +3,10 @@
 // without an error. A dialog added to the definitions without a line in the table below fails.
 #include "command/dialog_run.h"
 
-#include "app/command_registry.h"
 #include "command/command_feed.h"
 #include "command/dialog_memory.h"
 #include "command/dialog_record.h"
+#include "commands/command_registration.h"
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"

@@ -2,10 +2,10 @@
 // the pending slots, the last entries shown at the next opening, and refused numbers.
 #include "command/dialog_run.h"
 
-#include "app/command_registry.h"
 #include "command/command_feed.h"
 #include "command/dialog_memory.h"
 #include "command/dialog_source.h"
+#include "commands/command_registration.h"
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"

@@ -1,4 +1,6 @@
+#include "command/command_dictionary.h"
 #include "command/dispatcher.h"
+#include "commands/command_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
@@ -44,7 +46,7 @@ TEST_F(DispatchTest, DetailLevelSettings) {
 }
 
 TEST_F(DispatchTest, DetailLevelOfACommandsOwnSubcommandLastsForThatCommand) {
-    mRegisterCommand(2, 28, {[](INT4&) { g_OutputState.iDetailLevel = 5; }, nullptr});
+    mRegisterCommand(GROUP_SESSION, CMD_DESC, {[](INT4&) { g_OutputState.iDetailLevel = 5; }, nullptr});
     run("BRIEF 3");
     run("DESC C1");
     EXPECT_EQ(g_OutputState.iDetailLevel, 3);
@@ -167,9 +169,9 @@ TEST_F(DispatchTest, UnregisteredCommandIsNotAvailable) {
 TEST_F(DispatchTest, RegisteredRoutinesRunReaderThenExecutor) {
     static std::vector<std::string> calls;
     calls.clear();
-    mRegisterCommand(2, 28,
+    mRegisterCommand(GROUP_SESSION, CMD_DESC,
                      {[](INT4&) { calls.push_back("reader"); }, [](INT4&) { calls.push_back("executor"); }});
-    mRegisterCommand(1, 2,
+    mRegisterCommand(GROUP_ARITHMETIC, CMD_CLASS_COLUMN_STATISTIC,
                      {[](INT4&) {
                           calls.push_back("column statistic " +
                                           std::to_string(g_StatementState.iCommandSubcode));

@@ -6,6 +6,7 @@
 #include "app/engine_reset.h"
 #include "command/command_dictionary.h"
 #include "command/command_dictionary_tables.h"
+#include "commands/command_ids.h"
 #include "services/statement_state.h"
 #include "support/test_paths.h"
 
@@ -325,11 +326,15 @@ const char* const kSourceFolders[] = {"app",      "base",    "command",  "data",
                                       "files",    "graph",   "graphdoc", "host",        "io",       "numeric",
                                       "services", "session", "stats",    "tablewidget", "worksheet"};
 
-// Every name the program's sources register as an export (`registerExport("name", ...)`): the
-// command-definition layer finds a command's executor among them.
+// Every name the program's sources register as an export (`registerExport("name", ...)`), and
+// every executor name that the command table publishes: the command-definition layer finds a
+// command's executor among them.
 std::set<std::string> registeredExports() {
     namespace fs = std::filesystem;
     std::set<std::string> out;
+    for (const command_table::Row& row : command_table::kRows)
+        if (row.kind == command_table::RowKind::Defined && row.executorProvided)
+            out.insert(row.executorName);
     for (const char* folder : kSourceFolders) {
         if (!fs::exists(repoFile(folder)))
             continue;

@@ -1,6 +1,7 @@
 // The program's server without a bus: its topics, the System items, worksheet ranges as text,
 // the execute topic, advise registrations, and pokes written into the worksheet.
 #include "base/missing_value.h"
+#include "commands/command_registration.h"
 #include "dde/dde_commands.h"
 #include "dde/dde_prefs.h"
 #include "dde/dde_server.h"

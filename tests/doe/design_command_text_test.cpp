@@ -1,7 +1,7 @@
 // The session commands made from a design record, and what they do when they run: the Name
 // command names the design's columns, the design command fills them.
-#include "app/command_registry.h"
 #include "command/command_feed.h"
+#include "commands/command_registration.h"
 #include "doe/design_command_text.h"
 #include "services/output_line.h"
 #include "services/run_state.h"

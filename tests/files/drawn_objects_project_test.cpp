@@ -2,7 +2,7 @@
 // a rectangle, a marker and a line where the pointer goes and saves the project; the test
 // process, which never held that graph, retrieves the project and finds the three objects at the
 // same places.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "files/file_commands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_data_object.h"

@@ -2,7 +2,7 @@
 // the mouse, edits them (move, rotate, resize, colour, line type, arrow heads, font, text,
 // delete, duplicate, paste) and saves the project; the test process, which never held that graph,
 // retrieves the project and finds the annotation segments exactly as the child left them.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "files/file_commands.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_data_object.h"

@@ -4,7 +4,7 @@
 // a project, writes down everything its worksheet holds and ends. The test process, which has
 // saved nothing and never held that worksheet, then retrieves both files with the session's own
 // commands; every variable, cell and attribute must come back as the child had it.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "files/file_commands.h"
 #include "files/workspace/workspace.h"
 #include "session/history.h"

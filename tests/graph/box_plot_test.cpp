@@ -1,7 +1,7 @@
 // The BOXPLOT command's SYMBOL element: the values drawn as symbols at their boxes, one group per
 // level of its grouping column (at most one), with data labels on request; and the boxes of a
 // date/time grouping column labelled with its dates.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"

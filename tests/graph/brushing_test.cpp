@@ -2,7 +2,7 @@
 // worksheet's brushed set (Shift adds), the rows' style segments colour the points, the palette
 // lists the rows, the row queries walk the set, and the indicator column follows it. Then the
 // Set ID Variables and Create Indicator Variable dialogs, driven as a user drives them.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/brush_palette.h"
 #include "graph/brushed_row_flags.h"
 #include "graph/brushing.h"

@@ -2,6 +2,7 @@
 // axis labels, the value axis's range rules, STACK and CLUSTER with their refusals, and a golden
 // dump of a chart's segment tree.
 #include "base/missing_value.h"
+#include "commands/command_registration.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/chart.h"
 #include "graph/graph_commands.h"

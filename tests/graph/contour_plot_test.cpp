@@ -1,5 +1,6 @@
 // The CONTOUR command: a grid drawn as it is, scattered points interpolated onto the default mesh
 // with the grid note, the refusals, and the pieces of a level's line through the mesh cells.
+#include "commands/command_registration.h"
 #include "graph/contour_plot.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"

@@ -1,6 +1,7 @@
 // RSCONTOUR and RSSURFACE: the fitted model read from a quadratic or factorial model column is
 // evaluated on the mesh (the values the contour drawer contours are the model's predictions at
 // the grid points), the pairs of ALLPAIRS, the hold settings, and the refusals.
+#include "commands/command_registration.h"
 #include "graph/contour_plot.h"
 #include "graph/design_model_plot.h"
 #include "graph/graph_commands.h"

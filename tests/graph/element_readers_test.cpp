@@ -2,7 +2,8 @@
 // items they leave, the hand-back of a graph-level word from a nested level, the annotation and
 // region readers with their refusals, and the tick words of TICK.
 #include "command/command_dictionary.h"
-#include "data/register_data_commands.h"
+#include "commands/command_ids.h"
+#include "commands/command_registration.h"
 #include "graph/element_readers.h"
 #include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
@@ -372,8 +373,7 @@ INT4 g_probeAnswer = -1;
 class SubcommandsFollowTest : public CommandSessionTest {
 protected:
     void registerCommands() override {
-        constexpr INT4 kLayout = 15;
-        mRegisterCommand(GROUP_PRO_GRAPH, kLayout,
+        mRegisterCommand(GROUP_PRO_GRAPH, CMD_PRO_LAYO,
                          {[](INT4&) { g_probeAnswer = mAreSubcommands(); }, nullptr});
     }
 };

@@ -1,7 +1,7 @@
 // A graph's clipboard data object: its renderings in order, the object descriptor's layout, the
 // embeddable compound file that reads back as the same native block, which formats a graph is
 // rendered in; and the checks before a new graph window (drawing resources and memory).
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/graph_clipboard.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_data_object.h"

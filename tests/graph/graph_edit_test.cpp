@@ -2,7 +2,7 @@
 // puts the graph's segment tree back exactly; the edit commands of the graph window run them;
 // the object clipboard carries objects between two graphs; locked data display elements stay put;
 // and an edited graph saved to a graph file opens with its edits in a second process.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_doc.h"
 #include "graph/graph_export.h"

@@ -2,7 +2,7 @@
 // point or inside a rectangle, the drawing tools making new annotation objects where the pointer
 // went (kept by a graph file that a second process opens), clicks selecting, and brushing by
 // dragging a rectangle around the points.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/brushing.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_doc.h"

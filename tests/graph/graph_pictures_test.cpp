@@ -4,6 +4,7 @@
 // no two texts covering each other, and the PDF holds the labels as text in embedded fonts and
 // the lines as vector paths (read back with poppler's pdffonts and pdftotext when installed); the
 // SVG and EPS forms are written beside them.
+#include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"

@@ -2,6 +2,7 @@
 // graph types' routines replaced by recorders: which reader, selection and drawer run for which
 // graph, where ABORT and counted errors stop them, the mode words seen while they run and left
 // at 0, the mesh handed to the drawers and the erasing of the design plot's temporary column.
+#include "commands/command_registration.h"
 #include "doe/design_temp_column.h"
 #include "graph/contour_keywords.h"
 #include "graph/design_plot_types.h"

@@ -3,6 +3,7 @@
 // kit. Reference bars are R's hist(x, breaks = b, right = FALSE, plot = FALSE) (h$counts,
 // h$density, 100 * h$counts / sum(h$counts) and their cumsum), whose last interval also takes
 // its upper end.
+#include "commands/command_registration.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_keywords.h"

@@ -1,7 +1,7 @@
 // Graph commands typed at the session: LAYOUT's annotation subcommands drawn onto the page of a
 // layout of two graphs (against a golden dump of the picture; KSX_UPDATE_GOLDEN=1 rewrites it),
 // the texts of a figure scaled with its size on the page, and the XYSAME subcommand of PLOT.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_regions.h"

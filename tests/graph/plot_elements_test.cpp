@@ -2,7 +2,7 @@
 // PROJECT and AREA leave, their refusals, JITTER, and the lines, areas and legend entries they
 // draw (golden dumps of small graphs; KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate
 // change).
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/data_lines.h"
 #include "graph/graph_commands.h"

@@ -1,7 +1,7 @@
 // Graph requests of the statistical commands run through the drawers into the graphics kit: the
 // segment tree of a histogram and a time series plot with forecasts, against golden
 // dumps (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/axis_frame.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_regions.h"
@@ -10,7 +10,6 @@
 #include "graph/ts_plot.h"
 #include "host/gfx/gfx.h"
 #include "stats/basic/histogram_requests.h"
-#include "stats/timeseries/register.h"
 #include "support/command_session.h"
 #include "support/golden.h"
 #include "worksheet/access.h"

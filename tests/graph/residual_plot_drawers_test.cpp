@@ -1,6 +1,7 @@
 // Residual graphs of REGRESS and the scree, score and loading plots drawn through the engine: their
 // texts, the normal scores against R, the segment trees against golden dumps (KSX_UPDATE_GOLDEN=1
 // rewrites them after a deliberate change), and the pictures and graph files made of them.
+#include "commands/command_registration.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"

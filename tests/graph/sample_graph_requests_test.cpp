@@ -3,11 +3,10 @@
 // paired command's temporary column of differences; the row subset.
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/graph_request.h"
 #include "graph/sample_graph_requests.h"
 #include "graph/sample_graphs.h"
-#include "stats/basic/simple/register.h"
 #include "support/dist_session.h"
 #include "worksheet/worksheet.h"
 

@@ -1,6 +1,7 @@
 // The Simplex command: each run of the plotted triple at the barycentric point of its three
 // components' proportions, the runs on the slice of a four-component design, all triplets, and
 // the refusals.
+#include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"

@@ -4,6 +4,7 @@
 // and the 3-D scatter and surface commands, whose quadrilaterals and points are drawn back to
 // front.
 #include "base/missing_value.h"
+#include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"

@@ -1,7 +1,7 @@
 // Tick labels: the common numeric format, labels from a label source paired with ticks through
 // the places of their values, where a label goes beside its tick, labels left of the figure, and
 // the size and direction of crowded label rows.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_regions.h"

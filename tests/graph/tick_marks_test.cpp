@@ -1,7 +1,7 @@
 // Tick marks of plots: default and user ticks on both axes and sides, what counts as inside the
 // data area, minor marks on linear, log and category axes, the conversion of ticks to log units,
 // and the record of positions and extents that grids and axis labels line up with.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_regions.h"

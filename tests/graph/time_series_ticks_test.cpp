@@ -1,7 +1,7 @@
 // The time scales of time series plots: the value of each unit of a calendar or clock scale at a
 // time index, the ticks of each level (monthly and quarterly series of known spans), the values
 // that stamp scales show, and the TSPLOT subcommands that set the scale and refuse bad ones.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_regions.h"

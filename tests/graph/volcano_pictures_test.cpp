@@ -3,6 +3,7 @@
 // kept as PNG files in "pictures/" of the test's working folder, to be looked at. Each picture
 // draws its data: a filled contour plot uses as many colours as it has bands, a surface hides
 // part of the box behind it.
+#include "commands/command_registration.h"
 #include "graph/contour_plot.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"

@@ -1,7 +1,7 @@
 // The graphs of commands saved as pictures from a session without a display: the histogram of
 // DESCRIBE, the residual plots of REGRESS and a scatter plot become PNG files of the graph
 // window's size.
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "graph/graph_export.h"
 #include "graph/graph_windows.h"
 #include "host/gfx/gfx.h"

@@ -1,7 +1,7 @@
 // A session with one current worksheet and the data commands registered: lines are run as typed
 // commands and the session's text is read back.
 #pragma once
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "support/session_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"

@@ -1,6 +1,6 @@
 // Fixture of the distribution command tests: a session in process with the distribution commands.
 #pragma once
-#include "stats/dist/register.h"
+#include "commands/command_registration.h"
 #include "support/command_session.h"
 
 namespace ksxtest {

@@ -1,6 +1,7 @@
 // A session with the file commands and a worksheet window, run in a fresh folder of its own
 // (named after the test, removed afterwards): the fixture of the tests that save and retrieve.
 #pragma once
+#include "commands/command_registration.h"
 #include "files/file_commands.h"
 #include "support/session_fixture.h"
 #include "worksheet/access.h"

@@ -3,6 +3,7 @@
 // database of that folder, filled with the sqlite3 program. Tests skip when the driver manager
 // library, the SQLite driver or the sqlite3 program is missing.
 #pragma once
+#include "commands/command_registration.h"
 #include "files/file_commands.h"
 #include "files/odbc/odbc_import.h"
 #include "host/odbc/odbc_api.h"

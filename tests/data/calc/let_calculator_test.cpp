@@ -1,9 +1,9 @@
 // The Calc > Calculator dialog, headless: the command text it builds (reference, existing name,
 // new name, continuation, refused entries), the keypad and function insertion, the variable
 // list, reset, and the queued text running as LET.
+#include "commands/command_registration.h"
 #include "data/calc/let_calculator.h"
 
-#include "app/command_registry.h"
 #include "data/calc/calculator_dialog.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"

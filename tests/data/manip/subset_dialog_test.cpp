@@ -1,9 +1,9 @@
 // The Subset Worksheet dialog headless: the text it queues for each way of choosing rows, the
 // remembered settings, Reset Defaults, the refusals that keep it open, the column chooser for
 // columns of unequal length, and the queued text running as SUBSET.
+#include "commands/command_registration.h"
 #include "data/manip/subset_dialog.h"
 
-#include "app/command_registry.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"

@@ -1,11 +1,12 @@
 // The matrix commands run as typed commands: filling, diagonals, eigen-analysis, inverse and the
 // matrix form of the arithmetic commands. Reference numbers come from R (eigen with
 // symmetric = TRUE, solve, %*%).
+#include "commands/command_ids.h"
+#include "commands/command_registration.h"
 #include "support/data_session_fixture.h"
 
 #include "command/command_dictionary.h"
 #include "data/matrix/matrix_commands.h"
-#include "data/matrix/register_matrix_commands.h"
 #include "host/resource/strings.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -33,7 +34,7 @@ protected:
             host::openStringTable(std::string(folder) + "/KSX13.STR");
         DataSessionTest::SetUp();
         mRegisterMatrixCommands();
-        mRegisterCommand(GROUP_ARITHMETIC, 1, {arithmeticStandIn, nullptr});
+        mRegisterCommand(GROUP_ARITHMETIC, CMD_CLASS_ARITHMETIC, {arithmeticStandIn, nullptr});
     }
 
     // Values column by column.

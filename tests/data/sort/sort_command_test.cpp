@@ -1,4 +1,5 @@
 // SORT run from the session on the current worksheet.
+#include "commands/command_registration.h"
 #include "support/data_session_fixture.h"
 
 #include "data/sort/sort_command.h"

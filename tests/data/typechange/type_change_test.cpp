@@ -1,7 +1,7 @@
 // The column type-change commands run as typed commands, with their subcommand lines.
+#include "commands/command_registration.h"
 #include "support/data_session_fixture.h"
 
-#include "data/typechange/register_type_change_commands.h"
 #include "data/typechange/type_change.h"
 #include "host/resource/strings.h"
 #include "services/ksx_message.h"

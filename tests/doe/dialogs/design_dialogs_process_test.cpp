@@ -2,7 +2,7 @@
 // Design and analysed with Analyze Factorial Design is saved here, opened and saved again by the
 // program in a second process, and the dialogs opened on the worksheet read back show the
 // settings given; Cancel changes neither the worksheet nor its design.
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
 #include "doe/design_state.h"

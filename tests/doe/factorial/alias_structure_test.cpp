@@ -1,7 +1,7 @@
 // The alias structure that FFDesign prints equals the groups R finds by comparing the columns of
 // the same design (alias_structure_r.R: 7 factors in 16 runs, terms up to order 3; "I" is the
 // mean). Groups are compared as sets of terms.
-#include "doe/register_doe_commands.h"
+#include "commands/command_registration.h"
 #include "support/command_session.h"
 
 #include <algorithm>

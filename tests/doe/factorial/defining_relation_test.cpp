@@ -1,8 +1,8 @@
 // The defining relation FFDesign prints for every catalogued fraction is exactly the set of
 // defining words the catalogue compiler computes (and proves) from the same generators: the
 // program and the proof agree word for word, signs included.
+#include "commands/command_registration.h"
 #include "doe/catalogue/design_catalogue.h"
-#include "doe/register_doe_commands.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
 

@@ -2,7 +2,7 @@
 // unreplicated 2^4 (with interactions, so with the factor letter key) are drawn and rendered to
 // PNG files in "pictures/" of the test's folder to be looked at; the drawn requests carry the
 // titles, the reference line at Lenth's margin of error and the labels of the significant effects.
-#include "doe/register_doe_commands.h"
+#include "commands/command_registration.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "host/gfx/gfx.h"

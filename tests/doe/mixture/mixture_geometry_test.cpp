@@ -3,8 +3,8 @@
 // against an independent enumeration (every intersection of q - 1 of the bound and constraint
 // hyperplanes with the plane of the proportions, kept when it satisfies every inequality).
 #include "base/missing_value.h"
+#include "commands/command_registration.h"
 #include "doe/mixture/mixture_geometry.h"
-#include "doe/register_doe_commands.h"
 #include "support/command_session.h"
 
 #include <algorithm>

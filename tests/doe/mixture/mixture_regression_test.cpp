@@ -4,8 +4,8 @@
 // linear term; an aliased full cubic term is removed; pseudocomponent fits convert to the fit of
 // the same model in proportions; amounts with a common total divide each coefficient by the
 // total's power of the term's order; effect-coded blocks. mixture_regression_r.R made the tables.
+#include "commands/command_registration.h"
 #include "doe/mixture/mixture_regression.h"
-#include "doe/register_doe_commands.h"
 #include "support/command_session.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The response-surface designs equal their published constructions: the point sets (coded units,
 // compared as sets; centre points counted) of Box-Behnken designs of 3 to 5 factors and of central
 // composite designs of 2 and 3 factors, as R builds them (published_designs_r.R made the tables).
-#include "doe/register_doe_commands.h"
+#include "commands/command_registration.h"
 #include "support/command_session.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // The worksheet open and save commands make their file name the engine's current file name.
 #include "command/statement_reader.h"
+#include "commands/command_registration.h"
 #include "files/conversion/worksheet_file_options.h"
 #include "services/statement_state.h"
 #include "support/cdl_fixture.h"
@@ -18,7 +19,7 @@ std::string currentFileName() {
 }
 
 TEST_F(CdlCommandTest, WorksheetCommandsSetTheCurrentFileName) {
-    mRegisterWorksheetFileCommands();
+    mRegisterFileCommands();
     const std::string missing = "no-such-folder-" + std::to_string(::getpid()) + "/in.csv";
     const std::string present = "names-" + std::to_string(::getpid()) + ".csv";
     std::ofstream(present) << "x,y\n1,2\n";

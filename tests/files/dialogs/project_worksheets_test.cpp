@@ -1,7 +1,7 @@
 // Worksheets and graphs taken out of a project file one at a time. The project with two
 // worksheets is saved by the program itself (`ksx13 --console`, another process); the test
 // process opens or merges one worksheet of it through the project object's chosen item.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/foreign_read.h"

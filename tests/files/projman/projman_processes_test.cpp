@@ -2,6 +2,7 @@
 // the project manager's state, the report and the related documents, saves the project and
 // ends; the test process, which never held any of it, retrieves the project with the session's
 // own command and must find all of it again.
+#include "commands/command_registration.h"
 #include "files/file_commands.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_items.h"

@@ -2,7 +2,7 @@
 // with one segment per point, the lists hold the rows of the points drawn (missing and clipped
 // points left out), points that do not look alike keep their own segments, and a graph file of a
 // plot with marker lists opens in a second run of the program with the same picture.
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"

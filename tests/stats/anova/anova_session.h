@@ -1,8 +1,7 @@
 // Fixture of the analysis-of-variance command tests: a session in process with the one-way and
 // two-way commands and the data commands (LET for text columns).
 #pragma once
-#include "data/register_data_commands.h"
-#include "stats/anova/register_anova.h"
+#include "commands/command_registration.h"
 #include "support/command_session.h"
 
 #include <cmath>

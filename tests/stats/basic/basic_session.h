@@ -4,10 +4,9 @@
 #pragma once
 #include "app/engine_reset.h"
 #include "command/dispatcher.h"
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
-#include "stats/basic/register.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 

@@ -1,12 +1,12 @@
 // The dendrogram that CLUO and CLUV draw with DEND: the segment tree of the graphs against golden
 // dumps, the graphs of each page mode, the labels of the leaves and of the height axis, and the
 // graph file GSAV writes.
+#include "commands/command_registration.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "host/gfx/gfx.h"
 #include "stats/cluster/dendrogram_drawing.h"
-#include "stats/cluster/register.h"
 #include "support/command_session.h"
 #include "support/golden.h"
 #include "worksheet/engine_words.h"

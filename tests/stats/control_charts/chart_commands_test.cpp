@@ -1,8 +1,8 @@
 // The control chart readers and the driver's stages: subgroups from a size or a column,
 // estimation ranges, sigma multiples, the test parameters, historical stages from runs and from
 // breakpoints, subgroups cut at stage changes, and the Box-Cox transformation of the data.
-#include "app/command_registry.h"
 #include "base/missing_value.h"
+#include "commands/command_registration.h"
 #include "services/test_defaults.h"
 #include "stats/control_charts/chart_compute.h"
 #include "stats/control_charts/chart_settings.h"

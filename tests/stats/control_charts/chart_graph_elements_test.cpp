@@ -3,7 +3,7 @@
 // the chart draws, the attributes of CONNECT, SYMBOL and the SLIMITS line, the stamps under the
 // first axis (in the request and in the picture's segment tree), the axis texts through the
 // graph engine's hook, and the subcommand area going with the command.
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "graph/control_chart_axes.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"

@@ -1,7 +1,7 @@
 // Control charts drawn as graphs: the request the chart builds (symbols of passing and failing
 // points, the connect line, the centre line and limits with their labels, the test marks, stage
 // boundaries) and its picture.
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"

@@ -1,7 +1,7 @@
 // Inside a macro a subcommand's text argument may be a stored constant that holds text: the
 // constant's text and the subcommand's ending, the refusal of a constant holding a number, of a
 // token that is no name and of a text longer than the caller takes.
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_state.h"

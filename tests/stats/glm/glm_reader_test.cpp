@@ -3,7 +3,7 @@
 #include "tests/stats/anova/anova_session.h"
 
 #include "base/engine_text.h"
-#include "data/typechange/register_type_change_commands.h"
+#include "commands/command_registration.h"
 #include "stats/glm/glm_reader.h"
 #include "stats/model_terms/glm_state.h"
 #include "stats/model_terms/model_reader.h"

@@ -3,8 +3,8 @@
 // cross-validated posteriors; the linear discriminant functions as solve(S, mean_k) and
 // -0.5 mean_k' solve(S, mean_k)) on iris rows 1-10, 51-60 and 101-110 (Sepal.Length,
 // Sepal.Width), Sepal.Width missing in row 3.
+#include "commands/command_registration.h"
 #include "stats/multivariate/discriminant.h"
-#include "stats/multivariate/register.h"
 #include "support/command_session.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // of cor(x), score coefficients solve(R, L), varimax(L, normalize = TRUE) of those loadings, and
 // factanal(covmat = cor(x), factors = 2, rotation = "none") loadings and uniquenesses. Factors are
 // compared up to their sign.
+#include "commands/command_registration.h"
 #include "stats/multivariate/factor.h"
-#include "stats/multivariate/register.h"
 #include "support/command_session.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // matrix and prcomp() for COVA (sdev^2 and rotation; the COVA scores are the uncentred
 // x %*% rotation) on 12 rows of mtcars (mpg, disp, hp, wt) with hp missing in row 5. Components
 // are compared up to their sign.
+#include "commands/command_registration.h"
 #include "graph/multivariate_graphs.h"
-#include "stats/multivariate/register.h"
 #include "support/command_session.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // the intervals' midpoints) and the survival plot of a sample without failures, which draws only
 // the lower bound, says so in a note and is titled as a Bayes analysis. PNG pictures of them are
 // kept in the build folder for a person to look at.
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"

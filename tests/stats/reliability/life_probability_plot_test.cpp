@@ -3,7 +3,7 @@
 // probability axis, the texts and legend, the axis ranges and the step curves of the
 // nonparametric plots, each graph's segment tree (its texts and tick labels), and PNG pictures
 // of every kind saved through GSAVE (kept in the build folder as test artifacts).
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "files/file_manager.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"

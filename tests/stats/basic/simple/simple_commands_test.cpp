@@ -3,9 +3,8 @@
 // misleading result.
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
-#include "data/register_data_commands.h"
+#include "commands/command_registration.h"
 #include "graph/graph_request.h"
-#include "stats/basic/simple/register.h"
 #include "support/dist_session.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"

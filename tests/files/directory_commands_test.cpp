@@ -1,6 +1,6 @@
 // Folder-listing patterns: "*" and "?" as wildcards, and a final ".*" that also takes names
 // without an extension, so that "*.*" lists every name.
-#include "app/directory_commands.h"
+#include "files/directory_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -28,5 +28,3 @@ struct DirectoryListing {
     std::string error;
 };
 DirectoryListing mBuildDirectoryListing(const std::string& argument);
-
-void mRegisterDirectoryCommands();

@@ -1,4 +1,4 @@
-#include "app/directory_commands.h"
+#include "files/directory_commands.h"
 
 #include "command/command_files.h"
 #include "command/dispatcher.h"
@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr INT4 kDirectoryGroup = 3;
 constexpr std::size_t kMaxTypedLine = 512;
 constexpr std::size_t kMaxFileName = 260;
 
@@ -229,11 +228,4 @@ void mTypeFile(INT4&) {
     mClearUserBreak();
     mLineEnd();
     mOpenCommandFile(CMDFILE_DISPLAY, CMDFILE_CLOSE_INPUT, unit);
-}
-
-void mRegisterDirectoryCommands() {
-    mRegisterCommand(kDirectoryGroup, 1, {mTypeFile, nullptr});
-    mRegisterCommand(kDirectoryGroup, 2, {mListDirectory, nullptr});
-    mRegisterCommand(kDirectoryGroup, 3, {mChangeDirectory, nullptr});
-    mRegisterCommand(kDirectoryGroup, 4, {mChangeDirectory, nullptr});
 }

@@ -1,4 +1,0 @@
-// The data manipulation commands and their places in the dispatcher.
-#pragma once
-
-void mRegisterManipCommands();

@@ -1,4 +1,0 @@
-// Registers the matrix commands with the dispatcher.
-#pragma once
-
-void mRegisterMatrixCommands();

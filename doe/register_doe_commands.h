@@ -1,4 +1,0 @@
-// Registration of the design commands with the dispatcher.
-#pragma once
-
-void mRegisterDesignCommands();

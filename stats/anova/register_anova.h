@@ -1,4 +1,0 @@
-// Registration of the analysis-of-variance commands with the dispatcher.
-#pragma once
-
-void mRegisterAnovaCommands();

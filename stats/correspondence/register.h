@@ -1,4 +1,0 @@
-#pragma once
-
-// The correspondence analysis commands.
-void mRegisterCorrespondenceCommands();

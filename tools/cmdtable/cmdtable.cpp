@@ -1,0 +1,520 @@
+// Compiles the command table (resources/commands/commands.table) into the named command numbers
+// and the routines that register every command's reader and executor with the dispatcher.
+//
+//   ksx_cmdtable TABLE --ids IDS_HEADER --header REGISTRATION_HEADER --source REGISTRATION_SOURCE
+//
+// Table syntax, one statement a line; '#' starts a comment; fields are separated by blanks, so a
+// field holds no blank.
+//
+//   section NAME       the rows below are registered by the routine NAME (void NAME()); "-" for
+//                      the rows that the dispatcher runs itself, which register nothing
+//   call EXPR HEADER   the section's routine also runs EXPR (exports, macros: no command)
+//   export NAME FUNCTION HEADER
+//                      the section's routine publishes FUNCTION under NAME for lookup by name
+//   WORD GROUP NUMBER ID READER EXECUTOR HELP HEADERS
+//                      one command: its dictionary word (up to 4 characters; "*" for an
+//                      operation class of group 1), its group and number in the dictionary, the
+//                      name of its number in the code, its routines, its help topic ("-": none),
+//                      and the headers (comma separated, "-": none) that declare the routines
+//
+// READER and EXECUTOR: "-" (no executor: the reader does both), a routine's name (a
+// CommandRoutine, void(INT4& result)), "nothing" (an executor that does nothing), or a call
+// expression such as mExecDescribe(g_CellStore), run by the generated routine; the expression
+// may use g_CellStore, g_StatementState and result. READER "dispatcher" (section "-" only): the
+// dispatcher runs the command itself. READER "defined" (group 7 only): the command-definition
+// layer runs the command, and EXECUTOR names the executor that its definition looks up, as
+// NAME=FUNCTION, or NAME alone when the function has that name, or NAME=- when nothing provides it.
+//
+// Every output is rewritten only when its contents change, so that editing a comment of the
+// table recompiles nothing.
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Kind { Registered, Dispatcher, Defined };
+
+struct Row {
+    std::string word;
+    int group = 0;
+    int number = 0;
+    std::string id;
+    std::string reader;
+    std::string executor;
+    std::string help;
+    std::vector<std::string> headers;
+    Kind kind = Kind::Registered;
+    std::string exportName;     // defined rows: the name the definition looks up
+    std::string exportFunction; // defined rows: the function published under it ("" for none)
+    std::string section;
+    int line = 0;
+};
+
+struct Extra {
+    bool isExport = false;
+    std::string text; // the call, or the export's name
+    std::string function;
+};
+
+struct Section {
+    std::string name;
+    std::vector<int> rows; // indexes into the rows
+    std::vector<Extra> extras;
+};
+
+struct Table {
+    std::vector<Row> rows;
+    std::vector<Section> sections;
+    std::vector<std::string> headers; // every header the routines need, in order of first use
+};
+
+std::string g_file;
+int g_errors = 0;
+
+void fail(int line, const std::string& message) {
+    std::cerr << g_file << ":" << line << ": " << message << "\n";
+    ++g_errors;
+}
+
+bool isIdentifier(const std::string& s) {
+    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_'))
+        return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return true;
+}
+
+bool isNumber(const std::string& s) {
+    if (s.empty() || s.size() > 6)
+        return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+bool isWord(const std::string& s) {
+    if (s.empty() || s.size() > 4)
+        return false;
+    for (char c : s)
+        if (!(std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+              c == '%'))
+            return false;
+    return true;
+}
+
+// A call expression: a name, then parentheses that close at the end.
+bool isCall(const std::string& s) {
+    const auto open = s.find('(');
+    if (open == std::string::npos || open == 0 || s.back() != ')')
+        return false;
+    const std::string name = s.substr(0, open);
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'))
+            return false;
+    int depth = 0;
+    for (size_t i = open; i < s.size(); ++i) {
+        depth += s[i] == '(' ? 1 : s[i] == ')' ? -1 : 0;
+        if (depth < 0 || (depth == 0 && i + 1 < s.size()))
+            return false;
+    }
+    return depth == 0;
+}
+
+bool isRoutine(const std::string& s) {
+    return s == "nothing" || isIdentifier(s) || isCall(s);
+}
+
+bool parseHeaders(const std::string& field, std::vector<std::string>& out) {
+    if (field == "-")
+        return true;
+    std::stringstream in(field);
+    std::string header;
+    while (std::getline(in, header, ',')) {
+        if (header.size() < 3 || header.compare(header.size() - 2, 2, ".h") != 0 ||
+            header.find("..") != std::string::npos || header[0] == '/')
+            return false;
+        out.push_back(header);
+    }
+    return !out.empty();
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::string text = line.substr(0, line.find('#'));
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    std::string f;
+    while (in >> f)
+        out.push_back(f);
+    return out;
+}
+
+void useHeaders(Table& table, const std::vector<std::string>& headers) {
+    for (const std::string& h : headers) {
+        bool known = false;
+        for (const std::string& k : table.headers)
+            known = known || k == h;
+        if (!known)
+            table.headers.push_back(h);
+    }
+}
+
+void readRow(Table& table, const std::vector<std::string>& f, int line) {
+    if (f.size() != 8) {
+        fail(line, "a command has 8 fields: WORD GROUP NUMBER ID READER EXECUTOR HELP HEADERS");
+        return;
+    }
+    if (table.sections.empty()) {
+        fail(line, "a command before the first section");
+        return;
+    }
+    Row row;
+    row.line = line;
+    row.word = f[0];
+    row.id = f[3];
+    row.reader = f[4];
+    row.executor = f[5];
+    row.help = f[6];
+    row.section = table.sections.back().name;
+    if (!isNumber(f[1]) || !isNumber(f[2])) {
+        fail(line, "the group and the number are whole numbers");
+        return;
+    }
+    row.group = std::stoi(f[1]);
+    row.number = std::stoi(f[2]);
+    static const std::set<int> kGroups = {1, 2, 3, 4, 5, 7, 8};
+    if (!kGroups.count(row.group))
+        fail(line, "group " + f[1] + " is not a command group (1, 2, 3, 4, 5, 7 or 8)");
+    if (row.group == 1 ? row.word != "*" : !isWord(row.word))
+        fail(line, "the word '" + row.word +
+                       "' must be up to 4 upper-case letters, digits or '%' (\"*\" in group 1, only there)");
+    if (row.group == 1 && (row.number < 1 || row.number > 4))
+        fail(line, "group 1 is registered by operation class, 1 to 4");
+    if (!isIdentifier(row.id) || row.id.compare(0, 4, "CMD_") != 0)
+        fail(line, "the id '" + row.id + "' must be a name starting with CMD_");
+    if (row.help != "-" && !isWord(row.help))
+        fail(line, "the help topic '" + row.help + "' must be a dictionary word or \"-\"");
+    if (!parseHeaders(f[7], row.headers))
+        fail(line,
+             "the headers are \"-\" or paths below the source folder ending in .h, separated by commas");
+    const bool dispatcherSection = row.section == "-";
+    if (row.reader == "dispatcher") {
+        row.kind = Kind::Dispatcher;
+        if (!dispatcherSection)
+            fail(line, "a command that the dispatcher runs belongs to section \"-\"");
+        if (row.executor != "-")
+            fail(line, "a command that the dispatcher runs has no executor");
+    } else if (dispatcherSection) {
+        fail(line, "section \"-\" holds only the commands that the dispatcher runs");
+    } else if (row.reader == "defined") {
+        row.kind = Kind::Defined;
+        if (row.group != 7)
+            fail(line, "a command of the command-definition layer is in group 7");
+        const auto eq = row.executor.find('=');
+        row.exportName = row.executor.substr(0, eq);
+        row.exportFunction = eq == std::string::npos ? row.exportName : row.executor.substr(eq + 1);
+        if (row.exportFunction == "-")
+            row.exportFunction.clear();
+        if (!isIdentifier(row.exportName) ||
+            (!row.exportFunction.empty() && !isIdentifier(row.exportFunction)))
+            fail(line, "the executor of a defined command is NAME, NAME=FUNCTION or NAME=-");
+    } else {
+        if (row.reader == "-" || row.reader == "nothing" || !isRoutine(row.reader))
+            fail(line, "the reader '" + row.reader + "' is not a routine's name or a call");
+        if (row.executor != "-" && !isRoutine(row.executor))
+            fail(line,
+                 "the executor '" + row.executor + "' is not \"-\", \"nothing\", a routine's name or a call");
+    }
+    for (const Row& other : table.rows) {
+        if (other.id == row.id)
+            fail(line,
+                 "the id " + row.id + " is given twice (first on line " + std::to_string(other.line) + ")");
+        if (other.group == row.group && other.number == row.number &&
+            (other.kind != row.kind || other.reader != row.reader ||
+             (row.kind == Kind::Registered && other.executor != row.executor)))
+            fail(line, "group " + std::to_string(row.group) + " number " + std::to_string(row.number) +
+                           " has other routines on line " + std::to_string(other.line));
+    }
+    if (row.kind == Kind::Defined)
+        for (const Row& other : table.rows)
+            if (other.kind == Kind::Defined && other.exportName == row.exportName &&
+                other.exportFunction != row.exportFunction)
+                fail(line, "the executor name " + row.exportName + " stands for another function on line " +
+                               std::to_string(other.line));
+    useHeaders(table, row.headers);
+    table.sections.back().rows.push_back(static_cast<int>(table.rows.size()));
+    table.rows.push_back(row);
+}
+
+bool readTable(const std::string& path, Table& table) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << path << ": cannot be read\n";
+        return false;
+    }
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        const std::vector<std::string> f = fields(text);
+        if (f.empty())
+            continue;
+        if (f[0] == "section") {
+            if (f.size() != 2 || (f[1] != "-" && !isIdentifier(f[1]))) {
+                fail(line, "section takes one routine name, or \"-\"");
+                continue;
+            }
+            for (const Section& s : table.sections)
+                if (s.name == f[1])
+                    fail(line, "section " + f[1] + " is given twice");
+            table.sections.push_back(Section{f[1], {}, {}});
+        } else if (f[0] == "call" || f[0] == "export") {
+            const bool isExport = f[0] == "export";
+            std::vector<std::string> headers;
+            if (table.sections.empty() || table.sections.back().name == "-") {
+                fail(line, f[0] + " belongs to a section with a routine");
+            } else if (f.size() != (isExport ? 4u : 3u) || !parseHeaders(f.back(), headers) ||
+                       (isExport ? !isIdentifier(f[1]) || !isIdentifier(f[2]) : !isCall(f[1]))) {
+                fail(line, isExport ? "export NAME FUNCTION HEADER" : "call EXPRESSION HEADER");
+            } else {
+                table.sections.back().extras.push_back(Extra{isExport, f[1], isExport ? f[2] : ""});
+                useHeaders(table, headers);
+            }
+        } else {
+            readRow(table, f, line);
+        }
+    }
+    return true;
+}
+
+// Writes the file unless it holds these contents already.
+bool writeIfChanged(const std::string& path, const std::string& contents) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream old;
+            old << in.rdbuf();
+            if (old.str() == contents)
+                return true;
+        }
+    }
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << contents;
+        if (!out.flush()) {
+            std::cerr << temporary << ": cannot be written\n";
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::cerr << path << ": cannot be written\n";
+        return false;
+    }
+    return true;
+}
+
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+const char* groupName(int group) {
+    switch (group) {
+    case 1:
+        return "GROUP_ARITHMETIC";
+    case 2:
+        return "GROUP_SESSION";
+    case 3:
+        return "GROUP_DIRECTORY";
+    case 4:
+        return "GROUP_PRO_GRAPH";
+    case 5:
+        return "GROUP_CHAR_GRAPH";
+    case 7:
+        return "GROUP_SPECIAL";
+    default:
+        return "GROUP_DESIGN";
+    }
+}
+
+const char* kGeneratedNote = "Written by tools/cmdtable from resources/commands/commands.table; do not edit.";
+
+std::string idsHeader(const Table& table) {
+    std::ostringstream out;
+    out << "// The command numbers by name: each command's number in its group of the command dictionary.\n"
+        << "// " << kGeneratedNote << "\n"
+        << "#pragma once\n#include \"base/types.h\"\n\n"
+        << "enum : INT4 {\n";
+    for (const Row& row : table.rows)
+        out << "    " << row.id << " = " << row.number << ", // " << row.word << ", group " << row.group
+            << "\n";
+    out << "};\n\n"
+        << "// The table's rows, for the test that checks them against the dictionary and the registry.\n"
+        << "namespace command_table {\n\n"
+        << "enum class RowKind { Registered, Dispatcher, Defined };\n\n"
+        << "struct Row {\n"
+        << "    const char* word; // \"*\" for an operation class of group 1\n"
+        << "    INT4 group;\n"
+        << "    INT4 number;\n"
+        << "    const char* id;\n"
+        << "    RowKind kind;\n"
+        << "    bool hasExecutor; // registered rows: a second routine\n"
+        << "    const char* help; // \"-\": none\n"
+        << "    const char* executorName; // defined rows: the name their definition looks up\n"
+        << "    bool executorProvided; // defined rows: a function is published under that name\n"
+        << "    const char* section; // the routine that registers the row, \"-\" for none\n"
+        << "};\n\n"
+        << "inline constexpr Row kRows[] = {\n";
+    for (const Row& row : table.rows) {
+        const char* kind = row.kind == Kind::Registered   ? "RowKind::Registered"
+                           : row.kind == Kind::Dispatcher ? "RowKind::Dispatcher"
+                                                          : "RowKind::Defined";
+        out << "    {" << quoted(row.word) << ", " << row.group << ", " << row.number << ", "
+            << quoted(row.id) << ", " << kind << ", "
+            << (row.kind == Kind::Registered && row.executor != "-" ? "true" : "false") << ", "
+            << quoted(row.help) << ", " << quoted(row.exportName) << ", "
+            << (row.exportFunction.empty() ? "false" : "true") << ", " << quoted(row.section) << "},\n";
+    }
+    out << "};\n\n} // namespace command_table\n";
+    return out.str();
+}
+
+std::string registrationHeader(const Table& table) {
+    std::ostringstream out;
+    out << "// The routines that register the commands with the dispatcher, one per section of the command\n"
+        << "// table, and the one that registers them all at start-up.\n"
+        << "// " << kGeneratedNote << "\n"
+        << "#pragma once\n\n"
+        << "// The command-definition layer's routine for every group-7 number that a defined command has.\n"
+        << "void mRegisterCDLCommandRoutines();\n";
+    for (const Section& s : table.sections)
+        if (s.name != "-")
+            out << "void " << s.name << "();\n";
+    out << "// All of the above, in the table's order.\nvoid mRegisterAllCommands();\n";
+    return out.str();
+}
+
+std::string routine(const std::string& r) {
+    if (r == "-")
+        return "nullptr";
+    if (r == "nothing")
+        return "[](INT4&) {}";
+    if (isIdentifier(r))
+        return r;
+    return "[]([[maybe_unused]] INT4& result) { " + r + "; }";
+}
+
+std::string registrationSource(const Table& table, const std::string& headerInclude,
+                               const std::string& idsInclude) {
+    std::ostringstream out;
+    out << "// " << kGeneratedNote << "\n"
+        << "#include \"" << headerInclude << "\"\n\n"
+        << "#include \"command/cdl/cdl_command_control.h\"\n"
+        << "#include \"command/command_dictionary.h\"\n"
+        << "#include \"command/dispatcher.h\"\n"
+        << "#include \"" << idsInclude << "\"\n"
+        << "#include \"host/exports/exports.h\"\n"
+        << "#include \"services/statement_state.h\"\n"
+        << "#include \"worksheet/cell_store.h\"\n";
+    for (const std::string& h : std::set<std::string>(table.headers.begin(), table.headers.end()))
+        out << "#include \"" << h << "\"\n";
+    out << "\nnamespace {\n\n"
+        << "template <typename F> host::ExportedFunction exported(F* function) {\n"
+        << "    return reinterpret_cast<host::ExportedFunction>(function);\n"
+        << "}\n\n"
+        << "} // namespace\n\n";
+    std::set<int> definedNumbers;
+    for (const Row& row : table.rows)
+        if (row.kind == Kind::Defined)
+            definedNumbers.insert(row.number);
+    out << "void mRegisterCDLCommandRoutines() {\n";
+    for (int number : definedNumbers)
+        out << "    mRegisterCommand(GROUP_SPECIAL, " << number << ", {mRunDefinedCommand, nullptr});\n";
+    out << "}\n";
+    for (const Section& s : table.sections) {
+        if (s.name == "-")
+            continue;
+        out << "\nvoid " << s.name << "() {\n";
+        std::set<std::pair<int, int>> registered;
+        std::set<std::string> published;
+        for (int index : s.rows) {
+            const Row& row = table.rows[static_cast<size_t>(index)];
+            if (row.kind == Kind::Registered && registered.insert({row.group, row.number}).second)
+                out << "    mRegisterCommand(" << groupName(row.group) << ", " << row.id << ", {"
+                    << routine(row.reader) << ", " << routine(row.executor) << "});\n";
+            if (row.kind == Kind::Defined && !row.exportFunction.empty() &&
+                published.insert(row.exportName).second)
+                out << "    host::registerExport(" << quoted(row.exportName) << ", exported(&"
+                    << row.exportFunction << "));\n";
+        }
+        for (const Extra& e : s.extras) {
+            if (e.isExport && published.insert(e.text).second)
+                out << "    host::registerExport(" << quoted(e.text) << ", exported(&" << e.function
+                    << "));\n";
+            else if (!e.isExport)
+                out << "    " << e.text << ";\n";
+        }
+        out << "}\n";
+    }
+    out << "\nvoid mRegisterAllCommands() {\n    mRegisterCDLCommandRoutines();\n";
+    for (const Section& s : table.sections)
+        if (s.name != "-")
+            out << "    " << s.name << "();\n";
+    out << "}\n";
+    return out.str();
+}
+
+// The include path of a generated file: its path below the "generated" folder when it lies
+// there, else its file name.
+std::string includePath(const std::string& path) {
+    const std::string marker = "/generated/";
+    const auto at = path.rfind(marker);
+    if (at != std::string::npos)
+        return path.substr(at + marker.size());
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string tablePath, idsPath, headerPath, sourcePath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--ids" || arg == "--header" || arg == "--source") && i + 1 < argc) {
+            (arg == "--ids" ? idsPath : arg == "--header" ? headerPath : sourcePath) = argv[++i];
+        } else if (!arg.empty() && arg[0] != '-' && tablePath.empty()) {
+            tablePath = arg;
+        } else {
+            tablePath.clear();
+            break;
+        }
+    }
+    if (tablePath.empty() || idsPath.empty() || headerPath.empty() || sourcePath.empty()) {
+        std::cerr << "usage: ksx_cmdtable TABLE --ids IDS_HEADER --header REGISTRATION_HEADER --source "
+                     "REGISTRATION_SOURCE\n";
+        return 2;
+    }
+    g_file = tablePath;
+    Table table;
+    if (!readTable(tablePath, table))
+        return 1;
+    if (table.rows.empty())
+        fail(0, "the table has no command");
+    if (g_errors > 0) {
+        std::cerr << g_errors << " error(s) in the command table\n";
+        return 1;
+    }
+    const bool ok =
+        writeIfChanged(idsPath, idsHeader(table)) && writeIfChanged(headerPath, registrationHeader(table)) &&
+        writeIfChanged(sourcePath, registrationSource(table, includePath(headerPath), includePath(idsPath)));
+    return ok ? 0 : 1;
+}
