@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 DrawSwitches g_DrawSwitches;
@@ -410,13 +411,13 @@ void mSetTextSize(const double& s) {
 
 void mSetTextAngle(const double& u, const double& v) {
     // The text runs in the direction (v, -u).
-    double degrees = std::atan2(-u, v) * 180.0 / 3.14159265358979323846;
+    double degrees = std::atan2(-u, v) * 180.0 / std::numbers::pi;
     double rounded = degrees < 0 ? -std::floor(-degrees + 0.5) : std::floor(degrees + 0.5);
     K.textAngle = rounded;
     if (K.sent.textAngle == rounded)
         return;
     K.sent.textAngle = rounded;
-    double r = rounded * 3.14159265358979323846 / 180.0;
+    double r = rounded * std::numbers::pi / 180.0;
     double c = std::cos(r), sn = std::sin(r);
     if (std::fabs(c) < 1e-12)
         c = 0;

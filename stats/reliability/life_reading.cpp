@@ -1,5 +1,6 @@
 #include "stats/reliability/life_reading.h"
 
+#include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "stats/reliability/life_services.h"
@@ -10,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kMissing = kMissingValue;
 
 bool fail(const std::string& text) {
     mPutErrorLine(text);
@@ -32,7 +31,7 @@ bool failTwoLines(const std::string& first, const std::string& second) {
 
 double numberAt(const LifeColumn* c, INT4 r) {
     if (c == nullptr || c->text || r > c->rows())
-        return kMissing;
+        return kMissingValue;
     return c->numbers[r - 1];
 }
 

@@ -2,6 +2,7 @@
 // areas of the cell store (mixture regression), the raw design matrix stored into a worksheet
 // matrix (response-surface regression), the fixed factors written as a column list of command
 // text, and the nested-analysis model that NEST carries.
+#include "base/missing_value.h"
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_model_scanner.h"
 #include "command/column_list.h"
@@ -14,7 +15,7 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double kMissing = 1.23456E30;
+constexpr double kMissing = kMissingValue;
 using Row = std::array<INT4, 5>;
 
 class CdlModelExportTest : public ScanTest {
