@@ -11,6 +11,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/run_state.h"
+#include "services/variable_kind.h"
 #include "session/session_output.h"
 #include "worksheet/access.h"
 #include "worksheet/var_name_syntax.h"
@@ -101,7 +102,7 @@ protected:
         char item[64];
         const INT4 lastColumn = mGetRCLastInUse(3);
         for (INT4 c = 1; c <= lastColumn; ++c) {
-            if (mIsRCVarInUse(3, c) == 0)
+            if (mIsRCVarInUse(COLUMN_VARIABLE, c) == 0)
                 continue;
             std::snprintf(item, sizeof item, "C%-6lu%s", static_cast<unsigned long>(c),
                           variableName(3, c).c_str());
@@ -109,7 +110,7 @@ protected:
         }
         const INT4 lastConstant = mGetRCLastInUse(2);
         for (INT4 k = 1; k <= lastConstant; ++k) {
-            if (mIsRCVarInUse(2, k) == 0)
+            if (mIsRCVarInUse(CONSTANT_VARIABLE, k) == 0)
                 continue;
             double value = 0;
             const bool numeric = mGetConstant(k, &value) != 0;
