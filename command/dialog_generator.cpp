@@ -89,14 +89,14 @@ int lineWidth() {
 
 // The command does not fit even the widest input line: tell the user and abandon it.
 INT2 refuseTooLong() {
-    mQueueMessage(MSG_DIALOG_COMMAND_TOO_LONG, 0);
+    mQueueMessage(MSG_DIALOG_COMMAND_TOO_LONG, PLAIN_MSG);
     g.abort = true;
     return 1;
 }
 
 void requestWideInput() {
     mQueueCommandText(0, "IW 160.\n");
-    mQueueMessage(MSG_RESTORING_INPUT_WIDTH, 0);
+    mQueueMessage(MSG_RESTORING_INPUT_WIDTH, PLAIN_MSG);
 }
 
 // Makes room for `length` characters that must stay on one line of `slot`: a continuation first

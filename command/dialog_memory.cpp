@@ -166,7 +166,7 @@ CmLastEntry mReadLastEntry(INT4 number, const CmDialogRecord& record, std::vecto
     }
     entry.clear();
     file.close();
-    mQueueMessage(MSG_DIALOG_SETTINGS_CORRUPTED, 4);
+    mQueueMessage(MSG_DIALOG_SETTINGS_CORRUPTED, ERROR_MSG);
     mOpenLastValuesFile();
     return CmLastEntry::Defaults;
 }

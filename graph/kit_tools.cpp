@@ -5,6 +5,7 @@
 #include "graph/kit_state.h"
 #include "graph/kit_wrap.h"
 #include "host/gfx/gfx.h"
+#include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -77,7 +78,7 @@ void mInitGraphicsKit() {
         g_KitStarted = 1;
         g_GraphWindowOpen = 0;
     } else {
-        mQueueMessage(0, 4);
+        mQueueMessage(0, ERROR_MSG);
     }
 }
 
@@ -96,7 +97,7 @@ void createWindow(const OptiPlotCounts* counts, INT4 sessionLine) {
     else
         hmCreateGraphWindow(w, h, ok, true, false);
     if (ok != 1) {
-        mQueueMessage(24, 4);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }
     g_GraphWindowOpen = 1;

@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
@@ -190,7 +191,7 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
         }
     }
     if (S.xminGiven && S.xmaxGiven && !(S.xmin < S.xmax)) {
-        mQueueMessage(839, ERROR_MSG);
+        mQueueMessage(MSG_LIFE_XSCALE_ORDER, ERROR_MSG);
         return false;
     }
     if (S.method == 2) {
@@ -481,7 +482,7 @@ bool zeroFailureCase(const LifeProblemData& raw) {
 // The settings that a zero-failure problem cannot serve; false after the error.
 bool checkZeroFailure() {
     if (S.method == LIFE_LEAST_SQUARES) {
-        mQueueMessage(898, ERROR_MSG);
+        mQueueMessage(MSG_LIFE_NO_FAILURES_LS, ERROR_MSG);
         return false;
     }
     if (S.side == LIFE_UPPER_BOUND) {
@@ -540,7 +541,7 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
             return false;
         }
         if (S.method == 2 && !exponential && !S.setParameter && points.times.size() < 2) {
-            mQueueMessage(894, ERROR_MSG);
+            mQueueMessage(MSG_LIFE_NO_PLOT_POINT_LS, ERROR_MSG);
             return false;
         }
     }

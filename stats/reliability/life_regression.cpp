@@ -533,14 +533,14 @@ bool applyKeyword(INT4 keyword) {
     case KW_MDVA: {
         // (predictor position, value) pairs
         if (count % 2 != 0) {
-            mQueueMessage(66, 4);
+            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
             return false;
         }
         double values[2] = {kMissingValue, kMissingValue};
         for (INT4 k = 1; k + 1 <= count; k += 2) {
             const double position = mGetArgNumber(k);
             if (std::fabs(position - std::round(position)) > std::max(1e-12, 1e-12 * std::fabs(position))) {
-                mQueueMessage(57, 4);
+                mQueueMessage(MSG_NOT_INTEGER, ERROR_MSG);
                 return false;
             }
             if (std::lround(position) != 1 && std::lround(position) != 2)

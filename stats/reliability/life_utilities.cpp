@@ -1,6 +1,7 @@
 #include "stats/reliability/life_utilities.h"
 
 #include "base/missing_value.h"
+#include "messages/message_ids.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -131,7 +132,7 @@ double mArrayTolerance(const std::vector<double>& values) {
 
 double mGuardedLog(double x) {
     if (x < 0.0) {
-        mQueueMessage(28, ERROR_MSG);
+        mQueueMessage(MSG_NEGATIVE_VALUE, ERROR_MSG);
         return kMissingValue;
     }
     return std::log(std::max(x, 1e-12));
