@@ -32,7 +32,7 @@ WindowLayoutPage s_page;
 INT4 s_windowKind = kPlaceSession;
 INT4 s_startupShow = SW_SHOWNORMAL;
 
-constexpr INT4 kMissing = 32767;
+constexpr INT4 kMissingKey = 32767; // a key the preferences file does not hold
 constexpr int kZOrderKeysRead = 4;
 constexpr const char* kGeneral = "General";
 
@@ -48,15 +48,15 @@ std::string readKey(const std::string& section, const std::string& key, const st
     return readProfileString(section, key, fallback, file, maxChars);
 }
 
-// An integer key; `kMissing` when the key is absent or not a number.
+// An integer key; `kMissingKey` when the key is absent or not a number.
 INT4 readInt(const std::string& section, const std::string& key) {
     const std::string text = readKey(section, key, std::string());
     if (text.empty())
-        return kMissing;
+        return kMissingKey;
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
     if (end == text.c_str())
-        return kMissing;
+        return kMissingKey;
     return static_cast<INT4>(value);
 }
 
@@ -344,10 +344,10 @@ void mRestoreWindowPlacement(WindowId window, bool duringRestart) {
         p.minX = -1;
         p.minY = -1;
     }
-    const INT4 nx = x == kMissing ? d->x : x, ny = y == kMissing ? d->y : y;
-    const INT4 nw = w == kMissing ? d->width : w, nh = h == kMissing ? d->height : h;
-    p.maxX = maxX == kMissing ? d->maxX : maxX;
-    p.maxY = maxY == kMissing ? d->maxY : maxY;
+    const INT4 nx = x == kMissingKey ? d->x : x, ny = y == kMissingKey ? d->y : y;
+    const INT4 nw = w == kMissingKey ? d->width : w, nh = h == kMissingKey ? d->height : h;
+    p.maxX = maxX == kMissingKey ? d->maxX : maxX;
+    p.maxY = maxY == kMissingKey ? d->maxY : maxY;
     p.normal = Rect{nx, ny, nx + std::min(nw, cw), ny + std::min(nh, ch)};
     if (mIsPrintMode())
         p.showCmd = SW_HIDE;

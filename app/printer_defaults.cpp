@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/printf_format.h"
+#include "host/bytes/little_endian.h"
 #include "host/profile/profile.h"
 #include "host/sys/safe_file.h"
 
@@ -13,13 +14,8 @@ namespace {
 // Block sizes beyond these are not printer settings.
 constexpr UINT4 kMaxDriverExtra = 0xFFFF, kMaxDevNames = 0x10000;
 
-uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-UINT4 get32(const uint8_t* p) {
-    return static_cast<UINT4>(p[0]) | (static_cast<UINT4>(p[1]) << 8) | (static_cast<UINT4>(p[2]) << 16) |
-           (static_cast<UINT4>(p[3]) << 24);
-}
+using host::le::getU16;
+using host::le::getU32;
 void put32(std::string& out, UINT4 v) {
     for (int i = 0; i < 4; ++i)
         out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -29,7 +25,7 @@ void put32(std::string& out, UINT4 v) {
 bool readBlock(const std::string& file, size_t& at, UINT4 limit, std::vector<uint8_t>& block) {
     if (file.size() - at < 4)
         return false;
-    UINT4 n = get32(reinterpret_cast<const uint8_t*>(file.data() + at));
+    UINT4 n = getU32(reinterpret_cast<const uint8_t*>(file.data() + at));
     at += 4;
     if (n > limit || n > file.size() - at)
         return false;
@@ -44,7 +40,7 @@ bool validDevNames(const std::vector<uint8_t>& names) {
     if (names.size() < 8)
         return false;
     for (int i = 0; i < 3; ++i) {
-        uint16_t offset = get16(names.data() + 2 * i);
+        uint16_t offset = getU16(names.data() + 2 * i);
         if (offset < 8 || offset >= names.size())
             return false;
         bool terminated = false;
@@ -73,7 +69,7 @@ bool mSavePrinterDefaults() {
         return true;
     d.devMode[kDmSizeOffset] = kDevModeSize & 0xFF;
     d.devMode[kDmSizeOffset + 1] = kDevModeSize >> 8;
-    UINT4 dm = kDevModeSize + get16(d.devMode.data() + kDmDriverExtraOffset);
+    UINT4 dm = kDevModeSize + getU16(d.devMode.data() + kDmDriverExtraOffset);
     if (dm > d.devMode.size()) // a driver-extra count larger than the block holds
         dm = static_cast<UINT4>(d.devMode.size());
     std::string out;
@@ -103,8 +99,8 @@ bool mLoadPrinterDefaults() {
     if (!readBlock(file, at, kDevModeSize + kMaxDriverExtra, read.devMode) ||
         read.devMode.size() < kDevModeSize)
         return false;
-    if (get16(read.devMode.data() + kDmSizeOffset) != kDevModeSize ||
-        kDevModeSize + get16(read.devMode.data() + kDmDriverExtraOffset) != read.devMode.size())
+    if (getU16(read.devMode.data() + kDmSizeOffset) != kDevModeSize ||
+        kDevModeSize + getU16(read.devMode.data() + kDmDriverExtraOffset) != read.devMode.size())
         return false;
     if (!readBlock(file, at, kMaxDevNames, read.devNames) || !validDevNames(read.devNames))
         return false;

@@ -1,6 +1,7 @@
 // The stream form of CmString: a 4-byte little-endian length, then the bytes.
 #include "base/cmstring.h"
 #include "base/istream.h"
+#include "host/bytes/little_endian.h"
 #include "host/storage/storage.h"
 
 #include <algorithm>
@@ -15,8 +16,7 @@ void lengthBytes(UINT4 n, unsigned char (&out)[4]) {
 }
 
 UINT4 lengthOf(const unsigned char (&in)[4]) {
-    return static_cast<UINT4>(in[0]) | static_cast<UINT4>(in[1]) << 8 | static_cast<UINT4>(in[2]) << 16 |
-           static_cast<UINT4>(in[3]) << 24;
+    return host::le::getU32(in);
 }
 
 // Reads the form through `read` (which returns a result code). The text is read in pieces, so a

@@ -3,6 +3,7 @@
 // It stays flat: a column block at the top of the store grows in place, so no append copies the
 // rows before it. A second column keeps the first one from starting at the top.
 #include "app/engine_reset.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"
 
@@ -22,7 +23,7 @@ void BM_AppendThroughAccessFunctions(benchmark::State& state) {
         state.ResumeTiming();
         for (INT4 r = 2; r <= n; ++r)
             mSetNumericCell(1, r, r);
-        if (mGetRCRowCt(3, 1) != n || mGetNumericCell(1, n) != n)
+        if (mGetRCRowCt(COLUMN_VARIABLE, 1) != n || mGetNumericCell(1, n) != n)
             state.SkipWithError("wrong column");
     }
     state.SetItemsProcessed(state.iterations() * (n - 1));

@@ -10,6 +10,7 @@
 #include "commands/command_registration.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "services/variable_kind.h"
 #include "session/line_store.h"
 #include "session/session_prefs.h"
 #include "worksheet/access.h"
@@ -68,7 +69,8 @@ void setUpWorksheet() {
     uint64_t state = 20261214;
     for (INT4 c = 1; c <= 3; ++c)
         mAllocColumnStorage(kRows, c, 0, 0, g_CellStore);
-    const INT4 y = mGetVarOffsetByRef(3, 1), a = mGetVarOffsetByRef(3, 2), b = mGetVarOffsetByRef(3, 3);
+    const INT4 y = mGetVarOffsetByRef(COLUMN_VARIABLE, 1), a = mGetVarOffsetByRef(COLUMN_VARIABLE, 2),
+               b = mGetVarOffsetByRef(COLUMN_VARIABLE, 3);
     for (INT4 i = 1; i <= kRows; ++i) {
         const INT4 la = 1 + static_cast<INT4>(uniform(state) * kLevels);
         const INT4 lb = 1 + static_cast<INT4>(uniform(state) * kLevels);

@@ -7,6 +7,7 @@
 #include "app/engine_reset.h"
 #include "command/command_feed.h"
 #include "command/session_loop.h"
+#include "services/variable_kind.h"
 #include "session/line_store.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -47,7 +48,7 @@ void setUpWorksheet() {
     uint64_t state = 20261214;
     mAllocColumnStorage(kRows, 1, 0, 0, g_CellStore);
     mAllocColumnStorage(kRows, 2, 0, 0, g_CellStore);
-    const INT4 y = mGetVarOffsetByRef(3, 1), g = mGetVarOffsetByRef(3, 2);
+    const INT4 y = mGetVarOffsetByRef(COLUMN_VARIABLE, 1), g = mGetVarOffsetByRef(COLUMN_VARIABLE, 2);
     for (INT4 i = 1; i <= kRows; ++i) {
         const INT4 level = 1 + static_cast<INT4>(uniform(state) * kLevels);
         g_CellStore.setReal(g + i, level);

@@ -9,6 +9,7 @@
 #include "command/command_feed.h"
 #include "command/session_loop.h"
 #include "numeric/dist_front_ends.h"
+#include "services/variable_kind.h"
 #include "session/line_store.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/access.h"
@@ -57,7 +58,7 @@ void setUpWorksheet() {
             x[j][i] = 10.0 * uniform(state) + j;
     for (INT4 j = 0; j <= kPredictors; ++j) {
         mAllocColumnStorage(kRows, j + 1, 0, 0, g_CellStore);
-        const INT4 at = mGetVarOffsetByRef(3, j + 1);
+        const INT4 at = mGetVarOffsetByRef(COLUMN_VARIABLE, j + 1);
         for (INT4 i = 0; i < kRows; ++i) {
             double v = 0.0;
             if (j == 0) {
@@ -111,7 +112,7 @@ void BM_CholeskyCoefficientTable(benchmark::State& state) {
     constexpr INT4 p = kPredictors + 1;
     std::vector<INT4> at(p + 1);
     for (INT4 j = 0; j <= kPredictors; ++j)
-        at[j] = mGetVarOffsetByRef(3, j + 1);
+        at[j] = mGetVarOffsetByRef(COLUMN_VARIABLE, j + 1);
     std::vector<double> b(p), se(p), t(p), pv(p);
     for (auto _ : state) {
         double a[p][p] = {}, xy[p] = {}, yy = 0.0, x[p];

@@ -9,6 +9,7 @@
 #include "command/dialog_checks.h"
 #include "command/dialog_commands.h"
 #include "command/entry_check.h"
+#include "host/bytes/little_endian.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
@@ -67,7 +68,7 @@ int valueWord(const std::vector<uint8_t>& entry, int index) {
     const std::size_t at = 2 + 2 * static_cast<std::size_t>(index);
     if (at + 1 >= entry.size())
         return 0;
-    return static_cast<int16_t>(entry[at] | entry[at + 1] << 8);
+    return host::le::getI16(&entry[at]);
 }
 
 std::string entryText(const std::vector<uint8_t>& entry, int index) {
@@ -88,14 +89,14 @@ int lineWidth() {
 
 // The command does not fit even the widest input line: tell the user and abandon it.
 INT2 refuseTooLong() {
-    mQueueMessage(MSG_DIALOG_COMMAND_TOO_LONG, 0);
+    mQueueMessage(MSG_DIALOG_COMMAND_TOO_LONG, PLAIN_MSG);
     g.abort = true;
     return 1;
 }
 
 void requestWideInput() {
     mQueueCommandText(0, "IW 160.\n");
-    mQueueMessage(MSG_RESTORING_INPUT_WIDTH, 0);
+    mQueueMessage(MSG_RESTORING_INPUT_WIDTH, PLAIN_MSG);
 }
 
 // Makes room for `length` characters that must stay on one line of `slot`: a continuation first

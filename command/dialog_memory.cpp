@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/engine_text.h"
+#include "host/bytes/little_endian.h"
 #include "host/sys/temp_files.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -41,8 +42,7 @@ bool writeAt(std::fstream& file, uint64_t at, const void* data, std::size_t byte
 }
 
 uint32_t slotValue(const uint8_t* b) {
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    return host::le::getU32(b);
 }
 
 bool markerMatches(const char* bytes) {
@@ -166,7 +166,7 @@ CmLastEntry mReadLastEntry(INT4 number, const CmDialogRecord& record, std::vecto
     }
     entry.clear();
     file.close();
-    mQueueMessage(MSG_DIALOG_SETTINGS_CORRUPTED, 4);
+    mQueueMessage(MSG_DIALOG_SETTINGS_CORRUPTED, ERROR_MSG);
     mOpenLastValuesFile();
     return CmLastEntry::Defaults;
 }

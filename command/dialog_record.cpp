@@ -5,6 +5,7 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/is_number.h"
+#include "host/bytes/little_endian.h"
 #include "host/sys/paths.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -24,7 +25,7 @@ uint32_t le32(std::string_view bytes, std::size_t at) {
 }
 
 uint16_t le16(std::string_view bytes, std::size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    return host::le::getU16(bytes.data() + at);
 }
 
 uint8_t byteOf(const std::vector<uint16_t>& words, std::size_t b) {

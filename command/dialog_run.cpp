@@ -9,6 +9,7 @@
 #include "command/entry_check.h"
 #include "command/table_book.h"
 #include "command/time_scale.h"
+#include "host/bytes/little_endian.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -30,7 +31,7 @@ enum : int { kConfirmed = 0, kCancelled = 1 };
 
 int16_t valueWord(const std::vector<uint8_t>& entry, int index) {
     const std::size_t at = 2 + 2 * static_cast<std::size_t>(index);
-    return at + 1 < entry.size() ? static_cast<int16_t>(entry[at] | entry[at + 1] << 8) : 0;
+    return at + 1 < entry.size() ? host::le::getI16(&entry[at]) : 0;
 }
 
 std::string valueText(const std::vector<uint8_t>& entry, int elements, int index) {

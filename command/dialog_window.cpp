@@ -10,6 +10,7 @@
 #include "command/table_widget.h"
 #include "command/table_widget_box.h"
 #include "command/time_scale.h"
+#include "host/bytes/little_endian.h"
 #include "host/help/help_service.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
@@ -148,7 +149,7 @@ std::string decimalConverted(const std::string& text) {
 int16_t defaultValue(int element) {
     const std::vector<uint8_t> d = s.record->defaults();
     const std::size_t at = 2 + 2 * static_cast<std::size_t>(element);
-    return at + 1 < d.size() ? static_cast<int16_t>(d[at] | d[at + 1] << 8) : 0;
+    return at + 1 < d.size() ? host::le::getI16(&d[at]) : 0;
 }
 
 std::string defaultText(int element) {

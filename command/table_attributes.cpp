@@ -6,6 +6,7 @@
 #include "command/table_cells.h"
 #include "command/table_display.h"
 #include "command/table_messages.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/window/worksheet_view.h"
 
@@ -25,7 +26,7 @@ int16_t W(int at) {
 
 std::string variableName(int column) {
     char buffer[64] = {};
-    mGetVarLabel(3, column, sizeof buffer - 1, buffer, 0, 0);
+    mGetVarLabel(COLUMN_VARIABLE, column, sizeof buffer - 1, buffer, 0, 0);
     std::string name = buffer;
     if (name.empty())
         name = "C" + std::to_string(column);
@@ -34,9 +35,9 @@ std::string variableName(int column) {
 
 // The distinct values of worksheet column `column`, in ascending order, as shown.
 std::vector<std::string> distinctValues(int column) {
-    const INT4 rows = mGetRCRowCt(3, column);
+    const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, column);
     std::vector<std::string> out;
-    if (mIsRCVarAlpha(3, column) != 0) {
+    if (mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0) {
         std::map<std::string, int> seen;
         for (INT4 r = 1; r <= rows; ++r) {
             char buffer[kCellChars + 1] = {};

@@ -4,6 +4,7 @@
 #include "command/table_attributes.h"
 #include "command/table_display.h"
 #include "command/table_messages.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/window/worksheet_view.h"
 
@@ -44,11 +45,11 @@ CmTableColumn* columnOf(int column) {
 
 // The text of worksheet column `ws` at table row r (0-based), cycling over its rows.
 std::string worksheetCell(int ws, uint32_t r) {
-    const INT4 rows = mGetRCRowCt(3, ws);
+    const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, ws);
     if (rows <= 0)
         return {};
     const INT4 row = static_cast<INT4>(r % static_cast<uint32_t>(rows)) + 1;
-    if (mIsRCVarAlpha(3, ws) != 0) {
+    if (mIsRCVarAlpha(COLUMN_VARIABLE, ws) != 0) {
         char buffer[kCellChars + 1] = {};
         mGetAlphaCell(ws, row, 0, buffer, sizeof buffer);
         return buffer;

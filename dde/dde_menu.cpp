@@ -7,6 +7,7 @@
 #include "host/clipboard/clipboard.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 
 #include <string>
 
@@ -54,7 +55,7 @@ void mPasteLink() {
 
 UINT4 mRegisterLinkFormat() {
     std::string name;
-    if (!host::loadString(9072, name) || name.empty())
+    if (!host::loadString(STR_LINK_CLIPBOARD_FORMAT, name) || name.empty())
         name = "Link";
     g_linkFormat = host::clipboard::registerFormat(name);
     return g_linkFormat;

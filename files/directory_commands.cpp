@@ -204,7 +204,7 @@ void mTypeFile(INT4&) {
     if (name.size() > kMaxFileName)
         name.resize(kMaxFileName);
     if (name.empty()) {
-        mQueueMessage(MSG_COMMAND_NEEDS_FILE_NAME, 4);
+        mQueueMessage(MSG_COMMAND_NEEDS_FILE_NAME, ERROR_MSG);
         return;
     }
     mSetFileNameText(name.data(), static_cast<INT4>(name.size()));

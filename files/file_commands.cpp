@@ -319,7 +319,7 @@ void mExecNewCommand() {
     // A person at the windows is asked whether to save the project first; Cancel keeps it. At the
     // console nobody answers, and nothing is saved unasked.
     if (mAreWorkQuestionsAnswered() && !mAskSaveProjectBeforeClosing()) {
-        mQueueMessage(483, NOTE_MSG);
+        mQueueMessage(MSG_COMMAND_CANCELED, NOTE_MSG);
         return;
     }
     mCloseCurrentProject();

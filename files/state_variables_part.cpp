@@ -1,5 +1,6 @@
 #include "files/state_variables_part.h"
 
+#include "host/bytes/little_endian.h"
 #include "worksheet/engine_words.h"
 
 #include <bit>
@@ -11,12 +12,7 @@ void putU32(uint8_t* p, uint32_t v) {
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint32_t getU32(const uint8_t* p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return v;
-}
+using host::le::getU32;
 
 void putU64(uint8_t* p, uint64_t v) {
     for (int i = 0; i < 8; ++i)

@@ -15,6 +15,7 @@
 #include "host/win/accel.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/variable_kind.h"
 #include "session/session_output.h"
 #include "worksheet/access.h"
 #include "worksheet/brushed_rows.h"
@@ -446,18 +447,18 @@ void removeHandles(const BrushedSetEntry& e) {
 
 // The display width of an ID column: its width in the data window (at least one character).
 INT4 idColumnWidth(INT4 column) {
-    return std::max<INT4>(mGetVarColumnWidth(3, column), 1);
+    return std::max<INT4>(mGetVarColumnWidth(COLUMN_VARIABLE, column), 1);
 }
 
 // The text of one ID value, right-aligned in the column's display width.
 std::string idValue(INT4 column, INT4 row) {
     const INT4 width = idColumnWidth(column);
     std::string text;
-    if (mIsRCVarAlpha(3, column) != 0) {
+    if (mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0) {
         char buffer[256] = {};
         mGetAlphaCell(column, row, 0, buffer, sizeof buffer);
         text = buffer;
-    } else if (row <= mGetRCRowCt(3, column)) {
+    } else if (row <= mGetRCRowCt(COLUMN_VARIABLE, column)) {
         const double value = mGetNumericCell(column, row);
         if (value == kMissingValue) {
             text = "*";
@@ -508,7 +509,7 @@ void setPaletteHeader(const BrushIDState& ids) {
             const INT4 width = idColumnWidth(column);
             length += width + 2;
             char name[16] = {};
-            mGetVarLabel(3, column, 9, name, 0, 0);
+            mGetVarLabel(COLUMN_VARIABLE, column, 9, name, 0, 0);
             std::string label = name;
             if (static_cast<INT4>(label.size()) > width)
                 label.resize(static_cast<std::size_t>(width));
@@ -963,18 +964,19 @@ void mUpdateIndicatorColumn(INT4 rows, bool codeAsZero) {
             }
             values[static_cast<std::size_t>(e.row - 1)] = v;
         }
-        bool changed = mIsRCVarAlpha(3, column) != 0 || mGetRCRowCt(3, column) != rows;
+        bool changed =
+            mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0 || mGetRCRowCt(COLUMN_VARIABLE, column) != rows;
         if (!changed)
             for (INT4 r = 1; r <= rows && !changed; ++r)
                 changed = mGetNumericCell(column, r) != values[static_cast<std::size_t>(r - 1)];
         if (changed) {
-            if (mGetRCRowCt(3, column) != rows || mIsRCVarAlpha(3, column) != 0)
+            if (mGetRCRowCt(COLUMN_VARIABLE, column) != rows || mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0)
                 mEraseData(3, column);
             mSetNumericCells(column, 1, rows, values.data());
         }
         // A new column is named once it exists.
         if (check.column < 0)
-            mSetVarLabel(3, column, check.newName.c_str(), 0, 0);
+            mSetVarLabel(COLUMN_VARIABLE, column, check.newName.c_str(), 0, 0);
         UpdateMissing(column);
         mRefreshChangedColumns(false, column);
         if (changed && !state.commands.empty() && !temp) {

@@ -13,6 +13,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/var_storage.h"
 
@@ -46,7 +47,7 @@ void enable(host::WindowId dialog, uint32_t id, bool on) {
 // The first column that holds nothing and has no name; 0 when every column is taken.
 INT4 firstUnusedColumn() {
     for (INT4 c = 1; c <= kMaxColumns; ++c)
-        if (mIsRCVarInUse(3, c) == 0 && mIsVarNamed(3, c) == 0)
+        if (mIsRCVarInUse(COLUMN_VARIABLE, c) == 0 && mIsVarNamed(COLUMN_VARIABLE, c) == 0)
             return c;
     return 0;
 }

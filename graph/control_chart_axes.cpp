@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <numbers>
 
 ControlChartAxisState g_ControlChartAxis;
 ControlChartAxisLabelHook g_ControlChartAxisLabelHook = nullptr;
@@ -66,7 +67,7 @@ void mLabelSubgroupRow(const INT4& axis, const INT4& side, double& y) {
     mCloseDrawingSegment();
     mSetPendingTextMode(h, v);
     if (angle != 0.0) {
-        const double r = angle * 3.14159265358979323846 / 180.0;
+        const double r = angle * std::numbers::pi / 180.0;
         // the angle's direction (v, -u) back into the (u, v) pair the kit tool takes
         mSetTextAngle(-std::sin(r), std::cos(r));
     }

@@ -15,6 +15,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
@@ -44,8 +45,8 @@ DesignPlotMeshValues g_lastMesh;
 
 std::vector<double> columnValues(INT4 column) {
     std::vector<double> v;
-    const INT4 rows = mGetRCRowCtByRef(3, column);
-    const INT4 offset = mGetVarOffsetByRef(3, column);
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 r = 1; r <= rows && offset > 0; ++r)
         v.push_back(g_CellStore.real(offset + r));
     return v;
@@ -327,11 +328,11 @@ void mApplyDesignPlotKeyword(const INT4& position, INT4& ignored, INT4& abort) {
                 return;
             }
             const INT4 column = mGetArgId(1);
-            if (mGetRCRowCtByRef(3, column) <= 0) {
+            if (mGetRCRowCtByRef(COLUMN_VARIABLE, column) <= 0) {
                 mIgnoreSubcommand(MSG_NO_DATA, ignored, abort);
                 return;
             }
-            if (mIsRCVarAlpha(3, column) != 0) {
+            if (mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0) {
                 mIgnoreSubcommand(MSG_ILLEGAL_TEXT_DATA, ignored, abort);
                 return;
             }
@@ -440,7 +441,7 @@ INT4 mPrepareDesignPlot(INT4 modelColumn, INT4 responseColumn, bool surface) {
     g_surface = surface;
     g_graphs = 0;
     g_modelColumn = modelColumn;
-    if (mIsRCVarAlpha(3, modelColumn) != 0)
+    if (mIsRCVarAlpha(COLUMN_VARIABLE, modelColumn) != 0)
         return fail(MSG_ILLEGAL_TEXT_DATA);
     const std::vector<double> column = columnValues(modelColumn);
     if (s.factorial && (s.inUnit[0] < 0 || s.levels.empty()))
@@ -477,7 +478,7 @@ INT4 mPrepareDesignPlot(INT4 modelColumn, INT4 responseColumn, bool surface) {
         return fail(MSG_RSPLOT_HOLD_COUNT);
     for (INT4 k = 0; k < c; ++k) {
         const INT4 col = g_model.covariateColumns[static_cast<std::size_t>(k)];
-        if (mIsRCVarAlpha(3, col) != 0)
+        if (mIsRCVarAlpha(COLUMN_VARIABLE, col) != 0)
             return fail(MSG_RSPLOT_COVARIATES_NUMERIC);
         double hold = 0.0;
         if (s.holdMode == 4 && static_cast<INT4>(s.hold.size()) == f + c) {
@@ -520,14 +521,14 @@ INT4 mPrepareDesignPlot(INT4 modelColumn, INT4 responseColumn, bool surface) {
     INT4 rows = 0;
     for (INT4 i = 0; i < f; ++i) {
         const INT4 col = g_model.factorColumns[static_cast<std::size_t>(i)];
-        const INT4 n = mGetRCRowCtByRef(3, col);
+        const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, col);
         if (n <= 0)
             return fail(MSG_NO_DATA);
         if (i == 0)
             rows = n;
         else if (n != rows)
             return fail(MSG_RSPLOT_FACTOR_LENGTHS);
-        const bool text = mIsRCVarAlpha(3, col) != 0;
+        const bool text = mIsRCVarAlpha(COLUMN_VARIABLE, col) != 0;
         const bool textLevels = g_model.textFactor[static_cast<std::size_t>(i)];
         if (text && !s.factorial)
             return fail(MSG_ILLEGAL_TEXT_DATA);
@@ -606,7 +607,7 @@ INT4 mPrepareDesignPlot(INT4 modelColumn, INT4 responseColumn, bool surface) {
         }
         g_hold[static_cast<std::size_t>(i)] = hold;
     }
-    if (mGetRCRowCtByRef(3, responseColumn) != rows)
+    if (mGetRCRowCtByRef(COLUMN_VARIABLE, responseColumn) != rows)
         return fail(MSG_OPT_RESPONSE_LENGTH);
     g_graphs = s.pairMode == 2 ? f * (f - 1) / 2 : 1;
     return g_graphs;

@@ -132,7 +132,7 @@ bool breakPending() {
     if (g_bUserBreak == 0)
         return false;
     mCancelCurrentGraph();
-    mQueueMessage(0, 3);
+    mQueueMessage(0, ERROR_GRADE_MSG);
     return true;
 }
 } // namespace

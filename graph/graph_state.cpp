@@ -1,5 +1,6 @@
 #include "graph/graph_state.h"
 
+#include "base/missing_value.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_keywords.h"
@@ -19,8 +20,6 @@
 GraphDrawState g_GraphDraw;
 
 namespace {
-
-constexpr double kMissing = kMissingValue;
 
 void internalError(std::string_view label) {
     mPutInternalError("GINIT", label);
@@ -61,14 +60,14 @@ double mChooseListValue(const GraphAttrList& list, const INT4& group, const INT4
 
 void mResetScaleLimits() {
     g_GraphDraw.axis = AxisElementState{};
-    g_GraphDraw.axis.start = g_GraphDraw.axis.end = kMissing;
+    g_GraphDraw.axis.start = g_GraphDraw.axis.end = kMissingValue;
 }
 
 void mResetAxisState() {
     if (g_OverlayMode == 1 && g_GraphNumber > 1)
         return;
     g_GraphDraw.tick = TickElementState{};
-    g_GraphDraw.tick.majorLength = g_GraphDraw.tick.minorLength = kMissing;
+    g_GraphDraw.tick.majorLength = g_GraphDraw.tick.minorLength = kMissingValue;
 }
 
 void mResetGridState() {
@@ -97,12 +96,12 @@ void mResetTextPlacement() {
 
 void mResetDataDisplayState() {
     g_GraphDraw.symbol = SymbolElementState{};
-    g_GraphDraw.symbol.labelSize = kMissing;
+    g_GraphDraw.symbol.labelSize = kMissingValue;
 }
 
 void mResetPlotElementState() {
     g_GraphDraw.connect = PlotElementState{};
-    g_GraphDraw.connect.style = kMissing;
+    g_GraphDraw.connect.style = kMissingValue;
 }
 
 void mResetProjectState() {
@@ -111,7 +110,7 @@ void mResetProjectState() {
 
 void mResetAreaState() {
     g_GraphDraw.area = PlotElementState{};
-    g_GraphDraw.area.style = kMissing;
+    g_GraphDraw.area.style = kMissingValue;
 }
 
 void mResetBarState() {
@@ -121,8 +120,8 @@ void mResetBarState() {
 void mResetBoxState() {
     WordBlockState& b = g_GraphDraw.box;
     b = WordBlockState{};
-    b.words[6] = 1;         // flag 1 after five words and a real
-    b.words[10] = kMissing; // real missing
+    b.words[6] = 1;              // flag 1 after five words and a real
+    b.words[10] = kMissingValue; // real missing
     b.words[11] = -9;
 }
 
@@ -157,8 +156,8 @@ void mResetFillAndLineState() {
 
 void mResetTextAttrs() {
     GraphAttrState& a = g_GraphDraw.attrs;
-    a.direction[0] = a.direction[1] = kMissing;
-    a.offset[0] = a.offset[1] = kMissing;
+    a.direction[0] = a.direction[1] = kMissingValue;
+    a.offset[0] = a.offset[1] = kMissingValue;
     a.source[0] = a.source[1] = a.source[2] = 0;
     a.textFont = a.textColor = a.textSize = GraphAttrList{};
     a.font = g_GraphDraw.defaults.textFont;
@@ -447,7 +446,7 @@ void mSelectTextAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
     }
     s.current.textHeight = size * s.defaults.textHeight;
     mSetTextSize(s.current.textHeight);
-    if (s.attrs.direction[0] != kMissing) {
+    if (s.attrs.direction[0] != kMissingValue) {
         s.current.textAngle = std::atan2(s.attrs.direction[1], s.attrs.direction[0]);
         // the kit takes the up vector (-y, x) of a direction (x, y)
         mSetTextAngle(-s.attrs.direction[1], s.attrs.direction[0]);

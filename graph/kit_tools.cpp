@@ -5,6 +5,7 @@
 #include "graph/kit_state.h"
 #include "graph/kit_wrap.h"
 #include "host/gfx/gfx.h"
+#include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 DrawSwitches g_DrawSwitches;
@@ -76,7 +78,7 @@ void mInitGraphicsKit() {
         g_KitStarted = 1;
         g_GraphWindowOpen = 0;
     } else {
-        mQueueMessage(0, 4);
+        mQueueMessage(0, ERROR_MSG);
     }
 }
 
@@ -95,7 +97,7 @@ void createWindow(const OptiPlotCounts* counts, INT4 sessionLine) {
     else
         hmCreateGraphWindow(w, h, ok, true, false);
     if (ok != 1) {
-        mQueueMessage(24, 4);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }
     g_GraphWindowOpen = 1;
@@ -410,13 +412,13 @@ void mSetTextSize(const double& s) {
 
 void mSetTextAngle(const double& u, const double& v) {
     // The text runs in the direction (v, -u).
-    double degrees = std::atan2(-u, v) * 180.0 / 3.14159265358979323846;
+    double degrees = std::atan2(-u, v) * 180.0 / std::numbers::pi;
     double rounded = degrees < 0 ? -std::floor(-degrees + 0.5) : std::floor(degrees + 0.5);
     K.textAngle = rounded;
     if (K.sent.textAngle == rounded)
         return;
     K.sent.textAngle = rounded;
-    double r = rounded * 3.14159265358979323846 / 180.0;
+    double r = rounded * std::numbers::pi / 180.0;
     double c = std::cos(r), sn = std::sin(r);
     if (std::fabs(c) < 1e-12)
         c = 0;

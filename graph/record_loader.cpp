@@ -69,6 +69,49 @@ void readTextSource(const Reader& r, INT4 position, INT4 source[3]) {
     source[2] = r.word(position + 3);
 }
 
+// The items that several elements take, and where an element keeps them; a null field or false
+// flag: the element does not take that item.
+struct SharedItems {
+    INT4* side = nullptr;          // 260 the side: one word
+    INT4* noLine = nullptr;        // 106 no line
+    INT4* noLabel = nullptr;       // 108 no label(s)
+    INT4* textSource = nullptr;    // 107 the label's text source: three words
+    GraphAttrList* base = nullptr; // 551 the base: two words
+    bool lines = false;            // 103 to 105 line attributes
+    bool fills = false;            // 110 to 114 fill attributes
+    bool texts = false;            // 1070 to 1079 text attributes
+};
+
+// Applies one item of `take` at word `p` and moves `p` past it; false for an item `take` does not
+// name.
+bool sharedItem(const Reader& r, const SharedItems& take, INT4 code, INT4& p) {
+    if (code == 260 && take.side != nullptr) {
+        *take.side = r.word(p + 1);
+        p += 2;
+    } else if (code == 106 && take.noLine != nullptr) {
+        *take.noLine = 1;
+        p += 1;
+    } else if (code == 108 && take.noLabel != nullptr) {
+        *take.noLabel = 1;
+        p += 1;
+    } else if (code == 107 && take.textSource != nullptr) {
+        readTextSource(r, p, take.textSource);
+        p += 4;
+    } else if (code == 551 && take.base != nullptr) {
+        *take.base = GraphAttrList{r.word(p + 1), r.word(p + 2)};
+        p += 3;
+    } else if (take.lines && lineItem(code)) {
+        mReadLineAttrItems(r.record, p, r.store);
+    } else if (take.fills && fillItem(code)) {
+        mReadFillAttrItems(r.record, p, r.store);
+    } else if (take.texts && isTextItem(code)) {
+        mReadTextAttrItems(r.record, p, r.store);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void loadAxis(const Reader& r) {
     mResetScaleLimits();
     mResetTextAttrs();
@@ -77,28 +120,13 @@ void loadAxis(const Reader& r) {
     a.axis = r.word(4);
     a.start = r.real(5);
     a.end = r.real(6);
-    applyItems(r, 7, "068000", [&](INT4 code, INT4& p) {
-        if (code == 260) {
-            a.side = r.word(p + 1);
-            p += 2;
-        } else if (lineItem(code)) {
-            mReadLineAttrItems(r.record, p, r.store);
-        } else if (code == 106) {
-            a.noLine = 1;
-            p += 1;
-        } else if (code == 107) {
-            readTextSource(r, p, g_GraphDraw.attrs.source);
-            p += 4;
-        } else if (isTextItem(code)) {
-            mReadTextAttrItems(r.record, p, r.store);
-        } else if (code == 108) {
-            a.noLabel = 1;
-            p += 1;
-        } else {
-            return false;
-        }
-        return true;
-    });
+    const SharedItems take{.side = &a.side,
+                           .noLine = &a.noLine,
+                           .noLabel = &a.noLabel,
+                           .textSource = g_GraphDraw.attrs.source,
+                           .lines = true,
+                           .texts = true};
+    applyItems(r, 7, "068000", [&](INT4 code, INT4& p) { return sharedItem(r, take, code, p); });
 }
 
 void loadTick(const Reader& r) {
@@ -109,11 +137,13 @@ void loadTick(const Reader& r) {
     t.axis = r.word(4);
     t.positionCount = r.word(5);
     t.positionList = r.word(6);
+    const SharedItems take{.side = &t.side,
+                           .noLabel = &t.noLabels,
+                           .textSource = g_GraphDraw.attrs.source,
+                           .lines = true,
+                           .texts = true};
     applyItems(r, 7, "097000", [&](INT4 code, INT4& p) {
-        if (code == 260) {
-            t.side = r.word(p + 1);
-            p += 2;
-        } else if (code == 286) {
+        if (code == 286) {
             t.majorCount = r.word(p + 1);
             t.minorCount = r.word(p + 2);
             p += 3;
@@ -125,18 +155,8 @@ void loadTick(const Reader& r) {
             t.majorLength = r.real(p + 1);
             t.minorLength = r.real(p + 2);
             p += 3;
-        } else if (lineItem(code)) {
-            mReadLineAttrItems(r.record, p, r.store);
-        } else if (code == 107) {
-            readTextSource(r, p, g_GraphDraw.attrs.source);
-            p += 4;
-        } else if (isTextItem(code)) {
-            mReadTextAttrItems(r.record, p, r.store);
-        } else if (code == 108) {
-            t.noLabels = 1;
-            p += 1;
         } else {
-            return false;
+            return sharedItem(r, take, code, p);
         }
         return true;
     });
@@ -148,18 +168,13 @@ void loadGrid(const Reader& r) {
     mResetLineLists();
     GridElementState& g = g_GraphDraw.grid;
     g.axis = r.word(4);
+    const SharedItems take{.side = &g.side, .lines = true};
     applyItems(r, 5, "119500", [&](INT4 code, INT4& p) {
-        if (code == 260) {
-            g.side = r.word(p + 1);
-            p += 2;
-        } else if (code >= 286 && code <= 289) {
+        if (code >= 286 && code <= 289) {
             p += 3;
-        } else if (lineItem(code)) {
-            mReadLineAttrItems(r.record, p, r.store);
-        } else {
-            return false;
+            return true;
         }
-        return true;
+        return sharedItem(r, take, code, p);
     });
 }
 
@@ -171,28 +186,13 @@ void loadReference(const Reader& r) {
     f.axis = r.word(4);
     f.positionCount = r.word(5);
     f.positionList = r.word(6);
-    applyItems(r, 7, "144500", [&](INT4 code, INT4& p) {
-        if (code == 260) {
-            f.labelSide = r.word(p + 1);
-            p += 2;
-        } else if (lineItem(code)) {
-            mReadLineAttrItems(r.record, p, r.store);
-        } else if (code == 106) {
-            f.noLine = 1;
-            p += 1;
-        } else if (code == 107) {
-            readTextSource(r, p, g_GraphDraw.attrs.source);
-            p += 4;
-        } else if (isTextItem(code)) {
-            mReadTextAttrItems(r.record, p, r.store);
-        } else if (code == 108) {
-            f.noLabel = 1;
-            p += 1;
-        } else {
-            return false;
-        }
-        return true;
-    });
+    const SharedItems take{.side = &f.labelSide,
+                           .noLine = &f.noLine,
+                           .noLabel = &f.noLabel,
+                           .textSource = g_GraphDraw.attrs.source,
+                           .lines = true,
+                           .texts = true};
+    applyItems(r, 7, "144500", [&](INT4 code, INT4& p) { return sharedItem(r, take, code, p); });
 }
 
 void loadTitle(const Reader& r, bool footnote) {
@@ -410,17 +410,15 @@ void loadConnect(const Reader& r) {
     loadDataWords(s.rows, s.dimension, false);
     s.group[0] = r.word(4);
     s.group[1] = r.word(5);
+    const SharedItems take{.lines = true};
     applyItems(r, 6, "339500", [&](INT4 code, INT4& p) {
         if (code == 502 || code == 503) {
             s.mean = code == 502 ? 1 : 0;
             s.median = code == 503 ? 1 : 0;
             p += 1;
-        } else if (lineItem(code)) {
-            mReadLineAttrItems(r.record, p, r.store);
-        } else if (!styleItem(r, s, code, p)) {
-            return false;
+            return true;
         }
-        return true;
+        return sharedItem(r, take, code, p) || styleItem(r, s, code, p);
     });
 }
 
@@ -432,19 +430,14 @@ void loadProject(const Reader& r) {
     loadDataWords(s.rows, s.dimension, true);
     s.group[0] = r.word(4);
     s.group[1] = r.word(5);
+    const SharedItems take{.base = &s.base, .lines = true};
     applyItems(r, 6, "358500", [&](INT4 code, INT4& p) {
         if (code == 550) {
             s.direction = r.word(p + 1);
             p += 2;
-        } else if (code == 551) {
-            s.base = GraphAttrList{r.word(p + 1), r.word(p + 2)};
-            p += 3;
-        } else if (lineItem(code)) {
-            mReadLineAttrItems(r.record, p, r.store);
-        } else {
-            return false;
+            return true;
         }
-        return true;
+        return sharedItem(r, take, code, p);
     });
 }
 
@@ -456,21 +449,16 @@ void loadArea(const Reader& r) {
     loadDataWords(s.rows, s.dimension, false);
     s.group[0] = r.word(4);
     s.group[1] = r.word(5);
+    const SharedItems take{.base = &s.base, .fills = true};
     applyItems(r, 6, "387500", [&](INT4 code, INT4& p) {
         if (code == 550) {
             s.direction = r.word(p + 1);
             if (s.order == -9)
                 s.order = s.direction == 2 ? 1 : s.direction == 1 ? 2 : s.order;
             p += 2;
-        } else if (code == 551) {
-            s.base = GraphAttrList{r.word(p + 1), r.word(p + 2)};
-            p += 3;
-        } else if (fillItem(code)) {
-            mReadFillAttrItems(r.record, p, r.store);
-        } else if (!styleItem(r, s, code, p)) {
-            return false;
+            return true;
         }
-        return true;
+        return sharedItem(r, take, code, p) || styleItem(r, s, code, p);
     });
 }
 
@@ -482,13 +470,8 @@ void loadWords(const Reader& r, WordBlockState& block, INT4 body, INT4 position,
     applyItems(r, position, label, [&](INT4 code, INT4& p) {
         if (accepts == nullptr || !accepts(code))
             return false;
-        if (lineItem(code))
-            mReadLineAttrItems(r.record, p, r.store);
-        else if (fillItem(code))
-            mReadFillAttrItems(r.record, p, r.store);
-        else if (isTextItem(code))
-            mReadTextAttrItems(r.record, p, r.store);
-        else
+        static constexpr SharedItems kAttributes{.lines = true, .fills = true, .texts = true};
+        if (!sharedItem(r, kAttributes, code, p))
             p += 1 + mRequestItemValueWords(r.record, p, r.store);
         return true;
     });

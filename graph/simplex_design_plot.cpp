@@ -19,6 +19,7 @@
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
@@ -49,8 +50,8 @@ SimplexPlotPoints g_points;
 
 std::vector<double> columnValues(INT4 column) {
     std::vector<double> v;
-    const INT4 rows = mGetRCRowCtByRef(3, column);
-    const INT4 offset = mGetVarOffsetByRef(3, column);
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 r = 1; r <= rows && offset > 0; ++r)
         v.push_back(g_CellStore.real(offset + r));
     return v;
@@ -193,21 +194,21 @@ bool readSimplex() {
         g_settings.components.push_back(mGetArgId(n));
     }
     for (INT4 c : g_settings.components)
-        if (mGetRCRowCtByRef(3, c) <= 0) {
+        if (mGetRCRowCtByRef(COLUMN_VARIABLE, c) <= 0) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return false;
         }
     if (!mReadGraphCommandSubcommands(GRAPH_KEYWORDS_SIMPLEX) || mGetErrorCount() != 0)
         return false;
     // every component column numeric, of one length, with at least q complete rows
-    const INT4 rows = mGetRCRowCtByRef(3, g_settings.components[0]);
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, g_settings.components[0]);
     INT4 complete = 0;
     for (INT4 c : g_settings.components) {
-        if (mIsRCVarAlpha(3, c) != 0) {
+        if (mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0) {
             mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
             return false;
         }
-        if (mGetRCRowCtByRef(3, c) != rows) {
+        if (mGetRCRowCtByRef(COLUMN_VARIABLE, c) != rows) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return false;
         }
@@ -234,7 +235,7 @@ bool readSimplex() {
                 return false;
             }
     if (g_settings.labelColumn > 0) {
-        const INT4 n = mGetRCRowCtByRef(3, g_settings.labelColumn);
+        const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, g_settings.labelColumn);
         if (n <= 0) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return false;

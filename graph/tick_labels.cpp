@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -105,7 +106,7 @@ void pixelsPerFigureUnit(double& across, double& up) {
 
 // The direction of the labels' text, radians anticlockwise from the first axis.
 double labelAngle() {
-    return g_KitState.textAngle * 3.14159265358979323846 / 180.0;
+    return g_KitState.textAngle * std::numbers::pi / 180.0;
 }
 
 // Places, draws and measures the label of the k-th tick that counts. The extent recorded is how

@@ -14,12 +14,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 constexpr const char* kModule = "CDF     ";
 constexpr double kEps = 1.0E-12;
-constexpr double kPi = 3.141592653589793;
 constexpr double kRootTwoPi = 2.5066282746310002;
 constexpr double kExpArgLimit = 86.0; // beyond it the logistic and exponential are 0 or 1
 constexpr double kAS63Accuracy = 1.0E-7;
@@ -62,9 +62,10 @@ void locationScaleCdfPdf(double z, double& result, double D, INT4 dist, bool cum
     case DIST_CAUCHY:
         // below -1 as atan(-1/z)/pi, which keeps the digits of the lower tail
         if (cumulative)
-            result = z < -1.0 ? std::atan(-1.0 / z) / kPi : std::atan(z) / kPi + 0.5;
+            result =
+                z < -1.0 ? std::atan(-1.0 / z) / std::numbers::pi : std::atan(z) / std::numbers::pi + 0.5;
         else
-            result = 1.0 / (kPi * D * (z * z + 1.0));
+            result = 1.0 / (std::numbers::pi * D * (z * z + 1.0));
         return;
     case DIST_LAPLACE: {
         const double e = mSafeExp(-std::fabs(z));
@@ -478,7 +479,7 @@ void mTDistribution(const double& t, double& result, const INT4& mode, INT4& sto
         stop = 1;
         return;
     }
-    const double c = mSafeExp(g1 - g2 - std::log(std::sqrt(df * kPi)));
+    const double c = mSafeExp(g1 - g2 - std::log(std::sqrt(df * std::numbers::pi)));
     if (isMissing(c)) {
         stop = 1;
         return;

@@ -9,10 +9,9 @@
 #include "worksheet/engine_constants.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Terms of each sum of the noncentral F beyond which it counts as not converging: far more than
 // the largest noncentrality accepted (4.294E9) needs, and a bound for larger ones, whose Poisson
@@ -429,13 +428,13 @@ double mTQuantileHill(const double& q, const INT4& n) {
     if (n == 2)
         return std::sqrt(2.0 / (q * (2.0 - q)) - 2.0);
     if (n == 1) {
-        const double h = q * kPi / 2.0;
+        const double h = q * std::numbers::pi / 2.0;
         return std::cos(h) / std::sin(h);
     }
     const double a = 1.0 / (n - 0.5);
     const double b = 48.0 / (a * a);
     double c = ((20700.0 * a / b - 98.0) * a - 16.0) * a + 96.36;
-    const double d = ((94.5 / (b + c) - 3.0) / b + 1.0) * std::sqrt(a * kPi / 2.0) * n;
+    const double d = ((94.5 / (b + c) - 3.0) / b + 1.0) * std::sqrt(a * std::numbers::pi / 2.0) * n;
     double y = std::pow(d * q, 2.0 / n);
     if (y > a + 0.05) {
         // expansion about the normal deviate

@@ -12,11 +12,11 @@
 #include "worksheet/engine_constants.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 constexpr double kEps = 1.0E-12;
-constexpr double kPi = 3.141592653589793;
 constexpr int kBetaSteps = 50;
 constexpr int kGammaBracketPoints = 30000;
 constexpr int kGammaHalvings = 100;
@@ -150,7 +150,8 @@ void mContinuousQuantile(const double& p, double& result, const double& A, const
         if (std::fabs(p - 0.5) < kEps)
             result = 0.0;
         else
-            result = p < 0.5 ? -1.0 / std::tan(kPi * p) : 1.0 / std::tan(kPi * (1.0 - p));
+            result = p < 0.5 ? -1.0 / std::tan(std::numbers::pi * p)
+                             : 1.0 / std::tan(std::numbers::pi * (1.0 - p));
         return;
     case DIST_LAPLACE:
         result = p == 0.5 ? 0.0 : p < 0.5 ? safeLn(2.0 * p) : safeLn(0.5 / (1.0 - p));

@@ -1,6 +1,8 @@
 #include "numeric/levels.h"
 
 #include "base/cmstring.h"
+#include "host/vm/vm.h"
+#include "messages/message_ids.h"
 #include "numeric/engine_utilities.h"
 #include "numeric/ordered_key_sort.h"
 #include "numeric/sorting.h"
@@ -838,7 +840,7 @@ void mBuildCellIndex(const INT4& s, const INT4* columns, const INT4& listFlag, c
     const INT4 cells = product;
     const int64_t entries = int64_t{m} + s + cells + 5;
     if (entries >= kCellLimitForGroups) {
-        mQueueMessage(96, 4);
+        mQueueMessage(MSG_WORKSHEET_TOO_LARGE, ERROR_MSG);
         return;
     }
     INT4 area = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace {
 
@@ -79,15 +80,14 @@ double mLogAbsGamma(const double& x, double& sign) {
         return mLogGamma(x);
     if (std::fabs(x - mNearestInteger(x)) <= 1.0E-12 || std::isnan(x))
         return mGetConstsXMiss();
-    constexpr double pi = 3.141592653589793;
-    double s = std::sin(pi * (1.0 - x));
+    double s = std::sin(std::numbers::pi * (1.0 - x));
     if (s == 0.0)
         mPutInternalError("MATHUTIL", "576400");
     if (s < 0.0) {
         s = -s;
         sign = -1.0;
     }
-    return std::log(pi) - mLogGamma(1.0 - x) - std::log(s);
+    return std::log(std::numbers::pi) - mLogGamma(1.0 - x) - std::log(s);
 }
 
 double mGammaDerivative(const double& x) {

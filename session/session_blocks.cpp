@@ -2,6 +2,7 @@
 // clipboard (plain text, the session's own block that keeps font ids and title lines, and rich
 // text), inserting a multi-line block at the caret, the column-block paste, and Undo.
 #include "base/assert.h"
+#include "host/bytes/little_endian.h"
 #include "host/clipboard/clipboard.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -23,8 +24,7 @@ void putWord(std::string& out, std::size_t at, INT4 value) {
 }
 
 INT4 wordAt(const std::string& bytes, std::size_t at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return static_cast<INT4>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<UINT4>(p[3]) << 24);
+    return host::le::getI32(bytes.data() + at);
 }
 
 // The lines of a text separated by CR LF (a CR or LF alone is an ordinary character).

@@ -1,6 +1,7 @@
 // The session's record in a project file.
 #include "base/compress.h"
 #include "base/istream.h"
+#include "host/bytes/little_endian.h"
 #include "host/storage/storage.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -24,14 +25,13 @@ void putWord(std::string& out, INT4 value) {
 }
 
 INT4 wordAt(const std::string& bytes, std::size_t at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return static_cast<INT4>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<UINT4>(p[3]) << 24);
+    return host::le::getI32(bytes.data() + at);
 }
 
 INT4 readWord(CmIStream& in) {
     unsigned char b[4];
     in.Read(b, 4);
-    return static_cast<INT4>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<UINT4>(b[3]) << 24);
+    return host::le::getI32(b);
 }
 
 // Reads `count` bytes that must be in the stream (a lying count is refused before allocating).

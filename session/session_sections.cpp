@@ -1,6 +1,7 @@
 // The sections of the session: what a title line carries, its record in streams, and finding
 // sections by line.
 #include "base/istream.h"
+#include "host/bytes/little_endian.h"
 #include "host/help/help_service.h"
 #include "host/storage/storage.h"
 #include "session/line_store.h"
@@ -33,13 +34,13 @@ void putHalf(CmIStream& out, INT2 value) {
 INT4 getWord(CmIStream& in) {
     unsigned char b[4];
     in.Read(b, 4);
-    return static_cast<INT4>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<UINT4>(b[3]) << 24);
+    return host::le::getI32(b);
 }
 
 INT2 getHalf(CmIStream& in) {
     unsigned char b[2];
     in.Read(b, 2);
-    return static_cast<INT2>(b[0] | b[1] << 8);
+    return host::le::getI16(b);
 }
 
 std::string getText(CmIStream& in, INT2 length) {

@@ -4,13 +4,15 @@
 #include "base/types.h"
 #include "worksheet/cell_store.h"
 
+#include <numbers>
+
 struct EngineConstants {
     INT4 charsPerCell = 8;
     INT4 largestRowCount = 200; // largest row count given to a column or matrix
     INT4 maxColumn = 4000;
     INT4 constantCount = 1000; // base of literal locations; doubled, the top of the guard zone
     double expLimit = 709.0;
-    double pi = 3.141592653589793;
+    double pi = std::numbers::pi;
     double e = 2.718281828459045;
     double guardedExpLimit = 86.0;
     double emptyMarker = kEmptyMarker;

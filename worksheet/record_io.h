@@ -7,6 +7,7 @@
 #include "base/cmstring.h"
 #include "base/istream.h"
 #include "base/types.h"
+#include "host/bytes/little_endian.h"
 
 #include <cstdint>
 #include <string>
@@ -31,14 +32,13 @@ uint64_t length(CmIStream* stream);
 void seekTo(CmIStream* stream, uint64_t position);
 
 inline INT2 getI2(const uint8_t* p) {
-    return static_cast<INT2>(p[0] | p[1] << 8);
+    return host::le::getI16(p);
 }
 inline UINT4 getU4(const uint8_t* p) {
-    return static_cast<UINT4>(p[0]) | static_cast<UINT4>(p[1]) << 8 | static_cast<UINT4>(p[2]) << 16 |
-           static_cast<UINT4>(p[3]) << 24;
+    return host::le::getU32(p);
 }
 inline INT4 getI4(const uint8_t* p) {
-    return static_cast<INT4>(getU4(p));
+    return host::le::getI32(p);
 }
 double getF8(const uint8_t* p);
 

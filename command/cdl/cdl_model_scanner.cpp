@@ -1,4 +1,5 @@
 #include "command/cdl/cdl_model_scanner.h"
+#include "base/missing_value.h"
 #include "services/macro_state.h"
 
 #include "command/statement_reader.h"
@@ -34,7 +35,6 @@ enum : int {
     K_REFUSED = 11,
 };
 
-constexpr double kMissing = 1.23456e30;
 constexpr INT4 kMaxColumn = 4000;
 
 bool contains(const std::vector<CmVariable*>& list, const CmVariable* c) {
@@ -892,8 +892,8 @@ bool CDLModelScanner::differenceColumn() {
     std::vector<double> values(static_cast<size_t>(std::max(rows, 0)));
     for (INT4 r = 1; r <= rows; ++r) {
         double x = a->cmVarData.mGetNumeric(r, 1);
-        double y = r <= rowsB ? b->cmVarData.mGetNumeric(r, 1) : kMissing;
-        values[static_cast<size_t>(r) - 1] = x == kMissing || y == kMissing ? kMissing : x - y;
+        double y = r <= rowsB ? b->cmVarData.mGetNumeric(r, 1) : kMissingValue;
+        values[static_cast<size_t>(r) - 1] = x == kMissingValue || y == kMissingValue ? kMissingValue : x - y;
     }
     auto diff = std::make_unique<CmColumnVariable>();
     if (rows > 0)
@@ -914,7 +914,7 @@ bool CDLModelScanner::squaredDifference() {
     INT4 rows = diff->cmVarData.mGetRowCt();
     for (INT4 r = 1; r <= rows; ++r) {
         double x = diff->cmVarData.mGetNumeric(r, 1);
-        if (x != kMissing)
+        if (x != kMissingValue)
             diff->cmVarData.mSetNumeric(r, 1, x * x, false);
     }
     term.i4Type = TERM_SQ_DIFFERENCE;
@@ -931,7 +931,7 @@ bool CDLModelScanner::inverseTerm(CmVariable* col) {
     std::vector<double> values(static_cast<size_t>(std::max(rows, 0)));
     for (INT4 r = 1; r <= rows; ++r) {
         double x = col->cmVarData.mGetNumeric(r, 1);
-        values[static_cast<size_t>(r) - 1] = x == kMissing ? kMissing : x == 0 ? 0.0 : 1.0 / x;
+        values[static_cast<size_t>(r) - 1] = x == kMissingValue ? kMissingValue : x == 0 ? 0.0 : 1.0 / x;
     }
     auto inv = std::make_unique<CmColumnVariable>();
     inv->cmVarId.mSet(0, -col->cmVarId.mGetNumber(), COLUMN_VARIABLE, false);

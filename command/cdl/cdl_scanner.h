@@ -7,6 +7,7 @@
 // checks later bind to worksheet variables.
 #pragma once
 #include "base/cmstring.h"
+#include "base/missing_value.h"
 #include "base/types.h"
 
 #include <memory>
@@ -53,7 +54,7 @@ public:
                                       bool& existedAsStaged) override;
 
     bool bIsNumber = true;
-    double dValue = 1.23456E30;
+    double dValue = kMissingValue;
     CmString sText;
 };
 

@@ -1,5 +1,6 @@
 #include "command/cdl/cdl_source.h"
 
+#include "base/missing_value.h"
 #include "command/cdl/cdl_callback_names.h"
 
 #include <charconv>
@@ -9,8 +10,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr double kMissing = 1.23456e30;
 
 // One source line cut into words; a word may hold "quoted text" (blanks kept, quotes too).
 std::vector<std::string> splitWords(const std::string& line, bool& ok) {
@@ -61,7 +60,7 @@ bool unquote(const std::string& s, std::string& text) {
 
 bool parseNumber(const std::string& s, double& v) {
     if (s == "*" || s == "MISSING") {
-        v = kMissing;
+        v = kMissingValue;
         return true;
     }
     const char* end = s.data() + s.size();
@@ -446,8 +445,8 @@ private:
     static CDLCellArg& cellPart(std::optional<CDLCellArg>& cell) {
         if (!cell) {
             cell.emplace();
-            cell->dMin = kMissing;
-            cell->dMax = kMissing;
+            cell->dMin = kMissingValue;
+            cell->dMax = kMissingValue;
         }
         return *cell;
     }

@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "session/session_output.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -93,10 +94,11 @@ void section(INT4 kind, const std::vector<MacroBinding>& bindings) {
                 mLinePutFixed(value, 8, 3);
             }
         } else if (kind == 3) {
-            mLinePutText(first > 0 ? rightJustified(mGetRCRowCtByRef(3, first), 5) : std::string("    -"));
+            mLinePutText(first > 0 ? rightJustified(mGetRCRowCtByRef(COLUMN_VARIABLE, first), 5)
+                                   : std::string("    -"));
         } else {
-            mLinePutText(rightJustified(mGetRCRowCtByRef(4, first), 5) +
-                         rightJustified(mGetRCColCtByRef(4, first), 5));
+            mLinePutText(rightJustified(mGetRCRowCtByRef(MATRIX_VARIABLE, first), 5) +
+                         rightJustified(mGetRCColCtByRef(MATRIX_VARIABLE, first), 5));
         }
         mLineEnd();
     }

@@ -92,7 +92,7 @@ void GTOMMGCNST(const INT4& kind, const INT4& local, INT4& global) {
         }
     }
     mMacroReportError(kInternalError, 0, 4, "GTOMMGCNST");
-    mQueueMessage(MSG_SYSTEM_ERROR, 4);
+    mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
 }
 
 INT4 mMacroFindLocalName(std::string_view name, INT4& number) {

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/engine_text.h"
+#include "base/missing_value.h"
 #include "command/command_help.h"
 #include "command/dialog_commands.h"
 #include "data/calc/calculator_dialog.h"
@@ -10,6 +11,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/run_state.h"
+#include "services/variable_kind.h"
 #include "session/session_output.h"
 #include "worksheet/access.h"
 #include "worksheet/var_name_syntax.h"
@@ -18,15 +20,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace {
 
 constexpr int kExpressionLimit = 126;
 constexpr int kVariableLimit = 33;
 constexpr UINT4 kLetHelpContext = 9550;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kE = 2.71828182845904523536;
-constexpr double kMissing = 1.23456E30;
 
 bool sameAs(double value, double wanted) {
     return value == wanted || value == static_cast<double>(static_cast<float>(wanted));
@@ -101,7 +102,7 @@ protected:
         char item[64];
         const INT4 lastColumn = mGetRCLastInUse(3);
         for (INT4 c = 1; c <= lastColumn; ++c) {
-            if (mIsRCVarInUse(3, c) == 0)
+            if (mIsRCVarInUse(COLUMN_VARIABLE, c) == 0)
                 continue;
             std::snprintf(item, sizeof item, "C%-6lu%s", static_cast<unsigned long>(c),
                           variableName(3, c).c_str());
@@ -109,14 +110,14 @@ protected:
         }
         const INT4 lastConstant = mGetRCLastInUse(2);
         for (INT4 k = 1; k <= lastConstant; ++k) {
-            if (mIsRCVarInUse(2, k) == 0)
+            if (mIsRCVarInUse(CONSTANT_VARIABLE, k) == 0)
                 continue;
             double value = 0;
             const bool numeric = mGetConstant(k, &value) != 0;
             // The constants the worksheet keeps for pi, e and the missing value are not shown
             // while they hold them.
-            if (numeric && ((k == 1000 && sameAs(value, kPi)) || (k == 999 && sameAs(value, kE)) ||
-                            (k == 998 && sameAs(value, kMissing))))
+            if (numeric && ((k == 1000 && sameAs(value, std::numbers::pi)) ||
+                            (k == 999 && sameAs(value, kE)) || (k == 998 && sameAs(value, kMissingValue))))
                 continue;
             std::snprintf(item, sizeof item, "K%-6lu%s", static_cast<unsigned long>(k),
                           variableName(2, k).c_str());

@@ -1,5 +1,6 @@
 #include "data/format/format_statement.h"
 
+#include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -123,7 +124,7 @@ void Compiler::mCompileFormatLiteral() {
     std::string text = text_.substr(start, close - start);
     const INT4 n = static_cast<INT4>(text.size());
     if (n > kMaxLiteral) {
-        mQueueMessage(106, 4);
+        mQueueMessage(MSG_TEXT_CONSTANT_TOO_LONG, ERROR_MSG);
         throw FormatError{0};
     }
     r_.literals.push_back(std::move(text));
@@ -341,7 +342,7 @@ void mReportFormatError(INT4 kind, INT4 p, INT4 L) {
     auto errorLine = [](std::string_view text) { mPutErrorLine(static_cast<INT4>(text.size()), text); };
     switch (kind) {
     case 0:
-        mQueueMessage(0, 4);
+        mQueueMessage(0, ERROR_MSG);
         return; // reported where found
     case 1: {
         const INT4 at = std::min(p, L) + 4;
@@ -366,7 +367,7 @@ void mReportFormatError(INT4 kind, INT4 p, INT4 L) {
         mPutInternalError("IOUTIL  ", "295200");
         errorLine("Unmatched quotes.");
     }
-    mQueueMessage(0, 4);
+    mQueueMessage(0, ERROR_MSG);
 }
 
 } // namespace

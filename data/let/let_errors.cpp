@@ -1,6 +1,7 @@
 // Recording the problems of a LET statement and writing its report: the statement echoed, marker
 // lines with a letter under each offending column, and one message per problem.
 #include "data/let/let_language.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "session/session_output.h"
@@ -178,7 +179,7 @@ void mPrintLetReport(const LetErrors& errors, const LetReportContext& context) {
         }
 
         if (errors.fatal > 0) {
-            mQueueMessage(24, 4);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             mFlushMessages();
             if (context.generatedCommand)
                 mShowErrorBox();

@@ -15,12 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 namespace {
 
 constexpr double M = kMissingValue;
-constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 
 LetOperand at(const LetToken& t) {
@@ -157,7 +157,7 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
             return M;
         }
         if (std::fabs(std::fabs(x) - 1.0) <= 1E-12)
-            return std::copysign(kPi / 2, x);
+            return std::copysign(std::numbers::pi / 2, x);
         return std::asin(x);
     case 15:
         if (std::fabs(x) > 1.0) {
@@ -165,7 +165,7 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
             return M;
         }
         if (std::fabs(x) <= 1E-12)
-            return kPi / 2;
+            return std::numbers::pi / 2;
         return std::acos(x);
     case 16:
         return std::atan(x);
@@ -191,9 +191,9 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
         return isWhole(x) ? std::round(g) : g;
     }
     case 47:
-        return kPi * x / 180.0;
+        return std::numbers::pi * x / 180.0;
     case 48:
-        return x * 180.0 / kPi;
+        return x * 180.0 / std::numbers::pi;
     case 51:
         if (x >= 0 && isWhole(x))
             return (std::sqrt(x) + std::sqrt(x + 1.0)) / 2.0;
@@ -227,7 +227,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         return;
     }
     case 42:
-        s.pushNumber(kPi, where);
+        s.pushNumber(std::numbers::pi, where);
         return;
     case 43:
         s.pushNumber(kE, where);

@@ -13,6 +13,7 @@
 //             | function "(" expression ")" | pair "(" expression "," expression ")"
 //             | row-function "(" expression { "," expression } ")" | "(" expression ")"
 #include "data/let/let_language.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 
@@ -243,7 +244,7 @@ void Parser::match(INT4 symbol) {
         default: {
             const std::string text = "ISTISM = " + std::to_string(expected);
             mPutErrorLine(static_cast<INT4>(text.size()), text);
-            mQueueMessage(63, 4);
+            mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
             failed_ = true;
         }
         }

@@ -4,6 +4,7 @@
 #include "command/macro/macro_names.h"
 
 #include "services/text_compare.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr INT4 kConstantKind = 2;
-constexpr INT4 kColumnKind = 3;
-constexpr INT4 kMatrixKind = 4;
 constexpr INT4 kMaxText = 80;
 
 CmVariable* findVariable(INT4 kind, INT4 n) {
@@ -55,8 +53,8 @@ void LetWorksheetWorkspace::finish() {
     const INT4 n = pendingColumn_;
     pendingColumn_ = 0;
     const INT4 rows = static_cast<INT4>(pending_.size());
-    const INT4 offset = mGetVarOffset(kColumnKind, n);
-    if (offset > 0 && mGetRCRowCt(kColumnKind, n) == rows && mGetRCCharCt(kColumnKind, n) == 0) {
+    const INT4 offset = mGetVarOffset(COLUMN_VARIABLE, n);
+    if (offset > 0 && mGetRCRowCt(COLUMN_VARIABLE, n) == rows && mGetRCCharCt(COLUMN_VARIABLE, n) == 0) {
         for (INT4 r = 0; r < rows; ++r)
             g_CellStore.setReal(offset + r + 1, pending_[static_cast<std::size_t>(r)]);
     } else {
@@ -73,11 +71,11 @@ INT4 LetWorksheetWorkspace::columnRows(INT4 n) const {
         return 0;
     if (n == pendingColumn_)
         return static_cast<INT4>(pending_.size());
-    return mGetRCRowCt(kColumnKind, n);
+    return mGetRCRowCt(COLUMN_VARIABLE, n);
 }
 
 INT4 LetWorksheetWorkspace::columnWidth(INT4 n) const {
-    return n < 1 || n > 4000 || n == pendingColumn_ ? 0 : mGetRCCharCt(kColumnKind, n);
+    return n < 1 || n > 4000 || n == pendingColumn_ ? 0 : mGetRCCharCt(COLUMN_VARIABLE, n);
 }
 
 const double* LetWorksheetWorkspace::columnNumbers(INT4 n) const {
@@ -105,7 +103,7 @@ LetConstantValue LetWorksheetWorkspace::constant(INT4 k) const {
     LetConstantValue value;
     if (k < 1 || k > 1000)
         return value;
-    if (mGetRCCharCt(kConstantKind, k) > 0) {
+    if (mGetRCCharCt(CONSTANT_VARIABLE, k) > 0) {
         char buffer[kMaxText + 41] = {};
         if (mGetAlphaConstant(k, sizeof buffer - 1, buffer) != 0) {
             value.state = LetConstantValue::TEXT;
@@ -142,7 +140,7 @@ INT4 LetWorksheetWorkspace::dataTypeCode(INT4 kind, INT4 n) const {
         return CLASS_TEXT;
     if (v->mGetFormatClass() == CLASS_DATETIME)
         return CLASS_DATETIME;
-    if (kind == kMatrixKind) {
+    if (kind == MATRIX_VARIABLE) {
         const INT4 rows = mGetRCRowCt(kind, n);
         const INT4 cols = mGetRCColCt(kind, n);
         for (INT4 c = 1; c <= cols; ++c)
@@ -160,7 +158,7 @@ bool LetWorksheetWorkspace::storeColumn(INT4 n, const double* values, INT4 rows)
     forget(n);
     if (!mAllocateColumn(n, rows, 0, 0))
         return false;
-    const INT4 offset = mGetVarOffset(kColumnKind, n);
+    const INT4 offset = mGetVarOffset(COLUMN_VARIABLE, n);
     for (INT4 r = 0; r < rows; ++r)
         g_CellStore.setReal(offset + r + 1, values[r]);
     noteColumnChanged(n);
@@ -204,8 +202,8 @@ void LetWorksheetWorkspace::storeTextConstant(INT4 k, std::string_view text) {
 
 bool LetWorksheetWorkspace::setNumericCell(INT4 n, INT4 row, double value) {
     forget(n);
-    if (mGetRCCharCt(kColumnKind, n) > 0) {
-        if (mGetRCRowCt(kColumnKind, n) > 0)
+    if (mGetRCCharCt(COLUMN_VARIABLE, n) > 0) {
+        if (mGetRCRowCt(COLUMN_VARIABLE, n) > 0)
             return false;
         if (!mAllocateColumn(n, 0, 0, 0))
             return false;
@@ -216,13 +214,13 @@ bool LetWorksheetWorkspace::setNumericCell(INT4 n, INT4 row, double value) {
 bool LetWorksheetWorkspace::setTextCell(INT4 n, INT4 row, std::string_view text) {
     forget(n);
     const std::string t(text.substr(0, kMaxText));
-    if (mGetRCCharCt(kColumnKind, n) == 0 && mGetRCRowCt(kColumnKind, n) > 0)
+    if (mGetRCCharCt(COLUMN_VARIABLE, n) == 0 && mGetRCRowCt(COLUMN_VARIABLE, n) > 0)
         return false;
     return mSetAlphaCell(n, row, t.c_str());
 }
 
 void LetWorksheetWorkspace::setColumnFormat(INT4 n, INT4 format) {
-    CmVariable* v = variable(kColumnKind, n);
+    CmVariable* v = variable(COLUMN_VARIABLE, n);
     if (v == nullptr)
         return;
     if (format == LET_FORMAT_NUMERIC) {
@@ -237,8 +235,8 @@ void LetWorksheetWorkspace::setColumnFormat(INT4 n, INT4 format) {
 }
 
 void LetWorksheetWorkspace::copyColumnFormat(INT4 from, INT4 to) {
-    const CmVariable* source = findVariable(kColumnKind, from);
-    CmVariable* target = variable(kColumnKind, to);
+    const CmVariable* source = findVariable(COLUMN_VARIABLE, from);
+    CmVariable* target = variable(COLUMN_VARIABLE, to);
     if (source == nullptr || target == nullptr || source == target)
         return;
     const INT4 displayClass = source->mGetFormatClass();
@@ -261,8 +259,8 @@ void LetWorksheetWorkspace::copyColumnFormat(INT4 from, INT4 to) {
 void LetWorksheetWorkspace::noteColumnChanged(INT4 n) {
     if (n < 1 || n > 4000 || g_pCurrentWorksheet == nullptr)
         return;
-    if (findVariable(kColumnKind, n) != nullptr)
-        mSetRCMissingCt(kColumnKind, n, -1);
+    if (findVariable(COLUMN_VARIABLE, n) != nullptr)
+        mSetRCMissingCt(COLUMN_VARIABLE, n, -1);
     g_pCurrentWorksheet->mNoteColumnDataChanged(n);
 }
 

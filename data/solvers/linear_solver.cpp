@@ -173,7 +173,7 @@ void mSolveLinearSystems(double* a, const INT4& m, const INT4& n, double* b, con
     }
     std::memcpy(a, saved, nn * sizeof(double));
     if (code == SOLVE_SINGULAR || code == SOLVE_NOT_CONVERGED)
-        mQueueMessage(0, 4);
+        mQueueMessage(0, ERROR_MSG);
 }
 
 void mInvertMatrix(double* a, const INT4& n, double* result, const INT4& digits, double* work, INT4& code) {

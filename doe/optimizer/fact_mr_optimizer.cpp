@@ -16,7 +16,6 @@
 
 namespace {
 constexpr double kEps = 1e-12;
-constexpr double kMissing = kMissingValue;
 
 std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
@@ -83,7 +82,7 @@ void CmFactMROptimizer::mReadCommand(CDLKSXCommand& command) {
             m_vdCovariateValues.push_back(covariates->mGetInputArgValue(k));
     } else {
         for (INT4 column : m_viCovariateColumns) {
-            double mean = kMissing, sd = 0.0;
+            double mean = kMissingValue, sd = 0.0;
             if (const CmVariable* v = mGetWorksheetColumn(column))
                 v->cmVarData.mGetMeanStdDev(1, mean, sd, true);
             m_vdCovariateValues.push_back(mean);
@@ -94,7 +93,7 @@ void CmFactMROptimizer::mReadCommand(CDLKSXCommand& command) {
     for (const CmVariable* model : m_vpModels) {
         m_i4MaxOrder = std::max(m_i4MaxOrder, mModelCellWhole(model, 2));
         const INT4 cp = std::max(mModelCellWhole(model, 3), 1);
-        if (mModelCell(model, cp + 6) > 0.0 && mModelCell(model, cp + 6) != kMissing)
+        if (mModelCell(model, cp + 6) > 0.0 && mModelCell(model, cp + 6) != kMissingValue)
             m_bCenterPoint = true;
     }
     CmMROptimizer::mReadCommand(command);
@@ -201,7 +200,7 @@ void CmFactMROptimizer::mReadModels() {
         const INT4 n = mModelCellWhole(model, 1), r = mModelCellWhole(model, 2),
                    c = mModelCellWhole(model, 3);
         const INT4 cp = std::max(c, 1), b = mModelCellWhole(model, cp + 4);
-        const bool centre = mModelCell(model, cp + 6) > 0.0 && mModelCell(model, cp + 6) != kMissing;
+        const bool centre = mModelCell(model, cp + 6) > 0.0 && mModelCell(model, cp + 6) != kMissingValue;
         CmIndices columns;
         mReadModelFactors(resp, columns);
         for (INT4 column : columns) {

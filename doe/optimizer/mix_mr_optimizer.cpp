@@ -20,7 +20,6 @@
 
 namespace {
 constexpr double kEps = 1e-12;
-constexpr double kMissing = kMissingValue;
 
 std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
@@ -126,9 +125,9 @@ void CmMixMROptimizer::mReadCommand(CDLKSXCommand& command) {
     INT4 bounds = 0;
     for (CDLKSXCommand* sub : linear) {
         const INT4 args = static_cast<INT4>(sub->m_vInputArgs.size());
-        bounds += (sub->mGetInputArgValue(0) != kMissing ? 1 : 0) +
-                  (args > 0 && sub->mGetInputArgValue(args - 1) != kMissing ? 1 : 0);
-        if (sub->mGetInputArgValue(0) == kMissing && sub->mGetInputArgValue(args - 1) == kMissing)
+        bounds += (sub->mGetInputArgValue(0) != kMissingValue ? 1 : 0) +
+                  (args > 0 && sub->mGetInputArgValue(args - 1) != kMissingValue ? 1 : 0);
+        if (sub->mGetInputArgValue(0) == kMissingValue && sub->mGetInputArgValue(args - 1) == kMissingValue)
             ++bounds;
     }
     m_cmConstraints.resize(2 * q + bounds, q, 0.0);
@@ -144,12 +143,12 @@ void CmMixMROptimizer::mReadCommand(CDLKSXCommand& command) {
         for (INT4 c = 0; c < q + 2 && c < static_cast<INT4>(sub->m_vInputArgs.size()); ++c)
             m_cmLinear(k, c) = sub->mGetInputArgValue(c);
         const double lower = m_cmLinear(k, 0), upper = m_cmLinear(k, q + 1);
-        if (lower != kMissing || upper == kMissing) {
+        if (lower != kMissingValue || upper == kMissingValue) {
             for (INT4 j = 0; j < q; ++j)
                 m_cmConstraints(row, j) = m_cmLinear(k, j + 1);
-            m_vdRhs[at(row++)] = lower == kMissing ? -kMissing : lower;
+            m_vdRhs[at(row++)] = lower == kMissingValue ? -kMissingValue : lower;
         }
-        if (upper != kMissing) {
+        if (upper != kMissingValue) {
             for (INT4 j = 0; j < q; ++j)
                 m_cmConstraints(row, j) = -m_cmLinear(k, j + 1);
             m_vdRhs[at(row++)] = -upper;
@@ -215,7 +214,7 @@ void CmMixMROptimizer::mSetMixtureProblem(const Goals& goals, const CmDoubles& l
     m_dTotal = 1.0;
     INT4 rows = 2 * q;
     for (const CmDoubles& l : linear)
-        rows += (l[at(q)] != kMissing ? 1 : 0) + (l[at(q + 1)] != kMissing ? 1 : 0);
+        rows += (l[at(q)] != kMissingValue ? 1 : 0) + (l[at(q + 1)] != kMissingValue ? 1 : 0);
     m_cmConstraints.resize(rows, q, 0.0);
     m_vdRhs.assign(at(rows), 0.0);
     m_cmLinear.resize(static_cast<INT4>(linear.size()), q + 2, 0.0);
@@ -232,12 +231,12 @@ void CmMixMROptimizer::mSetMixtureProblem(const Goals& goals, const CmDoubles& l
         m_cmLinear(k, q + 1) = l[at(q + 1)];
         for (INT4 j = 0; j < q; ++j)
             m_cmLinear(k, j + 1) = l[at(j)];
-        if (l[at(q)] != kMissing) {
+        if (l[at(q)] != kMissingValue) {
             for (INT4 j = 0; j < q; ++j)
                 m_cmConstraints(row, j) = l[at(j)];
             m_vdRhs[at(row++)] = l[at(q)];
         }
-        if (l[at(q + 1)] != kMissing) {
+        if (l[at(q + 1)] != kMissingValue) {
             for (INT4 j = 0; j < q; ++j)
                 m_cmConstraints(row, j) = -l[at(j)];
             m_vdRhs[at(row++)] = -l[at(q + 1)];
@@ -363,7 +362,7 @@ void CmMixMROptimizer::mReadModels() {
         std::set<double> values;
         const CmVariable* amount = mGetWorksheetColumn(m_i4AmountColumn);
         for (INT4 r = 1; amount && r <= amount->cmVarData.mGetRowCt(); ++r)
-            if (mModelCell(amount, r) != kMissing)
+            if (mModelCell(amount, r) != kMissingValue)
                 values.insert(mModelCell(amount, r));
         m_vdAmounts.assign(values.begin(), values.end());
         double sum = 0.0;
@@ -404,7 +403,7 @@ void CmMixMROptimizer::mComputeComponentBounds() {
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
             const double v = mModelCell(columns[at(j)], r);
-            missing = v == kMissing;
+            missing = v == kMissingValue;
             s += v;
         }
         if (missing)
@@ -447,7 +446,7 @@ void CmMixMROptimizer::mComputeComponentBounds() {
         m_vdCurrentHigh.push_back(level.mGetHigh());
     }
     for (INT4 r = 2 * q; r < m_cmConstraints.rows(); ++r) {
-        if (std::fabs(m_vdRhs[at(r)]) >= kMissing / 2)
+        if (std::fabs(m_vdRhs[at(r)]) >= kMissingValue / 2)
             continue;
         if (pseudo) {
             double shift = 0.0;
@@ -1073,7 +1072,7 @@ CmDoubles CmMixMROptimizer::mGetStartPoint(INT4 i, INT4 d) const {
             double s = 0.0;
             bool missing = false;
             for (INT4 j = 0; j < q && !missing; ++j) {
-                missing = mModelCell(columns[at(j)], r) == kMissing;
+                missing = mModelCell(columns[at(j)], r) == kMissingValue;
                 s += mModelCell(columns[at(j)], r);
             }
             if (missing)
@@ -1088,10 +1087,10 @@ CmDoubles CmMixMROptimizer::mGetStartPoint(INT4 i, INT4 d) const {
             if (j != h && count > 0)
                 point[at(j)] = internal(j, sums[at(j)] / count);
     } else {
-        double lowest = kMissing;
+        double lowest = kMissingValue;
         for (INT4 r = 1; r <= rows; ++r) {
             const double v = mModelCell(columns[at(h)], r);
-            if (v != kMissing)
+            if (v != kMissingValue)
                 lowest = std::min(lowest, v);
         }
         for (INT4 r = 1; r <= rows; ++r) {
@@ -1207,7 +1206,7 @@ void CmMixMROptimizer::mFindInconsistentRows(CmIndices& flags) {
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
             x[at(j)] = mModelCell(columns[at(j)], w);
-            missing = x[at(j)] == kMissing;
+            missing = x[at(j)] == kMissingValue;
         }
         if (!missing)
             check(x);
@@ -1227,7 +1226,7 @@ void CmMixMROptimizer::mPrintLinearConstraints(const CmIndices& flags) {
     std::vector<bool> flagged(at(m_cmLinear.rows()), false);
     INT4 row = 2 * q;
     for (INT4 k = 0; k < m_cmLinear.rows(); ++k) {
-        const bool lower = m_cmLinear(k, 0) != kMissing, upper = m_cmLinear(k, c - 1) != kMissing;
+        const bool lower = m_cmLinear(k, 0) != kMissingValue, upper = m_cmLinear(k, c - 1) != kMissingValue;
         const INT4 owned = lower && upper ? 2 : 1;
         for (INT4 o = 0; o < owned; ++o)
             if (std::find(flags.begin(), flags.end(), row + o) != flags.end())
@@ -1334,7 +1333,7 @@ void CmMixMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {
     const auto line = [&values, decimals](const std::string& label, INT4 i) {
         mPutTextString(label.c_str());
         mPutTextString(" = ");
-        mFPutData(at(i) < values.size() ? values[at(i)] : kMissing, 8, decimals);
+        mFPutData(at(i) < values.size() ? values[at(i)] : kMissingValue, 8, decimals);
     };
     mPutOptimizerLine(title);
     mPutOptimizerLine("");
@@ -1373,13 +1372,13 @@ void CmMixMROptimizer::mStoreDesirability() {
         return;
     const INT4 q = m_i4Factors;
     const INT4 rows = m_vpResponses.front()->cmVarData.mGetRowCt();
-    CmDoubles values(at(rows), kMissing);
+    CmDoubles values(at(rows), kMissingValue);
     for (INT4 r = 1; r <= rows; ++r) {
         CmDoubles x(at(mGetSettingSize()), 0.0);
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
             x[at(j)] = mModelCell(mGetWorksheetColumn(m_viFactorColumns[at(j)]), r);
-            missing = x[at(j)] == kMissing;
+            missing = x[at(j)] == kMissingValue;
         }
         for (INT4 k = 0; k < mGetProcVarCount(2) && m_bProcessVars && !missing; ++k) {
             const CmVariable* column = mGetWorksheetColumn(m_viProcVarColumns[at(k)]);
@@ -1395,7 +1394,7 @@ void CmMixMROptimizer::mStoreDesirability() {
                     missing = true;
             } else {
                 double v = mModelCell(column, r);
-                missing = v == kMissing;
+                missing = v == kMissingValue;
                 if (!missing && mHasCodedUnits())
                     mConvertUnits(q + k, v, false);
                 x[at(q + k)] = v;
@@ -1403,7 +1402,7 @@ void CmMixMROptimizer::mStoreDesirability() {
         }
         if (m_bAmount && !missing) {
             x[at(q)] = mModelCell(mGetWorksheetColumn(m_i4AmountColumn), r);
-            missing = x[at(q)] == kMissing;
+            missing = x[at(q)] == kMissingValue;
         }
         if (missing)
             continue;

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/engine_text.h"
+#include "base/missing_value.h"
 #include "base/string_manip.h"
 #include "command/cdl/cdl_command.h"
 #include "doe/optimizer/model_lists.h"
@@ -22,7 +23,6 @@
 
 namespace {
 constexpr double kEps = 1e-12;
-constexpr double kMissing = 1.23456e30;
 // A local search ends after ten iterations that did not improve the composite by more than the
 // relative tolerance; improving iterations do not count, so this cap keeps a search that keeps
 // improving by tiny steps from running without end.
@@ -64,7 +64,7 @@ void CmMROptimizer::mReadValues(CDLKSXCommand& subcommand, CmDoubles& out, bool 
     if (subcommand.m_vInputArgs.front().mGetKind() == CDL_ARG_COLUMN) {
         const CmVariable* column = subcommand.m_vInputArgs.front().m_pcmWorksheetVar;
         for (INT4 r = 1; r <= n; ++r) {
-            double v = column ? column->cmVarData.mGetNumeric(r, 1) : kMissing;
+            double v = column ? column->cmVarData.mGetNumeric(r, 1) : kMissingValue;
             out.push_back(integers ? std::trunc(v) : v);
         }
         return;
@@ -1511,7 +1511,7 @@ void CmMROptimizer::mStoreDesirability() {
     std::vector<const CmVariable*> factorColumns;
     for (INT4 column : m_viFactorColumns)
         factorColumns.push_back(mGetWorksheetColumn(column));
-    CmDoubles values(at(rows), kMissing);
+    CmDoubles values(at(rows), kMissingValue);
     for (INT4 r = 1; r <= rows; ++r) {
         CmDoubles x(at(m_i4Factors), 0.0);
         bool missing = false;
@@ -1531,7 +1531,7 @@ void CmMROptimizer::mStoreDesirability() {
                     missing = true;
             } else {
                 const double v = column->cmVarData.mGetNumeric(r, 1);
-                if (v == kMissing) {
+                if (v == kMissingValue) {
                     missing = true;
                 } else {
                     x[at(i)] = v;

@@ -5,6 +5,7 @@
 #include "doe/fitted_models.h"
 #include "doe/model_refit_text.h"
 #include "doe/optimizer/optimizer_output.h"
+#include "host/bytes/little_endian.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
@@ -28,8 +29,7 @@ void putText(uint8_t* bytes, std::size_t width, const std::string& text) {
 }
 
 INT4 getInt(const uint8_t* bytes) {
-    return static_cast<INT4>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                             static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+    return host::le::getI32(bytes);
 }
 
 void putInt(uint8_t* bytes, INT4 value) {

@@ -1,5 +1,6 @@
 #include "doe/optimizer/optimizer_definition_checks.h"
 
+#include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/mr_optimizer.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr double kEps = 1e-12;
-constexpr double kMissing = 1.23456e30;
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
@@ -53,7 +53,7 @@ bool argIsText(CDLCommandBase* object, INT4 i) {
 
 double argValue(CDLCommandBase* object, INT4 i) {
     const CmVariable* v = argVariable(object, i);
-    return v ? v->cmVarData.mGetNumeric(1, 1) : kMissing;
+    return v ? v->cmVarData.mGetNumeric(1, 1) : kMissingValue;
 }
 
 std::string argText(CDLCommandBase* object, INT4 i) {
@@ -68,9 +68,9 @@ std::string argText(CDLCommandBase* object, INT4 i) {
 double listValue(CDLCommandBase* object, INT4 i) {
     if (argIsColumn(object, 0)) {
         const CmVariable* v = argVariable(object, 0);
-        return v && i < v->cmVarData.mGetRowCt() ? v->cmVarData.mGetNumeric(i + 1, 1) : kMissing;
+        return v && i < v->cmVarData.mGetRowCt() ? v->cmVarData.mGetNumeric(i + 1, 1) : kMissingValue;
     }
-    return i < argCount(object) ? argValue(object, i) : kMissing;
+    return i < argCount(object) ? argValue(object, i) : kMissingValue;
 }
 
 INT4 listCount(CDLCommandBase* object) {
@@ -99,7 +99,7 @@ const CmVariable* column(INT4 number) {
 }
 
 double cellOf(const CmVariable* v, INT4 row) {
-    return v && row <= v->cmVarData.mGetRowCt() ? v->cmVarData.mGetNumeric(row, 1) : kMissing;
+    return v && row <= v->cmVarData.mGetRowCt() ? v->cmVarData.mGetNumeric(row, 1) : kMissingValue;
 }
 
 std::set<std::string> distinctTexts(const CmVariable* v) {
@@ -116,7 +116,7 @@ std::set<double> distinctNumbers(const CmVariable* v) {
     std::set<double> out;
     for (INT4 r = 1; v && r <= v->cmVarData.mGetRowCt(); ++r) {
         const double x = v->cmVarData.mGetNumeric(r, 1);
-        if (x != kMissing)
+        if (x != kMissingValue)
             out.insert(x);
     }
     return out;
@@ -203,7 +203,7 @@ bool mixtureStartValuesValid(CDLCommandBase* start, CDLCommandBase* flevels, CDL
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
             const double v = cellOf(components[static_cast<std::size_t>(j)], r);
-            missing = v == kMissing;
+            missing = v == kMissingValue;
             sum += v;
         }
         if (missing)
@@ -304,13 +304,13 @@ bool componentSumsValid(const std::vector<INT4>& components, INT4 amountColumn) 
         sum = 0.0;
         for (const CmVariable* v : columns) {
             const double x = cellOf(v, r);
-            if (x == kMissing)
+            if (x == kMissingValue)
                 return false;
             sum += x;
         }
         return true;
     };
-    g_dMixtureTotal = kMissing;
+    g_dMixtureTotal = kMissingValue;
     if (amount == nullptr) {
         bool first = true;
         for (INT4 r = 1; r <= rows; ++r) {
@@ -586,7 +586,7 @@ bool mAreTargetValuesValid(CDLCommandBase* command) {
         const bool column = argIsColumn(list, 0);
         for (INT4 i = 0; i < n; ++i) {
             const double v = listValue(list, i);
-            if (column ? (v < 0.1 || v > 10.0) : !(v > 0.0 && v < kMissing / 2))
+            if (column ? (v < 0.1 || v > 10.0) : !(v > 0.0 && v < kMissingValue / 2))
                 return fail(MSG_OPT_WEIGHT_RANGE);
         }
     }
@@ -690,11 +690,11 @@ bool mCheckLinearCt(CDLCommandBase* subcommand, CDLCommandBase* command) {
         return fail(MSG_OPT_LINEAR_ARGS);
     const double lower = argValue(subcommand, 0), upper = argValue(subcommand, n - 1);
     for (INT4 i = 1; i < n - 1; ++i)
-        if (argValue(subcommand, i) == kMissing)
+        if (argValue(subcommand, i) == kMissingValue)
             return fail(MSG_OPT_LINEAR_MISSING);
-    if (lower == kMissing && upper == kMissing)
+    if (lower == kMissingValue && upper == kMissingValue)
         return fail(MSG_OPT_LINEAR_MISSING);
-    if (lower != kMissing && upper != kMissing && lower >= upper)
+    if (lower != kMissingValue && upper != kMissingValue && lower >= upper)
         return fail(MSG_OPT_LINEAR_ORDER);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "doe/optimizer/optimizer_output.h"
 
+#include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "worksheet/access.h"
 
@@ -36,7 +37,7 @@ INT4 mOptimizerDecimals(const std::vector<double>& values) {
 void mEraseTempCoefColumns(INT4 count) {
     if (g_bTempCoefColumns) {
         for (INT4 i = 0; i < count && i < static_cast<INT4>(g_pi4TempCoefColumns.size()); ++i)
-            mEraseVariable(3, g_pi4TempCoefColumns[static_cast<std::size_t>(i)]);
+            mEraseVariable(COLUMN_VARIABLE, g_pi4TempCoefColumns[static_cast<std::size_t>(i)]);
     }
     g_bTempCoefColumns = false;
     g_pi4TempCoefColumns.clear();

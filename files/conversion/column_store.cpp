@@ -10,6 +10,7 @@
 #include "files/conversion/io_binding.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr size_t kNameChars = 31;
 constexpr size_t kStoredText = 80;
 constexpr double kLargest = 1.001E18;
-constexpr INT4 kColumnKind = 3;
 
 struct Tables {
     std::unordered_map<std::string, UINT4> names, ids;
@@ -394,7 +394,7 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
             return true;
         if (!d->bNamed) {
             if (d->szName[0] != '\0')
-                mSetVarLabel(kColumnKind, d->i4ColNumber, d->szName, 0, 0);
+                mSetVarLabel(COLUMN_VARIABLE, d->i4ColNumber, d->szName, 0, 0);
             d->bNamed = true;
         }
     } else if (o.bVarNames && cell.i4Row == o.i4NamesRow) {
@@ -413,7 +413,7 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
         std::string trimmed = name;
         trim(trimmed);
         if (!trimmed.empty())
-            mSetVarLabel(kColumnKind, d->i4ColNumber, trimmed.c_str(), 0, 0);
+            mSetVarLabel(COLUMN_VARIABLE, d->i4ColNumber, trimmed.c_str(), 0, 0);
         d->bNamed = true;
     }
     if (cell.i4Row < o.i4FirstDataRow)
@@ -449,10 +449,10 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
     if (!mStoreConvertedCell(*d, cell, d->i4ColNumber, row))
         return false;
     if (d->iType == DT_DATETIME) {
-        mSetVarFormatClass(kColumnKind, d->i4ColNumber, 3);
+        mSetVarFormatClass(COLUMN_VARIABLE, d->i4ColNumber, 3);
         UINT4 packed[3];
         g_TimeCls.mPackFormat(packed);
-        mSetVarTimePattern(kColumnKind, d->i4ColNumber, packed);
+        mSetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
     }
     if (row > d->i4Rows)
         d->i4Rows = row;

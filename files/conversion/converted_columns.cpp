@@ -5,6 +5,7 @@
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/foreign_read.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/time_value.h"
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr INT4 kColumnKind = 3;
 
 bool nativeForm() {
     const FILETYPES t = mWorkingOpenOptions().enFileType;
@@ -296,7 +295,7 @@ bool mFinishConvertedColumns() {
         const bool text = d.iType == DT_TEXT;
         if (d.iType == DT_DATETIME && b > 0 && mGetNumericCell(d.i4ColNumber, 1) == kMissingValue)
             g_TimeCls.mRebuildPattern();
-        if (d.bCreated && b != mGetRCRowCt(kColumnKind, d.i4ColNumber) && b != 0) {
+        if (d.bCreated && b != mGetRCRowCt(COLUMN_VARIABLE, d.i4ColNumber) && b != 0) {
             const bool ok = text ? mResizeAlphaCol(d.i4ColNumber, b, std::max(d.i4Width, 1))
                                  : mResizeNumericCol(d.i4ColNumber, b);
             if (!ok)
@@ -321,7 +320,7 @@ bool mFinishConvertedColumns() {
             d.i4Rows = n;
         }
         if (d.bCreated || d.i4Rows > 0)
-            mSetRCMissingCt(kColumnKind, d.i4ColNumber, d.i4Missing);
+            mSetRCMissingCt(COLUMN_VARIABLE, d.i4ColNumber, d.i4Missing);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/store_bridge.h"
@@ -435,7 +436,7 @@ INT4 mFindPlaceForNewColumns(INT4 columns) {
         return 0;
     INT4 remembered = -1, unused = 0, previousUsed = 0;
     for (INT4 c = first > 0 ? first : 1; c <= last; ++c) {
-        if (mIsRCVarInUse(3, c)) {
+        if (mIsRCVarInUse(COLUMN_VARIABLE, c)) {
             if (remembered < 0 && unused >= columns)
                 remembered = previousUsed;
             previousUsed = c;

@@ -10,6 +10,7 @@
 #include "files/conversion/io_binding.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
@@ -18,24 +19,20 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-constexpr INT4 kColumnKind = 3;
-
-} // namespace
+namespace {} // namespace
 
 INT4 mGetMaxRowCount() {
     INT4 rows = 0;
-    const INT4 last = mGetLastVarNumber(kColumnKind);
-    for (INT4 c = std::max(mGetFirstVarNumber(kColumnKind), 1); c <= last; ++c)
-        if (mIsRCVarInUse(kColumnKind, c))
-            rows = std::max(rows, mGetRCRowCt(kColumnKind, c));
+    const INT4 last = mGetLastVarNumber(COLUMN_VARIABLE);
+    for (INT4 c = std::max(mGetFirstVarNumber(COLUMN_VARIABLE), 1); c <= last; ++c)
+        if (mIsRCVarInUse(COLUMN_VARIABLE, c))
+            rows = std::max(rows, mGetRCRowCt(COLUMN_VARIABLE, c));
     return rows;
 }
 
 bool mBuildExportColumns(const std::string& path) {
     const _EFILEOPTIONS& o = mSaveOptions();
-    const INT4 n = mGetVarInUseCt(kColumnKind);
+    const INT4 n = mGetVarInUseCt(COLUMN_VARIABLE);
     const INT4 r = mGetMaxRowCount();
     if (n == 0 || (r == 0 && !o.bVarNames)) {
         const std::string text = zul::formatPrintf(CmString(MSG_NO_DATA_TO_SAVE).str(), {path});
@@ -51,27 +48,28 @@ bool mBuildExportColumns(const std::string& path) {
         return false;
     }
     UINT4 k = 0;
-    const INT4 last = mGetLastVarNumber(kColumnKind);
-    for (INT4 c = std::max(mGetFirstVarNumber(kColumnKind), 1); c <= last && k < static_cast<UINT4>(n); ++c) {
-        if (!mIsRCVarInUse(kColumnKind, c))
+    const INT4 last = mGetLastVarNumber(COLUMN_VARIABLE);
+    for (INT4 c = std::max(mGetFirstVarNumber(COLUMN_VARIABLE), 1); c <= last && k < static_cast<UINT4>(n);
+         ++c) {
+        if (!mIsRCVarInUse(COLUMN_VARIABLE, c))
             continue;
-        const bool text = mIsRCVarAlpha(kColumnKind, c) != 0;
-        const bool date = !text && mIsVarDateTime(kColumnKind, c) != 0;
+        const bool text = mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0;
+        const bool date = !text && mIsVarDateTime(COLUMN_VARIABLE, c) != 0;
         const TYPE type = text ? DT_TEXT : date ? DT_DATETIME : DT_REAL;
         char name[40] = "";
-        if (o.bVarNames && mIsVarNamed(kColumnKind, c))
-            mGetLongVarLabel(kColumnKind, c, 33, name, 0, 0);
+        if (o.bVarNames && mIsVarNamed(COLUMN_VARIABLE, c))
+            mGetLongVarLabel(COLUMN_VARIABLE, c, 33, name, 0, 0);
         if (name[0] == '\0')
             std::snprintf(name, sizeof name, text ? "C%d-T" : date ? "C%d-D" : "C%d", c);
         mSetColumnInfo(k, type, name);
         _CINFO* d = nullptr;
         mGetColumnInfo(k, &d);
-        d->i4Rows = mGetRCRowCt(kColumnKind, c);
+        d->i4Rows = mGetRCRowCt(COLUMN_VARIABLE, c);
         d->i4ColNumber = c;
-        d->i4Width = mGetRCCharCt(kColumnKind, c);
+        d->i4Width = mGetRCCharCt(COLUMN_VARIABLE, c);
         if (date) {
             UINT4 packed[3];
-            mGetVarTimePattern(kColumnKind, c, packed);
+            mGetVarTimePattern(COLUMN_VARIABLE, c, packed);
             g_TimeCls.mUnpackFormat(packed);
             std::string pattern;
             LONG32 width = 0;
@@ -122,7 +120,7 @@ void mGetExportCell(_DATATYPE& cell, UINT4 row, UINT4 index) {
     cell.u.dValue = mGetNumericCell(d->i4ColNumber, sheetRow);
     if (d->iType == DT_DATETIME) {
         UINT4 packed[3];
-        mGetVarTimePattern(kColumnKind, d->i4ColNumber, packed);
+        mGetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
         g_TimeCls.mUnpackFormat(packed);
     }
     if (cell.u.dValue == kMissingValue) {

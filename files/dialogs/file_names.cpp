@@ -57,7 +57,7 @@ bool mCheckWorksheetName(const std::string& name, bool box) {
     if (!mCheckFileName(name, box ? NAME_REPORT_BOX : NAME_REPORT_SESSION, true))
         return false;
     if (mFindWorksheetByTitle(name.c_str()) != 0) {
-        mQueueMessage(13094, 4);
+        mQueueMessage(13094, ERROR_MSG);
         return false;
     }
     std::istringstream words(name);
@@ -67,7 +67,7 @@ bool mCheckWorksheetName(const std::string& name, bool box) {
         std::string rest;
         words >> rest;
         if (rest.empty()) {
-            mQueueMessage(13097, 4);
+            mQueueMessage(13097, ERROR_MSG);
             return false;
         }
     }

@@ -91,7 +91,7 @@ bool mOpenProjectWorksheet(const std::string& path) {
     } catch (const std::bad_alloc&) {
         // Nothing half-read may stay open when memory ran out.
         mGetWorkBook().mCloseAll();
-        mQueueMessage(10007, ERROR_MSG);
+        mQueueMessage(MSG_OUT_OF_MEMORY, ERROR_MSG);
         return false;
     }
     if (code != 0) {

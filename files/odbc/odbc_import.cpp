@@ -17,6 +17,7 @@
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -534,7 +535,7 @@ bool describeAndCreate(std::vector<Slot>& slots, INT4 place, INT4& rowStep) {
         if (!made)
             return false;
         if (st().targets.empty() && !slot.name.empty())
-            mSetVarLabel(3, slot.target, slot.name.c_str(), 1, 0);
+            mSetVarLabel(COLUMN_VARIABLE, slot.target, slot.name.c_str(), 1, 0);
     }
     return true;
 }
@@ -543,7 +544,7 @@ bool describeAndCreate(std::vector<Slot>& slots, INT4 place, INT4& rowStep) {
 std::string columnName(INT4 column) {
     char field[33] = {};
     INT4 length = 0;
-    mFormatVarName(3, column, VARNAME_LONG | VARNAME_LEFT, field, 32, length);
+    mFormatVarName(COLUMN_VARIABLE, column, VARNAME_LONG | VARNAME_LEFT, field, 32, length);
     return std::string(field, static_cast<std::size_t>(std::clamp<INT4>(length, 0, 32)));
 }
 
@@ -557,7 +558,8 @@ bool readRow(std::vector<Slot>& slots) {
         SqlReturn r;
         if (slot.kind == KIND_TEXT) {
             if (slot.text.empty())
-                slot.text.assign(static_cast<std::size_t>(4 * mGetRCCharCt(3, slot.target) + 1), 0);
+                slot.text.assign(static_cast<std::size_t>(4 * mGetRCCharCt(COLUMN_VARIABLE, slot.target) + 1),
+                                 0);
             slot.text[0] = 0;
             r = st().api.SQLGetData(st().stmt, column, SQL_C_CHAR, slot.text.data(),
                                     static_cast<SqlLen>(slot.text.size()), &slot.indicator);
@@ -636,7 +638,7 @@ bool fetchRows(std::vector<Slot>& slots, INT4 rowStep) {
     std::vector<INT4> offsets(slots.size());
     auto locate = [&] {
         for (std::size_t i = 0; i < slots.size(); ++i)
-            offsets[i] = mGetVarOffset(3, slots[i].target);
+            offsets[i] = mGetVarOffset(COLUMN_VARIABLE, slots[i].target);
     };
     locate();
     for (;;) {
@@ -673,7 +675,8 @@ bool fetchRows(std::vector<Slot>& slots, INT4 rowStep) {
                     if (slot.indicator >= 0 && static_cast<std::size_t>(slot.indicator) < length)
                         length = static_cast<std::size_t>(slot.indicator);
                     value = host::decodeUserText(std::string_view(slot.text.data(), length));
-                    const std::size_t width = static_cast<std::size_t>(mGetRCCharCt(3, slot.target));
+                    const std::size_t width =
+                        static_cast<std::size_t>(mGetRCCharCt(COLUMN_VARIABLE, slot.target));
                     if (value.size() > width)
                         value.resize(width);
                 }
@@ -704,13 +707,13 @@ bool fetchRows(std::vector<Slot>& slots, INT4 rowStep) {
         // Numbers beyond the worksheet's range (1.0E+18) become missing values with a note, as
         // typed data do: such a number is no data and would print as no number.
         if (slot.kind == KIND_NUMBER) {
-            mSetRCMissingCt(3, slot.target, -1);
+            mSetRCMissingCt(COLUMN_VARIABLE, slot.target, -1);
             mNoteLargeValuesConverted(slot.target, UpdateMissing(slot.target));
             if (slot.textValues > 0)
                 mWriteMessageArgs(g_MessageCollector, MSG_ODBC_TEXT_IN_NUMBERS, MSG_TO_SESSION, NOTE_MSG,
                                   {slot.textValues, columnName(slot.target)});
         } else {
-            mSetRCMissingCt(3, slot.target, slot.missing);
+            mSetRCMissingCt(COLUMN_VARIABLE, slot.target, slot.missing);
         }
         if (slot.kind >= KIND_DATE) {
             if (slot.kind == KIND_DATE || (slot.kind == KIND_DATE_TIME && slot.datePart && !slot.timePart))
@@ -721,10 +724,10 @@ bool fetchRows(std::vector<Slot>& slots, INT4 rowStep) {
                 g_TimeCls.mRebuildPattern();
             UINT4 packed[3] = {};
             g_TimeCls.mPackFormat(packed);
-            mSetVarFormatClass(3, slot.target, 3);
-            mSetVarTimePattern(3, slot.target, packed);
+            mSetVarFormatClass(COLUMN_VARIABLE, slot.target, 3);
+            mSetVarTimePattern(COLUMN_VARIABLE, slot.target, packed);
         }
-        mNoteVarChangedC(3, slot.target);
+        mNoteVarChangedC(COLUMN_VARIABLE, slot.target);
     }
     return true;
 }

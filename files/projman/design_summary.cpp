@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "messages/message_ids.h"
 #include "session/output_tables.h"
 
 #include <cstdio>
@@ -310,7 +311,7 @@ std::string mTaguchiSummaryText(const CmTaguchiBlock& t) {
         std::string line;
         if (!t.interactions.empty()) {
             CmString title;
-            if (!title.mLoadString(7787))
+            if (!title.mLoadString(STR_TAGUCHI_INTERACTIONS))
                 title = CmString("Interactions");
             out += title.str() + kCrLf + kCrLf;
             for (const auto& [a, b] : t.interactions)

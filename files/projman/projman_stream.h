@@ -3,14 +3,14 @@
 #pragma once
 #include "base/istream.h"
 #include "base/types.h"
+#include "host/bytes/little_endian.h"
 
 namespace projman {
 
 inline INT4 readI4(CmIStream* stream) {
     unsigned char b[4];
     stream->Read(b, 4);
-    return static_cast<INT4>(static_cast<UINT4>(b[0]) | static_cast<UINT4>(b[1]) << 8 |
-                             static_cast<UINT4>(b[2]) << 16 | static_cast<UINT4>(b[3]) << 24);
+    return host::le::getI32(b);
 }
 
 inline void writeI4(CmIStream* stream, INT4 value) {

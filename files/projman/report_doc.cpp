@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/compress.h"
 #include "base/istream.h"
+#include "host/bytes/little_endian.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"
 #include "host/sys/safe_file.h"
@@ -46,8 +47,7 @@ void putWord(unsigned char* at, UINT4 value) {
 }
 
 UINT4 getWord(const unsigned char* at) {
-    return static_cast<UINT4>(at[0]) | static_cast<UINT4>(at[1]) << 8 | static_cast<UINT4>(at[2]) << 16 |
-           static_cast<UINT4>(at[3]) << 24;
+    return host::le::getU32(at);
 }
 
 // Writes the bytes into an existing temporary file (not forced to disk: it lives for one

@@ -2,6 +2,7 @@
 // and parts store them. Readers check every length against what is left of the stream.
 #pragma once
 #include "base/types.h"
+#include "host/bytes/little_endian.h"
 #include "host/storage/storage.h"
 
 #include <string>
@@ -30,8 +31,7 @@ inline bool writeText(host::Stream& s, const std::string& text) {
 }
 
 inline INT4 wordAt(const unsigned char* p) {
-    return static_cast<INT4>(static_cast<UINT4>(p[0]) | static_cast<UINT4>(p[1]) << 8 |
-                             static_cast<UINT4>(p[2]) << 16 | static_cast<UINT4>(p[3]) << 24);
+    return host::le::getI32(p);
 }
 
 // Bytes left after the stream's position.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace host::gfx {
 
@@ -262,7 +263,7 @@ Matrix identity() {
 } // namespace
 
 Matrix offCentreRotation(float alpha, float beta, float theta, Point c) {
-    const double rad = 3.14159265358979323846 / 180.0;
+    const double rad = std::numbers::pi / 180.0;
     auto rot = [&](int axis, float deg) {
         Matrix m = identity();
         float co = static_cast<float>(std::cos(deg * rad)), si = static_cast<float>(std::sin(deg * rad));

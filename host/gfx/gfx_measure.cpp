@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace host::gfx {
 namespace detail {
@@ -321,7 +322,7 @@ std::vector<Point> outline(const Item& it, const Seg* s, const Placement& pl, co
     if (it.kind == Kind::Ellipse) {
         Point c = it.points[0], a = it.points[1], b = it.points[2];
         for (int i = 0; i < 32; ++i) {
-            double t = i * 2 * 3.14159265358979 / 32;
+            double t = i * 2 * std::numbers::pi / 32;
             float ca = static_cast<float>(std::cos(t)), sb = static_cast<float>(std::sin(t));
             pts.push_back(map(
                 {c.x + (a.x - c.x) * ca + (b.x - c.x) * sb, c.y + (a.y - c.y) * ca + (b.y - c.y) * sb, 0}));

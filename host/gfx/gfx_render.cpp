@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace host::gfx {
 
@@ -22,7 +23,6 @@ constexpr Rgb kGraphColours[16] = {{255, 255, 255}, {0, 0, 0},     {255, 0, 0}, 
                                    {0, 0, 255},     {0, 255, 255}, {255, 0, 255},   {255, 255, 0},
                                    {128, 0, 0},     {0, 128, 0},   {0, 0, 128},     {0, 128, 128},
                                    {128, 0, 128},   {128, 128, 0}, {128, 128, 128}, {192, 192, 192}};
-constexpr double kPi = 3.14159265358979323846;
 
 uint8_t channel(double v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -164,7 +164,7 @@ public:
             for (double y = std::floor(y0 / d) * d + d / 2; y <= y1; y += d / 2)
                 for (double x = std::floor(x0 / d) * d + d / 2; x <= x1; x += d / 2) {
                     cairo_new_sub_path(m_cr);
-                    cairo_arc(m_cr, x, y, 0.75, 0, 2 * kPi);
+                    cairo_arc(m_cr, x, y, 0.75, 0, 2 * std::numbers::pi);
                 }
             cairo_fill(m_cr);
             break;
@@ -185,7 +185,7 @@ public:
             return;
         ink(colour);
         cairo_new_sub_path(m_cr);
-        cairo_arc(m_cr, held(centre.x), held(centre.y), radius, 0, 2 * kPi);
+        cairo_arc(m_cr, held(centre.x), held(centre.y), radius, 0, 2 * std::numbers::pi);
         cairo_fill(m_cr);
     }
 
@@ -202,7 +202,7 @@ public:
                 p.y > m_height + radius)
                 continue;
             cairo_new_sub_path(m_cr);
-            cairo_arc(m_cr, p.x, p.y, radius, 0, 2 * kPi);
+            cairo_arc(m_cr, p.x, p.y, radius, 0, 2 * std::numbers::pi);
             if (++inPath == 4096) {
                 cairo_fill(m_cr);
                 inPath = 0;
@@ -217,7 +217,7 @@ public:
         ink(colour);
         cairo_set_line_width(m_cr, std::max(width, 1.0));
         cairo_new_sub_path(m_cr);
-        cairo_arc(m_cr, held(centre.x), held(centre.y), radius, 0, 2 * kPi);
+        cairo_arc(m_cr, held(centre.x), held(centre.y), radius, 0, 2 * std::numbers::pi);
         cairo_stroke(m_cr);
     }
 
@@ -230,7 +230,7 @@ public:
         ink(colour);
         cairo_save(m_cr);
         cairo_translate(m_cr, held(anchor.x), held(anchor.y));
-        cairo_rotate(m_cr, -angle * kPi / 180);
+        cairo_rotate(m_cr, -angle * std::numbers::pi / 180);
         cairo_move_to(m_cr, 0, 0);
         showText(m_cr, face, text, em);
         cairo_restore(m_cr);
@@ -669,13 +669,13 @@ private:
         if (auto path = netValue(s, "text path", "")) {
             float x = 1, y = 0, z = 0;
             if (std::sscanf(path->c_str(), "%f %f %f", &x, &y, &z) >= 2 && (x != 0 || y != 0))
-                angle = std::atan2(y, x) * 180 / kPi;
+                angle = std::atan2(y, x) * 180 / std::numbers::pi;
         }
         std::string align = "**";
         if (auto a = netValue(s, "text alignment", ""))
             align = trim(*a) + "**";
         const double width = size.width * em;
-        const double a = angle * kPi / 180;
+        const double a = angle * std::numbers::pi / 180;
         // Along the text (cos a, -sin a) and up from it (-sin a, -cos a), y running down. The
         // alignment places the box the turned text covers on the screen: "<" its left edge at the
         // point, ">" its right edge, "v" its bottom, "^" its top, "*" its middle (the graph turns
@@ -737,7 +737,7 @@ private:
             const Point c = it.points[0], a = it.points[1], b = it.points[2];
             std::vector<PointF> ring;
             for (int i = 0; i < 64; ++i) {
-                const double t = i * 2 * 3.14159265358979323846 / 64;
+                const double t = i * 2 * std::numbers::pi / 64;
                 const float ca = static_cast<float>(std::cos(t)), sb = static_cast<float>(std::sin(t));
                 ring.push_back(map({c.x + (a.x - c.x) * ca + (b.x - c.x) * sb,
                                     c.y + (a.y - c.y) * ca + (b.y - c.y) * sb, 0}));

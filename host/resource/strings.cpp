@@ -1,5 +1,6 @@
 #include "host/resource/strings.h"
 
+#include "host/bytes/little_endian.h"
 #include "host/resource/string_table_format.h"
 #include "host/sys/paths.h"
 
@@ -27,10 +28,7 @@ Table& table() {
 }
 
 uint32_t readU32(const std::string& b, size_t at) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+    return host::le::getU32(b.data() + at);
 }
 
 bool parse(const std::string& bytes, Table& t) {

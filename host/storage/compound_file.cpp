@@ -1,5 +1,6 @@
 // Compound files through libgsf. Element names are Windows-1252 inside the system and UTF-8 for
 // libgsf.
+#include "host/bytes/little_endian.h"
 #include "host/storage/storage_tree.h"
 #include "host/text/cp1252.h"
 
@@ -214,11 +215,8 @@ public:
 private:
     static constexpr uint32_t kLastRegular = 0xFFFFFFFA; // larger numbers mark chain ends and the like
 
-    static uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-    static uint32_t u32(const uint8_t* p) {
-        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    }
+    static uint16_t u16(const uint8_t* p) { return le::getU16(p); }
+    static uint32_t u32(const uint8_t* p) { return le::getU32(p); }
     bool readAt(uint64_t offset, uint8_t* buffer, std::size_t count) const {
         return ::pread(m_fd, buffer, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
     }

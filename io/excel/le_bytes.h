@@ -1,58 +1,20 @@
 // Little-endian fields of the spreadsheet formats' records: read from a record body whose length
-// the caller has checked, and appended to a record being built.
+// the caller has checked, and appended to a record being built (host/bytes/little_endian.h).
 #pragma once
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <string>
+#include "host/bytes/little_endian.h"
 
 namespace kio {
 
-inline uint16_t getU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline int16_t getI16(const uint8_t* p) {
-    return static_cast<int16_t>(getU16(p));
-}
-inline uint32_t getU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline uint64_t getU64(const uint8_t* p) {
-    return static_cast<uint64_t>(getU32(p)) | (static_cast<uint64_t>(getU32(p + 4)) << 32);
-}
-inline double getF64(const uint8_t* p) {
-    const uint64_t bits = getU64(p);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-inline void putU8(std::string& out, uint8_t v) {
-    out.push_back(static_cast<char>(v));
-}
-inline void putU16(std::string& out, uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-inline void putU32(std::string& out, uint32_t v) {
-    putU16(out, static_cast<uint16_t>(v & 0xFFFF));
-    putU16(out, static_cast<uint16_t>(v >> 16));
-}
-inline void putF64(std::string& out, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    putU32(out, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
-    putU32(out, static_cast<uint32_t>(bits >> 32));
-}
-// Overwrites a 16-bit or 32-bit field of bytes already written.
-inline void setU16(std::string& out, std::size_t at, uint16_t v) {
-    out[at] = static_cast<char>(v & 0xFF);
-    out[at + 1] = static_cast<char>(v >> 8);
-}
-inline void setU32(std::string& out, std::size_t at, uint32_t v) {
-    setU16(out, at, static_cast<uint16_t>(v & 0xFFFF));
-    setU16(out, at + 2, static_cast<uint16_t>(v >> 16));
-}
+using host::le::getF64;
+using host::le::getI16;
+using host::le::getU16;
+using host::le::getU32;
+using host::le::getU64;
+using host::le::putF64;
+using host::le::putU16;
+using host::le::putU32;
+using host::le::putU8;
+using host::le::setU16;
+using host::le::setU32;
 
 } // namespace kio

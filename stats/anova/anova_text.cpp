@@ -3,6 +3,7 @@
 #include "numeric/field_formats.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 
@@ -45,7 +46,7 @@ std::string name8(INT4 column) {
     char field[40];
     INT4 length = 0;
     std::fill(std::begin(field), std::end(field), ' ');
-    mGetVarNameField(3, column, field, 8, 1, 0, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
     return std::string(field, 8);
 }
 

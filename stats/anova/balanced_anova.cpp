@@ -13,6 +13,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/anova/balanced_output.h"
 #include "stats/anova/balanced_sums.h"
@@ -41,7 +42,6 @@ AnovaState g_AnovaState;
 namespace {
 
 constexpr INT4 kMaxLines = 5000;
-enum : INT4 { COLUMN = 3 };
 
 constexpr const char* kWords[] = {"ABOR", "HELP", "END ", "RAND", "RESI", "FITS", "EMS ", "REST",
                                   "COVA", "MEAN", "TEST", "CONT", "MODE", "MANO", "SSCP", "EIGE",
@@ -201,9 +201,9 @@ void readGraphVariables() {
     std::vector<INT4> columns;
     if (mGlmReadingFailed() || !mReadColumnList(columns, false) || mRefuseTextColumns(columns))
         return;
-    const INT4 rows = mGetRCRowCtByRef(COLUMN, mModelInteger(g_ModelTerms.responseTable, 1));
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, mModelInteger(g_ModelTerms.responseTable, 1));
     for (INT4 c : columns)
-        if (mGetRCRowCtByRef(COLUMN, c) != rows) {
+        if (mGetRCRowCtByRef(COLUMN_VARIABLE, c) != rows) {
             // The reading goes on; the counted error keeps the command from running.
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             mFlushMessagesKeepState();

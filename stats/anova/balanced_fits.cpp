@@ -6,6 +6,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/variable_kind.h"
 #include "stats/anova/anova_text.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -22,8 +23,6 @@ namespace {
 std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
 }
-
-enum : INT4 { COLUMN = 3 };
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ')
@@ -90,8 +89,9 @@ void mStoreBalancedFits(INT4 rows, const std::vector<INT4>& used, const std::vec
                 return;
         }
     for (INT4 k = 0; k < responses; ++k) {
-        const INT4 residAt = residColumns.empty() ? 0 : mGetVarOffsetByRef(COLUMN, residColumns[at(k)]);
-        const INT4 fitsAt = fitsColumns.empty() ? 0 : mGetVarOffsetByRef(COLUMN, fitsColumns[at(k)]);
+        const INT4 residAt =
+            residColumns.empty() ? 0 : mGetVarOffsetByRef(COLUMN_VARIABLE, residColumns[at(k)]);
+        const INT4 fitsAt = fitsColumns.empty() ? 0 : mGetVarOffsetByRef(COLUMN_VARIABLE, fitsColumns[at(k)]);
         for (INT4 r = 1; r <= rows; ++r) {
             if (residAt != 0)
                 g_CellStore.setReal(residAt + r, kMissingValue);
@@ -151,7 +151,7 @@ void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const st
         std::vector<INT4> widths;
         for (INT4 f : factors) {
             const INT4 column = v.factorColumns[at(f - 1)];
-            const INT4 textWidth = mGetRCCharCtByRef(COLUMN, column);
+            const INT4 textWidth = mGetRCCharCtByRef(COLUMN_VARIABLE, column);
             CmFieldFormat format;
             mGetVariableFormat(column, format, g_CellStore);
             const std::string name = trimmed(name8(column));

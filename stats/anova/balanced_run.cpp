@@ -10,6 +10,7 @@
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/anova/anova_text.h"
 #include "stats/anova/balanced_anova.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-enum : INT4 { COLUMN = 3 };
 constexpr INT4 kAnovaTitle = 29003;
 constexpr INT4 kAncovaTitle = 29002;
 
@@ -43,16 +43,16 @@ std::size_t at(INT4 i) {
 }
 
 INT4 rowsOf(INT4 column) {
-    return mGetRCRowCtByRef(COLUMN, column);
+    return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
 }
 
 bool isMissing(INT4 column, INT4 row) {
-    if (mGetRCCharCtByRef(COLUMN, column) > 0) {
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0) {
         INT4 blank = 0;
         mCompareTextRowWithBlank(column, row, blank, g_CellStore);
         return blank == 0;
     }
-    return g_CellStore.real(mGetVarOffsetByRef(COLUMN, column) + row) == kMissingValue;
+    return g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row) == kMissingValue;
 }
 
 // The data of the model: the used rows, the level of each factor at each of them, the values of
@@ -102,8 +102,8 @@ bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& respons
         std::vector<INT4> codes(at(n), 1); // the levels are added as (level - 1)
         INT4 count = 0, table = 0;
         const INT4 one = 1;
-        mGetLevels(mGetVarOffsetByRef(COLUMN, factors[at(f)]), n, factors[at(f)], one, data.used.data(), one,
-                   one, codes.data(), count, table, g_CellStore);
+        mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, factors[at(f)]), n, factors[at(f)], one,
+                   data.used.data(), one, one, codes.data(), count, table, g_CellStore);
         if (mGetErrorCount() > 0)
             return false;
         if (count < 2) {
@@ -118,7 +118,7 @@ bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& respons
     const INT4 p = static_cast<INT4>(responses.size());
     data.values.assign(at(n * p), 0.0);
     for (INT4 k = 0; k < p; ++k) {
-        const INT4 offset = mGetVarOffsetByRef(COLUMN, responses[at(k)]);
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, responses[at(k)]);
         for (INT4 r = 0; r < n; ++r)
             data.values[at(r * p + k)] = g_CellStore.real(offset + data.used[at(r)]);
     }
@@ -130,7 +130,7 @@ void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<do
                         bool ancova) {
     const GlmState& s = g_GlmState;
     const INT4 p = static_cast<INT4>(responses.size());
-    const INT4 kind = COLUMN, type = 1;
+    const INT4 kind = COLUMN_VARIABLE, type = 1;
     auto graphId = [&](INT4 id) {
         if (!ancova)
             mSetLucidoraGraphId(id);

@@ -7,6 +7,7 @@
 #include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/anova/anova_text.h"
 #include "worksheet/access.h"
@@ -28,16 +29,15 @@ std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
 }
 
-enum : INT4 { COLUMN = 3 };
 constexpr INT4 kNestedTitle = 29099;
 
 bool isMissing(INT4 column, INT4 row) {
-    if (mGetRCCharCtByRef(COLUMN, column) > 0) {
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0) {
         INT4 blank = 0;
         mCompareTextRowWithBlank(column, row, blank, g_CellStore);
         return blank == 0;
     }
-    return g_CellStore.real(mGetVarOffsetByRef(COLUMN, column) + row) == kMissingValue;
+    return g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row) == kMissingValue;
 }
 
 std::string trimmedName(INT4 column) {
@@ -244,14 +244,14 @@ bool mExecNestedAnova(CDLCommandBase* command) {
             factors.push_back(t->m_vpCrossed[0]->cmVarId.mGetNumber());
     if (factors.empty() || responses.empty())
         return true;
-    const INT4 rows = mGetRCRowCtByRef(COLUMN, factors[0]);
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, factors[0]);
     std::vector<INT4> used;
     for (INT4 r = 1; r <= rows; ++r) {
         bool out = false;
         for (INT4 c : responses)
-            out = out || r > mGetRCRowCtByRef(COLUMN, c) || isMissing(c, r);
+            out = out || r > mGetRCRowCtByRef(COLUMN_VARIABLE, c) || isMissing(c, r);
         for (INT4 c : factors)
-            out = out || r > mGetRCRowCtByRef(COLUMN, c) || isMissing(c, r);
+            out = out || r > mGetRCRowCtByRef(COLUMN_VARIABLE, c) || isMissing(c, r);
         if (!out)
             used.push_back(r);
     }
@@ -262,8 +262,8 @@ bool mExecNestedAnova(CDLCommandBase* command) {
         std::vector<INT4> codes(at(n), 1); // the levels are added as (level - 1)
         INT4 count = 0, table = 0;
         const INT4 one = 1;
-        mGetLevels(mGetVarOffsetByRef(COLUMN, factors[at(f)]), n, factors[at(f)], one, used.data(), one, one,
-                   codes.data(), count, table, g_CellStore);
+        mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, factors[at(f)]), n, factors[at(f)], one, used.data(),
+                   one, one, codes.data(), count, table, g_CellStore);
         if (mGetErrorCount() > 0)
             return true;
         for (INT4 r = 0; r < n; ++r)
@@ -282,7 +282,7 @@ bool mExecNestedAnova(CDLCommandBase* command) {
             mEchoPendingCommand();
         }
         std::vector<double> y;
-        const INT4 offset = mGetVarOffsetByRef(COLUMN, responses[at(k)]);
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, responses[at(k)]);
         for (INT4 r : used)
             y.push_back(g_CellStore.real(offset + r));
         NestedAnova a;

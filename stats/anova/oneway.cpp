@@ -15,6 +15,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/anova/anova_text.h"
 #include "stats/anova/level_intervals.h"
@@ -51,7 +52,6 @@ OneWayState& St = g_OneWayState;
 constexpr INT4 kOneWayLines = 5000;
 constexpr INT4 kUnstackedLines = 10000;
 constexpr INT4 kTextControlLength = 120;
-enum : INT4 { COLUMN = 3 };
 
 constexpr char kWords[] = "TUKEFISHDUNNMCB GDOTGBOXGHISGNORGFITGORDGVAR";
 constexpr INT4 kCodes[] = {111, 111, 11218, 1211, 0, 0, 0, 0, 0, 0, 1920};
@@ -75,10 +75,10 @@ constexpr char kUnstackedWords[] = "GDOTGBOX";
 constexpr INT4 kUnstackedCodes[] = {0, 0};
 
 INT4 rowsOf(INT4 column) {
-    return mGetRCRowCtByRef(COLUMN, column);
+    return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
 }
 INT4 offsetOf(INT4 column) {
-    return mGetVarOffsetByRef(COLUMN, column);
+    return mGetVarOffsetByRef(COLUMN_VARIABLE, column);
 }
 
 // The rate of a subcommand as a fraction; false (after the error line) when it is out of range.
@@ -104,9 +104,9 @@ void rateSubcommand(double& rate, INT4& flag) {
 enum class FactorKind { Numeric, DateTime, Text };
 
 FactorKind factorKind(INT4 factor) {
-    if (mGetRCCharCtByRef(COLUMN, factor) > 0)
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0)
         return FactorKind::Text;
-    if (mGetVarFormatClass(COLUMN, factor) == 3)
+    if (mGetVarFormatClass(COLUMN_VARIABLE, factor) == 3)
         return FactorKind::DateTime;
     return FactorKind::Numeric;
 }
@@ -361,7 +361,7 @@ bool levelCodes(INT4 factor, const std::vector<double>& y, INT4 rows, std::vecto
     const INT4 one = 1;
     levelCount = 0;
     levelTable = 0;
-    if (mGetRCCharCtByRef(COLUMN, factor) > 0) {
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0) {
         std::vector<INT4> listed;
         for (INT4 r = 1; r <= rows; ++r) {
             INT4 blank = 0;
@@ -766,7 +766,7 @@ void mReadOneWayCommand(INT4&) {
         }
     St.i4Response = mGetArgId(1);
     St.i4Factor = mGetArgId(2);
-    if (mGetRCCharCtByRef(COLUMN, St.i4Response) > 0) {
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, St.i4Response) > 0) {
         mQueueMessage(MSG_NUMERIC_EXPECTED, ERROR_MSG);
         return;
     }

@@ -4,12 +4,11 @@
 #include "graph/residual_graphs.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
+#include "services/variable_kind.h"
 #include "stats/anova/anova_text.h"
 #include "worksheet/temp_columns.h"
 
 namespace {
-
-enum : INT4 { COLUMN = 3 };
 
 // A temporary column into `column`, marked temporary; false when none is free.
 bool allocTemporary(INT4& column, INT4& temporary) {
@@ -82,7 +81,7 @@ void ResidualOptions::mFreeTemporaryColumnsAfterRun() {
 
 void ResidualOptions::mDrawResidualGraphs(INT4 response, double errorMeanSquare, INT4 fitsColumn,
                                           INT4 firstId, const char* noNormalNote) const {
-    const INT4 kind = COLUMN, type = 1;
+    const INT4 kind = COLUMN_VARIABLE, type = 1;
     if (bGraphHist != 0) {
         mSetLucidoraGraphId(firstId);
         mPlotResidualHistogram(kind, i4ResidColumn, response, type);

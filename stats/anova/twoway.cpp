@@ -12,6 +12,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/anova/anova_text.h"
 #include "stats/anova/level_intervals.h"
@@ -37,7 +38,6 @@ namespace {
 TwoWayState& St = g_TwoWayState;
 
 constexpr INT4 kMaxLines = 10000;
-enum : INT4 { COLUMN = 3 };
 constexpr char kWords[] = "ADDIMEANGHISGNORGFITGORDGVAR";
 constexpr INT4 kCodes[] = {0, 11220, 0, 0, 0, 0, 1920};
 constexpr INT4 kWordCount = 7;
@@ -45,10 +45,10 @@ static_assert(sizeof kWords - 1 == 4 * kWordCount);
 enum : INT4 { KW_ADDI = 4, KW_MEAN, KW_GHIS, KW_GNOR, KW_GFIT, KW_GORD, KW_GVAR };
 
 INT4 rowsOf(INT4 column) {
-    return mGetRCRowCtByRef(COLUMN, column);
+    return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
 }
 INT4 offsetOf(INT4 column) {
-    return mGetVarOffsetByRef(COLUMN, column);
+    return mGetVarOffsetByRef(COLUMN_VARIABLE, column);
 }
 
 // A line that failed: from a file the command cannot be completed; at the keyboard the next line
@@ -126,7 +126,7 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
 // missing value elsewhere; the level count and table.
 void factorLevels(INT4 factor, INT4 rows, std::vector<double>& number, INT4& count, INT4& table) {
     number.assign(static_cast<std::size_t>(rows) + 1, kMissingValue);
-    const bool text = mGetRCCharCtByRef(COLUMN, factor) > 0;
+    const bool text = mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0;
     const INT4 offset = offsetOf(factor);
     std::vector<INT4> present;
     for (INT4 r = 1; r <= rows; ++r) {
@@ -433,7 +433,7 @@ void mReadTwoWayCommand(INT4&) {
     St.i4Response = mGetArgId(1);
     St.i4FactorA = mGetArgId(2);
     St.i4FactorB = mGetArgId(3);
-    if (mGetRCCharCtByRef(COLUMN, St.i4Response) > 0) {
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, St.i4Response) > 0) {
         mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
         St.bCommandAbort = 1;
         return;

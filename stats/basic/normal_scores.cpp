@@ -1,5 +1,6 @@
 #include "stats/basic/normal_scores.h"
 
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -11,7 +12,7 @@
 
 INT4 mNormalScores(CellStore& store) {
     if (mGetArgCount() != 2) {
-        mQueueMessage(4, 4);
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return 0;
     }
     mExecRank(store);

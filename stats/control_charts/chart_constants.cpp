@@ -7,6 +7,7 @@
 #include "services/output_line.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -27,7 +28,7 @@ double phi(double x) {
     return 0.5 * std::erfc(-x / std::sqrt(2.0));
 }
 double density(double x) {
-    return std::exp(-0.5 * x * x) / std::sqrt(2.0 * M_PI);
+    return std::exp(-0.5 * x * x) / std::sqrt(2.0 * std::numbers::pi);
 }
 
 // Composite Simpson rule over [a, b] with m (even) intervals.

@@ -34,7 +34,6 @@
 namespace {
 
 constexpr double kLn4 = 1.386294361;
-constexpr double kPi = std::numbers::pi;
 constexpr double kE = std::numbers::e;
 constexpr double kTooLarge = 1.001E18;
 constexpr double kGammaTailProb = 0.009572265;
@@ -104,7 +103,7 @@ double inversionValue(double u) {
     const bool centre = std::fabs(half) < kDistEps;
     switch (St.distribution) {
     case DIST_CAUCHY:
-        return centre ? 0.0 : std::tan(kPi * half);
+        return centre ? 0.0 : std::tan(std::numbers::pi * half);
     case DIST_LAPLACE:
         return centre ? 0.0 : u <= 0.5 ? mSafeLn(2.0 * u) : mSafeLn(0.5 / (1.0 - u));
     case DIST_EXPONENTIAL:
@@ -285,7 +284,7 @@ public:
             c_ = a + std::sqrt(8.0 * a / 3.0);
             k_ = std::sqrt(6.0 * c_);
             m_ = k_ + r_;
-            K_ = -std::log(std::sqrt(2.0 * kPi) * kGammaTailProb / (1.0 - kGammaTailProb));
+            K_ = -std::log(std::sqrt(2.0 * std::numbers::pi) * kGammaTailProb / (1.0 - kGammaTailProb));
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -464,7 +465,7 @@ double mRootogramPhi(double x) {
     if (z <= 5.5)
         q = 0.5 * std::exp(-((83 * z + 351) * z + 562) * z / (165 * z + 703));
     else if (z <= 10.5)
-        q = 0.5 * std::sqrt(2 / M_PI) * std::exp(-z * z / 2 - 0.94 / (z * z)) / z;
+        q = 0.5 * std::sqrt(2 / std::numbers::pi) * std::exp(-z * z / 2 - 0.94 / (z * z)) / z;
     return x > 0 ? 1 - q : q;
 }
 

@@ -241,7 +241,7 @@ bool mCheckGlmRows(GlmModel& model, INT4 mode) {
                 const std::string text = std::string(" * ERROR * Negative weight in row ") + number;
                 mLinePutText(text);
                 mLineEndAsError();
-                mQueueMessage(0, 3);
+                mQueueMessage(0, ERROR_GRADE_MSG);
                 return false;
             }
         }

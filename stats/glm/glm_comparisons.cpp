@@ -9,6 +9,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/variable_kind.h"
 #include "stats/anova/level_intervals.h"
 #include "stats/glm/glm_means.h"
 #include "stats/glm/glm_tables.h"
@@ -151,7 +152,7 @@ std::string nameOf(INT4 column) {
     char field[40];
     std::fill(std::begin(field), std::end(field), ' ');
     INT4 length = 0;
-    mGetVarNameField(3, column, field, 8, 1, -1, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, -1, length);
     return trimmed(std::string(field, 8));
 }
 
@@ -275,7 +276,7 @@ void heading(bool control, INT4 method, double alpha, bool intervals, INT4 respo
     char field[40];
     std::fill(std::begin(field), std::end(field), ' ');
     INT4 length = 0;
-    mGetVarNameField(3, response, field, 8, 1, -1, length);
+    mGetVarNameField(COLUMN_VARIABLE, response, field, 8, 1, -1, length);
     line("Response Variable " + std::string(field, 8));
 }
 

@@ -24,7 +24,7 @@ std::string nameField(INT4 column, INT4 justification) {
     char field[40];
     std::fill(std::begin(field), std::end(field), ' ');
     INT4 length = 0;
-    mGetVarNameField(3, column, field, 8, 1, justification, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, justification, length);
     return std::string(field, 8);
 }
 

@@ -264,7 +264,7 @@ void mRunGlm() {
         return;
     const double p = model.p;
     if ((p + 1.0) * p * 0.5 > 2147000000.0) {
-        mQueueMessage(MSG_WORKSHEET_TOO_LARGE, 4);
+        mQueueMessage(MSG_WORKSHEET_TOO_LARGE, ERROR_MSG);
         return;
     }
     const double cells = static_cast<double>(model.rows) * p;

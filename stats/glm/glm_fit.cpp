@@ -101,7 +101,7 @@ bool mCheckTotalSumsOfSquares(const GlmFit& fit, const std::vector<double>& tota
         const double d = totals[static_cast<std::size_t>(i - 1)];
         if (std::fabs(d - c) > 1E-12 * d) {
             mPutErrorLine("This data is too unbalanced.");
-            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, 4);
+            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;
         }
     }

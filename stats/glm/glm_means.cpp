@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "stats/glm/glm_tables.h"
 #include "worksheet/engine_names.h"
 
@@ -24,7 +25,7 @@ std::string nameOf(INT4 column) {
     char field[40];
     std::fill(std::begin(field), std::end(field), ' ');
     INT4 length = 0;
-    mGetVarNameField(3, column, field, 8, 1, -1, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, -1, length);
     return std::string(field, 8);
 }
 

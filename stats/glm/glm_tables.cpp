@@ -6,6 +6,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/variable_kind.h"
 #include "stats/model_terms/glm_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -19,7 +20,7 @@ std::string displayName(INT4 column) {
     char field[40];
     std::fill(std::begin(field), std::end(field), ' ');
     INT4 length = 0;
-    mGetVarNameField(3, column, field, 8, 1, -1, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, -1, length);
     std::string s(field, 8);
     while (!s.empty() && s.back() == ' ')
         s.pop_back();

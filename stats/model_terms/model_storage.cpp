@@ -330,7 +330,7 @@ void mSetUpModelStorage(const INT4& nfactors, const INT4& ncov, const INT4& rows
     for (INT4 t = 1; t <= m.termCount; ++t) {
         const INT4 c = mModelInteger(m.designTable, t);
         if (c <= 0 || ncolumns > 2000000000 - c) {
-            mQueueMessage(96, ERROR_MSG); // too large
+            mQueueMessage(MSG_WORKSHEET_TOO_LARGE, ERROR_MSG); // too large
             ncolumns = 0;
             return;
         }

@@ -16,6 +16,7 @@
 #include "services/output_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "services/variable_kind.h"
 #include "services/yield_loop.h"
 #include "session/output_titles.h"
 #include "stats/regression/predictor_count.h"
@@ -285,16 +286,16 @@ bool crossProducts() {
     const INT4 K = B.K, N = K + 1;
     B.N = N;
     B.c = K + (B.constant ? 1 : 0);
-    const INT4 n = mGetRCRowCtByRef(3, B.response);
+    const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, B.response);
     std::vector<INT4> columns = B.predictors;
     columns.push_back(B.response);
     auto checkColumn = [n](INT4 column, bool response) {
-        const INT4 rows = mGetRCRowCtByRef(3, column);
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
         if (rows == 0) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return false;
         }
-        const INT4 at = mGetVarOffsetByRef(3, column);
+        const INT4 at = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
         bool any = false;
         for (INT4 r = 1; r <= rows && !any; ++r)
             any = !isMissing(g_CellStore.real(at + r));
@@ -320,7 +321,7 @@ bool crossProducts() {
     std::vector<INT4> offsets(static_cast<std::size_t>(N));
     std::vector<double> mean(static_cast<std::size_t>(N), 0.0), sum(mean.size(), 0.0);
     for (INT4 j = 0; j < N; ++j) {
-        offsets[j] = mGetVarOffsetByRef(3, columns[j]);
+        offsets[j] = mGetVarOffsetByRef(COLUMN_VARIABLE, columns[j]);
         INT4 count = 0;
         double s = 0.0;
         for (INT4 r = 1; r <= n; ++r) {
@@ -480,7 +481,7 @@ bool searchBestSubsets() {
 std::string nameField(INT4 column, INT4& first) {
     char field[9] = {};
     INT4 length = 0;
-    mGetVarNameField(3, column, field, 8, 1, 1, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 1, length);
     std::string name(field, 8);
     const auto nonBlank = name.find_first_not_of(' ');
     first = nonBlank == std::string::npos ? 8 : static_cast<INT4>(nonBlank) + 1;

@@ -7,6 +7,7 @@
 #include "host/sys/cpu.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "stats/regression/regress_state.h"
 #include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
@@ -389,7 +390,7 @@ double largestMagnitude(INT4 offset) {
 void putNameField(INT4 column) {
     char field[9] = {};
     INT4 length = 0;
-    mGetVarNameField(3, column, field, 8, 1, 1, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 1, length);
     mLinePutString(8, std::string_view(field, 8));
 }
 

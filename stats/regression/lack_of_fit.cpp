@@ -7,6 +7,7 @@
 #include "services/engine_support.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "stats/regression/regress_state.h"
 #include "stats/regression/report_lines.h"
 #include "worksheet/cell_store.h"
@@ -62,7 +63,7 @@ struct Group {
 void putName(INT4 column) {
     char field[9] = {};
     INT4 length = 0;
-    mGetVarNameField(3, column, field, 8, 1, 0, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
     mLinePutTrimmed(std::string_view(field, 8), 8);
 }
 

@@ -12,6 +12,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/regression/regress_state.h"
 #include "stats/regression/report_lines.h"
@@ -38,11 +39,11 @@ double& Rij(INT4 i, INT4 j) {
 using regline::isMissing;
 
 void putName(INT4 column) {
-    mLinePutVarName(3, column, 0, 0, 0);
+    mLinePutVarName(COLUMN_VARIABLE, column, 0, 0, 0);
 }
 
 bool rowCountOk(INT4 column) {
-    const INT4 rows = mGetRCRowCtByRef(3, column);
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     if (rows == 0) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
@@ -58,7 +59,7 @@ bool setUpRegressData() {
     F = RegressFit{};
     F.cons = St.constant ? 1 : 0;
     F.p = St.K + F.cons;
-    F.n = mGetRCRowCtByRef(3, St.response);
+    F.n = mGetRCRowCtByRef(COLUMN_VARIABLE, St.response);
     if (F.n == 0) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
@@ -584,12 +585,12 @@ bool fitFromCrossProducts() {
 
 bool accumulateRegressRows() {
     const INT4 p = F.p, K = St.K, cons = F.cons;
-    F.yOffset = mGetVarOffsetByRef(3, St.response);
+    F.yOffset = mGetVarOffsetByRef(COLUMN_VARIABLE, St.response);
     F.weighted = St.weight != 0;
-    F.wOffset = F.weighted ? mGetVarOffsetByRef(3, St.weight) : 0;
+    F.wOffset = F.weighted ? mGetVarOffsetByRef(COLUMN_VARIABLE, St.weight) : 0;
     F.xOffsets.assign(static_cast<std::size_t>(K), 0);
     for (INT4 i = 0; i < K; ++i)
-        F.xOffsets[i] = mGetVarOffsetByRef(3, St.predictors[i]);
+        F.xOffsets[i] = mGetVarOffsetByRef(COLUMN_VARIABLE, St.predictors[i]);
     if (fitFromCrossProducts())
         return true;
     F.completeBlocks.clear();
@@ -925,7 +926,7 @@ bool storeRegressResults() {
         mAllocMatrixStorage(p, p, St.rmat, 0, 0, g_CellStore);
         if (mGetErrorCount() > 0)
             return false;
-        const INT4 at = mGetVarOffsetByRef(4, St.rmat);
+        const INT4 at = mGetVarOffsetByRef(MATRIX_VARIABLE, St.rmat);
         for (INT4 k = 1; k <= p; ++k)
             for (INT4 i = 1; i <= p; ++i)
                 g_CellStore.setReal(mElementIndex(at, p, i, k), i <= k ? Rij(i - 1, k - 1) : 0.0);
@@ -949,7 +950,7 @@ void storeXPrimeXInverse() {
     mAllocMatrixStorage(p, p, St.xpxi, 0, 0, g_CellStore);
     if (mGetErrorCount() > 0)
         return;
-    const INT4 at = mGetVarOffsetByRef(4, St.xpxi);
+    const INT4 at = mGetVarOffsetByRef(MATRIX_VARIABLE, St.xpxi);
     for (INT4 i = 0; i < p; ++i)
         for (INT4 j = 0; j < p; ++j) {
             double t = 0.0;
@@ -1164,10 +1165,10 @@ void mStoreRegressColumn(INT4 column, const std::vector<double>& values) {
     mAllocColumnStorage(rows, column, 0, 0, g_CellStore);
     if (mGetErrorCount() > 0)
         return;
-    const INT4 at = mGetVarOffsetByRef(3, column);
+    const INT4 at = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 r = 0; r < rows; ++r)
         g_CellStore.setReal(at + r + 1, values[r]);
-    mSetRCMissingCtByRef(3, column, -1);
+    mSetRCMissingCtByRef(COLUMN_VARIABLE, column, -1);
 }
 
 void mExecRegress(INT4&) {

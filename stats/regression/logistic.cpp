@@ -21,6 +21,7 @@
 #include "services/output_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
 #include "stats/model_terms/model_reader.h"
@@ -275,12 +276,12 @@ bool applyKeyword(INT4 keyword) {
     switch (keyword) {
     case KW_FREQ: {
         const INT4 column = mGetArgId(1);
-        const INT4 rows = mGetRCRowCtByRef(3, column);
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
         if (rows == 0) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return false;
         }
-        if (rows != mGetRCRowCtByRef(3, S.responses.front())) {
+        if (rows != mGetRCRowCtByRef(COLUMN_VARIABLE, S.responses.front())) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return false;
         }
@@ -669,7 +670,7 @@ void readSubcommands() {
 std::map<INT4, std::vector<std::string>> g_texts;
 
 bool isTextColumn(INT4 column) {
-    return mGetRCCharCt(3, column) > 0;
+    return mGetRCCharCt(COLUMN_VARIABLE, column) > 0;
 }
 
 std::string textCell(INT4 column, INT4 row) {
@@ -685,7 +686,7 @@ void collectTexts(INT4 column) {
     if (!isTextColumn(column) || g_texts.count(column) != 0)
         return;
     std::vector<std::string> texts;
-    const INT4 rows = mGetRCRowCtByRef(3, column);
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     for (INT4 r = 1; r <= rows; ++r) {
         const std::string t = textCell(column, r);
         if (!t.empty())
@@ -701,7 +702,7 @@ bool isFactor(INT4 column);
 double cell(INT4 column, INT4 row) {
     const auto at = g_texts.find(column);
     if (at == g_texts.end()) {
-        const double v = g_CellStore.real(mGetVarOffsetByRef(3, column) + row);
+        const double v = g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row);
         // the stress of a probit model with a log scale enters as its logarithm
         if (S.probit && S.stressTransform != 0 && !isMissing(v) && v > 0.0 && !isFactor(column) &&
             std::find(S.predictors.begin(), S.predictors.end(), column) != S.predictors.end())
@@ -739,7 +740,7 @@ std::string valueText(double v) {
 }
 
 std::string columnName(INT4 column) {
-    return mFormatVarNameText(3, column, 0);
+    return mFormatVarNameText(COLUMN_VARIABLE, column, 0);
 }
 
 bool checkData(std::vector<INT4>& usable) {
@@ -775,13 +776,13 @@ bool checkData(std::vector<INT4>& usable) {
         lineError("The maximum number of covariates columns equals 50.");
         return false;
     }
-    L.rows = mGetRCRowCtByRef(3, S.responses.front());
+    L.rows = mGetRCRowCtByRef(COLUMN_VARIABLE, S.responses.front());
     std::vector<INT4> columns = S.responses;
     columns.insert(columns.end(), S.predictors.begin(), S.predictors.end());
     if (S.frequency != 0)
         columns.push_back(S.frequency);
     for (INT4 c : columns) {
-        const INT4 rows = mGetRCRowCtByRef(3, c);
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, c);
         if (rows == 0) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return false;
@@ -873,7 +874,7 @@ bool applyOrder() {
     std::vector<std::string> texts = S.orderTexts;
     if (inColumn) {
         const INT4 column = S.orderColumn;
-        const INT4 rows = mGetRCRowCtByRef(3, column);
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
         if (rows != static_cast<INT4>(L.values.size())) {
             twoLineError("* ERROR * The column length on the ORDER subcommand line must equal the ",
                          "        * number of distict values of the response. ");
@@ -888,7 +889,7 @@ bool applyOrder() {
             if (textResponse)
                 texts.push_back(textCell(column, r));
             else
-                numbers.push_back(g_CellStore.real(mGetVarOffsetByRef(3, column) + r));
+                numbers.push_back(g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + r));
         }
     } else {
         if (numbers.empty() && texts.empty())
@@ -1147,7 +1148,7 @@ PatternKeys patternKeys(const std::vector<INT4>& usable) {
             std::vector<double> column(static_cast<std::size_t>(last) + 1, M);
             // A numeric column that enters as it is: its cells straight from the store.
             const bool plain = g_texts.find(c) == g_texts.end() && !S.probit;
-            const INT4 offset = mGetVarOffsetByRef(3, c);
+            const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, c);
             for (INT4 r : usable) {
                 const double v = plain ? g_CellStore.real(offset + r) : cell(c, r);
                 column[static_cast<std::size_t>(r)] = v;
@@ -1905,7 +1906,7 @@ bool checkProbitModel(const std::vector<INT4>& usable) {
         for (INT4 p : S.predictors)
             if (!isFactor(p))
                 for (INT4 r : usable)
-                    if (!(g_CellStore.real(mGetVarOffsetByRef(3, p) + r) > 0.0)) {
+                    if (!(g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, p) + r) > 0.0)) {
                         lineError("Specify stress values > 0 for this distribution.");
                         return false;
                     }
@@ -2018,7 +2019,7 @@ void mExecLogistic(INT4&) {
                        ? q
                        : mMultinomialParameterCount(S.kind, static_cast<INT4>(L.values.size()), q);
     if (S.start != 0 && !S.probit) {
-        const INT4 rows = mGetRCRowCtByRef(3, S.start);
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, S.start);
         if (rows != n) {
             lineError("Specify a starting value for each parameter.");
             return;
@@ -2087,7 +2088,7 @@ void mExecLogistic(INT4&) {
         mAllocMatrixStorage(n, n, S.storeInverse, 0, 1, g_CellStore);
         if (mGetErrorCount() > 0)
             return;
-        const INT4 at = mGetVarOffsetByRef(4, S.storeInverse);
+        const INT4 at = mGetVarOffsetByRef(MATRIX_VARIABLE, S.storeInverse);
         for (INT4 i = 0; i < n; ++i)
             for (INT4 j = 0; j < n; ++j)
                 g_CellStore.setReal(mElementIndex(at, n, i + 1, j + 1),

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -183,7 +184,7 @@ double mLogisticProbability(INT4 link, double eta) {
 double mLogisticDensity(INT4 link, double eta) {
     switch (link) {
     case LINK_NORMIT:
-        return std::exp(-0.5 * eta * eta) / std::sqrt(2.0 * 3.141592653589793);
+        return std::exp(-0.5 * eta * eta) / std::sqrt(2.0 * std::numbers::pi);
     case LINK_GOMPIT: {
         const double e = mExpOrMissing(eta);
         if (isMissingValue(e))

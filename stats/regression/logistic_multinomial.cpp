@@ -3,6 +3,7 @@
 // (m / pi) d d' to the information and ((y - m pi) / pi) d to the score.
 #include "stats/regression/logistic_multinomial.h"
 
+#include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
 #include "stats/reliability/life_services.h"
@@ -233,7 +234,7 @@ void mFitMultinomialLogistic(const std::vector<LogisticCellPattern>& patterns, I
     reducedOptions.startGiven = false;
     mFitByScoring(reduced, reducedStart, reducedOptions, fit);
     fit.theta = full(fit.theta);
-    std::vector<double> variance(static_cast<std::size_t>(n), 1.23456e30);
+    std::vector<double> variance(static_cast<std::size_t>(n), kMissingValue);
     std::vector<double> inverse;
     if (!fit.inverse.empty())
         inverse.assign(static_cast<std::size_t>(n) * n, 0.0);

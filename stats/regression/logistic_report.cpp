@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "stats/regression/report_lines.h"
 #include "stats/reliability/life_services.h"
 #include "worksheet/engine_names.h"
@@ -39,7 +40,7 @@ std::string padded(const std::string& text, std::size_t width, bool right = fals
 }
 
 std::string nameOf(INT4 column) {
-    std::string name = mFormatVarNameText(3, column, 0);
+    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     return name;

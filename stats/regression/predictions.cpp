@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "stats/regression/regress_state.h"
 #include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
@@ -49,7 +50,7 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
         mLinePutText("New Obs");
         for (INT4 j = start; j < end; ++j) {
             mLinePutText(" ");
-            mLinePutVarName(3, St.predictors[j], 0, 9, PUTVAR_RIGHT);
+            mLinePutVarName(COLUMN_VARIABLE, St.predictors[j], 0, 9, PUTVAR_RIGHT);
         }
         mLineEnd();
         std::vector<INT4> decimals;

@@ -5,6 +5,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"
 #include "stats/regression/logistic.h"
 #include "stats/regression/logistic_report.h"
@@ -38,7 +39,7 @@ using regline::forcedLine;
 using regline::line;
 
 std::string nameOf(INT4 column) {
-    std::string name = mFormatVarNameText(3, column, 0);
+    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     return name;
@@ -190,8 +191,8 @@ std::vector<double> typedStart(const LogisticSettings& s) {
     std::vector<double> typed;
     if (s.start == 0)
         return typed;
-    for (INT4 r = 1; r <= mGetRCRowCtByRef(3, s.start); ++r)
-        typed.push_back(g_CellStore.real(mGetVarOffsetByRef(3, s.start) + r));
+    for (INT4 r = 1; r <= mGetRCRowCtByRef(COLUMN_VARIABLE, s.start); ++r)
+        typed.push_back(g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, s.start) + r));
     return typed;
 }
 
@@ -513,7 +514,8 @@ bool mCheckProbitSettings(const LogisticSettings& s, const LogisticModel& model)
         mQueueMessage(0, ERROR_MSG);
         return false;
     }
-    if (s.start != 0 && mGetRCRowCtByRef(3, s.start) != static_cast<INT4>(model.columns.size())) {
+    if (s.start != 0 &&
+        mGetRCRowCtByRef(COLUMN_VARIABLE, s.start) != static_cast<INT4>(model.columns.size())) {
         mPutErrorLine("Incorrect number of starting values.");
         return false;
     }
@@ -599,7 +601,7 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         mAllocMatrixStorage(n, n, s.storeInverse, 0, 1, g_CellStore);
         if (mGetErrorCount() > 0)
             return;
-        const INT4 at = mGetVarOffsetByRef(4, s.storeInverse);
+        const INT4 at = mGetVarOffsetByRef(MATRIX_VARIABLE, s.storeInverse);
         for (INT4 i = 0; i < n; ++i)
             for (INT4 j = 0; j < n; ++j)
                 g_CellStore.setReal(mElementIndex(at, n, i + 1, j + 1), covarianceAt(fit, i, j));

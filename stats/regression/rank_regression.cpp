@@ -21,6 +21,7 @@
 #include "services/output_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
 #include "stats/regression/report_lines.h"
@@ -130,7 +131,7 @@ using regline::forcedLine;
 std::string name8(INT4 column) {
     char field[9] = {};
     INT4 length = 0;
-    mGetVarNameField(3, column, field, 8, 1, 0, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
     std::string name(field, 8);
     for (char& ch : name)
         if (ch == '\0')
@@ -154,7 +155,7 @@ INT4 decimalsFor(double x, INT4 digits, INT4* integerDigits = nullptr) {
 }
 
 double cell(INT4 column, INT4 row) {
-    return g_CellStore.real(mGetVarOffsetByRef(3, column) + row);
+    return g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row);
 }
 
 // ---- reader ----
@@ -274,7 +275,7 @@ void readSubcommands() {
 // ---- checks ----
 
 bool columnRows(INT4 column, INT4& rows) {
-    rows = mGetRCRowCtByRef(3, column);
+    rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     if (rows == -1) {
         mQueueMessage(MSG_IDENTICAL_VALUES, ERROR_MSG);
         return false;
@@ -313,7 +314,7 @@ bool check() {
     }
     bool badMatrix = false;
     for (INT4 m : C.hypotheses) {
-        const INT4 rows = mGetRCRowCtByRef(4, m), cols = mGetRCColCtByRef(4, m);
+        const INT4 rows = mGetRCRowCtByRef(MATRIX_VARIABLE, m), cols = mGetRCColCtByRef(MATRIX_VARIABLE, m);
         if (rows <= 0 || cols <= 0) {
             mQueueMessage(MSG_NO_DATA_IN_MATRIX, ERROR_MSG);
             badMatrix = true;
@@ -334,7 +335,7 @@ bool check() {
         return false;
     if (C.start != 0) {
         bool bad = false;
-        const INT4 srows = mGetRCRowCtByRef(3, C.start);
+        const INT4 srows = mGetRCRowCtByRef(COLUMN_VARIABLE, C.start);
         if (srows == -1) {
             mQueueMessage(MSG_IDENTICAL_VALUES, ERROR_MSG);
             bad = true;
@@ -568,7 +569,7 @@ public:
             mLinePutText("reduced model specified by matrix ");
             char field[9] = {};
             INT4 length = 0;
-            mGetVarNameField(4, matrix_, field, 8, 1, 0, length);
+            mGetVarNameField(MATRIX_VARIABLE, matrix_, field, 8, 1, 0, length);
             mLinePutText(std::string(field, 8));
         }
         mLineEnd();
@@ -1080,8 +1081,8 @@ void estimateScale() {
 
 // L = [0 | M] of hypothesis matrix m, q x p, row-major.
 std::vector<double> hypothesisRows(INT4 m, INT4& q) {
-    q = mGetRCRowCtByRef(4, m);
-    const INT4 k = C.p - 1, at = mGetVarOffsetByRef(4, m);
+    q = mGetRCRowCtByRef(MATRIX_VARIABLE, m);
+    const INT4 k = C.p - 1, at = mGetVarOffsetByRef(MATRIX_VARIABLE, m);
     std::vector<double> L(static_cast<std::size_t>(q) * C.p, 0.0);
     for (INT4 r = 0; r < q; ++r)
         for (INT4 c = 0; c < k; ++c)
@@ -1323,7 +1324,7 @@ bool fit() {
     }
     F.b = F.bLS;
     if (C.start != 0) {
-        if (static_cast<INT4>(C.predictors.size()) + 1 == mGetRCRowCtByRef(3, C.start)) {
+        if (static_cast<INT4>(C.predictors.size()) + 1 == mGetRCRowCtByRef(COLUMN_VARIABLE, C.start)) {
             for (INT4 j = 0; j < C.p; ++j)
                 F.b[static_cast<std::size_t>(j)] = cell(C.start, j + 1);
         } else {
@@ -1493,7 +1494,7 @@ void putTests() {
         mLinePutText("ANOVA for hypothesis matrix ");
         char field[9] = {};
         INT4 length = 0;
-        mGetVarNameField(4, t.matrix, field, 8, 1, 0, length);
+        mGetVarNameField(MATRIX_VARIABLE, t.matrix, field, 8, 1, 0, length);
         mLinePutText(std::string(field, static_cast<std::size_t>(std::max<INT4>(length, 0))));
         if (t.status == -2) {
             mLineEnd();
@@ -1849,7 +1850,7 @@ void mRankRegressReadCommand(INT4&) {
         return;
     }
     C.response = mGetArgId(1);
-    C.n = mGetRCRowCtByRef(3, C.response);
+    C.n = mGetRCRowCtByRef(COLUMN_VARIABLE, C.response);
     if (mGetArgKind(2) != ARG_NUMBER && mGetArgKind(2) != ARG_CONSTANT) {
         mQueueMessage(MSG_PREDICTOR_COUNT_REQUIRED, ERROR_MSG);
         C.done = true;

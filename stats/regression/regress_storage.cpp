@@ -1,6 +1,7 @@
 #include "stats/regression/regress_storage.h"
 
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
 #include "worksheet/variable.h"
@@ -8,8 +9,6 @@
 #include <utility>
 
 namespace {
-
-constexpr double kMissing = 1.23456e30;
 
 // Reports a failed check under this file's name.
 bool check(bool condition, const char* expression, unsigned line) {
@@ -128,7 +127,7 @@ void CmRegressStorage::mStoreCoefficients(const std::vector<double>& values, con
         return;
     for (INT4 i = 0; i < i4NumResponses; ++i) {
         const double* first = values.data() + static_cast<size_t>(i) * static_cast<size_t>(i4Count);
-        std::vector<double> column(static_cast<size_t>(i4Count), kMissing);
+        std::vector<double> column(static_cast<size_t>(i4Count), kMissingValue);
         size_t row = 0;
         for (INT4 c = 0; c < designColumns; ++c)
             if (keepsColumn(model, c))

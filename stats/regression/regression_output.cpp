@@ -7,6 +7,7 @@
 #include "numeric/vecmat.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "stats/regression/regress_state.h"
 #include "stats/regression/report_lines.h"
@@ -30,7 +31,7 @@ void text(std::string_view t) {
 }
 
 std::string longName(INT4 column) {
-    std::string name = mFormatVarNameText(3, column, PUTVAR_LONG);
+    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     return name;
@@ -130,7 +131,7 @@ void mPutCoefficientTable() {
         } else {
             char field[9] = {};
             INT4 length = 0;
-            mGetVarNameField(3, St.predictors[j - F.cons], field, 8, 1, 0, length);
+            mGetVarNameField(COLUMN_VARIABLE, St.predictors[j - F.cons], field, 8, 1, 0, length);
             mLinePutString(8, std::string_view(field, 8));
             text(" ");
         }
@@ -239,7 +240,7 @@ void mPutRegressSummary() {
         for (INT4 i = 0; i < St.K; ++i) {
             char field[9] = {};
             INT4 length = 0;
-            mGetVarNameField(3, St.predictors[i], field, 8, 1, 0, length);
+            mGetVarNameField(COLUMN_VARIABLE, St.predictors[i], field, 8, 1, 0, length);
             mLinePutString(8, std::string_view(field, 8));
             mLinePutInteger(1, 7);
             text(" ");

@@ -2,6 +2,7 @@
 // command line, on later passes after " More? (Yes, No, Subcommand, or Help)"), the threshold
 // check that ends every reader pass, the executor with its row reader, and the loop of passes.
 #include "stats/regression/stepwise.h"
+#include "services/variable_kind.h"
 #include "stats/regression/predictor_count.h"
 #include "stats/regression/report_lines.h"
 
@@ -296,12 +297,12 @@ bool readRow(INT4 row, std::vector<double>& x) {
 }
 
 bool checkLengths() {
-    C.rows = mGetRCRowCtByRef(3, C.response);
+    C.rows = mGetRCRowCtByRef(COLUMN_VARIABLE, C.response);
     std::vector<INT4> columns = C.predictors;
     columns.push_back(C.response);
     C.offsets.clear();
     for (INT4 column : columns) {
-        const INT4 rows = mGetRCRowCtByRef(3, column);
+        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
         if (rows == 0) {
             mQueueMessage(MSG_NO_DATA, ERROR_GRADE_MSG);
             return false;
@@ -310,7 +311,7 @@ bool checkLengths() {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_GRADE_MSG);
             return false;
         }
-        C.offsets.push_back(mGetVarOffsetByRef(3, column));
+        C.offsets.push_back(mGetVarOffsetByRef(COLUMN_VARIABLE, column));
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/regression/report_lines.h"
 #include "worksheet/engine_names.h"
@@ -27,7 +28,7 @@ using regline::isMissing;
 std::string nameField(INT4 column, bool right) {
     char field[9] = {};
     INT4 length = 0;
-    mGetVarNameField(3, column, field, 8, 1, right ? 1 : 0, length);
+    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, right ? 1 : 0, length);
     std::string name(field, 8);
     for (char& ch : name)
         if (ch == '\0')

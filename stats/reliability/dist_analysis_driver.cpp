@@ -3,11 +3,13 @@
 #include "base/missing_value.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "session/output_titles.h"
 #include "stats/reliability/dist_analysis.h"
@@ -89,7 +91,7 @@ bool formProblems() {
     const INT4 pairs = S.startEnd ? nv / 2 : nv;
     std::vector<INT4> rows;
     for (INT4 v : S.variables)
-        rows.push_back(mGetRCRowCt(3, v));
+        rows.push_back(mGetRCRowCt(COLUMN_VARIABLE, v));
     if (S.startEnd)
         for (INT4 k = 0; k < pairs; ++k)
             if (rows[k] != rows[k + pairs]) {
@@ -101,7 +103,7 @@ bool formProblems() {
             g_problems.push_back({S.variables[k], S.startEnd ? S.variables[k + pairs] : 0, {}, {}, {}});
         return true;
     }
-    if (mGetRCRowCt(3, S.by) != rows[0]) {
+    if (mGetRCRowCt(COLUMN_VARIABLE, S.by) != rows[0]) {
         mPutErrorLine(S.startEnd ? "By variable must be same length as start and end variables."
                                  : "By variable must be same length as variable.");
         return false;
@@ -145,8 +147,9 @@ bool checkColumnsFor(const std::vector<INT4>& columns, const std::string& word, 
         return false;
     std::vector<INT4> columnRows, variableRows;
     for (std::size_t k = 0; k < columns.size(); ++k) {
-        columnRows.push_back(mGetRCRowCt(3, columns[k]));
-        variableRows.push_back(mGetRCRowCt(3, g_problems[std::min(k, g_problems.size() - 1)].start));
+        columnRows.push_back(mGetRCRowCt(COLUMN_VARIABLE, columns[k]));
+        variableRows.push_back(
+            mGetRCRowCt(COLUMN_VARIABLE, g_problems[std::min(k, g_problems.size() - 1)].start));
     }
     return mCheckColumnLengths(columnRows, variableRows, Word);
 }
@@ -188,7 +191,7 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
         }
     }
     if (S.xminGiven && S.xmaxGiven && !(S.xmin < S.xmax)) {
-        mQueueMessage(839, ERROR_MSG);
+        mQueueMessage(MSG_LIFE_XSCALE_ORDER, ERROR_MSG);
         return false;
     }
     if (S.method == 2) {
@@ -290,7 +293,7 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
         !checkColumnsFor(S.frequencies, "frequency", "Frequency"))
         return false;
     for (INT4 f : S.frequencies)
-        for (INT4 r = 1; r <= mGetRCRowCt(3, f); ++r) {
+        for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, f); ++r) {
             const double v = mGetNumericCell(f, r);
             if (mIsLifeMissing(v))
                 continue;
@@ -479,7 +482,7 @@ bool zeroFailureCase(const LifeProblemData& raw) {
 // The settings that a zero-failure problem cannot serve; false after the error.
 bool checkZeroFailure() {
     if (S.method == LIFE_LEAST_SQUARES) {
-        mQueueMessage(898, ERROR_MSG);
+        mQueueMessage(MSG_LIFE_NO_FAILURES_LS, ERROR_MSG);
         return false;
     }
     if (S.side == LIFE_UPPER_BOUND) {
@@ -538,7 +541,7 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
             return false;
         }
         if (S.method == 2 && !exponential && !S.setParameter && points.times.size() < 2) {
-            mQueueMessage(894, ERROR_MSG);
+            mQueueMessage(MSG_LIFE_NO_PLOT_POINT_LS, ERROR_MSG);
             return false;
         }
     }
@@ -564,7 +567,7 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
         request.fixedValues = S.setValues;
         for (INT4 c : S.starts) {
             std::vector<double> v;
-            for (INT4 r = 1; r <= mGetRCRowCt(3, c); ++r)
+            for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, c); ++r)
                 v.push_back(mGetNumericCell(c, r));
             request.typed.push_back(v);
         }
@@ -953,7 +956,7 @@ void mRunDistributionAnalysis(INT4&) {
                 request.problem = h;
                 for (INT4 c : S.starts) {
                     std::vector<double> v;
-                    for (INT4 r = 1; r <= mGetRCRowCt(3, c); ++r)
+                    for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, c); ++r)
                         v.push_back(mGetNumericCell(c, r));
                     request.typed.push_back(v);
                 }

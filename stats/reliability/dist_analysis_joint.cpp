@@ -1,5 +1,6 @@
 #include "stats/reliability/dist_analysis_joint.h"
 
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "stats/reliability/life_percentiles.h"
 #include "stats/reliability/life_start_values.h"
@@ -32,7 +33,7 @@ bool mFitCommonScale(const JointFitInput& in, LifeDamping& damping, JointFit& fi
         twoPoints = twoPoints || p->times.size() > 1;
     }
     if (!twoPoints && in.method == LIFE_LEAST_SQUARES) {
-        mQueueMessage(897, ERROR_MSG);
+        mQueueMessage(MSG_LIFE_NO_PLOT_POINTS_LS, ERROR_MSG);
         return false;
     }
     // the joint data: every problem's cases with the constant and the problem indicators
@@ -79,7 +80,7 @@ bool mFitCommonScale(const JointFitInput& in, LifeDamping& damping, JointFit& fi
     }
     if (static_cast<INT4>(in.starts.size()) != k && (!twoPoints || !(theta.back() > 0.0))) {
         if (in.method == LIFE_LEAST_SQUARES) {
-            mQueueMessage(897, ERROR_MSG);
+            mQueueMessage(MSG_LIFE_NO_PLOT_POINTS_LS, ERROR_MSG);
             return false;
         }
         theta[0] = meanTime[0];

@@ -19,6 +19,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/variable_kind.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
 #include "stats/reliability/life_arguments.h"
@@ -280,7 +281,7 @@ bool takeKeyword(INT4 keyword) {
         if (!mReadColumnIds(columns))
             return false;
         for (INT4 c : columns)
-            for (INT4 r = 1; r <= mGetRCRowCt(3, c); ++r)
+            for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, c); ++r)
                 if (mIsLifeMissing(mGetNumericCell(c, r))) {
                     mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
                     return false;
@@ -367,7 +368,7 @@ bool takeKeyword(INT4 keyword) {
             mPutErrorLine("Specify one column.");
             return false;
         }
-        if (mGetRCRowCt(3, mGetArgId(1)) == 0) {
+        if (mGetRCRowCt(COLUMN_VARIABLE, mGetArgId(1)) == 0) {
             mPutErrorLine("No data in column.");
             return false;
         }
@@ -616,7 +617,7 @@ void readCommand(bool startEnd) {
             return;
         }
         const INT4 column = m.scan.value;
-        if (mGetRCCharCt(3, column) > 0) {
+        if (mGetRCCharCt(COLUMN_VARIABLE, column) > 0) {
             mPutErrorLine("Variable(s) cannot be a text column.");
             return;
         }

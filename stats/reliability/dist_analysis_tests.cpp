@@ -1,5 +1,6 @@
 #include "stats/reliability/dist_analysis_tests.h"
 
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
@@ -94,7 +95,7 @@ void putValue(double v) {
 void putChiSquare(const WaldResult& w) {
     mLineEnd();
     if (w.failed) {
-        mQueueMessage(888, NOTE_MSG);
+        mQueueMessage(MSG_LIFE_TEST_SINGULAR, NOTE_MSG);
         mFlushMessages();
     } else {
         mLinePutText(" Chi-Square    DF      P");

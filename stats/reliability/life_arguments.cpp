@@ -6,6 +6,7 @@
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/text_cells.h"
@@ -44,7 +45,7 @@ bool mReadColumnOrConstants(std::vector<double>& values) {
             return false;
         }
         const INT4 column = mGetArgId(1);
-        for (INT4 r = 1; r <= mGetRCRowCt(3, column); ++r)
+        for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, column); ++r)
             values.push_back(mGetNumericCell(column, r));
         return true;
     }
@@ -115,8 +116,8 @@ bool mColumnListInfo(const std::vector<INT4>& columns, bool sameLength, std::vec
     rows.clear();
     widths.clear();
     for (INT4 c : columns) {
-        rows.push_back(mGetRCRowCt(3, c));
-        widths.push_back(mIsRCVarAlpha(3, c) != 0 ? mGetRCCharCt(3, c) : 0);
+        rows.push_back(mGetRCRowCt(COLUMN_VARIABLE, c));
+        widths.push_back(mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0 ? mGetRCCharCt(COLUMN_VARIABLE, c) : 0);
         if (sameLength && rows.back() != rows.front()) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return false;

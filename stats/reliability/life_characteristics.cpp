@@ -1,5 +1,6 @@
 #include "stats/reliability/life_characteristics.h"
 
+#include "base/missing_value.h"
 #include "numeric/guarded.h"
 #include "numeric/special_functions.h"
 #include "services/number_format.h"
@@ -8,12 +9,11 @@
 #include "stats/reliability/life_utilities.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kMissing = kMissingValue;
 constexpr double kEuler = 0.5772; // four decimals, as the published formulas use it
-constexpr double kPi = 3.141592653589793;
 const double kLn10 = std::log(10.0);
 
 bool missing(double x) {
@@ -52,16 +52,16 @@ private:
 // sqrt(V11 + 2 d V12 + d^2 V22), or sqrt(V11) with a fixed scale.
 double seFromDerivative(double d, const std::vector<double>& V, bool scaleFixed) {
     if (scaleFixed || V.size() < 3)
-        return V.empty() ? kMissing : std::sqrt(std::max(V[0], 0.0));
+        return V.empty() ? kMissingValue : std::sqrt(std::max(V[0], 0.0));
     if (missing(d))
-        return kMissing;
+        return kMissingValue;
     return std::sqrt(std::max(V[0] + 2.0 * d * V[1] + d * d * V[2], 0.0));
 }
 
 // A quantity c with the standard error s of ln c.
 LifeEstimate logScaleLimits(double c, double s, double z) {
     LifeEstimate e;
-    e.estimate = missing(c) ? kMissing : c;
+    e.estimate = missing(c) ? kMissingValue : c;
     if (missing(c) || c == 0.0 || !std::isfinite(c) || missing(s))
         return e;
     e.se = s * c;
@@ -73,7 +73,7 @@ LifeEstimate logScaleLimits(double c, double s, double z) {
 // sqrt(V22)/sigma: the standard error of ln sigma (quantities proportional to sigma).
 double scaleOnly(const std::vector<double>& V, double sigma, bool scaleFixed) {
     if (scaleFixed || V.size() < 3)
-        return kMissing;
+        return kMissingValue;
     return std::sqrt(std::max(V[2], 0.0)) / sigma;
 }
 
@@ -112,7 +112,7 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
     LifeFittedModel point = model;
     point.lowerBoundOnly = false;
 
-    double mean = kMissing, sd = kMissing, dMean = kMissing, dSd = kMissing;
+    double mean = kMissingValue, sd = kMissingValue, dMean = kMissingValue, dSd = kMissingValue;
     const double em = mExpOrMissing(mu);
     switch (code) {
     case LIFE_NORMAL:
@@ -127,14 +127,14 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
         const double base = mExpOrMissing(m + k * k / 2.0);
         const double e = std::exp(k * k);
         mean = base;
-        sd = missing(base) ? kMissing : base * std::sqrt(std::fabs(e - 1.0));
+        sd = missing(base) ? kMissingValue : base * std::sqrt(std::fabs(e - 1.0));
         dMean = k;
-        dSd = e == 1.0 ? kMissing : k + k * e / (e - 1.0);
+        dSd = e == 1.0 ? kMissingValue : k + k * e / (e - 1.0);
         break;
     }
     case LIFE_LOGISTIC:
         mean = mu;
-        sd = std::sqrt(std::fabs(s * s * kPi * kPi / 3.0));
+        sd = std::sqrt(std::fabs(s * s * std::numbers::pi * std::numbers::pi / 3.0));
         dMean = 0.0;
         break;
     case LIFE_LOGLOGISTIC:
@@ -164,7 +164,7 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
         break;
     case LIFE_EXTREME_VALUE:
         mean = mu - kEuler * s;
-        sd = std::sqrt(std::fabs(s * s * kPi * kPi / 6.0));
+        sd = std::sqrt(std::fabs(s * s * std::numbers::pi * std::numbers::pi / 6.0));
         dMean = -kEuler;
         break;
     case LIFE_EXPONENTIAL:
@@ -181,7 +181,7 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
     // mean
     const double sMean = seFromDerivative(dMean, V, scaleFixed);
     if (logCode) {
-        out.values[LIFE_MEAN] = logScaleLimits(mean, missing(sMean) ? kMissing : sMean * ln10, z);
+        out.values[LIFE_MEAN] = logScaleLimits(mean, missing(sMean) ? kMissingValue : sMean * ln10, z);
     } else {
         LifeEstimate& e = out.values[LIFE_MEAN];
         e.estimate = mean;
@@ -201,8 +201,8 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
     out.values[LIFE_Q1] = mEvaluatePercentileLimits(point, 0.25, z, fiducial);
     out.values[LIFE_Q3] = mEvaluatePercentileLimits(point, 0.75, z, fiducial);
     const double q1 = out.values[LIFE_Q1].estimate, q3 = out.values[LIFE_Q3].estimate;
-    const double iqr = missing(q1) || missing(q3) ? kMissing : q3 - q1;
-    double sIqr = kMissing;
+    const double iqr = missing(q1) || missing(q3) ? kMissingValue : q3 - q1;
+    double sIqr = kMissingValue;
     if (code == LIFE_EXPONENTIAL) {
         sIqr = seFromDerivative(0.0, V, true);
     } else if (logCode) {
@@ -219,7 +219,7 @@ LifeCharacteristics mLifeCharacteristics(const LifeFittedModel& model, bool scal
 
     if (model.lowerBoundOnly)
         for (LifeEstimate& e : out.values)
-            e = LifeEstimate{kMissing, kMissing, e.estimate, kMissing};
+            e = LifeEstimate{kMissingValue, kMissingValue, e.estimate, kMissingValue};
     return out;
 }
 

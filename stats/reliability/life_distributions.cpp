@@ -1,5 +1,6 @@
 #include "stats/reliability/life_distributions.h"
 
+#include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/guarded.h"
@@ -7,6 +8,7 @@
 #include "stats/reliability/life_utilities.h"
 
 #include <cmath>
+#include <numbers>
 
 // The family functions follow their textbook forms; where a form loses digits by cancellation
 // (1 - F in the upper tail, 1 - exp(-e^z) for small z, e^z overflowing) the same value is taken
@@ -14,10 +16,8 @@
 
 namespace {
 
-constexpr double kMissing = kMissingValue;
-constexpr double kPi = 3.141592653589793;
-const double kLogRootTwoPi = std::log(std::sqrt(kPi * 2.0));
-const double kRootTwoPi = std::sqrt(kPi * 2.0);
+const double kLogRootTwoPi = std::log(std::sqrt(std::numbers::pi * 2.0));
+const double kRootTwoPi = std::sqrt(std::numbers::pi * 2.0);
 const double kLn10 = std::log(10.0);
 
 // 1/max(x, 1e-12): exp(-floored log x).
@@ -160,7 +160,7 @@ double mStdEvCdf(double z) {
 }
 double mStdEvLogDensity(double z) {
     const double e = mExpOrMissing(z);
-    return mIsLifeMissing(e) ? kMissing : z - e;
+    return mIsLifeMissing(e) ? kMissingValue : z - e;
 }
 double mStdEvLogCdf(double z) {
     return mGuardedLog(mStdEvCdf(z));
@@ -171,7 +171,7 @@ double mStdEvDensitySlope(double z) {
 }
 double mStdEvScore(double z) {
     const double e = mExpOrMissing(z);
-    return mIsLifeMissing(e) ? kMissing : e - 1.0;
+    return mIsLifeMissing(e) ? kMissingValue : e - 1.0;
 }
 double mStdEvScoreSlope(double z) {
     return mExpOrMissing(z);
@@ -220,7 +220,7 @@ bool mLifeLogLikelihood(const LifeFitData& data, INT4 distribution, INT4 scaleFl
     const LifeFamily* family = mLifeFamily(distribution);
     if (family == nullptr) {
         mPutInternalError("LIFEMLEU", "145100");
-        L = kMissing;
+        L = kMissingValue;
         return false;
     }
     const INT4 fi = familyIndex(distribution);
@@ -228,12 +228,12 @@ bool mLifeLogLikelihood(const LifeFitData& data, INT4 distribution, INT4 scaleFl
     const INT4 p = n - scaleFlag;
     const double sigma = scaleFlag == 1 ? theta[n - 1] : 1.0;
     if (scaleFlag == 1 && sigma <= 0.0) {
-        L = kMissing;
+        L = kMissingValue;
         return false;
     }
     for (double t : theta)
-        if (std::fabs(t) >= kMissing) {
-            L = kMissing;
+        if (std::fabs(t) >= kMissingValue) {
+            L = kMissingValue;
             return false;
         }
     // the log of the scale and of the time turn the density of the model scale into that of
@@ -257,7 +257,7 @@ bool mLifeLogLikelihood(const LifeFitData& data, INT4 distribution, INT4 scaleFl
         case LIFE_EXACT:
             a = family->logDensity(z1) - logScale - (logTimes ? c.start * timeFactor : 0.0);
             if (mIsLifeMissing(std::fabs(a))) {
-                L = kMissing;
+                L = kMissingValue;
                 return false;
             }
             break;
@@ -272,11 +272,11 @@ bool mLifeLogLikelihood(const LifeFitData& data, INT4 distribution, INT4 scaleFl
             break;
         default:
             mPutInternalError("LIFEMLEU", "170300");
-            L = kMissing;
+            L = kMissingValue;
             return false;
         }
-        if (std::fabs(a) >= kMissing) {
-            L = kMissing;
+        if (std::fabs(a) >= kMissingValue) {
+            L = kMissingValue;
             return false;
         }
         sum += c.count * a;

@@ -1,5 +1,6 @@
 #include "stats/reliability/life_percentiles.h"
 
+#include "base/missing_value.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/guarded.h"
 #include "services/output_line.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double kMissing = kMissingValue;
 const double kLn10 = std::log(10.0);
 
 bool missing(double x) {
@@ -53,7 +53,7 @@ double mStdQuantileByCode(INT4 distribution, double p) {
     const LifeFamily* f = mLifeFamily(distribution);
     if (f == nullptr) {
         mPutInternalError("LUTILITY", "332700");
-        return kMissing;
+        return kMissingValue;
     }
     return f->quantile(p);
 }
@@ -62,7 +62,7 @@ double mStdSurvivalByCode(INT4 distribution, double z) {
     const LifeFamily* f = mLifeFamily(distribution);
     if (f == nullptr) {
         mPutInternalError("LUTILITY", "334450");
-        return kMissing;
+        return kMissingValue;
     }
     // the upper tail directly, so that small survival probabilities keep their digits
     if (f->cdf == mStdNormalCdf)
@@ -76,7 +76,7 @@ double mStdSurvivalByCode(INT4 distribution, double z) {
 double mLifePercentile(INT4 distribution, double mu, double sigma, double p) {
     const double q = mStdQuantileByCode(distribution, p);
     if (missing(q) || missing(mu))
-        return kMissing;
+        return kMissingValue;
     const double y = mScaleParameterCount(distribution) == 1 ? mu + sigma * q : mu + q;
     if (naturalLog(distribution))
         return mExpOrMissing(y);
@@ -98,7 +98,7 @@ double mQuadraticForm(const std::vector<double>& g, const std::vector<double>& V
 }
 
 void mLifePercentileLimits(INT4 distribution, double z, double tp, double seY, double& lower, double& upper) {
-    lower = upper = kMissing;
+    lower = upper = kMissingValue;
     if (missing(tp) || missing(seY))
         return;
     if (naturalLog(distribution)) {
@@ -118,7 +118,7 @@ void mLifePercentileLimits(INT4 distribution, double z, double tp, double seY, d
 }
 
 void mLifeSurvivalLimits(INT4 distribution, double z, double zHat, double se, double& lower, double& upper) {
-    lower = upper = kMissing;
+    lower = upper = kMissingValue;
     if (missing(zHat) || missing(se))
         return;
     lower = mStdSurvivalByCode(distribution, zHat + z * se);
@@ -214,7 +214,7 @@ double mLifeDensityAtTime(const LifeFittedModel& model, const std::vector<double
     const LifeFamily* f = mLifeFamily(code);
     if (f == nullptr) {
         mPutInternalError("LUTILITY", "068650");
-        return kMissing;
+        return kMissingValue;
     }
     const INT4 k = mScaleParameterCount(code);
     const double mu = mLinearPredictor(k, x, model.theta);

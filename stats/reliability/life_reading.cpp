@@ -1,7 +1,9 @@
 #include "stats/reliability/life_reading.h"
 
+#include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
 #include "worksheet/access.h"
@@ -10,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kMissing = kMissingValue;
 
 bool fail(const std::string& text) {
     mPutErrorLine(text);
@@ -32,7 +32,7 @@ bool failTwoLines(const std::string& first, const std::string& second) {
 
 double numberAt(const LifeColumn* c, INT4 r) {
     if (c == nullptr || c->text || r > c->rows())
-        return kMissing;
+        return kMissingValue;
     return c->numbers[r - 1];
 }
 
@@ -65,10 +65,10 @@ bool LifeColumn::missingAt(INT4 r) const {
 LifeColumn mReadLifeColumn(INT4 column) {
     LifeColumn c;
     c.number = column;
-    const INT4 rows = mGetRCRowCt(3, column);
-    c.text = mIsRCVarAlpha(3, column) != 0;
+    const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, column);
+    c.text = mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0;
     if (c.text) {
-        c.width = mGetRCCharCt(3, column);
+        c.width = mGetRCCharCt(COLUMN_VARIABLE, column);
         std::vector<char> buffer(static_cast<std::size_t>(std::max(c.width, 80)) + 1);
         for (INT4 r = 1; r <= rows; ++r) {
             mGetAlphaCell(column, r, 0, buffer.data(), static_cast<INT4>(buffer.size()));

@@ -2,6 +2,7 @@
 // the data, the cases and design rows of each problem, the fit through the life-data engine,
 // the storage of the coefficients and the log-likelihood, and the printed regression table.
 #include "stats/reliability/life_regression.h"
+#include "services/variable_kind.h"
 #include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_regression_plots.h"
 #include "stats/reliability/life_relation_plot.h"
@@ -246,11 +247,11 @@ bool readEquation() {
         return lineError("Illegal term in model.");
     INT4 rows = -1;
     for (INT4 r : S.responses) {
-        if (mGetRCCharCt(3, r) > 0) {
+        if (mGetRCCharCt(COLUMN_VARIABLE, r) > 0) {
             mQueueMessage(MSG_TEXT_NOT_ACCEPTED, ERROR_MSG);
             return false;
         }
-        const INT4 n = mGetRCRowCtByRef(3, r);
+        const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, r);
         if (n == 0) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return false;
@@ -269,7 +270,7 @@ bool readEquation() {
 }
 
 INT4 responseRows() {
-    return mGetRCRowCtByRef(3, S.responses.front());
+    return mGetRCRowCtByRef(COLUMN_VARIABLE, S.responses.front());
 }
 
 // Columns of the line with one length, that of the responses when `mustMatch` is given.
@@ -365,7 +366,7 @@ bool readEstimate(INT4 count) {
         if (!mReadColumnIds(ids))
             return false;
         for (INT4 c : ids)
-            if (mGetRCRowCt(3, c) != mGetRCRowCt(3, ids.front())) {
+            if (mGetRCRowCt(COLUMN_VARIABLE, c) != mGetRCRowCt(COLUMN_VARIABLE, ids.front())) {
                 mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
                 return false;
             }
@@ -532,14 +533,14 @@ bool applyKeyword(INT4 keyword) {
     case KW_MDVA: {
         // (predictor position, value) pairs
         if (count % 2 != 0) {
-            mQueueMessage(66, 4);
+            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
             return false;
         }
         double values[2] = {kMissingValue, kMissingValue};
         for (INT4 k = 1; k + 1 <= count; k += 2) {
             const double position = mGetArgNumber(k);
             if (std::fabs(position - std::round(position)) > std::max(1e-12, 1e-12 * std::fabs(position))) {
-                mQueueMessage(57, 4);
+                mQueueMessage(MSG_NOT_INTEGER, ERROR_MSG);
                 return false;
             }
             if (std::lround(position) != 1 && std::lround(position) != 2)
@@ -641,8 +642,9 @@ bool checkModel(ModelColumns& m) {
         if (given != S.predictors.size())
             return lineError("Use the same number of new predictors as predictors in model.");
         for (std::size_t j = 0; j < given; ++j) {
-            const bool text = S.newByColumns ? mGetRCCharCt(3, S.newColumns[j]) > 0 : !S.newTexts[j].empty();
-            if (text != (mGetRCCharCt(3, S.predictors[j]) > 0))
+            const bool text =
+                S.newByColumns ? mGetRCCharCt(COLUMN_VARIABLE, S.newColumns[j]) > 0 : !S.newTexts[j].empty();
+            if (text != (mGetRCCharCt(COLUMN_VARIABLE, S.predictors[j]) > 0))
                 return lineError("The new predictors must be the same type as the predictors in the model.");
         }
     }
@@ -846,7 +848,7 @@ bool newPredictorRows(const ModelColumns& m, NewPredictorRows& out) {
     for (std::size_t j = 0; j < k; ++j) {
         const INT4 p = S.predictors[j];
         LifeTablePredictor t;
-        t.name = mFormatVarNameText(3, p, 0);
+        t.name = mFormatVarNameText(COLUMN_VARIABLE, p, 0);
         while (!t.name.empty() && t.name.back() == ' ')
             t.name.pop_back();
         t.text = m.columns.at(p).text;
@@ -1032,7 +1034,7 @@ std::vector<TermLabels> termLabels(const ModelColumns& m) {
         for (INT4 c : term) {
             if (!t.name.empty())
                 t.name += "*";
-            t.name += mFormatVarNameText(3, c, 0);
+            t.name += mFormatVarNameText(COLUMN_VARIABLE, c, 0);
             std::vector<std::string> mine;
             if (isFactor(c)) {
                 hasFactor = true;
@@ -1104,7 +1106,7 @@ void putRegressionTable(const std::vector<TermLabels>& terms, const std::vector<
 }
 
 std::string nameOf(INT4 column) {
-    return mFormatVarNameText(3, column, 0);
+    return mFormatVarNameText(COLUMN_VARIABLE, column, 0);
 }
 
 // A time of the response column on the scale of the fitted location.

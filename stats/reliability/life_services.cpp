@@ -3,6 +3,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ void mPrintCasesUsed(INT4 used, INT4 rows, bool frequency) {
 void mPrintFrequencyLine(bool frequency, INT4 column) {
     if (!frequency)
         return;
-    std::string name = mFormatVarNameText(3, column, 0);
+    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     mLinePutText("Frequency:  ");

@@ -1,5 +1,7 @@
 #include "stats/reliability/life_utilities.h"
 
+#include "base/missing_value.h"
+#include "messages/message_ids.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -32,7 +34,6 @@ void mVisitLifeColumns(const std::vector<std::vector<INT4>>& lists,
 }
 
 namespace {
-constexpr double kMissing = kMissingValue;
 constexpr double kKelvin = 273.16;
 constexpr double kArrhenius = 11604.83; // 1 / Boltzmann's constant in eV per kelvin
 } // namespace
@@ -51,7 +52,7 @@ double mAccelTransform(INT4 code, double x) {
         return 1.0 / (x + kKelvin);
     default:
         mPutInternalError("LUTILITY", "079300");
-        return kMissing;
+        return kMissingValue;
     }
 }
 
@@ -69,7 +70,7 @@ double mAccelInverse(INT4 code, double y) {
         return 1.0 / y - kKelvin;
     default:
         mPutInternalError("LUTILITY", "081050");
-        return kMissing;
+        return kMissingValue;
     }
 }
 
@@ -118,7 +119,7 @@ double mRangeTolerance(double minimum, double maximum) {
 }
 
 double mArrayTolerance(const std::vector<double>& values) {
-    double lo = kMissing, hi = -kMissing;
+    double lo = kMissingValue, hi = -kMissingValue;
     bool any = false;
     for (double v : values)
         if (!mIsLifeMissing(v)) {
@@ -131,18 +132,18 @@ double mArrayTolerance(const std::vector<double>& values) {
 
 double mGuardedLog(double x) {
     if (x < 0.0) {
-        mQueueMessage(28, ERROR_MSG);
-        return kMissing;
+        mQueueMessage(MSG_NEGATIVE_VALUE, ERROR_MSG);
+        return kMissingValue;
     }
     return std::log(std::max(x, 1e-12));
 }
 
 double mPositiveOrMissing(bool flag, double x) {
-    return flag && x <= 0.0 ? kMissing : x;
+    return flag && x <= 0.0 ? kMissingValue : x;
 }
 
 double mRatioOrMissing(double a, double b) {
-    return b == 0.0 ? kMissing : a / b;
+    return b == 0.0 ? kMissingValue : a / b;
 }
 
 bool mAnyMissing(const std::vector<double>& values) {

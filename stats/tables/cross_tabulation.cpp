@@ -43,8 +43,8 @@ constexpr INT4 kMaxClassVars = 10;
 constexpr INT4 kMaxSubcommandLines = 10000;
 constexpr INT4 kMaxDeviceWidth = 131;
 constexpr INT4 TITLE_TABULATED = 29052;
-constexpr INT4 kAll = -2;     // the margin position of a variable
-constexpr INT4 kMissing = -1; // the level "Missing"
+constexpr INT4 kAll = -2;          // the margin position of a variable
+constexpr INT4 kMissingLevel = -1; // the level "Missing"
 
 enum ItemCode : INT4 {
     COUNT = 1,
@@ -437,7 +437,7 @@ SubcommandStep takeTableKeyword(const SubcommandLine& line) {
 // ---- the model of one table ----
 
 struct Position {
-    INT4 level; // a level (from 0), kMissing or kAll
+    INT4 level; // a level (from 0), kMissingLevel or kAll
 };
 
 // The rows of the run with their weights: rows in no cell are left out.
@@ -449,13 +449,13 @@ double itemValueAt(INT4 column, INT4 row) {
     return cellValue(column, row + 1).number;
 }
 
-// A row's place for one variable: its level, kMissing for the level "Missing", or -3 when the
+// A row's place for one variable: its level, kMissingLevel for the level "Missing", or -3 when the
 // row is in no cell.
 INT4 placeOf(const CmTableClassVar& v, INT4 row) {
     const INT4 code = v.codes[static_cast<std::size_t>(row)];
     if (code >= 0)
         return code;
-    return v.bShowMissing != 0 ? kMissing : -3;
+    return v.bShowMissing != 0 ? kMissingLevel : -3;
 }
 
 bool matches(const CmTableClassVar& v, INT4 row, INT4 level) {
@@ -463,7 +463,7 @@ bool matches(const CmTableClassVar& v, INT4 row, INT4 level) {
     if (place == -3)
         return false;
     if (level == kAll)
-        return place != kMissing;
+        return place != kMissingLevel;
     return place == level;
 }
 
@@ -516,7 +516,7 @@ struct TableBlock {
     const CmTableClassVar* rowVar = nullptr;
     const CmTableClassVar* colVar = nullptr;
     const CmTableClassVar* outerColVar = nullptr;
-    std::vector<INT4> rowLevels; // shown row positions (levels, kMissing, kAll)
+    std::vector<INT4> rowLevels; // shown row positions (levels, kMissingLevel, kAll)
     std::vector<INT4> columns;   // shown column keys
     std::vector<INT4> baseRows;  // rows of the block (the control and outer row levels)
     std::vector<INT4> allRows;   // rows of the table over all outer row levels
@@ -525,7 +525,7 @@ struct TableBlock {
     INT4 groupOf(INT4 c) const { return outerColVar == nullptr ? kNoGroup : c / kColumnCode - 3; }
     INT4 levelOf(INT4 c) const { return outerColVar == nullptr ? c : c % kColumnCode - 3; }
     INT4 withLevel(INT4 c, INT4 level) const { return columnKey(groupOf(c), level); }
-    bool inMissing(INT4 c) const { return levelOf(c) == kMissing || groupOf(c) == kMissing; }
+    bool inMissing(INT4 c) const { return levelOf(c) == kMissingLevel || groupOf(c) == kMissingLevel; }
     bool inMargin(INT4 c) const { return levelOf(c) == kAll; }
     // A margin of the column variable. A table without one prints its cells in the "all"
     // column position, which is the cell itself and keeps its value list.
@@ -566,7 +566,9 @@ struct TableBlock {
                 list->push_back(row);
             }
         }
-        auto covers = [](INT4 want, INT4 have) { return want == kAll ? have != kMissing : want == have; };
+        auto covers = [](INT4 want, INT4 have) {
+            return want == kAll ? have != kMissingLevel : want == have;
+        };
         std::vector<INT4> rows;
         const INT4 level = levelOf(c), group = groupOf(c);
         std::size_t pieces = 0;
@@ -615,7 +617,7 @@ private:
 double itemValue(const TableBlock& b, const CmTableItem& item, INT4 r, INT4 c) {
     const Accumulated a = accumulate(item, b.rowsAt(r, c), *b.data);
     const INT4 code = item.i4Code;
-    const bool missingLevel = r == kMissing || b.inMissing(c);
+    const bool missingLevel = r == kMissingLevel || b.inMissing(c);
     if (missingLevel && code >= ROW_PERCENT && code <= RESIDUAL)
         return kMissingValue;
     if (a.n == 0.0 && code != COUNT && code != EXPECTED && code != RESIDUAL && code != NMISS &&
@@ -712,7 +714,7 @@ private:
 std::string levelLabel(const CmTableClassVar& v, INT4 level) {
     if (level == kAll)
         return "     All";
-    if (level == kMissing)
+    if (level == kMissingLevel)
         return " Missing";
     return fitField(v.labels[static_cast<std::size_t>(level)], 8, true);
 }
@@ -1237,7 +1239,7 @@ std::vector<INT4> levelsOf(const CmTableClassVar& v, bool margin) {
     for (INT4 k = 0; k < static_cast<INT4>(v.labels.size()); ++k)
         levels.push_back(k);
     if (v.bShowMissing != 0 && v.i4MissingRows > 0)
-        levels.push_back(kMissing);
+        levels.push_back(kMissingLevel);
     if (margin && levels.size() > 1)
         levels.push_back(kAll);
     return levels;

@@ -1,5 +1,6 @@
 #include "app/engine_reset.h"
 #include "command/session_reset.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_state.h"
@@ -30,7 +31,7 @@ TEST_F(SessionResetTest, SettingsReturnToTheirStartValues) {
     g_EngineConstants.largestRowCount = 5000;
     g_CellStore.setReal(5, 1.0);
     mSetCellStoreTop(2400);
-    mQueueMessage(29, 4);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     mSetMessageContext(1);
 
     mResetSession();

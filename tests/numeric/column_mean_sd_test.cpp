@@ -2,6 +2,7 @@
 // on request, and the messages for too little data. Reference values from R (mean, sd).
 #include "support/storage_fixture.h"
 
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "worksheet/access.h"
 
@@ -99,7 +100,7 @@ TEST_F(ColumnMeanSd, IdenticalValuesGiveZeroSpreadAndANote) {
 TEST_F(ColumnMeanSd, EarlierErrorLeavesBothMissing) {
     numericColumn(1, {1, 2, 3});
     mResetMessageCollector();
-    mQueueMessage(24, ERROR_MSG);
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     mColumnMeanStdDev(1, 0, mean, sd, g_CellStore);
     EXPECT_EQ(mean, M);
     EXPECT_EQ(sd, M);

@@ -3,6 +3,7 @@
 // uniroot, and by qtukey/ptukey; the system's 48-point rules, six-decimal normal table and
 // 9-step regula falsi agree with them to 5E-4 in the critical value.
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/critical_values.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 
 class CriticalValuesTest : public ::testing::Test {
 protected:

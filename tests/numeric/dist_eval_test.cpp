@@ -3,6 +3,7 @@
 // lnorm, norm, t, weibull; closed forms for Laplace, the largest extreme value and Tukey lambda).
 // Each table states the accuracy its algorithm promises, which is the tolerance used.
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"
 #include "services/ksx_message.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class DistEvalTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // Distribution front ends: tails by mode, critical values, argument refusals with their messages
 // and internal errors. Reference values from R (qt, pt, pnorm, qnorm, pf, pchisq, dnorm).
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class DistFrontEndsTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 // noncentral routines stop at 1E-9 to 1E-12). Each table states the accuracy its algorithm
 // promises, which is the tolerance used.
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/special_functions.h"
 #include "services/output_line.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class DistKernelsTest : public ::testing::Test {

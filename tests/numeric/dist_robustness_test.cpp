@@ -2,6 +2,7 @@
 // negative or zero: it returns (no trap, no endless loop) with the missing value or a probability
 // in [0, 1] (a finite number for quantiles and densities), whatever messages it queues.
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"
 #include "numeric/dist_front_ends.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 

@@ -2,6 +2,7 @@
 // Longley's data and R's lm(Employed ~ ., longley) coefficients (computed once with R) check the
 // fit to 10 significant digits.
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/givens.h"
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 
 class GivensTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class GuardedTest : public ::testing::Test {

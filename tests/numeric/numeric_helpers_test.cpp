@@ -1,6 +1,7 @@
 // Numeric helpers: the closeness test, rounding, binomial coefficients and factorials, the
 // incomplete beta and gamma wrappers, the bracketed root finder, and the k-subset enumerator.
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/numeric_helpers.h"
 #include "services/ksx_message.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class NumericHelpersTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 // hypergeometric walk accumulates the rounding of its recursion (1E-11); noncentral quantiles
 // agree with R to its own accuracy (1E-8), the t ones to that of the normal tail (1E-7).
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/prob_helpers.h"
 #include "services/ksx_message.h"
 #include "services/random.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 
 class ProbHelpersTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Sorting routines: the index sort on the data shapes that break naive quicksorts (both the
 // in-place path of short arrays and the buffered path of long ones), the stable sorts against
 // std::stable_sort, the distance order and the three-way partition.
+#include "base/missing_value.h"
 #include "numeric/sorting.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 constexpr double kEmpty = -1.234E30;
 
 using Shape = std::vector<double> (*)(INT4 n);

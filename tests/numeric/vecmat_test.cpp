@@ -1,5 +1,6 @@
 // Vector and matrix kernels, the packed index and the fitting tolerances.
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"
 #include "services/output_line.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 
 class VecMatTest : public ::testing::Test {
 protected:

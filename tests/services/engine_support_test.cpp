@@ -1,5 +1,6 @@
 #include "app/engine_reset.h"
 #include "base/engine_text.h"
+#include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/session_link.h"
@@ -72,7 +73,7 @@ TEST_F(EngineSupportTest, FlagsAndResetOfMessages) {
     EXPECT_EQ(mGetFloatingPointError(), 3);
     EXPECT_EQ(mTakeFloatingPointError(), 3);
     EXPECT_EQ(mGetFloatingPointError(), 0);
-    mQueueMessage(29, 4);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     mResetIERROR();
     EXPECT_EQ(mGetErrorCount(), 0);
     EXPECT_EQ(mHasQueuedMessages(), 0);

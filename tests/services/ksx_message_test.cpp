@@ -1,4 +1,5 @@
 #include "app/engine_reset.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -22,9 +23,9 @@ protected:
 };
 
 TEST_F(MessageTest, RepeatsMergeAndRaiseSeverity) {
-    mQueueMessage(28, 2);
-    mQueueMessage(28, 4);
-    mQueueMessage(28, 2);
+    mQueueMessage(MSG_NEGATIVE_VALUE, NOTE_MSG);
+    mQueueMessage(MSG_NEGATIVE_VALUE, ERROR_MSG);
+    mQueueMessage(MSG_NEGATIVE_VALUE, NOTE_MSG);
     ASSERT_EQ(g_MessageCollector.queue.size(), 1u);
     const KsxMessageRecord& record = g_MessageCollector.queue[0];
     EXPECT_EQ(record.repeat, 3);
@@ -43,7 +44,7 @@ TEST_F(MessageTest, SeveritiesAndCounts) {
     const Case cases[] = {{0, 0, 0, 0}, {1, 4, 1, 1}, {2, 2, 0, 0}, {3, 3, 1, 0}, {4, 4, 1, 1}};
     for (const Case& c : cases) {
         mResetEngineState();
-        mQueueMessage(96, c.severity);
+        mQueueMessage(MSG_WORKSHEET_TOO_LARGE, c.severity);
         ASSERT_NE(g_MessageCollector.find(96), nullptr);
         EXPECT_EQ(g_MessageCollector.find(96)->severity, c.stored) << c.severity;
         EXPECT_EQ(mGetErrorCount(), c.errors) << c.severity;
@@ -52,7 +53,7 @@ TEST_F(MessageTest, SeveritiesAndCounts) {
 }
 
 TEST_F(MessageTest, IdZeroQueuesNothingButCounts) {
-    mQueueMessage(0, 4);
+    mQueueMessage(0, ERROR_MSG);
     EXPECT_TRUE(g_MessageCollector.queue.empty());
     EXPECT_EQ(mGetErrorCount(), 1);
     EXPECT_EQ(mGetSevereErrorCount(), 1);
@@ -60,7 +61,7 @@ TEST_F(MessageTest, IdZeroQueuesNothingButCounts) {
 }
 
 TEST_F(MessageTest, ClearReturnsCountsToTheBaseline) {
-    mQueueMessage(29, 4);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     mSetMessageContext(2);
     mClearMessages();
     EXPECT_TRUE(g_MessageCollector.queue.empty());
@@ -103,9 +104,9 @@ std::vector<std::string> sessionLines() {
 }
 
 TEST_F(MessageTest, RepeatedMessageIsWrittenOnceWithItsCount) {
-    mQueueMessage(28, 2);
-    mQueueMessage(28, 2);
-    mQueueMessage(28, 3);
+    mQueueMessage(MSG_NEGATIVE_VALUE, NOTE_MSG);
+    mQueueMessage(MSG_NEGATIVE_VALUE, NOTE_MSG);
+    mQueueMessage(MSG_NEGATIVE_VALUE, ERROR_GRADE_MSG);
     mFlushMessages();
     EXPECT_EQ(sessionLines(),
               (std::vector<std::string>{
@@ -133,7 +134,7 @@ TEST_F(MessageTest, DetailLevelZeroDropsPlainAndWarningsButNotNotesOrErrors) {
 
 TEST_F(MessageTest, LongErrorWrapsAsErrorLinesWithTheContinuation) {
     g_OutputState.iDetailLevel = 0; // only forced lines reach the session
-    mQueueMessage(114, 4);
+    mQueueMessage(MSG_NOT_ENOUGH_MEMORY, ERROR_MSG);
     mFlushMessages();
     const std::vector<std::string> lines = sessionLines();
     ASSERT_GE(lines.size(), 3u);
@@ -155,7 +156,7 @@ TEST_F(MessageTest, LineBreaksInTheTextStartContinuationLines) {
     g_OutputState.bInteractive = 0;
     mSetMessageContext(1); // no batch stop notice
     std::memcpy(g_StatementState.szCommandWord, "FOO ", 4);
-    mQueueMessage(1, 4);
+    mQueueMessage(MSG_UNKNOWN_COMMAND, ERROR_MSG);
     mFlushMessages();
     EXPECT_EQ(sessionLines(),
               (std::vector<std::string>{
@@ -166,7 +167,7 @@ TEST_F(MessageTest, LineBreaksInTheTextStartContinuationLines) {
 TEST_F(MessageTest, BatchSessionStopsAfterTheFirstError) {
     g_OutputState.bInteractive = 0;
     mSetSeverityLevel(4); // severe errors stay in force from command to command
-    mQueueMessage(29, 4);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     mFlushMessages();
     const std::vector<std::string> lines = sessionLines();
     ASSERT_FALSE(lines.empty());
@@ -180,24 +181,24 @@ TEST_F(MessageTest, BatchSessionStopsAfterTheFirstError) {
 
 TEST_F(MessageTest, NoteInABatchSessionDoesNotStopIt) {
     g_OutputState.bInteractive = 0;
-    mQueueMessage(29, 2);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, NOTE_MSG);
     mFlushMessages();
     for (const std::string& line : sessionLines())
         EXPECT_EQ(line.find("Remaining commands"), std::string::npos);
 }
 
 TEST_F(MessageTest, SevereErrorsOutliveTheCommandOnlyAtSeverityLevel4) {
-    mQueueMessage(29, 4);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     mFlushMessages();
     EXPECT_EQ(g_MessageCollector.baseline, 0u);
     mSetSeverityLevel(4);
-    mQueueMessage(29, 4);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     mFlushMessages();
     EXPECT_EQ(g_MessageCollector.baseline, 1u);
 }
 
 TEST_F(MessageTest, KeepStateFlushClearsTheCounts) {
-    mQueueMessage(29, 4);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     mFlushMessagesKeepState();
     EXPECT_EQ(mGetErrorCount(), 0);
     EXPECT_EQ(sessionLines().size(), 4u);

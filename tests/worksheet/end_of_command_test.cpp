@@ -2,6 +2,7 @@
 // missing counts brought up to date, and compaction of the store.
 #include "support/storage_fixture.h"
 
+#include "messages/message_ids.h"
 #include "services/macro_state.h"
 #include "services/output_state.h"
 #include "worksheet/access.h"
@@ -136,12 +137,12 @@ TEST_F(EocCheck, CompactionPacksBlocksAndDropsWorkAreas) {
 
 TEST_F(EocCheck, TypedCommandsStartCleanExecFilesKeepTheirErrors) {
     g_OutputState.bInteractive = 1;
-    mQueueMessage(29, ERROR_MSG);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     check();
     EXPECT_EQ(mGetSevereErrorCount(), 0);
     EXPECT_EQ(mGetErrorCount(), 0);
     g_OutputState.iInputUnit = g_OutputState.iTerminalInputUnit + 10;
-    mQueueMessage(29, ERROR_MSG);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     check();
     EXPECT_GT(mGetSevereErrorCount(), 0);
 }

@@ -1,5 +1,6 @@
 #include "app/engine_reset.h"
 #include "files/state_variables_part.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
@@ -102,7 +103,7 @@ TEST_F(EngineWordsTest, ReaderWords) {
     EXPECT_EQ(mIsCommandEnd(), 0);
     g_FreeReadState.scanPosition = 9;
     EXPECT_EQ(mIsSemicolonNext(), 0);
-    mQueueMessage(29, 4);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     EXPECT_EQ(mIsCommandEnd(), 1);
     g_FreeReadState.scanPosition = 5000; // outside the line: nothing follows
     EXPECT_EQ(mIsSemicolonNext(), 0);

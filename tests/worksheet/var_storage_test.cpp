@@ -2,6 +2,7 @@
 // in-place row insertion and deletion, value copies and the missing test.
 #include "support/storage_fixture.h"
 
+#include "messages/message_ids.h"
 #include "worksheet/engine_constants.h"
 
 #include <cstring>
@@ -130,7 +131,7 @@ TEST_F(StorageAlloc, RefusedRequestsLeaveTheVariableAsItWas) {
 }
 
 TEST_F(StorageAlloc, AnAllocationAfterASevereErrorDoesNothing) {
-    mQueueMessage(29, ERROR_MSG);
+    mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
     mAllocColumnStorage(5, 1, 0, 1, g_CellStore);
     EXPECT_EQ(column(1).offset, 0);
     EXPECT_EQ(top(), 2000);

@@ -15,13 +15,13 @@
 #include "worksheet/worksheet.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
 constexpr INT4 kConstantCount = 1000;
 constexpr double kEulerNumber = 2.718281828459045;
-constexpr double kPi = 3.141592653589793;
 constexpr INT4 kConstantTextShown = 15;
 
 bool isTextColumn(INT4 column) {
@@ -61,7 +61,7 @@ bool isDefaultConstant(INT4 constant, double value) {
         return false;
     return (constant == kConstantCount - 2 && value == kMissingValue) ||
            (constant == kConstantCount - 1 && value == kEulerNumber) ||
-           (constant == kConstantCount && value == kPi);
+           (constant == kConstantCount && value == std::numbers::pi);
 }
 
 bool constantListed(INT4 constant) {

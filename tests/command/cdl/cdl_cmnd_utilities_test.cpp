@@ -1,5 +1,6 @@
 // Row utilities of the definition commands' executors: complete rows, variables of one length
 // and copies of chosen rows.
+#include "base/missing_value.h"
 #include "command/cdl/cdl_cmnd_utilities.h"
 #include "support/box_recorder.h"
 #include "support/scan_fixture.h"
@@ -8,7 +9,7 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double kMissing = 1.23456E30;
+constexpr double kMissing = kMissingValue;
 
 class CdlCmndUtilitiesTest : public ScanTest {
 protected:

@@ -1,5 +1,6 @@
 // Design services of the model objects: rows in use, means, effect-coded blocks, predictor
 // types, pure error and the uncoding matrix of the response-surface fit.
+#include "base/missing_value.h"
 #include "command/cdl/cdl_model.h"
 #include "support/box_recorder.h"
 #include "support/scan_fixture.h"
@@ -10,7 +11,7 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double kMissing = 1.23456E30;
+constexpr double kMissing = kMissingValue;
 
 class CdlModelDesignTest : public ScanTest {
 protected:

@@ -2,9 +2,11 @@
 // areas of the cell store (mixture regression), the raw design matrix stored into a worksheet
 // matrix (response-surface regression), the fixed factors written as a column list of command
 // text, and the nested-analysis model that NEST carries.
+#include "base/missing_value.h"
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_model_scanner.h"
 #include "command/column_list.h"
+#include "messages/message_ids.h"
 #include "support/cdl_fixture.h"
 #include "worksheet/cell_store.h"
 
@@ -14,7 +16,7 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double kMissing = 1.23456E30;
+constexpr double kMissing = kMissingValue;
 using Row = std::array<INT4, 5>;
 
 class CdlModelExportTest : public ScanTest {
@@ -117,7 +119,7 @@ TEST_F(CdlModelExportTest, TermTableWorkAreasAreDistinctAndARefusedStoreFails) {
         EXPECT_GE(areas[k], areas[k - 1] + terms) << k; // no area overlaps the one before
     EXPECT_GE(areas[0], componentArea + components);
     // With an error already counted the store gives no work area: the export says so.
-    mQueueMessage(18, 4);
+    mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
     EXPECT_FALSE(model.mExportTermTable({}, terms, areas, components, componentArea));
 }
 

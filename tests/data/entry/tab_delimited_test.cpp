@@ -1,5 +1,6 @@
 // Tab-delimited data lines: splitting, typing the columns from the first data line, widening
 // and fitting text columns, missing values, notes; and the compacted lines WRITE puts out.
+#include "base/missing_value.h"
 #include "data/entry/tab_delimited.h"
 #include "data/write/write_command.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double M = 1.23456E30;
+constexpr double M = kMissingValue;
 
 TEST(TabDelimited, SplitsAtEveryTab) {
     struct Case {

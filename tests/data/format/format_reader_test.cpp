@@ -1,5 +1,6 @@
 // Reading records through a compiled FORMAT: field positions, implied decimals, blank and
 // invalid fields, text fields, skips, tabs and records that continue on further lines.
+#include "base/missing_value.h"
 #include "data/format/format_reader.h"
 
 #include "app/engine_reset.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double M = 1.23456E30;
+constexpr double M = kMissingValue;
 
 class FormatRecord : public ::testing::Test {
 protected:

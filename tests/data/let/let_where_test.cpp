@@ -2,6 +2,7 @@
 #include "support/data_session_fixture.h"
 
 #include "data/let/let_where.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "worksheet/cell_store.h"
@@ -71,7 +72,7 @@ TEST_F(WhereConditionTest, FailuresGiveMinusOne) {
     }
     // An error already counted for the command: nothing is evaluated.
     mClearMessages();
-    mQueueMessage(24, ERROR_MSG);
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     INT4 count = 0;
     evaluate("C1 > 0", 5, count);
     EXPECT_EQ(count, -1);

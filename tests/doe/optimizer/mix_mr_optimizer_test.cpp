@@ -1,6 +1,7 @@
 // The mixture optimizer: its model terms and their derivatives, and the constrained search on
 // quadratic blending models with linear constraints: the solution must satisfy every constraint
 // and its composite must not fall below the best of a dense grid over the blend region.
+#include "base/missing_value.h"
 #include "doe/optimizer/mix_mr_optimizer.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kMissing = 1.23456e30;
+constexpr double kMissing = kMissingValue;
 
 std::string thrownText(const std::function<void()>& action) {
     try {

@@ -6,6 +6,7 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "host/gfx/gfx.h"
+#include "messages/message_ids.h"
 #include "support/golden.h"
 #include "support/session_fixture.h"
 #include "worksheet/engine_words.h"
@@ -118,7 +119,7 @@ TEST_F(FigureSegmentsTest, OverlaidGraphsShareOneFigureAndFinishOnce) {
 TEST_F(FigureSegmentsTest, AGraphThatEndsWithErrorsLeavesNoWindow) {
     command("PLOT");
     mSetupGraphLayout();
-    mQueueMessage(24, 4);
+    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     mCreateGraphSegments();
     EXPECT_TRUE(mGraphWindows().empty());
     EXPECT_EQ(gfx::segmentKey("/driver/msw/kestrix0"), 0);

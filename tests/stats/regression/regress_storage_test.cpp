@@ -3,6 +3,7 @@
 // receive their own values for the right response, the one leverage column serves every
 // response, coefficients skip the design columns the fit dropped, and the column objects made
 // for unstored residuals and fits belong to no worksheet and go again.
+#include "base/missing_value.h"
 #include "command/cdl/cdl_model.h"
 #include "stats/regression/regress_storage.h"
 #include "support/cdl_fixture.h"
@@ -13,7 +14,7 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double kMissing = 1.23456e30;
+constexpr double kMissing = kMissingValue;
 
 std::function<void(CDLCommandBase&)> g_body;
 bool g_ran = false;

@@ -3,6 +3,7 @@
 // the residuals and fits as a fit would, and draws: which graphs each response gets, under which
 // help topic and from which columns, the note that replaces a normal plot when the residual mean
 // square is 0, and the temporary columns that come and go.
+#include "base/missing_value.h"
 #include "command/cdl/cdl_model.h"
 #include "graph/residual_graphs.h"
 #include "stats/regression/regress_storage.h"
@@ -293,7 +294,7 @@ TEST_F(ResidualsPlotsTest, CopiesToTemporaryColumnsCarryValuesAndName) {
         std::vector<double> values;
         const char* name;
     };
-    const double m = 1.23456e30;
+    const double m = kMissingValue;
     const Case cases[] = {
         {sheet().mGetVariable(6, COLUMN_VARIABLE), kC6, "Order"},
         {&loose, {m, m, 7.5}, ""},

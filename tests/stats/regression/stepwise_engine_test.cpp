@@ -1,6 +1,7 @@
 // The stepwise selection engine on R's swiss data (47 provinces: Fertility on Agriculture,
 // Examination, Education, Catholic and Infant.Mortality), checked against lm(), add1() and
 // drop1(test = "F") in R; the selection status rules; and the data faults the engine reports.
+#include "base/missing_value.h"
 #include "stats/regression/stepwise_engine.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double M = 1.23456e30;
+constexpr double M = kMissingValue;
 
 const std::vector<double> kFertility = {
     80.2, 83.1, 92.5, 85.8, 76.9, 76.1, 83.8, 92.4, 82.4, 82.9, 87.1, 64.1, 66.9, 68.9, 61.7, 68.3,

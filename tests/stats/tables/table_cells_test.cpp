@@ -1,5 +1,6 @@
 // Accumulation of rows into the cells of a cross-tabulation.
 #include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "stats/tables/table_cells.h"
 #include "worksheet/cell_store.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double kMiss = 1.23456E30;
+constexpr double kMiss = kMissingValue;
 
 class TableCellsTest : public ::testing::Test {
 protected:
