@@ -3,7 +3,7 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "command/command_help.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "data/calc/calculator_dialog.h"
 #include "files/conversion/foreign_read.h"
 #include "host/win/dialog.h"

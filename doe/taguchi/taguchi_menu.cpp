@@ -5,8 +5,8 @@
 // session-command text (OADesign, %ROBUST) that does the work, as typed commands would.
 #include "base/assert.h"
 #include "base/missing_value.h"
-#include "command/dialog_commands.h"
-#include "command/dialog_design_command.h"
+#include "command/dialog/dialog_commands.h"
+#include "command/dialog/dialog_design_command.h"
 #include "doe/doe_menu.h"
 #include "doe/oadesign/oa_catalogue.h"
 #include "doe/taguchi/taguchi_checks.h"

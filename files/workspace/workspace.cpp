@@ -1,7 +1,7 @@
 #include "files/workspace/workspace.h"
 
 #include "base/istream.h"
-#include "command/dialog_memory.h"
+#include "command/dialog/dialog_memory.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/related_docs.h"
