@@ -2,8 +2,8 @@
 // sorting and the by-variable cell index.
 #include "support/storage_fixture.h"
 
-#include "numeric/field_formats.h"
-#include "numeric/levels.h"
+#include "columns/field_formats.h"
+#include "columns/levels.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 // on request, and the messages for too little data. Reference values from R (mean, sd).
 #include "support/storage_fixture.h"
 
-#include "numeric/dist_front_ends.h"
+#include "columns/column_moments.h"
 #include "worksheet/access.h"
 
 #include <vector>

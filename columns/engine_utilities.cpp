@@ -1,4 +1,4 @@
-#include "numeric/engine_utilities.h"
+#include "columns/engine_utilities.h"
 
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"

@@ -2,7 +2,7 @@
 // sort with the closeness band, also on keys full of near ties, equal keys and missing values.
 #include "support/data_session_fixture.h"
 
-#include "numeric/levels.h"
+#include "columns/levels.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

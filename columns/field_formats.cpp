@@ -1,7 +1,7 @@
-#include "numeric/field_formats.h"
+#include "columns/field_formats.h"
 
 #include "base/engine_text.h"
-#include "numeric/engine_utilities.h"
+#include "columns/engine_utilities.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"

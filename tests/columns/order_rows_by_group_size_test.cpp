@@ -2,7 +2,7 @@
 // of a group in their given order, the list untouched when the rows cannot be grouped.
 #include "support/storage_fixture.h"
 
-#include "numeric/numeric_helpers.h"
+#include "columns/group_order.h"
 #include "worksheet/access.h"
 
 #include <vector>

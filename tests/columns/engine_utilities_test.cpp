@@ -2,7 +2,7 @@
 // complete-row lists.
 #include "support/storage_fixture.h"
 
-#include "numeric/engine_utilities.h"
+#include "columns/engine_utilities.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "numeric/levels.h"
+#include "columns/levels.h"
 
 #include "base/cmstring.h"
 #include "host/vm/vm.h"
-#include "numeric/engine_utilities.h"
+#include "columns/engine_utilities.h"
 #include "numeric/ordered_key_sort.h"
 #include "numeric/sorting.h"
 #include "services/ksx_message.h"
