@@ -20,7 +20,7 @@
 #include "files/projman/report_view.h"
 #include "host/win/message_queue.h"
 #include "host/win/window.h"
-#include "worksheet/window/cell_store.h"
+#include "worksheet/window/find_replace_access.h"
 #include "worksheet/window/frame_requests.h"
 #include "worksheet/workbook.h"
 

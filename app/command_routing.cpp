@@ -15,7 +15,7 @@
 #include "app/window_frames.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
-#include "command/dialog_run.h"
+#include "command/dialog/dialog_run.h"
 #include "data/calc/let_calculator.h"
 #include "data/manip/merge_dialog.h"
 #include "data/manip/subset_dialog.h"

@@ -1,6 +1,6 @@
 #include "app/dialog_table_view.h"
 
-#include "command/table_widget.h"
+#include "command/dialog/table_widget.h"
 #include "host/cursor/cursor.h"
 #include "host/front/canvas_surface.h"
 #include "host/text/cp1252.h"

@@ -27,7 +27,7 @@
 #include "services/yield_loop.h"
 #include "session/line_store.h"
 #include "worksheet/access.h"
-#include "worksheet/window/cell_store.h"
+#include "worksheet/window/find_replace_access.h"
 #include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_view.h"
 

@@ -2,9 +2,9 @@
 
 #include "base/assert.h"
 #include "base/memory.h"
+#include "columns/field_formats.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
-#include "numeric/field_formats.h"
 #include "numeric/sorting.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"

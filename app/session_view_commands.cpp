@@ -10,7 +10,7 @@
 #include "app/session_search_dialogs.h"
 #include "app/session_view.h"
 #include "files/projman/report_doc.h"
-#include "graph/graph_doc.h"
+#include "graphdoc/graph_doc.h"
 #include "host/gdi/surface.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"

@@ -4,8 +4,8 @@
 
 #include "app/pref_general.h"
 #include "app/preference_pages.h"
-#include "command/dialog_commands.h"
-#include "command/dialog_run.h"
+#include "command/dialog/dialog_commands.h"
+#include "command/dialog/dialog_run.h"
 #include "files/workspace/workspace.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_ops.h"

@@ -7,9 +7,9 @@
 // table) as a session runs it, compaction of the store after each command included.
 #include "stats/basic/describe.h"
 #include "app/engine_reset.h"
+#include "columns/column_moments.h"
 #include "command/command_feed.h"
 #include "command/session_loop.h"
-#include "numeric/dist_front_ends.h"
 #include "session/line_store.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

@@ -6,8 +6,8 @@
 // it holds beyond them (permutation, sort keys, output column) while it runs.
 #include "app/engine_reset.h"
 #include "bench/peak_memory.h"
+#include "columns/levels.h"
 #include "data/sort/sort_command.h"
-#include "numeric/levels.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/var_storage.h"

@@ -1,15 +1,15 @@
 // A dialog table of 500 rows: every cell of three columns written one by one (each write checked
 // against its column), then the row checks and the cell checks of the book, then the table's
 // command text. The target: the whole round under 50 ms.
-#include "command/table_book.h"
+#include "command/dialog/table_book.h"
 #include "app/engine_reset.h"
 #include "command/command_feed.h"
-#include "command/dialog_checks.h"
-#include "command/dialog_generator.h"
-#include "command/dialog_source.h"
-#include "command/table_cells.h"
-#include "command/table_checks.h"
-#include "command/table_text.h"
+#include "command/dialog/dialog_checks.h"
+#include "command/dialog/dialog_generator.h"
+#include "command/dialog/dialog_source.h"
+#include "command/dialog/table_cells.h"
+#include "command/dialog/table_checks.h"
+#include "command/dialog/table_text.h"
 #include "worksheet/workbook.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 # a file includes only from those. cmake/CheckLayers.cmake fails the build on an include that breaks
 # either rule, on an include that climbs out of its folder with "../", and on a platform header
 # outside host/.
-set(KSX_LAYERS host base tablewidget graphdoc io services worksheet numeric session command graph doe dde files data stats app)
+set(KSX_LAYERS host base tablewidget graphdoc io services worksheet numeric columns session command graph doe dde files data stats app)
 # The engine folders: one static library each (ksx_<folder>); app/ also builds the programs.
-set(KSX_ENGINE_LAYERS services worksheet numeric session command graph doe dde files data stats app)
+set(KSX_ENGINE_LAYERS services worksheet numeric columns session command graph doe dde files data stats app)
 # The libraries below the engine build their own targets under these names.
 set(KSX_LIBRARY_host ksx13host)
 set(KSX_LIBRARY_base Ksx13Zul)

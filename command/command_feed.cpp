@@ -3,7 +3,7 @@
 #include "command/session_activation.h"
 
 #include "base/assert.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "services/output_state.h"

@@ -5,7 +5,7 @@
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
 #include "command/command_help.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/session_loop.h"
 #include "command/skip_after_error.h"
 #include "commands/command_ids.h"

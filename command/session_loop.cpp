@@ -1,6 +1,6 @@
 #include "command/session_loop.h"
 
-#include "command/table_saved.h"
+#include "command/dialog/table_saved.h"
 
 #include "command/command_feed.h"
 #include "command/command_files.h"

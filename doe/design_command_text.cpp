@@ -1,7 +1,7 @@
 #include "doe/design_command_text.h"
 
 #include "command/common_format.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "doe/design_command_flags.h"
 #include "doe/design_terms.h"
 #include "services/run_state.h"

@@ -1,7 +1,7 @@
 #include "doe/doe_menu.h"
 
 #include "base/assert.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"

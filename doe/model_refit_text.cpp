@@ -1,7 +1,7 @@
 #include "doe/model_refit_text.h"
 
 #include "command/common_format.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
 #include "doe/fitted_models.h"

@@ -1,7 +1,7 @@
 #include "doe/plot_command_text.h"
 
 #include "command/common_format.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "doe/command_text_values.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"

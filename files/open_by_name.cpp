@@ -1,7 +1,7 @@
 #include "files/open_by_name.h"
 
 #include "base/printf_format.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/runtime_error_stack.h"
 #include "files/file_manager.h"
 #include "files/worksheet_file/portable_form.h"

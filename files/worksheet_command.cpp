@@ -2,7 +2,7 @@
 
 #include "base/assert.h"
 #include "command/cdl/cdl_command.h"
-#include "command/dialog_save_prompt.h"
+#include "command/dialog/dialog_save_prompt.h"
 #include "files/worksheet_rename.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"

@@ -4,9 +4,9 @@
 //   1: one record's words, checked and, when sound, read like the dialog run reads it;
 //   2: a readable source for the compiler;
 //   3: a last-entry file, read and written back for a few dialog numbers of a small dialog.
-#include "command/dialog_memory.h"
-#include "command/dialog_record.h"
-#include "command/dialog_source.h"
+#include "command/dialog/dialog_memory.h"
+#include "command/dialog/dialog_record.h"
+#include "command/dialog/dialog_source.h"
 
 #include <cstddef>
 #include <cstdint>

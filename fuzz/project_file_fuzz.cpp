@@ -2,7 +2,7 @@
 // Byte 0 odd: the rest is cut at each "\xff\xfe" into the contents of the streams Index,
 // UI/History_1, UI/Session_2, UI/Description, UI/StateVariables, UI/GlobalAttributes and
 // UI/Dialogs of a well-formed container, so that the project reader itself meets the bytes.
-#include "command/dialog_memory.h"
+#include "command/dialog/dialog_memory.h"
 #include "files/workspace/workspace.h"
 #include "host/storage/storage.h"
 #include "host/sys/temp_files.h"

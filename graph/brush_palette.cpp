@@ -2,7 +2,7 @@
 
 #include "base/assert.h"
 #include "graph/brushing.h"
-#include "graph/graph_doc.h"
+#include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_prefs.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"

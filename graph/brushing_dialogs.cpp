@@ -1,7 +1,7 @@
 #include "graph/brushing_dialogs.h"
 #include "host/gdi/color_dialog.h"
 
-#include "command/entry_check.h"
+#include "command/dialog/entry_check.h"
 #include "graph/brush_palette.h"
 #include "graph/brushing.h"
 #include "graphdoc/graph_colors.h"

@@ -1,9 +1,9 @@
 #include "graph/graph_clipboard.h"
 
 #include "graph/graph_data_object.h"
-#include "graph/graph_doc.h"
 #include "graph/graph_transfer.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"

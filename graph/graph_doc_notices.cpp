@@ -1,7 +1,7 @@
 // The graph documents' listener of the worksheet change notices: graphs follow a retitled
 // worksheet. It lives with the engine, which knows worksheets; the documents themselves are the
 // graph document library's.
-#include "graph/graph_doc.h"
+#include "graphdoc/graph_doc.h"
 
 #include "worksheet/change_notices.h"
 #include "worksheet/worksheet.h"

@@ -1,8 +1,8 @@
 #include "graph/graph_editor_handoff.h"
 
-#include "graph/graph_doc.h"
 #include "graph/graph_export.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/graph_doc.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "host/sys/safe_file.h"

@@ -2,11 +2,11 @@
 // two temporary columns, its titles, axis labels and interval marks into its records, and the
 // dotplot or boxplot drawer draws it.
 #include "base/assert.h"
+#include "columns/field_formats.h"
+#include "columns/levels.h"
 #include "graph/box_dot_drawers.h"
 #include "graph/graph_request.h"
 #include "graph/sample_graphs.h"
-#include "numeric/field_formats.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "worksheet/access.h"

@@ -1,5 +1,6 @@
 #include "graph/subcommand_args.h"
 
+#include "columns/engine_utilities.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "command/token_scanner.h"
@@ -9,7 +10,6 @@
 #include "graph/range_error.h"
 #include "graph/request_words.h"
 #include "messages/message_ids.h"
-#include "numeric/engine_utilities.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

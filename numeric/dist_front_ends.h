@@ -1,6 +1,5 @@
 // Distribution front ends of the statistical commands: P values of the t, F, chi-square and
-// normal distributions by tail, t and normal critical values, normal densities, and the mean and
-// standard deviation of a worksheet column over the rows in use. They check their
+// normal distributions by tail, t and normal critical values, and normal densities. They check their
 // arguments, choose the tail the caller asks for, and turn kernel faults into numbered messages
 // or internal errors (module "MATHUTIL"). Engine routines: arguments by reference.
 //
@@ -8,8 +7,6 @@
 // Quantile modes: 1 upper-tail probability, 2 two-sided probability.
 #pragma once
 #include "base/types.h"
-
-class CellStore;
 
 // t critical value for p (mode 1: P(T > t) = p; mode 2: P(|T| > t) = p); 0 with message 24 when p
 // is not in (0, 1) or df <= 0.
@@ -33,9 +30,3 @@ double mFProbability(const double& x, const double& df1, const double& df2);
 double mFCdfNoncentral(const double& x, const double& df1, const double& df2, const double& noncentrality);
 // P(chi-square > x) with df degrees of freedom.
 double mChiSqUpperTail(const INT4& df, const double& x);
-
-// Mean and standard deviation of column `column` over its non-missing values; with useMask != 0
-// only the rows inside the current worksheet's row mask count. Both stay missing when the command
-// already has an error, or with message 3 when no value counts; sd stays missing with message 18
-// for a single value; zero spread gives sd 0 with note 19.
-void mColumnMeanStdDev(const INT4& column, const INT4& useMask, double& mean, double& sd, CellStore& store);

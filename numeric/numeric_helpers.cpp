@@ -6,11 +6,9 @@
 #include "numeric/special_functions.h"
 #include "services/ksx_message.h"
 #include "worksheet/engine_constants.h"
-#include "worksheet/grouping.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace {
@@ -251,30 +249,4 @@ INT4 mFactorialC(INT4 i4N) {
     }
     const double f = std::exp(mLogGammaC(i4N + 1.0));
     return f > kIntegerLimit ? 0 : static_cast<INT4>(mRound(f));
-}
-
-void mOrderRowsByGroupSize(const INT4* columns, const INT4& columnCount, INT4* rows, const INT4& rowCount) {
-    if (columnCount < 1 || rowCount < 1)
-        return;
-    CmGrouping grouping;
-    if (!grouping.mInitialize(std::vector<INT4>(columns, columns + columnCount),
-                              std::vector<INT4>(rows, rows + rowCount), false, true))
-        return;
-    // Keyed by size; a multimap keeps groups of equal size in the order they were inserted.
-    std::multimap<INT4, INT4> bySize;
-    for (INT4 group = 0; group < grouping.mGetNumberOfGroups(); ++group)
-        bySize.emplace(grouping.mGetGroupRowCt(group), group);
-    std::vector<INT4> ordered;
-    ordered.reserve(static_cast<size_t>(rowCount));
-    std::vector<INT4> groupRows;
-    for (const auto& [size, group] : bySize) {
-        grouping.mGetGroupRows(group, groupRows);
-        ordered.insert(ordered.end(), groupRows.begin(), groupRows.end());
-    }
-    // The groups partition the rows; a list of another length is never written over the caller's.
-    if (static_cast<INT4>(ordered.size()) != rowCount) {
-        mAssert("i4OutPosition == *pfiRowCt", kFile, 712);
-        return;
-    }
-    std::copy(ordered.begin(), ordered.end(), rows);
 }

@@ -51,9 +51,3 @@ INT4 mChooseRef(const INT4& i4N, const INT4& i4K);
 double mLogChoose(INT4 i4N, INT4 i4K);
 // n! as an integer; 0 when it exceeds 2.147E9 or n < 0.
 INT4 mFactorialC(INT4 i4N);
-
-// Reorders rows[0..rowCount-1] group by group, the groups being the combinations of values of the
-// current worksheet's columns columns[0..columnCount-1]: smaller groups first, groups of equal
-// size in the by-group service's order, each group's rows in their given order. The list stays as
-// it was when the rows cannot be grouped.
-void mOrderRowsByGroupSize(const INT4* columns, const INT4& columnCount, INT4* rows, const INT4& rowCount);

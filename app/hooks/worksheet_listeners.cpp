@@ -9,7 +9,7 @@
 #include "dde/dde_exchange.h"
 #include "files/projman/projman_notify.h"
 #include "graph/brushing_reset.h"
-#include "graph/graph_doc.h"
+#include "graphdoc/graph_doc.h"
 #include "host/win/msgbox.h"
 #include "worksheet/change_notices.h"
 #include "worksheet/store_bridge.h"

@@ -4,7 +4,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_definitions.h"
 #include "command/cdl/cdl_registry.h"
-#include "command/dialog_design_command.h"
+#include "command/dialog/dialog_design_command.h"
 #include "command/dispatcher.h"
 #include "host/exports/exports.h"
 #include "messages/message_ids.h"

@@ -4,7 +4,7 @@
 #include "base/engine_text.h"
 #include "base/missing_value.h"
 #include "command/command_help.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "data/calc/calculator_dialog.h"
 #include "files/conversion/foreign_read.h"
 #include "host/win/dialog.h"

@@ -1,11 +1,11 @@
 #include "data/entry/entry_support.h"
 
+#include "columns/field_formats.h"
 #include "command/command_feed.h"
 #include "command/statement_reader.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
-#include "numeric/field_formats.h"
 #include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

@@ -3,7 +3,7 @@
 // worksheet.
 #include "data/let/let_command.h"
 
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/statement_reader.h"
 #include "data/let/let_language.h"
 #include "data/let/let_where.h"

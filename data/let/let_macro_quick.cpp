@@ -1,6 +1,6 @@
 #include "data/let/let_macro_quick.h"
 
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/statement_reader.h"
 #include "data/let/let_language.h"
 #include "data/let/let_worksheet_workspace.h"

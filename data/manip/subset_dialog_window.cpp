@@ -4,7 +4,7 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "command/command_help.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"

@@ -1,11 +1,11 @@
 #include "data/sort/sort_command.h"
 
+#include "columns/engine_utilities.h"
+#include "columns/levels.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
-#include "numeric/engine_utilities.h"
-#include "numeric/levels.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

@@ -1,11 +1,11 @@
 #include "data/typechange/type_change.h"
 
+#include "columns/engine_utilities.h"
 #include "command/argument_values.h"
 #include "command/fixed_field_reader.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
-#include "numeric/engine_utilities.h"
 #include "services/command_args.h"
 #include "services/decimals.h"
 #include "services/ksx_message.h"

@@ -3,6 +3,7 @@
 #include "data/write/write_command.h"
 
 #include "base/engine_text.h"
+#include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/command_files.h"
 #include "command/session_loop.h"
@@ -10,7 +11,6 @@
 #include "data/entry/entry_support.h"
 #include "data/format/format_statement.h"
 #include "messages/message_ids.h"
-#include "numeric/field_formats.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"

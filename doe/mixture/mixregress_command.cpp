@@ -1,6 +1,7 @@
 #include "doe/mixture/mixregress_command.h"
 
 #include "base/missing_value.h"
+#include "columns/levels.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
 #include "command/session_loop.h"
@@ -8,7 +9,6 @@
 #include "host/exports/exports.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

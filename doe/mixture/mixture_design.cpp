@@ -2,7 +2,7 @@
 
 #include "base/missing_value.h"
 #include "command/argument_values.h"
-#include "command/dialog_design_command.h"
+#include "command/dialog/dialog_design_command.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "doe/design_command_flags.h"

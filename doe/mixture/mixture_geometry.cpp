@@ -1,7 +1,7 @@
 #include "doe/mixture/mixture_geometry.h"
 
 #include "base/missing_value.h"
-#include "command/dialog_design_command.h"
+#include "command/dialog/dialog_design_command.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

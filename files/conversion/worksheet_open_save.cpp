@@ -2,7 +2,7 @@
 
 #include "base/assert.h"
 #include "base/printf_format.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/runtime_error_stack.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/converted_columns.h"

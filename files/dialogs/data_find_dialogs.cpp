@@ -7,7 +7,7 @@
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
-#include "worksheet/window/cell_store.h"
+#include "worksheet/window/find_replace_access.h"
 #include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_find.h"
 #include "worksheet/window/worksheet_frames.h"

@@ -3,7 +3,7 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/printf_format.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/runtime_error_stack.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/foreign_read.h"

@@ -3,7 +3,7 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/string_manip.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "files/file_manager.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"

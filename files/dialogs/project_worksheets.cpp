@@ -3,7 +3,7 @@
 #include "base/assert.h"
 #include "base/istream.h"
 #include "base/printf_format.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/converted_columns.h"
 #include "files/conversion/foreign_read.h"

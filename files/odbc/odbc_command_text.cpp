@@ -1,6 +1,6 @@
 #include "files/odbc/odbc_command_text.h"
 
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "services/run_state.h"
 
 #include <cctype>

@@ -10,7 +10,7 @@
 #include "files/projman/projman_list_functions.h"
 #include "files/projman/projman_root.h"
 #include "files/projman/projman_tree.h"
-#include "graph/graph_doc.h"
+#include "graphdoc/graph_doc.h"
 #include "host/app/cmd_target.h"
 #include "host/win/accel.h"
 #include "host/win/message_queue.h"

@@ -1,7 +1,7 @@
 // The worksheet item's commands in the project manager's tree: renaming by label edit, closing
 // the worksheet with the save question, bringing its window to the front (making it current
 // first for Bring to Front), and Save As with the worksheet made current meanwhile.
-#include "command/dialog_save_prompt.h"
+#include "command/dialog/dialog_save_prompt.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_items.h"
 #include "files/projman/projman_list_functions.h"

@@ -3,7 +3,7 @@
 // of the selected rows and on all open worksheets.
 #include "base/assert.h"
 #include "base/cmstring.h"
-#include "command/dialog_save_prompt.h"
+#include "command/dialog/dialog_save_prompt.h"
 #include "files/dialogs/description_dialogs.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_commands.h"

@@ -2,7 +2,7 @@
 
 #include "base/cmstring.h"
 #include "base/compress.h"
-#include "command/dialog_memory.h"
+#include "command/dialog/dialog_memory.h"
 #include "files/workspace/graph_bindings.h"
 #include "files/workspace/stream_words.h"
 #include "files/workspace/workspace.h"

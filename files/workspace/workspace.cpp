@@ -1,7 +1,7 @@
 #include "files/workspace/workspace.h"
 
 #include "base/istream.h"
-#include "command/dialog_memory.h"
+#include "command/dialog/dialog_memory.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/related_docs.h"
@@ -11,8 +11,8 @@
 #include "files/workspace/graph_bindings.h"
 #include "files/workspace/window_parts.h"
 #include "files/workspace/workspace_parts.h"
-#include "graph/graph_doc.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/graph_doc.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
 #include "host/storage/storage.h"

@@ -1,7 +1,7 @@
 #include "files/workspace/workspace_parts.h"
 
 #include "base/compress.h"
-#include "command/dialog_memory.h"
+#include "command/dialog/dialog_memory.h"
 #include "dde/dde_links.h"
 #include "files/file_manager.h"
 #include "files/state_variables_part.h"

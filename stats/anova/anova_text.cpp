@@ -1,6 +1,6 @@
 #include "stats/anova/anova_text.h"
 
-#include "numeric/field_formats.h"
+#include "columns/field_formats.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"

@@ -2,7 +2,7 @@
 // column names in 8-character fields, and whole lines handed to the line engine.
 #pragma once
 #include "base/types.h"
-#include "numeric/field_formats.h"
+#include "columns/field_formats.h"
 
 #include <string>
 

@@ -2,12 +2,12 @@
 
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "columns/levels.h"
 #include "command/command_help.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

@@ -1,7 +1,7 @@
 #include "stats/anova/balanced_fits.h"
 
 #include "base/missing_value.h"
-#include "numeric/field_formats.h"
+#include "columns/field_formats.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

@@ -1,8 +1,8 @@
 #include "stats/anova/balanced_output.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "numeric/dist_front_ends.h"
-#include "numeric/field_formats.h"
 #include "services/engine_support.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

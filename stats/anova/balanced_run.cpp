@@ -1,12 +1,12 @@
 // The executor of ANOV: the data of the model columns, the balanced sums of squares, the tests
 // (fixed, with random factors, and the user's), the tables, means, fits and residuals.
 #include "base/missing_value.h"
+#include "columns/levels.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "graph/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/givens.h"
-#include "numeric/levels.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

@@ -1,10 +1,10 @@
 #include "stats/anova/nested_anova.h"
 
 #include "base/missing_value.h"
+#include "columns/levels.h"
 #include "command/cdl/cdl_model.h"
 #include "command/session_loop.h"
 #include "numeric/dist_front_ends.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"

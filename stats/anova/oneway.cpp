@@ -1,6 +1,8 @@
 #include "stats/anova/oneway.h"
 
 #include "base/missing_value.h"
+#include "columns/column_moments.h"
+#include "columns/levels.h"
 #include "command/argument_values.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
@@ -10,7 +12,6 @@
 #include "messages/message_ids.h"
 #include "numeric/critical_value_integrals.h"
 #include "numeric/dist_front_ends.h"
-#include "numeric/levels.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

@@ -1,5 +1,6 @@
 #include "stats/basic/column_functions.h"
 
+#include "columns/column_moments.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"

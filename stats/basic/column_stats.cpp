@@ -1,10 +1,11 @@
 #include "stats/basic/column_stats.h"
 
+#include "columns/column_moments.h"
+#include "columns/engine_utilities.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
-#include "numeric/engine_utilities.h"
 #include "services/command_args.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

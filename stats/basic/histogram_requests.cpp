@@ -1,11 +1,11 @@
 #include "stats/basic/histogram_requests.h"
 
+#include "columns/field_formats.h"
+#include "columns/levels.h"
 #include "graph/graph_request.h"
 #include "graph/sample_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
-#include "numeric/field_formats.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

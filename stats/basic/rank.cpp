@@ -1,8 +1,8 @@
 #include "stats/basic/rank.h"
 #include "worksheet/engine_names.h"
 
+#include "columns/engine_utilities.h"
 #include "messages/message_ids.h"
-#include "numeric/engine_utilities.h"
 #include "numeric/sorting.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"

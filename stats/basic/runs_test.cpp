@@ -1,6 +1,7 @@
 #include "stats/basic/runs_test.h"
 
 #include "base/engine_text.h"
+#include "columns/column_moments.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"

@@ -1,9 +1,9 @@
 #include "stats/correspondence/ca_computation.h"
 
 #include "base/missing_value.h"
+#include "columns/levels.h"
 #include "data/solvers/eigen_solver.h"
 #include "messages/message_ids.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"

@@ -1,11 +1,11 @@
 #include "stats/glm/comparison_requests.h"
 
 #include "base/engine_text.h"
+#include "columns/levels.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "graph/range_error.h"
 #include "messages/message_ids.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"

@@ -1,7 +1,7 @@
 #include "stats/glm/glm_coding.h"
 
 #include "base/missing_value.h"
-#include "numeric/levels.h"
+#include "columns/levels.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"

@@ -1,10 +1,10 @@
 #include "stats/glm/glm_comparisons.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
+#include "columns/levels.h"
 #include "numeric/critical_values.h"
 #include "numeric/dist_front_ends.h"
-#include "numeric/field_formats.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

@@ -3,12 +3,12 @@
 #include "stats/glm/glm_exec.h"
 
 #include "base/engine_text.h"
+#include "columns/levels.h"
 #include "command/command_help.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "graph/range_error.h"
 #include "messages/message_ids.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

@@ -1,8 +1,8 @@
 #include "stats/glm/glm_tables.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "numeric/dist_front_ends.h"
-#include "numeric/field_formats.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"

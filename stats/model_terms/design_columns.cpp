@@ -1,7 +1,7 @@
 #include "stats/model_terms/design_columns.h"
 
-#include "numeric/field_formats.h"
-#include "numeric/levels.h"
+#include "columns/field_formats.h"
+#include "columns/levels.h"
 #include "services/output_line.h"
 #include "stats/model_terms/model_storage.h"
 #include "worksheet/access.h"

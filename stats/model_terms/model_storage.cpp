@@ -1,8 +1,8 @@
 #include "stats/model_terms/model_storage.h"
 
+#include "columns/field_formats.h"
+#include "columns/levels.h"
 #include "messages/message_ids.h"
-#include "numeric/field_formats.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"

@@ -1,10 +1,10 @@
 // DISC: the reader of the command line and its subcommands, the executor's checks of the
 // columns, the groups of the complete rows, and the storage of fits and discriminant functions.
+#include "columns/field_formats.h"
+#include "columns/levels.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
-#include "numeric/field_formats.h"
-#include "numeric/levels.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

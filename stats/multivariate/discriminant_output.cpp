@@ -2,8 +2,8 @@
 // linear discriminant functions, means, standard deviations, covariance matrices and the list of
 // (mis)classified observations at the command's BRIEF level; and the classification of test
 // observations with its table.
-#include "numeric/engine_utilities.h"
-#include "numeric/field_formats.h"
+#include "columns/engine_utilities.h"
+#include "columns/field_formats.h"
 #include "numeric/guarded.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"

@@ -1,8 +1,8 @@
 #include "stats/regression/stem_increment.h"
 
 #include "base/missing_value.h"
+#include "columns/engine_utilities.h"
 #include "messages/message_ids.h"
-#include "numeric/engine_utilities.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

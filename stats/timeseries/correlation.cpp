@@ -1,6 +1,7 @@
 #include "stats/timeseries/correlation.h"
 
 #include "base/missing_value.h"
+#include "columns/column_moments.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"

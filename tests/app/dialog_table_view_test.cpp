@@ -2,7 +2,7 @@
 // handling, the scroll bars' actions and places, and the cursor over the cells.
 #include "app/dialog_table_view.h"
 
-#include "command/table_widget.h"
+#include "command/dialog/table_widget.h"
 #include "host/cursor/cursor.h"
 #include "host/win/accel.h"
 #include "host/win/common_controls.h"

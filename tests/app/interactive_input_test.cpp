@@ -5,7 +5,7 @@
 // the session shown at the console, and each must answer as the rule does.
 #include "app/console.h"
 #include "app/engine_reset.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/dispatcher.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"

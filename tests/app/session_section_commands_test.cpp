@@ -4,7 +4,7 @@
 #include "app/lucidora.h"
 #include "app/session_exports.h"
 #include "files/projman/report_doc.h"
-#include "graph/graph_doc.h"
+#include "graphdoc/graph_doc.h"
 #include "host/exports/exports.h"
 #include "session_view_fixture.h"
 

@@ -1,7 +1,7 @@
 // The shared subcommand loop: END, a lone period, ABORT and HELP, refused and ignored lines under
 // each rule, the end of the input, the line limit and the handler's steps.
 #include "command/command_feed.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/subcommand_loop.h"
 #include "services/output_state.h"
 #include "services/run_state.h"

@@ -1,7 +1,7 @@
 // The subcommand reader: endings, ABORT, HELP and END, pattern checks, ignored subcommands at
 // the keyboard and in files, and BY groups.
 #include "command/command_feed.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/subcommand_reader.h"
 #include "services/output_state.h"
 #include "services/run_state.h"

@@ -2,11 +2,11 @@
 // ascending order, the extra fields, the model's terms), damaged forms refused, the models of an
 // analysis entered per response, the questions the dialogs ask of a response's model, and the
 // MixRegress refit text made from a stored model.
+#include "commands/command_registration.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/mixture_model_queries.h"
 #include "doe/model_refit_text.h"
-#include "doe/register_doe_commands.h"
 #include "doe/stored_models.h"
 #include "support/command_session.h"
 #include "worksheet/variable.h"

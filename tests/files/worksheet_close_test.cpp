@@ -1,6 +1,6 @@
 // Closing a worksheet window: the save question and its answers, where nobody can answer it
 // (the console), the worksheet made current while it is asked about, and the last one closed.
-#include "command/dialog_save_prompt.h"
+#include "command/dialog/dialog_save_prompt.h"
 #include "files/worksheet_command.h"
 #include "host/win/msgbox.h"
 #include "services/ask_yes_no.h"

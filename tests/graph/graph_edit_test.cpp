@@ -4,10 +4,10 @@
 // and an edited graph saved to a graph file opens with its edits in a second process.
 #include "commands/command_registration.h"
 #include "graph/graph_commands.h"
-#include "graph/graph_doc.h"
 #include "graph/graph_export.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/graph_attributes.h"
+#include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_mouse.h"

@@ -1,6 +1,6 @@
 #include "app/engine_reset.h"
 #include "command/command_feed.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 #include "session/session_output.h"

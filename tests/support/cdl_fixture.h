@@ -6,7 +6,7 @@
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/command_feed.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/subcommand_reader.h"
 #include "host/exports/exports.h"
 #include "services/output_line.h"

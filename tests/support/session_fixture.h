@@ -3,7 +3,7 @@
 #pragma once
 #include "app/engine_reset.h"
 #include "command/command_feed.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/dispatcher.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"

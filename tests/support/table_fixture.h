@@ -3,9 +3,9 @@
 // cycles Type and Fill over its targets; a worksheet of a few columns; a table book on the
 // dialog's record; message boxes recorded.
 #pragma once
-#include "command/dialog_checks.h"
-#include "command/dialog_source.h"
-#include "command/table_book.h"
+#include "command/dialog/dialog_checks.h"
+#include "command/dialog/dialog_source.h"
+#include "command/dialog/table_book.h"
 #include "support/box_recorder.h"
 #include "support/session_fixture.h"
 #include "worksheet/access.h"

@@ -5,7 +5,7 @@
 
 #include "app/layer_hooks.h"
 #include "files/projman/projman_notify.h"
-#include "graph/graph_doc.h"
+#include "graphdoc/graph_doc.h"
 #include "worksheet/change_notices.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // ranges, titles made unique, descriptions, adding, switching, removing and temporarily current
 // worksheets, window captions.
 #include "files/projman/projman_notify.h"
-#include "graph/graph_doc.h"
+#include "graphdoc/graph_doc.h"
 #include "services/yield_loop.h"
 #include "support/variable_fixture.h"
 #include "worksheet/engine_constants.h"

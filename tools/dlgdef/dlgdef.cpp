@@ -6,7 +6,7 @@
 //
 // Several sources (one per menu) are joined dialog by dialog in the order of their numbers, each
 // dialog with the comment lines just above it; a number given twice is refused.
-#include "command/dialog_source.h"
+#include "command/dialog/dialog_source.h"
 #include "host/sys/safe_file.h"
 
 #include <algorithm>

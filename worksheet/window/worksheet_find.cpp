@@ -1,7 +1,7 @@
 #include "worksheet/window/worksheet_find.h"
 
 #include "worksheet/variable.h"
-#include "worksheet/window/cell_store.h"
+#include "worksheet/window/find_replace_access.h"
 #include "worksheet/window/grid_page.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_view.h"

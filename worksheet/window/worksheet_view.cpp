@@ -1,6 +1,6 @@
 #include "worksheet/window/worksheet_view.h"
 
-#include "worksheet/window/cell_store.h"
+#include "worksheet/window/find_replace_access.h"
 
 #include "worksheet/display_format.h"
 #include "worksheet/variable.h"

@@ -8,7 +8,7 @@
 #include "command/cdl/cdl_scanner.h"
 #include "command/cdl/cdl_source.h"
 #include "command/command_feed.h"
-#include "command/dialog_commands.h"
+#include "command/dialog/dialog_commands.h"
 #include "command/subcommand_reader.h"
 #include "host/exports/exports.h"
 #include "services/output_state.h"

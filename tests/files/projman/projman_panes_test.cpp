@@ -2,7 +2,7 @@
 // other right-hand panes, the frame's pane switch, the list helpers and the browse arrangement,
 // all on the window model without a display.
 #include "app/engine_reset.h"
-#include "command/dialog_save_prompt.h"
+#include "command/dialog/dialog_save_prompt.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_frame.h"

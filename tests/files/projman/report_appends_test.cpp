@@ -2,7 +2,7 @@
 // it, and the main window disabled only while the clipboard is in use.
 #include "app/engine_reset.h"
 #include "files/projman/report_doc.h"
-#include "graph/graph_doc.h"
+#include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
 #include "host/exports/exports.h"
 #include "host/resource/strings.h"

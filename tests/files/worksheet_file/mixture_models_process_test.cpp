@@ -2,6 +2,7 @@
 // in the test process are saved, a second process opens and saves the worksheet again, and the
 // list read back here has the same responses, flags and terms. NEW there gives a worksheet
 // without them.
+#include "commands/command_registration.h"
 #include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
 #include "doe/stored_models.h"

@@ -1,6 +1,6 @@
 // Project files: index entries and part names, saving and opening a project with its parts,
 // the safe replacement of existing files, damaged files, and a save killed half-way.
-#include "command/dialog_memory.h"
+#include "command/dialog/dialog_memory.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"

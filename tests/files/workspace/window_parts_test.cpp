@@ -3,7 +3,7 @@
 // stand-in registered by name) with its linked worksheet, the graph order, and the graph
 // dialogs' settings files.
 #include "base/compress.h"
-#include "command/dialog_memory.h"
+#include "command/dialog/dialog_memory.h"
 #include "files/file_manager.h"
 #include "files/workspace/graph_bindings.h"
 #include "files/workspace/window_parts.h"

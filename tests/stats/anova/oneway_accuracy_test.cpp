@@ -12,7 +12,7 @@
 #include "certified_anova.h"
 #include "support/test_paths.h"
 
-#include "numeric/dist_front_ends.h"
+#include "columns/column_moments.h"
 #include "stats/anova/oneway.h"
 
 #include <algorithm>

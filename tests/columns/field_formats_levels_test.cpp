@@ -1,0 +1,186 @@
+// Value field formats chosen from the data, justified writers, levels in value order, row
+// sorting and the by-variable cell index.
+#include "support/storage_fixture.h"
+
+#include "columns/field_formats.h"
+#include "columns/levels.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace ksxtest;
+
+namespace {
+
+constexpr double M = kMissingValue;
+
+class CellData : public StorageTest {
+protected:
+    void column(INT4 c, const std::vector<double>& values) {
+        mAllocColumnStorage(static_cast<INT4>(values.size()), c, 0, 1, g_CellStore);
+        for (size_t r = 0; r < values.size(); ++r)
+            g_CellStore.setReal(StorageTest::column(c).offset + static_cast<INT4>(r) + 1, values[r]);
+    }
+    void textColumn(INT4 c, const std::vector<std::string>& texts, INT4 width = 8) {
+        mAllocTextColumnStorage(static_cast<INT4>(texts.size()), width, c, g_CellStore);
+        const INT4 perRow = (width - 1) / 8 + 1;
+        for (size_t r = 0; r < texts.size(); ++r) {
+            char* cell = g_CellStore.text(StorageTest::column(c).offset + static_cast<INT4>(r) * perRow + 1);
+            std::memset(cell, ' ', static_cast<size_t>(perRow * 8));
+            std::memcpy(cell, texts[r].data(), texts[r].size());
+        }
+    }
+    std::vector<double> levels(INT4 k, INT4 L) {
+        std::vector<double> v;
+        for (INT4 i = 0; i < k; ++i)
+            v.push_back(g_CellStore.real(L + i));
+        return v;
+    }
+};
+
+TEST_F(CellData, FieldFormatsFromTheData) {
+    struct Case {
+        std::vector<double> values;
+        INT4 width, decimals;
+        std::string printed; // row 1 right-justified in a 10-character field
+    };
+    const Case cases[] = {
+        {{1, 2.5, 10}, 4, 1, "       1.0"}, {{M, M}, 1, 0, "         *"},
+        {{-3.25, 1}, 5, 2, "     -3.25"},   {{0.1234567, 1}, 7, 5, "   0.12346"},
+        {{100, 300}, 3, 0, "       100"},   {{123456789, 1}, 9, 0, " 123456789"},
+    };
+    for (const Case& c : cases) {
+        reset();
+        column(1, c.values);
+        CmFieldFormat format;
+        mGetVariableFormat(1, format, g_CellStore);
+        EXPECT_EQ(format.width, c.width) << c.values.front();
+        EXPECT_EQ(format.decimals, c.decimals) << c.values.front();
+        EXPECT_EQ(mFormatWidth(1, format), c.width);
+        char field[10];
+        mFormatValueText(1, 1, field, 10, JUSTIFY_RIGHT, 0, format, g_CellStore);
+        EXPECT_EQ(std::string(field, 10), c.printed) << c.values.front();
+    }
+}
+
+TEST_F(CellData, JustificationAndTextEntries) {
+    column(1, {1, 2.5, 10});
+    CmFieldFormat format;
+    mGetVariableFormat(1, format, g_CellStore);
+    char field[10];
+    mFormatValueText(1, 3, field, 10, JUSTIFY_CENTRE, 0, format, g_CellStore);
+    EXPECT_EQ(std::string(field, 10), "   10.0   "); // starts at position 4
+    mFormatValueText(1, 1, field, 10, JUSTIFY_CENTRE, 1, format, g_CellStore);
+    EXPECT_EQ(std::string(field, 10), "   1.0    ");
+    textColumn(2, {"alpha", "beta", "gamma"});
+    CmFieldFormat text;
+    mGetVariableFormat(2, text, g_CellStore);
+    EXPECT_EQ(text.width, 8);
+    EXPECT_EQ(text.decimals, -1);
+    INT4 area = 0;
+    mAllocWorkArea(2, WORK_REAL, area);
+    const INT4 base = area - 1;       // entry e is cell base + e
+    g_CellStore.setReal(base + 2, 3); // entry 2 holds row 3
+    mPutFormattedValue(2, 2, base, field, 10, JUSTIFY_LEFT, 0, text, g_CellStore);
+    EXPECT_EQ(std::string(field, 10), "gamma     ");
+    mPutFormattedValue(2, 0, base, field, 10, JUSTIFY_LEFT, 0, text, g_CellStore);
+    EXPECT_EQ(std::string(field, 10), "          ");
+}
+
+TEST(TextHelpers, FixedLengthTexts) {
+    EXPECT_EQ(mDigitCount(0), 1);
+    EXPECT_EQ(mDigitCount(-123), 4);
+    EXPECT_EQ(mTrimmedLength("ab  ", 4), 2);
+    char out[8] = {};
+    EXPECT_EQ(mJoinTrimmed("ab  ", "cd ", out, 8), 4);
+    EXPECT_EQ(std::string(out, 4), "abcd");
+    EXPECT_EQ(mCompareIgnoreCase("abc", "ABD", 3), -1);
+    EXPECT_EQ(mCompareIgnoreCase("abc", "ABC", 3), 0);
+    EXPECT_EQ(mCopyUpperName(out, "k1\0x", 5), 2);
+    EXPECT_EQ(std::string(out, 2), "K1");
+}
+
+TEST_F(CellData, NumericLevelsInValueOrder) {
+    column(1, {2, 1, 1 + 1e-14, M, 2, 1.001});
+    INT4 k = 0, L = 0;
+    std::vector<INT4> codes(6, 0);
+    mGetLevels(StorageTest::column(1).offset, 6, 1, 0, nullptr, 1, 10, codes.data(), k, L, g_CellStore);
+    ASSERT_EQ(k, 4);
+    EXPECT_EQ(levels(k, L), (std::vector<double>{1, 1.001, 2, M}));
+    EXPECT_EQ(codes, (std::vector<INT4>{20, 0, 0, 30, 20, 10}));
+    INT4 level = 0;
+    mLevelOfRow(StorageTest::column(1).offset, 3, level, L, g_CellStore);
+    EXPECT_EQ(level, 1);
+    mLevelOfRow(StorageTest::column(1).offset, 4, level, L, g_CellStore);
+    EXPECT_EQ(level, 0);
+    mFindDistinctValuesMasked(StorageTest::column(1).offset, 6, 1, 0, k, L, g_CellStore);
+    EXPECT_EQ(k, 3);
+}
+
+TEST_F(CellData, TextLevelsInTheirValueOrders) {
+    textColumn(1, {"b", "a", "B", "b", "c"});
+    INT4 k = 0, L = 0;
+    const INT4 offset = StorageTest::column(1).offset;
+    mGetLevels(offset, 5, 1, 0, nullptr, 0, 0, nullptr, k, L, g_CellStore);
+    EXPECT_EQ(levels(k, L), (std::vector<double>{2, 1, 3, 5})); // a, b, B, c: rows of first texts
+    CmVariable* c1 = variable(COLUMN_VARIABLE, 1);
+    ASSERT_NE(c1, nullptr);
+    c1->cmVarData.mSetValueOrder(ORDER_WORKSHEET);
+    mGetLevels(offset, 5, 1, 0, nullptr, 0, 0, nullptr, k, L, g_CellStore);
+    EXPECT_EQ(levels(k, L), (std::vector<double>{1, 2, 3, 5}));
+    const char* order[] = {"c", "b"};
+    c1->cmVarData.mSetTextOrderFromChars(order, 2, false);
+    c1->cmVarData.mSetValueOrder(ORDER_USER);
+    mGetLevels(offset, 5, 1, 0, nullptr, 0, 0, nullptr, k, L, g_CellStore);
+    EXPECT_EQ(levels(k, L), (std::vector<double>{5, 1, 2, 3})); // c, b, then the rest by first row
+}
+
+TEST_F(CellData, RowSortsAreStable) {
+    textColumn(1, {"b", "A", "a", "B"});
+    std::vector<INT4> index{1, 2, 3, 4};
+    mSortRowsByColumn(1, 4, index.data(), 0, 1, g_CellStore);
+    EXPECT_EQ(index, (std::vector<INT4>{2, 3, 1, 4})); // case-blind ties keep their order
+    column(2, {3, M, 1, 3});
+    index = {1, 2, 3, 4};
+    mSortRowsByColumn(2, 4, index.data(), 1, 0, g_CellStore);
+    EXPECT_EQ(index, (std::vector<INT4>{2, 1, 4, 3}));
+}
+
+TEST_F(CellData, CellIndexOfTwoByVariables) {
+    column(1, {1, 2, 1, 2});
+    textColumn(2, {"x", "y", "z", "x"});
+    const INT4 by[] = {1, 2};
+    INT4 T = 0;
+    mBuildCellIndex(2, by, 0, 0, nullptr, T, g_CellStore);
+    ASSERT_GT(T, 0);
+    INT4 counters[3];
+    ASSERT_EQ(mFirstCell(T, 2, 0, counters, g_CellStore), 6);
+    std::vector<INT4> sizes, firsts;
+    for (INT4 c = 0; c < 6; ++c) {
+        INT4 n = 0, first = 0;
+        mStepCell(T, 2, 0, counters, n, first, g_CellStore);
+        sizes.push_back(n);
+        firsts.push_back(n > 0 ? g_CellStore.integer(first) : 0);
+    }
+    EXPECT_EQ(sizes, (std::vector<INT4>{1, 0, 1, 1, 1, 0}));
+    EXPECT_EQ(firsts, (std::vector<INT4>{1, 0, 3, 4, 2, 0}));
+}
+
+TEST_F(CellData, TooManyGroupsStopsTheBuild) {
+    std::vector<double> values(50000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<double>(i);
+    column(1, values);
+    column(2, values);
+    const INT4 by[] = {1, 2};
+    INT4 T = 7;
+    mBuildCellIndex(2, by, 0, 0, nullptr, T, g_CellStore);
+    EXPECT_EQ(T, 0);
+    bool written = false;
+    for (const OutputLine& line : mGetPendingOutput())
+        written = written || line.text.find("Too many groups.") != std::string::npos;
+    EXPECT_TRUE(written);
+}
+
+} // namespace
