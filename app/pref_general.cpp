@@ -6,7 +6,7 @@
 #include "graphdoc/print_preload.h"
 
 #include "app/printer_defaults.h"
-#include "app/table_control.h"
+#include "app/table_control_binding.h"
 #include "base/preferences.h"
 #include "host/profile/profile.h"
 #include "host/win/dialog.h"

@@ -2,7 +2,7 @@
 // and per block the Huffman codes of the literal/length symbols and distance classes.
 #include "base/codec_engine.h"
 #include "base/codec_huffman.h"
-#include "host/archive/storage.h"
+#include "host/archive/archive_storage.h"
 
 #include <bit>
 #include <cstring>

@@ -4,7 +4,7 @@
 // CODEC_CORRUPT_DATA, never with a silent prefix or wrong bytes.
 #include "base/codec_engine.h"
 #include "base/codec_huffman.h"
-#include "host/archive/storage.h"
+#include "host/archive/archive_storage.h"
 
 #include <bit>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "base/compress.h"
 
 #include "base/codec_engine.h"
-#include "host/archive/storage.h"
+#include "host/archive/archive_storage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // needs) beside the data and passes the same level back to expand it.
 //
 // Level 0 to 4 compresses with a window of 2^(level + 10) bytes; -1 copies the bytes unchanged.
-// Status codes are those of base/codec_engine.h and host/archive/storage.h.
+// Status codes are those of base/codec_engine.h and host/archive/archive_storage.h.
 #pragma once
 #include "base/types.h"
 

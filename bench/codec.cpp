@@ -3,7 +3,7 @@
 // level 6 and inflate on the same data.
 #include "base/codec_engine.h"
 #include "base/compress.h"
-#include "host/archive/storage.h"
+#include "host/archive/archive_storage.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -1,7 +1,7 @@
 // The "General" preference page: defaults of an empty file, what the file changes, what Save
 // writes, the dialog, and the INI helpers other windows keep their placements with.
 #include "app/pref_general.h"
-#include "app/table_control.h"
+#include "app/table_control_binding.h"
 #include "dde/dde_events.h"
 #include "files/conversion/io_binding.h"
 #include "graphdoc/print_preload.h"

@@ -1,4 +1,4 @@
-#include "app/table_control.h"
+#include "app/table_control_binding.h"
 
 #include "host/win/accel.h"
 #include "host/win/message_queue.h"

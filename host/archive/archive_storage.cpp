@@ -1,4 +1,4 @@
-#include "host/archive/storage.h"
+#include "host/archive/archive_storage.h"
 
 #include <algorithm>
 #include <cstdint>

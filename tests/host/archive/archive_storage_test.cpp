@@ -1,5 +1,5 @@
 // The archive storages behind the block codec.
-#include "host/archive/storage.h"
+#include "host/archive/archive_storage.h"
 
 #include <gtest/gtest.h>
 
