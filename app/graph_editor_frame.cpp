@@ -6,6 +6,7 @@
 #include "graph/graph_export.h"
 #include "graph/graph_file_dialogs.h"
 #include "graph/graph_transfer.h"
+#include "graph/graph_windows.h"
 #include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"
 #include "host/win/msgbox.h"
@@ -211,7 +212,9 @@ bool mGraphEditorCommand(uint32_t id, CmdCode code, CommandUI* ui) {
 void mGraphEditorOpenFiles(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (IsKestrixGraph(name)) {
-            mOpenGraphFile(name, false);
+            // The graph window is titled by its file, as the one named on the command line is.
+            if (mOpenGraphFile(name, false) && !mGraphWindows().empty())
+                mSetGraphWindowTitle(mGraphWindows().size() - 1, name);
             continue;
         }
         std::string message = text(STR_GE_NOT_GRAPH_FILE);

@@ -873,6 +873,11 @@ bool waitForWindowInput() {
         if (host::mainWindow() != 0)
             host::showWindow(host::mainWindow(), true);
     }
+    // What was dropped while a command ran opens now.
+    if (!g_model->droppedFiles.empty() || !g_model->droppedGraphs.empty()) {
+        openDropped();
+        return true;
+    }
     // The automatic formats of the columns the last command changed follow their values before
     // the data windows show them.
     mRefreshChangedColumns(false, 0);
