@@ -154,16 +154,19 @@ public:
         state.hasText = ui.text.has_value();
         if (ui.text)
             state.text = utf8(*ui.text);
-        state.tip = utf8(toolTip(id));
+        state.tip = utf8(toolTip(id, graphEditor));
         return state;
     }
 
     // A toolbar button's tooltip: the part after the line feed of the command's text, or for
     // the print and clipboard buttons the text of what they act on in the active window.
-    static std::string toolTip(uint32_t id) {
+    static std::string toolTip(uint32_t id, bool graphEditor) {
         const bool cells = mIsWorksheetActive();
         UINT4 text = 0;
-        if (id == 41020)
+        // The graph editor prints graphs only.
+        if (id == 41020 && graphEditor)
+            text = 5902;
+        else if (id == 41020)
             text = mIsSessionActive() ? 5901 : mIsGraphActive() ? 5902 : cells ? 5903 : 0;
         else if (cells && (id == 57632 || id == 57635 || id == 57637 || id == 57634))
             text = id == 57632 ? 5907 : id == 57635 ? 5904 : id == 57637 ? 5906 : 5905;

@@ -72,6 +72,15 @@ layers=$(grep -E '^  \(segment "(annotation|Figure1)"' "$work/edited.KGF" | tr -
 [ "$layers" = 'segment"Figure1"segment"annotation"' ] || fail "the annotation layer is not on top: $layers"
 [ "$(head -c 8 "$shot.edit.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no picture of the editor"
 
+# Open (the File menu, then Ctrl+O) opens graph files in windows titled by the file; Exit offers a
+# graph with unsaved changes for saving, and Cancel keeps the editor running.
+windows open "$editor" || fail "the editor failed opening files: $(cat "$work/open.err")"
+[ "$(grep -c "^WINDOW Graph [12]: $work/plot.KGF (drawn)$" "$work/open.windows")" = 2 ] ||
+  fail "File > Open and Ctrl+O did not open the graph: $(cat "$work/open.windows" "$work/open.err")"
+grep -q "^GRAPH PLACE Graph 1: .*: inside the area$" "$work/open.windows" || fail "the opened graph is not inside the area"
+grep -qxF "Save changes to \" $work/plot.KGF \"?" "$work/open.err" || fail "Exit did not offer the changed graph: $(cat "$work/open.err")"
+grep -q "^TITLE Kestrix Graph Editor$" "$work/open.windows" || fail "the editor did not go on after Cancel"
+
 # ksx13 opens the edited graph: a graph window drawn, with the text the editor added.
 windows reopen "$program" || fail "ksx13 failed: $(cat "$work/reopen.err")"
 grep -q "^WINDOW Graph 1: GVIEW 'edited.KGF' (drawn)$" "$work/reopen.windows" ||
