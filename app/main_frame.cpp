@@ -22,6 +22,7 @@
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
 #include "services/separator_check.h"
@@ -79,7 +80,9 @@ CMainFrame::CMainFrame() {
 }
 
 bool CMainFrame::mCreate() {
-    if (!createFrame("KESTRIX", WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+    // The graph editor's title is its own, never a project's name.
+    if (!createFrame(mIsGraphEditorProgram() ? text(STR_GE_CAPTION) : std::string("KESTRIX"),
+                     WS_OVERLAPPEDWINDOW | (mIsGraphEditorProgram() ? 0 : FWS_ADDTOTITLE)))
         return false;
     m_mainToolbar = createToolbar(window(), kBarStyleTop, AFX_IDW_TOOLBAR, "Standard");
     m_projManToolbar = createToolbar(window(), kBarStyleTop, AFX_IDW_TOOLBAR, "Project Manager");
