@@ -753,9 +753,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mdi_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
         !unplacedGraphs_.empty() && mdi_->width() >= 200 && mdi_->height() >= 150) {
         for (const QPointer<QMdiSubWindow>& sub : unplacedGraphs_)
-            if (sub != nullptr && !sub->isMinimized() && !sub->isMaximized())
+            if (sub != nullptr && !sub->isMinimized() && !sub->isMaximized()) {
                 sub->setGeometry(newGraphPlace(mdi_->size(), sub->property("aspect").toDouble(),
                                                sub->property("index").toInt()));
+                // Shown in front of the windows that opened with it, as a graph made later is.
+                sub->raise();
+            }
         unplacedGraphs_.clear();
     }
     if (event->type() == QEvent::Close) {

@@ -5,7 +5,8 @@
 # pasted into an empty editor (Paste Graph) as a graph that is edited and saved; graph files and
 # graphs of the graph's own type dropped on the editor and on ksx13 open in graph windows, a
 # dropped file that is not a graph is refused; a graph dragged out of its window in view mode
-# carries the same types as Copy (in edit mode a drag is the graph's own).
+# carries the same types as Copy (in edit mode a drag is the graph's own); a graph named on ksx13's
+# command line opens inside its window area.
 # Run on a virtual display (with_virtual_display.sh).
 #   graph_editor_transfer.sh PEER MODULE KSX13 KSX13GE SHOT
 set -u
@@ -107,6 +108,11 @@ windows program_drop "$program" || fail "ksx13 failed with drops: $(cat "$work/p
 [ "$(grep -c '^WINDOW Graph' "$work/program_drop.windows")" = 2 ] ||
   fail "ksx13 did not open the dropped graphs: $(cat "$work/program_drop.windows" "$work/program_drop.txt")"
 grep -q "^GRAPH PLACE Graph 1: .*: inside the area$" "$work/program_drop.windows" || fail "ksx13's graph is not inside the area"
+
+# A graph file named on ksx13's command line opens inside its window area too.
+windows program_open "$program" "$work/plot.KGF" || fail "ksx13 failed opening a graph: $(cat "$work/program_open.err")"
+grep -q "^GRAPH PLACE Graph 1: .*: inside the area$" "$work/program_open.windows" ||
+  fail "ksx13's graph named on its command line is not inside the area: $(cat "$work/program_open.windows")"
 
 [ $fails -eq 0 ] && echo "graph editor transfer tests passed"
 [ $fails -eq 0 ]
