@@ -182,7 +182,7 @@ void graphClipboardUpdate(CommandUI& ui) {
         ui.enable(edit && !opt && g.canEdit && g.canPaste);
         return;
     case 57642:
-        setMenuText(ui, "&Select &All\tCtrl+A");
+        setMenuText(ui, "Select &All\tCtrl+A");
         ui.enable(edit && !opt && !g.selectionBlocked1 && !g.selectionBlocked2);
         return;
     case 57643:

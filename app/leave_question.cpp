@@ -1,6 +1,7 @@
 #include "app/leave_question.h"
 
 #include "app/app_object.h"
+#include "app/graph_editor_frame.h"
 #include "app/main_frame.h"
 #include "files/dialogs/file_menu.h"
 #include "graphdoc/graph_window_list.h"
@@ -23,6 +24,13 @@ bool someoneAnswers() {
 } // namespace
 
 bool mConfirmExit() {
+    // The graph editor keeps no project: its graphs with unsaved changes are offered for saving.
+    if (mIsGraphEditorProgram()) {
+        if (someoneAnswers() && !ged::mOKToCloseAllGraphs(false))
+            return false;
+        g_exitConfirmed = true;
+        return true;
+    }
     if (someoneAnswers() && !mAskSaveProjectBeforeClosing())
         return false;
     g_exitConfirmed = true;

@@ -3,6 +3,7 @@
 #include "app/app_object.h"
 #include "app/bars.h"
 #include "app/context_help.h"
+#include "app/graph_editor_frame.h"
 #include "app/menu_resources.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -21,6 +22,7 @@
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
 #include "services/separator_check.h"
@@ -78,18 +80,24 @@ CMainFrame::CMainFrame() {
 }
 
 bool CMainFrame::mCreate() {
-    if (!createFrame("KESTRIX", WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+    // The graph editor's title is its own, never a project's name.
+    if (!createFrame(mIsGraphEditorProgram() ? text(STR_GE_CAPTION) : std::string("KESTRIX"),
+                     WS_OVERLAPPEDWINDOW | (mIsGraphEditorProgram() ? 0 : FWS_ADDTOTITLE)))
         return false;
     m_mainToolbar = createToolbar(window(), kBarStyleTop, AFX_IDW_TOOLBAR, "Standard");
     m_projManToolbar = createToolbar(window(), kBarStyleTop, AFX_IDW_TOOLBAR, "Project Manager");
     m_statusBar = createStatusBar(window(), kBarStyleBottom, AFX_IDW_STATUS_BAR);
     if (m_mainToolbar == 0 || m_projManToolbar == 0 || m_statusBar == 0)
         return false;
-    setToolbarButtons(m_mainToolbar, mToolbarResource(14000));
+    setToolbarButtons(m_mainToolbar,
+                      mIsGraphEditorProgram() ? mGraphEditorToolbar() : mToolbarResource(14000));
     setToolbarButtons(m_projManToolbar, mToolbarResource(5239));
     CmStatusbar::mInstance().mSetupPanes(m_statusBar);
     setTimer(window(), kClockTimer, kClockPeriod);
-    setWindowMenu(window(), mLoadMenuResource(14000));
+    // The graph editor has its own menu bar and no project manager.
+    setWindowMenu(window(), mIsGraphEditorProgram() ? mLoadGraphEditorMenu() : mLoadMenuResource(14000));
+    if (mIsGraphEditorProgram())
+        showWindow(m_projManToolbar, false);
     mLoadMainAcctable();
     return true;
 }
@@ -224,9 +232,20 @@ UINT4 mCommDlgHelpMessage() {
     return 0xC000;
 }
 
+bool CMainFrame::onCmdMsg(uint32_t id, app::CmdCode code, app::CommandUI* ui) {
+    if (mIsGraphEditorProgram() && mGraphEditorCommand(id, code, ui))
+        return true;
+    return MDIFrameWnd::onCmdMsg(id, code, ui);
+}
+
 void CMainFrame::mOnDropFiles(const CmDroppedFiles* files) {
     if (files == nullptr)
         return;
+    if (mIsGraphEditorProgram()) {
+        mGraphEditorOpenFiles(files->names);
+        mSessionView().mCommandReady(1);
+        return;
+    }
     // File names are case-sensitive here and may be longer than 260 characters: each is opened
     // by its name as given.
     for (const std::string& name : files->names)
@@ -418,6 +437,11 @@ void CMainFrame::mActivateListed(size_t index) {
 void CMainFrame::mLayoutToolbar(INT4 kind) {
     if (!isWindowShown(m_mainToolbar))
         return;
+    // The graph editor's toolbar is the same for every graph window.
+    if (mIsGraphEditorProgram()) {
+        setToolbarButtons(m_mainToolbar, mGraphEditorToolbar());
+        return;
+    }
     if (kind == -1)
         kind = mIsSessionActive()     ? 0
                : mIsWorksheetActive() ? 3

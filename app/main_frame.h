@@ -49,6 +49,8 @@ public:
     // Creates the frame with its MDI client, toolbars, status bar, clock timer and menu bar.
     bool mCreate();
     host::LRESULT windowProc(const host::Message& message) override;
+    // In the graph editor its frame answers a few commands before the active window does.
+    bool onCmdMsg(uint32_t id, host::app::CmdCode code, host::app::CommandUI* ui) override;
     // The main accelerator table (resource 14000) for the key messages of the frame's windows.
     bool PreTranslateMessage(const host::Message& message) override;
     // Sets the title: "KESTRIX - " and the project file's name, or "Untitled".

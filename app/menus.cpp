@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include "app/app_object.h"
+#include "app/graph_editor_frame.h"
 #include "app/menu_resources.h"
 #include "app/platform_helpers.h"
 #include "app/shell_links.h"
@@ -57,6 +58,9 @@ bool mResetMenuBar() {
     WindowId main = mGetMainWindowHandle();
     MenuHandle bar = windowMenu(main);
     CmApplication* app = mGetApplication();
+    // The graph editor's Editor menu is always the graph's.
+    if (mIsGraphEditorProgram())
+        return drawMenuBar(main);
     std::string placeholder = text(5115);
     int n = menuItemCount(bar);
     for (int i = 0; app && i < n; ++i) {
@@ -96,7 +100,8 @@ bool mProcessMenuItemText(std::string& itemText) {
 AccelHandle mLoadMainAcctable() {
     if (s_mainAccel != 0)
         destroyAcceleratorTable(s_mainAccel);
-    s_mainAccel = createAcceleratorTable(mMainAcceleratorEntries());
+    s_mainAccel = createAcceleratorTable(mIsGraphEditorProgram() ? mGraphEditorAcceleratorEntries()
+                                                                 : mMainAcceleratorEntries());
     return s_mainAccel;
 }
 

@@ -4,6 +4,7 @@
 #include "app/app_startup.h"
 #include "app/console.h"
 #include "app/dialog_table_view.h"
+#include "app/graph_editor_frame.h"
 #include "app/graph_window_input.h"
 #include "app/leave_question.h"
 #include "app/main_frame.h"
@@ -98,7 +99,8 @@ public:
     bool closing = false;
     front::ControlModel controlModel{[this] { inputCame = true; }, reportControlOf};
 
-    front::ControlModelAccess* controls() override { return &controlModel; }
+    // The graph editor shows no project manager.
+    front::ControlModelAccess* controls() override { return graphEditor ? nullptr : &controlModel; }
     front::FrameModelAccess* frameAccess = nullptr;
     front::FrameModelAccess* frames() override { return frameAccess; }
 
@@ -126,6 +128,8 @@ public:
         if (frame == nullptr)
             return bars;
         for (host::WindowId bar : {frame->m_mainToolbar, frame->m_projManToolbar}) {
+            if (graphEditor && bar == frame->m_projManToolbar)
+                continue;
             if (bar == 0 || !host::isWindow(bar))
                 continue;
             front::ToolbarSpec spec;
@@ -150,16 +154,19 @@ public:
         state.hasText = ui.text.has_value();
         if (ui.text)
             state.text = utf8(*ui.text);
-        state.tip = utf8(toolTip(id));
+        state.tip = utf8(toolTip(id, graphEditor));
         return state;
     }
 
     // A toolbar button's tooltip: the part after the line feed of the command's text, or for
     // the print and clipboard buttons the text of what they act on in the active window.
-    static std::string toolTip(uint32_t id) {
+    static std::string toolTip(uint32_t id, bool graphEditor) {
         const bool cells = mIsWorksheetActive();
         UINT4 text = 0;
-        if (id == 41020)
+        // The graph editor prints graphs only.
+        if (id == 41020 && graphEditor)
+            text = 5902;
+        else if (id == 41020)
             text = mIsSessionActive() ? 5901 : mIsGraphActive() ? 5902 : cells ? 5903 : 0;
         else if (cells && (id == 57632 || id == 57635 || id == 57637 || id == 57634))
             text = id == 57632 ? 5907 : id == 57635 ? 5904 : id == 57637 ? 5906 : 5905;
@@ -352,6 +359,46 @@ public:
 
     std::vector<uint32_t> toolWindows() override { return mShownToolWindows(); }
 
+    bool sessionWindowShown() override { return !graphEditor; }
+
+    // The open graph (an index into mGraphWindows()) of window `graph`.
+    static std::optional<std::size_t> graphIndex(uint32_t graph) {
+        const std::vector<GraphWindowRecord>& graphs = mGraphWindows();
+        for (std::size_t i = 0; i < graphs.size(); ++i)
+            if (static_cast<uint32_t>(graphs[i].number) == graph)
+                return i;
+        return std::nullopt;
+    }
+
+    // A graph in view mode is dragged out whole; an optimization plot's drags move its factors.
+    bool graphDragsOut(uint32_t graph) override {
+        const std::optional<std::size_t> index = graphIndex(graph);
+        if (!index)
+            return false;
+        const CmGraphDoc* doc = mGraphWindows()[*index].doc;
+        return CmGraphDoc::mIsOpen(doc) && doc->mIsViewMode() && doc->mGetOptiPlot() == 0;
+    }
+
+    std::vector<std::pair<std::string, std::string>> graphDragData(uint32_t graph) override {
+        const std::optional<std::size_t> index = graphIndex(graph);
+        return index ? mGraphMimeData(*index) : std::vector<std::pair<std::string, std::string>>{};
+    }
+
+    // What is dropped waits for the program's loop, which opens it (waitForWindowInput).
+    std::vector<std::string> droppedFiles;
+    std::vector<std::string> droppedGraphs;
+    void filesDropped(const std::vector<std::string>& paths) override {
+        droppedFiles.insert(droppedFiles.end(), paths.begin(), paths.end());
+        inputCame = true;
+    }
+    std::vector<std::string> droppedTypes() override { return {kGraphMimeType}; }
+    void dataDropped(const std::string& type, const std::string& bytes) override {
+        if (type == kGraphMimeType) {
+            droppedGraphs.push_back(bytes);
+            inputCame = true;
+        }
+    }
+
     std::vector<uint32_t> modelessDialogs() override { return mShownModelessDialogs(); }
 
     std::vector<front::GraphWindowSpec> graphWindows() override {
@@ -393,6 +440,9 @@ public:
 
     std::vector<uint32_t> grids() override {
         std::vector<uint32_t> ids;
+        // The graph editor shows graph windows only.
+        if (graphEditor)
+            return ids;
         mGetWorkBook().mForEach([&ids](CmWorksheet& worksheet) {
             if (worksheet.mGetView() != nullptr)
                 ids.push_back(static_cast<uint32_t>(worksheet.mGetOwner()));
@@ -783,6 +833,26 @@ void takeClipboard() {
                                  std::move(link));
 }
 
+// Files dropped on the main window open as dropped files do (the main frame's WM_DROPFILES); a
+// graph dropped in the program's own type opens in a new graph window when it is a whole native
+// graph block holding a graph file.
+void openDropped() {
+    if (std::vector<std::string> files = std::move(g_model->droppedFiles); !files.empty()) {
+        g_model->droppedFiles.clear();
+        CmDroppedFiles list{std::move(files)};
+        if (CMainFrame* frame = mGetMainFrame())
+            host::sendMessage(frame->window(), host::WM_DROPFILES, reinterpret_cast<host::WPARAM>(&list), 0);
+    }
+    std::vector<std::string> graphs = std::move(g_model->droppedGraphs);
+    g_model->droppedGraphs.clear();
+    for (const std::string& block : graphs) {
+        NativeGraphBlock parts;
+        if (mParseNativeGraphBlock(block, parts) &&
+            parts.file.substr(0, 7).find(";; HMF") != std::string_view::npos)
+            mGraphCreateFromClipFmt(block, false);
+    }
+}
+
 // The input source of the windows: shows the model's state, then processes the window system's
 // events until the user typed a line, chose a command or closed the main window.
 bool waitForWindowInput() {
@@ -795,11 +865,21 @@ bool waitForWindowInput() {
         attachSessionSurface();
         // The session window is the one the user types in first: the model's active frame, with
         // its Editor menu.
-        mActivateModelFrame(kViewSession);
+        // The graph editor's first window is its newest graph's.
+        if (g_model->graphEditor && g_model->frameAccess != nullptr && !mGraphWindows().empty())
+            g_model->frameAccess->windowActivated(front::FrameModelAccess::kActivatedGraph,
+                                                  static_cast<uint32_t>(mGraphWindows().back().number));
+        else
+            mActivateModelFrame(kViewSession);
         mResetMenuBar();
         // The real main window shows: so does the model's, for what asks whether it is visible.
         if (host::mainWindow() != 0)
             host::showWindow(host::mainWindow(), true);
+    }
+    // What was dropped while a command ran opens now.
+    if (!g_model->droppedFiles.empty() || !g_model->droppedGraphs.empty()) {
+        openDropped();
+        return true;
     }
     // The automatic formats of the columns the last command changed follow their values before
     // the data windows show them.
@@ -824,6 +904,7 @@ bool waitForWindowInput() {
     }
     if (g_model->inputCame || timerDue) {
         takeClipboard();
+        openDropped();
         return true;
     }
     // Closing the main window ends the session as the end of the console's input does.
@@ -906,6 +987,7 @@ bool g_graphEditorWindows = false;
 
 void mSetGraphEditorWindows(bool editor) {
     g_graphEditorWindows = editor;
+    mSetGraphEditorProgram(editor);
 }
 
 int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd) {

@@ -132,18 +132,36 @@ void mRegisterGraphTransferExports() {
     mRegisterGraphProjectExports();
 }
 
-std::vector<std::pair<std::string, std::string>> mGraphClipboardMimeData() {
+namespace {
+
+// The desktop types of a graph's renderings, read through `get` (a clipboard format's bytes):
+// the graph's own type first, then the pictures; none without the native block.
+template <typename Get> std::vector<std::pair<std::string, std::string>> desktopTypes(const Get& get) {
     std::vector<std::pair<std::string, std::string>> typed;
     std::string bytes;
-    if (!clip::getData(clip::registerFormat(mGraphGetClipFmtUserName()), bytes))
+    if (!get(clip::registerFormat(mGraphGetClipFmtUserName()), bytes))
         return typed;
     typed.emplace_back(kGraphMimeType, std::move(bytes));
     const std::pair<const char*, const char*> pictures[] = {
         {"PNG", "image/png"}, {"image/svg+xml", "image/svg+xml"}, {"application/pdf", "application/pdf"}};
     for (const auto& picture : pictures)
-        if (std::string rendering; clip::getData(clip::registerFormat(picture.first), rendering))
+        if (std::string rendering; get(clip::registerFormat(picture.first), rendering))
             typed.emplace_back(picture.second, std::move(rendering));
     return typed;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> mGraphClipboardMimeData() {
+    return desktopTypes([](clip::Format format, std::string& out) { return clip::getData(format, out); });
+}
+
+std::vector<std::pair<std::string, std::string>> mGraphMimeData(std::size_t window) {
+    const std::unique_ptr<clip::DataObject> object = mGraphWriteToIDataObject(window);
+    if (object == nullptr)
+        return {};
+    return desktopTypes(
+        [&object](clip::Format format, std::string& out) { return object->getData(format, out); });
 }
 
 bool mTakeGraphMimeData(const std::string& block, const std::string& png) {

@@ -47,6 +47,10 @@ inline constexpr const char* kGraphMimeType = "application/x-kestrix-graph";
 // own type, "image/png", "image/svg+xml", "application/pdf" (those that are there); empty when
 // the clipboard holds no graph.
 std::vector<std::pair<std::string, std::string>> mGraphClipboardMimeData();
+// The same desktop types for graph `window` (an index into mGraphWindows()) itself, rendered
+// without touching the clipboard: what dragging the graph out of its window carries. Empty when
+// there is no such graph.
+std::vector<std::pair<std::string, std::string>> mGraphMimeData(std::size_t window);
 // A graph another program put on the system clipboard (its native graph block) becomes the
 // clipboard's graph, with its picture when one came; false (the clipboard left as it was) when
 // the bytes are not a whole native graph block whose graph file reads as one.

@@ -15,7 +15,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 16;
+inline constexpr int kFrontEndVersion = 17;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -574,6 +574,24 @@ public:
     // controls' states, after which dialogSpec is applied again. It goes when dialogButton says it
     // ended or this list no longer holds it.
     virtual std::vector<uint32_t> modelessDialogs() { return {}; }
+
+    // ---- The graph editor's main window, and dragging and dropping.
+    // Whether the main window holds the session window (the graph editor's holds graph windows
+    // only: each new one becomes the active window).
+    virtual bool sessionWindowShown() { return true; }
+    // Whether a left-button drag that starts in graph window `graph` carries the graph out to
+    // other programs (a graph in view mode) instead of going to the graph as mouse input.
+    virtual bool graphDragsOut(uint32_t /*graph*/) { return false; }
+    // What graph window `graph` is dragged out as: the same desktop types and bytes as its Copy
+    // Graph puts on the clipboard; empty when it cannot be rendered.
+    virtual std::vector<std::pair<std::string, std::string>> graphDragData(uint32_t /*graph*/) { return {}; }
+    // Files dropped on the main window (local paths): the program opens them as it opens files
+    // named on its command line.
+    virtual void filesDropped(const std::vector<std::string>& /*paths*/) {}
+    // Data of desktop type `type` dropped on the main window; the types the program takes are
+    // droppedTypes() (the program's own graph type opens as an editable graph window).
+    virtual std::vector<std::string> droppedTypes() { return {}; }
+    virtual void dataDropped(const std::string& /*type*/, const std::string& /*bytes*/) {}
 };
 
 // The open and save file dialogs. An extra control of the dialog (`kind` is host::ControlKind's

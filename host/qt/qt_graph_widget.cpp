@@ -2,11 +2,15 @@
 
 #include "host/qt/qt_main_window.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -94,13 +98,52 @@ void GraphWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     pressed_ = true;
+    dragCandidate_ = model_.graphDragsOut(graph_);
+    dragFrom_ = event->position().toPoint();
     mouse(front::ViewInput::MouseDown, event);
+}
+
+QMimeData* GraphWidget::dragData() const {
+    const std::vector<std::pair<std::string, std::string>> typed = model_.graphDragData(graph_);
+    if (typed.empty())
+        return nullptr;
+    auto* data = new QMimeData;
+    for (const auto& [type, bytes] : typed)
+        data->setData(QString::fromStdString(type), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return data;
+}
+
+std::function<void(GraphWidget&, QMimeData*)>& GraphWidget::scriptedDrag() {
+    static std::function<void(GraphWidget&, QMimeData*)> hook;
+    return hook;
 }
 
 void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
     // Only a drag of the left button that began here.
     if (!pressed_ || (event->buttons() & Qt::LeftButton) == 0)
         return QWidget::mouseMoveEvent(event);
+    if (dragCandidate_ &&
+        (event->position().toPoint() - dragFrom_).manhattanLength() >= QApplication::startDragDistance()) {
+        // The graph leaves the window: the press the model saw ends where it began.
+        dragCandidate_ = false;
+        pressed_ = false;
+        front::ViewInput release;
+        release.kind = front::ViewInput::MouseUp;
+        release.x = dragFrom_.x();
+        release.y = dragFrom_.y();
+        model_.graphInput(graph_, width(), height(), release);
+        if (QMimeData* data = dragData(); data != nullptr && scriptedDrag()) {
+            scriptedDrag()(*this, data);
+        } else if (data != nullptr) {
+            auto* drag = new QDrag(this);
+            drag->setMimeData(data);
+            if (!picture_.isNull())
+                drag->setPixmap(QPixmap::fromImage(
+                    picture_.scaled(160, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            drag->exec(Qt::CopyAction);
+        }
+        return;
+    }
     mouse(front::ViewInput::MouseMove, event);
 }
 
@@ -108,6 +151,7 @@ void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed_)
         return QWidget::mouseReleaseEvent(event);
     pressed_ = false;
+    dragCandidate_ = false;
     mouse(front::ViewInput::MouseUp, event);
 }
 

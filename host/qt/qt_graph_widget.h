@@ -2,12 +2,18 @@
 // when the window's size changes or the mouse or keys changed the graph. The left button's
 // presses, moves, releases and double clicks, Enter, Escape and Delete, and the context menu go to the
 // program, which edits, selects or brushes the graph in its mode; the pointer is a cross while
-// a drawing tool is chosen or the graph is brushed.
+// a drawing tool is chosen or the graph is brushed. In view mode a drag of the left button carries
+// the graph out to other programs in every desktop type of its Copy Graph.
 #pragma once
 #include "host/front/front_end.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
+
+#include <functional>
+
+class QMimeData;
 
 namespace host::qt {
 
@@ -18,6 +24,12 @@ public:
     const QImage& picture() const { return picture_; }
     // Asks for the picture again at the window's size.
     void redraw();
+    // What dragging the graph out carries (a new object the caller owns); null when the model
+    // gives nothing.
+    QMimeData* dragData() const;
+    // A scripted run has no pointer for the window system's drag: when this is set, a drag out
+    // hands its data (which the hook then owns) here instead.
+    static std::function<void(GraphWidget&, QMimeData*)>& scriptedDrag();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +52,9 @@ private:
     uint32_t graph_;
     QImage picture_;
     bool pressed_ = false; // the left button went down here
+    // A press in view mode, where a drag carries the graph out: the point it went down at.
+    bool dragCandidate_ = false;
+    QPoint dragFrom_;
 };
 
 } // namespace host::qt

@@ -6,13 +6,17 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,19 +60,28 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     setObjectName("mainFrame");
     mdi_ = new QMdiArea(this);
     setCentralWidget(mdi_);
+    // Graph windows placed before the area had its size go where they belong once it has one.
+    mdi_->installEventFilter(this);
+    setAcceptDrops(true);
     session_ = new SessionWidget(model_);
     session_->onEnter = [this] { freshGraphs_.clear(); };
-    QMdiSubWindow* sub = mdi_->addSubWindow(session_);
-    sub->setObjectName("sessionWindow");
-    sub->setWindowTitle(QString::fromStdString(model_.sessionTitle()));
-    // The session window cannot be closed: only its system menu's other commands remain.
-    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    sub->setGeometry(0, 0, 860, 260);
-    sub->show();
-    sessionWindow_ = sub;
-    sub->installEventFilter(this);
-    connect(sub, &QMdiSubWindow::windowStateChanged, this,
-            [this, sub](Qt::WindowStates, Qt::WindowStates) { childMoved(sub); });
+    if (model_.sessionWindowShown()) {
+        QMdiSubWindow* sub = mdi_->addSubWindow(session_);
+        sub->setObjectName("sessionWindow");
+        sub->setWindowTitle(QString::fromStdString(model_.sessionTitle()));
+        // The session window cannot be closed: only its system menu's other commands remain.
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+        sub->setGeometry(0, 0, 860, 260);
+        sub->show();
+        sessionWindow_ = sub;
+        sub->installEventFilter(this);
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this, sub](Qt::WindowStates, Qt::WindowStates) { childMoved(sub); });
+    } else {
+        // The session still draws its text on the widget's canvas, which is never shown.
+        session_->setParent(this);
+        session_->hide();
+    }
     // The model learns which window the user made active once the windows are done changing
     // (queued: a window may be activated while the windows show the model's state).
     connect(
@@ -414,12 +427,15 @@ void MainWindow::syncGraphs() {
         sub->installEventFilter(this);
         graph->installEventFilter(this);
         sub->setWindowTitle(QString::fromStdString(spec.title));
-        // A graph window is half as wide as the area, at the graph's aspect, at its top right.
-        const int width = std::max(240, mdi_->width() / 2);
         const double aspect = spec.aspect > 0.1 && spec.aspect < 10 ? spec.aspect : 0.75;
-        const int offset = 24 * static_cast<int>(graphs_.size() % 8);
-        sub->setGeometry(mdi_->width() - width - 8 - offset, 8 + offset, width,
-                         static_cast<int>(width * aspect) + 30);
+        sub->setProperty("aspect", aspect);
+        const int index = static_cast<int>(graphs_.size());
+        sub->setProperty("index", index);
+        // Until the area has been laid out its size is not the window's: the graph is placed
+        // again when the area gets its size.
+        if (!mdi_->isVisible() || mdi_->width() < 200 || mdi_->height() < 150)
+            unplacedGraphs_.emplace_back(sub);
+        sub->setGeometry(newGraphPlace(mdi_->size(), aspect, index));
         sub->show();
         graphs_.emplace(spec.graph, sub);
         freshGraphs_.emplace_back(sub);
@@ -430,7 +446,29 @@ void MainWindow::syncGraphs() {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
         added->raise();
+    } else if (added != nullptr) {
+        // Without a session window the new graph is the active window.
+        mdi_->setActiveSubWindow(added);
+        added->widget()->setFocus();
     }
+}
+
+QRect MainWindow::newGraphPlace(const QSize& area, double aspect, int index) const {
+    // With the session window a graph window is half as wide as the area, at its top right;
+    // without it (the graph editor) two thirds, from the top left. Each later one cascades.
+    const bool editor = sessionWindow_ == nullptr;
+    const int offset = 24 * (index % 8);
+    int width = std::max(240, editor ? area.width() * 2 / 3 : area.width() / 2);
+    int height = static_cast<int>(width * aspect) + 30;
+    // The window fits the area: a tall graph is made narrower rather than cut off.
+    const int room = area.height() - 16 - offset;
+    if (room > 100 && height > room) {
+        height = room;
+        width = std::max(120, static_cast<int>((height - 30) / aspect));
+    }
+    int left = editor ? 8 + offset : area.width() - width - 8 - offset;
+    left = std::max(0, std::min(left, area.width() - width));
+    return QRect(left, 8 + offset, width, height);
 }
 
 void MainWindow::syncToolWindows() {
@@ -712,6 +750,17 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+        !unplacedGraphs_.empty() && mdi_->width() >= 200 && mdi_->height() >= 150) {
+        for (const QPointer<QMdiSubWindow>& sub : unplacedGraphs_)
+            if (sub != nullptr && !sub->isMinimized() && !sub->isMaximized()) {
+                sub->setGeometry(newGraphPlace(mdi_->size(), sub->property("aspect").toDouble(),
+                                               sub->property("index").toInt()));
+                // Shown in front of the windows that opened with it, as a graph made later is.
+                sub->raise();
+            }
+        unplacedGraphs_.clear();
+    }
     if (event->type() == QEvent::Close) {
         auto* sub = qobject_cast<QMdiSubWindow*>(watched);
         if (sub != nullptr && sub->property("graph").isValid()) {
@@ -781,6 +830,58 @@ void MainWindow::showHelp(const QString& title, const QString& text) {
     help_->findChild<QTextBrowser*>("helpText")->setPlainText(text);
     help_->show();
     help_->raise();
+}
+
+bool MainWindow::acceptsDrop(const QMimeData* data) const {
+    if (data == nullptr)
+        return false;
+    if (data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                return true;
+    for (const std::string& type : model_.droppedTypes())
+        if (data->hasFormat(QString::fromStdString(type)))
+            return true;
+    return false;
+}
+
+bool MainWindow::dropped(const QMimeData* data) {
+    if (data == nullptr)
+        return false;
+    std::vector<std::string> paths;
+    if (data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths.push_back(url.toLocalFile().toStdString());
+    if (!paths.empty()) {
+        model_.filesDropped(paths);
+        return true;
+    }
+    // The first type the model takes, in the model's order (its own graph type before pictures).
+    for (const std::string& type : model_.droppedTypes()) {
+        const QString wanted = QString::fromStdString(type);
+        if (!data->hasFormat(wanted))
+            continue;
+        const QByteArray bytes = data->data(wanted);
+        model_.dataDropped(type, std::string(bytes.constData(), std::size_t(bytes.size())));
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (acceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (dropped(event->mimeData()))
+        event->acceptProposedAction();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

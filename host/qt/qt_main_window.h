@@ -59,6 +59,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     void closeEvent(QCloseEvent* event) override;
+    // Graph files and graphs of the program's own type dropped on the window go to the model.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+public:
+    // What a drop carries that the model takes: true when it took something (files, or data of
+    // a type it takes). The drop events and the test script come here.
+    bool dropped(const QMimeData* data);
+    // Whether a drag carries something the model takes.
+    bool acceptsDrop(const QMimeData* data) const;
+
+private:
+    // Where a new graph window goes in an area of `area` pixels: its rectangle, inside the area.
+    QRect newGraphPlace(const QSize& area, double aspect, int index) const;
+    // Graph windows opened before the area had its size are placed again once it has one.
+    std::vector<QPointer<QMdiSubWindow>> unplacedGraphs_;
 
 private:
     void buildMenus(const std::vector<front::MenuEntry>& entries);

@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -26,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -36,6 +39,7 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 #include <chrono>
 
@@ -86,6 +90,24 @@ TestScript::TestScript() {
     if (script.isEmpty())
         return;
     active_ = true;
+    // A graph dragged out of its window: its types are logged and each is written beside the
+    // program ("dragged.bin", "dragged.png", "dragged.svg", "dragged.pdf").
+    GraphWidget::scriptedDrag() = [this](GraphWidget& graph, QMimeData* data) {
+        QStringList types;
+        for (const QString& type : data->formats()) {
+            types << type;
+            const QString suffix = type == "application/x-kestrix-graph" ? "bin"
+                                   : type == "image/svg+xml"             ? "svg"
+                                                                         : type.section('/', 1);
+            QFile out("dragged." + suffix);
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(data->data(type));
+        }
+        const auto* sub = qobject_cast<QMdiSubWindow*>(graph.parentWidget());
+        log_ << QString("DRAG OUT %1: %2")
+                    .arg(sub != nullptr ? sub->windowTitle() : QString(), types.join(' '));
+        delete data;
+    };
     textFile_ = environment("KSX13_GUI_TEXT");
     shotFile_ = environment("KSX13_GUI_SHOT");
     dialogFile_ = environment("KSX13_GUI_DIALOGS");
@@ -265,6 +287,35 @@ void TestScript::step(MainWindow& window) {
             }
             return;
         }
+        if (line == "#menubar") {
+            // Each popup of the menu bar with its items (submenus in brackets), as opened.
+            for (QAction* top : window.menuBar()->actions()) {
+                if (top->menu() == nullptr)
+                    continue;
+                emit top->menu()->aboutToShow();
+                log_ << "MENU " + top->text() + ": " + menuItems(top->menu());
+            }
+            return;
+        }
+        if (line.startsWith("#drop ")) {
+            dropAction(window, line.mid(6));
+            return;
+        }
+        if (line.startsWith("#graph where ")) {
+            // Where graph window N (as numbered in its title) stands in the window area.
+            QMdiSubWindow* sub = window.graphWindow(line.mid(13).trimmed().toUInt() - 1);
+            if (sub == nullptr) {
+                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+                return;
+            }
+            const QRect r = sub->geometry();
+            const QSize area = window.mdiArea()->size();
+            const bool inside =
+                r.left() >= 0 && r.top() >= 0 && r.right() < area.width() && r.bottom() < area.height();
+            log_ << QString("GRAPH PLACE %1: %2")
+                        .arg(sub->windowTitle(), inside ? "inside the area" : "outside the area");
+            return;
+        }
         if (line == "#title") {
             log_ << "TITLE " + window.windowTitle();
             return;
@@ -299,6 +350,52 @@ void TestScript::step(MainWindow& window) {
     }
     writeResults(window);
     window.close();
+}
+
+QString TestScript::menuItems(QMenu* menu) {
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            items << "-";
+            continue;
+        }
+        if (action->menu() != nullptr) {
+            emit action->menu()->aboutToShow();
+            items << action->text() + " [" + menuItems(action->menu()) + "]";
+            continue;
+        }
+        QString text = action->text();
+        if (action->isChecked())
+            text = "*" + text;
+        items << (action->isEnabled() ? text : "(" + text + ")");
+    }
+    return items.join(" | ").replace('\t', ' ');
+}
+
+// "#drop file PATH" drops the file (as a file manager drags it); "#drop graph PATH" drops the
+// bytes of PATH in the program's own graph type (as another program's graph window drags it).
+void TestScript::dropAction(MainWindow& window, const QString& what) {
+    const QString kind = what.section(' ', 0, 0);
+    const QString path = what.section(' ', 1);
+    auto* data = new QMimeData;
+    if (kind == "file") {
+        data->setUrls({QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())});
+    } else {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            data->setData("application/x-kestrix-graph", file.readAll());
+    }
+    // The drop reaches the main window as the window system delivers one.
+    const QPoint at = window.mdiArea()->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (enter.isAccepted()) {
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+    }
+    log_ << QString("DROP %1 %2: %3")
+                .arg(kind, QFileInfo(path).fileName(), enter.isAccepted() ? "taken" : "refused");
+    delete data;
 }
 
 void TestScript::endedByProgram(MainWindow& window) {

@@ -56,6 +56,13 @@
 // "#wait MS" lets MS milliseconds of real time go by while the windows wait; at the next line
 // the windows file gets "WAITED: clock moved" (the program's clock moved by at least half of
 // it, else "still") and "CARET: blinks" (the session window's caret blinked, else "steady").
+// "#menubar" writes each popup of the menu bar with its items as they open ("MENU ...": "|"
+// between items, "-" a separator, "(...)" disabled, "*" checked, a submenu in brackets).
+// "#drop file PATH" drops a file on the main window, "#drop graph PATH" the bytes of PATH in the
+// program's graph type ("DROP ...: taken" or "refused"). A drag that carries a graph out of its
+// window writes "DRAG OUT TITLE: TYPES" and each type's bytes as "dragged.bin", "dragged.png",
+// "dragged.svg" and "dragged.pdf" in the working folder. "#graph where N" writes whether graph
+// window N lies inside the window area ("GRAPH PLACE ...").
 // "#graph close N" presses the close box of graph window N; "#graph activate N" makes graph
 // window N the active window; "#graph tool N" presses button N (from 0) of the graph tool
 // palette; "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu
@@ -86,6 +93,7 @@
 #include <QStringList>
 
 class QDialog;
+class QMenu;
 class QFileDialog;
 class QScrollBar;
 class QWidget;
@@ -167,6 +175,10 @@ private:
     // and height from its top left: a left click, a double click, a drag of the left button (in
     // four steps) and a right click.
     void graphMouse(MainWindow& window, const QString& line);
+    // "#menubar": the menu bar's popups and items as they open.
+    static QString menuItems(QMenu* menu);
+    // "#drop file PATH" and "#drop graph PATH".
+    void dropAction(MainWindow& window, const QString& what);
     // "#tree", "#list" and "#report" lines.
     void controlAction(MainWindow& window, const QString& line);
     // The MDI children by title (a graph window's picture drawn or blank), then the Window

@@ -15,6 +15,8 @@ struct ButtonIcon {
 
 constexpr ButtonIcon kIcons[] = {
     {41069, "document-open", "open-project"},
+    {40140, "document-open", "open-project"},
+    {41015, "document-save-as", "save-project"},
     {41070, "document-save", "save-project"},
     {41020, "document-print", "print"},
     {57635, "edit-cut", "cut"},

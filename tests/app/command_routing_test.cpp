@@ -102,7 +102,7 @@ const Expect kExpected[] = {
     {57635, "graph view mode", false, 0, "Cu&t\tCtrl+X"},
     {57635, "graph editing 2", true, 0, "Cu&t\tCtrl+X"},
     {57632, "graph editing 2", false, 0, "Cl&ear"},
-    {57642, "graph editing 2", true, 0, "&Select &All\tCtrl+A"},
+    {57642, "graph editing 2", true, 0, "Select &All\tCtrl+A"},
     {57637, "graph editing 2", false, 0, "&Paste\tCtrl+V"}, // nothing to paste
     {57643, "idle session", false, 0, nullptr},             // no window answers it yet
     {48002, "graph view mode", true, 1, nullptr},

@@ -48,6 +48,22 @@ printf 'not a graph\n' > "$work/notes.txt"
 # The editor opens the graph, a text is added in edit mode and the graph saved under a new name.
 windows edit "$editor" "$work/plot.KGF" || fail "the editor failed: $(cat "$work/edit.err")"
 grep -q "^TITLE Kestrix Graph Editor$" "$work/edit.windows" || fail "not the editor's window: $(cat "$work/edit.windows")"
+# The editor's own frame: graph windows only (no session, data or project manager window), its
+# own menus and toolbar, and the graph named on its command line wholly inside the window area.
+[ "$(grep '^WINDOW ' "$work/edit.windows")" = "WINDOW Graph 1: GVIEW '$work/plot.KGF' (drawn)" ] ||
+  fail "the editor shows other windows: $(grep '^WINDOW ' "$work/edit.windows")"
+for menu in \
+  'MENU &File: &Open... Ctrl+O | Save Copy &As... | &Print Ctrl+P | - | E&xit' \
+  'MENU &Edit: (Can'"'"'t &Undo) | - | (Cu&t Ctrl+X) | &Copy Graph Ctrl+C | (&Paste Graph Ctrl+V) | - | (Select &All Ctrl+A)' \
+  'MENU &Window: &Cascade | &Tile | Mi&nimize All | &Restore Icons | &Arrange Icons | R&efresh | - | &Set Graph Size/Location | - | *&1 Graph 1: GVIEW '"'$work/plot.KGF'"; do
+  grep -qxF "$menu" "$work/edit.windows" || fail "menu not as expected: $menu"
+done
+grep -q '^MENU E&ditor: \*Vie&w | &Edit | - | (&Duplicate F3) | (&Bring to Front) | (Send to Ba&ck) | Rotate &Left \[(&15 Degrees) |' \
+  "$work/edit.windows" || fail "no Editor menu: $(grep '^MENU E&ditor' "$work/edit.windows")"
+grep -qxF 'TOOLBAR Standard: +Open | +Save Copy As | +Print Graph | [+Cut] | +Copy Graph | [+Paste] | [+Undo] | +Close All Graphs | *+View Mode | +Edit Mode' \
+  "$work/edit.windows" || fail "not the editor's toolbar: $(grep '^TOOLBAR' "$work/edit.windows")"
+[ "$(grep -c '^TOOLBAR' "$work/edit.windows")" = 1 ] || fail "the editor shows more toolbars"
+grep -q "^GRAPH PLACE Graph 1: .*: inside the area$" "$work/edit.windows" || fail "the graph window is not inside the editor's area"
 grep -q "^FILE edited.KGF written$" "$work/edit.windows" || fail "the edited graph was not saved"
 grep -q '"Edited in the editor"' "$work/edited.KGF" || fail "the saved graph lacks the added text"
 head -c 40 "$work/edited.KGF" | grep -q '^;; HMF' || fail "the saved file is not a graph file"
@@ -55,6 +71,15 @@ head -c 40 "$work/edited.KGF" | grep -q '^;; HMF' || fail "the saved file is not
 layers=$(grep -E '^  \(segment "(annotation|Figure1)"' "$work/edited.KGF" | tr -d ' (\n')
 [ "$layers" = 'segment"Figure1"segment"annotation"' ] || fail "the annotation layer is not on top: $layers"
 [ "$(head -c 8 "$shot.edit.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no picture of the editor"
+
+# Open (the File menu, then Ctrl+O) opens graph files in windows titled by the file; Exit offers a
+# graph with unsaved changes for saving, and Cancel keeps the editor running.
+windows open "$editor" || fail "the editor failed opening files: $(cat "$work/open.err")"
+[ "$(grep -c "^WINDOW Graph [12]: $work/plot.KGF (drawn)$" "$work/open.windows")" = 2 ] ||
+  fail "File > Open and Ctrl+O did not open the graph: $(cat "$work/open.windows" "$work/open.err")"
+grep -q "^GRAPH PLACE Graph 1: .*: inside the area$" "$work/open.windows" || fail "the opened graph is not inside the area"
+grep -qxF "Save changes to \" $work/plot.KGF \"?" "$work/open.err" || fail "Exit did not offer the changed graph: $(cat "$work/open.err")"
+grep -q "^TITLE Kestrix Graph Editor$" "$work/open.windows" || fail "the editor did not go on after Cancel"
 
 # ksx13 opens the edited graph: a graph window drawn, with the text the editor added.
 windows reopen "$program" || fail "ksx13 failed: $(cat "$work/reopen.err")"
