@@ -441,6 +441,30 @@ void CmVariableData::mCountMissing(INT4& present, INT4& missing, bool useRowSet)
     countMissingCellByCell(present, missing, rowSet);
 }
 
+bool CmVariableData::mHasPresentCell(bool useRowSet) const {
+    if (mGeteDataType() == NO_DATA)
+        return false;
+    const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
+    const INT4 rows = mGetRowCt();
+    const INT4 cols = mGetColCt();
+    if (rowSet == nullptr && mGeteDataType() == NUMERIC_DATA && cols == 1) {
+        INT4 held = 0;
+        if (const double* cells = mGetColumnCells(1, held); cells != nullptr) {
+            // rows past the held ones read as missing
+            const INT4 n = std::min(held, rows);
+            return std::find_if(cells, cells + n, [](double v) { return !isMissingCell(v); }) != cells + n;
+        }
+    }
+    for (INT4 r = 1; r <= rows; ++r) {
+        if (rowSet != nullptr && !rowSet->mIncludes(r))
+            continue;
+        for (INT4 c = 1; c <= cols; ++c)
+            if (!mIsMissing(r, c))
+                return true;
+    }
+    return false;
+}
+
 void CmVariableData::countMissingCellByCell(INT4& present, INT4& missing, const CmRowSet* rowSet) const {
     present = missing = 0;
     const INT4 rows = mGetRowCt();

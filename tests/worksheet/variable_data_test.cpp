@@ -44,6 +44,32 @@ TEST_F(DataTest, MissingTestOfNumbers) {
         EXPECT_EQ(data.mIsMissing(r, 1), missing[r - 1]) << r;
 }
 
+// The test for a present cell stops at the first one, and agrees with the missing count: the
+// value may be first, last or nowhere; a magnitude counted as missing is not present.
+TEST_F(DataTest, PresentCellAgreesWithTheMissingCount) {
+    const double M = kMissingValue;
+    struct Case {
+        std::vector<double> values;
+        bool present;
+    } cases[] = {
+        {{M, M, M, 4.0}, true},    {{4.0, M, M}, true}, {{M, M, M}, false},
+        {{M, -2E18, 2E18}, false}, {{0.0}, true},       {{M, -0.0, M}, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(data.mSetNumericValues(static_cast<INT4>(c.values.size()), 1, c.values.data(), true));
+        INT4 present = 0, missing = 0;
+        data.mCountMissing(present, missing, false);
+        EXPECT_EQ(present > 0, c.present) << c.values.size();
+        EXPECT_EQ(data.mHasPresentCell(false), c.present) << c.values.size() << " " << c.values.front();
+    }
+    CmColumnVariable text{2, 0};
+    EXPECT_FALSE(text.cmVarData.mHasPresentCell(false)); // no data at all
+    ASSERT_TRUE(text.cmVarData.mSetText(3, 1, "", true));
+    EXPECT_FALSE(text.cmVarData.mHasPresentCell(false));
+    ASSERT_TRUE(text.cmVarData.mSetText(2, 1, "a", true));
+    EXPECT_TRUE(text.cmVarData.mHasPresentCell(false));
+}
+
 TEST_F(DataTest, TextCellsCountWidthInBytes) {
     ASSERT_TRUE(data.mSetText(1, 1, "", true));
     EXPECT_EQ(data.mGeteDataType(), TEXT_DATA);
