@@ -20,6 +20,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const CmVariableId s_noId;
@@ -46,6 +50,95 @@ double nearestInteger(double y) {
     else if (fraction <= -0.5)
         t -= 1.0;
     return t;
+}
+
+// The extremes of the n cells from `cells`, values that statistics skip left out: `lo` and `hi`
+// come in as the starting extremes and leave as exactly what one pass in row order with std::min
+// and std::max gives. Two pairs of extremes are kept side by side without a branch; where they
+// meet, only a tie between zeros of both signs could depend on the order of the rows, and an
+// extreme of zero is then the column's first zero, as the pass in row order keeps it.
+void extremesOf(const double* cells, INT4 n, double& lo, double& hi) {
+    const double startLo = lo, startHi = hi;
+    INT4 r = 0;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128d missing = _mm_set1_pd(kMissingValue);
+        const __m128d above = _mm_set1_pd(std::numeric_limits<double>::infinity());
+        const __m128d below = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+        __m128d lo0 = _mm_set1_pd(lo), lo1 = lo0, hi0 = _mm_set1_pd(hi), hi1 = hi0;
+        // _mm_min_pd(v, m) is v < m ? v : m, which is std::min(m, v); likewise for the maximum
+        const auto step = [&](__m128d v, __m128d& l, __m128d& h) {
+            const __m128d skip = _mm_cmpge_pd(v, missing);
+            l = _mm_min_pd(_mm_or_pd(_mm_and_pd(skip, above), _mm_andnot_pd(skip, v)), l);
+            h = _mm_max_pd(_mm_or_pd(_mm_and_pd(skip, below), _mm_andnot_pd(skip, v)), h);
+        };
+        for (; r + 4 <= n; r += 4) {
+            step(_mm_loadu_pd(cells + r), lo0, hi0);
+            step(_mm_loadu_pd(cells + r + 2), lo1, hi1);
+        }
+        double l[4], h[4];
+        _mm_storeu_pd(l, lo0);
+        _mm_storeu_pd(l + 2, lo1);
+        _mm_storeu_pd(h, hi0);
+        _mm_storeu_pd(h + 2, hi1);
+        lo = std::min({l[0], l[1], l[2], l[3]});
+        hi = std::max({h[0], h[1], h[2], h[3]});
+    }
+#endif
+    for (; r < n; ++r) {
+        const double v = cells[r];
+        if (!skippedByStatistics(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    if ((lo == 0.0 && startLo != 0.0) || (hi == 0.0 && startHi != 0.0)) {
+        const double zero = *std::find(cells, cells + n, 0.0);
+        if (lo == 0.0 && startLo != 0.0)
+            lo = zero;
+        if (hi == 0.0 && startHi != 0.0)
+            hi = zero;
+    }
+}
+
+// Whether each of the n cells from `cells` is skipped by statistics or lies within `allowed` of
+// a multiple of `step` as fits() in precisionWithin() decides it, with no branch per cell. The
+// nearest multiple is found by adding and taking away 1.5 x 2^52, which rounds to the nearest
+// integer; a quotient within a quarter of a half step, or beyond 2^51, or not a number, answers
+// false, and the caller then takes the cells one by one with the exact test. So true is given
+// only where that test passes for every cell.
+bool allFitStep(const double* cells, INT4 n, double step, double tolerance) {
+    constexpr double kRound = 0x1.8p52, kLimit = 0x1p51;
+    INT4 r = 0;
+    bool all = true;
+#if defined(__SSE2__)
+    const __m128d vStep = _mm_set1_pd(step), round = _mm_set1_pd(kRound), limit = _mm_set1_pd(kLimit);
+    const __m128d quarter = _mm_set1_pd(0.25), tol = _mm_set1_pd(tolerance), relative = _mm_set1_pd(1E-12);
+    const __m128d missing = _mm_set1_pd(kMissingValue);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m128d ok = _mm_cmpeq_pd(vStep, vStep);
+    for (; r + 2 <= n; r += 2) {
+        const __m128d x = _mm_loadu_pd(cells + r);
+        const __m128d y = _mm_div_pd(x, vStep);
+        const __m128d k = _mm_sub_pd(_mm_add_pd(y, round), round);
+        const __m128d gap = _mm_and_pd(_mm_sub_pd(x, _mm_mul_pd(k, vStep)), magnitude);
+        const __m128d allowed = _mm_max_pd(_mm_mul_pd(_mm_and_pd(x, magnitude), relative), tol);
+        const __m128d near = _mm_and_pd(_mm_cmplt_pd(_mm_and_pd(y, magnitude), limit),
+                                        _mm_cmplt_pd(_mm_and_pd(_mm_sub_pd(y, k), magnitude), quarter));
+        ok =
+            _mm_and_pd(ok, _mm_or_pd(_mm_cmpge_pd(x, missing), _mm_and_pd(near, _mm_cmple_pd(gap, allowed))));
+    }
+    all = _mm_movemask_pd(ok) == 3;
+#endif
+    for (; r < n; ++r) {
+        const double x = cells[r];
+        const double y = x / step;
+        const double k = (y + kRound) - kRound;
+        const bool fits = std::fabs(y) < kLimit && std::fabs(y - k) < 0.25 &&
+                          std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance);
+        all = all && (skippedByStatistics(x) || fits);
+    }
+    return all;
 }
 
 // How many of the n cells from `cells` are missing (isMissingCell), without a branch per cell.
@@ -439,6 +532,30 @@ void CmVariableData::mCountMissing(INT4& present, INT4& missing, bool useRowSet)
         return;
     }
     countMissingCellByCell(present, missing, rowSet);
+}
+
+bool CmVariableData::mHasPresentCell(bool useRowSet) const {
+    if (mGeteDataType() == NO_DATA)
+        return false;
+    const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
+    const INT4 rows = mGetRowCt();
+    const INT4 cols = mGetColCt();
+    if (rowSet == nullptr && mGeteDataType() == NUMERIC_DATA && cols == 1) {
+        INT4 held = 0;
+        if (const double* cells = mGetColumnCells(1, held); cells != nullptr) {
+            // rows past the held ones read as missing
+            const INT4 n = std::min(held, rows);
+            return std::find_if(cells, cells + n, [](double v) { return !isMissingCell(v); }) != cells + n;
+        }
+    }
+    for (INT4 r = 1; r <= rows; ++r) {
+        if (rowSet != nullptr && !rowSet->mIncludes(r))
+            continue;
+        for (INT4 c = 1; c <= cols; ++c)
+            if (!mIsMissing(r, c))
+                return true;
+    }
+    return false;
 }
 
 void CmVariableData::countMissingCellByCell(INT4& present, INT4& missing, const CmRowSet* rowSet) const {
@@ -1204,16 +1321,7 @@ void CmVariableData::mGetMinMax(INT4 col, double& min, double& max, bool useRowS
         if (cells != nullptr) {
             // Every row counts: one tight pass over the block (a value that statistics skip
             // changes neither extreme, as below).
-            double lo = min, hi = max;
-            for (INT4 r = 0; r < held; ++r) {
-                const double v = cells[r];
-                if (!skippedByStatistics(v)) {
-                    lo = std::min(lo, v);
-                    hi = std::max(hi, v);
-                }
-            }
-            min = lo;
-            max = hi;
+            extremesOf(cells, held, min, max);
         } else {
             forEachIncluded(*this, rowSet, col, [&](double v) {
                 min = std::min(min, v);
@@ -1277,10 +1385,7 @@ INT4 CmVariableData::precisionWithin(INT4 col, double min, double max, bool useR
     constexpr INT4 kRun = 256;
     for (INT4 start = 0; start < held && !stopped; start += kRun) {
         const INT4 end = std::min(held, start + kRun);
-        bool all = true;
-        for (INT4 r = start; r < end; ++r)
-            all &= skippedByStatistics(cells[r]) || fits(cells[r]);
-        if (all)
+        if (allFitStep(cells + start, end - start, step, tolerance))
             continue;
         for (INT4 r = start; r < end; ++r)
             if (!skippedByStatistics(cells[r]))

@@ -112,6 +112,9 @@ public:
     const double* mGetColumnCells(INT4 col, INT4& held) const;
     INT4 mGetMissingCt(bool useRowSet) const;
     void mCountMissing(INT4& present, INT4& missing, bool useRowSet) const;
+    // Whether some cell (of the rows of the row set, when `useRowSet`) is not missing: the test
+    // stops at the first such cell.
+    bool mHasPresentCell(bool useRowSet) const;
     bool mIsEmpty() const;
     // The rows in which no column's cell is missing.
     void mGetCompleteRows(std::vector<INT4>& rows, bool useRowSet) const;

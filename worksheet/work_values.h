@@ -1,8 +1,8 @@
 // A scratch array of reals for the duration of one computation: a work area on top of the cell
 // store where the store has room, a heap array otherwise. Neither is cleared: the caller writes
 // every place it reads. The store's pages stay committed from one command to the next until the
-// store is compacted, and they come in huge pages, so a computation over millions of values does
-// not pay for a fresh, zero-filled buffer of that size on each call.
+// store is compacted, so a computation over millions of values does not pay for a fresh,
+// zero-filled buffer of that size on each call.
 #pragma once
 #include "worksheet/cell_store.h"
 

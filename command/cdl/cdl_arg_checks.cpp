@@ -129,10 +129,8 @@ bool CDLColArg::mCheck(CDLArgCheck& check) const {
     const CmVariable& column = *check.variable;
     const INT4 rows = column.cmVarData.mGetRowCt();
     const bool empty = cellCount(column) == 0;
-    INT4 present = 0, missing = 0;
-    if (!empty)
-        column.cmVarData.mCountMissing(present, missing, true);
-    const bool allMissing = !empty && present == 0;
+    // one present cell is enough to know the column is not all missing
+    const bool allMissing = !empty && !column.cmVarData.mHasPresentCell(true);
     const INT4 type = mCDLDataType(column);
     const bool anyType = std::find(vi4Types.begin(), vi4Types.end(), CDL_DATA_ANY) != vi4Types.end();
     if (!empty && !anyType && std::find(vi4Types.begin(), vi4Types.end(), type) == vi4Types.end())

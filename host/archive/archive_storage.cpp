@@ -11,17 +11,6 @@ namespace host::archive {
 
 namespace {
 constexpr std::size_t kInitialBlock = 16384;
-constexpr std::size_t kHugePage = 2u << 20;
-
-// Large results are written once from start to end: large pages spare most page faults.
-void preferLargePages(void* block, std::size_t size) {
-    if (size < 4 * kHugePage)
-        return;
-    auto begin = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
-    auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 } // namespace
 
 MemoryStorage::MemoryStorage(const void* data, std::size_t size)
@@ -60,7 +49,6 @@ int MemoryStorage::reserve(std::size_t capacity) {
         return STORAGE_NO_MEMORY;
     m_block = block;
     m_capacity = capacity;
-    preferLargePages(m_block, m_capacity);
     return STORAGE_OK;
 }
 

@@ -19,9 +19,9 @@ void* reserve(std::size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         return nullptr;
-    // Huge pages where the kernel can give them: columns of millions of cells are written in
-    // one sweep, and faulting them in 4 KB at a time costs as much as the work itself.
-    madvise(p, bytes, MADV_HUGEPAGE);
+    // Small pages, no huge-page advice: where most memory holds cached files (the usual state of
+    // a machine that has run a while) the kernel compacts memory to make each huge page, and a
+    // column of millions of cells then costs three to eight times as long to fault in.
     return p;
 }
 
@@ -41,19 +41,13 @@ void decommit(void* base, std::size_t offset, std::size_t count) {
     if (end <= first)
         return;
     // A fresh inaccessible mapping over the range drops its pages at once.
-    void* p = mmap(static_cast<char*>(base) + first, end - first, PROT_NONE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
-    if (p != MAP_FAILED)
-        madvise(p, end - first, MADV_HUGEPAGE);
+    mmap(static_cast<char*>(base) + first, end - first, PROT_NONE,
+         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
 }
 
 void release(void* base, std::size_t bytes) {
     if (base != nullptr)
         munmap(base, bytes);
-}
-
-void adviseHugePages(void* p, std::size_t bytes) {
-    madvise(p, bytes, MADV_HUGEPAGE);
 }
 
 double availableMemoryBytes() {

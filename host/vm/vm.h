@@ -22,10 +22,6 @@ void decommit(void* base, std::size_t offset, std::size_t count);
 // Returns a reservation made by reserve() to the system.
 void release(void* base, std::size_t bytes);
 
-// Asks the system to back the `bytes` from `p` (any memory of the program, best aligned on a
-// huge-page boundary) with huge pages where it can. Only advice: nothing changes when refused.
-void adviseHugePages(void* p, std::size_t bytes);
-
 // Memory that the system can still give without swapping out other programs, plus free swap,
 // in bytes.
 double availableMemoryBytes();

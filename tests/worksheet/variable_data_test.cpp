@@ -2,7 +2,9 @@
 // legal values and value orders.
 #include "support/variable_fixture.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace ksxtest;
@@ -42,6 +44,32 @@ TEST_F(DataTest, MissingTestOfNumbers) {
     ASSERT_TRUE(data.mSetNumericValues(6, 1, values, true));
     for (INT4 r = 1; r <= 6; ++r)
         EXPECT_EQ(data.mIsMissing(r, 1), missing[r - 1]) << r;
+}
+
+// The test for a present cell stops at the first one, and agrees with the missing count: the
+// value may be first, last or nowhere; a magnitude counted as missing is not present.
+TEST_F(DataTest, PresentCellAgreesWithTheMissingCount) {
+    const double M = kMissingValue;
+    struct Case {
+        std::vector<double> values;
+        bool present;
+    } cases[] = {
+        {{M, M, M, 4.0}, true},    {{4.0, M, M}, true}, {{M, M, M}, false},
+        {{M, -2E18, 2E18}, false}, {{0.0}, true},       {{M, -0.0, M}, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(data.mSetNumericValues(static_cast<INT4>(c.values.size()), 1, c.values.data(), true));
+        INT4 present = 0, missing = 0;
+        data.mCountMissing(present, missing, false);
+        EXPECT_EQ(present > 0, c.present) << c.values.size();
+        EXPECT_EQ(data.mHasPresentCell(false), c.present) << c.values.size() << " " << c.values.front();
+    }
+    CmColumnVariable text{2, 0};
+    EXPECT_FALSE(text.cmVarData.mHasPresentCell(false)); // no data at all
+    ASSERT_TRUE(text.cmVarData.mSetText(3, 1, "", true));
+    EXPECT_FALSE(text.cmVarData.mHasPresentCell(false));
+    ASSERT_TRUE(text.cmVarData.mSetText(2, 1, "a", true));
+    EXPECT_TRUE(text.cmVarData.mHasPresentCell(false));
 }
 
 TEST_F(DataTest, TextCellsCountWidthInBytes) {
@@ -97,6 +125,97 @@ TEST_F(DataTest, Precision) {
     for (const Case& c : cases) {
         data.mSetNumericVector(static_cast<INT4>(c.values.size()), 1, c.values, true);
         EXPECT_EQ(data.mGetPrecision(1, false), c.precision) << c.values[0];
+    }
+}
+
+// The extremes and the precision of long columns are those of the plain pass in row order: the
+// first extreme met (a zero keeps its sign), skipped values and NaN left out, and the precision
+// search that lowers the step at each value that does not fit it, also for values near half a
+// step, beyond 2^51 steps and mixed with missing ones.
+namespace plain {
+double nearest(double y) {
+    return std::fabs(y) < 0x1p52 ? static_cast<double>(static_cast<int64_t>(y)) +
+                                       (y - static_cast<double>(static_cast<int64_t>(y)) >= 0.5) -
+                                       (y - static_cast<double>(static_cast<int64_t>(y)) <= -0.5)
+                                 : std::round(y);
+}
+void extremes(const std::vector<double>& v, double& lo, double& hi) {
+    lo = 1.001E18; // the starting extremes of the column statistics
+    hi = -1.234E30;
+    for (const double x : v)
+        if (!(x >= kMissingValue)) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+}
+INT4 precision(const std::vector<double>& v, double lo, double hi) {
+    const double largest = std::max(std::fabs(lo), std::fabs(hi));
+    const double tolerance = 1E-12 * largest * 0.05;
+    const INT4 first = static_cast<INT4>(std::trunc(std::log10(largest))) + 1;
+    INT4 p = first;
+    double step = std::pow(10.0, p);
+    for (const double x : v) {
+        if (x >= kMissingValue)
+            continue;
+        while (!(std::fabs(x - nearest(x / step) * step) <= std::max(std::fabs(x) * 1E-12, tolerance))) {
+            step = std::pow(10.0, --p);
+            if (p <= first - 37 || !(step > 0.0))
+                return p;
+        }
+    }
+    return p;
+}
+} // namespace plain
+
+TEST_F(DataTest, LongColumnExtremesAndPrecisionMatchThePlainPass) {
+    uint64_t state = 99;
+    const auto uniform = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
+    struct Shape {
+        const char* name;
+        double (*draw)(double u, double w);
+    } shapes[] = {
+        {"two decimals", [](double u, double) { return std::round(u * 60000.0) / 100.0 - 300.0; }},
+        {"zeros of both signs",
+         [](double u, double w) { return w < 0.3 ? (u < 0.5 ? -0.0 : 0.0) : u * 4.0; }},
+        {"zeros and negatives", [](double u, double w) { return w < 0.5 ? (u < 0.5 ? 0.0 : -0.0) : -u; }},
+        {"half steps",
+         [](double u, double w) { return std::floor(u * 1000.0) / 10.0 + (w < 0.01 ? 0.05 : 0.0); }},
+        {"missing and huge",
+         [](double u, double w) { return w < 0.2    ? kMissingValue
+                                         : w < 0.25 ? u * 1E17
+                                                    : u; }},
+        {"not a number",
+         [](double u, double w) { return w < 0.001 ? std::nan("") : std::round(u * 8.0) / 4.0; }},
+        {"integers past 2^51 steps", [](double u, double) { return std::round(u * 0x1p53); }},
+        {"tiny", [](double u, double) { return u * 1E-200; }},
+    };
+    for (const Shape& shape : shapes) {
+        for (const INT4 rows : {1, 7, 1000, 100003}) {
+            std::vector<double> v(static_cast<size_t>(rows));
+            for (double& x : v) {
+                const double u = uniform();
+                x = shape.draw(u, uniform());
+            }
+            ASSERT_TRUE(data.mSetNumericValues(rows, 1, v.data(), true));
+            double lo = 0, hi = 0, wantLo = 0, wantHi = 0;
+            INT4 precision = 0;
+            data.mGetMinMaxPrecision(1, lo, hi, precision, false);
+            plain::extremes(v, wantLo, wantHi);
+            if (wantLo == 1.001E18) {
+                EXPECT_EQ(lo, kMissingValue) << shape.name;
+                continue;
+            }
+            EXPECT_EQ(std::bit_cast<uint64_t>(lo), std::bit_cast<uint64_t>(wantLo))
+                << shape.name << " " << rows;
+            EXPECT_EQ(std::bit_cast<uint64_t>(hi), std::bit_cast<uint64_t>(wantHi))
+                << shape.name << " " << rows;
+            if (wantLo != 0.0 || wantHi != 0.0) {
+                EXPECT_EQ(precision, plain::precision(v, wantLo, wantHi)) << shape.name << " " << rows;
+            }
+        }
     }
 }
 
