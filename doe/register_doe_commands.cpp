@@ -7,6 +7,7 @@
 #include "doe/factorial/pbdesign.h"
 #include "doe/mixture/mixregress_command.h"
 #include "doe/mixture/mixture_design.h"
+#include "doe/mixture/mixture_regression.h"
 #include "doe/oadesign/oadesign_command.h"
 #include "doe/optimal/optdes_command.h"
 #include "doe/optimizer/mroptimize_command.h"
@@ -33,6 +34,9 @@ enum : INT4 { SPC_SCDESIGN = 16, SPC_SLDESIGN = 17, SPC_EVDESIGN = 73 };
 void mRegisterDesignCommands() {
     // The name under which the command table finds the executor of MIXREG.
     host::registerExport("mExecMixRegress", reinterpret_cast<host::ExportedFunction>(&mExecMixRegress));
+    // The term values of a fitted mixture model at one point, for the mixture plots.
+    host::registerExport("mMixPointTermValues",
+                         reinterpret_cast<host::ExportedFunction>(&mMixPointTermValuesExport));
     mRegisterCommand(kDesignGroup, DESIGN_FFDESIGN, {mParseFFDesign, mExecFFDesign});
     mRegisterCommand(kDesignGroup, DESIGN_PBDESIGN, {mParsePBDesign, mExecPBDesign});
     mRegisterCommand(kDesignGroup, DESIGN_FFACTORIAL, {mParseFFactorial, mExecFFactorial});
