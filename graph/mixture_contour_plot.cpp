@@ -1457,11 +1457,13 @@ void drawComponentData(const GraphDimensionResult*) {
     }
     // the key of the contour levels and the held settings, right of the triangle
     mOpenDrawingSegment("Region/Legend Box/Levels");
+    // the legend's lines start at its left edge
+    mSetPendingTextMode(-1, 0);
     const double left = g_DataArea[2] + 4 * w;
     double y = g_DataArea[3];
     text(left, y, mColumnNameText(s.response));
     for (std::size_t k = r.levels.size(); k-- > 0;) {
-        y -= 4 * h;
+        y -= 5 * h;
         mOpenDrawingSegment("Level" + std::to_string(k + 1));
         mSetLineColorIndex(kLevelColors[k % 10]);
         const double lx[2] = {left, left + 6 * w}, ly[2] = {y, y};
@@ -1476,11 +1478,12 @@ void drawComponentData(const GraphDimensionResult*) {
         y -= 6 * h;
         text(left, y, "Hold values");
         for (const std::string& line : r.legend) {
-            y -= 4 * h;
+            y -= 5 * h;
             text(left, y, line);
         }
         mCloseDrawingSegment();
     }
+    mSetPendingTextMode(0, 0);
 }
 
 } // namespace
