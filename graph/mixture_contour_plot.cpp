@@ -1531,6 +1531,10 @@ void mReadMixtureContourPlot(const INT4& graph, CellStore& store) {
     if (mGetErrorCount() != 0)
         return;
     s.active = true;
+    // the mesh is drawn as it is, over its own range (MINIMUM and MAXIMUM shape the mesh)
+    g_ContourSettings.regular = 1;
+    g_GraphState.xMinimum = g_GraphState.xMaximum = kMissingValue;
+    g_GraphState.yMinimum = g_GraphState.yMaximum = kMissingValue;
     if (!finishSetup())
         return;
     const INT4 q = s.model.q, p = s.model.p;

@@ -330,4 +330,72 @@ TEST_F(MixtureContourTest, GridLinesAndAllTriples) {
     EXPECT_EQ(r.pointRows, (std::vector<INT4>{2, 3, 4, 8, 9, 10, 15}));
 }
 
+TEST_F(MixtureContourTest, TriplesAndPairsInOrder) {
+    const std::vector<std::array<INT4, 3>> triples = {{0, 1, 2}, {0, 1, 3}, {0, 1, 4}, {0, 2, 3}, {0, 2, 4},
+                                                      {0, 3, 4}, {1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
+    for (INT4 g = 1; g <= 10; ++g) {
+        INT4 t[3];
+        mMixtureTriple(5, g, t);
+        EXPECT_EQ((std::array<INT4, 3>{t[0], t[1], t[2]}), triples[static_cast<std::size_t>(g - 1)]) << g;
+    }
+    const std::vector<std::array<INT4, 2>> pairs = {{0, 1}, {0, 2}, {1, 2}};
+    for (INT4 g = 1; g <= 3; ++g) {
+        INT4 pr[2];
+        mMixturePair(3, g, pr);
+        EXPECT_EQ((std::array<INT4, 2>{pr[0], pr[1]}), pairs[static_cast<std::size_t>(g - 1)]) << g;
+    }
+}
+
+TEST_F(MixtureContourTest, ProcessVariablePlotEvaluatesTheFittedModel) {
+    // Three components crossed with two process variables (C5 coded -1/1, C6 at 10 and 20).
+    std::vector<double> c1, c2, c3, c5, c6;
+    const double blend[7][3] = {
+        {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {.5, .5, 0}, {.5, 0, .5}, {0, .5, .5}, {1.0 / 3, 1.0 / 3, 1.0 / 3}};
+    for (INT4 block = 0; block < 4; ++block)
+        for (const auto& b : blend) {
+            c1.push_back(b[0]);
+            c2.push_back(b[1]);
+            c3.push_back(1 - b[0] - b[1]);
+            c5.push_back(block % 2 == 0 ? -1 : 1);
+            c6.push_back(block < 2 ? 10 : 20);
+        }
+    setColumn(1, c1);
+    setColumn(2, c2);
+    setColumn(3, c3);
+    setColumn(5, c5);
+    setColumn(6, c6);
+    setColumn(7, {5,   6,   7,   6.5, 6,   7,   6.4, 6, 7,   8,   7.5, 7, 8, 7.4,
+                  5.5, 6.8, 7.2, 7,   6.6, 7.5, 7,   7, 8.2, 8.8, 8.5, 8, 9, 8.6});
+    const std::string fit = joined(run({"MIXREG C7 = C1 C2 C3 C1*C5 C2*C6 C1*C5*C6;", "PROCESS C5 C6;",
+                                        "BRIEF 0;", "FITS C8;", "MODEL C10."}));
+    ASSERT_EQ(fit.find("ERROR"), std::string::npos) << fit;
+    const std::string text = contour({"MIXCONTOUR C7 C10;", "SINGLE C5 C6."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const MixtureContourResult& r = mLastMixtureContour();
+    EXPECT_EQ(r.plotKind, 2);
+    ASSERT_EQ(r.nx, 21);
+    // Held at the first run's blend (the first component): the mesh's corners are the fits of
+    // the runs of that blend at the process variables' low and high settings.
+    const std::vector<double> fits = column(8);
+    const std::size_t last = static_cast<std::size_t>(r.nx * r.ny - 1);
+    EXPECT_NEAR(r.x[0], -1, 1e-12);
+    EXPECT_NEAR(r.y[0], 10, 1e-12);
+    EXPECT_NEAR(r.x[last], 1, 1e-12);
+    EXPECT_NEAR(r.y[last], 20, 1e-12);
+    EXPECT_NEAR(r.z[0], fits[0], 1e-9);                                            // Temp -1, Time 10
+    EXPECT_NEAR(r.z[static_cast<std::size_t>(r.nx - 1)], fits[7], 1e-9);           // Temp 1, Time 10
+    EXPECT_NEAR(r.z[static_cast<std::size_t>((r.ny - 1) * r.nx)], fits[14], 1e-9); // Temp -1, Time 20
+    EXPECT_NEAR(r.z[last], fits[21], 1e-9);                                        // Temp 1, Time 20
+    // ALLPAIRS of two process variables draws one graph; the component plot holds them.
+    contour({"MIXCONTOUR C7 C10;", "ALLPAIRS."});
+    EXPECT_EQ(mLastMixtureContour().graphs, 1);
+    contour({"MIXCONTOUR C7 C10;", "FHOLD 1 -1."});
+    const MixtureContourResult& c = mLastMixtureContour();
+    ASSERT_EQ(c.legend.size(), 2u);
+    EXPECT_NE(c.legend[0].find("1"), std::string::npos) << c.legend[0];
+    EXPECT_NE(c.legend[1].find("10"), std::string::npos) << c.legend[1];
+    // The runs on the slice: those at Temp 1 and Time 10.
+    EXPECT_EQ(c.pointRows, (std::vector<INT4>{8, 9, 10, 11, 12, 13, 14}));
+}
+
 } // namespace
