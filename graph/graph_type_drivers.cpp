@@ -105,15 +105,10 @@ void drawModelGraph(ModelPlot kind, CellStore& store) {
     switch (kind) {
     case ModelPlot::MixContour:
         // a component graph is drawn in its triangle
-        if (mIsMixtureComponentPlot()) {
+        if (mIsMixtureComponentPlot())
             mDrawMixtureComponentGraph();
-        } else {
-            // the axes are scaled over the mesh the selection made, as a design plot's are
-            const INT4 designMode = g_DesignPlotMode;
-            g_DesignPlotMode = 1;
+        else
             g_GraphTypeRoutines.drawContour(0, store);
-            g_DesignPlotMode = designMode;
-        }
         break;
     case ModelPlot::DesignContour:
         g_GraphTypeRoutines.drawContour(0, store);

@@ -1580,6 +1580,10 @@ void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
     if (s.pText[static_cast<std::size_t>(g_pair[0])] || s.pText[static_cast<std::size_t>(g_pair[1])])
         return;
     selected = evaluateProcessGraph() ? 1 : 0;
+    // the contour drawer scales the axes over the mesh, as it does for a design plot (the driver
+    // clears the mode word after the last graph)
+    if (selected == 1)
+        g_DesignPlotMode = 1;
 }
 
 void mDrawMixtureComponentGraph() {
