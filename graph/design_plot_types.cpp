@@ -8,6 +8,7 @@
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
 #include "graph/graph_type_drivers.h"
+#include "graph/mixture_contour_plot.h"
 #include "graph/three_d_state.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -73,9 +74,7 @@ void mResetDesignPlotTypes() {
 }
 
 void mReadMixtureContour(const INT4& graph, CellStore& store) {
-    mResetDesignPlotTypes();
-    g_MixContourMode = 1;
-    readModelPlot(graph, store, "MixContour", true);
+    mReadMixtureContourPlot(graph, store);
 }
 
 void mReadMixtureSurface(const INT4& graph, CellStore& store) {
@@ -159,7 +158,11 @@ void mDrawTracePlot(CellStore&) {
     drawPlainFigure();
 }
 
-void mSelectPlottedComponents(const INT4&, INT4& selected, CellStore&) {
+void mSelectPlottedComponents(const INT4& graph, INT4& selected, CellStore&) {
+    if (g_MixContourMode != 0) {
+        mSelectMixtureGraph(graph, selected);
+        return;
+    }
     if (g_DesignPlotMesh.countX <= 0 || g_DesignPlotMesh.countY <= 0)
         selected = 0;
 }

@@ -1,4 +1,5 @@
 #include "graph/graph_commands.h"
+#include "graph/mixture_contour_plot.h"
 
 #include "base/missing_value.h"
 #include "command/command_dictionary.h"
@@ -86,8 +87,9 @@ bool readSubcommands(INT4 drawer) {
         codes.push_back(0);
     }
     const bool designContour = drawer == GRAPH_KEYWORDS_DESIGN_CONTOUR,
-               designSurface = drawer == GRAPH_KEYWORDS_DESIGN_SURFACE;
-    if (designContour)
+               designSurface = drawer == GRAPH_KEYWORDS_DESIGN_SURFACE,
+               mixtureContour = drawer == GRAPH_KEYWORDS_MIXTURE_CONTOUR;
+    if (designContour || mixtureContour)
         drawer = kDrawContour;
     if (designSurface)
         drawer = GRAPH_KEYWORDS_SURFACE;
@@ -109,6 +111,11 @@ bool readSubcommands(INT4 drawer) {
         for (INT4 k = 0; k < kDesignPlotKeywordCount; ++k) {
             words.emplace_back(kDesignPlotKeywordWords[k]);
             codes.push_back(kDesignPlotKeywordCodes[k]);
+        }
+    if (mixtureContour)
+        for (INT4 k = 0; k < kMixtureKeywordCount; ++k) {
+            words.emplace_back(kMixtureKeywordWords[k]);
+            codes.push_back(kMixtureKeywordCodes[k]);
         }
     if (drawer == GRAPH_KEYWORDS_SIMPLEX)
         for (INT4 k = 0; k < kSimplexKeywordCount; ++k) {
@@ -149,7 +156,9 @@ bool readSubcommands(INT4 drawer) {
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
                 mTakeLevelEnd();
-                if ((designContour || designSurface) && line.entry() > designStart)
+                if (mixtureContour && line.entry() > designStart)
+                    mApplyMixtureKeyword(line.entry() - designStart, ignored, abort);
+                else if ((designContour || designSurface) && line.entry() > designStart)
                     mApplyDesignPlotKeyword(line.entry() - designStart, ignored, abort);
                 else if (drawer == GRAPH_KEYWORDS_SIMPLEX && line.entry() > designStart)
                     mApplySimplexKeyword(line.entry() - designStart, ignored, abort);

@@ -9,6 +9,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
+#include "graph/mixture_contour_plot.h"
 #include "graph/simplex_design_plot.h"
 #include "graph/three_d_plots.h"
 #include "graph/three_d_state.h"
@@ -98,6 +99,12 @@ void drawModelGraph(ModelPlot kind, CellStore& store) {
     takeMesh(kind);
     switch (kind) {
     case ModelPlot::MixContour:
+        // a component graph is drawn in its triangle
+        if (mIsMixtureComponentPlot())
+            mDrawMixtureComponentGraph();
+        else
+            g_GraphTypeRoutines.drawContour(0, store);
+        break;
     case ModelPlot::DesignContour:
         g_GraphTypeRoutines.drawContour(0, store);
         break;

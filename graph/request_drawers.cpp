@@ -6,6 +6,7 @@
 #include "graph/box_dot_drawers.h"
 #include "graph/chart.h"
 #include "graph/clip_regions.h"
+#include "graph/design_plot_types.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/histogram.h"
@@ -91,8 +92,9 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     mSetupGraphLayout();
     if (mGetErrorCount() > 0)
         return;
-    // the triangle of a mixture contour or overlaid contour plot has a frame of its own
-    if (g_MixContourMode != 0 || g_OverlaidContourMode != 0)
+    // the triangle of a mixture contour or overlaid contour plot has a frame of its own; a
+    // mixture contour over two process variables has the plain frame
+    if ((g_MixContourMode != 0 && g_MixturePlotSettings.plotKind != 2) || g_OverlaidContourMode != 0)
         mDrawSimplexFrame();
     else if (g_MatrixPlotMode != 0)
         mDrawMatrixPanelFrame();

@@ -154,6 +154,40 @@ bool mMixDesignRow(const MixRegData& d, const MixRegFit& f, INT4 row, INT4 units
     return true;
 }
 
+bool mMixPointTermValues(const std::vector<MixTerm>& terms, const std::vector<double>& z,
+                         const std::vector<double>& processCoded, double centredAmount, bool hasAmount,
+                         std::vector<double>& out) {
+    out.clear();
+    for (const MixTerm& t : terms) {
+        double v = 0.0;
+        for (std::size_t k = 0; k < 4; ++k)
+            if (std::abs(t[k]) > static_cast<INT4>(z.size()) && !(k == 3 && t[k] < 0))
+                return false;
+        if (!termValue(t, z, v))
+            return false;
+        double part = 1.0;
+        if (t[4] > 0) {
+            if (!processCoded.empty()) {
+                INT4 mask = t[4];
+                for (std::size_t j = 0; j < processCoded.size() && mask > 0; ++j, mask /= 10)
+                    if (mask % 10 != 0)
+                        part *= processCoded[j];
+            } else if (hasAmount) {
+                part = t[4] == 1 ? centredAmount : centredAmount * centredAmount;
+            }
+        }
+        out.push_back(v * part);
+    }
+    return true;
+}
+
+bool mMixPointTermValuesExport(const std::vector<MixTerm>* terms, const std::vector<double>* z,
+                               const std::vector<double>* processCoded, double centredAmount, INT4 hasAmount,
+                               std::vector<double>* out) {
+    return terms != nullptr && z != nullptr && processCoded != nullptr && out != nullptr &&
+           mMixPointTermValues(*terms, *z, *processCoded, centredAmount, hasAmount != 0, *out);
+}
+
 bool mMixTotalsAndLowerBounds(const std::vector<std::vector<double>>& components,
                               const std::vector<double>& amount, const std::vector<bool>& inFit,
                               double& total, std::vector<double>& lower, double& sumLower) {

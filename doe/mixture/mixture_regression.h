@@ -107,3 +107,15 @@ bool mFitMixtureRegression(const MixRegData& data, MixRegFit& fit, std::vector<s
 // a zero component.
 bool mMixDesignRow(const MixRegData& data, const MixRegFit& fit, INT4 row, INT4 units,
                    const std::vector<MixTerm>& terms, std::vector<double>& out);
+
+// The value of each term at one point, for plots of a fitted model: the components `z` in the
+// model's fitting scale, the coded process variables (-1 to 1), and with `hasAmount` the amount
+// minus its centring value. False when an inverse term meets a component not above 1e-12.
+bool mMixPointTermValues(const std::vector<MixTerm>& terms, const std::vector<double>& z,
+                         const std::vector<double>& processCoded, double centredAmount, bool hasAmount,
+                         std::vector<double>& out);
+// The same with pointer arguments: the form the graph layer finds by the name
+// "mMixPointTermValues".
+bool mMixPointTermValuesExport(const std::vector<MixTerm>* terms, const std::vector<double>* z,
+                               const std::vector<double>* processCoded, double centredAmount, INT4 hasAmount,
+                               std::vector<double>* out);

@@ -1,0 +1,87 @@
+// The MixContour command: contour plots of a fitted mixture model. The model comes from the model
+// column that the mixture regression stores (its components, process variables, amount, terms and
+// coefficients); the command names the response and that column. A component plot draws the
+// fitted response over the triangle of three components while the others, the process variables
+// and the amount are held (CHIGH, CLOW, CMIDDLE, CHOLD; FHIGH, FLOW, FMIDDLE, FHOLD; AHOLD); a
+// process-variable plot draws it over the plane of two process variables at a fixed blend.
+//
+// A component plot maps the three plotted components (a, b, c) to the plane: the first at the
+// top vertex, the second at the lower left, the third at the lower right,
+//   x = (1 - t2 - t1/2), y = sin 60 deg t1,  t_k = (v_k - lo_k)/(hi_k - lo_k)
+// over the plotted ranges. The model is evaluated on a regular mesh of that plane's unit square
+// (21 by 21 points unless NMESH says otherwise), the contours are traced through the mesh cells
+// and cut at the triangle's sides, and the triangle is drawn with the axis values at its vertices
+// and sides, the components' names, grid lines (GRID), the constrained region of the bounds
+// (LOWER, UPPER, LINEAR), the design points on the plotted slice (POINTS) and the legend of the
+// held settings.
+#pragma once
+#include "base/types.h"
+#include "worksheet/cell_store.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The decoded model column.
+struct MixtureModel {
+    INT4 q = 0, p = 0, t = 0, b = 0;
+    INT4 blockColumn = 0, amountColumn = 0;
+    bool pseudo = false;
+    std::vector<INT4> components, process;
+    std::vector<std::array<INT4, 5>> terms;
+    std::vector<double> coefficients; // one per term
+    bool inverse = false;
+};
+// The model of a model column's values: 0, or the number of the message that refuses it.
+INT4 mDecodeMixtureModelColumn(const std::vector<double>& column, MixtureModel& model);
+
+// The ternary mapping: the three plotted ranges and the plane window.
+struct TernarySystem {
+    double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
+    double xlo = 0, xhi = 1, ylo = 0, yhi = 1;
+};
+void mTernaryToPlane(const TernarySystem& s, const double v[3], double& x, double& y);
+void mPlaneToTernary(const TernarySystem& s, double x, double y, double v[3]);
+
+// The triple (from 0) of graph g (from 1) of the all-triples plot of q components, and the pair
+// of the all-pairs plot of p process variables.
+void mMixtureTriple(INT4 q, INT4 g, INT4 triple[3]);
+void mMixturePair(INT4 p, INT4 g, INT4 pair[2]);
+
+// The command's reader (graph list: the response and the model column), the selection of graph
+// g with its mesh, and the drawer of a component graph.
+void mReadMixtureContourPlot(const INT4& graph, CellStore& store);
+void mSelectMixtureGraph(const INT4& graph, INT4& selected);
+// True while the current mixture command draws component graphs (its own triangle drawer).
+bool mIsMixtureComponentPlot();
+void mDrawMixtureComponentGraph();
+// The mixture keywords that follow the contour keywords, and their use.
+inline constexpr INT4 kMixtureKeywordCount = 23;
+extern const char kMixtureKeywordWords[kMixtureKeywordCount][5];
+extern const INT4 kMixtureKeywordCodes[kMixtureKeywordCount];
+void mApplyMixtureKeyword(const INT4& position, INT4& ignored, INT4& abort);
+
+// What the last graph computed (tests): its plotted triple or pair, plotted ranges, mesh, levels
+// and contour lines in plane coordinates (before and after the cut at the triangle), the ordered
+// outline of the constrained region and the design points shown.
+struct MixtureContourResult {
+    INT4 plotKind = 0;
+    INT4 graphs = 0;
+    INT4 plotted[3] = {0, 1, 2};
+    double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
+    INT4 nx = 0, ny = 0;
+    std::vector<double> x, y, z; // x running fastest
+    std::vector<double> levels;
+    struct Line {
+        double level = 0;
+        std::vector<double> x, y;
+    };
+    std::vector<Line> lines, clipped;
+    std::vector<std::array<double, 3>> region;
+    std::vector<INT4> pointRows;
+    std::vector<double> pointX, pointY;
+    std::vector<std::string> legend;
+    double total = 1, lowerSum = 0;
+    std::vector<double> lower, upper, holds;
+};
+const MixtureContourResult& mLastMixtureContour();
