@@ -11,6 +11,7 @@
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
+#include "doe/dialogs/rs_design_dialog.h"
 #include "doe/factorial/design_matrix.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -75,11 +76,11 @@ INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
     return family;
 }
 
-// Create Factorial Design: the dialog starts from the last factorial design accepted while this
-// worksheet stayed current, else from the defaults; OK stores the design as the worksheet's
-// (when asked to) and queues the design command that makes its columns.
+// Create Factorial (or Response Surface) Design: the dialog starts from the last design of its
+// family accepted while this worksheet stayed current, else from the defaults; OK stores the
+// design as the worksheet's (when asked to) and queues the design command that makes its columns.
 void mDoCreateDesign(INT4 family) {
-    if (family != DESIGN_FAMILY_FACTORIAL) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
         unavailable("mDoCreateDesign");
         return;
     }
@@ -89,11 +90,20 @@ void mDoCreateDesign(INT4 family) {
     if (worksheet == nullptr)
         return;
     const CmDOEBlock* last = mLastDesign(family);
-    CmDesignBlock design =
-        last != nullptr ? mDecodeDesignBlock(*last) : CmFactorialDesignDlg::mDefaultDesign();
-    CmFactorialDesignDlg dialog(design);
-    if (!dialog.mDoModal(host::mainWindow()))
-        return;
+    const bool surface = family == DESIGN_FAMILY_SURFACE;
+    CmDesignBlock design = last != nullptr ? mDecodeDesignBlock(*last)
+                           : surface       ? CmRSDesignDlg::mDefaultDesign()
+                                           : CmFactorialDesignDlg::mDefaultDesign();
+    if (surface) {
+        // A remembered design was accepted, so its catalogue design is chosen already.
+        CmRSDesignDlg dialog(design, last != nullptr);
+        if (!dialog.mDoModal(host::mainWindow()))
+            return;
+    } else {
+        CmFactorialDesignDlg dialog(design);
+        if (!dialog.mDoModal(host::mainWindow()))
+            return;
+    }
     // A stored design goes to a new worksheet unless the current one is fresh, untouched and the
     // only one open.
     if (design.storeDesign && mShouldOpenNewWorksheet() != 0) {
