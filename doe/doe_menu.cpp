@@ -189,11 +189,11 @@ struct WorksheetColumns {
 
 } // namespace
 
-// Analyze Factorial Design: the worksheet's stored factorial design and its analysis settings go
-// to the dialog; OK keeps the settings with the worksheet and queues the analysis command, Cancel
-// leaves both as they were.
+// Analyze Factorial (or Response Surface) Design: the worksheet's stored design of that family and
+// its analysis settings go to the dialog; OK keeps the settings with the worksheet and queues the
+// analysis command, Cancel leaves both as they were.
 void mDoAnalyzeDesign(INT4 family) {
-    if (family != DESIGN_FAMILY_FACTORIAL) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
         unavailable("mDoAnalyzeDesign");
         return;
     }
@@ -204,8 +204,7 @@ void mDoAnalyzeDesign(INT4 family) {
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
     CmDesignBlock design;
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
-        mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL) {
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) || mDesignFamily(design.type) != family) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }

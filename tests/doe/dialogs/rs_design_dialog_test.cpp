@@ -6,6 +6,7 @@
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"
 #include "doe/design_utilities.h"
+#include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/doe_menu.h"
 #include "host/win/dialog.h"
@@ -424,6 +425,83 @@ TEST_F(RSDesignDialogTest, TheDesignSurvivesSaveAndRetrieveInASecondProcess) {
     EXPECT_EQ(d.factors.at(2).name, "Press");
     EXPECT_EQ(mCentralCompositeIndex(d), 2);
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(RSDesignDialogTest, AnalysisSettingsSurviveSaveAndRetrieveInASecondProcess) {
+    // A blocked design: its blocks enter the model.
+    script({[](host::WindowId d) {
+                host::clickButton(d, kRSDesigns);
+                host::clickButton(d, host::IDOK);
+            },
+            pickEntry(1)});
+    mDoCreateDesign(1);
+    run({"LET C6 = 10 + 2*C4 - C5 + C4*C4 + 0.1*C1", "NAME C6 'Yield'"});
+    ASSERT_EQ(column(6).size(), 14u);
+
+    // Cancel changes neither the analysis settings nor the worksheet; a design column is refused.
+    const CmDOEObj before = doe();
+    script({[](host::WindowId d) {
+        text(d, kAFResponses, "Yield");
+        host::clickButton(d, kAFUncodedUnits);
+        host::clickButton(d, host::IDCANCEL);
+    }});
+    mDoAnalyzeDesign(1);
+    EXPECT_TRUE(doe() == before);
+    script({[](host::WindowId d) {
+        text(d, kAFResponses, "B");
+        host::clickButton(d, host::IDOK);
+        text(d, kAFResponses, "Yield");
+        host::clickButton(d, kAFUncodedUnits);
+        host::clickButton(d, kAFStoreFits);
+        host::clickButton(d, host::IDOK);
+    }});
+    mDoAnalyzeDesign(1);
+    const std::vector<std::string> out = run({"SAVE 'first'"});
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "C5 is a column of the design and cannot be a response.");
+    EXPECT_EQ(column(7).size(), 14u); // the fits
+    std::string session;
+    for (const std::string& line : out)
+        session += line + "\n";
+    EXPECT_NE(session.find("RSRegress 'Yield' = C4 C5 C4*C4 C5*C5 C4*C5;"), std::string::npos) << session;
+    EXPECT_NE(session.find("InUnit 1 1;"), std::string::npos) << session;
+    EXPECT_NE(session.find("Block C3;"), std::string::npos) << session;
+
+    ASSERT_TRUE(runProgram("RETRIEVE 'first'\nSAVE 'second'\nSTOP\n"));
+    run({"NEW"});
+    run({"RETRIEVE 'second'"});
+    std::string responses;
+    bool coded = true, fits = false;
+    script({[&responses, &coded, &fits](host::WindowId d) {
+        responses = shown(d, kAFResponses);
+        coded = host::isChecked(d, kAFCodedUnits);
+        fits = host::isChecked(d, kAFStoreFits);
+        // Reset Defaults brings back coded units and no responses; Cancel keeps the settings.
+        host::clickButton(d, kResetDefaultsId);
+        EXPECT_TRUE(host::isChecked(d, kAFCodedUnits));
+        EXPECT_EQ(shown(d, kAFResponses), "");
+        host::clickButton(d, host::IDCANCEL);
+    }});
+    mDoAnalyzeDesign(1);
+    EXPECT_EQ(responses, "Yield");
+    EXPECT_FALSE(coded);
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(mDecodeAnalysisBlock(doe().analysis.block).secondUnits, 0);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+TEST_F(RSDesignDialogTest, AnalyzeOfTheOtherFamilySaysThereIsNoDesign) {
+    script({[](host::WindowId d) {
+                host::clickButton(d, kRSDesigns);
+                host::clickButton(d, host::IDOK);
+            },
+            pickEntry(0)});
+    mDoCreateDesign(1);
+    run({});
+    script({[](host::WindowId d) { host::clickButton(d, host::IDCANCEL); }});
+    mDoAnalyzeDesign(0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Dialog unavailable.  There is no design in this worksheet.");
 }
 
 } // namespace
