@@ -41,6 +41,7 @@ enum : std::size_t {
     RANDOMIZE = 12712,
     STORE = 12716,
     LEVELS_GIVEN = 12724,
+    CUSTOM_CENTER = 12728,
     CUSTOM_ALPHA = 12732,
     SEED_GIVEN = 12736,
     HALF = 12740,
@@ -198,6 +199,7 @@ CmDesignBlock mDecodeDesignBlock(const CmDOEBlock& record) {
     d.halfFraction = getI4(b, HALF) != 0;
     d.inscribed = getI4(b, INSCRIBED) != 0;
     d.customAlpha = getI4(b, CUSTOM_ALPHA) != 0;
+    d.customCenterPoints = getI4(b, CUSTOM_CENTER) != 0;
     d.levelsGiven = getI4(b, LEVELS_GIVEN) != 0;
     const INT4 terms = std::clamp<INT4>(getI4(b, TERM_COUNT), 0, MAX_TERMS);
     for (INT4 i = 0; i < terms; ++i)
@@ -264,6 +266,7 @@ CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& d, const CmDOEBlock& base) {
     putI4(b, HALF, d.halfFraction ? 1 : 0);
     putI4(b, INSCRIBED, d.inscribed ? 1 : 0);
     putI4(b, CUSTOM_ALPHA, d.customAlpha ? 1 : 0);
+    putI4(b, CUSTOM_CENTER, d.customCenterPoints ? 1 : 0);
     putI4(b, LEVELS_GIVEN, d.levelsGiven ? 1 : 0);
     const std::size_t terms = std::min<std::size_t>(d.termCodes.size(), MAX_TERMS);
     putI4(b, TERM_COUNT, static_cast<INT4>(terms));

@@ -59,9 +59,10 @@ struct CmDesignBlock {
     bool halfFraction = false; // central composite: half fraction of the cube
     bool inscribed = false;    // central composite: inscribed; mixture: axial points
     bool customAlpha = false;
-    bool levelsGiven = false;    // the command carries the factor levels
-    std::vector<INT4> termCodes; // at most 255
-    std::string version;         // "DOE_VERSION_3" for designs made here
+    bool customCenterPoints = false; // the centre points were typed, not the catalogue's
+    bool levelsGiven = false;        // the command carries the factor levels
+    std::vector<INT4> termCodes;     // at most 255
+    std::string version;             // "DOE_VERSION_3" for designs made here
 
     // The number of factors: the factor count and the added-factor count.
     INT4 mFactorTotal() const { return INT4{factorCount} + INT4{addedFactorCount}; }

@@ -11,6 +11,8 @@
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
+#include "doe/dialogs/modify_design_dialog.h"
+#include "doe/dialogs/rs_design_dialog.h"
 #include "doe/factorial/design_matrix.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -75,11 +77,11 @@ INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
     return family;
 }
 
-// Create Factorial Design: the dialog starts from the last factorial design accepted while this
-// worksheet stayed current, else from the defaults; OK stores the design as the worksheet's
-// (when asked to) and queues the design command that makes its columns.
+// Create Factorial (or Response Surface) Design: the dialog starts from the last design of its
+// family accepted while this worksheet stayed current, else from the defaults; OK stores the
+// design as the worksheet's (when asked to) and queues the design command that makes its columns.
 void mDoCreateDesign(INT4 family) {
-    if (family != DESIGN_FAMILY_FACTORIAL) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
         unavailable("mDoCreateDesign");
         return;
     }
@@ -89,11 +91,20 @@ void mDoCreateDesign(INT4 family) {
     if (worksheet == nullptr)
         return;
     const CmDOEBlock* last = mLastDesign(family);
-    CmDesignBlock design =
-        last != nullptr ? mDecodeDesignBlock(*last) : CmFactorialDesignDlg::mDefaultDesign();
-    CmFactorialDesignDlg dialog(design);
-    if (!dialog.mDoModal(host::mainWindow()))
-        return;
+    const bool surface = family == DESIGN_FAMILY_SURFACE;
+    CmDesignBlock design = last != nullptr ? mDecodeDesignBlock(*last)
+                           : surface       ? CmRSDesignDlg::mDefaultDesign()
+                                           : CmFactorialDesignDlg::mDefaultDesign();
+    if (surface) {
+        // A remembered design was accepted, so its catalogue design is chosen already.
+        CmRSDesignDlg dialog(design, last != nullptr);
+        if (!dialog.mDoModal(host::mainWindow()))
+            return;
+    } else {
+        CmFactorialDesignDlg dialog(design);
+        if (!dialog.mDoModal(host::mainWindow()))
+            return;
+    }
     // A stored design goes to a new worksheet unless the current one is fresh, untouched and the
     // only one open.
     if (design.storeDesign && mShouldOpenNewWorksheet() != 0) {
@@ -123,6 +134,15 @@ bool mDoDefineCustomDesign(INT4) {
     return false;
 }
 namespace {
+
+// The runs of the worksheet's design: the rows of its standard-order column when the design is
+// stored there (a modified design has more rows than its record computes), else the record's.
+INT4 storedRunCount(const CmWorksheet& worksheet, const CmDesignBlock& design) {
+    const CmVariable* v = worksheet.mFindVariable(kStdOrderColumn, COLUMN_VARIABLE);
+    if (design.storeDesign && v != nullptr && v->mIsInUse() && v->cmVarData.mGetRowCt() > 0)
+        return v->cmVarData.mGetRowCt();
+    return mGetDesignRunCount(design);
+}
 
 // The worksheet's columns as the analysis dialog sees them.
 struct WorksheetColumns {
@@ -179,11 +199,11 @@ struct WorksheetColumns {
 
 } // namespace
 
-// Analyze Factorial Design: the worksheet's stored factorial design and its analysis settings go
-// to the dialog; OK keeps the settings with the worksheet and queues the analysis command, Cancel
-// leaves both as they were.
+// Analyze Factorial (or Response Surface) Design: the worksheet's stored design of that family and
+// its analysis settings go to the dialog; OK keeps the settings with the worksheet and queues the
+// analysis command, Cancel leaves both as they were.
 void mDoAnalyzeDesign(INT4 family) {
-    if (family != DESIGN_FAMILY_FACTORIAL) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
         unavailable("mDoAnalyzeDesign");
         return;
     }
@@ -194,8 +214,7 @@ void mDoAnalyzeDesign(INT4 family) {
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
     CmDesignBlock design;
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
-        mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL) {
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) || mDesignFamily(design.type) != family) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
@@ -205,7 +224,7 @@ void mDoAnalyzeDesign(INT4 family) {
         analysis.terms = CmAnalyzeDesignDlg::mDefaultAnalysis(design).terms;
     if (design.termCodes.empty())
         design.termCodes = CmAnalyzeDesignDlg::mDefaultTermCodes(design);
-    const WorksheetColumns columns{*worksheet, design, mGetDesignRunCount(design)};
+    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
     ResponseColumnFacts facts;
     facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
     facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
@@ -257,12 +276,105 @@ void mDoSimplexDesignPlot() {
 void mDoResponseTracePlot() {
     unavailable("mDoResponseTracePlot");
 }
+namespace {
+
+// The values of worksheet column `c` (empty when it is not in use).
+DesignColumnValues readColumn(const CmWorksheet& worksheet, INT4 c) {
+    DesignColumnValues out;
+    const CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE);
+    if (v == nullptr || !v->mIsInUse())
+        return out;
+    out.text = v->cmVarData.mGeteDataType() == TEXT_DATA;
+    for (INT4 r = 1; r <= v->cmVarData.mGetRowCt(); ++r) {
+        if (out.text) {
+            CmString t;
+            v->cmVarData.mGetTextString(r, 1, t);
+            out.texts.push_back(t.str());
+        } else {
+            out.numbers.push_back(v->cmVarData.mGetNumeric(r, 1));
+        }
+    }
+    return out;
+}
+
+bool writeColumn(INT4 c, const DesignColumnValues& values) {
+    if (!values.text)
+        return mStoreDesignColumn(c, values.numbers);
+    std::vector<std::string> levels;
+    for (const std::string& t : values.texts)
+        if (std::find(levels.begin(), levels.end(), t) == levels.end())
+            levels.push_back(t);
+    return mStoreDesignTextColumn(c, values.texts, levels);
+}
+
+bool hasPointTypeColumn(const CmDesignBlock& d) {
+    return d.type <= DESIGN_PLACKETT_BURMAN;
+}
+
+// The rows of the worksheet's design columns, and their storage back.
+DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& design) {
+    DesignRowsAccess access;
+    access.read = [&worksheet, &design](DesignRows& rows) {
+        rows = DesignRows{};
+        rows.stdOrder = readColumn(worksheet, kStdOrderColumn).numbers;
+        rows.runOrder = readColumn(worksheet, kRunOrderColumn).numbers;
+        if (rows.stdOrder.empty() || rows.runOrder.size() != rows.stdOrder.size())
+            return false;
+        if (hasPointTypeColumn(design))
+            rows.pointType = readColumn(worksheet, kPointTypeColumn).numbers;
+        rows.blocks = readColumn(worksheet, mDesignBlocksColumn(design));
+        const INT4 first = mDesignFirstFactorColumn(design);
+        for (std::size_t i = 0; i < design.factors.size(); ++i) {
+            rows.factors.push_back(readColumn(worksheet, first + static_cast<INT4>(i)));
+            rows.levels.emplace_back(design.factors[i].low, design.factors[i].high);
+        }
+        return true;
+    };
+    access.write = [&worksheet, &design](const DesignRows& rows) {
+        DesignColumnValues column;
+        column.numbers = rows.stdOrder;
+        bool ok = writeColumn(kStdOrderColumn, column);
+        column.numbers = rows.runOrder;
+        ok = ok && writeColumn(kRunOrderColumn, column);
+        if (ok && hasPointTypeColumn(design) && !rows.pointType.empty()) {
+            column.numbers = rows.pointType;
+            ok = writeColumn(kPointTypeColumn, column);
+        }
+        if (ok && rows.blocks.size() > 0)
+            ok = writeColumn(mDesignBlocksColumn(design), rows.blocks);
+        const INT4 first = mDesignFirstFactorColumn(design);
+        for (std::size_t i = 0; ok && i < rows.factors.size(); ++i)
+            if (rows.factors[i].size() > 0)
+                ok = writeColumn(first + static_cast<INT4>(i), rows.factors[i]);
+        worksheet.mSetChanged(true);
+        return ok;
+    };
+    return access;
+}
+
+} // namespace
+
+// Modify Design: replicates, randomizes or folds the worksheet's stored design in its columns; a
+// Taguchi design has a dialog of its own.
 void mDoModifyDesign() {
-    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (g_note == nullptr && worksheet != nullptr && !worksheet->mGetDesign().mHasDesign() &&
         mDoTaguchiModify())
         return;
-    unavailable("mDoModifyDesign");
+    if (mDOEEntryNoted("mDoModifyDesign") || worksheet == nullptr)
+        return;
+    CmDesignBlock design;
+    if (!worksheet->mGetDesign().mHasDesign() || !mDecodeWorksheetDesign(worksheet->mGetDesign(), design) ||
+        !design.storeDesign) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
+        unavailable("mDoModifyDesign");
+        return;
+    }
+    CmModifyDesignDlg dialog(design, designRowsAccess(*worksheet, design));
+    dialog.mDoModal(host::mainWindow());
 }
 namespace {
 
@@ -334,7 +446,7 @@ void mDoDisplayDesign() {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
-    const WorksheetColumns columns{*worksheet, design, mGetDesignRunCount(design)};
+    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
     auto parseExcluded = [&columns](const std::string& text, std::vector<INT4>* out) {
         std::string bad;
         const std::vector<INT4> numbers = mParseVarList(text, [&columns, &bad](const std::string& name) {

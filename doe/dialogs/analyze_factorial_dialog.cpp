@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/resource_text.h"
+#include "doe/design_command_text.h"
 #include "doe/design_terms.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
@@ -36,10 +37,11 @@ void check(host::WindowId d, uint32_t id, const std::string& t) {
 
 CmAnalyzeDesignDlg::CmAnalyzeDesignDlg(const CmDesignBlock& design, CmDesignAnalysis& analysis,
                                        ResponseColumnFacts facts)
-    : m_design(design), m_analysis(analysis), m_facts(std::move(facts)) {
-    templateName = "AnalyzeFactDsgn";
-    caption = "Analyze Factorial Design";
-    helpContext = 1660;
+    : m_design(design), m_surface(mDesignFamily(design.type) == DESIGN_FAMILY_SURFACE), m_analysis(analysis),
+      m_facts(std::move(facts)) {
+    templateName = m_surface ? "AnalyzeRSDsgn" : "AnalyzeFactDsgn";
+    caption = m_surface ? "Analyze Response Surface Design" : "Analyze Factorial Design";
+    helpContext = m_surface ? 1750 : 1660;
 }
 
 namespace {
@@ -108,11 +110,20 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, kAFSelect, "Select");
     label(d, "&Responses:");
     host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
-    label(d, "Effects Plots");
-    check(d, kAFNormal, "&Normal");
-    check(d, kAFPareto, "&Pareto");
-    label(d, "&Alpha:");
-    host::addControl(d, host::ControlKind::Edit, kAFAlpha, "");
+    if (m_surface) {
+        label(d, "Analyze data using:");
+        host::addControl(d, host::ControlKind::RadioButton, kAFCodedUnits, "&Coded units");
+        host::addControl(d, host::ControlKind::RadioButton, kAFUncodedUnits, "&Uncoded units");
+        // A blocked design's blocks enter the model until a response has been chosen.
+        if ((m_design.blocks > 1 || !m_design.blockGenerators.empty()) && m_analysis.responseColumns.empty())
+            m_analysis.blocksInModel = true;
+    } else {
+        label(d, "Effects Plots");
+        check(d, kAFNormal, "&Normal");
+        check(d, kAFPareto, "&Pareto");
+        label(d, "&Alpha:");
+        host::addControl(d, host::ControlKind::Edit, kAFAlpha, "");
+    }
     label(d, "Residuals for Plots:");
     host::addControl(d, host::ControlKind::RadioButton, kAFRegular, "Re&gular");
     host::addControl(d, host::ControlKind::RadioButton, kAFStandardized, "&Standardized");
@@ -127,8 +138,9 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
     check(d, kAFStoreResiduals, "Residuals");
     check(d, kAFStoreStandardized, "Standardized residuals");
     check(d, kAFStoreDeleted, "Deleted residuals");
-    check(d, kAFStoreEffects, "&Effects");
-    check(d, kAFStoreCoefficients, "&Coefficients");
+    if (!m_surface)
+        check(d, kAFStoreEffects, "&Effects");
+    check(d, kAFStoreCoefficients, m_surface ? "C&oefficients" : "&Coefficients");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -139,6 +151,8 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
 void CmAnalyzeDesignDlg::mFill(const CmDesignAnalysis& a) {
     const host::WindowId d = hwnd;
     CmDlgEdit(d, kAFResponses).mSetText(a.responses);
+    host::setCheck(d, kAFCodedUnits, a.secondUnits == 1);
+    host::setCheck(d, kAFUncodedUnits, a.secondUnits != 1);
     host::setCheck(d, kAFNormal, a.graphs[0]);
     host::setCheck(d, kAFPareto, a.graphs[1]);
     char alpha[32];
@@ -214,12 +228,16 @@ bool CmAnalyzeDesignDlg::mOnOK() {
             return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
         }
     }
-    CmDlgEdit alpha(d, kAFAlpha);
-    alpha.rangeKind = 6;
-    alpha.low = 0;
-    alpha.high = 1;
-    if (!alpha.mGetNumber(a.effectsAlpha))
-        return false;
+    if (m_surface) {
+        a.secondUnits = host::isChecked(d, kAFCodedUnits) ? 1 : 0;
+    } else {
+        CmDlgEdit alpha(d, kAFAlpha);
+        alpha.rangeKind = 6;
+        alpha.low = 0;
+        alpha.high = 1;
+        if (!alpha.mGetNumber(a.effectsAlpha))
+            return false;
+    }
     a.responseColumns = columns;
     a.graphs[0] = host::isChecked(d, kAFNormal);
     a.graphs[1] = host::isChecked(d, kAFPareto);

@@ -2,6 +2,8 @@
 // and what its pages hold (the effects plots with their alpha, the residuals and residual plots,
 // the results stored). It edits the design's analysis settings; the menu entry keeps them with
 // the worksheet and queues the analysis command (FFactorial, or GLM for a general full factorial).
+// For a response-surface design it is Analyze Response Surface Design: no effects plots or
+// effects, the choice of coded or uncoded units, and the command RSRegress.
 #pragma once
 #include "doe/analysis_command_text.h"
 #include "doe/dialogs/modal_dialog.h"
@@ -28,6 +30,9 @@ enum : uint32_t {
     kAFStoreDeleted = 7159,
     kAFStoreEffects = 7160,
     kAFStoreCoefficients = 7161,
+    // Response-surface designs: the units the data are analysed in.
+    kAFCodedUnits = 7135,
+    kAFUncodedUnits = 7136,
 };
 
 // A response column offered or typed: its number, its name (empty without one), and the reason the
@@ -57,6 +62,7 @@ protected:
 private:
     void mFill(const CmDesignAnalysis& a);
     const CmDesignBlock& m_design;
+    bool m_surface = false; // a response-surface design
     CmDesignAnalysis& m_analysis;
     ResponseColumnFacts m_facts;
     std::vector<INT4> m_listed; // the columns of the variable list, in its order

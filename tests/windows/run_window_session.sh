@@ -33,12 +33,17 @@ fi
 if [ -f "$case.screen" ]; then
   screen=$(cat "$case.screen")
 fi
+# A picture of each dialog as it opened is left beside SHOT (SHOT without .png, then
+# -dialogs/dialogN.png) for a person to look at.
+dialog_shots="${shot%.png}-dialogs"
+rm -rf "$dialog_shots"
+mkdir -p "$dialog_shots"
 status=0
 # The virtual display is the run's own (with_virtual_display.sh).
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \
   SOURCE_DATE_EPOCH=1700000000 TZ=UTC KSX13_GUI_SCRIPT="$case.lines" KSX13_GUI_TEXT="$work/window.txt" \
   KSX13_GUI_DIALOGS="$work/dialogs.txt" KSX13_GUI_WINDOWS="$work/windows.txt" \
-  KSX13_GUI_SHOT="$shot" "$here/with_virtual_display.sh" "$screen" "$program" > "$work/stdout.txt" \
+  KSX13_GUI_SHOT="$shot" KSX13_GUI_DIALOG_SHOTS="$dialog_shots" "$here/with_virtual_display.sh" "$screen" "$program" > "$work/stdout.txt" \
   2> "$work/stderr.txt") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- the program exited with status $status; standard error:"
