@@ -23,6 +23,9 @@ std::string columnNumberText(INT4 n) {
 }
 
 constexpr std::size_t kMaxResponses = 25;
+// The Setup table's layout in pixels: its rows, line height, margin and width.
+constexpr std::size_t kSetupTableRows = 8;
+constexpr INT4 kSetupLine = 30, kSetupMargin = 8, kSetupWidth = 930;
 const char* const kGoalNames[] = {"", "Minimize", "Target", "Maximize"};
 const char* const kSetupLabels[] = {"", "", "Lower:", "Target:", "Upper:", "Weight:", "Importance:"};
 
@@ -40,8 +43,8 @@ void error(UINT4 id) {
     mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, {});
 }
 
-void label(host::WindowId d, const std::string& text, uint32_t id = 0xFFFF) {
-    host::addControl(d, host::ControlKind::Static, id, text);
+host::WindowId label(host::WindowId d, const std::string& text, uint32_t id = 0xFFFF) {
+    return host::addControl(d, host::ControlKind::Static, id, text);
 }
 
 std::string fieldText(host::WindowId d, uint32_t id) {
@@ -343,29 +346,57 @@ CmMROptSetupDlg::CmMROptSetupDlg(std::vector<CmMROptResponse>& records, INT4 fam
 
 bool CmMROptSetupDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    label(d, "Goal, lower, target and upper values, weight and importance of each response:");
+    // Up to eight rows are laid out as a table, one line per response; more rows are left to the
+    // windows' own layout, which scrolls.
+    const bool table = m_records.size() <= kSetupTableRows;
+    INT4 x = kSetupMargin, y = kSetupMargin;
+    const auto place = [table, &x, &y](host::WindowId w, INT4 width, INT4 height = kSetupLine - 6) {
+        if (table)
+            host::moveWindow(w, {x, y, x + width, y + height});
+        x += width + 6;
+    };
+    const auto newLine = [&x, &y](INT4 height = kSetupLine) {
+        x = kSetupMargin;
+        y += height;
+    };
+    place(label(d, "Goal, lower, target and upper values, weight and importance of each response:"),
+          kSetupWidth);
+    newLine();
     for (std::size_t i = 0; i < m_records.size(); ++i) {
         const INT4 row = static_cast<INT4>(i);
-        label(d, trimmed(m_records[i].text));
+        place(label(d, trimmed(m_records[i].text)), 100);
         for (INT4 goal = 1; goal <= 3; ++goal) {
             const host::WindowId radio = host::addControl(d, host::ControlKind::RadioButton,
                                                           mSetupCellId(row, 6 + goal), kGoalNames[goal]);
             if (goal == 1)
                 host::setWindowStyle(radio, host::windowStyle(radio) | host::WS_GROUP);
+            place(radio, 76);
         }
         for (INT4 column = 2; column <= 6; ++column) {
-            label(d, kSetupLabels[column]);
-            host::addControl(d, host::ControlKind::Edit, mSetupCellId(row, column), "");
+            place(label(d, kSetupLabels[column]), column == 6 ? 72 : 44);
+            place(host::addControl(d, host::ControlKind::Edit, mSetupCellId(row, column), ""), 54);
         }
+        newLine();
         mFillRow(row, m_records[i]);
     }
-    label(d, "Desirability functions for different goals - how Weights affect their shapes");
-    label(d, "Minimize the Response: desirability 1 below the target, 0 above the upper value.");
-    label(d, "Hit a target value: 0 outside the lower and upper values, 1 at the target.");
-    label(d, "Maximize the Response: desirability 0 below the lower value, 1 above the target.");
-    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
-    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
-    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    newLine(kSetupLine / 2);
+    for (const char* text :
+         {"Desirability functions for different goals - how Weights affect their shapes",
+          "Minimize the Response: desirability 1 below the target, 0 above the upper value.",
+          "Hit a target value: 0 outside the lower and upper values, 1 at the target.",
+          "Maximize the Response: desirability 0 below the lower value, 1 above the target."}) {
+        place(label(d, text), kSetupWidth);
+        newLine(kSetupLine - 6);
+    }
+    newLine(kSetupLine / 2);
+    x = kSetupWidth + kSetupMargin - 3 * 96;
+    place(host::addControl(d, host::ControlKind::Button, host::IDOK, "OK"), 90, kSetupLine);
+    place(host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel"), 90, kSetupLine);
+    place(host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults"), 90,
+          kSetupLine);
+    newLine();
+    if (table)
+        host::moveWindow(d, {0, 0, kSetupWidth + 2 * kSetupMargin, y + kSetupMargin});
     if (!m_records.empty())
         focus(d, mSetupCellId(0, 2));
     return false;
