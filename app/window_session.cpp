@@ -23,6 +23,7 @@
 #include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_ops.h"
+#include "graphdoc/graph_frame.h"
 #include "graphdoc/tool_palette.h"
 #include "host/app/application.h"
 #include "host/clipboard/clipboard.h"
@@ -138,6 +139,19 @@ public:
             for (const host::ToolbarButton& button : host::toolbarButtons(bar))
                 spec.commands.push_back(button.command);
             bars.push_back(std::move(spec));
+        }
+        // The toolbar of the active graph window's optimization plot, while that window has it.
+        const host::WindowId child = host::activeMdiChild(frame->mdiClient());
+        if (const CmGraphFrame* graph = child != 0 ? mGraphFrameFromWindow(child) : nullptr) {
+            const host::WindowId bar = graph->mGetToolbar();
+            if (bar != 0 && host::isWindow(bar) && host::isWindowShown(bar) && host::isWindowShown(child)) {
+                front::ToolbarSpec spec;
+                spec.title = utf8(host::windowTitle(bar));
+                spec.visible = true;
+                for (const host::ToolbarButton& button : host::toolbarButtons(bar))
+                    spec.commands.push_back(button.command);
+                bars.push_back(std::move(spec));
+            }
         }
         return bars;
     }

@@ -5,6 +5,7 @@
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"
+#include "doe/design_terms.h"
 #include "doe/design_unit_columns.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
@@ -12,8 +13,10 @@
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/modify_design_dialog.h"
+#include "doe/dialogs/mropt_entry.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/factorial/design_matrix.h"
+#include "doe/fitted_models.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -235,6 +238,11 @@ void mDoAnalyzeDesign(INT4 family) {
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     doe.analysis.block = mEncodeAnalysisBlock(analysis, doe.analysis.block);
+    // The responses' models are kept for the plots and the Response Optimizer.
+    std::vector<std::string> shortNames;
+    for (INT4 code : design.termCodes)
+        shortNames.push_back(mCodeToLetters(code, design.mFactorTotal()));
+    mStoreAnalysisModels(doe.analysis.factorial, design, analysis, shortNames);
     worksheet->mSetChanged(true);
     AnalysisTextContext context;
     context.isVariableName = [&columns](const std::string& name) { return columns.numberOfName(name) != 0; };
@@ -261,8 +269,14 @@ void mDoContourSurfacePlot(INT4) {
 void mDoOverlaidContour(INT4) {
     unavailable("mDoOverlaidContour");
 }
-void mDoResponseOptimizer(INT4) {
-    unavailable("mDoResponseOptimizer");
+void mDoResponseOptimizer(INT4 family) {
+    if (family == DESIGN_FAMILY_MIXTURE) {
+        unavailable("mDoResponseOptimizer");
+        return;
+    }
+    if (mDOEEntryNoted("mDoResponseOptimizer"))
+        return;
+    mRunResponseOptimizer();
 }
 void mDoFactorialPlots() {
     unavailable("mDoFactorialPlots");

@@ -250,6 +250,19 @@ void mSetupGraphLayout() {
     }
 }
 
+void mSetupOptiPlotLayout() {
+    if (errorsPending())
+        return;
+    if (g_ClipRegions.region1Defined != 1) {
+        INT4 n = 1;
+        const double page[4] = {0, 1, 0, 1};
+        mRegisterClipRegion(page, 0, n);
+        g_FigureClipRegion = n;
+    }
+    mSetupFigureSegment();
+    g_TextScale = mFigureTextScale();
+}
+
 void mSetupFigureSegment() {
     if (errorsPending() || laterOverlaid())
         return;

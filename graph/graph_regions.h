@@ -62,6 +62,9 @@ struct GraphLayoutSteps {
 extern GraphLayoutSteps g_GraphLayoutSteps;
 
 void mSetupGraphLayout();
+// The layout of a response-optimizer plot's window: the figure segment over the page, without the
+// data region's box, the legend and the axis scales of a data graph (the plot draws its panels).
+void mSetupOptiPlotLayout();
 void mCreateGraphSegments();
 void mSetupFigureSegment();
 void mDrawDataRegionBox();

@@ -450,6 +450,12 @@ void hmCreateOptiplot(const double& width, const double& height, const OptiPlotC
                         ", OptiVisFactors = " + std::to_string(counts.visibleFactors) +
                         ", OptiVisResps = " + std::to_string(counts.visibleResponses));
     gfx::closeSegment();
+    // The plot's own toolbar (saving and stepping through its settings) rides on its frame.
+    if (!W().windows.empty())
+        if (CmGraphFrame* frame = mGraphFrameFromWindow(W().windows.back().frame)) {
+            frame->mLoadOptiToolbar();
+            frame->mShowToolbar(true);
+        }
 }
 
 void hmDoneCreatingOptiplot() {

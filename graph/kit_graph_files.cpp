@@ -106,7 +106,7 @@ void mBeginOptiPlot(const OptiPlotCounts& counts, const INT4& sessionLine) {
     if (g_GraphWindowOpen == 0) {
         mResetGraphRegions();
         mCreateOptiPlotWindow(counts, sessionLine);
-        mSetupGraphLayout();
+        mSetupOptiPlotLayout();
     }
 }
 

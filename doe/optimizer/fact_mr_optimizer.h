@@ -43,6 +43,11 @@ public:
     void mSetFactorialProblem(const Goals& goals, const std::vector<CmFactorLevels>& factors, INT4 order,
                               bool centrePoint, const CmDoubles& covariates,
                               const std::vector<CmDoubles>& coefficients);
+    // Whether values are shown in coded units, and the covariates' names (a plot read back).
+    void mSetShown(bool codedUnits, const std::vector<std::string>& covariateNames) {
+        m_bCodedUnits = codedUnits;
+        m_vsCovariateNames = covariateNames;
+    }
 
 private:
     void mBuildTerms();

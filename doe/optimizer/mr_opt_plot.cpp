@@ -1,11 +1,13 @@
 #include "doe/optimizer/mr_opt_plot.h"
 
 #include "base/assert.h"
+#include "doe/dialogs/mropt_plot_dialogs.h"
 #include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "doe/optimizer/optimizer_output.h"
 #include "graph/graph_windows.h"
 #include "host/exports/exports.h"
+#include "host/win/window.h"
 #include "session/output_functions.h"
 
 #include <algorithm>
@@ -380,8 +382,19 @@ void CmMROptPlot::mRedrawAll(bool) {
 }
 
 void CmMROptPlot::mShowNewOptimumDialog(bool found) {
-    if (g_NewOptimumDialog == nullptr)
+    if (g_NewOptimumDialog == nullptr) {
+        // The prompt is a dialog of the windows; at the console nobody is asked.
+        if (!mGraphFramesWanted())
+            return;
+        CmMROptNewOptimumDlg dialog(host::mainWindow());
+        dialog.label = found ? "New Optimum Setting Found" : "When New Optimum Setting Found";
+        dialog.promptAgain = m_bPromptNewOptimum;
+        dialog.savePrevious = m_bSavePreviousOptimum;
+        dialog.mDoModal();
+        m_bPromptNewOptimum = dialog.promptAgain;
+        m_bSavePreviousOptimum = dialog.savePrevious;
         return;
+    }
     bool savePrevious = m_bSavePreviousOptimum, prompt = m_bPromptNewOptimum;
     if (g_NewOptimumDialog(found, savePrevious, prompt)) {
         m_bSavePreviousOptimum = savePrevious;
@@ -546,9 +559,13 @@ void CmMROptPlot::mViewSettings() {
         g_ShowListText(caption, text);
         return;
     }
-    // With windows the list is a box over the graph; at the console it goes to the session.
+    // With windows the list is a dialog over the graph; at the console it goes to the session.
     if (mGraphFramesWanted()) {
-        mMessageBox(text.c_str(), caption, 0);
+        CmMROptSavedListDlg dialog(host::mainWindow());
+        dialog.title = caption;
+        dialog.body = text;
+        dialog.mSetCounts(m_pSettingsList ? m_pSettingsList->mGetSize() : 0, m_i4Columns);
+        dialog.mDoModal();
         return;
     }
     mPutOptimizerLine("Response Optimization - Saved Settings List");

@@ -4,6 +4,7 @@
 // are counted by a 32-bit integer.
 #include "doe/optimizer/mr_opt_plot.h"
 
+#include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "graph/graph_windows.h"
 #include "graph/opti_plot_streams.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -114,8 +116,9 @@ private:
 
 std::string CmMROptPlot::mWriteState() const {
     const CmMROptimizer& o = *m_pOptimizer;
-    // Only the response-surface optimizer's problem is kept whole by this form.
-    if (o.mGetOptimizerKind() != 0 || o.m_vvdCoefficients.size() != static_cast<std::size_t>(o.m_i4Responses))
+    // The response-surface and factorial optimizers' problems are kept whole by this form.
+    const INT4 kind = o.mGetOptimizerKind();
+    if ((kind != 0 && kind != 1) || o.m_vvdCoefficients.size() != static_cast<std::size_t>(o.m_i4Responses))
         return {};
     Writer w;
     w.i32(o.m_i4Responses);
@@ -142,10 +145,20 @@ std::string CmMROptPlot::mWriteState() const {
         w.f64s(c);
     w.i32(static_cast<INT4>(o.m_vcmFactorLevels.size()));
     for (const CmFactorLevels& f : o.m_vcmFactorLevels) {
-        // Numeric factors only in this form: the type and the range.
-        w.i32(f.mGetFactorType());
-        w.f64(f.mGetLow());
-        w.f64(f.mGetHigh());
+        // The record's size, the type, then the range of a numeric factor or the level texts of a
+        // text factor.
+        if (f.mGetFactorType() == CmFactorLevels::NUMERIC) {
+            w.i32(24);
+            w.i32(f.mGetFactorType());
+            w.f64(f.mGetLow());
+            w.f64(f.mGetHigh());
+        } else {
+            const std::string low = f.mGetLowLabel().str(), high = f.mGetHighLabel().str();
+            w.i32(static_cast<INT4>(8 + 4 + low.size() + 4 + high.size()));
+            w.i32(f.mGetFactorType());
+            w.text(low);
+            w.text(high);
+        }
     }
     w.u8(m_bSavedSetting);
     w.i32(m_pSettingsList ? m_pSettingsList->mGetCurrentIndex() : 1);
@@ -161,6 +174,21 @@ std::string CmMROptPlot::mWriteState() const {
     w.f64(m_dBestD);
     // The current setting itself: the line positions give it back only to rounding.
     w.f64s(m_vdX);
+    // The optimizer's kind, and what a factorial optimizer adds to the problem: the units shown,
+    // the centre-point term, the text factors, the highest order and the covariates held.
+    w.i32(kind);
+    if (kind == 1) {
+        const auto& f = static_cast<const CmFactMROptimizer&>(o);
+        w.u8(f.m_bCodedUnits);
+        w.u8(f.m_bCenterPoint);
+        w.i32(f.m_i4TextFactors);
+        w.i32(f.m_i4MaxOrder);
+        w.i32(f.m_i4Covariates);
+        for (double v : f.m_vdCovariateValues)
+            w.f64(v);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(f.m_i4Covariates); ++i)
+            w.text(i < f.m_vsCovariateNames.size() ? f.m_vsCovariateNames[i] : std::string());
+    }
     return w.take();
 }
 
@@ -192,8 +220,17 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
         for (INT4 i = 0, c = r.count(4); i < c; ++i)
             models.push_back(r.f64s());
         std::vector<CmFactorLevels> factors;
-        for (INT4 i = 0, c = r.count(20); i < c; ++i) {
-            const INT4 type = r.i32();
+        for (INT4 i = 0, c = r.count(12); i < c; ++i) {
+            // A record begins with its size (24 or more for a numeric factor, 16 or more for a
+            // text one); records written without it begin with the type (0 or 1).
+            INT4 type = r.i32();
+            if (type != CmFactorLevels::NUMERIC && type != CmFactorLevels::TEXT)
+                type = r.i32();
+            if (type == CmFactorLevels::TEXT) {
+                const std::string low = r.text(), high = r.text();
+                factors.emplace_back(type, -1.0, 1.0, CmString(low), CmString(high));
+                continue;
+            }
             const double low = r.f64();
             const double high = r.f64();
             if (type != CmFactorLevels::NUMERIC || !(low < high))
@@ -235,12 +272,51 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
                     state.setting.clear();
             }
         }
+        // A factorial optimizer's members follow its kind.
+        INT4 kind = 0;
+        bool coded = false, centre = false;
+        INT4 order = 0;
+        std::vector<double> covariates;
+        std::vector<std::string> covariateNames;
+        if (!r.atEnd())
+            kind = r.i32();
+        if (kind != 0 && kind != 1)
+            return nullptr;
+        if (kind == 1) {
+            coded = r.u8();
+            centre = r.u8();
+            r.i32(); // the text factors: counted again from the factor records
+            order = r.i32();
+            const INT4 count = r.count(8);
+            for (INT4 i = 0; i < count; ++i)
+                covariates.push_back(r.f64());
+            for (INT4 i = 0; i < count; ++i)
+                covariateNames.push_back(r.text());
+            if (order < 1 || order > k)
+                return nullptr;
+        } else {
+            for (const CmFactorLevels& f : factors)
+                if (f.mGetFactorType() != CmFactorLevels::NUMERIC)
+                    return nullptr;
+        }
         (void)saved;
         if (state.entries.empty())
             state.entries.assign(2, optimum);
-        auto* optimizer = new CmMROptimizer();
-        optimizer->mSetProblem(goals, factors, models);
-        optimizer->mInitialize();
+        std::unique_ptr<CmMROptimizer> made;
+        if (kind == 1) {
+            auto factorial = std::make_unique<CmFactMROptimizer>();
+            factorial->mSetFactorialProblem(goals, factors, order, centre, covariates, models);
+            factorial->mSetShown(coded, covariateNames);
+            made = std::move(factorial);
+        } else {
+            made = std::make_unique<CmMROptimizer>();
+            made->mSetProblem(goals, factors, models);
+        }
+        made->mInitialize();
+        // The models must have the length the problem gives them.
+        if (made->mGetCoefficientCount() != coefficients)
+            return nullptr;
+        CmMROptimizer* optimizer = made.release();
         optimizer->m_vdOptimum = optimum;
         optimizer->m_viFactorColumns = columns;
         auto* plot = new CmMROptPlot(optimizer);

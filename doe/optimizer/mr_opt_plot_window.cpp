@@ -6,14 +6,18 @@
 // the subsegment "optiplot" of the window's picture and is drawn anew after every change.
 #include "doe/optimizer/mr_opt_plot.h"
 
+#include "base/missing_value.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_tools.h"
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/level_dialog.h"
 #include "host/gfx/gfx.h"
+#include "host/win/msgbox.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace gfx = host::gfx;
 
@@ -171,6 +175,32 @@ namespace {
 // The factor line being dragged: its plot and plot column (-1: none).
 CmMROptPlot* g_DragPlot = nullptr;
 INT4 g_DragColumn = -1;
+// The factor whose labels were pressed: its level is typed when the button goes up there.
+CmMROptPlot* g_LevelPlot = nullptr;
+INT4 g_LevelColumn = -1;
+
+// The "Level for" dialog of a continuous factor, opened on its current value; OK gives the
+// factor the typed level. True when the setting changed.
+bool typeLevel(CmMROptPlot& plot, INT4 column) {
+    ged::CmLevelDialog dialog;
+    if (!plot.mIsFactorContinuous(column, &dialog.lowerLimit, &dialog.upperLimit))
+        return false;
+    std::string low, high, current;
+    plot.mFactorTexts(column, low, high, current);
+    std::string number;
+    for (char c : current)
+        if (c != '[' && c != ']' && c != ' ')
+            number += c;
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    dialog.value = end != number.c_str() ? value : kMissingValue;
+    dialog.title = std::string("Level for ") + plot.mGetFactorLabel(column);
+    if (dialog.DoModal(host::mainWindow()) != host::IDOK)
+        return false;
+    g_pCurOptiPlot = &plot;
+    plot.mSetFactorValue(column, dialog.value, true);
+    return true;
+}
 } // namespace
 
 bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
@@ -180,19 +210,37 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
     // The page runs -1..1 both ways and fills the window.
     const double x = -1.0 + 2.0 * fx, y = 1.0 - 2.0 * fy;
     const double width = (kRight - kLabelRight) / static_cast<double>(plot->mGetColumnCount());
+    const INT4 under =
+        x < kLabelRight || x > kRight
+            ? -1
+            : std::min<INT4>(static_cast<INT4>((x - kLabelRight) / width), plot->mGetColumnCount() - 1);
     if (kind == 0) {
         g_DragPlot = nullptr;
         g_DragColumn = -1;
+        g_LevelPlot = nullptr;
+        g_LevelColumn = -1;
+        if (under >= 0 && under < plot->mGetFactorCount() && y > kLabelBottom && y <= 1.0) {
+            g_LevelPlot = plot;
+            g_LevelColumn = under;
+            return false;
+        }
         if (x < kLabelRight || x > kRight || y < kBottom || y > kLabelBottom)
             return false;
-        const INT4 column =
-            std::min<INT4>(static_cast<INT4>((x - kLabelRight) / width), plot->mGetColumnCount() - 1);
+        const INT4 column = under;
         if (column >= plot->mGetFactorCount())
             return false;
         g_DragPlot = plot;
         g_DragColumn = column;
         g_pCurOptiPlot = plot;
         return false;
+    }
+    if (g_LevelPlot == plot && g_LevelColumn >= 0) {
+        if (kind != 2)
+            return false;
+        const INT4 column = g_LevelColumn;
+        g_LevelPlot = nullptr;
+        g_LevelColumn = -1;
+        return under == column && y > kLabelBottom && typeLevel(*plot, column);
     }
     if (g_DragPlot != plot || g_DragColumn < 0)
         return false;

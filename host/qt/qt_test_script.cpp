@@ -268,6 +268,22 @@ void TestScript::step(MainWindow& window) {
                         .arg(line.mid(8), file.isFile() && file.size() > 0 ? "written" : "missing");
             return;
         }
+        if (line.startsWith("#toolbutton ")) {
+            // Presses the shown toolbar button of a command, as a click does; a disabled or
+            // missing one is written to standard error.
+            const uint32_t id = line.mid(12).trimmed().toUInt();
+            QAction* pressed = nullptr;
+            for (QToolBar* bar : window.findChildren<QToolBar*>())
+                for (QAction* action : bar->actions())
+                    if (bar->isVisible() && !action->isSeparator() && action->data().toUInt() == id)
+                        pressed = action;
+            if (pressed == nullptr || !pressed->isEnabled())
+                std::fprintf(stderr, "%s toolbar button: %s\n", pressed == nullptr ? "no" : "disabled",
+                             line.toLocal8Bit().constData());
+            else
+                pressed->trigger();
+            return;
+        }
         if (line == "#toolbar") {
             // Each shown button: its tooltip, "+" when it has a picture, "*" when checked,
             // "[...]" when disabled.

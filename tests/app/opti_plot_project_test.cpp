@@ -1,6 +1,7 @@
 // An optimization plot saved with a project: a second run of this program opens the project and
 // finds the plot again in its graph window, with the same current setting, the same saved
 // settings list and the same predictions (the child process is run by the test below).
+#include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mr_opt_plot.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "files/file_manager.h"
@@ -77,9 +78,9 @@ TEST_F(OptiPlotProjectTest, SecondProcessOpensThePlot) {
     EXPECT_EQ(plot->mGetPredicted(), y);
 }
 
-TEST_F(OptiPlotProjectTest, AProjectKeepsTheOptimizationPlot) {
-    if (std::getenv("KSX_OPTI_PROJECT") != nullptr)
-        GTEST_SKIP();
+// The problems kept: a response-surface optimizer, and a factorial one with a text factor and a
+// covariate.
+CmMROptimizer* surfaceOptimizer() {
     auto* opt = new CmMROptimizer();
     CmMROptimizer::Goals g;
     g.goal = {3, 2};
@@ -93,40 +94,76 @@ TEST_F(OptiPlotProjectTest, AProjectKeepsTheOptimizationPlot) {
                       CmFactorLevels(CmFactorLevels::NUMERIC, -1.0, 1.0)},
                      {{5, 1, 2, -0.1, 0, 0}, {3, 0.5, 0, 0, 1, 0}});
     opt->mInitialize();
-    opt->mSearch(false);
-    auto* plot = new CmMROptPlot(opt);
-    mKeepOptiPlot(plot);
-    plot->mCreateSettingsList();
-    plot->mDraw(true, false);
-    ASSERT_EQ(mGraphWindows().size(), 1u);
-    ASSERT_EQ(mFindOptiPlot(mGraphWindows().back().number), plot);
-    // Two saved settings, then a third setting not saved, shown as New.
-    plot->mSetFactorValue(0, 3.0, true);
-    plot->mCommand(1);
-    plot->mSetFactorValue(1, -0.5, true);
-    plot->mCommand(1);
-    plot->mMoveFactor(0, 0.05 + 0.9 * 0.7, true, true);
-    ASSERT_EQ(plot->mDLabelName(), "New");
-    const std::string state = describe(*plot);
+    return opt;
+}
 
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("ksx-opti-plot-" + std::to_string(::getpid()) + ".KPJ");
-    ASSERT_EQ(mSaveProject(path.string(), false), 0);
-    std::ofstream(path.string() + ".state") << state << '\n';
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("KSX_OPTI_PROJECT", path.c_str(), 1);
-        ::execl("/proc/self/exe", "test_app", "--gtest_filter=OptiPlotProjectTest.SecondProcessOpensThePlot",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
+CmMROptimizer* factorialOptimizer() {
+    auto* opt = new CmFactMROptimizer();
+    CmMROptimizer::Goals g;
+    g.goal = {3, 1};
+    g.lower = {0, 2};
+    g.target = {20, 4};
+    g.upper = {20, 12};
+    g.weight = {1, 1};
+    g.importance = {2, 1};
+    // Constant, the covariate, A, B, C, AB, AC, BC.
+    opt->mSetFactorialProblem(g,
+                              {CmFactorLevels(CmFactorLevels::NUMERIC, 0.0, 10.0),
+                               CmFactorLevels(CmFactorLevels::NUMERIC, -1.0, 1.0),
+                               CmFactorLevels(CmFactorLevels::TEXT, -1, 1, CmString("Old"), CmString("New"))},
+                              2, false, {0.5},
+                              {{10, 1, 0.2, 3, 1, 0.1, 0, 0.5}, {6, 0.5, 0.3, 2, -1, 0, 0.2, 0}});
+    opt->mSetShown(false, {"Humid"});
+    opt->mInitialize();
+    return opt;
+}
+
+TEST_F(OptiPlotProjectTest, AProjectKeepsTheOptimizationPlot) {
+    if (std::getenv("KSX_OPTI_PROJECT") != nullptr)
+        GTEST_SKIP();
+    for (CmMROptimizer* (*make)() : {&surfaceOptimizer, &factorialOptimizer}) {
+        CmMROptimizer* opt = make();
+        SCOPED_TRACE(opt->mGetOptimizerKind());
+        opt->mSearch(false);
+        auto* plot = new CmMROptPlot(opt);
+        mKeepOptiPlot(plot);
+        plot->mCreateSettingsList();
+        plot->mDraw(true, false);
+        ASSERT_EQ(mGraphWindows().size(), 1u);
+        ASSERT_EQ(mFindOptiPlot(mGraphWindows().back().number), plot);
+        // Two saved settings, then a third setting not saved, shown as New.
+        plot->mSetFactorValue(0, 3.0, true);
+        plot->mCommand(1);
+        plot->mSetFactorValue(1, -0.5, true);
+        plot->mCommand(1);
+        plot->mMoveFactor(0, 0.05 + 0.9 * 0.7, true, true);
+        ASSERT_EQ(plot->mDLabelName(), "New");
+        const std::string state = describe(*plot);
+
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("ksx-opti-plot-" + std::to_string(::getpid()) + ".KPJ");
+        ASSERT_EQ(mSaveProject(path.string(), false), 0);
+        std::ofstream(path.string() + ".state") << state << '\n';
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv("KSX_OPTI_PROJECT", path.c_str(), 1);
+            ::execl("/proc/self/exe", "test_app",
+                    "--gtest_filter=OptiPlotProjectTest.SecondProcessOpensThePlot",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path.string() + ".state");
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        // The next problem starts from no graph.
+        while (mOptiPlotCount() > 0 && g_pCurOptiPlot != nullptr)
+            mOptiPlotDestroy();
+        mResetGraphWindows();
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    std::filesystem::remove(path);
-    std::filesystem::remove(path.string() + ".state");
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

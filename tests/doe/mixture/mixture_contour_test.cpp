@@ -3,7 +3,7 @@
 // (mixture_contour_r.R); the ternary mapping, the refused model columns and subcommands, the
 // plotted ranges of MINIMUM, the bounds and the design points on the plotted slice.
 #include "app/command_registry.h"
-#include "graph/graph_frame.h"
+#include "graph/axis_frame.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/mixture_contour_plot.h"

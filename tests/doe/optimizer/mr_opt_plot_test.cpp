@@ -1,6 +1,7 @@
 // The optimization plot: factor moves and typed values recompute the predictions and
 // desirabilities exactly as the optimizer computes them for that setting; the toolbar's saved
 // settings list; new optima; the label texts; the exported callbacks without a plot.
+#include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mr_opt_plot.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "host/exports/exports.h"
@@ -278,6 +279,55 @@ TEST_F(PlotFixture, SavedStateReadsBackAndRefusesDamagedBytes) {
         std::string bad = bytes;
         bad[at] = '\x7f';
         bad[at + 3] = '\x7f';
+        EXPECT_EQ(CmMROptPlot::mReadState(bad), nullptr) << at;
+    }
+}
+
+TEST_F(PlotFixture, AFactorialPlotWithATextFactorAndACovariateReadsBack) {
+    // A text factor and a numeric one, both interactions, one covariate held at 0.5; coded units.
+    CmMROptimizer::Goals g;
+    g.goal = {3, 1};
+    g.lower = {0, 2};
+    g.target = {20, 4};
+    g.upper = {20, 12};
+    g.weight = {1, 1};
+    g.importance = {2, 1};
+    const std::vector<CmFactorLevels> factors = {
+        CmFactorLevels(CmFactorLevels::TEXT, -1, 1, CmString("Old"), CmString("New")),
+        CmFactorLevels(CmFactorLevels::NUMERIC, 100, 200)};
+    // Constant, the covariate, A, B, AB.
+    auto* opt = new CmFactMROptimizer();
+    opt->mSetFactorialProblem(g, factors, 2, false, {0.5}, {{10, 1, -2, 3, 1}, {6, 0.5, 1, 2, -1}});
+    opt->mSetShown(true, {"Humid"});
+    opt->mInitialize();
+    opt->mSearch(false);
+    CmMROptPlot plot(opt);
+    plot.mCreateSettingsList();
+    plot.mDraw(true, false);
+    plot.mSetFactorValue(1, 0.25, true);
+    plot.mCommand(1);
+    const std::string bytes = plot.mWriteState();
+    ASSERT_FALSE(bytes.empty());
+    std::unique_ptr<CmMROptPlot> back(CmMROptPlot::mReadState(bytes));
+    ASSERT_TRUE(back);
+    back->mSetUp(false);
+    const auto* again = dynamic_cast<const CmFactMROptimizer*>(back->mGetOptimizer());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->mHasCodedUnits());
+    EXPECT_EQ(again->mGetFactorCount(1), 1);
+    EXPECT_EQ(again->mGetFactorLevel(0).mGetHighLabel().str(), "New");
+    EXPECT_EQ(back->mGetSetting(), plot.mGetSetting());
+    EXPECT_EQ(back->mGetPredicted(), plot.mGetPredicted());
+    EXPECT_EQ(back->mGetDesirability(), plot.mGetDesirability());
+    EXPECT_EQ(back->mGetSettingsList()->mGetEntries(), plot.mGetSettingsList()->mGetEntries());
+    EXPECT_EQ(back->mGetRowCount(), plot.mGetRowCount());
+    expectEngineValues(*back);
+    g_pCurOptiPlot = nullptr;
+    // A damaged order or covariate count gives no plot.
+    const std::size_t tail = bytes.size() - (1 + 1 + 4 + 4 + 4 + 8 + 4 + 5);
+    for (std::size_t at : {tail + 6, tail + 10}) {
+        std::string bad = bytes;
+        bad[at] = '\x40';
         EXPECT_EQ(CmMROptPlot::mReadState(bad), nullptr) << at;
     }
 }

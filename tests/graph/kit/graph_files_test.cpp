@@ -76,6 +76,17 @@ TEST_F(GraphFilesTest, OptimizerPlotsAreRecognised) {
     EXPECT_EQ(gfx::showNetAt("/driver/msw/kestrix0", "user options", "SessionLine"), "17");
 }
 
+TEST_F(GraphFilesTest, AnOptimizerPlotWindowHoldsOnlyItsFigure) {
+    // The plot draws its own panels: no data region box, legend or axis scales of a data graph.
+    mBeginOptiPlot({3, 2, 2, 1}, 17);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    const std::string tree = gfx::dumpTree("/driver/msw/kestrix0");
+    EXPECT_NE(tree.find("Figure"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("Data Box"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("Legend"), std::string::npos) << tree;
+    mEndOptiPlot();
+}
+
 TEST_F(GraphFilesTest, AnUnreadableFileCancelsTheGraph) {
     std::ofstream(file) << "(segment \"x\" (marker 1 2))";
     mInitGraphicsKit();

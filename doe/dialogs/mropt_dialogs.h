@@ -1,0 +1,136 @@
+// The Response Optimizer dialog and its Setup and Options sub-dialogs. The main dialog chooses up
+// to 25 response columns that have a stored model of the worksheet's design; Setup gives each
+// chosen response its goal, bounds, weight and importance (one row per response); Options takes
+// an optional starting point, the settings at which covariates are held and the three output
+// choices. They edit a working copy of the worksheet's optimizer settings; the menu entry keeps
+// them with the worksheet on OK and queues the MROptimize command text built from them.
+//
+// The tables of the sub-dialogs are realised with ordinary controls: a row of the Setup table is
+// the response's label, three radio buttons for the goal and five labelled fields; a row of the
+// starting-point table is the factor's label and one field.
+#pragma once
+#include "doe/dialogs/modal_dialog.h"
+#include "doe/optimizer/mropt_settings.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// The controls of the main dialog.
+enum : uint32_t {
+    kMOAvailable = 7076,
+    kMOSelected = 7077,
+    kMOAdd = 7009,
+    kMOAddAll = 7010,
+    kMORemove = 7011,
+    kMORemoveAll = 7012,
+    kMOSetup = 7003,
+    kMOOptions = 7002,
+};
+// The Options sub-dialog's check boxes and covariate hold buttons.
+enum : uint32_t {
+    kMOOptiPlot = 7231,
+    kMOStoreDesirability = 7232,
+    kMOLocals = 7233,
+    kMOHoldLabel = 7796,
+    kMOHoldHigh = 7802,
+    kMOHoldMiddle = 7801,
+    kMOHoldLow = 7800,
+};
+// The fields of the Setup table: row r (from 0), column 2 Lower, 3 Target, 4 Upper, 5 Weight,
+// 6 Importance; the goal's radio buttons are columns 7 (Minimize), 8 (Target), 9 (Maximize).
+constexpr uint32_t mSetupCellId(INT4 row, INT4 column) {
+    return 8000u + static_cast<uint32_t>(row) * 10u + static_cast<uint32_t>(column);
+}
+// The starting-value field of row r of the Options dialog, and the setting of covariate row r.
+constexpr uint32_t mStartCellId(INT4 row) {
+    return 8300u + static_cast<uint32_t>(row);
+}
+constexpr uint32_t mCovariateCellId(INT4 row) {
+    return 8400u + static_cast<uint32_t>(row);
+}
+
+// What the dialogs need to know of the worksheet and its design.
+struct MROptDialogFacts {
+    INT4 family = 0; // 0 factorial, 1 response surface
+    // The response columns with a stored model of the design's family, ascending.
+    std::vector<INT4> candidates;
+    // The list text of a column: "C%-6lu" and the column's label.
+    std::function<std::string(INT4)> listText;
+    // One row per factor of the starting-point table: its name, whether it is a text factor
+    // (with its level texts), and the range its value must lie in.
+    struct Factor {
+        std::string name;
+        bool text = false;
+        std::string lowText, highText;
+        double low = -1, high = 1;
+    };
+    std::vector<Factor> factors;
+    bool coded = false; // the design is stored in coded units (text factors take -1 and 1)
+    // Factorial family: the covariate columns of every stored model, their names, and a
+    // covariate's default setting by hold choice (0 mean, 1 largest, 2 smallest value).
+    std::function<std::vector<INT4>()> covariateColumns;
+    std::function<std::string(INT4)> columnName;
+    std::function<double(INT4, INT4)> covariateSetting;
+    bool layoutMode = false; // graph layout mode is on: no optimization plot
+};
+
+// The column number of a list text ("C" and up to five digits after it).
+INT4 mMROptListColumn(const std::string& text);
+
+class CmMROptDlg : public CmModalDialog {
+public:
+    CmMROptDlg(MROptFields& settings, const MROptDialogFacts& facts);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mAfterMove();
+    void mMoveOne();
+    void mMoveBack();
+    bool mCountAllowed();
+    void mRunSetup();
+    void mRunOptions();
+    MROptFields& m_settings;
+    const MROptDialogFacts& m_facts;
+};
+
+class CmMROptSetupDlg : public CmModalDialog {
+public:
+    CmMROptSetupDlg(std::vector<CmMROptResponse>& records, INT4 family);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mFillRow(INT4 row, const CmMROptResponse& r);
+    std::vector<CmMROptResponse>& m_records;
+};
+
+class CmMROptOptionsDlg : public CmModalDialog {
+public:
+    CmMROptOptionsDlg(MROptFields& settings, const MROptDialogFacts& facts);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    INT4 mHoldChoice() const;
+    void mCollectCovariates();
+    void mFillCovariates();
+    MROptFields& m_settings;
+    const MROptDialogFacts& m_facts;
+    std::map<INT4, double> m_covariates;
+    std::vector<INT4> m_covariateRows; // the map's columns in the order of the covariate rows
+};

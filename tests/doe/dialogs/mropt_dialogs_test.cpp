@@ -1,0 +1,289 @@
+// The Response Optimizer dialog with its Setup and Options sub-dialogs, run from the design menu
+// on a factorial design analysed through Analyze Factorial Design: the lists, the refusals of
+// bad goals, bounds, weights and starting values with their messages and focus, the command
+// queued on OK and what the worksheet keeps (Cancel keeps nothing).
+#include "app/command_registry.h"
+#include "doe/design_state.h"
+#include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/factorial_design_dialog.h"
+#include "doe/dialogs/mropt_dialogs.h"
+#include "doe/doe_menu.h"
+#include "doe/optimizer/mropt_settings.h"
+#include "host/win/dialog.h"
+#include "support/box_recorder.h"
+#include "support/command_session.h"
+#include "worksheet/worksheet.h"
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+using Step = std::function<void(host::WindowId)>;
+
+class MROptDialogsTest : public ksxtest::CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterAllCommands(); }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mForgetLastDesigns();
+        // Each dialog that opens (sub-dialogs too) takes the next step.
+        host::setDialogResponder([this](host::WindowId d) {
+            if (steps.empty()) {
+                host::clickButton(d, host::IDCANCEL);
+                return;
+            }
+            Step step = steps.front();
+            steps.pop_front();
+            step(d);
+        });
+        makeAnalysedDesign();
+        boxes.boxes.clear();
+    }
+    void TearDown() override {
+        host::setDialogResponder({});
+        CommandSessionTest::TearDown();
+    }
+    static void text(host::WindowId d, uint32_t id, const std::string& t) {
+        host::setWindowText(host::childById(d, id), t);
+    }
+    static std::string textOf(host::WindowId d, uint32_t id) {
+        return host::windowTitle(host::childById(d, id));
+    }
+    // A 2^3 design with responses Yield (C8) and Cost (C9), both analysed.
+    void makeAnalysedDesign() {
+        steps.push_back([](host::WindowId d) {
+            text(d, kFDFactorCount, "3");
+            text(d, kFDRuns, "8");
+            host::clickButton(d, kFDRandomize);
+            host::clickButton(d, host::IDOK);
+        });
+        mDoCreateDesign(0);
+        run({"LET C8 = 10 + 3*C5 - 2*C6 + C5*C7 + 0.1*C1", "NAME C8 'Yield'",
+             "LET C9 = 20 + C5 + 4*C6 + 0.2*C1", "NAME C9 'Cost'"});
+        steps.push_back([](host::WindowId d) {
+            text(d, kAFResponses, "Yield Cost");
+            host::clickButton(d, host::IDOK);
+        });
+        mDoAnalyzeDesign(0);
+        run({});
+    }
+    // The Setup rows: goal (7 minimize, 8 target, 9 maximize) and the five cells.
+    struct Row {
+        uint32_t goal;
+        std::string lower, target, upper, weight, importance;
+    };
+    static void fillSetup(host::WindowId d, const std::vector<Row>& rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const INT4 r = static_cast<INT4>(i);
+            host::clickButton(d, mSetupCellId(r, static_cast<INT4>(rows[i].goal)));
+            text(d, mSetupCellId(r, 2), rows[i].lower);
+            text(d, mSetupCellId(r, 3), rows[i].target);
+            text(d, mSetupCellId(r, 4), rows[i].upper);
+            text(d, mSetupCellId(r, 5), rows[i].weight);
+            text(d, mSetupCellId(r, 6), rows[i].importance);
+        }
+    }
+    static CmDOEObj& doe() { return mGetCurrentWorksheet()->mGetDesign(); }
+    std::vector<std::string> boxTexts() const {
+        std::vector<std::string> out;
+        for (const auto& b : boxes.boxes)
+            out.push_back(b.text);
+        return out;
+    }
+
+    std::deque<Step> steps;
+    ksxtest::BoxRecorder boxes;
+};
+
+TEST_F(MROptDialogsTest, ListsMoveInColumnOrderAndOKNeedsASetUpResponse) {
+    std::vector<std::string> available, selected;
+    steps.push_back([&](host::WindowId d) {
+        available = host::listItems(d, kMOAvailable);
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kMOSetup)));
+        host::clickButton(d, host::IDOK); // nothing selected
+        host::clickButton(d, kMOSetup);   // nor here
+        host::listSetSelection(d, kMOAvailable, 1);
+        host::clickButton(d, kMOAdd); // Cost
+        host::listSetSelection(d, kMOAvailable, 0);
+        host::clickButton(d, kMOAdd); // Yield after it
+        EXPECT_TRUE(host::isWindowEnabled(host::childById(d, kMOSetup)));
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kMOAdd)));
+        selected = host::listItems(d, kMOSelected);
+        // Cost goes back before nothing, Yield back before Cost: column order.
+        host::listSetSelection(d, kMOSelected, 0);
+        host::clickButton(d, kMORemove);
+        host::listSetSelection(d, kMOSelected, 0);
+        host::clickButton(d, kMORemove);
+        EXPECT_EQ(host::listItems(d, kMOAvailable), available);
+        host::clickButton(d, kMOAddAll);
+        host::clickButton(d, host::IDOK); // never set up
+        host::clickButton(d, host::IDCANCEL);
+    });
+    const CmDOEObj before = doe();
+    mDoResponseOptimizer(0);
+    EXPECT_EQ(available, (std::vector<std::string>{"C8     Yield", "C9     Cost"}));
+    EXPECT_EQ(selected, (std::vector<std::string>{"C9     Cost", "C8     Yield"}));
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Select from 1 to 25 responses to optimize.",
+                                                    "Select from 1 to 25 responses to optimize.",
+                                                    "You must first complete the setup."}));
+    EXPECT_TRUE(doe() == before);
+}
+
+TEST_F(MROptDialogsTest, SetupRefusesBadGoalsBoundsAndWeights) {
+    struct Case {
+        Row row;
+        std::string message;
+        INT4 focusColumn;
+    };
+    const std::vector<Case> cases = {
+        {{8, "1", "2", "3", "0.09", "1"},
+         "You must have a weight value.  Enter a number from 0.1 to 10.0.",
+         5},
+        {{8, "1", "2", "3", "", "1"}, "You must have a weight value.  Enter a number from 0.1 to 10.0.", 5},
+        {{8, "1", "2", "3", "1", "10.5"},
+         "You must have an importance value.  Enter a number from 0.1 to 10.0.",
+         6},
+        {{8, "1", "", "3", "1", "1"},
+         "For a goal of target is best, you must have Lower,Target, and Upper values.",
+         3},
+        {{8, "2", "2", "3", "1", "1"},
+         "For a goal of target is best, the target value must be greater than the minimum  acceptable value "
+         "and less than the maximum acceptable value.",
+         3},
+        {{7, "", "5", "x", "1", "1"},
+         "For a goal of smaller is better, you must have Target and Upper values.",
+         4},
+        {{7, "", "5", "4", "1", "1"},
+         "For a goal of minimize, the target value must be less than the maximum acceptable value.",
+         4},
+        {{9, "", "5", "", "1", "1"},
+         "For a goal of larger is better, you must have Lower and Target values.",
+         2},
+        {{9, "5", "5", "", "1", "1"},
+         "For a goal of maximize, the target value must be greater than the minimum acceptable value.",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        boxes.boxes.clear();
+        bool focused = false;
+        steps.push_back([](host::WindowId d) {
+            host::clickButton(d, kMOAdd);
+            host::clickButton(d, kMOSetup);
+            host::clickButton(d, host::IDCANCEL);
+        });
+        steps.push_back([&](host::WindowId d) {
+            fillSetup(d, {c.row});
+            host::clickButton(d, host::IDOK);
+            focused = host::focusWindow() == host::childById(d, mSetupCellId(0, c.focusColumn));
+            host::clickButton(d, host::IDCANCEL);
+        });
+        mDoResponseOptimizer(0);
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(focused);
+        EXPECT_FALSE(doe().hasOptimizer);
+    }
+}
+
+TEST_F(MROptDialogsTest, OptionsRefuseStartingPointsOutsideOrIncomplete) {
+    struct Case {
+        std::vector<std::string> start;
+        std::string message;
+        INT4 focusRow;
+    };
+    const std::vector<Case> cases = {
+        {{"1.5", "0", "0"}, "Starting point is not in the design space.", 0},
+        {{"0", "abc", "0"}, "Setting values must be numeric.", 1},
+        {{"0", "", "1"}, "All factors do not have starting values. ", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        boxes.boxes.clear();
+        bool focused = false;
+        steps.push_back([](host::WindowId d) {
+            host::clickButton(d, kMOOptions);
+            host::clickButton(d, host::IDCANCEL);
+        });
+        steps.push_back([&](host::WindowId d) {
+            for (std::size_t i = 0; i < c.start.size(); ++i)
+                text(d, mStartCellId(static_cast<INT4>(i)), c.start[i]);
+            host::clickButton(d, host::IDOK);
+            focused = host::focusWindow() == host::childById(d, mStartCellId(c.focusRow));
+            host::clickButton(d, host::IDCANCEL);
+        });
+        mDoResponseOptimizer(0);
+        ASSERT_EQ(boxTexts().size(), 1u);
+        EXPECT_NE(boxTexts()[0].find(c.message), std::string::npos) << boxTexts()[0];
+        EXPECT_TRUE(focused);
+    }
+    // -1 and 1 bound the factors of this design; a point on the bounds passes.
+    boxes.boxes.clear();
+    steps.push_back([](host::WindowId d) {
+        host::clickButton(d, kMOOptions);
+        host::clickButton(d, host::IDCANCEL);
+    });
+    steps.push_back([](host::WindowId d) {
+        for (INT4 i = 0; i < 3; ++i)
+            text(d, mStartCellId(i), i == 0 ? "-1" : "1");
+        host::clickButton(d, host::IDOK);
+    });
+    mDoResponseOptimizer(0);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(MROptDialogsTest, OKQueuesTheOptimizationAndTheWorksheetKeepsTheSettings) {
+    steps.push_back([](host::WindowId d) {
+        host::clickButton(d, kMOAddAll);
+        host::clickButton(d, kMOSetup);
+        host::clickButton(d, kMOOptions);
+        host::clickButton(d, host::IDOK);
+    });
+    steps.push_back([](host::WindowId d) {
+        fillSetup(d, {{9, "8", "14", "", "1", "2"}, {7, "", "16", "25", "1", "1"}});
+        host::clickButton(d, host::IDOK);
+    });
+    steps.push_back([](host::WindowId d) {
+        host::clickButton(d, kMOOptiPlot); // no plot at the console
+        host::clickButton(d, host::IDOK);
+    });
+    mDoResponseOptimizer(0);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxTexts()[0];
+    const std::string out = joined(run({}));
+    EXPECT_NE(out.find("KSX > MROptimize C8 C9;\nSUBC>   Factorials C4000 C3999;\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("SUBC>   Goal 3 1;\nSUBC>   Minaccept 8 16;\nSUBC>   Target 14 16;\n"
+                       "SUBC>   Maxaccept 14 25;\nSUBC>   UTWeight 1 1;\nSUBC>   Importance 2 1.\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("Composite Desirability"), std::string::npos) << out;
+    // The re-fits' temporary columns are gone after the run.
+    EXPECT_TRUE(column(4000).empty());
+    ASSERT_TRUE(doe().hasOptimizer);
+    const MROptFields kept = mReadMROptSettings(doe().optimizer);
+    EXPECT_EQ(kept.responseCount, 2);
+    ASSERT_EQ(kept.responses.size(), 2u);
+    EXPECT_EQ(kept.responses[0].goal, 3);
+    EXPECT_EQ(kept.responses[1].upper, "25");
+    EXPECT_FALSE(kept.optiPlot);
+
+    // The dialog opens again as it was left; Cancel after changing goals keeps the settings.
+    std::vector<std::string> selected;
+    std::string upper;
+    steps.push_back([&](host::WindowId d) {
+        selected = host::listItems(d, kMOSelected);
+        host::clickButton(d, kMOSetup);
+        host::clickButton(d, host::IDCANCEL);
+    });
+    steps.push_back([&](host::WindowId d) {
+        upper = textOf(d, mSetupCellId(1, 4));
+        fillSetup(d, {{8, "1", "2", "3", "1", "1"}, {8, "1", "2", "3", "1", "1"}});
+        host::clickButton(d, host::IDOK);
+    });
+    const CmMROptSettings before = doe().optimizer;
+    mDoResponseOptimizer(0);
+    EXPECT_EQ(selected, (std::vector<std::string>{"C8     Yield", "C9     Cost"}));
+    EXPECT_EQ(upper, "25");
+    EXPECT_TRUE(doe().optimizer == before);
+}
+
+} // namespace
