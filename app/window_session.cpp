@@ -23,7 +23,7 @@
 #include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_ops.h"
-#include "graphdoc/graph_frame.h"
+#include "graphdoc/graph_window_frame.h"
 #include "graphdoc/tool_palette.h"
 #include "host/app/application.h"
 #include "host/clipboard/clipboard.h"

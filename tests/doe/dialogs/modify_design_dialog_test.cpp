@@ -2,8 +2,8 @@
 // names and numbers, standard-order steps, centre points, seeds), the dialog and its pages on a
 // design in memory, and on the worksheet: the design's columns change, Cancel changes nothing, and
 // the analysis then takes responses of the new length.
-#include "app/command_registry.h"
 #include "base/missing_value.h"
+#include "commands/command_registration.h"
 #include "doe/design_block.h"
 #include "doe/design_state.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"

@@ -2,7 +2,7 @@
 // on a factorial design analysed through Analyze Factorial Design: the lists, the refusals of
 // bad goals, bounds, weights and starting values with their messages and focus, the command
 // queued on OK and what the worksheet keeps (Cancel keeps nothing).
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "doe/design_state.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"

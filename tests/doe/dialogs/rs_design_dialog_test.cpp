@@ -1,7 +1,7 @@
 // Create Response Surface Design: the type and factor count, the Designs pages of the catalogue,
 // what OK stores and the command it queues; Cancel changes nothing; the design made travels with
 // the worksheet through SAVE and RETRIEVE in a second process.
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"

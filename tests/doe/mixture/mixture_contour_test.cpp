@@ -2,7 +2,7 @@
 // evaluated over the simplex, and the contour lines agree with R's contourLines on the same mesh
 // (mixture_contour_r.R); the ternary mapping, the refused model columns and subcommands, the
 // plotted ranges of MINIMUM, the bounds and the design points on the plotted slice.
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "graph/axis_frame.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
