@@ -42,8 +42,6 @@ void mExecGpauseCommand();
 void mExecGexportCommand();
 void mExecHardcopyCommand();
 
-// GEXP (6), GPAUSE (7), GPRINT (8), GVIEW (11) and HARDCOPY (12) of the professional graph
-// commands.
 // The GSAV, pause and file-writing steps of the graph layout.
 void mInstallGraphFileSteps();
 // Back to the start (tests and the engine reset).

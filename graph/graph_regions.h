@@ -81,6 +81,5 @@ void mCancelCurrentGraph();
 void mResetGraphRegions();
 // Everything back to the start. For tests and the engine reset.
 void mResetGraphLayoutState();
-// LAYOUT (number 15) and ENDLAYOUT (number 4) of the professional graph commands.
 // The graph windows, the kit and every kit, region and layout state back to the start.
 void mResetGraphKit();

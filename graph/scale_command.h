@@ -6,4 +6,3 @@
 
 void mReadScaleCommand();
 void mExecScaleCommand();
-// Registers GSCALE and the interval command with the dispatcher.

@@ -20,44 +20,6 @@
 #include <stdexcept>
 #include <string>
 
-// Sorted by the byte order of the keys.
-const CDLCommandTableEntry g_aCDLCommandTable[kCDLCommandTableSize] = {
-    {"BACK", "mExecAddInCommand"},
-    {"CORR", "mExecCorrelation"},
-    {"FMER", "mExecFMerge"},
-    {"MERG", "mExecMerge"},
-    {"MIXR", "mExecMixRegress"},
-    {"MMER", "mExecMMerge"},
-    {"MROP", "mExecMROptimize"},
-    {"MTIT", "mExecTitleLine"},
-    {"NEST", "mExecNestedAnova"},
-    {"OADE", "mExecOADesign"},
-    {"ONET", "mExecOneSampleTZ"},
-    {"ONEZ", "mExecOneSampleTZ"},
-    {"OPTD", "mExecOptDesign"},
-    {"PAIR", "mExecPairedT"},
-    {"PONE", "mExecOneProportion"},
-    {"POWE", "mExecPower"},
-    {"PTWO", "mExecTwoProportions"},
-    {"QMER", "mExecQMerge"},
-    {"RSRE", "mExecRSRegress"},
-    {"SPLI", "mExecSplit"},
-    {"STAC", "mExecStack"},
-    {"SUBS", "mSubsetCommand"},
-    {"TALL", "mExecTally"},
-    {"TINT", "mExecTZIntervalTest"},
-    {"TRAN", "mExecTranspose"},
-    {"TTES", "mExecTZIntervalTest"},
-    {"UNST", "mExecUnstack"},
-    {"VORD", "mExecValueOrder"},
-    {"VTWO", "mExecTwoVariances"},
-    {"WOPE", "mExecWorksheetOpen"},
-    {"WORK", "mExecWorksheetCommand"},
-    {"WSAV", "mExecWorksheetSave"},
-    {"ZINT", "mExecTZIntervalTest"},
-    {"ZTES", "mExecTZIntervalTest"},
-};
-
 const CDLCommandTableEntry* mFindCDLCommandEntry(const char* name) {
     char key[8] = {};
     std::strncpy(key, name, 4);

@@ -3,6 +3,9 @@
 // changes only when the executor succeeded; otherwise they are discarded.
 #pragma once
 #include "base/types.h"
+#include "commands/command_ids.h"
+
+#include <iterator>
 
 class CDLCommandBase;
 
@@ -10,13 +13,11 @@ class CDLCommandBase;
 using CDLExecutor = bool (*)(CDLCommandBase* command);
 
 // One entry of the command table: the command's key (four upper-case letters and four NUL
-// bytes) and the exported name of its executor.
-struct CDLCommandTableEntry {
-    char key[8];
-    const char* executor;
-};
-inline constexpr INT4 kCDLCommandTableSize = 34;
-extern const CDLCommandTableEntry g_aCDLCommandTable[kCDLCommandTableSize];
+// bytes) and the exported name of its executor. The entries are the rows "defined" of
+// resources/commands/commands.table, sorted by key.
+using CDLCommandTableEntry = command_table::DefinedCommand;
+inline constexpr INT4 kCDLCommandTableSize = static_cast<INT4>(std::size(command_table::kDefinedCommands));
+inline constexpr const CDLCommandTableEntry* g_aCDLCommandTable = command_table::kDefinedCommands;
 
 // The table entry of a NUL-terminated name (byte comparison), or null.
 const CDLCommandTableEntry* mFindCDLCommandEntry(const char* name);

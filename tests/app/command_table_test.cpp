@@ -126,19 +126,15 @@ TEST_F(CommandTableTest, NothingIsRegisteredUnderANumberThatNoRowHas) {
 }
 
 TEST_F(CommandTableTest, DefinedCommandsNameTheExecutorsOfTheirDefinitions) {
-    std::set<std::string> definedWords;
     for (const Row& row : kRows) {
         if (row.kind != RowKind::Defined)
             continue;
         SCOPED_TRACE(row.id);
-        definedWords.insert(row.word);
         const CDLCommandTableEntry* entry = mFindCDLCommandEntry(row.word);
         ASSERT_NE(entry, nullptr) << "no entry in the command-definition layer's table";
         EXPECT_STREQ(entry->executor, row.executorName);
         EXPECT_EQ(host::findExport(row.executorName) != nullptr, row.executorProvided);
     }
-    for (const CDLCommandTableEntry& entry : g_aCDLCommandTable)
-        EXPECT_TRUE(definedWords.count(trimmed(entry.key))) << entry.key << " has no defined row";
 }
 
 TEST_F(CommandTableTest, HelpTopicsExistAndNoneIsLeftOut) {

@@ -304,20 +304,11 @@ const std::map<std::string, std::string> kNoSyntax = {
 };
 
 // The commands of the command-definition layer with the name of their executor, from the
-// layer's command table ({"CORR", "mExecCorrelation"}, ...).
+// command table's defined commands ({"CORR", "mExecCorrelation"}, ...).
 std::map<std::string, std::string> definitionExecutors() {
-    const std::string text = readAll(repoFile("command/cdl/cdl_command_control.cpp"));
     std::map<std::string, std::string> out;
-    const std::size_t begin = text.find("g_aCDLCommandTable[kCDLCommandTableSize] = {");
-    const std::size_t end = text.find("};", begin);
-    std::size_t pos = begin;
-    while ((pos = text.find("{\"", pos)) != std::string::npos && pos < end) {
-        const std::size_t keyEnd = text.find('"', pos + 2);
-        const std::size_t nameBegin = text.find('"', keyEnd + 1) + 1;
-        const std::size_t nameEnd = text.find('"', nameBegin);
-        out[text.substr(pos + 2, keyEnd - pos - 2)] = text.substr(nameBegin, nameEnd - nameBegin);
-        pos = nameEnd;
-    }
+    for (const command_table::DefinedCommand& entry : command_table::kDefinedCommands)
+        out[entry.key] = entry.executor;
     return out;
 }
 

@@ -80,7 +80,11 @@ TEST_F(CommandTableCompilerTest, WritesTheIdsTheRegistrationAndTheRoutinesDeclar
          {"    CMD_ECHO = 34, // ECHO, group 2\n", "    CMD_SPC_TINT = 79, // TINT, group 7\n",
           "{\"CORR\", 7, 0, \"CMD_SPC_CORR\", RowKind::Defined, false, \"CORR\", "
           "\"mExecCorrelation\", true, \"mRegisterSampleCommands\"},",
-          "\"mExecValueOrder\", false,"})
+          "\"mExecValueOrder\", false,",
+          // the command-definition layer's lookup, sorted by key
+          "kDefinedCommands[] = {\n    {\"CORR\", \"mExecCorrelation\"},\n"
+          "    {\"TINT\", \"mExecTZ\"},\n    {\"VORD\", \"mExecValueOrder\"},\n"
+          "    {\"ZINT\", \"mExecTZ\"},\n};"})
         EXPECT_NE(idText.find(expected), std::string::npos) << expected << "\n" << idText;
     const std::string code = readFile(source);
     for (const char* expected : {
@@ -143,6 +147,8 @@ TEST_F(CommandTableCompilerTest, RefusesWrongRowsWithTheirLine) {
          ":3: the executor name mExec stands for another function on line 2"},
         {"CORR 7 0 CMD_CORR defined mExec - -\nDESC 7 0 CMD_DESC mRead - - -\n",
          ":3: group 7 number 0 has other routines on line 2"},
+        {"CORR 7 0 CMD_CORR defined mExec - -\nCORR 7 0 CMD_CORR2 defined mExec - -\n",
+         ":3: the defined command CORR is given twice (first on line 2)"},
         {"call mRegisterMacros stats/macros.h\n", ":2: call EXPRESSION HEADER"},
         {"export mDraw stats/graphs.h\n", ":2: export NAME FUNCTION HEADER"},
         {"section mRegisterSampleCommands\n", ":2: section mRegisterSampleCommands is given twice"},

@@ -244,11 +244,15 @@ void readRow(Table& table, const std::vector<std::string>& f, int line) {
                            " has other routines on line " + std::to_string(other.line));
     }
     if (row.kind == Kind::Defined)
-        for (const Row& other : table.rows)
+        for (const Row& other : table.rows) {
             if (other.kind == Kind::Defined && other.exportName == row.exportName &&
                 other.exportFunction != row.exportFunction)
                 fail(line, "the executor name " + row.exportName + " stands for another function on line " +
                                std::to_string(other.line));
+            if (other.kind == Kind::Defined && other.word == row.word)
+                fail(line, "the defined command " + row.word + " is given twice (first on line " +
+                               std::to_string(other.line) + ")");
+        }
     useHeaders(table, row.headers);
     table.sections.back().rows.push_back(static_cast<int>(table.rows.size()));
     table.rows.push_back(row);
@@ -383,6 +387,22 @@ std::string idsHeader(const Table& table) {
             << quoted(row.help) << ", " << quoted(row.exportName) << ", "
             << (row.exportFunction.empty() ? "false" : "true") << ", " << quoted(row.section) << "},\n";
     }
+    out << "};\n\n";
+    // The command-definition layer's lookup: key (four letters and NUL bytes) and executor name,
+    // one per defined command, sorted by key for a binary search.
+    std::map<std::string, std::string> defined;
+    for (const Row& row : table.rows)
+        if (row.kind == Kind::Defined)
+            defined[row.word] = row.exportName;
+    out << "// The commands that the command-definition layer runs: each command's key (four letters and\n"
+        << "// NUL bytes) and the name under which its executor is published, sorted by key.\n"
+        << "struct DefinedCommand {\n"
+        << "    char key[8];\n"
+        << "    const char* executor;\n"
+        << "};\n\n"
+        << "inline constexpr DefinedCommand kDefinedCommands[] = {\n";
+    for (const auto& [word, name] : defined)
+        out << "    {" << quoted(word) << ", " << quoted(name) << "},\n";
     out << "};\n\n} // namespace command_table\n";
     return out.str();
 }

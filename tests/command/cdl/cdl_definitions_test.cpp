@@ -5,18 +5,24 @@
 #include "command/cdl/cdl_callbacks.h"
 #include "command/cdl/cdl_registry.h"
 #include "command/cdl/cdl_source.h"
+#include "commands/command_ids.h"
 #include "host/exports/exports.h"
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
-const char* const kTableKeys[] = {"BACK", "CORR", "FMER", "MERG", "MIXR", "MMER", "MROP", "MTIT", "NEST",
-                                  "OADE", "ONET", "ONEZ", "OPTD", "PAIR", "PONE", "POWE", "PTWO", "QMER",
-                                  "RSRE", "SPLI", "STAC", "SUBS", "TALL", "TINT", "TRAN", "TTES", "UNST",
-                                  "VORD", "VTWO", "WOPE", "WORK", "WSAV", "ZINT", "ZTES"};
+// The keys of the command table's defined commands (resources/commands/commands.table).
+std::vector<const char*> tableKeys() {
+    std::vector<const char*> keys;
+    for (const command_table::DefinedCommand& entry : command_table::kDefinedCommands)
+        keys.push_back(entry.key);
+    return keys;
+}
 
 void collectCallbacks(const CDLCmnd& c, std::vector<std::string>& names) {
     for (const CmString* name : {&c.sPreProcess, &c.sPostProcess, &c.sFinish, &c.sValidation})
@@ -33,6 +39,7 @@ void collectSub(const CDLSubcommandDef& s, std::vector<std::string>& names) {
 TEST(CdlDefinitions, EveryTableKeyHasADefinitionWithRegisteredCallbacks) {
     CDLCmndDef::mReset();
     mRegisterCDLCallbacks();
+    const std::vector<const char*> kTableKeys = tableKeys();
     for (const char* key : kTableKeys) {
         const CDLCommandDef* def = nullptr;
         ASSERT_TRUE(CDLCmndDef::mFindCommand(key, def)) << key << " has no definition";

@@ -1,4 +1,4 @@
-#include "stats/basic/session_commands.h"
+#include "data/worksheet/session_commands.h"
 
 #include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
@@ -7,7 +7,6 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
-#include "stats/basic/basic_support.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/engine_words.h"
@@ -32,7 +31,7 @@ INT4 mExecEraseVariables(CellStore&) {
     }
     for (INT4 i = 1; i <= n; ++i)
         if (!isVariableKind(mGetArgKind(i))) {
-            mPutErrorText("Illegal argument - unstored constant. Use delete to erase rows.");
+            mPutErrorLine("Illegal argument - unstored constant. Use delete to erase rows.");
             mQueueMessage(0, ERROR_MSG);
             return 0;
         }
@@ -81,7 +80,7 @@ INT4 mExecReservedCommand() {
 }
 
 INT4 mExecNotImplemented() {
-    mPutErrorText("Not yet implemented!");
+    mPutErrorLine("Not yet implemented!");
     const INT4 n = mGetArgCount();
     if (n != 2)
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);

@@ -1,4 +1,4 @@
-#include "stats/basic/worksheet/name_variables.h"
+#include "data/worksheet/name_variables.h"
 
 #include "command/argument_scanner.h"
 #include "command/macro/macro_names.h"
@@ -10,7 +10,6 @@
 #include "services/output_line.h"
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
-#include "stats/basic/basic_support.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>
@@ -265,7 +264,7 @@ INT4 mExecNameVariables(CellStore&) {
             INT4 holderKind = 0, holderNumber = 0;
             mFindVarByName(name.c_str(), static_cast<INT4>(name.size()), holderKind, holderNumber);
             if (holderKind != 0 && (holderKind != variable.kind || holderNumber != variable.number)) {
-                mPutErrorText("Duplicate name not permitted.");
+                mPutErrorLine("Duplicate name not permitted.");
                 // an empty line between the error and the note, as between the others
                 mLineEnd();
                 failed = true;

@@ -1,4 +1,4 @@
-#include "stats/basic/worksheet/worksheet_info.h"
+#include "data/worksheet/worksheet_info.h"
 
 #include "base/missing_value.h"
 #include "command/session_loop.h"

@@ -1,5 +1,5 @@
-// Small session commands of the basic statistics: ERASE, the yes/no question YESNO and two
-// command numbers that are placeholders.
+// Small session commands on the worksheet's variables and the session: ERASE, the yes/no
+// question YESNO, and two command numbers that are placeholders.
 #pragma once
 #include "base/types.h"
 
