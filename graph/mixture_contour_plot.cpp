@@ -1403,9 +1403,11 @@ void drawComponentData(const GraphDimensionResult*) {
          mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[2])]));
     // the grid lines
     if (s.gridSpacing > 0) {
-        mSetLineColorIndex(14);
-        mSetLineStyle(2);
         for (INT4 k = 0; k < 3; ++k) {
+            // each family of lines in a segment of its own
+            mOpenDrawingSegment("component" + std::to_string(k + 1));
+            mSetLineColorIndex(14);
+            mSetLineStyle(2);
             const INT4 next = (k + 1) % 3, third = (k + 2) % 3;
             for (INT4 n = 1; n <= 10000; ++n) {
                 const double v = n * s.gridSpacing;
@@ -1426,10 +1428,12 @@ void drawComponentData(const GraphDimensionResult*) {
                 mTernaryToPlane(sys, e2, x2, y2);
                 lineThrough({x1, x2}, {y1, y2});
             }
+            mCloseDrawingSegment();
         }
     }
     // the constrained region's outline
     if (r.region.size() > 3) {
+        mOpenDrawingSegment("Xvert");
         mSetLineColorIndex(1);
         mSetLineStyle(3);
         std::vector<double> rx, ry;
@@ -1441,8 +1445,8 @@ void drawComponentData(const GraphDimensionResult*) {
             ry.push_back(y);
         }
         lineThrough(rx, ry);
+        mCloseDrawingSegment();
     }
-    mSetLineStyle(1);
     mCloseDrawingSegment();
     // the design points on the slice
     if (s.showPoints && !r.pointX.empty()) {

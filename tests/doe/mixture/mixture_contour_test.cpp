@@ -398,4 +398,40 @@ TEST_F(MixtureContourTest, ProcessVariablePlotEvaluatesTheFittedModel) {
     EXPECT_EQ(c.pointRows, (std::vector<INT4>{8, 9, 10, 11, 12, 13, 14}));
 }
 
+TEST_F(MixtureContourTest, ConstrainedRegionOfBoundsAndLinearConstraints) {
+    setColumn(1, {0.2, 0.6, 0.2, 0.4, 0.4, 0.2, 1.0 / 3});
+    setColumn(2, {0.2, 0.2, 0.6, 0.4, 0.2, 0.4, 1.0 / 3});
+    setColumn(3, {0.6, 0.2, 0.2, 0.2, 0.4, 0.4, 1.0 / 3});
+    setColumn(4, {1, 2, 3, 4, 5, 6, 7});
+    run({"MIXREG C4 = C1 C2 C3;", "BRIEF 0;", "MODEL C14."});
+    // Upper bounds of 0.6 cut each corner of the triangle: a hexagon.
+    std::string text = contour({"MIXCONTOUR C4 C14;", "UPPER 0.6 0.6 0.6."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastMixtureContour().region.size(), 6u);
+    // A linear constraint C1 + C2 >= 0.5 cuts one more side; every vertex keeps the bounds.
+    text = contour({"MIXCONTOUR C4 C14;", "UPPER 0.6 0.6 0.6;", "LINEAR 0.5 1 1 0 '*'."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const MixtureContourResult& r = mLastMixtureContour();
+    EXPECT_EQ(r.region.size(), 6u);
+    bool onTheLine = false;
+    for (const auto& v : r.region) {
+        EXPECT_NEAR(v[0] + v[1] + v[2], 1.0, 1e-12);
+        for (double x : v) {
+            EXPECT_GE(x, -1e-12);
+            EXPECT_LE(x, 0.6 + 1e-12);
+        }
+        EXPECT_GE(v[0] + v[1], 0.5 - 1e-12);
+        onTheLine = onTheLine || std::fabs(v[0] + v[1] - 0.5) < 1e-12;
+    }
+    EXPECT_TRUE(onTheLine);
+    // A constraint whose coefficients are all 0 is accepted and changes nothing; both bounds
+    // missing is refused.
+    text = contour({"MIXCONTOUR C4 C14;", "UPPER 0.6 0.6 0.6;", "LINEAR 0.5 0 0 0 1."});
+    EXPECT_EQ(mLastMixtureContour().region.size(), 6u);
+    text = contour({"MIXCONTOUR C4 C14;", "LINEAR '*' 1 1 0 '*'."});
+    EXPECT_NE(text.find("Both upper and lower bounds cannot be missing for linear subcommand."),
+              std::string::npos)
+        << text;
+}
+
 } // namespace
