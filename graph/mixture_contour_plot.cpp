@@ -694,6 +694,11 @@ bool finishSetup() {
     s.fitLowerSum = 0;
     for (double v : s.fitLower)
         s.fitLowerSum += v;
+    // a model fitted in pseudocomponents needs room above the components' smallest values
+    if (m.pseudo && !(1 - s.fitLowerSum > 1e-9)) {
+        refuse(MSG_MIXPLOT_MODEL_CONTENT);
+        return false;
+    }
     // 8. the bounds
     std::vector<double> low = s.lower, high = s.upper;
     if (low.empty() || missing(low[0]))
@@ -869,7 +874,7 @@ double fittedAt(const std::vector<double>& x, const std::vector<double>& coded) 
     double fit = 0;
     for (std::size_t k = 0; k < out.size() && k < m.coefficients.size(); ++k)
         fit += out[k] * m.coefficients[k];
-    return fit;
+    return std::isfinite(fit) ? fit : kMissingValue;
 }
 
 // A display value of component k (proportions, or pseudocomponents with units 3) as proportion.
