@@ -891,8 +891,15 @@ double toDisplay(double x, std::size_t k) {
 
 using Point3 = std::array<double, 3>;
 
-// The part of the convex polygon where a . v >= c.
 std::vector<Point3> clipPolygon(const std::vector<Point3>& poly, const Point3& a, double c) {
+    return mClipTernaryPolygon(poly, a, c);
+}
+
+} // namespace
+
+std::vector<std::array<double, 3>> mClipTernaryPolygon(const std::vector<std::array<double, 3>>& poly,
+                                                       const std::array<double, 3>& a, double c) {
+    using Point3 = std::array<double, 3>;
     std::vector<Point3> out;
     const std::size_t n = poly.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -921,6 +928,8 @@ std::vector<Point3> clipPolygon(const std::vector<Point3>& poly, const Point3& a
         merged.pop_back();
     return merged;
 }
+
+namespace {
 
 // The plotted triangle and constrained region of the triple; false after a message.
 bool prepareTriple(const INT4 triple[3], TernarySystem& sys, double& R0) {
