@@ -1238,8 +1238,9 @@ bool evaluateProcessGraph() {
 double figureX(double x) {
     return g_DataArea[0] + x * (g_DataArea[2] - g_DataArea[0]);
 }
+// The triangle leaves the top tenth of the data area to its top vertex's value and name.
 double figureY(double y) {
-    return g_DataArea[1] + y / kSin60 * (g_DataArea[3] - g_DataArea[1]);
+    return g_DataArea[1] + y / kSin60 * 0.9 * (g_DataArea[3] - g_DataArea[1]);
 }
 
 std::string formatted(double v) {
@@ -1405,11 +1406,11 @@ void drawComponentData(const GraphDimensionResult*) {
             v[j] = j == k ? sys.hi[j] : sys.lo[j];
         mTernaryToPlane(sys, v, x, y);
         fx = figureX(x);
-        fy = figureY(y) + (k == 0 ? 5.25 * h : -5 * h);
+        fy = figureY(y) + (k == 0 ? 3 * h : -5 * h);
         text(fx, fy, formatted(sys.hi[k] * factor));
     }
     // the component names
-    text(0.5 * (g_DataArea[0] + g_DataArea[2]), g_DataArea[3] + 10 * h,
+    text(0.5 * (g_DataArea[0] + g_DataArea[2]), figureY(kSin60) + 9 * h,
          mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[0])]));
     text(g_DataArea[0], g_DataArea[1] - 10 * h,
          mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[1])]));
