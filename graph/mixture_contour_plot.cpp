@@ -939,7 +939,8 @@ bool prepareTriple(const INT4 triple[3], TernarySystem& sys, double& R0) {
     for (INT4 k = 0; k < q; ++k)
         if (k != triple[0] && k != triple[1] && k != triple[2])
             held += toDisplay(s.holdP[static_cast<std::size_t>(k)], static_cast<std::size_t>(k));
-    R0 = (s.units == 3 ? 1.0 : 1.0) - held;
+    // what the held components leave for the triple (in the display scale, whose whole is 1)
+    R0 = 1.0 - held;
     if (!(R0 > 1e-12)) {
         refuse(MSG_MIXPLOT_HOLD_VALUES);
         return false;
@@ -1133,7 +1134,6 @@ bool evaluateComponentGraph() {
                 zmax = std::max(zmax, z);
             }
         }
-    (void)m;
     if (m.inverse) {
         // gaps left by inverse terms take the nearest value met walking out from the middle
         auto fill = [&](INT4 count, INT4 lines, auto index) {
@@ -1372,9 +1372,9 @@ void drawComponentData(const GraphDimensionResult*) {
     mSetLineColorIndex(1);
     mSetLineStyle(1);
     const TernarySystem& sys = g_system;
-    auto plane = [&sys](double a, double b, double c, double& x, double& y) {
+    auto plane = [](double a, double b, double c, double& x, double& y) {
         const double v[3] = {a, b, c};
-        mTernaryToPlane(sys, v, x, y);
+        mTernaryToPlane(g_system, v, x, y);
     };
     double tx[4], ty[4];
     plane(sys.hi[0], sys.lo[1], sys.lo[2], tx[0], ty[0]);
@@ -1606,13 +1606,11 @@ void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
 }
 
 void mDrawMixtureComponentGraph() {
-    MixtureContourResult& r = g_result;
     // the triangle's corners give the graph its range; the frame is the triangle itself
     const std::vector<double> xs = {0.0, 1.0, 0.5}, ys = {0.0, 0.0, kSin60};
     const INT4 offsets[2] = {storeWorkArea(xs), storeWorkArea(ys)};
     if (offsets[0] <= 0 || offsets[1] <= 0)
         return;
-    (void)r;
     GraphDimensionResult d[3];
     for (INT4 k = 0; k < 2; ++k)
         d[k] = GraphDimensionResult{
