@@ -156,25 +156,49 @@ std::string mBuildMixRegressFitText(const CmDesignBlock& d, const CmDOEModelList
 }
 
 bool mBuildMixRegressFit(INT4 response, INT4 storageColumn, INT4 unitsChoice) {
-    CmWorksheet* worksheet = mGetCurrentWorksheet();
-    if (worksheet == nullptr)
-        return false;
-    CmDesignBlock design;
-    if (!mDecodeWorksheetDesign(worksheet->mGetDesign(), design) ||
-        mDesignFamily(design.type) != DESIGN_FAMILY_MIXTURE)
-        return false;
-    CmDOEModelList models;
-    if (!mLoadModelList(worksheet->mGetDesign(), models))
-        return false;
-    const std::string text = mBuildMixRegressFitText(
-        design, models, response, storageColumn, unitsChoice, [worksheet](INT4 column) {
-            const CmVariable* v = worksheet->mGetVariable(column, COLUMN_VARIABLE);
-            return v != nullptr ? std::string(v->mGetName(false).str()) : std::string();
-        });
+    MixturePlotContext context;
+    mUseStoredMixtureModels(context);
+    const std::string text = context.refitText(response, storageColumn, unitsChoice);
     if (text.empty())
         return false;
     mQueueRefit(text);
     return true;
+}
+
+namespace {
+
+// The current worksheet's mixture design and stored models; false when it has none.
+bool worksheetModels(CmDesignBlock& design, CmDOEModelList& models, CmWorksheet*& worksheet) {
+    worksheet = mGetCurrentWorksheet();
+    return worksheet != nullptr && mDecodeWorksheetDesign(worksheet->mGetDesign(), design) &&
+           mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE &&
+           mLoadModelList(worksheet->mGetDesign(), models);
+}
+
+} // namespace
+
+void mUseStoredMixtureModels(MixturePlotContext& context) {
+    context.refitText = [](INT4 response, INT4 column, INT4 units) {
+        CmDesignBlock design;
+        CmDOEModelList models;
+        CmWorksheet* worksheet = nullptr;
+        if (!worksheetModels(design, models, worksheet))
+            return std::string();
+        return mBuildMixRegressFitText(design, models, response, column, units, [worksheet](INT4 c) {
+            const CmVariable* v = worksheet->mGetVariable(c, COLUMN_VARIABLE);
+            return v != nullptr ? std::string(v->mGetName(false).str()) : std::string();
+        });
+    };
+    context.modelProcessVars = [](INT4 response) {
+        CmDesignBlock design;
+        CmDOEModelList models;
+        CmWorksheet* worksheet = nullptr;
+        std::vector<INT4> used;
+        INT4 count = 0;
+        if (worksheetModels(design, models, worksheet))
+            mGetModelProcessVars(design, models, response, count, used);
+        return used;
+    };
 }
 
 void mQueueRefit(const std::string& text) {

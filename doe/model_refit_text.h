@@ -7,6 +7,7 @@
 #include "base/types.h"
 #include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
+#include "doe/mixture_plot_command_text.h"
 #include "doe/stored_models.h"
 #include "worksheet/doe_obj.h"
 
@@ -30,6 +31,10 @@ std::string mBuildMixRegressFitText(const CmDesignBlock& design, const CmDOEMode
 // The same for the current worksheet's design and stored models, queued to run; false (nothing
 // queued) when the worksheet holds no mixture design or no model for the response.
 bool mBuildMixRegressFit(INT4 response, INT4 storageColumn, INT4 unitsChoice);
+// The mixture plot texts' questions answered from the current worksheet's design and stored
+// models: the MixRegress refit of a response's model into a column, and the process variables
+// the model uses. Each reads the worksheet when it is asked.
+void mUseStoredMixtureModels(MixturePlotContext& context);
 // Queues a refit text to run (pending command slot 2).
 void mQueueRefit(const std::string& text);
 

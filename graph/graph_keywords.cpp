@@ -2,6 +2,7 @@
 
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
+#include "graph/annotation.h"
 #include "graph/element_readers.h"
 #include "graph/frame_elements.h"
 #include "graph/frame_subcommands.h"
@@ -72,7 +73,9 @@ const std::vector<INT4>& disabledKeywords() {
         GKEY_FRAME,   GKEY_NOFRAME, GKEY_AXIS,      GKEY_REFERENCE, GKEY_MARKER, GKEY_LINE,
         GKEY_POLYGON, GKEY_OVERLAY, GKEY_NOOVERLAY, GKEY_SAME,      GKEY_ASPECT, GKEY_FIGURE,
         GKEY_MARGIN,  GKEY_GSAVE,   GKEY_TRANSPOSE, GKEY_WTITLE,    GKEY_SCAN,   GKEY_SCFR};
-    const bool mixture = g_MixContourMode != 0 || g_MixSurfaceMode != 0 || g_OverlaidContourMode != 0;
+    // the simplex design plot has its own GRID, LINEAR and MINIMUM, as the mixture plots do
+    const bool mixture = g_MixContourMode != 0 || g_MixSurfaceMode != 0 || g_OverlaidContourMode != 0 ||
+                         g_Annotation.simplexDesign != 0;
     if (g_NoVariableDirections != 0)
         return controlChart;
     if (g_MatrixPlotMode != 0)

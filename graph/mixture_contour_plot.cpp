@@ -694,6 +694,11 @@ bool finishSetup() {
     s.fitLowerSum = 0;
     for (double v : s.fitLower)
         s.fitLowerSum += v;
+    // a model fitted in pseudocomponents needs room above the components' smallest values
+    if (m.pseudo && !(1 - s.fitLowerSum > 1e-9)) {
+        refuse(MSG_MIXPLOT_MODEL_CONTENT);
+        return false;
+    }
     // 8. the bounds
     std::vector<double> low = s.lower, high = s.upper;
     if (low.empty() || missing(low[0]))
@@ -869,7 +874,7 @@ double fittedAt(const std::vector<double>& x, const std::vector<double>& coded) 
     double fit = 0;
     for (std::size_t k = 0; k < out.size() && k < m.coefficients.size(); ++k)
         fit += out[k] * m.coefficients[k];
-    return fit;
+    return std::isfinite(fit) ? fit : kMissingValue;
 }
 
 // A display value of component k (proportions, or pseudocomponents with units 3) as proportion.
@@ -886,8 +891,15 @@ double toDisplay(double x, std::size_t k) {
 
 using Point3 = std::array<double, 3>;
 
-// The part of the convex polygon where a . v >= c.
 std::vector<Point3> clipPolygon(const std::vector<Point3>& poly, const Point3& a, double c) {
+    return mClipTernaryPolygon(poly, a, c);
+}
+
+} // namespace
+
+std::vector<std::array<double, 3>> mClipTernaryPolygon(const std::vector<std::array<double, 3>>& poly,
+                                                       const std::array<double, 3>& a, double c) {
+    using Point3 = std::array<double, 3>;
     std::vector<Point3> out;
     const std::size_t n = poly.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -917,6 +929,8 @@ std::vector<Point3> clipPolygon(const std::vector<Point3>& poly, const Point3& a
     return merged;
 }
 
+namespace {
+
 // The plotted triangle and constrained region of the triple; false after a message.
 bool prepareTriple(const INT4 triple[3], TernarySystem& sys, double& R0) {
     State& s = g_state;
@@ -925,7 +939,8 @@ bool prepareTriple(const INT4 triple[3], TernarySystem& sys, double& R0) {
     for (INT4 k = 0; k < q; ++k)
         if (k != triple[0] && k != triple[1] && k != triple[2])
             held += toDisplay(s.holdP[static_cast<std::size_t>(k)], static_cast<std::size_t>(k));
-    R0 = (s.units == 3 ? 1.0 : 1.0) - held;
+    // what the held components leave for the triple (in the display scale, whose whole is 1)
+    R0 = 1.0 - held;
     if (!(R0 > 1e-12)) {
         refuse(MSG_MIXPLOT_HOLD_VALUES);
         return false;
@@ -1119,7 +1134,6 @@ bool evaluateComponentGraph() {
                 zmax = std::max(zmax, z);
             }
         }
-    (void)m;
     if (m.inverse) {
         // gaps left by inverse terms take the nearest value met walking out from the middle
         auto fill = [&](INT4 count, INT4 lines, auto index) {
@@ -1224,8 +1238,9 @@ bool evaluateProcessGraph() {
 double figureX(double x) {
     return g_DataArea[0] + x * (g_DataArea[2] - g_DataArea[0]);
 }
+// The triangle leaves the top tenth of the data area to its top vertex's value and name.
 double figureY(double y) {
-    return g_DataArea[1] + y / kSin60 * (g_DataArea[3] - g_DataArea[1]);
+    return g_DataArea[1] + y / kSin60 * 0.9 * (g_DataArea[3] - g_DataArea[1]);
 }
 
 std::string formatted(double v) {
@@ -1357,9 +1372,9 @@ void drawComponentData(const GraphDimensionResult*) {
     mSetLineColorIndex(1);
     mSetLineStyle(1);
     const TernarySystem& sys = g_system;
-    auto plane = [&sys](double a, double b, double c, double& x, double& y) {
+    auto plane = [](double a, double b, double c, double& x, double& y) {
         const double v[3] = {a, b, c};
-        mTernaryToPlane(sys, v, x, y);
+        mTernaryToPlane(g_system, v, x, y);
     };
     double tx[4], ty[4];
     plane(sys.hi[0], sys.lo[1], sys.lo[2], tx[0], ty[0]);
@@ -1391,11 +1406,11 @@ void drawComponentData(const GraphDimensionResult*) {
             v[j] = j == k ? sys.hi[j] : sys.lo[j];
         mTernaryToPlane(sys, v, x, y);
         fx = figureX(x);
-        fy = figureY(y) + (k == 0 ? 5.25 * h : -5 * h);
+        fy = figureY(y) + (k == 0 ? 3 * h : -5 * h);
         text(fx, fy, formatted(sys.hi[k] * factor));
     }
     // the component names
-    text(0.5 * (g_DataArea[0] + g_DataArea[2]), g_DataArea[3] + 10 * h,
+    text(0.5 * (g_DataArea[0] + g_DataArea[2]), figureY(kSin60) + 9 * h,
          mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[0])]));
     text(g_DataArea[0], g_DataArea[1] - 10 * h,
          mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[1])]));
@@ -1403,9 +1418,11 @@ void drawComponentData(const GraphDimensionResult*) {
          mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[2])]));
     // the grid lines
     if (s.gridSpacing > 0) {
-        mSetLineColorIndex(14);
-        mSetLineStyle(2);
         for (INT4 k = 0; k < 3; ++k) {
+            // each family of lines in a segment of its own
+            mOpenDrawingSegment("component" + std::to_string(k + 1));
+            mSetLineColorIndex(14);
+            mSetLineStyle(2);
             const INT4 next = (k + 1) % 3, third = (k + 2) % 3;
             for (INT4 n = 1; n <= 10000; ++n) {
                 const double v = n * s.gridSpacing;
@@ -1426,10 +1443,12 @@ void drawComponentData(const GraphDimensionResult*) {
                 mTernaryToPlane(sys, e2, x2, y2);
                 lineThrough({x1, x2}, {y1, y2});
             }
+            mCloseDrawingSegment();
         }
     }
     // the constrained region's outline
     if (r.region.size() > 3) {
+        mOpenDrawingSegment("Xvert");
         mSetLineColorIndex(1);
         mSetLineStyle(3);
         std::vector<double> rx, ry;
@@ -1441,8 +1460,8 @@ void drawComponentData(const GraphDimensionResult*) {
             ry.push_back(y);
         }
         lineThrough(rx, ry);
+        mCloseDrawingSegment();
     }
-    mSetLineStyle(1);
     mCloseDrawingSegment();
     // the design points on the slice
     if (s.showPoints && !r.pointX.empty()) {
@@ -1587,13 +1606,11 @@ void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
 }
 
 void mDrawMixtureComponentGraph() {
-    MixtureContourResult& r = g_result;
     // the triangle's corners give the graph its range; the frame is the triangle itself
     const std::vector<double> xs = {0.0, 1.0, 0.5}, ys = {0.0, 0.0, kSin60};
     const INT4 offsets[2] = {storeWorkArea(xs), storeWorkArea(ys)};
     if (offsets[0] <= 0 || offsets[1] <= 0)
         return;
-    (void)r;
     GraphDimensionResult d[3];
     for (INT4 k = 0; k < 2; ++k)
         d[k] = GraphDimensionResult{

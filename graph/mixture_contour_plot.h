@@ -43,6 +43,11 @@ struct TernarySystem {
 void mTernaryToPlane(const TernarySystem& s, const double v[3], double& x, double& y);
 void mPlaneToTernary(const TernarySystem& s, double x, double y, double v[3]);
 
+// The part of a convex polygon of ternary points where a . v >= c (vertices in order; points
+// that coincide are merged).
+std::vector<std::array<double, 3>> mClipTernaryPolygon(const std::vector<std::array<double, 3>>& polygon,
+                                                       const std::array<double, 3>& a, double c);
+
 // The triple (from 0) of graph g (from 1) of the all-triples plot of q components, and the pair
 // of the all-pairs plot of p process variables.
 void mMixtureTriple(INT4 q, INT4 g, INT4 triple[3]);

@@ -1,6 +1,7 @@
 #include "graph/simplex_design_plot.h"
 
 #include "base/missing_value.h"
+#include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/annotation.h"
 #include "graph/design_model_plot.h"
@@ -13,12 +14,14 @@
 #include "graph/graph_type_drivers.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/mixture_contour_plot.h"
 #include "graph/request_drawers.h"
 #include "graph/sample_graphs.h"
 #include "graph/tick_marks.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
+#include "services/statement_state.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
@@ -28,11 +31,15 @@
 #include <cstdio>
 #include <string>
 
-const char kSimplexKeywordWords[kSimplexKeywordCount][5] = {"SING", "ALLT", "PROP", "PSEU", "LABE",
-                                                            "NOHL", "CLOW", "CHIG", "TOTA"};
+const char kSimplexKeywordWords[kSimplexKeywordCount][5] = {
+    "SING", "ALLT", "PROP", "PSEU", "LABE", "NOHL", "CLOW", "CHIG", "TOTA", "LOWE", "UPPE", "LINE", "GRID"};
 // SINGLE three columns; PROPORTION and PSEUDO an optional constant; LABEL an optional column;
 // TOTAL one or more constants (the plot's positions do not depend on the total).
-const INT4 kSimplexKeywordCodes[kSimplexKeywordCount] = {3320, 0, 111, 111, 10120, 0, 0, 0, 1918};
+// LOWER and UPPER one value per component (or one column of them); LINEAR the lower limit, one
+// coefficient per component and the upper limit ('*' for a limit not given); GRID an optional
+// spacing.
+const INT4 kSimplexKeywordCodes[kSimplexKeywordCount] = {3320, 0,    111,  111,  10120, 0,  0,
+                                                         0,    1918, 1951, 1951, 1958,  113};
 
 namespace {
 
@@ -44,6 +51,11 @@ struct SimplexSettings {
     bool label = false;
     INT4 labelColumn = 0;
     bool high = false;
+    bool holdLegend = true;
+    double total = 1.0;
+    std::vector<double> lower, upper;       // in amounts, empty when not given
+    std::vector<std::vector<double>> lines; // lower, coefficients, upper
+    double grid = 0;
 };
 SimplexSettings g_settings;
 SimplexPlotPoints g_points;
@@ -112,6 +124,100 @@ void drawSimplexData(const GraphDimensionResult*) {
         }
     }
     mCloseDrawingSegment();
+    auto planeLine = [](const std::vector<std::array<double, 3>>& points) {
+        std::vector<double> fx, fy;
+        for (const auto& v : points) {
+            double x = 0, y = 0;
+            mSimplexCoordinates(v[0], v[1], v[2], x, y);
+            fx.push_back(figureX(x));
+            fy.push_back(figureY(y));
+        }
+        mDrawConnectLine(static_cast<INT4>(fx.size()), fx.data(), fy.data());
+    };
+    // grid lines every spacing of each plotted component, each family in a segment of its own
+    if (g_settings.grid > 0)
+        for (INT4 k = 0; k < 3; ++k) {
+            mOpenNumberedSegment("Object/Frame/Simplex", "component");
+            mSetLineColorIndex(14);
+            mSetLineStyle(2);
+            for (INT4 n = 1; n <= 10000 && n * g_settings.grid < 1 - 1e-9; ++n) {
+                const double v = n * g_settings.grid;
+                std::array<double, 3> a{}, b{};
+                a[static_cast<std::size_t>(k)] = b[static_cast<std::size_t>(k)] = v;
+                a[static_cast<std::size_t>((k + 1) % 3)] = 1 - v;
+                b[static_cast<std::size_t>((k + 2) % 3)] = 1 - v;
+                planeLine({a, b});
+            }
+            mCloseDrawingSegment();
+        }
+    // the outline of the constrained region
+    if (p.region.size() > 3) {
+        mOpenNumberedSegment("Object/Frame/Xvert", "set");
+        mSetLineColorIndex(1);
+        mSetLineStyle(3);
+        std::vector<std::array<double, 3>> closed = p.region;
+        closed.push_back(p.region.front());
+        planeLine(closed);
+        mCloseDrawingSegment();
+    }
+    // the held settings beside the triangle
+    if (!p.legend.empty()) {
+        mOpenNumberedSegment("Region/Legend Box/Hold Legend", "set");
+        mSetPendingTextMode(-1, 0);
+        const double h = (g_DataArea[3] - g_DataArea[1]) / 100;
+        double y = g_DataArea[3];
+        const double x = g_DataArea[2] + 0.04 * (g_DataArea[2] - g_DataArea[0]);
+        mDrawTextAt(x, y, "Hold values", 11);
+        for (const std::string& line : p.legend) {
+            y -= 5 * h;
+            mDrawTextAt(x, y, line, static_cast<INT4>(line.size()));
+        }
+        mSetPendingTextMode(0, 0);
+        mCloseDrawingSegment();
+    }
+}
+
+// The region that the bounds and constraints leave for the plotted triple, in proportions of the
+// triple: the others held at `held` (proportions of the whole). Empty when it is the triangle.
+std::vector<std::array<double, 3>> constrainedRegion(const INT4 triple[3], const std::vector<double>& held) {
+    const SimplexSettings& s = g_settings;
+    const std::size_t q = s.components.size();
+    if (s.lower.empty() && s.upper.empty() && s.lines.empty())
+        return {};
+    double rest = 1;
+    for (std::size_t k = 0; k < q; ++k)
+        if (static_cast<INT4>(k) != triple[0] && static_cast<INT4>(k) != triple[1] &&
+            static_cast<INT4>(k) != triple[2])
+            rest -= held[k];
+    if (!(rest > 1e-12))
+        return {};
+    std::vector<std::array<double, 3>> region = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (INT4 a = 0; a < 3; ++a) {
+        const std::size_t k = static_cast<std::size_t>(triple[a]);
+        std::array<double, 3> up{}, down{};
+        up[static_cast<std::size_t>(a)] = 1;
+        down[static_cast<std::size_t>(a)] = -1;
+        if (k < s.lower.size() && s.lower[k] != kMissingValue)
+            region = mClipTernaryPolygon(region, up, s.lower[k] / s.total / rest);
+        if (k < s.upper.size() && s.upper[k] != kMissingValue)
+            region = mClipTernaryPolygon(region, down, -s.upper[k] / s.total / rest);
+    }
+    for (const std::vector<double>& line : s.lines) {
+        double share = 0;
+        for (std::size_t k = 0; k < q; ++k)
+            if (static_cast<INT4>(k) != triple[0] && static_cast<INT4>(k) != triple[1] &&
+                static_cast<INT4>(k) != triple[2])
+                share += line[k + 1] * held[k];
+        const std::array<double, 3> a = {line[static_cast<std::size_t>(triple[0] + 1)],
+                                         line[static_cast<std::size_t>(triple[1] + 1)],
+                                         line[static_cast<std::size_t>(triple[2] + 1)]};
+        if (line.front() != kMissingValue)
+            region = mClipTernaryPolygon(region, a, (line.front() / s.total - share) / rest);
+        if (line.back() != kMissingValue)
+            region =
+                mClipTernaryPolygon(region, {-a[0], -a[1], -a[2]}, -(line.back() / s.total - share) / rest);
+    }
+    return region;
 }
 
 // The points of graph g: the runs on the slice of the triple, at their barycentric points; the
@@ -159,6 +265,16 @@ bool buildPoints(INT4 g, INT4 offsets[2], INT4& count) {
         p.y.push_back(y);
         p.rows.push_back(static_cast<INT4>(r + 1));
     }
+    std::vector<double> heldProportion;
+    for (double h : held)
+        heldProportion.push_back(h == kMissingValue ? 0.0 : h / g_settings.total);
+    p.region = constrainedRegion(p.triple, heldProportion);
+    if (q > 3 && g_settings.holdLegend)
+        for (INT4 c = 0; c < q; ++c)
+            if (c != p.triple[0] && c != p.triple[1] && c != p.triple[2]) {
+                const std::string name = mColumnNameText(g_settings.components[static_cast<std::size_t>(c)]);
+                p.legend.push_back(name.substr(0, 8) + ": " + formatted(held[static_cast<std::size_t>(c)]));
+            }
     std::vector<double> xs = {0.0, 1.0, 0.5}, ys = {0.0, 0.0, std::sqrt(3.0) / 2};
     xs.insert(xs.end(), p.x.begin(), p.x.end());
     ys.insert(ys.end(), p.y.begin(), p.y.end());
@@ -198,7 +314,11 @@ bool readSimplex() {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return false;
         }
-    if (!mReadGraphCommandSubcommands(GRAPH_KEYWORDS_SIMPLEX) || mGetErrorCount() != 0)
+    // the graph-level keywords of a mixture plot (GRID and LINEAR are the plot's own)
+    g_Annotation.simplexDesign = 1;
+    const bool read = mReadGraphCommandSubcommands(GRAPH_KEYWORDS_SIMPLEX);
+    g_Annotation.simplexDesign = 0;
+    if (!read || mGetErrorCount() != 0)
         return false;
     // every component column numeric, of one length, with at least q complete rows
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, g_settings.components[0]);
@@ -310,7 +430,77 @@ void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
     case 8:
         s.high = position == 8;
         return;
-    default: // NOHL: no hold legend is drawn; TOTAL: the positions do not depend on the totals
+    case 6: // NOHLEGEND
+        s.holdLegend = false;
+        return;
+    case 9: // TOTAL: the first total turns the bounds into proportions
+        if (mGetArgKind(1) == ARG_COLUMN) {
+            const std::vector<double> totals = columnValues(mGetArgId(1));
+            if (!totals.empty() && totals[0] != kMissingValue && totals[0] > 0)
+                s.total = totals[0];
+        } else if (mGetArgReal(1) > 0) {
+            s.total = mGetArgReal(1);
+        }
+        return;
+    case 10:
+    case 11: { // LOWER, UPPER: one value per component, or one column of them
+        std::vector<double> values;
+        if (mGetArgKind(1) == ARG_COLUMN && mGetNumberOfArgs() == 1)
+            values = columnValues(mGetArgId(1));
+        else
+            for (INT4 n = 1; n <= mGetNumberOfArgs(); ++n)
+                values.push_back(mGetArgReal(n));
+        if (values.size() != s.components.size()) {
+            g_StatementState.iArgCount = static_cast<INT4>(values.size());
+            mIgnoreSubcommand(position == 10 ? MSG_MIXTURE_LOWER_ENTRIES : MSG_MIXTURE_UPPER_ENTRIES, ignored,
+                              abort);
+            return;
+        }
+        (position == 10 ? s.lower : s.upper) = values;
+        return;
+    }
+    case 12: { // LINEAR lower, coefficients, upper
+        std::vector<double> values;
+        if (mGetArgKind(1) == ARG_COLUMN && mGetNumberOfArgs() == 1)
+            values = columnValues(mGetArgId(1));
+        else
+            for (INT4 n = 1; n <= mGetNumberOfArgs(); ++n)
+                values.push_back(mGetArgReal(n));
+        if (values.size() != s.components.size() + 2) {
+            mIgnoreSubcommand(MSG_MIXTURE_LINEAR_ARGUMENTS, ignored, abort);
+            return;
+        }
+        if (s.lines.size() >= 10) {
+            mIgnoreSubcommand(MSG_MIXTURE_TOO_MANY_LINEAR, ignored, abort);
+            return;
+        }
+        for (std::size_t k = 1; k + 1 < values.size(); ++k)
+            if (values[k] == kMissingValue) {
+                mIgnoreSubcommand(MSG_MIXTURE_LINEAR_MISSING, ignored, abort);
+                return;
+            }
+        if (values.front() == kMissingValue && values.back() == kMissingValue) {
+            mIgnoreSubcommand(MSG_MIXPLOT_LINEAR_BOTH_MISSING, ignored, abort);
+            return;
+        }
+        if (values.front() != kMissingValue && values.back() != kMissingValue &&
+            !(values.back() > values.front())) {
+            mIgnoreSubcommand(MSG_MIXPLOT_LINEAR_ORDER, ignored, abort);
+            return;
+        }
+        s.lines.push_back(values);
+        return;
+    }
+    case 13: // GRID [spacing]
+        if (mGetNumberOfArgs() == 0) {
+            s.grid = 0.1;
+        } else if (mGetArgReal(1) > 0 && mGetArgReal(1) < 1) {
+            s.grid = mGetArgReal(1);
+        } else {
+            mIgnoreSubcommand(MSG_MIXPLOT_GRID_SPACING, ignored, abort);
+        }
+        return;
+    default:
         return;
     }
 }

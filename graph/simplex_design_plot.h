@@ -5,10 +5,16 @@
 // the runs on the plotted slice are shown: those whose other components are at their held
 // settings (their lowest values, CLOW, or highest, CHIGH). SINGLE picks the three components,
 // ALLTRIPLETS draws every triple; PROPORTION and PSEUDO name the units in the title; LABEL writes
-// each point's row number or the value of a label column beside it.
+// each point's row number or the value of a label column beside it. LOWER, UPPER and LINEAR bound
+// the components (in the design's amounts, divided by the first TOTAL, 1 when none is given): the
+// outline of the region they leave on the plotted triangle is drawn when it cuts the triangle;
+// GRID draws grid lines; with more than three components the held settings are listed beside
+// the triangle unless NOHLEGEND is given.
 #pragma once
 #include "base/types.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 class CellStore;
@@ -26,11 +32,15 @@ struct SimplexPlotPoints {
     std::vector<INT4> rows;
     INT4 triple[3] = {0, 1, 2};
     INT4 graphs = 0;
+    // The outline of the constrained region (proportions of the plotted triple, in order; empty
+    // when the region is the whole triangle) and the lines of the hold legend.
+    std::vector<std::array<double, 3>> region;
+    std::vector<std::string> legend;
 };
 const SimplexPlotPoints& mLastSimplexPlotPoints();
 
 // The keywords of the command after the graph-level ones, and their use.
-inline constexpr INT4 kSimplexKeywordCount = 9;
+inline constexpr INT4 kSimplexKeywordCount = 13;
 extern const char kSimplexKeywordWords[kSimplexKeywordCount][5];
 extern const INT4 kSimplexKeywordCodes[kSimplexKeywordCount];
 void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort);

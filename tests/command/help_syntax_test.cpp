@@ -250,6 +250,7 @@ const std::map<std::string, std::vector<std::string>> kReaders = {
     {"RSCO", {"graph/design_model_plot.cpp", "graph/contour_keywords.cpp", "graph/graph_keywords.cpp"}},
     {"RSSU", {"graph/design_model_plot.cpp", "graph/graph_keywords.cpp"}},
     {"SIMP", {"graph/simplex_design_plot.cpp", "graph/graph_keywords.cpp"}},
+    {"MIXC", {"graph/mixture_contour_plot.cpp", "graph/contour_keywords.cpp", "graph/graph_keywords.cpp"}},
     {"PLTX", {"graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
     {"SURF", {"graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
     {"GSCA", {"graph/scale_command.cpp"}},
@@ -296,7 +297,6 @@ const std::string kModelPlot = "reads its graphs and subcommands, then answers \
                                "fitted-model plots are not built yet";
 const std::map<std::string, std::string> kNoSyntax = {
     {"VORD", kNoExecutor},
-    {"MIXC", kModelPlot},
     {"MIXS", kModelPlot},
     {"TRAC", kModelPlot},
     {"FINI", "not a command: answers as an unknown command"},

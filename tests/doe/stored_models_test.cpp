@@ -255,4 +255,22 @@ TEST_F(StoredModelsTest, MixRegressRefitText) {
     EXPECT_EQ(mBuildMixRegressFitText(mixtureDesign(0, {1.0}), list, 3, 20, 1, named), "");
 }
 
+TEST_F(StoredModelsTest, MixturePlotTextsAskTheWorksheetsModels) {
+    MixturePlotContext context;
+    mUseStoredMixtureModels(context);
+    // No design in the worksheet: nothing to refit.
+    EXPECT_EQ(context.refitText(2, 20, 1), "");
+    EXPECT_TRUE(context.modelProcessVars(2).empty());
+    CmDOEObj& doe = mGetCurrentWorksheet()->mGetDesign();
+    mStoreWorksheetDesign(doe, mEncodeDesignBlock(mixtureDesign(1, {1.0}), mDefaultDesignBlock()));
+    CmDOEModelList list;
+    list.mAddFromAnalysis(quadratic({2}, true), 2, false, false, 0);
+    ASSERT_TRUE(mSaveModelList(doe, list));
+    EXPECT_EQ(context.refitText(2, 20, 4), "MixRegress C2 = C5 &\n   C6 &\n   C7 &\n   C5*C6 &\n   C5*C7 &\n"
+                                           "   C6*C7 &\n   C5*C8;\n    Process C8;\n  Model C20;\n  Pseudo;\n"
+                                           "  Brief 0.\n");
+    EXPECT_EQ(context.modelProcessVars(2), std::vector<INT4>{0});
+    EXPECT_TRUE(context.modelProcessVars(1).empty());
+}
+
 } // namespace

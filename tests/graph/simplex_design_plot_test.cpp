@@ -102,11 +102,49 @@ TEST_F(SimplexDesignPlotTest, Refusals) {
         {{"SIMPLEX C1 C2 C3;", "SINGLE C1 C2 C4."}, "Invalid column specified in SINGLE subcommand."},
         {{"SIMPLEX C1 C2 C3;", "LABEL C5."}, "Invalid LABEL column length."},
         {{"SIMPLEX C1 C2 C9"}, "No data in column."},
+        {{"SIMPLEX C1 C2 C3;", "LOWER 0.1 0.1."}, "Invalid number of entries in LOWER bound column."},
+        {{"SIMPLEX C1 C2 C3;", "UPPER 1 1."}, "Invalid number of entries in UPPER bound column."},
+        {{"SIMPLEX C1 C2 C3;", "GRID 1."}, "Invalid grid spacing."},
+        {{"SIMPLEX C1 C2 C3;", "LINEAR 0.5 1 1."}, "The number of arguments to the Linear subcommand"},
+        {{"SIMPLEX C1 C2 C3;", "LINEAR 0.5 1 1 0 0.2."},
+         "The upper bound specified in the Linear subcommand"},
     };
     for (const Case& c : cases) {
         const std::string text = joined(run(c.lines));
         EXPECT_NE(text.find(c.error), std::string::npos) << c.lines.back() << "\n" << text;
     }
+}
+
+TEST_F(SimplexDesignPlotTest, ConstrainedRegionGridAndHoldLegend) {
+    // a four-component design; the fourth component held at 0 on the plotted triangle
+    setColumn(1, {1, 0, 0, 0, 0.5, 0.25});
+    setColumn(2, {0, 1, 0, 0, 0.5, 0.25});
+    setColumn(3, {0, 0, 1, 0, 0, 0.25});
+    setColumn(4, {0, 0, 0, 1, 0, 0.25});
+    std::string text = joined(run({"GPRO", "SIMPLEX C1-C4"}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_TRUE(mLastSimplexPlotPoints().region.empty());
+    ASSERT_EQ(mLastSimplexPlotPoints().legend.size(), 1u);
+    EXPECT_EQ(mLastSimplexPlotPoints().legend[0], "C4: 0");
+    // upper bounds of 0.7 cut each corner: a hexagon; a linear constraint cuts a seventh side
+    text = joined(run({"SIMPLEX C1-C4;", "UPPER 0.7 0.7 0.7 1;", "GRID 0.25;", "NOHLEGEND."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastSimplexPlotPoints().region.size(), 6u);
+    EXPECT_TRUE(mLastSimplexPlotPoints().legend.empty());
+    text = joined(run({"SIMPLEX C1-C4;", "UPPER 0.7 0.7 0.7 1;", "LINEAR 0.5 1 1 0 0 '*'."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const SimplexPlotPoints& p = mLastSimplexPlotPoints();
+    EXPECT_EQ(p.region.size(), 6u);
+    for (const auto& v : p.region) {
+        EXPECT_NEAR(v[0] + v[1] + v[2], 1.0, 1e-12);
+        EXPECT_GE(v[0] + v[1], 0.5 - 1e-12);
+        for (double x : v)
+            EXPECT_LE(x, 0.7 + 1e-12);
+    }
+    // bounds in amounts are divided by the total
+    text = joined(run({"SIMPLEX C1-C4;", "TOTAL 10;", "UPPER 7 7 7 10."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastSimplexPlotPoints().region.size(), 6u);
 }
 
 } // namespace

@@ -398,4 +398,82 @@ TEST_F(MixtureContourTest, ProcessVariablePlotEvaluatesTheFittedModel) {
     EXPECT_EQ(c.pointRows, (std::vector<INT4>{8, 9, 10, 11, 12, 13, 14}));
 }
 
+TEST_F(MixtureContourTest, ConstrainedRegionOfBoundsAndLinearConstraints) {
+    setColumn(1, {0.2, 0.6, 0.2, 0.4, 0.4, 0.2, 1.0 / 3});
+    setColumn(2, {0.2, 0.2, 0.6, 0.4, 0.2, 0.4, 1.0 / 3});
+    setColumn(3, {0.6, 0.2, 0.2, 0.2, 0.4, 0.4, 1.0 / 3});
+    setColumn(4, {1, 2, 3, 4, 5, 6, 7});
+    run({"MIXREG C4 = C1 C2 C3;", "BRIEF 0;", "MODEL C14."});
+    // Upper bounds of 0.6 cut each corner of the triangle: a hexagon.
+    std::string text = contour({"MIXCONTOUR C4 C14;", "UPPER 0.6 0.6 0.6."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastMixtureContour().region.size(), 6u);
+    // A linear constraint C1 + C2 >= 0.5 cuts one more side; every vertex keeps the bounds.
+    text = contour({"MIXCONTOUR C4 C14;", "UPPER 0.6 0.6 0.6;", "LINEAR 0.5 1 1 0 '*'."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const MixtureContourResult& r = mLastMixtureContour();
+    EXPECT_EQ(r.region.size(), 6u);
+    bool onTheLine = false;
+    for (const auto& v : r.region) {
+        EXPECT_NEAR(v[0] + v[1] + v[2], 1.0, 1e-12);
+        for (double x : v) {
+            EXPECT_GE(x, -1e-12);
+            EXPECT_LE(x, 0.6 + 1e-12);
+        }
+        EXPECT_GE(v[0] + v[1], 0.5 - 1e-12);
+        onTheLine = onTheLine || std::fabs(v[0] + v[1] - 0.5) < 1e-12;
+    }
+    EXPECT_TRUE(onTheLine);
+    // A constraint whose coefficients are all 0 is accepted and changes nothing; both bounds
+    // missing is refused.
+    text = contour({"MIXCONTOUR C4 C14;", "UPPER 0.6 0.6 0.6;", "LINEAR 0.5 0 0 0 1."});
+    EXPECT_EQ(mLastMixtureContour().region.size(), 6u);
+    text = contour({"MIXCONTOUR C4 C14;", "LINEAR '*' 1 1 0 '*'."});
+    EXPECT_NE(text.find("Both upper and lower bounds cannot be missing for linear subcommand."),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(MixtureContourTest, AmountModelHeldAtAnAmount) {
+    // Three components in amounts that sum to the amount C5 (1 or 2).
+    const double third = 1.0 / 3;
+    setColumn(1, {1, 0, 0, .5, .5, 0, third, 2, 0, 0, 1, 1, 0, 2 * third});
+    setColumn(2, {0, 1, 0, .5, 0, .5, third, 0, 2, 0, 1, 0, 1, 2 * third});
+    setColumn(3, {0, 0, 1, 0, .5, .5, third, 0, 0, 2, 0, 1, 1, 2 * third});
+    setColumn(5, {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2});
+    setColumn(4, {5, 6, 7, 6.5, 6, 7, 6.4, 6, 7, 8, 7.5, 7, 8, 7.4});
+    const std::string fit = joined(
+        run({"MIXREG C4 = C1 C2 C3 C1*C5 C2*C5;", "AMOUNT C5;", "BRIEF 0;", "FITS C8;", "MODEL C10."}));
+    ASSERT_EQ(fit.find("ERROR"), std::string::npos) << fit;
+    struct Case {
+        std::vector<std::string> lines;
+        const char* message; // "" when the plot is drawn
+    };
+    const std::vector<Case> cases = {
+        {{"MIXCONTOUR C4 C10"}, "Total subcommand is required with an amount column."},
+        {{"MIXCONTOUR C4 C10;", "TOTAL 2."}, "Invalid entry for TOTAL subcommand"},
+        {{"MIXCONTOUR C4 C10;", "TOTAL 1 1."}, "Duplicate values are not permitted for TOTAL subcommand."},
+        {{"MIXCONTOUR C4 C10;", "TOTAL 1 3."},
+         "Values for TOTAL subcommand must equal values in amount column."},
+        {{"MIXCONTOUR C4 C10;", "TOTAL 1 2;", "AHOLD 5."}, "Invalid Hold specified for mixture amount"},
+        {{"MIXCONTOUR C4 C10;", "TOTAL 1 2;", "AHOLD 2."}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = contour(c.lines);
+        if (*c.message == 0)
+            ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        else
+            EXPECT_NE(text.find(c.message), std::string::npos) << c.lines.back() << "\n" << text;
+    }
+    // Held at the amount 2: the lower corners are the fits of the runs (0, 2, 0) and (0, 0, 2).
+    const MixtureContourResult& r = mLastMixtureContour();
+    const std::vector<double> fits = column(8);
+    EXPECT_NEAR(r.z[0], fits[8], 1e-9);
+    EXPECT_NEAR(r.z[static_cast<std::size_t>(r.nx - 1)], fits[9], 1e-9);
+    ASSERT_EQ(r.legend.size(), 1u);
+    EXPECT_NE(r.legend[0].find("C5:"), std::string::npos);
+    // The runs at the amount 2 lie on the slice.
+    EXPECT_EQ(r.pointRows, (std::vector<INT4>{8, 9, 10, 11, 12, 13, 14}));
+}
+
 } // namespace
