@@ -141,4 +141,43 @@ TEST_F(MixPlotTest, AComponentMakingUpTheWholeBlendIsNotLocked) {
     EXPECT_FALSE(opt->mIsLocked(3));
 }
 
+TEST(MixtureBlendRule, OthersMoveTogetherOrTheFreeOneTakesTheChange) {
+    struct Case {
+        std::vector<double> x;
+        INT4 locked; // -1: none
+        INT4 component;
+        double value;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {{0.5, 0.3, 0.2}, -1, 0, 0.6, {0.6, 0.24, 0.16}},
+        {{0.5, 0.3, 0.2}, 2, 0, 0.6, {0.6, 0.2, 0.2}},
+        // At its largest value without a reference point: the others share the change equally.
+        {{1.0, 0.0, 0.0}, -1, 0, 0.8, {0.8, 0.1, 0.1}},
+    };
+    for (const Case& c : cases) {
+        CmMixMROptimizer opt;
+        CmMROptimizer::Goals g;
+        g.goal = {3};
+        g.lower = {0};
+        g.target = {1};
+        g.upper = {1};
+        opt.mSetMixtureProblem(g, {0, 0, 0}, {1, 1, 1}, kQuadraticTerms, {{1, 1, 1, 0, 0, 0}}, {});
+        opt.mInitialize();
+        opt.mResetPlotState();
+        if (c.locked >= 0)
+            opt.mSetLock(c.locked, true, c.x[static_cast<std::size_t>(c.locked)]);
+        std::vector<double> x = c.x;
+        opt.mSetComponent(x, c.component, c.value);
+        for (std::size_t j = 0; j < x.size(); ++j)
+            EXPECT_NEAR(x[j], c.expected[j], 1e-12) << c.locked << " " << j;
+        // The current range always holds the current value.
+        opt.mComputeCurrentBounds(x);
+        for (INT4 j = 0; j < 3; ++j) {
+            EXPECT_LE(opt.mGetFactorLow(j), x[static_cast<std::size_t>(j)]);
+            EXPECT_GE(opt.mGetFactorHigh(j), x[static_cast<std::size_t>(j)]);
+        }
+    }
+}
+
 } // namespace
