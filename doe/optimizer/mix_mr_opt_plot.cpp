@@ -245,3 +245,10 @@ void CmMixMROptPlot::mViewSettings() {
     m_dLockedSum = lockedSum;
     mUpdatePositions();
 }
+
+void CmMixMROptPlot::mApplyPositions() {
+    for (INT4 i = 0; i < m_i4Factors && at(i) < m_vdX.size() && at(i) < m_vdPosition.size(); ++i) {
+        const double low = m_pMixOptimizer->mGetFactorLow(i), high = m_pMixOptimizer->mGetFactorHigh(i);
+        m_vdX[at(i)] = low + (high - low) * mFraction(i, m_vdPosition[at(i)]);
+    }
+}

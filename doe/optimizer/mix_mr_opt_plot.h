@@ -22,6 +22,16 @@ public:
     const std::vector<double>& mCurrentHighs() const;
     const std::vector<char>& mCurrentLocks() const;
     INT4 mRecordCount() const { return static_cast<INT4>(m_lows.size()); }
+    // Every entry's records, and the records of a list read back.
+    const std::vector<std::vector<double>>& mLows() const { return m_lows; }
+    const std::vector<std::vector<double>>& mHighs() const { return m_highs; }
+    const std::vector<std::vector<char>>& mLocks() const { return m_locks; }
+    void mRestoreRecords(std::vector<std::vector<double>> lows, std::vector<std::vector<double>> highs,
+                         std::vector<std::vector<char>> locks) {
+        m_lows = std::move(lows);
+        m_highs = std::move(highs);
+        m_locks = std::move(locks);
+    }
 
 private:
     void mPushCurrent();
@@ -47,6 +57,10 @@ public:
     void mLockComponent(INT4 column) override;
     // The list shows every entry in turn; the plot's ranges and locks are those of before.
     void mViewSettings() override;
+    // A plot read back: its components go straight to their stored positions.
+    void mApplyPositions() override;
+    // After the optimizer's locks were read back: the locked sum follows them.
+    void mLocksRestored() { m_dLockedSum = m_pMixOptimizer->mGetLockedSum(); }
 
     double mGetLockedSum() const { return m_dLockedSum; }
     CmMixMROptimizer* mGetMixOptimizer() const { return m_pMixOptimizer; }

@@ -1540,3 +1540,68 @@ double CmMixMROptimizer::mPredictAlongFactor(INT4 response, INT4 factor, const C
         copy[at(factor)] = value;
     return mPredict(m_vvdCoefficients[at(response)], copy);
 }
+
+CmMixMROptimizer::PlotState CmMixMROptimizer::mGetPlotState() const {
+    PlotState s;
+    s.processVars = m_bProcessVars;
+    s.amount = m_bAmount;
+    s.pseudo = m_bPseudo;
+    s.codedLevels = m_bCodedLevels;
+    s.amountColumn = m_i4AmountColumn;
+    s.textProcVars = m_i4TextProcVars;
+    s.total = m_dTotal;
+    s.lowerSum = m_dLowerSum;
+    s.meanAmount = m_dMeanAmount;
+    s.procVarLevels = m_vcmProcVarLevels;
+    s.terms = m_vviTerms;
+    s.procVarColumns = m_viProcVarColumns;
+    s.rhs = m_vdRhs;
+    s.lockedValues = m_vdLockedValue;
+    s.currentLow = m_vdCurrentLow;
+    s.currentHigh = m_vdCurrentHigh;
+    s.amounts = m_vdAmounts;
+    s.reference = m_vdReference;
+    s.lowerBound = m_vdLowerBound;
+    s.locks = m_vbLocked;
+    s.constraintRows = m_cmConstraints.rows();
+    s.constraintColumns = m_cmConstraints.columns();
+    for (INT4 r = 0; r < s.constraintRows; ++r)
+        for (INT4 c = 0; c < s.constraintColumns; ++c)
+            s.constraints.push_back(m_cmConstraints(r, c));
+    return s;
+}
+
+void CmMixMROptimizer::mSetPlotState(const PlotState& s) {
+    m_bProcessVars = s.processVars;
+    m_bAmount = s.amount;
+    m_bPseudo = s.pseudo;
+    m_bCodedLevels = s.codedLevels;
+    m_i4AmountColumn = s.amountColumn;
+    m_i4TextProcVars = s.textProcVars;
+    m_dTotal = s.total;
+    m_dLowerSum = s.lowerSum;
+    m_dMeanAmount = s.meanAmount;
+    m_vcmProcVarLevels = s.procVarLevels;
+    m_vviTerms = s.terms;
+    m_viProcVarColumns = s.procVarColumns;
+    m_vdRhs = s.rhs;
+    m_vdLockedValue = s.lockedValues;
+    m_vdCurrentLow = s.currentLow;
+    m_vdCurrentHigh = s.currentHigh;
+    m_vdAmounts = s.amounts;
+    m_vdReference = s.reference;
+    m_vdLowerBound = s.lowerBound;
+    m_vbLocked = s.locks;
+    m_cmConstraints.resize(s.constraintRows, s.constraintColumns, 0.0);
+    for (INT4 r = 0; r < s.constraintRows; ++r)
+        for (INT4 c = 0; c < s.constraintColumns; ++c)
+            m_cmConstraints(r, c) = s.constraints[at(r * s.constraintColumns + c)];
+}
+
+double CmMixMROptimizer::mGetLockedSum() const {
+    double sum = 0.0;
+    for (INT4 i = 0; i < m_i4Factors; ++i)
+        if (mIsLocked(i) && at(i) < m_vdLockedValue.size())
+            sum += m_vdLockedValue[at(i)];
+    return sum;
+}

@@ -97,6 +97,26 @@ public:
     const CmDoubles& mGetCurrentLows() const { return m_vdCurrentLow; }
     const CmDoubles& mGetCurrentHighs() const { return m_vdCurrentHigh; }
 
+    // What a reopened plot needs beyond the base problem: the blend's units and totals, the
+    // process variables or amount, the terms, the constraint rows, and the plot's locks, ranges
+    // and reference point.
+    struct PlotState {
+        bool processVars = false, amount = false, pseudo = false, codedLevels = false;
+        INT4 amountColumn = 0, textProcVars = 0;
+        double total = 1.0, lowerSum = 0.0, meanAmount = 0.0;
+        std::vector<CmFactorLevels> procVarLevels;
+        std::vector<CmIndices> terms;
+        CmIndices procVarColumns;
+        CmDoubles rhs, lockedValues, currentLow, currentHigh, amounts, reference, lowerBound;
+        std::vector<char> locks;
+        INT4 constraintRows = 0, constraintColumns = 0;
+        CmDoubles constraints; // row by row
+    };
+    PlotState mGetPlotState() const;
+    void mSetPlotState(const PlotState& state);
+    // The locked values of the locked components.
+    double mGetLockedSum() const;
+
     // ---- direct set-up (tests, benchmarks) ----
     // Components in internal units with their bounds, the distinct terms, one coefficient vector
     // per response over them, and linear rows (coefficients, lower, upper in internal units; a

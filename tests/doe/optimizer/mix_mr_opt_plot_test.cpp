@@ -141,6 +141,42 @@ TEST_F(MixPlotTest, AComponentMakingUpTheWholeBlendIsNotLocked) {
     EXPECT_FALSE(opt->mIsLocked(3));
 }
 
+TEST_F(MixPlotTest, ASavedPlotReadsBackWithItsLocksAndRanges) {
+    plot->mLockComponent(2);
+    plot->mMoveFactor(0, 0.05 + 0.9 * 0.3, true, true);
+    plot->mCommand(1);
+    plot->mLockComponent(2);
+    plot->mMoveFactor(1, 1.05 + 0.9 * 0.6, true, true);
+    const std::string bytes = plot->mWriteState();
+    ASSERT_FALSE(bytes.empty());
+    std::unique_ptr<CmMROptPlot> read(CmMROptPlot::mReadState(bytes));
+    ASSERT_TRUE(read);
+    auto* back = dynamic_cast<CmMixMROptPlot*>(read.get());
+    ASSERT_NE(back, nullptr);
+    back->mSetUp(false);
+    const CmMixMROptimizer& a = *plot->mGetMixOptimizer();
+    const CmMixMROptimizer& b = *back->mGetMixOptimizer();
+    EXPECT_EQ(back->mGetSetting(), plot->mGetSetting());
+    EXPECT_EQ(back->mGetPredicted(), plot->mGetPredicted());
+    EXPECT_EQ(b.mGetCurrentLows(), a.mGetCurrentLows());
+    EXPECT_EQ(b.mGetCurrentHighs(), a.mGetCurrentHighs());
+    EXPECT_EQ(back->mGetLockedSum(), plot->mGetLockedSum());
+    EXPECT_EQ(back->mGetSettingsList()->mGetEntries(), plot->mGetSettingsList()->mGetEntries());
+    const auto* listA = static_cast<const CmMixOptiSettingsList*>(plot->mGetSettingsList());
+    const auto* listB = static_cast<const CmMixOptiSettingsList*>(back->mGetSettingsList());
+    EXPECT_EQ(listB->mLocks(), listA->mLocks());
+    EXPECT_EQ(listB->mLows(), listA->mLows());
+    // The reopened plot goes on keeping the blend; the saved entry brings its lock back.
+    back->mMoveFactor(0, 0.05 + 0.9 * 0.8, true, true);
+    EXPECT_NEAR(back->mGetSetting()[0] + back->mGetSetting()[1] + back->mGetSetting()[2], 1.0, 1e-12);
+    back->mCommand(8); // the end of the list: the saved setting
+    EXPECT_TRUE(b.mIsLocked(2));
+    // Cut short inside the mixture's fields: no plot.
+    for (std::size_t cut = bytes.size() - 40; cut < bytes.size(); cut += 9)
+        EXPECT_EQ(CmMROptPlot::mReadState(bytes.substr(0, cut)), nullptr) << cut;
+    g_pCurOptiPlot = nullptr;
+}
+
 TEST(MixtureBlendRule, OthersMoveTogetherOrTheFreeOneTakesTheChange) {
     struct Case {
         std::vector<double> x;
