@@ -1412,3 +1412,195 @@ void CmMixMROptimizer::mStoreDesirability() {
     m_pDStoreColumn->mClearData(false);
     m_pDStoreColumn->cmVarData.mSetNumericVector(rows, 1, values, true);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The optimization plot's blend rule, component ranges and locks
+
+void CmMixMROptimizer::mResetPlotState() {
+    const std::size_t q = at(m_i4Factors);
+    m_vbLocked.assign(q, 0);
+    m_vdLockedValue.assign(q, 0.0);
+    m_vdReference.clear();
+}
+
+double CmMixMROptimizer::mGetOthersLowSum(INT4 i) const {
+    double sum = 0.0;
+    for (INT4 j = 0; j < m_i4Factors; ++j)
+        if (j != i)
+            sum += mIsLocked(j) ? m_vdLockedValue[at(j)] : m_vcmFactorLevels[at(j)].mGetLow();
+    return sum;
+}
+
+void CmMixMROptimizer::mSetLock(INT4 i, bool locked, double value) {
+    if (m_vbLocked.size() != at(m_i4Factors))
+        mResetPlotState();
+    if (i < 0 || i >= m_i4Factors)
+        return;
+    m_vbLocked[at(i)] = locked ? 1 : 0;
+    m_vdLockedValue[at(i)] = locked ? value : 0.0;
+}
+
+void CmMixMROptimizer::mSetComponent(CmDoubles& x, INT4 i, double v) const {
+    const INT4 q = m_i4Factors;
+    if (i < 0 || i >= q || at(q) > x.size())
+        return;
+    const double e = 1.0 - mGetOthersLowSum(i);
+    const double old = x[at(i)];
+    INT4 unlocked = 0;
+    for (INT4 j = 0; j < q; ++j)
+        unlocked += mIsLocked(j) ? 0 : 1;
+    const bool atTop = std::fabs(e - old) < 1e-12;
+    const bool fromReference =
+        atTop && m_vdReference.size() >= at(q) && std::fabs(e - m_vdReference[at(i)]) >= 1e-12;
+    x[at(i)] = v;
+    for (INT4 j = 0; j < q; ++j) {
+        if (j == i || mIsLocked(j))
+            continue;
+        const double low = m_vcmFactorLevels[at(j)].mGetLow(), high = m_vcmFactorLevels[at(j)].mGetHigh();
+        double slope = 0.0;
+        if (!atTop)
+            slope = (low - x[at(j)]) / (e - old);
+        else if (fromReference)
+            slope = (low - m_vdReference[at(j)]) / (e - m_vdReference[at(i)]);
+        else
+            slope = unlocked > 1 ? 1.0 / (1.0 - unlocked) : 0.0;
+        x[at(j)] = std::clamp(x[at(j)] + slope * (v - old), low, high);
+    }
+}
+
+void CmMixMROptimizer::mMoveComponent(CmDoubles& x, INT4 i, double v) {
+    if (i < 0 || at(i) >= x.size() || std::fabs(x[at(i)] - v) < 1e-12)
+        return;
+    m_vdReference = x;
+    mSetComponent(x, i, v);
+}
+
+void CmMixMROptimizer::mComputeCurrentBounds(const CmDoubles& x) {
+    const INT4 q = m_i4Factors;
+    if (m_vbLocked.size() != at(q))
+        mResetPlotState();
+    if (at(q) > x.size())
+        return;
+    m_vdCurrentLow.assign(at(q), 0.0);
+    m_vdCurrentHigh.assign(at(q), 0.0);
+    INT4 unlocked = 0;
+    for (INT4 j = 0; j < q; ++j)
+        unlocked += mIsLocked(j) ? 0 : 1;
+    for (INT4 c = 0; c < q; ++c) {
+        const double e = 1.0 - mGetOthersLowSum(c);
+        const bool atTop = std::fabs(e - x[at(c)]) < 1e-12;
+        const bool fromReference =
+            atTop && m_vdReference.size() >= at(q) && std::fabs(e - m_vdReference[at(c)]) >= 1e-12;
+        CmDoubles slope(at(q), 0.0), offset(at(q), 0.0);
+        for (INT4 j = 0; j < q; ++j) {
+            if (j == c)
+                continue;
+            const double floor = mIsLocked(j) ? m_vdLockedValue[at(j)] : m_vcmFactorLevels[at(j)].mGetLow();
+            if (!atTop)
+                slope[at(j)] = (floor - x[at(j)]) / (e - x[at(c)]);
+            else if (fromReference)
+                slope[at(j)] = (floor - m_vdReference[at(j)]) / (e - m_vdReference[at(c)]);
+            else
+                slope[at(j)] = unlocked > 1 ? 1.0 / (1.0 - unlocked) : 0.0;
+            offset[at(j)] = slope[at(j)] * x[at(c)] - x[at(j)];
+        }
+        double lower = m_vcmFactorLevels[at(c)].mGetLow();
+        double upper = std::min(m_vcmFactorLevels[at(c)].mGetHigh(), e);
+        for (INT4 r = 0; r < m_cmConstraints.rows() && at(r) < m_vdRhs.size(); ++r) {
+            double y = m_cmConstraints(r, c), p = 0.0;
+            for (INT4 j = 0; j < q; ++j)
+                if (j != c) {
+                    y += m_cmConstraints(r, j) * slope[at(j)];
+                    p += m_cmConstraints(r, j) * offset[at(j)];
+                }
+            if (std::fabs(y) < 1e-12)
+                continue;
+            const double bound = (m_vdRhs[at(r)] + p) / y;
+            if (y > 0)
+                lower = std::max(lower, bound);
+            else
+                upper = std::min(upper, bound);
+        }
+        for (INT4 j = 0; j < q; ++j)
+            if (j != c && std::fabs(slope[at(j)]) >= 1e-12)
+                lower = std::max(lower,
+                                 x[at(c)] + (m_vcmFactorLevels[at(j)].mGetHigh() - x[at(j)]) / slope[at(j)]);
+        m_vdCurrentLow[at(c)] = std::min(lower, x[at(c)]);
+        m_vdCurrentHigh[at(c)] = std::max(upper, x[at(c)]);
+    }
+}
+
+double CmMixMROptimizer::mPredictAlongFactor(INT4 response, INT4 factor, const CmDoubles& x,
+                                             double value) const {
+    CmDoubles copy = x;
+    if (factor < m_i4Factors)
+        mSetComponent(copy, factor, value);
+    else if (at(factor) < copy.size())
+        copy[at(factor)] = value;
+    return mPredict(m_vvdCoefficients[at(response)], copy);
+}
+
+CmMixMROptimizer::PlotState CmMixMROptimizer::mGetPlotState() const {
+    PlotState s;
+    s.processVars = m_bProcessVars;
+    s.amount = m_bAmount;
+    s.pseudo = m_bPseudo;
+    s.codedLevels = m_bCodedLevels;
+    s.amountColumn = m_i4AmountColumn;
+    s.textProcVars = m_i4TextProcVars;
+    s.total = m_dTotal;
+    s.lowerSum = m_dLowerSum;
+    s.meanAmount = m_dMeanAmount;
+    s.procVarLevels = m_vcmProcVarLevels;
+    s.terms = m_vviTerms;
+    s.procVarColumns = m_viProcVarColumns;
+    s.rhs = m_vdRhs;
+    s.lockedValues = m_vdLockedValue;
+    s.currentLow = m_vdCurrentLow;
+    s.currentHigh = m_vdCurrentHigh;
+    s.amounts = m_vdAmounts;
+    s.reference = m_vdReference;
+    s.lowerBound = m_vdLowerBound;
+    s.locks = m_vbLocked;
+    s.constraintRows = m_cmConstraints.rows();
+    s.constraintColumns = m_cmConstraints.columns();
+    for (INT4 r = 0; r < s.constraintRows; ++r)
+        for (INT4 c = 0; c < s.constraintColumns; ++c)
+            s.constraints.push_back(m_cmConstraints(r, c));
+    return s;
+}
+
+void CmMixMROptimizer::mSetPlotState(const PlotState& s) {
+    m_bProcessVars = s.processVars;
+    m_bAmount = s.amount;
+    m_bPseudo = s.pseudo;
+    m_bCodedLevels = s.codedLevels;
+    m_i4AmountColumn = s.amountColumn;
+    m_i4TextProcVars = s.textProcVars;
+    m_dTotal = s.total;
+    m_dLowerSum = s.lowerSum;
+    m_dMeanAmount = s.meanAmount;
+    m_vcmProcVarLevels = s.procVarLevels;
+    m_vviTerms = s.terms;
+    m_viProcVarColumns = s.procVarColumns;
+    m_vdRhs = s.rhs;
+    m_vdLockedValue = s.lockedValues;
+    m_vdCurrentLow = s.currentLow;
+    m_vdCurrentHigh = s.currentHigh;
+    m_vdAmounts = s.amounts;
+    m_vdReference = s.reference;
+    m_vdLowerBound = s.lowerBound;
+    m_vbLocked = s.locks;
+    m_cmConstraints.resize(s.constraintRows, s.constraintColumns, 0.0);
+    for (INT4 r = 0; r < s.constraintRows; ++r)
+        for (INT4 c = 0; c < s.constraintColumns; ++c)
+            m_cmConstraints(r, c) = s.constraints[at(r * s.constraintColumns + c)];
+}
+
+double CmMixMROptimizer::mGetLockedSum() const {
+    double sum = 0.0;
+    for (INT4 i = 0; i < m_i4Factors; ++i)
+        if (mIsLocked(i) && at(i) < m_vdLockedValue.size())
+            sum += m_vdLockedValue[at(i)];
+    return sum;
+}

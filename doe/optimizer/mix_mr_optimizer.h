@@ -68,6 +68,55 @@ public:
     const CmDoubles& mGetRhs() const { return m_vdRhs; }
     INT4 mGetSettingSize() const;
 
+    // ---- the optimization plot ----
+    // Every component unlocked, no locked values, no reference point, current bounds cleared.
+    void mResetPlotState();
+    // The sum over the other components of their locked values or design lower bounds.
+    double mGetOthersLowSum(INT4 i) const;
+    // Component i of x becomes v; the unlocked others move along a straight line so that the
+    // blend stays a blend (they reach their lower bounds together when i reaches its largest
+    // value), each held within its design bounds; locked ones keep their values.
+    void mSetComponent(CmDoubles& x, INT4 i, double v) const;
+    // The same after remembering x as the reference point (nothing when v is x_i already).
+    void mMoveComponent(CmDoubles& x, INT4 i, double v);
+    // Each component's current range along that rule within every constraint row (the range
+    // always holds the current value); x is not changed.
+    void mComputeCurrentBounds(const CmDoubles& x);
+    double mPredictAlongFactor(INT4 response, INT4 factor, const CmDoubles& x, double value) const override;
+    bool mIsLocked(INT4 i) const {
+        return i >= 0 && static_cast<std::size_t>(i) < m_vbLocked.size() &&
+               m_vbLocked[static_cast<std::size_t>(i)] != 0;
+    }
+    // Locks component i at `value`, or unlocks it.
+    void mSetLock(INT4 i, bool locked, double value);
+    // The current bounds in force (a saved setting brings its own back).
+    void mSetCurrentBounds(const CmDoubles& lower, const CmDoubles& upper) {
+        m_vdCurrentLow = lower;
+        m_vdCurrentHigh = upper;
+    }
+    const CmDoubles& mGetCurrentLows() const { return m_vdCurrentLow; }
+    const CmDoubles& mGetCurrentHighs() const { return m_vdCurrentHigh; }
+
+    // What a reopened plot needs beyond the base problem: the blend's units and totals, the
+    // process variables or amount, the terms, the constraint rows, and the plot's locks, ranges
+    // and reference point.
+    struct PlotState {
+        bool processVars = false, amount = false, pseudo = false, codedLevels = false;
+        INT4 amountColumn = 0, textProcVars = 0;
+        double total = 1.0, lowerSum = 0.0, meanAmount = 0.0;
+        std::vector<CmFactorLevels> procVarLevels;
+        std::vector<CmIndices> terms;
+        CmIndices procVarColumns;
+        CmDoubles rhs, lockedValues, currentLow, currentHigh, amounts, reference, lowerBound;
+        std::vector<char> locks;
+        INT4 constraintRows = 0, constraintColumns = 0;
+        CmDoubles constraints; // row by row
+    };
+    PlotState mGetPlotState() const;
+    void mSetPlotState(const PlotState& state);
+    // The locked values of the locked components.
+    double mGetLockedSum() const;
+
     // ---- direct set-up (tests, benchmarks) ----
     // Components in internal units with their bounds, the distinct terms, one coefficient vector
     // per response over them, and linear rows (coefficients, lower, upper in internal units; a
@@ -105,4 +154,7 @@ private:
     CmDoubles m_vdLowerBound;
     CmDoubles m_vdCurrentLow;
     CmDoubles m_vdCurrentHigh;
+    std::vector<char> m_vbLocked;
+    CmDoubles m_vdLockedValue;
+    CmDoubles m_vdReference;
 };

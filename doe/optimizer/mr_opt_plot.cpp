@@ -372,6 +372,10 @@ void CmMROptPlot::mRecompute(bool keepSetting) {
     }
 }
 
+void CmMROptPlot::mLockComponent(INT4) {
+    mAssert("false", "DOEMROptPlot", 0);
+}
+
 void CmMROptPlot::mRedraw() {
     mRecompute(true);
     mRedrawWindow();
@@ -743,9 +747,9 @@ void exGetOptiPlotInfo(INT4* visibleColumns, INT4* factors, INT4* visibleRows, I
 INT4 exIsCurOptiMixture() {
     return g_pCurOptiPlot != nullptr && g_pCurOptiPlot->mIsMixture() ? 1 : 0;
 }
-void exOptiLock(INT4) {
-    if (g_pCurOptiPlot != nullptr && !g_pCurOptiPlot->mIsMixture())
-        mAssert("false", "DOEMROptPlot", 0);
+void exOptiLock(INT4 column) {
+    if (g_pCurOptiPlot != nullptr)
+        g_pCurOptiPlot->mLockComponent(column);
 }
 
 template <typename F> host::ExportedFunction fn(F f) {

@@ -53,7 +53,7 @@ public:
     void mGoOptimal();
     void mGoNext();
     void mGoPrevious();
-    void mViewSettings();
+    virtual void mViewSettings();
     // One toolbar or menu command by its code (1 save .. 10 options); false for an unknown code.
     bool mCommand(INT4 code);
     bool mIsDeleteActive() const;
@@ -125,7 +125,11 @@ public:
     std::string mPredictionText(INT4 response) const;
     std::string mDesirabilityText(INT4 response) const;
     // Low, high and current texts of factor j (the current one bracketed when it may be typed).
-    void mFactorTexts(INT4 j, std::string& low, std::string& high, std::string& current) const;
+    virtual void mFactorTexts(INT4 j, std::string& low, std::string& high, std::string& current) const;
+    // The name shown above factor j's column (a mixture component's with its lock box).
+    virtual std::string mFactorHeading(INT4 j) const { return mGetFactorLabel(j); }
+    // Locks or unlocks a mixture component (only a mixture plot has locks).
+    virtual void mLockComponent(INT4 column);
     // The curve of response i along factor j: xs and ys, with the y range of the response row.
     void mCurve(INT4 i, INT4 j, std::vector<double>& xs, std::vector<double>& ys) const;
     void mResponseRange(INT4 i, double& ymin, double& ymax) const;

@@ -5,6 +5,7 @@
 #include "doe/optimizer/mr_opt_plot.h"
 
 #include "doe/optimizer/fact_mr_optimizer.h"
+#include "doe/optimizer/mix_mr_opt_plot.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "graph/graph_windows.h"
 #include "graph/opti_plot_streams.h"
@@ -112,13 +113,49 @@ private:
     std::size_t at_ = 0;
 };
 
+// A factor record: its size, the type, then the range of a numeric factor or the level texts of
+// a text factor.
+void writeFactor(Writer& w, const CmFactorLevels& f) {
+    if (f.mGetFactorType() == CmFactorLevels::NUMERIC) {
+        w.i32(24);
+        w.i32(f.mGetFactorType());
+        w.f64(f.mGetLow());
+        w.f64(f.mGetHigh());
+    } else {
+        const std::string low = f.mGetLowLabel().str(), high = f.mGetHighLabel().str();
+        w.i32(static_cast<INT4>(8 + 4 + low.size() + 4 + high.size()));
+        w.i32(f.mGetFactorType());
+        w.text(low);
+        w.text(high);
+    }
+}
+
+// A factor record as writeFactor writes it; records written without a size begin with the
+// type (0 or 1). Null for a numeric range that is empty.
+bool readFactor(Reader& r, std::vector<CmFactorLevels>& out) {
+    INT4 type = r.i32();
+    if (type != CmFactorLevels::NUMERIC && type != CmFactorLevels::TEXT)
+        type = r.i32();
+    if (type == CmFactorLevels::TEXT) {
+        const std::string low = r.text(), high = r.text();
+        out.emplace_back(type, -1.0, 1.0, CmString(low), CmString(high));
+        return true;
+    }
+    const double low = r.f64();
+    const double high = r.f64();
+    if (type != CmFactorLevels::NUMERIC || !(low < high))
+        return false;
+    out.emplace_back(type, low, high);
+    return true;
+}
+
 } // namespace
 
 std::string CmMROptPlot::mWriteState() const {
     const CmMROptimizer& o = *m_pOptimizer;
     // The response-surface and factorial optimizers' problems are kept whole by this form.
     const INT4 kind = o.mGetOptimizerKind();
-    if ((kind != 0 && kind != 1) || o.m_vvdCoefficients.size() != static_cast<std::size_t>(o.m_i4Responses))
+    if (kind < 0 || kind > 2 || o.m_vvdCoefficients.size() != static_cast<std::size_t>(o.m_i4Responses))
         return {};
     Writer w;
     w.i32(o.m_i4Responses);
@@ -144,22 +181,8 @@ std::string CmMROptPlot::mWriteState() const {
     for (const auto& c : o.m_vvdCoefficients)
         w.f64s(c);
     w.i32(static_cast<INT4>(o.m_vcmFactorLevels.size()));
-    for (const CmFactorLevels& f : o.m_vcmFactorLevels) {
-        // The record's size, the type, then the range of a numeric factor or the level texts of a
-        // text factor.
-        if (f.mGetFactorType() == CmFactorLevels::NUMERIC) {
-            w.i32(24);
-            w.i32(f.mGetFactorType());
-            w.f64(f.mGetLow());
-            w.f64(f.mGetHigh());
-        } else {
-            const std::string low = f.mGetLowLabel().str(), high = f.mGetHighLabel().str();
-            w.i32(static_cast<INT4>(8 + 4 + low.size() + 4 + high.size()));
-            w.i32(f.mGetFactorType());
-            w.text(low);
-            w.text(high);
-        }
-    }
+    for (const CmFactorLevels& f : o.m_vcmFactorLevels)
+        writeFactor(w, f);
     w.u8(m_bSavedSetting);
     w.i32(m_pSettingsList ? m_pSettingsList->mGetCurrentIndex() : 1);
     const auto& entries =
@@ -188,6 +211,53 @@ std::string CmMROptPlot::mWriteState() const {
             w.f64(v);
         for (std::size_t i = 0; i < static_cast<std::size_t>(f.m_i4Covariates); ++i)
             w.text(i < f.m_vsCovariateNames.size() ? f.m_vsCovariateNames[i] : std::string());
+    }
+    if (kind == 2) {
+        // The mixture optimizer's blend, process variables or amount, terms and constraint rows,
+        // the plot's locks and ranges, and the ranges and locks kept with each saved setting.
+        const CmMixMROptimizer::PlotState m = static_cast<const CmMixMROptimizer&>(o).mGetPlotState();
+        w.u8(m.processVars);
+        w.u8(m.amount);
+        w.u8(m.pseudo);
+        w.u8(m.codedLevels);
+        w.i32(m.amountColumn);
+        w.i32(m.textProcVars);
+        w.i32(0);
+        w.f64(m.total);
+        w.f64(m.lowerSum);
+        w.f64(m.meanAmount);
+        w.i32(static_cast<INT4>(m.procVarLevels.size()));
+        for (const CmFactorLevels& f : m.procVarLevels)
+            writeFactor(w, f);
+        w.i32(static_cast<INT4>(m.terms.size()));
+        for (const CmIndices& term : m.terms)
+            w.i32s(term);
+        w.i32s(m.procVarColumns);
+        for (const CmDoubles* v : {&m.rhs, &m.lockedValues, &m.currentLow, &m.currentHigh, &m.amounts,
+                                   &m.reference, &m.lowerBound})
+            w.f64s(*v);
+        w.i32(static_cast<INT4>(m.locks.size()));
+        for (char c : m.locks)
+            w.u8(c != 0);
+        w.i32(m.constraintRows);
+        w.i32(m.constraintColumns);
+        for (double v : m.constraints)
+            w.f64(v);
+        const auto* list = dynamic_cast<const CmMixOptiSettingsList*>(m_pSettingsList.get());
+        const std::vector<std::vector<double>> none;
+        const std::vector<std::vector<char>> noLocks;
+        for (const auto* records : {list ? &list->mHighs() : &none, list ? &list->mLows() : &none}) {
+            w.i32(static_cast<INT4>(records->size()));
+            for (const auto& r : *records)
+                w.f64s(r);
+        }
+        const auto& locks = list ? list->mLocks() : noLocks;
+        w.i32(static_cast<INT4>(locks.size()));
+        for (const auto& r : locks) {
+            w.i32(static_cast<INT4>(r.size()));
+            for (char c : r)
+                w.u8(c != 0);
+        }
     }
     return w.take();
 }
@@ -220,28 +290,14 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
         for (INT4 i = 0, c = r.count(4); i < c; ++i)
             models.push_back(r.f64s());
         std::vector<CmFactorLevels> factors;
-        for (INT4 i = 0, c = r.count(12); i < c; ++i) {
-            // A record begins with its size (24 or more for a numeric factor, 16 or more for a
-            // text one); records written without it begin with the type (0 or 1).
-            INT4 type = r.i32();
-            if (type != CmFactorLevels::NUMERIC && type != CmFactorLevels::TEXT)
-                type = r.i32();
-            if (type == CmFactorLevels::TEXT) {
-                const std::string low = r.text(), high = r.text();
-                factors.emplace_back(type, -1.0, 1.0, CmString(low), CmString(high));
-                continue;
-            }
-            const double low = r.f64();
-            const double high = r.f64();
-            if (type != CmFactorLevels::NUMERIC || !(low < high))
+        for (INT4 i = 0, c = r.count(12); i < c; ++i)
+            if (!readFactor(r, factors))
                 return nullptr;
-            factors.emplace_back(type, low, high);
-        }
         const auto sized = [n](std::size_t s) { return s == static_cast<std::size_t>(n); };
         if (!sized(goals.lower.size()) || !sized(goals.upper.size()) || !sized(goals.target.size()) ||
             !sized(goals.goal.size()) || !sized(goals.weight.size()) || !sized(goals.importance.size()) ||
             !sized(models.size()) || factors.size() != static_cast<std::size_t>(k) ||
-            optimum.size() != static_cast<std::size_t>(k))
+            optimum.size() < static_cast<std::size_t>(k))
             return nullptr;
         for (const auto& m : models)
             if (m.size() != static_cast<std::size_t>(coefficients))
@@ -254,9 +310,11 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
         if (!r.atEnd()) {
             saved = r.u8();
             state.currentIndex = r.i32();
+            // A setting holds a value per factor (a mixture's also its process variables or
+            // amount): as many as the solution.
             for (INT4 i = 0, c = r.count(4); i < c; ++i) {
                 state.entries.push_back(r.f64s());
-                if (state.entries.back().size() != static_cast<std::size_t>(k))
+                if (state.entries.back().size() != optimum.size())
                     return nullptr;
             }
             if (!r.atEnd())
@@ -268,7 +326,7 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
             }
             if (!r.atEnd()) {
                 state.setting = r.f64s();
-                if (state.setting.size() != static_cast<std::size_t>(k))
+                if (state.setting.size() != optimum.size())
                     state.setting.clear();
             }
         }
@@ -280,8 +338,61 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
         std::vector<std::string> covariateNames;
         if (!r.atEnd())
             kind = r.i32();
-        if (kind != 0 && kind != 1)
+        if (kind < 0 || kind > 2 || (kind != 2 && optimum.size() != static_cast<std::size_t>(k)))
             return nullptr;
+        CmMixMROptimizer::PlotState mixture;
+        std::vector<std::vector<double>> recordHighs, recordLows;
+        std::vector<std::vector<char>> recordLocks;
+        if (kind == 2) {
+            mixture.processVars = r.u8();
+            mixture.amount = r.u8();
+            mixture.pseudo = r.u8();
+            mixture.codedLevels = r.u8();
+            mixture.amountColumn = r.i32();
+            mixture.textProcVars = r.i32();
+            r.i32(); // the active rows: found again by the next search
+            mixture.total = r.f64();
+            mixture.lowerSum = r.f64();
+            mixture.meanAmount = r.f64();
+            for (INT4 i = 0, c = r.count(12); i < c; ++i)
+                if (!readFactor(r, mixture.procVarLevels))
+                    return nullptr;
+            for (INT4 i = 0, c = r.count(4); i < c; ++i)
+                mixture.terms.push_back(r.i32s());
+            mixture.procVarColumns = r.i32s();
+            for (CmDoubles* v :
+                 {&mixture.rhs, &mixture.lockedValues, &mixture.currentLow, &mixture.currentHigh,
+                  &mixture.amounts, &mixture.reference, &mixture.lowerBound})
+                *v = r.f64s();
+            for (INT4 i = 0, c = r.count(1); i < c; ++i)
+                mixture.locks.push_back(r.u8() ? 1 : 0);
+            mixture.constraintRows = r.i32();
+            mixture.constraintColumns = r.i32();
+            if (mixture.constraintRows < 0 || mixture.constraintColumns != k ||
+                mixture.constraintRows > 100000)
+                return nullptr;
+            for (INT4 i = 0; i < mixture.constraintRows * mixture.constraintColumns; ++i)
+                mixture.constraints.push_back(r.f64());
+            for (auto* records : {&recordHighs, &recordLows})
+                for (INT4 i = 0, c = r.count(4); i < c; ++i)
+                    records->push_back(r.f64s());
+            for (INT4 i = 0, c = r.count(4); i < c; ++i) {
+                std::vector<char> locks;
+                for (INT4 j = 0, n = r.count(1); j < n; ++j)
+                    locks.push_back(r.u8() ? 1 : 0);
+                recordLocks.push_back(locks);
+            }
+            // Every vector the plot reads per component must have one value per component.
+            const auto perComponent = [k](std::size_t n) { return n == static_cast<std::size_t>(k); };
+            if (!perComponent(mixture.lockedValues.size()) || !perComponent(mixture.currentLow.size()) ||
+                !perComponent(mixture.currentHigh.size()) || !perComponent(mixture.locks.size()) ||
+                mixture.rhs.size() != static_cast<std::size_t>(mixture.constraintRows) ||
+                static_cast<INT4>(mixture.terms.size()) != coefficients)
+                return nullptr;
+            for (const CmIndices& term : mixture.terms)
+                if (term.size() != 5)
+                    return nullptr;
+        }
         if (kind == 1) {
             coded = r.u8();
             centre = r.u8();
@@ -303,7 +414,12 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
         if (state.entries.empty())
             state.entries.assign(2, optimum);
         std::unique_ptr<CmMROptimizer> made;
-        if (kind == 1) {
+        if (kind == 2) {
+            auto blend = std::make_unique<CmMixMROptimizer>();
+            blend->mSetProblem(goals, factors, models);
+            blend->mSetPlotState(mixture);
+            made = std::move(blend);
+        } else if (kind == 1) {
             auto factorial = std::make_unique<CmFactMROptimizer>();
             factorial->mSetFactorialProblem(goals, factors, order, centre, covariates, models);
             factorial->mSetShown(coded, covariateNames);
@@ -319,8 +435,20 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
         CmMROptimizer* optimizer = made.release();
         optimizer->m_vdOptimum = optimum;
         optimizer->m_viFactorColumns = columns;
-        auto* plot = new CmMROptPlot(optimizer);
-        plot->mCreateSettingsList();
+        CmMROptPlot* plot = nullptr;
+        if (auto* blend = dynamic_cast<CmMixMROptimizer*>(optimizer)) {
+            auto* mixturePlot = new CmMixMROptPlot(blend);
+            mixturePlot->mCreateSettingsList();
+            // The list's reset of the locks and ranges is undone by the state read back.
+            blend->mSetPlotState(mixture);
+            mixturePlot->mLocksRestored();
+            if (auto* list = dynamic_cast<CmMixOptiSettingsList*>(mixturePlot->mGetSettingsList()))
+                list->mRestoreRecords(recordLows, recordHighs, recordLocks);
+            plot = mixturePlot;
+        } else {
+            plot = new CmMROptPlot(optimizer);
+            plot->mCreateSettingsList();
+        }
         plot->mRestore(state);
         plot->m_i4SessionLine = line;
         return plot;

@@ -26,6 +26,8 @@ namespace {
 constexpr float kLeft = -0.98f, kLabelRight = -0.62f, kTop = 0.98f, kLabelBottom = 0.56f, kRight = 0.98f,
                 kBottom = -0.98f;
 constexpr int kBlack = 1;
+// The height of a label line on the page.
+constexpr float kNameLine = 0.065f;
 int g_Red = 2, g_Blue = 4;
 
 void text(float x, float y, const std::string& s, const char* alignment = "<v") {
@@ -66,7 +68,7 @@ static void drawPicture(CmMROptPlot& plot) {
         const float x0 = kLabelRight + j * width + 0.01f;
         std::string low, high, current;
         plot.mFactorTexts(j, low, high, current);
-        text(x0, kTop - 0.5f * line, plot.mGetFactorLabels()[static_cast<std::size_t>(j)], "<^");
+        text(x0, kTop - 0.5f * line, plot.mFactorHeading(j), "<^");
         text(x0, kTop - 1.5f * line, "High", "<^");
         text(x0 + 0.11f, kTop - 1.5f * line, high, "<^");
         gfx::openSegment("");
@@ -220,6 +222,13 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
         g_LevelPlot = nullptr;
         g_LevelColumn = -1;
         if (under >= 0 && under < plot->mGetFactorCount() && y > kLabelBottom && y <= 1.0) {
+            // A mixture component's name line holds its lock box: a press there locks or
+            // unlocks the component.
+            if (plot->mIsMixture() && y > kTop - kNameLine) {
+                g_pCurOptiPlot = plot;
+                plot->mLockComponent(under);
+                return true;
+            }
             g_LevelPlot = plot;
             g_LevelColumn = under;
             return false;

@@ -4,6 +4,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/output_section.h"
 #include "doe/optimizer/fact_mr_optimizer.h"
+#include "doe/optimizer/mix_mr_opt_plot.h"
 #include "doe/optimizer/mix_mr_optimizer.h"
 #include "doe/optimizer/model_lists.h"
 #include "doe/optimizer/model_merge.h"
@@ -66,7 +67,13 @@ bool mExecMROptimize(CDLCommandBase* command) {
     // OPTIPLOT: the plot takes the optimizer and keeps it alive while its window is open.
     if (keep && optimizer->mGetOptimum().size() == static_cast<std::size_t>(optimizer->mGetFactorCount(2)) &&
         optimizer->mGetResponseCount() > 0) {
-        auto* plot = new CmMROptPlot(optimizer.release());
+        CmMROptPlot* plot = nullptr;
+        if (auto* mixture = dynamic_cast<CmMixMROptimizer*>(optimizer.get())) {
+            optimizer.release();
+            plot = new CmMixMROptPlot(mixture);
+        } else {
+            plot = new CmMROptPlot(optimizer.release());
+        }
         mKeepOptiPlot(plot);
         plot->mCreateSettingsList();
         plot->mDraw(true, true);

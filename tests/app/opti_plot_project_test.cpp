@@ -2,6 +2,7 @@
 // finds the plot again in its graph window, with the same current setting, the same saved
 // settings list and the same predictions (the child process is run by the test below).
 #include "doe/optimizer/fact_mr_optimizer.h"
+#include "doe/optimizer/mix_mr_opt_plot.h"
 #include "doe/optimizer/mr_opt_plot.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "files/file_manager.h"
@@ -69,7 +70,11 @@ TEST_F(OptiPlotProjectTest, SecondProcessOpensThePlot) {
     std::ifstream in(std::string(file) + ".state");
     std::string expected;
     std::getline(in, expected);
-    EXPECT_EQ(describe(*plot), expected);
+    std::string shown = describe(*plot);
+    // A mixture plot also keeps its locks.
+    if (const auto* mixture = dynamic_cast<const CmMixMROptPlot*>(plot))
+        shown += " locked " + std::to_string(mixture->mGetLockedSum());
+    EXPECT_EQ(shown, expected);
     // The reopened plot goes on working: a move recomputes through the optimizer.
     g_pCurOptiPlot = plot;
     plot->mMoveFactor(0, 0.5, true, true);
@@ -164,6 +169,59 @@ TEST_F(OptiPlotProjectTest, AProjectKeepsTheOptimizationPlot) {
             mOptiPlotDestroy();
         mResetGraphWindows();
     }
+}
+
+TEST_F(OptiPlotProjectTest, AProjectKeepsTheMixturePlotWithItsLocks) {
+    if (std::getenv("KSX_OPTI_PROJECT") != nullptr)
+        GTEST_SKIP();
+    auto* opt = new CmMixMROptimizer();
+    CmMROptimizer::Goals g;
+    g.goal = {3, 2};
+    g.lower = {5, 8};
+    g.target = {12, 10};
+    g.upper = {12, 14};
+    g.weight = {1, 1};
+    g.importance = {1, 1};
+    opt->mSetMixtureProblem(g, {0.1, 0.0, 0.1}, {0.7, 0.8, 0.8},
+                            {{1, 0, 0, 0, 0},
+                             {2, 0, 0, 0, 0},
+                             {3, 0, 0, 0, 0},
+                             {1, 2, 0, 0, 0},
+                             {1, 3, 0, 0, 0},
+                             {2, 3, 0, 0, 0}},
+                            {{8, 12, 6, 4, -2, 3}, {10, 8, 14, 0, 5, -4}}, {});
+    opt->mInitialize();
+    opt->mSearch(false);
+    auto* plot = new CmMixMROptPlot(opt);
+    mKeepOptiPlot(plot);
+    plot->mCreateSettingsList();
+    plot->mDraw(true, false);
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    // A saved setting, then a lock and a move not saved.
+    plot->mMoveFactor(0, 0.05 + 0.9 * 0.3, true, true);
+    plot->mCommand(1);
+    plot->mLockComponent(2);
+    plot->mMoveFactor(1, 1.05 + 0.9 * 0.6, true, true);
+    const std::string state = describe(*plot) + " locked " + std::to_string(plot->mGetLockedSum());
+
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ksx-opti-mix-" + std::to_string(::getpid()) + ".KPJ");
+    ASSERT_EQ(mSaveProject(path.string(), false), 0);
+    std::ofstream(path.string() + ".state") << state << '\n';
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("KSX_OPTI_PROJECT", path.c_str(), 1);
+        ::execl("/proc/self/exe", "test_app", "--gtest_filter=OptiPlotProjectTest.SecondProcessOpensThePlot",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path.string() + ".state");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

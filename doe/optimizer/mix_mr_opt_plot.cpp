@@ -1,0 +1,254 @@
+#include "doe/optimizer/mix_mr_opt_plot.h"
+
+#include "base/assert.h"
+#include "base/resource_text.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+std::size_t at(INT4 i) {
+    return static_cast<std::size_t>(i);
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void refuse(UINT4 id) {
+    char buffer[512] = {};
+    const std::string text = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
+    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+// ---- the list ----
+
+void CmMixOptiSettingsList::mPushCurrent() {
+    m_lows.push_back(m_pOptimizer->mGetCurrentLows());
+    m_highs.push_back(m_pOptimizer->mGetCurrentHighs());
+    std::vector<char> locks;
+    for (INT4 i = 0; i < m_pOptimizer->mGetFactorCount(2); ++i)
+        locks.push_back(m_pOptimizer->mIsLocked(i) ? 1 : 0);
+    m_locks.push_back(locks);
+}
+
+void CmMixOptiSettingsList::mInitialize(const Setting& setting) {
+    CmOptiSettingsList::mInitialize(setting);
+    m_lows.clear();
+    m_highs.clear();
+    m_locks.clear();
+    mPushCurrent();
+    mPushCurrent();
+}
+
+void CmMixOptiSettingsList::mAdd(const Setting& setting) {
+    CmOptiSettingsList::mAdd(setting);
+    mPushCurrent();
+}
+
+void CmMixOptiSettingsList::mKeepOptimal() {
+    CmOptiSettingsList::mKeepOptimal();
+    if (m_lows.size() < 2) {
+        mPushCurrent();
+        return;
+    }
+    m_lows.push_back(std::vector<double>(m_lows[1]));
+    m_highs.push_back(std::vector<double>(m_highs[1]));
+    m_locks.push_back(std::vector<char>(m_locks[1]));
+}
+
+void CmMixOptiSettingsList::mReplaceOptimal(const Setting& setting) {
+    CmOptiSettingsList::mReplaceOptimal(setting);
+    if (m_lows.size() < 2)
+        return;
+    m_lows[1] = m_pOptimizer->mGetCurrentLows();
+    m_highs[1] = m_pOptimizer->mGetCurrentHighs();
+    for (std::size_t i = 0; i < m_locks[1].size(); ++i)
+        m_locks[1][i] = m_pOptimizer->mIsLocked(static_cast<INT4>(i)) ? 1 : 0;
+}
+
+bool CmMixOptiSettingsList::mDeleteCurrentEntry() {
+    const INT4 index = mGetCurrentIndex();
+    if (!CmOptiSettingsList::mDeleteCurrentEntry())
+        return false;
+    if (index >= 2 && at(index) < m_lows.size()) {
+        m_lows.erase(m_lows.begin() + index);
+        m_highs.erase(m_highs.begin() + index);
+        m_locks.erase(m_locks.begin() + index);
+    }
+    return true;
+}
+
+const std::vector<double>& CmMixOptiSettingsList::mCurrentLows() const {
+    static const std::vector<double> none;
+    const INT4 i = mGetCurrentIndex();
+    return i >= 0 && at(i) < m_lows.size() ? m_lows[at(i)] : none;
+}
+
+const std::vector<double>& CmMixOptiSettingsList::mCurrentHighs() const {
+    static const std::vector<double> none;
+    const INT4 i = mGetCurrentIndex();
+    return i >= 0 && at(i) < m_highs.size() ? m_highs[at(i)] : none;
+}
+
+const std::vector<char>& CmMixOptiSettingsList::mCurrentLocks() const {
+    static const std::vector<char> none;
+    const INT4 i = mGetCurrentIndex();
+    return i >= 0 && at(i) < m_locks.size() ? m_locks[at(i)] : none;
+}
+
+// ---- the plot ----
+
+CmMixMROptPlot::CmMixMROptPlot(CmMixMROptimizer* optimizer)
+    : CmMROptPlot(optimizer), m_pMixOptimizer(optimizer) {}
+
+void CmMixMROptPlot::mCreateSettingsList() {
+    // The plot starts with nothing locked and each component's range along the blend rule at the
+    // optimizer's solution.
+    m_pMixOptimizer->mResetPlotState();
+    m_dLockedSum = 0.0;
+    m_pMixOptimizer->mComputeCurrentBounds(m_pMixOptimizer->mGetOptimum());
+    m_pSettingsList = std::make_unique<CmMixOptiSettingsList>(m_pMixOptimizer);
+}
+
+void CmMixMROptPlot::mRebalanced() {
+    m_pMixOptimizer->mComputeCurrentBounds(m_vdX);
+    mUpdatePositions();
+}
+
+void CmMixMROptPlot::mMoveFactor(INT4 i, double p, bool fromPlot, bool newSetting) {
+    if (i < 0 || i >= m_i4Factors || at(i) >= m_vdX.size())
+        return;
+    if (newSetting || fromPlot)
+        m_bSavedSetting = false;
+    const double low = m_pMixOptimizer->mGetFactorLow(i), high = m_pMixOptimizer->mGetFactorHigh(i);
+    if (m_pMixOptimizer->mIsLocked(i))
+        return; // a locked component's line stays where it is
+    m_pMixOptimizer->mMoveComponent(m_vdX, i, low + (high - low) * mFraction(i, p));
+    mRebalanced();
+    m_bMoved = true;
+    if (fromPlot)
+        mRedraw();
+}
+
+void CmMixMROptPlot::mSetFactorValue(INT4 i, double v, bool redraw) {
+    if (i < 0 || i >= m_i4Factors || at(i) >= m_vdX.size() || m_pMixOptimizer->mIsLocked(i))
+        return;
+    m_bSavedSetting = false;
+    const double internal = m_pMixOptimizer->mConvertComponent(i, v, true);
+    if (internal == m_vdX[at(i)])
+        return;
+    m_pMixOptimizer->mMoveComponent(m_vdX, i, internal);
+    mRebalanced();
+    m_bMoved = true;
+    if (redraw)
+        mRedraw();
+}
+
+bool CmMixMROptPlot::mIsFactorContinuous(INT4 i, double* low, double* high) const {
+    if (i < 0 || i >= m_i4Factors || !m_pMixOptimizer->mHasContinuousFactors() ||
+        m_pMixOptimizer->mIsLocked(i))
+        return false;
+    if (low != nullptr)
+        *low = m_pMixOptimizer->mConvertComponent(i, m_pMixOptimizer->mGetFactorLow(i), false);
+    if (high != nullptr)
+        *high = m_pMixOptimizer->mConvertComponent(i, m_pMixOptimizer->mGetFactorHigh(i), false);
+    return true;
+}
+
+void CmMixMROptPlot::mShowSetting(const std::vector<double>& setting) {
+    CmMROptPlot::mShowSetting(setting);
+    const auto* list = dynamic_cast<const CmMixOptiSettingsList*>(m_pSettingsList.get());
+    if (list == nullptr)
+        return;
+    // The entry's ranges and locks come back with it.
+    const std::vector<char>& locks = list->mCurrentLocks();
+    m_dLockedSum = 0.0;
+    for (INT4 i = 0; i < m_i4Factors && at(i) < m_vdX.size(); ++i) {
+        const bool locked = at(i) < locks.size() && locks[at(i)] != 0;
+        m_pMixOptimizer->mSetLock(i, locked, m_vdX[at(i)]);
+        if (locked)
+            m_dLockedSum += m_vdX[at(i)];
+    }
+    if (!list->mCurrentLows().empty())
+        m_pMixOptimizer->mSetCurrentBounds(list->mCurrentLows(), list->mCurrentHighs());
+}
+
+void CmMixMROptPlot::mFactorTexts(INT4 j, std::string& low, std::string& high, std::string& current) const {
+    const auto shown = [this, j](double v) {
+        return trimmed(mFormatOptiValue(m_pMixOptimizer->mConvertComponent(j, v, false), 10, 4));
+    };
+    low = shown(m_pMixOptimizer->mGetFactorLow(j));
+    high = shown(m_pMixOptimizer->mGetFactorHigh(j));
+    const double x = at(j) < m_vdX.size() ? m_vdX[at(j)] : 0.0;
+    // A locked component's value cannot be typed: it shows without brackets.
+    current = shown(x);
+    if (!m_pMixOptimizer->mIsLocked(j)) {
+        current.insert(current.begin(), '[');
+        current.push_back(']');
+    }
+}
+
+std::string CmMixMROptPlot::mFactorHeading(INT4 j) const {
+    return std::string(m_pMixOptimizer->mIsLocked(j) ? "[X]:" : "[ ]:") + mGetFactorLabel(j);
+}
+
+void CmMixMROptPlot::mLockComponent(INT4 i) {
+    if (i < 0 || i >= m_i4Factors || at(i) >= m_vdX.size()) {
+        mAssert("i4OptiCol < m_i4Factors", "DOEMixMROptPlot", 0);
+        return;
+    }
+    m_bSavedSetting = false;
+    const double x = m_vdX[at(i)];
+    if (m_pMixOptimizer->mIsLocked(i)) {
+        m_dLockedSum -= x;
+        m_pMixOptimizer->mSetLock(i, false, 0.0);
+        mRebalanced();
+        mRedraw();
+        return;
+    }
+    INT4 locked = 0;
+    for (INT4 j = 0; j < m_i4Factors; ++j)
+        locked += m_pMixOptimizer->mIsLocked(j) ? 1 : 0;
+    if (m_i4Factors - locked <= 2) {
+        refuse(MSG_MROPT_LOCK_TOO_MANY);
+        return;
+    }
+    if (x + m_dLockedSum >= 1.0 - 1e-12 || std::strtod(mFormatOptiValue(x, 10, 4).c_str(), nullptr) == 1.0) {
+        refuse(MSG_MROPT_LOCK_WHOLE_BLEND);
+        return;
+    }
+    m_dLockedSum += x;
+    m_pMixOptimizer->mSetLock(i, true, x);
+    mRebalanced();
+    mRedraw();
+}
+
+void CmMixMROptPlot::mViewSettings() {
+    const CmDoubles lows = m_pMixOptimizer->mGetCurrentLows(), highs = m_pMixOptimizer->mGetCurrentHighs();
+    std::vector<char> locks;
+    for (INT4 i = 0; i < m_i4Factors; ++i)
+        locks.push_back(m_pMixOptimizer->mIsLocked(i) ? 1 : 0);
+    const double lockedSum = m_dLockedSum;
+    CmMROptPlot::mViewSettings();
+    for (INT4 i = 0; i < m_i4Factors && at(i) < m_vdX.size(); ++i)
+        m_pMixOptimizer->mSetLock(i, locks[at(i)] != 0, m_vdX[at(i)]);
+    m_pMixOptimizer->mSetCurrentBounds(lows, highs);
+    m_dLockedSum = lockedSum;
+    mUpdatePositions();
+}
+
+void CmMixMROptPlot::mApplyPositions() {
+    for (INT4 i = 0; i < m_i4Factors && at(i) < m_vdX.size() && at(i) < m_vdPosition.size(); ++i) {
+        const double low = m_pMixOptimizer->mGetFactorLow(i), high = m_pMixOptimizer->mGetFactorHigh(i);
+        m_vdX[at(i)] = low + (high - low) * mFraction(i, m_vdPosition[at(i)]);
+    }
+}
