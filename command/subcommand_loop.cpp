@@ -32,9 +32,62 @@ bool isRefused(const SubcommandLoop& loop, const SubcommandLine& line) {
     return loop.ignoredIsRefused && line.keyword == SUBC_IGNORED;
 }
 
+// What the loop does after the handler took a keyword line; nothing when it reads on.
+std::optional<SubcommandEnd> afterKeyword(SubcommandStep step, const SubcommandLine& line) {
+    switch (step) {
+    case SubcommandStep::Next:
+        if (line.last != 0)
+            return SubcommandEnd::Finished;
+        return std::nullopt;
+    case SubcommandStep::ReadOn:
+        return std::nullopt;
+    case SubcommandStep::Finish:
+        return SubcommandEnd::Finished;
+    case SubcommandStep::Stop:
+        return SubcommandEnd::Stopped;
+    }
+    return std::nullopt;
+}
+
+SubcommandEnd outOfLines(const SubcommandLoop& loop) {
+    if (loop.outOfLinesMessage)
+        mQueueMessage(*loop.outOfLinesMessage, ERROR_MSG);
+    return SubcommandEnd::OutOfLines;
+}
+
+// The loop of a keyword list nested in an enclosing one (bypassToOuterList).
+SubcommandEnd runNestedList(const SubcommandLoop& loop) {
+    static constexpr char kNoWord[] = "@@@@";
+    static constexpr INT4 kNoCode[1] = {0};
+    for (INT4 n = 0; n < loop.maxLines; ++n) {
+        SubcommandLine line;
+        if (loop.beforeLine)
+            loop.beforeLine();
+        mReadSubcommand(loop.words, loop.codes, loop.count, line.keyword, line.ended, line.last);
+        if (line.keyword >= SUBC_FIRST_KEYWORD) {
+            if (const auto end = afterKeyword(loop.onKeyword(line), line))
+                return *end;
+            continue;
+        }
+        if (line.keyword == SUBC_IGNORED && line.ended == 0 && line.last == 0 && mKeywordListDepth() == 2)
+            mReadSubcommand(kNoWord, kNoCode, 1, line.keyword, line.ended, line.last);
+        if (line.keyword == SUBC_ABORT)
+            return SubcommandEnd::Aborted;
+        if (line.keyword == SUBC_END)
+            return SubcommandEnd::Finished;
+        if (line.keyword == SUBC_HELP || (line.keyword == SUBC_IGNORED && mLastNonBlankCharacter() == ';'))
+            continue;
+        if (line.ended != 0 || line.last != 0)
+            return SubcommandEnd::Refused;
+    }
+    return outOfLines(loop);
+}
+
 } // namespace
 
 SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop) {
+    if (loop.bypassToOuterList)
+        return runNestedList(loop);
     for (INT4 n = 0; n < loop.maxLines; ++n) {
         SubcommandLine line;
         if (loop.beforeLine)
@@ -65,20 +118,8 @@ SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop) {
         default:
             break;
         }
-        switch (loop.onKeyword(line)) {
-        case SubcommandStep::Next:
-            if (line.last != 0)
-                return SubcommandEnd::Finished;
-            continue;
-        case SubcommandStep::ReadOn:
-            continue;
-        case SubcommandStep::Finish:
-            return SubcommandEnd::Finished;
-        case SubcommandStep::Stop:
-            return SubcommandEnd::Stopped;
-        }
+        if (const auto end = afterKeyword(loop.onKeyword(line), line))
+            return *end;
     }
-    if (loop.outOfLinesMessage)
-        mQueueMessage(*loop.outOfLinesMessage, ERROR_MSG);
-    return SubcommandEnd::OutOfLines;
+    return outOfLines(loop);
 }

@@ -65,6 +65,14 @@ struct SubcommandLoop {
     // After HELP, reading stops (HelpAtEnd) when the line ended the subcommands, the input ended
     // or errors are queued.
     bool helpEndsAtListEnd = false;
+    // The table is a keyword list of its own nested in an enclosing one (a sub-subcommand level).
+    // A keyword line is taken even when the reader refused its arguments; a line that neither
+    // list takes, while the level is the second of the nesting, is read again against a table no
+    // line matches, so that a word of the enclosing list goes back to it (it ends the level as
+    // END does); HELP, and an unknown word whose line ends with ";", read on; any other line that
+    // was refused or ended the subcommands ends the reading as Refused. The rules for refused
+    // lines above do not apply.
+    bool bypassToOuterList = false;
     RefusedLineRule refused = RefusedLineRule::Stop;
     // Queued as an error when a refused line stops the reading under `refused`.
     std::optional<INT4> refusedMessage{};

@@ -1,5 +1,6 @@
 // The shared subcommand loop: END, a lone period, ABORT and HELP, refused and ignored lines under
-// each rule, the end of the input, the line limit and the handler's steps.
+// each rule, the end of the input, the line limit and the handler's steps; and a list nested in an
+// enclosing one, which hands the enclosing list's words back to it.
 #include "command/command_feed.h"
 #include "command/dialog_commands.h"
 #include "command/subcommand_loop.h"
@@ -36,6 +37,8 @@ struct LoopCase {
     bool interactive = true;
     bool inputEnds = false;         // the input ends after the lines given
     bool insideKeywordList = false; // an unknown word is first handed on without refusal
+    bool bypass = false;            // the loop's list is nested in an enclosing list
+    bool outerList = false;         // with bypass: the enclosing list holds GAMMA
     bool stopRequested = false;
     std::optional<INT4> refusedMessage{}; // for the loop
     std::optional<INT4> queuedMessage{};  // a message left queued
@@ -147,6 +150,62 @@ const LoopCase kCases[] = {
      .entries = {2, 1},
      .steps = {Step::ReadOn}},
     {.name = "StopRequested", .input = "BETA 1.\n", .expected = Aborted, .stopRequested = true},
+    // a list nested in an enclosing one
+    {.name = "NestedKeywordsUpToTheLastLine",
+     .input = "alpha 1 2;\nBETA 3.\n",
+     .expected = Finished,
+     .entries = {1, 2},
+     .bypass = true,
+     .outerList = true},
+    {.name = "NestedWordOfTheEnclosingListGoesBack",
+     .input = "BETA 1;\nGAMMA 1.\nBETA 2.\n",
+     .expected = Finished,
+     .entries = {2},
+     .bypass = true,
+     .outerList = true,
+     .refusalWritten = false},
+    {.name = "NestedRefusedKeywordLineIsTaken",
+     .input = "BETA 2.5;\nBETA 1.\n",
+     .expected = Finished,
+     .entries = {2, 2},
+     .bypass = true,
+     .outerList = true},
+    {.name = "NestedHelpReadsOn",
+     .input = "HELP;\nBETA 1.\n",
+     .expected = Finished,
+     .entries = {2},
+     .bypass = true,
+     .outerList = true},
+    {.name = "NestedAbort",
+     .input = "BETA 1;\nABORT\nBETA 2.\n",
+     .expected = Aborted,
+     .entries = {2},
+     .bypass = true,
+     .outerList = true},
+    {.name = "NestedEndLine",
+     .input = "BETA 1;\nEND\n",
+     .expected = Finished,
+     .entries = {2},
+     .bypass = true},
+    {.name = "NestedUnknownWordEnds",
+     .input = "DELTA 1.\nBETA 1.\n",
+     .expected = Refused,
+     .bypass = true,
+     .outerList = true,
+     .refusalWritten = true},
+    {.name = "NestedUnknownWordWithSemicolonReadsOn",
+     .input = "DELTA 1;\nBETA 1.\n",
+     .expected = Finished,
+     .entries = {2},
+     .bypass = true,
+     .refusalWritten = true},
+    {.name = "NestedLineLimit",
+     .input = "BETA 1;\nBETA 2;\nBETA 3.\n",
+     .expected = OutOfLines,
+     .entries = {2, 2},
+     .maxLines = 2,
+     .bypass = true,
+     .queuedMessage = kOutOfLinesMessage},
 };
 
 class SubcommandLoopTest : public ScanTest, public ::testing::WithParamInterface<LoopCase> {
@@ -175,6 +234,13 @@ TEST_P(SubcommandLoopTest, EndsAsExpected) {
         mInitKeywordLists();
         mBeginKeywordList(3, "XXXX", 1);
     }
+    if (c.outerList) {
+        // the enclosing list (GAMMA) and the loop's own, second in the nesting
+        mInitKeywordLists();
+        mBeginKeywordList(1, "GAMM", 1);
+        mBeginKeywordList(2, "@@@@", 1);
+        mAddKeywordGroup(kWords, 2);
+    }
     mQueueCommandText(2, c.input);
     mBusyFlag(1);
 
@@ -189,9 +255,15 @@ TEST_P(SubcommandLoopTest, EndsAsExpected) {
         .endBeforeRefused = c.endBeforeRefused,
         .ignoredIsRefused = c.ignoredIsRefused,
         .helpEndsAtListEnd = c.helpEndsAtListEnd,
+        .bypassToOuterList = c.bypass,
         .refused = c.rule,
         .refusedMessage = c.refusedMessage,
         .outOfLinesMessage = kOutOfLinesMessage,
+        .beforeLine =
+            [&] {
+                if (c.outerList)
+                    mResetKeywordList();
+            },
         .onKeyword =
             [&](SubcommandLine& line) {
                 entries.push_back(line.entry());
