@@ -1,11 +1,16 @@
 #include "command/subcommand_loop.h"
 
 #include "command/command_help.h"
+#include "command/statement_reader.h"
 #include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -122,4 +127,39 @@ SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop) {
             return *end;
     }
     return outOfLines(loop);
+}
+
+INT4 mBypassSubcommandLines(const SubcommandBypass& bypass) {
+    StatementState& s = g_StatementState;
+    INT4 skipped = 0;
+    while (skipped < bypass.maxLines) {
+        s.iReaderMode = READ_SUBCOMMAND;
+        mReadStatement();
+        if (s.bEndOfInput > 0)
+            break;
+        if (bypass.blankLineEnds) {
+            const FreeReadState& r = g_FreeReadState;
+            const std::string_view line(r.lineBuffer,
+                                        static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
+            if (line.find_first_not_of(' ') == std::string_view::npos)
+                break;
+        }
+        ++skipped;
+        if (bypass.onLine)
+            bypass.onLine();
+        if (mLastNonBlankCharacter() == '.')
+            break;
+    }
+    s.iReaderMode = READ_COMMAND;
+    if (skipped > 0)
+        mWriteLinesBypassed(skipped, bypass.period);
+    return skipped;
+}
+
+void mWriteLinesBypassed(INT4 count, bool period) {
+    mLinePutString(2, "* ");
+    mLinePutInteger(count, 0);
+    const std::string_view tail = period ? " lines bypassed." : " lines bypassed";
+    mLinePutString(static_cast<INT4>(tail.size()), tail);
+    mLineEndAsError();
 }

@@ -90,3 +90,22 @@ struct SubcommandLoop {
 
 // Reads subcommand lines until one of the ends above.
 SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop);
+
+// Passing over the rest of a command's subcommand lines after a failed one read from a file or a
+// macro, so that none of them is read as a command.
+struct SubcommandBypass {
+    INT4 maxLines = 0;
+    // A blank line ends the subcommands (it is not counted).
+    bool blankLineEnds = false;
+    // Sees each line passed over, as it was just read.
+    std::function<void()> onLine{};
+    // The report reads "* n lines bypassed." rather than "* n lines bypassed".
+    bool period = false;
+};
+
+// Reads and passes over subcommand lines up to and including the one that ends with "." (or the
+// end of the input, or `maxLines` lines), leaves the reader reading commands, and writes the
+// report (mWriteLinesBypassed) when lines were passed over. Returns their number.
+INT4 mBypassSubcommandLines(const SubcommandBypass& bypass);
+// Writes "* n lines bypassed" (with "." when `period`) as an error line.
+void mWriteLinesBypassed(INT4 count, bool period);
