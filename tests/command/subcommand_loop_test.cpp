@@ -3,12 +3,14 @@
 // enclosing one, which hands the enclosing list's words back to it.
 #include "command/command_feed.h"
 #include "command/dialog_commands.h"
+#include "command/statement_reader.h"
 #include "command/subcommand_loop.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 #include "support/scan_fixture.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace ksxtest;
@@ -293,6 +295,50 @@ TEST_P(SubcommandLoopTest, EndsAsExpected) {
         for (const std::string& l : lines())
             reported = reported || l == "        * Subcommand ignored.";
         EXPECT_EQ(reported, *c.refusalWritten);
+    }
+}
+
+// The lines after a failed one are passed over up to the one ending in "." (or the end of the
+// input) and counted once; the next command's line is left to it.
+TEST_F(SubcommandLoopTest, BypassPassesOverTheRestOfTheSubcommands) {
+    struct Case {
+        const char* input;
+        bool period;
+        INT4 expected;
+        const char* report;
+        const char* next; // the line the next command reads; nullptr: the input ends
+    };
+    const Case cases[] = {
+        {"ALPHA 1;\nBETA 2;\nGAMMA.\nNEXT\n", true, 3, "* 3 lines bypassed.", "NEXT"},
+        {"ALPHA 1.\nNEXT\n", false, 1, "* 1 lines bypassed", "NEXT"},
+        {"ALPHA 1;\nBETA 2;\n", false, 2, "* 2 lines bypassed", nullptr},
+    };
+    const auto lastLine = [] {
+        const FreeReadState& r = g_FreeReadState;
+        return std::string(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
+    };
+    const auto reports = [](const std::string& report) {
+        const std::vector<std::string> written = lines();
+        return std::count(written.begin(), written.end(), report);
+    };
+    for (const Case& c : cases) {
+        const auto before = reports(c.report);
+        g_OutputState.bInteractive = 0;
+        if (c.next == nullptr)
+            mSetInputWaitPump([] { mPostCloseRequest(); });
+        mQueueCommandText(2, c.input);
+        mBusyFlag(1);
+        std::vector<std::string> seen;
+        const INT4 n = mBypassSubcommandLines(
+            {.maxLines = 10, .onLine = [&] { seen.push_back(lastLine()); }, .period = c.period});
+        EXPECT_EQ(n, c.expected) << c.input;
+        EXPECT_EQ(static_cast<INT4>(seen.size()), c.expected) << c.input;
+        EXPECT_EQ(reports(c.report), before + 1) << c.input;
+        EXPECT_EQ(g_StatementState.iReaderMode, READ_COMMAND);
+        if (c.next != nullptr) {
+            mReadStatement();
+            EXPECT_EQ(lastLine(), c.next) << c.input;
+        }
     }
 }
 
