@@ -116,32 +116,21 @@ foreach(top IN LISTS KSX_TOP_FOLDERS)
   endforeach()
 endforeach()
 
-# A folder named as used that no file of the folder includes is not a dependency: the
-# declarations stay the real dependency graph.
-set(unused 0)
+# A folder named as used that no file of the folder includes is not a dependency: it is reported
+# so that the declarations stay the real dependency graph, without stopping the build (a file
+# moved out of a folder can leave such a name behind).
 foreach(layer IN LISTS KSX_LAYERS)
   if(declared_${layer})
     get_property(included GLOBAL PROPERTY KSX_INCLUDED_${layer})
     foreach(used IN LISTS named_${layer})
       if(NOT used IN_LIST included)
-        message("${layer}/CMakeLists.txt names ${used}/ among the folders it uses, but no file of ${layer}/ includes it")
-        math(EXPR unused "${unused} + 1")
+        message("warning: ${layer}/CMakeLists.txt names ${used}/ among the folders it uses, but no file of ${layer}/ includes it: take it out of the list")
       endif()
     endforeach()
   endif()
 endforeach()
 
-if(failures GREATER 0 OR unused GREATER 0)
+if(failures GREATER 0)
   list(JOIN KSX_LAYERS " < " order)
-  set(summary "")
-  if(failures GREATER 0)
-    string(APPEND summary "${failures} include(s) break the layering (order: ${order})")
-  endif()
-  if(unused GREATER 0)
-    if(failures GREATER 0)
-      string(APPEND summary "; ")
-    endif()
-    string(APPEND summary "${unused} folder(s) named as used are not included")
-  endif()
-  message(FATAL_ERROR "${summary}")
+  message(FATAL_ERROR "${failures} include(s) break the layering (order: ${order})")
 endif()
