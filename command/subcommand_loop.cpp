@@ -1,11 +1,16 @@
 #include "command/subcommand_loop.h"
 
 #include "command/command_help.h"
+#include "command/statement_reader.h"
 #include "services/ksx_message.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -32,9 +37,62 @@ bool isRefused(const SubcommandLoop& loop, const SubcommandLine& line) {
     return loop.ignoredIsRefused && line.keyword == SUBC_IGNORED;
 }
 
+// What the loop does after the handler took a keyword line; nothing when it reads on.
+std::optional<SubcommandEnd> afterKeyword(SubcommandStep step, const SubcommandLine& line) {
+    switch (step) {
+    case SubcommandStep::Next:
+        if (line.last != 0)
+            return SubcommandEnd::Finished;
+        return std::nullopt;
+    case SubcommandStep::ReadOn:
+        return std::nullopt;
+    case SubcommandStep::Finish:
+        return SubcommandEnd::Finished;
+    case SubcommandStep::Stop:
+        return SubcommandEnd::Stopped;
+    }
+    return std::nullopt;
+}
+
+SubcommandEnd outOfLines(const SubcommandLoop& loop) {
+    if (loop.outOfLinesMessage)
+        mQueueMessage(*loop.outOfLinesMessage, ERROR_MSG);
+    return SubcommandEnd::OutOfLines;
+}
+
+// The loop of a keyword list nested in an enclosing one (bypassToOuterList).
+SubcommandEnd runNestedList(const SubcommandLoop& loop) {
+    static constexpr char kNoWord[] = "@@@@";
+    static constexpr INT4 kNoCode[1] = {0};
+    for (INT4 n = 0; n < loop.maxLines; ++n) {
+        SubcommandLine line;
+        if (loop.beforeLine)
+            loop.beforeLine();
+        mReadSubcommand(loop.words, loop.codes, loop.count, line.keyword, line.ended, line.last);
+        if (line.keyword >= SUBC_FIRST_KEYWORD) {
+            if (const auto end = afterKeyword(loop.onKeyword(line), line))
+                return *end;
+            continue;
+        }
+        if (line.keyword == SUBC_IGNORED && line.ended == 0 && line.last == 0 && mKeywordListDepth() == 2)
+            mReadSubcommand(kNoWord, kNoCode, 1, line.keyword, line.ended, line.last);
+        if (line.keyword == SUBC_ABORT)
+            return SubcommandEnd::Aborted;
+        if (line.keyword == SUBC_END)
+            return SubcommandEnd::Finished;
+        if (line.keyword == SUBC_HELP || (line.keyword == SUBC_IGNORED && mLastNonBlankCharacter() == ';'))
+            continue;
+        if (line.ended != 0 || line.last != 0)
+            return SubcommandEnd::Refused;
+    }
+    return outOfLines(loop);
+}
+
 } // namespace
 
 SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop) {
+    if (loop.bypassToOuterList)
+        return runNestedList(loop);
     for (INT4 n = 0; n < loop.maxLines; ++n) {
         SubcommandLine line;
         if (loop.beforeLine)
@@ -65,20 +123,43 @@ SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop) {
         default:
             break;
         }
-        switch (loop.onKeyword(line)) {
-        case SubcommandStep::Next:
-            if (line.last != 0)
-                return SubcommandEnd::Finished;
-            continue;
-        case SubcommandStep::ReadOn:
-            continue;
-        case SubcommandStep::Finish:
-            return SubcommandEnd::Finished;
-        case SubcommandStep::Stop:
-            return SubcommandEnd::Stopped;
-        }
+        if (const auto end = afterKeyword(loop.onKeyword(line), line))
+            return *end;
     }
-    if (loop.outOfLinesMessage)
-        mQueueMessage(*loop.outOfLinesMessage, ERROR_MSG);
-    return SubcommandEnd::OutOfLines;
+    return outOfLines(loop);
+}
+
+INT4 mBypassSubcommandLines(const SubcommandBypass& bypass) {
+    StatementState& s = g_StatementState;
+    INT4 skipped = 0;
+    while (skipped < bypass.maxLines) {
+        s.iReaderMode = READ_SUBCOMMAND;
+        mReadStatement();
+        if (s.bEndOfInput > 0)
+            break;
+        if (bypass.blankLineEnds) {
+            const FreeReadState& r = g_FreeReadState;
+            const std::string_view line(r.lineBuffer,
+                                        static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
+            if (line.find_first_not_of(' ') == std::string_view::npos)
+                break;
+        }
+        ++skipped;
+        if (bypass.onLine)
+            bypass.onLine();
+        if (mLastNonBlankCharacter() == '.')
+            break;
+    }
+    s.iReaderMode = READ_COMMAND;
+    if (skipped > 0)
+        mWriteLinesBypassed(skipped, bypass.period);
+    return skipped;
+}
+
+void mWriteLinesBypassed(INT4 count, bool period) {
+    mLinePutString(2, "* ");
+    mLinePutInteger(count, 0);
+    const std::string_view tail = period ? " lines bypassed." : " lines bypassed";
+    mLinePutString(static_cast<INT4>(tail.size()), tail);
+    mLineEndAsError();
 }

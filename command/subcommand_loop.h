@@ -65,6 +65,14 @@ struct SubcommandLoop {
     // After HELP, reading stops (HelpAtEnd) when the line ended the subcommands, the input ended
     // or errors are queued.
     bool helpEndsAtListEnd = false;
+    // The table is a keyword list of its own nested in an enclosing one (a sub-subcommand level).
+    // A keyword line is taken even when the reader refused its arguments; a line that neither
+    // list takes, while the level is the second of the nesting, is read again against a table no
+    // line matches, so that a word of the enclosing list goes back to it (it ends the level as
+    // END does); HELP, and an unknown word whose line ends with ";", read on; any other line that
+    // was refused or ended the subcommands ends the reading as Refused. The rules for refused
+    // lines above do not apply.
+    bool bypassToOuterList = false;
     RefusedLineRule refused = RefusedLineRule::Stop;
     // Queued as an error when a refused line stops the reading under `refused`.
     std::optional<INT4> refusedMessage{};
@@ -82,3 +90,22 @@ struct SubcommandLoop {
 
 // Reads subcommand lines until one of the ends above.
 SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop);
+
+// Passing over the rest of a command's subcommand lines after a failed one read from a file or a
+// macro, so that none of them is read as a command.
+struct SubcommandBypass {
+    INT4 maxLines = 0;
+    // A blank line ends the subcommands (it is not counted).
+    bool blankLineEnds = false;
+    // Sees each line passed over, as it was just read.
+    std::function<void()> onLine{};
+    // The report reads "* n lines bypassed." rather than "* n lines bypassed".
+    bool period = false;
+};
+
+// Reads and passes over subcommand lines up to and including the one that ends with "." (or the
+// end of the input, or `maxLines` lines), leaves the reader reading commands, and writes the
+// report (mWriteLinesBypassed) when lines were passed over. Returns their number.
+INT4 mBypassSubcommandLines(const SubcommandBypass& bypass);
+// Writes "* n lines bypassed" (with "." when `period`) as an error line.
+void mWriteLinesBypassed(INT4 count, bool period);

@@ -14,6 +14,7 @@
 #include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "services/variable_kind.h"
 #include "session/line_store.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr INT4 kMaxColumn = 4000;
 constexpr std::size_t kMaxQueuedCommand = 2048;
 constexpr std::size_t kMaxQueuedExecutes = 10000;
-constexpr INT4 kColumnKind = 3;
 constexpr INT4 kTextWidth = 80;
 
 struct Registration {
@@ -143,12 +143,12 @@ std::string ownerKey(const std::string& server, const std::string& topic, const 
 }
 
 bool columnHoldsData(INT4 column) {
-    return column >= 1 && column <= kMaxColumn && mIsRCVarInUse(kColumnKind, column) != 0 &&
-           mGetRCRowCt(kColumnKind, column) > 0;
+    return column >= 1 && column <= kMaxColumn && mIsRCVarInUse(COLUMN_VARIABLE, column) != 0 &&
+           mGetRCRowCt(COLUMN_VARIABLE, column) > 0;
 }
 
 bool isTextColumn(INT4 column) {
-    return mIsRCVarAlpha(kColumnKind, column) != 0;
+    return mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0;
 }
 
 void readNumber(const std::string& item, std::size_t& p, INT4& value) {
@@ -197,21 +197,21 @@ bool storeItem(INT4 column, INT4 row, const _DATAITEM& field) {
     if (!columnHoldsData(column)) {
         UINT4 pattern[3] = {0, 0, 0};
         if (item.type == DI_NUMBER) {
-            mEraseData(kColumnKind, column);
+            mEraseData(COLUMN_VARIABLE, column);
             mSetNumericCell(column, 1, kMissingValue);
         } else if (readsAsTime(item.text, when, pattern)) {
             // The first item reads as a date or time: a date/time column in the form it was read.
-            mEraseData(kColumnKind, column);
+            mEraseData(COLUMN_VARIABLE, column);
             mSetNumericCell(column, 1, kMissingValue);
-            mSetVarFormatClass(kColumnKind, column, 3);
-            mSetVarTimePattern(kColumnKind, column, pattern);
+            mSetVarFormatClass(COLUMN_VARIABLE, column, 3);
+            mSetVarTimePattern(COLUMN_VARIABLE, column, pattern);
         } else {
-            mEraseData(kColumnKind, column);
+            mEraseData(COLUMN_VARIABLE, column);
             mAllocateAlphaColumn(column, 1, 8);
             mSetAlphaCell(column, 1, "        ");
         }
     }
-    if (mIsRCVarInUse(kColumnKind, column) == 0)
+    if (mIsRCVarInUse(COLUMN_VARIABLE, column) == 0)
         return false;
     if (isTextColumn(column)) {
         std::string t = item.text;
@@ -219,7 +219,7 @@ bool storeItem(INT4 column, INT4 row, const _DATAITEM& field) {
             t.resize(kTextWidth);
         return mSetAlphaCell(column, row, t.c_str());
     }
-    if (item.type == DI_TEXT && mIsVarDateTime(kColumnKind, column) != 0) {
+    if (item.type == DI_TEXT && mIsVarDateTime(COLUMN_VARIABLE, column) != 0) {
         UINT4 pattern[3] = {0, 0, 0};
         if (!readsAsTime(item.text, when, pattern))
             when = kMissingValue;
@@ -236,12 +236,12 @@ bool prepareReplace(INT4 first, INT4 columns) {
         if (!columnHoldsData(column))
             continue;
         char name[64] = {};
-        const bool named = mIsVarNamed(kColumnKind, column) != 0;
+        const bool named = mIsVarNamed(COLUMN_VARIABLE, column) != 0;
         if (named)
-            mGetVarLabel(kColumnKind, column, sizeof name, name, 0, 0);
-        mEraseVariable(kColumnKind, column);
+            mGetVarLabel(COLUMN_VARIABLE, column, sizeof name, name, 0, 0);
+        mEraseVariable(COLUMN_VARIABLE, column);
         if (named && name[0] != '\0')
-            mSetVarLabel(kColumnKind, column, name, 0, 1);
+            mSetVarLabel(COLUMN_VARIABLE, column, name, 0, 1);
     }
     return true;
 }
@@ -255,7 +255,8 @@ bool prepareAppend(INT4 first, INT4 columns) {
         const INT4 column = first + i;
         if (column < 1 || column > kMaxColumn)
             return false;
-        const INT4 rows = mIsRCVarInUse(kColumnKind, column) != 0 ? mGetRCRowCt(kColumnKind, column) : 0;
+        const INT4 rows =
+            mIsRCVarInUse(COLUMN_VARIABLE, column) != 0 ? mGetRCRowCt(COLUMN_VARIABLE, column) : 0;
         largest = std::max(largest, rows);
         if (common < 0)
             common = rows;
@@ -271,7 +272,8 @@ bool prepareAppend(INT4 first, INT4 columns) {
         return true;
     for (INT4 i = 0; i < columns; ++i) {
         const INT4 column = first + i;
-        const INT4 rows = mIsRCVarInUse(kColumnKind, column) != 0 ? mGetRCRowCt(kColumnKind, column) : 0;
+        const INT4 rows =
+            mIsRCVarInUse(COLUMN_VARIABLE, column) != 0 ? mGetRCRowCt(COLUMN_VARIABLE, column) : 0;
         if (rows == 0 || rows >= largest)
             continue;
         if (isTextColumn(column))
@@ -569,8 +571,8 @@ bool mDDEParseRange(std::string& item, INT4& firstRow, INT4& firstColumn, INT4& 
             parsed = true;
             firstRow = 1;
             auto rowsOf = [](INT4 column) {
-                return column >= 1 && column <= kMaxColumn && mIsRCVarInUse(kColumnKind, column) != 0
-                           ? mGetRCRowCt(kColumnKind, column)
+                return column >= 1 && column <= kMaxColumn && mIsRCVarInUse(COLUMN_VARIABLE, column) != 0
+                           ? mGetRCRowCt(COLUMN_VARIABLE, column)
                            : 0;
             };
             lastRow = rowsOf(firstColumn);
@@ -616,10 +618,10 @@ bool mDDEGetRangeText(const std::string& topic, std::string item, std::string& o
     char cell[512];
     for (INT4 row = firstRow; row <= lastRow; ++row) {
         for (INT4 column = firstColumn; column <= lastColumn; ++column) {
-            if (mIsRCVarInUse(kColumnKind, column) != 0 && mIsRCVarEmpty(kColumnKind, column) == 0) {
+            if (mIsRCVarInUse(COLUMN_VARIABLE, column) != 0 && mIsRCVarEmpty(COLUMN_VARIABLE, column) == 0) {
                 std::string value;
                 const bool textColumn = isTextColumn(column);
-                if (row >= 1 && row <= mGetRCRowCt(kColumnKind, column)) {
+                if (row >= 1 && row <= mGetRCRowCt(COLUMN_VARIABLE, column)) {
                     if (textColumn) {
                         mGetAlphaCell(column, row, 0, cell, sizeof cell);
                         value = cell[0] != '\0' ? cell : " ";

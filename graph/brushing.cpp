@@ -971,7 +971,7 @@ void mUpdateIndicatorColumn(INT4 rows, bool codeAsZero) {
                 changed = mGetNumericCell(column, r) != values[static_cast<std::size_t>(r - 1)];
         if (changed) {
             if (mGetRCRowCt(COLUMN_VARIABLE, column) != rows || mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0)
-                mEraseData(3, column);
+                mEraseData(COLUMN_VARIABLE, column);
             mSetNumericCells(column, 1, rows, values.data());
         }
         // A new column is named once it exists.

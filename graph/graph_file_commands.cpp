@@ -3,6 +3,8 @@
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
+#include "command/dispatcher.h"
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "graph/graph_export.h"
 #include "graph/graph_keywords.h"
@@ -137,8 +139,6 @@ bool openGraphFileSlot(std::string& name) {
 bool readGsaveLevel() {
     static constexpr char kWords[] = "NOREREPLJPEGPNGBPNGCPNGHTIFBTIFCBMPBBMPCBMPH";
     static constexpr INT4 kCodes[11] = {};
-    static constexpr char kDummy[] = "@@@@";
-    static constexpr INT4 kDummyCode[1] = {0};
     GraphSaveSettings& s = g_GraphSaveSettings;
     const bool ownOuter = mKeywordListDepth() == 0;
     if (ownOuter) {
@@ -150,62 +150,51 @@ bool readGsaveLevel() {
         for (size_t i = 1; i < words.size(); ++i)
             mAddKeywordGroup(words[i].c_str(), 1);
     }
-    mBeginKeywordList(2, kDummy, 1);
+    mBeginKeywordList(2, "@@@@", 1);
     mAddKeywordGroup(kWords, 11);
     s.subcommandsOver = 0;
-    bool aborted = false;
-    for (INT4 n = 0; n < 30000; ++n) {
-        mResetKeywordList();
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, 11, keyword, ended, last);
-        if (keyword >= SUBC_FIRST_KEYWORD) {
-            const INT4 position = keyword - SUBC_FIRST_KEYWORD + 1;
-            if (position == 1)
-                s.replace = 3;
-            else if (position == 2)
-                s.replace = 2;
-            else if (position >= 3 && position <= 11)
-                s.format = position - 1;
-            else {
-                mPutInternalError("GIO     ", "273000");
-                s.replace = 3;
-            }
-            if (last != 0) {
-                s.subcommandsOver = 1;
-                break;
-            }
-            continue;
-        }
-        if (keyword == SUBC_IGNORED && ended == 0 && last == 0 && mKeywordListDepth() == 2) {
-            // Not GSAV's word: the dummy table decides.
-            mReadSubcommand(kDummy, kDummyCode, 1, keyword, ended, last);
-        }
-        if (keyword == SUBC_ABORT) {
-            s.subcommandsOver = 1;
-            aborted = true;
-            break;
-        }
-        if (keyword == SUBC_END) {
-            // A keyword of the enclosing list is read again there; END or a lone period ends
-            // the command's subcommands.
-            s.subcommandsOver = mPendingKeyword() != 0 ? 0 : 1;
-            break;
-        }
-        if (keyword == SUBC_HELP)
-            continue;
-        // An unknown word was ignored: the lines after it still belong to GSAV when it ended
-        // with ";".
-        if (keyword == SUBC_IGNORED && mLastNonBlankCharacter() == ';')
-            continue;
-        if (ended != 0 || last != 0) {
-            s.subcommandsOver = 1;
-            break;
-        }
+    bool lastKeywordLine = false;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 11,
+        .maxLines = 30000,
+        .bypassToOuterList = true,
+        .beforeLine = [] { mResetKeywordList(); },
+        .onKeyword =
+            [&](SubcommandLine& line) {
+                const INT4 position = line.entry();
+                if (position == 1)
+                    s.replace = 3;
+                else if (position == 2)
+                    s.replace = 2;
+                else if (position >= 3 && position <= 11)
+                    s.format = position - 1;
+                else {
+                    mPutInternalError("GIO     ", "273000");
+                    s.replace = 3;
+                }
+                lastKeywordLine = line.last != 0;
+                return SubcommandStep::Next;
+            },
+    });
+    switch (end) {
+    case SubcommandEnd::Finished:
+        // A keyword of the enclosing list is read again there; END or a lone period ends the
+        // command's subcommands.
+        s.subcommandsOver = lastKeywordLine || mPendingKeyword() == 0 ? 1 : 0;
+        break;
+    case SubcommandEnd::Aborted:
+    case SubcommandEnd::Refused:
+        s.subcommandsOver = 1;
+        break;
+    default:
+        break;
     }
     mEndKeywordList();
     if (ownOuter)
         mEndKeywordList();
-    return aborted;
+    return end == SubcommandEnd::Aborted;
 }
 } // namespace
 

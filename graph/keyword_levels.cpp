@@ -1,5 +1,6 @@
 #include "graph/keyword_levels.h"
 
+#include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
 #include "graph/attribute_readers.h"
 #include "graph/graph_keywords.h"
@@ -55,40 +56,45 @@ LevelEnd mReadKeywordLevel(const std::vector<LevelTable>& tables) {
     }
     const INT4 count = static_cast<INT4>(codes.size());
     mBeginKeywordList(1, words.data(), count);
+    bool lastKeywordLine = false;
+    const SubcommandEnd loopEnd = mRunSubcommandLoop({
+        .words = words.data(),
+        .codes = codes.data(),
+        .count = count,
+        .maxLines = kMaxLevelLines,
+        // refused: at the keyboard the user may type the line again
+        .onRefused =
+            [](const SubcommandLine& line) { return mInputAtInteractiveTerminal() && line.last == 0; },
+        .beforeLine = [] { mResetKeywordList(); },
+        .onKeyword =
+            [&](SubcommandLine& line) {
+                const std::size_t entry = static_cast<std::size_t>(line.keyword - SUBC_FIRST_KEYWORD);
+                if (entry >= owner.size() || owner[entry] < 0) {
+                    mPutInternalError("GSUBUTIL", "466800");
+                    return SubcommandStep::ReadOn;
+                }
+                INT4 ignored = 0, abort = 0;
+                tables[static_cast<std::size_t>(owner[entry])].read(position[entry], ignored, abort);
+                if (abort != 0 || (ignored != 0 && !mInputAtInteractiveTerminal()))
+                    return SubcommandStep::Stop;
+                lastKeywordLine = line.last != 0;
+                return SubcommandStep::Next;
+            },
+    });
     LevelEnd end = LevelEnd::Finished;
-    for (INT4 line = 0; line < kMaxLevelLines; ++line) {
-        mResetKeywordList();
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(words.data(), codes.data(), count, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            end = LevelEnd::Aborted;
-            break;
-        }
-        if (ended != 0) { // refused: at the keyboard the user may type the line again
-            if (mInputAtInteractiveTerminal() && last == 0)
-                continue;
-            end = LevelEnd::Aborted;
-            break;
-        }
-        if (keyword == SUBC_HELP || keyword == SUBC_IGNORED)
-            continue;
-        if (keyword == SUBC_END) {
-            end = mPendingKeyword() != 0 ? LevelEnd::Outer : LevelEnd::Finished;
-            break;
-        }
-        const std::size_t entry = static_cast<std::size_t>(keyword - SUBC_FIRST_KEYWORD);
-        if (entry >= owner.size() || owner[entry] < 0) {
-            mPutInternalError("GSUBUTIL", "466800");
-            continue;
-        }
-        INT4 ignored = 0, abort = 0;
-        tables[static_cast<std::size_t>(owner[entry])].read(position[entry], ignored, abort);
-        if (abort != 0 || (ignored != 0 && !mInputAtInteractiveTerminal())) {
-            end = LevelEnd::Aborted;
-            break;
-        }
-        if (last != 0)
-            break;
+    switch (loopEnd) {
+    case SubcommandEnd::Finished:
+        // END, or a keyword of an enclosing list that is read again there
+        if (!lastKeywordLine && mPendingKeyword() != 0)
+            end = LevelEnd::Outer;
+        break;
+    case SubcommandEnd::Aborted:
+    case SubcommandEnd::Refused:
+    case SubcommandEnd::Stopped:
+        end = LevelEnd::Aborted;
+        break;
+    default:
+        break;
     }
     mEndKeywordList();
     g_lastLevelEnd = end;

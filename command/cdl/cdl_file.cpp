@@ -1,4 +1,5 @@
 #include "command/cdl/cdl_file.h"
+#include "host/bytes/little_endian.h"
 
 #include <bit>
 #include <cstring>
@@ -31,25 +32,21 @@ public:
     }
     UINT2 u16(const char* what) {
         need(2, what);
-        UINT2 v = static_cast<UINT2>(data_[pos_] | data_[pos_ + 1] << 8);
+        UINT2 v = host::le::getU16(data_ + pos_);
         pos_ += 2;
         return v;
     }
     UINT4 u32(const char* what) {
         need(4, what);
-        UINT4 v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = v << 8 | data_[pos_ + static_cast<size_t>(i)];
+        UINT4 v = host::le::getU32(data_ + pos_);
         pos_ += 4;
         return v;
     }
     double f64(const char* what) {
         need(8, what);
-        uint64_t v = 0;
-        for (int i = 7; i >= 0; --i)
-            v = v << 8 | data_[pos_ + static_cast<size_t>(i)];
+        const double v = host::le::getF64(data_ + pos_);
         pos_ += 8;
-        return std::bit_cast<double>(v);
+        return v;
     }
     // A text: u32 length n, then n bytes holding the text and its terminating zero byte.
     CmString text(const char* what) {

@@ -79,7 +79,7 @@ bool readEntry(std::fstream& file, uint64_t size, uint32_t offset, const CmDialo
     uint8_t sizeWord[2];
     if (!readAt(file, offset, sizeWord, 2))
         return false;
-    const std::size_t bytes = static_cast<std::size_t>(sizeWord[0] | sizeWord[1] << 8);
+    const std::size_t bytes = host::le::getU16(sizeWord);
     if (bytes < 2 + 2 * static_cast<std::size_t>(record.elementCount()) || offset + uint64_t{bytes} > size ||
         bytes > mLastEntryReserve(record))
         return false;

@@ -394,7 +394,7 @@ bool mCheckValueEntry(const std::vector<uint8_t>& bytes, int elementCount,
                       const std::vector<bool>& textBoxes) {
     if (elementCount < 0 || elementCount > kMaxDialogElements || bytes.size() < 2)
         return false;
-    const std::size_t size = static_cast<std::size_t>(bytes[0] | bytes[1] << 8);
+    const std::size_t size = host::le::getU16(bytes.data());
     const std::size_t area = 2 + 2 * static_cast<std::size_t>(elementCount);
     if (size != bytes.size() || size < area)
         return false;
@@ -402,7 +402,7 @@ bool mCheckValueEntry(const std::vector<uint8_t>& bytes, int elementCount,
         if (!textBoxes[static_cast<std::size_t>(i)])
             continue;
         const std::size_t at = 2 + 2 * static_cast<std::size_t>(i);
-        const std::size_t offset = static_cast<std::size_t>(bytes[at] | bytes[at + 1] << 8);
+        const std::size_t offset = host::le::getU16(&bytes[at]);
         std::size_t b = area + offset;
         while (b < size && bytes[b] != 0)
             ++b;
@@ -501,7 +501,7 @@ void mConvertRecordDecimals(CmDialogRecord& record) {
     mConvertDecimalTexts(bytes, area, entry + words[entry / 2]);
     mConvertDecimalTexts(bytes, pool, pool + static_cast<std::size_t>(record.word(kHdrTextPoolLength)));
     for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        words[i] = host::le::getU16(&bytes[2 * i]);
 }
 
 CmDialogReadResult mReadDialogRecordFrom(const std::string& indexPath, const std::string& definitionPath,

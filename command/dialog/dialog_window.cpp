@@ -1263,7 +1263,7 @@ int mMakeDialogBox(int box) {
             host::appendMenuItem(menu, separator);
             host::MenuItem reset;
             reset.id = kResetDefaultsCommand;
-            reset.text = CmString(kResetDefaultsText).str();
+            reset.text = CmString(STR_RESET_DEFAULTS).str();
             host::appendMenuItem(menu, reset);
         }
         host::moveWindow(window, {0, 0, s.record->boxWord(box, 2) * kSystemCharWidth / 7,

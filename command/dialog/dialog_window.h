@@ -17,7 +17,6 @@
 
 inline constexpr int kMaxNestedBoxes = 4;
 inline constexpr uint32_t kResetDefaultsCommand = 10000;
-inline constexpr int kResetDefaultsText = 10134; // "&Reset Defaults\tF3"
 inline constexpr uint32_t kMenuButtonItemCommand = 15000;
 inline constexpr uint32_t kMultipleListOffset = 1000;
 inline constexpr uint32_t kPopupLabelOffset = 20000;

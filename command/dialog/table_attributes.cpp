@@ -6,6 +6,7 @@
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_display.h"
 #include "command/dialog/table_messages.h"
+#include "host/bytes/little_endian.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/window/worksheet_view.h"
@@ -166,8 +167,7 @@ bool mBuildStatusBlock(CmTable& t, int box, bool current) {
     const std::vector<uint8_t> defaults = r->defaults();
     auto defaultWord = [&](int e) {
         const std::size_t at = 2 + 2 * static_cast<std::size_t>(e);
-        return at + 1 < defaults.size() ? static_cast<uint16_t>(defaults[at] | defaults[at + 1] << 8)
-                                        : uint16_t{0};
+        return at + 1 < defaults.size() ? host::le::getU16(&defaults[at]) : uint16_t{0};
     };
     auto defaultText = [&](int e) {
         std::string out;
@@ -225,8 +225,7 @@ int mGetStatusWord(int element) {
     const int i = element - t->statusFirst;
     if (i < 0 || i >= t->statusCt || 2 * static_cast<std::size_t>(i) + 1 >= t->status.size())
         return 0;
-    return static_cast<int16_t>(t->status[2 * static_cast<std::size_t>(i)] |
-                                t->status[2 * static_cast<std::size_t>(i) + 1] << 8);
+    return host::le::getI16(&t->status[2 * static_cast<std::size_t>(i)]);
 }
 
 std::string mGetStatusTextAt(int offset) {

@@ -4,6 +4,7 @@
 #include "command/dialog/table_attributes.h"
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_display.h"
+#include "host/bytes/little_endian.h"
 
 #include <algorithm>
 #include <map>
@@ -621,7 +622,7 @@ int mAddRecordText(const std::string& text) {
         bytes.push_back(0);
     w.resize(pool);
     for (std::size_t i = 0; i < bytes.size(); i += 2)
-        w.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
+        w.push_back(host::le::getU16(&bytes[i]));
     w[kHdrTextPoolLength] = static_cast<uint16_t>(newLength);
     w[kHdrSize] = static_cast<uint16_t>(w.size() * 2);
     return static_cast<int>(length);

@@ -100,7 +100,7 @@ protected:
 
     void mFillVariables() override {
         char item[64];
-        const INT4 lastColumn = mGetRCLastInUse(3);
+        const INT4 lastColumn = mGetRCLastInUse(COLUMN_VARIABLE);
         for (INT4 c = 1; c <= lastColumn; ++c) {
             if (mIsRCVarInUse(COLUMN_VARIABLE, c) == 0)
                 continue;
@@ -108,7 +108,7 @@ protected:
                           variableName(3, c).c_str());
             host::listAddString(m_dialog, IDC_CALC_VARIABLES, item);
         }
-        const INT4 lastConstant = mGetRCLastInUse(2);
+        const INT4 lastConstant = mGetRCLastInUse(CONSTANT_VARIABLE);
         for (INT4 k = 1; k <= lastConstant; ++k) {
             if (mIsRCVarInUse(CONSTANT_VARIABLE, k) == 0)
                 continue;

@@ -11,6 +11,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "services/variable_kind.h"
 #include "session/session_output.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr INT4 kColumns = 3;
 constexpr INT4 kErrorSeverity = 4;
 
 void report(UINT4 id, const std::string& title = std::string()) {
@@ -41,9 +41,9 @@ CmWorksheet* worksheetTitled(const std::string& title) {
 std::vector<CmMergeEntry> entriesOf(const CmWorksheet& sheet) {
     std::vector<CmMergeEntry> out;
     for (INT4 c = 1; c <= sheet.mGetLastColumnInUse(); ++c)
-        if (sheet.mIsVarInUse(kColumns, c))
-            out.push_back(mMakeMergeEntry(c, sheet.mHasVarName(kColumns, c)
-                                                 ? sheet.mGetVarName(kColumns, c, false).str()
+        if (sheet.mIsVarInUse(COLUMN_VARIABLE, c))
+            out.push_back(mMakeMergeEntry(c, sheet.mHasVarName(COLUMN_VARIABLE, c)
+                                                 ? sheet.mGetVarName(COLUMN_VARIABLE, c, false).str()
                                                  : std::string()));
     return out;
 }
@@ -166,9 +166,10 @@ void byDialog(host::WindowId owner) {
                 const CmWorksheet* sheet = worksheetTitled(side->title);
                 if (sheet == nullptr || side->by.empty())
                     continue;
-                const INT4 rows = sheet->mGetVarRowCt(kColumns, static_cast<INT4>(side->by.front().column));
+                const INT4 rows =
+                    sheet->mGetVarRowCt(COLUMN_VARIABLE, static_cast<INT4>(side->by.front().column));
                 for (const CmMergeEntry& e : side->by)
-                    if (sheet->mGetVarRowCt(kColumns, static_cast<INT4>(e.column)) != rows) {
+                    if (sheet->mGetVarRowCt(COLUMN_VARIABLE, static_cast<INT4>(e.column)) != rows) {
                         report(MSG_MERGE_BY_ROWS, side->title);
                         return;
                     }

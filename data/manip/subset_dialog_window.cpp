@@ -13,6 +13,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "services/variable_kind.h"
 #include "session/session_output.h"
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr INT4 kColumns = 3;
 constexpr INT4 kErrorSeverity = 4;
 
 void help(uint32_t context) {
@@ -44,9 +44,9 @@ std::string text(host::WindowId dialog, UINT4 id) {
 
 std::string columnLabel(INT4 column) {
     char buffer[40] = {};
-    if (mIsVarNamed(kColumns, column) == 0)
+    if (mIsVarNamed(COLUMN_VARIABLE, column) == 0)
         return std::string();
-    mGetLongVarLabel(kColumns, column, 33, buffer, 0, 0);
+    mGetLongVarLabel(COLUMN_VARIABLE, column, 33, buffer, 0, 0);
     return buffer;
 }
 
@@ -164,9 +164,9 @@ bool columnChooser(host::WindowId owner, std::string& columns) {
                                                      {IDC_SUBSET_HELP, "Help"}};
     for (const auto& [id, label] : buttons)
         host::addControl(dialog, host::ControlKind::Button, id, label);
-    for (INT4 c = 1; c <= mGetRCLastInUse(kColumns); ++c) {
-        const INT4 rows = mGetRCRowCt(kColumns, c);
-        if (mIsRCVarInUse(kColumns, c) != 0 && rows > 0)
+    for (INT4 c = 1; c <= mGetRCLastInUse(COLUMN_VARIABLE); ++c) {
+        const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, c);
+        if (mIsRCVarInUse(COLUMN_VARIABLE, c) != 0 && rows > 0)
             host::listAddString(dialog, IDC_SUBSET_AVAILABLE, mSubsetColumnItem(c, columnLabel(c), rows));
     }
     host::runModalDialog(dialog);
@@ -175,10 +175,10 @@ bool columnChooser(host::WindowId owner, std::string& columns) {
 
 bool columnsOfEqualLength() {
     INT4 length = -1;
-    for (INT4 c = 1; c <= mGetRCLastInUse(kColumns); ++c) {
-        if (mIsRCVarInUse(kColumns, c) == 0)
+    for (INT4 c = 1; c <= mGetRCLastInUse(COLUMN_VARIABLE); ++c) {
+        if (mIsRCVarInUse(COLUMN_VARIABLE, c) == 0)
             continue;
-        const INT4 rows = mGetRCRowCt(kColumns, c);
+        const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, c);
         if (length >= 0 && rows != length)
             return false;
         length = rows;
@@ -385,7 +385,7 @@ private:
 } // namespace
 
 int mRunSubsetDialog() {
-    if (mGetVarInUseCt(kColumns) == 0) {
+    if (mGetVarInUseCt(COLUMN_VARIABLE) == 0) {
         report(MSG_NO_DATA_AVAILABLE);
         return 2;
     }

@@ -1679,10 +1679,8 @@ void mParseFFactorial(INT4&) {
     });
     if (g_bypassing) {
         g_bypassing = false;
-        if (g_bypassed > 0) {
-            mLinePutText("* " + std::to_string(g_bypassed) + " lines bypassed.");
-            mLineEndAsError();
-        }
+        if (g_bypassed > 0)
+            mWriteLinesBypassed(g_bypassed, true);
         mSetSeverityLevel(3);
         mSetErrorCount(1);
         Q.abort = true;

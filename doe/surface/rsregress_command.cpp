@@ -10,6 +10,7 @@
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "session/output_titles.h"
 #include "worksheet/variable.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr INT4 kTitleTemplate = 29043;
-constexpr INT4 kColumn = 3;
 
 std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
@@ -40,7 +40,7 @@ std::string trimmed(std::string s) {
 }
 
 std::string name8(const CmVariable* v) {
-    return trimmed(mFormatVarNameText(kColumn, numberOf(v), 0));
+    return trimmed(mFormatVarNameText(COLUMN_VARIABLE, numberOf(v), 0));
 }
 
 std::string padded(std::string s, std::size_t width) {

@@ -430,8 +430,8 @@ bool mCheckConversionSize(INT4& rows, INT4& columns) {
 }
 
 INT4 mFindPlaceForNewColumns(INT4 columns) {
-    const INT4 first = mGetFirstVarNumber(3);
-    const INT4 last = mGetLastVarNumber(3);
+    const INT4 first = mGetFirstVarNumber(COLUMN_VARIABLE);
+    const INT4 last = mGetLastVarNumber(COLUMN_VARIABLE);
     if (last <= 0)
         return 0;
     INT4 remembered = -1, unused = 0, previousUsed = 0;

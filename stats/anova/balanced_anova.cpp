@@ -6,6 +6,7 @@
 #include "command/command_help.h"
 #include "command/session_loop.h"
 #include "command/statement_reader.h"
+#include "command/subcommand_loop.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -370,26 +371,11 @@ bool runSubcommand(INT4 n) {
 
 // The rest of the command's lines after a failed one from a file or macro.
 void bypassLines() {
-    INT4 skipped = 0;
-    while (skipped < kMaxLines) {
-        g_StatementState.iReaderMode = READ_SUBCOMMAND;
-        mReadStatement();
-        if (g_StatementState.bEndOfInput > 0 || lineText().find_first_not_of(' ') == std::string::npos)
-            break;
-        ++skipped;
-        if (isStorageWord(wordNumber()))
-            g_StorageSeen = true;
-        if (lineEnding() == 1)
-            break;
-    }
-    g_StatementState.iReaderMode = READ_COMMAND;
+    mBypassSubcommandLines({.maxLines = kMaxLines, .blankLineEnds = true, .onLine = [] {
+                                if (isStorageWord(wordNumber()))
+                                    g_StorageSeen = true;
+                            }});
     g_AnovaState.bCommandAbort = 1;
-    if (skipped > 0) {
-        mLinePutString(2, "* ");
-        mLinePutInteger(skipped, 0);
-        mLinePutString(15, " lines bypassed");
-        mLineEndAsError();
-    }
 }
 
 void readSubcommands(bool ancova);

@@ -364,41 +364,38 @@ bool readTestList() {
 bool readTestStorage() {
     static constexpr char kWords[] = "STOR";
     static constexpr INT4 kCodes[1] = {2220};
-    static constexpr char kDummy[] = "@@@@";
-    static constexpr INT4 kDummyCode[1] = {0};
-    mBeginKeywordList(2, kDummy, 1);
+    mBeginKeywordList(2, "@@@@", 1);
     mAddKeywordGroup(kWords, 1);
+    bool lastKeywordLine = false;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kWords,
+        .codes = kCodes,
+        .count = 1,
+        .maxLines = 30000,
+        .bypassToOuterList = true,
+        .beforeLine = [] { mResetKeywordList(); },
+        .onKeyword =
+            [&](SubcommandLine& line) {
+                S.testStore[0] = mGetArgId(1);
+                S.testStore[1] = mGetArgId(2);
+                lastKeywordLine = line.last != 0;
+                return SubcommandStep::Next;
+            },
+    });
     bool ok = true;
-    for (INT4 n = 0; n < 30000; ++n) {
-        mResetKeywordList();
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommand(kWords, kCodes, 1, keyword, ended, last);
-        if (keyword >= SUBC_FIRST_KEYWORD) {
-            S.testStore[0] = mGetArgId(1);
-            S.testStore[1] = mGetArgId(2);
-            if (last != 0) {
-                g_linesEnded = 1;
-                break;
-            }
-            continue;
-        }
-        if (keyword == SUBC_IGNORED && ended == 0 && last == 0 && mKeywordListDepth() == 2)
-            mReadSubcommand(kDummy, kDummyCode, 1, keyword, ended, last);
-        if (keyword == SUBC_ABORT) {
-            S.abort = true;
-            ok = false;
-            break;
-        }
-        if (keyword == SUBC_END) {
-            g_linesEnded = mPendingKeyword() != 0 ? 0 : 1;
-            break;
-        }
-        if (keyword == SUBC_HELP || (keyword == SUBC_IGNORED && mLastNonBlankCharacter() == ';'))
-            continue;
-        if (ended != 0 || last != 0) {
-            g_linesEnded = 1;
-            break;
-        }
+    switch (end) {
+    case SubcommandEnd::Finished:
+        g_linesEnded = lastKeywordLine || mPendingKeyword() == 0 ? 1 : 0;
+        break;
+    case SubcommandEnd::Aborted:
+        S.abort = true;
+        ok = false;
+        break;
+    case SubcommandEnd::Refused:
+        g_linesEnded = 1;
+        break;
+    default:
+        break;
     }
     mEndKeywordList();
     return ok;

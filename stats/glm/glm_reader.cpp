@@ -6,6 +6,7 @@
 #include "columns/levels.h"
 #include "command/command_help.h"
 #include "command/statement_reader.h"
+#include "command/subcommand_loop.h"
 #include "command/token_scanner.h"
 #include "graph/range_error.h"
 #include "messages/message_ids.h"
@@ -674,27 +675,14 @@ void readModelLine(Reading& reading) {
 
 // After a failed line from a file or macro: the rest of the subcommands are passed over.
 void bypassLines(Reading& reading) {
-    INT4 skipped = 0;
-    while (skipped < kMaxLines) {
-        g_StatementState.iReaderMode = READ_SUBCOMMAND;
-        mReadStatement();
-        if (g_StatementState.bEndOfInput > 0)
-            break;
-        ++skipped;
-        if (isStorageWord(lookUp(wordOfLine(), kWords, 41)))
-            reading.storageSeen = true;
-        if (lineEnding() == 1)
-            break;
-    }
-    g_StatementState.iReaderMode = READ_COMMAND;
+    mBypassSubcommandLines({.maxLines = kMaxLines,
+                            .onLine =
+                                [&] {
+                                    if (isStorageWord(lookUp(wordOfLine(), kWords, 41)))
+                                        reading.storageSeen = true;
+                                },
+                            .period = true});
     g_bAborted = 1;
-    if (skipped > 0) {
-        mLinePutString(2, "* ");
-        mLinePutInteger(skipped, 0);
-        const std::string tail = " lines bypassed.";
-        mLinePutString(static_cast<INT4>(tail.size()), tail);
-        mLineEndAsError();
-    }
 }
 
 void readGlm();

@@ -1,13 +1,16 @@
 // The shared subcommand loop: END, a lone period, ABORT and HELP, refused and ignored lines under
-// each rule, the end of the input, the line limit and the handler's steps.
+// each rule, the end of the input, the line limit and the handler's steps; and a list nested in an
+// enclosing one, which hands the enclosing list's words back to it.
 #include "command/command_feed.h"
 #include "command/dialog/dialog_commands.h"
+#include "command/statement_reader.h"
 #include "command/subcommand_loop.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 #include "support/scan_fixture.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace ksxtest;
@@ -36,6 +39,8 @@ struct LoopCase {
     bool interactive = true;
     bool inputEnds = false;         // the input ends after the lines given
     bool insideKeywordList = false; // an unknown word is first handed on without refusal
+    bool bypass = false;            // the loop's list is nested in an enclosing list
+    bool outerList = false;         // with bypass: the enclosing list holds GAMMA
     bool stopRequested = false;
     std::optional<INT4> refusedMessage{}; // for the loop
     std::optional<INT4> queuedMessage{};  // a message left queued
@@ -147,6 +152,62 @@ const LoopCase kCases[] = {
      .entries = {2, 1},
      .steps = {Step::ReadOn}},
     {.name = "StopRequested", .input = "BETA 1.\n", .expected = Aborted, .stopRequested = true},
+    // a list nested in an enclosing one
+    {.name = "NestedKeywordsUpToTheLastLine",
+     .input = "alpha 1 2;\nBETA 3.\n",
+     .expected = Finished,
+     .entries = {1, 2},
+     .bypass = true,
+     .outerList = true},
+    {.name = "NestedWordOfTheEnclosingListGoesBack",
+     .input = "BETA 1;\nGAMMA 1.\nBETA 2.\n",
+     .expected = Finished,
+     .entries = {2},
+     .bypass = true,
+     .outerList = true,
+     .refusalWritten = false},
+    {.name = "NestedRefusedKeywordLineIsTaken",
+     .input = "BETA 2.5;\nBETA 1.\n",
+     .expected = Finished,
+     .entries = {2, 2},
+     .bypass = true,
+     .outerList = true},
+    {.name = "NestedHelpReadsOn",
+     .input = "HELP;\nBETA 1.\n",
+     .expected = Finished,
+     .entries = {2},
+     .bypass = true,
+     .outerList = true},
+    {.name = "NestedAbort",
+     .input = "BETA 1;\nABORT\nBETA 2.\n",
+     .expected = Aborted,
+     .entries = {2},
+     .bypass = true,
+     .outerList = true},
+    {.name = "NestedEndLine",
+     .input = "BETA 1;\nEND\n",
+     .expected = Finished,
+     .entries = {2},
+     .bypass = true},
+    {.name = "NestedUnknownWordEnds",
+     .input = "DELTA 1.\nBETA 1.\n",
+     .expected = Refused,
+     .bypass = true,
+     .outerList = true,
+     .refusalWritten = true},
+    {.name = "NestedUnknownWordWithSemicolonReadsOn",
+     .input = "DELTA 1;\nBETA 1.\n",
+     .expected = Finished,
+     .entries = {2},
+     .bypass = true,
+     .refusalWritten = true},
+    {.name = "NestedLineLimit",
+     .input = "BETA 1;\nBETA 2;\nBETA 3.\n",
+     .expected = OutOfLines,
+     .entries = {2, 2},
+     .maxLines = 2,
+     .bypass = true,
+     .queuedMessage = kOutOfLinesMessage},
 };
 
 class SubcommandLoopTest : public ScanTest, public ::testing::WithParamInterface<LoopCase> {
@@ -175,6 +236,13 @@ TEST_P(SubcommandLoopTest, EndsAsExpected) {
         mInitKeywordLists();
         mBeginKeywordList(3, "XXXX", 1);
     }
+    if (c.outerList) {
+        // the enclosing list (GAMMA) and the loop's own, second in the nesting
+        mInitKeywordLists();
+        mBeginKeywordList(1, "GAMM", 1);
+        mBeginKeywordList(2, "@@@@", 1);
+        mAddKeywordGroup(kWords, 2);
+    }
     mQueueCommandText(2, c.input);
     mBusyFlag(1);
 
@@ -189,9 +257,15 @@ TEST_P(SubcommandLoopTest, EndsAsExpected) {
         .endBeforeRefused = c.endBeforeRefused,
         .ignoredIsRefused = c.ignoredIsRefused,
         .helpEndsAtListEnd = c.helpEndsAtListEnd,
+        .bypassToOuterList = c.bypass,
         .refused = c.rule,
         .refusedMessage = c.refusedMessage,
         .outOfLinesMessage = kOutOfLinesMessage,
+        .beforeLine =
+            [&] {
+                if (c.outerList)
+                    mResetKeywordList();
+            },
         .onKeyword =
             [&](SubcommandLine& line) {
                 entries.push_back(line.entry());
@@ -221,6 +295,50 @@ TEST_P(SubcommandLoopTest, EndsAsExpected) {
         for (const std::string& l : lines())
             reported = reported || l == "        * Subcommand ignored.";
         EXPECT_EQ(reported, *c.refusalWritten);
+    }
+}
+
+// The lines after a failed one are passed over up to the one ending in "." (or the end of the
+// input) and counted once; the next command's line is left to it.
+TEST_F(SubcommandLoopTest, BypassPassesOverTheRestOfTheSubcommands) {
+    struct Case {
+        const char* input;
+        bool period;
+        INT4 expected;
+        const char* report;
+        const char* next; // the line the next command reads; nullptr: the input ends
+    };
+    const Case cases[] = {
+        {"ALPHA 1;\nBETA 2;\nGAMMA.\nNEXT\n", true, 3, "* 3 lines bypassed.", "NEXT"},
+        {"ALPHA 1.\nNEXT\n", false, 1, "* 1 lines bypassed", "NEXT"},
+        {"ALPHA 1;\nBETA 2;\n", false, 2, "* 2 lines bypassed", nullptr},
+    };
+    const auto lastLine = [] {
+        const FreeReadState& r = g_FreeReadState;
+        return std::string(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
+    };
+    const auto reports = [](const std::string& report) {
+        const std::vector<std::string> written = lines();
+        return std::count(written.begin(), written.end(), report);
+    };
+    for (const Case& c : cases) {
+        const auto before = reports(c.report);
+        g_OutputState.bInteractive = 0;
+        if (c.next == nullptr)
+            mSetInputWaitPump([] { mPostCloseRequest(); });
+        mQueueCommandText(2, c.input);
+        mBusyFlag(1);
+        std::vector<std::string> seen;
+        const INT4 n = mBypassSubcommandLines(
+            {.maxLines = 10, .onLine = [&] { seen.push_back(lastLine()); }, .period = c.period});
+        EXPECT_EQ(n, c.expected) << c.input;
+        EXPECT_EQ(static_cast<INT4>(seen.size()), c.expected) << c.input;
+        EXPECT_EQ(reports(c.report), before + 1) << c.input;
+        EXPECT_EQ(g_StatementState.iReaderMode, READ_COMMAND);
+        if (c.next != nullptr) {
+            mReadStatement();
+            EXPECT_EQ(lastLine(), c.next) << c.input;
+        }
     }
 }
 

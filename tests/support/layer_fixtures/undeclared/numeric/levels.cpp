@@ -1,1 +1,2 @@
+#include "services/messages.h"
 #include "worksheet/cells.h"
