@@ -657,13 +657,13 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
         if (keysOut != nullptr) {
             // The keys as the column holds them, in the array the sort left free: the ordered
             // bits give each value back but for the sign of a zero, which is taken from its row.
-            auto& free = sorted == bits.get() ? spareBits : bits;
-            auto* out = reinterpret_cast<double*>(free.get());
+            auto& spare = sorted == bits.get() ? spareBits : bits;
+            auto* out = reinterpret_cast<double*>(spare.get());
             const uint64_t zero = orderedBits(0.0) ^ flip;
             for (size_t i = 0; i < size; ++i)
                 out[i] = sorted[i] == zero ? keys[index[i]] : fromOrderedBits(sorted[i] ^ flip);
             *keysOut = SortedKeys(out, release);
-            free.release();
+            spare.release();
         }
         return;
     }
