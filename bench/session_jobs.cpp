@@ -9,23 +9,25 @@
 // python3 has numpy, bench/session_jobs_numpy.py times numpy (bincount + chi-square, corrcoef,
 // save, load, sort, mean/std/percentiles, bincount sums) and "numpy_seconds" shows it.
 //
-// Measured here (8 cores shared, load 20-36, so the clock moves by +-0.2 s from run to run):
-// compute seconds of processor time (clock in brackets), ours before -> after, and the peers
-// (numpy 1.24 from Debian, R 4.2, best of 3-5):
-//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.08-0.14 (0.07-0.23) R table+chisq.test 0.11-0.17,
-//                                                            numpy bincount+chi2 0.005-0.017
-//   CORRELATION C1-C10       about 1.7 -> 0.23-0.32 (0.10-0.35) R cor 0.21-0.36, numpy corrcoef
-//                            (of which the pairs 0.06-0.11, bench/correlation.cpp) 0.14-0.18
-//   SAVE                     0.08-0.24 (0.02-0.40)           R saveRDS uncompressed 0.08-0.11,
-//                                                            numpy save 0.03
-//   RETRIEVE                 about 0.7 -> 0.35 -> 0.19-0.22 (0.22-0.33)
-//                                                            R readRDS 0.10-0.11, numpy load 0.02-0.03
-//   BLOG C1 = C2-C5          about 3.9 -> 2.35-2.6 (2.5-3.3) R glm 3.0-3.8
-//   SORT C1 C2 (10^7)        1.4-1.7 (1.9-2.2)               R sort 1.0-1.1, numpy sort 1.0-1.3
-//   DESCRIBE C1 (10^7)       0.21-0.26 (0.19-0.30)           R 1.4-1.6, numpy 0.45-0.82
-//   ONEWAY C1 C2             0.05-0.06 (0.10-0.14)           R aov 0.58-0.65, numpy bincount 0.009
-// The memory of TABLE went from 182 MB to 87 MB at its peak (the READ alone holds 38 MB).
-// RETRIEVE's processor time is now mostly the system's zeroing of the worksheet's new memory.
+// Measured here (8 cores shared, load 12-31, so the clock moves by +-0.2 s from run to run; three
+// interleaved rounds): compute seconds of processor time (clock in brackets), ours before -> after,
+// and the peers (numpy 1.24 from Debian, R 4.2, best of 3):
+//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.10-0.11 (0.11-0.12) R table+chisq.test 0.11-0.13,
+//                                                            numpy bincount+chi2 0.004-0.005
+//   CORRELATION C1-C10       about 1.7 -> 0.10-0.11 (0.08-0.12) R cor 0.22-0.25, numpy corrcoef
+//   (from RETRIEVE)          (of which the pairs 0.06-0.11, bench/correlation.cpp) 0.13
+//   SAVE (from RETRIEVE)     0.08-0.10 (0.12-0.22: the file is forced to disk before it replaces
+//                            the old one)                    R saveRDS uncompressed 0.08-0.10
+//                                                            (not forced to disk), numpy save 0.03
+//   RETRIEVE                 about 0.7 -> 0.35 -> 0.11-0.13 (0.09-0.18)
+//                                                            R readRDS 0.08-0.11, numpy load 0.02-0.04
+//   BLOG C1 = C2-C5          about 3.9 -> 2.1-2.6 (2.2-3.3)  R glm 2.8-3.8
+//   SORT C1 C2 (10^7)        1.4-1.7 -> 0.82-0.99 (0.82-1.08) R sort 0.76-0.94, numpy sort 0.97-1.14
+//   DESCRIBE C1 (10^7)       0.22-0.33 (0.25-0.41)           R 1.16-1.47, numpy 0.45-0.57
+//   ONEWAY C1 C2             0.06-0.08 (0.06-0.09)           R aov 0.50-0.67, numpy bincount 0.006-0.013
+// The memory of TABLE went from 182 MB to 87 MB at its peak (the READ alone holds 38 MB). SORT of
+// 10^7 values peaks at 331 MB (R's sort 354 MB); RETRIEVE at 99 MB (R's readRDS 129 MB); SAVE
+// holds the whole file in memory before it writes it, 176 MB against R's 129 MB.
 #include "bench/support/bench_paths.h"
 
 #include <benchmark/benchmark.h>
@@ -184,11 +186,17 @@ void BM_TableChiSquare(benchmark::State& state) {
 }
 
 void BM_Correlation(benchmark::State& state) {
-    timeJob(state, "corr", "READ 'num.txt' C1-C10\n", "CORR C1-C10\n", "cor", "cor");
+    // The columns come from a worksheet file, as for SAVE: the spread of a READ of the text
+    // would hide most of CORRELATION's time.
+    (void)runSession("corr_source", "READ 'num.txt' C1-C10\nSAVE 'corr.ksw';\nREPLACE.\n");
+    timeJob(state, "corr", "RETRIEVE 'corr.ksw'\n", "CORR C1-C10\n", "cor", "cor");
 }
 
 void BM_SaveWorksheet(benchmark::State& state) {
-    timeJob(state, "save", "READ 'num.txt' C1-C10\n", "SAVE 'bench.ksw';\nREPLACE.\n", "save", "save");
+    // The worksheet comes from a file of its own, a short read, so that the time of SAVE is not
+    // lost in the spread of a READ of the text many times as long.
+    (void)runSession("save_source", "READ 'num.txt' C1-C10\nSAVE 'source.ksw';\nREPLACE.\n");
+    timeJob(state, "save", "RETRIEVE 'source.ksw'\n", "SAVE 'bench.ksw';\nREPLACE.\n", "save", "save");
 }
 
 void BM_RetrieveWorksheet(benchmark::State& state) {

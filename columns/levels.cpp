@@ -624,7 +624,8 @@ constexpr INT4 kStableRadixRows = 4096;
 // radix sort's spare arrays); any other sort is an in-place sort of 12-byte keys (ordered bits
 // and place), 12 n bytes beside the index.
 template <typename RightFirst>
-void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descending, RightFirst rightFirst) {
+void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descending, RightFirst rightFirst,
+                           SortedKeys* keysOut = nullptr) {
     const uint64_t flip = descending ? ~uint64_t{0} : 0;
     bool identity = true; // index 1..n, as for the first key of a sort: place p is row p + 1
     for (INT4 i = 0; i < n && identity; ++i)
@@ -633,23 +634,39 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
         // The index itself carries the rows through the sort.
         const auto size = static_cast<size_t>(n);
         const auto release = [](void* p) { std::free(p); };
-        const std::unique_ptr<uint64_t[], decltype(release)> bits(
-            LargeBlockAllocator<uint64_t>().allocate(size), release);
-        const std::unique_ptr<uint64_t[], decltype(release)> spareBits(
+        std::unique_ptr<uint64_t[], decltype(release)> bits(LargeBlockAllocator<uint64_t>().allocate(size),
+                                                            release);
+        std::unique_ptr<uint64_t[], decltype(release)> spareBits(
             LargeBlockAllocator<uint64_t>().allocate(size), release);
         std::unique_ptr<INT4[], decltype(release)> spareRows(LargeBlockAllocator<INT4>().allocate(size),
                                                              release);
         for (INT4 i = 0; i < n; ++i)
             bits[static_cast<size_t>(i)] = orderedBits(keys[i + 1]) ^ flip;
-        const uint64_t* sorted =
-            mSortKeyBitsStably(bits.get(), index, spareBits.get(), spareRows.get(), size);
+        uint64_t* sorted = mSortKeyBitsStably(bits.get(), index, spareBits.get(), spareRows.get(), size);
         spareRows.reset();
+        // a place that a near tie moves takes its new row's key with it, so that the keys stay
+        // those of the rows in order
         orderNearTies(
             n,
             [&](INT4 i) {
                 return PlacedKey{fromOrderedBits(sorted[static_cast<size_t>(i)] ^ flip), 0, index[i] - 1};
             },
-            [index](INT4 i, INT4 place) { index[i] = place + 1; }, rightFirst);
+            [&](INT4 i, INT4 place) {
+                index[i] = place + 1;
+                sorted[static_cast<size_t>(i)] = orderedBits(keys[place + 1]) ^ flip;
+            },
+            rightFirst);
+        if (keysOut != nullptr) {
+            // The keys as the column holds them, in the array the sort left free: the ordered
+            // bits give each value back but for the sign of a zero, which is taken from its row.
+            auto& spare = sorted == bits.get() ? spareBits : bits;
+            auto* out = reinterpret_cast<double*>(spare.get());
+            const uint64_t zero = orderedBits(0.0) ^ flip;
+            for (size_t i = 0; i < size; ++i)
+                out[i] = sorted[i] == zero ? keys[index[i]] : fromOrderedBits(sorted[i] ^ flip);
+            *keysOut = SortedKeys(out, release);
+            spare.release();
+        }
         return;
     }
     LargeBlockAllocator<OrderedKey> allocator;
@@ -678,25 +695,11 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
         index[i] = order[i].place;
 }
 
-} // namespace
-
-void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* index, const INT4& descending,
-                   const INT4& caseBlind, CellStore& store) {
-    if (n < 2)
-        return;
-    if (width > 0) {
-        mergeBottomUp(index, n, [&](INT4 left, INT4 right) {
-            INT4 code = compare(textAt(store, offset, width, left), textAt(store, offset, width, right));
-            if (descending == 1)
-                code = -code;
-            if (caseBlind == 1)
-                code /= 2;
-            return code > 0;
-        });
-        return;
-    }
+// The numeric part of mSortRowIndex over keys[row]. With `keysOut`, the keys also come back in
+// the sorted order when the sort goes through the radix sort of a first key; a column with NaN
+// among its keys is then left unsorted (false), for the caller to sort the other way.
+bool sortNumericRows(const double* keys, INT4 n, INT4* index, INT4 descending, SortedKeys* keysOut) {
     // The closeness tolerance from the keys' range, missing values left out.
-    const double* keys = reinterpret_cast<const double*>(store.at(offset + 1)) - 1; // keys[row]
     double lo = 0.0, hi = 0.0;
     bool seeded = false, anyNaN = false;
     for (INT4 i = 0; i < n; ++i) {
@@ -720,15 +723,17 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
     };
     if (!anyNaN) {
         if (descending == 1)
-            sortThroughExactOrder(keys, index, n, true, [&](const PlacedKey& l, const PlacedKey& r) {
-                return r.key > boundOf(l.key);
-            });
+            sortThroughExactOrder(
+                keys, index, n, true,
+                [&](const PlacedKey& l, const PlacedKey& r) { return r.key > boundOf(l.key); }, keysOut);
         else
-            sortThroughExactOrder(keys, index, n, false, [&](const PlacedKey& l, const PlacedKey& r) {
-                return r.key < boundOf(l.key);
-            });
-        return;
+            sortThroughExactOrder(
+                keys, index, n, false,
+                [&](const PlacedKey& l, const PlacedKey& r) { return r.key < boundOf(l.key); }, keysOut);
+        return true;
     }
+    if (keysOut != nullptr)
+        return false;
     const std::unique_ptr<KeyedRow[]> rows(new KeyedRow[static_cast<size_t>(n)]);
     for (INT4 i = 0; i < n; ++i) {
         const double v = keys[index[i]];
@@ -740,6 +745,27 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
         mergeBottomUp(rows.get(), n, [](const KeyedRow& l, const KeyedRow& r) { return r.key < l.bound; });
     for (INT4 i = 0; i < n; ++i)
         index[i] = rows[static_cast<size_t>(i)].row;
+    return true;
+}
+
+} // namespace
+
+void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* index, const INT4& descending,
+                   const INT4& caseBlind, CellStore& store) {
+    if (n < 2)
+        return;
+    if (width > 0) {
+        mergeBottomUp(index, n, [&](INT4 left, INT4 right) {
+            INT4 code = compare(textAt(store, offset, width, left), textAt(store, offset, width, right));
+            if (descending == 1)
+                code = -code;
+            if (caseBlind == 1)
+                code /= 2;
+            return code > 0;
+        });
+        return;
+    }
+    sortNumericRows(reinterpret_cast<const double*>(store.at(offset + 1)) - 1, n, index, descending, nullptr);
 }
 
 void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT4& descending,
@@ -779,6 +805,21 @@ void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT
     }
     mSortRowIndex(keys - 1, n, 0, index, descending, caseBlind, store);
     mFreeWorkArea(rows, WORK_REAL, rows);
+}
+
+SortedKeys mSortRowsGivingKeys(INT4 column, INT4 n, INT4* index, INT4 descending, CellStore& store) {
+    SortedKeys keys(nullptr, [](void* p) { std::free(p); });
+    if (n < kStableRadixRows || mGetRCCharCtByRef(COLUMN_VARIABLE, column) != 0 ||
+        mGetRCRowCtByRef(COLUMN_VARIABLE, column) < n)
+        return keys;
+    for (INT4 i = 0; i < n; ++i)
+        if (index[i] != i + 1)
+            return keys;
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    if (!sortNumericRows(reinterpret_cast<const double*>(store.at(offset + 1)) - 1, n, index, descending,
+                         &keys))
+        keys.reset();
+    return keys;
 }
 
 void mSortByIntegerKey(INT4* keys, INT4* index, const INT4& n, const INT4& descending, CellStore&) {

@@ -741,6 +741,45 @@ void CmVariableData::noteValuesSet(bool notify) {
     noteWorksheetChanged();
 }
 
+std::byte* CmVariableData::storeRoomFor(INT4 rows, INT4 cols, int64_t n) {
+    const bool allocated = kind() == MATRIX_VARIABLE
+                               ? g_VariableStoreCalls.mAllocateMatrix != nullptr &&
+                                     g_VariableStoreCalls.mAllocateMatrix(number(), rows, cols)
+                               : g_VariableStoreCalls.mAllocateColumn != nullptr &&
+                                     g_VariableStoreCalls.mAllocateColumn(number(), static_cast<INT4>(n));
+    if (!allocated || (n > 0 && i4StoreOffset == 0)) {
+        reportWorksheetFull();
+        return nullptr;
+    }
+    return n > 0 ? g_CellStore.at(i4StoreOffset + 1) : reinterpret_cast<std::byte*>(this);
+}
+
+void CmVariableData::storeCellsSet(const double* cells, int64_t n, bool notify) {
+    // The missing values are counted on the way (in blocks, a block with no unusual value taken
+    // without a branch per value), so that the end of the command need not pass over the column
+    // again. A value too large for data leaves the count unknown: the end of the command converts
+    // it and says so.
+    INT4 missing = 0;
+    bool tooLarge = false;
+    constexpr int64_t kChunk = 4096;
+    for (int64_t first = 0; first < n; first += kChunk) {
+        const int64_t count = std::min(kChunk, n - first);
+        INT4 unusual = 0;
+        for (int64_t i = first; i < first + count; ++i)
+            unusual += std::fabs(cells[i]) >= kBigValue ? 1 : 0;
+        if (unusual == 0)
+            continue;
+        for (int64_t i = first; i < first + count; ++i) {
+            tooLarge = tooLarge || mIsTooLargeForData(cells[i]);
+            missing += mIsMissingNumber(cells[i]) ? 1 : 0;
+        }
+    }
+    mMarkVariableChanged(*pcmVarId);
+    i4StoreMissingCt = -1;
+    noteValuesSet(notify);
+    i4StoreMissingCt = tooLarge || kind() != COLUMN_VARIABLE ? -1 : missing;
+}
+
 bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* values, bool notify) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || (n > 0 && values == nullptr))
@@ -752,39 +791,12 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
         std::copy_n(values, n, vdNumeric.begin());
         bModified = true;
     } else {
-        const bool allocated = kind() == MATRIX_VARIABLE
-                                   ? g_VariableStoreCalls.mAllocateMatrix != nullptr &&
-                                         g_VariableStoreCalls.mAllocateMatrix(number(), rows, cols)
-                                   : g_VariableStoreCalls.mAllocateColumn != nullptr &&
-                                         g_VariableStoreCalls.mAllocateColumn(number(), static_cast<INT4>(n));
-        if (!allocated || (n > 0 && i4StoreOffset == 0)) {
-            reportWorksheetFull();
+        std::byte* cells = storeRoomFor(rows, cols, n);
+        if (cells == nullptr)
             return false;
-        }
-        // One block copy; the missing values are counted on the way, so that the end of the
-        // command need not pass over the column again. A value too large for data leaves the
-        // count unknown: the end of the command converts it and says so.
-        std::byte* cells = n > 0 ? g_CellStore.at(i4StoreOffset + 1) : nullptr;
-        INT4 missing = 0;
-        bool tooLarge = false;
-        constexpr int64_t kChunk = 4096;
-        for (int64_t first = 0; first < n; first += kChunk) {
-            const int64_t count = std::min(kChunk, n - first);
-            std::memcpy(cells + first * 8, values + first, static_cast<std::size_t>(count) * sizeof(double));
-            INT4 unusual = 0;
-            for (int64_t i = first; i < first + count; ++i)
-                unusual += std::fabs(values[i]) >= kBigValue ? 1 : 0;
-            if (unusual == 0)
-                continue;
-            for (int64_t i = first; i < first + count; ++i) {
-                tooLarge = tooLarge || mIsTooLargeForData(values[i]);
-                missing += mIsMissingNumber(values[i]) ? 1 : 0;
-            }
-        }
-        mMarkVariableChanged(*pcmVarId);
-        i4StoreMissingCt = -1;
-        noteValuesSet(notify);
-        i4StoreMissingCt = tooLarge || kind() != COLUMN_VARIABLE ? -1 : missing;
+        if (n > 0)
+            std::memcpy(cells, values, static_cast<std::size_t>(n) * sizeof(double));
+        storeCellsSet(values, n, notify);
         return true;
     }
     noteValuesSet(notify);
@@ -796,6 +808,20 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::func
     const int64_t n = cellCount(rows, cols);
     if (n < 0)
         return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
+    if (!mOwnsBuffers() && n > 0 && kind() == COLUMN_VARIABLE && mGetRowCt() == 0) {
+        // An empty column in the store: the cells are read straight into its new room (nothing
+        // is lost when the reading fails: the column is made empty again).
+        std::byte* room = storeRoomFor(rows, cols, n);
+        if (room == nullptr)
+            return false;
+        auto* cells = reinterpret_cast<double*>(room);
+        if (!fill(cells)) {
+            storeRoomFor(0, cols, 0);
+            return false;
+        }
+        storeCellsSet(cells, n, notify);
+        return true;
+    }
     if (!mOwnsBuffers()) {
         // filled before it is read: not cleared
         const std::unique_ptr<double[]> values(

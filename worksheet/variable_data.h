@@ -11,6 +11,8 @@
 #include "base/cmstring.h"
 #include "base/types.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -187,6 +189,13 @@ private:
     bool mAllocateOwn(INT4 type, INT4 rows, INT4 cols, bool fillMissing = true);
     // Appends to the own buffers whatever the storage mode.
     void countMissingCellByCell(INT4& present, INT4& missing, const CmRowSet* rowSet) const;
+    // Room in the cell store for the n cells of this column or matrix (rows x cols), its first
+    // byte (a non-null pointer that is not to be used when n is 0); null after the message that
+    // the worksheet is full.
+    std::byte* storeRoomFor(INT4 rows, INT4 cols, int64_t n);
+    // The end of a write of n cells into the store room (`cells` holds the same values): missing
+    // values counted, the variable marked changed.
+    void storeCellsSet(const double* cells, int64_t n, bool notify);
     bool appendNumeric(INT4 rows, INT4 cols, const double* values);
     bool appendText(INT4 rows, INT4 cols, const CmString* values);
     bool rowCounts(INT4 row, bool useRowSet) const;

@@ -117,17 +117,38 @@ bool mExecCorrelation(CDLCommandBase* command) {
     for (CmVariable* column : columns)
         longest = std::max(longest, rowCount(*column));
     std::vector<char> inSet(static_cast<std::size_t>(longest) + 1, 0);
-    for (INT4 r = 1; r <= longest; ++r)
+    bool allInSet = true;
+    for (INT4 r = 1; r <= longest; ++r) {
         inSet[static_cast<std::size_t>(r)] = rowInSet(r) ? 1 : 0;
+        allInSet = allInSet && inSet[static_cast<std::size_t>(r)] != 0;
+    }
     // Each column's values on the rows of the row set (missing where absent), and the mean of its
     // present values on all its rows of the row set, taken from the column's cells in one pass.
     std::vector<double> means(columns.size(), kMissingValue);
     std::vector<std::vector<double>> values(columns.size());
+    std::vector<std::span<const double>> blocks(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const CmVariableData& data = columns[c]->cmVarData;
         const INT4 own = rowCount(*columns[c]);
         INT4 held = 0;
         const double* cells = data.mGetColumnCells(1, held);
+        if (allInSet && cells != nullptr && own == rows && held >= own) {
+            // Every row counts and the column's cells are one block: the pairs read them where
+            // they are (a cell the worksheet counts as missing is left out there too).
+            double sum = 0.0;
+            INT4 present = 0;
+            for (INT4 r = 0; r < rows; ++r) {
+                const double x = cells[r];
+                if (!mIsMissingNumber(x)) {
+                    sum += x;
+                    ++present;
+                }
+            }
+            if (present > 0)
+                means[c] = sum / present;
+            blocks[c] = std::span<const double>(cells, static_cast<std::size_t>(rows));
+            continue;
+        }
         std::vector<double>& v = values[c];
         v.reserve(static_cast<std::size_t>(rows));
         double sum = 0.0;
@@ -155,10 +176,11 @@ bool mExecCorrelation(CDLCommandBase* command) {
         }
         if (present > 0)
             means[c] = sum / present;
+        blocks[c] = v;
     }
     std::vector<double> matrix(static_cast<std::size_t>(k) * static_cast<std::size_t>(k), kMissingValue);
     std::vector<INT4> counts(matrix.size(), 0);
-    const std::vector<Correlation> pairs = mCorrelationPairs(values, means);
+    const std::vector<Correlation> pairs = mCorrelationPairs(blocks, means, true);
     for (INT4 i = 0, p = 0; i < k; ++i) {
         matrix[at(i, i, k)] = 1.0;
         for (INT4 j = 0; j < i; ++j, ++p) {

@@ -2,6 +2,7 @@
 
 #include "numeric/prob_helpers.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/var_storage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,6 +243,12 @@ Correlation mCorrelation(const std::vector<double>& x, const std::vector<double>
 
 std::vector<Correlation> mCorrelationPairs(const std::vector<std::vector<double>>& columns,
                                            const std::vector<double>& means) {
+    return mCorrelationPairs(std::vector<std::span<const double>>(columns.begin(), columns.end()), means,
+                             false);
+}
+
+std::vector<Correlation> mCorrelationPairs(const std::vector<std::span<const double>>& columns,
+                                           const std::vector<double>& means, bool worksheetCells) {
     const std::size_t k = columns.size();
     const std::size_t pairCount = k > 1 ? k * (k - 1) / 2 : 0;
     std::vector<PairSums> sums(pairCount);
@@ -263,7 +270,7 @@ std::vector<Correlation> mCorrelationPairs(const std::vector<std::vector<double>
     for (std::size_t first = 0; first < rows; first += kBlock) {
         const std::size_t length = std::min(kBlock, rows - first);
         for (std::size_t c = 0; c < k; ++c) {
-            const std::vector<double>& x = columns[c];
+            const std::span<const double>& x = columns[c];
             held[c] = x.size() > first ? std::min(length, x.size() - first) : 0;
             double* d = deviations.data() + c * kBlock;
             char* a = absent.data() + c * kBlock;
@@ -271,7 +278,7 @@ std::vector<Correlation> mCorrelationPairs(const std::vector<std::vector<double>
             for (std::size_t r = 0; r < held[c]; ++r) {
                 const double v = x[first + r];
                 d[r] = v - means[c];
-                a[r] = missing(v) ? 1 : 0;
+                a[r] = missing(v) || (worksheetCells && mIsMissingNumber(v)) ? 1 : 0;
                 any |= a[r];
             }
             anyAbsent[c] = any;

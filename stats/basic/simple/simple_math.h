@@ -5,6 +5,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <span>
 #include <vector>
 
 namespace simple {
@@ -94,6 +95,10 @@ Correlation mCorrelation(const std::vector<double>& x, const std::vector<double>
 // order, as mCorrelation takes them, so that every result is the one mCorrelation gives.
 std::vector<Correlation> mCorrelationPairs(const std::vector<std::vector<double>>& columns,
                                            const std::vector<double>& means);
+// The same over blocks of values held elsewhere (a worksheet's cells, each block its own
+// length); with `worksheetCells` a value the worksheet counts as missing is left out too.
+std::vector<Correlation> mCorrelationPairs(const std::vector<std::span<const double>>& columns,
+                                           const std::vector<double>& means, bool worksheetCells);
 // Two-sided P-value of r with n pairs; missing when |r| >= 1 - 1E-12 or n < 3.
 double mCorrelationPValue(double r, INT4 n);
 

@@ -3,6 +3,7 @@
 #include "support/data_session_fixture.h"
 
 #include "data/sort/sort_command.h"
+#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/row_mask.h"
@@ -11,6 +12,9 @@
 #include "worksheet/variable_data.h"
 #include "worksheet/worksheet.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,54 @@ TEST_F(SortCommandTest, OneNumericKey) {
         EXPECT_EQ(numbers(3), c.sortedKeys) << c.name;
         EXPECT_EQ(numbers(4), c.tags) << c.name;
         EXPECT_EQ(numbers(1), c.keys) << c.name << ": the input is unchanged";
+    }
+}
+
+// Many rows by one numeric key: the sorted key column is written from the keys as the sort
+// leaves them, every other column by moving its cells. Both agree row by row, bit for bit (zeros
+// keep their signs, near ties the order the band merge gives them), in place and crossed too.
+TEST_F(SortCommandTest, ManyRowsByOneKeyWriteTheKeyColumnAsTheRowsMove) {
+    const INT4 rows = 6000;
+    Numbers keys, tags;
+    uint64_t state = 5;
+    for (INT4 r = 0; r < rows; ++r) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double u = static_cast<double>(state >> 11) * 0x1.0p-53;
+        const double drawn[] = {-0.0, 0.0, M, -2.5, 1.0, 1.0 + 3e-15, 1.0 - 2e-15, 1e-300, -1e-300};
+        keys.push_back(u < 0.5 ? drawn[static_cast<std::size_t>(u * 18)] : std::round(u * 1e6) / 100.0);
+        tags.push_back(r + 1.0);
+    }
+    const auto bits = [](double x) { return std::bit_cast<uint64_t>(x); };
+    struct Case {
+        const char* name;
+        std::string line;
+        INT4 keyColumn, tagColumn;
+        INT4 descending;
+    } cases[] = {
+        {"ascending", "SORT C1 C2 C3 C4", 3, 4, 0},
+        {"descending", "SORT C1 C2 C3 C4;\nDESC C1.", 3, 4, 1},
+        {"in place", "SORT C1 C2 C1 C2", 1, 2, 0},
+        {"crossed", "SORT C1 C2 C2 C1", 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        mDeleteWorkBook();
+        mAddWorksheet(1);
+        setNumbers(1, keys);
+        setNumbers(2, tags);
+        std::vector<INT4> order(static_cast<std::size_t>(rows));
+        for (INT4 r = 0; r < rows; ++r)
+            order[static_cast<std::size_t>(r)] = r + 1;
+        mSortRowsByColumn(1, rows, order.data(), c.descending, 0, g_CellStore);
+        run(c.line);
+        ASSERT_EQ(mGetErrorCount(), 0) << c.name;
+        const Numbers sortedKeys = numbers(c.keyColumn), movedTags = numbers(c.tagColumn);
+        ASSERT_EQ(sortedKeys.size(), keys.size()) << c.name;
+        for (INT4 r = 0; r < rows; ++r) {
+            const auto i = static_cast<std::size_t>(r);
+            ASSERT_EQ(movedTags[i], order[i]) << c.name << " row " << r + 1;
+            ASSERT_EQ(bits(sortedKeys[i]), bits(keys[static_cast<std::size_t>(order[i] - 1)]))
+                << c.name << " row " << r + 1;
+        }
     }
 }
 
