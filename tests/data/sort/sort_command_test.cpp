@@ -2,8 +2,8 @@
 #include "commands/command_registration.h"
 #include "support/data_session_fixture.h"
 
+#include "columns/levels.h"
 #include "data/sort/sort_command.h"
-#include "numeric/levels.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/row_mask.h"
