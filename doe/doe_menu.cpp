@@ -13,7 +13,9 @@
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/modify_design_dialog.h"
 #include "doe/dialogs/rs_design_dialog.h"
+#include "doe/dialogs/surface_plot_dialog.h"
 #include "doe/factorial/design_matrix.h"
+#include "doe/fitted_models.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -253,10 +255,68 @@ void mDoAnalyzeDesign(INT4 family) {
     if (text.empty())
         return;
     mQueueCommandText(2, text);
+    // The models fitted are remembered for the design's plots (contour, surface and overlaid).
+    std::vector<std::string> shortNames;
+    for (const CmString& name : doe.termNames)
+        shortNames.push_back(name.str());
+    mStoreAnalysisModels(family == DESIGN_FAMILY_SURFACE ? doe.analysis.surface : doe.analysis.factorial,
+                         design, analysis, shortNames);
     mBusyFlag(1);
 }
-void mDoContourSurfacePlot(INT4) {
-    unavailable("mDoContourSurfacePlot");
+// Contour/Surface (Wireframe) Plots: the worksheet's plot records (fresh ones the first time) go
+// to the dialog; OK keeps each requested record with the worksheet and queues its plot, Cancel
+// leaves the records as they were.
+void mDoContourSurfacePlot(INT4 family) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
+        unavailable("mDoContourSurfacePlot");
+        return;
+    }
+    if (mDOEEntryNoted("mDoContourSurfacePlot"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDesignBlock design;
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) || mDesignFamily(design.type) != family) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    const CmDOEFittedModels& models =
+        family == DESIGN_FAMILY_SURFACE ? doe.analysis.surface : doe.analysis.factorial;
+    auto stored = [&doe](INT4 type) {
+        const auto it = doe.plotBlocks.find(type);
+        return it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
+    };
+    ContourPlotRecord contour = mDecodeContourPlotRecord(stored(kContourPlotRecord));
+    ContourPlotRecord surface = mDecodeContourPlotRecord(stored(kSurfacePlotRecord));
+    if (family == DESIGN_FAMILY_FACTORIAL) {
+        if (!contour.holdsInitialised)
+            contour.holdSetting = 2;
+        if (!surface.holdsInitialised)
+            surface.holdSetting = 2;
+    }
+    CmRSPlotDlg dialog(design, models, contour, surface, [worksheet](INT4 c) {
+        const CmVariable* v = worksheet->mFindVariable(c, COLUMN_VARIABLE);
+        return v != nullptr && v->mIsInUse() ? v->mGetName(false).str() : std::string();
+    });
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    const SurfacePlotSettings* contourPlot = nullptr;
+    const SurfacePlotSettings* surfacePlot = nullptr;
+    if (contour.requested && contour.settings.response != 0) {
+        doe.plotBlocks[kContourPlotRecord] = mEncodeContourPlotRecord(contour, stored(kContourPlotRecord));
+        contourPlot = &contour.settings;
+    }
+    if (surface.requested && surface.settings.response != 0) {
+        doe.plotBlocks[kSurfacePlotRecord] = mEncodeContourPlotRecord(surface, stored(kSurfacePlotRecord));
+        surfacePlot = &surface.settings;
+    }
+    worksheet->mSetChanged(true);
+    const PlotTexts texts =
+        mBuildContourSurfaceCommands(design, doe.analysis, contourPlot, surfacePlot, mWorksheetPlotContext());
+    mQueuePlotTexts(texts);
+    mBusyFlag(1);
 }
 void mDoOverlaidContour(INT4) {
     unavailable("mDoOverlaidContour");
