@@ -11,6 +11,7 @@
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
+#include "doe/dialogs/factorial_plot_dialog.h"
 #include "doe/dialogs/modify_design_dialog.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/dialogs/surface_plot_dialog.h"
@@ -324,8 +325,55 @@ void mDoOverlaidContour(INT4) {
 void mDoResponseOptimizer(INT4) {
     unavailable("mDoResponseOptimizer");
 }
+// Factorial Plots: the worksheet's three plot records (fresh ones the first time) go to the
+// dialog; OK keeps each requested plot that was set up with the worksheet and queues its macro,
+// Cancel leaves the records as they were.
 void mDoFactorialPlots() {
-    unavailable("mDoFactorialPlots");
+    if (mDOEEntryNoted("mDoFactorialPlots"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDesignBlock design;
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design)) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL) {
+        unavailable("mDoFactorialPlots");
+        return;
+    }
+    auto stored = [&doe](INT4 type) {
+        const auto it = doe.plotBlocks.find(type);
+        return it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
+    };
+    FactorialPlotSettings plots[3];
+    for (int k = 0; k < 3; ++k) {
+        plots[k] = mDecodeFactorialPlotRecord(stored(kFactorialPlotRecords[k]));
+        plots[k].kind = k;
+    }
+    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    ResponseColumnFacts facts;
+    facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
+    facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
+    facts.refusal = [&columns](INT4 n) { return columns.refusal(n); };
+    facts.lastColumn = columns.lastColumn();
+    facts.runs = columns.runs;
+    CmFactPlotDlg dialog(design, doe.analysis.factorial, plots, facts);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    const FactorialPlotSettings* chosen[3] = {nullptr, nullptr, nullptr};
+    for (int k = 0; k < 3; ++k) {
+        if (!plots[k].chosen || plots[k].selectedCount == 0)
+            continue;
+        doe.plotBlocks[kFactorialPlotRecords[k]] =
+            mEncodeFactorialPlotRecord(plots[k], stored(kFactorialPlotRecords[k]));
+        chosen[k] = &plots[k];
+    }
+    worksheet->mSetChanged(true);
+    mQueuePlotTexts(mBuildFactorialPlotCommands(design, doe.analysis, chosen, mWorksheetPlotContext()));
+    mBusyFlag(1);
 }
 void mDoSelectOptimalDesign() {
     unavailable("mDoSelectOptimalDesign");
