@@ -13,6 +13,7 @@
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/factorial_plot_dialog.h"
 #include "doe/dialogs/modify_design_dialog.h"
+#include "doe/dialogs/overlaid_contour_dialog.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/dialogs/surface_plot_dialog.h"
 #include "doe/factorial/design_matrix.h"
@@ -319,8 +320,61 @@ void mDoContourSurfacePlot(INT4 family) {
     mQueuePlotTexts(texts);
     mBusyFlag(1);
 }
-void mDoOverlaidContour(INT4) {
-    unavailable("mDoOverlaidContour");
+// Overlaid Contour Plot: the worksheet's overlaid plot record (a fresh one the first time) goes to
+// the dialog; OK keeps it with the worksheet and queues the plot, Cancel leaves it as it was.
+void mDoOverlaidContour(INT4 family) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
+        unavailable("mDoOverlaidContour");
+        return;
+    }
+    if (mDOEEntryNoted("mDoOverlaidContour"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDesignBlock design;
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) || mDesignFamily(design.type) != family) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    const CmDOEFittedModels& models =
+        family == DESIGN_FAMILY_SURFACE ? doe.analysis.surface : doe.analysis.factorial;
+    if (family == DESIGN_FAMILY_FACTORIAL) {
+        bool withoutCentre = false;
+        for (const CmDOEFittedModel& m : models.entries)
+            withoutCentre = withoutCentre || (m.key > 0 && !m.secondFlag);
+        INT4 numeric = 0;
+        for (const CmDesignFactor& f : design.factors)
+            numeric += f.text ? 0 : 1;
+        if (!withoutCentre || numeric < 2) {
+            mMessageBox(!withoutCentre ? MSG_DOE_OVERLAID_CENTER_TERM : MSG_DOE_PLOTS_TWO_NUMERIC, "KESTRIX",
+                        host::MB_OK | host::MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    const auto it = doe.plotBlocks.find(kOverlaidPlotRecord);
+    const CmDOEBlock base = it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
+    ContourPlotRecord plot = mDecodeContourPlotRecord(base);
+    plot.settings.kind = 2;
+    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    CmRSPlotOptimizeDlg dialog(
+        design, models, plot, [&columns](const std::string& name) { return columns.numberOfName(name); },
+        [worksheet](INT4 c) {
+            const CmVariable* v = worksheet->mFindVariable(c, COLUMN_VARIABLE);
+            return v != nullptr && v->mIsInUse() ? v->mGetName(false).str() : std::string();
+        });
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    doe.plotBlocks[kOverlaidPlotRecord] = mEncodeContourPlotRecord(plot, base);
+    worksheet->mSetChanged(true);
+    // The models of the responses are stored in free columns after the last one in use.
+    PlotTextContext context = mWorksheetPlotContext();
+    const INT4 last = columns.lastColumn();
+    context.freeColumnsAfter = [last](INT4 count) { return last + count <= 4000 ? last + 1 : 0; };
+    context.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
+    mQueuePlotTexts(mBuildOverlaidContourText(design, doe.analysis, plot.settings, context));
+    mBusyFlag(1);
 }
 void mDoResponseOptimizer(INT4) {
     unavailable("mDoResponseOptimizer");

@@ -81,6 +81,11 @@ enum : std::size_t {
     Y_FACTOR = 20,
     EDGE_COLOR = 22,
     SURFACE_COLOR = 24,
+    OVERLAID_COUNT = 28,
+    OVERLAID_RESPONSES = 32,
+    OVERLAID_LOW = 72,
+    OVERLAID_HIGH = 152,
+    MAX_OVERLAID = 10,
     HOLDS = 232,
     MAX_HOLDS = 50,
     LIMITS = 632,
@@ -140,6 +145,13 @@ ContourPlotRecord mDecodeContourPlotRecord(const CmDOEBlock& record) {
     s.yFactor = getU2(b, Y_FACTOR);
     s.edgeColor = getU2(b, EDGE_COLOR);
     s.surfaceColor = getU2(b, SURFACE_COLOR);
+    const INT4 overlaid = std::clamp<INT4>(getI4(b, OVERLAID_COUNT), 0, MAX_OVERLAID);
+    for (INT4 i = 0; i < overlaid; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        s.responses.push_back(getI4(b, OVERLAID_RESPONSES + 4 * k));
+        s.lowerBounds.push_back(getF8(b, OVERLAID_LOW + 8 * k));
+        s.upperBounds.push_back(getF8(b, OVERLAID_HIGH + 8 * k));
+    }
     s.holds.clear();
     for (std::size_t i = 0; i < MAX_HOLDS; ++i)
         s.holds.push_back(getF8(b, HOLDS + 8 * i));
@@ -195,6 +207,15 @@ CmDOEBlock mEncodeContourPlotRecord(const ContourPlotRecord& p, const CmDOEBlock
     u2(Y_FACTOR, s.yFactor, o.yFactor);
     u2(EDGE_COLOR, s.edgeColor, o.edgeColor);
     u2(SURFACE_COLOR, s.surfaceColor, o.surfaceColor);
+    if (s.responses != o.responses || s.lowerBounds != o.lowerBounds || s.upperBounds != o.upperBounds) {
+        const std::size_t n = std::min<std::size_t>(s.responses.size(), MAX_OVERLAID);
+        putI4(b, OVERLAID_COUNT, static_cast<INT4>(n));
+        for (std::size_t k = 0; k < MAX_OVERLAID; ++k) {
+            putI4(b, OVERLAID_RESPONSES + 4 * k, k < n ? s.responses[k] : 0);
+            putF8(b, OVERLAID_LOW + 8 * k, k < n && k < s.lowerBounds.size() ? s.lowerBounds[k] : 0.0);
+            putF8(b, OVERLAID_HIGH + 8 * k, k < n && k < s.upperBounds.size() ? s.upperBounds[k] : 0.0);
+        }
+    }
     for (std::size_t i = 0; i < MAX_HOLDS; ++i)
         f8(HOLDS + 8 * i, i < s.holds.size() ? s.holds[i] : 0.0, o.holds[i]);
     f8(LIMITS, s.xMin, o.xMin);
