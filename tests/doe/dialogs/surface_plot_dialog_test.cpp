@@ -5,6 +5,8 @@
 #include "doe/design_block.h"
 #include "doe/design_state.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/factorial_design_dialog.h"
+#include "doe/dialogs/factorial_plot_dialog.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/dialogs/surface_plot_dialog.h"
 #include "doe/doe_menu.h"
@@ -307,6 +309,59 @@ TEST_F(SurfacePlotSessionTest, PlotsOfTheAnalysedDesignAndTheirSettingsInASecond
     mDoContourSurfacePlot(1);
     EXPECT_TRUE(surfaceChecked);
     EXPECT_TRUE(coded);
+}
+
+TEST_F(SurfacePlotSessionTest, FactorialPlotSettingsInASecondProcess) {
+    script({[](host::WindowId d) {
+        host::setWindowText(host::childById(d, kFDFactorCount), "2");
+        host::setWindowText(host::childById(d, kFDRuns), "4");
+        host::clickButton(d, host::IDOK);
+    }});
+    mDoCreateDesign(0);
+    run({"LET C7 = 3 + C5 - C6", "NAME C7 'Yield'"});
+    script({[](host::WindowId d) {
+                host::clickButton(d, kFPMain);
+                host::clickButton(d, kFPMainSetup);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::setWindowText(host::childById(d, kFPResponses), "Yield");
+                host::setWindowText(host::childById(d, kFPFactors), "A B");
+                host::setWindowText(host::childById(d, kFPTitle), "Main effects");
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoFactorialPlots();
+    std::string session;
+    for (const std::string& line : run({"SAVE 'factplots'"}))
+        session += line + "\n";
+    EXPECT_NE(session.find("Title \"Main effects\"."), std::string::npos) << session;
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    std::ofstream(folder / "in.txt") << "RETRIEVE 'factplots'\nSAVE 'again'\nSTOP\n";
+    const std::string command = "cd '" + folder.string() + "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+                                (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
+                                "' --console < in.txt > out.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    run({"NEW"});
+    run({"RETRIEVE 'again'"});
+    bool mainChecked = false;
+    std::string responses, factors, title;
+    script({[&mainChecked](host::WindowId d) {
+                mainChecked = host::isChecked(d, kFPMain);
+                host::clickButton(d, kFPMainSetup);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&responses, &factors, &title](host::WindowId d) {
+                responses = host::windowTitle(host::childById(d, kFPResponses));
+                factors = host::windowTitle(host::childById(d, kFPFactors));
+                title = host::windowTitle(host::childById(d, kFPTitle));
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    mDoFactorialPlots();
+    EXPECT_TRUE(mainChecked);
+    EXPECT_EQ(responses, "Yield");
+    EXPECT_EQ(factors, "A B");
+    EXPECT_EQ(title, "Main effects");
 }
 
 } // namespace
