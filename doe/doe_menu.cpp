@@ -12,9 +12,12 @@
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
+#include "doe/dialogs/factorial_plot_dialog.h"
 #include "doe/dialogs/modify_design_dialog.h"
 #include "doe/dialogs/mropt_entry.h"
+#include "doe/dialogs/overlaid_contour_dialog.h"
 #include "doe/dialogs/rs_design_dialog.h"
+#include "doe/dialogs/surface_plot_dialog.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/fitted_models.h"
 #include "host/win/msgbox.h"
@@ -238,11 +241,6 @@ void mDoAnalyzeDesign(INT4 family) {
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     doe.analysis.block = mEncodeAnalysisBlock(analysis, doe.analysis.block);
-    // The responses' models are kept for the plots and the Response Optimizer.
-    std::vector<std::string> shortNames;
-    for (INT4 code : design.termCodes)
-        shortNames.push_back(mCodeToLetters(code, design.mFactorTotal()));
-    mStoreAnalysisModels(doe.analysis.factorial, design, analysis, shortNames);
     worksheet->mSetChanged(true);
     AnalysisTextContext context;
     context.isVariableName = [&columns](const std::string& name) { return columns.numberOfName(name) != 0; };
@@ -261,13 +259,125 @@ void mDoAnalyzeDesign(INT4 family) {
     if (text.empty())
         return;
     mQueueCommandText(2, text);
+    // The models fitted are remembered for the design's plots (contour, surface and overlaid) and
+    // the Response Optimizer.
+    std::vector<std::string> shortNames;
+    for (const CmString& name : doe.termNames)
+        shortNames.push_back(name.str());
+    mStoreAnalysisModels(family == DESIGN_FAMILY_SURFACE ? doe.analysis.surface : doe.analysis.factorial,
+                         design, analysis, shortNames);
     mBusyFlag(1);
 }
-void mDoContourSurfacePlot(INT4) {
-    unavailable("mDoContourSurfacePlot");
+// Contour/Surface (Wireframe) Plots: the worksheet's plot records (fresh ones the first time) go
+// to the dialog; OK keeps each requested record with the worksheet and queues its plot, Cancel
+// leaves the records as they were.
+void mDoContourSurfacePlot(INT4 family) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
+        unavailable("mDoContourSurfacePlot");
+        return;
+    }
+    if (mDOEEntryNoted("mDoContourSurfacePlot"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDesignBlock design;
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) || mDesignFamily(design.type) != family) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    const CmDOEFittedModels& models =
+        family == DESIGN_FAMILY_SURFACE ? doe.analysis.surface : doe.analysis.factorial;
+    auto stored = [&doe](INT4 type) {
+        const auto it = doe.plotBlocks.find(type);
+        return it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
+    };
+    ContourPlotRecord contour = mDecodeContourPlotRecord(stored(kContourPlotRecord));
+    ContourPlotRecord surface = mDecodeContourPlotRecord(stored(kSurfacePlotRecord));
+    if (family == DESIGN_FAMILY_FACTORIAL) {
+        if (!contour.holdsInitialised)
+            contour.holdSetting = 2;
+        if (!surface.holdsInitialised)
+            surface.holdSetting = 2;
+    }
+    CmRSPlotDlg dialog(design, models, contour, surface, [worksheet](INT4 c) {
+        const CmVariable* v = worksheet->mFindVariable(c, COLUMN_VARIABLE);
+        return v != nullptr && v->mIsInUse() ? v->mGetName(false).str() : std::string();
+    });
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    const SurfacePlotSettings* contourPlot = nullptr;
+    const SurfacePlotSettings* surfacePlot = nullptr;
+    if (contour.requested && contour.settings.response != 0) {
+        doe.plotBlocks[kContourPlotRecord] = mEncodeContourPlotRecord(contour, stored(kContourPlotRecord));
+        contourPlot = &contour.settings;
+    }
+    if (surface.requested && surface.settings.response != 0) {
+        doe.plotBlocks[kSurfacePlotRecord] = mEncodeContourPlotRecord(surface, stored(kSurfacePlotRecord));
+        surfacePlot = &surface.settings;
+    }
+    worksheet->mSetChanged(true);
+    const PlotTexts texts =
+        mBuildContourSurfaceCommands(design, doe.analysis, contourPlot, surfacePlot, mWorksheetPlotContext());
+    mQueuePlotTexts(texts);
+    mBusyFlag(1);
 }
-void mDoOverlaidContour(INT4) {
-    unavailable("mDoOverlaidContour");
+// Overlaid Contour Plot: the worksheet's overlaid plot record (a fresh one the first time) goes to
+// the dialog; OK keeps it with the worksheet and queues the plot, Cancel leaves it as it was.
+void mDoOverlaidContour(INT4 family) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
+        unavailable("mDoOverlaidContour");
+        return;
+    }
+    if (mDOEEntryNoted("mDoOverlaidContour"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDesignBlock design;
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) || mDesignFamily(design.type) != family) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    const CmDOEFittedModels& models =
+        family == DESIGN_FAMILY_SURFACE ? doe.analysis.surface : doe.analysis.factorial;
+    if (family == DESIGN_FAMILY_FACTORIAL) {
+        bool withoutCentre = false;
+        for (const CmDOEFittedModel& m : models.entries)
+            withoutCentre = withoutCentre || (m.key > 0 && !m.secondFlag);
+        INT4 numeric = 0;
+        for (const CmDesignFactor& f : design.factors)
+            numeric += f.text ? 0 : 1;
+        if (!withoutCentre || numeric < 2) {
+            mMessageBox(!withoutCentre ? MSG_DOE_OVERLAID_CENTER_TERM : MSG_DOE_PLOTS_TWO_NUMERIC, "KESTRIX",
+                        host::MB_OK | host::MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    const auto it = doe.plotBlocks.find(kOverlaidPlotRecord);
+    const CmDOEBlock base = it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
+    ContourPlotRecord plot = mDecodeContourPlotRecord(base);
+    plot.settings.kind = 2;
+    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    CmRSPlotOptimizeDlg dialog(
+        design, models, plot, [&columns](const std::string& name) { return columns.numberOfName(name); },
+        [worksheet](INT4 c) {
+            const CmVariable* v = worksheet->mFindVariable(c, COLUMN_VARIABLE);
+            return v != nullptr && v->mIsInUse() ? v->mGetName(false).str() : std::string();
+        });
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    doe.plotBlocks[kOverlaidPlotRecord] = mEncodeContourPlotRecord(plot, base);
+    worksheet->mSetChanged(true);
+    // The models of the responses are stored in free columns after the last one in use.
+    PlotTextContext context = mWorksheetPlotContext();
+    const INT4 last = columns.lastColumn();
+    context.freeColumnsAfter = [last](INT4 count) { return last + count <= 4000 ? last + 1 : 0; };
+    context.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
+    mQueuePlotTexts(mBuildOverlaidContourText(design, doe.analysis, plot.settings, context));
+    mBusyFlag(1);
 }
 void mDoResponseOptimizer(INT4 family) {
     if (family == DESIGN_FAMILY_MIXTURE) {
@@ -278,8 +388,55 @@ void mDoResponseOptimizer(INT4 family) {
         return;
     mRunResponseOptimizer();
 }
+// Factorial Plots: the worksheet's three plot records (fresh ones the first time) go to the
+// dialog; OK keeps each requested plot that was set up with the worksheet and queues its macro,
+// Cancel leaves the records as they were.
 void mDoFactorialPlots() {
-    unavailable("mDoFactorialPlots");
+    if (mDOEEntryNoted("mDoFactorialPlots"))
+        return;
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDesignBlock design;
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design)) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL) {
+        unavailable("mDoFactorialPlots");
+        return;
+    }
+    auto stored = [&doe](INT4 type) {
+        const auto it = doe.plotBlocks.find(type);
+        return it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
+    };
+    FactorialPlotSettings plots[3];
+    for (int k = 0; k < 3; ++k) {
+        plots[k] = mDecodeFactorialPlotRecord(stored(kFactorialPlotRecords[k]));
+        plots[k].kind = k;
+    }
+    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    ResponseColumnFacts facts;
+    facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
+    facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
+    facts.refusal = [&columns](INT4 n) { return columns.refusal(n); };
+    facts.lastColumn = columns.lastColumn();
+    facts.runs = columns.runs;
+    CmFactPlotDlg dialog(design, doe.analysis.factorial, plots, facts);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    const FactorialPlotSettings* chosen[3] = {nullptr, nullptr, nullptr};
+    for (int k = 0; k < 3; ++k) {
+        if (!plots[k].chosen || plots[k].selectedCount == 0)
+            continue;
+        doe.plotBlocks[kFactorialPlotRecords[k]] =
+            mEncodeFactorialPlotRecord(plots[k], stored(kFactorialPlotRecords[k]));
+        chosen[k] = &plots[k];
+    }
+    worksheet->mSetChanged(true);
+    mQueuePlotTexts(mBuildFactorialPlotCommands(design, doe.analysis, chosen, mWorksheetPlotContext()));
+    mBusyFlag(1);
 }
 void mDoSelectOptimalDesign() {
     unavailable("mDoSelectOptimalDesign");

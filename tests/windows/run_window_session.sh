@@ -57,8 +57,10 @@ if [ ! -f "$work/window.txt" ]; then
   cat "$work/stdout.txt"
   exit 1
 fi
-# The run's folder (a file chosen in a file dialog) is written as WORK.
-sed "s|$work|WORK|g" "$work/window.txt" > "$work/window.cmp"
+# The run's folder (a file chosen in a file dialog) is written as WORK, the program's folder (where
+# its macros lie) as PROGRAM.
+program_folder=$(cd "$(dirname "$program")" && pwd)
+sed -e "s|$work|WORK|g" -e "s|$program_folder|PROGRAM|g" "$work/window.txt" > "$work/window.cmp"
 if ! diff -u "$case.out" "$work/window.cmp"; then
   exit 1
 fi

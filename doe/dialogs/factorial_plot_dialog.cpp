@@ -1,0 +1,411 @@
+#include "doe/dialogs/factorial_plot_dialog.h"
+
+#include "base/assert.h"
+#include "base/resource_text.h"
+#include "doe/design_utilities.h"
+#include "doe/dialog_filters.h"
+#include "doe/fitted_models.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+constexpr INT4 kMaxResponses = 25;
+
+bool fail(host::WindowId dialog, uint32_t focus, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    char buffer[512] = {};
+    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
+    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    if (dialog != 0 && focus != 0)
+        host::setFocus(host::childById(dialog, focus));
+    return false;
+}
+
+void label(host::WindowId d, const std::string& t) {
+    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
+}
+
+void enable(host::WindowId d, uint32_t id, bool on) {
+    host::enableWindow(host::childById(d, id), on);
+}
+
+INT4 getI4(const CmDOEBlock& b, std::size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+    return static_cast<INT4>(v);
+}
+void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
+    const auto v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+double getF8(const CmDOEBlock& b, std::size_t at) {
+    double v = 0;
+    std::memcpy(&v, b.data() + at, sizeof v);
+    return v;
+}
+std::string getText(const CmDOEBlock& b, std::size_t at, std::size_t size) {
+    std::string s;
+    for (std::size_t i = 0; i < size && b[at + i] != 0; ++i)
+        s += static_cast<char>(b[at + i]);
+    return s;
+}
+void putText(CmDOEBlock& b, std::size_t at, std::size_t size, const std::string& s) {
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + size),
+              0);
+    std::memcpy(b.data() + at, s.data(), std::min(s.size(), size - 1));
+}
+
+enum : std::size_t {
+    KIND = 0,
+    RESPONSE_TEXT = 4,
+    TITLE = 516,
+    TEXT_SIZE = 512,
+    RESPONSES = 1028,
+    RESPONSE_COUNT = 1128,
+    FACTOR_COUNT = 1132,
+    REQUESTED = 1136,
+    FACTOR_FLAGS = 1140,
+    MAX_FACTORS = 50,
+    FULL_MATRIX = 1340,
+    Y_MIN_GIVEN = 1344,
+    Y_MAX_GIVEN = 1348,
+    FITTED = 1352,
+    Y_MIN = 1360,
+    Y_MAX = 1368,
+};
+
+std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w)
+        out.push_back(w);
+    return out;
+}
+
+} // namespace
+
+FactorialPlotSettings mDecodeFactorialPlotRecord(const CmDOEBlock& record) {
+    CmDOEBlock b = record;
+    b.resize(kFactorialPlotRecordSize, 0);
+    FactorialPlotSettings s;
+    s.kind = getI4(b, KIND);
+    s.responses = getText(b, RESPONSE_TEXT, TEXT_SIZE);
+    s.title = getText(b, TITLE, TEXT_SIZE);
+    const INT4 count = std::clamp<INT4>(getI4(b, RESPONSE_COUNT), 0, kMaxResponses);
+    for (INT4 i = 0; i < count; ++i)
+        s.responseColumns.push_back(getI4(b, RESPONSES + 4 * static_cast<std::size_t>(i)));
+    s.selectedCount = getI4(b, FACTOR_COUNT);
+    s.chosen = getI4(b, REQUESTED) != 0;
+    for (std::size_t i = 0; i < MAX_FACTORS; ++i)
+        s.factorFlags.push_back(getI4(b, FACTOR_FLAGS + 4 * i));
+    s.fullRange = getI4(b, FULL_MATRIX) != 0;
+    s.hasYMin = getI4(b, Y_MIN_GIVEN) != 0;
+    s.hasYMax = getI4(b, Y_MAX_GIVEN) != 0;
+    s.fittedMeans = getI4(b, FITTED) != 0;
+    s.yMin = getF8(b, Y_MIN);
+    s.yMax = getF8(b, Y_MAX);
+    return s;
+}
+
+CmDOEBlock mEncodeFactorialPlotRecord(const FactorialPlotSettings& s, const CmDOEBlock& base) {
+    CmDOEBlock b = base;
+    b.resize(kFactorialPlotRecordSize, 0);
+    // Only the fields that differ from the base are written: the base keeps every other byte.
+    const FactorialPlotSettings o = mDecodeFactorialPlotRecord(b);
+    auto i4 = [&b](std::size_t at, INT4 value, INT4 was) {
+        if (value != was)
+            putI4(b, at, value);
+    };
+    auto flag = [&b](std::size_t at, bool value, bool was) {
+        if (value != was)
+            putI4(b, at, value ? 1 : 0);
+    };
+    auto f8 = [&b](std::size_t at, double value, double was) {
+        if (std::memcmp(&value, &was, sizeof value) != 0)
+            std::memcpy(b.data() + at, &value, sizeof value);
+    };
+    i4(KIND, s.kind, o.kind);
+    if (s.responses != o.responses)
+        putText(b, RESPONSE_TEXT, TEXT_SIZE, s.responses);
+    if (s.title != o.title)
+        putText(b, TITLE, TEXT_SIZE, s.title);
+    if (s.responseColumns != o.responseColumns) {
+        const std::size_t n = std::min<std::size_t>(s.responseColumns.size(), kMaxResponses);
+        for (std::size_t i = 0; i < kMaxResponses; ++i)
+            putI4(b, RESPONSES + 4 * i, i < n ? s.responseColumns[i] : 0);
+        putI4(b, RESPONSE_COUNT, static_cast<INT4>(n));
+    }
+    i4(FACTOR_COUNT, s.selectedCount, o.selectedCount);
+    flag(REQUESTED, s.chosen, o.chosen);
+    for (std::size_t i = 0; i < MAX_FACTORS; ++i)
+        i4(FACTOR_FLAGS + 4 * i, i < s.factorFlags.size() ? s.factorFlags[i] : 0, o.factorFlags[i]);
+    flag(FULL_MATRIX, s.fullRange, o.fullRange);
+    flag(Y_MIN_GIVEN, s.hasYMin, o.hasYMin);
+    flag(Y_MAX_GIVEN, s.hasYMax, o.hasYMax);
+    flag(FITTED, s.fittedMeans, o.fittedMeans);
+    f8(Y_MIN, s.yMin, o.yMin);
+    f8(Y_MAX, s.yMax, o.yMax);
+    return b;
+}
+
+bool mFactorialPlotFitsModels(const CmDesignBlock& d, const CmDOEFittedModels& models,
+                              const FactorialPlotSettings& plot) {
+    if (plot.responseColumns.empty())
+        return false;
+    const INT4 first = plot.responseColumns.front();
+    const INT4 n = static_cast<INT4>(d.factors.size());
+    for (INT4 r : plot.responseColumns) {
+        const CmDOEFittedModel* m = mFindFittedModel(models, r);
+        if (m == nullptr || m->key != r)
+            return false;
+        for (INT4 f = 1; f <= n; ++f)
+            if (mIsTermIncluded(models, r, f) != mIsTermIncluded(models, first, f))
+                return false;
+    }
+    for (INT4 f = 1; f <= n; ++f)
+        if (static_cast<std::size_t>(f - 1) < plot.factorFlags.size() &&
+            plot.factorFlags[static_cast<std::size_t>(f - 1)] == 1 && !mIsTermIncluded(models, first, f))
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialog
+
+CmFactPlotDlg::CmFactPlotDlg(const CmDesignBlock& design, const CmDOEFittedModels& models,
+                             FactorialPlotSettings* plots, ResponseColumnFacts facts)
+    : m_design(design), m_models(models), m_plots(plots), m_facts(std::move(facts)) {
+    templateName = mGeneral() ? "FactPlotGen" : "FactPlot";
+    caption = "Factorial Plots";
+    helpContext = 1680;
+}
+
+bool CmFactPlotDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    host::addControl(d, host::ControlKind::CheckBox, kFPMain,
+                     mGeneral() ? "&Main effects (response versus levels of 1 factor)"
+                                : "&Main Effects Plot");
+    host::addControl(d, host::ControlKind::Button, kFPMainSetup, "&Setup...");
+    host::addControl(d, host::ControlKind::CheckBox, kFPInteraction,
+                     mGeneral() ? "&Interaction (response versus levels of 2 factors)" : "&Interaction Plot");
+    host::addControl(d, host::ControlKind::Button, kFPInteractionSetup, "Se&tup...");
+    if (!mGeneral()) {
+        host::addControl(d, host::ControlKind::CheckBox, kFPCube, "&Cube Plot");
+        host::addControl(d, host::ControlKind::Button, kFPCubeSetup, "Setu&p...");
+    }
+    label(d, "Type of Means to Use in Plots");
+    host::addControl(d, host::ControlKind::RadioButton, kFPDataMeans, "&Data Means");
+    host::addControl(d, host::ControlKind::RadioButton, kFPFittedMeans, "&Fitted Means");
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    const uint32_t boxes[3] = {kFPMain, kFPInteraction, kFPCube};
+    const uint32_t setups[3] = {kFPMainSetup, kFPInteractionSetup, kFPCubeSetup};
+    bool fitted = false;
+    for (int k = 0; k < (mGeneral() ? 2 : 3); ++k) {
+        host::setCheck(d, boxes[k], m_plots[k].chosen);
+        enable(d, setups[k], m_plots[k].chosen);
+        fitted = fitted || (m_plots[k].chosen && m_plots[k].fittedMeans);
+    }
+    const bool anyModel = !m_models.entries.empty();
+    enable(d, kFPFittedMeans, anyModel);
+    host::setCheck(d, kFPFittedMeans, anyModel && fitted);
+    host::setCheck(d, kFPDataMeans, !(anyModel && fitted));
+    return true;
+}
+
+void CmFactPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing)
+        return;
+    const host::WindowId d = hwnd;
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    const uint32_t boxes[3] = {kFPMain, kFPInteraction, kFPCube};
+    const uint32_t setups[3] = {kFPMainSetup, kFPInteractionSetup, kFPCubeSetup};
+    for (int k = 0; k < 3; ++k) {
+        if (id == boxes[k]) {
+            enable(d, setups[k], host::isChecked(d, id));
+            return;
+        }
+        if (id == setups[k]) {
+            m_plots[k].kind = k;
+            CmFactPlotSetupDlg page(m_design, m_models, m_plots[k], host::isChecked(d, kFPFittedMeans),
+                                    m_facts);
+            page.mDoModal(d);
+            return;
+        }
+    }
+}
+
+bool CmFactPlotDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const uint32_t boxes[3] = {kFPMain, kFPInteraction, kFPCube};
+    const uint32_t setups[3] = {kFPMainSetup, kFPInteractionSetup, kFPCubeSetup};
+    const UINT4 notSetUp[3] = {MSG_DOE_MAIN_NOT_SET_UP, MSG_DOE_INTERACTION_NOT_SET_UP,
+                               MSG_DOE_CUBE_NOT_SET_UP};
+    const UINT4 invalid[3] = {MSG_DOE_MAIN_INVALID, MSG_DOE_INTERACTION_INVALID, MSG_DOE_CUBE_INVALID};
+    const int plots = mGeneral() ? 2 : 3;
+    for (int k = 0; k < plots; ++k)
+        m_plots[k].chosen = host::isChecked(d, boxes[k]);
+    for (int k = 0; k < plots; ++k)
+        if (m_plots[k].chosen && m_plots[k].selectedCount == 0)
+            return fail(d, setups[k], notSetUp[k]);
+    const bool fitted = host::isChecked(d, kFPFittedMeans);
+    if (fitted)
+        for (int k = 0; k < plots; ++k)
+            if (m_plots[k].chosen && !mFactorialPlotFitsModels(m_design, m_models, m_plots[k]))
+                return fail(d, setups[k], invalid[k]);
+    for (int k = 0; k < 3; ++k)
+        m_plots[k].fittedMeans = fitted;
+    return true;
+}
+
+void CmFactPlotDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    for (uint32_t id : {kFPMain, kFPInteraction, kFPCube})
+        host::setCheck(d, id, false);
+    for (uint32_t id : {kFPMainSetup, kFPInteractionSetup, kFPCubeSetup})
+        enable(d, id, false);
+    host::setCheck(d, kFPDataMeans, true);
+    host::setCheck(d, kFPFittedMeans, false);
+    for (int k = 0; k < 3; ++k) {
+        m_plots[k] = FactorialPlotSettings{};
+        m_plots[k].kind = k;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The setup pages
+
+CmFactPlotSetupDlg::CmFactPlotSetupDlg(const CmDesignBlock& design, const CmDOEFittedModels& models,
+                                       FactorialPlotSettings& plot, bool fittedMeans,
+                                       const ResponseColumnFacts& facts)
+    : m_design(design), m_models(models), m_plot(plot), m_fitted(fittedMeans), m_facts(facts) {
+    static const char* const templates[3] = {"FactPlotMain", "FactPlotInteract", "FactPlotCube"};
+    static const char* const captions[3] = {"Factorial Plots - Main Effects", "Factorial Plots - Interaction",
+                                            "Factorial Plots - Cube"};
+    static const UINT4 helps[3] = {1681, 1683, 1685};
+    const int k = std::clamp<INT4>(plot.kind, 0, 2);
+    templateName = templates[k];
+    caption = captions[k];
+    helpContext = helps[k];
+    m_fewestFactors = k == 0 ? 1 : 2;
+    m_mostFactors = k == 0 ? 50 : k == 1 ? 15 : fittedMeans ? 3 : 8;
+    m_fewestResponses = k == 2 && !fittedMeans ? 0 : 1;
+}
+
+bool CmFactPlotSetupDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    label(d, m_plot.kind == 2 && !m_fitted ? "&Responses (optional):" : "&Responses:");
+    host::addControl(d, host::ControlKind::Edit, kFPResponses, "");
+    label(d, "&Factors to include in plots (letters or names):");
+    host::addControl(d, host::ControlKind::Edit, kFPFactors, "");
+    std::string factors;
+    for (std::size_t i = 0; i < m_design.factors.size(); ++i) {
+        label(d, "  " + mGetFactorLetter(static_cast<INT4>(i)) + ": " + m_design.factors[i].name);
+        if (i < m_plot.factorFlags.size() && m_plot.factorFlags[i] == 1)
+            factors.append(factors.empty() ? "" : " ").append(mGetFactorLetter(static_cast<INT4>(i)));
+    }
+    if (m_plot.kind != 2) {
+        label(d, "&Title:");
+        host::addControl(d, host::ControlKind::Edit, kFPTitle, "");
+    }
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    CmDlgEdit(d, kFPResponses).mSetText(m_plot.responseColumns.empty() ? "" : m_plot.responses);
+    CmDlgEdit(d, kFPFactors).mSetText(factors);
+    if (m_plot.kind != 2)
+        CmDlgEdit(d, kFPTitle).mSetText(m_plot.title);
+    return true;
+}
+
+bool CmFactPlotSetupDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const std::string typed = CmDlgEdit(d, kFPResponses).mText();
+    std::string unknown;
+    const std::vector<INT4> columns = mParseVarList(typed, [this, &unknown](const std::string& name) {
+        const INT4 n = m_facts.numberOfName(name);
+        if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+            unknown = name;
+        return n;
+    });
+    if (!unknown.empty())
+        return fail(d, kFPResponses, MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
+    if (static_cast<INT4>(columns.size()) > kMaxResponses)
+        return fail(d, kFPResponses, MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
+    for (INT4 c : columns) {
+        char name[16];
+        std::snprintf(name, sizeof name, "C%d", static_cast<int>(c));
+        const std::string shown = name;
+        switch (c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c)) {
+        case 0:
+            break;
+        case REFUSE_DESIGN_COLUMN:
+            return fail(d, kFPResponses, MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
+        case REFUSE_ROWS:
+            return fail(d, kFPResponses, MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
+        case REFUSE_COLUMN_KIND:
+        case REFUSE_ALL_MISSING:
+            return fail(d, kFPResponses, MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
+        default:
+            return fail(d, kFPResponses, MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
+        }
+    }
+    if (static_cast<INT4>(columns.size()) < m_fewestResponses)
+        return fail(d, kFPResponses, MSG_DOE_SELECT_RESPONSE);
+    // The factors: letters or names, each once.
+    std::vector<INT4> flags(m_design.factors.size(), 0);
+    for (const std::string& w : words(CmDlgEdit(d, kFPFactors).mText())) {
+        INT4 found = -1;
+        for (std::size_t i = 0; i < m_design.factors.size() && found < 0; ++i)
+            if (w == mGetFactorLetter(static_cast<INT4>(i)) || w == m_design.factors[i].name)
+                found = static_cast<INT4>(i);
+        if (found < 0)
+            return fail(d, kFPFactors, MSG_DOE_NOT_A_FACTOR, {w});
+        flags[static_cast<std::size_t>(found)] = 1;
+    }
+    const INT4 chosen = static_cast<INT4>(std::count(flags.begin(), flags.end(), 1));
+    const INT4 most = std::min<INT4>(m_mostFactors, static_cast<INT4>(m_design.factors.size()));
+    if (chosen < m_fewestFactors || chosen > m_mostFactors)
+        return fail(d, kFPFactors, MSG_DOE_FACTOR_RANGE, {m_fewestFactors, std::max(most, m_fewestFactors)});
+    if (m_fitted && !columns.empty()) {
+        FactorialPlotSettings probe = m_plot;
+        probe.responseColumns = columns;
+        probe.factorFlags.assign(flags.size(), 0);
+        if (!mFactorialPlotFitsModels(m_design, m_models, probe))
+            return fail(d, kFPResponses, MSG_DOE_MODELS_NOT_SAME);
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            if (flags[i] == 1 && !mIsTermIncluded(m_models, columns.front(), static_cast<INT4>(i + 1)))
+                return fail(d, kFPFactors, MSG_DOE_FACTOR_NOT_IN_MODEL,
+                            {mGetFactorLetter(static_cast<INT4>(i)) + ":" + m_design.factors[i].name});
+    }
+    m_plot.responses = typed.substr(0, 511);
+    m_plot.responseColumns = columns;
+    m_plot.factorFlags = flags;
+    m_plot.selectedCount = chosen;
+    if (m_plot.kind != 2)
+        m_plot.title = CmDlgEdit(d, kFPTitle).mText().substr(0, 511);
+    return true;
+}
+
+void CmFactPlotSetupDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    CmDlgEdit(d, kFPResponses).mSetText("");
+    CmDlgEdit(d, kFPFactors).mSetText("");
+    if (m_plot.kind != 2)
+        CmDlgEdit(d, kFPTitle).mSetText("");
+    m_plot.title.clear();
+    m_plot.fullRange = m_plot.hasYMin = m_plot.hasYMax = false;
+    m_plot.yMin = m_plot.yMax = 0;
+}

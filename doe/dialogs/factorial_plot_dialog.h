@@ -1,0 +1,78 @@
+// The Factorial Plots dialog of a factorial design: the main effects, interaction and cube plots,
+// each requested by its check box and set up on its page (the responses, the factors to include,
+// for the first two a title), drawn from data means or from the fitted means of the models the
+// analysis fitted. The settings of each plot are kept with the worksheet in its plot record; the
+// menu entry queues the plot macros.
+#pragma once
+#include "doe/design_block.h"
+#include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/modal_dialog.h"
+#include "doe/plot_command_text.h"
+#include "worksheet/doe_obj.h"
+
+enum : uint32_t {
+    kFPMain = 7169,
+    kFPInteraction = 7170,
+    kFPCube = 7171,
+    kFPMainSetup = 7014,
+    kFPInteractionSetup = 7015,
+    kFPCubeSetup = 7016,
+    kFPDataMeans = 7483,
+    kFPFittedMeans = 7484,
+    kFPResponses = 7190,
+    kFPFactors = 7077,
+    kFPTitle = 7195,
+};
+
+// The worksheet records of the three plots (main effects, interaction, cube).
+inline constexpr INT4 kFactorialPlotRecords[3] = {22, 23, 24};
+inline constexpr INT4 kFactorialPlotRecordSize = 1376;
+
+FactorialPlotSettings mDecodeFactorialPlotRecord(const CmDOEBlock& record);
+// The record of `plot` written over `base` (bytes the plain values do not show are kept).
+CmDOEBlock mEncodeFactorialPlotRecord(const FactorialPlotSettings& plot, const CmDOEBlock& base);
+
+class CmFactPlotDlg : public CmModalDialog {
+public:
+    // `plots`: the main effects, interaction and cube settings.
+    CmFactPlotDlg(const CmDesignBlock& design, const CmDOEFittedModels& models, FactorialPlotSettings* plots,
+                  ResponseColumnFacts facts);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    bool mGeneral() const { return m_design.type == DESIGN_GENERAL_FULL; }
+    const CmDesignBlock& m_design;
+    const CmDOEFittedModels& m_models;
+    FactorialPlotSettings* m_plots;
+    ResponseColumnFacts m_facts;
+};
+
+class CmFactPlotSetupDlg : public CmModalDialog {
+public:
+    CmFactPlotSetupDlg(const CmDesignBlock& design, const CmDOEFittedModels& models,
+                       FactorialPlotSettings& plot, bool fittedMeans, const ResponseColumnFacts& facts);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    const CmDesignBlock& m_design;
+    const CmDOEFittedModels& m_models;
+    FactorialPlotSettings& m_plot;
+    bool m_fitted;
+    const ResponseColumnFacts& m_facts;
+    INT4 m_fewestResponses = 1, m_fewestFactors = 2, m_mostFactors = 50;
+};
+
+// Whether every response of the plot has a fitted model of the same factors as the first one's,
+// which includes every chosen factor.
+bool mFactorialPlotFitsModels(const CmDesignBlock& design, const CmDOEFittedModels& models,
+                              const FactorialPlotSettings& plot);
