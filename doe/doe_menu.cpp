@@ -261,9 +261,15 @@ void mDoAnalyzeDesign(INT4 family) {
     mQueueCommandText(2, text);
     // The models fitted are remembered for the design's plots (contour, surface and overlaid) and
     // the Response Optimizer.
+    // A factorial model's terms are named by the letters of their term codes.
     std::vector<std::string> shortNames;
-    for (const CmString& name : doe.termNames)
-        shortNames.push_back(name.str());
+    if (family == DESIGN_FAMILY_SURFACE) {
+        for (const CmString& name : doe.termNames)
+            shortNames.push_back(name.str());
+    } else {
+        for (INT4 code : design.termCodes)
+            shortNames.push_back(mCodeToLetters(code, design.mFactorTotal()));
+    }
     mStoreAnalysisModels(family == DESIGN_FAMILY_SURFACE ? doe.analysis.surface : doe.analysis.factorial,
                          design, analysis, shortNames);
     mBusyFlag(1);

@@ -1,7 +1,7 @@
 // Contour/Surface (Wireframe) Plots: the plot settings record kept byte for byte, the checks of
 // the dialog and its setup page, the plots of an analysed response-surface design and their
 // settings through SAVE and RETRIEVE in a second process.
-#include "app/command_registry.h"
+#include "commands/command_registration.h"
 #include "doe/design_block.h"
 #include "doe/design_state.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
