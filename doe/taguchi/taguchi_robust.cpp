@@ -448,15 +448,18 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     const std::string stdevName =
         CmString(static_cast<int>(r.logStd ? STR_ROBUST_LN_STDEVS : STR_ROBUST_STDEVS)).str();
     if (r.graphSN)
-        plots.mainEffects.push_back({CmString(static_cast<int>(STR_ROBUST_SN)).str(), "SN", sn, hasSN});
+        plots.mainEffects.push_back({CmString(static_cast<int>(STR_ROBUST_SN)).str(), "SN", sn, hasSN, {}});
     if (r.graphMeans)
         plots.mainEffects.push_back(
-            {CmString(static_cast<int>(STR_ROBUST_MEANS)).str(), "Means", mean, present});
+            {CmString(static_cast<int>(STR_ROBUST_MEANS)).str(), "Means", mean, present, {}});
     if (r.graphStdevs)
-        plots.mainEffects.push_back({stdevName, r.logStd ? "LnStds" : "Stds", r.logStd ? lnsd : sd, hasSd});
+        plots.mainEffects.push_back(
+            {stdevName, r.logStd ? "LnStds" : "Stds", r.logStd ? lnsd : sd, hasSd,
+             CmString(static_cast<int>(r.logStd ? STR_ROBUST_LN_STDEVS_AXIS : STR_ROBUST_STDEVS_AXIS))
+                 .str()});
     if (r.graphSlopes)
         plots.mainEffects.push_back(
-            {CmString(static_cast<int>(STR_ROBUST_SLOPES)).str(), "Slopes", slope, present});
+            {CmString(static_cast<int>(STR_ROBUST_SLOPES)).str(), "Slopes", slope, present, {}});
     plots.pairs = r.pairs;
     plots.separatePages = r.separatePages;
     plots.scatter = std::move(scatter);

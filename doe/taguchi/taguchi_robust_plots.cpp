@@ -88,7 +88,11 @@ public:
         data_.push_back(std::move(values));
         return first_ + static_cast<INT4>(data_.size()) - 1;
     }
-    std::string name(INT4 c) const { return "C" + std::to_string(c); }
+    std::string name(INT4 c) const {
+        std::string out(1, 'C');
+        out.append(std::to_string(c));
+        return out;
+    }
 
     void startPage(const std::string& title, const std::string& file) {
         if (gsave_.empty()) {
@@ -125,6 +129,10 @@ private:
     std::vector<std::vector<double>> data_;
     std::vector<std::string> text_;
 };
+
+std::string axisLabel(const RobustCharacteristic& c) {
+    return c.axis.empty() ? format(STR_ROBUST_MEAN_OF, c.name) : c.axis;
+}
 
 // The padded range of the levels on the x axis.
 void xAxis(Builder& b, const std::vector<double>& levels) {
@@ -163,14 +171,14 @@ void mainEffectsPage(Builder& b, const RobustPlots& p, const RobustCharacteristi
         b.line("  AXIS 1;");
         b.line("  LABEL " + quoted(p.factorNames[j]) + ";");
         b.line("  AXIS 2;");
-        b.line("  LABEL " + quoted(format(STR_ROBUST_MEAN_OF, c.name)) + ";");
+        b.line("  LABEL " + quoted(axisLabel(c)) + ";");
         b.line(Builder::figure(j, n, 4));
     }
     b.endPage();
 }
 
 void interactionPanel(Builder& b, const RobustPlots& p, const CellMeans& cells, std::pair<INT4, INT4> pair,
-                      const std::string& name, double lo, double hi, const std::string& figure) {
+                      const RobustCharacteristic& c, double lo, double hi, const std::string& figure) {
     const INT4 y = b.column(cells.mean);
     const INT4 x = b.column(cells.x);
     const INT4 g = b.column(cells.line);
@@ -189,7 +197,7 @@ void interactionPanel(Builder& b, const RobustPlots& p, const CellMeans& cells, 
     b.line("  AXIS 1;");
     b.line("  LABEL " + quoted(first) + ";");
     b.line("  AXIS 2;");
-    b.line("  LABEL " + quoted(format(STR_ROBUST_MEAN_OF, name)) + ";");
+    b.line("  LABEL " + quoted(axisLabel(c)) + ";");
     b.line("  TEXT " + number(span(cells.x, 0.1).first) + " " + number(hi) + " " + quoted(second) + ";");
     b.line(figure);
 }
@@ -210,44 +218,47 @@ void interactionPages(Builder& b, const RobustPlots& p, const RobustCharacterist
     for (std::size_t k = 0; k < cells.size(); ++k) {
         if (p.separatePages) {
             b.startPage(title, file + std::to_string(k + 1));
-            interactionPanel(b, p, cells[k], p.pairs[k], c.name, lo, hi, Builder::figure(0, 1, 1));
+            interactionPanel(b, p, cells[k], p.pairs[k], c, lo, hi, Builder::figure(0, 1, 1));
             b.endPage();
         } else {
-            interactionPanel(b, p, cells[k], p.pairs[k], c.name, lo, hi, Builder::figure(k, cells.size(), 3));
+            interactionPanel(b, p, cells[k], p.pairs[k], c, lo, hi, Builder::figure(k, cells.size(), 3));
         }
     }
     if (!p.separatePages)
         b.endPage();
 }
 
-// Each run's points (symbols) and its fitted line across the signal's range (a line).
+// Each run's points (symbols) and its fitted line across the signal's range; the response axis,
+// shared by the panels, spans the points and the lines' ends.
 void scatterPage(Builder& b, const RobustPlots& p) {
     std::vector<double> ys;
-    for (const RobustScatterRun& r : p.scatter)
+    std::vector<std::pair<double, double>> ends(p.scatter.size());
+    for (std::size_t k = 0; k < p.scatter.size(); ++k) {
+        const RobustScatterRun& r = p.scatter[k];
         ys.insert(ys.end(), r.response.begin(), r.response.end());
+        if (r.fitted && !r.signal.empty()) {
+            ends[k] = {*std::min_element(r.signal.begin(), r.signal.end()),
+                       *std::max_element(r.signal.begin(), r.signal.end())};
+            ys.push_back(r.intercept + r.slope * ends[k].first);
+            ys.push_back(r.intercept + r.slope * ends[k].second);
+        }
+    }
     const auto [lo, hi] = span(ys, 0.05);
     b.startPage(text(STR_ROBUST_SCATTER_TITLE), "Scatter");
     const std::size_t n = p.scatter.size();
+    const auto perRow = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(n))));
     for (std::size_t k = 0; k < n; ++k) {
         const RobustScatterRun& r = p.scatter[k];
-        std::vector<double> x = r.signal, y = r.response, g(r.signal.size(), 1.0);
-        if (r.fitted && !r.signal.empty()) {
-            const double a = *std::min_element(r.signal.begin(), r.signal.end());
-            const double z = *std::max_element(r.signal.begin(), r.signal.end());
-            for (double s : {a, z}) {
-                x.push_back(s);
-                y.push_back(r.intercept + r.slope * s);
-                g.push_back(2);
-            }
-        }
-        const INT4 cy = b.column(y), cx = b.column(x), cg = b.column(g);
+        const INT4 cy = b.column(r.response), cx = b.column(r.signal);
         char run[64];
         std::snprintf(run, sizeof run, text(STR_ROBUST_RUN).c_str(), static_cast<int>(k + 1));
         b.line("PLOT " + b.name(cy) + "*" + b.name(cx) + ";");
-        b.line("  SYMBOL " + b.name(cg) + ";");
-        b.line("    TYPE 6 0;");
-        b.line("  CONNECT " + b.name(cg) + ";");
-        b.line("    TYPE 0 1;");
+        b.line("  SYMBOL;");
+        if (r.fitted && !r.signal.empty()) {
+            const auto [a, z] = ends[k];
+            b.line("  LINE " + number(a) + " " + number(r.intercept + r.slope * a) + " " + number(z) + " " +
+                   number(r.intercept + r.slope * z) + ";");
+        }
         xAxis(b, r.signal);
         b.line("  MINIMUM 2 " + number(lo) + ";");
         b.line("  MAXIMUM 2 " + number(hi) + ";");
@@ -256,7 +267,7 @@ void scatterPage(Builder& b, const RobustPlots& p) {
         b.line("  LABEL " + quoted(text(STR_ROBUST_SIGNAL)) + ";");
         b.line("  AXIS 2;");
         b.line("  LABEL " + quoted(text(STR_ROBUST_RESPONSE)) + ";");
-        b.line(Builder::figure(k, n, 5));
+        b.line(Builder::figure(k, n, perRow));
     }
     b.endPage();
 }

@@ -25,11 +25,13 @@ CellMeans mInteractionMeans(const std::vector<double>& first, const std::vector<
                             const std::vector<double>& statistic, const std::vector<bool>& present);
 
 // One characteristic to plot: its values per run (a value counts only where `present` is set)
-// and its name in titles and labels; `tag` ends the names of its saved pages (MainSN, IntSN).
+// and its name in titles; `tag` ends the names of its saved pages (MainSN, IntSN); `axis` labels
+// the response axis ("Mean of " and the name when empty).
 struct RobustCharacteristic {
     std::string name, tag;
     std::vector<double> values;
     std::vector<bool> present;
+    std::string axis;
 };
 
 // A dynamic run's points and fitted line.
