@@ -472,6 +472,8 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
         mQueueMessage(0, ERROR_MSG);
         return;
     }
+    if (text.empty())
+        return;
     // The plotted values' columns go once the plots are drawn, or their drawing failed.
     mRunMacroTextNext(std::move(text), [w, first, last]() {
         if (mGetCurrentWorksheet() != w)

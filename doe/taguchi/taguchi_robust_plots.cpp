@@ -284,6 +284,12 @@ bool mBuildRobustPlots(CmWorksheet& w, const RobustPlots& plots, std::vector<std
     b.line("MACRO");
     b.line("ROBUSTPLOTS");
     for (const RobustCharacteristic& c : plots.mainEffects) {
+        // (standard deviations need two responses a run, S/N ratios defined values)
+        if (std::find(c.present.begin(), c.present.end(), true) == c.present.end()) {
+            mPutCString(format(MSG_ROBUST_NOTHING_TO_PLOT, c.name));
+            mPutLine();
+            continue;
+        }
         mainEffectsPage(b, plots, c, "Main" + c.tag);
         if (!plots.pairs.empty())
             interactionPages(b, plots, c, "Int" + c.tag);
@@ -291,8 +297,10 @@ bool mBuildRobustPlots(CmWorksheet& w, const RobustPlots& plots, std::vector<std
     if (!plots.scatter.empty())
         scatterPage(b, plots);
     const INT4 count = static_cast<INT4>(b.data().size());
-    if (count == 0)
-        return false;
+    if (count == 0) {
+        text.clear();
+        return true;
+    }
     if (last + count > kColumnLimit) {
         mPutCString(CmString(static_cast<int>(MSG_ROBUST_PLOT_COLUMNS)).str());
         mPutLine();

@@ -53,7 +53,8 @@ struct RobustPlots {
 
 // Writes the plotted values into the free columns `first` to `last` of `w` and returns the macro
 // text that draws them; false (the error line written, nothing stored) when the worksheet has too
-// few free columns or there is nothing to plot.
+// few free columns. A characteristic that no run has is left out with a note; `text` is empty
+// when nothing is left to draw.
 bool mBuildRobustPlots(CmWorksheet& w, const RobustPlots& plots, std::vector<std::string>& text, INT4& first,
                        INT4& last);
 
