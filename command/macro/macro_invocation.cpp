@@ -28,6 +28,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,9 @@ struct SessionSettings {
 };
 
 MacroLayoutEnder g_layoutEnder = nullptr;
+// The text a program macro gave to compile and run once it returns (mRunMacroTextNext).
+std::optional<std::vector<std::string>> g_programMacroText;
+std::function<void()> g_programMacroAfter;
 
 void errorText(std::string_view text) {
     mLinePutText(text);
@@ -217,6 +221,9 @@ bool fitFileAreas(const MacroFile& file, std::pair<INT4, INT4>& areas, INT4 word
     return true;
 }
 
+bool finishCompiledFile(MacroProgram& program, std::size_t index, std::pair<INT4, INT4> areas, INT4 words,
+                        INT4 chars, bool failed);
+
 // Reads and compiles file `index` of the program; false when compilation must stop.
 bool compileFile(MacroProgram& program, std::size_t index) {
     OutputState& o = g_OutputState;
@@ -232,6 +239,25 @@ bool compileFile(MacroProgram& program, std::size_t index) {
     if (g_MacroSwitches.startNotice != 0 && index > 0)
         errorText("* Opening file " + program.files[index].name);
     const INT4 previous = o.iInputUnit;
+    if (index == 0 && g_programMacroText) {
+        // The text a program macro gave to run next stands for the invoked file.
+        std::vector<std::string> text = std::move(*g_programMacroText);
+        g_programMacroText.reset();
+        std::size_t next = 0;
+        const MacroLineSource fromText = [&text, &next](std::string& line) {
+            if (next >= text.size())
+                return false;
+            line = text[next++];
+            return true;
+        };
+        std::pair<INT4, INT4> areas{-1, -1};
+        INT4 words = 0, chars = 0;
+        if (!takeFileAreas(areas, words, chars))
+            return false;
+        mMacroCompileFile(fromText, program.files[index]);
+        o.iInputUnit = previous;
+        return finishCompiledFile(program, index, areas, words, chars, false);
+    }
     INT4 unit = 0;
     mOpenCommandFile(CMDFILE_MACRO, CMDFILE_READ, unit);
     if (unit <= 0 || mGetErrorCount() > 0)
@@ -257,6 +283,12 @@ bool compileFile(MacroProgram& program, std::size_t index) {
     o.iInputUnit = previous;
     if (!compiled)
         return false;
+    return finishCompiledFile(program, index, areas, words, chars, failed);
+}
+
+// What follows the compilation of file `index`: its areas fitted, its calls resolved.
+bool finishCompiledFile(MacroProgram& program, std::size_t index, std::pair<INT4, INT4> areas, INT4 words,
+                        INT4 chars, bool failed) {
     g_objects.fileAreas.push_back(areas);
     if (failed || g_MacroErrors.currentSeverity > 5 || mGetErrorCount() > 0)
         return false;
@@ -349,6 +381,20 @@ std::vector<std::string> invokingStatement(bool& abort) {
             return lines;
         if (word == "END ")
             break;
+        // A subcommand line ending in "&" goes on on the next line too.
+        for (int m = 0; m < 1000 && continued(lines.back()); ++m) {
+            s.iReaderMode = READ_CONTINUATION;
+            mReadStatement();
+            s.iReaderMode = READ_COMMAND;
+            if (s.bEndOfInput > 0) {
+                mMacroReportError(6, 0, 6, "");
+                abort = true;
+                return lines;
+            }
+            lines.push_back(invokingLine());
+            if (recordFull(lines))
+                return lines;
+        }
     }
     if (subcommands && last(lines.back()) != '.' && mMacroCommandWord(lines.back()) != "END ") {
         mLinePutText("** NOTE ** Subcommand does not end in . or ;");
@@ -477,9 +523,17 @@ void mInvokeMacro() {
             bool compiled = !abort;
             if (compiled) {
                 if (const ProgramMacro own = programMacroFor(program.files.front().name)) {
+                    g_programMacroText.reset();
+                    g_programMacroAfter = nullptr;
                     own(program.invocation);
-                    abort = true;
-                    compiled = false;
+                    if (g_programMacroText && mGetErrorCount() == 0) {
+                        // Its text runs as the main routine, with no arguments of its own.
+                        program.invocation.assign(1, "%" + program.files.front().name);
+                    } else {
+                        g_programMacroText.reset();
+                        abort = true;
+                        compiled = false;
+                    }
                 }
             }
             g_swapRecord = 1;
@@ -496,6 +550,12 @@ void mInvokeMacro() {
                     mMacroReportError(17, 0, 4, "");
                 else
                     mMacroExecute(program, resetFlag);
+            }
+            g_programMacroText.reset();
+            if (g_programMacroAfter) {
+                const std::function<void()> after = std::move(g_programMacroAfter);
+                g_programMacroAfter = nullptr;
+                after();
             }
             releaseInvocationObjects();
         }
@@ -523,6 +583,11 @@ void mInvokeMacro() {
 
 void mRegisterProgramMacro(const std::string& name, ProgramMacro macro) {
     programMacros()[name] = macro;
+}
+
+void mRunMacroTextNext(std::vector<std::string> text, std::function<void()> afterRun) {
+    g_programMacroText = std::move(text);
+    g_programMacroAfter = std::move(afterRun);
 }
 
 void mSetMacroLayoutEnder(MacroLayoutEnder ender) {

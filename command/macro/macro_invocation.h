@@ -4,6 +4,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,9 @@ void mSetMacroLayoutEnder(MacroLayoutEnder ender);
 // `name` is the file's base name without its extension, in upper case.
 using ProgramMacro = void (*)(const std::vector<std::string>& lines);
 void mRegisterProgramMacro(const std::string& name, ProgramMacro macro);
+// Called by a program macro while it runs: once it returns, `text` (the lines of one macro file,
+// whose main routine takes no arguments) is compiled and run in the same invocation, as a file of
+// the invoked name would be; it may call other macro files (%GFMAIN ...). This is how a program
+// macro draws its graphs with the graph commands after its own work. `afterRun` is called once
+// the text has run, or failed to compile or run (to erase the program macro's scratch columns).
+void mRunMacroTextNext(std::vector<std::string> text, std::function<void()> afterRun = {});

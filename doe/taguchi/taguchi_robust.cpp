@@ -1,9 +1,12 @@
 #include "doe/taguchi/taguchi_robust.h"
 
+#include "base/cmstring.h"
 #include "base/missing_value.h"
 #include "command/macro/macro_invocation.h"
 #include "doe/taguchi/taguchi_analysis.h"
 #include "doe/taguchi/taguchi_predict.h"
+#include "doe/taguchi/taguchi_robust_plots.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "worksheet/name_manager.h"
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -28,6 +32,10 @@ struct Request {
     double yRef = 0, sRef = 0;
     bool tableSN = false, tableMeans = false, tableSlopes = false, tableStdevs = false;
     std::map<std::string, INT4> store; // subcommand -> column
+    bool graphSN = false, graphMeans = false, graphStdevs = false, graphSlopes = false, scatter = false;
+    bool interactions = false, separatePages = false;
+    std::vector<std::pair<INT4, INT4>> pairs; // 0-based positions in Inner: x, lines
+    std::string gsave;
 };
 
 std::string upper(std::string s) {
@@ -82,8 +90,56 @@ bool columnsOf(CmWorksheet& w, const std::string& args, std::vector<INT4>& out) 
     return true;
 }
 
-bool parse(CmWorksheet& w, const std::vector<std::string>& lines, Request& r) {
+void errorId(INT4 id) {
+    mPutCString(CmString(static_cast<int>(id)).str());
+    mPutLine();
+}
+
+// The pairs "Ca Cb ..." of positions in Inner; false (the error written) for anything else.
+bool pairsOf(const std::string& args, Request& r) {
+    std::istringstream s(args);
+    std::vector<INT4> positions;
+    std::string item;
+    bool valid = true;
+    while (s >> item) {
+        const bool numbered = item.size() > 1 && (item[0] == 'C' || item[0] == 'c') && item.size() < 8 &&
+                              item.find_first_not_of("0123456789", 1) == std::string::npos;
+        const INT4 k = numbered ? std::atoi(item.c_str() + 1) : 0;
+        valid = valid && k >= 1;
+        positions.push_back(k);
+    }
+    if (!valid || positions.empty() || positions.size() % 2 != 0) {
+        errorId(MSG_ROBUST_PAIRS_ODD);
+        return false;
+    }
+    for (std::size_t k = 0; k < positions.size(); k += 2)
+        r.pairs.emplace_back(positions[k] - 1, positions[k + 1] - 1);
+    return true;
+}
+
+// The invocation's subcommand lines, a line continued by "&" joined with the next one.
+std::vector<std::string> joinedLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    bool continued = false;
     for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        const bool next = !line.empty() && line.back() == '&';
+        if (next)
+            line.pop_back();
+        if (continued && !out.empty())
+            out.back().append(" ").append(line);
+        else
+            out.push_back(line);
+        continued = next;
+    }
+    return out;
+}
+
+bool parse(CmWorksheet& w, const std::vector<std::string>& invocation, Request& r) {
+    const std::vector<std::string> lines = joinedLines(invocation);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
         while (!line.empty() && (line.back() == ' ' || line.back() == ';' || line.back() == '.'))
             line.pop_back();
@@ -148,12 +204,62 @@ bool parse(CmWorksheet& w, const std::vector<std::string>& lines, Request& r) {
             if (!needColumns(cols))
                 return false;
             r.store[key] = cols.front();
+        } else if (key == "GSN") {
+            r.graphSN = true;
+        } else if (key == "GMEA") {
+            r.graphMeans = true;
+        } else if (key == "GSTD") {
+            r.graphStdevs = true;
+        } else if (key == "GSLO") {
+            r.graphSlopes = true;
+        } else if (key == "SCAT") {
+            r.scatter = true;
+        } else if (key == "INTM" || key == "INTS") {
+            r.interactions = true;
+            r.separatePages = key == "INTS";
+            r.pairs.clear();
+            if (!pairsOf(args, r))
+                return false;
+        } else if (key == "GSAV") {
+            std::string name = args;
+            name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
+            if (name.size() >= 2 && (name.front() == '\'' || name.front() == '"') &&
+                name.back() == name.front())
+                name = name.substr(1, name.size() - 2);
+            if (name.empty()) {
+                errorId(MSG_ROBUST_GSAVE_NAME);
+                return false;
+            }
+            r.gsave = name;
         }
-        // the plots (GSN, Gmeans, Gstds, Gslopes, Scatter, Intmat, Intsep) are not drawn
     }
     if (r.inner.empty() || r.responses.empty()) {
         errorLine("The Inner and Response subcommands are required.");
         return false;
+    }
+    if (!r.dynamic && (r.graphSlopes || r.scatter)) {
+        errorId(MSG_ROBUST_STATIC_PLOT);
+        return false;
+    }
+    if (r.dynamic && r.graphMeans) {
+        errorId(MSG_ROBUST_DYNAMIC_PLOT);
+        return false;
+    }
+    if (r.interactions && !(r.graphSN || r.graphMeans || r.graphStdevs || r.graphSlopes)) {
+        errorId(MSG_ROBUST_PAIRS_NEED_PLOT);
+        return false;
+    }
+    const INT4 factors = static_cast<INT4>(r.inner.size());
+    for (const auto& [a, b] : r.pairs) {
+        if (a < 0 || b < 0 || a >= factors || b >= factors || a == b) {
+            char message[200];
+            std::snprintf(message, sizeof message,
+                          CmString(static_cast<int>(MSG_ROBUST_PAIR_POSITION)).str().c_str(),
+                          static_cast<int>(factors));
+            mPutCString(message);
+            mPutLine();
+            return false;
+        }
     }
     return true;
 }
@@ -238,6 +344,7 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     std::vector<std::vector<double>> runFactors(factors.size());
     std::vector<double> sn(n), mean(n), sd(n), lnsd(n), cv(n), slope(n), intercept(n);
     std::vector<bool> hasSN(n, false), hasSd(n, false), present(n, true);
+    std::vector<taguchi::RobustScatterRun> scatter;
     for (std::size_t k = 0; k < n; ++k) {
         for (std::size_t j = 0; j < factors.size(); ++j)
             runFactors[j].push_back(factors[j][runs[k].front()]);
@@ -265,6 +372,8 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
                     }
             taguchi::DynamicRun d;
             present[k] = taguchi::mDynamicRun(x, y, r.useReference, r.yRef, r.sRef, d);
+            if (r.scatter)
+                scatter.push_back({x, y, d.slope, d.intercept, present[k]});
             slope[k] = d.slope;
             intercept[k] = d.intercept;
             sd[k] = d.rmse;
@@ -332,6 +441,46 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
         }
     }
     w->mSetChanged(true);
+    // The plots: drawn by a macro text that the invocation runs once this returns.
+    taguchi::RobustPlots plots;
+    plots.factorNames = names;
+    plots.runFactors = runFactors;
+    const std::string stdevName =
+        CmString(static_cast<int>(r.logStd ? STR_ROBUST_LN_STDEVS : STR_ROBUST_STDEVS)).str();
+    if (r.graphSN)
+        plots.mainEffects.push_back({CmString(static_cast<int>(STR_ROBUST_SN)).str(), "SN", sn, hasSN, {}});
+    if (r.graphMeans)
+        plots.mainEffects.push_back(
+            {CmString(static_cast<int>(STR_ROBUST_MEANS)).str(), "Means", mean, present, {}});
+    if (r.graphStdevs)
+        plots.mainEffects.push_back(
+            {stdevName, r.logStd ? "LnStds" : "Stds", r.logStd ? lnsd : sd, hasSd,
+             CmString(static_cast<int>(r.logStd ? STR_ROBUST_LN_STDEVS_AXIS : STR_ROBUST_STDEVS_AXIS))
+                 .str()});
+    if (r.graphSlopes)
+        plots.mainEffects.push_back(
+            {CmString(static_cast<int>(STR_ROBUST_SLOPES)).str(), "Slopes", slope, present, {}});
+    plots.pairs = r.pairs;
+    plots.separatePages = r.separatePages;
+    plots.scatter = std::move(scatter);
+    plots.gsave = r.gsave;
+    if (plots.mainEffects.empty() && plots.scatter.empty())
+        return;
+    std::vector<std::string> text;
+    INT4 first = 0, last = 0;
+    if (!taguchi::mBuildRobustPlots(*w, plots, text, first, last)) {
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    if (text.empty())
+        return;
+    // The plotted values' columns go once the plots are drawn, or their drawing failed.
+    mRunMacroTextNext(std::move(text), [w, first, last]() {
+        if (mGetCurrentWorksheet() != w)
+            return;
+        for (INT4 c = last; c >= first; --c)
+            w->mDeleteVariable(COLUMN_VARIABLE, c);
+    });
 }
 
 void mRegisterTaguchiMacros() {
