@@ -2,7 +2,6 @@
 
 #include "base/cmstring.h"
 #include "columns/engine_utilities.h"
-#include "host/vm/vm.h"
 #include "messages/message_ids.h"
 #include "numeric/ordered_key_sort.h"
 #include "numeric/sorting.h"
