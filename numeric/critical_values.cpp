@@ -1,12 +1,12 @@
 #include "numeric/critical_values.h"
 
+#include "base/missing_value.h"
 #include "numeric/critical_value_integrals.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/sorting.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/cell_store.h"
-#include "worksheet/engine_constants.h"
 
 #include <cmath>
 #include <numbers>
@@ -150,7 +150,7 @@ double mTukeyCriticalValue(const double& alpha, const INT4& k, const INT4& df) {
         mPutInternalError(kModule, "459200");
         return kMissingValue;
     }
-    return mNearestInteger(100.0 * std::numbers::sqrt2 * root) / 100.0;
+    return std::round(100.0 * std::numbers::sqrt2 * root) / 100.0;
 }
 
 double mTukeyUpperTail(const double& t, const INT4& k, const INT4& df) {

@@ -3,6 +3,7 @@
 // the engine.
 #include "numeric/dist_eval.h"
 
+#include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_kernels.h"
@@ -10,7 +11,6 @@
 #include "numeric/special_functions.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
-#include "worksheet/engine_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +33,11 @@ constexpr int kLambdaSteps = 1100;
 constexpr double kUnitRoundoff = 2.220446049250313e-16;
 
 double missing() {
-    return mGetConstsXMiss();
+    return kMissingValue;
 }
 // Missing, above it, or not a number.
 bool isMissing(double v) {
-    return !(v < mGetConstsXMiss());
+    return !(v < kMissingValue);
 }
 void noteOutOfBounds() {
     mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);

@@ -1,5 +1,6 @@
 #include "numeric/dist_front_ends.h"
 
+#include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"
@@ -7,7 +8,6 @@
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
-#include "worksheet/engine_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +18,10 @@ constexpr const char* kModule = "MATHUTIL";
 constexpr double kRootTwoPi = 2.5066282746310002;
 
 double missing() {
-    return mGetConstsXMiss();
+    return kMissingValue;
 }
 bool isMissing(double v) {
-    return !(v < mGetConstsXMiss());
+    return !(v < kMissingValue);
 }
 
 // The probability of a mode from the cumulative probability c; false for an unknown mode.

@@ -4,9 +4,9 @@
 // (ACM 396) quantiles.
 #include "numeric/dist_kernels.h"
 
+#include "base/missing_value.h"
 #include "numeric/special_functions.h"
 #include "services/output_line.h"
-#include "worksheet/engine_constants.h"
 
 #include <cmath>
 #include <numbers>
@@ -77,13 +77,13 @@ double mCentralFCdf(const double& f, const double& dfn, const double& dfd) {
     INT4 ierr;
     mIncompleteBetaRatio(dfd / 2.0, dfn / 2.0, xx, yy, w, w1, ierr);
     if (ierr != 0)
-        return mGetConstsXMiss();
+        return kMissingValue;
     return w1;
 }
 
 double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, const double& pnonc) {
     if (std::isnan(f) || std::isnan(dfn) || std::isnan(dfd) || std::isnan(pnonc))
-        return mGetConstsXMiss();
+        return kMissingValue;
     if (pnonc < 0.0)
         mPutInternalError("CDFLIB  ", "010750");
     if (f <= 0.0)
@@ -117,7 +117,7 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     INT4 ierr;
     mIncompleteBetaRatio(adn, b, xx, yy, betdn, w1, ierr);
     if (ierr != 0)
-        return mGetConstsXMiss();
+        return kMissingValue;
     double betup = betdn;
     double sum = centwt * betdn;
 
@@ -129,7 +129,7 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     double terms = 0.0;
     while (!(sum < 1.0E-20 || xmult * betdn < 1.0E-15 * sum) && i > 0.0) {
         if (++terms > kMaxFTerms)
-            return mGetConstsXMiss();
+            return kMissingValue;
         xmult = xmult * i / xnonc;
         i = i - 1.0;
         adn = adn - 1.0;
@@ -150,7 +150,7 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     terms = 0.0;
     do {
         if (++terms > kMaxFTerms)
-            return mGetConstsXMiss();
+            return kMissingValue;
         xmult = xmult * xnonc / i;
         i = i + 1.0;
         aup = aup + 1.0;
@@ -171,7 +171,7 @@ double mGammaCdf(const double& x, const double& a) {
 
 double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnonc) {
     if (std::isnan(x) || std::isnan(df) || std::isnan(pnonc))
-        return mGetConstsXMiss();
+        return kMissingValue;
     if (x <= 0.0)
         return 0.0;
     if (pnonc <= 1.0E-10)
@@ -201,7 +201,7 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
         if (sum < 1.0E-20 || term < 1.0E-15 * sum || i == 0.0)
             break;
         if (++terms > kMaxChiSquareTerms)
-            return mGetConstsXMiss();
+            return kMissingValue;
     }
 
     // forward
@@ -221,13 +221,13 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
         if (sum < 1.0E-20 || term < 1.0E-15 * sum)
             break;
         if (++terms > kMaxChiSquareTerms)
-            return mGetConstsXMiss();
+            return kMissingValue;
     }
     return sum;
 }
 
 double mNoncentralTCdf(const double& t, const double& df, const double& delta, INT4& ifault) {
-    const double missing = mGetConstsXMiss();
+    const double missing = kMissingValue;
     if (!(df > 0.0) || std::isnan(t) || std::isnan(delta)) {
         ifault = 2;
         return missing;

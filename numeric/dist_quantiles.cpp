@@ -3,13 +3,13 @@
 // the gamma, and the standard normal quantile of AS 241.
 #include "numeric/dist_eval.h"
 
+#include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/guarded.h"
 #include "numeric/prob_helpers.h"
 #include "numeric/special_functions.h"
 #include "services/ksx_message.h"
-#include "worksheet/engine_constants.h"
 
 #include <cmath>
 #include <numbers>
@@ -28,10 +28,10 @@ constexpr int kGammaSeriesTerms = 10000000;
 constexpr double kGammaSeriesAccuracy = 1.0E-16;
 
 double missing() {
-    return mGetConstsXMiss();
+    return kMissingValue;
 }
 bool isMissing(double v) {
-    return !(v < mGetConstsXMiss());
+    return !(v < kMissingValue);
 }
 void note(INT4 id) {
     mQueueMessage(id, NOTE_MSG);

@@ -3,12 +3,12 @@
 // cell store runs it without calls per element.
 #include "numeric/givens.h"
 
+#include "base/missing_value.h"
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"
 #include "services/output_line.h"
 #include "services/yield_loop.h"
 #include "worksheet/cell_store.h"
-#include "worksheet/engine_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,7 +299,7 @@ void mAccumulateWeightedRows(const INT4& p, const INT4& k0, INT4& used, const IN
                              const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4&,
                              const INT4& nz, double& rho, double* r, const INT4&, double* xrow, double* z,
                              double* c, double* s, const CellStore& store, INT4& negativeWeightRow) {
-    const double missing = mGetConstsXMiss();
+    const double missing = kMissingValue;
     rho = 0.0;
     std::fill(z, z + p, 0.0);
     std::fill(r, r + static_cast<std::ptrdiff_t>(p) * (p + 1) / 2, 0.0);

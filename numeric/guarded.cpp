@@ -1,9 +1,10 @@
 #include "numeric/guarded.h"
 
+#include "base/engine_limits.h"
+#include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
-#include "worksheet/engine_constants.h"
 
 #include <cmath>
 #include <limits>
@@ -13,10 +14,10 @@ namespace {
 constexpr double kFuzz = 1.0 + 1.0E-12;
 
 double limit() {
-    return g_EngineConstants.guardedExpLimit;
+    return kGuardedExpLimit;
 }
 double missing() {
-    return g_EngineConstants.missingValue;
+    return kMissingValue;
 }
 
 double fault(INT4 id, INT4 severity) {
@@ -107,7 +108,7 @@ double mSafeLog10(const double& x) {
 }
 
 double mSafeSin(const double& x) {
-    if (!std::isnan(x) && std::fabs(x) <= g_EngineConstants.sineBound)
+    if (!std::isnan(x) && std::fabs(x) <= kSineBound)
         return std::sin(x);
     return fault(MSG_OUT_OF_BOUNDS, NOTE_MSG);
 }
@@ -133,7 +134,7 @@ INT4 mCeilToInt(const double& x) {
 }
 
 INT4 mTruncateFuzzy(const double& x) {
-    if (!std::isnan(x) && std::fabs(x) > g_EngineConstants.cellLimit)
+    if (!std::isnan(x) && std::fabs(x) > kCellValueLimit)
         mPutInternalError("MATHUTIL", "235200");
     return truncateToInt(x * kFuzz);
 }

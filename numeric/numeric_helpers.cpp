@@ -1,11 +1,12 @@
 #include "numeric/numeric_helpers.h"
 
 #include "base/assert.h"
+#include "base/engine_limits.h"
+#include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/special_functions.h"
 #include "services/ksx_message.h"
-#include "worksheet/engine_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,12 +22,12 @@ constexpr int kMaxRootSteps = 2000;
 
 // Missing, above it, or not a number.
 bool isMissing(double v) {
-    return !(std::fabs(v) < mGetConstsXMiss());
+    return !(std::fabs(v) < kMissingValue);
 }
 
 double rootFailure() {
     mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);
-    return mGetConstsXMiss();
+    return kMissingValue;
 }
 
 bool sameSign(double a, double b) {
@@ -70,7 +71,7 @@ double firstIntegerOnRightSide(double lo, double fR, RootFunction f, void* data)
 bool mAreNearlyEqual(double a, double b, double dMagnitude) {
     if (!(dMagnitude >= 0.0))
         mAssert("dMagnitude >= 0.0", kFile, 59);
-    const double eps = mGetConstsXEpsC();
+    const double eps = kEngineTolerance;
     const double t = dMagnitude == 0.0 ? 1.0E-30 : eps * dMagnitude * 0.01;
     return std::fabs(a - b) <= eps * std::max(std::fabs(a), std::fabs(b)) + t;
 }
@@ -149,7 +150,7 @@ double mIncompleteBetaC(double x, double a, double b, bool bUpper) {
     if (!(a + b > 0.0))
         mAssert("dA + dB > 0.0", kFile, 278);
     if (std::isnan(x))
-        return mGetConstsXMiss();
+        return kMissingValue;
     if (x <= 0.0)
         return bUpper ? 1.0 : 0.0;
     if (x >= 1.0)
@@ -159,7 +160,7 @@ double mIncompleteBetaC(double x, double a, double b, bool bUpper) {
     mIncompleteBetaRatio(a, b, x, 1.0 - x, w, w1, ierr);
     if (ierr != 0) {
         mAssert("i4ReturnCode == 0", kFile, 294);
-        return mGetConstsXMiss();
+        return kMissingValue;
     }
     return bUpper ? w1 : w;
 }
@@ -173,7 +174,7 @@ double mIncompleteGammaC(double x, double a, bool bUpper) {
     mIncompleteGammaPair(a, x, p, q, 0);
     if (p == 2.0) {
         mAssert("dInteg != 2.0", kFile, 319);
-        return mGetConstsXMiss();
+        return kMissingValue;
     }
     return bUpper ? q : p;
 }
@@ -181,7 +182,7 @@ double mIncompleteGammaC(double x, double a, bool bUpper) {
 double mLogGammaC(double x) {
     if (!(x > 0.0)) {
         mAssert("dX > 0.0", kFile, 336);
-        return mGetConstsXMiss();
+        return kMissingValue;
     }
     if (std::isinf(x))
         return x;
@@ -235,7 +236,7 @@ double mLogChoose(INT4 i4N, INT4 i4K) {
     if (!(i4K <= i4N))
         valid = mAssert("i4K <= i4N", kFile, 433);
     if (!valid)
-        return mGetConstsXMiss();
+        return kMissingValue;
     if (i4N == 0)
         return 0.0;
     const double n = i4N, k = i4K;

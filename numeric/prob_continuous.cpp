@@ -4,10 +4,10 @@
 #include "numeric/prob_helpers.h"
 
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/numeric_helpers.h"
-#include "worksheet/engine_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +26,10 @@ constexpr double kSearchLimit = 1.0E30;
     } while (0)
 
 double missing() {
-    return mGetConstsXMiss();
+    return kMissingValue;
 }
 bool isMissing(double v) {
-    return !(v < mGetConstsXMiss());
+    return !(v < kMissingValue);
 }
 
 bool checkAlternative(INT4 alternative) {

@@ -4,9 +4,9 @@
 #include "numeric/prob_helpers.h"
 
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "numeric/numeric_helpers.h"
 #include "services/random.h"
-#include "worksheet/engine_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +24,10 @@ constexpr double kPoissonSearchLimit = 2.147E9;
     } while (0)
 
 double missing() {
-    return mGetConstsXMiss();
+    return kMissingValue;
 }
 bool isMissing(double v) {
-    return !(v < mGetConstsXMiss());
+    return !(v < kMissingValue);
 }
 
 // A success probability with which values can be formed: 0 <= p <= 1.

@@ -5,8 +5,8 @@
 #include "numeric/prob_helpers.h"
 
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "numeric/numeric_helpers.h"
-#include "worksheet/engine_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +21,10 @@ constexpr double kLowestLnMass = -709.0; // masses below exp(-709) count as 0
 constexpr double kEps = 1.0E-12;
 
 double missing() {
-    return mGetConstsXMiss();
+    return kMissingValue;
 }
 bool isMissing(double v) {
-    return !(std::fabs(v) < mGetConstsXMiss());
+    return !(std::fabs(v) < kMissingValue);
 }
 
 bool validPopulation(INT4 N, INT4 M, INT4 n) {

@@ -2,9 +2,9 @@
 // polygamma routine of ACM TOMS algorithm 610 (Amos, 1983) with IEEE double machine constants.
 #include "numeric/special_functions.h"
 
+#include "base/missing_value.h"
 #include "numeric/guarded.h"
 #include "services/output_line.h"
-#include "worksheet/engine_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,8 +78,8 @@ double mLogAbsGamma(const double& x, double& sign) {
     sign = 1.0;
     if (x > 1.0E-12)
         return mLogGamma(x);
-    if (std::fabs(x - mNearestInteger(x)) <= 1.0E-12 || std::isnan(x))
-        return mGetConstsXMiss();
+    if (std::fabs(x - std::round(x)) <= 1.0E-12 || std::isnan(x))
+        return kMissingValue;
     double s = std::sin(std::numbers::pi * (1.0 - x));
     if (s == 0.0)
         mPutInternalError("MATHUTIL", "576400");

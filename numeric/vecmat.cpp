@@ -3,10 +3,10 @@
 #include "numeric/vecmat.h"
 
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "numeric/linear_model.h"
 #include "services/output_line.h"
 #include "services/yield_loop.h"
-#include "worksheet/engine_constants.h"
 
 #include <cmath>
 
@@ -479,7 +479,7 @@ void mCholeskyPackedColumns(const INT4& k1, double* a, const INT4& k2, const INT
 }
 
 double mDotSkipMissing(const INT4& n, const double* x, const double* y) {
-    const double missing = mGetConstsXMiss();
+    const double missing = kMissingValue;
     double s = 0.0;
     for (INT4 i = 0; i < n; ++i) {
         if (x[i] != missing && y[i] != missing)
@@ -496,7 +496,7 @@ void mEuclideanDistance(const INT4& n, const double* x, const double* y, double&
 }
 
 double mRSqPercent(const double& a, const double& b) {
-    const double missing = mGetConstsXMiss();
+    const double missing = kMissingValue;
     if (b <= 0.0 || a >= missing)
         return missing;
     const double r = (1.0 - a / b) * 100.0;

@@ -1,6 +1,7 @@
 // The engine's fixed values, and the getters through which engine routines and class code read
 // them.
 #pragma once
+#include "base/engine_limits.h"
 #include "base/types.h"
 #include "worksheet/cell_store.h"
 
@@ -14,11 +15,11 @@ struct EngineConstants {
     double expLimit = 709.0;
     double pi = std::numbers::pi;
     double e = 2.718281828459045;
-    double guardedExpLimit = 86.0;
+    double guardedExpLimit = kGuardedExpLimit;
     double emptyMarker = kEmptyMarker;
-    double sineBound = 823549.0;
-    double tolerance = 1E-12;
-    double cellLimit = 2147000000.0;
+    double sineBound = kSineBound;
+    double tolerance = kEngineTolerance;
+    double cellLimit = kCellValueLimit;
     double missingValue = kMissingValue;
     double bigValue = 1.001E18;
     double smallTolerance = 1E-15;
