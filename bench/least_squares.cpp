@@ -5,6 +5,7 @@
 // as the counter "lmfit_seconds" (skipped otherwise).
 #include "app/engine_reset.h"
 #include "bench/support/bench_paths.h"
+#include "columns/weighted_rows.h"
 #include "numeric/givens.h"
 #include "numeric/vecmat.h"
 #include "worksheet/cell_store.h"

@@ -1,6 +1,6 @@
 // Givens-rotation updates and collinearity checks. The row rotation below is the inner loop of
-// every model fit; it is kept inline and allocation-free, and the accumulation straight from the
-// cell store runs it without calls per element.
+// every model fit; it is kept inline and allocation-free, and the accumulation from columns of
+// cells runs it without calls per element of the factor.
 #include "numeric/givens.h"
 
 #include "base/missing_value.h"
@@ -8,7 +8,6 @@
 #include "numeric/vecmat.h"
 #include "services/output_line.h"
 #include "services/yield_loop.h"
-#include "worksheet/cell_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,10 +294,10 @@ void mShiftFactorColumns(const INT4& job, const INT4& k, const INT4& l, const IN
     mYieldLoop();
 }
 
-void mAccumulateWeightedRows(const INT4& p, const INT4& k0, INT4& used, const INT4& n, const INT4& yoff,
-                             const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4&,
-                             const INT4& nz, double& rho, double* r, const INT4&, double* xrow, double* z,
-                             double* c, double* s, const CellStore& store, INT4& negativeWeightRow) {
+void mAccumulateWeightedRowsFrom(const INT4& p, const INT4& k0, INT4& used, const INT4& n, const INT4& yoff,
+                                 const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4& nz,
+                                 double& rho, double* r, double* xrow, double* z, double* c, double* s,
+                                 RowCellReader read, const void* source, INT4& negativeWeightRow) {
     const double missing = kMissingValue;
     rho = 0.0;
     std::fill(z, z + p, 0.0);
@@ -311,16 +310,16 @@ void mAccumulateWeightedRows(const INT4& p, const INT4& k0, INT4& used, const IN
         xrow[0] = 1.0;
     double* pred = xrow + k0;
     for (INT4 i = 1; i <= n; ++i) {
-        double y = store.real(yoff + i);
+        double y = read(source, yoff + i);
         bool skip = y == missing;
         for (INT4 k = 0; k < npred; ++k) {
-            const double v = store.real(xoff[k] + i);
+            const double v = read(source, xoff[k] + i);
             pred[k] = v;
             skip = skip || v == missing;
         }
         double w = 1.0;
         if (weighted != 0) {
-            w = store.real(woff + i);
+            w = read(source, woff + i);
             skip = skip || w == missing || w == 0.0;
         }
         if (skip) {

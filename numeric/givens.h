@@ -5,8 +5,6 @@
 #pragma once
 #include "base/types.h"
 
-class CellStore;
-
 // Givens rotation of (a, b): on return a holds r and b holds z (the reconstruction value).
 // roe is a when |a| > b (b with its sign), else b.
 void mMakePlaneRotation(double& a, double& b, double& c, double& s);
@@ -39,15 +37,19 @@ void mCholeskyDowndate(double* r, const INT4& ldr, const INT4& p, const double* 
 void mShiftFactorColumns(const INT4& job, const INT4& k, const INT4& l, const INT4& m, double* r,
                          const INT4& p, const INT4& ldz, double* z, const INT4& nz, double* c, double* s);
 
-// Builds the packed factor of a (weighted) least-squares fit straight from cell-store columns:
-// response at yoff, weights at woff (when weighted is not 0), predictors at xoff(1..p-k0); with
-// k0 = 1 the first design column is the constant. Rows with a missing value or a zero weight are
-// skipped. A negative weight stops the accumulation: negativeWeightRow is set to its row (0
-// otherwise) and the caller reports it. rho is set to 0 when negligible against the total.
-void mAccumulateWeightedRows(const INT4& p, const INT4& k0, INT4& used, const INT4& n, const INT4& yoff,
-                             const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4& ld,
-                             const INT4& nz, double& rho, double* r, const INT4& ldr, double* xrow, double* z,
-                             double* c, double* s, const CellStore& store, INT4& negativeWeightRow);
+// Reads cell `cell` of the data that mAccumulateWeightedRowsFrom takes its rows from.
+using RowCellReader = double (*)(const void* source, INT4 cell);
+
+// Builds the packed factor of a (weighted) least-squares fit straight from columns of cells that
+// `read` reads from `source`: row i of the response is cell yoff + i, of the weights woff + i
+// (when weighted is not 0), of the predictors xoff(1..p-k0) + i; with k0 = 1 the first design
+// column is the constant. Rows with a missing value or a zero weight are skipped. A negative
+// weight stops the accumulation: negativeWeightRow is set to its row (0 otherwise) and the caller
+// reports it. rho is set to 0 when negligible against the total.
+void mAccumulateWeightedRowsFrom(const INT4& p, const INT4& k0, INT4& used, const INT4& n, const INT4& yoff,
+                                 const INT4& weighted, const INT4& woff, const INT4* xoff, const INT4& nz,
+                                 double& rho, double* r, double* xrow, double* z, double* c, double* s,
+                                 RowCellReader read, const void* source, INT4& negativeWeightRow);
 
 // Sum of squares of the hypothesis L'beta = c (L: p by q, leading dimension p, overwritten) for
 // the packed factor R and coefficients b; S (ns = q(q+1)/2 elements) receives the factor of

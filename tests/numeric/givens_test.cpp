@@ -3,6 +3,7 @@
 // fit to 10 significant digits.
 #include "app/engine_reset.h"
 #include "base/missing_value.h"
+#include "columns/weighted_rows.h"
 #include "numeric/givens.h"
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"
