@@ -3,15 +3,11 @@
 #include "base/missing_value.h"
 #include "numeric/critical_value_integrals.h"
 #include "numeric/dist_kernels.h"
-#include "numeric/sorting.h"
-#include "services/ksx_message.h"
 #include "services/output_line.h"
-#include "worksheet/cell_store.h"
 
 #include <cmath>
 #include <numbers>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -61,26 +57,6 @@ constexpr double kRangeLambda[1] = {1.0 / std::numbers::sqrt2};
 constexpr double kRangeMu[1] = {std::numbers::sqrt2};
 constexpr INT4 kRangeCount[1] = {1};
 
-// The reduced correlation structure, copied out of the store for the integrands.
-struct Correlations {
-    std::vector<double> values, factors;
-    std::vector<INT4> counts;
-    INT4 m = 0;
-};
-
-bool reduce(INT4 k, const double* lambda, CellStore& store, Correlations& out) {
-    INT4 multiplicitySlot = 0, valueCell = 0, factorCell = 0;
-    mDistinctCorrelationFactors(k, lambda, out.m, multiplicitySlot, valueCell, factorCell, store);
-    if (mGetErrorCount() > 0)
-        return false;
-    for (INT4 g = 0; g < out.m; ++g) {
-        out.counts.push_back(store.integer(multiplicitySlot + g));
-        out.values.push_back(store.real(valueCell + g));
-        out.factors.push_back(store.real(factorCell + g));
-    }
-    return true;
-}
-
 // True when the search used all its steps without reaching the root: the probability at the last
 // estimate still misses the target by more than the search's tolerance.
 bool unconverged(ComparisonIntegrand integrand, INT4 a2, const double* a3, const double* a4, const INT4* a5,
@@ -91,29 +67,6 @@ bool unconverged(ComparisonIntegrand integrand, INT4 a2, const double* a3, const
         return false;
     const double p = mStudentizedProbability(integrand, a2, a3, a4, a5, a6, root, dfReal, -1.0);
     return !(std::fabs(p - target) <= kTolerance);
-}
-
-// The root of a many-to-one critical value search, or the missing value with a report when the
-// starting values did not bracket it or the search did not converge.
-double manyToOneCriticalValue(ComparisonIntegrand integrand, double x1, double x2, double alpha, INT4 k,
-                              INT4 df, const Correlations& c, std::string_view label,
-                              std::string_view unconvergedLabel) {
-    const double target = 1.0 - alpha;
-    const double dfReal = df;
-    double root = kMissingValue;
-    INT4 status = 0, iterations = 0;
-    mSolveCriticalValue(integrand, k, c.values.data(), c.factors.data(), c.counts.data(), c.m, dfReal, -1.0,
-                        target, x1, x2, root, status, iterations);
-    if (status == CRITICAL_NO_BRACKET) {
-        mPutInternalError(kModule, label);
-        return kMissingValue;
-    }
-    if (unconverged(integrand, k, c.values.data(), c.factors.data(), c.counts.data(), c.m, dfReal, target,
-                    root, status, iterations)) {
-        mPutInternalError(kModule, unconvergedLabel);
-        return kMissingValue;
-    }
-    return root;
 }
 
 } // namespace
@@ -160,71 +113,33 @@ double mTukeyUpperTail(const double& t, const INT4& k, const INT4& df) {
                                          dfReal, -1.0);
 }
 
-void mDistinctCorrelationFactors(const INT4& k, const double* lambda, INT4& m, INT4& multiplicitySlot,
-                                 INT4& valueCell, INT4& factorCell, CellStore& store) {
-    INT4 indexSlot = 0;
-    mAllocWorkArea(k, WORK_INTEGER, indexSlot);
-    mAllocWorkArea(k, WORK_INTEGER, multiplicitySlot);
-    mAllocWorkArea(k, WORK_REAL, valueCell);
-    mAllocWorkArea(k, WORK_REAL, factorCell);
-    if (mGetErrorCount() > 0)
-        return;
-    std::vector<INT4> index(static_cast<std::size_t>(k));
-    mIndexSort(lambda, k, index.data());
-    m = 0;
-    for (INT4 i = 0; i < k; ++i) {
-        store.setInteger(indexSlot + i, index[i]);
-        const double v = lambda[index[i] - 1];
-        if (m > 0 && v == store.real(valueCell + m - 1)) {
-            store.setInteger(multiplicitySlot + m - 1, store.integer(multiplicitySlot + m - 1) + 1);
-            continue;
-        }
-        store.setReal(valueCell + m, v);
-        store.setReal(factorCell + m, std::sqrt(1.0 / (1.0 - v * v)));
-        store.setInteger(multiplicitySlot + m, 1);
-        ++m;
+double mManyToOneCriticalValue(ComparisonIntegrand integrand, const double& x1, const double& x2,
+                               const double& alpha, const INT4& k, const INT4& df,
+                               const DistinctCorrelations& c, std::string_view label,
+                               std::string_view unconvergedLabel) {
+    const double target = 1.0 - alpha;
+    const double dfReal = df;
+    double root = kMissingValue;
+    INT4 status = 0, iterations = 0;
+    double lower = x1, upper = x2;
+    mSolveCriticalValue(integrand, k, c.values.data(), c.factors.data(), c.counts.data(), c.m, dfReal, -1.0,
+                        target, lower, upper, root, status, iterations);
+    if (status == CRITICAL_NO_BRACKET) {
+        mPutInternalError(kModule, label);
+        return kMissingValue;
     }
+    if (unconverged(integrand, k, c.values.data(), c.factors.data(), c.counts.data(), c.m, dfReal, target,
+                    root, status, iterations)) {
+        mPutInternalError(kModule, unconvergedLabel);
+        return kMissingValue;
+    }
+    return root;
 }
 
-double mDunnettCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
-                             CellStore& store) {
-    mInitCriticalValueConstants();
-    double upper = 0.0, lower = 0.0;
-    mDunnettCriticalBracket(k + 1, 1.0 - alpha, df, static_cast<double>(df), upper, lower);
-    Correlations c;
-    if (!reduce(k, lambda, store, c))
-        return kMissingValue;
-    return manyToOneCriticalValue(mDunnettIntegrand, lower, upper, alpha, k, df, c, "460300", "460400");
-}
-
-double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
-                         CellStore& store) {
-    mInitCriticalValueConstants();
-    double upper = 0.0, lower = 0.0;
-    mOneSidedCriticalBracket(k + 1, 1.0 - alpha, df, static_cast<double>(df), upper, lower);
-    Correlations c;
-    if (!reduce(k, lambda, store, c))
-        return kMissingValue;
-    return manyToOneCriticalValue(mOneSidedIntegrand, lower, upper, alpha, k, df, c, "461500", "461600");
-}
-
-double mDunnettUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda,
-                         CellStore& store) {
-    Correlations c;
-    if (!reduce(k, lambda, store, c))
-        return kMissingValue;
+double mManyToOneUpperTail(ComparisonIntegrand integrand, const double& d, const INT4& k, const INT4& df,
+                           const DistinctCorrelations& c) {
     mInitCriticalValueConstants();
     const double dfReal = df;
-    return 1.0 - mStudentizedProbability(mDunnettIntegrand, k, c.values.data(), c.factors.data(),
-                                         c.counts.data(), c.m, d, dfReal, -1.0);
-}
-
-double mHsuUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda, CellStore& store) {
-    Correlations c;
-    if (!reduce(k, lambda, store, c))
-        return kMissingValue;
-    mInitCriticalValueConstants();
-    const double dfReal = df;
-    return 1.0 - mStudentizedProbability(mOneSidedIntegrand, k, c.values.data(), c.factors.data(),
-                                         c.counts.data(), c.m, d, dfReal, -1.0);
+    return 1.0 - mStudentizedProbability(integrand, k, c.values.data(), c.factors.data(), c.counts.data(),
+                                         c.m, d, dfReal, -1.0);
 }

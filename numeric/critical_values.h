@@ -11,8 +11,10 @@
 // unset or unconverged value.
 #pragma once
 #include "base/types.h"
+#include "numeric/critical_value_integrals.h"
 
-class CellStore;
+#include <string_view>
+#include <vector>
 
 // q(alpha; k, df): for k = 2 sqrt(2) times the two-sided t point (not rounded); the 5% table for
 // k = 3..10 and df <= 60; otherwise the integrated value rounded to 2 decimals.
@@ -23,21 +25,21 @@ void mTukeyTableLookup(const INT4& df, const INT4& k, const double& alpha, doubl
 // P(Q > sqrt(2) t) for the studentized range Q of k means, t the difference in t units.
 double mTukeyUpperTail(const double& t, const INT4& k, const INT4& df);
 
-// Many-to-one comparisons of k treatments with a control: the two-sided critical value and the
-// P value of |t| = d.
-double mDunnettCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
-                             CellStore& store);
-double mDunnettUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda,
-                         CellStore& store);
-// Comparisons with the best: the one-sided critical value and the upper-tail P value of t = d.
-double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
-                         CellStore& store);
-double mHsuUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda, CellStore& store);
+// The correlation values lambda(1..k) reduced to their m distinct values in ascending order, with
+// their multiplicities and the factors 1/sqrt(1 - lambda^2), as the many-to-one integrands take them.
+struct DistinctCorrelations {
+    std::vector<double> values, factors;
+    std::vector<INT4> counts;
+    INT4 m = 0;
+};
 
-// Reduces lambda(1..k) to m distinct values in ascending order with their multiplicities and the
-// factors 1/sqrt(1 - lambda^2), in work areas of k items that it pushes (an index area first):
-// multiplicities from integer slot multiplicitySlot, values and factors from cells valueCell and
-// factorCell. Returns at once, with nothing set, when the command has an error-grade message
-// after the pushes.
-void mDistinctCorrelationFactors(const INT4& k, const double* lambda, INT4& m, INT4& multiplicitySlot,
-                                 INT4& valueCell, INT4& factorCell, CellStore& store);
+// The root of a many-to-one critical value search between the starting values x1 and x2 (from
+// the bracket routines), or the missing value with an internal error labelled `label` when they
+// do not bracket it, or `unconvergedLabel` when the search does not converge.
+double mManyToOneCriticalValue(ComparisonIntegrand integrand, const double& x1, const double& x2,
+                               const double& alpha, const INT4& k, const INT4& df,
+                               const DistinctCorrelations& c, std::string_view label,
+                               std::string_view unconvergedLabel);
+// 1 - P(d) for the many-to-one integrand over the reduced correlations.
+double mManyToOneUpperTail(ComparisonIntegrand integrand, const double& d, const INT4& k, const INT4& df,
+                           const DistinctCorrelations& c);

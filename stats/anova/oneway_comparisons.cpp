@@ -1,6 +1,7 @@
 #include "stats/anova/oneway_comparisons.h"
 
 #include "base/missing_value.h"
+#include "columns/comparison_critical_values.h"
 #include "numeric/critical_values.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/dist_kernels.h"

@@ -1,6 +1,7 @@
 #include "stats/glm/glm_comparisons.h"
 
 #include "base/missing_value.h"
+#include "columns/comparison_critical_values.h"
 #include "columns/field_formats.h"
 #include "columns/levels.h"
 #include "numeric/critical_values.h"

@@ -4,6 +4,7 @@
 // 9-step regula falsi agree with them to 5E-4 in the critical value.
 #include "app/engine_reset.h"
 #include "base/missing_value.h"
+#include "columns/comparison_critical_values.h"
 #include "numeric/critical_values.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
