@@ -276,6 +276,14 @@ CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& d, const CmDOEBlock& base) {
     return b;
 }
 
+void mZeroDesignConstraintsFrom(CmDOEBlock& record, std::size_t first) {
+    record.resize(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
+    for (std::size_t i = first; i < 10; ++i) {
+        const auto at = static_cast<std::ptrdiff_t>(CONSTRAINTS + 416 * i);
+        std::fill(record.begin() + at, record.begin() + at + 416, 0);
+    }
+}
+
 CmDOEBlock mDefaultDesignBlock() {
     CmDOEBlock b(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
     putU2(b, FACTOR_COUNT, 2);

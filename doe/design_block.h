@@ -112,6 +112,9 @@ CmDesignBlock mDecodeDesignBlock(const CmDOEBlock& record);
 // The record of a design: `base` (the record it was decoded from, or the defaults) with the
 // fields of `design` written over it.
 CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& design, const CmDOEBlock& base);
+// Zeroes the record's linear-constraint slots from slot `first` (from 0) on, so that constraints a
+// design had before do not linger past its constraint count.
+void mZeroDesignConstraintsFrom(CmDOEBlock& record, std::size_t first);
 // A new design record with the defaults of a new design (2 factors, 4 base runs, 1 block,
 // randomised and stored, mixture total 1, lattice degree 1, replicate counts 1).
 CmDOEBlock mDefaultDesignBlock();

@@ -9,6 +9,7 @@
 #include "doe/factorial/design_matrix.h"
 #include "doe/factorial/ffdesign.h"
 #include "doe/mixture/mixture_geometry.h"
+#include "doe/mixture_write_back.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -1242,6 +1243,21 @@ void execute() {
         if (!M.slinear.empty() && M.constraints.size() < before)
             for (std::size_t k = M.constraints.size(); k < M.slinear.size(); ++k)
                 mStoreDesignColumn(M.slinear[k], {});
+    }
+    // Under a dialog's command the dialog's design takes the bounds and constraints used.
+    if (mIsDialogDesignCommand() != 0) {
+        mStoreComponentLows(L);
+        mStoreComponentHighs(U);
+        if (M.kind == KIND_EV) {
+            std::vector<double> values;
+            for (const MixtureConstraint& c : M.constraints) {
+                values.push_back(c.lower);
+                for (INT4 i = 0; i < q; ++i)
+                    values.push_back(i < static_cast<INT4>(c.c.size()) ? c.c[at(i)] : 0.0);
+                values.push_back(c.upper);
+            }
+            mStoreLinearConstraints(static_cast<INT4>(M.constraints.size()), values);
+        }
     }
     mStoreDefaultBlocksColumn(N);
 }
