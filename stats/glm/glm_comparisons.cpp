@@ -164,12 +164,6 @@ std::string fixed(double x, INT4 w, INT4 d) {
     return std::string(field.data(), static_cast<std::size_t>(w));
 }
 
-INT4 decimalsFor(double x, INT4 k) {
-    INT4 digits = 0, decimals = 0;
-    mFormatNumberEngine(x, k, digits, decimals);
-    return decimals;
-}
-
 // Decimals of a column of values (missing values, the bounds a one-sided table does not show, are
 // passed over).
 INT4 columnDecimals(const std::vector<double>& values) {

@@ -318,8 +318,9 @@ TEST_F(RSDesignDialogTest, SixFactorsLastEntryAndTheUnblockedAndFaceCentredForms
         const std::string command = mBuildDesignCommandTexts(d).command;
         EXPECT_NE(command.find(c.centre), std::string::npos) << command;
         EXPECT_EQ(command.find("  Alpha") == std::string::npos, c.alphaLine.empty()) << command;
-        if (!c.alphaLine.empty())
+        if (!c.alphaLine.empty()) {
             EXPECT_NE(command.find(c.alphaLine), std::string::npos) << command;
+        }
         mForgetLastDesigns();
     }
     EXPECT_TRUE(boxes.boxes.empty());

@@ -153,8 +153,9 @@ TEST_F(SurfacePlotDialogTest, ChecksOfTheDialogAndItsSetupPage) {
         EXPECT_EQ(boxes.boxes[0].text, "The contour plot has not been set up.");
         // A failed setup leaves the plot not set up: OK of the dialog says so again.
         EXPECT_EQ(boxes.boxes.size(), c.message.empty() ? 1u : 3u) << c.message;
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(boxes.boxes[1].text, c.message);
+        }
         EXPECT_EQ(ok, c.message.empty()) << c.message;
         if (ok) {
             EXPECT_EQ(contour.settings.response, 10);
