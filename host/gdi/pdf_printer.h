@@ -74,13 +74,13 @@ private:
     // Everything drawn, in order, for the job written through cairo.
     struct Step {
         enum Kind { Text, Fill, Picture, ImageStep } kind;
-        Rect rect;
-        std::string text;
-        FontSpec font;
+        Rect rect{};
+        std::string text{};
+        FontSpec font{};
         Colour colour = 0;
         int32_t x = 0, y = 0, width = 0, height = 0;
         std::size_t image = 0;
-        PicturePainter paint;
+        PicturePainter paint{};
     };
     std::vector<std::vector<Step>> m_steps;
     bool m_vector = false; // the job holds vector pictures

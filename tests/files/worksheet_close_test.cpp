@@ -86,8 +86,9 @@ TEST_F(WorksheetCloseTest, TheSaveQuestionDecidesWhetherAChangedWorksheetCloses)
         mFlushMessages();
         EXPECT_EQ(mIsWorksheetOpen(second), !c.closed) << c.name;
         ASSERT_EQ(boxes.boxes.size(), c.boxes) << c.name;
-        if (c.boxes > 0)
+        if (c.boxes > 0) {
             EXPECT_NE(boxes.boxes[0].text.find("\"Asked\""), std::string::npos) << c.name;
+        }
         EXPECT_EQ(savedWhileCurrent, std::vector<OwnerId>(c.saveAttempts, second)) << c.name;
         // The user's current worksheet is current again after the question.
         EXPECT_EQ(mGetCurrentWorksheet()->mGetOwner(), first) << c.name;

@@ -63,8 +63,9 @@ TEST_F(WorksheetRenameTest, NewTitlesAreCheckedBeforeTheWorksheetIsRenamed) {
         const bool changed = c.renamed && std::string("Sales") != c.to;
         EXPECT_EQ(mRenameWorksheetTitle(c.from, c.to, false), c.renamed) << c.to;
         mFlushMessages();
-        if (c.titleAfter != nullptr)
+        if (c.titleAfter != nullptr) {
             EXPECT_EQ(mFindWorksheet(sales)->mGetTitle().str(), c.titleAfter) << c.to;
+        }
         EXPECT_EQ(mFindWorksheet(other)->mGetTitle().str(), "Costs") << c.to;
         const std::string said = sessionText().substr(before);
         if (*c.said == '\0')

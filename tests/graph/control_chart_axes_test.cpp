@@ -171,8 +171,9 @@ TEST_F(ControlChartAxesTest, TickLabelsWriteTheCaptionAndRaiseTheRowTicks) {
         EXPECT_EQ(g_ControlChartAxis.captionWritten, c.caption ? 1 : 0) << c.axis << c.side;
         EXPECT_DOUBLE_EQ(g_ControlChartAxis.rowTickLength, c.tickLength) << c.axis << c.side << c.major;
         // the caption went beside the first label only
-        if (c.caption)
+        if (c.caption) {
             EXPECT_LT(g_ControlChartAxis.rowPosition, 0);
+        }
     }
     g_GraphDraw.tick.majorLength = g_GraphDraw.tick.minorLength = M;
     mResetTickResults();

@@ -139,8 +139,9 @@ TEST_F(GraphKeywordsTest, SameOverlayAndTranspose) {
         const std::string text = key(GKEY_SAME, c.args, &ignored);
         EXPECT_EQ(ignored != 0, *c.message != '\0') << c.name << "\n" << text;
         EXPECT_NE(text.find(c.message), std::string::npos) << c.name << "\n" << text;
-        if (*c.message == '\0' || c.overlay)
+        if (*c.message == '\0' || c.overlay) {
             EXPECT_EQ(g_GraphKeywordSettings.sharedAxes, c.shared) << c.name;
+        }
     }
     // TRANSPOSE after TITLE is accepted, after AXIS refused
     g_FrameSettings.transposed = 0;

@@ -198,8 +198,9 @@ TEST_F(SubcommandArgsTest, Directions) {
         mReadDirectionArg(1, direction, ignored, abort, g_CellStore);
         const std::string text = output(first);
         EXPECT_EQ(ignored != 0, c.want == 0) << c.arg.number << "\n" << text;
-        if (c.want != 0)
+        if (c.want != 0) {
             EXPECT_EQ(direction, c.want);
+        }
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
     }
     g_GraphDimension = 2;
@@ -242,8 +243,9 @@ TEST_F(SubcommandArgsTest, GroupingColumns) {
         mReadGroupColumns(out, ignored, abort, g_CellStore);
         const std::string text = output(first);
         EXPECT_EQ(ignored != 0, c.count < 0) << c.command << " " << c.args.size() << "\n" << text;
-        if (c.count >= 0)
+        if (c.count >= 0) {
             EXPECT_EQ(out[0], c.count);
+        }
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
     }
 }

@@ -123,8 +123,9 @@ TEST_F(DialogMenuButtonTest, FaceIsDrawnForEachState) {
         EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 4), c.expected) << c.pressed;
         // A raised frame has two edges (eight lines), a sunken one a single edge.
         EXPECT_EQ(log.size() - 4, c.pressed ? 4u : 8u);
-        if (c.frameTop != nullptr)
+        if (c.frameTop != nullptr) {
             EXPECT_NE(std::find(log.begin(), log.end(), c.frameTop), log.end());
+        }
         EXPECT_EQ(surface.liveFonts(), 0);
     }
 }

@@ -40,9 +40,10 @@ protected:
             CmPushedTable pushed(h);
             for (std::size_t r = 0; r < rows.size(); ++r)
                 for (std::size_t c = 0; c < rows[r].size(); ++c)
-                    if (!rows[r][c].empty())
+                    if (!rows[r][c].empty()) {
                         EXPECT_TRUE(mSetCellText(static_cast<int>(c) + 1, rows[r][c], false,
                                                  static_cast<uint32_t>(r) + 1));
+                    }
         }
         boxes.boxes.clear();
         failure = CmTableFailure{};

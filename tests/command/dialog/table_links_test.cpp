@@ -49,10 +49,10 @@ struct Case {
     std::string relation;
     std::vector<Cell> cells;
     std::string text4, text5;
-    bool checked;
-    bool passes;
-    int element, column, row; // the failure reported
-    std::string message;
+    bool checked = false;
+    bool passes = false;
+    int element = 0, column = 0, row = 0; // the failure reported
+    std::string message{};
 };
 
 class TableLinksTest : public ksxtest::TableFixture {

@@ -37,8 +37,9 @@ protected:
     void fill(CmTableHandle h, int column, const std::vector<std::string>& rows) {
         CmPushedTable pushed(h);
         for (std::size_t r = 0; r < rows.size(); ++r)
-            if (!rows[r].empty())
+            if (!rows[r].empty()) {
                 ASSERT_TRUE(mSetCellText(column, rows[r], false, static_cast<uint32_t>(r + 1))) << rows[r];
+            }
     }
     std::vector<uint8_t> values;
     CmTableHandle graph = 0, display = 0;

@@ -35,8 +35,9 @@ protected:
     host::WindowId make(int element, int16_t style, int16_t width = 0, uint32_t rows = 0) {
         const int at = record.elementAt(element);
         EXPECT_TRUE(mSetTableRecordWord(at + 9, style));
-        if (width != 0)
+        if (width != 0) {
             EXPECT_TRUE(mSetTableRecordWord(at + 4, width));
+        }
         const CmTableHandle t = mCreateTable(element);
         mOpenTable(t);
         if (rows != 0)

@@ -188,7 +188,7 @@ TEST_F(TableWidgetFocusTest, CaretInTheEditedCell) {
     // table, and the caret stands after its three characters of 6 pixels.
     bool typed = false;
     for (const std::string& line : surface.log())
-        typed = typed || line.rfind("text 33,", 0) == 0 && line.find("'C12'") != std::string::npos;
+        typed = typed || (line.rfind("text 33,", 0) == 0 && line.find("'C12'") != std::string::npos);
     EXPECT_TRUE(typed);
     EXPECT_TRUE(surface.caret().visible);
     EXPECT_EQ(surface.caret().x, 33 + 3 * 6);

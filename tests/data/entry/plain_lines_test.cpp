@@ -97,8 +97,9 @@ TEST(PlainLines, NumbersTheCommandReaderTreatsOtherwiseAreLeftToIt) {
     for (const Line& line : lines) {
         std::vector<double> values;
         EXPECT_EQ(mParsePlainLine(line.text, '.', line.separator, values), line.plain) << line.text;
-        if (line.plain)
+        if (line.plain) {
             EXPECT_EQ(values, line.values) << line.text;
+        }
     }
 }
 

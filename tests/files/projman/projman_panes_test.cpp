@@ -515,8 +515,9 @@ TEST_F(ProjManPanesTest, ListPaneCellsKeysAndCommands) {
         c.act();
         EXPECT_EQ(fake.calls, c.calls) << c.what;
         EXPECT_EQ(beeps.size(), c.beeps) << c.what;
-        if (c.beeps == 1)
+        if (c.beeps == 1) {
             EXPECT_EQ(beeps[0], static_cast<uint32_t>(MB_ICONEXCLAMATION));
+        }
     }
     EXPECT_EQ(fake.lastSelection, std::vector<INT4>{3}) << "the double click selected its row";
 

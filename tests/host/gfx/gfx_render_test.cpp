@@ -156,18 +156,24 @@ TEST(GfxRenderText, AlignmentPlacesTheTurnedBoxAndLettersStayInsideTheExtent) {
         EXPECT_LE((turned ? y1 - y0 : x1 - x0) + 1, along + 1) << c.pathY << c.align;
         EXPECT_LE((turned ? x1 - x0 : y1 - y0) + 1, across) << c.pathY << c.align;
         const char ha = c.align[0], va = c.align[1];
-        if (ha == '<')
+        if (ha == '<') {
             EXPECT_GE(x0, 100) << c.pathY << c.align;
-        if (ha == '>')
+        }
+        if (ha == '>') {
             EXPECT_LT(x1, 100) << c.pathY << c.align;
-        if (ha == '*')
+        }
+        if (ha == '*') {
             EXPECT_NEAR((x0 + x1) / 2.0, 100, 2) << c.pathY << c.align;
-        if (va == 'v')
+        }
+        if (va == 'v') {
             EXPECT_LT(y1, 100) << c.pathY << c.align;
-        if (va == '^')
+        }
+        if (va == '^') {
             EXPECT_GE(y0, 100) << c.pathY << c.align;
-        if (va == '*')
+        }
+        if (va == '*') {
             EXPECT_NEAR((y0 + y1) / 2.0, 100, 2) << c.pathY << c.align;
+        }
     }
     gfx::resetKit();
 }

@@ -138,8 +138,9 @@ TEST(ControlChartConstants, TablesAreTheExactValuesRounded) {
     for (const RConstants& r : kR) {
         double d2 = 0, d3 = 0, d4 = 0;
         mGetRangeConstants(r.n, d2, d3, d4);
-        if (r.n <= 50)
+        if (r.n <= 50) {
             EXPECT_NEAR(d2, r.d2, 0.0005 + 1e-12) << r.n;
+        }
         if (r.n <= 25) {
             EXPECT_NEAR(d3, r.d3, 0.00005 + 1e-12) << r.n;
             EXPECT_NEAR(d4, r.d4, 0.0005 + 1e-12) << r.n;

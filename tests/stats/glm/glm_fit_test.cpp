@@ -230,8 +230,9 @@ TEST_F(GlmFitTest, RowChecks) {
         GlmModel model;
         ASSERT_TRUE(mCheckGlmColumns(model));
         EXPECT_EQ(mCheckGlmRows(model, 1), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(model.leftOut, c.leftOut);
+        }
         mSetErrorCount(0);
     }
 }
@@ -362,8 +363,9 @@ TEST_F(GlmFitTest, ComparisonsAgreeWithR) {
         ASSERT_EQ(t.D[0].size(), c.D.size());
         for (std::size_t i = 0; i < c.D.size(); ++i) {
             EXPECT_NEAR(t.D[0][i], c.D[i], 1e-5) << i;
-            if (!c.SE.empty())
+            if (!c.SE.empty()) {
                 EXPECT_NEAR(t.SE[0][i], c.SE[i], 1e-5) << i;
+            }
             EXPECT_NEAR(t.P[c.method][0][i], c.P[i], 2e-4) << i;
         }
     }

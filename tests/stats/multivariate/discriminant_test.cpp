@@ -261,9 +261,10 @@ void expectPosteriors(const std::vector<double>& ours, const std::vector<INT4>& 
                 kept += r[used][k];
         }
         for (std::size_t k = 0; k < 3; ++k)
-            if (ours[i * 3 + k] != 0.0)
+            if (ours[i * 3 + k] != 0.0) {
                 EXPECT_NEAR(ours[i * 3 + k], r[used][k] / kept, 1e-10)
                     << "row " << i + 1 << " group " << k + 1;
+            }
         ++used;
     }
     EXPECT_EQ(used, r.size());
