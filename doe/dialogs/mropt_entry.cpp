@@ -179,6 +179,16 @@ void mRunResponseOptimizer() {
             row.high = v.empty() ? std::numeric_limits<double>::max() : *std::max_element(v.begin(), v.end());
             facts.factors.push_back(row);
         }
+        if (design.processVariables.empty() && design.mixtureTotals.size() > 1) {
+            // One row for the amount total, within the amount column's values.
+            const INT4 amount = mMixtureAmountColumn(design);
+            MROptDialogFacts::Factor row;
+            row.name = columns.nameOrNumber(amount);
+            const std::vector<double> v = columns.values(amount);
+            row.low = v.empty() ? -std::numeric_limits<double>::max() : *std::min_element(v.begin(), v.end());
+            row.high = v.empty() ? std::numeric_limits<double>::max() : *std::max_element(v.begin(), v.end());
+            facts.factors.push_back(row);
+        }
     }
     const auto covariatesOf = [&columns](const CmDOEFittedModel& m) {
         return mParseVarList(m.model.str(),
