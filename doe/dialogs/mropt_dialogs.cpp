@@ -4,6 +4,7 @@
 #include "base/is_number.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
+#include "doe/optimizer/mixture_start_sum.h"
 #include "doe/optimizer/mropt_dialog_checks.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -82,6 +83,27 @@ std::string settingText(double value) {
     return trimmed(mFormatWithCommonFormat(value));
 }
 
+// Mixture family: the components of a starting point add up to the design's total; else the
+// refusal is reported.
+bool componentSumHolds(const std::vector<std::string>& texts, const MROptDialogFacts& facts) {
+    std::vector<double> components;
+    for (std::size_t i = 0; i < texts.size() && i < static_cast<std::size_t>(facts.components); ++i) {
+        double value = 0;
+        if (!numberOf(trimmed(texts[i]), value))
+            return true; // an incomplete point is refused by the row checks
+        components.push_back(value);
+    }
+    const MixtureSumRefusal refusal = mCheckMixtureStartSum(components, facts.inAmounts, facts.totals);
+    if (refusal.message == 0)
+        return true;
+    if (refusal.total.empty())
+        mWriteMessageArgs(g_MessageCollector, static_cast<UINT4>(refusal.message), MSG_TO_BOX, ERROR_MSG, {});
+    else
+        mWriteMessageArgs(g_MessageCollector, static_cast<UINT4>(refusal.message), MSG_TO_BOX, ERROR_MSG,
+                          {refusal.total});
+    return false;
+}
+
 // The starting-point check of the stored texts: every numeric entry inside its factor's range.
 bool startInDesignSpace(const MROptFields& s, const MROptDialogFacts& facts) {
     for (std::size_t i = 0; i < facts.factors.size() && i < s.startTexts.size(); ++i) {
@@ -94,7 +116,7 @@ bool startInDesignSpace(const MROptFields& s, const MROptDialogFacts& facts) {
             return false;
         }
     }
-    return true;
+    return facts.family != 2 || componentSumHolds(s.startTexts, facts);
 }
 
 } // namespace
@@ -109,9 +131,9 @@ INT4 mMROptListColumn(const std::string& text) {
 
 CmMROptDlg::CmMROptDlg(MROptFields& settings, const MROptDialogFacts& facts)
     : m_settings(settings), m_facts(facts) {
-    templateName = "MROPT";
+    templateName = facts.family == 2 ? "MROPTMIXTURE" : "MROPT";
     caption = "Response Optimizer";
-    helpContext = facts.family == 0 ? 1773 : 1770;
+    helpContext = facts.family == 0 ? 1773 : facts.family == 2 ? 1776 : 1770;
 }
 
 bool CmMROptDlg::mOnInitDialog() {
@@ -130,6 +152,12 @@ bool CmMROptDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    if (m_facts.family == 2) {
+        label(d, "Model Fitted in");
+        host::addControl(d, host::ControlKind::RadioButton, kMOProportions, "Propor&tions");
+        host::addControl(d, host::ControlKind::RadioButton, kMOPseudo, "Pse&udocomponents");
+        mSetUnits(m_settings.units == 0 ? m_facts.designPseudo : m_settings.units != 3);
+    }
 
     for (INT4 c : m_facts.candidates)
         if (m_settings.mFindResponse(c) < 0)
@@ -148,6 +176,11 @@ bool CmMROptDlg::mOnInitDialog() {
         host::listSetSelection(d, kMOSelected, 0);
     mAfterMove();
     return true;
+}
+
+void CmMROptDlg::mSetUnits(bool pseudo) {
+    host::setCheck(hwnd, kMOProportions, !pseudo);
+    host::setCheck(hwnd, kMOPseudo, pseudo);
 }
 
 void CmMROptDlg::mAfterMove() {
@@ -233,6 +266,9 @@ void CmMROptDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             host::listAddString(d, kMOAvailable, m_facts.listText(c));
         if (host::listCount(d, kMOAvailable) > 0)
             host::listSetSelection(d, kMOAvailable, 0);
+    } else if (id == kMOProportions || id == kMOPseudo) {
+        mSetUnits(id == kMOPseudo);
+        return;
     } else if (id == kMOSetup) {
         mRunSetup();
         return;
@@ -276,6 +312,8 @@ void CmMROptDlg::mRunOptions() {
 bool CmMROptDlg::mOnOK() {
     const host::WindowId d = hwnd;
     const std::vector<std::string> selectedItems = host::listItems(d, kMOSelected);
+    const bool mixture = m_facts.family == 2;
+    const INT4 units = mixture && host::isChecked(d, kMOProportions) ? 3 : 4;
     INT4 count = 0;
     for (INT4 column : m_facts.candidates) {
         const std::string text = m_facts.listText(column);
@@ -288,6 +326,11 @@ bool CmMROptDlg::mOnOK() {
                 continue;
             }
             m_settings.responses[static_cast<std::size_t>(at)].selected = true;
+            if (mixture && (units == 4 || m_facts.designPseudo) && m_facts.hasInverseTerm &&
+                m_facts.hasInverseTerm(column)) {
+                error(MSG_MROPT_PSEUDO_INVERSE);
+                return false;
+            }
             ++count;
         } else if (selected) {
             warn(MSG_MROPT_COMPLETE_SETUP);
@@ -313,6 +356,8 @@ bool CmMROptDlg::mOnOK() {
             ordered.push_back(r);
     m_settings.responses = ordered;
     m_settings.responseCount = count;
+    if (mixture)
+        m_settings.units = units;
     return true;
 }
 
@@ -333,6 +378,8 @@ void CmMROptDlg::mResetDefaults() {
     m_settings.hold = 0;
     m_settings.covariates.clear();
     m_settings.responses.clear();
+    if (m_facts.family == 2)
+        mSetUnits(m_facts.designPseudo);
     mAfterMove();
 }
 
@@ -593,6 +640,15 @@ bool CmMROptOptionsDlg::mOnOK() {
             return false;
         }
         covariates[m_covariateRows[i]] = value;
+    }
+    if (m_facts.family == 2 && !trimmed(rows.empty() ? std::string() : rows[0].text).empty()) {
+        std::vector<std::string> texts;
+        for (const OptStartRow& r : rows)
+            texts.push_back(r.text);
+        if (!componentSumHolds(texts, m_facts)) {
+            focus(d, mStartCellId(0));
+            return false;
+        }
     }
     if (m_facts.family == 0) {
         m_settings.hold = mHoldChoice();

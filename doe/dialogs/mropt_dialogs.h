@@ -27,6 +27,8 @@ enum : uint32_t {
     kMORemoveAll = 7012,
     kMOSetup = 7003,
     kMOOptions = 7002,
+    kMOProportions = 7701, // mixture designs: the units the models are fitted in
+    kMOPseudo = 7702,
 };
 // The Options sub-dialog's check boxes and covariate hold buttons.
 enum : uint32_t {
@@ -53,7 +55,7 @@ constexpr uint32_t mCovariateCellId(INT4 row) {
 
 // What the dialogs need to know of the worksheet and its design.
 struct MROptDialogFacts {
-    INT4 family = 0; // 0 factorial, 1 response surface
+    INT4 family = 0; // 0 factorial, 1 response surface, 2 mixture
     // The response columns with a stored model of the design's family, ascending.
     std::vector<INT4> candidates;
     // The list text of a column: "C%-6lu" and the column's label.
@@ -74,6 +76,15 @@ struct MROptDialogFacts {
     std::function<std::string(INT4)> columnName;
     std::function<double(INT4, INT4)> covariateSetting;
     bool layoutMode = false; // graph layout mode is on: no optimization plot
+    // Mixture family: the number of components (the first rows of the starting-point table,
+    // the process variables follow), whether the design is analysed in pseudocomponents or
+    // stored in amounts with its amount totals, and whether a response's stored model has an
+    // inverse term (such a model cannot be fitted in pseudocomponents).
+    INT4 components = 0;
+    bool designPseudo = false;
+    bool inAmounts = false;
+    std::vector<double> totals;
+    std::function<bool(INT4)> hasInverseTerm;
 };
 
 // The column number of a list text ("C" and up to five digits after it).
@@ -96,6 +107,7 @@ private:
     bool mCountAllowed();
     void mRunSetup();
     void mRunOptions();
+    void mSetUnits(bool pseudo);
     MROptFields& m_settings;
     const MROptDialogFacts& m_facts;
 };

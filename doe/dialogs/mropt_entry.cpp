@@ -3,10 +3,14 @@
 #include "base/assert.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
+#include "doe/design_dialog_checks.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/mropt_dialogs.h"
+#include "doe/mixture_model_queries.h"
+#include "doe/model_refit_text.h"
 #include "doe/optimizer/mropt_settings.h"
 #include "doe/optimizer/mroptimize_command_text.h"
+#include "doe/stored_models.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
 #include "messages/message_ids.h"
@@ -106,19 +110,27 @@ void mRunResponseOptimizer() {
         return;
     }
     const INT4 family = mDesignFamily(design.type);
-    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
-        mMessageBox(MSG_MROPT_NO_MIXTURE, "KESTRIX", host::MB_OK | host::MB_ICONINFORMATION);
-        return;
-    }
+    const bool mixture = family == DESIGN_FAMILY_MIXTURE;
     const OptimizerColumns columns{*worksheet};
     const CmDOEFittedModels& models =
         family == DESIGN_FAMILY_FACTORIAL ? doe.analysis.factorial : doe.analysis.surface;
+    CmDOEModelList mixtureModels;
+    if (mixture)
+        mLoadModelList(doe, mixtureModels);
 
     MROptDialogFacts facts;
     facts.family = family;
-    for (const CmDOEFittedModel& m : models.entries)
-        if (columns.column(m.key) != nullptr)
-            facts.candidates.push_back(m.key);
+    if (mixture) {
+        std::vector<INT4> ids;
+        mixtureModels.mGetIds(ids);
+        for (INT4 id : ids)
+            if (columns.column(id) != nullptr)
+                facts.candidates.push_back(id);
+    } else {
+        for (const CmDOEFittedModel& m : models.entries)
+            if (columns.column(m.key) != nullptr)
+                facts.candidates.push_back(m.key);
+    }
     std::sort(facts.candidates.begin(), facts.candidates.end());
     facts.candidates.erase(std::unique(facts.candidates.begin(), facts.candidates.end()),
                            facts.candidates.end());
@@ -141,6 +153,42 @@ void mRunResponseOptimizer() {
             row.high = v.empty() ? std::numeric_limits<double>::max() : *std::max_element(v.begin(), v.end());
         }
         facts.factors.push_back(row);
+    }
+    if (mixture) {
+        // The components' rows, then one row per process variable.
+        facts.components = static_cast<INT4>(facts.factors.size());
+        facts.coded = design.processUnits == 1;
+        facts.designPseudo = design.displayUnits == 4;
+        facts.inAmounts = design.displayUnits == 2;
+        facts.totals = design.mixtureTotals;
+        facts.hasInverseTerm = [&mixtureModels](INT4 response) {
+            return mModelHasInverseTerm(mixtureModels, response);
+        };
+        std::vector<std::string> names;
+        std::vector<INT4> processColumns;
+        mGetProcessVarNamesAndColumns(design, names, processColumns);
+        for (std::size_t i = 0; i < design.processVariables.size() && i < processColumns.size(); ++i) {
+            const CmDesignFactor& p = design.processVariables[i];
+            MROptDialogFacts::Factor row;
+            row.name = p.name.empty() ? columnNumberText(processColumns[i]) : p.name;
+            row.text = p.text;
+            row.lowText = p.lowText;
+            row.highText = p.highText;
+            const std::vector<double> v = columns.values(processColumns[i]);
+            row.low = v.empty() ? -std::numeric_limits<double>::max() : *std::min_element(v.begin(), v.end());
+            row.high = v.empty() ? std::numeric_limits<double>::max() : *std::max_element(v.begin(), v.end());
+            facts.factors.push_back(row);
+        }
+        if (design.processVariables.empty() && design.mixtureTotals.size() > 1) {
+            // One row for the amount total, within the amount column's values.
+            const INT4 amount = mMixtureAmountColumn(design);
+            MROptDialogFacts::Factor row;
+            row.name = columns.nameOrNumber(amount);
+            const std::vector<double> v = columns.values(amount);
+            row.low = v.empty() ? -std::numeric_limits<double>::max() : *std::min_element(v.begin(), v.end());
+            row.high = v.empty() ? std::numeric_limits<double>::max() : *std::max_element(v.begin(), v.end());
+            facts.factors.push_back(row);
+        }
     }
     const auto covariatesOf = [&columns](const CmDOEFittedModel& m) {
         return mParseVarList(m.model.str(),
@@ -195,6 +243,19 @@ void mRunResponseOptimizer() {
     };
     context.columnMean = [&columns](INT4 n) { return columns.summary(n, 0); };
     context.firstFactorColumn = first;
+    if (mixture) {
+        const INT4 units = working.units;
+        context.mixtureRefit = [&design, &mixtureModels, &columns, units](INT4 response, INT4 column) {
+            return mBuildMixRegressFitText(design, mixtureModels, response, column, units,
+                                           [&columns](INT4 n) { return columns.name(n); });
+        };
+        context.mixtureProcessVars = [&design, &mixtureModels](INT4 response) {
+            INT4 count = 0;
+            std::vector<INT4> indices;
+            mGetModelProcessVars(design, mixtureModels, response, count, indices);
+            return indices;
+        };
+    }
     mBuildMROptimizeCommand(mMROptCommandSettings(working, facts.candidates), context);
     doe.optimizer = mWriteMROptSettings(working);
     doe.hasOptimizer = true;

@@ -1,5 +1,6 @@
 #include "doe/optimizer/mroptimize_command_text.h"
 
+#include "base/missing_value.h"
 #include "command/common_format.h"
 #include "doe/design_command_text.h"
 #include "doe/fitted_models.h"
@@ -87,6 +88,89 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// "C" and the column's number.
+std::string columnText(INT4 n) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "C%d", n);
+    return buffer;
+}
+
+// Values printed with one format common to all of them, leading blanks removed.
+std::vector<std::string> commonNumbers(const std::vector<double>& values) {
+    std::string format;
+    mGetCommonFormatString(values.data(), static_cast<INT4>(values.size()), format);
+    std::vector<std::string> out;
+    for (double v : values) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, format.c_str(), v);
+        out.push_back(trimLeft(buffer));
+    }
+    return out;
+}
+
+// The process variables a selected response's stored mixture model uses, marked by index.
+std::vector<bool> usedProcessVars(const CmDesignBlock& design, const CmMROptCommandContext& context,
+                                  const std::vector<const CmMROptResponse*>& selected) {
+    std::vector<bool> marks(design.processVariables.size(), false);
+    if (!context.mixtureProcessVars)
+        return marks;
+    for (const CmMROptResponse* r : selected)
+        for (INT4 i : context.mixtureProcessVars(r->column))
+            if (i >= 0 && static_cast<std::size_t>(i) < marks.size())
+                marks[static_cast<std::size_t>(i)] = true;
+    return marks;
+}
+
+// The mixture sub-subcommands: the total of the blend, the design's linear constraints and the
+// levels of the process variables the chosen models use.
+void appendMixtureSubcommands(std::string& text, const CmDesignBlock& design,
+                              const CmMROptCommandContext& context,
+                              const std::vector<const CmMROptResponse*>& selected) {
+    text += "    Total";
+    if (design.displayUnits == 2 && !design.mixtureTotals.empty()) {
+        for (const std::string& t : commonNumbers(design.mixtureTotals)) {
+            text += ' ';
+            text += t;
+        }
+        text += ";\n";
+    } else {
+        text += " 1.0;\n";
+    }
+    for (const CmDesignConstraint& c : design.constraints) {
+        std::vector<std::string> items;
+        const auto bound = [](double v) { return v == kMissingValue ? std::string("'*'") : number(v); };
+        items.push_back(bound(c.lower));
+        for (std::size_t j = 0; j < design.factors.size(); ++j)
+            items.push_back(j < c.coefficients.size() && c.coefficients[j] != kMissingValue
+                                ? number(c.coefficients[j])
+                                : std::string("0"));
+        items.push_back(bound(c.upper));
+        text += "    Linear";
+        appendPreceded(text, items, " &\n    ", text.rfind('\n') + 1, 80);
+        text += ";\n";
+    }
+    const std::vector<bool> marks = usedProcessVars(design, context, selected);
+    if (std::find(marks.begin(), marks.end(), true) == marks.end())
+        return;
+    text += design.processUnits == 0 ? "    InUnit 1;\n" : "    InUnit 0;\n";
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (!marks[i])
+            continue;
+        const CmDesignFactor& p = design.processVariables[i];
+        if (p.text) {
+            items.push_back(quoted(p.lowText));
+            items.push_back(quoted(p.highText));
+        } else {
+            for (const std::string& t : commonNumbers({p.low, p.high}))
+                items.push_back(t);
+        }
+    }
+    text += "    FLevels";
+    appendPreceded(text, items, " &\n    ", text.rfind('\n') + 1, 80);
+    text += ";\n";
+}
+
 } // namespace
 
 CmMROptResponse mDecodeMROptResponse(const std::array<uint8_t, 156>& b) {
@@ -124,10 +208,18 @@ CmMROptCommandText mBuildMROptimizeCommandText(const CmMROptCommandSettings& set
         return result;
     const CmDesignBlock& design = *context.design;
     const INT4 family = mDesignFamily(design.type);
-    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE)
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE &&
+        family != DESIGN_FAMILY_MIXTURE)
         return result;
-    const CmDOEFittedModels& models =
-        family == DESIGN_FAMILY_FACTORIAL ? *context.factorialModels : *context.surfaceModels;
+    if (family == DESIGN_FAMILY_MIXTURE && !context.mixtureRefit)
+        return result;
+    static const CmDOEFittedModels noModels;
+    const CmDOEFittedModels* table = family == DESIGN_FAMILY_FACTORIAL ? context.factorialModels
+                                     : family == DESIGN_FAMILY_SURFACE ? context.surfaceModels
+                                                                       : &noModels;
+    if (table == nullptr)
+        return result;
+    const CmDOEFittedModels& models = *table;
     // One temporary column per response record, from C4000 down.
     for (INT4 n = 4000; n >= 1 && result.columns.size() < settings.responses.size(); --n)
         if (!context.columnInUse(n))
@@ -144,7 +236,9 @@ CmMROptCommandText mBuildMROptimizeCommandText(const CmMROptCommandSettings& set
         if (!r.selected)
             continue;
         selected.push_back(&r);
-        if (family == DESIGN_FAMILY_FACTORIAL)
+        if (family == DESIGN_FAMILY_MIXTURE)
+            text += context.mixtureRefit(r.column, result.columns[j]);
+        else if (family == DESIGN_FAMILY_FACTORIAL)
             text += mBuildFFactorialFitText(design, models, r.column, result.columns[j], context.analysis);
         else
             text +=
@@ -165,13 +259,15 @@ CmMROptCommandText mBuildMROptimizeCommandText(const CmMROptCommandSettings& set
     text += "MROptimize ";
     std::vector<std::string> items;
     for (const CmMROptResponse* r : selected)
-        items.push_back("C" + std::to_string(r->column));
+        items.push_back(columnText(r->column));
     appendWrapped(text, items, " &\n  ");
     text = trimRight(text) + ";\n";
-    text += family == DESIGN_FAMILY_FACTORIAL ? "  Factorials " : "  Quadratics ";
+    text += family == DESIGN_FAMILY_FACTORIAL ? "  Factorials "
+            : family == DESIGN_FAMILY_SURFACE ? "  Quadratics "
+                                              : "  Models ";
     items.clear();
     for (INT4 c : result.columns)
-        items.push_back("C" + std::to_string(c));
+        items.push_back(columnText(c));
     appendWrapped(text, items, " &\n  ");
     text = trimRight(text) + ";\n";
     if (family == DESIGN_FAMILY_FACTORIAL) {
@@ -218,11 +314,15 @@ CmMROptCommandText mBuildMROptimizeCommandText(const CmMROptCommandSettings& set
             }
         }
     }
+    if (family == DESIGN_FAMILY_MIXTURE)
+        appendMixtureSubcommands(text, design, context, selected);
     const auto list = [&text, &selected](const char* keyword,
                                          const std::function<std::string(const CmMROptResponse&)>& value) {
         text += keyword;
-        for (const CmMROptResponse* r : selected)
-            text += " " + value(*r);
+        for (const CmMROptResponse* r : selected) {
+            text += ' ';
+            text += value(*r);
+        }
         text += ";\n";
     };
     list("  Goal", [](const CmMROptResponse& r) { return std::to_string(r.goal); });
@@ -233,8 +333,29 @@ CmMROptCommandText mBuildMROptimizeCommandText(const CmMROptCommandSettings& set
     list("  Importance", [](const CmMROptResponse& r) { return r.importance; });
     if (settings.startGiven) {
         items.clear();
+        const std::vector<bool> processMarks = usedProcessVars(design, context, selected);
+        const std::size_t components = design.factors.size();
         for (std::size_t i = 0; i < settings.startTexts.size(); ++i) {
             bool written = false;
+            if (family == DESIGN_FAMILY_MIXTURE) {
+                if (i < components) {
+                    written = true;
+                } else if (i - components < processMarks.size()) {
+                    written = processMarks[i - components];
+                    const CmDesignFactor& p = design.processVariables[i - components];
+                    if (written && p.text && design.processUnits == 0 && design.mixtureTotals.size() <= 1) {
+                        items.push_back(
+                            quoted(trimLeft(settings.startTexts[i]) == "-1" ? p.lowText : p.highText));
+                        continue;
+                    }
+                } else {
+                    // The amount total: written when the design keeps several totals.
+                    written = design.mixtureTotals.size() > 1;
+                }
+                if (written)
+                    items.push_back(settings.startTexts[i]);
+                continue;
+            }
             for (const CmMROptResponse* r : selected)
                 written = written || mIsTermIncluded(models, r->column, static_cast<INT4>(i + 1));
             if (!written)

@@ -52,6 +52,11 @@ struct CmMROptCommandContext {
     // The mean of a column's non-missing values over the row set.
     std::function<double(INT4 column)> columnMean;
     INT4 firstFactorColumn = 1;
+    // Mixture designs: the MixRegress re-fit text of a response's stored model into a column
+    // (in the units chosen in the dialog, 3 proportions or 4 pseudocomponents), and the indices
+    // (from 0) of the process variables that the response's stored model uses.
+    std::function<std::string(INT4 response, INT4 column)> mixtureRefit;
+    std::function<std::vector<INT4>(INT4 response)> mixtureProcessVars;
 };
 
 struct CmMROptCommandText {
@@ -61,8 +66,7 @@ struct CmMROptCommandText {
     std::vector<INT4> columns;  // the temporary coefficient columns, one per response record
 };
 
-// Builds the text for a factorial or response-surface design (the mixture family's re-fits are
-// not made here yet: not built).
+// Builds the text for a factorial, response-surface or mixture design.
 CmMROptCommandText mBuildMROptimizeCommandText(const CmMROptCommandSettings& settings,
                                                const CmMROptCommandContext& context);
 // Builds the text, shows message 7302 when it cannot be built, and otherwise remembers the

@@ -3,6 +3,9 @@
 // plots of the stored desirability; and the 156-byte response record.
 #include "doe/optimizer/mroptimize_command_text.h"
 
+#include "base/missing_value.h"
+#include "doe/design_command_text.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -112,6 +115,82 @@ TEST(MROptimizeCommandText, OptionsPlotsAndUsedColumns) {
     EXPECT_NE(built.text.find("  DStore 'DESIR2';\n  OptiPlot;\n  Locals.\nContourPlot 'DESIR2'*C2*C1;\n"),
               std::string::npos);
     EXPECT_EQ(built.text.substr(built.text.size() - 12), "NMesh 2 35.\n");
+}
+
+// Three components, a numeric and a text process variable, one constraint without an upper bound.
+CmDesignBlock mixtureDesign() {
+    CmDesignBlock d;
+    d.present = true;
+    d.type = DESIGN_EXTREME_VERTICES;
+    d.factorCount = 3;
+    d.displayUnits = 3;
+    for (const char* name : {"A", "B", "C"}) {
+        CmDesignFactor f;
+        f.name = name;
+        f.high = 1;
+        d.factors.push_back(f);
+    }
+    CmDesignFactor temp;
+    temp.name = "Temp";
+    temp.low = 150;
+    temp.high = 172.5;
+    CmDesignFactor catalyst;
+    catalyst.name = "Cat";
+    catalyst.text = true;
+    catalyst.lowText = "Old";
+    catalyst.highText = "New";
+    d.processVariables = {temp, catalyst};
+    d.mixtureTotals = {1};
+    CmDesignConstraint c;
+    c.lower = 0.25;
+    c.coefficients = {1, 0.5, kMissingValue};
+    c.upper = kMissingValue;
+    d.constraints = {c};
+    return d;
+}
+
+TEST(MROptimizeCommandText, MixtureDesign) {
+    Fixture fx;
+    fx.design = mixtureDesign();
+    CmMROptCommandSettings s;
+    s.optiPlot = false;
+    s.responses = {response(7, 3), response(8, 2)};
+    s.startGiven = true;
+    s.startTexts = {"0.5", "0.3", "0.2", "160", " 1"};
+    CmMROptCommandContext c = fx.context();
+    c.mixtureRefit = [](INT4 response, INT4 column) {
+        return "MixRegress C" + std::to_string(response) + " -> C" + std::to_string(column) + ".\n";
+    };
+    // C7's model uses the text process variable, C8's the numeric one.
+    c.mixtureProcessVars = [](INT4 response) { return std::vector<INT4>{response == 7 ? 1 : 0}; };
+    const CmMROptCommandText built = mBuildMROptimizeCommandText(s, c);
+    ASSERT_TRUE(built.built);
+    EXPECT_EQ(built.text, "MixRegress C7 -> C4000.\n"
+                          "MixRegress C8 -> C3999.\n"
+                          "MROptimize C7 C8;\n"
+                          "  Models C4000 C3999;\n"
+                          "    Total 1.0;\n"
+                          "    Linear 0.25 1 0.5 0 '*';\n"
+                          "    InUnit 1;\n"
+                          "    FLevels 150.0 172.5 \"Old\" \"New\";\n"
+                          "  Goal 3 2;\n"
+                          "  Minaccept 10 10;\n"
+                          "  Target 20 20;\n"
+                          "  Maxaccept 20 30;\n"
+                          "  UTWeight 1 1;\n"
+                          "  Importance 2 2;\n"
+                          "  Start 0.5 0.3 0.2 160 \"New\".\n");
+
+    // Without process variables in the models, no levels; a design in amounts writes its totals.
+    fx.design.displayUnits = 2;
+    fx.design.mixtureTotals = {10, 12.5};
+    fx.design.constraints.clear();
+    c.mixtureProcessVars = [](INT4) { return std::vector<INT4>{}; };
+    s.startGiven = false;
+    const CmMROptCommandText amounts = mBuildMROptimizeCommandText(s, c);
+    ASSERT_TRUE(amounts.built);
+    EXPECT_NE(amounts.text.find("  Models C4000 C3999;\n    Total 10.0 12.5;\n  Goal 3 2;\n"),
+              std::string::npos);
 }
 
 TEST(MROptimizeCommandText, TooFewFreeColumns) {
