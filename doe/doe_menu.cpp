@@ -47,6 +47,27 @@ void unavailable(const char* entry) {
     mMessageBox(kDesignNotAvailable, "KESTRIX", host::MB_OK | host::MB_ICONINFORMATION);
 }
 
+// The current worksheet and its design when the worksheet holds a design of `family` (of any
+// family for -1); otherwise null, after the no-design message when there is a worksheet.
+CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return nullptr;
+    const CmDOEObj& doe = worksheet->mGetDesign();
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
+        (family >= 0 && mDesignFamily(design.type) != family)) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return worksheet;
+}
+
+// A plot record the worksheet keeps; empty when it keeps none of that type.
+CmDOEBlock storedPlotBlock(const CmDOEObj& doe, INT4 type) {
+    const auto it = doe.plotBlocks.find(type);
+    return it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
+}
+
 } // namespace
 
 void mSetDOENoteHook(DOENoteHook hook) {
@@ -215,15 +236,11 @@ void mDoAnalyzeDesign(INT4 family) {
     }
     if (mDOEEntryNoted("mDoAnalyzeDesign"))
         return;
-    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    CmDesignBlock design;
+    CmWorksheet* worksheet = worksheetWithDesign(family, design);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
-    CmDesignBlock design;
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) || mDesignFamily(design.type) != family) {
-        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-        return;
-    }
     CmDesignAnalysis analysis = doe.mHasAnalysis() ? mDecodeAnalysisBlock(doe.analysis.block)
                                                    : CmAnalyzeDesignDlg::mDefaultAnalysis(design);
     if (analysis.terms.empty())
@@ -284,21 +301,14 @@ void mDoContourSurfacePlot(INT4 family) {
     }
     if (mDOEEntryNoted("mDoContourSurfacePlot"))
         return;
-    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    CmDesignBlock design;
+    CmWorksheet* worksheet = worksheetWithDesign(family, design);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
-    CmDesignBlock design;
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) || mDesignFamily(design.type) != family) {
-        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-        return;
-    }
     const CmDOEFittedModels& models =
         family == DESIGN_FAMILY_SURFACE ? doe.analysis.surface : doe.analysis.factorial;
-    auto stored = [&doe](INT4 type) {
-        const auto it = doe.plotBlocks.find(type);
-        return it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
-    };
+    auto stored = [&doe](INT4 type) { return storedPlotBlock(doe, type); };
     ContourPlotRecord contour = mDecodeContourPlotRecord(stored(kContourPlotRecord));
     ContourPlotRecord surface = mDecodeContourPlotRecord(stored(kSurfacePlotRecord));
     if (family == DESIGN_FAMILY_FACTORIAL) {
@@ -338,15 +348,11 @@ void mDoOverlaidContour(INT4 family) {
     }
     if (mDOEEntryNoted("mDoOverlaidContour"))
         return;
-    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    CmDesignBlock design;
+    CmWorksheet* worksheet = worksheetWithDesign(family, design);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
-    CmDesignBlock design;
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) || mDesignFamily(design.type) != family) {
-        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-        return;
-    }
     const CmDOEFittedModels& models =
         family == DESIGN_FAMILY_SURFACE ? doe.analysis.surface : doe.analysis.factorial;
     if (family == DESIGN_FAMILY_FACTORIAL) {
@@ -362,8 +368,7 @@ void mDoOverlaidContour(INT4 family) {
             return;
         }
     }
-    const auto it = doe.plotBlocks.find(kOverlaidPlotRecord);
-    const CmDOEBlock base = it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
+    const CmDOEBlock base = storedPlotBlock(doe, kOverlaidPlotRecord);
     ContourPlotRecord plot = mDecodeContourPlotRecord(base);
     plot.settings.kind = 2;
     const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
@@ -400,23 +405,16 @@ void mDoResponseOptimizer(INT4 family) {
 void mDoFactorialPlots() {
     if (mDOEEntryNoted("mDoFactorialPlots"))
         return;
-    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    CmDesignBlock design;
+    CmWorksheet* worksheet = worksheetWithDesign(-1, design);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
-    CmDesignBlock design;
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design)) {
-        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-        return;
-    }
     if (mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL) {
         unavailable("mDoFactorialPlots");
         return;
     }
-    auto stored = [&doe](INT4 type) {
-        const auto it = doe.plotBlocks.find(type);
-        return it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
-    };
+    auto stored = [&doe](INT4 type) { return storedPlotBlock(doe, type); };
     FactorialPlotSettings plots[3];
     for (int k = 0; k < 3; ++k) {
         plots[k] = mDecodeFactorialPlotRecord(stored(kFactorialPlotRecords[k]));
