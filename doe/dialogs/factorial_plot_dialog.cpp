@@ -5,6 +5,7 @@
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/fitted_models.h"
+#include "host/bytes/little_endian.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -38,20 +39,13 @@ void enable(host::WindowId d, uint32_t id, bool on) {
 }
 
 INT4 getI4(const CmDOEBlock& b, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-    return static_cast<INT4>(v);
+    return host::le::getI32(b.data() + at);
 }
 void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    host::le::setU32(b.data() + at, static_cast<uint32_t>(value));
 }
 double getF8(const CmDOEBlock& b, std::size_t at) {
-    double v = 0;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return v;
+    return host::le::getF64(b.data() + at);
 }
 std::string getText(const CmDOEBlock& b, std::size_t at, std::size_t size) {
     std::string s;

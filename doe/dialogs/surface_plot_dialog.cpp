@@ -4,6 +4,7 @@
 #include "base/resource_text.h"
 #include "doe/design_command_text.h"
 #include "doe/fitted_models.h"
+#include "host/bytes/little_endian.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -34,27 +35,20 @@ void enable(host::WindowId d, uint32_t id, bool on) {
 
 // Little-endian fields of a record.
 INT4 getI4(const CmDOEBlock& b, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-    return static_cast<INT4>(v);
+    return host::le::getI32(b.data() + at);
 }
 void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    host::le::setU32(b.data() + at, static_cast<uint32_t>(value));
 }
 INT4 getU2(const CmDOEBlock& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8);
+    return host::le::getU16(b.data() + at);
 }
 void putU2(CmDOEBlock& b, std::size_t at, INT4 value) {
     b[at] = static_cast<uint8_t>(value & 0xFF);
     b[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 double getF8(const CmDOEBlock& b, std::size_t at) {
-    double v = 0;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return v;
+    return host::le::getF64(b.data() + at);
 }
 void putF8(CmDOEBlock& b, std::size_t at, double v) {
     std::memcpy(b.data() + at, &v, sizeof v);
