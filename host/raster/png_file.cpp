@@ -11,6 +11,46 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 void flushNothing(png_structp) {}
+
+// Everything libpng needs for one image, made before libpng can jump back, so that the function
+// holding the jump point keeps no local of its own alive across it.
+struct PngJob {
+    png_structp png;
+    png_infop info;
+    int width;
+    int height;
+    int bits;
+    png_bytep* rows;
+    png_colorp palette;
+    int paletteSize;
+    std::string* out;
+};
+
+// Writes the image into job.out; false when libpng reported an error.
+bool writePng(const PngJob& job) {
+    if (setjmp(png_jmpbuf(job.png)))
+        return false;
+    png_set_write_fn(job.png, job.out, appendBytes, flushNothing);
+    const int colourType = job.bits == 1    ? PNG_COLOR_TYPE_GRAY
+                           : job.bits == 24 ? PNG_COLOR_TYPE_RGB
+                           : job.bits == 32 ? PNG_COLOR_TYPE_RGB_ALPHA
+                                            : PNG_COLOR_TYPE_PALETTE;
+    png_set_IHDR(job.png, job.info, static_cast<png_uint_32>(job.width), static_cast<png_uint_32>(job.height),
+                 job.bits >= 24 ? 8 : job.bits, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (job.paletteSize > 0)
+        png_set_PLTE(job.png, job.info, job.palette, job.paletteSize);
+    // 96 pixels an inch.
+    png_set_pHYs(job.png, job.info, 3780, 3780, PNG_RESOLUTION_METER);
+    png_set_compression_level(job.png, 6);
+    // Palette and black-and-white rows compress best unfiltered; colour rows take the adaptive
+    // filters.
+    if (job.bits <= 8)
+        png_set_filter(job.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_rows(job.png, job.info, job.rows);
+    png_write_png(job.png, job.info, PNG_TRANSFORM_IDENTITY, nullptr);
+    return true;
+}
 } // namespace
 
 std::string encodePng(const Raster& image, int bitsPerPixel) {
@@ -20,8 +60,10 @@ std::string encodePng(const Raster& image, int bitsPerPixel) {
     if (!png)
         return {};
     png_infop info = png_create_info_struct(png);
-    std::string out;
-    // Rows are made before libpng can jump back here, so nothing with a destructor is skipped.
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
     const int w = image.width(), h = image.height();
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
@@ -33,29 +75,20 @@ std::string encodePng(const Raster& image, int bitsPerPixel) {
     if (bits == 4 || bits == 8)
         for (const Rgb& c : paletteOf(bits))
             palette.push_back({c.r, c.g, c.b});
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, appendBytes, flushNothing);
-    const int colourType = bits == 1    ? PNG_COLOR_TYPE_GRAY
-                           : bits == 24 ? PNG_COLOR_TYPE_RGB
-                           : bits == 32 ? PNG_COLOR_TYPE_RGB_ALPHA
-                                        : PNG_COLOR_TYPE_PALETTE;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), bits >= 24 ? 8 : bits,
-                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty())
-        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    // 96 pixels an inch.
-    png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
-    png_set_compression_level(png, 6);
-    // Palette and black-and-white rows compress best unfiltered; colour rows take the adaptive
-    // filters.
-    if (bits <= 8)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_rows(png, info, rowPointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    std::string out;
+    const PngJob job{png,
+                     info,
+                     w,
+                     h,
+                     bits,
+                     rowPointers.data(),
+                     palette.empty() ? nullptr : palette.data(),
+                     static_cast<int>(palette.size()),
+                     &out};
+    const bool written = writePng(job);
     png_destroy_write_struct(&png, &info);
+    if (!written)
+        return {};
     return out;
 }
 
