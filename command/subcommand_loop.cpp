@@ -182,6 +182,12 @@ INT4 mBypassSubcommandLines(const SubcommandBypass& bypass) {
     return skipped;
 }
 
+void mDropSubcommandLines() {
+    g_StatementState.iReaderMode = READ_SUBCOMMAND;
+    while (mLastNonBlankCharacter() == ';' && g_StatementState.bEndOfInput <= 0)
+        mReadStatement();
+}
+
 void mWriteLinesBypassed(INT4 count, bool period) {
     mLinePutString(2, "* ");
     mLinePutInteger(count, 0);

@@ -115,5 +115,9 @@ struct SubcommandBypass {
 // end of the input, or `maxLines` lines), leaves the reader reading commands, and writes the
 // report (mWriteLinesBypassed) when lines were passed over. Returns their number.
 INT4 mBypassSubcommandLines(const SubcommandBypass& bypass);
+// Reads and drops, without a report, the subcommand lines that follow the line last read while
+// it ends in ";" (up to one that does not, or the end of the input); the reader is left reading
+// subcommands.
+void mDropSubcommandLines();
 // Writes "* n lines bypassed" (with "." when `period`) as an error line.
 void mWriteLinesBypassed(INT4 count, bool period);
