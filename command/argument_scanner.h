@@ -12,7 +12,7 @@
 // The most arguments a statement may have.
 inline constexpr INT4 kArgumentLimit = 65535;
 // The value that marks a literal argument as a quoted text (its id is the text's work area).
-inline constexpr double kTextArgumentMarker = -1.23456E30;
+inline constexpr double kTextArgumentMarker = kQuotedTextValue;
 
 // Scans the arguments of the current statement from after its word (algorithm of the reader's
 // modes: the same line in mode 3, the whole line in the continuation and data modes).

@@ -88,9 +88,35 @@ SubcommandEnd runNestedList(const SubcommandLoop& loop) {
     return outOfLines(loop);
 }
 
+// The loop of a command reader that matches its lines' words itself (onLine).
+SubcommandEnd runOwnWords(const SubcommandLoop& loop) {
+    StatementState& s = g_StatementState;
+    for (INT4 n = 0; n < loop.maxLines; ++n) {
+        if (loop.beforeLine)
+            loop.beforeLine();
+        s.iReaderMode = READ_SUBCOMMAND;
+        mReadStatement();
+        s.iReaderMode = READ_COMMAND;
+        if (s.bEndOfInput > 0)
+            return SubcommandEnd::Aborted;
+        switch (loop.onLine()) {
+        case SubcommandStep::Next:
+        case SubcommandStep::ReadOn:
+            break;
+        case SubcommandStep::Finish:
+            return SubcommandEnd::Finished;
+        case SubcommandStep::Stop:
+            return SubcommandEnd::Stopped;
+        }
+    }
+    return outOfLines(loop);
+}
+
 } // namespace
 
 SubcommandEnd mRunSubcommandLoop(const SubcommandLoop& loop) {
+    if (loop.onLine)
+        return runOwnWords(loop);
     if (loop.bypassToOuterList)
         return runNestedList(loop);
     for (INT4 n = 0; n < loop.maxLines; ++n) {
@@ -154,6 +180,12 @@ INT4 mBypassSubcommandLines(const SubcommandBypass& bypass) {
     if (skipped > 0)
         mWriteLinesBypassed(skipped, bypass.period);
     return skipped;
+}
+
+void mDropSubcommandLines() {
+    g_StatementState.iReaderMode = READ_SUBCOMMAND;
+    while (mLastNonBlankCharacter() == ';' && g_StatementState.bEndOfInput <= 0)
+        mReadStatement();
 }
 
 void mWriteLinesBypassed(INT4 count, bool period) {

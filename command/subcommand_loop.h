@@ -4,7 +4,8 @@
 // the command reader's handler, and stops after at most `maxLines` lines. What differs between
 // command readers is given in SubcommandLoop: the order of ABORT and END against a refused line,
 // whether HELP on the last line ends the reading, the rule for a refused line, the message when
-// the lines run out, and the handler itself. The command reader acts on how the loop ended.
+// the lines run out, and the handler itself. A command reader whose own scanner reads its lines
+// takes each line as typed instead (onLine). The command reader acts on how the loop ended.
 #pragma once
 #include "base/types.h"
 #include "command/subcommand_reader.h"
@@ -86,6 +87,13 @@ struct SubcommandLoop {
     std::function<void()> beforeLine{};
     // Takes a keyword line; it may change the line's `ended` and `last`.
     std::function<SubcommandStep(SubcommandLine&)> onKeyword{};
+    // Given, the command reader matches each line's word itself, because its own scanner reads
+    // the line (a model's terms, a comparison's options): the loop reads each line as typed (the
+    // "SUBC> " prompt, echo and journal), leaves the reader reading commands and passes the line
+    // here. ABORT, HELP, END, unknown words, refused lines and their messages are the reader's;
+    // the table, the rules above and onKeyword are not used. Next and ReadOn read the next line.
+    // The end of the input ends the reading as Aborted.
+    std::function<SubcommandStep()> onLine{};
 };
 
 // Reads subcommand lines until one of the ends above.
@@ -107,5 +115,9 @@ struct SubcommandBypass {
 // end of the input, or `maxLines` lines), leaves the reader reading commands, and writes the
 // report (mWriteLinesBypassed) when lines were passed over. Returns their number.
 INT4 mBypassSubcommandLines(const SubcommandBypass& bypass);
+// Reads and drops, without a report, the subcommand lines that follow the line last read while
+// it ends in ";" (up to one that does not, or the end of the input); the reader is left reading
+// subcommands.
+void mDropSubcommandLines();
 // Writes "* n lines bypassed" (with "." when `period`) as an error line.
 void mWriteLinesBypassed(INT4 count, bool period);

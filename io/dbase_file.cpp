@@ -5,6 +5,7 @@
 #include "base/is_number.h"
 #include "base/missing_value.h"
 #include "base/printf_format.h"
+#include "host/bytes/little_endian.h"
 #include "io/io_formats.h"
 #include "io/writer_support.h"
 #include "messages/message_ids.h"
@@ -27,14 +28,8 @@ constexpr size_t kDescriptorSize = 32;
 constexpr INT4 kNumberWidth = 19;
 constexpr INT4 kNumberDecimals = 5;
 
-UINT4 le32(const unsigned char* p) {
-    return static_cast<UINT4>(p[0]) | static_cast<UINT4>(p[1]) << 8 | static_cast<UINT4>(p[2]) << 16 |
-           static_cast<UINT4>(p[3]) << 24;
-}
-
-UINT2 le16(const unsigned char* p) {
-    return static_cast<UINT2>(p[0] | p[1] << 8);
-}
+using host::le::getU16;
+using host::le::getU32;
 
 struct FieldInfo {
     std::string name;
@@ -63,9 +58,9 @@ bool parseTable(const std::string& bytes, Table& table) {
     const unsigned char version = p[0];
     if (version != 0xF5 && (version & 3) != 3)
         return false;
-    table.records = le32(p + 4);
-    table.headerLength = le16(p + 8);
-    table.recordLength = le16(p + 10);
+    table.records = getU32(p + 4);
+    table.headerLength = getU16(p + 8);
+    table.recordLength = getU16(p + 10);
     if (table.headerLength < kHeaderSize + kDescriptorSize + 1 || table.headerLength > bytes.size())
         return false;
     const size_t count = (table.headerLength - 1) / kDescriptorSize - 1;

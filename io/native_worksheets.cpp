@@ -2,6 +2,7 @@
 // the old flat form recognised, and the portable (text) form read cell by cell. The program reads
 // the compound forms itself.
 #include "base/assert.h"
+#include "host/bytes/little_endian.h"
 #include "host/storage/storage.h"
 #include "io/io_formats.h"
 #include "io/writer_support.h"
@@ -20,14 +21,8 @@ namespace {
 
 constexpr size_t kLine = 80;
 
-UINT4 le32(const unsigned char* p) {
-    return static_cast<UINT4>(p[0]) | static_cast<UINT4>(p[1]) << 8 | static_cast<UINT4>(p[2]) << 16 |
-           static_cast<UINT4>(p[3]) << 24;
-}
-
-UINT2 le16(const unsigned char* p) {
-    return static_cast<UINT2>(p[0] | p[1] << 8);
-}
+using host::le::getU16;
+using host::le::getU32;
 constexpr std::string_view kPortableMark = "Kestrix Portable Worksheet P1.1";
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
@@ -182,7 +177,7 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
     };
     const auto readWord = [&](size_t at, bool word32) -> INT4 {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-        return word32 ? static_cast<INT4>(le32(p)) : static_cast<INT4>(static_cast<INT2>(le16(p)));
+        return word32 ? static_cast<INT4>(getU32(p)) : static_cast<INT4>(static_cast<INT2>(getU16(p)));
     };
     const auto decodeName = [&](size_t at) {
         std::string name;
@@ -385,8 +380,8 @@ INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo* description) {
     INT2 code = EFERR_NO_DESCRIPTION;
     for (size_t at = kLine; bytes.size() - at >= 24;) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-        const UINT4 type = le32(p);
-        const size_t length = 4 * static_cast<size_t>(le32(p + 8));
+        const UINT4 type = getU32(p);
+        const size_t length = 4 * static_cast<size_t>(getU32(p + 8));
         const size_t data = at + 24;
         if (length > bytes.size() - data)
             return EFERR_INVALID_FILE_TYPE;

@@ -3,11 +3,17 @@
 // grow when an element past their end is set; missing elements read as 0.
 #pragma once
 #include "base/types.h"
+#include "services/variable_kind.h"
 
 #include <vector>
 
-// Argument kinds shared with the variables.
-enum : INT4 { ARG_NUMBER = 1, ARG_CONSTANT = 2, ARG_COLUMN = 3, ARG_MATRIX = 4 };
+// Argument kinds: a number typed in the statement, or the kind of the variable named.
+enum : INT4 {
+    ARG_NUMBER = 1,
+    ARG_CONSTANT = CONSTANT_VARIABLE,
+    ARG_COLUMN = COLUMN_VARIABLE,
+    ARG_MATRIX = MATRIX_VARIABLE
+};
 
 class CmCommandArgs {
 public:

@@ -11,6 +11,7 @@
 #include "command/cdl/cdl_scanner.h"
 #include "command/cdl/cdl_stack_unstack.h"
 #include "command/statement_reader.h"
+#include "command/subcommand_loop.h"
 #include "host/resource/strings.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -36,13 +37,6 @@ std::string text(UINT4 id) {
 void errorLine(const std::string& line) {
     mLinePutText(line);
     mLineEndAsError();
-}
-
-// Reads and drops the subcommand lines that follow a line ending in ";".
-void skipSubcommands() {
-    g_StatementState.iReaderMode = READ_SUBCOMMAND;
-    while (mLastNonBlankCharacter() == ';' && g_StatementState.bEndOfInput <= 0)
-        mReadStatement();
 }
 
 void listSubcommands(const std::map<std::string, CDLSubcommandDef>& subs, std::vector<CmString>& names,
@@ -263,7 +257,7 @@ bool ProcessRun::subcommandLoop(bool& abort) {
         if (!read || !scanner_) {
             if (mInputAtInteractiveTerminal() && g_StatementState.bEndOfInput <= 0)
                 continue;
-            skipSubcommands();
+            mDropSubcommandLines();
             return false;
         }
         bool pushed = false, more = false;
@@ -279,14 +273,14 @@ bool ProcessRun::subcommandLoop(bool& abort) {
             stack_.pop_back();
         if (scanned) {
             if (!reportSubcommandFailure(end)) {
-                skipSubcommands();
+                mDropSubcommandLines();
                 return false;
             }
             continue;
         }
         if (mInputAtInteractiveTerminal() && mLastNonBlankCharacter() != '.')
             continue;
-        skipSubcommands();
+        mDropSubcommandLines();
         return false;
     }
     if (!stack_.empty() && !stack_.back().def->vsOneOf.empty() && !oneOfSeen_[stack_.back().def]) {

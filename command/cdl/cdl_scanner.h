@@ -9,6 +9,7 @@
 #include "base/cmstring.h"
 #include "base/missing_value.h"
 #include "base/types.h"
+#include "services/variable_kind.h"
 
 #include <memory>
 #include <string>
@@ -17,8 +18,13 @@
 class CmVariable;
 class CDLCommandDef;
 
-// Kinds of a user argument.
-enum : INT4 { STATED_CONST_ARG = 1, STORED_CONST_ARG = 2, COLUMN_ARG = 3, MATRIX_ARG = 4 };
+// Kinds of a user argument: a number typed in the statement, or a worksheet variable's kind.
+enum : INT4 {
+    STATED_CONST_ARG = 1,
+    STORED_CONST_ARG = CONSTANT_VARIABLE,
+    COLUMN_ARG = COLUMN_VARIABLE,
+    MATRIX_ARG = MATRIX_VARIABLE
+};
 // Scanner kinds (the class kinds of the definitions).
 enum : INT4 { CDL_SCAN_PLAIN = 0, CDL_SCAN_MODEL_RS = 1, CDL_SCAN_MODEL_MIX = 2, CDL_SCAN_GROUPS = 5 };
 

@@ -18,10 +18,7 @@
 namespace {
 
 uint32_t le32(std::string_view bytes, std::size_t at) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
+    return host::le::getU32(bytes.data() + at);
 }
 
 uint16_t le16(std::string_view bytes, std::size_t at) {

@@ -42,13 +42,6 @@ enum : INT4 {
 };
 enum : INT4 { FORM_CONSTANTS = 6, FORM_VALUES_TO_COLUMN = 7 };
 
-// Reads and drops the subcommand lines that follow a line ending in ";".
-void skipSubcommands() {
-    g_StatementState.iReaderMode = READ_SUBCOMMAND;
-    while (mLastNonBlankCharacter() == ';' && g_StatementState.bEndOfInput <= 0)
-        mReadStatement();
-}
-
 bool fromTerminal() {
     return mInputAtInteractiveTerminal();
 }
@@ -201,7 +194,7 @@ void failSubcommands(CopyState& s, bool withMessage) {
 void readSubcommands(CopyState& s) {
     if (s.form == FORM_CONSTANTS || s.form == FORM_VALUES_TO_COLUMN) {
         mPutErrorLine("Subcommands not allowed for this form of command");
-        skipSubcommands();
+        mDropSubcommandLines();
         failSubcommands(s, true);
         return;
     }
@@ -260,7 +253,7 @@ void readSubcommands(CopyState& s) {
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Refused || end == SubcommandEnd::OutOfLines)
         s.skip = true;
     if (end == SubcommandEnd::Stopped && s.skip)
-        skipSubcommands();
+        mDropSubcommandLines();
 }
 
 // ---- the transfer ----
@@ -421,7 +414,7 @@ void mCopyReadCommand(INT4&) {
     if (n < 2) {
         refuse(s, MSG_TOO_FEW_ARGUMENTS);
         if (mLastNonBlankCharacter() == ';')
-            skipSubcommands();
+            mDropSubcommandLines();
         return;
     }
     for (INT4 i = 1; i <= n; ++i)
@@ -450,7 +443,7 @@ void mCopyReadCommand(INT4&) {
         s.skip = true;
     if (s.skip) {
         if (mLastNonBlankCharacter() == ';')
-            skipSubcommands();
+            mDropSubcommandLines();
         return;
     }
     if (mLastNonBlankCharacter() == ';')

@@ -378,6 +378,70 @@ void bypassLines() {
     g_AnovaState.bCommandAbort = 1;
 }
 
+// Takes one subcommand line after the model line: a subcommand, ";" alone (passed over), "."
+// alone (the end) or a blank line (the command is abandoned).
+SubcommandStep takeLine(bool ancova, bool interactive) {
+    const std::string text = lineText();
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        g_AnovaState.bCommandAbort = 1;
+        return SubcommandStep::Stop;
+    }
+    INT4 n = wordNumber();
+    if (!allowed(n, ancova))
+        n = W_UNKNOWN;
+    INT4 ending = -1;
+    if (n == W_UNKNOWN) {
+        if (text[first] == ';')
+            return SubcommandStep::Next;
+        if (text[first] == '.')
+            return SubcommandStep::Finish;
+        mGlmErrorLine("Illegal subcommand name.");
+    } else {
+        g_ModelText.bMainModel = 0;
+        g_ModelText.lines.clear();
+        if (isStorageWord(n))
+            g_StorageSeen = true;
+        const INT4 errorsBefore = mGetErrorCount();
+        const bool goOn = runSubcommand(n);
+        // A refused GVAR column list is counted but does not fail the line.
+        if (n == W_GVAR && g_GraphColumnsRefused && g_ModelText.i4Error == 0)
+            mSetErrorCount(errorsBefore);
+        if (g_ModelTerms.parseError != 0)
+            g_ModelText.i4Error = 1;
+        if (!goOn)
+            return SubcommandStep::Finish;
+        const bool termList = n == W_RAND || n == W_COVA || n == W_RESI || n == W_FITS || n == W_MEAN ||
+                              n == W_TEST || n == W_MANO || n == W_GVAR;
+        ending = termList && !g_ModelText.lines.empty() ? g_ModelText.i4StatementEnd : lineEnding();
+        if (n == W_HELP)
+            ending = 0;
+        if (g_ModelText.bEchoPending != 0)
+            mEchoModelStatement(g_CellStore);
+        if (ending == -1 && g_ModelText.i4Error == 0) {
+            const std::string note = "* NOTE * Subcommand does not end in . or ;";
+            mLinePutString(static_cast<INT4>(note.size()), note);
+            mLineEndAsError();
+            mLineEnd();
+        }
+    }
+    if (g_ModelText.i4Error != 0 || mGetErrorCount() > 0) {
+        if (interactive) {
+            g_ModelText.i4Error = 0;
+            g_ModelTerms.parseError = 0;
+            mClearMessages();
+            mSetErrorCount(0);
+            return SubcommandStep::Next;
+        }
+        if (lineEnding() != 1)
+            bypassLines();
+        g_AnovaState.bCommandAbort = 1;
+        failedReading();
+        return SubcommandStep::Stop;
+    }
+    return ending == 1 ? SubcommandStep::Finish : SubcommandStep::Next;
+}
+
 void readSubcommands(bool ancova);
 
 void readAnova(bool ancova) {
@@ -413,75 +477,20 @@ void readSubcommands(bool ancova) {
         failedReading();
         return;
     }
-    for (INT4 lines = 0; lines < kMaxLines; ++lines) {
-        g_StatementState.iReaderMode = READ_SUBCOMMAND;
-        g_ModelText.i4StatementEnd = -1;
-        g_ModelText.bEchoPending = 0;
-        g_ModelText.i4Error = 0;
-        mReadStatement();
-        g_StatementState.iReaderMode = READ_COMMAND;
-        const std::string text = lineText();
-        const std::size_t first = text.find_first_not_of(' ');
-        if (g_StatementState.bEndOfInput > 0 || first == std::string::npos) {
-            g_AnovaState.bCommandAbort = 1;
-            return;
-        }
-        INT4 n = wordNumber();
-        if (!allowed(n, ancova))
-            n = W_UNKNOWN;
-        INT4 ending = -1;
-        if (n == W_UNKNOWN) {
-            if (text[first] == ';')
-                continue;
-            if (text[first] == '.')
-                return;
-            mGlmErrorLine("Illegal subcommand name.");
-        } else {
-            g_ModelText.bMainModel = 0;
-            g_ModelText.lines.clear();
-            if (isStorageWord(n))
-                g_StorageSeen = true;
-            const INT4 errorsBefore = mGetErrorCount();
-            const bool goOn = runSubcommand(n);
-            // A refused GVAR column list is counted but does not fail the line.
-            if (n == W_GVAR && g_GraphColumnsRefused && g_ModelText.i4Error == 0)
-                mSetErrorCount(errorsBefore);
-            if (g_ModelTerms.parseError != 0)
-                g_ModelText.i4Error = 1;
-            if (!goOn)
-                return;
-            const bool termList = n == W_RAND || n == W_COVA || n == W_RESI || n == W_FITS || n == W_MEAN ||
-                                  n == W_TEST || n == W_MANO || n == W_GVAR;
-            ending = termList && !g_ModelText.lines.empty() ? g_ModelText.i4StatementEnd : lineEnding();
-            if (n == W_HELP)
-                ending = 0;
-            if (g_ModelText.bEchoPending != 0)
-                mEchoModelStatement(g_CellStore);
-            if (ending == -1 && g_ModelText.i4Error == 0) {
-                const std::string note = "* NOTE * Subcommand does not end in . or ;";
-                mLinePutString(static_cast<INT4>(note.size()), note);
-                mLineEndAsError();
-                mLineEnd();
-            }
-        }
-        if (g_ModelText.i4Error != 0 || mGetErrorCount() > 0) {
-            if (interactive) {
+    const SubcommandEnd loopEnd = mRunSubcommandLoop({
+        .maxLines = kMaxLines,
+        .beforeLine =
+            [] {
+                g_ModelText.i4StatementEnd = -1;
+                g_ModelText.bEchoPending = 0;
                 g_ModelText.i4Error = 0;
-                g_ModelTerms.parseError = 0;
-                mClearMessages();
-                mSetErrorCount(0);
-                continue;
-            }
-            if (lineEnding() != 1)
-                bypassLines();
-            g_AnovaState.bCommandAbort = 1;
-            failedReading();
-            return;
-        }
-        if (ending == 1)
-            return;
-    }
-    failedReading();
+            },
+        .onLine = [&] { return takeLine(ancova, interactive); },
+    });
+    if (loopEnd == SubcommandEnd::Aborted)
+        g_AnovaState.bCommandAbort = 1;
+    else if (loopEnd == SubcommandEnd::OutOfLines)
+        failedReading();
 }
 
 } // namespace

@@ -685,6 +685,105 @@ void bypassLines(Reading& reading) {
     g_bAborted = 1;
 }
 
+// Takes one subcommand line after the model line: a comparison option, a subcommand, ";" alone
+// (passed over) or "." alone (the end). `errorEnd` is set when a failed line ends the reading.
+SubcommandStep takeLine(Reading& reading, bool interactive, bool& errorEnd) {
+    const std::string word = wordOfLine();
+    INT4 end = lineEnding();
+    const bool pending = g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0;
+    if (reading.options != 0) {
+        if (takeOption(reading, word)) {
+            if (g_ModelText.i4Error == 0 && end == 1)
+                return SubcommandStep::Finish;
+            if (g_ModelText.i4Error == 0)
+                return SubcommandStep::Next;
+        } else {
+            reading.options = 0;
+        }
+    }
+    if (g_ModelText.i4Error == 0) {
+        const INT4 n = lookUp(word, kWords, 41);
+        if (n == 0) {
+            const std::string text(g_FreeReadState.lineBuffer,
+                                   static_cast<std::size_t>(std::max<INT4>(g_FreeReadState.lastNonBlank, 0)));
+            const std::size_t first = text.find_first_not_of(' ');
+            const char c = first == std::string::npos ? ' ' : text[first];
+            if (c == ';')
+                return SubcommandStep::Next;
+            if (c == '.') {
+                if (pending)
+                    mGlmErrorLine("Illegal term in model.");
+                else if (g_ModelText.bTooManyFactors != 0)
+                    mGlmErrorLine("Maximum number of factors = 31.");
+                else
+                    return SubcommandStep::Finish;
+            } else {
+                mGlmErrorLine("Illegal subcommand name.");
+            }
+        } else {
+            if (isStorageWord(n))
+                reading.storageSeen = true;
+            if (n > W_COVA && pending) {
+                mGlmErrorLine("Illegal term in model.");
+            } else if (g_ModelText.bTooManyFactors != 0 && (n > W_COVA || (n == W_HELP && end == 1))) {
+                mGlmErrorLine("Maximum number of factors = 31.");
+            } else {
+                if (n != W_HELP)
+                    g_ModelText.bTooManyFactors = 0;
+                g_ModelText.bMainModel = 0;
+                g_ModelText.lines.clear();
+                const bool goOn = runSubcommand(reading, n);
+                // A term list continued over further lines ends on its last line.
+                if (g_ModelText.lines.size() > 1)
+                    end = g_ModelText.i4StatementEnd;
+                if (g_ModelTerms.parseError != 0)
+                    g_ModelText.i4Error = 1;
+                if (n != W_HELP && g_ModelText.i4Error == 0)
+                    reading.firstSubcommand = false;
+                if (g_ModelText.bEchoPending != 0)
+                    mEchoModelStatement(g_CellStore);
+                if (!goOn)
+                    return SubcommandStep::Finish;
+                if (reading.rereadFailed) {
+                    errorEnd = true;
+                    return SubcommandStep::Stop;
+                }
+            }
+        }
+    }
+    // Problems held back from the model line concern the first subcommand only.
+    g_ModelText.bUnknownColumnPending = 0;
+    g_ModelText.bRepeatedColumnPending = 0;
+    if (end == -1) {
+        const std::string note = "* NOTE  * Subcommand does not end in . or ;";
+        mLinePutString(static_cast<INT4>(note.size()), note);
+        mLineEndAsError();
+        if (g_ModelText.i4Error == 0)
+            mLineEnd();
+    }
+    if (g_ModelText.i4Error != 0) {
+        if (interactive && g_ModelText.bTooManyFactors != 0) {
+            errorEnd = true;
+            return SubcommandStep::Stop;
+        }
+        if (interactive) {
+            // The line is forgotten: it may be typed again.
+            mClearMessages();
+            mSetErrorCount(0);
+            g_ModelText.i4Error = 0;
+            g_ModelTerms.parseError = 0;
+            return SubcommandStep::Next;
+        }
+        if (end != 1)
+            bypassLines(reading);
+        else
+            g_bAborted = 1;
+        errorEnd = true;
+        return SubcommandStep::Stop;
+    }
+    return end == 1 ? SubcommandStep::Finish : SubcommandStep::Next;
+}
+
 void readGlm();
 
 } // namespace
@@ -725,118 +824,13 @@ void readGlm() {
         bypassLines(reading);
         errorEnd = true;
     } else if (reading.model.i4StatementEnd == 0 && g_ModelText.i4Error == 0) {
-        bool handBack = false; // an option line was a subcommand of the command
-        for (INT4 lines = 0; lines < kMaxLines; ++lines) {
-            if (!handBack) {
-                g_StatementState.iReaderMode = READ_SUBCOMMAND;
-                g_ModelText.bEchoPending = 0;
-                mReadStatement();
-                g_StatementState.iReaderMode = READ_COMMAND;
-                if (g_StatementState.bEndOfInput > 0) {
-                    g_bAborted = 1;
-                    break;
-                }
-            }
-            handBack = false;
-            const std::string word = wordOfLine();
-            INT4 end = lineEnding();
-            const bool pending =
-                g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0;
-            if (reading.options != 0) {
-                if (takeOption(reading, word)) {
-                    if (g_ModelText.i4Error == 0 && end == 1)
-                        break;
-                    if (g_ModelText.i4Error == 0)
-                        continue;
-                } else {
-                    reading.options = 0;
-                }
-            }
-            if (g_ModelText.i4Error == 0) {
-                const INT4 n = lookUp(word, kWords, 41);
-                if (n == 0) {
-                    const std::string text(
-                        g_FreeReadState.lineBuffer,
-                        static_cast<std::size_t>(std::max<INT4>(g_FreeReadState.lastNonBlank, 0)));
-                    const std::size_t first = text.find_first_not_of(' ');
-                    const char c = first == std::string::npos ? ' ' : text[first];
-                    if (c == ';')
-                        continue;
-                    if (c == '.') {
-                        if (pending)
-                            mGlmErrorLine("Illegal term in model.");
-                        else if (g_ModelText.bTooManyFactors != 0)
-                            mGlmErrorLine("Maximum number of factors = 31.");
-                        else
-                            break;
-                    } else {
-                        mGlmErrorLine("Illegal subcommand name.");
-                    }
-                } else {
-                    if (isStorageWord(n))
-                        reading.storageSeen = true;
-                    if (n > W_COVA && pending) {
-                        mGlmErrorLine("Illegal term in model.");
-                    } else if (g_ModelText.bTooManyFactors != 0 &&
-                               (n > W_COVA || (n == W_HELP && end == 1))) {
-                        mGlmErrorLine("Maximum number of factors = 31.");
-                    } else {
-                        if (n != W_HELP)
-                            g_ModelText.bTooManyFactors = 0;
-                        g_ModelText.bMainModel = 0;
-                        g_ModelText.lines.clear();
-                        const bool goOn = runSubcommand(reading, n);
-                        // A term list continued over further lines ends on its last line.
-                        if (g_ModelText.lines.size() > 1)
-                            end = g_ModelText.i4StatementEnd;
-                        if (g_ModelTerms.parseError != 0)
-                            g_ModelText.i4Error = 1;
-                        if (n != W_HELP && g_ModelText.i4Error == 0)
-                            reading.firstSubcommand = false;
-                        if (g_ModelText.bEchoPending != 0)
-                            mEchoModelStatement(g_CellStore);
-                        if (!goOn)
-                            break;
-                        if (reading.rereadFailed) {
-                            errorEnd = true;
-                            break;
-                        }
-                    }
-                }
-            }
-            // Problems held back from the model line concern the first subcommand only.
-            g_ModelText.bUnknownColumnPending = 0;
-            g_ModelText.bRepeatedColumnPending = 0;
-            if (end == -1) {
-                const std::string note = "* NOTE  * Subcommand does not end in . or ;";
-                mLinePutString(static_cast<INT4>(note.size()), note);
-                mLineEndAsError();
-                if (g_ModelText.i4Error == 0)
-                    mLineEnd();
-            }
-            if (g_ModelText.i4Error != 0) {
-                if (interactive && g_ModelText.bTooManyFactors != 0) {
-                    errorEnd = true;
-                    break;
-                }
-                if (interactive) {
-                    // The line is forgotten: it may be typed again.
-                    mClearMessages();
-                    mSetErrorCount(0);
-                    g_ModelText.i4Error = 0;
-                    g_ModelTerms.parseError = 0;
-                    continue;
-                }
-                if (end != 1)
-                    bypassLines(reading);
-                else
-                    g_bAborted = 1;
-                errorEnd = true;
-                break;
-            }
-            if (end == 1)
-                break;
-        }
+        const SubcommandEnd end = mRunSubcommandLoop({
+            .maxLines = kMaxLines,
+            .beforeLine = [] { g_ModelText.bEchoPending = 0; },
+            .onLine = [&] { return takeLine(reading, interactive, errorEnd); },
+        });
+        if (end == SubcommandEnd::Aborted)
+            g_bAborted = 1;
     } else if (g_ModelText.i4Error != 0) {
         errorEnd = true;
     }

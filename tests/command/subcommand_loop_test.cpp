@@ -342,6 +342,59 @@ TEST_F(SubcommandLoopTest, BypassPassesOverTheRestOfTheSubcommands) {
     }
 }
 
+// A reader that matches its words itself is handed every line as typed (ABORT, END and unknown
+// words among them, without the reader's messages), reading commands again, until its step ends
+// the reading, the input ends or the lines run out.
+TEST_F(SubcommandLoopTest, OwnWordsTakeEachLineAsTyped) {
+    struct Case {
+        const char* input;
+        std::vector<SubcommandStep> steps; // the handler's answers in turn (Next after them)
+        bool inputEnds;
+        SubcommandEnd expected;
+        std::vector<std::string> words; // the words handed over
+    };
+    const Case cases[] = {
+        {"GAMMA 1;\nABORT\nEND\nBETA 1.\n",
+         {Step::Next, Step::Next, Step::ReadOn, Step::Finish},
+         false,
+         Finished,
+         {"GAMM", "ABOR", "END ", "BETA"}},
+        {"BETA 1;\n", {Step::Stop}, false, Stopped, {"BETA"}},
+        {"BETA 1;\nBETA 2;\n", {}, false, OutOfLines, {"BETA", "BETA"}},
+        {"BETA 1;\n", {}, true, Aborted, {"BETA"}}, // the last: the input is closed
+    };
+    for (const Case& c : cases) {
+        g_OutputState.bInteractive = 0;
+        mClearMessages();
+        if (c.inputEnds)
+            mSetInputWaitPump([] { mPostCloseRequest(); });
+        mQueueCommandText(2, c.input);
+        mBusyFlag(1);
+        std::vector<std::string> words;
+        INT4 before = 0;
+        const SubcommandEnd end = mRunSubcommandLoop({
+            .maxLines = 2 + static_cast<INT4>(c.steps.size()),
+            .outOfLinesMessage = kOutOfLinesMessage,
+            .beforeLine = [&] { ++before; },
+            .onLine =
+                [&] {
+                    EXPECT_EQ(g_StatementState.iReaderMode, READ_COMMAND);
+                    words.emplace_back(g_StatementState.szCommandWord, 4);
+                    return words.size() <= c.steps.size() ? c.steps[words.size() - 1] : Step::Next;
+                },
+        });
+        EXPECT_EQ(end, c.expected) << c.input;
+        EXPECT_EQ(words, c.words) << c.input;
+        EXPECT_GE(before, static_cast<INT4>(words.size())) << c.input;
+        EXPECT_EQ(queued(kOutOfLinesMessage), c.expected == OutOfLines) << c.input;
+        EXPECT_EQ(g_StatementState.iReaderMode, READ_COMMAND);
+        bool refusalWritten = false;
+        for (const std::string& l : lines())
+            refusalWritten = refusalWritten || l == "        * Subcommand ignored.";
+        EXPECT_FALSE(refusalWritten) << c.input;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Loop, SubcommandLoopTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LoopCase>& info) {
                              return std::string(info.param.name);
