@@ -812,25 +812,30 @@ int saveWorksheetFileAs(const std::string& path, INT4 form) {
         return 1;
     const std::string& written = name.mWritten();
     const bool replaced = name.mReplaced();
-    host::Storage* storage = nullptr;
-    const host::HRESULT hr = host::createStorageFile(written, kCreateMode, &storage);
-    if (hr != host::S_OK) {
+    // The file goes to the disk as the records are written, from the columns' own cells.
+    INT4 code = 1;
+    bool created = false;
+    const host::HRESULT hr = host::writeStorageFileInOnePass(
+        written,
+        [w, form, &code](host::Storage* storage) -> host::HRESULT {
+            try {
+                if (form == 13)
+                    code = mWriteWorksheetStorage(*w, storage, 0, WORKSHEET_FILE_13);
+                else if (form == 12)
+                    code = mWriteWorksheetStorage(*w, storage, 0, WORKSHEET_FILE_12);
+            } catch (CmIStreamException& e) {
+                e.mHandleException();
+                code = 1;
+            }
+            return code != 0 ? host::STG_E_WRITEFAULT : host::S_OK;
+        },
+        &created);
+    if (!created) {
         reportCreateFailure(hr);
         return hr;
     }
-    INT4 code = 1;
-    try {
-        if (form == 13)
-            code = mWriteWorksheetStorage(*w, storage, 0, WORKSHEET_FILE_13);
-        else if (form == 12)
-            code = mWriteWorksheetStorage(*w, storage, 0, WORKSHEET_FILE_12);
-    } catch (CmIStreamException& e) {
-        e.mHandleException();
-        code = 1;
-    }
     if (code == 0)
-        code = storage->commit();
-    storage->release();
+        code = hr;
     // A write failure is reported by the replace step and fails the save.
     return mReplaceWithSavedFile(path, written, code, form == 12 ? SAVED_COMPOUND_12 : SAVED_COMPOUND,
                                  replaced)

@@ -63,6 +63,17 @@ INT4 decimalsFor(double x, INT4 digits) {
     return decimals;
 }
 
+// True when x (a value times a power of ten, 0 or more) lies within 1E-10 * x of an integer: the
+// value has no more decimals than that power's. Rounded by adding and taking away 2^52 (any
+// nearest integer serves); from 2^52 on every double is an integer.
+inline bool hasAtMostTheDecimals(double x) {
+    constexpr double kIntegers = 4503599627370496.0; // 2^52
+    if (!(x < kIntegers))
+        return true;
+    const double nearest = (x + kIntegers) - kIntegers;
+    return std::fabs(nearest - x) <= 1E-10 * x;
+}
+
 // The format of a numeric column as PRINT shows it: the largest value keeps 6 significant
 // digits, every other value of 1 or more at least 4 (fewer when it has fewer) and every smaller
 // one at least its first, so that no value reads as another number (1.5 beside 1000000 is not
@@ -87,12 +98,20 @@ void fitNumericFormat(ShownColumn& c) {
     const double noise = std::min(largest * 1E-14, 1E-9);
     double smallest = 0.0;
     INT4 wanted = 0;
+    // A value that has no more decimals than the column shows already (`shown`, with a margin
+    // well inside the test below) cannot ask for more: the test below passes at every place down
+    // to `shown`, so its own decimals end at `shown` or fewer. Most values are settled by that
+    // one check instead of the logarithms and powers of their own digits.
+    INT4 shown = std::max(f.decimals, 0);
+    double shownScale = std::pow(10.0, static_cast<double>(shown));
     for (INT4 row = 1; row <= f.rows; ++row) {
         const double v = g_CellStore.real(f.offset + row);
         if (v == kMissingValue || !std::isfinite(v) || std::fabs(v) <= noise)
             continue;
         const double a = std::fabs(v);
         smallest = smallest == 0.0 ? a : std::min(smallest, a);
+        if (a >= 1E-12 && hasAtMostTheDecimals(a * shownScale))
+            continue;
         // a value of 1 or more keeps 4 significant digits (less its trailing zeros), a smaller
         // one its first significant digit
         INT4 own = decimalsFor(a, a >= 1.0 ? kLeastShownDigits : 1);
@@ -103,6 +122,10 @@ void fitNumericFormat(ShownColumn& c) {
             --own;
         }
         wanted = std::max(wanted, own);
+        if (wanted > shown) {
+            shown = wanted;
+            shownScale = std::pow(10.0, static_cast<double>(shown));
+        }
     }
     const INT4 d = std::max(f.decimals, wanted);
     INT4 integerDigits = 1, unused = 0;

@@ -19,7 +19,6 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -315,32 +314,15 @@ bool mIsCurrentReleaseFile(const std::string& path) {
 }
 
 host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType) {
-    const std::string temporary = path + ".new";
-    host::HRESULT result;
-    {
-        host::Storage* raw = nullptr;
-        result = host::createStorageFile(
-            temporary, host::STGM_CREATE | host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE, &raw);
-        if (result != 0)
-            return result;
-        StoragePtr storage(raw);
+    // The file goes to the disk as the records are written, from the columns' own cells, beside
+    // the old file, which it replaces once it is whole.
+    return host::writeStorageFileInOnePass(path, [&worksheet, fileType](host::Storage* storage) {
         try {
-            result = mWriteWorksheetStorage(worksheet, storage.get(), 0, fileType);
+            return mWriteWorksheetStorage(worksheet, storage, 0, fileType);
         } catch (const CmIStreamException& failure) {
-            result = failure.mGetErrorCode() != 0 ? failure.mGetErrorCode() : host::STG_E_WRITEFAULT;
+            return failure.mGetErrorCode() != 0 ? failure.mGetErrorCode() : host::STG_E_WRITEFAULT;
         }
-        if (result == 0)
-            result = storage->commit();
-    }
-    std::error_code error;
-    if (result == 0) {
-        std::filesystem::rename(temporary, path, error);
-        if (!error)
-            return 0;
-        result = host::STG_E_WRITEFAULT;
-    }
-    std::filesystem::remove(temporary, error);
-    return result;
+    });
 }
 
 host::HRESULT mReadWorksheetFromFile(CmWorksheet& worksheet, const std::string& path) {

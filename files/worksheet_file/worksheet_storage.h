@@ -36,8 +36,9 @@ host::HRESULT mReadWorksheetStream(CmWorksheet& worksheet, CmIStream* stream);
 // whose product tag contains "KSX".
 bool mIsCurrentReleaseFile(const std::string& path);
 
-// Writes a whole worksheet file: first beside the old file, which the new one replaces only when
-// it is complete. 0 or the failing result; a stream failure gives its code.
+// Writes a whole worksheet file, straight to the disk as its records are written: first beside
+// the old file, which the new one replaces only when it is complete and forced to disk. 0 or the
+// failing result; a stream failure gives its code.
 host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType);
 // Reads a worksheet file into `worksheet`: 0 or the failing result; a stream failure gives its
 // code.

@@ -305,3 +305,109 @@ int writeCompoundFile(const Node& root, int fd) {
 }
 
 } // namespace host::storage_detail
+
+namespace host::storage_detail {
+
+CompoundFileWriter::CompoundFileWriter(int fd) {
+    initialise();
+    // As writeCompoundFile: a stream of our own over a second descriptor, with a large buffer.
+    const int copy = ::dup(fd);
+    if (copy < 0) {
+        m_failure = errno;
+        return;
+    }
+    m_file = ::fdopen(copy, "wb");
+    if (!m_file) {
+        m_failure = errno != 0 ? errno : EIO;
+        ::close(copy);
+        return;
+    }
+    std::setvbuf(m_file, nullptr, _IOFBF, size_t{1} << 20);
+    errno = 0;
+    GsfOutput* sink = gsf_output_stdio_new_FILE("compound file", m_file, TRUE);
+    m_sink = sink;
+    m_root = sink ? gsf_outfile_msole_new(sink) : nullptr;
+    if (!m_root)
+        fail();
+}
+
+CompoundFileWriter::~CompoundFileWriter() {
+    if (!m_closed)
+        close();
+}
+
+bool CompoundFileWriter::fail() {
+    if (m_failure == 0)
+        m_failure = errno != 0 ? errno : EIO;
+    return false;
+}
+
+bool CompoundFileWriter::endStream() {
+    if (!m_stream)
+        return true;
+    GsfOutput* stream = static_cast<GsfOutput*>(m_stream);
+    m_stream = nullptr;
+    const bool ok = gsf_output_close(stream);
+    g_object_unref(stream);
+    return ok || fail();
+}
+
+bool CompoundFileWriter::startStream(const std::string& name) {
+    if (m_failure != 0 || m_closed || !endStream())
+        return false;
+    errno = 0;
+    m_stream = gsf_outfile_new_child(GSF_OUTFILE(m_root), cp1252ToUtf8(name).c_str(), FALSE);
+    return m_stream != nullptr || fail();
+}
+
+bool CompoundFileWriter::write(const void* bytes, std::size_t count) {
+    if (m_failure != 0)
+        return false;
+    if (m_closed || !m_stream) {
+        errno = EINVAL;
+        return fail();
+    }
+    if (count == 0)
+        return true;
+    errno = 0;
+    return gsf_output_write(static_cast<GsfOutput*>(m_stream), count, static_cast<const guint8*>(bytes)) ||
+           fail();
+}
+
+int CompoundFileWriter::close() {
+    m_closed = true;
+    bool ok = endStream();
+    if (m_root) {
+        GsfOutfile* root = GSF_OUTFILE(m_root);
+        if (ok && !m_rootClass.isNull())
+            ok = gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(root), m_rootClass.bytes) || fail();
+        errno = 0;
+        ok = (gsf_output_close(GSF_OUTPUT(root)) || fail()) && ok;
+        g_object_unref(root);
+        m_root = nullptr;
+    }
+    if (m_sink) {
+        GsfOutput* sink = static_cast<GsfOutput*>(m_sink);
+        if (!gsf_output_is_closed(sink))
+            ok = (gsf_output_close(sink) || fail()) && ok;
+        g_object_unref(sink);
+        m_sink = nullptr;
+    }
+    if (m_file) {
+        errno = 0;
+        if (std::fflush(m_file) != 0)
+            fail();
+        if (std::fclose(m_file) != 0)
+            fail();
+        m_file = nullptr;
+    }
+    return m_failure;
+}
+
+int CompoundFileWriter::finish() {
+    if (m_closed)
+        return m_failure != 0 ? m_failure : EINVAL;
+    return close();
+}
+
+} // namespace host::storage_detail

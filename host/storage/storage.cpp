@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <sys/stat.h>
 
 namespace host {
@@ -274,6 +275,173 @@ private:
     bool m_isRoot;
 };
 
+// ---- files written in one pass ----
+
+// The state of a file written in one pass, shared by its root and its streams. Small writes
+// gather in a buffer, so that a stream written field by field reaches the library in large
+// pieces; a large write goes on as it is.
+struct OnePassFile {
+    explicit OnePassFile(int fd) : writer(fd) { pending.reserve(kGather); }
+
+    storage_detail::CompoundFileWriter writer;
+    std::vector<uint8_t> pending;
+    int current = 0; // the number of the stream being written, from 1
+    bool finished = false;
+
+    static constexpr std::size_t kGather = 64 * 1024;
+
+    bool flush() {
+        if (pending.empty())
+            return true;
+        const bool ok = writer.write(pending.data(), pending.size());
+        pending.clear();
+        return ok;
+    }
+    bool write(const void* bytes, std::size_t count) {
+        if (pending.size() + count <= kGather) {
+            const auto* from = static_cast<const uint8_t*>(bytes);
+            pending.insert(pending.end(), from, from + count);
+            return true;
+        }
+        return flush() && writer.write(bytes, count);
+    }
+    HRESULT failure() const {
+        const int error = writer.failure();
+        return error != 0 ? fromErrno(error, true) : STG_E_WRITEFAULT;
+    }
+};
+
+class OnePassStream final : public Stream {
+public:
+    OnePassStream(std::shared_ptr<OnePassFile> file, int number, std::shared_ptr<uint64_t> size)
+        : m_file(std::move(file)), m_number(number), m_size(std::move(size)) {}
+
+    HRESULT read(void*, uint32_t, uint32_t* done) override {
+        if (done)
+            *done = 0;
+        return STG_E_INVALIDFUNCTION;
+    }
+
+    HRESULT write(const void* buffer, uint32_t count, uint32_t* done) override {
+        if (done)
+            *done = 0;
+        if (!buffer && count > 0)
+            return STG_E_INVALIDPOINTER;
+        if (!open())
+            return STG_E_INVALIDFUNCTION;
+        if (*m_size + count > storage_detail::kMaxStreamSize)
+            return STG_E_MEDIUMFULL;
+        if (!m_file->write(buffer, count))
+            return m_file->failure();
+        *m_size += count;
+        if (done)
+            *done = count;
+        return S_OK;
+    }
+
+    // Only to where the stream is: its end.
+    HRESULT seek(int64_t move, uint32_t origin, uint64_t* newPosition) override {
+        const bool stays = (origin == STREAM_SEEK_CUR || origin == STREAM_SEEK_END) ? move == 0
+                           : origin == STREAM_SEEK_SET ? move >= 0 && static_cast<uint64_t>(move) == *m_size
+                                                       : false;
+        if (!stays)
+            return STG_E_INVALIDFUNCTION;
+        if (newPosition)
+            *newPosition = *m_size;
+        return S_OK;
+    }
+
+    HRESULT setSize(uint64_t size) override {
+        return size == *m_size && open() ? S_OK : STG_E_INVALIDFUNCTION;
+    }
+
+    uint64_t size() const override { return *m_size; }
+
+private:
+    bool open() const { return !m_file->finished && m_file->current == m_number; }
+
+    std::shared_ptr<OnePassFile> m_file;
+    int m_number;
+    std::shared_ptr<uint64_t> m_size;
+};
+
+class OnePassStorage final : public Storage {
+public:
+    explicit OnePassStorage(std::shared_ptr<OnePassFile> file) : m_file(std::move(file)) {}
+
+    HRESULT createStream(const std::string& name, uint32_t, Stream** out) override {
+        if (!out)
+            return STG_E_INVALIDPOINTER;
+        *out = nullptr;
+        if (!validName(name))
+            return STG_E_INVALIDNAME;
+        if (m_file->finished)
+            return STG_E_INVALIDFUNCTION;
+        if (!m_streams.empty() && !storage_detail::NameLess()(m_streams.back().name, name))
+            return storage_detail::NameLess()(name, m_streams.back().name) ? STG_E_INVALIDFUNCTION
+                                                                           : STG_E_FILEALREADYEXISTS;
+        if (!m_file->flush() || !m_file->writer.startStream(name))
+            return m_file->failure();
+        m_streams.push_back({name, std::make_shared<uint64_t>(0)});
+        m_file->current = static_cast<int>(m_streams.size());
+        *out = new OnePassStream(m_file, m_file->current, m_streams.back().size);
+        return S_OK;
+    }
+
+    HRESULT openStream(const std::string& name, uint32_t, Stream** out) override {
+        if (out)
+            *out = nullptr;
+        if (!validName(name))
+            return STG_E_INVALIDNAME;
+        for (const Entry& stream : m_streams)
+            if (!storage_detail::NameLess()(stream.name, name) &&
+                !storage_detail::NameLess()(name, stream.name))
+                return STG_E_INVALIDFUNCTION; // written already: it cannot be opened again
+        return STG_E_FILENOTFOUND;
+    }
+
+    HRESULT createStorage(const std::string&, uint32_t, Storage** out) override {
+        if (out)
+            *out = nullptr;
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT openStorage(const std::string&, uint32_t, Storage** out) override {
+        if (out)
+            *out = nullptr;
+        return STG_E_FILENOTFOUND;
+    }
+    HRESULT destroyElement(const std::string&) override { return STG_E_INVALIDFUNCTION; }
+
+    HRESULT setClass(const ClassId& id) override {
+        if (m_file->finished)
+            return STG_E_INVALIDFUNCTION;
+        m_class = id;
+        m_file->writer.setRootClass(id);
+        return S_OK;
+    }
+    ClassId classId() const override { return m_class; }
+
+    std::vector<StorageElement> elements() const override {
+        std::vector<StorageElement> list;
+        for (const Entry& stream : m_streams)
+            list.push_back({stream.name, false, *stream.size});
+        return list;
+    }
+
+    // The file is finished when the writer's call returns.
+    HRESULT commit() override { return S_OK; }
+
+private:
+    struct Entry {
+        std::string name;
+        std::shared_ptr<uint64_t> size;
+    };
+
+    std::shared_ptr<OnePassFile> m_file;
+    std::vector<Entry> m_streams;
+    ClassId m_class;
+};
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -357,6 +525,37 @@ HRESULT openStorageFile(const std::string& path, uint32_t mode, Storage** out) {
     file->writable = writable(mode);
     *out = new StorageImpl(file, file->root, file->writable, true);
     return S_OK;
+}
+
+HRESULT writeStorageFileInOnePass(const std::string& path, const std::function<HRESULT(Storage*)>& write,
+                                  bool* created) {
+    bool ran = false;
+    HRESULT result = S_OK;
+    std::exception_ptr thrown;
+    const int error = replaceFileWith(path, [&](int fd) {
+        ran = true;
+        auto file = std::make_shared<OnePassFile>(fd);
+        auto* root = new OnePassStorage(file);
+        try {
+            result = write(root);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        root->release();
+        const bool flushed = file->flush();
+        const int finished = file->writer.finish();
+        file->finished = true;
+        if (thrown || result != S_OK)
+            return finished != 0 ? finished : ECANCELED; // the new file goes
+        return finished != 0 ? finished : flushed ? 0 : EIO;
+    });
+    if (created)
+        *created = ran;
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (result != S_OK)
+        return result;
+    return fromErrno(error, true);
 }
 
 HRESULT isStorageFile(const std::string& path) {

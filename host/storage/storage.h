@@ -6,9 +6,12 @@
 // as a new compound file beside the old one and renames it over, so a failed save never leaves
 // the user without a file. Releasing the last reference to a writable file commits it. A file
 // opened for reading only stays open until its last object is released, and its streams are read
-// from it as they are read (a read the file can no longer give fails with STG_E_READFAULT).
+// from it as they are read (a read the file can no longer give fails with STG_E_READFAULT). A file
+// written once from start to end (a saved worksheet) can instead go to the disk as it is written,
+// without the whole of it in memory: writeStorageFileInOnePass.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,5 +117,19 @@ HRESULT createStorageFile(const std::string& path, uint32_t mode, Storage** out)
 HRESULT openStorageFile(const std::string& path, uint32_t mode, Storage** out);
 // S_OK for a compound file, S_FALSE for another file, STG_E_FILENOTFOUND when there is none.
 HRESULT isStorageFile(const std::string& path);
+
+// Writes a compound file in one pass, without holding it in memory: `write` fills the file's root
+// storage (borrowed for the call, empty), whose streams go on to the file as they are written.
+// The root takes a class and streams, no storages; streams are created in name order (case
+// ignored) and written one after the other, each from its start to its end: creating the next
+// ends the one before, and a stream cannot be read, moved back or cut (STG_E_INVALIDFUNCTION).
+// The file is the one a file created by createStorageFile with the same tree commits. It is
+// written beside `path`, forced to disk and renamed over it only when whole, so a failure leaves
+// the old file. Returns the failing result of `write`, else 0 or the file's failure (a write
+// `write` did not check fails it too); an exception thrown by `write` passes through, the new
+// file removed. `created` (optional) tells whether the new file could be created, that is,
+// whether `write` was called.
+HRESULT writeStorageFileInOnePass(const std::string& path, const std::function<HRESULT(Storage*)>& write,
+                                  bool* created = nullptr);
 
 } // namespace host

@@ -50,4 +50,42 @@ HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FIL
 // the failing write (EIO when the compound-file library fails on its own).
 int writeCompoundFile(const Node& root, int fd);
 
+// A compound file written in one pass to the open, empty file `fd`: the root's streams one after
+// the other, each from its start to its end, their bytes going on to the file as they come (the
+// library keeps only a stream's first 4096 bytes, until it knows whether the stream is small). The
+// tables and the directory follow at finish(). Streams started in name order (NameLess) give the
+// file writeCompoundFile gives for the same tree.
+class CompoundFileWriter {
+public:
+    explicit CompoundFileWriter(int fd);
+    // Abandons a file not finished: what it wrote is left as it is, for the caller to remove.
+    ~CompoundFileWriter();
+    CompoundFileWriter(const CompoundFileWriter&) = delete;
+    CompoundFileWriter& operator=(const CompoundFileWriter&) = delete;
+
+    void setRootClass(const ClassId& id) { m_rootClass = id; }
+    // Ends the stream being written, if any, and starts the next one. False once anything failed.
+    bool startStream(const std::string& name);
+    // Appends to the stream started last. False once anything failed.
+    bool write(const void* bytes, std::size_t count);
+    // Ends the last stream and writes the tables: 0 or the errno of the first failure (EIO when
+    // the compound-file library fails on its own). The file is not forced to disk.
+    int finish();
+    // 0, or the errno of the first failure so far.
+    int failure() const { return m_failure; }
+
+private:
+    bool fail();
+    bool endStream();
+    int close();
+
+    std::FILE* m_file = nullptr;
+    void* m_sink = nullptr;   // GsfOutput
+    void* m_root = nullptr;   // GsfOutfile
+    void* m_stream = nullptr; // GsfOutput of the stream being written
+    ClassId m_rootClass;
+    int m_failure = 0;
+    bool m_closed = false;
+};
+
 } // namespace host::storage_detail

@@ -43,6 +43,24 @@ TEST_F(PrintTest, MissingValuesDecimalsAndText) {
         << sessionText();
 }
 
+// A value that needs more decimals than the rest of its column gets them wherever it lies among
+// them; a value at the rounding level of the largest asks for none.
+TEST_F(PrintTest, DecimalsComeFromTheValueThatNeedsThemMost) {
+    setNumbers(1, {1000000, 1.5, 2, 3});
+    setNumbers(2, {0.3, 1000000, 7, 8});
+    setNumbers(3, {1, 2, 3, 1E-20});
+    setNumbers(4, {0.001, 123.456789, 5.5, 6.25});
+    setNumbers(5, {3, 2.5E-7, 4, 5});
+    setNumbers(6, {1.25, 2.5, 1.23456, -7.75});
+    run("PRINT C1-C6");
+    EXPECT_TRUE(shows(" Row         C1         C2   C3       C4         C5        C6\n\n"
+                      "   1  1000000.0        0.3    1    0.001  3.0000000   1.25000\n"
+                      "   2        1.5  1000000.0    2  123.457  0.0000003   2.50000\n"
+                      "   3        2.0        7.0    3    5.500  4.0000000   1.23456\n"
+                      "   4        3.0        8.0    0    6.250  5.0000000  -7.75000"))
+        << sessionText();
+}
+
 TEST_F(PrintTest, ValueWiderThanTheLineEndsInMarks) {
     const std::string longText(80, 'x');
     textColumn(1, {longText.c_str()}, 80);
