@@ -15,9 +15,6 @@ namespace {
 double missing() {
     return mGetConstsXMiss();
 }
-bool isMissing(double v) {
-    return !(v < mGetConstsXMiss());
-}
 
 } // namespace
 
@@ -29,11 +26,15 @@ void mColumnMeanStdDev(const INT4& column, const INT4& useMask, double& mean, do
     const INT4 rows =
         mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0 ? 0 : mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+    // the mask is asked row by row only when it leaves rows out
+    const bool everyRow = useMask == 0 || mCountRowsInMask(rows) == rows;
+    const double* cells = rows > 0 ? reinterpret_cast<const double*>(store.at(offset + 1)) : nullptr;
+    const double xmiss = missing();
     auto counts = [&](INT4 row, double& value) {
-        if (useMask != 0 && mIsRowInMask(row) == 0)
+        if (!everyRow && mIsRowInMask(row) == 0)
             return false;
-        value = store.real(offset + row);
-        return !isMissing(value);
+        value = cells[row - 1];
+        return value < xmiss;
     };
     double sum = 0.0;
     INT4 count = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace aovtext;
 
@@ -100,7 +101,8 @@ void mPutChartLabels(std::string& line, const ChartScale& scale, INT4 firstColum
 
 void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, const INT4* ids, const INT4& k,
                           const double& grandMean, const double& mse, const INT4& N, double* lower,
-                          double* upper, const INT4& mode, const INT4& levelTable, const INT4& factorColumn) {
+                          double* upper, const INT4& mode, const INT4& levelTable, const INT4& factorColumn,
+                          const aovtext::LevelLabels* given) {
     if (!(mse < kMissingValue) || k < 1)
         return;
     const double s = std::sqrt(mse);
@@ -121,7 +123,9 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
     const INT4 outputWidth = g_OutputState.iOutputWidth;
     const INT4 W = std::clamp(outputWidth - 35, 25, 37);
     const ChartScale scale = ChartScale::choose(lo, hi, W);
-    const LevelLabels labels(factorColumn, levelTable);
+    const std::optional<LevelLabels> made =
+        given == nullptr ? std::optional<LevelLabels>(std::in_place, factorColumn, levelTable) : std::nullopt;
+    const LevelLabels& labels = given != nullptr ? *given : *made;
     mLinePageControl(k + 5);
     const std::string margin(35, ' ');
     writeLine(margin + "Individual 95% CIs " + (outputWidth > 65 ? "For Mean" : ""));

@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace aovtext {
+class LevelLabels;
+}
+
 // The scale of a chart W characters wide: `step` per column, the first labelled tick F, and o
 // columns before it. Ticks lie every 10 columns.
 void mChooseChartScale(const double& lo, const double& hi, const INT4& W, double& step, double& F, INT4& o);
@@ -43,6 +47,9 @@ void mPutChartLabels(std::string& line, const ChartScale& scale, INT4 firstColum
 //   means with grandMean 0;
 // - ids: mode 1 the level codes (entries of the level table), mode 0 the column numbers;
 // - lower and upper receive the limits. Nothing is printed when mse is missing.
+// - labels: the factor's level labels when the caller has them already (they read the whole
+//   factor column once), else made here.
 void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, const INT4* ids, const INT4& k,
                           const double& grandMean, const double& mse, const INT4& N, double* lower,
-                          double* upper, const INT4& mode, const INT4& levelTable, const INT4& factorColumn);
+                          double* upper, const INT4& mode, const INT4& levelTable, const INT4& factorColumn,
+                          const aovtext::LevelLabels* labels = nullptr);

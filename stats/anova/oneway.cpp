@@ -354,6 +354,45 @@ INT4 controlPosition(INT4 level, const std::vector<INT4>& levels) {
     return notALevel();
 }
 
+// A numeric factor of whole numbers within a short range (the usual factor): the number of each
+// used row's value among the distinct values in their order of first appearance, in codes(row),
+// found by value rather than searched for, and the first row of each distinct value. False
+// (nothing done) for other factors.
+bool wholeFactorCodes(INT4 offset, const std::vector<double>& y, INT4 rows, std::vector<double>& codes,
+                      std::vector<INT4>& firstRows) {
+    if (rows <= 0)
+        return false;
+    const double* x = reinterpret_cast<const double*>(g_CellStore.at(offset + 1));
+    constexpr double kShortRange = 65536.0;
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    for (INT4 r = 0; r < rows; ++r) {
+        const double v = x[r];
+        if (y[static_cast<std::size_t>(r)] == kMissingValue || v == kMissingValue)
+            continue;
+        if (!(std::fabs(v) < 0x1p31) || v != static_cast<double>(static_cast<int64_t>(v)))
+            return false;
+        lo = any ? std::min(lo, v) : v;
+        hi = any ? std::max(hi, v) : v;
+        any = true;
+    }
+    if (!any || hi - lo >= kShortRange)
+        return false;
+    std::vector<INT4> slot(static_cast<std::size_t>(hi - lo) + 1, -1);
+    for (INT4 r = 0; r < rows; ++r) {
+        const double v = x[r];
+        if (y[static_cast<std::size_t>(r)] == kMissingValue || v == kMissingValue)
+            continue;
+        INT4& j = slot[static_cast<std::size_t>(v - lo)];
+        if (j < 0) {
+            j = static_cast<INT4>(firstRows.size());
+            firstRows.push_back(r + 1);
+        }
+        codes[static_cast<std::size_t>(r) + 1] = static_cast<double>(j);
+    }
+    return true;
+}
+
 // The level (from 1) of the factor value of every row whose response and factor are both present
 // in codes(row) (the missing value elsewhere), and the factor's level table; false on an error.
 bool levelCodes(INT4 factor, const std::vector<double>& y, INT4 rows, std::vector<double>& codes,
@@ -392,7 +431,8 @@ bool levelCodes(INT4 factor, const std::vector<double>& y, INT4 rows, std::vecto
     std::unordered_map<uint64_t, INT4> distinct;
     std::vector<uint64_t> firstKeys;
     std::vector<INT4> firstRows;
-    for (INT4 r = 1; r <= rows; ++r) {
+    const bool whole = wholeFactorCodes(offset, y, rows, codes, firstRows);
+    for (INT4 r = 1; r <= rows && !whole; ++r) {
         const double x = g_CellStore.real(offset + r);
         if (y[static_cast<std::size_t>(r - 1)] == kMissingValue || x == kMissingValue)
             continue;
@@ -496,8 +536,10 @@ void runOneWay() {
     INT4 N = 0;
     mPrintOneWayTable(SSE, SSB, SST, m, n.data(), k, response, factor, MSE, N);
     std::vector<double> lower(static_cast<std::size_t>(k)), upper(static_cast<std::size_t>(k));
+    // the labels read the factor's whole column for its format: made once for every table
+    const LevelLabels labels(factor, levelTable);
     mPrintLevelIntervals(Q.data(), means.data(), n.data(), levels.data(), k, m, MSE, N, lower.data(),
-                         upper.data(), 1, levelTable, factor);
+                         upper.data(), 1, levelTable, factor, &labels);
     if (!(MSE < kMissingValue))
         for (INT4 i = 0; i < k; ++i)
             means[static_cast<std::size_t>(i)] += m; // the interval table did not take them
@@ -505,7 +547,6 @@ void runOneWay() {
         return;
 
     if (MSE < kMissingValue) {
-        const LevelLabels labels(factor, levelTable);
         const OneWayLevels v{k, n.data(), levels.data(), means.data(), N, MSE, levelTable, factor, &labels};
         if (St.bDunnett != 0 && mGetErrorCount() == 0)
             mPrintDunnettComparisons(St.dDunnettRate, control, v, lower.data(), upper.data());
@@ -550,32 +591,72 @@ void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, d
     for (INT4 j = k - 1; j >= 0 && table; --j)
         positionOf[static_cast<std::size_t>(levels[j] - lowest)] = j;
     const bool everyRow = mCountRowsInMask(rows) == rows;
-    for (INT4 r = 0; r < rows; ++r) {
-        const double y = response[r];
-        const double c = codes[r];
-        if (y == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+    // The rows are taken a block at a time: the level of each used row first, then the block's
+    // responses grouped by level (in row order within a level) and added to the level's extended
+    // sums held in registers. The sums are those of one pass over the rows, without a store and
+    // load of the extended sums for every row, and without a copy of the whole column.
+    constexpr INT4 kBlock = 4096;
+    const bool grouped = k <= 64;
+    INT4 at[kBlock];
+    double block[kBlock];
+    std::vector<INT4> blockCount(static_cast<std::size_t>(k) + 1), next(static_cast<std::size_t>(k) + 1);
+    for (INT4 first = 0; first < rows; first += kBlock) {
+        const INT4 last = std::min(rows, first + kBlock);
+        std::fill(blockCount.begin(), blockCount.end(), 0);
+        for (INT4 r = first; r < last; ++r) {
+            at[r - first] = -1;
+            const double y = response[r];
+            const double c = codes[r];
+            if (y == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+                continue;
+            const bool representable = std::fabs(c) < 2.0E9;
+            const INT4 code = representable ? static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5) : 0;
+            INT4 j = k;
+            if (!representable) {
+                // no level has such a code
+            } else if (table) {
+                if (code >= lowest && code <= highest &&
+                    positionOf[static_cast<std::size_t>(code - lowest)] >= 0)
+                    j = positionOf[static_cast<std::size_t>(code - lowest)];
+            } else {
+                j = 0;
+                while (j < k && levels[j] != code)
+                    ++j;
+            }
+            if (j == k) {
+                mPutInternalError("AOV12", "005100");
+                return;
+            }
+            ++n[j];
+            if (!grouped) {
+                const long double d = static_cast<long double>(y) - grandMean;
+                sums[static_cast<std::size_t>(j)] += d;
+                squares[static_cast<std::size_t>(j)] += d * d;
+                continue;
+            }
+            at[r - first] = j;
+            ++blockCount[static_cast<std::size_t>(j) + 1];
+        }
+        if (!grouped)
             continue;
-        const bool representable = std::fabs(c) < 2.0E9;
-        const INT4 code = representable ? static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5) : 0;
-        INT4 j = k;
-        if (!representable) {
-            // no level has such a code
-        } else if (table) {
-            if (code >= lowest && code <= highest && positionOf[static_cast<std::size_t>(code - lowest)] >= 0)
-                j = positionOf[static_cast<std::size_t>(code - lowest)];
-        } else {
-            j = 0;
-            while (j < k && levels[j] != code)
-                ++j;
+        for (INT4 j = 0; j < k; ++j)
+            blockCount[static_cast<std::size_t>(j) + 1] += blockCount[static_cast<std::size_t>(j)];
+        std::copy(blockCount.begin(), blockCount.end(), next.begin());
+        for (INT4 r = first; r < last; ++r)
+            if (at[r - first] >= 0)
+                block[next[static_cast<std::size_t>(at[r - first])]++] = response[r];
+        for (INT4 j = 0; j < k; ++j) {
+            long double sum = sums[static_cast<std::size_t>(j)],
+                        square = squares[static_cast<std::size_t>(j)];
+            for (INT4 i = blockCount[static_cast<std::size_t>(j)];
+                 i < blockCount[static_cast<std::size_t>(j) + 1]; ++i) {
+                const long double d = static_cast<long double>(block[i]) - grandMean;
+                sum += d;
+                square += d * d;
+            }
+            sums[static_cast<std::size_t>(j)] = sum;
+            squares[static_cast<std::size_t>(j)] = square;
         }
-        if (j == k) {
-            mPutInternalError("AOV12", "005100");
-            return;
-        }
-        const long double d = static_cast<long double>(y) - grandMean;
-        sums[static_cast<std::size_t>(j)] += d;
-        squares[static_cast<std::size_t>(j)] += d * d;
-        ++n[j];
     }
     for (INT4 j = 0; j < k; ++j) {
         S[j] = static_cast<double>(sums[static_cast<std::size_t>(j)]);

@@ -6,12 +6,15 @@
 
 #include "base/missing_value.h"
 #include "graph/residual_graphs.h"
+#include "stats/anova/oneway.h"
 #include "worksheet/access.h"
 #include "worksheet/row_set.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using namespace ksxtest;
 
@@ -189,6 +192,94 @@ TEST_F(OneWayCommandTest, DataEdgeCases) {
     EXPECT_TRUE(std::isnan(error[2]));
     EXPECT_TRUE(std::isnan(valuesAfter(out, "Source", "C7 ", 8)[3]));
     EXPECT_EQ(findLine(out, "Level       N"), -1);
+}
+
+// A numeric factor of whole numbers (levels found by value) and factors of other numbers (levels
+// searched for: not whole, or whole over a wide range) give one analysis: the same table and the
+// same level lines but for the labels, over more rows than one block of the level sums.
+TEST_F(OneWayCommandTest, WholeNumberFactorsAndOtherFactorsGiveOneAnalysis) {
+    std::vector<double> y, whole, fractional, wide;
+    uint64_t x = 20261216;
+    for (int r = 0; r < 9000; ++r) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int level = 1 + static_cast<int>((x >> 33) % 5);
+        const bool gone = r % 997 == 3;
+        y.push_back(r % 641 == 7 ? kMissingValue
+                                 : 10.0 + level + static_cast<double>((x >> 20) % 1000) / 250.0);
+        whole.push_back(gone ? kMissingValue : level);
+        fractional.push_back(gone ? kMissingValue : level + 0.25);
+        wide.push_back(gone ? kMissingValue : level * 100000.0);
+    }
+    setColumn(1, y);
+    setColumn(2, whole);
+    setColumn(3, fractional);
+    setColumn(4, wide);
+    // the lines from "Source" to the pooled standard deviation, the factor's name and the level
+    // labels (the first 8 characters of a level line) left out
+    auto analysis = [this](const std::string& factor) {
+        const auto out = run({"ONEWAY C1 " + factor});
+        std::vector<std::string> lines;
+        const int from = findLine(out, "Source");
+        const int to = findLine(out, "Pooled StDev");
+        EXPECT_GE(from, 0);
+        EXPECT_GT(to, from);
+        for (int i = from; i <= to && from >= 0; ++i) {
+            std::string line = out[static_cast<std::size_t>(i)];
+            if (line.rfind(factor, 0) == 0)
+                line = "factor" + line.substr(factor.size());
+            const bool level = !line.empty() && line[0] != ' ' && line.rfind("Level", 0) != 0 &&
+                               line.rfind("Source", 0) != 0 && line.rfind("Error", 0) != 0 &&
+                               line.rfind("Total", 0) != 0 && line.rfind("factor", 0) != 0 &&
+                               line.rfind("Pooled", 0) != 0;
+            lines.push_back(level && line.size() > 8 ? line.substr(8) : line);
+        }
+        return lines;
+    };
+    const std::vector<std::string> byValue = analysis("C2");
+    ASSERT_GT(byValue.size(), 10u);
+    EXPECT_EQ(analysis("C3"), byValue);
+    EXPECT_EQ(analysis("C4"), byValue);
+}
+
+// The level sums taken a block of rows at a time (few levels) and row by row (many levels) are
+// the sums of one pass over the rows, to the last bit.
+TEST(OneWayAccumulateTest, SumsAreThoseOfOnePassOverTheRows) {
+    for (const INT4 k : {3, 70}) {
+        SCOPED_TRACE(k);
+        const INT4 rows = 10000;
+        std::vector<double> y, codes;
+        uint64_t x = 7 + static_cast<uint64_t>(k);
+        for (INT4 r = 0; r < rows; ++r) {
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            codes.push_back(r % 389 == 5 ? kMissingValue : static_cast<double>(2 * (1 + (x >> 33) % k)));
+            y.push_back(r % 401 == 9 ? kMissingValue : static_cast<double>(x >> 11) * 0x1.0p-50 - 3.0);
+        }
+        std::vector<INT4> levels;
+        for (INT4 j = 1; j <= k; ++j)
+            levels.push_back(2 * j);
+        const double mean = 1.0 / 3.0;
+        std::vector<long double> sums(static_cast<std::size_t>(k), 0.0L), squares(sums);
+        std::vector<INT4> count(static_cast<std::size_t>(k), 0);
+        for (INT4 r = 0; r < rows; ++r) {
+            const double c = codes[static_cast<std::size_t>(r)], v = y[static_cast<std::size_t>(r)];
+            if (c == kMissingValue || v == kMissingValue)
+                continue;
+            const std::size_t j = static_cast<std::size_t>(c / 2.0) - 1;
+            const long double d = static_cast<long double>(v) - mean;
+            sums[j] += d;
+            squares[j] += d * d;
+            ++count[j];
+        }
+        std::vector<double> S(static_cast<std::size_t>(k)), Q(S);
+        std::vector<INT4> n(static_cast<std::size_t>(k));
+        mOneWayAccumulate(y.data(), codes.data(), rows, mean, levels.data(), k, S.data(), Q.data(), n.data());
+        for (std::size_t j = 0; j < static_cast<std::size_t>(k); ++j) {
+            const double s = static_cast<double>(sums[j]), q = static_cast<double>(squares[j]);
+            EXPECT_EQ(std::memcmp(&S[j], &s, sizeof s), 0) << j;
+            EXPECT_EQ(std::memcmp(&Q[j], &q, sizeof q), 0) << j;
+            EXPECT_EQ(n[j], count[j]) << j;
+        }
+    }
 }
 
 } // namespace
