@@ -78,10 +78,7 @@ void mReadMixtureContour(const INT4& graph, CellStore& store) {
 }
 
 void mReadMixtureSurface(const INT4& graph, CellStore& store) {
-    mResetDesignPlotTypes();
-    g_MixturePlotSettings.plotKind = 3;
-    g_MixSurfaceMode = 1;
-    readModelPlot(graph, store, "MixSurface", true);
+    mReadMixtureSurfacePlot(graph, store);
 }
 
 void mReadOverlaidContour(const INT4& graph, CellStore& store) {
@@ -159,7 +156,7 @@ void mDrawTracePlot(CellStore&) {
 }
 
 void mSelectPlottedComponents(const INT4& graph, INT4& selected, CellStore&) {
-    if (g_MixContourMode != 0) {
+    if (g_MixContourMode != 0 || g_MixSurfaceMode != 0) {
         mSelectMixtureGraph(graph, selected);
         return;
     }

@@ -3,9 +3,10 @@
 // subcommand lines through the graph-level readers; the 3-D scatter and surface drawers draw the
 // graph's figure with its regions and frame boxes, without the 3-D box or the data. The design
 // contour and surface plots read a fitted model column and evaluate it on a mesh
-// (graph/design_model_plot). The mixture, overlaid contour and trace plots are not built yet:
-// their readers check the graph's columns and then count an error that says the plot is not
-// available, so that their drivers draw nothing. The selection routines hand the drivers the
+// (graph/design_model_plot). The mixture contour and surface readers are those of
+// graph/mixture_contour_plot. The overlaid contour plot is not built yet: its reader checks the
+// graph's columns and then counts an error that says the plot is not available, so that its
+// driver draws nothing. The selection routines hand the drivers the
 // mesh that a reader prepared (g_DesignPlotMesh) and refuse a graph when there is none.
 #pragma once
 #include "base/types.h"

@@ -88,10 +88,11 @@ bool readSubcommands(INT4 drawer) {
     }
     const bool designContour = drawer == GRAPH_KEYWORDS_DESIGN_CONTOUR,
                designSurface = drawer == GRAPH_KEYWORDS_DESIGN_SURFACE,
-               mixtureContour = drawer == GRAPH_KEYWORDS_MIXTURE_CONTOUR;
+               mixtureContour = drawer == GRAPH_KEYWORDS_MIXTURE_CONTOUR,
+               mixtureSurface = drawer == GRAPH_KEYWORDS_MIXTURE_SURFACE;
     if (designContour || mixtureContour)
         drawer = kDrawContour;
-    if (designSurface)
+    if (designSurface || mixtureSurface)
         drawer = GRAPH_KEYWORDS_SURFACE;
     if (drawer == kDrawContour)
         for (INT4 k = 0; k < kContourKeywordCount; ++k) {
@@ -104,6 +105,14 @@ bool readSubcommands(INT4 drawer) {
             words.push_back(m3DPlotKeywords(surface)[k]);
             codes.push_back(m3DPlotKeywordCodes(surface)[k]);
         }
+        // the mixture surface plot sizes its mesh with NMESH only
+        if (mixtureSurface)
+            for (std::size_t k = 0; k < words.size(); ++k)
+                if (k >= static_cast<std::size_t>(kGraphKeywordCount) &&
+                    (words[k] == "MESH" || words[k] == "REGU" || words[k] == "IRRE")) {
+                    words[k] = "@@@@";
+                    codes[k] = -1;
+                }
     }
     // the design plot's own keywords come after the contour or surface ones
     const INT4 designStart = static_cast<INT4>(words.size());
@@ -116,6 +125,12 @@ bool readSubcommands(INT4 drawer) {
         for (INT4 k = 0; k < kMixtureKeywordCount; ++k) {
             words.emplace_back(kMixtureKeywordWords[k]);
             codes.push_back(kMixtureKeywordCodes[k]);
+        }
+    if (mixtureSurface)
+        for (INT4 k = 0; k < kMixtureKeywordCount; ++k) {
+            const INT4 code = kMixtureSurfaceKeywordCodes[k];
+            words.emplace_back(code < 0 ? "@@@@" : kMixtureKeywordWords[k]);
+            codes.push_back(code);
         }
     if (drawer == GRAPH_KEYWORDS_SIMPLEX)
         for (INT4 k = 0; k < kSimplexKeywordCount; ++k) {
@@ -156,7 +171,7 @@ bool readSubcommands(INT4 drawer) {
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
                 mTakeLevelEnd();
-                if (mixtureContour && line.entry() > designStart)
+                if ((mixtureContour || mixtureSurface) && line.entry() > designStart)
                     mApplyMixtureKeyword(line.entry() - designStart, ignored, abort);
                 else if ((designContour || designSurface) && line.entry() > designStart)
                     mApplyDesignPlotKeyword(line.entry() - designStart, ignored, abort);

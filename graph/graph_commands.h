@@ -24,10 +24,11 @@ enum : INT4 {
     GRAPH_KEYWORDS_CONTOUR = 105,
     GRAPH_KEYWORDS_3DPLOT = 106,
     GRAPH_KEYWORDS_SURFACE = 107,
-    GRAPH_KEYWORDS_DESIGN_CONTOUR = 108, // the contour keywords, then the design plot's
-    GRAPH_KEYWORDS_DESIGN_SURFACE = 109, // the surface keywords, then the design plot's
-    GRAPH_KEYWORDS_SIMPLEX = 110,        // the simplex design plot's keywords
-    GRAPH_KEYWORDS_MIXTURE_CONTOUR = 111 // the contour keywords, then the mixture contour plot's
+    GRAPH_KEYWORDS_DESIGN_CONTOUR = 108,  // the contour keywords, then the design plot's
+    GRAPH_KEYWORDS_DESIGN_SURFACE = 109,  // the surface keywords, then the design plot's
+    GRAPH_KEYWORDS_SIMPLEX = 110,         // the simplex design plot's keywords
+    GRAPH_KEYWORDS_MIXTURE_CONTOUR = 111, // the contour keywords, then the mixture contour plot's
+    GRAPH_KEYWORDS_MIXTURE_SURFACE = 112  // the surface keywords, then the mixture surface plot's
 };
 
 // The steps every graph command runs around its graphs. Begin: the per-command state reset (the

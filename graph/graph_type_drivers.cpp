@@ -109,6 +109,12 @@ void drawModelGraph(ModelPlot kind, CellStore& store) {
         g_GraphTypeRoutines.drawContour(0, store);
         break;
     case ModelPlot::MixSurface:
+        // a component surface stands over its triangle
+        if (mIsMixtureComponentPlot())
+            mDrawMixtureComponentSurface();
+        else
+            g_GraphTypeRoutines.drawSurfacePlot(0, store);
+        break;
     case ModelPlot::DesignSurface:
         g_GraphTypeRoutines.drawSurfacePlot(0, store);
         break;

@@ -19,6 +19,7 @@
 #include "graph/kit_tools.h"
 #include "graph/request_drawers.h"
 #include "graph/sample_graphs.h"
+#include "graph/three_d_plots.h"
 #include "graph/three_d_state.h"
 #include "host/exports/exports.h"
 #include "messages/message_ids.h"
@@ -39,6 +40,8 @@ const char kMixtureKeywordWords[kMixtureKeywordCount][5] = {
 const INT4 kMixtureKeywordCodes[kMixtureKeywordCount] = {0,   0,   0,    1951, 0,    2325, 1958, 0,
                                                          0,   0,   1951, 1111, 115,  115,  1952, 1952,
                                                          115, 113, 0,    0,    1551, 2211, 2211};
+const INT4 kMixtureSurfaceKeywordCodes[kMixtureKeywordCount] = {
+    0, 0, 0, 1951, 0, 2326, 1958, 0, 0, 0, 1951, 1111, 115, 115, 1951, 1951, -1, -1, 0, 0, 1551, 2211, 2211};
 
 namespace {
 
@@ -1160,6 +1163,8 @@ bool evaluateComponentGraph() {
         refuse(MSG_MIXPLOT_HOLD_VALUES);
         return false;
     }
+    r.fitMin = zmin;
+    r.fitMax = zmax;
     const std::vector<double> chosen =
         mChooseContourLevels(zmin, zmax, g_ContourSettings.levelCount, g_ContourValues.levels);
     r.levels.assign(chosen.begin(), chosen.empty() ? chosen.end() : chosen.end() - 1);
@@ -1507,9 +1512,11 @@ void drawComponentData(const GraphDimensionResult*) {
 
 } // namespace
 
-void mReadMixtureContourPlot(const INT4& graph, CellStore& store) {
+namespace {
+
+void readMixturePlot(const INT4& graph, CellStore& store, bool surface) {
     mResetDesignPlotTypes();
-    g_MixContourMode = 1;
+    (surface ? g_MixSurfaceMode : g_MixContourMode) = 1;
     g_state = State{};
     g_result = MixtureContourResult{};
     if (graph != 1 || mGetErrorCount() != 0)
@@ -1537,7 +1544,12 @@ void mReadMixtureContourPlot(const INT4& graph, CellStore& store) {
         s.modelMessage = MSG_MIXPLOT_AMOUNT_TEXT_MODEL;
     g_ContourSettings = ContourSettings{};
     mResetContourValues();
-    const bool read = mReadGraphCommandSubcommands(GRAPH_KEYWORDS_MIXTURE_CONTOUR);
+    if (surface) {
+        mResetThreeDViewState();
+        g_GraphDimension = 3;
+    }
+    const bool read = mReadGraphCommandSubcommands(surface ? GRAPH_KEYWORDS_MIXTURE_SURFACE
+                                                           : GRAPH_KEYWORDS_MIXTURE_CONTOUR);
     if (s.modelMessage != 0) {
         refuse(s.modelMessage);
         return;
@@ -1558,7 +1570,7 @@ void mReadMixtureContourPlot(const INT4& graph, CellStore& store) {
         return;
     const INT4 q = s.model.q, p = s.model.p;
     s.graphCount = s.graphMode == 2 ? (s.plotKind == 1 ? q * (q - 1) * (q - 2) / 6 : p * (p - 1) / 2) : 1;
-    g_MixturePlotSettings.plotKind = s.plotKind;
+    g_MixturePlotSettings.plotKind = s.plotKind + (surface ? 2 : 0);
     g_MixturePlotSettings.graphMode = s.graphMode;
     g_MixturePlotSettings.graphCount = s.graphCount;
     g_MixturePlotSettings.units = s.units;
@@ -1570,6 +1582,24 @@ void mReadMixtureContourPlot(const INT4& graph, CellStore& store) {
     g_result.lower = s.lowP;
     g_result.upper = s.highP;
     g_result.holds = s.holdP;
+    if (surface && s.plotKind == 1) {
+        // a component surface is always seen from the same side of its triangle
+        ThreeDView& v = g_ThreeDView;
+        const double position[3] = {-2.5, 2.5, 1.25}, target[3] = {-0.5, 0.0, 0.25};
+        std::copy(position, position + 3, v.position);
+        std::copy(target, target + 3, v.target);
+        v.size[0] = v.size[1] = 3.25;
+    }
+}
+
+} // namespace
+
+void mReadMixtureContourPlot(const INT4& graph, CellStore& store) {
+    readMixturePlot(graph, store, false);
+}
+
+void mReadMixtureSurfacePlot(const INT4& graph, CellStore& store) {
+    readMixturePlot(graph, store, true);
 }
 
 void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
@@ -1629,4 +1659,59 @@ void mDrawMixtureComponentGraph() {
     g_DesignPlotMode = designMode;
     g_Annotation.designUnits = 0;
     g_GraphKeywordSettings.frameOff = frame;
+}
+
+void mDrawMixtureComponentSurface() {
+    const State& s = g_state;
+    const MixtureContourResult& r = g_result;
+    const TernarySystem& sys = g_system;
+    SimplexSurfaceScene scene;
+    scene.nx = r.nx;
+    scene.ny = r.ny;
+    scene.x = r.x;
+    scene.y = r.y;
+    scene.z = r.z;
+    scene.zLow = r.fitMin;
+    scene.zHigh = r.fitMax;
+    scene.zLabel = mColumnNameText(s.response);
+    // the axis values (the high at each vertex, the low at the middle of the opposite side) and
+    // the components' names beyond the vertices, each pushed away from the triangle's middle
+    const double cx = 0.5, cy = kSin60 / 3;
+    const double factor = amountFactor();
+    for (INT4 k = 0; k < 3; ++k) {
+        double v[3], x = 0, y = 0;
+        for (INT4 j = 0; j < 3; ++j)
+            v[j] = j == k ? sys.hi[j] : sys.lo[j];
+        mTernaryToPlane(sys, v, x, y);
+        const double dx = x - cx, dy = y - cy, len = std::hypot(dx, dy);
+        const double ux = dx / len, uy = dy / len;
+        scene.labels.push_back({x + 0.08 * ux, y + 0.08 * uy, formatted(sys.hi[k] * factor), 0, 0});
+        scene.labels.push_back({x + 0.22 * ux, y + 0.22 * uy,
+                                mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[k])]), 0,
+                                0});
+        for (INT4 j = 0; j < 3; ++j)
+            v[j] = j == k ? sys.lo[j] : 0.5 * (sys.lo[j] + sys.hi[j]);
+        mTernaryToPlane(sys, v, x, y);
+        scene.labels.push_back({x - 0.1 * ux, y - 0.1 * uy, formatted(sys.lo[k] * factor), 0, 0});
+    }
+    if (r.region.size() > 3)
+        for (std::size_t k = 0; k <= r.region.size(); ++k) {
+            const Point3& p = r.region[k % r.region.size()];
+            double v[3] = {p[0], p[1], p[2]}, x = 0, y = 0;
+            mTernaryToPlane(sys, v, x, y);
+            scene.outlineX.push_back(x);
+            scene.outlineY.push_back(y);
+        }
+    if (s.showHoldLegend && !r.legend.empty()) {
+        scene.legend.push_back("Hold values");
+        scene.legend.insert(scene.legend.end(), r.legend.begin(), r.legend.end());
+    }
+    // the response names the plot in its title
+    GraphDimensionResult* d = g_GraphRequest.dimension;
+    d[0] = d[1] = GraphDimensionResult{};
+    d[2] = GraphDimensionResult{};
+    d[2].variable = s.response;
+    g_Annotation.designUnits = s.units;
+    mDrawSimplexSurface(scene);
+    g_Annotation.designUnits = 0;
 }

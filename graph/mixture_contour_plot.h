@@ -56,14 +56,23 @@ void mMixturePair(INT4 p, INT4 g, INT4 pair[2]);
 // The command's reader (graph list: the response and the model column), the selection of graph
 // g with its mesh, and the drawer of a component graph.
 void mReadMixtureContourPlot(const INT4& graph, CellStore& store);
+// The MixSurface command's reader: the same model, holds, bounds and selection, read with the
+// surface keywords; a component surface is seen from a fixed view.
+void mReadMixtureSurfacePlot(const INT4& graph, CellStore& store);
 void mSelectMixtureGraph(const INT4& graph, INT4& selected);
 // True while the current mixture command draws component graphs (its own triangle drawer).
 bool mIsMixtureComponentPlot();
 void mDrawMixtureComponentGraph();
+// The component surface of the current graph: the fitted surface over the triangle in the 3-D
+// box, with the triangle's axis values, the components' names and the hold legend.
+void mDrawMixtureComponentSurface();
 // The mixture keywords that follow the contour keywords, and their use.
 inline constexpr INT4 kMixtureKeywordCount = 23;
 extern const char kMixtureKeywordWords[kMixtureKeywordCount][5];
 extern const INT4 kMixtureKeywordCodes[kMixtureKeywordCount];
+// The same keywords' codes in the mixture surface plot: -1 for those it does not take (POINTS
+// and GRID: a surface shows neither design points nor grid lines).
+extern const INT4 kMixtureSurfaceKeywordCodes[kMixtureKeywordCount];
 void mApplyMixtureKeyword(const INT4& position, INT4& ignored, INT4& abort);
 
 // What the last graph computed (tests): its plotted triple or pair, plotted ranges, mesh, levels
@@ -88,5 +97,6 @@ struct MixtureContourResult {
     std::vector<std::string> legend;
     double total = 1, lowerSum = 0;
     std::vector<double> lower, upper, holds;
+    double fitMin = 0, fitMax = 0; // the fitted range over the mesh points inside the triangle
 };
 const MixtureContourResult& mLastMixtureContour();

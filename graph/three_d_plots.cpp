@@ -10,6 +10,7 @@
 #include "graph/contour_keywords.h"
 #include "graph/contour_mesh.h"
 #include "graph/graph_commands.h"
+#include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
@@ -298,6 +299,15 @@ struct AxisMeasures {
 };
 AxisMeasures g_measures[3];
 
+// The edge the Z axis stands on when a graph puts it in a place of its own (a surface over a
+// triangle stands it at a vertex of the triangle); the view's edge otherwise.
+const AxisEdge* g_zEdge = nullptr;
+AxisEdge edgeOf(const Scene& s, INT4 axis) {
+    if (axis == 2 && g_zEdge != nullptr)
+        return *g_zEdge;
+    return mGet3DAxisEdge(axis + 1, s.octant);
+}
+
 bool given3D(double v) {
     return v != kMissingValue;
 }
@@ -404,7 +414,7 @@ void drawMark(const Scene& s, INT4 axis, const AxisEdge& e, double v, double in,
 // record named the axis).
 void drawTicks(const Scene& s, INT4 axis) {
     const TickElementState& t = g_GraphDraw.tick;
-    const AxisEdge e = mGet3DAxisEdge(axis + 1, s.octant);
+    const AxisEdge e = edgeOf(s, axis);
     const double S = s.fieldSize;
     double step = 1;
     const std::vector<double> positions = tickPositions(s, axis, e, t, step);
@@ -484,7 +494,7 @@ void drawTicks(const Scene& s, INT4 axis) {
 // named the axis).
 void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
     const AxisElementState& a = g_GraphDraw.axis;
-    const AxisEdge e = mGet3DAxisEdge(axis + 1, s.octant);
+    const AxisEdge e = edgeOf(s, axis);
     const double S = s.fieldSize;
     mOpenNumberedSegment("Object/Frame/Axis", "Set");
     mSetLineColorIndex(1);
@@ -1262,7 +1272,12 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
         return;
     }
     (void)mode; // grid nodes are found by their coordinates whatever the rows' order
-    putSessionHeading("SurfacePlot", dims);
+    if (g_MixSurfaceMode != 0) {
+        if (g_OverlayMode == 0 && mIsGraphRequestActive() == 0)
+            mSetOutputTitleText("Mixture Surface Plot for " + columnLabel(dims[2]));
+    } else {
+        putSessionHeading("SurfacePlot", dims);
+    }
     g_GraphDimension = 3;
     mSetupGraphLayout();
     Points scenePoints{p.x, p.y, p.z, {}};
@@ -1291,6 +1306,271 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
         drawBoxEdges(s, true);
         mDrawAnnotations();
     }
+    mCreateGraphSegments();
+}
+
+namespace {
+
+using Corner = std::array<double, 3>; // plane x, plane y, height
+
+// The part of a polygon (plane x, plane y, height) inside the triangle (0, 0), (1, 0),
+// (0.5, sin 60): each side cuts it in turn, heights taken linearly along the cut edges.
+std::vector<Corner> clipToSimplex(std::vector<Corner> poly) {
+    const double r3 = std::sqrt(3.0);
+    for (int side = 0; side < 3 && !poly.empty(); ++side) {
+        auto f = [side, r3](const Corner& c) {
+            return side == 0 ? c[1] : side == 1 ? r3 * c[0] - c[1] : r3 * (1 - c[0]) - c[1];
+        };
+        std::vector<Corner> out;
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const Corner& p = poly[i];
+            const Corner& q = poly[(i + 1) % poly.size()];
+            const double fp = f(p), fq = f(q);
+            if (fp >= 0)
+                out.push_back(p);
+            if ((fp >= 0) != (fq >= 0)) {
+                const double t = fp / (fp - fq);
+                out.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), p[2] + t * (q[2] - p[2])});
+            }
+        }
+        poly = std::move(out);
+    }
+    return poly.size() >= 3 ? poly : std::vector<Corner>{};
+}
+
+// The facets (data coordinates: plane y, plane x, height), the farthest first when hidden
+// surfaces are removed, filled and edged as the surface's look says.
+void drawFacets(const Scene& s, const std::vector<std::vector<Corner>>& facets, bool defaultLook) {
+    struct Facet {
+        double depth;
+        std::size_t index;
+    };
+    std::vector<Facet> order;
+    std::vector<std::vector<double>> fx(facets.size()), fy(facets.size());
+    std::vector<std::vector<Corner>> boxes(facets.size());
+    for (std::size_t k = 0; k < facets.size(); ++k) {
+        double sum = 0;
+        for (const Corner& c : facets[k]) {
+            const Corner box = {s.toBox(0, c[0]), s.toBox(1, c[1]), s.toBox(2, c[2])};
+            double x = 0, y = 0, d = 0;
+            s.placeBox(box.data(), x, y, d);
+            fx[k].push_back(x);
+            fy[k].push_back(y);
+            boxes[k].push_back(box);
+            sum += d;
+        }
+        order.push_back({sum / static_cast<double>(facets[k].size()), k});
+    }
+    if (g_ThreeDView.modes[0] != 0)
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Facet& a, const Facet& b) { return a.depth < b.depth; });
+    mOpenDrawingSegment("Object/Data/Surface");
+    INT4 changed = 0;
+    mSelectFillAttrs(1, 1, changed, g_CellStore);
+    const bool filled = defaultLook || g_GraphDraw.current.fillStyle != 4;
+    if (defaultLook || g_GraphDraw.attrs.fillType.count == 0)
+        mSetFillStyle(1, 0);
+    const INT4 faceColour = defaultLook || g_GraphDraw.attrs.fillColor.count == 0
+                                ? kSurfaceColour
+                                : std::clamp<INT4>(g_GraphDraw.current.fillColor + 1, 0, 15);
+    if (filled)
+        mSetFaceColorIndex(faceColour);
+    mSetLineColorIndex(1);
+    const Lighting light = lightingOf(s);
+    for (const Facet& f : order) {
+        std::vector<double> x = fx[f.index], y = fy[f.index];
+        const std::vector<Corner>& b = boxes[f.index];
+        const INT4 n = static_cast<INT4>(x.size());
+        if (filled && light.on) {
+            // the normal of the facet from its first three corners
+            const double u[3] = {b[1][0] - b[0][0], b[1][1] - b[0][1], b[1][2] - b[0][2]};
+            const double v[3] = {b[2][0] - b[0][0], b[2][1] - b[0][1], b[2][2] - b[0][2]};
+            double normal[3];
+            cross(u, v, normal);
+            mGrOpenSegment(GrText(""));
+            host::gfx::setColor("faces = " + shadedColour(faceColour, light, normal));
+            mDrawArea(n, x.data(), y.data());
+            mGrCloseSegment();
+        } else if (filled) {
+            mDrawArea(n, x.data(), y.data());
+        }
+        x.push_back(x.front());
+        y.push_back(y.front());
+        mDrawConnectLine(n + 1, x.data(), y.data());
+        g_drawn.quadDepths.push_back(f.depth);
+    }
+    mCloseDrawingSegment();
+}
+
+// The edges of the prism over the triangle: the floor's sides and the three uprights, those
+// behind the prism's middle (front = false) or before it.
+void drawPrismEdges(const Scene& s, bool front) {
+    const double sin60 = std::sqrt(3.0) / 2;
+    // corners as (plane y, plane x)
+    const double corners[3][2] = {{sin60, 0.5}, {0, 0}, {0, 1}};
+    const double middle[3] = {sin60 / 3, 0.5, (s.low[2] + s.high[2]) / 2};
+    double mx = 0, my = 0, middleDepth = 0;
+    s.place(middle, mx, my, middleDepth);
+    mOpenDrawingSegment(front ? "Object/Frame/Box/Front" : "Object/Frame/Box/Back");
+    mSetLineColorIndex(1);
+    mSetLineStyle(1);
+    auto edge = [&](const double a[3], const double b[3]) {
+        const double mid[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+        double x = 0, y = 0, d = 0;
+        s.place(mid, x, y, d);
+        if ((d > middleDepth + 1e-9) == front)
+            line3D(s, a, b);
+    };
+    for (int k = 0; k < 3; ++k) {
+        const double* c = corners[k];
+        const double* n = corners[(k + 1) % 3];
+        const double a[3] = {c[0], c[1], s.low[2]}, b[3] = {n[0], n[1], s.low[2]};
+        edge(a, b);
+        const double up[3] = {c[0], c[1], s.high[2]};
+        // the upright where the Z axis stands is the axis's own line
+        if (k != 1)
+            edge(a, up);
+    }
+    mCloseDrawingSegment();
+}
+
+} // namespace
+
+void mDrawSimplexSurface(const SimplexSurfaceScene& in) {
+    g_drawn = Drawn3D{};
+    if (mGetErrorCount() > 0 || g_GraphSubcommandAbort != 0)
+        return;
+    if (g_OverlayMode == 0 && mIsGraphRequestActive() == 0)
+        mSetOutputTitleText("Mixture Surface Plot for " + in.zLabel);
+    g_GraphDimension = 3;
+    mSetupGraphLayout();
+    const double sin60 = std::sqrt(3.0) / 2;
+    double zLow = in.zLow, zHigh = in.zHigh;
+    if (!(zHigh > zLow)) {
+        // a flat surface still gets a height axis around its value
+        const double half = std::max(0.5, std::fabs(zLow) * 0.05);
+        zLow -= half;
+        zHigh += half;
+    }
+    Points corners;
+    corners.x = {0.0, sin60};
+    corners.y = {0.0, 1.0};
+    corners.z = {zLow, zHigh};
+    Scene s;
+    if (mGetErrorCount() != 0 || !makeScene(corners, s)) {
+        mCreateGraphSegments();
+        return;
+    }
+    // the triangle keeps its shape on the floor; the height fills the box unless VASPECT says
+    s.low[0] = 0;
+    s.high[0] = sin60;
+    s.low[1] = 0;
+    s.high[1] = 1;
+    const double shape[3] = {sin60, 1.0, 1.0};
+    mFinishAspect(aspectGiven(), shape, s.aspect);
+    std::copy(s.low, s.low + 3, g_drawn.low);
+    std::copy(s.high, s.high + 3, g_drawn.high);
+    std::copy(s.aspect, s.aspect + 3, g_drawn.aspect);
+    g_drawn.meshX = in.nx;
+    g_drawn.meshY = in.ny;
+    // the facets: each mesh cell cut at the triangle's sides
+    std::vector<std::vector<Corner>> facets;
+    const std::size_t nx = static_cast<std::size_t>(std::max<INT4>(in.nx, 0));
+    const std::size_t ny = static_cast<std::size_t>(std::max<INT4>(in.ny, 0));
+    for (std::size_t j = 0; j + 1 < ny; ++j)
+        for (std::size_t i = 0; i + 1 < nx; ++i) {
+            const std::size_t k[4] = {i + j * nx, i + 1 + j * nx, i + 1 + (j + 1) * nx, i + (j + 1) * nx};
+            std::vector<Corner> cell;
+            bool complete = true;
+            for (std::size_t c : k) {
+                complete = complete && c < in.z.size() && in.z[c] != kMissingValue;
+                if (complete)
+                    cell.push_back({in.x[c], in.y[c], in.z[c]});
+            }
+            if (!complete)
+                continue;
+            std::vector<Corner> cut = clipToSimplex(cell);
+            if (cut.empty())
+                continue;
+            for (Corner& c : cut)
+                c = {c[1], c[0], std::clamp(c[2], zLow, zHigh)};
+            facets.push_back(std::move(cut));
+        }
+    g_drawn.facets = facets;
+    // the frame: the prism's back edges and the height axis at the second component's vertex
+    const AxisEdge zEdge{{0, 0}, 2, -1, 1};
+    const bool frame = g_GraphKeywordSettings.frameOff == 0;
+    if (frame) {
+        drawPrismEdges(s, false);
+        for (AxisMeasures& m : g_measures)
+            m = AxisMeasures{};
+        g_zEdge = &zEdge;
+        mResetAxisState();
+        mResetFillAndLineState();
+        mResetTextAttrs();
+        drawTicks(s, 2);
+        mResetScaleLimits();
+        mResetAxisState();
+        mResetFillAndLineState();
+        mResetTextAttrs();
+        drawAxisLine(s, 2, in.zLabel);
+        g_zEdge = nullptr;
+        // the constrained region on the floor
+        if (in.outlineX.size() > 1) {
+            mOpenDrawingSegment("Object/Frame/Xvert");
+            mSetLineColorIndex(1);
+            mSetLineStyle(3);
+            std::vector<double> fx, fy;
+            for (std::size_t k = 0; k < in.outlineX.size(); ++k) {
+                const double at[3] = {in.outlineY[k], in.outlineX[k], zLow};
+                double x = 0, y = 0, d = 0;
+                s.place(at, x, y, d);
+                fx.push_back(x);
+                fy.push_back(y);
+            }
+            mDrawConnectLine(static_cast<INT4>(fx.size()), fx.data(), fy.data());
+            mSetLineStyle(1);
+            mCloseDrawingSegment();
+        }
+    }
+    const auto records = elementRecords({GREC_SURFACE_ELEMENT});
+    if (records.empty()) {
+        mResetDataDisplayState();
+        drawFacets(s, facets, true);
+    }
+    for (const FoundRecord& f : records) {
+        mLoadRecordAttributes(GREC_SURFACE_ELEMENT, f.record, g_CellStore);
+        drawFacets(s, facets, false);
+    }
+    if (frame) {
+        drawPrismEdges(s, true);
+        // the axis values and the components' names on the floor
+        mOpenNumberedSegment("Object/Frame/Tick", "Set");
+        mResetCachedTextAttrs();
+        mSetTextColorIndex(1);
+        for (const SimplexSurfaceScene::Label& l : in.labels) {
+            const double at[3] = {l.y, l.x, zLow};
+            double x = 0, y = 0, d = 0;
+            s.place(at, x, y, d);
+            mSetPendingTextMode(l.horizontal, l.vertical);
+            mDrawTextAt(x, y, l.text, static_cast<INT4>(l.text.size()));
+        }
+        mSetPendingTextMode(0, 0);
+        mCloseDrawingSegment();
+    }
+    if (!in.legend.empty()) {
+        mOpenDrawingSegment("Region/Legend Box/Hold Legend");
+        mSetTextColorIndex(1);
+        mSetPendingTextMode(-1, 0);
+        double y = 0.86;
+        for (const std::string& line : in.legend) {
+            mDrawTextAt(0.76, y, line, static_cast<INT4>(line.size()));
+            y -= 0.04;
+        }
+        mSetPendingTextMode(0, 0);
+        mCloseDrawingSegment();
+    }
+    mDrawAnnotations();
     mCreateGraphSegments();
 }
 

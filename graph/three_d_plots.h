@@ -9,6 +9,7 @@
 #include "base/types.h"
 #include "graph/three_d_state.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,28 @@ void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, I
 const std::vector<std::string>& m3DPlotKeywords(bool surface);
 const std::vector<INT4>& m3DPlotKeywordCodes(bool surface);
 
+// A surface over the triangle of a mixture's three components, in plane coordinates: the triangle
+// (0, 0), (1, 0), (0.5, sin 60) stands on the box floor with the plane's y along box axis 1 and
+// its x along box axis 2; the mesh (nx by ny points, x running fastest, heights missing where the
+// model has no value) is cut at the triangle's sides. The texts stand on the floor at plane
+// points, aligned by their pending text modes; the outline (when it has points) is the
+// constrained region; the legend lines are written at the figure's right.
+struct SimplexSurfaceScene {
+    INT4 nx = 0, ny = 0;
+    std::vector<double> x, y, z;
+    double zLow = 0, zHigh = 1;
+    struct Label {
+        double x = 0, y = 0;
+        std::string text;
+        INT4 horizontal = 0, vertical = 0;
+    };
+    std::vector<Label> labels;
+    std::vector<double> outlineX, outlineY;
+    std::vector<std::string> legend;
+    std::string zLabel;
+};
+void mDrawSimplexSurface(const SimplexSurfaceScene& scene);
+
 // What the last 3-D graph drew (tests): the mesh's quadrilaterals in drawing order with their
 // depths, the points in drawing order, and the data limits of the three axes.
 struct Drawn3D {
@@ -78,5 +101,7 @@ struct Drawn3D {
     double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
     double aspect[3] = {1, 1, 1};
     INT4 meshX = 0, meshY = 0;
+    // the facets of a surface over a triangle as drawn: their corners in data coordinates
+    std::vector<std::vector<std::array<double, 3>>> facets;
 };
 const Drawn3D& mLast3DGraph();

@@ -1,0 +1,137 @@
+// MIXSURFACE: the fitted mixture model stored by MIXREG drawn as a surface over the simplex. The
+// heights are the Scheffe quadratic's predictions at the barycentric coordinates of the mesh
+// (coefficients from R, mixture_contour_r.R); the drawn facets are the mesh cells cut at the
+// triangle's sides; the height axis spans the fitted values inside the triangle; a component
+// surface keeps its own view; the subcommands a surface does not take are refused.
+#include "commands/command_registration.h"
+#include "graph/graph_request.h"
+#include "graph/graph_type_drivers.h"
+#include "graph/mixture_contour_plot.h"
+#include "graph/three_d_plots.h"
+#include "graph/three_d_state.h"
+#include "support/command_session.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The coefficients R fits (x1, x2, x3, x1 x2, x1 x3, x2 x3) to the yields below.
+const double kRCoefficients[6] = {11.05714466, 14.02333514,  8.251906566,
+                                  3.190757576, -4.557813853, 12.719329};
+
+double quadratic(double a, double b, double c) {
+    const double* B = kRCoefficients;
+    return B[0] * a + B[1] * b + B[2] * c + B[3] * a * b + B[4] * a * c + B[5] * b * c;
+}
+
+class MixtureSurfaceTest : public ksxtest::CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterAllCommands(); }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        mResetGraphTypeRoutines();
+        const double third = 1.0 / 3, sixth = 1.0 / 6;
+        setColumn(1, {1, 0, 0, .5, .5, 0, third, 2 * third, sixth, sixth, 1, 0, 0, third});
+        setColumn(2, {0, 1, 0, .5, 0, .5, third, sixth, 2 * third, sixth, 0, 1, 0, third});
+        std::vector<double> c3;
+        for (std::size_t k = 0; k < column(1).size(); ++k)
+            c3.push_back(1 - column(1)[k] - column(2)[k]);
+        setColumn(3, c3);
+        setColumn(4, {11.37, 13.28, 7.58, 13.25, 8.72, 14.53, 12.85, 11.53, 14.43, 10.02, 10.63, 14.66, 9.11,
+                      11.79});
+        fit = joined(run({"MIXREG C4 = C1 C2 C3 C1*C2 C1*C3 C2*C3;", "BRIEF 0;", "MODEL C13."}));
+    }
+    std::string surface(std::vector<std::string> lines) {
+        lines.insert(lines.begin(), "GPRO");
+        std::string text = joined(run(lines));
+        for (std::size_t at; (at = text.find("\n        * ")) != std::string::npos;)
+            text.replace(at, 11, " ");
+        return text;
+    }
+    std::string fit;
+};
+
+const double kSin60 = std::sin(M_PI / 3);
+
+bool insideTriangle(double x, double y) {
+    const double r3 = std::sqrt(3.0);
+    return y >= -1e-9 && r3 * x - y >= -1e-9 && r3 * (1 - x) - y >= -1e-9;
+}
+
+TEST_F(MixtureSurfaceTest, HeightsAreTheModelAtBarycentricPoints) {
+    ASSERT_EQ(fit.find("ERROR"), std::string::npos) << fit;
+    const std::string text = surface({"MIXSURFACE C4 C13"});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const MixtureContourResult& r = mLastMixtureContour();
+    ASSERT_EQ(r.nx, 21);
+    ASSERT_EQ(r.ny, 21);
+    ASSERT_EQ(r.z.size(), 441u);
+    double low = 1e300, high = -1e300;
+    for (std::size_t k = 0; k < r.z.size(); ++k) {
+        const double a = r.y[k] / kSin60, b = 1 - r.x[k] - a / 2, c = r.x[k] - a / 2;
+        EXPECT_NEAR(r.z[k], quadratic(a, b, c), 1e-6) << k;
+        if (insideTriangle(r.x[k], r.y[k])) {
+            low = std::min(low, r.z[k]);
+            high = std::max(high, r.z[k]);
+        }
+    }
+    // The height axis spans the fitted values inside the triangle only: points outside it reach
+    // far beyond.
+    const Drawn3D& d = mLast3DGraph();
+    EXPECT_NEAR(d.low[2], low, 1e-9);
+    EXPECT_NEAR(d.high[2], high, 1e-9);
+    EXPECT_LT(*std::min_element(r.z.begin(), r.z.end()), low - 1);
+    // The facets lie over the triangle (data coordinates: plane y, plane x, height); a corner on
+    // a mesh point carries the model's value there, one on a side the value along the cell's edge.
+    ASSERT_FALSE(d.facets.empty());
+    std::size_t onMesh = 0;
+    double area = 0;
+    for (const auto& facet : d.facets) {
+        ASSERT_GE(facet.size(), 3u);
+        for (std::size_t k = 0; k < facet.size(); ++k) {
+            const auto& p = facet[k];
+            const auto& q = facet[(k + 1) % facet.size()];
+            area += (q[1] - p[1]) * (q[0] + p[0]) / 2;
+            EXPECT_TRUE(insideTriangle(p[1], p[0])) << p[1] << " " << p[0];
+            const double i = p[1] * 20, j = p[0] * 20;
+            if (std::fabs(i - std::round(i)) < 1e-9 && std::fabs(j - std::round(j)) < 1e-9) {
+                ++onMesh;
+                const double a = p[0] / kSin60;
+                EXPECT_NEAR(p[2], quadratic(a, 1 - p[1] - a / 2, p[1] - a / 2), 1e-6);
+            }
+        }
+    }
+    EXPECT_GT(onMesh, 100u);
+    // Together the facets cover the triangle exactly.
+    EXPECT_NEAR(std::fabs(area), kSin60 / 2, 1e-9);
+}
+
+TEST_F(MixtureSurfaceTest, ViewMeshAndRefusedSubcommands) {
+    // A component surface is seen from its own view whatever VPOSITION says; NMESH sets the mesh.
+    std::string text = surface({"MIXSURFACE C4 C13;", "VPOSITION 1 1 1;", "NMESH 1 31;", "NMESH 2 31."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastMixtureContour().z.size(), 961u);
+    EXPECT_DOUBLE_EQ(g_ThreeDView.position[0], -2.5);
+    EXPECT_DOUBLE_EQ(g_ThreeDView.position[1], 2.5);
+    EXPECT_DOUBLE_EQ(g_ThreeDView.position[2], 1.25);
+    EXPECT_DOUBLE_EQ(g_ThreeDView.size[0], 3.25);
+    // POINTS, GRID, LEVELS and CONNECT belong to the contour plot.
+    for (const char* line : {"POINTS.", "GRID 0.2.", "LEVELS 10 12.", "CONNECT."}) {
+        text = surface({"MIXSURFACE C4 C13;", line, "NOHLEGEND."});
+        EXPECT_NE(text.find("Unknown KESTRIX subcommand"), std::string::npos) << line << "\n" << text;
+    }
+    // ALLTRIPLES needs 3 to 5 components: with three it draws the one surface.
+    text = surface({"MIXSURFACE C4 C13;", "ALLTRIPLES."});
+    EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+    // A model column that is not one, and a process-variable surface of a model without two.
+    setColumn(14, {1, 2, 3});
+    text = surface({"MIXSURFACE C4 C14"});
+    EXPECT_NE(text.find("ERROR"), std::string::npos) << text;
+    text = surface({"MIXSURFACE C4 C13;", "ALLPAIRS."});
+    EXPECT_NE(text.find("ERROR"), std::string::npos) << text;
+}
+
+} // namespace
