@@ -422,10 +422,13 @@ void mParseVariableWord(INT4& tokenType) {
     INT4 p = start;
     while (p <= last && (mIsCharAlpha(at(p)) || isDigit(at(p))))
         ++p;
-    // While a local macro runs, an element of one of its blocks is named with its suffix (X.3).
-    if (mIsLocalMacroRunning() && p > start && p < last && at(p) == '.' && isDigit(at(p + 1))) {
+    // While a local macro runs, an element of one of its blocks is named with its suffix: a
+    // number (X.3) or one of the macro's constants (X.I).
+    if (mIsLocalMacroRunning() && p > start && p < last && at(p) == '.' &&
+        (isDigit(at(p + 1)) || mIsCharAlpha(at(p + 1)))) {
+        const bool digits = isDigit(at(p + 1));
         ++p;
-        while (p <= last && isDigit(at(p)))
+        while (p <= last && (isDigit(at(p)) || (!digits && mIsCharAlpha(at(p)))))
             ++p;
     }
     if (p <= last) {

@@ -160,6 +160,9 @@ bool resolveBaseName(std::string name, INT4& kind, INT4& local) {
     const INT4 length = static_cast<INT4>(name.size());
     INT4 nameLength = 0, suffixLength = 0, suffix = 0;
     mMacroParseVariable(name.data(), length, nameLength, suffixLength, suffix);
+    // a suffix named by one of the macro's constants (X.N) takes the constant's value
+    if (suffix == -1 && nameLength + 1 < length)
+        suffix = mMacroVariableSuffix(std::string_view(name).substr(static_cast<size_t>(nameLength) + 1));
     mMacroLookupName(std::string_view(name.data(), static_cast<size_t>(std::clamp(nameLength, 0, length))),
                      suffix, kind, local);
     if (kind == -1) {

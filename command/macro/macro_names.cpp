@@ -5,10 +5,12 @@
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
+#include "worksheet/access.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -51,6 +53,54 @@ INT4 kindCount(INT4 kind) {
     default:
         return 0;
     }
+}
+
+} // namespace
+
+INT4 mMacroVariableSuffix(std::string_view name) {
+    const std::string key = upper(name);
+    for (const Declaration& d : names().declarations) {
+        if (d.name != key)
+            continue;
+        if (d.kind != 2 || d.from != 0)
+            return -2;
+        const auto host = names().hosts.find({d.kind, d.first});
+        double value = 0;
+        if (host == names().hosts.end() || mGetConstantByRef(host->second, value) != 1)
+            return -2;
+        if (!(value >= 0 && value <= 2147000000.0))
+            return -2;
+        return static_cast<INT4>(std::lround(value));
+    }
+    return -2;
+}
+
+namespace {
+
+// A macro name split into its stem and suffix: none (0), digits (X.3), or a constant of the
+// routine whose value is the suffix (X.I, X.N). False when the text after the dot is neither.
+bool splitName(std::string_view name, std::string_view& stem, INT4& suffix) {
+    stem = name;
+    suffix = 0;
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos)
+        return true;
+    stem = name.substr(0, dot);
+    const std::string_view after = name.substr(dot + 1);
+    if (after.empty())
+        return false;
+    if (std::isalpha(static_cast<unsigned char>(after.front())) != 0) {
+        if (after.find('.') != std::string_view::npos)
+            return false;
+        suffix = mMacroVariableSuffix(after);
+        return suffix >= 0;
+    }
+    if (after.size() > 6 ||
+        !std::all_of(after.begin(), after.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    for (char c : after)
+        suffix = suffix * 10 + (c - '0');
+    return true;
 }
 } // namespace
 
@@ -99,17 +149,10 @@ INT4 mMacroFindLocalName(std::string_view name, INT4& number) {
     number = 0;
     if (!mIsLocalMacroRunning() || name.empty())
         return 0;
-    std::string_view stem = name;
+    std::string_view stem;
     INT4 suffix = 0;
-    if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
-        stem = name.substr(0, dot);
-        const std::string_view digits = name.substr(dot + 1);
-        if (digits.empty() || digits.size() > 6 ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return 0;
-        for (char c : digits)
-            suffix = suffix * 10 + (c - '0');
-    }
+    if (!splitName(name, stem, suffix))
+        return 0;
     INT4 kind = -1, local = -1;
     mMacroLookupName(stem, suffix, kind, local);
     if (kind < 2 || local < 0)
@@ -133,17 +176,9 @@ namespace {
 // The declaration (index in the table) and suffix that a macro name stands for; false when the
 // name is not one of the macro's or its suffix lies outside the block.
 bool findElement(std::string_view name, std::size_t& index, INT4& suffix) {
-    std::string_view stem = name;
-    suffix = 0;
-    if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
-        stem = name.substr(0, dot);
-        const std::string_view digits = name.substr(dot + 1);
-        if (digits.empty() || digits.size() > 6 ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return false;
-        for (char c : digits)
-            suffix = suffix * 10 + (c - '0');
-    }
+    std::string_view stem;
+    if (!splitName(name, stem, suffix))
+        return false;
     const std::string key = upper(stem);
     const std::vector<Declaration>& table = names().declarations;
     for (std::size_t i = 0; i < table.size(); ++i) {

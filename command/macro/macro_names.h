@@ -21,6 +21,10 @@ void mMacroSetHostSlot(INT4 kind, INT4 local, INT4 global);
 // number -1 when the name is not declared, number -2 for a suffix outside its block (or a
 // suffix on a plain name).
 void mMacroLookupName(std::string_view name, INT4 suffix, INT4& kind, INT4& number);
+// The suffix that constant `name` of the running routine gives a block's element (X.I): the
+// constant's value rounded; -2 when the name is no plain constant of the routine or its value is
+// empty, negative or too large.
+INT4 mMacroVariableSuffix(std::string_view name);
 // The global number of local number `local` of `kind` (2, 3 or 4): a host slot through its map,
 // a direct reference n < local <= 2n (n = 1000, 4000 or 100 for the kind) as local - n. Any other
 // case is an internal error of the macro layer (its line written, message 63 queued) and leaves
