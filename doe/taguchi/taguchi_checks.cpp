@@ -3,6 +3,7 @@
 #include "messages/message_ids.h"
 #include "worksheet/var_name_syntax.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,52 @@ bool mCheckSignalName(const std::string& name, UINT4& message) {
         return false;
     }
     return mCheckVarNameSyntaxNoSignal(name.c_str()) != 0;
+}
+
+bool mSetFactorLevelValues(const std::vector<std::string>& texts, std::vector<CmTaguchiFactorRec>& factors,
+                           INT4& bad, UINT4& message) {
+    const std::size_t count = std::min(texts.size(), factors.size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (texts[i].find_first_not_of(" \t") == std::string::npos) {
+            bad = static_cast<INT4>(i);
+            message = MSG_TG_FACTOR_LEVELS_EMPTY;
+            return false;
+        }
+    for (std::size_t i = 0; i < count; ++i) {
+        bad = static_cast<INT4>(i);
+        CmTaguchiFactorRec& f = factors[i];
+        std::vector<std::string> items;
+        std::istringstream in(texts[i]);
+        for (std::string w; in >> w;)
+            items.push_back(w);
+        const INT4 levels = f.mGetLevelCount();
+        if (levels <= 0 || static_cast<INT4>(items.size()) != levels) {
+            message = MSG_TG_FACTOR_LEVELS_COUNT;
+            return false;
+        }
+        bool numeric = true, allEqual = true;
+        double first = 0;
+        numeric = number(items.front(), first);
+        for (std::size_t k = 1; k < items.size(); ++k) {
+            double v = 0;
+            numeric = numeric && number(items[k], v);
+            allEqual = allEqual && (numeric ? v == first : items[k] == items.front());
+        }
+        if (allEqual && items.size() > 1) {
+            message = MSG_TG_FACTOR_LEVELS_UNIQUE;
+            return false;
+        }
+        if (numeric) {
+            f.m_strLevelValues = texts[i];
+        } else {
+            std::string quoted;
+            for (const std::string& item : items)
+                quoted.append(quoted.empty() ? "" : " ").append("\"").append(item).append("\"");
+            f.m_strLevelValues = quoted;
+        }
+        f.m_i4Column = static_cast<INT4>(i) + 1;
+    }
+    return true;
 }
 
 } // namespace taguchi

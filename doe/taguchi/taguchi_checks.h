@@ -4,6 +4,7 @@
 // explains it.
 #pragma once
 #include "base/types.h"
+#include "doe/taguchi/taguchi_objects.h"
 
 #include <string>
 #include <vector>
@@ -27,5 +28,14 @@ bool mCheckFactorNames(const std::vector<std::string>& names, INT4& bad, UINT4& 
 
 // A typed signal factor name: not empty and a valid variable name (`message` 0 as above).
 bool mCheckSignalName(const std::string& name, UINT4& message);
+
+// Typed level values, one text per factor in factor order: none empty, each exactly as many items
+// (split at blanks) as the factor has levels, and not all of them equal (numerically while they
+// are numbers, as texts otherwise). On success each factor's level values become the text, or
+// its items each in double quotes when any is not a number, and its column the factor's number.
+// False with `bad` the index of the offending factor and `message` its message; the factors
+// before it keep what was set.
+bool mSetFactorLevelValues(const std::vector<std::string>& texts, std::vector<CmTaguchiFactorRec>& factors,
+                           INT4& bad, UINT4& message);
 
 } // namespace taguchi

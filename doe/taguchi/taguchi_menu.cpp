@@ -9,11 +9,10 @@
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_design_command.h"
 #include "doe/doe_menu.h"
-#include "doe/oadesign/oa_catalogue.h"
 #include "doe/taguchi/taguchi_checks.h"
 #include "doe/taguchi/taguchi_command_text.h"
+#include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
-#include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -29,25 +28,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 
 namespace {
 
-// Controls of the Create Taguchi Design dialog.
-enum : uint32_t {
-    kRuns = 7001,
-    kLevels1 = 7002,
-    kFactors1 = 7003,
-    kLevels2 = 7004,
-    kFactors2 = 7005,
-    kNames = 7006,
-    kStore = 7007,
-    kSignal = 7008
-};
 // Controls of the Analyze Taguchi Design dialog (the numbers of its pages' controls).
 enum : uint32_t {
     kResponses = 7190,
@@ -88,17 +74,6 @@ std::string fieldText(host::WindowId dialog, uint32_t id) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-bool wholeNumber(const std::string& text, INT4& value) {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == nullptr || *end != '\0' || v < 0 || v > 100000)
-        return false;
-    value = static_cast<INT4>(v);
-    return true;
-}
-
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream s(text);
@@ -106,24 +81,6 @@ std::vector<std::string> words(const std::string& text) {
     while (s >> w)
         out.push_back(w);
     return out;
-}
-
-// The first array of the catalogue that fits; false when none does or the catalogue is unusable.
-bool findArray(const oacat::OARequest& request, oacat::CmOAArrayHeader& header, INT4& type) {
-    const std::string path =
-        (std::filesystem::path(host::runtimeFilesDir()) / oacat::kCatalogueFileName).string();
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    bool tooLong = false;
-    if (!in || !oacat::mGetLine(in, line, tooLong) || line.find(oacat::kTitle) == std::string::npos)
-        return false;
-    oacat::CmOAArrayHeader h;
-    while (oacat::mReadNextHeader(in, h))
-        if (oacat::mMatchHeader(request, h, type)) {
-            header = h;
-            return true;
-        }
-    return false;
 }
 
 // Runs a dialog of the controls `build` adds, with OK and Cancel; true when it ended with OK.
@@ -173,84 +130,6 @@ bool typedSignalLevels(const std::string& text, INT4 minimum, std::vector<std::s
     else
         warn(message);
     return false;
-}
-
-// Checks the typed request and fills the design from the array that fits it; false after a message.
-bool designFromFields(host::WindowId d, CmTaguchiDesign& design) {
-    INT4 runs = 0, l1 = 0, f1 = 0, l2 = 0, f2 = 0;
-    if (!wholeNumber(fieldText(d, kRuns), runs) || !wholeNumber(fieldText(d, kLevels1), l1) ||
-        !wholeNumber(fieldText(d, kFactors1), f1)) {
-        warn(MSG_TG_WHOLE_NUMBERS);
-        return false;
-    }
-    const std::string second = fieldText(d, kLevels2) + fieldText(d, kFactors2);
-    if (!second.empty() &&
-        (!wholeNumber(fieldText(d, kLevels2), l2) || !wholeNumber(fieldText(d, kFactors2), f2))) {
-        warn(MSG_TG_WHOLE_NUMBERS);
-        return false;
-    }
-    if (f1 + f2 < 2) {
-        warn(MSG_TG_TWO_FACTORS);
-        return false;
-    }
-    oacat::OARequest request{runs, l1, f1, l2, f2};
-    oacat::CmOAArrayHeader header;
-    INT4 type = 0;
-    if (!findArray(request, header, type)) {
-        warn(MSG_OA_INVALID_DESIGN);
-        return false;
-    }
-    // The design follows the array's order of its level groups.
-    if (header.swap) {
-        std::swap(request.levels1, request.levels2);
-        std::swap(request.factors1, request.factors2);
-    }
-    design.mSetDefaults();
-    design.m_i4Runs = runs;
-    design.m_i4Levels1 = request.levels1;
-    design.m_i4Factors1 = request.factors1;
-    design.m_i4Levels2 = request.factors2 > 0 ? request.levels2 : 0;
-    design.m_i4Factors2 = request.factors2;
-    design.m_i4Columns1 = header.factors1;
-    design.m_i4Columns2 = header.factors2;
-    design.m_i4FactorCount = request.mFactors();
-    design.m_eOADesignType = type;
-    design.m_eLevelType = design.m_i4Factors2 > 0 ? 4
-                          : request.levels1 == 2  ? 0
-                          : request.levels1 == 3  ? 1
-                          : request.levels1 == 4  ? 2
-                                                  : 3;
-    design.mResetOptions();
-    design.m_bDesignSpecified = true;
-    design.m_bStoreDesign = host::isChecked(d, kStore);
-    const std::vector<std::string> names = words(fieldText(d, kNames));
-    if (!names.empty()) {
-        if (static_cast<INT4>(names.size()) != design.m_i4FactorCount) {
-            warn(MSG_TG_NAME_PER_FACTOR);
-            return false;
-        }
-        INT4 bad = -1;
-        UINT4 message = 0;
-        if (!taguchi::mCheckFactorNames(names, bad, message)) {
-            refuseName(names[static_cast<std::size_t>(bad)], message);
-            return false;
-        }
-        for (std::size_t i = 0; i < names.size(); ++i)
-            design.m_vcmFactors[i].m_strName = names[i];
-    }
-    const std::string signalText = fieldText(d, kSignal);
-    if (!signalText.empty()) {
-        std::vector<std::string> levels;
-        if (!typedSignalLevels(signalText, 2, levels))
-            return false;
-        design.m_bHasSignal = design.m_bDynamic = design.m_bSignalSpecified = true;
-        design.m_cmSignal.m_strLevels = signalText;
-        design.m_cmSignal.m_strLevelValues = joined(levels);
-        design.m_cmSignal.m_strLevelCount = std::to_string(levels.size());
-        design.m_cmSignal.m_i4Column = design.m_i4FactorCount + 1;
-    }
-    design.m_strFactorColumns = std::string("C1-C").append(std::to_string(design.m_i4FactorCount));
-    return true;
 }
 
 void storeDesign(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
@@ -578,49 +457,18 @@ void mDoTaguchiDesign() {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return;
+    // The dialog opens on the worksheet's own design when it was made by this dialog.
     CmTaguchiDesign design;
-    const bool stored = mTaguchiFromBytes(worksheet->mGetDesign().taguchiDesign, design) &&
-                        !design.m_bCustom && design.m_bDesignSpecified;
-    if (!stored) {
-        design.m_i4Runs = 8;
-        design.m_i4Levels1 = 2;
-        design.m_i4Factors1 = 3;
-    }
-    std::string names;
-    if (stored)
-        for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
-            names.append(names.empty() ? "" : " ").append(f.m_strName);
-    CmTaguchiDesign accepted;
-    const bool ok = runDialog(
-        "TaguchiDesign", "Create Taguchi Design",
-        [&](host::WindowId d) {
-            label(d, "&Runs:");
-            host::addControl(d, host::ControlKind::Edit, kRuns, std::to_string(design.m_i4Runs));
-            label(d, "&Levels of the factors:");
-            host::addControl(d, host::ControlKind::Edit, kLevels1, std::to_string(design.m_i4Levels1));
-            label(d, "Number of &factors:");
-            host::addControl(d, host::ControlKind::Edit, kFactors1, std::to_string(design.m_i4Factors1));
-            label(d, "Levels of the second group (mixed-level designs):");
-            host::addControl(d, host::ControlKind::Edit, kLevels2,
-                             design.m_i4Factors2 > 0 ? std::to_string(design.m_i4Levels2) : std::string());
-            label(d, "Factors of the second group:");
-            host::addControl(d, host::ControlKind::Edit, kFactors2,
-                             design.m_i4Factors2 > 0 ? std::to_string(design.m_i4Factors2) : std::string());
-            label(d, "Factor &names (optional):");
-            host::addControl(d, host::ControlKind::Edit, kNames, names);
-            label(d, "&Signal levels of a dynamic design (optional):");
-            host::addControl(d, host::ControlKind::Edit, kSignal,
-                             design.m_bDynamic ? design.m_cmSignal.m_strLevelValues : "");
-            host::addControl(d, host::ControlKind::CheckBox, kStore, "S&tore design in worksheet");
-            host::setCheck(d, kStore, !stored || design.m_bStoreDesign);
-        },
-        [&accepted](host::WindowId d) { return designFromFields(d, accepted); });
-    if (!ok)
+    if (!mTaguchiFromBytes(worksheet->mGetDesign().taguchiDesign, design) || design.m_bCustom ||
+        !design.m_bDesignSpecified)
+        design = CmTaguchiDesign();
+    CmTaguchiDesignDlg dialog(design);
+    if (!dialog.mDoModal(host::mainWindow()))
         return;
-    if (accepted.m_bStoreDesign)
-        storeDesign(*worksheet, accepted);
+    if (design.m_bStoreDesign)
+        storeDesign(*worksheet, design);
     mSetDialogDesignCommand(1);
-    mQueueCommandText(2, mBuildOADesignCommandText(accepted));
+    mQueueCommandText(2, mBuildOADesignCommandText(design));
     mBusyFlag(1);
 }
 

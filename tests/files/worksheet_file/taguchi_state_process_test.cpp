@@ -8,6 +8,7 @@
 #include "commands/command_registration.h"
 #include "doe/doe_menu.h"
 #include "doe/taguchi/taguchi_command_text.h"
+#include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
 #include "files/file_commands.h"
 #include "host/win/dialog.h"
@@ -82,6 +83,36 @@ protected:
             host::clickButton(dlg, host::IDOK);
         });
     }
+    // Create Taguchi Design through its pages: the kind of design (0 two-level to 4 mixed) and
+    // the number of factors on the dialog, the row of the Designs page's list, then (when given)
+    // the factors' names and the signal factor's levels on the Factors page, and OK.
+    static void create(INT4 kind, INT4 n, INT4 row, const std::vector<std::string>& names = {},
+                       const std::string& signal = "") {
+        auto step = std::make_shared<int>(0);
+        host::setDialogResponder([=](host::WindowId dlg) {
+            const int at = (*step)++;
+            if (at == 0) {
+                host::clickButton(dlg, kTGTwoLevel + static_cast<uint32_t>(kind));
+                host::listSetSelection(dlg, kTGFactorCount, n - 2);
+                host::clickButton(dlg, kTGDesigns);
+                if (!names.empty() || !signal.empty())
+                    host::clickButton(dlg, kTGFactors);
+                host::clickButton(dlg, host::IDOK);
+            } else if (at == 1) {
+                host::listSetSelection(dlg, kTGDesignList, row);
+                if (!signal.empty())
+                    host::clickButton(dlg, kTGSignal);
+                host::clickButton(dlg, host::IDOK);
+            } else if (at == 2) {
+                for (std::size_t i = 0; i < names.size(); ++i)
+                    host::setWindowText(host::childById(dlg, kTGFactorNameBase + static_cast<uint32_t>(i)),
+                                        names[i]);
+                if (!signal.empty())
+                    host::setWindowText(host::childById(dlg, kTGSignalLevels), signal);
+                host::clickButton(dlg, host::IDOK);
+            }
+        });
+    }
     // The report lines of a run, from its "Taguchi Orthogonal Array Design" line on.
     static std::vector<std::string> report(const std::vector<std::string>& lines) {
         std::vector<std::string> out;
@@ -101,7 +132,7 @@ protected:
 
 TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithTheWorksheet) {
     // Create Taguchi Design: L9 with three named factors and a signal factor
-    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}, {7006, "Temp Time Press"}, {7008, "1 2"}});
+    create(1, 3, 0, {"Temp", "Time", "Press"}, "1 2");
     mDoTaguchiDesign();
     const std::vector<std::string> fromDialog = run({"NOTE"});
     ASSERT_TRUE(design().mHasTaguchiDesign());
@@ -157,13 +188,23 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
     EXPECT_EQ(design().taguchiDesign, designBytes);
     EXPECT_EQ(design().taguchiAnalysis, analysisBytes);
 
-    // the dialog opens on the stored design and remembers the analysis settings
-    host::setDialogResponder([](host::WindowId dlg) {
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7006)), "Temp Time Press");
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7001)), "9");
+    // the dialog opens on the stored design (its Factors page on its names) and remembers the
+    // analysis settings
+    int opened = 0;
+    host::setDialogResponder([&opened](host::WindowId dlg) {
+        if (opened++ == 0) {
+            EXPECT_TRUE(host::isChecked(dlg, kTGTwoLevel + 1));
+            EXPECT_EQ(host::listSelection(dlg, kTGFactorCount), 1);
+            host::clickButton(dlg, kTGFactors);
+            host::clickButton(dlg, host::IDCANCEL);
+            return;
+        }
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, kTGFactorNameBase + 2)), "Press");
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, kTGSignalLevels)), "1 2");
         host::clickButton(dlg, host::IDCANCEL);
     });
     mDoTaguchiDesign();
+    EXPECT_EQ(opened, 2);
     host::setDialogResponder([](host::WindowId dlg) {
         EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "C5 C6");
         EXPECT_TRUE(host::isChecked(dlg, 7801));
@@ -173,19 +214,20 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
 }
 
 TEST_F(TaguchiStateProcessTest, RefusedRequestsKeepTheDialogOpen) {
-    int shown = 0;
-    host::setDialogResponder([&shown](host::WindowId dlg) {
-        ++shown;
-        host::setWindowText(host::childById(dlg, 7001), "8");
-        host::setWindowText(host::childById(dlg, 7002), "3");
-        host::setWindowText(host::childById(dlg, 7003), "3");
-        host::clickButton(dlg, host::IDOK); // refused: no 8-run three-level array
+    // OK before an array was chosen asks for one and opens the Designs page; the dialog stays.
+    std::vector<std::string> captions;
+    host::setDialogResponder([&captions](host::WindowId dlg) {
+        captions.push_back(host::windowTitle(dlg));
+        if (captions.size() == 1) {
+            host::clickButton(dlg, host::IDOK);
+            EXPECT_FALSE(host::isDialogEnded(dlg));
+        }
         host::clickButton(dlg, host::IDCANCEL);
     });
     mDoTaguchiDesign();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Taguchi Design", "Taguchi Design - Design"}));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Invalid design requested.");
+    EXPECT_EQ(boxes[0], "Please specify a design.");
     EXPECT_FALSE(design().mHasTaguchiDesign());
 }
 
@@ -244,7 +286,7 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
 namespace {
 
 TEST_F(TaguchiStateProcessTest, TheAnalysisChecksTheDesignColumnsFirst) {
-    answer({{7001, "8"}, {7002, "2"}, {7003, "3"}});
+    create(0, 3, 1);
     mDoTaguchiDesign();
     run({"NOTE"});
     int shown = 0;
@@ -293,7 +335,7 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
     mDoTaguchiPredict();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Analyze the Taguchi design before predicting its results.");
-    answer({{7001, "9"}, {7002, "3"}, {7003, "4"}});
+    create(1, 4, 0);
     mDoTaguchiDesign();
     run({"SET C5", "18.5 16.8 21.1 20.2 16.2 18.3 20.6 17.5 20.4", "END", "SET C6",
          "21.2 17.3 21.8 17.7 21.5 18.5 21.4 20.0 18.8", "END", "SET C7",
@@ -459,7 +501,7 @@ std::function<void(host::WindowId)> fill(std::vector<std::pair<uint32_t, std::st
 } // namespace
 
 TEST_F(TaguchiStateProcessTest, ModifyDesignRenamesRecodesAndAddsSignalLevels) {
-    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}, {7006, "Temp Time Press"}});
+    create(1, 3, 0, {"Temp", "Time", "Press"});
     mDoTaguchiDesign();
     run({"NOTE"});
     // Rename Time only and give Press level values in numbers, Temp in words.
@@ -520,7 +562,7 @@ TEST_F(TaguchiStateProcessTest, ModifyDesignRenamesRecodesAndAddsSignalLevels) {
 }
 
 TEST_F(TaguchiStateProcessTest, TheDialogsCheckThatTheFactorColumnsStillFitTheirLevels) {
-    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}});
+    create(1, 3, 0);
     mDoTaguchiDesign();
     run({"NOTE", "SET C5", "9(1)", "END", "SET C6", "9(2)", "END"});
     // A fourth value in a three-level column.
@@ -547,7 +589,7 @@ TEST_F(TaguchiStateProcessTest, TheDialogsCheckThatTheFactorColumnsStillFitTheir
 }
 
 TEST_F(TaguchiStateProcessTest, ModifyDesignIntoANewWorksheetLeavesTheFirstAsItWas) {
-    answer({{7001, "9"}, {7002, "3"}, {7003, "3"}, {7006, "Temp Time Press"}});
+    create(1, 3, 0, {"Temp", "Time", "Press"});
     mDoTaguchiDesign();
     run({"NOTE"});
     CmWorksheet* first = mGetCurrentWorksheet();
