@@ -13,6 +13,7 @@
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/factorial_plot_dialog.h"
+#include "doe/dialogs/mixture_entries.h"
 #include "doe/dialogs/modify_design_dialog.h"
 #include "doe/dialogs/mropt_entry.h"
 #include "doe/dialogs/overlaid_contour_dialog.h"
@@ -230,6 +231,11 @@ struct WorksheetColumns {
 // its analysis settings go to the dialog; OK keeps the settings with the worksheet and queues the
 // analysis command, Cancel leaves both as they were.
 void mDoAnalyzeDesign(INT4 family) {
+    if (family == DESIGN_FAMILY_MIXTURE) {
+        if (!mDOEEntryNoted("mDoAnalyzeDesign"))
+            mDoAnalyzeMixtureDesign();
+        return;
+    }
     if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
         unavailable("mDoAnalyzeDesign");
         return;
@@ -390,11 +396,7 @@ void mDoOverlaidContour(INT4 family) {
     mQueuePlotTexts(mBuildOverlaidContourText(design, doe.analysis, plot.settings, context));
     mBusyFlag(1);
 }
-void mDoResponseOptimizer(INT4 family) {
-    if (family == DESIGN_FAMILY_MIXTURE) {
-        unavailable("mDoResponseOptimizer");
-        return;
-    }
+void mDoResponseOptimizer(INT4) {
     if (mDOEEntryNoted("mDoResponseOptimizer"))
         return;
     mRunResponseOptimizer();

@@ -1,0 +1,750 @@
+#include "doe/dialogs/analyze_mixture_dialog.h"
+
+#include "base/assert.h"
+#include "base/resource_text.h"
+#include "doe/design_command_text.h"
+#include "doe/dialog_filters.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr INT4 kMaxResponses = 25;
+constexpr std::size_t kMaxForced = 255;
+
+bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    char buffer[512] = {};
+    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
+    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    return false;
+}
+
+void label(host::WindowId d, const std::string& t) {
+    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
+}
+
+void check(host::WindowId d, uint32_t id, const std::string& t) {
+    host::addControl(d, host::ControlKind::CheckBox, id, t);
+}
+
+void radio(host::WindowId d, uint32_t id, const std::string& t) {
+    host::addControl(d, host::ControlKind::RadioButton, id, t);
+}
+
+void buttons(host::WindowId d) {
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+}
+
+const char* const kMethods[] = {"Mixture regression", "Stepwise", "Forward selection",
+                                "Backward elimination"};
+const char* const kOrders[] = {"Linear",     "Quadratic",       "Special Cubic",
+                               "Full Cubic", "Special Quartic", "Full Quartic"};
+
+bool hasBlocks(const CmDesignBlock& d) {
+    return d.blocks > 1 || !d.blockGenerators.empty();
+}
+
+// The results page: how much printed output the analysis shows.
+class ResultsPage : public CmModalDialog {
+public:
+    explicit ResultsPage(CmDesignAnalysis& a) : m_analysis(a) {
+        templateName = "AnalyzeRSDsgnResults";
+        caption = "Analyze Mixture Design - Results";
+        helpContext = 1554;
+    }
+
+protected:
+    bool mOnInitDialog() override {
+        label(hwnd, "Display of Results");
+        radio(hwnd, kAMNoDisplay, "Do not &display");
+        radio(hwnd, kAMCoefficients, "&Model selection, coefficients, and ANOVA table");
+        radio(hwnd, kAMUnusual, "&Unusual observations in addition to the above");
+        radio(hwnd, kAMFullTable, "Full table of &fits and residuals in addition to the above");
+        buttons(hwnd);
+        mShow(m_analysis.printout);
+        return true;
+    }
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override {
+        m_analysis.printout = host::isChecked(hwnd, kAMNoDisplay)      ? 1
+                              : host::isChecked(hwnd, kAMCoefficients) ? 3
+                              : host::isChecked(hwnd, kAMUnusual)      ? 0
+                                                                       : 2;
+        return true;
+    }
+    void mResetDefaults() override { mShow(0); }
+
+private:
+    void mShow(INT4 level) {
+        host::setCheck(hwnd, kAMNoDisplay, level == 1);
+        host::setCheck(hwnd, kAMCoefficients, level == 3);
+        host::setCheck(hwnd, kAMUnusual, level == 0);
+        host::setCheck(hwnd, kAMFullTable, level == 2);
+    }
+    CmDesignAnalysis& m_analysis;
+};
+
+// The storage page: the results stored in the worksheet.
+class StoragePage : public CmModalDialog {
+public:
+    explicit StoragePage(CmDesignAnalysis& a) : m_analysis(a) {
+        templateName = "AnalyzeMixDsgnStorage";
+        caption = "Analyze Mixture Design - Storage";
+        helpContext = 1552;
+    }
+
+protected:
+    bool mOnInitDialog() override {
+        label(hwnd, "Fits and Residuals");
+        check(hwnd, kAMStoreFits, "&Fits");
+        check(hwnd, kAMStoreResiduals, "&Residuals");
+        check(hwnd, kAMStoreStandardized, "&Standardized residuals");
+        check(hwnd, kAMStoreDeleted, "&Deleted residuals");
+        label(hwnd, "Model Information");
+        check(hwnd, kAMStoreCoefficients, "&Coefficients");
+        check(hwnd, kAMStoreMatrix, "Design &matrix");
+        check(hwnd, kAMStoreModel, "Mode&l terms");
+        label(hwnd, "Other");
+        check(hwnd, kAMStoreLeverages, "H&i (leverage)");
+        check(hwnd, kAMStoreCook, "Coo&k's distance");
+        check(hwnd, kAMStoreDFITS, "DFI&TS");
+        buttons(hwnd);
+        mShow(m_analysis);
+        return true;
+    }
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override {
+        for (std::size_t i = 0; i < std::size(kIds); ++i)
+            if (kFlags[i] < 0)
+                m_analysis.storeModel = host::isChecked(hwnd, kIds[i]);
+            else
+                m_analysis.storage[kFlags[i]] = host::isChecked(hwnd, kIds[i]);
+        return true;
+    }
+    void mResetDefaults() override { mShow(CmDesignAnalysis{}); }
+
+private:
+    static constexpr uint32_t kIds[] = {
+        kAMStoreFits,   kAMStoreResiduals, kAMStoreStandardized, kAMStoreDeleted, kAMStoreCoefficients,
+        kAMStoreMatrix, kAMStoreModel,     kAMStoreLeverages,    kAMStoreCook,    kAMStoreDFITS};
+    static constexpr int kFlags[] = {0, 1, 2, 3, 5, 6, -1, 7, 8, 9};
+    void mShow(const CmDesignAnalysis& a) {
+        for (std::size_t i = 0; i < std::size(kIds); ++i)
+            host::setCheck(hwnd, kIds[i], kFlags[i] < 0 ? a.storeModel : a.storage[kFlags[i]]);
+    }
+    CmDesignAnalysis& m_analysis;
+};
+
+// The graphs page: the residuals the plots use and the residual plots drawn.
+class GraphsPage : public CmModalDialog {
+public:
+    explicit GraphsPage(CmDesignAnalysis& a) : m_analysis(a) {
+        templateName = "AnalyzeRSDsgnGraphs";
+        caption = "Analyze Mixture Design - Graphs";
+        helpContext = 1553;
+    }
+
+protected:
+    bool mOnInitDialog() override {
+        label(hwnd, "Residuals for Plots:");
+        radio(hwnd, kAMRegular, "Re&gular");
+        radio(hwnd, kAMStandardized, "&Standardized");
+        radio(hwnd, kAMDeleted, "&Deleted");
+        label(hwnd, "Residual Plots");
+        check(hwnd, kAMHistogram, "&Histogram");
+        check(hwnd, kAMNormalPlot, "Nor&mal plot");
+        check(hwnd, kAMVersusFits, "Residuals versus fits");
+        check(hwnd, kAMVersusOrder, "Res&iduals versus order");
+        buttons(hwnd);
+        mShow(m_analysis);
+        return true;
+    }
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override {
+        m_analysis.residualType = host::isChecked(hwnd, kAMStandardized) ? 1
+                                  : host::isChecked(hwnd, kAMDeleted)    ? 2
+                                                                         : 0;
+        const uint32_t plots[4] = {kAMHistogram, kAMNormalPlot, kAMVersusFits, kAMVersusOrder};
+        for (int i = 0; i < 4; ++i)
+            m_analysis.graphs[2 + i] = host::isChecked(hwnd, plots[i]);
+        return true;
+    }
+    void mResetDefaults() override { mShow(CmDesignAnalysis{}); }
+
+private:
+    void mShow(const CmDesignAnalysis& a) {
+        host::setCheck(hwnd, kAMRegular, a.residualType != 1 && a.residualType != 2);
+        host::setCheck(hwnd, kAMStandardized, a.residualType == 1);
+        host::setCheck(hwnd, kAMDeleted, a.residualType == 2);
+        const uint32_t plots[4] = {kAMHistogram, kAMNormalPlot, kAMVersusFits, kAMVersusOrder};
+        for (int i = 0; i < 4; ++i)
+            host::setCheck(hwnd, plots[i], a.graphs[2 + i]);
+    }
+    CmDesignAnalysis& m_analysis;
+};
+
+} // namespace
+
+// ---- Analyze Mixture Design ----
+
+CmAnalyzeMixDsgnDlg::CmAnalyzeMixDsgnDlg(const CmDesignBlock& design, MixtureAnalysisState& state,
+                                         ResponseColumnFacts facts)
+    : m_design(design), m_state(state), m_facts(std::move(facts)) {
+    templateName = "AnalyzeMixDsgn";
+    caption = "Analyze Mixture Design";
+    helpContext = 1550;
+}
+
+std::vector<MixtureTerm> CmAnalyzeMixDsgnDlg::mDefaultTerms(const CmDesignBlock& design, INT4 modelKind) {
+    return mListMixtureTerms(design, modelKind, 2, 1, 1, false);
+}
+
+INT4 CmAnalyzeMixDsgnDlg::mGetModelType() const {
+    return host::isChecked(hwnd, kAMComponentsOnly) ? 0 : host::isChecked(hwnd, kAMWithProcess) ? 1 : 2;
+}
+
+bool CmAnalyzeMixDsgnDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    host::addControl(d, host::ControlKind::ListBox, kAFVariables, "");
+    for (INT4 c = 1; c <= m_facts.lastColumn; ++c)
+        if (m_facts.refusal(c) == 0) {
+            char number[16];
+            std::snprintf(number, sizeof number, "C%-6d", static_cast<int>(c));
+            const std::string name = m_facts.displayName(c);
+            host::listAddString(d, kAFVariables, number + (name[0] == 'C' && name.size() < 7 ? "" : name));
+            m_listed.push_back(c);
+        }
+    host::addControl(d, host::ControlKind::Button, kAFSelect, "Select");
+    label(d, "&Responses:");
+    host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
+    label(d, "Type of Model");
+    radio(d, kAMComponentsOnly, "Mi&xture components only");
+    radio(d, kAMWithProcess, "Mixture components and &process variables");
+    radio(d, kAMAmount, "Mixture &amount experiment");
+    label(d, "Analyze Components in");
+    radio(d, kAMProportions, "Proportio&ns");
+    radio(d, kAMPseudo, "Pse&udocomponents");
+    label(d, "Model Fitting &Method:");
+    host::addControl(d, host::ControlKind::ListBox, kAMMethod, "");
+    for (const char* m : kMethods)
+        host::listAddString(d, kAMMethod, m);
+    host::addControl(d, host::ControlKind::Button, kAMTerms, "&Terms...");
+    host::addControl(d, host::ControlKind::Button, kAMGraphs, "&Graphs...");
+    host::addControl(d, host::ControlKind::Button, kAMResults, "Resu&lts...");
+    host::addControl(d, host::ControlKind::Button, kAMStorage, "&Storage...");
+    buttons(d);
+    m_firstAnalysis = m_state.analysis.responseColumns.empty();
+    host::setCheck(d, m_state.mixture.pseudo ? kAMPseudo : kAMProportions, true);
+    const INT4 kind = m_state.mixture.modelKind;
+    host::setCheck(d, kind == 1 ? kAMWithProcess : kind == 2 ? kAMAmount : kAMComponentsOnly, true);
+    if (m_design.processVariables.empty())
+        host::enableWindow(host::childById(d, kAMWithProcess), false);
+    if (m_design.mixtureTotals.size() < 2)
+        host::enableWindow(host::childById(d, kAMAmount), false);
+    CmDlgEdit(d, kAFResponses).mSetText(m_state.analysis.responses);
+    m_method = m_state.mixture.method;
+    host::listSetSelection(d, kAMMethod, m_method);
+    return true;
+}
+
+void CmAnalyzeMixDsgnDlg::mClearSettings(INT4 modelKind, INT4 method) {
+    m_state.analysis = CmDesignAnalysis{};
+    m_state.mixture = CmMixtureAnalysis{};
+    m_state.terms.clear();
+    m_state.mixture.modelKind = modelKind;
+    m_state.mixture.method = method;
+    mApplyMethodDefaults(m_state.mixture);
+}
+
+void CmAnalyzeMixDsgnDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    const auto code = static_cast<uint32_t>(wParam >> 16);
+    if (closing)
+        return;
+    const host::WindowId d = hwnd;
+    if (id == kAFSelect || (id == kAFVariables && code == host::LBN_DBLCLK)) {
+        const int at = host::listSelection(d, kAFVariables);
+        if (at < 0 || static_cast<std::size_t>(at) >= m_listed.size())
+            return;
+        const CmDlgEdit field(d, kAFResponses);
+        std::string name = m_facts.displayName(m_listed[static_cast<std::size_t>(at)]);
+        if (name.find_first_of(" -") != std::string::npos)
+            name = "'" + name + "'";
+        const std::string text = field.mText();
+        field.mSetText(text.empty() ? name : text + " " + name);
+        host::listSetSelection(d, kAFVariables, -1);
+        return;
+    }
+    if (id == kAMComponentsOnly || id == kAMWithProcess || id == kAMAmount) {
+        if (mGetModelType() != m_state.mixture.modelKind)
+            mClearSettings(mGetModelType(), m_method);
+        return;
+    }
+    if (id != kAMTerms && id != kAMGraphs && id != kAMResults && id != kAMStorage)
+        return;
+    // The method list tells no change of its own: the choice is taken before a page opens.
+    const int method = host::listSelection(d, kAMMethod);
+    if (method >= 0 && method != m_method) {
+        m_method = method;
+        mClearSettings(mGetModelType(), method);
+    }
+    if (!mGatherMainFields())
+        return;
+    if (id == kAMTerms) {
+        CmAnalyzeMixDsgnTermsDlg page(m_design, m_state, m_firstAnalysis);
+        page.mDoModal(d);
+    } else if (id == kAMGraphs) {
+        GraphsPage page(m_state.analysis);
+        page.mDoModal(d);
+    } else if (id == kAMResults) {
+        ResultsPage page(m_state.analysis);
+        page.mDoModal(d);
+    } else {
+        StoragePage page(m_state.analysis);
+        page.mDoModal(d);
+    }
+}
+
+bool CmAnalyzeMixDsgnDlg::mGatherMainFields() {
+    const host::WindowId d = hwnd;
+    CmDesignAnalysis& a = m_state.analysis;
+    m_state.mixture.modelKind = mGetModelType();
+    m_state.mixture.pseudo = host::isChecked(d, kAMPseudo);
+    const std::string text = CmDlgEdit(d, kAFResponses).mText();
+    std::string unknown;
+    const std::vector<INT4> columns = mParseVarList(text, [this, &unknown](const std::string& name) {
+        const INT4 n = m_facts.numberOfName(name);
+        if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+            unknown = name;
+        return n;
+    });
+    if (!unknown.empty())
+        return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
+    if (columns.empty())
+        return fail(MSG_DOE_SELECT_RESPONSE);
+    if (static_cast<INT4>(columns.size()) > kMaxResponses)
+        return fail(MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
+    for (INT4 c : columns) {
+        const std::string shown = "C" + std::to_string(c);
+        switch (c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c)) {
+        case 0:
+            break;
+        case REFUSE_DESIGN_COLUMN:
+            return fail(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
+        case REFUSE_ROWS:
+            return fail(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
+        case REFUSE_COLUMN_KIND:
+        case REFUSE_ALL_MISSING:
+            return fail(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
+        default:
+            return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
+        }
+    }
+    a.responseColumns = columns;
+    a.responses = text.substr(0, 511);
+    return true;
+}
+
+bool CmAnalyzeMixDsgnDlg::mOnOK() {
+    const int method = host::listSelection(hwnd, kAMMethod);
+    if (method >= 0 && method != m_method) {
+        m_method = method;
+        mClearSettings(mGetModelType(), method);
+    }
+    if (!mGatherMainFields())
+        return false;
+    if (m_state.terms.empty()) {
+        m_state.terms = mDefaultTerms(m_design, m_state.mixture.modelKind);
+        m_state.mixture.componentOrder = 2;
+        if (hasBlocks(m_design) && m_firstAnalysis)
+            m_state.analysis.blocksInModel = true;
+    }
+    bool inverse = false;
+    for (const MixtureTerm& t : m_state.terms)
+        inverse = inverse || (t.chosen && t.type == TERM_INVERSE);
+    if (inverse) {
+        bool zeroLow = m_state.mixture.pseudo || m_design.displayUnits == 4;
+        for (const CmDesignFactor& f : m_design.factors)
+            zeroLow = zeroLow || (!f.text && f.low <= 0.0);
+        if (zeroLow)
+            return fail(MSG_INVERSE_NOT_ALLOWED);
+    }
+    m_state.mixture.method = m_method;
+    return true;
+}
+
+void CmAnalyzeMixDsgnDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    CmDlgEdit(d, kAFResponses).mSetText("");
+    const INT4 kind = !m_design.processVariables.empty() ? 1 : m_design.mixtureTotals.size() > 1 ? 2 : 0;
+    mClearSettings(kind, 0);
+    m_method = 0;
+    for (uint32_t id : {kAMComponentsOnly, kAMWithProcess, kAMAmount})
+        host::setCheck(d, id, id == (kind == 1 ? kAMWithProcess : kind == 2 ? kAMAmount : kAMComponentsOnly));
+    host::setCheck(d, kAMProportions, true);
+    host::setCheck(d, kAMPseudo, false);
+    host::listSetSelection(d, kAMMethod, 0);
+}
+
+// ---- The terms page ----
+
+CmAnalyzeMixDsgnTermsDlg::CmAnalyzeMixDsgnTermsDlg(const CmDesignBlock& design, MixtureAnalysisState& state,
+                                                   bool firstAnalysis)
+    : m_design(design), m_state(state), m_firstAnalysis(firstAnalysis) {
+    templateName = "AnalyzeMixDsgnTerms";
+    caption = "Analyze Mixture Design - Terms";
+    helpContext = 1550;
+}
+
+bool CmAnalyzeMixDsgnTermsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    const INT4 kind = m_state.mixture.modelKind;
+    label(d, "&Include component terms for model:");
+    host::addControl(d, host::ControlKind::ListBox, kAMOrder, "");
+    for (INT4 i = 0; i < mMixtureOrderCount(m_design); ++i)
+        host::listAddString(d, kAMOrder, kOrders[i]);
+    check(d, kAMInverse, "Include in&verse component terms");
+    if (kind == 1) {
+        label(d, "Include p&rocess variable terms up through order: ");
+        host::addControl(d, host::ControlKind::ListBox, kAMSecondOrder, "");
+        for (INT4 k = 1; k <= mLargestProcessOrder(m_design); ++k)
+            host::listAddString(d, kAMSecondOrder, std::to_string(k));
+    } else if (kind == 2) {
+        label(d, "Include mixture a&mount terms up through order:");
+        host::addControl(d, host::ControlKind::ListBox, kAMSecondOrder, "");
+        host::listAddString(d, kAMSecondOrder, "Linear");
+        host::listAddString(d, kAMSecondOrder, "Quadratic");
+    }
+    label(d, "&Available Terms:");
+    host::addControl(d, host::ControlKind::ListBox, kAMAvailable, "");
+    host::addControl(d, host::ControlKind::Button, kAMAdd, ">");
+    host::addControl(d, host::ControlKind::Button, kAMAddAll, ">>");
+    host::addControl(d, host::ControlKind::Button, kAMRemove, "<");
+    host::addControl(d, host::ControlKind::Button, kAMRemoveAll, "<<");
+    label(d, "&Selected Terms:");
+    host::addControl(d, host::ControlKind::ListBox, kAMSelected, "");
+    check(d, kAMBlocks, "Include &blocks in the model");
+    if (m_state.mixture.method != 0)
+        host::addControl(d, host::ControlKind::Button, kAMOptions, "O&ptions...");
+    buttons(d);
+    if (hasBlocks(m_design))
+        host::setCheck(d, kAMBlocks, m_firstAnalysis || m_state.analysis.blocksInModel);
+    else
+        host::enableWindow(host::childById(d, kAMBlocks), false);
+    m_inverse = m_state.mixture.inverse;
+    host::setCheck(d, kAMInverse, m_inverse);
+    m_order = m_state.mixture.componentOrder > 0
+                  ? std::min(m_state.mixture.componentOrder, mMixtureOrderCount(m_design))
+                  : 2;
+    m_secondOrder =
+        kind == 1 ? std::max<INT4>(1, std::min(m_state.mixture.processOrder, mLargestProcessOrder(m_design)))
+        : kind == 2 ? std::max<INT4>(1, m_state.mixture.amountOrder)
+                    : 1;
+    host::listSetSelection(d, kAMOrder, m_order - 1);
+    if (kind != 0)
+        host::listSetSelection(d, kAMSecondOrder, m_secondOrder - 1);
+    m_terms = mListMixtureTerms(m_design, kind, m_order, m_secondOrder, m_secondOrder, m_inverse);
+    // The terms chosen before are kept.
+    if (!m_state.terms.empty() && m_state.terms.size() == m_terms.size())
+        for (std::size_t i = 0; i < m_terms.size(); ++i)
+            m_terms[i].chosen = m_state.terms[i].chosen;
+    mFillLists();
+    return true;
+}
+
+void CmAnalyzeMixDsgnTermsDlg::mFillLists() {
+    const host::WindowId d = hwnd;
+    while (host::listCount(d, kAMAvailable) > 0)
+        host::listDeleteString(d, kAMAvailable, 0);
+    while (host::listCount(d, kAMSelected) > 0)
+        host::listDeleteString(d, kAMSelected, 0);
+    for (const MixtureTerm& t : m_terms)
+        host::listAddString(d, t.chosen ? kAMSelected : kAMAvailable, t.name);
+}
+
+bool CmAnalyzeMixDsgnTermsDlg::mTakeOrders() {
+    const host::WindowId d = hwnd;
+    const INT4 kind = m_state.mixture.modelKind;
+    const INT4 order = host::listSelection(d, kAMOrder) + 1;
+    const INT4 second = kind != 0 ? host::listSelection(d, kAMSecondOrder) + 1 : 1;
+    const bool inverse = host::isChecked(d, kAMInverse);
+    if ((order <= 0 || order == m_order) && (second <= 0 || second == m_secondOrder) && inverse == m_inverse)
+        return false;
+    if (order > 0)
+        m_order = order;
+    if (second > 0)
+        m_secondOrder = second;
+    m_inverse = inverse;
+    m_terms = mListMixtureTerms(m_design, kind, m_order, m_secondOrder, m_secondOrder, m_inverse);
+    m_state.mixture.forceTerms.clear();
+    m_state.mixture.enterTerms.clear();
+    m_state.mixture.best = 0;
+    mApplyMethodDefaults(m_state.mixture);
+    mFillLists();
+    return true;
+}
+
+void CmAnalyzeMixDsgnTermsDlg::mMove(bool toSelected, bool all) {
+    const host::WindowId d = hwnd;
+    mTakeOrders();
+    const uint32_t from = toSelected ? kAMAvailable : kAMSelected;
+    const std::vector<int> picked = host::listSelectedItems(d, from);
+    int index = 0;
+    bool moved = false;
+    for (MixtureTerm& t : m_terms) {
+        if (t.chosen == toSelected)
+            continue;
+        if (all || std::find(picked.begin(), picked.end(), index) != picked.end()) {
+            t.chosen = toSelected;
+            moved = true;
+        }
+        ++index;
+    }
+    if (!moved)
+        return;
+    m_state.mixture.forceTerms.clear();
+    m_state.mixture.enterTerms.clear();
+    m_state.mixture.best = 0;
+    mApplyMethodDefaults(m_state.mixture);
+    mFillLists();
+}
+
+void CmAnalyzeMixDsgnTermsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    const auto code = static_cast<uint32_t>(wParam >> 16);
+    if (closing)
+        return;
+    if (id == kAMAdd || (id == kAMAvailable && code == host::LBN_DBLCLK))
+        mMove(true, false);
+    else if (id == kAMAddAll)
+        mMove(true, true);
+    else if (id == kAMRemove || (id == kAMSelected && code == host::LBN_DBLCLK))
+        mMove(false, false);
+    else if (id == kAMRemoveAll)
+        mMove(false, true);
+    else if (id == kAMInverse)
+        mTakeOrders();
+    else if (id == kAMOptions) {
+        mTakeOrders();
+        if (const UINT4 message = mCheckChosenTerms(m_design, m_terms); message != 0) {
+            fail(message);
+            return;
+        }
+        std::vector<MixtureTerm> chosen;
+        for (const MixtureTerm& t : m_terms)
+            if (t.chosen)
+                chosen.push_back(t);
+        m_state.terms = m_terms;
+        CmAnalyzeMixDsgnOptionsDlg page(m_design, m_state, chosen);
+        page.mDoModal(hwnd);
+    }
+}
+
+bool CmAnalyzeMixDsgnTermsDlg::mOnOK() {
+    mTakeOrders();
+    if (const UINT4 message = mCheckChosenTerms(m_design, m_terms); message != 0)
+        return fail(message);
+    const INT4 kind = m_state.mixture.modelKind;
+    m_state.terms = m_terms;
+    m_state.analysis.terms.clear();
+    m_state.analysis.meansTerms.clear();
+    m_state.analysis.blocksInModel = hasBlocks(m_design) && host::isChecked(hwnd, kAMBlocks);
+    m_state.mixture.inverse = m_inverse;
+    m_state.mixture.componentOrder = m_order;
+    if (kind == 1)
+        m_state.mixture.processOrder = m_secondOrder;
+    if (kind == 2)
+        m_state.mixture.amountOrder = m_secondOrder;
+    return true;
+}
+
+void CmAnalyzeMixDsgnTermsDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    host::listSetSelection(d, kAMOrder, 1);
+    host::setCheck(d, kAMInverse, false);
+    if (m_state.mixture.modelKind != 0)
+        host::listSetSelection(d, kAMSecondOrder, 0);
+    m_order = 0; // forces the rebuild
+    mTakeOrders();
+    if (hasBlocks(m_design))
+        host::setCheck(d, kAMBlocks, true);
+}
+
+// ---- The options page ----
+
+CmAnalyzeMixDsgnOptionsDlg::CmAnalyzeMixDsgnOptionsDlg(const CmDesignBlock& design,
+                                                       MixtureAnalysisState& state,
+                                                       std::vector<MixtureTerm> chosen)
+    : m_design(design), m_state(state), m_chosen(std::move(chosen)) {
+    const INT4 method = state.mixture.method;
+    templateName = method == 1   ? "AnalyzeMixDsgnStepwiseOpts"
+                   : method == 2 ? "AnalyzeMixDsgnForwardOpts"
+                                 : "AnalyzeMixDsgnBackwardOpts";
+    caption = "Analyze Mixture Design  - Terms - Options";
+    helpContext = 1550;
+}
+
+bool CmAnalyzeMixDsgnOptionsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    const INT4 method = m_state.mixture.method;
+    label(d, "&Selected Terms:");
+    host::addControl(d, host::ControlKind::ListBox, kAMAvailable, "");
+    host::addControl(d, host::ControlKind::Button, kAMAdd, ">");
+    host::addControl(d, host::ControlKind::Button, kAMAddAll, ">>");
+    host::addControl(d, host::ControlKind::Button, kAMRemove, "<");
+    host::addControl(d, host::ControlKind::Button, kAMRemoveAll, "<<");
+    label(d, "&Forced Terms:");
+    host::addControl(d, host::ControlKind::ListBox, kAMSelected, "");
+    if (method != 3) {
+        label(d, "&Alpha to enter:");
+        host::addControl(d, host::ControlKind::Edit, kAMAlphaEnter, "");
+    }
+    if (method != 2) {
+        label(d, method == 3 ? "&Alpha to remove:" : "A&lpha to remove:");
+        host::addControl(d, host::ControlKind::Edit, kAMAlphaRemove, "");
+    }
+    label(d, "&Number of alternative terms to show:");
+    host::addControl(d, host::ControlKind::Edit, kAMBest, "");
+    buttons(d);
+    // The first time, every single-component linear term is forced, and kept so at once.
+    if (m_state.mixture.forceTerms.empty()) {
+        const INT4 first = mDesignFirstFactorColumn(m_design);
+        for (std::size_t i = 0; i < m_chosen.size(); ++i) {
+            const MixtureTerm& t = m_chosen[i];
+            if (t.type != TERM_INVERSE && t.columns.size() == 1 && t.columns[0] >= first &&
+                t.columns[0] < first + m_design.mFactorTotal())
+                m_state.mixture.forceTerms.push_back(static_cast<INT4>(i));
+        }
+    }
+    mFill(m_state.mixture);
+    return true;
+}
+
+void CmAnalyzeMixDsgnOptionsDlg::mFill(const CmMixtureAnalysis& m) {
+    const host::WindowId d = hwnd;
+    m_forced.assign(m_chosen.size(), false);
+    for (INT4 i : m.forceTerms)
+        if (i >= 0 && static_cast<std::size_t>(i) < m_forced.size())
+            m_forced[static_cast<std::size_t>(i)] = true;
+    while (host::listCount(d, kAMAvailable) > 0)
+        host::listDeleteString(d, kAMAvailable, 0);
+    while (host::listCount(d, kAMSelected) > 0)
+        host::listDeleteString(d, kAMSelected, 0);
+    for (std::size_t i = 0; i < m_chosen.size(); ++i)
+        host::listAddString(d, m_forced[i] ? kAMSelected : kAMAvailable, m_chosen[i].name);
+    char text[64];
+    std::snprintf(text, sizeof text, "%15.10f", m.alphaEnter);
+    CmDlgEdit(d, kAMAlphaEnter).mSetText(text);
+    std::snprintf(text, sizeof text, "%15.10f", m.alphaRemove);
+    CmDlgEdit(d, kAMAlphaRemove).mSetText(text);
+    CmDlgEdit(d, kAMBest).mSetText(m.best == 0 ? std::string() : std::to_string(m.best));
+    // The texts are shown without the blanks the format puts before them.
+    for (uint32_t id : {kAMAlphaEnter, kAMAlphaRemove})
+        if (host::childById(d, id) != 0)
+            CmDlgEdit(d, id).mSetText(CmDlgEdit(d, id).mText());
+}
+
+void CmAnalyzeMixDsgnOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    const auto code = static_cast<uint32_t>(wParam >> 16);
+    if (closing)
+        return;
+    const bool toForced = id == kAMAdd || id == kAMAddAll || (id == kAMAvailable && code == host::LBN_DBLCLK);
+    const bool back =
+        id == kAMRemove || id == kAMRemoveAll || (id == kAMSelected && code == host::LBN_DBLCLK);
+    if (!toForced && !back)
+        return;
+    const bool all = id == kAMAddAll || id == kAMRemoveAll;
+    const std::vector<int> picked = host::listSelectedItems(hwnd, toForced ? kAMAvailable : kAMSelected);
+    int index = 0;
+    for (std::size_t i = 0; i < m_chosen.size(); ++i) {
+        if (m_forced[i] == toForced)
+            continue;
+        if (all || std::find(picked.begin(), picked.end(), index) != picked.end())
+            m_forced[i] = toForced;
+        ++index;
+    }
+    CmMixtureAnalysis m = m_state.mixture;
+    m.forceTerms.clear();
+    for (std::size_t i = 0; i < m_forced.size(); ++i)
+        if (m_forced[i])
+            m.forceTerms.push_back(static_cast<INT4>(i));
+    // The alpha fields keep what was typed.
+    const std::string enter = CmDlgEdit(hwnd, kAMAlphaEnter).mText();
+    const std::string remove = CmDlgEdit(hwnd, kAMAlphaRemove).mText();
+    const std::string best = CmDlgEdit(hwnd, kAMBest).mText();
+    mFill(m);
+    CmDlgEdit(hwnd, kAMAlphaEnter).mSetText(enter);
+    CmDlgEdit(hwnd, kAMAlphaRemove).mSetText(remove);
+    CmDlgEdit(hwnd, kAMBest).mSetText(best);
+}
+
+bool CmAnalyzeMixDsgnOptionsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    CmMixtureAnalysis m = m_state.mixture;
+    const INT4 method = m.method;
+    m.best = 0;
+    if (!CmDlgEdit(d, kAMBest).mText().empty()) {
+        CmDlgEdit best(d, kAMBest);
+        best.rangeKind = 3;
+        best.low = 0;
+        best.high = 255;
+        INT4 value = 0;
+        if (!best.mGetInteger(value))
+            return false;
+        m.best = value;
+    }
+    m.forceTerms.clear();
+    for (std::size_t i = 0; i < m_forced.size(); ++i)
+        if (m_forced[i])
+            m.forceTerms.push_back(static_cast<INT4>(i));
+    CmDlgEdit enter(d, kAMAlphaEnter), remove(d, kAMAlphaRemove);
+    for (CmDlgEdit* e : {&enter, &remove}) {
+        e->rangeKind = 4;
+        e->low = 0;
+    }
+    m.alphaEnter = 0;
+    m.alphaRemove = 0;
+    if (method != 3) {
+        if (!enter.mGetNumber(m.alphaEnter))
+            return false;
+        if (m.alphaEnter > 1)
+            return fail(MSG_MIX_ALPHA_RANGE);
+    }
+    if (method != 2) {
+        if (!remove.mGetNumber(m.alphaRemove))
+            return false;
+        if (m.alphaRemove > 1)
+            return fail(MSG_MIX_ALPHA_RANGE);
+    }
+    if (method == 1 && m.alphaRemove < m.alphaEnter)
+        return fail(MSG_AREMOVE_BELOW_AENTER);
+    if (m.forceTerms.size() > kMaxForced)
+        return fail(MSG_MIX_MAX_TERMS, {static_cast<INT4>(kMaxForced)});
+    m_state.mixture = m;
+    return true;
+}
+
+void CmAnalyzeMixDsgnOptionsDlg::mResetDefaults() {
+    CmMixtureAnalysis m = m_state.mixture;
+    m.best = 0;
+    m.forceTerms.clear();
+    m.enterTerms.clear();
+    const INT4 first = mDesignFirstFactorColumn(m_design);
+    for (std::size_t i = 0; i < m_chosen.size(); ++i) {
+        const MixtureTerm& t = m_chosen[i];
+        if (t.type != TERM_INVERSE && t.columns.size() == 1 && t.columns[0] >= first &&
+            t.columns[0] < first + m_design.mFactorTotal())
+            m.forceTerms.push_back(static_cast<INT4>(i));
+    }
+    mApplyMethodDefaults(m);
+    mFill(m);
+}
