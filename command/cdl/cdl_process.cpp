@@ -40,6 +40,12 @@ void errorLine(const std::string& line) {
     mLineEndAsError();
 }
 
+// A refused subcommand line, or one without a scanner, may be typed again at the keyboard;
+// elsewhere the reading fails.
+bool mayTypeAgain() {
+    return mInputAtInteractiveTerminal() && g_StatementState.bEndOfInput <= 0;
+}
+
 void listSubcommands(const std::map<std::string, CDLSubcommandDef>& subs, std::vector<CmString>& names,
                      std::vector<INT4>& kinds);
 void listNested(const CDLSubcommandDef& def, std::vector<CmString>& names, std::vector<INT4>& kinds) {
@@ -251,13 +257,8 @@ bool ProcessRun::reportSubcommandFailure(bool& end) {
 }
 
 SubcommandStep ProcessRun::takeSubcommand(SubcommandLine& line, bool& end) {
-    // A line without a scanner may be typed again at the keyboard; elsewhere the reading fails.
-    const auto refused = [] {
-        return mInputAtInteractiveTerminal() && g_StatementState.bEndOfInput <= 0 ? SubcommandStep::ReadOn
-                                                                                  : SubcommandStep::Stop;
-    };
     if (mGetErrorCount() > 0 || !manager_.mSubcommandScanner(def_, line.keyword, scanner_))
-        return refused();
+        return mayTypeAgain() ? SubcommandStep::ReadOn : SubcommandStep::Stop;
     const auto next = [&end] { return end ? SubcommandStep::Finish : SubcommandStep::ReadOn; };
     bool pushed = false, more = false;
     const std::string name = scanner_->mGetLineName().str();
@@ -284,10 +285,7 @@ bool ProcessRun::subcommandLoop(bool& abort) {
         .count = manager_.mGetKeywordCount(),
         .maxLines = std::numeric_limits<INT4>::max(),
         .endBeforeRefused = true,
-        .onRefused =
-            [](const SubcommandLine&) {
-                return mInputAtInteractiveTerminal() && g_StatementState.bEndOfInput <= 0;
-            },
+        .onRefused = [](const SubcommandLine&) { return mayTypeAgain(); },
         .beforeLine = [this] { scanner_.reset(); },
         .onKeyword = [this, &end](SubcommandLine& line) { return takeSubcommand(line, end); },
     });
