@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <span>
 #include <tuple>
 
 using namespace nonparametric;
@@ -93,8 +94,9 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0 || offset == 0 || rows <= 0)
         return false;
-    std::vector<double> cells(static_cast<std::size_t>(rows));
-    g_CellStore.copyReals(offset + 1, rows, cells.data());
+    // read in place: nothing below adds storage until the codes are taken
+    const std::span<const double> cells(reinterpret_cast<const double*>(g_CellStore.at(offset + 1)),
+                                        static_cast<std::size_t>(rows));
     double largest = 0.0;
     // Whole numbers within a short range (the usual factor) are counted in a table by value.
     constexpr double kShortRange = 65536.0;
@@ -168,20 +170,26 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
         codeOf[i] = static_cast<INT4>(at - levels.begin());
     }
     v.i4Column = column;
+    v.codes.assign(static_cast<std::size_t>(rows), -1);
+    if (table) {
+        // the code of each value by its place in the range
+        for (std::size_t i = 0; i < slot.size(); ++i)
+            if (slot[i] >= 0)
+                slot[i] = codeOf[static_cast<std::size_t>(slot[i])];
+        for (std::size_t r = 0; r < cells.size(); ++r)
+            if (cells[r] < kMissingValue)
+                v.codes[r] = slot[static_cast<std::size_t>(cells[r] - lo)];
+    } else {
+        for (std::size_t r = 0; r < cells.size(); ++r) {
+            if (!(cells[r] < kMissingValue))
+                continue;
+            const auto at = std::lower_bound(distinct.begin(), distinct.end(), cells[r]);
+            v.codes[r] = codeOf[static_cast<std::size_t>(at - distinct.begin())];
+        }
+    }
     v.labels.clear();
     for (const CellValue& c : levels)
         v.labels.push_back(cellLabel(column, c));
-    v.codes.assign(static_cast<std::size_t>(rows), -1);
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        if (!(cells[r] < kMissingValue))
-            continue;
-        if (table) {
-            v.codes[r] = codeOf[static_cast<std::size_t>(slot[static_cast<std::size_t>(cells[r] - lo)])];
-            continue;
-        }
-        const auto at = std::lower_bound(distinct.begin(), distinct.end(), cells[r]);
-        v.codes[r] = codeOf[static_cast<std::size_t>(at - distinct.begin())];
-    }
     return true;
 }
 
@@ -443,6 +451,9 @@ struct Position {
 // The rows of the run with their weights: rows in no cell are left out.
 struct TableData {
     std::vector<double> weight; // per row; 0 leaves the row out
+    // Every weight is a whole number and their total is exact: sums of weights are the same in
+    // any order, so that counts may be summed by place rather than row by row.
+    bool wholeWeights = false;
 };
 
 double itemValueAt(INT4 column, INT4 row) {
@@ -605,17 +616,72 @@ struct TableBlock {
         return positions_[key] = std::move(rows);
     }
     double n(const CmTableItem& item, INT4 r, INT4 c, bool overAllRows = false) const {
+        if (counted(item))
+            return countAt(r, c, overAllRows);
         return accumulate(item, rowsAt(r, c, overAllRows), *data).n;
+    }
+    // A count of rows (no item column) that the places' sums of weights give.
+    bool counted(const CmTableItem& item) const {
+        return item.i4Column == 0 && data->wholeWeights && placeCount() <= kMostPlaces;
+    }
+    // The sum of the weights of the rows of a position: a counting pass puts the weight of each
+    // row into its place (its row, outer column and column places), and a position adds up the
+    // places it covers (a margin: every level but "Missing").
+    double countAt(INT4 r, INT4 c, bool overAllRows) const {
+        std::vector<double>& places = overAllRows ? allCounts_ : counts_;
+        const std::size_t rs = span(rowVar), cs = span(colVar), gs = span(outerColVar);
+        auto at = [&](std::size_t rp, std::size_t gp, std::size_t cp) { return (rp * gs + gp) * cs + cp; };
+        auto place = [](const CmTableClassVar* v, INT4 row) {
+            return v != nullptr ? static_cast<std::size_t>(placeOf(*v, row) + 3) : std::size_t{0};
+        };
+        if (places.empty()) {
+            places.assign(rs * cs * gs, 0.0);
+            for (INT4 row : overAllRows ? allRows : baseRows)
+                places[at(place(rowVar, row), place(outerColVar, row), place(colVar, row))] +=
+                    data->weight[static_cast<std::size_t>(row)];
+        }
+        // the places (from -3 on) that a wanted position covers
+        auto covers = [](const CmTableClassVar* v, INT4 want, std::size_t have) {
+            if (v == nullptr)
+                return true;
+            const INT4 p = static_cast<INT4>(have) - 3;
+            return want == kAll ? p != kMissingLevel : want == p;
+        };
+        const INT4 level = levelOf(c), group = groupOf(c);
+        double sum = 0.0;
+        for (std::size_t rp = 0; rp < rs; ++rp) {
+            if (!covers(rowVar, r, rp))
+                continue;
+            for (std::size_t gp = 0; gp < gs; ++gp) {
+                if (!covers(outerColVar, group, gp))
+                    continue;
+                for (std::size_t cp = 0; cp < cs; ++cp)
+                    if (covers(colVar, level, cp))
+                        sum += places[at(rp, gp, cp)];
+            }
+        }
+        return sum;
     }
 
 private:
+    static constexpr std::size_t kMostPlaces = std::size_t{1} << 20;
+    static std::size_t span(const CmTableClassVar* v) {
+        return v != nullptr ? static_cast<std::size_t>(v->labels.size()) + 3 : std::size_t{1};
+    }
+    std::size_t placeCount() const { return span(rowVar) * span(colVar) * span(outerColVar); }
+
+    mutable std::vector<double> counts_, allCounts_;
     mutable std::map<std::tuple<INT4, INT4, INT4>, std::vector<INT4>> cells_, allCells_;
     mutable std::map<std::tuple<INT4, INT4, bool>, std::vector<INT4>> positions_;
 };
 
 // The value of an item at a position of the block; the missing value prints "--".
 double itemValue(const TableBlock& b, const CmTableItem& item, INT4 r, INT4 c) {
-    const Accumulated a = accumulate(item, b.rowsAt(r, c), *b.data);
+    Accumulated a;
+    if (b.counted(item))
+        a.n = b.countAt(r, c, false);
+    else
+        a = accumulate(item, b.rowsAt(r, c), *b.data);
     const INT4 code = item.i4Code;
     const bool missingLevel = r == kMissingLevel || b.inMissing(c);
     if (missingLevel && code >= ROW_PERCENT && code <= RESIDUAL)
@@ -1337,6 +1403,7 @@ void runTables(const TableData& data) {
         line.blank();
         // the rows of this table, and of each block of outer row levels
         std::vector<INT4> tableRows;
+        tableRows.reserve(data.weight.size());
         for (std::size_t row = 0; row < data.weight.size(); ++row) {
             if (data.weight[row] <= 0.0)
                 continue;
@@ -1373,6 +1440,10 @@ void runTables(const TableData& data) {
                         kept.push_back(row);
                 }
                 b.baseRows = kept;
+            } else if (!outerRows) {
+                // one block of all the table's rows
+                b.rowLevels = rows != nullptr ? levelsOf(*rows, rowMargin) : std::vector<INT4>{kAll};
+                b.baseRows = std::move(tableRows);
             } else {
                 b.rowLevels = rows != nullptr ? levelsOf(*rows, rowMargin) : std::vector<INT4>{kAll};
                 for (std::size_t k = 0; k < outerRowLevels.size(); ++k)
@@ -1528,7 +1599,7 @@ void mReadTableCommand() {
     for (INT4 j = 1; j <= count; ++j) {
         CmTableClassVar v;
         codeColumn(mGetArgId(j), v);
-        T.ClassVars.push_back(v);
+        T.ClassVars.push_back(std::move(v));
     }
     T.dLayoutColumns = count > 1 ? 1.0 : 0.0;
     if (mGetErrorCount() > 0 || mAreSubcommands() == 0)
@@ -1619,13 +1690,20 @@ void mRunTableCommand() {
     if (!levelsChecked)
         return;
     // the rows outside the row mask and the rows in no cell take no part
+    const bool everyRow = mCountRowsInMask(T.i4RowCount) == T.i4RowCount;
+    double total = 0.0;
+    data.wholeWeights = true;
     for (INT4 r = 0; r < T.i4RowCount; ++r) {
-        bool in = mIsRowInMask(r + 1) != 0;
+        bool in = everyRow || mIsRowInMask(r + 1) != 0;
         for (const CmTableClassVar& v : T.ClassVars)
             in = in && placeOf(v, r) != -3;
+        double& w = data.weight[static_cast<std::size_t>(r)];
         if (!in)
-            data.weight[static_cast<std::size_t>(r)] = 0.0;
+            w = 0.0;
+        data.wholeWeights = data.wholeWeights && w == std::floor(w);
+        total += w;
     }
+    data.wholeWeights = data.wholeWeights && total < 0x1p53;
     for (CmTableClassVar& v : T.ClassVars) {
         v.i4MissingRows = 0;
         for (INT4 code : v.codes)
