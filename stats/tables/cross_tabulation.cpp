@@ -102,6 +102,12 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
     constexpr double kShortRange = 65536.0;
     double lo = 0.0, hi = 0.0;
     bool whole = true, any = false;
+    // Whole numbers within a short range either side of the first are marked as they are met:
+    // the distinct numbers of the usual factor are known after this one pass.
+    constexpr double kWindow = 2.0 * kShortRange;
+    std::vector<char> seen; // by value - base
+    double base = 0.0;
+    bool windowed = true;
     for (double x : cells) {
         if (std::isnan(x) || (x == 0.0 && std::signbit(x)))
             return false;
@@ -112,15 +118,32 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
         lo = any ? std::min(lo, x) : x;
         hi = any ? std::max(hi, x) : x;
         any = true;
+        if (whole && windowed) {
+            if (seen.empty()) {
+                base = x - kShortRange;
+                seen.assign(static_cast<std::size_t>(kWindow), 0);
+            }
+            const double d = x - base;
+            windowed = d >= 0.0 && d < kWindow;
+            if (windowed)
+                seen[static_cast<std::size_t>(static_cast<int64_t>(d))] = 1;
+        }
     }
     const bool table = whole && any && hi - lo < kShortRange;
     std::vector<INT4> slot; // by value - lo: the index among the distinct numbers, or -1
     std::vector<double> distinct;
     if (table) {
         slot.assign(static_cast<std::size_t>(hi - lo) + 1, -1);
-        for (double x : cells)
-            if (x < kMissingValue)
-                slot[static_cast<std::size_t>(x - lo)] = 0;
+        if (windowed) {
+            const std::size_t from = static_cast<std::size_t>(lo - base);
+            for (std::size_t i = 0; i < slot.size(); ++i)
+                if (seen[from + i] != 0)
+                    slot[i] = 0;
+        } else {
+            for (double x : cells)
+                if (x < kMissingValue)
+                    slot[static_cast<std::size_t>(static_cast<int64_t>(x - lo))] = 0;
+        }
         for (std::size_t i = 0; i < slot.size(); ++i)
             if (slot[i] == 0) {
                 slot[i] = static_cast<INT4>(distinct.size());
@@ -178,7 +201,7 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
                 slot[i] = codeOf[static_cast<std::size_t>(slot[i])];
         for (std::size_t r = 0; r < cells.size(); ++r)
             if (cells[r] < kMissingValue)
-                v.codes[r] = slot[static_cast<std::size_t>(cells[r] - lo)];
+                v.codes[r] = slot[static_cast<std::size_t>(static_cast<int64_t>(cells[r] - lo))];
     } else {
         for (std::size_t r = 0; r < cells.size(); ++r) {
             if (!(cells[r] < kMissingValue))
@@ -454,6 +477,7 @@ struct TableData {
     // Every weight is a whole number and their total is exact: sums of weights are the same in
     // any order, so that counts may be summed by place rather than row by row.
     bool wholeWeights = false;
+    double largestWeight = 1.0; // the largest weight, 1 at least
 };
 
 double itemValueAt(INT4 column, INT4 row) {
@@ -531,6 +555,9 @@ struct TableBlock {
     std::vector<INT4> columns;   // shown column keys
     std::vector<INT4> baseRows;  // rows of the block (the control and outer row levels)
     std::vector<INT4> allRows;   // rows of the table over all outer row levels
+    // The block is every row of weight above 0 (no control or outer row variable), whose list
+    // is made only when the rows of a cell are wanted; baseRows is not used.
+    bool everyWeightedRow = false;
     const TableData* data = nullptr;
 
     INT4 groupOf(INT4 c) const { return outerColVar == nullptr ? kNoGroup : c / kColumnCode - 3; }
@@ -559,7 +586,7 @@ struct TableBlock {
             const std::size_t rs = span(rowVar), cs = span(colVar), gs = span(outerColVar);
             std::vector<std::vector<INT4>*> dense(rs * cs * gs <= (std::size_t{1} << 20) ? rs * cs * gs : 0,
                                                   nullptr);
-            for (INT4 row : overAllRows ? allRows : baseRows) {
+            for (INT4 row : overAllRows ? allRows : blockRows()) {
                 const INT4 rp = rowVar != nullptr ? placeOf(*rowVar, row) : 0;
                 const INT4 cp = colVar != nullptr ? placeOf(*colVar, row) : 0;
                 const INT4 gp = outerColVar != nullptr ? placeOf(*outerColVar, row) : kNoGroup;
@@ -636,9 +663,18 @@ struct TableBlock {
         };
         if (places.empty()) {
             places.assign(rs * cs * gs, 0.0);
-            for (INT4 row : overAllRows ? allRows : baseRows)
+            auto count = [&](INT4 row) {
                 places[at(place(rowVar, row), place(outerColVar, row), place(colVar, row))] +=
                     data->weight[static_cast<std::size_t>(row)];
+            };
+            if (everyWeightedRow && !overAllRows) {
+                for (std::size_t row = 0; row < data->weight.size(); ++row)
+                    if (data->weight[row] > 0.0)
+                        count(static_cast<INT4>(row));
+            } else {
+                for (INT4 row : overAllRows ? allRows : baseRows)
+                    count(row);
+            }
         }
         // the places (from -3 on) that a wanted position covers
         auto covers = [](const CmTableClassVar* v, INT4 want, std::size_t have) {
@@ -664,12 +700,22 @@ struct TableBlock {
     }
 
 private:
+    const std::vector<INT4>& blockRows() const {
+        if (!everyWeightedRow)
+            return baseRows;
+        if (everyRow_.empty())
+            for (std::size_t row = 0; row < data->weight.size(); ++row)
+                if (data->weight[row] > 0.0)
+                    everyRow_.push_back(static_cast<INT4>(row));
+        return everyRow_;
+    }
     static constexpr std::size_t kMostPlaces = std::size_t{1} << 20;
     static std::size_t span(const CmTableClassVar* v) {
         return v != nullptr ? static_cast<std::size_t>(v->labels.size()) + 3 : std::size_t{1};
     }
     std::size_t placeCount() const { return span(rowVar) * span(colVar) * span(outerColVar); }
 
+    mutable std::vector<INT4> everyRow_; // the rows of weight above 0, made when wanted
     mutable std::vector<double> counts_, allCounts_;
     mutable std::map<std::tuple<INT4, INT4, INT4>, std::vector<INT4>> cells_, allCells_;
     mutable std::map<std::tuple<INT4, INT4, bool>, std::vector<INT4>> positions_;
@@ -866,10 +912,7 @@ std::vector<std::pair<double, double>> dataValues(const TableBlock& b, const CmT
 }
 
 INT4 frequencyDigits(const TableData& data) {
-    double largest = 1.0;
-    for (double w : data.weight)
-        largest = std::max(largest, w);
-    return std::max(static_cast<INT4>(std::floor(std::log10(largest))) + 1, 1);
+    return std::max(static_cast<INT4>(std::floor(std::log10(data.largestWeight))) + 1, 1);
 }
 
 std::string dataText(const std::pair<double, double>& value, INT4 decimals, INT4 digits) {
@@ -1401,10 +1444,13 @@ void runTables(const TableData& data) {
         line.put(1, heading);
         line.write();
         line.blank();
-        // the rows of this table, and of each block of outer row levels
+        // the rows of this table (all of weight above 0 in a table of no control or outer row
+        // variable, listed only when wanted), and of each block of outer row levels
+        const bool everyWeightedRow = controlLevels.empty() && !outerRows;
         std::vector<INT4> tableRows;
-        tableRows.reserve(data.weight.size());
-        for (std::size_t row = 0; row < data.weight.size(); ++row) {
+        if (!everyWeightedRow)
+            tableRows.reserve(data.weight.size());
+        for (std::size_t row = 0; row < data.weight.size() && !everyWeightedRow; ++row) {
             if (data.weight[row] <= 0.0)
                 continue;
             bool in = true;
@@ -1443,6 +1489,7 @@ void runTables(const TableData& data) {
             } else if (!outerRows) {
                 // one block of all the table's rows
                 b.rowLevels = rows != nullptr ? levelsOf(*rows, rowMargin) : std::vector<INT4>{kAll};
+                b.everyWeightedRow = everyWeightedRow;
                 b.baseRows = std::move(tableRows);
             } else {
                 b.rowLevels = rows != nullptr ? levelsOf(*rows, rowMargin) : std::vector<INT4>{kAll};
@@ -1693,22 +1740,22 @@ void mRunTableCommand() {
     const bool everyRow = mCountRowsInMask(T.i4RowCount) == T.i4RowCount;
     double total = 0.0;
     data.wholeWeights = true;
+    for (CmTableClassVar& v : T.ClassVars)
+        v.i4MissingRows = 0;
     for (INT4 r = 0; r < T.i4RowCount; ++r) {
         bool in = everyRow || mIsRowInMask(r + 1) != 0;
-        for (const CmTableClassVar& v : T.ClassVars)
+        for (CmTableClassVar& v : T.ClassVars) {
+            v.i4MissingRows += v.codes[static_cast<std::size_t>(r)] < 0 ? 1 : 0;
             in = in && placeOf(v, r) != -3;
+        }
         double& w = data.weight[static_cast<std::size_t>(r)];
         if (!in)
             w = 0.0;
         data.wholeWeights = data.wholeWeights && w == std::floor(w);
+        data.largestWeight = std::max(data.largestWeight, w);
         total += w;
     }
     data.wholeWeights = data.wholeWeights && total < 0x1p53;
-    for (CmTableClassVar& v : T.ClassVars) {
-        v.i4MissingRows = 0;
-        for (INT4 code : v.codes)
-            v.i4MissingRows += code < 0 ? 1 : 0;
-    }
     chooseItemDecimals();
     mSetTitleOneList(TITLE_TABULATED, columns.data(), static_cast<INT4>(T.ClassVars.size()));
     mEchoPendingCommand();
