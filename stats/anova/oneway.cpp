@@ -258,16 +258,22 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
 }
 
 // Inserts the codes of the used rows into the ascending list of distinct codes; false (with the
-// message or error line) when the codes cannot be analysed.
+// message or error line) when the codes cannot be analysed. usedCodes, when given, holds every
+// code of the used rows (each at least once): the rows are then not read, unless the row mask
+// leaves some of them out.
 bool collectLevelCodes(const std::vector<double>& codes, const double* response, INT4 rows,
-                       std::vector<INT4>& levels) {
+                       std::vector<INT4>& levels, const std::vector<INT4>* usedCodes = nullptr) {
     // codes lie within +-10000: a table of the codes seen, read in ascending order at the end
     constexpr INT4 kLargestCode = 10000;
     std::vector<char> seen(2 * kLargestCode + 1, 0);
     const bool everyRow = mCountRowsInMask(rows) == rows;
-    for (INT4 r = 1; r <= rows; ++r) {
-        const double c = codes[static_cast<std::size_t>(r)];
-        if (c == kMissingValue || response[r - 1] == kMissingValue || (!everyRow && mIsRowInMask(r) == 0))
+    const bool byCode = everyRow && usedCodes != nullptr;
+    const INT4 count = byCode ? static_cast<INT4>(usedCodes->size()) : rows;
+    for (INT4 r = 1; r <= count; ++r) {
+        const double c =
+            byCode ? (*usedCodes)[static_cast<std::size_t>(r - 1)] : codes[static_cast<std::size_t>(r)];
+        if (!byCode &&
+            (c == kMissingValue || response[r - 1] == kMissingValue || (!everyRow && mIsRowInMask(r) == 0)))
             continue;
         const double nearest = std::round(c);
         if (c > 10000.5 || c < -10000.5 || std::fabs(c - nearest) > 0.0009) {
@@ -405,7 +411,7 @@ bool wholeFactorValues(INT4 factor, INT4 response, INT4 rows, std::vector<INT4>&
 // The level (from 1) of the factor value of every row whose response and factor are both present
 // in codes(row) (the missing value elsewhere), and the factor's level table; false on an error.
 bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& codes, INT4& levelCount,
-                INT4& levelTable) {
+                INT4& levelTable, std::vector<INT4>& usedCodes) {
     const INT4 offset = offsetOf(factor);
     const INT4 one = 1;
     levelCount = 0;
@@ -474,6 +480,7 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
                levelTable, g_CellStore);
     if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
         return false;
+    usedCodes = levelOfDistinct;
     if (whole) {
         // the level of each used row's value, by its place (the level table moved the cells)
         const double* x = cellsOf(factor);
@@ -505,7 +512,8 @@ void runOneWay() {
     // the level of every row where response and factor are both present
     INT4 levelCount = 0, levelTable = 0;
     std::vector<double> codes(static_cast<std::size_t>(rows) + 1, kMissingValue);
-    if (!levelCodes(factor, response, rows, codes, levelCount, levelTable))
+    std::vector<INT4> usedCodes; // of a numeric factor: every code of the used rows
+    if (!levelCodes(factor, response, rows, codes, levelCount, levelTable, usedCodes))
         return;
     INT4 controlLevel = 0;
     if (St.bDunnett != 0) {
@@ -516,7 +524,8 @@ void runOneWay() {
     // the responses read in place, the level table made
     const double* y = cellsOf(response);
     std::vector<INT4> levels;
-    if (!collectLevelCodes(codes, y, rows, levels))
+    if (!collectLevelCodes(codes, y, rows, levels,
+                           mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0 ? nullptr : &usedCodes))
         return;
     INT4 control = 0;
     if (St.bDunnett != 0) {
