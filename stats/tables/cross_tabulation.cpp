@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <span>
@@ -85,6 +86,57 @@ bool isDataItem(const CmTableItem& item) {
 
 // ---- the reader ----
 
+// The extremes of a column's numbers, whether all are whole, and the whole numbers within a
+// short range either side of the first marked as they are met (the distinct numbers of the usual
+// factor are known after this one pass).
+struct ColumnScan {
+    double lo = 0.0, hi = 0.0, largest = 0.0;
+    bool whole = true, any = false;
+    bool windowed = true;   // every number lies within the window: seen marks them
+    double base = 0.0;      // the number of seen[0]
+    std::vector<char> seen; // by number - base
+};
+
+// False when the column holds a not-a-number or a negative zero.
+bool scanColumn(std::span<const double> cells, double range, ColumnScan& scan) {
+    const double window = 2.0 * range;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo, largest = 0.0, base = 0.0;
+    bool whole = true, windowed = true;
+    char* seen = nullptr;
+    for (double x : cells) {
+        if (std::isnan(x) || (x == 0.0 && std::signbit(x)))
+            return false;
+        if (!(x < kMissingValue))
+            continue;
+        const double a = std::fabs(x);
+        largest = std::max(largest, a);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+        if (!whole)
+            continue;
+        whole = a < 0x1p31 && x == static_cast<double>(static_cast<int64_t>(x));
+        if (!whole || !windowed)
+            continue;
+        if (seen == nullptr) {
+            base = x - range;
+            scan.seen.assign(static_cast<std::size_t>(window), 0);
+            seen = scan.seen.data();
+        }
+        const double d = x - base;
+        windowed = d >= 0.0 && d < window;
+        if (windowed)
+            seen[static_cast<int64_t>(d)] = 1;
+    }
+    scan.any = lo <= hi;
+    scan.lo = scan.any ? lo : 0.0;
+    scan.hi = scan.any ? hi : 0.0;
+    scan.largest = largest;
+    scan.whole = whole;
+    scan.windowed = windowed;
+    scan.base = base;
+    return true;
+}
+
 // A numeric classification column coded from its cells as one block: the distinct numbers are
 // sorted once, grouped into levels as codeColumn groups them, and each row finds its number among
 // them. False (nothing coded) when the column is not such a block or holds a value that the
@@ -97,38 +149,14 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
     // read in place: nothing below adds storage until the codes are taken
     const std::span<const double> cells(reinterpret_cast<const double*>(g_CellStore.at(offset + 1)),
                                         static_cast<std::size_t>(rows));
-    double largest = 0.0;
     // Whole numbers within a short range (the usual factor) are counted in a table by value.
     constexpr double kShortRange = 65536.0;
-    double lo = 0.0, hi = 0.0;
-    bool whole = true, any = false;
-    // Whole numbers within a short range either side of the first are marked as they are met:
-    // the distinct numbers of the usual factor are known after this one pass.
-    constexpr double kWindow = 2.0 * kShortRange;
-    std::vector<char> seen; // by value - base
-    double base = 0.0;
-    bool windowed = true;
-    for (double x : cells) {
-        if (std::isnan(x) || (x == 0.0 && std::signbit(x)))
-            return false;
-        if (!(x < kMissingValue))
-            continue;
-        largest = std::max(largest, std::fabs(x));
-        whole = whole && std::fabs(x) < 0x1p31 && x == static_cast<double>(static_cast<int64_t>(x));
-        lo = any ? std::min(lo, x) : x;
-        hi = any ? std::max(hi, x) : x;
-        any = true;
-        if (whole && windowed) {
-            if (seen.empty()) {
-                base = x - kShortRange;
-                seen.assign(static_cast<std::size_t>(kWindow), 0);
-            }
-            const double d = x - base;
-            windowed = d >= 0.0 && d < kWindow;
-            if (windowed)
-                seen[static_cast<std::size_t>(static_cast<int64_t>(d))] = 1;
-        }
-    }
+    ColumnScan scan;
+    if (!scanColumn(cells, kShortRange, scan))
+        return false;
+    const double lo = scan.lo, hi = scan.hi, largest = scan.largest, base = scan.base;
+    const bool whole = scan.whole, any = scan.any, windowed = scan.windowed;
+    const std::vector<char>& seen = scan.seen;
     const bool table = whole && any && hi - lo < kShortRange;
     std::vector<INT4> slot; // by value - lo: the index among the distinct numbers, or -1
     std::vector<double> distinct;
@@ -193,16 +221,18 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
         codeOf[i] = static_cast<INT4>(at - levels.begin());
     }
     v.i4Column = column;
-    v.codes.assign(static_cast<std::size_t>(rows), -1);
     if (table) {
         // the code of each value by its place in the range
         for (std::size_t i = 0; i < slot.size(); ++i)
             if (slot[i] >= 0)
                 slot[i] = codeOf[static_cast<std::size_t>(slot[i])];
-        for (std::size_t r = 0; r < cells.size(); ++r)
-            if (cells[r] < kMissingValue)
-                v.codes[r] = slot[static_cast<std::size_t>(static_cast<int64_t>(cells[r] - lo))];
+        v.codes.clear();
+        v.codes.reserve(static_cast<std::size_t>(rows));
+        for (double x : cells)
+            v.codes.push_back(x < kMissingValue ? slot[static_cast<std::size_t>(static_cast<int64_t>(x - lo))]
+                                                : -1);
     } else {
+        v.codes.assign(static_cast<std::size_t>(rows), -1);
         for (std::size_t r = 0; r < cells.size(); ++r) {
             if (!(cells[r] < kMissingValue))
                 continue;
@@ -1708,8 +1738,9 @@ void mRunTableCommand() {
         }
     }
     TableData data;
-    data.weight.assign(static_cast<std::size_t>(T.i4RowCount), 1.0);
+    // the weights of a FREQ column, else 1 for every row (set as the rows are weighed below)
     if (T.bFreq != 0) {
+        data.weight.assign(static_cast<std::size_t>(T.i4RowCount), 1.0);
         if (mGetRCRowCtByRef(COLUMN_VARIABLE, T.i4FreqColumn) != T.i4RowCount) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return;
@@ -1742,12 +1773,16 @@ void mRunTableCommand() {
     data.wholeWeights = true;
     for (CmTableClassVar& v : T.ClassVars)
         v.i4MissingRows = 0;
+    if (T.bFreq == 0)
+        data.weight.reserve(static_cast<std::size_t>(T.i4RowCount));
     for (INT4 r = 0; r < T.i4RowCount; ++r) {
         bool in = everyRow || mIsRowInMask(r + 1) != 0;
         for (CmTableClassVar& v : T.ClassVars) {
             v.i4MissingRows += v.codes[static_cast<std::size_t>(r)] < 0 ? 1 : 0;
             in = in && placeOf(v, r) != -3;
         }
+        if (T.bFreq == 0)
+            data.weight.push_back(1.0);
         double& w = data.weight[static_cast<std::size_t>(r)];
         if (!in)
             w = 0.0;
