@@ -567,8 +567,8 @@ bool readSimplex() {
     }
     if (s.amount > 0 && s.amountHold != kMissingValue) {
         const std::vector<double> levels = amountLevels();
-        if (std::none_of(levels.begin(), levels.end(),
-                         [&s](double v) { return sameValue(v, s.amountHold); })) {
+        const double hold = s.amountHold;
+        if (std::none_of(levels.begin(), levels.end(), [hold](double v) { return sameValue(v, hold); })) {
             mQueueMessage(MSG_MIXPLOT_AMOUNT_HOLD, ERROR_MSG);
             return false;
         }
