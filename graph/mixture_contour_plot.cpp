@@ -17,6 +17,7 @@
 #include "graph/graph_type_drivers.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/plot_elements.h"
 #include "graph/request_drawers.h"
 #include "graph/sample_graphs.h"
 #include "graph/three_d_plots.h"
@@ -40,6 +41,10 @@ const char kMixtureKeywordWords[kMixtureKeywordCount][5] = {
 const INT4 kMixtureKeywordCodes[kMixtureKeywordCount] = {0,   0,   0,    1951, 0,    2325, 1958, 0,
                                                          0,   0,   1951, 1111, 115,  115,  1952, 1952,
                                                          115, 113, 0,    0,    1551, 2211, 2211};
+const char kMixtureTraceKeywordWords[kMixtureTraceKeywordCount][5] = {"TOTA", "LOWE", "UPPE", "LINE", "FHOL",
+                                                                      "AHOL", "PIEP", "COX ", "REFE", "CURV"};
+const INT4 kMixtureTraceKeywordCodes[kMixtureTraceKeywordCount] = {1551, 1951, 1951, 1958, 1951,
+                                                                   1111, 0,    0,    1951, 10920};
 const INT4 kMixtureSurfaceKeywordCodes[kMixtureKeywordCount] = {
     0, 0, 0, 1951, 0, 2326, 1958, 0, 0, 0, 1951, 1111, 115, 115, 1951, 1951, -1, -1, 0, 0, 1551, 2211, 2211};
 
@@ -112,8 +117,13 @@ struct State {
     std::vector<INT4> rows; // rows (from 1) whose response and predictors are present
     std::vector<double> fitLower;
     double fitLowerSum = 0;
+    // The response trace plot: Piepel's direction in place of Cox's, the reference blend given
+    // (in the totals' units).
+    bool piepel = false;
+    std::vector<double> reference;
 };
 State g_state;
+MixtureTraceResult g_trace;
 MixtureContourResult g_result;
 
 std::vector<double> columnValues(INT4 column) {
@@ -521,6 +531,41 @@ void mApplyMixtureKeyword(const INT4& position, INT4& ignored, INT4& abort) {
     }
 }
 
+void mApplyMixtureTraceKeyword(const INT4& position, INT4& ignored, INT4& abort) {
+    ignored = abort = 0;
+    State& s = g_state;
+    if (s.modelMessage != 0)
+        return;
+    // the bounds, constraints and holds are the mixture plots' own
+    static const INT4 shared[6] = {KW_TOTAL, KW_LOWER, KW_UPPER, KW_LINEAR, KW_FHOLD, KW_AHOLD};
+    if (position >= 1 && position <= 6) {
+        mApplyMixtureKeyword(shared[position - 1], ignored, abort);
+        return;
+    }
+    switch (position) {
+    case 7: // PIEPEL
+    case 8: // COX
+        s.piepel = position == 7;
+        return;
+    case 9: { // REFERENCE: one value per component, or a column of them
+        std::vector<double> values;
+        if (!numbersOrColumn(s.model.q, MSG_TRACE_REFERENCE_ENTRIES, true, values, ignored, abort))
+            return;
+        if (std::any_of(values.begin(), values.end(), [](double v) { return v < 0; })) {
+            mIgnoreSubcommand(MSG_MIXPLOT_NEGATIVE_VALUES, ignored, abort);
+            return;
+        }
+        s.reference = values;
+        return;
+    }
+    case 10: // CURVE: the lines' attributes, one entry per component
+        mReadConnectElement(ignored, abort, g_CellStore);
+        return;
+    default:
+        return;
+    }
+}
+
 namespace {
 
 // ---- setup ----
@@ -551,7 +596,7 @@ bool finishSetup() {
             refuse(MSG_MIXPLOT_COMPONENT_PLOT_COUNT);
             return false;
         }
-    } else if (p < 2) {
+    } else if (s.plotKind == 2 && p < 2) {
         refuse(MSG_MIXPLOT_PROCESS_PLOT_COUNT);
         return false;
     }
@@ -1324,11 +1369,11 @@ void collectSlicePoints() {
 }
 
 // The lines of the hold legend.
-std::vector<std::string> holdLegendLines() {
+std::vector<std::string> holdLegendLines(bool heldComponents = true) {
     const State& s = g_state;
     const MixtureModel& m = s.model;
     std::vector<std::pair<std::string, std::string>> items;
-    if (m.q > 3)
+    if (m.q > 3 && heldComponents)
         for (INT4 k = 0; k < m.q; ++k)
             if (k != g_triple[0] && k != g_triple[1] && k != g_triple[2])
                 items.emplace_back(
@@ -1514,11 +1559,169 @@ void drawComponentData(const GraphDimensionResult*) {
 
 namespace {
 
-void readMixturePlot(const INT4& graph, CellStore& store, bool surface) {
+// ---- the response trace ----
+
+// Whether blend x (proportions) keeps the bounds and the linear constraints.
+bool insideRegion(const std::vector<double>& x) {
+    const State& s = g_state;
+    const double tolerance = 1e-6;
+    for (std::size_t k = 0; k < x.size(); ++k)
+        if (x[k] < s.lowP[k] - tolerance || x[k] > s.highP[k] + tolerance)
+            return false;
+    for (const std::vector<double>& line : s.lines) {
+        double v = 0;
+        for (std::size_t k = 0; k < x.size(); ++k)
+            v += line[k + 1] * x[k];
+        if (!missing(line.front()) && v < line.front() / s.T - tolerance)
+            return false;
+        if (!missing(line.back()) && v > line.back() / s.T + tolerance)
+            return false;
+    }
+    return true;
+}
+
+using RegionCentroid = bool (*)(const std::vector<double>*, const std::vector<double>*,
+                                const std::vector<std::vector<double>>*, std::vector<double>*);
+
+// The reference blend in proportions: the one given, else the centroid of the constrained
+// region (the mean of its vertices); false after a message.
+bool referenceBlend(std::vector<double>& ref) {
+    const State& s = g_state;
+    const std::size_t q = static_cast<std::size_t>(s.model.q);
+    if (!s.reference.empty()) {
+        double sum = 0;
+        ref.clear();
+        for (double v : s.reference) {
+            ref.push_back(v / s.T);
+            sum += v;
+        }
+        if (!nearlyEqual(sum, s.T) && !(std::fabs(sum - s.T) <= 1e-4 * s.T)) {
+            refuse(MSG_TRACE_REFERENCE_TOTAL);
+            return false;
+        }
+        if (!insideRegion(ref)) {
+            refuse(MSG_TRACE_REFERENCE_OUTSIDE);
+            return false;
+        }
+        return true;
+    }
+    std::vector<std::vector<double>> lines;
+    for (const std::vector<double>& line : s.lines) {
+        std::vector<double> l = line;
+        for (double* v : {&l.front(), &l.back()})
+            if (!missing(*v))
+                *v /= s.T;
+        lines.push_back(std::move(l));
+    }
+    static const RegionCentroid centroid = host::findExportAs<RegionCentroid>("mMixRegionCentroid");
+    if (centroid != nullptr && centroid(&s.lowP, &s.highP, &lines, &ref) && ref.size() == q &&
+        insideRegion(ref))
+        return true;
+    // without the vertices: the lower bounds shared out by the components' ranges
+    double L = 0, range = 0;
+    for (std::size_t k = 0; k < q; ++k) {
+        L += s.lowP[k];
+        range += s.highP[k] - s.lowP[k];
+    }
+    ref.assign(q, 0.0);
+    for (std::size_t k = 0; k < q; ++k)
+        ref[k] = s.lowP[k] + (1 - L) * (s.highP[k] - s.lowP[k]) / range;
+    if (!insideRegion(ref)) {
+        refuse(MSG_TRACE_REFERENCE_OUTSIDE);
+        return false;
+    }
+    return true;
+}
+
+// For each component, the fitted response along its trace direction through the reference
+// blend, over the stretch of the line that stays in the constrained region.
+bool computeTrace() {
+    const State& s = g_state;
+    MixtureTraceResult& t = g_trace;
+    const std::size_t q = static_cast<std::size_t>(s.model.q);
+    std::vector<double> ref;
+    if (!referenceBlend(ref))
+        return false;
+    t.piepel = s.piepel;
+    t.reference = ref;
+    t.response = s.response;
+    double L = 0;
+    for (double v : s.lowP)
+        L += v;
+    for (std::size_t i = 0; i < q; ++i) {
+        // the direction: component i up by one, the others down so that the blend still sums to
+        // one, keeping their ratios (Cox) or the ratios of their shares above their lower bounds
+        // (Piepel)
+        std::vector<double> d(q, 0.0);
+        const double rest = s.piepel ? 1 - L - (ref[i] - s.lowP[i]) : 1 - ref[i];
+        if (!(rest > 1e-9))
+            continue;
+        d[i] = 1;
+        for (std::size_t j = 0; j < q; ++j)
+            if (j != i)
+                d[j] = -(s.piepel ? ref[j] - s.lowP[j] : ref[j]) / rest;
+        double from = -1e300, to = 1e300;
+        auto limit = [&](double a, double slope, double lo, double hi) {
+            // lo <= a + slope * delta <= hi
+            if (std::fabs(slope) <= 1e-12)
+                return;
+            double p = (lo - a) / slope, r = (hi - a) / slope;
+            if (slope < 0)
+                std::swap(p, r);
+            from = std::max(from, p);
+            to = std::min(to, r);
+        };
+        for (std::size_t k = 0; k < q; ++k)
+            limit(ref[k], d[k], s.lowP[k], s.highP[k]);
+        for (const std::vector<double>& line : s.lines) {
+            double a = 0, slope = 0;
+            for (std::size_t k = 0; k < q; ++k) {
+                a += line[k + 1] * ref[k];
+                slope += line[k + 1] * d[k];
+            }
+            limit(a, slope, missing(line.front()) ? -1e300 : line.front() / s.T,
+                  missing(line.back()) ? 1e300 : line.back() / s.T);
+        }
+        from = std::min(from, 0.0);
+        to = std::max(to, 0.0);
+        if (!(to - from > 1e-9))
+            continue;
+        MixtureTraceResult::Curve curve;
+        curve.component = static_cast<INT4>(i);
+        for (INT4 n = 0; n < MixtureTraceResult::kPoints; ++n) {
+            const double delta = from + (to - from) * n / (MixtureTraceResult::kPoints - 1);
+            std::vector<double> x(q);
+            for (std::size_t k = 0; k < q; ++k)
+                x[k] = std::max(ref[k] + delta * d[k], 0.0);
+            const double fit = fittedAt(x, s.pCoded);
+            if (missing(fit))
+                continue;
+            curve.delta.push_back(delta);
+            curve.fit.push_back(fit);
+        }
+        if (curve.delta.size() > 1)
+            t.curves.push_back(std::move(curve));
+    }
+    if (t.curves.empty()) {
+        refuse(MSG_TRACE_NO_TRACE);
+        return false;
+    }
+    for (INT4 c : s.model.components)
+        t.components.push_back(c);
+    t.legend = holdLegendLines(false);
+    return true;
+}
+
+enum class MixtureKind { Contour, Surface, Trace };
+
+void readMixturePlot(const INT4& graph, CellStore& store, MixtureKind kind) {
+    const bool surface = kind == MixtureKind::Surface, trace = kind == MixtureKind::Trace;
     mResetDesignPlotTypes();
-    (surface ? g_MixSurfaceMode : g_MixContourMode) = 1;
+    if (!trace)
+        (surface ? g_MixSurfaceMode : g_MixContourMode) = 1;
     g_state = State{};
     g_result = MixtureContourResult{};
+    g_trace = MixtureTraceResult{};
     if (graph != 1 || mGetErrorCount() != 0)
         return;
     if (g_GraphCount != 2) {
@@ -1548,7 +1751,10 @@ void readMixturePlot(const INT4& graph, CellStore& store, bool surface) {
         mResetThreeDViewState();
         g_GraphDimension = 3;
     }
+    if (trace)
+        s.plotKind = 0;
     const bool read = mReadGraphCommandSubcommands(surface ? GRAPH_KEYWORDS_MIXTURE_SURFACE
+                                                   : trace ? GRAPH_KEYWORDS_MIXTURE_TRACE
                                                            : GRAPH_KEYWORDS_MIXTURE_CONTOUR);
     if (s.modelMessage != 0) {
         refuse(s.modelMessage);
@@ -1568,6 +1774,12 @@ void readMixturePlot(const INT4& graph, CellStore& store, bool surface) {
     g_GraphState.yMinimum = g_GraphState.yMaximum = kMissingValue;
     if (!finishSetup())
         return;
+    if (trace) {
+        g_GraphCount = 1;
+        if (!computeTrace())
+            s.active = false;
+        return;
+    }
     const INT4 q = s.model.q, p = s.model.p;
     s.graphCount = s.graphMode == 2 ? (s.plotKind == 1 ? q * (q - 1) * (q - 2) / 6 : p * (p - 1) / 2) : 1;
     g_MixturePlotSettings.plotKind = s.plotKind + (surface ? 2 : 0);
@@ -1595,11 +1807,19 @@ void readMixturePlot(const INT4& graph, CellStore& store, bool surface) {
 } // namespace
 
 void mReadMixtureContourPlot(const INT4& graph, CellStore& store) {
-    readMixturePlot(graph, store, false);
+    readMixturePlot(graph, store, MixtureKind::Contour);
 }
 
 void mReadMixtureSurfacePlot(const INT4& graph, CellStore& store) {
-    readMixturePlot(graph, store, true);
+    readMixturePlot(graph, store, MixtureKind::Surface);
+}
+
+void mReadMixtureTracePlot(const INT4& graph, CellStore& store) {
+    readMixturePlot(graph, store, MixtureKind::Trace);
+}
+
+const MixtureTraceResult& mLastMixtureTrace() {
+    return g_trace;
 }
 
 void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
