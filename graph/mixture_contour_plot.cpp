@@ -1524,27 +1524,32 @@ void drawComponentData(const GraphDimensionResult*) {
         mDrawMarker(static_cast<INT4>(px.size()), px.data(), py.data());
         mCloseDrawingSegment();
     }
-    // the key of the contour levels and the held settings, right of the triangle
-    mOpenDrawingSegment("Region/Legend Box/Levels");
+    // the key of the contour levels (not with NOLEGEND) and the held settings (not with
+    // NOHLEGEND), right of the triangle
     // the legend's lines start at its left edge
     mSetPendingTextMode(-1, 0);
     const double left = g_DataArea[2] + 4 * w;
     double y = g_DataArea[3];
-    text(left, y, mColumnNameText(s.response));
-    for (std::size_t k = r.levels.size(); k-- > 0;) {
-        y -= 5 * h;
-        mOpenDrawingSegment("Level" + std::to_string(k + 1));
-        mSetLineColorIndex(kLevelColors[k % 10]);
-        const double lx[2] = {left, left + 6 * w}, ly[2] = {y, y};
-        mDrawConnectLine(2, lx, ly);
+    const bool levelKey = g_LegendBoxState != 1;
+    if (levelKey) {
+        mOpenDrawingSegment("Region/Legend Box/Levels");
+        text(left, y, mColumnNameText(s.response));
+        for (std::size_t k = r.levels.size(); k-- > 0;) {
+            y -= 5 * h;
+            mOpenDrawingSegment("Level" + std::to_string(k + 1));
+            mSetLineColorIndex(kLevelColors[k % 10]);
+            const double lx[2] = {left, left + 6 * w}, ly[2] = {y, y};
+            mDrawConnectLine(2, lx, ly);
+            mCloseDrawingSegment();
+            text(left + 8 * w, y, formatted(r.levels[k]));
+        }
+        mSetLineColorIndex(1);
         mCloseDrawingSegment();
-        text(left + 8 * w, y, formatted(r.levels[k]));
     }
-    mSetLineColorIndex(1);
-    mCloseDrawingSegment();
     if (s.showHoldLegend && !r.legend.empty()) {
         mOpenDrawingSegment("Region/Legend Box/Hold Legend");
-        y -= 6 * h;
+        if (levelKey)
+            y -= 6 * h;
         text(left, y, "Hold values");
         for (const std::string& line : r.legend) {
             y -= 5 * h;
