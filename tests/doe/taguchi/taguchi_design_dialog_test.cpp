@@ -9,6 +9,7 @@
 #include "commands/command_registration.h"
 #include "doe/doe_menu.h"
 #include "doe/oadesign/oa_catalogue.h"
+#include "doe/taguchi/taguchi_analyze_dialog.h"
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
@@ -19,6 +20,7 @@
 #include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
+#include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
 #include <fstream>
@@ -180,13 +182,7 @@ using Step = std::function<void(host::WindowId)>;
 
 class TaguchiDesignDialogTest : public ksxtest::CommandSessionTest {
 protected:
-    void registerCommands() override {
-        CDLCmndDef::mReset();
-        mInstallDefinitionCheckHooks();
-        mRegisterCDLCommandRoutines();
-        mRegisterDataCommands();
-        mRegisterDesignCommands();
-    }
+    void registerCommands() override { mRegisterAllCommands(); }
     void SetUp() override {
         CommandSessionTest::SetUp();
         host::WindowSpec spec;
@@ -490,6 +486,192 @@ TEST_F(TaguchiDesignDialogTest, WithoutStoringOnlyTheDesignCommandIsQueued) {
     EXPECT_NE(joined.find("L8(4**1 2**1)"), std::string::npos) << joined;
     EXPECT_NE(joined.find("Levels 1 2 3 4 1 2"), std::string::npos) << joined;
     EXPECT_EQ(joined.find("Name"), std::string::npos) << joined;
+}
+
+} // namespace
+
+namespace {
+
+// Analyze Taguchi Design on an L9 design of three factors (with a signal factor of levels 1 2
+// when `dynamic`), responses in C5 and C6 (C4 too for a dynamic design holds the signal).
+class TaguchiAnalyzeDialogTest : public TaguchiDesignDialogTest {
+protected:
+    void makeDesign(bool dynamic) {
+        std::vector<Step> list = {[dynamic](host::WindowId d) {
+                                      kind(d, 1);
+                                      count(d, 3);
+                                      host::clickButton(d, kTGDesigns);
+                                      if (dynamic)
+                                          host::clickButton(d, kTGFactors);
+                                      host::clickButton(d, host::IDOK);
+                                  },
+                                  pickRow(0, [dynamic](host::WindowId d) {
+                                      if (dynamic)
+                                          host::clickButton(d, kTGSignal);
+                                  })};
+        if (dynamic)
+            list.push_back([](host::WindowId d) {
+                text(d, kTGSignalLevels, "1 2");
+                host::clickButton(d, host::IDOK);
+            });
+        script(list);
+        mDoTaguchiDesign();
+        run({"NOTE"});
+        const std::size_t rows = dynamic ? 18 : 9;
+        std::string y1, y2;
+        for (std::size_t r = 0; r < rows; ++r) {
+            y1 += " " + std::to_string(10 + (r * 7) % 5);
+            y2 += " " + std::to_string(12 + (r * 3) % 4);
+        }
+        run({"SET C5", y1, "END", "SET C6", y2, "END"});
+    }
+    static CmTaguchiAnalysis analysis() {
+        CmTaguchiAnalysis a;
+        EXPECT_TRUE(mTaguchiFromBytes(mGetCurrentWorksheet()->mGetDesign().taguchiAnalysis, a));
+        return a;
+    }
+    // The main dialog gets `main`; each page that opens is handled by `pages` by its caption.
+    void analyze(const std::function<void(host::WindowId)>& main,
+                 const std::function<void(const std::string&, host::WindowId)>& pages) {
+        host::setDialogResponder([main, pages](host::WindowId d) {
+            const std::string caption = host::windowTitle(d);
+            if (caption == "Analyze Taguchi Design")
+                main(d);
+            else
+                pages(caption, d);
+        });
+        mDoTaguchiAnalyze();
+    }
+};
+
+TEST_F(TaguchiAnalyzeDialogTest, PagesChooseWhatTheRobustCallDoes) {
+    makeDesign(false);
+    analyze(
+        [](host::WindowId d) {
+            text(d, kTARResponses, "C5 C6");
+            host::clickButton(d, kTAGraphs);
+            host::clickButton(d, kTAStorage);
+            host::clickButton(d, kTAOptions);
+            host::clickButton(d, host::IDOK);
+        },
+        [](const std::string& caption, host::WindowId d) {
+            if (caption == "Analyze Taguchi Design - Graphs") {
+                host::clickButton(d, kTAGraphSN);
+                host::clickButton(d, kTAGraphMeans);
+                EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kTAInteractions)));
+                host::clickButton(d, kTAGraphMeans);
+                EXPECT_TRUE(host::isWindowEnabled(host::childById(d, kTAInteractions)));
+                host::clickButton(d, kTAInteractions);
+            } else if (caption == "Analyze Taguchi Design - Interactions") {
+                EXPECT_EQ(host::listCount(d, kTATermsAvailable), 6);
+                host::listSelectItemRange(d, kTATermsAvailable, 0, 0, true); // AB
+                host::clickButton(d, kTATermsAdd);
+                host::doubleClickListItem(d, kTATermsAvailable, 1); // BA
+                host::clickButton(d, kTASeparateLayout);
+            } else if (caption == "Analyze Taguchi Design - Storage") {
+                host::clickButton(d, kTAStoreSN);
+            } else if (caption == "Analyze Taguchi Design - Options") {
+                host::clickButton(d, kTALarger);
+                host::clickButton(d, kResetDefaultsId);
+                EXPECT_TRUE(host::isChecked(d, kTANominal2));
+                host::clickButton(d, kTASmaller);
+            }
+            host::clickButton(d, host::IDOK);
+        });
+    const CmTaguchiAnalysis a = analysis();
+    EXPECT_FALSE(a.m_bGraphSN);
+    EXPECT_TRUE(a.m_bGraphMeans);
+    EXPECT_TRUE(a.m_bStoreSN);
+    EXPECT_EQ(a.m_i4SNKind, 3);
+    EXPECT_EQ(a.m_i4StoreCount, 1);
+    EXPECT_EQ(a.m_i4InteractionLayout, 1);
+    ASSERT_EQ(a.m_vcmTerms.size(), 2u);
+    EXPECT_EQ(a.m_vcmTerms[1].m_strTerm, "BA");
+    EXPECT_EQ(stored().m_vipSelectedInteractions, a.m_vcmTerms); // the design's own, at once
+    const std::string joined = ksxtest::CommandSessionTest::joined(run({"NOTE"}));
+    for (const char* part :
+         {"Response C5 C6", "Lower", "Snratio 'SNRA1'", "Gmeans", "Intsep C1 C2 C2 C1", "TSN", "Tmeans"})
+        EXPECT_NE(joined.find(part), std::string::npos) << part << "\n" << joined;
+    EXPECT_EQ(column(7).size(), 9u);
+    const CmVariable* stored7 = mGetCurrentWorksheet()->mFindVariable(7, COLUMN_VARIABLE);
+    ASSERT_NE(stored7, nullptr);
+    EXPECT_EQ(stored7->mGetName(false).str(), "SNRA1");
+}
+
+TEST_F(TaguchiAnalyzeDialogTest, OkAndTheOptionsPageCheckWhatWasTyped) {
+    makeDesign(false);
+    boxes.boxes.clear();
+    // one response is enough for larger-is-better, not once standard deviations are tabled
+    analyze(
+        [](host::WindowId d) {
+            host::clickButton(d, host::IDOK); // no response
+            text(d, kTARResponses, "C5");
+            host::clickButton(d, host::IDOK); // nominal is best needs two
+            host::clickButton(d, kTAOptions);
+            host::clickButton(d, kTATables);
+            host::clickButton(d, host::IDOK); // now standard deviations need two
+            host::clickButton(d, kTATables);
+            host::clickButton(d, host::IDOK);
+        },
+        [](const std::string& caption, host::WindowId d) {
+            if (caption == "Analyze Taguchi Design - Options")
+                host::clickButton(d, kTALarger);
+            else if (caption == "Analyze Taguchi Design - Tables")
+                host::clickButton(d, kTATableStdevs);
+            host::clickButton(d, host::IDOK);
+        });
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "Select at least one response column.",
+                              "You must select at least 2 responses for the selected analysis options.",
+                              "You must select at least 2 responses for the selected analysis options."}));
+    EXPECT_EQ(analysis().m_i4ResponseCount, 1);
+    EXPECT_EQ(analysis().m_i4SNKind, 0);
+    EXPECT_FALSE(analysis().m_bTableStdevs);
+}
+
+TEST_F(TaguchiAnalyzeDialogTest, TheReferencePointOfADynamicDesign) {
+    makeDesign(true);
+    ASSERT_TRUE(stored().m_bDynamic);
+    boxes.boxes.clear();
+    analyze(
+        [](host::WindowId d) {
+            text(d, kTARResponses, "C5 C6");
+            host::clickButton(d, kTAOptions);
+            host::clickButton(d, host::IDOK);
+        },
+        [](const std::string& caption, host::WindowId d) {
+            ASSERT_EQ(caption, "Analyze Taguchi Design - Options");
+            EXPECT_TRUE(host::isChecked(d, kTAUseReference));
+            for (const auto& [y, s] : std::initializer_list<std::pair<const char*, const char*>>{
+                     {"", "0"}, {"0", ""}, {"x", "0"}, {"0", "1e"}, {"1.5", "2"}}) {
+                text(d, kTAYRef, y);
+                text(d, kTASRef, s);
+                host::clickButton(d, host::IDOK);
+            }
+        });
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Response reference value cannot be blank.",
+                                                    "Signal reference value cannot be blank.",
+                                                    "Response reference value must be numeric.",
+                                                    "Signal reference value must be numeric."}));
+    EXPECT_EQ(analysis().m_strYRef, "1.5");
+    const std::string joined = ksxtest::CommandSessionTest::joined(run({"NOTE"}));
+    EXPECT_NE(joined.find("Yref 1.5"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("Sref 2"), std::string::npos) << joined;
+
+    // no fixed reference point: the fields are not checked
+    analyze(
+        [](host::WindowId d) {
+            host::clickButton(d, kTAOptions);
+            host::clickButton(d, host::IDOK);
+        },
+        [](const std::string&, host::WindowId d) {
+            host::clickButton(d, kTANoReference);
+            EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kTAYRef)));
+            text(d, kTAYRef, "");
+            host::clickButton(d, host::IDOK);
+        });
+    EXPECT_FALSE(analysis().m_bUseReference);
+    EXPECT_EQ(analysis().m_strYRef, "1.5");
 }
 
 } // namespace
