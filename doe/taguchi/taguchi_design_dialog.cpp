@@ -1053,9 +1053,10 @@ void CmTaguchiInteractionsDlg::mShowTerms() {
         host::listAddString(d, t.m_bSelected ? kTGSelected : kTGAvailable, t.m_strTerm);
 }
 
-void CmTaguchiInteractionsDlg::mMove(bool toSelected, bool all) {
+void CmTaguchiInteractionsDlg::mMove(bool toSelected, bool all, bool current) {
     const uint32_t from = toSelected ? kTGAvailable : kTGSelected;
-    const std::vector<int> marked = host::listSelectedItems(hwnd, from);
+    const std::vector<int> marked =
+        current ? std::vector<int>{host::listSelection(hwnd, from)} : host::listSelectedItems(hwnd, from);
     int position = 0;
     for (CmTaguchiTermRec& t : m_terms) {
         if (t.m_bSelected == toSelected)
@@ -1080,9 +1081,9 @@ void CmTaguchiInteractionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto code = static_cast<uint32_t>(wParam >> 16);
     if (code == host::BN_CLICKED &&
         (id == kTGAdd || id == kTGAddAll || id == kTGRemove || id == kTGRemoveAll))
-        mMove(id == kTGAdd || id == kTGAddAll, id == kTGAddAll || id == kTGRemoveAll);
+        mMove(id == kTGAdd || id == kTGAddAll, id == kTGAddAll || id == kTGRemoveAll, false);
     else if (code == host::LBN_DBLCLK && (id == kTGAvailable || id == kTGSelected))
-        mMove(id == kTGAvailable, false);
+        mMove(id == kTGAvailable, false, true); // the item double-clicked
 }
 
 bool CmTaguchiInteractionsDlg::mOnOK() {

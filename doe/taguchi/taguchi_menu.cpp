@@ -9,6 +9,7 @@
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_design_command.h"
 #include "doe/doe_menu.h"
+#include "doe/taguchi/taguchi_analyze_dialog.h"
 #include "doe/taguchi/taguchi_checks.h"
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"
@@ -33,26 +34,6 @@
 #include <sstream>
 
 namespace {
-
-// Controls of the Analyze Taguchi Design dialog (the numbers of its pages' controls).
-enum : uint32_t {
-    kResponses = 7190,
-    kLarger = 7142,
-    kNominal1 = 7143,
-    kNominal2 = 7144,
-    kSmaller = 7145,
-    kTableSN = 7174,
-    kTableMeans = 7740,
-    kTableStdevs = 7176,
-    kGraphSN = 7727,
-    kGraphMeans = 7729,
-    kGraphStdevs = 7731,
-    kStoreSN = 7801,
-    kStoreMeans = 7802,
-    kUseReference = 7864,
-    kYRef = 7739,
-    kSRef = 7726
-};
 
 // A numbered message in a box at once; the dialog stays open.
 void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
@@ -487,114 +468,28 @@ void mDoTaguchiAnalyze() {
     CmTaguchiAnalysis settings;
     if (!doe.taguchiAnalysis.empty())
         mTaguchiFromBytes(doe.taguchiAnalysis, settings);
-    settings.m_bDynamic = design.m_bDynamic;
-    if (settings.m_i4StoreCount == 0)
-        settings.m_vcmTerms = design.m_vipSelectedInteractions;
     CmTaguchiAnalysis accepted = settings;
-    const bool ok = runDialog(
-        "TaguchiAnalyze", "Analyze Taguchi Design",
-        [&](host::WindowId d) {
-            label(d, "&Response data are in:");
-            host::addControl(d, host::ControlKind::Edit, kResponses, settings.m_strResponses);
-            if (!settings.m_bDynamic) {
-                host::addControl(d, host::ControlKind::RadioButton, kLarger, "&Larger is better");
-                host::addControl(d, host::ControlKind::RadioButton, kNominal1,
-                                 "Nominal is best (-10*Log10(s**2))");
-                host::addControl(d, host::ControlKind::RadioButton, kNominal2,
-                                 "&Nominal is best (10*Log10(Ybar**2/s**2))");
-                host::addControl(d, host::ControlKind::RadioButton, kSmaller, "&Smaller is better");
-                const uint32_t kinds[4] = {kLarger, kNominal1, kNominal2, kSmaller};
-                if (settings.m_i4SNKind >= 0 && settings.m_i4SNKind <= 3)
-                    host::setCheck(d, kinds[settings.m_i4SNKind], true);
-            } else {
-                host::addControl(d, host::ControlKind::CheckBox, kUseReference,
-                                 "Fit lines through the &reference point");
-                host::setCheck(d, kUseReference, settings.m_bUseReference);
-                label(d, "Response reference value:");
-                host::addControl(d, host::ControlKind::Edit, kYRef, settings.m_strYRef);
-                label(d, "Signal reference value:");
-                host::addControl(d, host::ControlKind::Edit, kSRef, settings.m_strSRef);
-            }
-            host::addControl(d, host::ControlKind::CheckBox, kTableSN, "Table of signal-to-noise &ratios");
-            host::addControl(d, host::ControlKind::CheckBox, kTableMeans,
-                             settings.m_bDynamic ? "Table of slopes" : "Table of &means");
-            host::addControl(d, host::ControlKind::CheckBox, kTableStdevs, "Table of standard &deviations");
-            host::addControl(d, host::ControlKind::CheckBox, kGraphSN, "Plot of signal-to-noise ratios");
-            host::addControl(d, host::ControlKind::CheckBox, kGraphMeans,
-                             settings.m_bDynamic ? "Plot of slopes" : "Plot of means");
-            host::addControl(d, host::ControlKind::CheckBox, kGraphStdevs, "Plot of standard deviations");
-            host::addControl(d, host::ControlKind::CheckBox, kStoreSN, "Store signal-to-noise ratios");
-            host::addControl(d, host::ControlKind::CheckBox, kStoreMeans,
-                             settings.m_bDynamic ? "Store slopes" : "Store means");
-            const bool dyn = settings.m_bDynamic;
-            host::setCheck(d, kTableSN, settings.m_bTableSN);
-            host::setCheck(d, kTableMeans, dyn ? settings.m_bTableSlopes : settings.m_bTableMeans);
-            host::setCheck(d, kTableStdevs, settings.m_bTableStdevs);
-            host::setCheck(d, kGraphSN, settings.m_bGraphSN);
-            host::setCheck(d, kGraphMeans, dyn ? settings.m_bGraphSlopes : settings.m_bGraphMeans);
-            host::setCheck(d, kGraphStdevs, settings.m_bGraphStdevs);
-            host::setCheck(d, kStoreSN, settings.m_bStoreSN);
-            host::setCheck(d, kStoreMeans, dyn ? settings.m_bStoreSlopes : settings.m_bStoreMeans);
-        },
-        [&](host::WindowId d) {
-            CmTaguchiAnalysis s = settings;
-            s.m_strResponses = fieldText(d, kResponses);
-            if (s.m_strResponses.empty()) {
-                warn(MSG_TG_SELECT_RESPONSE);
-                return false;
-            }
-            // Response columns may be given as ranges (C5-C8), as %ROBUST reads them.
-            std::vector<INT4> responseColumns;
-            if (!columnList(*worksheet, s.m_strResponses, responseColumns))
-                return false;
-            const auto count = static_cast<INT4>(responseColumns.size());
-            s.m_i4ResponseCount = count;
-            const bool dyn = s.m_bDynamic;
-            if (!dyn)
-                s.m_i4SNKind = host::isChecked(d, kSmaller)    ? 3
-                               : host::isChecked(d, kLarger)   ? 0
-                               : host::isChecked(d, kNominal2) ? 2
-                                                               : 1;
-            else {
-                s.m_bUseReference = host::isChecked(d, kUseReference);
-                if (s.m_bUseReference) {
-                    s.m_strYRef = fieldText(d, kYRef);
-                    s.m_strSRef = fieldText(d, kSRef);
-                    char* end = nullptr;
-                    if (s.m_strYRef.empty() || (std::strtod(s.m_strYRef.c_str(), &end), *end != '\0')) {
-                        warn(MSG_TG_YREF_NUMERIC);
-                        return false;
-                    }
-                    if (s.m_strSRef.empty() || (std::strtod(s.m_strSRef.c_str(), &end), *end != '\0')) {
-                        warn(MSG_TG_SREF_NUMERIC);
-                        return false;
-                    }
-                }
-            }
-            s.m_bTableSN = host::isChecked(d, kTableSN);
-            (dyn ? s.m_bTableSlopes : s.m_bTableMeans) = host::isChecked(d, kTableMeans);
-            s.m_bTableStdevs = host::isChecked(d, kTableStdevs);
-            s.m_bGraphSN = host::isChecked(d, kGraphSN);
-            (dyn ? s.m_bGraphSlopes : s.m_bGraphMeans) = host::isChecked(d, kGraphMeans);
-            s.m_bGraphStdevs = host::isChecked(d, kGraphStdevs);
-            s.m_bStoreSN = host::isChecked(d, kStoreSN);
-            (dyn ? s.m_bStoreSlopes : s.m_bStoreMeans) = host::isChecked(d, kStoreMeans);
-            const bool oneIsEnough = !dyn && (s.m_i4SNKind == 0 || s.m_i4SNKind == 3) && !s.m_bGraphStdevs &&
-                                     !s.m_bTableStdevs && !s.m_bStoreStdevs && !s.m_bStoreCv &&
-                                     !s.m_bStoreLnStdevs;
-            if (count < (oneIsEnough ? 1 : 2)) {
-                warn(MSG_TG_TWO_RESPONSES);
-                return false;
-            }
-            if (s.mWantsStorage())
-                ++s.m_i4StoreCount;
-            s.mQuoteResponses([worksheet](const std::string& item) {
-                CmVariableId holder;
-                return !worksheet->mGetLabelMgr().mIsNameFree(CmString(item.c_str()), CmVariableId(), holder);
-            });
-            accepted = s;
-            return true;
-        });
+    const std::vector<CmTaguchiTermRec> interactions = design.m_vipSelectedInteractions;
+    TaguchiAnalyzeWorksheet facts;
+    // Response columns may be given as ranges (C5-C8), as %ROBUST reads them.
+    facts.parseResponses = [worksheet](const std::string& text, INT4& count) {
+        std::vector<INT4> columns;
+        if (!columnList(*worksheet, text, columns))
+            return false;
+        count = static_cast<INT4>(columns.size());
+        return true;
+    };
+    facts.isVariableName = [worksheet](const std::string& item) {
+        CmVariableId holder;
+        return !worksheet->mGetLabelMgr().mIsNameFree(CmString(item.c_str()), CmVariableId(), holder);
+    };
+    CmTaguchiAnalyzeDlg dialog(design, accepted, facts);
+    const bool ok = dialog.mDoModal(host::mainWindow());
+    // The interactions chosen for the plots become the design's at once, OK or not.
+    if (design.m_vipSelectedInteractions != interactions) {
+        doe.taguchiDesign = mTaguchiBytes(design);
+        worksheet->mSetChanged(true);
+    }
     if (!ok)
         return;
     doe.taguchiAnalysis = mTaguchiBytes(accepted);

@@ -7,6 +7,7 @@
 #include "command/cdl/cdl_registry.h"
 #include "commands/command_registration.h"
 #include "doe/doe_menu.h"
+#include "doe/taguchi/taguchi_analyze_dialog.h"
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
@@ -163,8 +164,13 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
     // Analyze Taguchi Design: two responses, storage of the S/N ratios
     run({"SET C5", "18(1)", "END", "SET C6", "18(2)", "END"});
     host::setDialogResponder([](host::WindowId dlg) {
+        if (host::windowTitle(dlg) == "Analyze Taguchi Design - Storage") {
+            host::clickButton(dlg, kTAStoreSN);
+            host::clickButton(dlg, host::IDOK);
+            return;
+        }
         host::setWindowText(host::childById(dlg, 7190), "C5 C6");
-        host::setCheck(dlg, 7801, true);
+        host::clickButton(dlg, kTAStorage);
         host::clickButton(dlg, host::IDOK);
     });
     mDoTaguchiAnalyze();
@@ -205,12 +211,19 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
     });
     mDoTaguchiDesign();
     EXPECT_EQ(opened, 2);
-    host::setDialogResponder([](host::WindowId dlg) {
+    bool storing = false;
+    host::setDialogResponder([&storing](host::WindowId dlg) {
+        if (host::windowTitle(dlg) == "Analyze Taguchi Design - Storage") {
+            storing = host::isChecked(dlg, kTAStoreSN);
+            host::clickButton(dlg, host::IDCANCEL);
+            return;
+        }
         EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "C5 C6");
-        EXPECT_TRUE(host::isChecked(dlg, 7801));
+        host::clickButton(dlg, kTAStorage);
         host::clickButton(dlg, host::IDCANCEL);
     });
     mDoTaguchiAnalyze();
+    EXPECT_TRUE(storing);
 }
 
 TEST_F(TaguchiStateProcessTest, RefusedRequestsKeepTheDialogOpen) {
