@@ -13,6 +13,7 @@
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/factorial_plot_dialog.h"
+#include "doe/dialogs/mixture_design_dialog.h"
 #include "doe/dialogs/modify_design_dialog.h"
 #include "doe/dialogs/mropt_entry.h"
 #include "doe/dialogs/overlaid_contour_dialog.h"
@@ -108,7 +109,8 @@ INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
 // family accepted while this worksheet stayed current, else from the defaults; OK stores the
 // design as the worksheet's (when asked to) and queues the design command that makes its columns.
 void mDoCreateDesign(INT4 family) {
-    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE &&
+        family != DESIGN_FAMILY_MIXTURE) {
         unavailable("mDoCreateDesign");
         return;
     }
@@ -119,10 +121,15 @@ void mDoCreateDesign(INT4 family) {
         return;
     const CmDOEBlock* last = mLastDesign(family);
     const bool surface = family == DESIGN_FAMILY_SURFACE;
-    CmDesignBlock design = last != nullptr ? mDecodeDesignBlock(*last)
-                           : surface       ? CmRSDesignDlg::mDefaultDesign()
-                                           : CmFactorialDesignDlg::mDefaultDesign();
-    if (surface) {
+    CmDesignBlock design = last != nullptr                   ? mDecodeDesignBlock(*last)
+                           : surface                         ? CmRSDesignDlg::mDefaultDesign()
+                           : family == DESIGN_FAMILY_MIXTURE ? mDefaultMixtureDesign(true)
+                                                             : CmFactorialDesignDlg::mDefaultDesign();
+    if (family == DESIGN_FAMILY_MIXTURE) {
+        CmMixDesignDlg dialog(design, true);
+        if (!dialog.mDoModal(host::mainWindow()))
+            return;
+    } else if (surface) {
         // A remembered design was accepted, so its catalogue design is chosen already.
         CmRSDesignDlg dialog(design, last != nullptr);
         if (!dialog.mDoModal(host::mainWindow()))
