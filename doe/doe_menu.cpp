@@ -536,6 +536,65 @@ DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& d
 
 } // namespace
 
+// Modify Variables of a mixture design: new names of the components and process variables (and
+// new settings of the process variables) go into the design; the columns take the new names.
+void modifyMixtureVariables(CmWorksheet& worksheet, const CmDesignBlock& design) {
+    const INT4 first = mDesignFirstFactorColumn(design);
+    const WorksheetColumns columns{worksheet, design, storedRunCount(worksheet, design)};
+    auto nameFree = [&columns, first](INT4 index, const std::string& name) {
+        if (name.empty())
+            return true;
+        const INT4 holder = columns.numberOfName(name);
+        if (holder == 0 || holder == first + index)
+            return true;
+        CmString message;
+        mFormatMessageText(g_MessageCollector, MSG_NAME_ALREADY_USED, message,
+                           {zul::FormatArg(name), zul::FormatArg(std::string("Column")),
+                            zul::FormatArg(std::to_string(holder))});
+        mMessageBox(message.str().c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return false;
+    };
+    CmDesignBlock changed = design;
+    CmModifyMixVarsDlg dialog(changed, nameFree);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    CmDOEObj& doe = worksheet.mGetDesign();
+    const std::vector<uint8_t> analysis = doe.analysis.block;
+    doe.designBlock = mEncodeDesignBlock(changed, doe.designBlock);
+    doe.analysis.block = analysis;
+    worksheet.mSetChanged(true);
+    // The columns take the new names (a name left empty keeps the column's name).
+    std::string text = "Name";
+    INT4 column = first;
+    auto add = [&text, &column](const std::string& name) {
+        if (!name.empty())
+            text += " C" + std::to_string(column) + " '" + name + "'";
+        ++column;
+    };
+    for (const CmDesignFactor& f : changed.factors)
+        add(f.name);
+    for (const CmDesignFactor& p : changed.processVariables)
+        add(p.name);
+    if (text == "Name")
+        return;
+    // Long lists go on continued lines.
+    std::string wrapped;
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t next = text.find(" C", at + 1);
+        if (next == std::string::npos)
+            next = text.size();
+        if (next - lineStart > 78 && at > lineStart) {
+            wrapped += " &\n";
+            lineStart = at;
+        }
+        wrapped += text.substr(at, next - at);
+        at = next;
+    }
+    mQueueCommandText(2, wrapped + "\n");
+    mBusyFlag(1);
+}
+
 // Modify Design: replicates, randomizes or folds the worksheet's stored design in its columns; a
 // Taguchi design has a dialog of its own.
 void mDoModifyDesign() {
@@ -552,7 +611,7 @@ void mDoModifyDesign() {
         return;
     }
     if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
-        unavailable("mDoModifyDesign");
+        modifyMixtureVariables(*worksheet, design);
         return;
     }
     CmModifyDesignDlg dialog(design, designRowsAccess(*worksheet, design));

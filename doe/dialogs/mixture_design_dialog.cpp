@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -229,7 +230,11 @@ INT4 binomial(INT4 n, INT4 k) {
 } // namespace
 
 uint32_t mMixCellId(uint32_t table, INT4, INT4 column) {
-    const uint32_t base = table == kMixRepsTable ? 31000 : table == kMixComponentTable ? 32000 : 33000;
+    const uint32_t base = table == kMixRepsTable            ? 31000
+                          : table == kMixComponentTable     ? 32000
+                          : table == kMixModifyTable        ? 35000
+                          : table == kMixModifyProcessTable ? 36000
+                                                            : 33000;
     return base + static_cast<uint32_t>(column);
 }
 
@@ -1451,4 +1456,201 @@ bool CmMixDesignDisplayDlg::mOnInitDialog() {
         label(hwnd, line);
     okCancelReset(hwnd, false);
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modify Variables
+
+CmModifyMixVarsDlg::CmModifyMixVarsDlg(CmDesignBlock& design, MixNameCheck nameFree)
+    : m_design(design), m_nameFree(std::move(nameFree)) {
+    templateName = "ModifyMixVars";
+    caption = "Modify Design - Modify Variables";
+    helpContext = 1531;
+}
+
+void CmModifyMixVarsDlg::mFill() {
+    std::vector<std::string> names;
+    for (INT4 i = 0; i < m_design.factorCount && static_cast<std::size_t>(i) < m_design.factors.size(); ++i)
+        names.push_back(m_design.factors[static_cast<std::size_t>(i)].name);
+    setColumnCells(hwnd, kMixModifyTable, 1, names);
+    m_snapshot = m_design.processVariables;
+}
+
+bool CmModifyMixVarsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    std::string letters = "Components:";
+    for (INT4 i = 0; i < m_design.factorCount; ++i)
+        letters += " " + mGetFactorLetter(i, true);
+    label(d, letters);
+    addColumn(d, kMixModifyTable, 1, "&Names:");
+    host::addControl(d, host::ControlKind::Button, kMixModifyProcess, "&Process Variables");
+    okCancelReset(d);
+    mFill();
+    enable(d, kMixModifyProcess, !m_design.processVariables.empty());
+    setFocusTo(d, mMixCellId(kMixModifyTable, 0, 1));
+    return false;
+}
+
+void CmModifyMixVarsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    const auto code = static_cast<uint32_t>(wParam >> 16);
+    if (closing || hwnd == 0 || id != kMixModifyProcess || code != host::BN_CLICKED)
+        return;
+    CmModifyMixProcVarsDlg page(m_snapshot, m_design.factorCount, m_nameFree);
+    page.mDoModal(hwnd);
+    commandResult = true;
+}
+
+bool CmModifyMixVarsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const INT4 n = m_design.factorCount;
+    std::vector<std::string> names = columnCells(d, kMixModifyTable, 1), labels;
+    names.resize(static_cast<std::size_t>(n));
+    for (INT4 i = 0; i < n; ++i) {
+        names[static_cast<std::size_t>(i)] = trimmed(names[static_cast<std::size_t>(i)]);
+        labels.push_back(mGetFactorLetter(i, true));
+    }
+    bool ok = true;
+    INT4 index = 0;
+    if (!mCheckColumnNames(names, labels, "Component", index)) {
+        const std::string& bad = names[static_cast<std::size_t>(index)];
+        if (mCheckVarNameSyntaxNoSignal(bad.c_str()) == 0)
+            mCheckVarNameSyntax(bad.c_str());
+        failQueued(d, mMixCellId(kMixModifyTable, 0, 1));
+        ok = false;
+    }
+    for (INT4 i = 0; ok && i < n; ++i)
+        if (m_nameFree && !m_nameFree(i, names[static_cast<std::size_t>(i)])) {
+            setFocusTo(d, mMixCellId(kMixModifyTable, 0, 1));
+            ok = false;
+        }
+    if (ok)
+        for (INT4 i = 0; i < n && static_cast<std::size_t>(i) < m_design.factors.size(); ++i)
+            m_design.factors[static_cast<std::size_t>(i)].name = names[static_cast<std::size_t>(i)];
+    // The process variables as the page left them, whether or not the names passed.
+    m_design.processVariables = m_snapshot;
+    return ok;
+}
+
+void CmModifyMixVarsDlg::mResetDefaults() {
+    mFill();
+}
+
+CmModifyMixProcVarsDlg::CmModifyMixProcVarsDlg(std::vector<CmDesignFactor>& snapshot, INT4 components,
+                                               MixNameCheck nameFree)
+    : m_snapshot(snapshot), m_components(components), m_nameFree(std::move(nameFree)) {
+    templateName = "ModifyMixProcVars";
+    caption = "Modify Design - Modify Variables - Process Variables";
+    helpContext = 1532;
+}
+
+void CmModifyMixProcVarsDlg::mFill() {
+    // The numeric settings share one common format (a text variable counting as 0).
+    std::vector<double> all;
+    for (const CmDesignFactor& p : m_snapshot) {
+        all.push_back(p.text ? 0.0 : p.low);
+        all.push_back(p.text ? 0.0 : p.high);
+    }
+    std::string format = "%g";
+    if (!all.empty())
+        mGetCommonFormatString(all.data(), static_cast<INT4>(all.size()), format);
+    auto printed = [&format](double v) {
+        char out[64];
+        std::snprintf(out, sizeof out, format.c_str(), v);
+        return trimmed(out);
+    };
+    std::vector<std::string> names, lows, highs;
+    for (const CmDesignFactor& p : m_snapshot) {
+        names.push_back(p.name);
+        lows.push_back(p.text ? p.lowText : printed(p.low));
+        highs.push_back(p.text ? p.highText : printed(p.high));
+    }
+    setColumnCells(hwnd, kMixModifyProcessTable, 1, names);
+    setColumnCells(hwnd, kMixModifyProcessTable, 2, lows);
+    setColumnCells(hwnd, kMixModifyProcessTable, 3, highs);
+}
+
+bool CmModifyMixProcVarsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    std::string order = "Process variables:";
+    for (std::size_t k = 0; k < m_snapshot.size(); ++k)
+        order += " X" + std::to_string(k + 1);
+    label(d, order);
+    addColumn(d, kMixModifyProcessTable, 1, "&Names:");
+    addColumn(d, kMixModifyProcessTable, 2, "&Low settings:");
+    addColumn(d, kMixModifyProcessTable, 3, "&High settings:");
+    okCancelReset(d);
+    mFill();
+    setFocusTo(d, mMixCellId(kMixModifyProcessTable, 0, 1));
+    return false;
+}
+
+bool CmModifyMixProcVarsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const std::size_t count = m_snapshot.size();
+    std::vector<std::string> names = columnCells(d, kMixModifyProcessTable, 1), labels;
+    std::vector<std::string> lows = columnCells(d, kMixModifyProcessTable, 2);
+    std::vector<std::string> highs = columnCells(d, kMixModifyProcessTable, 3);
+    names.resize(count);
+    lows.resize(count);
+    highs.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        names[k] = trimmed(names[k]);
+        labels.push_back("X" + std::to_string(k + 1));
+    }
+    const uint32_t nameField = mMixCellId(kMixModifyProcessTable, 0, 1);
+    INT4 index = 0;
+    if (!mCheckColumnNames(names, labels, "Process Variable", index)) {
+        const std::string& bad = names[static_cast<std::size_t>(index)];
+        if (mCheckVarNameSyntaxNoSignal(bad.c_str()) == 0)
+            mCheckVarNameSyntax(bad.c_str());
+        return failQueued(d, nameField);
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        if (m_nameFree && !m_nameFree(m_components + static_cast<INT4>(k), names[k])) {
+            setFocusTo(d, nameField);
+            return false;
+        }
+    std::vector<CmDesignFactor> out = m_snapshot;
+    const uint32_t lowField = mMixCellId(kMixModifyProcessTable, 0, 2);
+    const uint32_t highField = mMixCellId(kMixModifyProcessTable, 0, 3);
+    for (std::size_t k = 0; k < count; ++k) {
+        CmDesignFactor& p = out[k];
+        p.name = names[k];
+        const std::string low = trimmed(lows[k]), high = trimmed(highs[k]);
+        double lowValue = 0, highValue = 0;
+        const bool lowNumeric = isNumber(low, lowValue), highNumeric = isNumber(high, highValue);
+        if (p.text) {
+            if (low.empty() || lowNumeric)
+                return fail(d, lowField, MSG_MIX_SETTING_TEXT);
+            if (high.empty() || highNumeric)
+                return fail(d, highField, MSG_MIX_SETTING_TEXT);
+            if (low.find('"') != std::string::npos || high.find('"') != std::string::npos)
+                return fail(d, low.find('"') != std::string::npos ? lowField : highField,
+                            MSG_MIX_LEVEL_QUOTE);
+            if (low == high)
+                return fail(d, lowField, MSG_MIX_TEXT_LEVELS_EQUAL);
+            p.lowText = low;
+            p.highText = high;
+        } else {
+            if (!lowNumeric)
+                return fail(d, lowField, MSG_MIX_SETTING_NUMERIC);
+            if (!highNumeric)
+                return fail(d, highField, MSG_MIX_SETTING_NUMERIC);
+            if (low.size() > 15)
+                return fail(d, lowField, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+            if (high.size() > 15)
+                return fail(d, highField, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
+            if (!(lowValue < highValue))
+                return fail(d, lowField, MSG_DOE_LOW_NOT_BELOW_HIGH);
+            p.low = lowValue;
+            p.high = highValue;
+        }
+    }
+    m_snapshot = out;
+    return true;
+}
+
+void CmModifyMixProcVarsDlg::mResetDefaults() {
+    mFill();
 }

@@ -10,6 +10,7 @@
 #include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ enum : uint32_t {
     kMixResultsData = 7569,
     // The linear constraints page: constraint k (0 to 9) in field kMixConstraintFirst + k.
     kMixConstraintFirst = 34001,
+    // Modify Variables and its Process Variables page.
+    kMixModifyProcess = 7781,
+    kMixModifyTable = 7786,
+    kMixModifyProcessTable = 7788,
 };
 
 // A table of a page is shown as one row of controls per table row: a label for each read-only
@@ -208,6 +213,47 @@ protected:
 
 private:
     CmDesignBlock& m_design;
+};
+
+// Whether `name` may name the column of variable `index` of the design (components from 0, then
+// the process variables): true when no other column holds it; otherwise the user has been told.
+using MixNameCheck = std::function<bool(INT4 index, const std::string& name)>;
+
+// Modify Variables of a mixture design: the components' names, and on its Process Variables page
+// the process variables' names and low and high settings. Only the design record changes; the
+// menu entry renames the columns.
+class CmModifyMixVarsDlg : public CmModalDialog {
+public:
+    CmModifyMixVarsDlg(CmDesignBlock& design, MixNameCheck nameFree);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mFill();
+    CmDesignBlock& m_design;
+    MixNameCheck m_nameFree;
+    std::vector<CmDesignFactor> m_snapshot; // the process variables the page edits
+};
+
+class CmModifyMixProcVarsDlg : public CmModalDialog {
+public:
+    CmModifyMixProcVarsDlg(std::vector<CmDesignFactor>& snapshot, INT4 components, MixNameCheck nameFree);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mFill();
+    std::vector<CmDesignFactor>& m_snapshot;
+    INT4 m_components;
+    MixNameCheck m_nameFree;
 };
 
 // The run counts of the simplex designs by number of components, to look at.
