@@ -126,6 +126,14 @@ void mDoCreateDesign(INT4 family) {
                            : family == DESIGN_FAMILY_MIXTURE ? mDefaultMixtureDesign(true)
                                                              : CmFactorialDesignDlg::mDefaultDesign();
     if (family == DESIGN_FAMILY_MIXTURE) {
+        // The bounds and constraints the design command finally used were written back into the
+        // worksheet's design: the dialog shows those.
+        const CmDOEObj& doe = worksheet->mGetDesign();
+        if (last != nullptr && doe.mHasDesign() && !doe.mHasCustomDesign()) {
+            const CmDesignBlock stored = mDecodeDesignBlock(doe.designBlock);
+            if (mDesignFamily(stored.type) == DESIGN_FAMILY_MIXTURE && stored.designSpecified)
+                design = stored;
+        }
         CmMixDesignDlg dialog(design, true);
         if (!dialog.mDoModal(host::mainWindow()))
             return;
