@@ -936,7 +936,9 @@ bool CmMixDesignComponentsDlg::mOnOK() {
     for (INT4 r = 0; r < n; ++r) {
         CmDesignFactor& f = m_design.factors[static_cast<std::size_t>(r)];
         f = CmDesignFactor{};
-        f.name = names[static_cast<std::size_t>(r)];
+        // A component left without a name is named by its letter.
+        f.name = names[static_cast<std::size_t>(r)].empty() ? mGetFactorLetter(r, true)
+                                                            : names[static_cast<std::size_t>(r)];
         f.low = low[static_cast<std::size_t>(r)];
         f.high = high[static_cast<std::size_t>(r)];
     }
@@ -1284,7 +1286,7 @@ bool CmMixDesignProcessVarsDlg::mOnOK() {
         if (lowNumeric != highNumeric)
             return failAt(2, MSG_MIX_LEVELS_NUMERIC_OR_TEXT, {});
         CmDesignFactor p;
-        p.name = names[i];
+        p.name = names[i].empty() ? labels[i] : names[i];
         if (!lowNumeric) {
             if (lows[i].find('"') != std::string::npos)
                 return failAt(2, MSG_MIX_LEVEL_QUOTE, {});
