@@ -540,8 +540,15 @@ HRESULT writeStorageFileInOnePass(const std::string& path, const std::function<H
     std::exception_ptr thrown;
     const int error = replaceFileWith(path, [&](int fd) {
         ran = true;
-        auto file = std::make_shared<OnePassFile>(fd);
-        auto* root = new OnePassStorage(file);
+        std::shared_ptr<OnePassFile> file;
+        OnePassStorage* root = nullptr;
+        try {
+            file = std::make_shared<OnePassFile>(fd);
+            root = new OnePassStorage(file);
+        } catch (...) {
+            thrown = std::current_exception();
+            return ENOMEM; // nothing may leave this call: the new file must go
+        }
         try {
             result = write(root);
         } catch (...) {
