@@ -417,6 +417,7 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
     levelCount = 0;
     levelTable = 0;
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0) {
+        codes.assign(static_cast<std::size_t>(rows) + 1, kMissingValue);
         std::vector<INT4> listed;
         const double* y = cellsOf(response);
         for (INT4 r = 1; r <= rows; ++r) {
@@ -449,6 +450,9 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
     std::vector<INT4> firstRows;
     WholeFactor wholeValues;
     const bool whole = wholeFactorValues(factor, response, rows, firstRows, wholeValues);
+    // the codes of a whole-number factor are written once, row by row, at the end
+    if (!whole || firstRows.empty())
+        codes.assign(static_cast<std::size_t>(rows) + 1, kMissingValue);
     const double* y = cellsOf(response);
     for (INT4 r = 1; r <= rows && !whole; ++r) {
         const double x = g_CellStore.real(offset + r);
@@ -485,12 +489,17 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
         // the level of each used row's value, by its place (the level table moved the cells)
         const double* x = cellsOf(factor);
         y = cellsOf(response);
+        codes.clear();
+        codes.reserve(static_cast<std::size_t>(rows) + 1);
+        codes.push_back(kMissingValue);
         for (INT4 r = 0; r < rows; ++r) {
-            if (y[r] == kMissingValue || x[r] == kMissingValue)
+            if (y[r] == kMissingValue || x[r] == kMissingValue) {
+                codes.push_back(kMissingValue);
                 continue;
+            }
             const INT4 j =
                 wholeValues.slot[static_cast<std::size_t>(static_cast<int64_t>(x[r] - wholeValues.base))];
-            codes[static_cast<std::size_t>(r) + 1] = levelOfDistinct[static_cast<std::size_t>(j)];
+            codes.push_back(levelOfDistinct[static_cast<std::size_t>(j)]);
         }
         return true;
     }
@@ -511,7 +520,7 @@ void runOneWay() {
 
     // the level of every row where response and factor are both present
     INT4 levelCount = 0, levelTable = 0;
-    std::vector<double> codes(static_cast<std::size_t>(rows) + 1, kMissingValue);
+    std::vector<double> codes;   // rows + 1 (from 1), made by levelCodes
     std::vector<INT4> usedCodes; // of a numeric factor: every code of the used rows
     if (!levelCodes(factor, response, rows, codes, levelCount, levelTable, usedCodes))
         return;
