@@ -635,60 +635,71 @@ void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, d
     for (INT4 j = k - 1; j >= 0 && table; --j)
         positionOf[static_cast<std::size_t>(levels[j] - lowest)] = j;
     const bool everyRow = mCountRowsInMask(rows) == rows;
-    // The rows are taken a block at a time: the level of each used row first, then the block's
-    // responses grouped by level (in row order within a level) and added to the level's extended
-    // sums held in registers. The sums are those of one pass over the rows, without a store and
-    // load of the extended sums for every row, and without a copy of the whole column.
-    constexpr INT4 kBlock = 4096;
-    const bool grouped = k <= 64;
-    INT4 at[kBlock];
-    double block[kBlock];
-    std::vector<INT4> blockCount(static_cast<std::size_t>(k) + 1), next(static_cast<std::size_t>(k) + 1);
-    for (INT4 first = 0; first < rows; first += kBlock) {
-        const INT4 last = std::min(rows, first + kBlock);
-        std::fill(blockCount.begin(), blockCount.end(), 0);
-        for (INT4 r = first; r < last; ++r) {
-            at[r - first] = -1;
-            const double y = response[r];
-            const double c = codes[r];
-            if (y == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+    // the position of a row's level: -1 for a row not used, k for a code that is no level's
+    auto position = [&](INT4 r) {
+        const double c = codes[r];
+        if (response[r] == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+            return -1;
+        if (!(std::fabs(c) < 2.0E9))
+            return k; // no level has such a code
+        const INT4 code = static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5);
+        if (table)
+            return code >= lowest && code <= highest &&
+                           positionOf[static_cast<std::size_t>(code - lowest)] >= 0
+                       ? positionOf[static_cast<std::size_t>(code - lowest)]
+                       : k;
+        INT4 j = 0;
+        while (j < k && levels[j] != code)
+            ++j;
+        return j;
+    };
+    if (k > 64) {
+        for (INT4 r = 0; r < rows; ++r) {
+            const INT4 j = position(r);
+            if (j < 0)
                 continue;
-            const bool representable = std::fabs(c) < 2.0E9;
-            const INT4 code = representable ? static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5) : 0;
-            INT4 j = k;
-            if (!representable) {
-                // no level has such a code
-            } else if (table) {
-                if (code >= lowest && code <= highest &&
-                    positionOf[static_cast<std::size_t>(code - lowest)] >= 0)
-                    j = positionOf[static_cast<std::size_t>(code - lowest)];
-            } else {
-                j = 0;
-                while (j < k && levels[j] != code)
-                    ++j;
-            }
             if (j == k) {
                 mPutInternalError("AOV12", "005100");
                 return;
             }
+            const long double d = static_cast<long double>(response[r]) - grandMean;
+            sums[static_cast<std::size_t>(j)] += d;
+            squares[static_cast<std::size_t>(j)] += d * d;
             ++n[j];
-            if (!grouped) {
-                const long double d = static_cast<long double>(y) - grandMean;
-                sums[static_cast<std::size_t>(j)] += d;
-                squares[static_cast<std::size_t>(j)] += d * d;
-                continue;
-            }
-            at[r - first] = j;
-            ++blockCount[static_cast<std::size_t>(j) + 1];
         }
-        if (!grouped)
-            continue;
-        for (INT4 j = 0; j < k; ++j)
+    }
+    // Few levels: the rows are taken a block at a time, the position of each row first, then the
+    // block's responses grouped by level (in row order within a level) and added to the level's
+    // extended sums held in registers. The sums are those of one pass over the rows, without a
+    // store and load of the extended sums for every row, and without a copy of the whole column.
+    constexpr INT4 kBlock = 4096;
+    INT4 at[kBlock];
+    double block[kBlock];
+    std::vector<INT4> blockCount(static_cast<std::size_t>(k) + 1), next(static_cast<std::size_t>(k) + 1);
+    for (INT4 first = 0; first < rows && k <= 64; first += kBlock) {
+        const INT4 size = std::min(rows - first, kBlock);
+        for (INT4 i = 0; i < size; ++i)
+            at[i] = position(first + i);
+        std::fill(blockCount.begin(), blockCount.end(), 0);
+        for (INT4 i = 0; i < size; ++i) {
+            if (at[i] == k) {
+                // the rows before it are counted
+                for (INT4 j = 0; j < k; ++j)
+                    n[j] += blockCount[static_cast<std::size_t>(j) + 1];
+                mPutInternalError("AOV12", "005100");
+                return;
+            }
+            if (at[i] >= 0)
+                ++blockCount[static_cast<std::size_t>(at[i]) + 1];
+        }
+        for (INT4 j = 0; j < k; ++j) {
+            n[j] += blockCount[static_cast<std::size_t>(j) + 1];
             blockCount[static_cast<std::size_t>(j) + 1] += blockCount[static_cast<std::size_t>(j)];
+        }
         std::copy(blockCount.begin(), blockCount.end(), next.begin());
-        for (INT4 r = first; r < last; ++r)
-            if (at[r - first] >= 0)
-                block[next[static_cast<std::size_t>(at[r - first])]++] = response[r];
+        for (INT4 i = 0; i < size; ++i)
+            if (at[i] >= 0)
+                block[next[static_cast<std::size_t>(at[i])]++] = response[first + i];
         for (INT4 j = 0; j < k; ++j) {
             long double sum = sums[static_cast<std::size_t>(j)],
                         square = squares[static_cast<std::size_t>(j)];
