@@ -417,6 +417,7 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
     levelCount = 0;
     levelTable = 0;
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0) {
+        codes.assign(static_cast<std::size_t>(rows) + 1, kMissingValue);
         std::vector<INT4> listed;
         const double* y = cellsOf(response);
         for (INT4 r = 1; r <= rows; ++r) {
@@ -449,6 +450,9 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
     std::vector<INT4> firstRows;
     WholeFactor wholeValues;
     const bool whole = wholeFactorValues(factor, response, rows, firstRows, wholeValues);
+    // the codes of a whole-number factor are written once, row by row, at the end
+    if (!whole || firstRows.empty())
+        codes.assign(static_cast<std::size_t>(rows) + 1, kMissingValue);
     const double* y = cellsOf(response);
     for (INT4 r = 1; r <= rows && !whole; ++r) {
         const double x = g_CellStore.real(offset + r);
@@ -485,12 +489,17 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
         // the level of each used row's value, by its place (the level table moved the cells)
         const double* x = cellsOf(factor);
         y = cellsOf(response);
+        codes.clear();
+        codes.reserve(static_cast<std::size_t>(rows) + 1);
+        codes.push_back(kMissingValue);
         for (INT4 r = 0; r < rows; ++r) {
-            if (y[r] == kMissingValue || x[r] == kMissingValue)
+            if (y[r] == kMissingValue || x[r] == kMissingValue) {
+                codes.push_back(kMissingValue);
                 continue;
+            }
             const INT4 j =
                 wholeValues.slot[static_cast<std::size_t>(static_cast<int64_t>(x[r] - wholeValues.base))];
-            codes[static_cast<std::size_t>(r) + 1] = levelOfDistinct[static_cast<std::size_t>(j)];
+            codes.push_back(levelOfDistinct[static_cast<std::size_t>(j)]);
         }
         return true;
     }
@@ -511,7 +520,7 @@ void runOneWay() {
 
     // the level of every row where response and factor are both present
     INT4 levelCount = 0, levelTable = 0;
-    std::vector<double> codes(static_cast<std::size_t>(rows) + 1, kMissingValue);
+    std::vector<double> codes;   // rows + 1 (from 1), made by levelCodes
     std::vector<INT4> usedCodes; // of a numeric factor: every code of the used rows
     if (!levelCodes(factor, response, rows, codes, levelCount, levelTable, usedCodes))
         return;
@@ -626,60 +635,71 @@ void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, d
     for (INT4 j = k - 1; j >= 0 && table; --j)
         positionOf[static_cast<std::size_t>(levels[j] - lowest)] = j;
     const bool everyRow = mCountRowsInMask(rows) == rows;
-    // The rows are taken a block at a time: the level of each used row first, then the block's
-    // responses grouped by level (in row order within a level) and added to the level's extended
-    // sums held in registers. The sums are those of one pass over the rows, without a store and
-    // load of the extended sums for every row, and without a copy of the whole column.
-    constexpr INT4 kBlock = 4096;
-    const bool grouped = k <= 64;
-    INT4 at[kBlock];
-    double block[kBlock];
-    std::vector<INT4> blockCount(static_cast<std::size_t>(k) + 1), next(static_cast<std::size_t>(k) + 1);
-    for (INT4 first = 0; first < rows; first += kBlock) {
-        const INT4 last = std::min(rows, first + kBlock);
-        std::fill(blockCount.begin(), blockCount.end(), 0);
-        for (INT4 r = first; r < last; ++r) {
-            at[r - first] = -1;
-            const double y = response[r];
-            const double c = codes[r];
-            if (y == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+    // the position of a row's level: -1 for a row not used, k for a code that is no level's
+    auto position = [&](INT4 r) {
+        const double c = codes[r];
+        if (response[r] == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+            return -1;
+        if (!(std::fabs(c) < 2.0E9))
+            return k; // no level has such a code
+        const INT4 code = static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5);
+        if (table)
+            return code >= lowest && code <= highest &&
+                           positionOf[static_cast<std::size_t>(code - lowest)] >= 0
+                       ? positionOf[static_cast<std::size_t>(code - lowest)]
+                       : k;
+        INT4 j = 0;
+        while (j < k && levels[j] != code)
+            ++j;
+        return j;
+    };
+    if (k > 64) {
+        for (INT4 r = 0; r < rows; ++r) {
+            const INT4 j = position(r);
+            if (j < 0)
                 continue;
-            const bool representable = std::fabs(c) < 2.0E9;
-            const INT4 code = representable ? static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5) : 0;
-            INT4 j = k;
-            if (!representable) {
-                // no level has such a code
-            } else if (table) {
-                if (code >= lowest && code <= highest &&
-                    positionOf[static_cast<std::size_t>(code - lowest)] >= 0)
-                    j = positionOf[static_cast<std::size_t>(code - lowest)];
-            } else {
-                j = 0;
-                while (j < k && levels[j] != code)
-                    ++j;
-            }
             if (j == k) {
                 mPutInternalError("AOV12", "005100");
                 return;
             }
+            const long double d = static_cast<long double>(response[r]) - grandMean;
+            sums[static_cast<std::size_t>(j)] += d;
+            squares[static_cast<std::size_t>(j)] += d * d;
             ++n[j];
-            if (!grouped) {
-                const long double d = static_cast<long double>(y) - grandMean;
-                sums[static_cast<std::size_t>(j)] += d;
-                squares[static_cast<std::size_t>(j)] += d * d;
-                continue;
-            }
-            at[r - first] = j;
-            ++blockCount[static_cast<std::size_t>(j) + 1];
         }
-        if (!grouped)
-            continue;
-        for (INT4 j = 0; j < k; ++j)
+    }
+    // Few levels: the rows are taken a block at a time, the position of each row first, then the
+    // block's responses grouped by level (in row order within a level) and added to the level's
+    // extended sums held in registers. The sums are those of one pass over the rows, without a
+    // store and load of the extended sums for every row, and without a copy of the whole column.
+    constexpr INT4 kBlock = 4096;
+    INT4 at[kBlock];
+    double block[kBlock];
+    std::vector<INT4> blockCount(static_cast<std::size_t>(k) + 1), next(static_cast<std::size_t>(k) + 1);
+    for (INT4 first = 0; first < rows && k <= 64; first += kBlock) {
+        const INT4 size = std::min(rows - first, kBlock);
+        for (INT4 i = 0; i < size; ++i)
+            at[i] = position(first + i);
+        std::fill(blockCount.begin(), blockCount.end(), 0);
+        for (INT4 i = 0; i < size; ++i) {
+            if (at[i] == k) {
+                // the rows before it are counted
+                for (INT4 j = 0; j < k; ++j)
+                    n[j] += blockCount[static_cast<std::size_t>(j) + 1];
+                mPutInternalError("AOV12", "005100");
+                return;
+            }
+            if (at[i] >= 0)
+                ++blockCount[static_cast<std::size_t>(at[i]) + 1];
+        }
+        for (INT4 j = 0; j < k; ++j) {
+            n[j] += blockCount[static_cast<std::size_t>(j) + 1];
             blockCount[static_cast<std::size_t>(j) + 1] += blockCount[static_cast<std::size_t>(j)];
+        }
         std::copy(blockCount.begin(), blockCount.end(), next.begin());
-        for (INT4 r = first; r < last; ++r)
-            if (at[r - first] >= 0)
-                block[next[static_cast<std::size_t>(at[r - first])]++] = response[r];
+        for (INT4 i = 0; i < size; ++i)
+            if (at[i] >= 0)
+                block[next[static_cast<std::size_t>(at[i])]++] = response[first + i];
         for (INT4 j = 0; j < k; ++j) {
             long double sum = sums[static_cast<std::size_t>(j)],
                         square = squares[static_cast<std::size_t>(j)];
