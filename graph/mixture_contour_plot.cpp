@@ -1905,7 +1905,12 @@ void mDrawMixtureComponentSurface() {
         mTernaryToPlane(sys, v, x, y);
         const double dx = x - cx, dy = y - cy, len = std::hypot(dx, dy);
         const double ux = dx / len, uy = dy / len;
-        scene.labels.push_back({x + 0.08 * ux, y + 0.08 * uy, formatted(sys.hi[k] * factor), 0, 0});
+        // the height axis stands at the second component's vertex: its value goes below the
+        // vertex, clear of the axis's tick labels
+        if (k == 1)
+            scene.labels.push_back({x, y - 0.1, formatted(sys.hi[k] * factor), 0, 0});
+        else
+            scene.labels.push_back({x + 0.08 * ux, y + 0.08 * uy, formatted(sys.hi[k] * factor), 0, 0});
         scene.labels.push_back({x + 0.22 * ux, y + 0.22 * uy,
                                 mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[k])]), 0,
                                 0});
@@ -1926,12 +1931,22 @@ void mDrawMixtureComponentSurface() {
         scene.legend.push_back("Hold values");
         scene.legend.insert(scene.legend.end(), r.legend.begin(), r.legend.end());
     }
-    // the response names the plot in its title
+    // the graph's scales span the triangle (plane y, plane x) and the fitted range inside it; the
+    // response names the plot in its title
+    const std::vector<double> spans[3] = {{0.0, kSin60}, {0.0, 1.0}, {r.fitMin, r.fitMax}};
     GraphDimensionResult* d = g_GraphRequest.dimension;
-    d[0] = d[1] = GraphDimensionResult{};
-    d[2] = GraphDimensionResult{};
-    d[2].variable = s.response;
+    for (INT4 k = 0; k < 3; ++k) {
+        const INT4 offset = storeWorkArea(spans[k]);
+        if (offset <= 0)
+            return;
+        d[k] = GraphDimensionResult{
+            .variable = s.response, .indexFlag = 0, .rows = 2, .link = 0, .offset = offset};
+    }
     g_Annotation.designUnits = s.units;
+    // the command draws more graphs (triples) than its list has items
+    const INT4 designMode = g_DesignPlotMode;
+    g_DesignPlotMode = 1;
     mDrawSimplexSurface(scene);
+    g_DesignPlotMode = designMode;
     g_Annotation.designUnits = 0;
 }
