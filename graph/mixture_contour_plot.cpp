@@ -1775,6 +1775,11 @@ void readMixturePlot(const INT4& graph, CellStore& store, MixtureKind kind) {
     if (!finishSetup())
         return;
     if (trace) {
+        // a trace's axes take the limits of MINIMUM and MAXIMUM (the change and the response)
+        g_GraphState.xMinimum = g_FrameSettings.axisMinimum[0];
+        g_GraphState.xMaximum = g_FrameSettings.axisMaximum[0];
+        g_GraphState.yMinimum = g_FrameSettings.axisMinimum[1];
+        g_GraphState.yMaximum = g_FrameSettings.axisMaximum[1];
         g_GraphCount = 1;
         if (!computeTrace())
             s.active = false;
