@@ -268,6 +268,14 @@ const MixtureContourResult& mLastMixtureContour() {
     return g_result;
 }
 
+std::vector<std::string> mMixtureHoldLegend() {
+    if (!g_state.active || !g_state.showHoldLegend || g_result.legend.empty())
+        return {};
+    std::vector<std::string> lines = {"Hold values"};
+    lines.insert(lines.end(), g_result.legend.begin(), g_result.legend.end());
+    return lines;
+}
+
 bool mIsMixtureComponentPlot() {
     return g_state.active && g_state.plotKind == 1 && g_MixturePlotMode != 0;
 }
@@ -1369,22 +1377,27 @@ void collectSlicePoints() {
 }
 
 // The lines of the hold legend.
-std::vector<std::string> holdLegendLines(bool heldComponents = true) {
+// The lines of the hold legend: the components held (those off the plotted triple, none for a
+// trace, every one over a pair of process variables), the process variables (but the plotted
+// pair) and the amount.
+enum class LegendFor { Triple, Trace, Pair };
+std::vector<std::string> holdLegendLines(LegendFor plot = LegendFor::Triple) {
     const State& s = g_state;
     const MixtureModel& m = s.model;
     std::vector<std::pair<std::string, std::string>> items;
-    if (m.q > 3 && heldComponents)
+    if ((m.q > 3 && plot == LegendFor::Triple) || plot == LegendFor::Pair)
         for (INT4 k = 0; k < m.q; ++k)
-            if (k != g_triple[0] && k != g_triple[1] && k != g_triple[2])
+            if (plot == LegendFor::Pair || (k != g_triple[0] && k != g_triple[1] && k != g_triple[2]))
                 items.emplace_back(
                     mColumnNameText(m.components[static_cast<std::size_t>(k)]),
                     formatted(toDisplay(s.holdP[static_cast<std::size_t>(k)], static_cast<std::size_t>(k)) *
                               amountFactor()));
     for (INT4 j = 0; j < m.p; ++j)
-        items.emplace_back(mColumnNameText(m.process[static_cast<std::size_t>(j)]),
-                           s.pText[static_cast<std::size_t>(j)]
-                               ? (s.pCoded[static_cast<std::size_t>(j)] > 0 ? "High" : "Low")
-                               : formatted(s.pActual[static_cast<std::size_t>(j)]));
+        if (plot != LegendFor::Pair || (j != g_pair[0] && j != g_pair[1]))
+            items.emplace_back(mColumnNameText(m.process[static_cast<std::size_t>(j)]),
+                               s.pText[static_cast<std::size_t>(j)]
+                                   ? (s.pCoded[static_cast<std::size_t>(j)] > 0 ? "High" : "Low")
+                                   : formatted(s.pActual[static_cast<std::size_t>(j)]));
     if (m.amountColumn > 0)
         items.emplace_back(mColumnNameText(m.amountColumn), formatted(s.amountHold));
     std::size_t width = 1;
@@ -1708,7 +1721,7 @@ bool computeTrace() {
     }
     for (INT4 c : s.model.components)
         t.components.push_back(c);
-    t.legend = holdLegendLines(false);
+    t.legend = holdLegendLines(LegendFor::Trace);
     return true;
 }
 
@@ -1854,6 +1867,7 @@ void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
     if (s.pText[static_cast<std::size_t>(g_pair[0])] || s.pText[static_cast<std::size_t>(g_pair[1])])
         return;
     selected = evaluateProcessGraph() ? 1 : 0;
+    g_result.legend = holdLegendLines(LegendFor::Pair);
     // the contour drawer scales the axes over the mesh, as it does for a design plot (the driver
     // clears the mode word after the last graph)
     if (selected == 1)

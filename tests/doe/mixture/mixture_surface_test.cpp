@@ -153,6 +153,11 @@ TEST_F(MixtureSurfaceTest, AllTriplesOfFourComponents) {
     EXPECT_EQ(r.plotted[1], 2);
     EXPECT_EQ(r.plotted[2], 3);
     EXPECT_FALSE(mLast3DGraph().facets.empty());
+    // the legend lists the held first component
+    const std::vector<std::string> legend = mMixtureHoldLegend();
+    ASSERT_EQ(legend.size(), 2u);
+    EXPECT_EQ(legend[0], "Hold values");
+    EXPECT_EQ(legend[1].rfind("C21:", 0), 0u) << legend[1];
 }
 
 } // namespace
