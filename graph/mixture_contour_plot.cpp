@@ -268,6 +268,14 @@ const MixtureContourResult& mLastMixtureContour() {
     return g_result;
 }
 
+std::vector<std::string> mMixtureHoldLegend() {
+    if (!g_state.active || !g_state.showHoldLegend || g_result.legend.empty())
+        return {};
+    std::vector<std::string> lines = {"Hold values"};
+    lines.insert(lines.end(), g_result.legend.begin(), g_result.legend.end());
+    return lines;
+}
+
 bool mIsMixtureComponentPlot() {
     return g_state.active && g_state.plotKind == 1 && g_MixturePlotMode != 0;
 }
@@ -1369,22 +1377,27 @@ void collectSlicePoints() {
 }
 
 // The lines of the hold legend.
-std::vector<std::string> holdLegendLines(bool heldComponents = true) {
+// The lines of the hold legend: the components held (those off the plotted triple, none for a
+// trace, every one over a pair of process variables), the process variables (but the plotted
+// pair) and the amount.
+enum class LegendFor { Triple, Trace, Pair };
+std::vector<std::string> holdLegendLines(LegendFor plot = LegendFor::Triple) {
     const State& s = g_state;
     const MixtureModel& m = s.model;
     std::vector<std::pair<std::string, std::string>> items;
-    if (m.q > 3 && heldComponents)
+    if ((m.q > 3 && plot == LegendFor::Triple) || plot == LegendFor::Pair)
         for (INT4 k = 0; k < m.q; ++k)
-            if (k != g_triple[0] && k != g_triple[1] && k != g_triple[2])
+            if (plot == LegendFor::Pair || (k != g_triple[0] && k != g_triple[1] && k != g_triple[2]))
                 items.emplace_back(
                     mColumnNameText(m.components[static_cast<std::size_t>(k)]),
                     formatted(toDisplay(s.holdP[static_cast<std::size_t>(k)], static_cast<std::size_t>(k)) *
                               amountFactor()));
     for (INT4 j = 0; j < m.p; ++j)
-        items.emplace_back(mColumnNameText(m.process[static_cast<std::size_t>(j)]),
-                           s.pText[static_cast<std::size_t>(j)]
-                               ? (s.pCoded[static_cast<std::size_t>(j)] > 0 ? "High" : "Low")
-                               : formatted(s.pActual[static_cast<std::size_t>(j)]));
+        if (plot != LegendFor::Pair || (j != g_pair[0] && j != g_pair[1]))
+            items.emplace_back(mColumnNameText(m.process[static_cast<std::size_t>(j)]),
+                               s.pText[static_cast<std::size_t>(j)]
+                                   ? (s.pCoded[static_cast<std::size_t>(j)] > 0 ? "High" : "Low")
+                                   : formatted(s.pActual[static_cast<std::size_t>(j)]));
     if (m.amountColumn > 0)
         items.emplace_back(mColumnNameText(m.amountColumn), formatted(s.amountHold));
     std::size_t width = 1;
@@ -1713,7 +1726,7 @@ bool computeTrace() {
     }
     for (INT4 c : s.model.components)
         t.components.push_back(c);
-    t.legend = holdLegendLines(false);
+    t.legend = holdLegendLines(LegendFor::Trace);
     return true;
 }
 
@@ -1780,6 +1793,11 @@ void readMixturePlot(const INT4& graph, CellStore& store, MixtureKind kind) {
     if (!finishSetup())
         return;
     if (trace) {
+        // a trace's axes take the limits of MINIMUM and MAXIMUM (the change and the response)
+        g_GraphState.xMinimum = g_FrameSettings.axisMinimum[0];
+        g_GraphState.xMaximum = g_FrameSettings.axisMaximum[0];
+        g_GraphState.yMinimum = g_FrameSettings.axisMinimum[1];
+        g_GraphState.yMaximum = g_FrameSettings.axisMaximum[1];
         g_GraphCount = 1;
         if (!computeTrace())
             s.active = false;
@@ -1854,6 +1872,7 @@ void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
     if (s.pText[static_cast<std::size_t>(g_pair[0])] || s.pText[static_cast<std::size_t>(g_pair[1])])
         return;
     selected = evaluateProcessGraph() ? 1 : 0;
+    g_result.legend = holdLegendLines(LegendFor::Pair);
     // the contour drawer scales the axes over the mesh, as it does for a design plot (the driver
     // clears the mode word after the last graph)
     if (selected == 1)
@@ -1910,7 +1929,12 @@ void mDrawMixtureComponentSurface() {
         mTernaryToPlane(sys, v, x, y);
         const double dx = x - cx, dy = y - cy, len = std::hypot(dx, dy);
         const double ux = dx / len, uy = dy / len;
-        scene.labels.push_back({x + 0.08 * ux, y + 0.08 * uy, formatted(sys.hi[k] * factor), 0, 0});
+        // the height axis stands at the second component's vertex: its value goes below the
+        // vertex, clear of the axis's tick labels
+        if (k == 1)
+            scene.labels.push_back({x, y - 0.1, formatted(sys.hi[k] * factor), 0, 0});
+        else
+            scene.labels.push_back({x + 0.08 * ux, y + 0.08 * uy, formatted(sys.hi[k] * factor), 0, 0});
         scene.labels.push_back({x + 0.22 * ux, y + 0.22 * uy,
                                 mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[k])]), 0,
                                 0});
@@ -1931,12 +1955,22 @@ void mDrawMixtureComponentSurface() {
         scene.legend.push_back("Hold values");
         scene.legend.insert(scene.legend.end(), r.legend.begin(), r.legend.end());
     }
-    // the response names the plot in its title
+    // the graph's scales span the triangle (plane y, plane x) and the fitted range inside it; the
+    // response names the plot in its title
+    const std::vector<double> spans[3] = {{0.0, kSin60}, {0.0, 1.0}, {r.fitMin, r.fitMax}};
     GraphDimensionResult* d = g_GraphRequest.dimension;
-    d[0] = d[1] = GraphDimensionResult{};
-    d[2] = GraphDimensionResult{};
-    d[2].variable = s.response;
+    for (INT4 k = 0; k < 3; ++k) {
+        const INT4 offset = storeWorkArea(spans[k]);
+        if (offset <= 0)
+            return;
+        d[k] = GraphDimensionResult{
+            .variable = s.response, .indexFlag = 0, .rows = 2, .link = 0, .offset = offset};
+    }
     g_Annotation.designUnits = s.units;
+    // the command draws more graphs (triples) than its list has items
+    const INT4 designMode = g_DesignPlotMode;
+    g_DesignPlotMode = 1;
     mDrawSimplexSurface(scene);
+    g_DesignPlotMode = designMode;
     g_Annotation.designUnits = 0;
 }

@@ -127,3 +127,6 @@ struct MixtureContourResult {
     double fitMin = 0, fitMax = 0; // the fitted range over the mesh points inside the triangle
 };
 const MixtureContourResult& mLastMixtureContour();
+// The hold legend of the current mixture graph ("Hold values" and a line per held setting);
+// empty when there is none or NOHLEGEND was given.
+std::vector<std::string> mMixtureHoldLegend();
