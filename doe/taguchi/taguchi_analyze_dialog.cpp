@@ -443,8 +443,10 @@ void CmTaguchiAnalyzeTermsDlg::mShowTerms() {
 void CmTaguchiAnalyzeTermsDlg::mMove(bool toSelected, bool all, bool current) {
     const uint32_t from = toSelected ? kTATermsAvailable : kTATermsSelected;
     const std::vector<std::string> items = host::listItems(hwnd, from);
-    std::vector<int> marked =
-        current ? std::vector<int>{host::listSelection(hwnd, from)} : host::listSelectedItems(hwnd, from);
+    std::vector<int> marked = host::listSelectedItems(hwnd, from);
+    // a double click: the item clicked (the current one where no item is marked)
+    if (current && marked.empty())
+        marked = {host::listSelection(hwnd, from)};
     if (all) {
         marked.clear();
         for (int i = 0; i < static_cast<int>(items.size()); ++i)

@@ -1055,8 +1055,10 @@ void CmTaguchiInteractionsDlg::mShowTerms() {
 
 void CmTaguchiInteractionsDlg::mMove(bool toSelected, bool all, bool current) {
     const uint32_t from = toSelected ? kTGAvailable : kTGSelected;
-    const std::vector<int> marked =
-        current ? std::vector<int>{host::listSelection(hwnd, from)} : host::listSelectedItems(hwnd, from);
+    std::vector<int> marked = host::listSelectedItems(hwnd, from);
+    // a double click: the item clicked (the current one where no item is marked)
+    if (current && marked.empty())
+        marked = {host::listSelection(hwnd, from)};
     int position = 0;
     for (CmTaguchiTermRec& t : m_terms) {
         if (t.m_bSelected == toSelected)

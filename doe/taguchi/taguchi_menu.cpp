@@ -14,6 +14,7 @@
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
+#include "doe/taguchi/taguchi_predict_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -502,111 +503,21 @@ void mDoTaguchiAnalyze() {
 
 namespace {
 
-// Controls of the Predict Taguchi Results dialog.
-enum : uint32_t {
-    kPredictTerms = 7077,
-    kPredictLevels = 7075,
-    kPredictSN = 7174,
-    kPredictMean = 7740,
-    kPredictStdev = 7176,
-    kPredictLnStdev = 7857,
-    kPredictStore = 7548,
-    kCodedUnits = 7513,
-    kUncodedUnits = 7514
-};
+// The units radio buttons of Display Design.
+enum : uint32_t { kCodedUnits = 7513, kUncodedUnits = 7514 };
 
-std::string factorShown(const CmTaguchiFactorRec& f) {
-    return f.m_strName.empty() ? std::string("C").append(std::to_string(f.m_i4Column)) : f.m_strName;
-}
-
-// The text of a term in the dialog: the factor's label, or the two labels run together.
-std::string termShown(const CmTaguchiDesign& design, const CmTaguchiTermRec& t) {
-    const auto count = static_cast<INT4>(design.m_vcmFactors.size());
-    if (t.m_i4First < 0 || t.m_i4First >= count || t.m_i4Second < 0 || t.m_i4Second >= count)
-        return std::string();
-    const std::string a = design.m_vcmFactors[static_cast<std::size_t>(t.m_i4First)].m_strLabel;
-    return t.m_i4First == t.m_i4Second
-               ? a
-               : a + design.m_vcmFactors[static_cast<std::size_t>(t.m_i4Second)].m_strLabel;
-}
-
-CmTaguchiTermRec termOf(const CmTaguchiDesign& design, INT4 first, INT4 second) {
-    CmTaguchiTermRec t;
-    t.m_bSelected = true;
-    t.m_i4First = first;
-    t.m_i4Second = second;
-    if (first == second) {
-        const CmTaguchiFactorRec& f = design.m_vcmFactors[static_cast<std::size_t>(first)];
-        t.m_strTerm = f.m_strLabel + ":" + factorShown(f);
-    } else {
-        t.m_strTerm = design.m_vcmFactors[static_cast<std::size_t>(first)].m_strLabel +
-                      design.m_vcmFactors[static_cast<std::size_t>(second)].m_strLabel;
-    }
-    return t;
-}
-
-// The typed terms as term records (main effects first, then interactions); false after a message.
-bool termsFromText(const CmTaguchiDesign& design, const std::string& text,
-                   std::vector<CmTaguchiTermRec>& out) {
-    std::vector<CmTaguchiTermRec> mains, interactions;
-    const auto count = static_cast<INT4>(design.m_vcmFactors.size());
-    for (const std::string& item : words(text)) {
-        bool found = false;
-        for (INT4 i = 0; i < count && !found; ++i)
-            for (INT4 j = i; j < count && !found; ++j) {
-                const CmTaguchiTermRec t = termOf(design, i, j);
-                if (termShown(design, t) != item)
-                    continue;
-                found = true;
-                auto& list = i == j ? mains : interactions;
-                if (std::none_of(list.begin(), list.end(), [&t](const CmTaguchiTermRec& u) {
-                        return u.m_i4First == t.m_i4First && u.m_i4Second == t.m_i4Second;
-                    }))
-                    list.push_back(t);
-            }
-        if (!found) {
-            warn(MSG_TG_NOT_A_TERM, {item});
+// The level cells of the levels page, one per factor of the chosen main effects: each a column or a
+// stored constant, all of one kind and length, every value a level of its factor (level numbers in
+// coded units). False after a message, with `bad` the row that failed.
+bool checkLevelCells(CmWorksheet& worksheet, const std::vector<CmTaguchiFactorRec>& factors,
+                     const std::vector<std::string>& items, bool coded, INT4& bad) {
+    INT4 kind = 0, rows = -1;
+    for (std::size_t i = 0; i < items.size() && i < factors.size(); ++i) {
+        bad = static_cast<INT4>(i);
+        if (items[i].empty()) {
+            warn(MSG_TG_LEVELS_BLANK);
             return false;
         }
-    }
-    if (mains.empty() && interactions.empty()) {
-        warn(MSG_TG_NO_TERMS);
-        return false;
-    }
-    for (const CmTaguchiTermRec& t : interactions)
-        for (INT4 f : {t.m_i4First, t.m_i4Second})
-            if (std::none_of(mains.begin(), mains.end(),
-                             [f](const CmTaguchiTermRec& m) { return m.m_i4First == f; })) {
-                warn(MSG_TG_INTERACTION_NEEDS_MAIN,
-                     {termShown(design, t), factorShown(design.m_vcmFactors[static_cast<std::size_t>(f)])});
-                return false;
-            }
-    out = mains;
-    out.insert(out.end(), interactions.begin(), interactions.end());
-    return true;
-}
-
-// The typed new levels, one column or constant per main effect, checked against the factors'
-// levels; false after a message.
-bool levelsFromText(CmWorksheet& worksheet, const CmTaguchiDesign& design,
-                    const std::vector<CmTaguchiTermRec>& terms, const std::string& text, bool coded,
-                    std::vector<CmTaguchiFactorRec>& out) {
-    std::vector<const CmTaguchiFactorRec*> factors;
-    for (const CmTaguchiTermRec& t : terms)
-        if (t.m_i4First == t.m_i4Second)
-            factors.push_back(&design.m_vcmFactors[static_cast<std::size_t>(t.m_i4First)]);
-    const std::vector<std::string> items = words(text);
-    if (items.empty()) {
-        warn(MSG_TG_LEVELS_BLANK);
-        return false;
-    }
-    if (items.size() != factors.size()) {
-        warn(MSG_TG_LEVEL_PER_FACTOR, {static_cast<INT4>(factors.size())});
-        return false;
-    }
-    INT4 kind = 0, rows = -1;
-    std::vector<CmTaguchiFactorRec> records;
-    for (std::size_t i = 0; i < items.size(); ++i) {
         std::string name = items[i];
         if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
             name = name.substr(1, name.size() - 2);
@@ -649,7 +560,7 @@ bool levelsFromText(CmWorksheet& worksheet, const CmTaguchiDesign& design,
             return false;
         }
         rows = count;
-        const CmTaguchiFactorRec& f = *factors[i];
+        const CmTaguchiFactorRec& f = factors[i];
         const bool textData = v->cmVarData.mGeteDataType() == TEXT_DATA;
         for (INT4 r = 1; r <= count; ++r) {
             INT4 level = 0;
@@ -670,11 +581,7 @@ bool levelsFromText(CmWorksheet& worksheet, const CmTaguchiDesign& design,
                 return false;
             }
         }
-        CmTaguchiFactorRec record = f;
-        record.m_strArrayColumn = items[i];
-        records.push_back(record);
     }
-    out = records;
     return true;
 }
 
@@ -699,77 +606,13 @@ void mDoTaguchiPredict() {
     CmTaguchiPredict settings;
     if (!doe.taguchiPredict.empty())
         mTaguchiFromBytes(doe.taguchiPredict, settings);
-    if (settings.m_i4RunCount == 0) {
-        settings.m_vcmTerms.clear();
-        for (INT4 i = 0; i < static_cast<INT4>(design.m_vcmFactors.size()); ++i)
-            settings.m_vcmTerms.push_back(termOf(design, i, i));
-        settings.m_vcmTerms.insert(settings.m_vcmTerms.end(), analysis.m_vcmTerms.begin(),
-                                   analysis.m_vcmTerms.end());
-    }
-    settings.m_bTermsChosen = true;
-    const bool dynamic = design.m_bDynamic;
-    const bool oneResponse = analysis.m_i4ResponseCount == 1;
-    if (oneResponse)
-        settings.m_bPredictStdev = settings.m_bPredictLnStdev = false;
-    std::string termsText, levelsText;
-    for (const CmTaguchiTermRec& t : settings.m_vcmTerms)
-        termsText.append(termsText.empty() ? "" : " ").append(termShown(design, t));
-    for (const CmTaguchiFactorRec& f : settings.m_vcmVariableLevels)
-        levelsText.append(levelsText.empty() ? "" : " ").append(f.m_strArrayColumn);
     CmTaguchiPredict accepted = settings;
-    const bool ok = runDialog(
-        "TaguchiPredict", "Predict Taguchi Results",
-        [&](host::WindowId d) {
-            label(d, "&Terms (factor labels; two labels run together for an interaction):");
-            host::addControl(d, host::ControlKind::Edit, kPredictTerms, termsText);
-            label(d, "&New factor levels (a column or constant for each factor):");
-            host::addControl(d, host::ControlKind::Edit, kPredictLevels, levelsText);
-            host::addControl(d, host::ControlKind::RadioButton, kUncodedUnits, "&Uncoded units");
-            host::addControl(d, host::ControlKind::RadioButton, kCodedUnits, "&Coded units");
-            host::setCheck(d, settings.m_bCodedLevels ? kCodedUnits : kUncodedUnits, true);
-            host::addControl(d, host::ControlKind::CheckBox, kPredictSN, "&S/N ratio");
-            host::addControl(d, host::ControlKind::CheckBox, kPredictMean, dynamic ? "Slo&pe" : "&Mean");
-            host::addControl(d, host::ControlKind::CheckBox, kPredictStdev, "Standard &deviation");
-            host::addControl(d, host::ControlKind::CheckBox, kPredictLnStdev, "&Log of standard deviation");
-            host::addControl(d, host::ControlKind::CheckBox, kPredictStore, "S&tore predictions");
-            host::setCheck(d, kPredictSN, settings.m_bPredictSN);
-            host::setCheck(d, kPredictMean, dynamic ? settings.m_bPredictSlope : settings.m_bPredictMean);
-            host::setCheck(d, kPredictStdev, settings.m_bPredictStdev);
-            host::setCheck(d, kPredictLnStdev, settings.m_bPredictLnStdev);
-            host::setCheck(d, kPredictStore, settings.m_bStorePredictions);
-            if (oneResponse) {
-                host::enableWindow(host::childById(d, kPredictStdev), false);
-                host::enableWindow(host::childById(d, kPredictLnStdev), false);
-            }
-        },
-        [&](host::WindowId d) {
-            CmTaguchiPredict s = settings;
-            if (!termsFromText(design, fieldText(d, kPredictTerms), s.m_vcmTerms))
-                return false;
-            s.m_bTermsChosen = true;
-            s.m_bCodedLevels = host::isChecked(d, kCodedUnits);
-            s.m_bUseVariables = true;
-            if (!levelsFromText(*worksheet, design, s.m_vcmTerms, fieldText(d, kPredictLevels),
-                                s.m_bCodedLevels, s.m_vcmVariableLevels))
-                return false;
-            s.m_bLevelsChosen = true;
-            const bool sn = host::isChecked(d, kPredictSN), mean = host::isChecked(d, kPredictMean),
-                       sd = !oneResponse && host::isChecked(d, kPredictStdev),
-                       lnsd = !oneResponse && host::isChecked(d, kPredictLnStdev);
-            if (!sn && !mean && !sd && !lnsd) {
-                warn(MSG_TG_NO_CHARACTERISTIC);
-                return false;
-            }
-            s.m_bPredictSN = sn;
-            (dynamic ? s.m_bPredictSlope : s.m_bPredictMean) = mean;
-            s.m_bPredictStdev = sd;
-            s.m_bPredictLnStdev = lnsd;
-            s.m_bStorePredictions = host::isChecked(d, kPredictStore);
-            ++s.m_i4RunCount;
-            accepted = s;
-            return true;
-        });
-    if (!ok)
+    CmTaguchiPredictDlg dialog(design, analysis, accepted,
+                               [worksheet](const std::vector<CmTaguchiFactorRec>& factors,
+                                           const std::vector<std::string>& cells, bool coded, INT4& bad) {
+                                   return checkLevelCells(*worksheet, factors, cells, coded, bad);
+                               });
+    if (!dialog.mDoModal(host::mainWindow()))
         return;
     TaguchiPredictContext context;
     context.lastColumnInUse = worksheet->mGetLastColumnInUse();

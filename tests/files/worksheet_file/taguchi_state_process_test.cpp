@@ -11,6 +11,7 @@
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
+#include "doe/taguchi/taguchi_predict_dialog.h"
 #include "files/file_commands.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -357,7 +358,17 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
     answer({{7190, "C5-C8"}});
     mDoTaguchiAnalyze();
     run({"NOTE", "LET K1 = 1", "LET K2 = 3", "LET K3 = 1", "LET K4 = 3"});
-    answer({{7077, "A B C D"}, {7075, "K1 K2 K3 K4"}});
+    // the default terms are the four main effects; the new levels are given on the Levels page
+    host::setDialogResponder([](host::WindowId dlg) {
+        if (host::windowTitle(dlg) == "Predict Taguchi Results - Levels") {
+            for (uint32_t i = 0; i < 4; ++i)
+                host::setWindowText(host::childById(dlg, kTPLevelCellBase + i), "K" + std::to_string(i + 1));
+            host::clickButton(dlg, host::IDOK);
+            return;
+        }
+        host::clickButton(dlg, kTPLevels);
+        host::clickButton(dlg, host::IDOK);
+    });
     mDoTaguchiPredict();
     ASSERT_FALSE(design().taguchiPredict.empty()) << boxes.back();
     const std::vector<std::string> fromDialog = predictions(run({"NOTE"}));
@@ -403,12 +414,23 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
     run({"NEW"});
     run({"RETRIEVE 'again'"});
     EXPECT_EQ(design().taguchiPredict, predictBytes);
-    host::setDialogResponder([](host::WindowId dlg) {
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7077)), "A B C D");
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7075)), "K1 K2 K3 K4");
+    std::vector<std::string> terms, levels;
+    host::setDialogResponder([&terms, &levels](host::WindowId dlg) {
+        const std::string caption = host::windowTitle(dlg);
+        if (caption == "Predict Taguchi Results - Terms") {
+            terms = host::listItems(dlg, kTPSelected);
+        } else if (caption == "Predict Taguchi Results - Levels") {
+            for (uint32_t i = 0; i < 4; ++i)
+                levels.push_back(host::windowTitle(host::childById(dlg, kTPLevelCellBase + i)));
+        } else {
+            host::clickButton(dlg, kTPTerms);
+            host::clickButton(dlg, kTPLevels);
+        }
         host::clickButton(dlg, host::IDCANCEL);
     });
     mDoTaguchiPredict();
+    EXPECT_EQ(terms, (std::vector<std::string>{"A:A", "B:B", "C:C", "D:D"}));
+    EXPECT_EQ(levels, (std::vector<std::string>{"K1", "K2", "K3", "K4"}));
 }
 
 namespace {
