@@ -463,10 +463,12 @@ void mDoSelectOptimalDesign() {
     unavailable("mDoSelectOptimalDesign");
 }
 void mDoSimplexDesignPlot() {
-    unavailable("mDoSimplexDesignPlot");
+    if (!mDOEEntryNoted("mDoSimplexDesignPlot"))
+        mDoMixtureSimplexPlot();
 }
 void mDoResponseTracePlot() {
-    unavailable("mDoResponseTracePlot");
+    if (!mDOEEntryNoted("mDoResponseTracePlot"))
+        mDoMixtureTracePlot();
 }
 namespace {
 
