@@ -95,7 +95,8 @@ std::string defaultTitle() {
                             : "Simplex Design Plot in Amounts";
     }
     if (g_TracePlotMode != 0)
-        return mLastMixtureTrace().piepel ? "Piepel Response Trace Plot" : "Cox Response Trace Plot";
+        return mLastMixtureTrace().piepel ? "Response Trace in Piepel's Direction"
+                                          : "Response Trace in Cox's Direction";
     if (!contourOrSurface() && !mixturePlot())
         return "";
     std::string title = g_MixContourMode != 0                    ? "Mixture Contour Plot of "

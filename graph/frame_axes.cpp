@@ -224,7 +224,7 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
         mGetControlChartAxisLabel(axis, text, used);
     } else if (g_TracePlotMode != 0 && axis == 1) {
         // a response trace plot: the change in each component along its trace direction
-        fixed = "Deviation from Reference Blend in Proportion";
+        fixed = "Change in Proportion from the Reference Blend";
     } else if (g_TracePlotMode != 0 && axis == 2 && g_GraphRequest.dimension[1].variable > 0) {
         INT4 used = 0;
         std::string name(kLabelWidth, ' ');

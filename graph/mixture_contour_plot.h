@@ -1,4 +1,6 @@
-// The MixContour command: contour plots of a fitted mixture model. The model comes from the model
+// The MixContour, MixSurface and Trace commands: contour and surface plots and the response trace
+// of a fitted mixture model (the surface is drawn by graph/three_d_plots, the trace by
+// graph/mixture_trace_plot); below, the contour plot. The model comes from the model
 // column that the mixture regression stores (its components, process variables, amount, terms and
 // coefficients); the command names the response and that column. A component plot draws the
 // fitted response over the triangle of three components while the others, the process variables

@@ -170,6 +170,22 @@ TEST_F(MixtureTraceTest, CurvesAgreeWithR) {
     }
 }
 
+TEST_F(MixtureTraceTest, ReferenceIsTheCentroidOfTheRegion) {
+    // the first component at most 0.8: the region's vertices (0.8, 0.2, 0), (0.8, 0, 0.2),
+    // (0, 1, 0) and (0, 0, 1) have the centroid (0.4, 0.3, 0.3); the first component's trace
+    // runs from -0.4 (none of it) to 0.4 (the bound)
+    const std::string text = trace({"TRACE C4 C13;", "LINEAR '*' 1 0 0 0.8."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const MixtureTraceResult& t = mLastMixtureTrace();
+    ASSERT_EQ(t.reference.size(), 3u);
+    EXPECT_NEAR(t.reference[0], 0.4, 1e-9);
+    EXPECT_NEAR(t.reference[1], 0.3, 1e-9);
+    EXPECT_NEAR(t.reference[2], 0.3, 1e-9);
+    ASSERT_FALSE(t.curves.empty());
+    EXPECT_NEAR(t.curves[0].delta.front(), -0.4, 1e-9);
+    EXPECT_NEAR(t.curves[0].delta.back(), 0.4, 1e-9);
+}
+
 TEST_F(MixtureTraceTest, RefusedReferencesAndSubcommands) {
     struct Case {
         std::vector<std::string> lines;
