@@ -261,6 +261,7 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
         {"C1", "", false, "At least two factor columns must be selected."},
         {"C1-C3", "C2", false, "Signal column already in use as a factor column."},
         {"C1 C9", "", false, "C9 is not a column in use."},
+        {"C1-C2", " ", false, "Please select a signal column."},
         {"C1-C3", "", true, nullptr},
     };
     for (const Case& c : cases) {
@@ -268,6 +269,8 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
         boxes.clear();
         host::setDialogResponder([&c](host::WindowId dlg) {
             host::setWindowText(host::childById(dlg, 7190), c.factors);
+            if (*c.signal != '\0')
+                host::clickButton(dlg, 7779); // a signal factor specified by column
             host::setWindowText(host::childById(dlg, 7191), c.signal);
             host::clickButton(dlg, host::IDOK);
             if (!host::isDialogEnded(dlg))
@@ -290,6 +293,10 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
     // the dialog offers the texts last accepted on this worksheet
     host::setDialogResponder([](host::WindowId dlg) {
         EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "C1-C3");
+        EXPECT_TRUE(host::isChecked(dlg, 7778)); // no signal factor
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(dlg, 7191)));
+        host::clickButton(dlg, 10000); // Reset Defaults empties the fields
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "");
         host::clickButton(dlg, host::IDCANCEL);
     });
     EXPECT_FALSE(mDoTaguchiCustom());
