@@ -667,3 +667,75 @@ TEST_F(TaguchiStateProcessTest, ModifyDesignIntoANewWorksheetLeavesTheFirstAsItW
         firstPress.push_back(v->cmVarData.mGetNumeric(r, 1));
     EXPECT_EQ(firstPress, press);
 }
+
+TEST_F(TaguchiStateProcessTest, TheCreatePagesShowTheSavedDesignInASecondProcess) {
+    // L8 with three named factors whose columns are chosen to keep AB and AC estimable
+    int step = 0;
+    host::setDialogResponder([&step](host::WindowId dlg) {
+        switch (step++) {
+        case 0:
+            host::listSetSelection(dlg, kTGFactorCount, 1);
+            host::clickButton(dlg, kTGDesigns);
+            host::clickButton(dlg, kTGFactors);
+            host::clickButton(dlg, host::IDOK);
+            break;
+        case 1:
+            host::listSetSelection(dlg, kTGDesignList, 1);
+            host::clickButton(dlg, host::IDOK);
+            break;
+        case 2:
+            host::setWindowText(host::childById(dlg, kTGFactorNameBase), "Heat");
+            host::clickButton(dlg, kTGToInteractions);
+            host::clickButton(dlg, kTGInteractions);
+            host::clickButton(dlg, host::IDOK);
+            break;
+        default:
+            host::clickButton(dlg, kTGAddAll);
+            host::doubleClickListItem(dlg, kTGSelected, 2); // BC back
+            host::clickButton(dlg, host::IDOK);
+            break;
+        }
+    });
+    mDoTaguchiDesign();
+    run({"NOTE"});
+    ASSERT_TRUE(design().mHasTaguchiDesign());
+    const std::vector<uint8_t> bytes = design().taguchiDesign;
+    run({"SAVE 'pages'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'pages'\nSAVE 'pages2'\nSTOP\n"));
+    run({"NEW"});
+    run({"RETRIEVE 'pages2'"});
+    EXPECT_EQ(design().taguchiDesign, bytes);
+    // the dialog and its pages open on what was chosen
+    int row = -1;
+    bool byInteractions = false;
+    std::string name;
+    std::vector<std::string> selected;
+    step = 0;
+    host::setDialogResponder([&](host::WindowId dlg) {
+        switch (step++) {
+        case 0:
+            EXPECT_TRUE(host::isWindowEnabled(host::childById(dlg, kTGFactors)));
+            host::clickButton(dlg, kTGDesigns);
+            host::clickButton(dlg, kTGFactors);
+            break;
+        case 1:
+            row = host::listSelection(dlg, kTGDesignList);
+            break;
+        case 2:
+            byInteractions = host::isChecked(dlg, kTGToInteractions);
+            name = host::windowTitle(host::childById(dlg, kTGFactorNameBase));
+            host::clickButton(dlg, kTGInteractions);
+            break;
+        default:
+            selected = host::listItems(dlg, kTGSelected);
+            break;
+        }
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoTaguchiDesign();
+    EXPECT_EQ(row, 1);
+    EXPECT_TRUE(byInteractions);
+    EXPECT_EQ(name, "Heat");
+    EXPECT_EQ(selected, (std::vector<std::string>{"AB", "AC"}));
+    EXPECT_EQ(design().taguchiDesign, bytes); // Cancel changed nothing
+}
