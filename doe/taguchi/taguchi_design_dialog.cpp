@@ -792,28 +792,32 @@ bool CmTaguchiFactorsDlg::mOnInitDialog() {
           240);
     place(host::addControl(d, host::ControlKind::Button, kTGInteractions, "&Interactions..."), 110);
     newLine();
-    for (const auto& [title, width] :
-         std::initializer_list<std::pair<UINT4, INT4>>{{STR_TG_FACTOR, 50},
-                                                       {STR_TG_NAME, 140},
-                                                       {STR_TG_LEVEL_VALUES, 240},
-                                                       {STR_TG_COLUMN, 150},
-                                                       {STR_TG_LEVELS, 50}})
-        place(label(d, stringText(title)), width);
-    newLine();
+    // The grid has a row of column titles; the scrolled list names each cell in full instead.
+    if (grid) {
+        for (const auto& [title, width] :
+             std::initializer_list<std::pair<UINT4, INT4>>{{STR_TG_FACTOR, 50},
+                                                           {STR_TG_NAME, 140},
+                                                           {STR_TG_LEVEL_VALUES, 240},
+                                                           {STR_TG_COLUMN, 150},
+                                                           {STR_TG_LEVELS, 50}})
+            place(label(d, stringText(title)), width);
+        newLine();
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const auto k = static_cast<uint32_t>(i);
         const CmTaguchiFactorRec& f = m_copy.m_vcmFactors[i];
         INT4 first = 0, last = 0;
         allowedColumns(m_copy, static_cast<INT4>(i), first, last);
-        place(label(d, f.m_strLabel), 50);
-        place(host::addControl(d, host::ControlKind::Edit, kTGFactorNameBase + k, ""), 140);
-        place(label(d, "Values:"), 50);
-        place(host::addControl(d, host::ControlKind::Edit, kTGFactorLevelsBase + k, ""), 184);
         const std::string range =
             first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+        place(label(d, grid ? f.m_strLabel : stringText(STR_TG_FACTOR) + " " + f.m_strLabel + ", name:"), 50);
+        place(host::addControl(d, host::ControlKind::Edit, kTGFactorNameBase + k, ""), 140);
+        place(label(d, grid ? "Values:" : "Level values (" + f.m_strLevelCount + " levels):"), 50);
+        place(host::addControl(d, host::ControlKind::Edit, kTGFactorLevelsBase + k, ""), 184);
         place(label(d, "Column (" + range + "):"), 96);
         place(host::addControl(d, host::ControlKind::Edit, kTGFactorColumnBase + k, ""), 48);
-        place(label(d, f.m_strLevelCount), 50);
+        if (grid)
+            place(label(d, f.m_strLevelCount), 50);
         newLine();
     }
     if (m_copy.m_bDynamic) {

@@ -336,6 +336,68 @@ CustomMemory& customMemory() {
 
 } // namespace
 
+namespace {
+
+enum : uint32_t { kNoSignal = 7778, kSignalByColumn = 7779 };
+
+// Define Custom Taguchi Design: the factor columns, and the signal column when a signal factor is
+// specified by column; `define` checks the texts and makes the design (false after a message).
+class CmTaguchiCustomDlg : public CmModalDialog {
+public:
+    using Define = std::function<bool(host::WindowId, const std::string& factors, const std::string* signal)>;
+    CmTaguchiCustomDlg(CustomMemory& memory, Define define) : m_memory(memory), m_define(std::move(define)) {
+        templateName = "TaguchiCustom";
+        caption = "Define Custom Taguchi Design";
+        helpContext = 1966;
+    }
+
+protected:
+    bool mOnInitDialog() override {
+        const host::WindowId d = hwnd;
+        label(d, "&Factors:");
+        host::addControl(d, host::ControlKind::Edit, kFactorColumns, "");
+        label(d, "Signal factor for dynamic characteristics");
+        host::addControl(d, host::ControlKind::RadioButton, kNoSignal, "&No signal factor");
+        host::addControl(d, host::ControlKind::RadioButton, kSignalByColumn, "&Specify by column:");
+        label(d, "Signal factor column:");
+        host::addControl(d, host::ControlKind::Edit, kSignalColumn, "");
+        host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+        host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+        host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+        mShowSettings(m_memory.factors, m_memory.signal);
+        return false;
+    }
+    void mOnCommand(host::WPARAM wParam, host::LPARAM) override {
+        const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+        if ((wParam >> 16) != host::BN_CLICKED || closing || (id != kNoSignal && id != kSignalByColumn))
+            return;
+        const bool signal = id == kSignalByColumn;
+        host::enableWindow(host::childById(hwnd, kSignalColumn), signal);
+        host::setFocus(host::childById(hwnd, signal ? kSignalColumn : kFactorColumns));
+    }
+    bool mOnOK() override {
+        const std::string signal = fieldText(hwnd, kSignalColumn);
+        const bool chosen = host::isChecked(hwnd, kSignalByColumn);
+        return m_define(hwnd, fieldText(hwnd, kFactorColumns), chosen ? &signal : nullptr);
+    }
+    void mResetDefaults() override { mShowSettings("", ""); }
+
+private:
+    void mShowSettings(const std::string& factors, const std::string& signal) {
+        const host::WindowId d = hwnd;
+        host::setWindowText(host::childById(d, kFactorColumns), factors);
+        host::setWindowText(host::childById(d, kSignalColumn), signal);
+        host::setCheck(d, kNoSignal, signal.empty());
+        host::setCheck(d, kSignalByColumn, !signal.empty());
+        host::enableWindow(host::childById(d, kSignalColumn), !signal.empty());
+        host::setFocus(host::childById(d, kFactorColumns));
+    }
+    CustomMemory& m_memory;
+    Define m_define;
+};
+
+} // namespace
+
 bool mDoTaguchiCustom() {
     if (mDOEEntryNoted("mDoTaguchiCustom"))
         return false;
@@ -351,17 +413,10 @@ bool mDoTaguchiCustom() {
     }
     CmTaguchiDesign accepted;
     std::string factorText, signalText;
-    const bool ok = runDialog(
-        "TaguchiCustom", "Define Custom Taguchi Design",
-        [&memory](host::WindowId d) {
-            label(d, "&Factors:");
-            host::addControl(d, host::ControlKind::Edit, kFactorColumns, memory.factors);
-            label(d, "&Signal factor column (dynamic designs, optional):");
-            host::addControl(d, host::ControlKind::Edit, kSignalColumn, memory.signal);
-        },
-        [&](host::WindowId d) {
-            factorText = fieldText(d, kFactorColumns);
-            signalText = fieldText(d, kSignalColumn);
+    CmTaguchiCustomDlg dialog(
+        memory, [&](host::WindowId, const std::string& factorsTyped, const std::string* signalTyped) {
+            factorText = factorsTyped;
+            signalText = signalTyped != nullptr ? *signalTyped : std::string();
             std::vector<INT4> factors, signal;
             if (!columnList(*worksheet, factorText, factors))
                 return false;
@@ -375,7 +430,7 @@ bool mDoTaguchiCustom() {
                     warn(MSG_TG_SIGNAL_LENGTH);
                     return false;
                 }
-            if (!signalText.empty()) {
+            if (signalTyped != nullptr) {
                 if (!columnList(*worksheet, signalText, signal))
                     return false;
                 if (signal.empty()) {
@@ -425,6 +480,7 @@ bool mDoTaguchiCustom() {
             accepted = design;
             return true;
         });
+    const bool ok = dialog.mDoModal(host::mainWindow());
     if (!ok)
         return false;
     memory.factors = factorText;

@@ -13,6 +13,7 @@
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
+#include "doe/taguchi/taguchi_predict_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -672,6 +673,136 @@ TEST_F(TaguchiAnalyzeDialogTest, TheReferencePointOfADynamicDesign) {
         });
     EXPECT_FALSE(analysis().m_bUseReference);
     EXPECT_EQ(analysis().m_strYRef, "1.5");
+}
+
+} // namespace
+
+namespace {
+
+class TaguchiPredictDialogTest : public TaguchiAnalyzeDialogTest {
+protected:
+    // An analysed L9 design: responses C5 C6 (or C5 alone, larger is better).
+    void analysed(bool oneResponse) {
+        makeDesign(false);
+        analyze(
+            [oneResponse](host::WindowId d) {
+                text(d, kTARResponses, oneResponse ? "C5" : "C5 C6");
+                if (oneResponse)
+                    host::clickButton(d, kTAOptions);
+                host::clickButton(d, host::IDOK);
+            },
+            [](const std::string&, host::WindowId d) {
+                host::clickButton(d, kTALarger);
+                host::clickButton(d, host::IDOK);
+            });
+        run({"NOTE"});
+        boxes.boxes.clear();
+    }
+    void predict(const std::function<void(const std::string&, host::WindowId)>& act) {
+        host::setDialogResponder([act](host::WindowId d) { act(host::windowTitle(d), d); });
+        mDoTaguchiPredict();
+    }
+    static CmTaguchiPredict settings() {
+        CmTaguchiPredict p;
+        EXPECT_TRUE(mTaguchiFromBytes(mGetCurrentWorksheet()->mGetDesign().taguchiPredict, p));
+        return p;
+    }
+};
+
+TEST_F(TaguchiPredictDialogTest, TermsNeedTheirMainEffectsAndOkNeedsLevels) {
+    analysed(false);
+    std::vector<std::string> offered;
+    int levelsOpened = 0;
+    predict([&offered, &levelsOpened](const std::string& caption, host::WindowId d) {
+        if (caption == "Predict Taguchi Results") {
+            host::clickButton(d, kTPTerms);
+            host::clickButton(d, host::IDOK); // no levels yet: the Levels page opens
+            host::clickButton(d, host::IDCANCEL);
+        } else if (caption == "Predict Taguchi Results - Terms") {
+            host::clickButton(d, kTPRemoveAll);
+            offered = host::listItems(d, kTPAvailable);
+            host::clickButton(d, host::IDOK);              // nothing selected
+            host::doubleClickListItem(d, kTPAvailable, 0); // A:A
+            host::doubleClickListItem(d, kTPAvailable, 2); // AB
+            host::clickButton(d, host::IDOK);
+            host::doubleClickListItem(d, kTPAvailable, 0); // B:B
+            host::clickButton(d, host::IDOK);
+        } else {
+            ++levelsOpened;
+            EXPECT_EQ(host::listCount(d, kTPAvailable), -1);
+            EXPECT_EQ(host::windowTitle(host::childById(d, kTPLevelCellBase + 1)), "");
+            host::clickButton(d, host::IDCANCEL);
+        }
+    });
+    EXPECT_EQ(offered, (std::vector<std::string>{"A:A", "B:B", "C:C", "AB", "AC", "BC"}));
+    EXPECT_EQ(levelsOpened, 1);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"No terms selected.",
+                                        "To include the interaction \"AB\", term \"B\" must also be "
+                                        "selected.",
+                                        "No levels selected."}));
+    EXPECT_TRUE(mGetCurrentWorksheet()->mGetDesign().taguchiPredict.empty());
+}
+
+TEST_F(TaguchiPredictDialogTest, LevelsChosenFromListsInCodedUnits) {
+    analysed(false);
+    predict([](const std::string& caption, host::WindowId d) {
+        if (caption == "Predict Taguchi Results") {
+            host::clickButton(d, kTPLevels);
+            host::clickButton(d, kTPStore);
+            host::clickButton(d, host::IDOK);
+            return;
+        }
+        host::clickButton(d, kTPList);
+        host::clickButton(d, kTPCoded);
+        EXPECT_EQ(host::windowTitle(host::childById(d, kTPChoicesBase)), "(1, 2, 3)");
+        EXPECT_EQ(host::windowTitle(host::childById(d, kTPLevelCellBase)), "1");
+        text(d, kTPLevelCellBase + 1, "4");
+        host::clickButton(d, host::IDOK); // not a level
+        text(d, kTPLevelCellBase + 1, "3");
+        text(d, kTPLevelCellBase + 2, "2");
+        host::clickButton(d, host::IDOK);
+    });
+    EXPECT_EQ(messages(), std::vector<std::string>{"Levels don't match."});
+    const CmTaguchiPredict p = settings();
+    EXPECT_FALSE(p.m_bUseVariables);
+    EXPECT_TRUE(p.m_bCodedLevels);
+    EXPECT_FALSE(p.m_bStorePredictions);
+    ASSERT_EQ(p.m_vcmListLevels.size(), 3u);
+    EXPECT_EQ(p.m_vcmListLevels[1].m_strArrayColumn, "3");
+    const std::string joined = ksxtest::CommandSessionTest::joined(run({"NOTE"}));
+    for (const char* part : {"Levels 1 3 2", "Units 1 0", "NLevels 3 3 3", "Predicted values"})
+        EXPECT_NE(joined.find(part), std::string::npos) << part << "\n" << joined;
+}
+
+TEST_F(TaguchiPredictDialogTest, OneResponseLeavesNoStandardDeviationsToPredict) {
+    analysed(true);
+    bool stdevEnabled = true, stdevChecked = true;
+    predict([&](const std::string& caption, host::WindowId d) {
+        if (caption != "Predict Taguchi Results") {
+            for (uint32_t i = 0; i < 3; ++i)
+                text(d, kTPLevelCellBase + i, "C1");
+            host::clickButton(d, host::IDOK);
+            return;
+        }
+        stdevEnabled = host::isWindowEnabled(host::childById(d, kTPStdev));
+        stdevChecked = host::isChecked(d, kTPStdev);
+        host::clickButton(d, kTPSN);
+        host::clickButton(d, kTPMean);
+        host::clickButton(d, kTPLevels);
+        host::clickButton(d, host::IDOK); // nothing left to predict
+        host::clickButton(d, kTPSN);
+        host::clickButton(d, host::IDOK);
+    });
+    EXPECT_FALSE(stdevEnabled);
+    EXPECT_FALSE(stdevChecked);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Select at least one characteristic to predict."});
+    const CmTaguchiPredict p = settings();
+    EXPECT_TRUE(p.m_bPredictSN);
+    EXPECT_FALSE(p.m_bPredictMean);
+    EXPECT_EQ(p.m_i4RunCount, 1);
+    ASSERT_EQ(p.m_vcmVariableLevels.size(), 3u);
+    EXPECT_EQ(p.m_vcmVariableLevels[2].m_strArrayColumn, "C1");
 }
 
 } // namespace

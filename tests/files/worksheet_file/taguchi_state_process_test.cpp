@@ -261,6 +261,7 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
         {"C1", "", false, "At least two factor columns must be selected."},
         {"C1-C3", "C2", false, "Signal column already in use as a factor column."},
         {"C1 C9", "", false, "C9 is not a column in use."},
+        {"C1-C2", " ", false, "Please select a signal column."},
         {"C1-C3", "", true, nullptr},
     };
     for (const Case& c : cases) {
@@ -268,6 +269,8 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
         boxes.clear();
         host::setDialogResponder([&c](host::WindowId dlg) {
             host::setWindowText(host::childById(dlg, 7190), c.factors);
+            if (*c.signal != '\0')
+                host::clickButton(dlg, 7779); // a signal factor specified by column
             host::setWindowText(host::childById(dlg, 7191), c.signal);
             host::clickButton(dlg, host::IDOK);
             if (!host::isDialogEnded(dlg))
@@ -290,6 +293,10 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
     // the dialog offers the texts last accepted on this worksheet
     host::setDialogResponder([](host::WindowId dlg) {
         EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "C1-C3");
+        EXPECT_TRUE(host::isChecked(dlg, 7778)); // no signal factor
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(dlg, 7191)));
+        host::clickButton(dlg, 10000); // Reset Defaults empties the fields
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "");
         host::clickButton(dlg, host::IDCANCEL);
     });
     EXPECT_FALSE(mDoTaguchiCustom());
@@ -659,4 +666,76 @@ TEST_F(TaguchiStateProcessTest, ModifyDesignIntoANewWorksheetLeavesTheFirstAsItW
     for (INT4 r = 1; r <= v->cmVarData.mGetRowCt(); ++r)
         firstPress.push_back(v->cmVarData.mGetNumeric(r, 1));
     EXPECT_EQ(firstPress, press);
+}
+
+TEST_F(TaguchiStateProcessTest, TheCreatePagesShowTheSavedDesignInASecondProcess) {
+    // L8 with three named factors whose columns are chosen to keep AB and AC estimable
+    int step = 0;
+    host::setDialogResponder([&step](host::WindowId dlg) {
+        switch (step++) {
+        case 0:
+            host::listSetSelection(dlg, kTGFactorCount, 1);
+            host::clickButton(dlg, kTGDesigns);
+            host::clickButton(dlg, kTGFactors);
+            host::clickButton(dlg, host::IDOK);
+            break;
+        case 1:
+            host::listSetSelection(dlg, kTGDesignList, 1);
+            host::clickButton(dlg, host::IDOK);
+            break;
+        case 2:
+            host::setWindowText(host::childById(dlg, kTGFactorNameBase), "Heat");
+            host::clickButton(dlg, kTGToInteractions);
+            host::clickButton(dlg, kTGInteractions);
+            host::clickButton(dlg, host::IDOK);
+            break;
+        default:
+            host::clickButton(dlg, kTGAddAll);
+            host::doubleClickListItem(dlg, kTGSelected, 2); // BC back
+            host::clickButton(dlg, host::IDOK);
+            break;
+        }
+    });
+    mDoTaguchiDesign();
+    run({"NOTE"});
+    ASSERT_TRUE(design().mHasTaguchiDesign());
+    const std::vector<uint8_t> bytes = design().taguchiDesign;
+    run({"SAVE 'pages'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'pages'\nSAVE 'pages2'\nSTOP\n"));
+    run({"NEW"});
+    run({"RETRIEVE 'pages2'"});
+    EXPECT_EQ(design().taguchiDesign, bytes);
+    // the dialog and its pages open on what was chosen
+    int row = -1;
+    bool byInteractions = false;
+    std::string name;
+    std::vector<std::string> selected;
+    step = 0;
+    host::setDialogResponder([&](host::WindowId dlg) {
+        switch (step++) {
+        case 0:
+            EXPECT_TRUE(host::isWindowEnabled(host::childById(dlg, kTGFactors)));
+            host::clickButton(dlg, kTGDesigns);
+            host::clickButton(dlg, kTGFactors);
+            break;
+        case 1:
+            row = host::listSelection(dlg, kTGDesignList);
+            break;
+        case 2:
+            byInteractions = host::isChecked(dlg, kTGToInteractions);
+            name = host::windowTitle(host::childById(dlg, kTGFactorNameBase));
+            host::clickButton(dlg, kTGInteractions);
+            break;
+        default:
+            selected = host::listItems(dlg, kTGSelected);
+            break;
+        }
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoTaguchiDesign();
+    EXPECT_EQ(row, 1);
+    EXPECT_TRUE(byInteractions);
+    EXPECT_EQ(name, "Heat");
+    EXPECT_EQ(selected, (std::vector<std::string>{"AB", "AC"}));
+    EXPECT_EQ(design().taguchiDesign, bytes); // Cancel changed nothing
 }
