@@ -100,6 +100,10 @@ INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
         state->hasDesign = true;
         state->designType = design.type;
         state->storedInColumns = design.storeDesign;
+        state->components = family == DESIGN_FAMILY_MIXTURE ? design.mFactorTotal() : 0;
+        state->processVariables = static_cast<INT4>(design.processVariables.size());
+        for (const CmDesignFactor& f : design.processVariables)
+            state->numericProcessVariables += f.text ? 0 : 1;
         state->hasResponse =
             doe.mHasAnalysis() && !mDecodeAnalysisBlock(doe.analysis.block).responses.empty();
     }
@@ -316,6 +320,11 @@ void mDoAnalyzeDesign(INT4 family) {
 // to the dialog; OK keeps each requested record with the worksheet and queues its plot, Cancel
 // leaves the records as they were.
 void mDoContourSurfacePlot(INT4 family) {
+    if (family == DESIGN_FAMILY_MIXTURE) {
+        if (!mDOEEntryNoted("mDoContourSurfacePlot"))
+            mDoMixtureContourSurface();
+        return;
+    }
     if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
         unavailable("mDoContourSurfacePlot");
         return;

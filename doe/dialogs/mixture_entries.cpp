@@ -293,11 +293,58 @@ void mDoMixtureTracePlot() {
         return;
     doe.plotBlocks[kTracePlotRecord] = mEncodeMixPlotRecord(plot, base);
     worksheet->mSetChanged(true);
-    const PlotTexts texts = mBuildMixturePlotCommand(design, "Trace", plot.settings, mixturePlotContext());
-    if (texts.failed) {
-        mMessageBox(MSG_MIX_NO_FREE_COLUMNS, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    mQueuePlotTexts(mBuildMixturePlotCommand(design, "Trace", plot.settings, mixturePlotContext()));
+    mBusyFlag(1);
+}
+
+// Contour/Surface (Wireframe) Plots: the worksheet's two records (fresh ones the first time) go
+// to the dialog; OK keeps each chosen, set-up record with the worksheet and queues its refit and
+// plot, Cancel leaves the records as they were.
+void mDoMixtureContourSurface() {
+    CmDesignBlock design;
+    CmWorksheet* worksheet = mixtureWorksheet(design);
+    if (worksheet == nullptr)
         return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDOEModelList models;
+    mLoadModelList(doe, models);
+    TraceResponses responses;
+    std::vector<INT4> ids;
+    models.mGetIds(ids);
+    // A two-component design needs a model with two numeric process variables.
+    for (INT4 r : ids)
+        if (design.factors.size() > 2 || mCountNumericModelProcessVars(design, models, r) > 1)
+            responses.columns.push_back(r);
+    responses.name = [worksheet](INT4 c) {
+        const CmVariable* v = worksheet->mGetVariable(c, COLUMN_VARIABLE);
+        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
+        return name.empty() ? "C" + std::to_string(c) : name;
+    };
+    responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
+    responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
+    responses.runs = storedRuns(*worksheet, design);
+    const CmDOEBlock contourBase = storedRecord(doe, kMixContourRecord);
+    const CmDOEBlock surfaceBase = storedRecord(doe, kMixSurfaceRecord);
+    MixPlotRecord contour = mDecodeMixPlotRecord(contourBase);
+    MixPlotRecord surface = mDecodeMixPlotRecord(surfaceBase);
+    contour.settings.kind = 0;
+    surface.settings.kind = 1;
+    CmMixPlotDlg dialog(design, contour, surface, responses);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    const MixturePlotSettings* contourPlot = nullptr;
+    const MixturePlotSettings* surfacePlot = nullptr;
+    if (contour.chosen && contour.settings.response != 0) {
+        doe.plotBlocks[kMixContourRecord] = mEncodeMixPlotRecord(contour, contourBase);
+        contourPlot = &contour.settings;
     }
+    if (surface.chosen && surface.settings.response != 0) {
+        doe.plotBlocks[kMixSurfaceRecord] = mEncodeMixPlotRecord(surface, surfaceBase);
+        surfacePlot = &surface.settings;
+    }
+    worksheet->mSetChanged(true);
+    const PlotTexts texts =
+        mBuildMixtureContourSurfaceCommands(design, contourPlot, surfacePlot, mixturePlotContext());
     mQueuePlotTexts(texts);
     mBusyFlag(1);
 }

@@ -7,3 +7,5 @@
 void mDoAnalyzeMixtureDesign();
 void mDoMixtureSimplexPlot();
 void mDoMixtureTracePlot();
+// Contour/Surface (Wireframe) Plots of the worksheet's mixture design.
+void mDoMixtureContourSurface();

@@ -152,8 +152,10 @@ bool CmSimplexPlotDlg::mOnInitDialog() {
     label(d, "&Z-Axis:");
     list(d, kMPZ);
     radio(d, kMPMatrix, "Select &four components for a matrix plot");
-    for (uint32_t id : kFour)
-        list(d, id);
+    // The lists of the matrix plot are shown when there are four components to choose.
+    if (m_design.factors.size() > 3)
+        for (uint32_t id : kFour)
+            list(d, id);
     radio(d, kMPAllTriplets, "&Generate plots for all triplets of components");
     label(d, "Component Unit in Plots");
     radio(d, kMPAmount, "A&mount");
@@ -703,4 +705,341 @@ void CmMixPlotOptionsDlg::mResetDefaults() {
     s.points = true;
     s.title.clear();
     mShow(s);
+}
+
+// ---- Contour/Surface (Wireframe) Plots ----
+
+void mApplyContourSurfaceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot) {
+    MixturePlotSettings& s = plot.settings;
+    s.refitUnits = pseudo ? 4 : 3;
+    s.singleTriplet = design.factors.size() >= 3;
+    s.singlePair = !s.singleTriplet;
+    if (s.kind == 0) {
+        s.hasGrid = true;
+        s.grid = 0.1;
+        s.points = true;
+    } else {
+        s.edgeColor = 1;
+    }
+    plot.processHoldChoice = 2;
+    s.processHolds.assign(7, 0.0);
+    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
+        s.processHolds[j] = -1.0;
+    plot.componentHoldChoice = 2;
+    s.componentHolds.assign(50, 0.0);
+    for (std::size_t i = 0; i < design.factors.size() && i < 50; ++i)
+        s.componentHolds[i] = design.factors[i].low;
+    s.amountHold = meanTotal(design);
+    plot.defaultsApplied = true;
+}
+
+CmMixPlotDlg::CmMixPlotDlg(const CmDesignBlock& design, MixPlotRecord& contour, MixPlotRecord& surface,
+                           TraceResponses responses)
+    : m_design(design), m_contour(contour), m_surface(surface), m_responses(std::move(responses)) {
+    templateName = "MixPlot";
+    caption = "Contour/Surface (Wireframe) Plots";
+    helpContext = 1560;
+}
+
+bool CmMixPlotDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    check(d, kMPContour, "&Contour plot");
+    host::addControl(d, host::ControlKind::Button, kMPContourSetup, "Se&tup...");
+    check(d, kMPSurface, "&Surface (wireframe) plot");
+    host::addControl(d, host::ControlKind::Button, kMPSurfaceSetup, "Setu&p...");
+    buttons(d);
+    const bool usable = !m_responses.columns.empty() &&
+                        (m_design.factors.size() > 2 ||
+                         (m_design.factors.size() == 2 && m_design.processVariables.size() >= 2));
+    enable(d, kMPContour, usable);
+    enable(d, kMPSurface, usable);
+    host::setCheck(d, kMPContour, usable && m_contour.chosen);
+    host::setCheck(d, kMPSurface, usable && m_surface.chosen);
+    enable(d, kMPContourSetup, usable && m_contour.chosen);
+    enable(d, kMPSurfaceSetup, usable && m_surface.chosen);
+    return true;
+}
+
+void CmMixPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (closing)
+        return;
+    const host::WindowId d = hwnd;
+    if (id == kMPContour)
+        enable(d, kMPContourSetup, host::isChecked(d, kMPContour));
+    else if (id == kMPSurface)
+        enable(d, kMPSurfaceSetup, host::isChecked(d, kMPSurface));
+    else if (id == kMPContourSetup || id == kMPSurfaceSetup) {
+        MixPlotRecord& plot = id == kMPContourSetup ? m_contour : m_surface;
+        plot.settings.kind = id == kMPContourSetup ? 0 : 1;
+        CmMixPlotSetupDlg page(m_design, plot, m_responses);
+        page.helpContext = id == kMPContourSetup ? 1561 : 1563;
+        page.mDoModal(d);
+    }
+}
+
+bool CmMixPlotDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const bool contour = host::isChecked(d, kMPContour), surface = host::isChecked(d, kMPSurface);
+    if (contour && m_contour.settings.response == 0)
+        return fail(MSG_MIX_CONTOUR_NOT_SET_UP);
+    if (surface && m_surface.settings.response == 0)
+        return fail(MSG_MIX_SURFACE_NOT_SET_UP);
+    m_contour.chosen = m_contour.settings.chosen = contour;
+    m_surface.chosen = m_surface.settings.chosen = surface;
+    return true;
+}
+
+void CmMixPlotDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    for (uint32_t id : {kMPContour, kMPSurface})
+        host::setCheck(d, id, false);
+    enable(d, kMPContourSetup, false);
+    enable(d, kMPSurfaceSetup, false);
+    MixPlotRecord contour, surface;
+    contour.settings.kind = 0;
+    surface.settings.kind = 1;
+    for (MixPlotRecord* r : {&contour, &surface}) {
+        r->settings.axis[0] = r->settings.axis[1] = r->settings.axis[2] = 0;
+        r->settings.fourth = 0;
+        r->settings.plotUnits = 0;
+        r->settings.edgeColor = r->settings.surfaceColor = 0;
+    }
+    m_contour = contour;
+    m_surface = surface;
+}
+
+CmMixPlotSetupDlg::CmMixPlotSetupDlg(const CmDesignBlock& design, MixPlotRecord& plot,
+                                     const TraceResponses& responses)
+    : m_design(design), m_plot(plot), m_responses(responses), m_contour(plot.settings.kind == 0) {
+    templateName = m_contour ? "MixPlotContour" : "MixPlotSurface";
+    caption = m_contour ? "Contour/Surface (Wireframe) Plots - Contour"
+                        : "Contour/Surface (Wireframe) Plots - Surface";
+    helpContext = m_contour ? 1561 : 1563;
+}
+
+INT4 CmMixPlotSetupDlg::mSelectedResponse() const {
+    const int at = host::listSelection(hwnd, kMPResponse);
+    return at >= 0 && static_cast<std::size_t>(at) < m_responses.columns.size()
+               ? m_responses.columns[static_cast<std::size_t>(at)]
+               : 0;
+}
+
+bool CmMixPlotSetupDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    label(d, "&Response:");
+    list(d, kMPResponse);
+    radio(d, kMPTriplet, "Select a trip&let of components for a single plot");
+    label(d, "&X-Axis:");
+    list(d, kMPX);
+    label(d, "&Y-Axis:");
+    list(d, kMPY);
+    label(d, "&Z-Axis:");
+    list(d, kMPZ);
+    if (m_contour) {
+        radio(d, kMPMatrix, "Select &four components for a matrix plot");
+        if (m_design.factors.size() > 3)
+            for (uint32_t id : kFour)
+                list(d, id);
+    }
+    radio(d, kMPAllTriplets, "&Generate plots for all triplets of components");
+    radio(d, kMPPair, "Select a pair of numeric process &variables for a single plot");
+    label(d, "X-&Axis:");
+    list(d, kMPPairX);
+    label(d, "Y-Ax&is:");
+    list(d, kMPPairY);
+    radio(d, kMPAllPairs, "Generate plots &for all pairs of numeric process variables");
+    label(d, "Model Fitted in");
+    radio(d, kMPFitProportions, "Propor&tions");
+    radio(d, kMPFitPseudo, "Pse&udocomponents");
+    label(d, "Component Unit in Plot(s)");
+    radio(d, kMPAmount, "A&mount");
+    radio(d, kMPProportion, "Proportio&n");
+    radio(d, kMPPseudocomponent, "Pseu&docomponent");
+    if (m_contour) {
+        check(d, kMPAllLevels, "Plot all level com&binations");
+        check(d, kMPAllAmounts, "Plot all mixtur&e amounts");
+    }
+    host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
+    buttons(d);
+    for (uint32_t id : kTriplet)
+        fillComponents(d, id, m_design);
+    if (m_contour && m_design.factors.size() > 3)
+        for (uint32_t id : kFour)
+            fillComponents(d, id, m_design);
+    for (std::size_t j = 0; j < m_design.processVariables.size(); ++j)
+        for (uint32_t id : {kMPPairX, kMPPairY})
+            host::listAddString(
+                d, id, "X" + std::to_string(j + 1) + ":" + trimmed(m_design.processVariables[j].name));
+    for (INT4 c : m_responses.columns)
+        host::listAddString(d, kMPResponse, m_responses.name(c).substr(0, 32));
+    if (!m_plot.defaultsApplied)
+        mApplyContourSurfaceDefaults(m_design, m_responses.analysedInPseudo, m_plot);
+    mShow();
+    return true;
+}
+
+void CmMixPlotSetupDlg::mShow() {
+    const host::WindowId d = hwnd;
+    const MixturePlotSettings& s = m_plot.settings;
+    int selected = 0;
+    for (std::size_t i = 0; i < m_responses.columns.size(); ++i)
+        if (m_responses.columns[i] == s.response)
+            selected = static_cast<int>(i);
+    host::listSetSelection(d, kMPResponse, selected);
+    const std::size_t n = m_design.factors.size(), p = m_design.processVariables.size();
+    enable(d, kMPTriplet, n >= 3);
+    enable(d, kMPMatrix, n >= 4);
+    enable(d, kMPAllTriplets, n >= 4 && n <= 5);
+    enable(d, kMPPair, p >= 2);
+    enable(d, kMPAllPairs, p >= 3);
+    const uint32_t choice = s.singleTriplet && n >= 3  ? kMPTriplet
+                            : s.fourPlots && m_contour ? kMPMatrix
+                            : s.allTriplets            ? kMPAllTriplets
+                            : s.allPairs               ? kMPAllPairs
+                            : n >= 3                   ? kMPTriplet
+                                                       : kMPPair;
+    for (uint32_t id : {kMPTriplet, kMPMatrix, kMPAllTriplets, kMPPair, kMPAllPairs})
+        host::setCheck(d, id, id == choice);
+    mSetRadioDependents();
+    if (choice == kMPTriplet)
+        for (int a = 0; a < 3; ++a)
+            host::listSetSelection(d, kTriplet[a], s.axis[a] > 0 ? s.axis[a] - 1 : a);
+    if (choice == kMPMatrix) {
+        const INT4 four[4] = {s.axis[0], s.axis[1], s.axis[2], s.fourth};
+        for (int a = 0; a < 4; ++a)
+            host::listSetSelection(d, kFour[a], four[a] > 0 ? four[a] - 1 : a);
+    }
+    if (s.singlePair) {
+        host::listSetSelection(d, kMPPairX, s.axis[0] > 0 ? s.axis[0] - 1 : 0);
+        host::listSetSelection(d, kMPPairY, s.axis[1] > 0 ? s.axis[1] - 1 : 1);
+    }
+    const uint32_t units[3] = {kMPAmount, kMPProportion, kMPPseudocomponent};
+    for (int u = 0; u < 3; ++u)
+        host::setCheck(d, units[u], s.plotUnits == u);
+    host::setCheck(d, kMPAllLevels, s.processForm);
+    host::setCheck(d, kMPAllAmounts, s.amountForm);
+    mUpdateFittedUnits();
+}
+
+void CmMixPlotSetupDlg::mSetRadioDependents() {
+    const host::WindowId d = hwnd;
+    const bool triplet = host::isChecked(d, kMPTriplet), matrix = host::isChecked(d, kMPMatrix);
+    const bool components = triplet || matrix || host::isChecked(d, kMPAllTriplets);
+    for (uint32_t id : {kMPAmount, kMPProportion, kMPPseudocomponent})
+        enable(d, id, components);
+    for (int a = 0; a < 3; ++a) {
+        enable(d, kTriplet[a], triplet);
+        host::listSetSelection(d, kTriplet[a], a);
+    }
+    for (int a = 0; a < 4; ++a) {
+        enable(d, kFour[a], matrix);
+        host::listSetSelection(d, kFour[a], a);
+    }
+    const bool pair = host::isChecked(d, kMPPair);
+    enable(d, kMPPairX, pair);
+    enable(d, kMPPairY, pair);
+    host::listSetSelection(d, kMPPairX, 0);
+    host::listSetSelection(d, kMPPairY, 1);
+    const std::size_t p = m_design.processVariables.size();
+    enable(d, kMPAllLevels, triplet && p >= 1 && p <= 3);
+    enable(d, kMPAllAmounts, triplet && m_design.mixtureTotals.size() > 1);
+    host::setCheck(d, kMPAllLevels, false);
+    host::setCheck(d, kMPAllAmounts, false);
+}
+
+void CmMixPlotSetupDlg::mUpdateFittedUnits() {
+    const host::WindowId d = hwnd;
+    const INT4 response = mSelectedResponse();
+    const bool inverse = response != 0 && m_responses.hasInverse && m_responses.hasInverse(response);
+    enable(d, kMPFitPseudo, !inverse);
+    host::setCheck(d, kMPFitProportions, inverse || m_plot.settings.refitUnits != 4);
+    host::setCheck(d, kMPFitPseudo, !inverse && m_plot.settings.refitUnits == 4);
+}
+
+void CmMixPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (closing)
+        return;
+    const host::WindowId d = hwnd;
+    if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets || id == kMPPair || id == kMPAllPairs)
+        mSetRadioDependents();
+    else if (id == kMPResponse)
+        mUpdateFittedUnits();
+    else if (id == kMPOptions) {
+        const bool components = host::isChecked(d, kMPTriplet) || host::isChecked(d, kMPMatrix) ||
+                                host::isChecked(d, kMPAllTriplets);
+        CmMixPlotOptionsDlg page(m_design, m_plot,
+                                 components && !host::isChecked(d, kMPMatrix) &&
+                                     !host::isChecked(d, kMPAllTriplets));
+        page.helpContext = m_contour ? 1566 : 1567;
+        page.mDoModal(d);
+    }
+}
+
+bool CmMixPlotSetupDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    MixturePlotSettings s = m_plot.settings;
+    s.singleTriplet = s.allTriplets = s.singlePair = s.allPairs = s.fourPlots = false;
+    s.response = mSelectedResponse();
+    if (s.response == 0)
+        return fail(MSG_MIX_NO_MODEL);
+    if (m_design.displayUnits == 4 && m_responses.hasInverse && m_responses.hasInverse(s.response))
+        return fail(MSG_MIX_PSEUDO_INVERSE);
+    if (host::isChecked(d, kMPTriplet)) {
+        const std::vector<int> picks = {host::listSelection(d, kMPX), host::listSelection(d, kMPY),
+                                        host::listSelection(d, kMPZ)};
+        if (!distinct(picks))
+            return fail(MSG_MIX_AXES_UNIQUE);
+        for (int a = 0; a < 3; ++a)
+            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
+        s.singleTriplet = true;
+    } else if (host::isChecked(d, kMPMatrix)) {
+        std::vector<int> picks;
+        for (uint32_t id : kFour)
+            picks.push_back(host::listSelection(d, id));
+        if (!distinct(picks))
+            return fail(MSG_MIX_MATRIX_UNIQUE);
+        for (int a = 0; a < 3; ++a) {
+            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
+            s.hasMin[a] = false;
+        }
+        s.fourth = picks[3] + 1;
+        s.fourPlots = true;
+        s.oneLineType = s.oneColor = false;
+    } else if (host::isChecked(d, kMPAllTriplets)) {
+        s.allTriplets = true;
+    } else if (host::isChecked(d, kMPPair)) {
+        const int x = host::listSelection(d, kMPPairX), y = host::listSelection(d, kMPPairY);
+        if (x == y)
+            return fail(MSG_MIX_PROCESS_UNIQUE);
+        s.axis[0] = x + 1;
+        s.axis[1] = y + 1;
+        s.axis[2] = 0;
+        s.singlePair = true;
+    } else {
+        s.allPairs = true;
+    }
+    s.refitUnits = host::isChecked(d, kMPFitProportions) ? 3 : 4;
+    const bool components = s.singleTriplet || s.fourPlots || s.allTriplets;
+    s.plotUnits = !components                         ? 0
+                  : host::isChecked(d, kMPAmount)     ? 0
+                  : host::isChecked(d, kMPProportion) ? 1
+                                                      : 2;
+    s.processForm = host::isChecked(d, kMPAllLevels);
+    s.amountForm = host::isChecked(d, kMPAllAmounts);
+    m_plot.settings = s;
+    return true;
+}
+
+void CmMixPlotSetupDlg::mResetDefaults() {
+    MixPlotRecord fresh;
+    fresh.settings.kind = m_plot.settings.kind;
+    fresh.settings.axis[0] = fresh.settings.axis[1] = fresh.settings.axis[2] = 0;
+    fresh.settings.fourth = 0;
+    fresh.settings.plotUnits = 0;
+    fresh.settings.edgeColor = fresh.settings.surfaceColor = 0;
+    mApplyContourSurfaceDefaults(m_design, m_responses.analysedInPseudo, fresh);
+    m_plot = fresh;
+    mShow();
 }

@@ -68,6 +68,15 @@ enum : uint32_t {
     kMPPointsShown = 7666,
     kMPPointsHidden = 7667,
     kMPTitle = 7195,
+    // Contour/Surface (Wireframe) Plots.
+    kMPContour = 7596,
+    kMPSurface = 7597,
+    kMPContourSetup = 7599,
+    kMPSurfaceSetup = 7600,
+    kMPPair = 7840,
+    kMPAllPairs = 7841,
+    kMPPairX = 7074,
+    kMPPairY = 7717,
 };
 
 // The first-use defaults of the simplex design plot record.
@@ -142,4 +151,50 @@ private:
     const CmDesignBlock& m_design;
     MixPlotRecord& m_plot;
     bool m_minimumsApply;
+};
+
+// The first-use defaults of a mixture contour (kind 0) or surface (kind 1) plot record.
+void mApplyContourSurfaceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot);
+
+// Contour/Surface (Wireframe) Plots of a mixture design: which of the two plots are drawn, each
+// set up on its page.
+class CmMixPlotDlg : public CmModalDialog {
+public:
+    CmMixPlotDlg(const CmDesignBlock& design, MixPlotRecord& contour, MixPlotRecord& surface,
+                 TraceResponses responses);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    const CmDesignBlock& m_design;
+    MixPlotRecord& m_contour;
+    MixPlotRecord& m_surface;
+    TraceResponses m_responses;
+};
+
+// The setup page of one contour or surface plot: the response, the components or process
+// variables on the axes, the units; Options opens the options page.
+class CmMixPlotSetupDlg : public CmModalDialog {
+public:
+    CmMixPlotSetupDlg(const CmDesignBlock& design, MixPlotRecord& plot, const TraceResponses& responses);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mShow();
+    void mSetRadioDependents();
+    void mUpdateFittedUnits();
+    INT4 mSelectedResponse() const;
+    const CmDesignBlock& m_design;
+    MixPlotRecord& m_plot;
+    const TraceResponses& m_responses;
+    bool m_contour;
 };

@@ -675,4 +675,51 @@ TEST_F(AnalyzeMixtureTest, PlotRecordsSurviveSaveAndRetrieveInASecondProcess) {
     EXPECT_TRUE(piepel);
 }
 
+TEST_F(AnalyzeMixtureTest, ContourSurfacePlotsChecksAndQueuesThePlots) {
+    // Without a stored model neither plot can be chosen.
+    bool off = false;
+    script({[&off](host::WindowId d) {
+        off = host::enableWindow(host::childById(d, kMPContour), true) &&
+              host::enableWindow(host::childById(d, kMPSurface), true);
+        host::clickButton(d, host::IDCANCEL);
+    }});
+    mDoContourSurfacePlot(DESIGN_FAMILY_MIXTURE);
+    EXPECT_TRUE(off);
+    script({fields({{kAFResponses, "Yield"}}, {}, host::IDOK)});
+    analyse();
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMPContour);
+                host::clickButton(d, host::IDOK); // not set up yet
+                host::clickButton(d, kMPContourSetup);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                EXPECT_EQ(host::windowTitle(d), "Contour/Surface (Wireframe) Plots - Contour");
+                host::listSetSelection(d, kMPY, 0);
+                host::clickButton(d, host::IDOK); // X and Y alike
+                host::listSetSelection(d, kMPY, 1);
+                host::clickButton(d, kMPProportion);
+                host::clickButton(d, host::IDOK);
+            }});
+    const std::string output = [this] {
+        mDoContourSurfacePlot(DESIGN_FAMILY_MIXTURE);
+        return joined(run({"NOTE plotted"}));
+    }();
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text, "The contour plot has not been set up.");
+    EXPECT_EQ(boxes.boxes[1].text, "Components for the X, Y, and Z axes must be unique.");
+    EXPECT_NE(output.find("KSX > MixContour C8 C2000;"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    const MixPlotRecord kept = mDecodeMixPlotRecord(doe().plotBlocks.at(kMixContourRecord));
+    EXPECT_TRUE(kept.chosen);
+    EXPECT_EQ(kept.settings.response, 8);
+    EXPECT_EQ(kept.settings.plotUnits, 1);
+    EXPECT_EQ(doe().plotBlocks.count(kMixSurfaceRecord), 0u);
+    // Reset Defaults, then Cancel: the records stay.
+    const CmDOEObj after = doe();
+    script({fields({}, {kResetDefaultsId}, host::IDCANCEL)});
+    mDoContourSurfacePlot(DESIGN_FAMILY_MIXTURE);
+    EXPECT_TRUE(doe() == after);
+}
+
 } // namespace
