@@ -100,6 +100,10 @@ public:
     // keep), and a new plot made from it (null for bytes that do not read; not drawn yet).
     std::string mWriteState() const;
     static CmMROptPlot* mReadState(const std::string& bytes);
+    // A plot saved in the older form (a response-surface optimizer with its local solutions and
+    // the factors' ranges as two vectors): read back with Initial and Optimal at the global
+    // solution, the second entry current. Null for bytes that do not read.
+    static CmMROptPlot* mReadOldState(const std::string& bytes);
     // The graph window the plot is drawn in (-1 while none); a plot read back takes over the
     // picture of the window opened from its graph and draws itself there.
     INT4 mGetWindow() const { return m_i4Window; }
