@@ -140,6 +140,9 @@ public:
     virtual void mCurvePoints(INT4 j, std::vector<double>& xs) const;
     // The text of column j's value v in the saved-settings list.
     virtual std::string mListCellText(INT4 j, double v) const;
+    // The list's heading of a column: the label right-aligned in 10 characters (a mixture plot
+    // centres it and pads all but the last one).
+    virtual std::string mListHeading(const std::string& label, bool last) const;
     void mResponseRange(INT4 i, double& ymin, double& ymax) const;
 
 protected:

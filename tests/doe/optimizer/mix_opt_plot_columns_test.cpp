@@ -102,7 +102,10 @@ TEST_F(MixPlotColumnsTest, AProcessVariableIsAColumnOfItsOwn) {
     // Saved and shown again with the list, in uncoded units.
     plot->mCommand(1);
     const std::string list = plot->mGetListText();
-    EXPECT_NE(list.find("Temp"), std::string::npos) << list;
+    // Headings centred in 10 characters, the components in their shown units.
+    EXPECT_EQ(list.substr(0, list.find('\r')),
+              "Setting \tD-Value\t   Resin  \t  Filler  \t  Solvent \t   Temp")
+        << list;
     EXPECT_NE(list.find("75.0000"), std::string::npos) << list;
 
     // The saved form keeps the process variable's column: read back, the same setting, line
