@@ -5,6 +5,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -448,6 +449,15 @@ void CmMixMROptPlot::mCurvePoints(INT4 j, std::vector<double>& xs) const {
     mOtherScale(j, low, range);
     for (INT4 k = 0; k < 20; ++k)
         xs.push_back(low + k * range / 19.0);
+}
+
+std::string CmMixMROptPlot::mListHeading(const std::string& label, bool last) const {
+    const std::size_t length = std::min<std::size_t>(label.size(), 10);
+    const std::size_t before = (11 - length) / 2;
+    std::string cell = std::string(before, ' ') + label;
+    if (!last)
+        cell += std::string(10 - length - before, ' ');
+    return cell;
 }
 
 std::string CmMixMROptPlot::mListCellText(INT4 j, double v) const {

@@ -65,6 +65,7 @@ public:
     INT4 mGetFactorLevel(INT4 i) const override;
     void mCurvePoints(INT4 j, std::vector<double>& xs) const override;
     std::string mListCellText(INT4 j, double v) const override;
+    std::string mListHeading(const std::string& label, bool last) const override;
     // After the optimizer's locks were read back: the locked sum follows them.
     void mLocksRestored() { m_dLockedSum = m_pMixOptimizer->mGetLockedSum(); }
 

@@ -507,7 +507,7 @@ std::string CmMROptPlot::mGetListText() {
         const std::string label = mGetFactorLabel(static_cast<INT4>(c));
         if (c > 0)
             text += '\t';
-        text += std::string(label.size() < 10 ? 10 - label.size() : 0, ' ') + label;
+        text += mListHeading(label, c + 1 == n);
     }
     text += "\r\n";
     for (INT4 k = 0; k < list.mGetSize(); ++k) {
@@ -546,6 +546,10 @@ static std::string listNumber(double v) {
     if (zeros > 0)
         cell += std::string(static_cast<std::size_t>(zeros), '0');
     return cell;
+}
+
+std::string CmMROptPlot::mListHeading(const std::string& label, bool) const {
+    return std::string(label.size() < 10 ? 10 - label.size() : 0, ' ') + label;
 }
 
 std::string CmMROptPlot::mListCellText(INT4 j, double v) const {

@@ -100,6 +100,10 @@ public:
     // keep), and a new plot made from it (null for bytes that do not read; not drawn yet).
     std::string mWriteState() const;
     static CmMROptPlot* mReadState(const std::string& bytes);
+    // A plot saved in the older form (a response-surface optimizer with its local solutions and
+    // the factors' ranges as two vectors): read back with Initial and Optimal at the global
+    // solution, the second entry current. Null for bytes that do not read.
+    static CmMROptPlot* mReadOldState(const std::string& bytes);
     // The graph window the plot is drawn in (-1 while none); a plot read back takes over the
     // picture of the window opened from its graph and draws itself there.
     INT4 mGetWindow() const { return m_i4Window; }
@@ -136,6 +140,9 @@ public:
     virtual void mCurvePoints(INT4 j, std::vector<double>& xs) const;
     // The text of column j's value v in the saved-settings list.
     virtual std::string mListCellText(INT4 j, double v) const;
+    // The list's heading of a column: the label right-aligned in 10 characters (a mixture plot
+    // centres it and pads all but the last one).
+    virtual std::string mListHeading(const std::string& label, bool last) const;
     void mResponseRange(INT4 i, double& ymin, double& ymax) const;
 
 protected:

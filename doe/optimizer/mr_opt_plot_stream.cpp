@@ -457,6 +457,93 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
     }
 }
 
+CmMROptPlot* CmMROptPlot::mReadOldState(const std::string& bytes) {
+    try {
+        Reader r(bytes);
+        const INT4 n = r.i32();
+        const INT4 k = r.i32();
+        const INT4 coefficients = r.i32();
+        const INT4 best = r.i32();
+        r.f64();
+        if (n <= 0 || k <= 0 || coefficients <= 0 || n > 1000 || k > 1000 || best < 0)
+            return nullptr;
+        Restored state;
+        for (INT4 i = 0, c = r.count(4); i < c; ++i)
+            state.factorNames.push_back(r.text());
+        for (INT4 i = 0, c = r.count(4); i < c; ++i)
+            state.responseNames.push_back(r.text());
+        CmMROptimizer::Goals goals;
+        goals.lower = r.f64s();
+        goals.upper = r.f64s();
+        goals.target = r.f64s();
+        goals.goal = r.i32s();
+        goals.weight = r.f64s();
+        goals.importance = r.f64s();
+        r.f64s();
+        const std::vector<INT4> columns = r.i32s();
+        r.f64s();
+        const std::vector<double> lows = r.f64s();
+        const std::vector<double> highs = r.f64s();
+        state.positions = r.f64s();
+        // The local solutions: one row per factor, one column per solution.
+        const auto matrix = [&r]() {
+            const INT4 rows = r.i32();
+            const INT4 cols = r.i32();
+            if (rows < 0 || cols < 0 || (rows > 0 && cols > (1 << 24) / rows))
+                throw std::range_error("bad matrix");
+            std::vector<std::vector<double>> m(static_cast<std::size_t>(rows));
+            for (auto& row : m)
+                for (INT4 j = 0; j < cols; ++j)
+                    row.push_back(r.f64());
+            return m;
+        };
+        const std::vector<std::vector<double>> locals = matrix();
+        matrix();
+        matrix();
+        const std::vector<std::vector<double>> stored = matrix();
+        const auto sized = [n](std::size_t s) { return s == static_cast<std::size_t>(n); };
+        if (!sized(goals.lower.size()) || !sized(goals.upper.size()) || !sized(goals.target.size()) ||
+            !sized(goals.goal.size()) || !sized(goals.weight.size()) || !sized(goals.importance.size()) ||
+            lows.size() != static_cast<std::size_t>(k) || highs.size() != lows.size() ||
+            locals.size() != static_cast<std::size_t>(k) || stored.size() > static_cast<std::size_t>(n))
+            return nullptr;
+        for (INT4 g : goals.goal)
+            if (g < 1 || g > 3)
+                return nullptr;
+        std::vector<double> optimum;
+        for (const auto& row : locals) {
+            if (static_cast<std::size_t>(best) >= row.size())
+                return nullptr;
+            optimum.push_back(row[static_cast<std::size_t>(best)]);
+        }
+        std::vector<CmFactorLevels> factors;
+        for (std::size_t j = 0; j < lows.size(); ++j)
+            factors.emplace_back(CmFactorLevels::NUMERIC, lows[j], highs[j]);
+        std::vector<std::vector<double>> models(
+            static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(coefficients), 0.0));
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            for (std::size_t j = 0; j < stored[i].size() && j < models[i].size(); ++j)
+                models[i][j] = stored[i][j];
+        auto made = std::make_unique<CmMROptimizer>();
+        made->mSetProblem(goals, factors, models);
+        made->mInitialize();
+        if (made->mGetCoefficientCount() != coefficients)
+            return nullptr;
+        CmMROptimizer* optimizer = made.release();
+        optimizer->m_vdOptimum = optimum;
+        optimizer->m_viFactorColumns = columns;
+        state.entries.assign(2, optimum);
+        state.currentIndex = 1;
+        state.setting = optimum;
+        auto* plot = new CmMROptPlot(optimizer);
+        plot->mCreateSettingsList();
+        plot->mRestore(state);
+        return plot;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 void CmMROptPlot::mAttachWindow(INT4 number) {
     const GraphWindowRecord* window = nullptr;
     for (const GraphWindowRecord& r : mGraphWindows())
@@ -484,7 +571,10 @@ std::string writePlot(INT4 window) {
 }
 
 void rebuildPlot(INT4 window, const std::string& bytes) {
+    // A stream that does not read in the current form may be one of the older form.
     CmMROptPlot* plot = CmMROptPlot::mReadState(bytes);
+    if (plot == nullptr)
+        plot = CmMROptPlot::mReadOldState(bytes);
     if (plot == nullptr)
         return;
     mKeepOptiPlot(plot);

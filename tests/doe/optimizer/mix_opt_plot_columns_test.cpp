@@ -8,6 +8,7 @@
 #include "support/command_session.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -101,8 +102,36 @@ TEST_F(MixPlotColumnsTest, AProcessVariableIsAColumnOfItsOwn) {
     // Saved and shown again with the list, in uncoded units.
     plot->mCommand(1);
     const std::string list = plot->mGetListText();
-    EXPECT_NE(list.find("Temp"), std::string::npos) << list;
+    // Headings centred in 10 characters, the components in their shown units.
+    EXPECT_EQ(list.substr(0, list.find('\r')),
+              "Setting \tD-Value\t   Resin  \t  Filler  \t  Solvent \t   Temp")
+        << list;
     EXPECT_NE(list.find("75.0000"), std::string::npos) << list;
+
+    // The saved form keeps the process variable's column: read back, the same setting, line
+    // positions, labels and predictions, and the column goes on working.
+    plot->mMoveFactor(3, 3 + 0.05 + 0.9 * 0.9, true, true);
+    const std::string bytes = plot->mWriteState();
+    ASSERT_FALSE(bytes.empty());
+    CmMROptPlot* const shownPlot = g_pCurOptiPlot;
+    std::unique_ptr<CmMROptPlot> back(CmMROptPlot::mReadState(bytes));
+    ASSERT_TRUE(back);
+    back->mSetUp(false);
+    EXPECT_EQ(back->mGetColumnCount(), 4);
+    EXPECT_EQ(back->mGetSetting(), plot->mGetSetting());
+    EXPECT_EQ(back->mGetPositions(), plot->mGetPositions());
+    EXPECT_EQ(back->mGetFactorLabels(), plot->mGetFactorLabels());
+    EXPECT_EQ(back->mGetPredicted(), plot->mGetPredicted());
+    EXPECT_EQ(back->mGetSettingsList()->mGetEntries(), plot->mGetSettingsList()->mGetEntries());
+    std::string backCurrent;
+    back->mFactorTexts(3, low, high, backCurrent);
+    plot->mFactorTexts(3, low, high, current);
+    EXPECT_EQ(backCurrent, current);
+    back->mSetFactorValue(3, 50, true);
+    EXPECT_NEAR(back->mGetSetting()[3], -1.0, 1e-12);
+    expectOptimizerValues(*dynamic_cast<CmMixMROptPlot*>(back.get()));
+    back.reset();
+    g_pCurOptiPlot = shownPlot;
 }
 
 TEST_F(MixPlotColumnsTest, TheAmountIsAColumnOverItsDesignValues) {

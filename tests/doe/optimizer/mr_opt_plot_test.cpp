@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -330,6 +332,99 @@ TEST_F(PlotFixture, AFactorialPlotWithATextFactorAndACovariateReadsBack) {
         bad[at] = '\x40';
         EXPECT_EQ(CmMROptPlot::mReadState(bad), nullptr) << at;
     }
+}
+
+// The older saved form of a plot, written field by field: the global solution is the column of
+// the local solutions that field 4 names, the ranges come as two vectors, the coefficients as a
+// matrix; the list holds Initial and Optimal at the global solution, Optimal current.
+struct OldStream {
+    std::string bytes;
+    void i32(INT4 v) {
+        for (int k = 0; k < 4; ++k)
+            bytes += static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
+    }
+    void f64(double v) {
+        uint64_t u = 0;
+        std::memcpy(&u, &v, 8);
+        for (int k = 0; k < 8; ++k)
+            bytes += static_cast<char>((u >> (8 * k)) & 0xFF);
+    }
+    void text(const std::string& t) {
+        i32(static_cast<INT4>(t.size()));
+        bytes += t;
+    }
+    void f64s(const std::vector<double>& v) {
+        i32(static_cast<INT4>(v.size()));
+        for (double d : v)
+            f64(d);
+    }
+    void matrix(const std::vector<std::vector<double>>& m) {
+        i32(static_cast<INT4>(m.size()));
+        i32(m.empty() ? 0 : static_cast<INT4>(m[0].size()));
+        for (const auto& row : m)
+            for (double d : row)
+                f64(d);
+    }
+};
+
+TEST_F(PlotFixture, AnOlderSavedPlotReadsBack) {
+    OldStream w;
+    w.i32(2); // responses
+    w.i32(2); // factors
+    w.i32(6); // coefficients
+    w.i32(2); // the global solution is the third local solution
+    w.f64(2); // importance sum
+    w.i32(2);
+    w.text("Temp");
+    w.text("");
+    w.i32(2);
+    w.text("Yield");
+    w.text("Cost");
+    w.f64s({0, 2});  // lower
+    w.f64s({12, 8}); // upper
+    w.f64s({12, 5}); // target
+    w.i32(2);        // goals
+    w.i32(3);
+    w.i32(2);
+    w.f64s({1, 1}); // weights
+    w.f64s({1, 1}); // importances
+    w.f64s({9, 9}); // not kept
+    w.i32(2);       // factor columns
+    w.i32(5);
+    w.i32(6);
+    w.f64s({});      // not kept
+    w.f64s({0, -1}); // lows
+    w.f64s({10, 1}); // highs
+    w.f64s({0.5, 1.95});
+    w.matrix({{1, 2, 5}, {0, 0.5, 1}});
+    w.matrix({{7}});
+    w.matrix({});
+    w.matrix({{5, 1, 2, -0.1, 0, 0}, {3, 0.5, 0, 0, 1, 0}});
+    const std::string bytes = w.bytes;
+    std::unique_ptr<CmMROptPlot> back(CmMROptPlot::mReadOldState(bytes));
+    ASSERT_TRUE(back);
+    back->mSetUp(false);
+    EXPECT_EQ(back->mGetOptimizer()->mGetOptimum(), (std::vector<double>{5, 1}));
+    EXPECT_EQ(back->mGetSetting(), (std::vector<double>{5, 1}));
+    ASSERT_EQ(back->mGetSettingsList()->mGetEntries().size(), 2u);
+    EXPECT_EQ(back->mGetSettingsList()->mGetEntries()[0], (std::vector<double>{5, 1}));
+    EXPECT_EQ(back->mGetSettingsList()->mGetCurrentIndex(), 1);
+    EXPECT_EQ(back->mGetFactorLabels()[0], "Temp");
+    EXPECT_EQ(back->mGetResponseNames()[1], "Cost");
+    // The same problem as makeOptimizer's: the same predictions at that setting.
+    std::unique_ptr<CmMROptimizer> same(makeOptimizer(false));
+    std::vector<double> y;
+    same->mPredictAll({5, 1}, y);
+    EXPECT_EQ(back->mGetPredicted(), y);
+    expectEngineValues(*back);
+    g_pCurOptiPlot = nullptr;
+    // The current reader refuses it, as the older one refuses cut or damaged bytes.
+    EXPECT_EQ(CmMROptPlot::mReadState(bytes), nullptr);
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 5)
+        EXPECT_EQ(CmMROptPlot::mReadOldState(bytes.substr(0, cut)), nullptr) << cut;
+    std::string bad = bytes;
+    bad[12] = '\x7f'; // field 4 beyond the local solutions
+    EXPECT_EQ(CmMROptPlot::mReadOldState(bad), nullptr);
 }
 
 } // namespace
