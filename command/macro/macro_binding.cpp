@@ -652,8 +652,34 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
     }
     if (!applyDefaults(routine, bindings))
         return false;
-    // The routine's own variables.
-    for (const MacroDeclaration& d : routine.declarations) {
+    // The routine's own variables. A block whose last suffix is a name (G.1-G.NP) takes it from
+    // that constant of the routine as bound so far (the length of an argument block, an argument).
+    auto lastSuffix = [&](const MacroDeclaration& d, const MacroDeclaration& end, INT4& to) {
+        auto same = [](const std::string& x, const std::string& y) {
+            return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char a, char b) {
+                       return std::toupper(static_cast<unsigned char>(a)) ==
+                              std::toupper(static_cast<unsigned char>(b));
+                   });
+        };
+        const auto bound = std::find_if(bindings.begin(), bindings.end(), [&](const MacroBinding& b) {
+            return b.kind == 2 && b.globals.size() == 1 && same(b.name, end.name);
+        });
+        double value = 0;
+        if (bound == bindings.end() || mGetConstantByRef(bound->globals[0], value) != 1 ||
+            !(std::fabs(value) <= 2147000000.0)) {
+            mMacroReportError(3, 0, 4, d.name);
+            return false;
+        }
+        const double last = std::trunc(value);
+        if (last < d.first || last >= d.first + 1000.0) {
+            mMacroReportError(3, 0, 4, d.name);
+            return false;
+        }
+        to = static_cast<INT4>(last);
+        return true;
+    };
+    for (std::size_t index = 0; index < routine.declarations.size(); ++index) {
+        const MacroDeclaration& d = routine.declarations[index];
         if (d.code != 2 && d.code != 3 && d.code != 4 && d.code != 7)
             continue;
         if (d.code == 7) {
@@ -667,6 +693,10 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
         b.own = true;
         b.from = d.first;
         b.to = d.last < 0 ? d.first : d.last;
+        if (d.last == -99 && index + 1 < routine.declarations.size() &&
+            routine.declarations[index + 1].code == 19 &&
+            !lastSuffix(d, routine.declarations[index + 1], b.to))
+            return false;
         const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
         for (INT4 i = 0; i < count; ++i) {
             const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
