@@ -1,6 +1,7 @@
 #include "doe/dialogs/mixture_entries.h"
 
 #include "base/assert.h"
+#include "command/cdl/cdl_model_callbacks.h"
 #include "command/dialog/dialog_commands.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
@@ -16,6 +17,7 @@
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
 #include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -163,6 +165,21 @@ void mDoAnalyzeMixtureDesign() {
     facts.lastColumn = columns.lastColumn();
     facts.runs = columns.runs;
     CmAnalyzeMixDsgnDlg dialog(design, state, facts);
+    // Stepwise, forward and backward selection refuse a constant response, as the command does.
+    dialog.checkResponses = [&columns](const std::vector<INT4>& responses) {
+        CDLModelCommand probe;
+        for (INT4 r : responses)
+            if (CmVariable* v = columns.column(r); v != nullptr)
+                probe.m_vpcmRespCols.push_back(v);
+        const INT4 mode = g_i4ModelCheckMode;
+        mSetModelCheckMode(1);
+        const bool ok = mMixRegNonConstResponses(nullptr, &probe);
+        mSetModelCheckMode(mode);
+        // The refusal is shown now, while the dialog stays open.
+        if (!ok)
+            mFlushMessagesKeepState();
+        return ok;
+    };
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     CDLModelCommand model;

@@ -375,6 +375,37 @@ TEST_F(AnalyzeMixtureTest, StepwiseOptionsAndTheirChecks) {
     EXPECT_EQ(m.best, 1);
 }
 
+TEST_F(AnalyzeMixtureTest, SelectionMethodsRefuseAConstantResponse) {
+    setColumn(9, std::vector<double>(14, 5.0));
+    const auto analyseWith = [this](int method) {
+        boxes.boxes.clear();
+        script({[method](host::WindowId d) {
+            host::setWindowText(host::childById(d, kAFResponses), "C9");
+            host::listSetSelection(d, kAMMethod, method);
+            host::clickButton(d, host::IDOK);
+            host::clickButton(d, host::IDCANCEL);
+        }});
+        mDoAnalyzeDesign(DESIGN_FAMILY_MIXTURE);
+    };
+    analyseWith(1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "All values in the response column(s) are identical.  No model selection is allowed.");
+    // Mixture regression makes no such check.
+    analyseWith(0);
+    EXPECT_TRUE(boxes.boxes.empty());
+    // The refusal shown leaves no error behind for the analysis that follows.
+    script({[](host::WindowId d) {
+        host::setWindowText(host::childById(d, kAFResponses), "C9");
+        host::listSetSelection(d, kAMMethod, 1);
+        host::clickButton(d, host::IDOK);
+        host::setWindowText(host::childById(d, kAFResponses), "Yield");
+        host::clickButton(d, host::IDOK);
+    }});
+    const std::string output = analyse();
+    EXPECT_NE(output.find("Stepwise for Mixtures: Yield"), std::string::npos) << output;
+}
+
 TEST_F(AnalyzeMixtureTest, SettingsSurviveSaveAndRetrieveInASecondProcess) {
     script({fields({{kAFResponses, "Yield"}}, {kAMResults}, host::IDOK),
             fields({}, {kAMNoDisplay}, host::IDOK)});
