@@ -372,6 +372,11 @@ void mDoContourSurfacePlot(INT4 family) {
 // Overlaid Contour Plot: the worksheet's overlaid plot record (a fresh one the first time) goes to
 // the dialog; OK keeps it with the worksheet and queues the plot, Cancel leaves it as it was.
 void mDoOverlaidContour(INT4 family) {
+    if (family == DESIGN_FAMILY_MIXTURE) {
+        if (!mDOEEntryNoted("mDoOverlaidContour"))
+            mDoMixtureOverlaid();
+        return;
+    }
     if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
         unavailable("mDoOverlaidContour");
         return;

@@ -378,6 +378,8 @@ bool CmAnalyzeMixDsgnDlg::mOnOK() {
             return fail(MSG_INVERSE_NOT_ALLOWED);
     }
     m_state.mixture.method = m_method;
+    if (m_method != 0 && checkResponses && !checkResponses(m_state.analysis.responseColumns))
+        return false;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/mixture_analysis.h"
 
+#include <functional>
 #include <vector>
 
 enum : uint32_t {
@@ -78,6 +79,9 @@ public:
     // The terms of the default model: linear and two-component blending terms, with the
     // first-order process-variable or amount terms the type of model asks for.
     static std::vector<MixtureTerm> mDefaultTerms(const CmDesignBlock& design, INT4 modelKind);
+    // The check a term-selection method makes of the responses (none is constant); it reports
+    // its own message. Without one every response passes.
+    std::function<bool(const std::vector<INT4>&)> checkResponses;
 
 protected:
     bool mOnInitDialog() override;

@@ -1,6 +1,7 @@
 #include "doe/dialogs/mixture_entries.h"
 
 #include "base/assert.h"
+#include "command/cdl/cdl_model_callbacks.h"
 #include "command/dialog/dialog_commands.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
@@ -16,6 +17,7 @@
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
 #include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -163,6 +165,21 @@ void mDoAnalyzeMixtureDesign() {
     facts.lastColumn = columns.lastColumn();
     facts.runs = columns.runs;
     CmAnalyzeMixDsgnDlg dialog(design, state, facts);
+    // Stepwise, forward and backward selection refuse a constant response, as the command does.
+    dialog.checkResponses = [&columns](const std::vector<INT4>& responses) {
+        CDLModelCommand probe;
+        for (INT4 r : responses)
+            if (CmVariable* v = columns.column(r); v != nullptr)
+                probe.m_vpcmRespCols.push_back(v);
+        const INT4 mode = g_i4ModelCheckMode;
+        mSetModelCheckMode(1);
+        const bool ok = mMixRegNonConstResponses(nullptr, &probe);
+        mSetModelCheckMode(mode);
+        // The refusal is shown now, while the dialog stays open.
+        if (!ok)
+            mFlushMessagesKeepState();
+        return ok;
+    };
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     CDLModelCommand model;
@@ -346,5 +363,66 @@ void mDoMixtureContourSurface() {
     const PlotTexts texts =
         mBuildMixtureContourSurfaceCommands(design, contourPlot, surfacePlot, mixturePlotContext());
     mQueuePlotTexts(texts);
+    mBusyFlag(1);
+}
+
+// Overlaid Contour Plot: the worksheet's overlaid record (a fresh one the first time) goes to the
+// dialog; OK keeps it with the worksheet and queues the refits and the plot, Cancel leaves it.
+void mDoMixtureOverlaid() {
+    CmDesignBlock design;
+    CmWorksheet* worksheet = mixtureWorksheet(design);
+    if (worksheet == nullptr)
+        return;
+    INT4 numeric = 0;
+    for (const CmDesignFactor& f : design.processVariables)
+        numeric += f.text ? 0 : 1;
+    if (design.factors.size() < 3 && numeric < 2) {
+        mMessageBox(MSG_MIX_OVERLAID_NEEDS, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDOEModelList models;
+    mLoadModelList(doe, models);
+    TraceResponses responses;
+    models.mGetIds(responses.columns);
+    responses.name = [worksheet](INT4 c) {
+        const CmVariable* v = worksheet->mGetVariable(c, COLUMN_VARIABLE);
+        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
+        return name.empty() ? "C" + std::to_string(c) : name;
+    };
+    responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
+    responses.modelUsesColumn = [&models](INT4 r, INT4 column) {
+        const CmDOEStoredModel* stored = models.mLookup(r);
+        if (stored == nullptr)
+            return false;
+        for (const CmModelTerm* t : stored->model.m_vpModelTerms)
+            for (const CmVariable* v : t->m_vpCrossed)
+                if (v != nullptr && !t->mOwnsColumn(v) && v->cmVarId.mGetNumber() == column)
+                    return true;
+        return false;
+    };
+    responses.modelProcessVars = [&models, &design](INT4 r) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        mGetModelProcessVars(design, models, r, count, used);
+        return used;
+    };
+    responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
+    responses.runs = storedRuns(*worksheet, design);
+    const CmDOEBlock base = storedRecord(doe, kMixOverlaidRecord);
+    MixPlotRecord plot = mDecodeMixPlotRecord(base);
+    CmMixOverlaidContourDlg dialog(design, plot, responses);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    doe.plotBlocks[kMixOverlaidRecord] = mEncodeMixPlotRecord(plot, base);
+    worksheet->mSetChanged(true);
+    // The models of the responses are refitted into free columns after the last one in use.
+    MixturePlotContext context = mixturePlotContext();
+    INT4 last = 0;
+    for (INT4 c = 1; c <= 4000; ++c)
+        if (const CmVariable* v = worksheet->mGetVariable(c, COLUMN_VARIABLE); v != nullptr && v->mIsInUse())
+            last = c;
+    context.freeColumnsAfter = [last](INT4 count) { return last + count <= 4000 ? last + 1 : 0; };
+    mQueuePlotTexts(mBuildMixtureOverlaidText(design, plot.settings, context));
     mBusyFlag(1);
 }

@@ -9,3 +9,5 @@ void mDoMixtureSimplexPlot();
 void mDoMixtureTracePlot();
 // Contour/Surface (Wireframe) Plots of the worksheet's mixture design.
 void mDoMixtureContourSurface();
+// Overlaid Contour Plot of the worksheet's mixture design.
+void mDoMixtureOverlaid();

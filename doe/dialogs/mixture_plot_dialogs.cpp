@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "doe/design_block.h"
+#include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -1042,4 +1043,363 @@ void CmMixPlotSetupDlg::mResetDefaults() {
     mApplyContourSurfaceDefaults(m_design, m_responses.analysedInPseudo, fresh);
     m_plot = fresh;
     mShow();
+}
+
+// ---- Overlaid Contour Plot ----
+
+void mApplyOverlaidDefaults(const CmDesignBlock& design, MixPlotRecord& plot) {
+    MixturePlotSettings& s = plot.settings;
+    plot.componentHoldChoice = 2;
+    plot.processHoldChoice = 2;
+    s.componentHolds.assign(50, 0.0);
+    for (std::size_t i = 0; i < design.factors.size() && i < 50; ++i)
+        s.componentHolds[i] = design.factors[i].low;
+    s.processHolds.assign(7, 0.0);
+    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
+        s.processHolds[j] = -1.0;
+    s.amountHold = meanTotal(design);
+    plot.defaultsApplied = true;
+}
+
+CmMixOverlaidContourDlg::CmMixOverlaidContourDlg(const CmDesignBlock& design, MixPlotRecord& plot,
+                                                 TraceResponses responses)
+    : m_design(design), m_plot(plot), m_responses(std::move(responses)) {
+    templateName = "MixOverlaidContourPlot";
+    caption = "Overlaid Contour Plot";
+    helpContext = 1788;
+    m_plot.settings.kind = 4;
+}
+
+void CmMixOverlaidContourDlg::mFillAxes(bool components, bool restore) {
+    const host::WindowId d = hwnd;
+    for (uint32_t id : kTriplet)
+        while (host::listCount(d, id) > 0)
+            host::listDeleteString(d, id, 0);
+    const MixturePlotSettings& s = m_plot.settings;
+    if (components) {
+        for (uint32_t id : kTriplet)
+            fillComponents(d, id, m_design);
+        for (int a = 0; a < 3; ++a)
+            host::listSetSelection(d, kTriplet[a], restore && s.axis[a] > 0 ? s.axis[a] - 1 : a);
+    } else {
+        for (INT4 p : m_processOnAxes)
+            for (uint32_t id : {kMPX, kMPY})
+                host::listAddString(
+                    d, id,
+                    "X" + std::to_string(p) + ":" +
+                        trimmed(m_design.processVariables[static_cast<std::size_t>(p - 1)].name));
+        for (int a = 0; a < 2; ++a) {
+            int at = a;
+            if (restore)
+                for (std::size_t k = 0; k < m_processOnAxes.size(); ++k)
+                    if (m_processOnAxes[k] == s.axis[a])
+                        at = static_cast<int>(k);
+            host::listSetSelection(d, kTriplet[a], at);
+        }
+    }
+    enable(d, kMPZ, components);
+    for (uint32_t id : {kMPUnitAmount, kMPUnitProportion, kMPUnitPseudo})
+        enable(d, id, components);
+}
+
+void CmMixOverlaidContourDlg::mFillResponses() {
+    const host::WindowId d = hwnd;
+    for (uint32_t id : {kMPAvailable, kMPChosen})
+        while (host::listCount(d, id) > 0)
+            host::listDeleteString(d, id, 0);
+    for (std::size_t i = 0; i < m_responses.columns.size(); ++i) {
+        const INT4 c = m_responses.columns[i];
+        host::listAddString(d, m_chosen[i] ? kMPChosen : kMPAvailable,
+                            "C" + std::to_string(c) + " " + m_responses.name(c).substr(0, 9));
+    }
+}
+
+bool CmMixOverlaidContourDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    label(d, "&Available:");
+    list(d, kMPAvailable);
+    host::addControl(d, host::ControlKind::Button, kMPAdd, ">");
+    host::addControl(d, host::ControlKind::Button, kMPAddAll, ">>");
+    host::addControl(d, host::ControlKind::Button, kMPRemove, "<");
+    host::addControl(d, host::ControlKind::Button, kMPRemoveAll, "<<");
+    label(d, "Se&lected:");
+    list(d, kMPChosen);
+    label(d, "Axes");
+    radio(d, kMPComponentAxes, "&3 Components");
+    radio(d, kMPProcessAxes, "&2 process variables");
+    label(d, "&X Axis:");
+    list(d, kMPX);
+    label(d, "&Y Axis:");
+    list(d, kMPY);
+    label(d, "&Z Axis:");
+    list(d, kMPZ);
+    label(d, "Model Fitted in");
+    radio(d, kMPOverlaidProportions, "Propo&rtion");
+    radio(d, kMPOverlaidPseudo, "Pse&udocomponents");
+    label(d, "Component Unit in Plot(s)");
+    radio(d, kMPUnitAmount, "A&mount");
+    radio(d, kMPUnitProportion, "Propor&tion");
+    radio(d, kMPUnitPseudo, "Pseudocompo&nent");
+    host::addControl(d, host::ControlKind::Button, kMPContours, "&Contours...");
+    host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
+    buttons(d);
+    // The numeric process variables some stored model uses may be on the axes.
+    std::vector<bool> used(m_design.processVariables.size(), false);
+    if (m_responses.modelProcessVars)
+        for (INT4 r : m_responses.columns)
+            for (INT4 j : m_responses.modelProcessVars(r))
+                if (j >= 0 && static_cast<std::size_t>(j) < used.size())
+                    used[static_cast<std::size_t>(j)] = true;
+    for (std::size_t j = 0; j < used.size(); ++j)
+        if (used[j] && !m_design.processVariables[j].text)
+            m_processOnAxes.push_back(static_cast<INT4>(j) + 1);
+    const MixturePlotSettings& s = m_plot.settings;
+    const bool stored = s.axis[0] != 0;
+    const bool components = stored ? s.axis[2] != 0 : m_design.factors.size() > 2;
+    host::setCheck(d, kMPComponentAxes, components);
+    host::setCheck(d, kMPProcessAxes, !components);
+    mFillAxes(components, stored);
+    enable(d, kMPComponentAxes, m_design.factors.size() >= 3);
+    enable(d, kMPProcessAxes, m_processOnAxes.size() >= 2);
+    const bool pseudo = stored ? s.refitUnits == 4 : m_responses.analysedInPseudo;
+    host::setCheck(d, kMPOverlaidPseudo, pseudo);
+    host::setCheck(d, kMPOverlaidProportions, !pseudo);
+    host::setCheck(d, kMPUnitPseudo, stored && s.pseudo);
+    host::setCheck(d, kMPUnitProportion, stored && !s.pseudo && s.proportion);
+    host::setCheck(d, kMPUnitAmount, !stored || (!s.pseudo && !s.proportion));
+    m_chosen.assign(m_responses.columns.size(), false);
+    for (std::size_t i = 0; i < m_responses.columns.size(); ++i)
+        m_chosen[i] =
+            std::find(s.responses.begin(), s.responses.end(), m_responses.columns[i]) != s.responses.end();
+    mFillResponses();
+    if (!m_plot.defaultsApplied)
+        mApplyOverlaidDefaults(m_design, m_plot);
+    m_contoursGiven.assign(10, false);
+    for (std::size_t k = 0; k < s.responses.size() && k < 10; ++k)
+        m_contoursGiven[k] = true;
+    return true;
+}
+
+void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    const auto code = static_cast<uint32_t>(wParam >> 16);
+    if (closing)
+        return;
+    const host::WindowId d = hwnd;
+    const bool add = id == kMPAdd || id == kMPAddAll || (id == kMPAvailable && code == host::LBN_DBLCLK);
+    const bool back = id == kMPRemove || id == kMPRemoveAll || (id == kMPChosen && code == host::LBN_DBLCLK);
+    if (add || back) {
+        const bool all = id == kMPAddAll || id == kMPRemoveAll;
+        const std::vector<int> picked = host::listSelectedItems(d, add ? kMPAvailable : kMPChosen);
+        int index = 0;
+        for (std::size_t i = 0; i < m_chosen.size(); ++i) {
+            if (m_chosen[i] == add)
+                continue;
+            if (all || std::find(picked.begin(), picked.end(), index) != picked.end())
+                m_chosen[i] = add;
+            ++index;
+        }
+        mFillResponses();
+    } else if (id == kMPComponentAxes || id == kMPProcessAxes) {
+        mFillAxes(id == kMPComponentAxes, false);
+    } else if (id == kMPContours) {
+        if (!mCheckAndStore())
+            return;
+        // The Contours page: the low and high contour of each chosen response.
+        class ContoursPage : public CmModalDialog {
+        public:
+            ContoursPage(MixturePlotSettings& s, std::vector<std::string> names)
+                : m_s(s), m_names(std::move(names)) {
+                templateName = "RSPlotOptimizeContours";
+                caption = "Overlaid Contour Plot - Contours";
+                helpContext = 1789;
+            }
+
+        protected:
+            bool mOnInitDialog() override {
+                for (std::size_t k = 0; k < m_names.size(); ++k) {
+                    label(hwnd, m_names[k] + " low:");
+                    host::addControl(hwnd, host::ControlKind::Edit,
+                                     kMPContourLow + 2 * static_cast<uint32_t>(k), "");
+                    label(hwnd, m_names[k] + " high:");
+                    host::addControl(hwnd, host::ControlKind::Edit,
+                                     kMPContourLow + 2 * static_cast<uint32_t>(k) + 1, "");
+                }
+                buttons(hwnd);
+                for (std::size_t k = 0; k < m_names.size(); ++k) {
+                    const auto low = kMPContourLow + 2 * static_cast<uint32_t>(k);
+                    if (k < m_s.lowerBounds.size() && (m_s.lowerBounds[k] != 0 || m_s.upperBounds[k] != 0)) {
+                        CmDlgEdit(hwnd, low).mSetText(shortest(m_s.lowerBounds[k]));
+                        CmDlgEdit(hwnd, low + 1).mSetText(shortest(m_s.upperBounds[k]));
+                    }
+                }
+                return true;
+            }
+            void mOnCommand(host::WPARAM, host::LPARAM) override {}
+            bool mOnOK() override {
+                std::vector<double> lows, highs;
+                for (std::size_t k = 0; k < m_names.size(); ++k) {
+                    const auto low = kMPContourLow + 2 * static_cast<uint32_t>(k);
+                    double lo = 0, hi = 0;
+                    if (CmDlgEdit(hwnd, low).mText().empty() || CmDlgEdit(hwnd, low + 1).mText().empty())
+                        return fail(MSG_MIX_CONTOUR_VALUE);
+                    if (!CmDlgEdit(hwnd, low).mGetNumber(lo) || !CmDlgEdit(hwnd, low + 1).mGetNumber(hi))
+                        return false;
+                    lows.push_back(lo);
+                    highs.push_back(hi);
+                }
+                m_s.lowerBounds = lows;
+                m_s.upperBounds = highs;
+                return true;
+            }
+            void mResetDefaults() override {
+                for (std::size_t k = 0; k < 2 * m_names.size(); ++k)
+                    CmDlgEdit(hwnd, kMPContourLow + static_cast<uint32_t>(k)).mSetText("");
+            }
+
+        private:
+            MixturePlotSettings& m_s;
+            std::vector<std::string> m_names;
+        };
+        std::vector<std::string> names;
+        for (INT4 r : m_plot.settings.responses)
+            names.push_back(m_responses.name(r));
+        ContoursPage page(m_plot.settings, names);
+        if (page.mDoModal(d)) {
+            m_contoursMissing = false;
+            m_contoursGiven.assign(10, true);
+        }
+    } else if (id == kMPOptions) {
+        if (!mCheckAndStore())
+            return;
+        CmMixPlotOptionsDlg page(m_design, m_plot, host::isChecked(d, kMPComponentAxes));
+        page.helpContext = 1791;
+        page.mDoModal(d);
+    }
+}
+
+bool CmMixOverlaidContourDlg::mCheckAndStore() {
+    const host::WindowId d = hwnd;
+    MixturePlotSettings& s = m_plot.settings;
+    const std::vector<INT4> keptResponses = s.responses;
+    const std::vector<double> keptLow = s.lowerBounds, keptHigh = s.upperBounds;
+    const std::vector<bool> keptGiven = m_contoursGiven;
+    std::vector<INT4> chosen;
+    for (std::size_t i = 0; i < m_chosen.size(); ++i)
+        if (m_chosen[i])
+            chosen.push_back(m_responses.columns[i]);
+    if (chosen.empty() || chosen.size() > 10)
+        return fail(MSG_MIX_OVERLAID_RESPONSES);
+    const bool pseudo = host::isChecked(d, kMPOverlaidPseudo);
+    if ((pseudo || m_design.displayUnits == 4) && m_responses.hasInverse)
+        for (INT4 r : chosen)
+            if (m_responses.hasInverse(r))
+                return fail(MSG_MIX_PSEUDO_INVERSE);
+    s.responses = chosen;
+    const bool components = host::isChecked(d, kMPComponentAxes);
+    if (!components) {
+        bool two = false;
+        for (INT4 r : chosen) {
+            INT4 numeric = 0;
+            if (m_responses.modelProcessVars)
+                for (INT4 j : m_responses.modelProcessVars(r))
+                    numeric += j >= 0 && static_cast<std::size_t>(j) < m_design.processVariables.size() &&
+                                       !m_design.processVariables[static_cast<std::size_t>(j)].text
+                                   ? 1
+                                   : 0;
+            two = two || numeric >= 2;
+        }
+        if (!two)
+            return fail(MSG_MIX_OVERLAID_TWO_PROCESS);
+    }
+    const int x = host::listSelection(d, kMPX), y = host::listSelection(d, kMPY),
+              z = host::listSelection(d, kMPZ);
+    if (x == y || (components && (x == z || y == z)))
+        return fail(components ? MSG_MIX_AXES_UNIQUE : MSG_MIX_PROCESS_UNIQUE);
+    INT4 axes[3] = {0, 0, 0};
+    INT4 columns[3] = {0, 0, 0};
+    const INT4 firstComponent = mDesignFirstFactorColumn(m_design);
+    const INT4 firstProcess = firstComponent + static_cast<INT4>(m_design.factors.size());
+    if (components) {
+        const int picks[3] = {x, y, z};
+        for (int a = 0; a < 3; ++a) {
+            axes[a] = picks[a] + 1;
+            columns[a] = firstComponent + picks[a];
+        }
+    } else {
+        for (int a = 0; a < 2; ++a) {
+            const int pick = a == 0 ? x : y;
+            axes[a] = pick >= 0 && static_cast<std::size_t>(pick) < m_processOnAxes.size()
+                          ? m_processOnAxes[static_cast<std::size_t>(pick)]
+                          : 0;
+            columns[a] = firstProcess + axes[a] - 1;
+        }
+    }
+    const UINT4 missing[3] = {MSG_MIX_MODEL_NO_X, MSG_MIX_MODEL_NO_Y, MSG_MIX_MODEL_NO_Z};
+    for (int a = 0; a < (components ? 3 : 2); ++a) {
+        bool found = false;
+        for (INT4 r : chosen)
+            found = found || !m_responses.modelUsesColumn || m_responses.modelUsesColumn(r, columns[a]);
+        if (!found)
+            return fail(missing[a]);
+    }
+    // A response keeps its contours while it stays chosen.
+    std::vector<double> low, high;
+    std::vector<bool> given(10, false);
+    m_contoursMissing = false;
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+        const auto it = std::find(keptResponses.begin(), keptResponses.end(), chosen[k]);
+        const auto at = static_cast<std::size_t>(it - keptResponses.begin());
+        if (it != keptResponses.end() && at < keptGiven.size() && keptGiven[at] && at < keptLow.size()) {
+            low.push_back(keptLow[at]);
+            high.push_back(keptHigh[at]);
+            given[k] = true;
+        } else {
+            low.push_back(0.0);
+            high.push_back(0.0);
+            m_contoursMissing = true;
+        }
+    }
+    s.lowerBounds = low;
+    s.upperBounds = high;
+    m_contoursGiven = given;
+    s.refitUnits = pseudo ? 4 : 3;
+    s.pseudo = components && host::isChecked(d, kMPUnitPseudo);
+    s.proportion = components && host::isChecked(d, kMPUnitProportion);
+    s.axis[0] = axes[0];
+    s.axis[1] = axes[1];
+    s.axis[2] = components ? axes[2] : 0;
+    s.singleTriplet = components;
+    return true;
+}
+
+bool CmMixOverlaidContourDlg::mOnOK() {
+    if (!mCheckAndStore())
+        return false;
+    if (m_contoursMissing)
+        return fail(MSG_MIX_CONTOURS_MISSING);
+    return true;
+}
+
+void CmMixOverlaidContourDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    m_chosen.assign(m_responses.columns.size(), false);
+    mFillResponses();
+    const bool components = m_design.factors.size() > 2;
+    host::setCheck(d, kMPComponentAxes, components);
+    host::setCheck(d, kMPProcessAxes, !components);
+    mFillAxes(components, false);
+    host::setCheck(d, kMPOverlaidPseudo, m_responses.analysedInPseudo);
+    host::setCheck(d, kMPOverlaidProportions, !m_responses.analysedInPseudo);
+    host::setCheck(d, kMPUnitAmount, true);
+    host::setCheck(d, kMPUnitProportion, false);
+    host::setCheck(d, kMPUnitPseudo, false);
+    MixPlotRecord fresh;
+    fresh.settings.kind = 4;
+    fresh.settings.axis[0] = fresh.settings.axis[1] = fresh.settings.axis[2] = 0;
+    fresh.settings.fourth = 0;
+    fresh.settings.plotUnits = 0;
+    mApplyOverlaidDefaults(m_design, fresh);
+    m_plot = fresh;
+    m_contoursGiven.assign(10, false);
 }

@@ -77,6 +77,23 @@ enum : uint32_t {
     kMPAllPairs = 7841,
     kMPPairX = 7074,
     kMPPairY = 7717,
+    // The overlaid contour plot.
+    kMPAvailable = 7076,
+    kMPChosen = 7077,
+    kMPAdd = 7009,
+    kMPAddAll = 7010,
+    kMPRemove = 7011,
+    kMPRemoveAll = 7012,
+    kMPComponentAxes = 7815,
+    kMPProcessAxes = 7816,
+    kMPOverlaidProportions = 7817,
+    kMPOverlaidPseudo = 7818,
+    kMPUnitAmount = 7135,
+    kMPUnitProportion = 7803,
+    kMPUnitPseudo = 7804,
+    kMPContours = 7021,
+    // The contours page: the low and high contour of response k at 7900 + 2k and 7901 + 2k.
+    kMPContourLow = 7900,
 };
 
 // The first-use defaults of the simplex design plot record.
@@ -110,6 +127,9 @@ struct TraceResponses {
     std::function<bool(INT4)> usesProcessOrAmount;
     bool analysedInPseudo = false;
     INT4 runs = 0; // the design's total run count
+    // Whether a response's model uses a column; the process variables (from 0) it uses.
+    std::function<bool(INT4, INT4)> modelUsesColumn;
+    std::function<std::vector<INT4>(INT4)> modelProcessVars;
 };
 
 void mApplyTraceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot);
@@ -197,4 +217,34 @@ private:
     MixPlotRecord& m_plot;
     const TraceResponses& m_responses;
     bool m_contour;
+};
+
+// The first-use defaults of the mixture overlaid contour plot record; `firstRow` gives the value
+// of a component's column in the first row, in amounts.
+void mApplyOverlaidDefaults(const CmDesignBlock& design, MixPlotRecord& plot);
+
+// Overlaid Contour Plot of a mixture design: one to ten responses with stored models, the axes
+// (three components or two numeric process variables), the units; Contours takes each response's
+// low and high contour, Options the axis minimums and title.
+class CmMixOverlaidContourDlg : public CmModalDialog {
+public:
+    CmMixOverlaidContourDlg(const CmDesignBlock& design, MixPlotRecord& plot, TraceResponses responses);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mFillAxes(bool components, bool restore);
+    void mFillResponses();
+    bool mCheckAndStore();
+    const CmDesignBlock& m_design;
+    MixPlotRecord& m_plot;
+    TraceResponses m_responses;
+    std::vector<bool> m_chosen;        // per offered response
+    std::vector<INT4> m_processOnAxes; // the process variables offered (from 1)
+    std::vector<bool> m_contoursGiven; // per response slot of the record
+    bool m_contoursMissing = false;
 };

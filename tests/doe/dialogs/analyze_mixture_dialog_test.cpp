@@ -375,6 +375,37 @@ TEST_F(AnalyzeMixtureTest, StepwiseOptionsAndTheirChecks) {
     EXPECT_EQ(m.best, 1);
 }
 
+TEST_F(AnalyzeMixtureTest, SelectionMethodsRefuseAConstantResponse) {
+    setColumn(9, std::vector<double>(14, 5.0));
+    const auto analyseWith = [this](int method) {
+        boxes.boxes.clear();
+        script({[method](host::WindowId d) {
+            host::setWindowText(host::childById(d, kAFResponses), "C9");
+            host::listSetSelection(d, kAMMethod, method);
+            host::clickButton(d, host::IDOK);
+            host::clickButton(d, host::IDCANCEL);
+        }});
+        mDoAnalyzeDesign(DESIGN_FAMILY_MIXTURE);
+    };
+    analyseWith(1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "All values in the response column(s) are identical.  No model selection is allowed.");
+    // Mixture regression makes no such check.
+    analyseWith(0);
+    EXPECT_TRUE(boxes.boxes.empty());
+    // The refusal shown leaves no error behind for the analysis that follows.
+    script({[](host::WindowId d) {
+        host::setWindowText(host::childById(d, kAFResponses), "C9");
+        host::listSetSelection(d, kAMMethod, 1);
+        host::clickButton(d, host::IDOK);
+        host::setWindowText(host::childById(d, kAFResponses), "Yield");
+        host::clickButton(d, host::IDOK);
+    }});
+    const std::string output = analyse();
+    EXPECT_NE(output.find("Stepwise for Mixtures: Yield"), std::string::npos) << output;
+}
+
 TEST_F(AnalyzeMixtureTest, SettingsSurviveSaveAndRetrieveInASecondProcess) {
     script({fields({{kAFResponses, "Yield"}}, {kAMResults}, host::IDOK),
             fields({}, {kAMNoDisplay}, host::IDOK)});
@@ -720,6 +751,72 @@ TEST_F(AnalyzeMixtureTest, ContourSurfacePlotsChecksAndQueuesThePlots) {
     script({fields({}, {kResetDefaultsId}, host::IDCANCEL)});
     mDoContourSurfacePlot(DESIGN_FAMILY_MIXTURE);
     EXPECT_TRUE(doe() == after);
+}
+
+TEST_F(AnalyzeMixtureTest, OverlaidContourPlotChecksAndQueuesThePlot) {
+    script({fields({{kAFResponses, "Yield"}}, {}, host::IDOK)});
+    analyse();
+    script({[](host::WindowId d) {
+                host::clickButton(d, host::IDOK); // no response chosen
+                host::clickButton(d, kMPAddAll);
+                host::listSetSelection(d, kMPZ, 0);
+                host::clickButton(d, host::IDOK); // X and Z alike
+                host::listSetSelection(d, kMPZ, 2);
+                host::clickButton(d, host::IDOK); // no contours yet
+                host::clickButton(d, kMPUnitProportion);
+                host::clickButton(d, kMPContours);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                EXPECT_EQ(host::windowTitle(d), "Overlaid Contour Plot - Contours");
+                host::setWindowText(host::childById(d, kMPContourLow), "12");
+                host::setWindowText(host::childById(d, kMPContourLow + 1), "14");
+                host::clickButton(d, host::IDOK);
+            }});
+    const CmDOEObj before = doe();
+    mDoOverlaidContour(DESIGN_FAMILY_MIXTURE);
+    const std::string output = joined(run({"NOTE plotted"}));
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[0].text, "You must select between 1 and 10 response columns.");
+    EXPECT_EQ(boxes.boxes[1].text, "Components for the X, Y, and Z axes must be unique.");
+    EXPECT_EQ(boxes.boxes[2].text,
+              "The low and high values for each response have not been specified in the Contours dialog.");
+    EXPECT_NE(output.find("SUBC>   Model C9;"), std::string::npos) << output;
+    const MixPlotRecord kept = mDecodeMixPlotRecord(doe().plotBlocks.at(kMixOverlaidRecord));
+    EXPECT_EQ(kept.settings.kind, 4);
+    EXPECT_EQ(kept.settings.responses, (std::vector<INT4>{8}));
+    CmDesignBlock design;
+    ASSERT_TRUE(mDecodeWorksheetDesign(doe(), design));
+    MixturePlotContext context;
+    context.freeColumnsAfter = [](INT4) { return 9; };
+    const PlotTexts texts = mBuildMixtureOverlaidText(design, kept.settings, context);
+    ASSERT_FALSE(texts.texts.empty());
+    EXPECT_EQ(texts.texts.back(), "%MixOver;\n"
+                                  "  Response C8;\n"
+                                  "  Model C9;\n"
+                                  "  Proportion;\n"
+                                  "  Lv1 12 14;\n"
+                                  "  Single C5 C6 C7;\n"
+                                  "  Total 1.0;\n"
+                                  "  Lower 0 0 0;\n"
+                                  "  Upper 1 1 1;\n"
+                                  "  CHold 0 0 0;\n"
+                                  "  XMinimum 0;\n"
+                                  "  YMinimum 0;\n"
+                                  "  ZMinimum 0;\n"
+                                  "  CleanUp.\n");
+    // Opened again, the response keeps its contours; Cancel leaves the record.
+    const CmDOEObj after = doe();
+    std::string low;
+    script({[](host::WindowId d) { host::clickButton(d, kMPContours); },
+            [&low](host::WindowId d) {
+                low = host::windowTitle(host::childById(d, kMPContourLow));
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    mDoOverlaidContour(DESIGN_FAMILY_MIXTURE);
+    EXPECT_EQ(low, "12");
+    EXPECT_TRUE(doe() == after);
+    EXPECT_FALSE(doe() == before);
 }
 
 } // namespace
