@@ -281,6 +281,14 @@ bool mIsMixtureComponentPlot() {
     return g_state.active && g_state.plotKind == 1 && g_MixturePlotMode != 0;
 }
 
+bool mIsMixtureProcessContour() {
+    return g_state.active && g_state.plotKind == 2 && g_MixturePlotMode != 0;
+}
+
+INT4 mMixtureLevelColor(std::size_t level) {
+    return kLevelColors[level % 10];
+}
+
 namespace {
 
 // ---- subcommands ----
@@ -1386,16 +1394,21 @@ std::vector<std::string> holdLegendLines(LegendFor plot = LegendFor::Triple) {
     const State& s = g_state;
     const MixtureModel& m = s.model;
     std::vector<std::pair<std::string, std::string>> items;
-    if ((m.q > 3 && plot == LegendFor::Triple) || plot == LegendFor::Pair)
+    // over a pair of process variables the components are named by their letters (A, B, ...) and
+    // the process variables by X1, X2, ..., as the fitted model's terms name them
+    const bool pair = plot == LegendFor::Pair;
+    if ((m.q > 3 && plot == LegendFor::Triple) || pair)
         for (INT4 k = 0; k < m.q; ++k)
-            if (plot == LegendFor::Pair || (k != g_triple[0] && k != g_triple[1] && k != g_triple[2]))
+            if (pair || (k != g_triple[0] && k != g_triple[1] && k != g_triple[2]))
                 items.emplace_back(
-                    mColumnNameText(m.components[static_cast<std::size_t>(k)]),
+                    pair ? std::string(1, static_cast<char>('A' + k % 26))
+                         : mColumnNameText(m.components[static_cast<std::size_t>(k)]),
                     formatted(toDisplay(s.holdP[static_cast<std::size_t>(k)], static_cast<std::size_t>(k)) *
                               amountFactor()));
     for (INT4 j = 0; j < m.p; ++j)
-        if (plot != LegendFor::Pair || (j != g_pair[0] && j != g_pair[1]))
-            items.emplace_back(mColumnNameText(m.process[static_cast<std::size_t>(j)]),
+        if (!pair || (j != g_pair[0] && j != g_pair[1]))
+            items.emplace_back(pair ? "X" + std::to_string(j + 1)
+                                    : mColumnNameText(m.process[static_cast<std::size_t>(j)]),
                                s.pText[static_cast<std::size_t>(j)]
                                    ? (s.pCoded[static_cast<std::size_t>(j)] > 0 ? "High" : "Low")
                                    : formatted(s.pActual[static_cast<std::size_t>(j)]));
