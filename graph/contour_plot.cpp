@@ -14,6 +14,7 @@
 #include "graph/kit_wrap.h"
 #include "graph/legends.h"
 #include "graph/mesh_interpolation.h"
+#include "graph/mixture_contour_plot.h"
 #include "graph/record_loader.h"
 #include "graph/request_drawers.h"
 #include "graph/three_d_state.h"
@@ -50,12 +51,20 @@ std::pair<double, double> crossing(double xa, double ya, double za, double xb, d
     return {xa + t * (xb - xa), ya + t * (yb - ya)};
 }
 
+// Whether the lines of a mixture contour plot over process variables take the mixture plot's
+// level colours: when no element gives colours of its own.
+bool mixtureLevelColors() {
+    return mIsMixtureProcessContour() && g_GraphDraw.attrs.lineColor.count == 0;
+}
+
 // The contour lines of every drawn level, in the attributes of the level's group.
 void drawLines(const ContourGrid& grid, const std::vector<double>& levels, std::size_t drawn) {
     for (std::size_t k = 0; k < drawn && mGetErrorCount() == 0; ++k) {
         mOpenDrawingSegment("Connect" + std::to_string(k + 1));
         INT4 changed = 0;
         mSelectLineAttrs(static_cast<INT4>(k + 1), 1, changed, g_CellStore);
+        if (mixtureLevelColors())
+            mSetLineColorIndex(mMixtureLevelColor(k));
         for (const ContourLine& line : mTraceContourLines(grid, levels[k])) {
             std::vector<double> xs(line.x.size()), ys(line.y.size());
             for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -165,6 +174,8 @@ void drawContourLegend(bool area, const std::vector<double>& levels, std::size_t
             }
         } else {
             mSelectLineAttrs(g, 1, changed, g_CellStore);
+            if (mixtureLevelColors())
+                mSetLineColorIndex(mMixtureLevelColor(static_cast<std::size_t>(g - 1)));
         }
         mPlaceTextBlock(kind, g, area ? count : count + 1, "", values, table);
         mCloseDrawingSegment();
@@ -172,6 +183,9 @@ void drawContourLegend(bool area, const std::vector<double>& levels, std::size_t
     }
     direction[0] = saved[0];
     direction[1] = saved[1];
+    // the legend's box keeps the frame's colour
+    if (mixtureLevelColors())
+        mSetLineColorIndex(1);
 }
 
 void drawContourData(const GraphDimensionResult*) {
@@ -206,6 +220,12 @@ void drawContourData(const GraphDimensionResult*) {
         const INT4 code = codes[f.which - 1];
         mLoadRecordAttributes(code, f.record, g_CellStore);
         element(code == GREC_AREA);
+    }
+    // a mixture plot over two process variables lists what it holds below the levels
+    if (mIsMixtureProcessContour()) {
+        mOpenNumberedSegment("Region/Legend", "Hold Legend");
+        mPlaceLegendNoteLines(mMixtureHoldLegend());
+        mCloseDrawingSegment();
     }
 }
 

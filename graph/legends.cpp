@@ -313,3 +313,49 @@ void mPlaceTextBlock(const INT4& kind, const INT4& group, const INT4& last, std:
         mSwapLegendTextAttrs(2);
     }
 }
+
+void mPlaceLegendNoteLines(const std::vector<std::string>& lines) {
+    if (lines.empty() || g_LegendBoxState == 1 || (g_OverlayMode == 1 && g_GraphNumber > 1) ||
+        mGetErrorCount() > 0)
+        return;
+    // the lines read across, whatever the axis labels did
+    double* direction = g_GraphDraw.attrs.direction;
+    const double saved[2] = {direction[0], direction[1]};
+    direction[0] = 1.0;
+    direction[1] = 0.0;
+    {
+        const ClipMappingKept kept;
+        mApplyClipping(legendClipRegion());
+        mSwapLegendTextAttrs(1);
+        const double r = 0.5 * mLegendTextHeight();
+        const double pad = g_LegendPad;
+        double* e = g_LegendExtent; // next entry y, top y, lowest y, rightmost x, left x
+        const double x = g_LegendAnchor[0] + pad + g_LegendTextSettings.offset[0];
+        // in a narrow figure (a panel of a layout) the lines are written smaller, so that they
+        // end inside the figure
+        double widest = 0;
+        for (const std::string& line : lines)
+            widest = std::max(widest, 1.3 * measuredWidth(line));
+        const double room = 1.0 - x - 2 * pad;
+        const double scale = widest > room && room > 0 ? std::max(0.4, room / widest) : 1.0;
+        // a blank line's room between the entries above and the note
+        double y = e[0] - pad - 3 * r;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::string& line = lines[k];
+            mOpenNumberedSegment(".", "Text.");
+            mSwapLegendTextAttrs(1);
+            if (scale < 1.0)
+                mSetTextSize(mLegendTextHeight() * scale);
+            mDrawTextAt(x, y, line, static_cast<INT4>(line.size()));
+            mCloseDrawingSegment();
+            mSwapLegendTextAttrs(2);
+            e[3] = std::min(1.0, std::max(e[3], x + 2 * pad + 1.3 * scale * measuredWidth(line)));
+            e[2] = std::min(e[2], y - scale * r);
+            e[0] = y - scale * r;
+            y -= scale * (2 * r + pad);
+        }
+        mSwapLegendTextAttrs(2);
+    }
+    direction[0] = saved[0];
+    direction[1] = saved[1];
+}

@@ -53,6 +53,9 @@ double mLegendTextHeight();
 void mLegendNumberField(const std::vector<double>& values, INT4& width, INT4& decimals, std::string& widest);
 // Measures the entry texts of an element of `kind` and fills `table`; grows g_LegendExtent.
 void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns, LegendPositions& table);
+// Writes lines of text below the legend's entries, from its left edge, and grows the legend's
+// extent around them (a note such as the settings a plot holds).
+void mPlaceLegendNoteLines(const std::vector<std::string>& lines);
 // Draws the key and texts of entry `group` (from 1) in the open legend segment. `last` is the
 // caller's last entry number (in a contour-type graph that entry gets only its key);
 // `symbolText` the one-character symbol of a text-symbol element ("" for markers).

@@ -18,6 +18,7 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/plot_elements.h"
+#include "graph/record_loader.h"
 #include "graph/request_drawers.h"
 #include "graph/sample_graphs.h"
 #include "graph/three_d_plots.h"
@@ -278,6 +279,14 @@ std::vector<std::string> mMixtureHoldLegend() {
 
 bool mIsMixtureComponentPlot() {
     return g_state.active && g_state.plotKind == 1 && g_MixturePlotMode != 0;
+}
+
+bool mIsMixtureProcessContour() {
+    return g_state.active && g_state.plotKind == 2 && g_MixturePlotMode != 0;
+}
+
+INT4 mMixtureLevelColor(std::size_t level) {
+    return kLevelColors[level % 10];
 }
 
 namespace {
@@ -1385,16 +1394,21 @@ std::vector<std::string> holdLegendLines(LegendFor plot = LegendFor::Triple) {
     const State& s = g_state;
     const MixtureModel& m = s.model;
     std::vector<std::pair<std::string, std::string>> items;
-    if ((m.q > 3 && plot == LegendFor::Triple) || plot == LegendFor::Pair)
+    // over a pair of process variables the components are named by their letters (A, B, ...) and
+    // the process variables by X1, X2, ..., as the fitted model's terms name them
+    const bool pair = plot == LegendFor::Pair;
+    if ((m.q > 3 && plot == LegendFor::Triple) || pair)
         for (INT4 k = 0; k < m.q; ++k)
-            if (plot == LegendFor::Pair || (k != g_triple[0] && k != g_triple[1] && k != g_triple[2]))
+            if (pair || (k != g_triple[0] && k != g_triple[1] && k != g_triple[2]))
                 items.emplace_back(
-                    mColumnNameText(m.components[static_cast<std::size_t>(k)]),
+                    pair ? std::string(1, static_cast<char>('A' + k % 26))
+                         : mColumnNameText(m.components[static_cast<std::size_t>(k)]),
                     formatted(toDisplay(s.holdP[static_cast<std::size_t>(k)], static_cast<std::size_t>(k)) *
                               amountFactor()));
     for (INT4 j = 0; j < m.p; ++j)
-        if (plot != LegendFor::Pair || (j != g_pair[0] && j != g_pair[1]))
-            items.emplace_back(mColumnNameText(m.process[static_cast<std::size_t>(j)]),
+        if (!pair || (j != g_pair[0] && j != g_pair[1]))
+            items.emplace_back(pair ? "X" + std::to_string(j + 1)
+                                    : mColumnNameText(m.process[static_cast<std::size_t>(j)]),
                                s.pText[static_cast<std::size_t>(j)]
                                    ? (s.pCoded[static_cast<std::size_t>(j)] > 0 ? "High" : "Low")
                                    : formatted(s.pActual[static_cast<std::size_t>(j)]));
@@ -1415,16 +1429,100 @@ std::vector<std::string> holdLegendLines(LegendFor plot = LegendFor::Triple) {
     return lines;
 }
 
+// Where the contour lines of a component plot take their attributes from: the CONNECT element
+// (TYPE, COLOR, SIZE per level), else the level colours in solid lines.
+struct LevelLines {
+    bool element = false;
+    bool ownColors = false;
+};
+
+LevelLines levelLineAttributes() {
+    LevelLines key;
+    const INT4 codes[] = {GREC_CONNECT};
+    const std::vector<FoundRecord> found = mFindRecordsByCode(codes, 1, g_CellStore);
+    if (found.empty())
+        return key;
+    mLoadRecordAttributes(GREC_CONNECT, found.front().record, g_CellStore);
+    key.element = true;
+    key.ownColors = g_GraphDraw.attrs.lineColor.count > 0;
+    return key;
+}
+
+void selectLevelLine(const LevelLines& key, std::size_t k) {
+    if (!key.element) {
+        mSetLineColorIndex(kLevelColors[k % 10]);
+        mSetLineStyle(1);
+        return;
+    }
+    // each level's segment gets its own attributes, whatever the last one sent
+    mResetCachedLineAttrs();
+    INT4 changed = 0;
+    mSelectLineAttrs(static_cast<INT4>(k + 1), 1, changed, g_CellStore);
+    if (!key.ownColors)
+        mSetLineColorIndex(kLevelColors[k % 10]);
+}
+
+// The width of a text in figure units (the kit measures it on the page).
+double textWidth(const std::string& t) {
+    double extents[3] = {0, 0, 0};
+    mComputeTextExtent(t, static_cast<INT4>(t.size()), extents);
+    const double figure = g_FigureRegion[3] - g_FigureRegion[0];
+    return extents[0] / 2.0 / (figure > 0 ? figure : 1.0);
+}
+
+// The legends right of the triangle keep their text size whatever the figure's width: in a
+// narrow figure (a panel of a layout) the triangle is made smaller, about its left edge and
+// vertical middle, until the legends end inside the figure.
+void fitLegendsBesideTriangle() {
+    const State& s = g_state;
+    const MixtureContourResult& r = g_result;
+    double texts = 0, levelTexts = 0;
+    if (g_LegendBoxState != 1) {
+        texts = textWidth(mColumnNameText(s.response));
+        for (double level : r.levels)
+            levelTexts = std::max(levelTexts, textWidth(formatted(level)));
+    }
+    if (s.showHoldLegend && !r.legend.empty()) {
+        texts = std::max(texts, textWidth("Hold values"));
+        for (const std::string& line : r.legend)
+            texts = std::max(texts, textWidth(line));
+    }
+    const double right = 0.98;
+    for (int pass = 0; pass < 3; ++pass) {
+        const double width = g_DataArea[2] - g_DataArea[0];
+        const double w = width / 100;
+        const double needed = 4 * w + std::max(texts, levelTexts > 0 ? 8 * w + levelTexts : 0.0);
+        if (width <= 0 || g_DataArea[2] + needed <= right)
+            return;
+        const double shrunk = right - needed - g_DataArea[0];
+        const double f = std::max(0.3, shrunk / width);
+        const double middle = 0.5 * (g_DataArea[1] + g_DataArea[3]), height = g_DataArea[3] - g_DataArea[1];
+        g_DataArea[2] = g_DataArea[0] + f * width;
+        g_DataArea[1] = middle - 0.5 * f * height;
+        g_DataArea[3] = middle + 0.5 * f * height;
+        if (f <= 0.3)
+            return;
+    }
+}
+
 void drawComponentData(const GraphDimensionResult*) {
     const State& s = g_state;
     const MixtureContourResult& r = g_result;
+    // the data area as the layout gave it, back for whatever the graph draws after its data
+    struct AreaKept {
+        double area[4];
+        AreaKept() { std::copy(g_DataArea, g_DataArea + 4, area); }
+        ~AreaKept() { std::copy(area, area + 4, g_DataArea); }
+    } kept;
+    fitLegendsBesideTriangle();
     const double w = (g_DataArea[2] - g_DataArea[0]) / 100, h = (g_DataArea[3] - g_DataArea[1]) / 100;
     mOpenNumberedSegment("Object/Data/Contour", "set");
     // the contour lines, cut at the triangle's sides, each level in a segment of its own colour
+    // (or in the types, colours and sizes a CONNECT element gives its groups)
+    const LevelLines key = levelLineAttributes();
     for (std::size_t k = 0; k < r.levels.size(); ++k) {
         mOpenDrawingSegment("Connect" + std::to_string(k + 1));
-        mSetLineColorIndex(kLevelColors[k % 10]);
-        mSetLineStyle(1);
+        selectLevelLine(key, k);
         for (const auto& line : r.clipped)
             if (line.level == r.levels[k])
                 lineThrough(line.x, line.y);
@@ -1550,7 +1648,7 @@ void drawComponentData(const GraphDimensionResult*) {
         for (std::size_t k = r.levels.size(); k-- > 0;) {
             y -= 5 * h;
             mOpenDrawingSegment("Level" + std::to_string(k + 1));
-            mSetLineColorIndex(kLevelColors[k % 10]);
+            selectLevelLine(key, k);
             const double lx[2] = {left, left + 6 * w}, ly[2] = {y, y};
             mDrawConnectLine(2, lx, ly);
             mCloseDrawingSegment();

@@ -64,6 +64,11 @@ void mReadMixtureSurfacePlot(const INT4& graph, CellStore& store);
 void mSelectMixtureGraph(const INT4& graph, INT4& selected);
 // True while the current mixture command draws component graphs (its own triangle drawer).
 bool mIsMixtureComponentPlot();
+// Whether a mixture contour plot over two process variables is being drawn (the ordinary contour
+// drawer draws it, with the mixture plot's level colours and hold legend).
+bool mIsMixtureProcessContour();
+// The line colour of contour level `level` (from 0) of a mixture contour plot.
+INT4 mMixtureLevelColor(std::size_t level);
 void mDrawMixtureComponentGraph();
 // The Trace command's reader: the model, totals, bounds, constraints and holds as in the mixture
 // plots, the reference blend (REFERENCE, the centroid of the constrained region by default) and

@@ -386,6 +386,14 @@ TEST_F(MixtureContourTest, ProcessVariablePlotEvaluatesTheFittedModel) {
     EXPECT_NEAR(r.z[static_cast<std::size_t>(r.nx - 1)], fits[7], 1e-9);           // Temp 1, Time 10
     EXPECT_NEAR(r.z[static_cast<std::size_t>((r.ny - 1) * r.nx)], fits[14], 1e-9); // Temp -1, Time 20
     EXPECT_NEAR(r.z[last], fits[21], 1e-9);                                        // Temp 1, Time 20
+    // The hold legend over the pair: the components by letter at the first run's blend; no
+    // process variable is left to hold.
+    ASSERT_EQ(r.legend.size(), 3u);
+    EXPECT_EQ(r.legend[0].substr(0, 2), "A:");
+    EXPECT_EQ(r.legend[0].back(), '1') << r.legend[0];
+    EXPECT_EQ(r.legend[1].substr(0, 2), "B:");
+    EXPECT_EQ(r.legend[2].substr(0, 2), "C:");
+    EXPECT_EQ(r.legend[2].back(), '0') << r.legend[2];
     // ALLPAIRS of two process variables draws one graph; the component plot holds them.
     contour({"MIXCONTOUR C7 C10;", "ALLPAIRS."});
     EXPECT_EQ(mLastMixtureContour().graphs, 1);
