@@ -213,6 +213,26 @@ INT4 precisionOfCells(const double* cells, INT4 n, double min, double max, const
     return search.p;
 }
 
+// Whether any of the n cells from `cells` has a magnitude of kBigValue or more (a missing value
+// or one too large for data), two cells at a time without a branch per cell.
+bool anyUnusual(const double* cells, int64_t n) {
+    int64_t i = 0;
+    bool any = false;
+#if defined(__SSE2__)
+    const __m128d big = _mm_set1_pd(kBigValue);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m128d seen0 = _mm_setzero_pd(), seen1 = seen0;
+    for (; i + 4 <= n; i += 4) {
+        seen0 = _mm_or_pd(seen0, _mm_cmpge_pd(_mm_and_pd(_mm_loadu_pd(cells + i), magnitude), big));
+        seen1 = _mm_or_pd(seen1, _mm_cmpge_pd(_mm_and_pd(_mm_loadu_pd(cells + i + 2), magnitude), big));
+    }
+    any = _mm_movemask_pd(_mm_or_pd(seen0, seen1)) != 0;
+#endif
+    for (; i < n; ++i)
+        any = any || std::fabs(cells[i]) >= kBigValue;
+    return any;
+}
+
 // How many of the n cells from `cells` are missing (isMissingCell), without a branch per cell.
 int64_t countMissingCells(const double* cells, int64_t n) {
     int64_t missing = 0;
@@ -836,10 +856,7 @@ void CmVariableData::storeCellsSet(const double* cells, int64_t n, bool notify) 
     constexpr int64_t kChunk = 4096;
     for (int64_t first = 0; first < n; first += kChunk) {
         const int64_t count = std::min(kChunk, n - first);
-        INT4 unusual = 0;
-        for (int64_t i = first; i < first + count; ++i)
-            unusual += std::fabs(cells[i]) >= kBigValue ? 1 : 0;
-        if (unusual == 0)
+        if (!anyUnusual(cells + first, count))
             continue;
         for (int64_t i = first; i < first + count; ++i) {
             tooLarge = tooLarge || mIsTooLargeForData(cells[i]);
