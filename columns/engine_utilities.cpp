@@ -9,8 +9,13 @@
 #include "worksheet/var_storage.h"
 #include "worksheet/variable_id.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -55,13 +60,50 @@ void mMinMaxIgnoringMissing(const double* values, const INT4& n, double& lo, dou
         return;
     // Seeded by the first value; each extreme is taken without a branch (a value below the
     // lowest is never above the highest, and a not-a-number moves neither).
+    const INT4 seed = i;
     double low = values[i], high = values[i];
-    for (++i; i < n; ++i) {
+    ++i;
+#if defined(__SSE2__)
+    if (n - i >= 8) {
+        // Four extremes of each kind side by side, a missing value standing in as the seed, which
+        // moves neither. _mm_min_pd(v, m) is v < m ? v : m, as below. Where they meet, only a tie
+        // of zeros of both signs could depend on the order; that is settled after the loop.
+        const __m128d missing = _mm_set1_pd(kMissingValue), seeded = _mm_set1_pd(low);
+        __m128d lo0 = seeded, lo1 = seeded, hi0 = seeded, hi1 = seeded;
+        const auto step = [&missing, &seeded](__m128d v, __m128d& l, __m128d& h) {
+            const __m128d skip = _mm_cmpeq_pd(v, missing);
+            v = _mm_or_pd(_mm_and_pd(skip, seeded), _mm_andnot_pd(skip, v));
+            l = _mm_min_pd(v, l);
+            h = _mm_max_pd(v, h);
+        };
+        for (; i + 4 <= n; i += 4) {
+            step(_mm_loadu_pd(values + i), lo0, hi0);
+            step(_mm_loadu_pd(values + i + 2), lo1, hi1);
+        }
+        double l[4], h[4];
+        _mm_storeu_pd(l, lo0);
+        _mm_storeu_pd(l + 2, lo1);
+        _mm_storeu_pd(h, hi0);
+        _mm_storeu_pd(h + 2, hi1);
+        for (INT4 j = 0; j < 4; ++j) {
+            low = l[j] < low ? l[j] : low;
+            high = h[j] > high ? h[j] : high;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const double v = values[i];
         if (v == kMissingValue)
             continue;
         low = v < low ? v : low;
         high = v > high ? v : high;
+    }
+    // An extreme of zero is the first zero of the values, as the pass in row order keeps it
+    // (every value before it is greater, or less, or missing).
+    if (low == 0.0 || high == 0.0) {
+        const double zero = *std::find(values + seed, values + n, 0.0);
+        low = low == 0.0 ? zero : low;
+        high = high == 0.0 ? zero : high;
     }
     lo = low;
     hi = high;

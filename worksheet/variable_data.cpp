@@ -103,23 +103,30 @@ void extremesOf(const double* cells, INT4 n, double& lo, double& hi) {
 
 // Whether each of the n cells from `cells` is skipped by statistics or lies within `allowed` of
 // a multiple of `step` as fits() in precisionWithin() decides it, with no branch per cell. The
-// nearest multiple is found by adding and taking away 1.5 x 2^52, which rounds to the nearest
-// integer; a quotient within a quarter of a half step, or beyond 2^51, or not a number, answers
-// false, and the caller then takes the cells one by one with the exact test. So true is given
-// only where that test passes for every cell.
+// quotient is taken as a product with the reciprocal of the step (a division per cell costs more
+// than reading the cell), which is within 2^-51 of the true quotient relative to it: below the
+// limit 2^48 that is within 1/8, so a product within a quarter of its nearest integer k has the
+// true quotient within 3/8 of k, and fits() rounds it to the same k and makes the same gap test.
+// The nearest integer is found by adding and taking away 1.5 x 2^52; a product not within a
+// quarter, or beyond 2^48, or not a number, answers false, and the caller then takes the cells
+// one by one with the exact test. So true is given only where that test passes for every cell.
 bool allFitStep(const double* cells, INT4 n, double step, double tolerance) {
-    constexpr double kRound = 0x1.8p52, kLimit = 0x1p51;
+    constexpr double kRound = 0x1.8p52, kLimit = 0x1p48;
+    const double inverse = 1.0 / step;
+    if (!std::isnormal(step) || !std::isnormal(inverse))
+        return false; // a reciprocal that has lost digits: the exact test decides
     INT4 r = 0;
     bool all = true;
 #if defined(__SSE2__)
     const __m128d vStep = _mm_set1_pd(step), round = _mm_set1_pd(kRound), limit = _mm_set1_pd(kLimit);
+    const __m128d vInverse = _mm_set1_pd(inverse);
     const __m128d quarter = _mm_set1_pd(0.25), tol = _mm_set1_pd(tolerance), relative = _mm_set1_pd(1E-12);
     const __m128d missing = _mm_set1_pd(kMissingValue);
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
     __m128d ok = _mm_cmpeq_pd(vStep, vStep);
     for (; r + 2 <= n; r += 2) {
         const __m128d x = _mm_loadu_pd(cells + r);
-        const __m128d y = _mm_div_pd(x, vStep);
+        const __m128d y = _mm_mul_pd(x, vInverse);
         const __m128d k = _mm_sub_pd(_mm_add_pd(y, round), round);
         const __m128d gap = _mm_and_pd(_mm_sub_pd(x, _mm_mul_pd(k, vStep)), magnitude);
         const __m128d allowed = _mm_max_pd(_mm_mul_pd(_mm_and_pd(x, magnitude), relative), tol);
@@ -132,13 +139,98 @@ bool allFitStep(const double* cells, INT4 n, double step, double tolerance) {
 #endif
     for (; r < n; ++r) {
         const double x = cells[r];
-        const double y = x / step;
+        const double y = x * inverse;
         const double k = (y + kRound) - kRound;
         const bool fits = std::fabs(y) < kLimit && std::fabs(y - k) < 0.25 &&
                           std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance);
         all = all && (skippedByStatistics(x) || fits);
     }
     return all;
+}
+
+// Runs of cells taken together by the precision search, and the guessing of its step.
+constexpr INT4 kPrecisionRun = 256;
+constexpr INT4 kNoFittedPlace = std::numeric_limits<INT4>::min();
+constexpr INT4 kGuessPlaces = 16; // places below a failed guess tried for one run
+constexpr INT4 kGuessBudget = 64; // tries below the guess in the whole column
+
+// The search for the exponent p of the coarsest power of ten 10^p of which every value is a
+// whole multiple within 1E-12 relative to the value or 5E-14 times the largest magnitude: it
+// starts one place above the leading digit of the largest magnitude and goes down as values
+// need it, at most 37 places.
+struct PrecisionSearch {
+    PrecisionSearch(double min, double max) {
+        if (min == kMissingValue)
+            return;
+        const double largest = std::fabs(min) > std::fabs(max) ? std::fabs(min) : std::fabs(max);
+        if (!(largest > 0.0))
+            return;
+        tolerance = 1E-12 * largest * 0.05;
+        first = static_cast<INT4>(std::trunc(std::log10(largest))) + 1;
+        p = first;
+        step = std::pow(10.0, p);
+        stopped = false;
+    }
+    bool fits(double x) const {
+        const double k = nearestInteger(x / step);
+        return std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance);
+    }
+    void take(double x) {
+        while (!stopped) {
+            if (fits(x))
+                return;
+            --p;
+            step = std::pow(10.0, p);
+            if (p <= first - 37 || !(step > 0.0))
+                stopped = true;
+        }
+    }
+    double tolerance = 0.0;
+    INT4 first = 0;
+    INT4 p = 0; // 0 when there is nothing to search
+    double step = 1.0;
+    bool stopped = true;
+};
+
+// The search over n cells from `cells` whose extremes are min and max, run by run: a run whose
+// values all fit the present step is passed without a branch per value; only a run with a value
+// that does not fit is gone through one by one. fitted (null: none) holds for each run a place
+// p at which all its values are known to fit exactly with a tolerance no larger than the
+// search's, or kNoFittedPlace: such a run is passed without being read when the search is at p.
+INT4 precisionOfCells(const double* cells, INT4 n, double min, double max, const INT4* fitted) {
+    PrecisionSearch search(min, max);
+    INT4 run = 0;
+    for (INT4 start = 0; start < n && !search.stopped; start += kPrecisionRun, ++run) {
+        const INT4 end = std::min(n, start + kPrecisionRun);
+        if (fitted != nullptr && fitted[run] == search.p)
+            continue;
+        if (allFitStep(cells + start, end - start, search.step, search.tolerance))
+            continue;
+        for (INT4 r = start; r < end; ++r)
+            if (!skippedByStatistics(cells[r]))
+                search.take(cells[r]);
+    }
+    return search.p;
+}
+
+// Whether any of the n cells from `cells` has a magnitude of kBigValue or more (a missing value
+// or one too large for data), two cells at a time without a branch per cell.
+bool anyUnusual(const double* cells, int64_t n) {
+    int64_t i = 0;
+    bool any = false;
+#if defined(__SSE2__)
+    const __m128d big = _mm_set1_pd(kBigValue);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m128d seen0 = _mm_setzero_pd(), seen1 = seen0;
+    for (; i + 4 <= n; i += 4) {
+        seen0 = _mm_or_pd(seen0, _mm_cmpge_pd(_mm_and_pd(_mm_loadu_pd(cells + i), magnitude), big));
+        seen1 = _mm_or_pd(seen1, _mm_cmpge_pd(_mm_and_pd(_mm_loadu_pd(cells + i + 2), magnitude), big));
+    }
+    any = _mm_movemask_pd(_mm_or_pd(seen0, seen1)) != 0;
+#endif
+    for (; i < n; ++i)
+        any = any || std::fabs(cells[i]) >= kBigValue;
+    return any;
 }
 
 // How many of the n cells from `cells` are missing (isMissingCell), without a branch per cell.
@@ -764,10 +856,7 @@ void CmVariableData::storeCellsSet(const double* cells, int64_t n, bool notify) 
     constexpr int64_t kChunk = 4096;
     for (int64_t first = 0; first < n; first += kChunk) {
         const int64_t count = std::min(kChunk, n - first);
-        INT4 unusual = 0;
-        for (int64_t i = first; i < first + count; ++i)
-            unusual += std::fabs(cells[i]) >= kBigValue ? 1 : 0;
-        if (unusual == 0)
+        if (!anyUnusual(cells + first, count))
             continue;
         for (int64_t i = first; i < first + count; ++i) {
             tooLarge = tooLarge || mIsTooLargeForData(cells[i]);
@@ -1370,52 +1459,62 @@ INT4 CmVariableData::mGetPrecision(INT4 col, bool useRowSet) const {
 
 void CmVariableData::mGetMinMaxPrecision(INT4 col, double& min, double& max, INT4& precision,
                                          bool useRowSet) const {
-    mGetMinMax(col, min, max, useRowSet);
-    precision = mGeteDataType() == NUMERIC_DATA ? precisionWithin(col, min, max, useRowSet) : 0;
+    INT4 held = 0;
+    const double* cells = mGeteDataType() == NUMERIC_DATA && activeRowSet(*pcmVarId, useRowSet) == nullptr
+                              ? mGetColumnCells(col, held)
+                              : nullptr;
+    if (cells == nullptr || held <= 0) {
+        mGetMinMax(col, min, max, useRowSet);
+        precision = mGeteDataType() == NUMERIC_DATA ? precisionWithin(col, min, max, useRowSet) : 0;
+        return;
+    }
+    // One pass over the block for the extremes, in which each run of cells, while it is at hand,
+    // is also tried against the step the search is likely to reach (guessed from the extremes so
+    // far, with their smaller tolerance). The search then passes over only the runs that did not
+    // fit the step it has actually reached: reading a large column from memory twice costs more
+    // than the arithmetic of both passes.
+    const INT4 runs = (held + kPrecisionRun - 1) / kPrecisionRun;
+    std::vector<INT4> fitted(static_cast<size_t>(runs), kNoFittedPlace);
+    min = kBigValue;
+    max = kEmptyMarker;
+    INT4 guess = kNoFittedPlace;
+    INT4 budget = kGuessBudget;
+    for (INT4 b = 0; b < runs; ++b) {
+        const INT4 start = b * kPrecisionRun;
+        const INT4 count = std::min(held - start, kPrecisionRun);
+        extremesOf(cells + start, count, min, max);
+        if (min == kBigValue)
+            continue;
+        const double largest = std::fabs(min) > std::fabs(max) ? std::fabs(min) : std::fabs(max);
+        if (!(largest > 0.0) || !std::isfinite(largest))
+            continue;
+        const double tolerance = 1E-12 * largest * 0.05;
+        if (guess == kNoFittedPlace)
+            guess = static_cast<INT4>(std::trunc(std::log10(largest))) + 1;
+        if (allFitStep(cells + start, count, std::pow(10.0, guess), tolerance)) {
+            fitted[static_cast<size_t>(b)] = guess;
+            continue;
+        }
+        for (INT4 p = guess - 1; p > guess - kGuessPlaces && budget > 0; --p, --budget) {
+            if (allFitStep(cells + start, count, std::pow(10.0, p), tolerance)) {
+                fitted[static_cast<size_t>(b)] = guess = p;
+                break;
+            }
+        }
+    }
+    if (min == kBigValue)
+        min = max = kMissingValue;
+    precision = precisionOfCells(cells, held, min, max, fitted.data());
 }
 
 INT4 CmVariableData::precisionWithin(INT4 col, double min, double max, bool useRowSet) const {
-    if (min == kMissingValue)
-        return 0;
-    const double largest = std::fabs(min) > std::fabs(max) ? std::fabs(min) : std::fabs(max);
-    if (!(largest > 0.0))
-        return 0;
-    const double tolerance = 1E-12 * largest * 0.05;
-    const INT4 first = static_cast<INT4>(std::trunc(std::log10(largest))) + 1;
-    INT4 p = first;
-    double step = std::pow(10.0, p);
-    bool stopped = false;
-    const auto fits = [&](double x) {
-        const double k = nearestInteger(x / step);
-        return std::fabs(x - k * step) <= std::max(std::fabs(x) * 1E-12, tolerance);
-    };
-    const auto take = [&](double x) {
-        while (!stopped) {
-            if (fits(x))
-                return;
-            --p;
-            step = std::pow(10.0, p);
-            if (p <= first - 37 || !(step > 0.0))
-                stopped = true;
-        }
-    };
     const CmRowSet* rowSet = activeRowSet(*pcmVarId, useRowSet);
     INT4 held = 0;
     const double* cells = rowSet == nullptr ? mGetColumnCells(col, held) : nullptr;
-    if (cells == nullptr) {
-        forEachIncluded(*this, rowSet, col, take);
-        return p;
-    }
-    // The column as one block: a run of values that all fit the present step is checked without
-    // a branch per value; only a run with a value that does not fit is gone through one by one.
-    constexpr INT4 kRun = 256;
-    for (INT4 start = 0; start < held && !stopped; start += kRun) {
-        const INT4 end = std::min(held, start + kRun);
-        if (allFitStep(cells + start, end - start, step, tolerance))
-            continue;
-        for (INT4 r = start; r < end; ++r)
-            if (!skippedByStatistics(cells[r]))
-                take(cells[r]);
-    }
-    return p;
+    if (cells != nullptr)
+        return precisionOfCells(cells, held, min, max, nullptr);
+    PrecisionSearch search(min, max);
+    if (!search.stopped)
+        forEachIncluded(*this, rowSet, col, [&search](double x) { search.take(x); });
+    return search.p;
 }

@@ -5,6 +5,7 @@
 #include "columns/field_formats.h"
 #include "columns/levels.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,6 +62,47 @@ TEST_F(CellData, FieldFormatsFromTheData) {
         char field[10];
         mFormatValueText(1, 1, field, 10, JUSTIFY_RIGHT, 0, format, g_CellStore);
         EXPECT_EQ(std::string(field, 10), c.printed) << c.values.front();
+    }
+}
+
+// Long columns (taken in runs of values) with values that are hard to size: sums such as
+// 0.1 + 0.2, missing values among them, a finer decimal only in the last row, large and tiny
+// magnitudes, zeros of both signs and nothing but missing values.
+TEST_F(CellData, FieldFormatsOfLongColumns) {
+    struct Case {
+        const char* name;
+        double (*value)(INT4 row);
+        INT4 width, decimals;
+        std::string printed; // the last row right-justified in a 14-character field (a number too
+                             // wide for the field takes the exponent form)
+    };
+    const Case cases[] = {
+        {"sums of tenths", [](INT4 r) { return (r % 5) * 0.1 + (r % 3) * 0.2; }, 3, 1, "           0.4"},
+        {"missing among hundredths", [](INT4 r) { return r % 7 < 3 ? M : (r % 400) * 0.01 - 1.0; }, 5, 2,
+         "         -1.00"},
+        {"a finer decimal last", [](INT4 r) { return r == 2000 ? 0.001 : r % 97 * 1.0; }, 6, 3,
+         "         0.001"},
+        {"large", [](INT4 r) { return (r % 11) * 1E15 - 5E15 + (r % 2) * 0.5; }, 12, 0, "  4.000000E+15"},
+        {"tiny", [](INT4 r) { return (r % 13) * 1E-300; }, 7, 5, "       0.00000"},
+        {"zeros of both signs, then negatives",
+         [](INT4 r) { return r < 1000 ? (r % 2 ? 0.0 : -0.0) : -r * 0.25; }, 7, 2, "       -500.00"},
+        {"every digit", [](INT4 r) { return std::sin(r * 1.37) * 123.0; }, 8, 3, "        62.309"},
+        {"all missing", [](INT4) { return M; }, 1, 0, "             *"},
+    };
+    constexpr INT4 kRows = 2000;
+    for (const Case& c : cases) {
+        reset();
+        std::vector<double> values(kRows);
+        for (INT4 r = 0; r < kRows; ++r)
+            values[static_cast<size_t>(r)] = c.value(r + 1);
+        column(1, values);
+        CmFieldFormat format;
+        mGetVariableFormat(1, format, g_CellStore);
+        char field[14];
+        mFormatValueText(1, kRows, field, 14, JUSTIFY_RIGHT, 0, format, g_CellStore);
+        EXPECT_EQ(format.width, c.width) << c.name;
+        EXPECT_EQ(format.decimals, c.decimals) << c.name;
+        EXPECT_EQ(std::string(field, 14), c.printed) << c.name;
     }
 }
 

@@ -219,6 +219,54 @@ TEST_F(DataTest, LongColumnExtremesAndPrecisionMatchThePlainPass) {
     }
 }
 
+// Columns whose structure changes along the rows, where a step guessed from the first rows is
+// wrong: decimals that first appear late, a largest magnitude (and with it the tolerance) that
+// arrives late, values that fit only the tolerance of the whole column, sums such as 0.1 + 0.2,
+// values with every digit, magnitudes near both ends of the range and columns of missing values.
+TEST_F(DataTest, ExtremesAndPrecisionWhereTheRowsChangeAlongTheColumn) {
+    constexpr INT4 kRows = 70001;
+    struct Shape {
+        const char* name;
+        double (*value)(INT4 row);
+    } shapes[] = {
+        {"integers, one decimal value last", [](INT4 r) { return r == kRows ? 0.001 : r % 97 * 1.0; }},
+        {"two decimals, then five", [](INT4 r) { return r < 50000 ? r % 1000 / 100.0 : r % 7 * 1E-5; }},
+        {"small first, largest last", [](INT4 r) { return r == kRows ? 1E9 : (r % 1000) * 1E-3 + 3E-7; }},
+        {"near fits of the final tolerance",
+         [](INT4 r) { return r == 60000 ? 1E6 : (r % 100) / 10.0 + (r % 3 == 0 ? 4E-9 : 0.0); }},
+        {"sums of tenths", [](INT4 r) { return (r % 5) * 0.1 + (r % 3) * 0.2; }},
+        {"every digit", [](INT4 r) { return std::sin(r * 1.37) * 123.0; }},
+        {"huge", [](INT4 r) { return (r % 11) * 1E17 - 5E17; }},
+        {"tiny", [](INT4 r) { return (r % 13) * 1E-300; }},
+        {"missing runs", [](INT4 r) { return r % 512 < 300 ? kMissingValue : (r % 9) * 0.25; }},
+        {"all missing", [](INT4) { return kMissingValue; }},
+        {"zeros of both signs then negatives",
+         [](INT4 r) { return r < 40000 ? (r % 2 ? 0.0 : -0.0) : -r * 0.5; }},
+        {"not a number late", [](INT4 r) { return r == 65000 ? std::nan("") : (r % 10) * 0.3; }},
+    };
+    for (const Shape& shape : shapes) {
+        for (const INT4 rows : {kRows, 300, 5}) {
+            std::vector<double> v(static_cast<size_t>(rows));
+            for (INT4 r = 0; r < rows; ++r)
+                v[static_cast<size_t>(r)] = shape.value(rows == kRows ? r + 1 : (r + 1) * (kRows / rows));
+            ASSERT_TRUE(data.mSetNumericValues(rows, 1, v.data(), true));
+            double lo = 0, hi = 0, wantLo = 0, wantHi = 0;
+            INT4 precision = 0;
+            data.mGetMinMaxPrecision(1, lo, hi, precision, false);
+            data.mGetMinMax(1, wantLo, wantHi, false);
+            EXPECT_EQ(std::bit_cast<uint64_t>(lo), std::bit_cast<uint64_t>(wantLo))
+                << shape.name << " " << rows;
+            EXPECT_EQ(std::bit_cast<uint64_t>(hi), std::bit_cast<uint64_t>(wantHi))
+                << shape.name << " " << rows;
+            EXPECT_EQ(precision, data.mGetPrecision(1, false)) << shape.name << " " << rows;
+            if (wantLo != kMissingValue && (wantLo != 0.0 || wantHi != 0.0)) {
+                plain::extremes(v, wantLo, wantHi);
+                EXPECT_EQ(precision, plain::precision(v, wantLo, wantHi)) << shape.name << " " << rows;
+            }
+        }
+    }
+}
+
 TEST_F(DataTest, RowSetLimitsStatisticsAndCompleteRows) {
     mAddWorksheet(2);
     mAddWorksheet(1); // worksheet 2 is not current: its columns keep their own buffers
