@@ -109,6 +109,12 @@ MacroLayoutEnder g_layoutEnder = nullptr;
 std::optional<std::vector<std::string>> g_programMacroText;
 std::function<void()> g_programMacroAfter;
 
+// The files of the running program that stand for program macros called from a macro file, the
+// after-run functions of those whose text is compiled in, and the work areas of that text.
+std::map<INT4, ProgramMacro> g_programFiles;
+std::map<INT4, std::function<void()>> g_programFileAfter;
+std::map<INT4, std::pair<INT4, INT4>> g_programFileAreas;
+
 void errorText(std::string_view text) {
     mLinePutText(text);
     mLineEndAsError();
@@ -223,6 +229,59 @@ bool fitFileAreas(const MacroFile& file, std::pair<INT4, INT4>& areas, INT4 word
 
 bool finishCompiledFile(MacroProgram& program, std::size_t index, std::pair<INT4, INT4> areas, INT4 words,
                         INT4 chars, bool failed);
+ProgramMacro programMacroFor(const std::string& fileName);
+bool compileFile(MacroProgram& program, std::size_t index);
+
+// A called file that the program supplies: one routine with no statements, named as the file,
+// whose statements the program macro gives when the call runs.
+bool compileProgramFile(MacroProgram& program, std::size_t index, ProgramMacro own) {
+    g_programFiles[static_cast<INT4>(index)] = own;
+    MacroFile& file = program.files[index];
+    std::string name = std::filesystem::path(file.name).stem().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    MacroRoutine routine;
+    routine.name = name;
+    routine.compiled = true;
+    routine.code.push_back(MacroRecord{MCODE_HEADER, -1, {}});
+    routine.code.push_back(MacroRecord{MCODE_ENDMACRO, -1, {}});
+    file.routines.assign(1, std::move(routine));
+    std::pair<INT4, INT4> areas{-1, -1};
+    INT4 words = 0, chars = 0;
+    if (!takeFileAreas(areas, words, chars))
+        return false;
+    return finishCompiledFile(program, index, areas, words, chars, false);
+}
+
+// Calls the after-run function of a program file's text, and gives up the text's work areas.
+void endProgramCall(INT4 index) {
+    const auto areas = g_programFileAreas.find(index);
+    if (areas != g_programFileAreas.end()) {
+        releaseObject(MOBJ_TEXT, areas->second.second);
+        releaseObject(MOBJ_INTEGERS, areas->second.first);
+        g_programFileAreas.erase(areas);
+    }
+    const auto after = g_programFileAfter.find(index);
+    if (after == g_programFileAfter.end())
+        return;
+    const std::function<void()> run = std::move(after->second);
+    g_programFileAfter.erase(after);
+    if (run)
+        run();
+}
+
+// Every program file's pending after-run function, newest file first; then none is known.
+void endProgramCalls() {
+    while (!g_programFileAreas.empty() || !g_programFileAfter.empty()) {
+        INT4 index = -1;
+        if (!g_programFileAreas.empty())
+            index = std::max(index, g_programFileAreas.rbegin()->first);
+        if (!g_programFileAfter.empty())
+            index = std::max(index, g_programFileAfter.rbegin()->first);
+        endProgramCall(index);
+    }
+    g_programFiles.clear();
+}
 
 // Reads and compiles file `index` of the program; false when compilation must stop.
 bool compileFile(MacroProgram& program, std::size_t index) {
@@ -257,6 +316,13 @@ bool compileFile(MacroProgram& program, std::size_t index) {
         mMacroCompileFile(fromText, program.files[index]);
         o.iInputUnit = previous;
         return finishCompiledFile(program, index, areas, words, chars, false);
+    }
+    if (index > 0) {
+        // A call of a name that no file has, found among the program's own macros as at the prompt.
+        if (const ProgramMacro own = programMacroFor(program.files[index].name)) {
+            o.iInputUnit = previous;
+            return compileProgramFile(program, index, own);
+        }
     }
     INT4 unit = 0;
     mOpenCommandFile(CMDFILE_MACRO, CMDFILE_READ, unit);
@@ -537,6 +603,7 @@ void mInvokeMacro() {
                 }
             }
             g_swapRecord = 1;
+            endProgramCalls();
             if (g_swapping != 0 && !abort)
                 compiled = mMacroScratchFile().open();
             for (std::size_t f = 0; f < program.files.size() && compiled; ++f)
@@ -552,6 +619,7 @@ void mInvokeMacro() {
                     mMacroExecute(program, resetFlag);
             }
             g_programMacroText.reset();
+            endProgramCalls();
             if (g_programMacroAfter) {
                 const std::function<void()> after = std::move(g_programMacroAfter);
                 g_programMacroAfter = nullptr;
@@ -592,4 +660,80 @@ void mRunMacroTextNext(std::vector<std::string> text, std::function<void()> afte
 
 void mSetMacroLayoutEnder(MacroLayoutEnder ender) {
     g_layoutEnder = ender;
+}
+
+bool mMacroIsProgramFile(INT4 index) {
+    return g_programFiles.count(index) != 0;
+}
+
+INT4 mMacroRunProgramCall(MacroProgram& program, INT4 index, const std::vector<std::string>& callLines) {
+    const auto own = g_programFiles.find(index);
+    if (own == g_programFiles.end() || index < 0 || index >= static_cast<INT4>(program.files.size()))
+        return -1;
+    // A call of the same program macro that has not returned (a loop left it) ends first.
+    endProgramCall(index);
+    g_programMacroText.reset();
+    g_programMacroAfter = nullptr;
+    own->second(callLines);
+    std::optional<std::vector<std::string>> text = std::move(g_programMacroText);
+    g_programMacroText.reset();
+    std::function<void()> after = std::move(g_programMacroAfter);
+    g_programMacroAfter = nullptr;
+    auto fail = [&after](INT4 outcome) {
+        if (after)
+            after();
+        return outcome;
+    };
+    if (mGetErrorCount() > 0)
+        return fail(-1);
+    if (!text)
+        return fail(0);
+    MacroFile compiled{program.files[static_cast<std::size_t>(index)].name, {}};
+    std::size_t next = 0;
+    const MacroLineSource fromText = [&text, &next](std::string& line) {
+        if (next >= text->size())
+            return false;
+        line = (*text)[next++];
+        return true;
+    };
+    std::pair<INT4, INT4> areas{-1, -1};
+    INT4 words = 0, chars = 0;
+    if (!takeFileAreas(areas, words, chars))
+        return fail(-1);
+    const INT4 severity = g_MacroErrors.highestSeverity;
+    g_MacroErrors.highestSeverity = 0;
+    mMacroCompileFile(fromText, compiled);
+    const bool clean = g_MacroErrors.highestSeverity <= 2 && g_MacroErrors.currentSeverity <= 5 &&
+                       mGetErrorCount() == 0 && !compiled.routines.empty();
+    g_MacroErrors.highestSeverity = std::max(severity, g_MacroErrors.highestSeverity);
+    if (!clean || !fitFileAreas(compiled, areas, words, chars)) {
+        releaseObject(MOBJ_TEXT, areas.second);
+        releaseObject(MOBJ_INTEGERS, areas.first);
+        if (g_MacroErrors.currentSeverity < 3)
+            g_MacroErrors.currentSeverity = 3;
+        return fail(-1);
+    }
+    g_programFileAreas[index] = areas;
+    g_programFileAfter[index] = std::move(after);
+    MacroFile& file = program.files[static_cast<std::size_t>(index)];
+    file.routines = std::move(compiled.routines);
+    file.swapRecord = 0;
+    file.swappedOut = false;
+    // The files that the text calls are compiled now, found as any called file is.
+    const std::size_t known = program.files.size();
+    mMacroResolveCalls(program, index);
+    if (g_swapping != 0 && !swapOut(program.files[static_cast<std::size_t>(index)]))
+        return -1;
+    for (std::size_t f = known; f < program.files.size(); ++f) {
+        if (!compileFile(program, f)) {
+            if (g_MacroErrors.currentSeverity < 3)
+                g_MacroErrors.currentSeverity = 3;
+            return -1;
+        }
+    }
+    return 1;
+}
+
+void mMacroProgramCallEnded(INT4 index) {
+    endProgramCall(index);
 }
