@@ -22,8 +22,6 @@
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_words.h"
 
-#include "host/sys/paths.h"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -479,11 +477,8 @@ std::map<std::string, ProgramMacro>& programMacros() {
 ProgramMacro programMacroFor(const std::string& fileName) {
     if (fileName.empty() || programMacros().empty())
         return nullptr;
-    std::error_code error;
-    if (std::filesystem::exists(fileName, error))
-        return nullptr;
-    if (fileName.find_first_of("/\\") == std::string::npos &&
-        std::filesystem::exists(std::filesystem::path(host::programDir()) / "MACROS" / fileName, error))
+    // A macro file of the name, found as its open would find it, comes first.
+    if (mMacroFileFound(fileName))
         return nullptr;
     std::string base = std::filesystem::path(fileName).stem().string();
     std::transform(base.begin(), base.end(), base.begin(),
