@@ -233,6 +233,12 @@ bool compileFile(MacroProgram& program, std::size_t index);
 // A called file that the program supplies: one routine with no statements, named as the file,
 // whose statements the program macro gives when the call runs.
 bool compileProgramFile(MacroProgram& program, std::size_t index, ProgramMacro own) {
+    // The program's macros are local macros: a global macro cannot call one, as it cannot call a
+    // local macro file.
+    if (g_iMacroLevel == 2) {
+        mMacroReportError(28, 0, 6, "");
+        return false;
+    }
     g_programFiles[static_cast<INT4>(index)] = own;
     MacroFile& file = program.files[index];
     std::string name = std::filesystem::path(file.name).stem().string();
