@@ -6,6 +6,7 @@
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_executor.h"
+#include "command/macro/macro_names.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_swap_file.h"
 #include "command/macro/macro_work_objects.h"
@@ -255,6 +256,79 @@ bool compileProgramFile(MacroProgram& program, std::size_t index, ProgramMacro o
     if (!takeFileAreas(areas, words, chars))
         return false;
     return finishCompiledFile(program, index, areas, words, chars, false);
+}
+
+// The worksheet's name (C5, K2, M1) of a name of the calling macro (X, X.3), or the name as given.
+std::string worksheetName(const std::string& name) {
+    INT4 number = 0;
+    const INT4 kind = mMacroFindLocalName(name, number);
+    if (kind < 2 || kind > 4 || number < 1)
+        return name;
+    return std::string(1, kind == 2 ? 'K' : kind == 3 ? 'C' : 'M') + std::to_string(number);
+}
+
+// A word of a call's line with the calling macro's names put as the worksheet's: a name, a
+// quoted name, or a through range whose ends are names (its elements listed).
+std::string worksheetWord(const std::string& word) {
+    std::size_t end = word.size();
+    while (end > 0 && (word[end - 1] == ';' || word[end - 1] == '.' || word[end - 1] == '&'))
+        --end;
+    const std::string body = word.substr(0, end), tail = word.substr(end);
+    if (body.size() >= 2 && body.front() == '\'' && body.back() == '\'') {
+        const std::string inner = body.substr(1, body.size() - 2);
+        const std::string named = worksheetName(inner);
+        return (named == inner ? body : named) + tail;
+    }
+    const std::size_t dash = body.find('-');
+    if (dash != std::string::npos && dash > 0 && dash + 1 < body.size()) {
+        const std::string first = body.substr(0, dash), second = body.substr(dash + 1);
+        INT4 kind = 0;
+        std::vector<INT4> globals;
+        if (mMacroExpandThrough(first, second, kind, globals) == 1 && kind >= 2 && kind <= 4) {
+            std::string named = worksheetName(first);
+            for (const INT4 g : globals)
+                named.append(" ")
+                    .append(1, kind == 2   ? 'K'
+                               : kind == 3 ? 'C'
+                                           : 'M')
+                    .append(std::to_string(g));
+            return named + tail;
+        }
+        return worksheetName(first) + "-" + worksheetName(second) + tail;
+    }
+    return worksheetName(body) + tail;
+}
+
+// A call's lines as the program's macro reads them: every word after a line's first (the call or
+// the subcommand's name) that names a variable of the calling macro names its worksheet variable.
+std::vector<std::string> inWorksheetNames(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string result;
+        std::size_t p = 0;
+        bool first = true;
+        while (p < line.size()) {
+            if (line[p] == ' ') {
+                result.push_back(line[p++]);
+                continue;
+            }
+            std::size_t q = p;
+            while (q < line.size() && line[q] != ' ') {
+                if (line[q] == '\'') {
+                    const std::size_t close = line.find('\'', q + 1);
+                    q = close == std::string::npos ? line.size() : close + 1;
+                } else {
+                    ++q;
+                }
+            }
+            const std::string word = line.substr(p, q - p);
+            result += first ? word : worksheetWord(word);
+            first = false;
+            p = q;
+        }
+        out.push_back(result);
+    }
+    return out;
 }
 
 // Calls the after-run function of a program file's text, and gives up the text's work areas.
@@ -675,7 +749,7 @@ INT4 mMacroRunProgramCall(MacroProgram& program, INT4 index, const std::vector<s
     endProgramCall(index);
     g_programMacroText.reset();
     g_programMacroAfter = nullptr;
-    own->second(callLines);
+    own->second(inWorksheetNames(callLines));
     std::optional<std::vector<std::string>> text = std::move(g_programMacroText);
     g_programMacroText.reset();
     std::function<void()> after = std::move(g_programMacroAfter);
