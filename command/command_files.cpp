@@ -918,3 +918,17 @@ void mResetCommandFiles() {
     g_startupPending = false;
     g_startupPath.clear();
 }
+
+bool mMacroFileFound(const std::string& given) {
+    if (given.empty())
+        return false;
+    const std::string name = mBuildCommandFileName(CMDFILE_MACRO, given, true).name;
+    if (presence(name) != Presence::NotFound)
+        return true;
+    if (name.find_first_of("/\\") != std::string::npos)
+        return false;
+    std::string path = macroPath(name);
+    if (!path.empty() && presence(path) != Presence::Exists)
+        path = sameNameInAnyCase(path);
+    return !path.empty() && presence(path) == Presence::Exists;
+}

@@ -86,6 +86,10 @@ struct CommandFileName {
 };
 CommandFileName mBuildCommandFileName(INT4 kind, const std::string& given, bool nameGiven,
                                       INT4 graphNumber = 0);
+// Whether a macro file of the name given (as typed after "%") is found where the open of a macro
+// file looks: the name with the macro extension added, then the program's macros folder in any
+// case of its letters. A name the system cannot tell about counts as found.
+bool mMacroFileFound(const std::string& given);
 
 // Opens or closes a command file. Mode 1 opens the command's file (its file-name text, or the
 // kind's default) for reading and returns its unit, mode 2 for writing; the open is announced in

@@ -301,8 +301,11 @@ bool Executor::enterRoutine(INT4 target) {
     calls_.back().callPc = pc_;
     calls_.back().loopDepth = depth();
     const INT4 file = target / 100, index = target % 100;
-    // The arguments name the caller's variables; a global macro's calls take none.
-    const MacroCallArguments arguments = mMacroReadCallArguments(record().lines, true);
+    // The arguments name the caller's variables; a global macro's calls take none. A program
+    // macro's text took the call's lines already and is entered with none.
+    const MacroCallArguments arguments = target >= 0 && mMacroIsProgramFile(file)
+                                             ? MacroCallArguments{}
+                                             : mMacroReadCallArguments(record().lines, true);
     if (g_iMacroLevel == 2 && (!arguments.main.empty() || !arguments.subcommands.empty())) {
         mMacroReportError(32, 0, 4, "");
         return false;
@@ -357,7 +360,11 @@ bool Executor::leaveRoutine() {
     mMacroReleaseBindings(calls_.back().bindings);
     releaseFrame(calls_.back());
     const INT4 leaving = calls_.back().file;
+    const bool programText = mMacroIsProgramFile(leaving) && calls_.back().routine == 0 &&
+                             calls_[calls_.size() - 2].file != leaving;
     calls_.pop_back();
+    if (programText)
+        mMacroProgramCallEnded(leaving);
     if (!switchFiles(leaving, calls_.back().file))
         return false;
     if (g_iMacroLevel == 1)
@@ -801,7 +808,14 @@ bool Executor::step() {
     bool advance = true;
     switch (r.kind) {
     case MCODE_CALL:
-        if (!enterRoutine(r.link))
+        if (r.link >= 0 && mMacroIsProgramFile(r.link / 100)) {
+            // A macro the program supplies runs now with the call's lines as written; the text it
+            // gives, when it gives one, is then entered as the called routine.
+            ++generation_;
+            if (mMacroRunProgramCall(program_, r.link / 100, record().lines) <= 0)
+                break;
+        }
+        if (!enterRoutine(record().link))
             return true;
         return true; // the new routine starts at its header
     case MCODE_GOTO:

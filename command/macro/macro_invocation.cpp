@@ -6,6 +6,7 @@
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_executor.h"
+#include "command/macro/macro_names.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_swap_file.h"
 #include "command/macro/macro_work_objects.h"
@@ -21,8 +22,6 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_words.h"
-
-#include "host/sys/paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -108,6 +107,12 @@ MacroLayoutEnder g_layoutEnder = nullptr;
 // The text a program macro gave to compile and run once it returns (mRunMacroTextNext).
 std::optional<std::vector<std::string>> g_programMacroText;
 std::function<void()> g_programMacroAfter;
+
+// The files of the running program that stand for program macros called from a macro file, the
+// after-run functions of those whose text is compiled in, and the work areas of that text.
+std::map<INT4, ProgramMacro> g_programFiles;
+std::map<INT4, std::function<void()>> g_programFileAfter;
+std::map<INT4, std::pair<INT4, INT4>> g_programFileAreas;
 
 void errorText(std::string_view text) {
     mLinePutText(text);
@@ -223,6 +228,138 @@ bool fitFileAreas(const MacroFile& file, std::pair<INT4, INT4>& areas, INT4 word
 
 bool finishCompiledFile(MacroProgram& program, std::size_t index, std::pair<INT4, INT4> areas, INT4 words,
                         INT4 chars, bool failed);
+ProgramMacro programMacroFor(const std::string& fileName);
+bool compileFile(MacroProgram& program, std::size_t index);
+
+// A called file that the program supplies: one routine with no statements, named as the file,
+// whose statements the program macro gives when the call runs.
+bool compileProgramFile(MacroProgram& program, std::size_t index, ProgramMacro own) {
+    // The program's macros are local macros: a global macro cannot call one, as it cannot call a
+    // local macro file.
+    if (g_iMacroLevel == 2) {
+        mMacroReportError(28, 0, 6, "");
+        return false;
+    }
+    g_programFiles[static_cast<INT4>(index)] = own;
+    MacroFile& file = program.files[index];
+    std::string name = std::filesystem::path(file.name).stem().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    MacroRoutine routine;
+    routine.name = name;
+    routine.compiled = true;
+    routine.code.push_back(MacroRecord{MCODE_HEADER, -1, {}});
+    routine.code.push_back(MacroRecord{MCODE_ENDMACRO, -1, {}});
+    file.routines.assign(1, std::move(routine));
+    std::pair<INT4, INT4> areas{-1, -1};
+    INT4 words = 0, chars = 0;
+    if (!takeFileAreas(areas, words, chars))
+        return false;
+    return finishCompiledFile(program, index, areas, words, chars, false);
+}
+
+// The worksheet's name (C5, K2, M1) of a name of the calling macro (X, X.3), or the name as given.
+std::string worksheetName(const std::string& name) {
+    INT4 number = 0;
+    const INT4 kind = mMacroFindLocalName(name, number);
+    if (kind < 2 || kind > 4 || number < 1)
+        return name;
+    return std::string(1, kind == 2 ? 'K' : kind == 3 ? 'C' : 'M') + std::to_string(number);
+}
+
+// A word of a call's line with the calling macro's names put as the worksheet's: a name, a
+// quoted name, or a through range whose ends are names (its elements listed).
+std::string worksheetWord(const std::string& word) {
+    std::size_t end = word.size();
+    while (end > 0 && (word[end - 1] == ';' || word[end - 1] == '.' || word[end - 1] == '&'))
+        --end;
+    const std::string body = word.substr(0, end), tail = word.substr(end);
+    if (body.size() >= 2 && body.front() == '\'' && body.back() == '\'') {
+        const std::string inner = body.substr(1, body.size() - 2);
+        const std::string named = worksheetName(inner);
+        return (named == inner ? body : named) + tail;
+    }
+    const std::size_t dash = body.find('-');
+    if (dash != std::string::npos && dash > 0 && dash + 1 < body.size()) {
+        const std::string first = body.substr(0, dash), second = body.substr(dash + 1);
+        INT4 kind = 0;
+        std::vector<INT4> globals;
+        if (mMacroExpandThrough(first, second, kind, globals) == 1 && kind >= 2 && kind <= 4) {
+            std::string named = worksheetName(first);
+            for (const INT4 g : globals)
+                named.append(" ")
+                    .append(1, kind == 2   ? 'K'
+                               : kind == 3 ? 'C'
+                                           : 'M')
+                    .append(std::to_string(g));
+            return named + tail;
+        }
+        return worksheetName(first) + "-" + worksheetName(second) + tail;
+    }
+    return worksheetName(body) + tail;
+}
+
+// A call's lines as the program's macro reads them: every word after a line's first (the call or
+// the subcommand's name) that names a variable of the calling macro names its worksheet variable.
+std::vector<std::string> inWorksheetNames(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string result;
+        std::size_t p = 0;
+        bool first = true;
+        while (p < line.size()) {
+            if (line[p] == ' ') {
+                result.push_back(line[p++]);
+                continue;
+            }
+            std::size_t q = p;
+            while (q < line.size() && line[q] != ' ') {
+                if (line[q] == '\'') {
+                    const std::size_t close = line.find('\'', q + 1);
+                    q = close == std::string::npos ? line.size() : close + 1;
+                } else {
+                    ++q;
+                }
+            }
+            const std::string word = line.substr(p, q - p);
+            result += first ? word : worksheetWord(word);
+            first = false;
+            p = q;
+        }
+        out.push_back(result);
+    }
+    return out;
+}
+
+// Calls the after-run function of a program file's text, and gives up the text's work areas.
+void endProgramCall(INT4 index) {
+    const auto areas = g_programFileAreas.find(index);
+    if (areas != g_programFileAreas.end()) {
+        releaseObject(MOBJ_TEXT, areas->second.second);
+        releaseObject(MOBJ_INTEGERS, areas->second.first);
+        g_programFileAreas.erase(areas);
+    }
+    const auto after = g_programFileAfter.find(index);
+    if (after == g_programFileAfter.end())
+        return;
+    const std::function<void()> run = std::move(after->second);
+    g_programFileAfter.erase(after);
+    if (run)
+        run();
+}
+
+// Every program file's pending after-run function, newest file first; then none is known.
+void endProgramCalls() {
+    while (!g_programFileAreas.empty() || !g_programFileAfter.empty()) {
+        INT4 index = -1;
+        if (!g_programFileAreas.empty())
+            index = std::max(index, g_programFileAreas.rbegin()->first);
+        if (!g_programFileAfter.empty())
+            index = std::max(index, g_programFileAfter.rbegin()->first);
+        endProgramCall(index);
+    }
+    g_programFiles.clear();
+}
 
 // Reads and compiles file `index` of the program; false when compilation must stop.
 bool compileFile(MacroProgram& program, std::size_t index) {
@@ -257,6 +394,13 @@ bool compileFile(MacroProgram& program, std::size_t index) {
         mMacroCompileFile(fromText, program.files[index]);
         o.iInputUnit = previous;
         return finishCompiledFile(program, index, areas, words, chars, false);
+    }
+    if (index > 0) {
+        // A call of a name that no file has, found among the program's own macros as at the prompt.
+        if (const ProgramMacro own = programMacroFor(program.files[index].name)) {
+            o.iInputUnit = previous;
+            return compileProgramFile(program, index, own);
+        }
     }
     INT4 unit = 0;
     mOpenCommandFile(CMDFILE_MACRO, CMDFILE_READ, unit);
@@ -413,11 +557,8 @@ std::map<std::string, ProgramMacro>& programMacros() {
 ProgramMacro programMacroFor(const std::string& fileName) {
     if (fileName.empty() || programMacros().empty())
         return nullptr;
-    std::error_code error;
-    if (std::filesystem::exists(fileName, error))
-        return nullptr;
-    if (fileName.find_first_of("/\\") == std::string::npos &&
-        std::filesystem::exists(std::filesystem::path(host::programDir()) / "MACROS" / fileName, error))
+    // A macro file of the name, found as its open would find it, comes first.
+    if (mMacroFileFound(fileName))
         return nullptr;
     std::string base = std::filesystem::path(fileName).stem().string();
     std::transform(base.begin(), base.end(), base.begin(),
@@ -537,6 +678,7 @@ void mInvokeMacro() {
                 }
             }
             g_swapRecord = 1;
+            endProgramCalls();
             if (g_swapping != 0 && !abort)
                 compiled = mMacroScratchFile().open();
             for (std::size_t f = 0; f < program.files.size() && compiled; ++f)
@@ -552,6 +694,7 @@ void mInvokeMacro() {
                     mMacroExecute(program, resetFlag);
             }
             g_programMacroText.reset();
+            endProgramCalls();
             if (g_programMacroAfter) {
                 const std::function<void()> after = std::move(g_programMacroAfter);
                 g_programMacroAfter = nullptr;
@@ -592,4 +735,80 @@ void mRunMacroTextNext(std::vector<std::string> text, std::function<void()> afte
 
 void mSetMacroLayoutEnder(MacroLayoutEnder ender) {
     g_layoutEnder = ender;
+}
+
+bool mMacroIsProgramFile(INT4 index) {
+    return g_programFiles.count(index) != 0;
+}
+
+INT4 mMacroRunProgramCall(MacroProgram& program, INT4 index, const std::vector<std::string>& callLines) {
+    const auto own = g_programFiles.find(index);
+    if (own == g_programFiles.end() || index < 0 || index >= static_cast<INT4>(program.files.size()))
+        return -1;
+    // A call of the same program macro that has not returned (a loop left it) ends first.
+    endProgramCall(index);
+    g_programMacroText.reset();
+    g_programMacroAfter = nullptr;
+    own->second(inWorksheetNames(callLines));
+    std::optional<std::vector<std::string>> text = std::move(g_programMacroText);
+    g_programMacroText.reset();
+    std::function<void()> after = std::move(g_programMacroAfter);
+    g_programMacroAfter = nullptr;
+    auto fail = [&after](INT4 outcome) {
+        if (after)
+            after();
+        return outcome;
+    };
+    if (mGetErrorCount() > 0)
+        return fail(-1);
+    if (!text)
+        return fail(0);
+    MacroFile compiled{program.files[static_cast<std::size_t>(index)].name, {}};
+    std::size_t next = 0;
+    const MacroLineSource fromText = [&text, &next](std::string& line) {
+        if (next >= text->size())
+            return false;
+        line = (*text)[next++];
+        return true;
+    };
+    std::pair<INT4, INT4> areas{-1, -1};
+    INT4 words = 0, chars = 0;
+    if (!takeFileAreas(areas, words, chars))
+        return fail(-1);
+    const INT4 severity = g_MacroErrors.highestSeverity;
+    g_MacroErrors.highestSeverity = 0;
+    mMacroCompileFile(fromText, compiled);
+    const bool clean = g_MacroErrors.highestSeverity <= 2 && g_MacroErrors.currentSeverity <= 5 &&
+                       mGetErrorCount() == 0 && !compiled.routines.empty();
+    g_MacroErrors.highestSeverity = std::max(severity, g_MacroErrors.highestSeverity);
+    if (!clean || !fitFileAreas(compiled, areas, words, chars)) {
+        releaseObject(MOBJ_TEXT, areas.second);
+        releaseObject(MOBJ_INTEGERS, areas.first);
+        if (g_MacroErrors.currentSeverity < 3)
+            g_MacroErrors.currentSeverity = 3;
+        return fail(-1);
+    }
+    g_programFileAreas[index] = areas;
+    g_programFileAfter[index] = std::move(after);
+    MacroFile& file = program.files[static_cast<std::size_t>(index)];
+    file.routines = std::move(compiled.routines);
+    file.swapRecord = 0;
+    file.swappedOut = false;
+    // The files that the text calls are compiled now, found as any called file is.
+    const std::size_t known = program.files.size();
+    mMacroResolveCalls(program, index);
+    if (g_swapping != 0 && !swapOut(program.files[static_cast<std::size_t>(index)]))
+        return -1;
+    for (std::size_t f = known; f < program.files.size(); ++f) {
+        if (!compileFile(program, f)) {
+            if (g_MacroErrors.currentSeverity < 3)
+                g_MacroErrors.currentSeverity = 3;
+            return -1;
+        }
+    }
+    return 1;
+}
+
+void mMacroProgramCallEnded(INT4 index) {
+    endProgramCall(index);
 }

@@ -34,3 +34,18 @@ void mRegisterProgramMacro(const std::string& name, ProgramMacro macro);
 // macro draws its graphs with the graph commands after its own work. `afterRun` is called once
 // the text has run, or failed to compile or run (to erase the program macro's scratch columns).
 void mRunMacroTextNext(std::vector<std::string> text, std::function<void()> afterRun = {});
+
+// A macro file's call of a program macro (%ROBUST inside a .MAC file): the called name is looked
+// up as at the prompt, and when no file of it is found the program's own macro stands for it.
+// Such a file holds a routine with no statements until the call runs; then the program macro
+// runs with the call's lines and the text it gives (mRunMacroTextNext) is compiled in place of
+// the file's routines and entered as the called routine.
+struct MacroProgram;
+// True when file `index` of the running program stands for a program macro.
+bool mMacroIsProgramFile(INT4 index);
+// Runs the program macro of file `index` with the call's lines: 1 when its text was compiled
+// into the file (the call enters its first routine), 0 when it gave nothing to run, -1 when it
+// or the compilation of its text failed.
+INT4 mMacroRunProgramCall(MacroProgram& program, INT4 index, const std::vector<std::string>& callLines);
+// The called program macro's routine returned: its after-run function is called.
+void mMacroProgramCallEnded(INT4 index);
