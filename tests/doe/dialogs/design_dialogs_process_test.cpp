@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -68,8 +69,23 @@ protected:
             host::clickButton(d, static_cast<uint32_t>(end));
         });
     }
+    // Each dialog that opens (the pages too, in the order they open) gets the next step.
+    using Step = std::function<void(host::WindowId)>;
+    void script(std::vector<Step> list) {
+        steps = std::move(list);
+        next = 0;
+        host::setDialogResponder([this](host::WindowId d) {
+            if (next < steps.size())
+                steps[next++](d);
+        });
+    }
+    static void text(host::WindowId d, uint32_t id, const std::string& t) {
+        host::setWindowText(host::childById(d, id), t);
+    }
     static CmDOEObj& doe() { return mGetCurrentWorksheet()->mGetDesign(); }
 
+    std::vector<Step> steps;
+    std::size_t next = 0;
     fs::path folder, oldFolder;
     std::map<uint32_t, std::string> opened;
     bool openedPareto = false;
@@ -89,12 +105,35 @@ TEST_F(DesignDialogsProcessTest, SettingsSurviveSaveAndRetrieveInASecondProcess)
 
     // Cancel: neither the analysis settings nor the worksheet change.
     const CmDOEObj before = doe();
-    answer({{kAFResponses, "Yield"}}, {kAFPareto}, host::IDCANCEL);
+    // Cancel: neither the analysis settings nor the worksheet change, whatever a page accepted.
+    script({[](host::WindowId d) {
+                text(d, kAFResponses, "Yield");
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kAFPareto);
+                host::clickButton(d, host::IDOK);
+            }});
     mDoAnalyzeDesign(0);
     EXPECT_TRUE(doe() == before);
     EXPECT_TRUE(column(9).empty());
 
-    answer({{kAFResponses, "Yield"}, {kAFAlpha, "0.05"}}, {kAFPareto, kAFStoreFits}, host::IDOK);
+    script({[](host::WindowId d) {
+                text(d, kAFResponses, "Yield");
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, kAFStorage);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                text(d, kAFAlpha, "0.05");
+                host::clickButton(d, kAFPareto);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kAFStoreFits);
+                host::clickButton(d, host::IDOK);
+            }});
     mDoAnalyzeDesign(0);
     run({"SAVE 'first'"});
     EXPECT_EQ(column(9).size(), 8u); // the fits
@@ -109,12 +148,29 @@ TEST_F(DesignDialogsProcessTest, SettingsSurviveSaveAndRetrieveInASecondProcess)
     EXPECT_EQ(design.factors.at(0).name, "Temp");
     EXPECT_FALSE(design.randomize);
 
-    // The analysis dialog opens with the settings given before the round trip.
-    answer({}, {}, host::IDCANCEL);
+    // The analysis dialog and its pages open with the settings given before the round trip.
+    std::string responses, alpha;
+    bool pareto = false, fits = false;
+    script({[&responses](host::WindowId d) {
+                responses = host::windowTitle(host::childById(d, kAFResponses));
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, kAFStorage);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&alpha, &pareto](host::WindowId d) {
+                alpha = host::windowTitle(host::childById(d, kAFAlpha));
+                pareto = host::isChecked(d, kAFPareto);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&fits](host::WindowId d) {
+                fits = host::isChecked(d, kAFStoreFits);
+                host::clickButton(d, host::IDCANCEL);
+            }});
     mDoAnalyzeDesign(0);
-    EXPECT_EQ(opened[kAFResponses], "Yield");
-    EXPECT_EQ(opened[kAFAlpha], "0.05");
-    EXPECT_TRUE(openedPareto);
+    EXPECT_EQ(responses, "Yield");
+    EXPECT_EQ(alpha, "0.05");
+    EXPECT_TRUE(pareto);
+    EXPECT_TRUE(fits);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
