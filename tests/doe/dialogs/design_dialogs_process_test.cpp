@@ -6,10 +6,12 @@
 #include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
 #include "doe/design_state.h"
+#include "doe/dialogs/analyze_design_pages.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/doe_menu.h"
 #include "host/win/dialog.h"
+#include "host/win/message_queue.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
@@ -172,6 +174,72 @@ TEST_F(DesignDialogsProcessTest, SettingsSurviveSaveAndRetrieveInASecondProcess)
     EXPECT_TRUE(pareto);
     EXPECT_TRUE(fits);
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(DesignDialogsProcessTest, TheTermsPagesModelSurvivesSaveAndRetrieve) {
+    answer({{kFDFactorCount, "3"}, {kFDRuns, "8"}, {kFDNames, "Temp Time Press"}}, {kFDRandomize},
+           host::IDOK);
+    mDoCreateDesign(0);
+    run({"LET C8 = 10 + 3*C5 - 2*C6 + 0.1*C1", "NAME C8 'Yield'"});
+    // Reset Defaults of the dialog leaves an alpha of 0, which the Graphs page refuses; a page
+    // accepted and the dialog cancelled changes nothing.
+    const CmDOEObj before = doe();
+    script({[](host::WindowId d) {
+                host::clickButton(d, kResetDefaultsId);
+                text(d, kAFResponses, "Yield");
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, kAFTerms);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                EXPECT_EQ(host::windowTitle(host::childById(d, kAFAlpha)), "0");
+                host::clickButton(d, host::IDOK);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kATRemoveAll);
+                host::clickButton(d, kATAddAll);
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoAnalyzeDesign(0);
+    EXPECT_TRUE(doe() == before);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Please enter a number greater than 0 and less than 1.");
+
+    script({[](host::WindowId d) {
+                text(d, kAFResponses, "Yield");
+                host::clickButton(d, kAFTerms);
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::listSetSelection(d, kATOrder, 1);
+                host::sendMessage(d, host::WM_COMMAND, (1u << 16) | kATOrder, 0);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kAFVersusVariables);
+                text(d, kAFResponses, "Temp");
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoAnalyzeDesign(0);
+    const std::vector<std::string> out = run({"SAVE 'terms'"});
+    std::string session;
+    for (const std::string& line : out)
+        session += line + "\n";
+    // The model of the two-factor interactions, without the three-factor one.
+    EXPECT_NE(session.find("Time*Press "), std::string::npos) << session;
+    EXPECT_EQ(session.find("Temp*Time*Press"), std::string::npos) << session;
+    EXPECT_NE(session.find("GVar 'Temp';"), std::string::npos) << session;
+    ASSERT_TRUE(runProgram("RETRIEVE 'terms'\nSAVE 'terms2'\nSTOP\n"));
+    run({"NEW", "RETRIEVE 'terms2'"});
+    CmDesignBlock design;
+    ASSERT_TRUE(mDecodeWorksheetDesign(doe(), design));
+    EXPECT_EQ(design.termCodes, (std::vector<INT4>{1, 2, 3, 12, 13, 23}));
+    const CmDesignAnalysis analysis = mDecodeAnalysisBlock(doe().analysis.block);
+    EXPECT_EQ(analysis.residualVariables, "Temp");
+    EXPECT_TRUE(analysis.graphs[6]);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
 TEST_F(DesignDialogsProcessTest, AnalyzeWithoutADesignSaysSo) {
