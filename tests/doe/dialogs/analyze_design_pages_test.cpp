@@ -3,6 +3,7 @@
 // Defaults leave in the settings.
 #include "doe/dialogs/analyze_design_pages.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/plot_pages.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
@@ -221,6 +222,93 @@ TEST_F(AnalyzeDesignPagesTest, StoragePageShowsTheBoxesOfTheDesignType) {
         EXPECT_TRUE(analysis.storage[8]) << c.type;
         EXPECT_EQ(analysis.storage[10], c.model) << c.type;
     }
+}
+
+TEST_F(AnalyzeDesignPagesTest, ContoursPageChecksLevelsAndValues) {
+    struct Case {
+        uint32_t choice;
+        const char* typed;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {kPPLevelsNumber, "1",
+         "Please enter an integer greater than or equal to 2 and less than or equal to 15."},
+        {kPPLevelsNumber, "16",
+         "Please enter an integer greater than or equal to 2 and less than or equal to 15."},
+        {kPPLevelsNumber, "2", ""},
+        {kPPLevelsNumber, "15", ""},
+        {kPPLevelsValues, "1 2 x", "x is not a numeric value."},
+        {kPPLevelsValues, "4", "You must enter 2 - 15 values."},
+        {kPPLevelsValues, "", "You must enter 2 - 15 values."},
+        {kPPLevelsValues, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15", ""},
+    };
+    for (const Case& c : cases) {
+        SurfacePlotSettings settings;
+        settings.kind = 0;
+        boxes.boxes.clear();
+        CmPlotContoursDlg page(settings);
+        int start = -1, length = -1;
+        const bool accepted = run(page, [&c, &start, &length](host::WindowId d) {
+            host::clickButton(d, c.choice);
+            host::setWindowText(
+                host::childById(d, c.choice == kPPLevelsNumber ? kPPLevelCount : kPPLevelValues), c.typed);
+            host::clickButton(d, kPPSolid);
+            host::clickButton(d, host::IDOK);
+            if (!host::isDialogEnded(d)) {
+                host::editSelection(d, kPPLevelValues, start, length);
+                host::clickButton(d, host::IDCANCEL);
+            }
+        });
+        EXPECT_EQ(accepted, *c.message == '\0') << c.typed;
+        if (accepted) {
+            EXPECT_EQ(settings.levelsText, c.typed);
+            EXPECT_EQ(settings.levelsOption, c.choice == kPPLevelsNumber ? 1 : 2);
+            EXPECT_TRUE(settings.oneLineType);
+        } else {
+            ASSERT_EQ(boxes.boxes.size(), 1u) << c.typed;
+            EXPECT_EQ(boxes.boxes[0].text, c.message);
+            EXPECT_EQ(settings.levelsOption, 0);
+        }
+        if (std::string(c.typed) == "1 2 x") {
+            EXPECT_EQ(start, 4); // the item refused is selected
+            EXPECT_EQ(length, 1);
+        }
+    }
+}
+
+TEST_F(AnalyzeDesignPagesTest, OptionsAndWireframePagesStoreWhatIsGiven) {
+    SurfacePlotSettings settings;
+    settings.kind = 1;
+    CmPlotOptionsDlg options(settings);
+    EXPECT_EQ(options.caption, "Contour/Surface (Wireframe) Plots - Surface - Options");
+    EXPECT_TRUE(run(options, [](host::WindowId d) {
+        host::clickButton(d, kPPXDefine);
+        host::setWindowText(host::childById(d, kPPXMin), "3");
+        host::clickButton(d, kPPYDefine);
+        host::setWindowText(host::childById(d, kPPYMin), "2");
+        host::setWindowText(host::childById(d, kPPYMax), "1");
+        host::clickButton(d, host::IDOK);
+        // Y back to its defaults: the values typed are not stored.
+        host::clickButton(d, kPPYDefault);
+        host::clickButton(d, host::IDOK);
+    }));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "The maximum Y scale must be greater than the mininum.");
+    EXPECT_TRUE(settings.hasXMin);
+    EXPECT_EQ(settings.xMin, 3);
+    EXPECT_FALSE(settings.hasXMax);
+    EXPECT_FALSE(settings.hasYMin || settings.hasYMax);
+
+    settings.edgeColor = 4;
+    settings.surfaceColor = 5;
+    CmPlotWireframeDlg wireframe(settings);
+    EXPECT_TRUE(run(wireframe, [](host::WindowId d) {
+        EXPECT_EQ(host::listSelection(d, kPPWireColor), 4);
+        host::clickButton(d, kResetDefaultsId);
+        host::clickButton(d, host::IDOK);
+    }));
+    EXPECT_EQ(settings.edgeColor, 1);
+    EXPECT_EQ(settings.surfaceColor, 0);
 }
 
 } // namespace
