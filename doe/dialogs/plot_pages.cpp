@@ -306,3 +306,107 @@ void CmPlotWireframeDlg::mResetDefaults() {
     host::listSetSelection(hwnd, kPPWireColor, 1);
     host::listSetSelection(hwnd, kPPSurfaceColor, 0);
 }
+
+// ---- Hold settings page ----
+
+CmPlotHoldSettingsDlg::CmPlotHoldSettingsDlg(const CmDesignBlock& design, SurfacePlotSettings& settings,
+                                             INT4& holdSetting)
+    : m_design(design), m_settings(settings), m_holdSetting(holdSetting) {
+    templateName = "OverlaidPlotSettings";
+    const INT4 kind = settings.kind;
+    caption = kind == 1 || kind == 3   ? "Contour/Surface (Wireframe) Plots - Surface - Settings"
+              : kind == 0 || kind == 4 ? "Contour/Surface (Wireframe) Plots - Contour - Settings"
+                                       : "Overlaid Contour Plot - Settings";
+    helpContext = kind == 3 || kind == 4 ? 1695 : 1765;
+}
+
+double CmPlotHoldSettingsDlg::mHoldValue(const CmDesignFactor& f, INT4 choice) {
+    if (f.text)
+        return choice == 1 ? 1.0 : 0.0;
+    return choice == 1 ? f.high : choice == 2 ? f.low : (f.low + f.high) / 2;
+}
+
+void CmPlotHoldSettingsDlg::mShowChoice(INT4 choice) {
+    for (std::size_t i = 0; i < m_design.factors.size(); ++i) {
+        const CmDesignFactor& f = m_design.factors[i];
+        const double v = mHoldValue(f, choice);
+        CmDlgEdit(hwnd, kPPFactorSetting + static_cast<uint32_t>(i))
+            .mSetText(f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
+    }
+}
+
+bool CmPlotHoldSettingsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    label(d, "Hold extra factors at:");
+    radio(d, kPPHoldHigh, "&High settings");
+    radio(d, kPPHoldMiddle, "&Middle settings");
+    radio(d, kPPHoldLow, "&Low settings");
+    label(d, "You may select one of the three choices for settings OR enter your own setting by typing a "
+             "value in the table.  (Settings represent uncoded levels.)");
+    for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i) {
+        const CmDesignFactor& f = m_design.factors[i];
+        std::string letter = mGetFactorLetter(static_cast<INT4>(i));
+        letter.erase(0, letter.find_first_not_of(' '));
+        label(d, letter + "  " + f.name + ":");
+        const double v = i < m_settings.holds.size() ? m_settings.holds[i] : mHoldValue(f, m_holdSetting);
+        edit(d, kPPFactorSetting + static_cast<uint32_t>(i),
+             f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
+    }
+    endButtons(d);
+    const INT4 choice = m_holdSetting;
+    host::setCheck(d, choice == 1 ? kPPHoldHigh : choice == 2 ? kPPHoldLow : kPPHoldMiddle, true);
+    // A text factor has no middle setting.
+    bool text = false;
+    for (const CmDesignFactor& f : m_design.factors)
+        text = text || f.text;
+    enable(d, kPPHoldMiddle, !text);
+    return true;
+}
+
+void CmPlotHoldSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing)
+        return;
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (id == kPPHoldHigh || id == kPPHoldMiddle || id == kPPHoldLow)
+        mShowChoice(id == kPPHoldHigh ? 1 : id == kPPHoldMiddle ? 0 : 2);
+}
+
+bool CmPlotHoldSettingsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const std::size_t n = std::min<std::size_t>(m_design.factors.size(), 50);
+    std::vector<double> holds = m_settings.holds;
+    holds.resize(std::max(holds.size(), n), 0.0);
+    // Every row is checked before any value is kept; an empty numeric row keeps its value.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < n; ++i) {
+            const CmDesignFactor& f = m_design.factors[i];
+            const uint32_t id = kPPFactorSetting + static_cast<uint32_t>(i);
+            const std::string text = CmDlgEdit(d, id).mText();
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            const bool number = !text.empty() && end != text.c_str() && *end == '\0';
+            if (pass == 0 && f.text && text != f.lowText && text != f.highText) {
+                host::setFocus(host::childById(d, id));
+                return fail(MSG_RSPLOT_TEXT_HOLD_LEVEL);
+            }
+            if (pass == 0 && !f.text && !text.empty() && !number) {
+                host::setFocus(host::childById(d, id));
+                return fail(MSG_PP_SETTING_NUMERIC);
+            }
+            if (pass == 1 && f.text)
+                holds[i] = text == f.lowText ? 0.0 : 1.0;
+            else if (pass == 1 && number)
+                holds[i] = value;
+        }
+    m_settings.holds = holds;
+    m_holdSetting = host::isChecked(d, kPPHoldHigh) ? 1 : host::isChecked(d, kPPHoldMiddle) ? 0 : 2;
+    return true;
+}
+
+void CmPlotHoldSettingsDlg::mResetDefaults() {
+    host::setCheck(hwnd, kPPHoldHigh, false);
+    host::setCheck(hwnd, kPPHoldMiddle, false);
+    host::setCheck(hwnd, kPPHoldLow, true);
+    host::setFocus(host::childById(hwnd, kPPHoldLow));
+    mShowChoice(2);
+}

@@ -3,6 +3,7 @@
 // and the colours of a surface (wireframe) plot. Each learns from the settings' plot kind which
 // caption to show and changes the settings only on OK.
 #pragma once
+#include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/plot_command_text.h"
 
@@ -36,6 +37,11 @@ enum : uint32_t {
     // The wireframe page.
     kPPWireColor = 7071,
     kPPSurfaceColor = 7072,
+    // The hold settings page: the choices and one setting field per factor.
+    kPPHoldHigh = 7126,
+    kPPHoldMiddle = 7127,
+    kPPHoldLow = 7128,
+    kPPFactorSetting = 8500,
 };
 
 class CmPlotContoursDlg : public CmModalDialog {
@@ -82,4 +88,27 @@ protected:
 
 private:
     SurfacePlotSettings& m_settings;
+};
+
+// The hold settings of a contour or surface plot: the factors off the plot's axes held all at
+// their high, middle or low settings, or each at a value typed in its row (uncoded levels; a text
+// factor at one of its two level texts). OK stores the hold values and the choice.
+class CmPlotHoldSettingsDlg : public CmModalDialog {
+public:
+    // `holdSetting`: 0 middle, 1 high, 2 low.
+    CmPlotHoldSettingsDlg(const CmDesignBlock& design, SurfacePlotSettings& settings, INT4& holdSetting);
+    // The hold value of factor `i` for a choice.
+    static double mHoldValue(const CmDesignFactor& f, INT4 choice);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mShowChoice(INT4 choice);
+    const CmDesignBlock& m_design;
+    SurfacePlotSettings& m_settings;
+    INT4& m_holdSetting;
 };

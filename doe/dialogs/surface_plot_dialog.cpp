@@ -393,6 +393,7 @@ bool CmRSPlotSetupDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kSPUncoded, "&Uncoded units");
     const bool surface = m_plot.settings.kind == 1 || m_plot.settings.kind == 3;
     host::addControl(d, host::ControlKind::Button, kSPContours, surface ? "&Wireframe..." : "Con&tours...");
+    host::addControl(d, host::ControlKind::Button, kSPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kSPOptions, "O&ptions...");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
@@ -450,6 +451,9 @@ void CmRSPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             CmPlotContoursDlg page(s);
             page.mDoModal(hwnd);
         }
+    } else if (id == kSPSettings && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        CmPlotHoldSettingsDlg page(m_design, m_plot.settings, m_plot.holdSetting);
+        page.mDoModal(hwnd);
     } else if (id == kSPOptions && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
         CmPlotOptionsDlg page(m_plot.settings);
         page.mDoModal(hwnd);

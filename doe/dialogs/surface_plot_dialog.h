@@ -27,6 +27,7 @@ enum : uint32_t {
     kSPUncoded = 7136,
     kSPContours = 7021, // "&Wireframe..." on the page of a surface plot
     kSPOptions = 7002,
+    kSPSettings = 7022,
 };
 
 // The worksheet records of the contour and surface plots.

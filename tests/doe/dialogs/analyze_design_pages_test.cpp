@@ -311,4 +311,38 @@ TEST_F(AnalyzeDesignPagesTest, OptionsAndWireframePagesStoreWhatIsGiven) {
     EXPECT_EQ(settings.surfaceColor, 0);
 }
 
+TEST_F(AnalyzeDesignPagesTest, HoldSettingsPageChecksEachRow) {
+    CmDesignBlock design = factorial(2, DESIGN_GENERAL_FULL);
+    design.factors[0].low = 10;
+    design.factors[0].high = 20;
+    design.factors[1].text = true;
+    design.factors[1].lowText = "Old";
+    design.factors[1].highText = "New";
+    SurfacePlotSettings settings;
+    settings.kind = 4;
+    settings.holds = {12, 0};
+    INT4 choice = 2;
+    CmPlotHoldSettingsDlg page(design, settings, choice);
+    EXPECT_EQ(page.caption, "Contour/Surface (Wireframe) Plots - Contour - Settings");
+    std::string high;
+    EXPECT_TRUE(run(page, [&high](host::WindowId d) {
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kPPHoldMiddle))); // a text factor
+        host::clickButton(d, kPPHoldHigh);
+        high = host::windowTitle(host::childById(d, kPPFactorSetting + 1));
+        host::setWindowText(host::childById(d, kPPFactorSetting + 1), "Newer");
+        host::clickButton(d, host::IDOK);
+        host::setWindowText(host::childById(d, kPPFactorSetting + 1), "Old");
+        host::setWindowText(host::childById(d, kPPFactorSetting), "abc");
+        host::clickButton(d, host::IDOK);
+        host::setWindowText(host::childById(d, kPPFactorSetting), ""); // keeps its value
+        host::clickButton(d, host::IDOK);
+    }));
+    EXPECT_EQ(high, "New");
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text, "Incorrect level for holding text factor.");
+    EXPECT_EQ(boxes.boxes[1].text, "Setting values must be numeric.");
+    EXPECT_EQ(settings.holds, (std::vector<double>{12, 0}));
+    EXPECT_EQ(choice, 1);
+}
+
 } // namespace
