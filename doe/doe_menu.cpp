@@ -265,7 +265,7 @@ void mDoAnalyzeDesign(INT4 family) {
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     // The Terms page of a factorial design rewrites the design's term list.
-    if (design.termCodes != termsBefore && !doe.mHasCustomDesign())
+    if (design.termCodes != termsBefore)
         doe.designBlock = mEncodeDesignBlock(design, doe.designBlock);
     doe.analysis.block = mEncodeAnalysisBlock(analysis, doe.analysis.block);
     worksheet->mSetChanged(true);
