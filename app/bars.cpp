@@ -8,6 +8,7 @@
 #include "base/cmstring.h"
 #include "host/progress/progress_control.h"
 #include "host/win/bars.h"
+#include "messages/message_ids.h"
 
 using namespace host;
 
@@ -43,7 +44,7 @@ void CmStatusbar::mSetupPanes(WindowId bar) {
                            {6088, barTextWidth(text(5088)) + 2, text(6088), false},
                            {6087, barTextWidth(text(5188)) + 2, text(6087), false},
                            {6086, 70, text(6086), false}});
-    mSetMessage(text(5121), 5121);
+    mSetMessage(text(STR_WELCOME), STR_WELCOME);
     setStatusPaneText(m_bar, 0, m_message);
     mUpdateClock();
 }

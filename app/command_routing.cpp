@@ -157,7 +157,7 @@ void graphClipboardUpdate(CommandUI& ui) {
     bool edit = g.mode == 1, opt = g.optimizationPlot;
     switch (ui.id) {
     case 57632:
-        setMenuText(ui, text(5196));
+        setMenuText(ui, text(STR_MENU_CLEAR));
         ui.enable(false);
         return;
     case 48702:
@@ -187,7 +187,7 @@ void graphClipboardUpdate(CommandUI& ui) {
         return;
     case 57643:
         if (!edit || opt) {
-            ui.setText(text(5203));
+            ui.setText(text(STR_MENU_CANT_UNDO));
             ui.enable(false);
         } else if (g.undoActionId == 8045) {
             ui.setText(text(8045));

@@ -7,7 +7,9 @@
 // (table + chisq.test, cor, saveRDS(compress = FALSE), readRDS, glm with the binomial family,
 // sort, the statistics of DESCRIBE, aov) and the counters "r_seconds" show it; when Debian's
 // python3 has numpy, bench/session_jobs_numpy.py times numpy (bincount + chi-square, corrcoef,
-// save, load, sort, mean/std/percentiles, bincount sums) and "numpy_seconds" shows it.
+// save, load, sort, mean/std/percentiles, bincount sums) and "numpy_seconds" shows it. The
+// counters "peak_mb" and "read_peak_mb" are the most memory the program held in the whole session
+// and in the session that only reads (MiB).
 //
 // Measured here (8 cores shared, load 12-31, so the clock moves by +-0.2 s from run to run; three
 // interleaved rounds): compute seconds of processor time (clock in brackets), ours before -> after,
@@ -16,22 +18,25 @@
 //                                                            numpy bincount+chi2 0.004-0.005
 //   CORRELATION C1-C10       about 1.7 -> 0.10-0.11 (0.08-0.12) R cor 0.22-0.25, numpy corrcoef
 //   (from RETRIEVE)          (of which the pairs 0.06-0.11, bench/correlation.cpp) 0.13
-//   SAVE (from RETRIEVE)     0.08-0.10 (0.12-0.22: the file is forced to disk before it replaces
-//                            the old one)                    R saveRDS uncompressed 0.08-0.10
-//                                                            (not forced to disk), numpy save 0.03
+//   SAVE (from RETRIEVE)     0.08-0.10 -> 0.04 (0.07-0.09: the file is forced to disk before it
+//                            replaces the old one)           R saveRDS uncompressed 0.07-0.09
+//                                                            (not forced to disk), numpy save 0.02-0.04
 //   RETRIEVE                 about 0.7 -> 0.35 -> 0.11-0.13 (0.09-0.18)
 //                                                            R readRDS 0.08-0.11, numpy load 0.02-0.04
 //   BLOG C1 = C2-C5          about 3.9 -> 2.1-2.6 (2.2-3.3)  R glm 2.8-3.8
-//   SORT C1 C2 (10^7)        1.4-1.7 -> 0.82-0.99 (0.82-1.08) R sort 0.76-0.94, numpy sort 0.97-1.14
+//   SORT C1 C2 (10^7)        1.4-1.7 -> 0.82-0.99 -> 0.56 (0.66-0.72)
+//                                                            R sort 0.72-0.99, numpy sort 0.93-1.11
 //   DESCRIBE C1 (10^7)       0.22-0.33 (0.25-0.41)           R 1.16-1.47, numpy 0.45-0.57
 //   ONEWAY C1 C2             0.06-0.08 (0.06-0.09)           R aov 0.50-0.67, numpy bincount 0.006-0.013
 // The memory of TABLE went from 182 MB to 87 MB at its peak (the READ alone holds 38 MB). SORT of
-// 10^7 values peaks at 331 MB (R's sort 354 MB); RETRIEVE at 99 MB (R's readRDS 129 MB); SAVE
-// holds the whole file in memory before it writes it, 176 MB against R's 129 MB.
+// 10^7 values peaks at 331 -> 294 MB (R's scan and sort 305 MB); RETRIEVE at 96 MB (R's readRDS
+// 129 MB); SAVE writes the file as it goes, from the columns, and holds no more than the RETRIEVE
+// before it, 96 MB (it held the whole file, 176 MB; R's readRDS and saveRDS 129 MB).
 #include "bench/support/bench_paths.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +46,8 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,31 +118,34 @@ std::string program() {
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
 }
 
-// Processor seconds (user and system) of the finished child processes so far.
-double childProcessorSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 struct SessionSeconds {
     double wall = -1.0, processor = -1.0;
+    double peakMegabytes = -1.0; // the most resident memory the program held
 };
 
 // Seconds of one session with these commands, run in the data folder: on the clock and of
-// processor time (the latter hardly moves with the machine's load).
+// processor time (the latter hardly moves with the machine's load), and its peak memory (the
+// shell's and the program's, whichever is larger: the program's).
 SessionSeconds runSession(const std::string& name, const std::string& commands) {
     const fs::path script = folder() / (name + ".ksx");
     std::ofstream(script) << commands;
     const std::string command = "cd '" + folder().string() + "' && '" + program() + "' --console < '" +
                                 script.string() + "' > /dev/null";
-    const double before = childProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0)
+    const pid_t child = ::fork();
+    if (child < 0)
         return {};
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            childProcessorSeconds() - before};
+            seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 // Seconds that a peer's script prints for `job` (run in the data folder), or -1 when the peer is
@@ -160,7 +170,7 @@ double peerSeconds(const std::string& interpreter, const std::string& script, co
 
 void timeJob(benchmark::State& state, const std::string& name, const std::string& read,
              const std::string& job, const std::string& rJob, const std::string& numpyJob = "") {
-    double compute = 0.0, processor = 0.0;
+    double compute = 0.0, processor = 0.0, peak = 0.0, readPeak = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const SessionSeconds base = runSession(name + "_read", read);
@@ -170,9 +180,14 @@ void timeJob(benchmark::State& state, const std::string& name, const std::string
             state.SkipWithError("the session failed");
         compute += whole.wall - base.wall;
         processor += whole.processor - base.processor;
+        peak = std::max(peak, whole.peakMegabytes);
+        readPeak = std::max(readPeak, base.peakMegabytes);
     }
     state.counters["compute_seconds"] = compute / static_cast<double>(state.iterations());
     state.counters["compute_cpu_seconds"] = processor / static_cast<double>(state.iterations());
+    // MiB at the peak of the whole session, and of the session that only reads the data
+    state.counters["peak_mb"] = peak;
+    state.counters["read_peak_mb"] = readPeak;
     const double r = peerSeconds("Rscript", "session_jobs_r.R", rJob);
     if (r >= 0)
         state.counters["r_seconds"] = r;

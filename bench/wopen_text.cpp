@@ -22,6 +22,7 @@ namespace {
 struct Run {
     double seconds = 0;
     long peakKb = 0;
+    bool ok = false; // the command ended with status 0
 };
 
 Run runTimed(const std::string& command, const fs::path& log) {
@@ -34,6 +35,7 @@ Run runTimed(const std::string& command, const fs::path& log) {
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::ifstream in(memory);
     in >> run.peakKb;
+    run.ok = status == 0;
     if (status != 0)
         std::cerr << "command failed (" << status << "): " << command << "\n";
     return run;
@@ -77,8 +79,14 @@ int main(int argc, char** argv) {
     }
     std::printf("WOPEN of 10^6 x 10 numbers (comma-separated): %.3f s, %ld MB peak\n", ours.seconds,
                 ours.peakKb / 1024);
+    // a peer that failed (pandas not installed) has no time to compare with
+    if (!theirs.ok) {
+        std::printf("pandas.read_csv of the same file:            failed (see %s), no ratio\n",
+                    (folder / "pandas.log").string().c_str());
+        return ours.ok ? 0 : 1;
+    }
     std::printf("pandas.read_csv of the same file:            %.3f s, %ld MB peak\n", theirs.seconds,
                 theirs.peakKb / 1024);
     std::printf("ratio (ours / pandas): %.2f\n", ours.seconds / theirs.seconds);
-    return 0;
+    return ours.ok ? 0 : 1;
 }

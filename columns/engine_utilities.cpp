@@ -48,20 +48,23 @@ bool takeIntegers(INT4 n, INT4& area) {
 
 void mMinMaxIgnoringMissing(const double* values, const INT4& n, double& lo, double& hi) {
     lo = hi = 0.0;
-    bool seeded = false;
-    for (INT4 i = 0; i < n; ++i) {
+    INT4 i = 0;
+    while (i < n && values[i] == kMissingValue)
+        ++i;
+    if (i == n)
+        return;
+    // Seeded by the first value; each extreme is taken without a branch (a value below the
+    // lowest is never above the highest, and a not-a-number moves neither).
+    double low = values[i], high = values[i];
+    for (++i; i < n; ++i) {
         const double v = values[i];
         if (v == kMissingValue)
             continue;
-        if (!seeded) {
-            lo = hi = v;
-            seeded = true;
-        } else if (v < lo) {
-            lo = v;
-        } else if (v > hi) {
-            hi = v;
-        }
+        low = v < low ? v : low;
+        high = v > high ? v : high;
     }
+    lo = low;
+    hi = high;
 }
 
 void mMinMaxIgnoringMissingMasked(const double* values, const INT4& n, double& lo, double& hi) {

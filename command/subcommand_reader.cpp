@@ -335,13 +335,6 @@ void mReadSubcommand(const char* words, const INT4* codes, const INT4& count, IN
     finishCall(last);
 }
 
-void mReadSubcommandPlain(const char* words, const INT4& count, INT4& keyword, INT4& ended, INT4& last) {
-    readSubcommandLines(words, nullptr, count, false, keyword, ended, last);
-    if (S.bEndOfInput > 0 || mGetErrorCount() > 0)
-        last = 1;
-    finishCall(last);
-}
-
 INT4 mIsSubcommandListEnded() {
     return mLastNonBlankCharacter() == '.' || S.bEndOfInput > 0 || mGetErrorCount() > 0 ? 1 : 0;
 }

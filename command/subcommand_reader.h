@@ -25,14 +25,12 @@ enum : INT4 { SUBC_IGNORED = 0, SUBC_ABORT = 1, SUBC_HELP = 2, SUBC_END = 3, SUB
 enum : INT4 { PATTERN_OWN_SCAN = -1, PATTERN_ANSWER = -2, PATTERN_COLUMNS_NO_BY = -4 };
 
 // Reads the next subcommand. `words` holds `count` keywords of 4 characters (upper case, blank
-// padded), `codes` their pattern codes. `ended` is 1 when subcommand processing is over for
-// this command; `last` is 1 when no further subcommand follows. iReaderVerdict is 0 after a
-// subcommand line and 1 after ABORT.
+// padded), `codes` their pattern codes (null: a matched keyword's arguments are left to the
+// caller's own scanner). `ended` is 1 when subcommand processing is over for this command;
+// `last` is 1 when no further subcommand follows. iReaderVerdict is 0 after a subcommand line
+// and 1 after ABORT.
 void mReadSubcommand(const char* words, const INT4* codes, const INT4& count, INT4& keyword, INT4& ended,
                      INT4& last);
-// The same word handling without scanning a matched keyword's arguments; `last` is 1 when the
-// line ends in ".", the input ended or errors exist.
-void mReadSubcommandPlain(const char* words, const INT4& count, INT4& keyword, INT4& ended, INT4& last);
 // Reads one statement in `mode` for the command-definition scanners; on errors shows and
 // clears the queued messages, reports the subcommand as ignored when asked, and sets `ended`.
 void mReadDefinitionStatement(const INT4& mode, INT4& ended, INT4& last, bool reportIgnored);

@@ -45,17 +45,25 @@ enum : std::size_t {
     CUSTOM_ALPHA = 12732,
     SEED_GIVEN = 12736,
     HALF = 12740,
+    SPECIFIED = 12744,
     INSCRIBED = 12748,
     BLOCK_GENERATORS = 12752,
     PROCESS_VARIABLES = 12848,
     MAX_PROCESS_VARIABLES = 7,
     PROCESS_COUNT = 14472,
+    PROCESS_DESIGN = 14474,
+    PROCESS_FRACTION = 14476,
+    MIXTURE_CENTRE = 14478,
+    REPLICATES_BY_TYPE = 14479,
+    POINT_TYPES = 14480,
     REPLICATE_COUNTS = 14524,
     TOTALS = 14568,
     TOTAL_COUNT = 14608,
     CONSTRAINTS = 14616,
     CONSTRAINT_COUNT = 18776,
     PROCESS_CODED = 18780,
+    AMOUNT_NAME = 18784,
+    STORE_PARAMETERS = 18816,
     VERSION = 18817,
     VERSION_SIZE = 23,
 };
@@ -205,6 +213,17 @@ CmDesignBlock mDecodeDesignBlock(const CmDOEBlock& record) {
     for (INT4 i = 0; i < terms; ++i)
         d.termCodes.push_back(getI4(b, TERMS + 4 * static_cast<std::size_t>(i)));
     d.version = getText(b, VERSION, VERSION_SIZE);
+    d.mixtureCenter = b[MIXTURE_CENTRE] != 0;
+    d.replicatesByType = b[REPLICATES_BY_TYPE] != 0;
+    for (std::size_t i = 0; i < 22; ++i) {
+        d.pointTypes.push_back(static_cast<int16_t>(getU2(b, POINT_TYPES + 2 * i)));
+        d.replicateCounts.push_back(getU2(b, REPLICATE_COUNTS + 2 * i));
+    }
+    d.processDesign = getU2(b, PROCESS_DESIGN);
+    d.processFraction = getU2(b, PROCESS_FRACTION);
+    d.amountName = getText(b, AMOUNT_NAME, 32);
+    d.storeParameters = b[STORE_PARAMETERS] != 0;
+    d.designSpecified = getI4(b, SPECIFIED) != 0;
     return d;
 }
 
@@ -273,6 +292,19 @@ CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& d, const CmDOEBlock& base) {
     for (std::size_t i = 0; i < MAX_TERMS; ++i)
         putI4(b, TERMS + 4 * i, i < terms ? d.termCodes[i] : 0);
     putText(b, VERSION, VERSION_SIZE, d.version);
+    b[MIXTURE_CENTRE] = d.mixtureCenter ? 1 : 0;
+    b[REPLICATES_BY_TYPE] = d.replicatesByType ? 1 : 0;
+    for (std::size_t i = 0; i < 22; ++i) {
+        if (i < d.pointTypes.size())
+            putU2(b, POINT_TYPES + 2 * i, static_cast<UINT2>(static_cast<int16_t>(d.pointTypes[i])));
+        if (i < d.replicateCounts.size())
+            putU2(b, REPLICATE_COUNTS + 2 * i, d.replicateCounts[i]);
+    }
+    putU2(b, PROCESS_DESIGN, d.processDesign);
+    putU2(b, PROCESS_FRACTION, d.processFraction);
+    putText(b, AMOUNT_NAME, 32, d.amountName);
+    b[STORE_PARAMETERS] = d.storeParameters ? 1 : 0;
+    putI4(b, SPECIFIED, d.designSpecified ? 1 : 0);
     return b;
 }
 

@@ -63,6 +63,18 @@ struct CmDesignBlock {
     bool levelsGiven = false;        // the command carries the factor levels
     std::vector<INT4> termCodes;     // at most 255
     std::string version;             // "DOE_VERSION_3" for designs made here
+    // Mixture designs: augmentation with a centre point, replicates given per point type (22
+    // codes and counts), the process-variable design (1 full, 2, 4, 8, 16 the fraction's
+    // denominator) and its fraction number, the amounts column's name, whether the parameter
+    // columns are stored, and whether the dialog's Designs page has specified the design.
+    bool mixtureCenter = false;
+    bool replicatesByType = false;
+    std::vector<INT4> pointTypes;       // 22
+    std::vector<UINT2> replicateCounts; // 22
+    UINT2 processDesign = 0, processFraction = 0;
+    std::string amountName;
+    bool storeParameters = false;
+    bool designSpecified = false;
 
     // The number of factors: the factor count and the added-factor count.
     INT4 mFactorTotal() const { return INT4{factorCount} + INT4{addedFactorCount}; }

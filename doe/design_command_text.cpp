@@ -1,7 +1,10 @@
 #include "doe/design_command_text.h"
 
+#include "base/engine_text.h"
+#include "base/missing_value.h"
 #include "command/common_format.h"
 #include "command/dialog/dialog_commands.h"
+#include "command/dialog/dialog_design_command.h"
 #include "doe/design_command_flags.h"
 #include "doe/design_terms.h"
 #include "services/run_state.h"
@@ -250,6 +253,238 @@ std::string nameCommand(const CmDesignBlock& d) {
     return trimmedRight(text) + "\n";
 }
 
+// ---------------------------------------------------------------------------------------------
+// Mixture designs: SCDesign, SLDesign and EVDesign.
+
+std::string oneValue(double value) {
+    return commonFormatted(value, {value});
+}
+
+bool isMixture(const CmDesignBlock& d) {
+    return mDesignFamily(d.type) == DESIGN_FAMILY_MIXTURE;
+}
+
+// The columns after a mixture's components: the process variables, or the amount column when
+// there are several totals, then the parameter columns (totals, lower, upper, constraints).
+INT4 mixtureTotalsColumn(const CmDesignBlock& d) {
+    const INT4 afterComponents = mDesignFirstFactorColumn(d) + d.factorCount;
+    if (!d.processVariables.empty())
+        return afterComponents + static_cast<INT4>(d.processVariables.size());
+    return d.mixtureTotals.size() > 1 ? afterComponents + 1 : afterComponents;
+}
+
+// The entries of the replicates-by-point-type table that the design uses.
+std::vector<std::size_t> repsEntries(const CmDesignBlock& d) {
+    std::vector<std::size_t> out;
+    const std::size_t q = d.factorCount, deg = d.degree;
+    auto range = [&out](std::size_t m) {
+        for (std::size_t i = 0; i < m; ++i)
+            out.push_back(i);
+    };
+    if (d.type == DESIGN_SIMPLEX_CENTROID) {
+        range(q >= 1 ? q - 1 : 0);
+        out.push_back(q - 1);
+        if (d.inscribed)
+            out.push_back(q);
+    } else if (d.type == DESIGN_SIMPLEX_LATTICE) {
+        range(std::min(deg, q) - (deg == q ? 1 : 0));
+        if (d.mixtureCenter || (q > 0 && deg % q == 0))
+            out.push_back(q);
+        if (d.inscribed)
+            out.push_back(q + 1);
+    } else {
+        range(deg - (deg == q ? 1 : 0));
+        if (d.mixtureCenter || deg == q)
+            out.push_back(q - 1);
+        if (d.inscribed)
+            out.push_back(q);
+    }
+    return out;
+}
+
+std::string repsSubcommand(const CmDesignBlock& d) {
+    std::string text = "  Reps";
+    const char separator = mGetInputListSeparator();
+    for (std::size_t e : repsEntries(d)) {
+        const INT4 code = e < d.pointTypes.size() ? d.pointTypes[e] : 0;
+        const UINT2 count = e < d.replicateCounts.size() ? d.replicateCounts[e] : 1;
+        text += " " + std::to_string(code) + separator + std::to_string(count);
+    }
+    return text + ";\n";
+}
+
+std::string totalLines(const CmDesignBlock& d) {
+    std::string text = "  Total";
+    for (double t : d.mixtureTotals)
+        text += " " + commonFormatted(t, d.mixtureTotals);
+    text += ";\n";
+    std::string lower = "  Lower", upper = "  Upper";
+    std::size_t lowerCount = 7, upperCount = 7;
+    auto put = [](std::string& line, std::size_t& count, const std::string& value, bool extraBlank) {
+        if (count > 80) {
+            line += " &\n       ";
+            count = 7;
+        } else {
+            line += " ";
+        }
+        if (extraBlank)
+            line += " ";
+        line += value;
+        count += value.size();
+    };
+    for (INT4 i = 0; i < d.factorCount && static_cast<std::size_t>(i) < d.factors.size(); ++i) {
+        const CmDesignFactor& f = d.factors[static_cast<std::size_t>(i)];
+        put(lower, lowerCount, oneValue(f.low), false);
+        put(upper, upperCount, oneValue(f.high), true);
+    }
+    return text + lower + ";\n" + upper + ";\n";
+}
+
+std::string processLines(const CmDesignBlock& d) {
+    std::string text = "  Process " + std::to_string(d.processVariables.size()) + " " +
+                       std::to_string(d.processDesign) + " " + std::to_string(d.processFraction) + ";\n";
+    text += "  Levels";
+    for (std::size_t i = 0; i < d.processVariables.size(); ++i) {
+        const CmDesignFactor& p = d.processVariables[i];
+        if (i > 0)
+            text += " &\n";
+        if (p.text)
+            text += " \"" + p.lowText + "\" \"" + p.highText + "\"";
+        else
+            text += " " + oneValue(p.low) + " " + oneValue(p.high);
+    }
+    return text + ";\n";
+}
+
+std::string constraintLines(const CmDesignBlock& d) {
+    std::string text;
+    for (const CmDesignConstraint& c : d.constraints) {
+        text += "  Linear";
+        text += c.lower == kMissingValue ? " '*'" : " " + oneValue(c.lower);
+        for (INT4 j = 0; j < d.factorCount; ++j) {
+            const double v = static_cast<std::size_t>(j) < c.coefficients.size()
+                                 ? c.coefficients[static_cast<std::size_t>(j)]
+                                 : 0;
+            text += v == kMissingValue ? " 0" : " " + oneValue(v);
+        }
+        text += c.upper == kMissingValue ? " '*'" : " " + oneValue(c.upper);
+        text += ";\n";
+    }
+    return text;
+}
+
+std::string mixtureXMatrix(const CmDesignBlock& d) {
+    std::string text = "  XMatrix ";
+    ContinuedList list(text, text.size());
+    INT4 column = mDesignFirstFactorColumn(d);
+    auto put = [&list, &column](const std::string& raw) {
+        const std::string name = trimmedRight(raw);
+        if (!name.empty()) {
+            list.item("'" + name + "' ", name.size() + 2);
+        } else {
+            const std::string item = "C" + std::to_string(column) + " ";
+            list.item(item, item.size());
+        }
+        ++column;
+    };
+    for (INT4 i = 0; i < d.factorCount && static_cast<std::size_t>(i) < d.factors.size(); ++i)
+        put(d.factors[static_cast<std::size_t>(i)].name);
+    for (const CmDesignFactor& p : d.processVariables)
+        put(p.name);
+    if (d.mixtureTotals.size() > 1) {
+        const std::string name = "'" + d.amountName + "'";
+        list.item(name, name.size());
+    }
+    return trimmedRight(text) + ";\n";
+}
+
+std::string mixtureLowerLevels(const CmDesignBlock& d) {
+    std::string text = "  Lower ";
+    std::size_t count = text.size();
+    for (INT4 i = 0; i < d.factorCount && static_cast<std::size_t>(i) < d.factors.size(); ++i) {
+        const std::string value = oneValue(d.factors[static_cast<std::size_t>(i)].low);
+        if (count + value.size() > 80) {
+            text = trimmedRight(text) + " &\n";
+            count = 0;
+        }
+        text += value + " ";
+        count += value.size() + 1;
+    }
+    return trimmedRight(text) + ";\n";
+}
+
+std::string mixtureNameCommand(const CmDesignBlock& d) {
+    std::string text = "Name";
+    ContinuedList list(text, 4);
+    auto column = [&list](INT4 number, const std::string& name) {
+        const std::string c = " C" + std::to_string(number) + " ";
+        list.item(c, c.size());
+        list.item("'" + name + "'", name.size() + 2);
+    };
+    if (d.storeDesign) {
+        column(kStdOrderColumn, "StdOrder");
+        column(kRunOrderColumn, "RunOrder");
+        column(kPointTypeColumn, "PtType");
+        column(mDesignBlocksColumn(d), "Blocks");
+        const INT4 first = mDesignFirstFactorColumn(d);
+        INT4 at = first;
+        for (INT4 i = 0; i < d.factorCount && static_cast<std::size_t>(i) < d.factors.size(); ++i)
+            column(at++, trimmedRight(d.factors[static_cast<std::size_t>(i)].name));
+        for (const CmDesignFactor& p : d.processVariables)
+            column(at++, trimmedRight(p.name));
+        if (d.mixtureTotals.size() > 1)
+            column(first + d.factorCount, d.amountName);
+    }
+    if (d.storeParameters) {
+        const INT4 totals = mixtureTotalsColumn(d);
+        column(totals, "Totals");
+        column(totals + 1, "Lower");
+        column(totals + 2, "Upper");
+        for (std::size_t i = 0; i < d.constraints.size(); ++i)
+            column(totals + 3 + static_cast<INT4>(i), "Linear" + std::to_string(i + 1));
+    }
+    return trimmedRight(text) + "\n";
+}
+
+std::string mixtureCommand(const CmDesignBlock& d) {
+    static const char* const kHeads[] = {"SCDesign", "SLDesign", "EVDesign"};
+    const char* head = d.type == DESIGN_SIMPLEX_CENTROID  ? kHeads[0]
+                       : d.type == DESIGN_SIMPLEX_LATTICE ? kHeads[1]
+                                                          : kHeads[2];
+    std::string text = std::string(head) + " " + std::to_string(d.factorCount) + ";\n";
+    if (d.randomize)
+        text += d.seedGiven ? keywordNumber("  Randomize", d.randomSeed) : "  Randomize;\n";
+    if (d.storeDesign)
+        text += "  SOrder 'StdOrder' 'RunOrder';\n  PtType 'PtType';\n";
+    if (d.storeParameters) {
+        text += "  STotal 'Totals';\n  SLower 'Lower';\n  SUpper 'Upper';\n";
+        if (!d.constraints.empty()) {
+            text += "  SLinear";
+            for (std::size_t i = 0; i < d.constraints.size(); ++i)
+                text += " Linear" + std::to_string(i + 1);
+            text += ";\n";
+        }
+    }
+    text += briefSubcommand(d);
+    if (d.inscribed)
+        text += "  Axial;\n";
+    if (d.mixtureCenter)
+        text += "  Center;\n";
+    if (d.type == DESIGN_SIMPLEX_LATTICE || d.type == DESIGN_EXTREME_VERTICES)
+        text += keywordNumber("  Degree", d.degree);
+    text += d.replicatesByType ? repsSubcommand(d) : keywordNumber("  AllRep", d.replicates);
+    if (!d.mixtureTotals.empty())
+        text += totalLines(d);
+    if (!d.processVariables.empty())
+        text += processLines(d);
+    text += constraintLines(d);
+    if (d.storeDesign)
+        text += mixtureXMatrix(d);
+    if (d.levelsGiven)
+        text += mixtureLowerLevels(d);
+    return text;
+}
+
 } // namespace
 
 INT4 mDesignFamily(INT4 type) {
@@ -282,8 +517,14 @@ INT4 mDesignFirstFactorColumn(const CmDesignBlock& d) {
 
 DesignCommandTexts mBuildDesignCommandTexts(const CmDesignBlock& d) {
     DesignCommandTexts out;
-    if (d.type < DESIGN_FF_FULL || d.type > DESIGN_GENERAL_FULL ||
-        mDesignFamily(d.type) == DESIGN_FAMILY_MIXTURE)
+    if (isMixture(d)) {
+        if (d.storeDesign || d.storeParameters)
+            out.name = mixtureNameCommand(d);
+        const std::string text = mixtureCommand(d);
+        out.command = text.substr(0, text.rfind(';')) + ".\n";
+        return out;
+    }
+    if (d.type < DESIGN_FF_FULL || d.type > DESIGN_GENERAL_FULL)
         return out;
     if (d.storeDesign)
         out.name = nameCommand(d);
@@ -338,6 +579,11 @@ bool mQueueDesignCommand(CmDesignBlock& d) {
     if (!texts.name.empty()) {
         mQueueCommandText(2, texts.name);
         mBusyFlag(1);
+    }
+    // The mixture engines write back the bounds and constraints they used for a dialog's command.
+    if (isMixture(d)) {
+        mSetDialogDesignCommand(1);
+        d.displayUnits = 2;
     }
     mQueueCommandText(2, texts.command);
     mBusyFlag(1);

@@ -1,9 +1,9 @@
 // The session commands that make a design from its design record: the Name command that names
 // the design's worksheet columns, then the design command (FFDesign, PBDesign, BBDesign,
-// CCDesign or FDesign) with its subcommands, in the layout every generated command follows (one
-// subcommand per line indented by two blanks, each ending in ";", the last in "."; long lists
-// continued with " &"). Also where a design made here keeps its columns. The mixture design
-// commands are not made here yet.
+// CCDesign, FDesign, or the mixture designs' SCDesign, SLDesign and EVDesign) with its
+// subcommands, in the layout every generated command follows (one subcommand per line indented
+// by two blanks, each ending in ";", the last in "."; long lists continued with " &"). Also
+// where a design made here keeps its columns.
 #pragma once
 #include "base/types.h"
 #include "doe/design_block.h"
@@ -28,10 +28,12 @@ struct DesignCommandTexts {
     std::string command; // the design command; empty for a type not made here
 };
 
-// The texts of a design (types 0 to 4 and 7).
+// The texts of a design (types 0 to 8).
 DesignCommandTexts mBuildDesignCommandTexts(const CmDesignBlock& design);
 
 // Queues the texts to run as typed commands (pending command slot 2) and marks text pending;
 // a central composite design with the inscribed option then holds the levels of its cube points
-// and no longer the option. False for a type not made here.
+// and no longer the option; a mixture design's command is marked as coming from a dialog (its
+// engine writes back the bounds it used) and the design's units become amounts. False for a type
+// not made here.
 bool mQueueDesignCommand(CmDesignBlock& design);

@@ -13,6 +13,7 @@
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/factorial_plot_dialog.h"
+#include "doe/dialogs/mixture_design_dialog.h"
 #include "doe/dialogs/mixture_entries.h"
 #include "doe/dialogs/modify_design_dialog.h"
 #include "doe/dialogs/mropt_entry.h"
@@ -99,6 +100,10 @@ INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
         state->hasDesign = true;
         state->designType = design.type;
         state->storedInColumns = design.storeDesign;
+        state->components = family == DESIGN_FAMILY_MIXTURE ? design.mFactorTotal() : 0;
+        state->processVariables = static_cast<INT4>(design.processVariables.size());
+        for (const CmDesignFactor& f : design.processVariables)
+            state->numericProcessVariables += f.text ? 0 : 1;
         state->hasResponse =
             doe.mHasAnalysis() && !mDecodeAnalysisBlock(doe.analysis.block).responses.empty();
     }
@@ -109,7 +114,8 @@ INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
 // family accepted while this worksheet stayed current, else from the defaults; OK stores the
 // design as the worksheet's (when asked to) and queues the design command that makes its columns.
 void mDoCreateDesign(INT4 family) {
-    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE &&
+        family != DESIGN_FAMILY_MIXTURE) {
         unavailable("mDoCreateDesign");
         return;
     }
@@ -120,10 +126,23 @@ void mDoCreateDesign(INT4 family) {
         return;
     const CmDOEBlock* last = mLastDesign(family);
     const bool surface = family == DESIGN_FAMILY_SURFACE;
-    CmDesignBlock design = last != nullptr ? mDecodeDesignBlock(*last)
-                           : surface       ? CmRSDesignDlg::mDefaultDesign()
-                                           : CmFactorialDesignDlg::mDefaultDesign();
-    if (surface) {
+    CmDesignBlock design = last != nullptr                   ? mDecodeDesignBlock(*last)
+                           : surface                         ? CmRSDesignDlg::mDefaultDesign()
+                           : family == DESIGN_FAMILY_MIXTURE ? mDefaultMixtureDesign(true)
+                                                             : CmFactorialDesignDlg::mDefaultDesign();
+    if (family == DESIGN_FAMILY_MIXTURE) {
+        // The bounds and constraints the design command finally used were written back into the
+        // worksheet's design: the dialog shows those.
+        const CmDOEObj& doe = worksheet->mGetDesign();
+        if (last != nullptr && doe.mHasDesign() && !doe.mHasCustomDesign()) {
+            const CmDesignBlock stored = mDecodeDesignBlock(doe.designBlock);
+            if (mDesignFamily(stored.type) == DESIGN_FAMILY_MIXTURE && stored.designSpecified)
+                design = stored;
+        }
+        CmMixDesignDlg dialog(design, true);
+        if (!dialog.mDoModal(host::mainWindow()))
+            return;
+    } else if (surface) {
         // A remembered design was accepted, so its catalogue design is chosen already.
         CmRSDesignDlg dialog(design, last != nullptr);
         if (!dialog.mDoModal(host::mainWindow()))
@@ -305,6 +324,11 @@ void mDoAnalyzeDesign(INT4 family) {
 // to the dialog; OK keeps each requested record with the worksheet and queues its plot, Cancel
 // leaves the records as they were.
 void mDoContourSurfacePlot(INT4 family) {
+    if (family == DESIGN_FAMILY_MIXTURE) {
+        if (!mDOEEntryNoted("mDoContourSurfacePlot"))
+            mDoMixtureContourSurface();
+        return;
+    }
     if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
         unavailable("mDoContourSurfacePlot");
         return;
@@ -452,10 +476,12 @@ void mDoSelectOptimalDesign() {
     unavailable("mDoSelectOptimalDesign");
 }
 void mDoSimplexDesignPlot() {
-    unavailable("mDoSimplexDesignPlot");
+    if (!mDOEEntryNoted("mDoSimplexDesignPlot"))
+        mDoMixtureSimplexPlot();
 }
 void mDoResponseTracePlot() {
-    unavailable("mDoResponseTracePlot");
+    if (!mDOEEntryNoted("mDoResponseTracePlot"))
+        mDoMixtureTracePlot();
 }
 namespace {
 
@@ -535,6 +561,65 @@ DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& d
 
 } // namespace
 
+// Modify Variables of a mixture design: new names of the components and process variables (and
+// new settings of the process variables) go into the design; the columns take the new names.
+void modifyMixtureVariables(CmWorksheet& worksheet, const CmDesignBlock& design) {
+    const INT4 first = mDesignFirstFactorColumn(design);
+    const WorksheetColumns columns{worksheet, design, storedRunCount(worksheet, design)};
+    auto nameFree = [&columns, first](INT4 index, const std::string& name) {
+        if (name.empty())
+            return true;
+        const INT4 holder = columns.numberOfName(name);
+        if (holder == 0 || holder == first + index)
+            return true;
+        CmString message;
+        mFormatMessageText(g_MessageCollector, MSG_NAME_ALREADY_USED, message,
+                           {zul::FormatArg(name), zul::FormatArg(std::string("Column")),
+                            zul::FormatArg(std::to_string(holder))});
+        mMessageBox(message.str().c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return false;
+    };
+    CmDesignBlock changed = design;
+    CmModifyMixVarsDlg dialog(changed, nameFree);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    CmDOEObj& doe = worksheet.mGetDesign();
+    const std::vector<uint8_t> analysis = doe.analysis.block;
+    doe.designBlock = mEncodeDesignBlock(changed, doe.designBlock);
+    doe.analysis.block = analysis;
+    worksheet.mSetChanged(true);
+    // The columns take the new names (a name left empty keeps the column's name).
+    std::string text = "Name";
+    INT4 column = first;
+    auto add = [&text, &column](const std::string& name) {
+        if (!name.empty())
+            text += " C" + std::to_string(column) + " '" + name + "'";
+        ++column;
+    };
+    for (const CmDesignFactor& f : changed.factors)
+        add(f.name);
+    for (const CmDesignFactor& p : changed.processVariables)
+        add(p.name);
+    if (text == "Name")
+        return;
+    // Long lists go on continued lines.
+    std::string wrapped;
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t next = text.find(" C", at + 1);
+        if (next == std::string::npos)
+            next = text.size();
+        if (next - lineStart > 78 && at > lineStart) {
+            wrapped += " &\n";
+            lineStart = at;
+        }
+        wrapped += text.substr(at, next - at);
+        at = next;
+    }
+    mQueueCommandText(2, wrapped + "\n");
+    mBusyFlag(1);
+}
+
 // Modify Design: replicates, randomizes or folds the worksheet's stored design in its columns; a
 // Taguchi design has a dialog of its own.
 void mDoModifyDesign() {
@@ -551,7 +636,7 @@ void mDoModifyDesign() {
         return;
     }
     if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
-        unavailable("mDoModifyDesign");
+        modifyMixtureVariables(*worksheet, design);
         return;
     }
     CmModifyDesignDlg dialog(design, designRowsAccess(*worksheet, design));

@@ -22,6 +22,7 @@
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -450,7 +451,8 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     }
     if ((form == Form::Flat && !CmFlatWorksheetHeader::mCheckFile(path)) ||
         (form == Form::Portable && !CmPortableHeader::mCheckFile(path))) {
-        mQueueMessageArgsUnique(g_MessageCollector, 279, MSG_TO_SESSION, NOTE_MSG, {});
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_UNSUPPORTED_WORKSHEET_FORMAT, MSG_TO_SESSION,
+                                NOTE_MSG, {});
         return 1;
     }
     const bool reopenAsked = reopen;
@@ -923,7 +925,7 @@ void mFormatFileTimeLine(uint32_t time, std::string& out, UINT4 id) {
 
 bool mSaveEmergencyProject() {
     if (!s_emergencyGuard) {
-        box(text(48160), host::MB_OK | host::MB_ICONSTOP);
+        box(text(MSG_LOW_MEMORY_NOT_SAVED), host::MB_OK | host::MB_ICONSTOP);
         std::_Exit(1);
     }
     s_emergencyGuard = false;

@@ -6,11 +6,13 @@
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
 #include "graph/frame_subcommands.h"
+#include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
+#include "graph/mixture_contour_plot.h"
 #include "graph/record_loader.h"
 #include "graph/subcommand_args.h"
 #include "graph/tick_labels.h"
@@ -92,6 +94,9 @@ std::string defaultTitle() {
                : units == 2 ? "Simplex Design Plot in Proportions"
                             : "Simplex Design Plot in Amounts";
     }
+    if (g_TracePlotMode != 0)
+        return mLastMixtureTrace().piepel ? "Response Trace in Piepel's Direction"
+                                          : "Response Trace in Cox's Direction";
     if (!contourOrSurface() && !mixturePlot())
         return "";
     std::string title = g_MixContourMode != 0                    ? "Mixture Contour Plot of "
@@ -114,7 +119,7 @@ bool defaultLine(INT4 kind) {
     const bool mixtureUnits =
         mixturePlot() && (g_Annotation.designUnits == 2 || g_Annotation.designUnits == 3);
     if (kind == ANNOT_TITLE)
-        return contourOrSurface() || mixturePlot() || mixtureUnits;
+        return contourOrSurface() || mixturePlot() || mixtureUnits || g_TracePlotMode != 0;
     return commandIs("RSCO") || commandIs("RSSU") || mixtureUnits;
 }
 
@@ -318,7 +323,8 @@ void mDrawAnnotations() {
     }
     g_Annotation.titleSeen = titleSeen ? 1 : 0;
     g_Annotation.footnoteSeen = footnoteSeen ? 1 : 0;
-    if (!titleSeen && (contourOrSurface() || mixturePlot() || g_Annotation.simplexDesign != 0) &&
+    if (!titleSeen &&
+        (contourOrSurface() || mixturePlot() || g_Annotation.simplexDesign != 0 || g_TracePlotMode != 0) &&
         mGetErrorCount() == 0) {
         mResetTextAttrs();
         mResetTitleState();

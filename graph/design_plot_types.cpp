@@ -9,6 +9,7 @@
 #include "graph/graph_state.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/mixture_contour_plot.h"
+#include "graph/mixture_trace_plot.h"
 #include "graph/three_d_state.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -87,8 +88,7 @@ void mReadOverlaidContour(const INT4& graph, CellStore& store) {
 }
 
 void mReadTracePlot(const INT4& graph, CellStore& store) {
-    mResetDesignPlotTypes();
-    readModelPlot(graph, store, "TracePlot", true);
+    mReadMixtureTracePlot(graph, store);
 }
 
 namespace {
@@ -152,7 +152,7 @@ void mDrawOverlaidContour(CellStore&) {
 }
 
 void mDrawTracePlot(CellStore&) {
-    drawPlainFigure();
+    mDrawMixtureTrace();
 }
 
 void mSelectPlottedComponents(const INT4& graph, INT4& selected, CellStore&) {

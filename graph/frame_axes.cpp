@@ -9,6 +9,7 @@
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
 #include "graph/frame_subcommands.h"
+#include "graph/graph_keywords.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_state.h"
@@ -221,6 +222,18 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
     } else if (g_ControlChartAxis.numbering != 0) {
         INT4 used = 0;
         mGetControlChartAxisLabel(axis, text, used);
+    } else if (g_TracePlotMode != 0 && axis == 1) {
+        // a response trace plot: the change in each component along its trace direction
+        fixed = "Change in Proportion from the Reference Blend";
+    } else if (g_TracePlotMode != 0 && axis == 2 && g_GraphRequest.dimension[1].variable > 0) {
+        INT4 used = 0;
+        std::string name(kLabelWidth, ' ');
+        mGetVarNameField(COLUMN_VARIABLE, g_GraphRequest.dimension[1].variable, name.data(), kLabelWidth, 1,
+                         0, used);
+        chart = "Fitted " + name.substr(0, static_cast<std::size_t>(std::clamp<INT4>(used, 0, kLabelWidth)));
+        chart =
+            chart.substr(0, chart.find_last_not_of(' ') + 1).substr(0, static_cast<std::size_t>(kLabelWidth));
+        fixed = chart;
     } else if (axis >= 1 && axis <= 3) {
         INT4 variable = g_GraphRequest.dimension[axis - 1].variable;
         // a histogram's one column is its value axis's variable, whichever dimension holds it

@@ -89,7 +89,8 @@ bool readSubcommands(INT4 drawer) {
     const bool designContour = drawer == GRAPH_KEYWORDS_DESIGN_CONTOUR,
                designSurface = drawer == GRAPH_KEYWORDS_DESIGN_SURFACE,
                mixtureContour = drawer == GRAPH_KEYWORDS_MIXTURE_CONTOUR,
-               mixtureSurface = drawer == GRAPH_KEYWORDS_MIXTURE_SURFACE;
+               mixtureSurface = drawer == GRAPH_KEYWORDS_MIXTURE_SURFACE,
+               mixtureTrace = drawer == GRAPH_KEYWORDS_MIXTURE_TRACE;
     if (designContour || mixtureContour)
         drawer = kDrawContour;
     if (designSurface || mixtureSurface)
@@ -125,6 +126,11 @@ bool readSubcommands(INT4 drawer) {
         for (INT4 k = 0; k < kMixtureKeywordCount; ++k) {
             words.emplace_back(kMixtureKeywordWords[k]);
             codes.push_back(kMixtureKeywordCodes[k]);
+        }
+    if (mixtureTrace)
+        for (INT4 k = 0; k < kMixtureTraceKeywordCount; ++k) {
+            words.emplace_back(kMixtureTraceKeywordWords[k]);
+            codes.push_back(kMixtureTraceKeywordCodes[k]);
         }
     if (mixtureSurface)
         for (INT4 k = 0; k < kMixtureKeywordCount; ++k) {
@@ -171,7 +177,9 @@ bool readSubcommands(INT4 drawer) {
             [&](SubcommandLine& line) {
                 INT4 ignored = 0, abort = 0;
                 mTakeLevelEnd();
-                if ((mixtureContour || mixtureSurface) && line.entry() > designStart)
+                if (mixtureTrace && line.entry() > designStart)
+                    mApplyMixtureTraceKeyword(line.entry() - designStart, ignored, abort);
+                else if ((mixtureContour || mixtureSurface) && line.entry() > designStart)
                     mApplyMixtureKeyword(line.entry() - designStart, ignored, abort);
                 else if ((designContour || designSurface) && line.entry() > designStart)
                     mApplyDesignPlotKeyword(line.entry() - designStart, ignored, abort);

@@ -28,7 +28,8 @@ enum : INT4 {
     GRAPH_KEYWORDS_DESIGN_SURFACE = 109,  // the surface keywords, then the design plot's
     GRAPH_KEYWORDS_SIMPLEX = 110,         // the simplex design plot's keywords
     GRAPH_KEYWORDS_MIXTURE_CONTOUR = 111, // the contour keywords, then the mixture contour plot's
-    GRAPH_KEYWORDS_MIXTURE_SURFACE = 112  // the surface keywords, then the mixture surface plot's
+    GRAPH_KEYWORDS_MIXTURE_SURFACE = 112, // the surface keywords, then the mixture surface plot's
+    GRAPH_KEYWORDS_MIXTURE_TRACE = 113    // the graph keywords, then the response trace plot's
 };
 
 // The steps every graph command runs around its graphs. Begin: the per-command state reset (the

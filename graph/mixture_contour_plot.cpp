@@ -17,6 +17,7 @@
 #include "graph/graph_type_drivers.h"
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
+#include "graph/plot_elements.h"
 #include "graph/request_drawers.h"
 #include "graph/sample_graphs.h"
 #include "graph/three_d_plots.h"
@@ -40,6 +41,10 @@ const char kMixtureKeywordWords[kMixtureKeywordCount][5] = {
 const INT4 kMixtureKeywordCodes[kMixtureKeywordCount] = {0,   0,   0,    1951, 0,    2325, 1958, 0,
                                                          0,   0,   1951, 1111, 115,  115,  1952, 1952,
                                                          115, 113, 0,    0,    1551, 2211, 2211};
+const char kMixtureTraceKeywordWords[kMixtureTraceKeywordCount][5] = {"TOTA", "LOWE", "UPPE", "LINE", "FHOL",
+                                                                      "AHOL", "PIEP", "COX ", "REFE", "CURV"};
+const INT4 kMixtureTraceKeywordCodes[kMixtureTraceKeywordCount] = {1551, 1951, 1951, 1958, 1951,
+                                                                   1111, 0,    0,    1951, 10920};
 const INT4 kMixtureSurfaceKeywordCodes[kMixtureKeywordCount] = {
     0, 0, 0, 1951, 0, 2326, 1958, 0, 0, 0, 1951, 1111, 115, 115, 1951, 1951, -1, -1, 0, 0, 1551, 2211, 2211};
 
@@ -112,8 +117,13 @@ struct State {
     std::vector<INT4> rows; // rows (from 1) whose response and predictors are present
     std::vector<double> fitLower;
     double fitLowerSum = 0;
+    // The response trace plot: Piepel's direction in place of Cox's, the reference blend given
+    // (in the totals' units).
+    bool piepel = false;
+    std::vector<double> reference;
 };
 State g_state;
+MixtureTraceResult g_trace;
 MixtureContourResult g_result;
 
 std::vector<double> columnValues(INT4 column) {
@@ -256,6 +266,14 @@ void mMixturePair(INT4 p, INT4 g, INT4 pair[2]) {
 
 const MixtureContourResult& mLastMixtureContour() {
     return g_result;
+}
+
+std::vector<std::string> mMixtureHoldLegend() {
+    if (!g_state.active || !g_state.showHoldLegend || g_result.legend.empty())
+        return {};
+    std::vector<std::string> lines = {"Hold values"};
+    lines.insert(lines.end(), g_result.legend.begin(), g_result.legend.end());
+    return lines;
 }
 
 bool mIsMixtureComponentPlot() {
@@ -521,6 +539,41 @@ void mApplyMixtureKeyword(const INT4& position, INT4& ignored, INT4& abort) {
     }
 }
 
+void mApplyMixtureTraceKeyword(const INT4& position, INT4& ignored, INT4& abort) {
+    ignored = abort = 0;
+    State& s = g_state;
+    if (s.modelMessage != 0)
+        return;
+    // the bounds, constraints and holds are the mixture plots' own
+    static const INT4 shared[6] = {KW_TOTAL, KW_LOWER, KW_UPPER, KW_LINEAR, KW_FHOLD, KW_AHOLD};
+    if (position >= 1 && position <= 6) {
+        mApplyMixtureKeyword(shared[position - 1], ignored, abort);
+        return;
+    }
+    switch (position) {
+    case 7: // PIEPEL
+    case 8: // COX
+        s.piepel = position == 7;
+        return;
+    case 9: { // REFERENCE: one value per component, or a column of them
+        std::vector<double> values;
+        if (!numbersOrColumn(s.model.q, MSG_TRACE_REFERENCE_ENTRIES, true, values, ignored, abort))
+            return;
+        if (std::any_of(values.begin(), values.end(), [](double v) { return v < 0; })) {
+            mIgnoreSubcommand(MSG_MIXPLOT_NEGATIVE_VALUES, ignored, abort);
+            return;
+        }
+        s.reference = values;
+        return;
+    }
+    case 10: // CURVE: the lines' attributes, one entry per component
+        mReadConnectElement(ignored, abort, g_CellStore);
+        return;
+    default:
+        return;
+    }
+}
+
 namespace {
 
 // ---- setup ----
@@ -551,7 +604,7 @@ bool finishSetup() {
             refuse(MSG_MIXPLOT_COMPONENT_PLOT_COUNT);
             return false;
         }
-    } else if (p < 2) {
+    } else if (s.plotKind == 2 && p < 2) {
         refuse(MSG_MIXPLOT_PROCESS_PLOT_COUNT);
         return false;
     }
@@ -1324,22 +1377,27 @@ void collectSlicePoints() {
 }
 
 // The lines of the hold legend.
-std::vector<std::string> holdLegendLines() {
+// The lines of the hold legend: the components held (those off the plotted triple, none for a
+// trace, every one over a pair of process variables), the process variables (but the plotted
+// pair) and the amount.
+enum class LegendFor { Triple, Trace, Pair };
+std::vector<std::string> holdLegendLines(LegendFor plot = LegendFor::Triple) {
     const State& s = g_state;
     const MixtureModel& m = s.model;
     std::vector<std::pair<std::string, std::string>> items;
-    if (m.q > 3)
+    if ((m.q > 3 && plot == LegendFor::Triple) || plot == LegendFor::Pair)
         for (INT4 k = 0; k < m.q; ++k)
-            if (k != g_triple[0] && k != g_triple[1] && k != g_triple[2])
+            if (plot == LegendFor::Pair || (k != g_triple[0] && k != g_triple[1] && k != g_triple[2]))
                 items.emplace_back(
                     mColumnNameText(m.components[static_cast<std::size_t>(k)]),
                     formatted(toDisplay(s.holdP[static_cast<std::size_t>(k)], static_cast<std::size_t>(k)) *
                               amountFactor()));
     for (INT4 j = 0; j < m.p; ++j)
-        items.emplace_back(mColumnNameText(m.process[static_cast<std::size_t>(j)]),
-                           s.pText[static_cast<std::size_t>(j)]
-                               ? (s.pCoded[static_cast<std::size_t>(j)] > 0 ? "High" : "Low")
-                               : formatted(s.pActual[static_cast<std::size_t>(j)]));
+        if (plot != LegendFor::Pair || (j != g_pair[0] && j != g_pair[1]))
+            items.emplace_back(mColumnNameText(m.process[static_cast<std::size_t>(j)]),
+                               s.pText[static_cast<std::size_t>(j)]
+                                   ? (s.pCoded[static_cast<std::size_t>(j)] > 0 ? "High" : "Low")
+                                   : formatted(s.pActual[static_cast<std::size_t>(j)]));
     if (m.amountColumn > 0)
         items.emplace_back(mColumnNameText(m.amountColumn), formatted(s.amountHold));
     std::size_t width = 1;
@@ -1479,27 +1537,32 @@ void drawComponentData(const GraphDimensionResult*) {
         mDrawMarker(static_cast<INT4>(px.size()), px.data(), py.data());
         mCloseDrawingSegment();
     }
-    // the key of the contour levels and the held settings, right of the triangle
-    mOpenDrawingSegment("Region/Legend Box/Levels");
+    // the key of the contour levels (not with NOLEGEND) and the held settings (not with
+    // NOHLEGEND), right of the triangle
     // the legend's lines start at its left edge
     mSetPendingTextMode(-1, 0);
     const double left = g_DataArea[2] + 4 * w;
     double y = g_DataArea[3];
-    text(left, y, mColumnNameText(s.response));
-    for (std::size_t k = r.levels.size(); k-- > 0;) {
-        y -= 5 * h;
-        mOpenDrawingSegment("Level" + std::to_string(k + 1));
-        mSetLineColorIndex(kLevelColors[k % 10]);
-        const double lx[2] = {left, left + 6 * w}, ly[2] = {y, y};
-        mDrawConnectLine(2, lx, ly);
+    const bool levelKey = g_LegendBoxState != 1;
+    if (levelKey) {
+        mOpenDrawingSegment("Region/Legend Box/Levels");
+        text(left, y, mColumnNameText(s.response));
+        for (std::size_t k = r.levels.size(); k-- > 0;) {
+            y -= 5 * h;
+            mOpenDrawingSegment("Level" + std::to_string(k + 1));
+            mSetLineColorIndex(kLevelColors[k % 10]);
+            const double lx[2] = {left, left + 6 * w}, ly[2] = {y, y};
+            mDrawConnectLine(2, lx, ly);
+            mCloseDrawingSegment();
+            text(left + 8 * w, y, formatted(r.levels[k]));
+        }
+        mSetLineColorIndex(1);
         mCloseDrawingSegment();
-        text(left + 8 * w, y, formatted(r.levels[k]));
     }
-    mSetLineColorIndex(1);
-    mCloseDrawingSegment();
     if (s.showHoldLegend && !r.legend.empty()) {
         mOpenDrawingSegment("Region/Legend Box/Hold Legend");
-        y -= 6 * h;
+        if (levelKey)
+            y -= 6 * h;
         text(left, y, "Hold values");
         for (const std::string& line : r.legend) {
             y -= 5 * h;
@@ -1514,11 +1577,169 @@ void drawComponentData(const GraphDimensionResult*) {
 
 namespace {
 
-void readMixturePlot(const INT4& graph, CellStore& store, bool surface) {
+// ---- the response trace ----
+
+// Whether blend x (proportions) keeps the bounds and the linear constraints.
+bool insideRegion(const std::vector<double>& x) {
+    const State& s = g_state;
+    const double tolerance = 1e-6;
+    for (std::size_t k = 0; k < x.size(); ++k)
+        if (x[k] < s.lowP[k] - tolerance || x[k] > s.highP[k] + tolerance)
+            return false;
+    for (const std::vector<double>& line : s.lines) {
+        double v = 0;
+        for (std::size_t k = 0; k < x.size(); ++k)
+            v += line[k + 1] * x[k];
+        if (!missing(line.front()) && v < line.front() / s.T - tolerance)
+            return false;
+        if (!missing(line.back()) && v > line.back() / s.T + tolerance)
+            return false;
+    }
+    return true;
+}
+
+using RegionCentroid = bool (*)(const std::vector<double>*, const std::vector<double>*,
+                                const std::vector<std::vector<double>>*, std::vector<double>*);
+
+// The reference blend in proportions: the one given, else the centroid of the constrained
+// region (the mean of its vertices); false after a message.
+bool referenceBlend(std::vector<double>& ref) {
+    const State& s = g_state;
+    const std::size_t q = static_cast<std::size_t>(s.model.q);
+    if (!s.reference.empty()) {
+        double sum = 0;
+        ref.clear();
+        for (double v : s.reference) {
+            ref.push_back(v / s.T);
+            sum += v;
+        }
+        if (!nearlyEqual(sum, s.T) && !(std::fabs(sum - s.T) <= 1e-4 * s.T)) {
+            refuse(MSG_TRACE_REFERENCE_TOTAL);
+            return false;
+        }
+        if (!insideRegion(ref)) {
+            refuse(MSG_TRACE_REFERENCE_OUTSIDE);
+            return false;
+        }
+        return true;
+    }
+    std::vector<std::vector<double>> lines;
+    for (const std::vector<double>& line : s.lines) {
+        std::vector<double> l = line;
+        for (double* v : {&l.front(), &l.back()})
+            if (!missing(*v))
+                *v /= s.T;
+        lines.push_back(std::move(l));
+    }
+    static const RegionCentroid centroid = host::findExportAs<RegionCentroid>("mMixRegionCentroid");
+    if (centroid != nullptr && centroid(&s.lowP, &s.highP, &lines, &ref) && ref.size() == q &&
+        insideRegion(ref))
+        return true;
+    // without the vertices: the lower bounds shared out by the components' ranges
+    double L = 0, range = 0;
+    for (std::size_t k = 0; k < q; ++k) {
+        L += s.lowP[k];
+        range += s.highP[k] - s.lowP[k];
+    }
+    ref.assign(q, 0.0);
+    for (std::size_t k = 0; k < q; ++k)
+        ref[k] = s.lowP[k] + (1 - L) * (s.highP[k] - s.lowP[k]) / range;
+    if (!insideRegion(ref)) {
+        refuse(MSG_TRACE_REFERENCE_OUTSIDE);
+        return false;
+    }
+    return true;
+}
+
+// For each component, the fitted response along its trace direction through the reference
+// blend, over the stretch of the line that stays in the constrained region.
+bool computeTrace() {
+    const State& s = g_state;
+    MixtureTraceResult& t = g_trace;
+    const std::size_t q = static_cast<std::size_t>(s.model.q);
+    std::vector<double> ref;
+    if (!referenceBlend(ref))
+        return false;
+    t.piepel = s.piepel;
+    t.reference = ref;
+    t.response = s.response;
+    double L = 0;
+    for (double v : s.lowP)
+        L += v;
+    for (std::size_t i = 0; i < q; ++i) {
+        // the direction: component i up by one, the others down so that the blend still sums to
+        // one, keeping their ratios (Cox) or the ratios of their shares above their lower bounds
+        // (Piepel)
+        std::vector<double> d(q, 0.0);
+        const double rest = s.piepel ? 1 - L - (ref[i] - s.lowP[i]) : 1 - ref[i];
+        if (!(rest > 1e-9))
+            continue;
+        d[i] = 1;
+        for (std::size_t j = 0; j < q; ++j)
+            if (j != i)
+                d[j] = -(s.piepel ? ref[j] - s.lowP[j] : ref[j]) / rest;
+        double from = -1e300, to = 1e300;
+        auto limit = [&](double a, double slope, double lo, double hi) {
+            // lo <= a + slope * delta <= hi
+            if (std::fabs(slope) <= 1e-12)
+                return;
+            double p = (lo - a) / slope, r = (hi - a) / slope;
+            if (slope < 0)
+                std::swap(p, r);
+            from = std::max(from, p);
+            to = std::min(to, r);
+        };
+        for (std::size_t k = 0; k < q; ++k)
+            limit(ref[k], d[k], s.lowP[k], s.highP[k]);
+        for (const std::vector<double>& line : s.lines) {
+            double a = 0, slope = 0;
+            for (std::size_t k = 0; k < q; ++k) {
+                a += line[k + 1] * ref[k];
+                slope += line[k + 1] * d[k];
+            }
+            limit(a, slope, missing(line.front()) ? -1e300 : line.front() / s.T,
+                  missing(line.back()) ? 1e300 : line.back() / s.T);
+        }
+        from = std::min(from, 0.0);
+        to = std::max(to, 0.0);
+        if (!(to - from > 1e-9))
+            continue;
+        MixtureTraceResult::Curve curve;
+        curve.component = static_cast<INT4>(i);
+        for (INT4 n = 0; n < MixtureTraceResult::kPoints; ++n) {
+            const double delta = from + (to - from) * n / (MixtureTraceResult::kPoints - 1);
+            std::vector<double> x(q);
+            for (std::size_t k = 0; k < q; ++k)
+                x[k] = std::max(ref[k] + delta * d[k], 0.0);
+            const double fit = fittedAt(x, s.pCoded);
+            if (missing(fit))
+                continue;
+            curve.delta.push_back(delta);
+            curve.fit.push_back(fit);
+        }
+        if (curve.delta.size() > 1)
+            t.curves.push_back(std::move(curve));
+    }
+    if (t.curves.empty()) {
+        refuse(MSG_TRACE_NO_TRACE);
+        return false;
+    }
+    for (INT4 c : s.model.components)
+        t.components.push_back(c);
+    t.legend = holdLegendLines(LegendFor::Trace);
+    return true;
+}
+
+enum class MixtureKind { Contour, Surface, Trace };
+
+void readMixturePlot(const INT4& graph, CellStore& store, MixtureKind kind) {
+    const bool surface = kind == MixtureKind::Surface, trace = kind == MixtureKind::Trace;
     mResetDesignPlotTypes();
-    (surface ? g_MixSurfaceMode : g_MixContourMode) = 1;
+    if (!trace)
+        (surface ? g_MixSurfaceMode : g_MixContourMode) = 1;
     g_state = State{};
     g_result = MixtureContourResult{};
+    g_trace = MixtureTraceResult{};
     if (graph != 1 || mGetErrorCount() != 0)
         return;
     if (g_GraphCount != 2) {
@@ -1548,7 +1769,10 @@ void readMixturePlot(const INT4& graph, CellStore& store, bool surface) {
         mResetThreeDViewState();
         g_GraphDimension = 3;
     }
+    if (trace)
+        s.plotKind = 0;
     const bool read = mReadGraphCommandSubcommands(surface ? GRAPH_KEYWORDS_MIXTURE_SURFACE
+                                                   : trace ? GRAPH_KEYWORDS_MIXTURE_TRACE
                                                            : GRAPH_KEYWORDS_MIXTURE_CONTOUR);
     if (s.modelMessage != 0) {
         refuse(s.modelMessage);
@@ -1568,6 +1792,17 @@ void readMixturePlot(const INT4& graph, CellStore& store, bool surface) {
     g_GraphState.yMinimum = g_GraphState.yMaximum = kMissingValue;
     if (!finishSetup())
         return;
+    if (trace) {
+        // a trace's axes take the limits of MINIMUM and MAXIMUM (the change and the response)
+        g_GraphState.xMinimum = g_FrameSettings.axisMinimum[0];
+        g_GraphState.xMaximum = g_FrameSettings.axisMaximum[0];
+        g_GraphState.yMinimum = g_FrameSettings.axisMinimum[1];
+        g_GraphState.yMaximum = g_FrameSettings.axisMaximum[1];
+        g_GraphCount = 1;
+        if (!computeTrace())
+            s.active = false;
+        return;
+    }
     const INT4 q = s.model.q, p = s.model.p;
     s.graphCount = s.graphMode == 2 ? (s.plotKind == 1 ? q * (q - 1) * (q - 2) / 6 : p * (p - 1) / 2) : 1;
     g_MixturePlotSettings.plotKind = s.plotKind + (surface ? 2 : 0);
@@ -1595,11 +1830,19 @@ void readMixturePlot(const INT4& graph, CellStore& store, bool surface) {
 } // namespace
 
 void mReadMixtureContourPlot(const INT4& graph, CellStore& store) {
-    readMixturePlot(graph, store, false);
+    readMixturePlot(graph, store, MixtureKind::Contour);
 }
 
 void mReadMixtureSurfacePlot(const INT4& graph, CellStore& store) {
-    readMixturePlot(graph, store, true);
+    readMixturePlot(graph, store, MixtureKind::Surface);
+}
+
+void mReadMixtureTracePlot(const INT4& graph, CellStore& store) {
+    readMixturePlot(graph, store, MixtureKind::Trace);
+}
+
+const MixtureTraceResult& mLastMixtureTrace() {
+    return g_trace;
 }
 
 void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
@@ -1629,6 +1872,7 @@ void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
     if (s.pText[static_cast<std::size_t>(g_pair[0])] || s.pText[static_cast<std::size_t>(g_pair[1])])
         return;
     selected = evaluateProcessGraph() ? 1 : 0;
+    g_result.legend = holdLegendLines(LegendFor::Pair);
     // the contour drawer scales the axes over the mesh, as it does for a design plot (the driver
     // clears the mode word after the last graph)
     if (selected == 1)
@@ -1685,7 +1929,12 @@ void mDrawMixtureComponentSurface() {
         mTernaryToPlane(sys, v, x, y);
         const double dx = x - cx, dy = y - cy, len = std::hypot(dx, dy);
         const double ux = dx / len, uy = dy / len;
-        scene.labels.push_back({x + 0.08 * ux, y + 0.08 * uy, formatted(sys.hi[k] * factor), 0, 0});
+        // the height axis stands at the second component's vertex: its value goes below the
+        // vertex, clear of the axis's tick labels
+        if (k == 1)
+            scene.labels.push_back({x, y - 0.1, formatted(sys.hi[k] * factor), 0, 0});
+        else
+            scene.labels.push_back({x + 0.08 * ux, y + 0.08 * uy, formatted(sys.hi[k] * factor), 0, 0});
         scene.labels.push_back({x + 0.22 * ux, y + 0.22 * uy,
                                 mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[k])]), 0,
                                 0});
@@ -1706,12 +1955,22 @@ void mDrawMixtureComponentSurface() {
         scene.legend.push_back("Hold values");
         scene.legend.insert(scene.legend.end(), r.legend.begin(), r.legend.end());
     }
-    // the response names the plot in its title
+    // the graph's scales span the triangle (plane y, plane x) and the fitted range inside it; the
+    // response names the plot in its title
+    const std::vector<double> spans[3] = {{0.0, kSin60}, {0.0, 1.0}, {r.fitMin, r.fitMax}};
     GraphDimensionResult* d = g_GraphRequest.dimension;
-    d[0] = d[1] = GraphDimensionResult{};
-    d[2] = GraphDimensionResult{};
-    d[2].variable = s.response;
+    for (INT4 k = 0; k < 3; ++k) {
+        const INT4 offset = storeWorkArea(spans[k]);
+        if (offset <= 0)
+            return;
+        d[k] = GraphDimensionResult{
+            .variable = s.response, .indexFlag = 0, .rows = 2, .link = 0, .offset = offset};
+    }
     g_Annotation.designUnits = s.units;
+    // the command draws more graphs (triples) than its list has items
+    const INT4 designMode = g_DesignPlotMode;
+    g_DesignPlotMode = 1;
     mDrawSimplexSurface(scene);
+    g_DesignPlotMode = designMode;
     g_Annotation.designUnits = 0;
 }

@@ -1,4 +1,6 @@
-// The MixContour command: contour plots of a fitted mixture model. The model comes from the model
+// The MixContour, MixSurface and Trace commands: contour and surface plots and the response trace
+// of a fitted mixture model (the surface is drawn by graph/three_d_plots, the trace by
+// graph/mixture_trace_plot); below, the contour plot. The model comes from the model
 // column that the mixture regression stores (its components, process variables, amount, terms and
 // coefficients); the command names the response and that column. A component plot draws the
 // fitted response over the triangle of three components while the others, the process variables
@@ -63,6 +65,33 @@ void mSelectMixtureGraph(const INT4& graph, INT4& selected);
 // True while the current mixture command draws component graphs (its own triangle drawer).
 bool mIsMixtureComponentPlot();
 void mDrawMixtureComponentGraph();
+// The Trace command's reader: the model, totals, bounds, constraints and holds as in the mixture
+// plots, the reference blend (REFERENCE, the centroid of the constrained region by default) and
+// the direction (Cox's; Piepel's with PIEPEL); it computes the trace of every component.
+void mReadMixtureTracePlot(const INT4& graph, CellStore& store);
+// The trace keywords: TOTAL, LOWER, UPPER, LINEAR, FHOLD, AHOLD, PIEPEL, COX, REFERENCE, CURVE.
+inline constexpr INT4 kMixtureTraceKeywordCount = 10;
+extern const char kMixtureTraceKeywordWords[kMixtureTraceKeywordCount][5];
+extern const INT4 kMixtureTraceKeywordCodes[kMixtureTraceKeywordCount];
+void mApplyMixtureTraceKeyword(const INT4& position, INT4& ignored, INT4& abort);
+// What the last trace computed: the reference blend (proportions), and for each component that
+// can move within the region its curve: the change in its proportion from the reference blend
+// and the fitted response there (x = reference + change * direction).
+struct MixtureTraceResult {
+    static constexpr INT4 kPoints = 101;
+    bool piepel = false;
+    std::vector<double> reference;
+    struct Curve {
+        INT4 component = 0; // from 0, within the model's components
+        std::vector<double> delta, fit;
+    };
+    std::vector<Curve> curves;
+    INT4 response = 0;
+    std::vector<INT4> components;    // the model's component columns
+    std::vector<std::string> legend; // the held process variables and amount
+};
+const MixtureTraceResult& mLastMixtureTrace();
+
 // The component surface of the current graph: the fitted surface over the triangle in the 3-D
 // box, with the triangle's axis values, the components' names and the hold legend.
 void mDrawMixtureComponentSurface();
@@ -100,3 +129,6 @@ struct MixtureContourResult {
     double fitMin = 0, fitMax = 0; // the fitted range over the mesh points inside the triangle
 };
 const MixtureContourResult& mLastMixtureContour();
+// The hold legend of the current mixture graph ("Hold values" and a line per held setting);
+// empty when there is none or NOHLEGEND was given.
+std::vector<std::string> mMixtureHoldLegend();

@@ -32,14 +32,18 @@
 #include <string>
 
 const char kSimplexKeywordWords[kSimplexKeywordCount][5] = {
-    "SING", "ALLT", "PROP", "PSEU", "LABE", "NOHL", "CLOW", "CHIG", "TOTA", "LOWE", "UPPE", "LINE", "GRID"};
+    "SING", "ALLT", "PROP", "PSEU", "LABE", "NOHL", "CLOW", "CHIG", "TOTA", "LOWE", "UPPE",
+    "LINE", "GRID", "PROC", "AMOU", "CHOL", "FHIG", "FLOW", "FHOL", "AHOL", "MINI"};
 // SINGLE three columns; PROPORTION and PSEUDO an optional constant; LABEL an optional column;
 // TOTAL one or more constants (the plot's positions do not depend on the total).
 // LOWER and UPPER one value per component (or one column of them); LINEAR the lower limit, one
 // coefficient per component and the upper limit ('*' for a limit not given); GRID an optional
 // spacing.
-const INT4 kSimplexKeywordCodes[kSimplexKeywordCount] = {3320, 0,    111,  111,  10120, 0,  0,
-                                                         0,    1918, 1951, 1951, 1958,  113};
+// PROCESS 1 to 7 columns; AMOUNT one column; CHOLD and FHOLD one value per component or process
+// variable (or one column of them); AHOLD one value; MINIMUM the axis and a value.
+const INT4 kSimplexKeywordCodes[kSimplexKeywordCount] = {3320, 0,    111,  111,  10120, 0,    0,
+                                                         0,    1918, 1951, 1951, 1958,  113,  11725,
+                                                         1125, 1951, 0,    0,    1951,  1113, 2211};
 
 namespace {
 
@@ -56,9 +60,18 @@ struct SimplexSettings {
     std::vector<double> lower, upper;       // in amounts, empty when not given
     std::vector<std::vector<double>> lines; // lower, coefficients, upper
     double grid = 0;
+    std::vector<INT4> process;         // PROCESS columns
+    INT4 amount = 0;                   // AMOUNT column
+    std::vector<double> chold;         // CHOLD values (amounts), empty when not given
+    bool processHigh = false;          // FHIGH (FLOW: false)
+    std::vector<double> fhold;         // FHOLD values (-1 low, 1 high), empty when not given
+    double amountHold = kMissingValue; // AHOLD
+    double minimum[3] = {kMissingValue, kMissingValue, kMissingValue}; // MINIMUM per plotted axis
 };
 SimplexSettings g_settings;
 SimplexPlotPoints g_points;
+// What the held components leave for the plotted triple (proportion of the whole).
+double g_pointsRest = 1;
 
 std::vector<double> columnValues(INT4 column) {
     std::vector<double> v;
@@ -82,6 +95,8 @@ double figureX(double x) {
 double figureY(double y) {
     return g_DataArea[1] + y / (std::sqrt(3.0) / 2) * (g_DataArea[3] - g_DataArea[1]);
 }
+
+bool toPlottedPart(const double lo[3], std::array<double, 3>& v);
 
 // The triangle, its vertices' component names, the points and their labels.
 void drawSimplexData(const GraphDimensionResult*) {
@@ -134,22 +149,50 @@ void drawSimplexData(const GraphDimensionResult*) {
         }
         mDrawConnectLine(static_cast<INT4>(fx.size()), fx.data(), fy.data());
     };
-    // grid lines every spacing of each plotted component, each family in a segment of its own
+    // grid lines every spacing of each plotted component's share, each family in a segment of
+    // its own, within the plotted part of the triangle
+    const double span = 1 - p.lo[0] - p.lo[1] - p.lo[2];
     if (g_settings.grid > 0)
         for (INT4 k = 0; k < 3; ++k) {
             mOpenNumberedSegment("Object/Frame/Simplex", "component");
             mSetLineColorIndex(14);
             mSetLineStyle(2);
-            for (INT4 n = 1; n <= 10000 && n * g_settings.grid < 1 - 1e-9; ++n) {
+            const std::size_t kk = static_cast<std::size_t>(k), next = (kk + 1) % 3, third = (kk + 2) % 3;
+            for (INT4 n = 1; n <= 10000 && n * g_settings.grid < p.lo[k] + span - 1e-9; ++n) {
                 const double v = n * g_settings.grid;
+                if (!(v > p.lo[k] + 1e-9))
+                    continue;
                 std::array<double, 3> a{}, b{};
-                a[static_cast<std::size_t>(k)] = b[static_cast<std::size_t>(k)] = v;
-                a[static_cast<std::size_t>((k + 1) % 3)] = 1 - v;
-                b[static_cast<std::size_t>((k + 2) % 3)] = 1 - v;
+                a[kk] = b[kk] = v;
+                a[next] = p.lo[next];
+                a[third] = 1 - v - p.lo[next];
+                b[third] = p.lo[third];
+                b[next] = 1 - v - p.lo[third];
+                toPlottedPart(p.lo, a);
+                toPlottedPart(p.lo, b);
                 planeLine({a, b});
             }
             mCloseDrawingSegment();
         }
+    // the values at the vertices and sides of a part of the triangle: each component's highest
+    // at its vertex, its lowest at the middle of the opposite side
+    if (p.lo[0] + p.lo[1] + p.lo[2] > 0) {
+        mOpenNumberedSegment("Object/Frame/Tick", "set");
+        const double scale = g_pointsRest * g_settings.total;
+        const double vertexX[3] = {0.5, 0.0, 1.0}, vertexY[3] = {h, 0.0, 0.0};
+        for (INT4 k = 0; k < 3; ++k) {
+            const std::string high = formatted((p.lo[k] + span) * scale);
+            const std::string low = formatted(p.lo[k] * scale);
+            const double side = k == 0 ? -0.06 : 0.0;
+            mDrawTextAt(figureX(vertexX[k]), figureY(vertexY[k] + (k == 0 ? 0.08 : -0.08)), high,
+                        static_cast<INT4>(high.size()));
+            const double mx = (vertexX[(k + 1) % 3] + vertexX[(k + 2) % 3]) / 2,
+                         my = (vertexY[(k + 1) % 3] + vertexY[(k + 2) % 3]) / 2;
+            const double ox = k == 1 ? 0.06 : k == 2 ? -0.06 : 0.0, oy = k == 0 ? 0.0 : 0.04;
+            mDrawTextAt(figureX(mx + ox), figureY(my + oy + side), low, static_cast<INT4>(low.size()));
+        }
+        mCloseDrawingSegment();
+    }
     // the outline of the constrained region
     if (p.region.size() > 3) {
         mOpenNumberedSegment("Object/Frame/Xvert", "set");
@@ -220,61 +263,202 @@ std::vector<std::array<double, 3>> constrainedRegion(const INT4 triple[3], const
     return region;
 }
 
+bool isTextColumn(INT4 column) {
+    return column > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0;
+}
+
+bool sameValue(double a, double b) {
+    return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+// The design rows (from 0): every component, numeric process variable and the amount present.
+std::vector<std::size_t> designRows(const std::vector<std::vector<double>>& components,
+                                    const std::vector<std::vector<double>>& process,
+                                    const std::vector<double>& amount) {
+    std::vector<std::size_t> rows;
+    for (std::size_t r = 0; r < components[0].size(); ++r) {
+        bool ok = true;
+        for (const auto& c : components)
+            ok = ok && r < c.size() && c[r] != kMissingValue;
+        for (std::size_t j = 0; j < process.size(); ++j)
+            ok = ok && (isTextColumn(g_settings.process[j]) ||
+                        (r < process[j].size() && process[j][r] != kMissingValue));
+        if (!amount.empty())
+            ok = ok && r < amount.size() && amount[r] != kMissingValue;
+        if (ok)
+            rows.push_back(r);
+    }
+    return rows;
+}
+
+// The amount levels of the design rows, smallest first.
+std::vector<double> amountLevels() {
+    std::vector<double> levels;
+    if (g_settings.amount <= 0)
+        return levels;
+    std::vector<std::vector<double>> components, process;
+    for (INT4 c : g_settings.components)
+        components.push_back(columnValues(c));
+    for (INT4 c : g_settings.process)
+        process.push_back(columnValues(c));
+    const std::vector<double> amount = columnValues(g_settings.amount);
+    for (std::size_t r : designRows(components, process, amount))
+        if (std::none_of(levels.begin(), levels.end(), [&](double v) { return sameValue(v, amount[r]); }))
+            levels.push_back(amount[r]);
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+// A plotted point's share of the triple mapped into the plotted part of the triangle (each
+// component k from lo[k] up): false when it lies outside that part.
+bool toPlottedPart(const double lo[3], std::array<double, 3>& v) {
+    const double rest = 1 - lo[0] - lo[1] - lo[2];
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (v[k] < lo[k] - 1e-9)
+            return false;
+        v[k] = std::max(0.0, (v[k] - lo[k]) / rest);
+    }
+    return true;
+}
+
 // The points of graph g: the runs on the slice of the triple, at their barycentric points; the
 // vertices go into the graph's range too.
 bool buildPoints(INT4 g, INT4 offsets[2], INT4& count) {
-    const INT4 q = static_cast<INT4>(g_settings.components.size());
+    const SimplexSettings& s = g_settings;
+    const INT4 q = static_cast<INT4>(s.components.size());
     SimplexPlotPoints p;
     p.graphs = g_points.graphs;
-    if (g_settings.allTriplets) {
+    if (s.allTriplets) {
         mSimplexTriple(q, g, p.triple);
-    } else if (g_settings.single[0] != 0) {
+    } else if (s.single[0] != 0) {
         for (INT4 k = 0; k < 3; ++k)
-            p.triple[k] = static_cast<INT4>(
-                std::find(g_settings.components.begin(), g_settings.components.end(), g_settings.single[k]) -
-                g_settings.components.begin());
+            p.triple[k] = static_cast<INT4>(std::find(s.components.begin(), s.components.end(), s.single[k]) -
+                                            s.components.begin());
     }
-    std::vector<std::vector<double>> values;
-    for (INT4 c : g_settings.components)
+    auto plotted = [&p](INT4 c) { return c == p.triple[0] || c == p.triple[1] || c == p.triple[2]; };
+    std::vector<std::vector<double>> values, process;
+    for (INT4 c : s.components)
         values.push_back(columnValues(c));
-    const std::size_t n = values[0].size();
-    // the held components' settings: their lowest (or highest) values
+    for (INT4 c : s.process)
+        process.push_back(columnValues(c));
+    const std::vector<double> amount = s.amount > 0 ? columnValues(s.amount) : std::vector<double>{};
+    const std::vector<std::size_t> rows = designRows(values, process, amount);
+    // each run's components as proportions of its own total
+    auto proportion = [&](std::size_t c, std::size_t r) {
+        double sum = 0;
+        for (const auto& column : values)
+            sum += column[r];
+        return sum > 0 ? values[c][r] / sum : 0.0;
+    };
+    // the held components' settings (proportions): CHOLD's, else their lowest (or highest)
     std::vector<double> held(static_cast<std::size_t>(q), kMissingValue);
-    for (INT4 c = 0; c < q; ++c)
-        for (double v : values[static_cast<std::size_t>(c)])
-            if (v != kMissingValue) {
-                double& h = held[static_cast<std::size_t>(c)];
-                h = h == kMissingValue ? v : g_settings.high ? std::max(h, v) : std::min(h, v);
-            }
-    for (std::size_t r = 0; r < n; ++r) {
-        bool on = true;
-        for (INT4 c = 0; c < q && on; ++c) {
-            const double v = values[static_cast<std::size_t>(c)][r];
-            const bool plotted = c == p.triple[0] || c == p.triple[1] || c == p.triple[2];
-            on = v != kMissingValue &&
-                 (plotted || std::fabs(v - held[static_cast<std::size_t>(c)]) <= 1e-9 * (1 + std::fabs(v)));
+    for (std::size_t c = 0; c < held.size(); ++c) {
+        if (!s.chold.empty()) {
+            held[c] = s.chold[c] / s.total;
+            continue;
         }
+        for (std::size_t r : rows) {
+            const double v = proportion(c, r);
+            double& h = held[c];
+            h = h == kMissingValue ? v : s.high ? std::max(h, v) : std::min(h, v);
+        }
+    }
+    // the process variables' settings: their lowest or highest values (FHOLD -1 or 1 each)
+    std::vector<double> processHeld(s.process.size(), kMissingValue);
+    std::vector<bool> processHigh(s.process.size(), s.processHigh);
+    for (std::size_t j = 0; j < s.process.size(); ++j) {
+        if (!s.fhold.empty())
+            processHigh[j] = s.fhold[j] > 0;
+        if (isTextColumn(s.process[j]))
+            continue;
+        for (std::size_t r : rows) {
+            const double v = process[j][r];
+            double& h = processHeld[j];
+            h = h == kMissingValue ? v : processHigh[j] ? std::max(h, v) : std::min(h, v);
+        }
+    }
+    double amountHeld = s.amountHold;
+    if (s.amount > 0 && amountHeld == kMissingValue) {
+        const std::vector<double> levels = amountLevels();
+        amountHeld = levels.empty() ? kMissingValue : levels.front();
+    }
+    // the plotted part of the triangle: MINIMUM in the design's amounts, as shares of what the
+    // held components leave
+    double rest = 1;
+    for (INT4 c = 0; c < q; ++c)
+        if (!plotted(c))
+            rest -= held[static_cast<std::size_t>(c)];
+    if (!(rest > 1e-12)) {
+        mQueueMessage(MSG_MIXPLOT_HOLD_VALUES, ERROR_MSG);
+        return false;
+    }
+    for (INT4 a = 0; a < 3; ++a)
+        if (s.minimum[a] != kMissingValue)
+            p.lo[a] = s.minimum[a] / s.total / rest;
+    for (INT4 a = 0; a < 3; ++a)
+        if (p.lo[a] < 0 || p.lo[a] >= 1) {
+            mQueueMessage(MSG_MIXPLOT_INVALID_MINIMUM, ERROR_MSG);
+            return false;
+        }
+    if (!(p.lo[0] + p.lo[1] + p.lo[2] < 1 - 1e-9)) {
+        mQueueMessage(MSG_MIXPLOT_AXIS_MINIMUMS, ERROR_MSG);
+        return false;
+    }
+    for (std::size_t r : rows) {
+        bool on = true;
+        for (INT4 c = 0; c < q && on; ++c)
+            on = plotted(c) ||
+                 sameValue(proportion(static_cast<std::size_t>(c), r), held[static_cast<std::size_t>(c)]);
+        for (std::size_t j = 0; j < process.size() && on; ++j)
+            on = isTextColumn(s.process[j]) || sameValue(process[j][r], processHeld[j]);
+        if (!amount.empty() && on)
+            on = sameValue(amount[r], amountHeld);
         const double a = values[static_cast<std::size_t>(p.triple[0])][r],
                      b = values[static_cast<std::size_t>(p.triple[1])][r],
                      c = values[static_cast<std::size_t>(p.triple[2])][r];
         if (!on || !(a + b + c > 0))
             continue;
+        std::array<double, 3> v = {a / (a + b + c), b / (a + b + c), c / (a + b + c)};
+        if (!toPlottedPart(p.lo, v))
+            continue;
         double x = 0, y = 0;
-        mSimplexCoordinates(a, b, c, x, y);
+        mSimplexCoordinates(v[0], v[1], v[2], x, y);
         p.x.push_back(x);
         p.y.push_back(y);
         p.rows.push_back(static_cast<INT4>(r + 1));
     }
     std::vector<double> heldProportion;
     for (double h : held)
-        heldProportion.push_back(h == kMissingValue ? 0.0 : h / g_settings.total);
+        heldProportion.push_back(h == kMissingValue ? 0.0 : h);
     p.region = constrainedRegion(p.triple, heldProportion);
-    if (q > 3 && g_settings.holdLegend)
-        for (INT4 c = 0; c < q; ++c)
-            if (c != p.triple[0] && c != p.triple[1] && c != p.triple[2]) {
-                const std::string name = mColumnNameText(g_settings.components[static_cast<std::size_t>(c)]);
-                p.legend.push_back(name.substr(0, 8) + ": " + formatted(held[static_cast<std::size_t>(c)]));
-            }
+    if (p.lo[0] + p.lo[1] + p.lo[2] > 0) {
+        // the region's part inside the plotted part, in its coordinates
+        std::vector<std::array<double, 3>> cut =
+            p.region.empty() ? std::vector<std::array<double, 3>>{} : p.region;
+        for (INT4 a = 0; a < 3 && !cut.empty(); ++a) {
+            std::array<double, 3> up{};
+            up[static_cast<std::size_t>(a)] = 1;
+            cut = mClipTernaryPolygon(cut, up, p.lo[a]);
+        }
+        for (auto& v : cut)
+            toPlottedPart(p.lo, v);
+        p.region = cut.size() >= 3 ? cut : std::vector<std::array<double, 3>>{};
+    }
+    if (s.holdLegend) {
+        auto line = [&p](INT4 column, const std::string& value) {
+            p.legend.push_back(mColumnNameText(column).substr(0, 8) + ": " + value);
+        };
+        if (q > 3)
+            for (INT4 c = 0; c < q; ++c)
+                if (!plotted(c))
+                    line(s.components[static_cast<std::size_t>(c)],
+                         formatted(held[static_cast<std::size_t>(c)] * s.total));
+        for (std::size_t j = 0; j < s.process.size(); ++j)
+            line(s.process[j],
+                 isTextColumn(s.process[j]) ? (processHigh[j] ? "High" : "Low") : formatted(processHeld[j]));
+        if (s.amount > 0)
+            line(s.amount, formatted(amountHeld));
+    }
     std::vector<double> xs = {0.0, 1.0, 0.5}, ys = {0.0, 0.0, std::sqrt(3.0) / 2};
     xs.insert(xs.end(), p.x.begin(), p.x.end());
     ys.insert(ys.end(), p.y.begin(), p.y.end());
@@ -290,6 +474,7 @@ bool buildPoints(INT4 g, INT4 offsets[2], INT4& count) {
         offsets[k] = area - 1;
     }
     g_points = std::move(p);
+    g_pointsRest = rest;
     return true;
 }
 
@@ -342,6 +527,51 @@ bool readSimplex() {
     if (complete < q) {
         mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return false;
+    }
+    const SimplexSettings& s = g_settings;
+    if (s.amount > 0 && !s.process.empty()) {
+        mQueueMessage(MSG_MIXTURE_TOTALS_WITH_PROCESS, ERROR_MSG);
+        return false;
+    }
+    for (INT4 c : s.process)
+        if (mGetRCRowCtByRef(COLUMN_VARIABLE, c) != rows) {
+            mQueueMessage(MSG_MIXPLOT_PROCESS_LENGTH, ERROR_MSG);
+            return false;
+        }
+    if (s.amount > 0) {
+        if (isTextColumn(s.amount)) {
+            mQueueMessage(MSG_MIXPLOT_AMOUNT_TEXT, ERROR_MSG);
+            return false;
+        }
+        if (mGetRCRowCtByRef(COLUMN_VARIABLE, s.amount) != rows) {
+            mQueueMessage(MSG_MIXPLOT_AMOUNT_LENGTH, ERROR_MSG);
+            return false;
+        }
+    }
+    if (!s.fhold.empty() && s.fhold.size() != s.process.size()) {
+        mQueueMessage(s.process.empty() ? MSG_MIXPLOT_NO_PROCESS_VARIABLE : MSG_MIXPLOT_HOLD_ENTRIES,
+                      ERROR_MSG);
+        return false;
+    }
+    {
+        std::vector<std::vector<double>> components, process;
+        for (INT4 c : s.components)
+            components.push_back(columnValues(c));
+        for (INT4 c : s.process)
+            process.push_back(columnValues(c));
+        const std::vector<double> amount = s.amount > 0 ? columnValues(s.amount) : std::vector<double>{};
+        if (static_cast<INT4>(designRows(components, process, amount).size()) < q) {
+            mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
+            return false;
+        }
+    }
+    if (s.amount > 0 && s.amountHold != kMissingValue) {
+        const std::vector<double> levels = amountLevels();
+        const double hold = s.amountHold;
+        if (std::none_of(levels.begin(), levels.end(), [hold](double v) { return sameValue(v, hold); })) {
+            mQueueMessage(MSG_MIXPLOT_AMOUNT_HOLD, ERROR_MSG);
+            return false;
+        }
     }
     if (g_settings.allTriplets && (q < 3 || q > 5)) {
         mQueueMessage(MSG_SIMPLEX_ALLTRIPLETS_COUNT, ERROR_MSG);
@@ -489,6 +719,70 @@ void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
             return;
         }
         s.lines.push_back(values);
+        return;
+    }
+    case 14: // PROCESS columns
+        s.process.clear();
+        for (INT4 n = 1; n <= mGetNumberOfArgs(); ++n)
+            s.process.push_back(mGetArgId(n));
+        return;
+    case 15: // AMOUNT column
+        s.amount = mGetArgId(1);
+        return;
+    case 16:   // CHOLD: one value per component, or one column of them
+    case 19: { // FHOLD: -1 or 1 per process variable, or one column of them
+        std::vector<double> values;
+        if (mGetArgKind(1) == ARG_COLUMN && mGetNumberOfArgs() == 1)
+            values = columnValues(mGetArgId(1));
+        else
+            for (INT4 n = 1; n <= mGetNumberOfArgs(); ++n)
+                values.push_back(mGetArgReal(n));
+        if (std::any_of(values.begin(), values.end(), [](double v) { return v == kMissingValue; })) {
+            mIgnoreSubcommand(MSG_MISSING_DATA, ignored, abort);
+            return;
+        }
+        if (position == 16) {
+            if (values.size() != s.components.size()) {
+                mIgnoreSubcommand(MSG_MIXPLOT_HOLD_ENTRIES, ignored, abort);
+                return;
+            }
+            if (std::any_of(values.begin(), values.end(), [](double v) { return v < 0; })) {
+                mIgnoreSubcommand(MSG_MIXPLOT_NEGATIVE_VALUES, ignored, abort);
+                return;
+            }
+            s.chold = values;
+            return;
+        }
+        // a process variable is held at its lowest or highest setting: anything else ends the
+        // command (the number of values is checked once PROCESS is known)
+        for (double v : values)
+            if (v != -1.0 && v != 1.0) {
+                mQueueMessage(MSG_MIXPLOT_HOLD_PLUS_MINUS_ONE, ERROR_MSG);
+                ignored = abort = 1;
+                return;
+            }
+        s.fhold = values;
+        return;
+    }
+    case 17:
+    case 18: // FHIGH, FLOW
+        s.processHigh = position == 17;
+        s.fhold.clear();
+        return;
+    case 20: // AHOLD
+        if (!(mGetArgReal(1) > 0)) {
+            mIgnoreSubcommand(MSG_MIXPLOT_AMOUNT_HOLD, ignored, abort);
+            return;
+        }
+        s.amountHold = mGetArgReal(1);
+        return;
+    case 21: { // MINIMUM axis value
+        const double axis = mGetArgReal(1);
+        if (!(axis == 1 || axis == 2 || axis == 3)) {
+            mIgnoreSubcommand(MSG_INVALID_DATA, ignored, abort);
+            return;
+        }
+        s.minimum[static_cast<INT4>(axis) - 1] = mGetArgReal(2);
         return;
     }
     case 13: // GRID [spacing]

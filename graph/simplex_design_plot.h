@@ -9,7 +9,11 @@
 // the components (in the design's amounts, divided by the first TOTAL, 1 when none is given): the
 // outline of the region they leave on the plotted triangle is drawn when it cuts the triangle;
 // GRID draws grid lines; with more than three components the held settings are listed beside
-// the triangle unless NOHLEGEND is given.
+// the triangle unless NOHLEGEND is given. PROCESS names the design's process variables and AMOUNT
+// its amount column: only the runs at the held settings show (FLOW, FHIGH or FHOLD -1 and 1 for
+// the process variables, the lowest amount or AHOLD's), and the legend lists them; CHOLD holds the
+// other components at given values; MINIMUM k v shows only the part of the triangle where plotted
+// component k is at least v, as a smaller triangle whose vertices and sides carry their values.
 #pragma once
 #include "base/types.h"
 
@@ -36,11 +40,13 @@ struct SimplexPlotPoints {
     // when the region is the whole triangle) and the lines of the hold legend.
     std::vector<std::array<double, 3>> region;
     std::vector<std::string> legend;
+    // The plotted part of the triangle: each plotted component's lowest share of the three.
+    double lo[3] = {0, 0, 0};
 };
 const SimplexPlotPoints& mLastSimplexPlotPoints();
 
 // The keywords of the command after the graph-level ones, and their use.
-inline constexpr INT4 kSimplexKeywordCount = 13;
+inline constexpr INT4 kSimplexKeywordCount = 21;
 extern const char kSimplexKeywordWords[kSimplexKeywordCount][5];
 extern const INT4 kSimplexKeywordCodes[kSimplexKeywordCount];
 void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort);

@@ -21,6 +21,7 @@
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
 #include "graph/mesh_interpolation.h"
+#include "graph/mixture_contour_plot.h"
 #include "graph/plot_drawer.h"
 #include "graph/plot_elements.h"
 #include "graph/range_error.h"
@@ -1230,6 +1231,10 @@ void mDraw3DPlot(CellStore&) {
     mCreateGraphSegments();
 }
 
+namespace {
+void drawHoldLegend(const std::vector<std::string>& lines);
+} // namespace
+
 void mDrawSurfacePlot(const INT4& mode, CellStore&) {
     g_drawn = Drawn3D{};
     if (mGetErrorCount() > 0 || g_GraphSubcommandAbort != 0)
@@ -1304,6 +1309,9 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
                 drawPoints(s, points, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT, f.record);
         }
         drawBoxEdges(s, true);
+        // a mixture surface over two process variables lists what it holds
+        if (g_MixSurfaceMode != 0)
+            drawHoldLegend(mMixtureHoldLegend());
         mDrawAnnotations();
     }
     mCreateGraphSegments();
@@ -1399,6 +1407,22 @@ void drawFacets(const Scene& s, const std::vector<std::vector<Corner>>& facets, 
         mDrawConnectLine(n + 1, x.data(), y.data());
         g_drawn.quadDepths.push_back(f.depth);
     }
+    mCloseDrawingSegment();
+}
+
+// The hold legend of a mixture surface, at the figure's upper right.
+void drawHoldLegend(const std::vector<std::string>& lines) {
+    if (lines.empty())
+        return;
+    mOpenDrawingSegment("Region/Legend Box/Hold Legend");
+    mSetTextColorIndex(1);
+    mSetPendingTextMode(-1, 0);
+    double y = 0.86;
+    for (const std::string& line : lines) {
+        mDrawTextAt(0.76, y, line, static_cast<INT4>(line.size()));
+        y -= 0.04;
+    }
+    mSetPendingTextMode(0, 0);
     mCloseDrawingSegment();
 }
 
@@ -1558,18 +1582,7 @@ void mDrawSimplexSurface(const SimplexSurfaceScene& in) {
         mSetPendingTextMode(0, 0);
         mCloseDrawingSegment();
     }
-    if (!in.legend.empty()) {
-        mOpenDrawingSegment("Region/Legend Box/Hold Legend");
-        mSetTextColorIndex(1);
-        mSetPendingTextMode(-1, 0);
-        double y = 0.86;
-        for (const std::string& line : in.legend) {
-            mDrawTextAt(0.76, y, line, static_cast<INT4>(line.size()));
-            y -= 0.04;
-        }
-        mSetPendingTextMode(0, 0);
-        mCloseDrawingSegment();
-    }
+    drawHoldLegend(in.legend);
     mDrawAnnotations();
     mCreateGraphSegments();
 }

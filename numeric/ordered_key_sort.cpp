@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,77 @@ void sortFromByte(OrderedKey* keys, std::size_t n, int byte) {
     }
 }
 
+// Keys of few distinct values (measurements of a fixed precision over a range: 10^7 values of
+// four decimals take 10^5) are put in order by counting: each key is numbered as it first turns
+// up (a hash table of the distinct keys), the numbers are ranked by sorting the distinct keys
+// alone, and the rows go to their places in one pass, in their order: two passes over the keys
+// instead of one per byte. The numbers lie in spareRows, the rows in order in spareBits, the keys
+// in order end in `bits`. False, with nothing changed but the spare arrays, when the keys have
+// more distinct values than a sixteenth of their count (or 2^18): the radix sort is then cheaper.
+constexpr std::size_t kLeastCountingRows = 65536;
+
+bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* spareRows, std::size_t n) {
+    if (n < kLeastCountingRows)
+        return false;
+    const std::size_t limit = std::min<std::size_t>(n / 16, std::size_t{1} << 18);
+    std::size_t capacity = 1024;
+    while (capacity < 2 * limit)
+        capacity *= 2;
+    const int shift = 64 - std::countr_zero(capacity);
+    constexpr uint32_t kEmpty = UINT32_MAX;
+    std::vector<uint64_t> tableKeys(capacity);
+    std::vector<uint32_t> tableNumbers(capacity, kEmpty);
+    std::vector<uint64_t> distinct;
+    distinct.reserve(limit);
+    auto* numbers = reinterpret_cast<uint32_t*>(spareRows);
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t b = bits[i];
+        std::size_t h = static_cast<std::size_t>((b * 0x9E3779B97F4A7C15ull) >> shift);
+        for (;;) {
+            const uint32_t number = tableNumbers[h];
+            if (number == kEmpty) {
+                if (distinct.size() == limit)
+                    return false;
+                const auto next = static_cast<uint32_t>(distinct.size());
+                tableNumbers[h] = next;
+                tableKeys[h] = b;
+                numbers[i] = next;
+                distinct.push_back(b);
+                break;
+            }
+            if (tableKeys[h] == b) {
+                numbers[i] = number;
+                break;
+            }
+            h = (h + 1) & (capacity - 1);
+        }
+    }
+    const std::size_t k = distinct.size();
+    std::vector<uint32_t> byKey(k);
+    std::iota(byKey.begin(), byKey.end(), uint32_t{0});
+    std::sort(byKey.begin(), byKey.end(),
+              [&distinct](uint32_t a, uint32_t b) { return distinct[a] < distinct[b]; });
+    std::vector<uint32_t> rank(k);
+    for (std::size_t r = 0; r < k; ++r)
+        rank[byKey[r]] = static_cast<uint32_t>(r);
+    // start[r]: the first place of the keys of rank r
+    std::vector<std::size_t> start(k + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        numbers[i] = rank[numbers[i]];
+        ++start[numbers[i] + 1];
+    }
+    for (std::size_t r = 0; r < k; ++r)
+        start[r + 1] += start[r];
+    auto* sortedRows = reinterpret_cast<INT4*>(spareBits);
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        sortedRows[next[numbers[i]]++] = rows[i];
+    std::memcpy(rows, sortedRows, n * sizeof(INT4));
+    for (std::size_t r = 0; r < k; ++r)
+        std::fill(bits + start[r], bits + start[r + 1], distinct[byKey[r]]);
+    return true;
+}
+
 } // namespace
 
 void mSortOrderedKeys(OrderedKey* keys, std::size_t n) {
@@ -113,6 +185,8 @@ void mSortOrderedKeys(OrderedKey* keys, std::size_t n) {
 
 uint64_t* mSortKeyBitsStably(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* spareRows,
                              std::size_t n) {
+    if (sortFewDistinctKeys(bits, rows, spareBits, spareRows, n))
+        return bits;
     std::vector<std::array<std::size_t, 256>> count(8);
     for (auto& c : count)
         c.fill(0);

@@ -29,6 +29,6 @@ void mSortOrderedKeys(OrderedKey* keys, std::size_t n);
 // Orders n rows by their keys' ordered bits, rows of equal keys keeping their order: bits[i] is
 // the key of rows[i]. A least-significant-byte-first radix sort through spare arrays of the same
 // lengths, one counting pass for all bytes, a pass per byte that tells keys apart (bytes every key
-// shares are skipped). The rows end in order in `rows`; the returned array (bits or spareBits)
-// holds their keys in the same order.
+// shares are skipped); keys of few distinct values are counted into place instead. The rows end
+// in order in `rows`; the returned array (bits or spareBits) holds their keys in the same order.
 uint64_t* mSortKeyBitsStably(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* spareRows, std::size_t n);

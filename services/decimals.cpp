@@ -7,6 +7,12 @@
 
 namespace {
 
+// mIsCloseTo, where the compiler can see it in the loop below.
+inline bool closeTo(double a, double t, double relTol, double absTol) {
+    const double d = std::fabs(a - t);
+    return d <= absTol || d <= relTol * std::fabs(a);
+}
+
 void decimalsOfStrided(const double* values, std::size_t stride, INT4 n, INT4& k, double r) {
     k = 0;
     if (values == nullptr || !(r > 0.0) || n < 1 || !std::isfinite(r))
@@ -22,7 +28,7 @@ void decimalsOfStrided(const double* values, std::size_t stride, INT4 n, INT4& k
         const double a = std::fabs(v);
         for (;;) {
             const double t = std::trunc(a / unit + 0.5) * unit;
-            if (mIsCloseTo(a, t, 1e-12, absTol) == 1)
+            if (closeTo(a, t, 1e-12, absTol))
                 break;
             if (k <= k0 - 9)
                 return; // the finest place searched: every further value needs no more
@@ -47,6 +53,5 @@ void mDecimalsForValue(const double* values, const INT4& stride, const INT4& cou
 }
 
 INT4 mIsCloseTo(const double& a, const double& t, const double& relTol, const double& absTol) {
-    const double d = std::fabs(a - t);
-    return d <= absTol || d <= relTol * std::fabs(a) ? 1 : 0;
+    return closeTo(a, t, relTol, absTol) ? 1 : 0;
 }

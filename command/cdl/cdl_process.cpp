@@ -23,6 +23,7 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -37,6 +38,12 @@ std::string text(UINT4 id) {
 void errorLine(const std::string& line) {
     mLinePutText(line);
     mLineEndAsError();
+}
+
+// A refused subcommand line, or one without a scanner, may be typed again at the keyboard;
+// elsewhere the reading fails.
+bool mayTypeAgain() {
+    return mInputAtInteractiveTerminal() && g_StatementState.bEndOfInput <= 0;
 }
 
 void listSubcommands(const std::map<std::string, CDLSubcommandDef>& subs, std::vector<CmString>& names,
@@ -72,6 +79,9 @@ private:
     bool scanLine(CDLScanner& scanner, const CDLCmnd& def, bool subcommandLine, bool& end, bool& more);
     bool checkModelLimits();
     bool subcommandLoop(bool& abort);
+    // Takes one subcommand line that the reader matched to a keyword; `end` is set when the line
+    // ends the subcommands.
+    SubcommandStep takeSubcommand(SubcommandLine& line, bool& end);
     bool acceptSubcommand(CDLScanner& scanner, const CDLSubcommandDef& sub, bool& end, bool& more,
                           bool& pushed);
     const CDLSubcommandDef* findLevel(const std::string& name, bool& pushed);
@@ -246,40 +256,42 @@ bool ProcessRun::reportSubcommandFailure(bool& end) {
     return false;
 }
 
+SubcommandStep ProcessRun::takeSubcommand(SubcommandLine& line, bool& end) {
+    if (mGetErrorCount() > 0 || !manager_.mSubcommandScanner(def_, line.keyword, scanner_))
+        return mayTypeAgain() ? SubcommandStep::ReadOn : SubcommandStep::Stop;
+    const auto next = [&end] { return end ? SubcommandStep::Finish : SubcommandStep::ReadOn; };
+    bool pushed = false, more = false;
+    const std::string name = scanner_->mGetLineName().str();
+    const CDLSubcommandDef* sub = findLevel(name, pushed);
+    bool scanned = false;
+    if (sub)
+        scanned = scanLine(*scanner_, *sub, true, end, more);
+    const bool accepted = sub && scanned && acceptSubcommand(*scanner_, *sub, end, more, pushed);
+    if (accepted)
+        return next();
+    if (pushed)
+        stack_.pop_back();
+    if (scanned)
+        return reportSubcommandFailure(end) ? next() : SubcommandStep::Stop;
+    if (mInputAtInteractiveTerminal() && mLastNonBlankCharacter() != '.')
+        return SubcommandStep::ReadOn;
+    return SubcommandStep::Stop;
+}
+
 bool ProcessRun::subcommandLoop(bool& abort) {
     bool end = false;
-    while (!abort && !end) {
-        scanner_.reset();
-        bool lastLine = false, endOfSubcommands = false;
-        const bool read = manager_.mNextSubcommandScanner(def_, scanner_, lastLine, abort, endOfSubcommands);
-        if (abort || endOfSubcommands)
-            break;
-        if (!read || !scanner_) {
-            if (mInputAtInteractiveTerminal() && g_StatementState.bEndOfInput <= 0)
-                continue;
-            mDropSubcommandLines();
-            return false;
-        }
-        bool pushed = false, more = false;
-        const std::string name = scanner_->mGetLineName().str();
-        const CDLSubcommandDef* sub = findLevel(name, pushed);
-        bool scanned = false;
-        if (sub)
-            scanned = scanLine(*scanner_, *sub, true, end, more);
-        const bool accepted = sub && scanned && acceptSubcommand(*scanner_, *sub, end, more, pushed);
-        if (accepted)
-            continue;
-        if (pushed)
-            stack_.pop_back();
-        if (scanned) {
-            if (!reportSubcommandFailure(end)) {
-                mDropSubcommandLines();
-                return false;
-            }
-            continue;
-        }
-        if (mInputAtInteractiveTerminal() && mLastNonBlankCharacter() != '.')
-            continue;
+    const SubcommandEnd loopEnd = mRunSubcommandLoop({
+        .words = manager_.mGetKeywords().data(),
+        .count = manager_.mGetKeywordCount(),
+        .maxLines = std::numeric_limits<INT4>::max(),
+        .endBeforeRefused = true,
+        .onRefused = [](const SubcommandLine&) { return mayTypeAgain(); },
+        .beforeLine = [this] { scanner_.reset(); },
+        .onKeyword = [this, &end](SubcommandLine& line) { return takeSubcommand(line, end); },
+    });
+    if (loopEnd == SubcommandEnd::Aborted)
+        abort = true;
+    if (loopEnd == SubcommandEnd::Refused || loopEnd == SubcommandEnd::Stopped) {
         mDropSubcommandLines();
         return false;
     }

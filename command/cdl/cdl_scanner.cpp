@@ -481,38 +481,15 @@ bool CDLCmndScannerMgr::mStartCommand(const CDLCommandDef& definition, INT4 kind
     return makeScanner(definition.mGetName(), definition.mGetName(), kind, false, scanner);
 }
 
-bool CDLCmndScannerMgr::mNextSubcommandScanner(const CDLCommandDef& definition,
-                                               std::unique_ptr<CDLScanner>& scanner, bool& lastLine,
-                                               bool& abort, bool& end) {
+bool CDLCmndScannerMgr::mSubcommandScanner(const CDLCommandDef& definition, INT4 keyword,
+                                           std::unique_ptr<CDLScanner>& scanner) {
     scanner.reset();
-    lastLine = abort = end = false;
-    for (;;) {
-        INT4 keyword = 0, ended = 0, last = 0;
-        mReadSubcommandPlain(sKeywords.data(), i4KeywordCt, keyword, ended, last);
-        lastLine = last != 0 || g_StatementState.bEndOfInput > 0;
-        if (keyword == SUBC_ABORT) {
-            abort = true;
-            return true;
-        }
-        if (keyword == SUBC_HELP) {
-            mShowCommandHelp(SUBC_HELP);
-            continue;
-        }
-        if (keyword == SUBC_END) {
-            end = true;
-            return true;
-        }
-        if (ended != 0 || mGetErrorCount() > 0)
-            return false;
-        if (keyword == SUBC_IGNORED)
-            continue;
-        const INT4 index = keyword - SUBC_FIRST_KEYWORD;
-        if (index < 0 || index >= i4KeywordCt || vi4Kinds[static_cast<size_t>(index)] > 5)
-            return false;
-        return makeScanner(definition.mGetName(), vsNames[static_cast<size_t>(index)],
-                           vi4Kinds[static_cast<size_t>(index)], true, scanner) &&
-               scanner != nullptr;
-    }
+    const INT4 index = keyword - SUBC_FIRST_KEYWORD;
+    if (index < 0 || index >= i4KeywordCt || vi4Kinds[static_cast<size_t>(index)] > 5)
+        return false;
+    return makeScanner(definition.mGetName(), vsNames[static_cast<size_t>(index)],
+                       vi4Kinds[static_cast<size_t>(index)], true, scanner) &&
+           scanner != nullptr;
 }
 
 bool CDLCmndScannerMgr::mCreateScanner(const CDLCommandDef& definition, const CmString& name,

@@ -157,15 +157,18 @@ public:
     // without a scanner). False for an impossible kind.
     bool mStartCommand(const CDLCommandDef& definition, INT4 kind, const std::vector<CmString>& names,
                        const std::vector<INT4>& kinds, std::unique_ptr<CDLScanner>& scanner, bool takeText);
-    // Reads the next subcommand line and makes its scanner.
-    bool mNextSubcommandScanner(const CDLCommandDef& definition, std::unique_ptr<CDLScanner>& scanner,
-                                bool& lastLine, bool& abort, bool& end);
+    // Makes the scanner of the subcommand line just read, whose word is the keyword `keyword` of
+    // the subcommand reader (SUBC_FIRST_KEYWORD for the first of mGetKeywords()). False for a
+    // keyword outside the list or a kind without a subcommand scanner.
+    bool mSubcommandScanner(const CDLCommandDef& definition, INT4 keyword,
+                            std::unique_ptr<CDLScanner>& scanner);
     // The scanner of a subcommand by name, for dialogs that check one subcommand text.
     bool mCreateScanner(const CDLCommandDef& definition, const CmString& name,
                         std::unique_ptr<CDLScanner>& scanner);
     void mClear();
 
     const std::string& mGetKeywords() const { return sKeywords; }
+    INT4 mGetKeywordCount() const { return i4KeywordCt; }
 
 private:
     bool makeScanner(const CmString& commandName, const CmString& lineName, INT4 kind, bool subcommand,

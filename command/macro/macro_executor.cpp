@@ -674,6 +674,31 @@ bool Executor::runQuickCommand(const MacroRecord& r) {
     return true;
 }
 
+namespace {
+// Whether the line names an element of a block by one of the macro's constants (X.I): such a
+// name stands for another variable whenever the constant changes, so the line is read anew each
+// time it runs.
+bool namesVariableSuffix(std::string_view line) {
+    char quote = 0;
+    for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+        const char c = line[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            continue;
+        }
+        if (c == '.' && std::isalnum(static_cast<unsigned char>(line[i - 1])) != 0 &&
+            std::isalpha(static_cast<unsigned char>(line[i + 1])) != 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void Executor::compileQuickCommand(const MacroRecord& r) {
     if (g_quickCompiler == nullptr || r.lines.size() != 1 || g_MacroErrors.currentSeverity != 0 ||
         mGetErrorCount() != 0 || mHasQueuedMessages() != 0 || g_OutputState.iInputUnit != kMacroInputUnit)
@@ -689,7 +714,7 @@ void Executor::compileQuickCommand(const MacroRecord& r) {
     seen = seen.substr(0, seen.find_last_not_of(' ') + 1);
     std::string_view own(r.lines.front());
     own = own.substr(0, own.find_last_not_of(' ') + 1);
-    q.statement = seen == own ? g_quickCompiler(r.lines.front()) : nullptr;
+    q.statement = seen == own && !namesVariableSuffix(own) ? g_quickCompiler(r.lines.front()) : nullptr;
     if (!q.statement) {
         q.generation = -2;
         return;

@@ -98,10 +98,11 @@ void fitNumericFormat(ShownColumn& c) {
     const double noise = std::min(largest * 1E-14, 1E-9);
     double smallest = 0.0;
     INT4 wanted = 0;
-    // A value that has no more decimals than the column shows already (`shown`, with a margin
-    // well inside the test below) cannot ask for more: the test below passes at every place down
-    // to `shown`, so its own decimals end at `shown` or fewer. Most values are settled by that
-    // one check instead of the logarithms and powers of their own digits.
+    // A value cannot ask for more decimals than the column shows already (`shown`) when its own
+    // first count is no more: 3 less its integer digits beyond the first from 1 up, j below 1 down
+    // to 10^-j; nor when it has no more decimals than `shown` (with a margin well inside the test
+    // below, which then passes at every place down to `shown`). Most values are settled by these
+    // checks instead of the logarithms and powers of their own digits.
     INT4 shown = std::max(f.decimals, 0);
     double shownScale = std::pow(10.0, static_cast<double>(shown));
     for (INT4 row = 1; row <= f.rows; ++row) {
@@ -110,7 +111,8 @@ void fitNumericFormat(ShownColumn& c) {
             continue;
         const double a = std::fabs(v);
         smallest = smallest == 0.0 ? a : std::min(smallest, a);
-        if (a >= 1E-12 && hasAtMostTheDecimals(a * shownScale))
+        if (a >= 1E-12 &&
+            (a * shownScale >= (a >= 1.0 ? 1000.0 : 1.0) || hasAtMostTheDecimals(a * shownScale)))
             continue;
         // a value of 1 or more keeps 4 significant digits (less its trailing zeros), a smaller
         // one its first significant digit

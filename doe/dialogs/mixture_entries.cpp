@@ -7,7 +7,11 @@
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_mixture_dialog.h"
+#include "doe/dialogs/mixture_plot_dialogs.h"
 #include "doe/mixture_model_queries.h"
+#include "doe/mixture_plot_record.h"
+#include "doe/model_refit_text.h"
+#include "doe/plot_command_text.h"
 #include "doe/stored_models.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
@@ -114,6 +118,15 @@ bool chooseStoredTerms(const CmDOEModelList& models, INT4 response, std::vector<
     return true;
 }
 
+// The runs: the rows of the standard-order column when the design is stored there (a modified
+// design has more rows than its record computes), else the record's.
+INT4 storedRuns(CmWorksheet& worksheet, const CmDesignBlock& design) {
+    const CmVariable* order = worksheet.mGetVariable(kStdOrderColumn, COLUMN_VARIABLE);
+    if (design.storeDesign && order != nullptr && order->mIsInUse() && order->cmVarData.mGetRowCt() > 0)
+        return order->cmVarData.mGetRowCt();
+    return mGetDesignRunCount(design);
+}
+
 } // namespace
 
 void mDoAnalyzeMixtureDesign() {
@@ -142,13 +155,7 @@ void mDoAnalyzeMixtureDesign() {
         if (chooseStoredTerms(models, state.analysis.responseColumns[0], terms))
             state.terms = std::move(terms);
     }
-    // The runs: the rows of the standard-order column when the design is stored there (a
-    // modified design has more rows than its record computes), else the record's.
-    INT4 runs = mGetDesignRunCount(design);
-    if (const CmVariable* order = worksheet->mGetVariable(kStdOrderColumn, COLUMN_VARIABLE);
-        design.storeDesign && order != nullptr && order->mIsInUse() && order->cmVarData.mGetRowCt() > 0)
-        runs = order->cmVarData.mGetRowCt();
-    const MixtureColumns columns{*worksheet, design, runs};
+    const MixtureColumns columns{*worksheet, design, storedRuns(*worksheet, design)};
     ResponseColumnFacts facts;
     facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
     facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
@@ -192,5 +199,152 @@ void mDoAnalyzeMixtureDesign() {
     worksheet->mSetChanged(true);
     for (const std::string& text : texts)
         mQueueCommandText(2, text);
+    mBusyFlag(1);
+}
+
+namespace {
+
+// The current worksheet and its mixture design; null after the no-design message.
+CmWorksheet* mixtureWorksheet(CmDesignBlock& design) {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return nullptr;
+    const CmDOEObj& doe = worksheet->mGetDesign();
+    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
+        mDesignFamily(design.type) != DESIGN_FAMILY_MIXTURE) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return worksheet;
+}
+
+// The plot context of the worksheet with its stored mixture models.
+MixturePlotContext mixturePlotContext() {
+    const PlotTextContext plot = mWorksheetPlotContext();
+    MixturePlotContext context;
+    context.findFreeTempColumn = plot.findFreeTempColumn;
+    context.freeColumnsAfter = plot.freeColumnsAfter;
+    mUseStoredMixtureModels(context);
+    return context;
+}
+
+// A record the worksheet keeps, or an empty one.
+CmDOEBlock storedRecord(const CmDOEObj& doe, INT4 type) {
+    const auto it = doe.plotBlocks.find(type);
+    return it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
+}
+
+} // namespace
+
+// Simplex Design Plot: the worksheet's simplex record (a fresh one the first time) goes to the
+// dialog; OK keeps it with the worksheet and queues the plot, Cancel leaves it as it was.
+void mDoMixtureSimplexPlot() {
+    CmDesignBlock design;
+    CmWorksheet* worksheet = mixtureWorksheet(design);
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    const CmDOEBlock base = storedRecord(doe, kSimplexPlotRecord);
+    MixPlotRecord plot = mDecodeMixPlotRecord(base);
+    plot.settings.kind = 3;
+    CmSimplexPlotDlg dialog(design, plot);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    doe.plotBlocks[kSimplexPlotRecord] = mEncodeMixPlotRecord(plot, base);
+    worksheet->mSetChanged(true);
+    mQueuePlotTexts(mBuildMixturePlotCommand(design, "Simplex", plot.settings, mixturePlotContext()));
+    mBusyFlag(1);
+}
+
+// Response Trace Plot: the responses with a stored mixture model are offered; OK keeps the trace
+// record with the worksheet and queues the refit and the plot.
+void mDoMixtureTracePlot() {
+    CmDesignBlock design;
+    CmWorksheet* worksheet = mixtureWorksheet(design);
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDOEModelList models;
+    mLoadModelList(doe, models);
+    TraceResponses responses;
+    models.mGetIds(responses.columns);
+    if (responses.columns.empty()) {
+        mMessageBox(MSG_MIX_NO_MODEL, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    responses.name = [worksheet](INT4 c) {
+        const CmVariable* v = worksheet->mGetVariable(c, COLUMN_VARIABLE);
+        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
+        return name.empty() ? "C" + std::to_string(c) : name;
+    };
+    responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
+    responses.usesProcessOrAmount = [&models, &design](INT4 r) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        return mGetModelProcessVars(design, models, r, count, used) || mModelUsesAmount(design, models, r);
+    };
+    responses.runs = storedRuns(*worksheet, design);
+    responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
+    const CmDOEBlock base = storedRecord(doe, kTracePlotRecord);
+    MixPlotRecord plot = mDecodeMixPlotRecord(base);
+    plot.settings.kind = 2;
+    CmTracePlotDlg dialog(design, plot, responses);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    doe.plotBlocks[kTracePlotRecord] = mEncodeMixPlotRecord(plot, base);
+    worksheet->mSetChanged(true);
+    mQueuePlotTexts(mBuildMixturePlotCommand(design, "Trace", plot.settings, mixturePlotContext()));
+    mBusyFlag(1);
+}
+
+// Contour/Surface (Wireframe) Plots: the worksheet's two records (fresh ones the first time) go
+// to the dialog; OK keeps each chosen, set-up record with the worksheet and queues its refit and
+// plot, Cancel leaves the records as they were.
+void mDoMixtureContourSurface() {
+    CmDesignBlock design;
+    CmWorksheet* worksheet = mixtureWorksheet(design);
+    if (worksheet == nullptr)
+        return;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CmDOEModelList models;
+    mLoadModelList(doe, models);
+    TraceResponses responses;
+    std::vector<INT4> ids;
+    models.mGetIds(ids);
+    // A two-component design needs a model with two numeric process variables.
+    for (INT4 r : ids)
+        if (design.factors.size() > 2 || mCountNumericModelProcessVars(design, models, r) > 1)
+            responses.columns.push_back(r);
+    responses.name = [worksheet](INT4 c) {
+        const CmVariable* v = worksheet->mGetVariable(c, COLUMN_VARIABLE);
+        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
+        return name.empty() ? "C" + std::to_string(c) : name;
+    };
+    responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
+    responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
+    responses.runs = storedRuns(*worksheet, design);
+    const CmDOEBlock contourBase = storedRecord(doe, kMixContourRecord);
+    const CmDOEBlock surfaceBase = storedRecord(doe, kMixSurfaceRecord);
+    MixPlotRecord contour = mDecodeMixPlotRecord(contourBase);
+    MixPlotRecord surface = mDecodeMixPlotRecord(surfaceBase);
+    contour.settings.kind = 0;
+    surface.settings.kind = 1;
+    CmMixPlotDlg dialog(design, contour, surface, responses);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    const MixturePlotSettings* contourPlot = nullptr;
+    const MixturePlotSettings* surfacePlot = nullptr;
+    if (contour.chosen && contour.settings.response != 0) {
+        doe.plotBlocks[kMixContourRecord] = mEncodeMixPlotRecord(contour, contourBase);
+        contourPlot = &contour.settings;
+    }
+    if (surface.chosen && surface.settings.response != 0) {
+        doe.plotBlocks[kMixSurfaceRecord] = mEncodeMixPlotRecord(surface, surfaceBase);
+        surfacePlot = &surface.settings;
+    }
+    worksheet->mSetChanged(true);
+    const PlotTexts texts =
+        mBuildMixtureContourSurfaceCommands(design, contourPlot, surfacePlot, mixturePlotContext());
+    mQueuePlotTexts(texts);
     mBusyFlag(1);
 }

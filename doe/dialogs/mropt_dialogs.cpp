@@ -518,9 +518,9 @@ void CmMROptSetupDlg::mResetDefaults() {
 
 CmMROptOptionsDlg::CmMROptOptionsDlg(MROptFields& settings, const MROptDialogFacts& facts)
     : m_settings(settings), m_facts(facts) {
-    templateName = facts.family == 0 ? "MROPTOPTFACT" : "MROPTOPT";
+    templateName = facts.family == 0 ? "MROPTOPTFACT" : facts.family == 2 ? "MROPTOPTMIX" : "MROPTOPT";
     caption = "Response Optimizer - Options";
-    helpContext = facts.family == 0 ? 1775 : 1772;
+    helpContext = facts.family == 0 ? 1775 : facts.family == 2 ? 1778 : 1772;
 }
 
 INT4 CmMROptOptionsDlg::mHoldChoice() const {
@@ -543,10 +543,10 @@ void CmMROptOptionsDlg::mFillCovariates() {
         setField(hwnd, mCovariateCellId(static_cast<INT4>(i)), settingText(m_covariates[m_covariateRows[i]]));
 }
 
-bool CmMROptOptionsDlg::mOnInitDialog() {
+// The starting-value rows [first, end) of the factor list: the factor's name and its field.
+void CmMROptOptionsDlg::mAddStartRows(std::size_t first, std::size_t end) {
     const host::WindowId d = hwnd;
-    label(d, "Starting value of each factor in design (optional):");
-    for (std::size_t i = 0; i < m_facts.factors.size(); ++i) {
+    for (std::size_t i = first; i < end && i < m_facts.factors.size(); ++i) {
         const MROptDialogFacts::Factor& f = m_facts.factors[i];
         std::string shown = i < m_settings.startTexts.size() ? m_settings.startTexts[i] : std::string();
         if (f.text && !m_facts.coded && !trimmed(shown).empty())
@@ -556,6 +556,26 @@ bool CmMROptOptionsDlg::mOnInitDialog() {
             name += m_facts.coded ? " (-1 or 1)" : " (" + f.lowText + " or " + f.highText + ")";
         label(d, name + ":");
         host::addControl(d, host::ControlKind::Edit, mStartCellId(static_cast<INT4>(i)), trimmed(shown));
+    }
+}
+
+bool CmMROptOptionsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    if (m_facts.family == 2) {
+        // Two tables: the components, then the process variables or the amount total. The second
+        // one is off when the design has neither process variables nor several amounts.
+        const auto q = static_cast<std::size_t>(std::max<INT4>(m_facts.components, 0));
+        label(d, "Components in design", kMOStartTable);
+        label(d, "Starting value");
+        mAddStartRows(0, q);
+        label(d, m_facts.amountTotal ? "Amount total in design" : "Process variables in design",
+              kMOSecondTable);
+        label(d, "Starting value");
+        mAddStartRows(q, m_facts.factors.size());
+        enable(d, kMOSecondTable, m_facts.factors.size() > q);
+    } else {
+        label(d, "Starting value of each factor in design (optional):");
+        mAddStartRows(0, m_facts.factors.size());
     }
     if (m_facts.family == 0) {
         m_covariates = m_settings.covariates;
@@ -613,22 +633,39 @@ void CmMROptOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     mFillCovariates();
 }
 
-bool CmMROptOptionsDlg::mOnOK() {
+// Reads and checks the starting-value tables; a refusal is reported with the focus on its cell.
+bool CmMROptOptionsDlg::mCheckStart(std::vector<OptStartRow>& rows) {
     const host::WindowId d = hwnd;
-    std::vector<OptStartRow> rows;
     for (std::size_t i = 0; i < m_facts.factors.size(); ++i) {
         const MROptDialogFacts::Factor& f = m_facts.factors[i];
         rows.push_back({fieldText(d, mStartCellId(static_cast<INT4>(i))), f.text, f.low, f.high});
     }
-    const OptDialogRefusal refusal = mCheckOptStartRows(rows);
-    if (refusal.refused()) {
-        if (refusal.message == MSG_OPTDLG_START_NUMERIC)
-            error(MSG_OPTDLG_START_NUMERIC);
-        else
-            warn(static_cast<UINT4>(refusal.message));
-        focus(d, mStartCellId(refusal.row));
+    const auto q =
+        m_facts.family == 2
+            ? std::min(static_cast<std::size_t>(std::max<INT4>(m_facts.components, 0)), rows.size())
+            : rows.size();
+    const OptDialogRefusal refusal =
+        m_facts.family == 2
+            ? mCheckOptMixtureStart(
+                  std::vector<OptStartRow>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(q)),
+                  std::vector<OptStartRow>(rows.begin() + static_cast<std::ptrdiff_t>(q), rows.end()),
+                  m_facts.amountTotal)
+            : mCheckOptStartRows(rows);
+    if (!refusal.refused())
+        return true;
+    if (refusal.message == MSG_OPTDLG_START_NUMERIC)
+        error(MSG_OPTDLG_START_NUMERIC);
+    else
+        warn(static_cast<UINT4>(refusal.message));
+    focus(d, mStartCellId(refusal.row + (refusal.second ? static_cast<INT4>(q) : 0)));
+    return false;
+}
+
+bool CmMROptOptionsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    std::vector<OptStartRow> rows;
+    if (!mCheckStart(rows))
         return false;
-    }
     std::map<INT4, double> covariates;
     for (std::size_t i = 0; i < m_covariateRows.size(); ++i) {
         const uint32_t cell = mCovariateCellId(static_cast<INT4>(i));

@@ -10,6 +10,7 @@
 // starting-point table is the factor's label and one field.
 #pragma once
 #include "doe/dialogs/modal_dialog.h"
+#include "doe/optimizer/mropt_dialog_checks.h"
 #include "doe/optimizer/mropt_settings.h"
 
 #include <functional>
@@ -39,6 +40,10 @@ enum : uint32_t {
     kMOHoldHigh = 7802,
     kMOHoldMiddle = 7801,
     kMOHoldLow = 7800,
+    // Mixture designs: the headings of the component table and of the second table (process
+    // variables, or the amount total).
+    kMOStartTable = 7222,
+    kMOSecondTable = 7223,
 };
 // The fields of the Setup table: row r (from 0), column 2 Lower, 3 Target, 4 Upper, 5 Weight,
 // 6 Importance; the goal's radio buttons are columns 7 (Minimize), 8 (Target), 9 (Maximize).
@@ -84,6 +89,9 @@ struct MROptDialogFacts {
     bool designPseudo = false;
     bool inAmounts = false;
     std::vector<double> totals;
+    // The rows after the components are the second starting-point table: one per process
+    // variable, or the single amount total when the design keeps several amounts.
+    bool amountTotal = false;
     std::function<bool(INT4)> hasInverseTerm;
 };
 
@@ -141,6 +149,8 @@ private:
     INT4 mHoldChoice() const;
     void mCollectCovariates();
     void mFillCovariates();
+    void mAddStartRows(std::size_t first, std::size_t end);
+    bool mCheckStart(std::vector<OptStartRow>& rows);
     MROptFields& m_settings;
     const MROptDialogFacts& m_facts;
     std::map<INT4, double> m_covariates;

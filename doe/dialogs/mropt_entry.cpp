@@ -188,6 +188,7 @@ void mRunResponseOptimizer() {
             row.low = v.empty() ? -std::numeric_limits<double>::max() : *std::min_element(v.begin(), v.end());
             row.high = v.empty() ? std::numeric_limits<double>::max() : *std::max_element(v.begin(), v.end());
             facts.factors.push_back(row);
+            facts.amountTotal = true;
         }
     }
     const auto covariatesOf = [&columns](const CmDOEFittedModel& m) {

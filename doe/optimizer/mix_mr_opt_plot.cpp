@@ -125,10 +125,14 @@ void CmMixMROptPlot::mRebalanced() {
 }
 
 void CmMixMROptPlot::mMoveFactor(INT4 i, double p, bool fromPlot, bool newSetting) {
-    if (i < 0 || i >= m_i4Factors || at(i) >= m_vdX.size())
+    if (i < 0 || at(i) >= m_vdX.size())
         return;
     if (newSetting || fromPlot)
         m_bSavedSetting = false;
+    if (i >= m_i4Factors) {
+        mMoveOther(i, p, fromPlot);
+        return;
+    }
     const double low = m_pMixOptimizer->mGetFactorLow(i), high = m_pMixOptimizer->mGetFactorHigh(i);
     if (m_pMixOptimizer->mIsLocked(i))
         return; // a locked component's line stays where it is
@@ -140,6 +144,10 @@ void CmMixMROptPlot::mMoveFactor(INT4 i, double p, bool fromPlot, bool newSettin
 }
 
 void CmMixMROptPlot::mSetFactorValue(INT4 i, double v, bool redraw) {
+    if (i >= m_i4Factors && at(i) < m_vdX.size()) {
+        mSetOtherValue(i, v, redraw);
+        return;
+    }
     if (i < 0 || i >= m_i4Factors || at(i) >= m_vdX.size() || m_pMixOptimizer->mIsLocked(i))
         return;
     m_bSavedSetting = false;
@@ -154,6 +162,24 @@ void CmMixMROptPlot::mSetFactorValue(INT4 i, double v, bool redraw) {
 }
 
 bool CmMixMROptPlot::mIsFactorContinuous(INT4 i, double* low, double* high) const {
+    if (i >= m_i4Factors && i < m_i4Columns) {
+        double lo = 0, hi = 0;
+        if (mIsAmountColumn(i)) {
+            mAmountRange(lo, hi);
+        } else {
+            const CmFactorLevels* level = mProcVarLevel(i);
+            if (level == nullptr || level->mGetFactorType() != CmFactorLevels::NUMERIC ||
+                !m_pMixOptimizer->mHasContinuousFactors())
+                return false;
+            lo = level->mGetLow();
+            hi = level->mGetHigh();
+        }
+        if (low != nullptr)
+            *low = lo;
+        if (high != nullptr)
+            *high = hi;
+        return true;
+    }
     if (i < 0 || i >= m_i4Factors || !m_pMixOptimizer->mHasContinuousFactors() ||
         m_pMixOptimizer->mIsLocked(i))
         return false;
@@ -183,6 +209,39 @@ void CmMixMROptPlot::mShowSetting(const std::vector<double>& setting) {
 }
 
 void CmMixMROptPlot::mFactorTexts(INT4 j, std::string& low, std::string& high, std::string& current) const {
+    if (j >= m_i4Factors) {
+        const auto number = [](double v) { return trimmed(mFormatOptiValue(v, 10, 4)); };
+        const double x = at(j) < m_vdX.size() ? m_vdX[at(j)] : 0.0;
+        const bool uncoded = m_pMixOptimizer->mHasCodedUnits();
+        if (mIsAmountColumn(j)) {
+            double lo = 0, hi = 0;
+            mAmountRange(lo, hi);
+            low = number(lo);
+            high = number(hi);
+            current = "[" + number(x) + "]";
+            return;
+        }
+        const CmFactorLevels* level = mProcVarLevel(j);
+        if (level == nullptr) {
+            low = high = current = std::string();
+            return;
+        }
+        if (level->mGetFactorType() != CmFactorLevels::NUMERIC) {
+            low = uncoded ? level->mGetLowLabel().str().substr(0, 10) : number(-1.0);
+            high = uncoded ? level->mGetHighLabel().str().substr(0, 10) : number(1.0);
+            if (x != -1.0 && x != 1.0)
+                mAssert("m_vdX[m_i4Factors+i] == 1", "DOEMixMROptPlot", 0);
+            current = x != -1.0 ? high : low;
+            return;
+        }
+        low = number(level->mGetLow());
+        high = number(level->mGetHigh());
+        double shown = x;
+        if (uncoded)
+            m_pMixOptimizer->mConvertUnits(j, shown, true);
+        current = "[" + number(shown) + "]";
+        return;
+    }
     const auto shown = [this, j](double v) {
         return trimmed(mFormatOptiValue(m_pMixOptimizer->mConvertComponent(j, v, false), 10, 4));
     };
@@ -198,6 +257,8 @@ void CmMixMROptPlot::mFactorTexts(INT4 j, std::string& low, std::string& high, s
 }
 
 std::string CmMixMROptPlot::mFactorHeading(INT4 j) const {
+    if (j >= m_i4Factors)
+        return mGetFactorLabel(j); // process variables and the amount have no lock box
     return std::string(m_pMixOptimizer->mIsLocked(j) ? "[X]:" : "[ ]:") + mGetFactorLabel(j);
 }
 
@@ -251,4 +312,164 @@ void CmMixMROptPlot::mApplyPositions() {
         const double low = m_pMixOptimizer->mGetFactorLow(i), high = m_pMixOptimizer->mGetFactorHigh(i);
         m_vdX[at(i)] = low + (high - low) * mFraction(i, m_vdPosition[at(i)]);
     }
+    for (INT4 i = m_i4Factors; i < m_i4Columns && at(i) < m_vdX.size() && at(i) < m_vdPosition.size(); ++i) {
+        const CmFactorLevels* level = mProcVarLevel(i);
+        if (level != nullptr && level->mGetFactorType() != CmFactorLevels::NUMERIC) {
+            m_vdX[at(i)] = m_vdPosition[at(i)] - i >= 0.5 ? 1.0 : -1.0;
+        } else if (level != nullptr || mIsAmountColumn(i)) {
+            double low = 0, range = 0;
+            mOtherScale(i, low, range);
+            m_vdX[at(i)] = low + range * mFraction(i, m_vdPosition[at(i)]);
+        } else {
+            mAssert("false", "DOEMixMROptPlot", 0);
+        }
+    }
+}
+
+// ---- the columns after the components ----
+
+const CmFactorLevels* CmMixMROptPlot::mProcVarLevel(INT4 i) const {
+    const INT4 k = i - m_i4Factors;
+    if (!m_pMixOptimizer->mHasProcessVars() || k < 0 || k >= m_pMixOptimizer->mGetProcVarCount(2))
+        return nullptr;
+    return &m_pMixOptimizer->mGetProcVarLevel(k);
+}
+
+bool CmMixMROptPlot::mIsAmountColumn(INT4 i) const {
+    return m_pMixOptimizer->mHasAmountVar() && i == m_i4Factors;
+}
+
+void CmMixMROptPlot::mAmountRange(double& low, double& high) const {
+    const CmDoubles& amounts = m_pMixOptimizer->mGetAmounts();
+    low = amounts.empty() ? 0.0 : amounts.front();
+    high = amounts.empty() ? 0.0 : amounts.back();
+}
+
+void CmMixMROptPlot::mOtherScale(INT4 i, double& low, double& range) const {
+    if (mIsAmountColumn(i)) {
+        double high = 0;
+        mAmountRange(low, high);
+        range = high - low;
+        return;
+    }
+    low = -1.0;
+    range = 2.0;
+}
+
+void CmMixMROptPlot::mMoveOther(INT4 i, double p, bool fromPlot) {
+    double& x = m_vdX[at(i)];
+    const CmFactorLevels* level = mProcVarLevel(i);
+    if (level != nullptr && level->mGetFactorType() != CmFactorLevels::NUMERIC) {
+        // A text process variable flips between its two levels.
+        if (fromPlot) {
+            x = x == 1.0 ? -1.0 : 1.0;
+            m_vdPosition[at(i)] = std::trunc(p) + (x == -1.0 ? 0.05 : 0.95);
+        } else {
+            x = m_vdPosition[at(i)] - i < 0.5 ? -1.0 : 1.0;
+        }
+    } else if (level != nullptr || mIsAmountColumn(i)) {
+        double low = 0, range = 0;
+        mOtherScale(i, low, range);
+        x = low + range * mFraction(i, p);
+        m_vdPosition[at(i)] = p;
+    } else {
+        mAssert("false", "DOEMixMROptPlot", 0);
+        return;
+    }
+    m_bMoved = true;
+    if (fromPlot)
+        mRedraw();
+}
+
+void CmMixMROptPlot::mSetOtherValue(INT4 i, double v, bool redraw) {
+    m_bSavedSetting = false;
+    const CmFactorLevels* level = mProcVarLevel(i);
+    if (level != nullptr && level->mGetFactorType() != CmFactorLevels::NUMERIC) {
+        mAssert("false", "DOEMixMROptPlot", 0); // text levels are not typed
+        return;
+    }
+    if (level == nullptr && !mIsAmountColumn(i)) {
+        mAssert("false", "DOEMixMROptPlot", 0);
+        return;
+    }
+    if (level != nullptr && m_pMixOptimizer->mHasCodedUnits())
+        m_pMixOptimizer->mConvertUnits(i, v, false);
+    if (v == m_vdX[at(i)])
+        return;
+    m_vdX[at(i)] = v;
+    double low = 0, range = 0;
+    mOtherScale(i, low, range);
+    if (at(i) < m_vdPosition.size())
+        m_vdPosition[at(i)] = i + 0.05 + 0.9 * (range != 0 ? (v - low) / range : 0.0);
+    m_bMoved = true;
+    if (redraw)
+        mRedraw();
+}
+
+void CmMixMROptPlot::mUpdatePositions() {
+    CmMROptPlot::mUpdatePositions();
+    for (INT4 i = m_i4Factors; i < m_i4Columns && at(i) < m_vdX.size() && at(i) < m_vdPosition.size(); ++i) {
+        double low = 0, range = 0;
+        mOtherScale(i, low, range);
+        m_vdPosition[at(i)] = i + 0.05 + 0.9 * (range != 0 ? (m_vdX[at(i)] - low) / range : 0.0);
+    }
+}
+
+void CmMixMROptPlot::mLoadFactorNames() {
+    CmMROptPlot::mLoadFactorNames();
+    for (INT4 i = m_i4Factors; i < m_i4Columns && at(i) < m_vsFactorLabels.size(); ++i) {
+        std::string name = trimmed(m_pMixOptimizer->mPlotColumnLabel(i));
+        if (name.size() > 8)
+            name = trimmed(name.substr(0, 8));
+        m_vsFactorLabels[at(i)] = name;
+    }
+}
+
+INT4 CmMixMROptPlot::mGetFactorLevel(INT4 i) const {
+    if (i < m_i4Factors)
+        return CmFactorLevels::NUMERIC;
+    const CmFactorLevels* level = mProcVarLevel(i);
+    return level != nullptr ? level->mGetFactorType() : CmFactorLevels::NUMERIC;
+}
+
+void CmMixMROptPlot::mCurvePoints(INT4 j, std::vector<double>& xs) const {
+    if (j < m_i4Factors) {
+        CmMROptPlot::mCurvePoints(j, xs);
+        return;
+    }
+    const CmFactorLevels* level = mProcVarLevel(j);
+    if (level != nullptr && level->mGetFactorType() != CmFactorLevels::NUMERIC) {
+        xs = {-1.0, 1.0};
+        return;
+    }
+    if (level == nullptr && !mIsAmountColumn(j))
+        return;
+    double low = 0, range = 0;
+    mOtherScale(j, low, range);
+    for (INT4 k = 0; k < 20; ++k)
+        xs.push_back(low + k * range / 19.0);
+}
+
+std::string CmMixMROptPlot::mListCellText(INT4 j, double v) const {
+    const auto number = [](double value) {
+        std::string cell = mFormatOptiValue(value, 10, 4);
+        const INT4 zeros = 4 - mDecimalsNeeded(value, 4);
+        if (zeros > 0)
+            cell += std::string(at(zeros), '0');
+        return cell;
+    };
+    if (j < m_i4Factors)
+        return number(m_pMixOptimizer->mConvertComponent(j, v, false));
+    const CmFactorLevels* level = mProcVarLevel(j);
+    if (level == nullptr)
+        return number(v);
+    const bool uncoded = m_pMixOptimizer->mHasCodedUnits();
+    if (level->mGetFactorType() != CmFactorLevels::NUMERIC) {
+        if (uncoded)
+            return (v != -1.0 ? level->mGetHighLabel() : level->mGetLowLabel()).str().substr(0, 10);
+        return v != -1.0 ? " 1.0000" : "-1.0000";
+    }
+    if (uncoded)
+        m_pMixOptimizer->mConvertUnits(j, v, true);
+    return number(v);
 }

@@ -1,8 +1,9 @@
 // CmMixMROptPlot: the optimization plot of a mixture optimizer. Its columns are the blend's
-// components: moving or typing one moves the unlocked others so that the blend stays a blend,
-// each column's scale is the component's range reachable that way, and components can be locked
-// at their current values (a click on the lock box before a component's name). The saved
-// settings list keeps, with every setting, the component ranges and locks in force then.
+// components, then the models' process variables (coded -1..+1, a text one at its two levels) or
+// the amount (between its smallest and largest design value): moving or typing one moves the unlocked others
+// so that the blend stays a blend, each column's scale is the component's range reachable that way, and
+// components can be locked at their current values (a click on the lock box before a component's name). The
+// saved settings list keeps, with every setting, the component ranges and locks in force then.
 #pragma once
 #include "doe/optimizer/mix_mr_optimizer.h"
 #include "doe/optimizer/mr_opt_plot.h"
@@ -59,6 +60,11 @@ public:
     void mViewSettings() override;
     // A plot read back: its components go straight to their stored positions.
     void mApplyPositions() override;
+    void mUpdatePositions() override;
+    void mLoadFactorNames() override;
+    INT4 mGetFactorLevel(INT4 i) const override;
+    void mCurvePoints(INT4 j, std::vector<double>& xs) const override;
+    std::string mListCellText(INT4 j, double v) const override;
     // After the optimizer's locks were read back: the locked sum follows them.
     void mLocksRestored() { m_dLockedSum = m_pMixOptimizer->mGetLockedSum(); }
 
@@ -67,6 +73,15 @@ public:
 
 private:
     void mRebalanced();
+    // Column i past the components: its process variable's level record (null for the amount or
+    // a column that is neither), the amount's range, and the column's low and range on the
+    // position scale.
+    const CmFactorLevels* mProcVarLevel(INT4 i) const;
+    bool mIsAmountColumn(INT4 i) const;
+    void mAmountRange(double& low, double& high) const;
+    void mOtherScale(INT4 i, double& low, double& range) const;
+    void mMoveOther(INT4 i, double p, bool fromPlot);
+    void mSetOtherValue(INT4 i, double v, bool redraw);
     double m_dLockedSum = 0.0;
     CmMixMROptimizer* m_pMixOptimizer;
 };

@@ -271,6 +271,19 @@ INT4 CmMixMROptimizer::mGetProcVarCount(INT4 kind) const {
     }
 }
 
+std::string CmMixMROptimizer::mPlotColumnLabel(INT4 column) const {
+    const INT4 k = column - m_i4Factors;
+    INT4 worksheetColumn = 0;
+    if (m_bProcessVars && k >= 0 && at(k) < m_viProcVarColumns.size())
+        worksheetColumn = m_viProcVarColumns[at(k)];
+    else if (m_bAmount && k == 0)
+        worksheetColumn = m_i4AmountColumn;
+    else
+        return mFactorLabel(column);
+    const CmVariable* v = mGetWorksheetColumn(worksheetColumn);
+    return v != nullptr ? mColumnLabel(v, 12) : "C" + std::to_string(worksheetColumn);
+}
+
 INT4 CmMixMROptimizer::mGetSettingSize() const {
     return m_i4Factors + (m_bProcessVars ? mGetProcVarCount(2) : m_bAmount ? 1 : 0);
 }

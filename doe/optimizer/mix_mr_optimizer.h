@@ -67,6 +67,13 @@ public:
     const matrix& mGetConstraints() const { return m_cmConstraints; }
     const CmDoubles& mGetRhs() const { return m_vdRhs; }
     INT4 mGetSettingSize() const;
+    INT4 mGetPlotFactorCount() const override { return mGetSettingSize(); }
+    // The optimization plot's columns after the components: process variables (when the models
+    // have any) or the amount, with the amount's distinct values ascending, and a column's label.
+    bool mHasProcessVars() const { return m_bProcessVars; }
+    bool mHasAmountVar() const { return !m_bProcessVars && m_bAmount; }
+    const CmDoubles& mGetAmounts() const { return m_vdAmounts; }
+    std::string mPlotColumnLabel(INT4 column) const;
 
     // ---- the optimization plot ----
     // Every component unlocked, no locked values, no reference point, current bounds cleared.

@@ -270,7 +270,7 @@ void CmMROptPlot::mRestore(const Restored& state) {
 }
 
 void CmMROptPlot::mSetUp(bool isNew) {
-    m_i4Columns = m_pOptimizer->mGetFactorCount(2);
+    m_i4Columns = m_pOptimizer->mGetPlotFactorCount();
     m_i4Responses = m_pOptimizer->mGetResponseCount();
     m_i4Factors = m_pOptimizer->mGetFactorCount(2);
     m_bNewPlot = isNew;
@@ -348,8 +348,8 @@ void CmMROptPlot::mDraw(bool isNew, bool sessionTitle) {
 void CmMROptPlot::mRecompute(bool keepSetting) {
     if (!keepSetting)
         m_vdX = m_pOptimizer->mGetOptimum();
-    if (m_vdX.size() != at(m_pOptimizer->mGetFactorCount(2)))
-        m_vdX.resize(at(m_pOptimizer->mGetFactorCount(2)), 0.0);
+    if (m_vdX.size() != at(m_pOptimizer->mGetPlotFactorCount()))
+        m_vdX.resize(at(m_pOptimizer->mGetPlotFactorCount()), 0.0);
     try {
         m_pOptimizer->mPredictAll(m_vdX, m_vdPredicted);
         m_pOptimizer->mGetDesirabilities(m_vdPredicted, m_vdDesirability);
@@ -510,7 +510,6 @@ std::string CmMROptPlot::mGetListText() {
         text += std::string(label.size() < 10 ? 10 - label.size() : 0, ' ') + label;
     }
     text += "\r\n";
-    const bool coded = m_pOptimizer->mHasCodedUnits();
     for (INT4 k = 0; k < list.mGetSize(); ++k) {
         const auto* entry = list.mCurrent();
         if (entry == nullptr)
@@ -527,23 +526,7 @@ std::string CmMROptPlot::mGetListText() {
             d.resize(7, ' ');
         text += d + "\t";
         for (std::size_t c = 0; c < values.size(); ++c) {
-            const INT4 j = static_cast<INT4>(c);
-            std::string cell;
-            double v = values[c];
-            if (j < m_i4Factors && m_pOptimizer->mGetFactorType(j) == CmFactorLevels::TEXT) {
-                const CmFactorLevels& levels = m_pOptimizer->mGetFactorLevel(j);
-                if (coded)
-                    cell = v != -1.0 ? " 1.0000" : "-1.0000";
-                else
-                    cell = (v != -1.0 ? levels.mGetHighLabel() : levels.mGetLowLabel()).str().substr(0, 10);
-            } else {
-                if (coded && j < m_i4Factors)
-                    m_pOptimizer->mConvertUnits(j, v, false);
-                cell = mFormatOptiValue(v, 10, 4);
-                const INT4 zeros = 4 - mDecimalsNeeded(v, 4);
-                if (zeros > 0)
-                    cell += std::string(at(zeros), '0');
-            }
+            const std::string cell = mListCellText(static_cast<INT4>(c), values[c]);
             text += std::string(cell.size() < 10 ? 10 - cell.size() : 0, ' ') + cell + "\t";
         }
         list.mNext(true);
@@ -554,6 +537,28 @@ std::string CmMROptPlot::mGetListText() {
     m_bSavedSetting = saved;
     list.mRestore(list.mGetEntries(), index);
     return text;
+}
+
+// A number with at least 4 decimals, padded with zeros.
+static std::string listNumber(double v) {
+    std::string cell = mFormatOptiValue(v, 10, 4);
+    const INT4 zeros = 4 - mDecimalsNeeded(v, 4);
+    if (zeros > 0)
+        cell += std::string(static_cast<std::size_t>(zeros), '0');
+    return cell;
+}
+
+std::string CmMROptPlot::mListCellText(INT4 j, double v) const {
+    const bool coded = m_pOptimizer->mHasCodedUnits();
+    if (j < m_i4Factors && m_pOptimizer->mGetFactorType(j) == CmFactorLevels::TEXT) {
+        const CmFactorLevels& levels = m_pOptimizer->mGetFactorLevel(j);
+        if (coded)
+            return v != -1.0 ? " 1.0000" : "-1.0000";
+        return (v != -1.0 ? levels.mGetHighLabel() : levels.mGetLowLabel()).str().substr(0, 10);
+    }
+    if (coded && j < m_i4Factors)
+        m_pOptimizer->mConvertUnits(j, v, false);
+    return listNumber(v);
 }
 
 void CmMROptPlot::mViewSettings() {
@@ -657,18 +662,22 @@ void CmMROptPlot::mFactorTexts(INT4 j, std::string& lowText, std::string& highTe
     current = mIsFactorContinuous(j, nullptr, nullptr) ? "[" + value + "]" : value;
 }
 
+void CmMROptPlot::mCurvePoints(INT4 j, std::vector<double>& xs) const {
+    if (m_pOptimizer->mGetFactorType(j) == CmFactorLevels::TEXT) {
+        xs = {-1.0, 1.0};
+        return;
+    }
+    const INT4 n = m_pOptimizer->mHasContinuousFactors() ? 20 : 3;
+    const double low = m_pOptimizer->mGetFactorLow(j);
+    const double high = m_pOptimizer->mGetFactorHigh(j);
+    for (INT4 k = 0; k < n; ++k)
+        xs.push_back(low + k * (high - low) / (n - 1));
+}
+
 void CmMROptPlot::mCurve(INT4 i, INT4 j, std::vector<double>& xs, std::vector<double>& ys) const {
     xs.clear();
     ys.clear();
-    if (m_pOptimizer->mGetFactorType(j) == CmFactorLevels::TEXT) {
-        xs = {-1.0, 1.0};
-    } else {
-        const INT4 n = m_pOptimizer->mHasContinuousFactors() ? 20 : 3;
-        const double low = m_pOptimizer->mGetFactorLow(j);
-        const double high = m_pOptimizer->mGetFactorHigh(j);
-        for (INT4 k = 0; k < n; ++k)
-            xs.push_back(low + k * (high - low) / (n - 1));
-    }
+    mCurvePoints(j, xs);
     for (double x : xs) {
         double y = 0;
         try {
@@ -683,13 +692,15 @@ void CmMROptPlot::mResponseRange(INT4 i, double& ymin, double& ymax) const {
     ymin = 1e308;
     ymax = -1e308;
     std::vector<double> xs, ys;
-    for (INT4 j = 0; j < m_i4Factors; ++j) {
+    for (INT4 j = 0; j < m_i4Columns; ++j) {
         mCurve(i, j, xs, ys);
         for (double y : ys) {
             ymin = std::min(ymin, y);
             ymax = std::max(ymax, y);
         }
-        if (std::fabs(ymax - ymin) < 1e-12) {
+        // A flat range is widened after a factor's curve (a mixture's process variables and
+        // amount excepted).
+        if (j < m_i4Factors && std::fabs(ymax - ymin) < 1e-12) {
             ymin -= 1;
             ymax += 1;
         }

@@ -62,8 +62,8 @@ public:
     std::string mGetListText();
 
     const char* mGetFactorLabel(INT4 index) const;
-    // The kind of factor i (0 numeric, 1 text).
-    INT4 mGetFactorLevel(INT4 i) const;
+    // The kind of plot column i (0 numeric, 1 text).
+    virtual INT4 mGetFactorLevel(INT4 i) const;
     void mSetPosition(INT4 index, double position);
 
     // ---- state ----
@@ -132,6 +132,10 @@ public:
     virtual void mLockComponent(INT4 column);
     // The curve of response i along factor j: xs and ys, with the y range of the response row.
     void mCurve(INT4 i, INT4 j, std::vector<double>& xs, std::vector<double>& ys) const;
+    // The values of column j a curve is drawn through (its range, or a text factor's two levels).
+    virtual void mCurvePoints(INT4 j, std::vector<double>& xs) const;
+    // The text of column j's value v in the saved-settings list.
+    virtual std::string mListCellText(INT4 j, double v) const;
     void mResponseRange(INT4 i, double& ymin, double& ymax) const;
 
 protected:

@@ -64,7 +64,7 @@ static void drawPicture(CmMROptPlot& plot) {
     text(kLeft + 0.06f, kTop - 2.5f * line, plot.mDLabelValue(), "<^");
 
     // Factor labels: name, High, Cur, Low.
-    for (INT4 j = 0; j < plot.mGetFactorCount(); ++j) {
+    for (INT4 j = 0; j < plot.mGetColumnCount(); ++j) {
         const float x0 = kLabelRight + j * width + 0.01f;
         std::string low, high, current;
         plot.mFactorTexts(j, low, high, current);
@@ -90,7 +90,7 @@ static void drawPicture(CmMROptPlot& plot) {
         double ymin = 0, ymax = 0;
         plot.mResponseRange(i, ymin, ymax);
         const double span = ymax - ymin;
-        for (INT4 j = 0; j < plot.mGetFactorCount(); ++j) {
+        for (INT4 j = 0; j < plot.mGetColumnCount(); ++j) {
             const float left = kLabelRight + j * width;
             const float bottom = top - height;
             gfx::insertPolyline({{left, bottom, 0},
@@ -221,10 +221,10 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
         g_DragColumn = -1;
         g_LevelPlot = nullptr;
         g_LevelColumn = -1;
-        if (under >= 0 && under < plot->mGetFactorCount() && y > kLabelBottom && y <= 1.0) {
+        if (under >= 0 && under < plot->mGetColumnCount() && y > kLabelBottom && y <= 1.0) {
             // A mixture component's name line holds its lock box: a press there locks or
             // unlocks the component.
-            if (plot->mIsMixture() && y > kTop - kNameLine) {
+            if (plot->mIsMixture() && under < plot->mGetFactorCount() && y > kTop - kNameLine) {
                 g_pCurOptiPlot = plot;
                 plot->mLockComponent(under);
                 return true;
@@ -236,7 +236,7 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
         if (x < kLabelRight || x > kRight || y < kBottom || y > kLabelBottom)
             return false;
         const INT4 column = under;
-        if (column >= plot->mGetFactorCount())
+        if (column >= plot->mGetColumnCount())
             return false;
         g_DragPlot = plot;
         g_DragColumn = column;

@@ -43,6 +43,9 @@ public:
     virtual double mGetFactorLow(INT4 i) const;
     virtual double mGetFactorHigh(INT4 i) const;
     virtual bool mHasContinuousFactors() const { return true; }
+    // The columns of the optimization plot: the factors (a mixture adds its process variables or
+    // its amount after the components).
+    virtual INT4 mGetPlotFactorCount() const { return mGetFactorCount(2); }
     virtual INT4 mGetOptimizerKind() const { return 0; }
     virtual bool mHasCodedUnits() const { return false; }
     virtual void mConvertUnits(INT4 i, double& value, bool toUncoded) const;

@@ -3,6 +3,7 @@
 #include "base/is_number.h"
 #include "messages/message_ids.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -88,6 +89,44 @@ OptDialogRefusal mCheckOptStartRows(const std::vector<OptStartRow>& rows) {
         }
         if (empty && filled)
             return refuse(r, 1, MSG_OPTDLG_START_INCOMPLETE);
+    }
+    return {};
+}
+
+OptDialogRefusal mCheckOptMixtureStart(const std::vector<OptStartRow>& components,
+                                       const std::vector<OptStartRow>& second, bool amountTotal) {
+    OptDialogRefusal first = mCheckOptStartRows(components);
+    if (first.refused() || second.empty())
+        return first;
+    const auto blank = [](const std::string& text) {
+        return text.substr(0, 80).find_first_not_of(" \t") == std::string::npos;
+    };
+    OptDialogRefusal other;
+    if (amountTotal) {
+        const OptStartRow& row = second.front();
+        double value = 0;
+        if (!blank(row.text)) {
+            if (!number(row.text.substr(0, 80), value, 80))
+                other = refuse(0, 1, MSG_OPTDLG_START_NUMERIC);
+            else if (value < row.low || value > row.high)
+                other = refuse(0, 1, MSG_OPTDLG_START_OUTSIDE);
+        }
+    } else {
+        other = mCheckOptStartRows(second);
+    }
+    if (other.refused()) {
+        other.second = true;
+        return other;
+    }
+    const auto allBlank = [&blank](const std::vector<OptStartRow>& rows) {
+        return std::all_of(rows.begin(), rows.end(),
+                           [&blank](const OptStartRow& r) { return blank(r.text); });
+    };
+    const bool noComponents = allBlank(components), noSecond = allBlank(second);
+    if (noComponents != noSecond) {
+        OptDialogRefusal incomplete = refuse(0, 1, MSG_OPTDLG_START_INCOMPLETE);
+        incomplete.second = noSecond;
+        return incomplete;
     }
     return {};
 }

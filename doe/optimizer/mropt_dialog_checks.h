@@ -10,7 +10,8 @@
 struct OptDialogRefusal {
     INT4 row = -1;
     INT4 column = 0;
-    INT4 message = 0; // a message id of the string table
+    INT4 message = 0;    // a message id of the string table
+    bool second = false; // mixture starting points: the cell is in the second table
     bool refused() const { return row >= 0; }
 };
 
@@ -35,3 +36,10 @@ struct OptStartRow {
 // Every value a number within its range (1e-12 either side), and either every row filled or none
 // (the refusal of an incomplete point has row 0 and column 1 when no cell is to blame).
 OptDialogRefusal mCheckOptStartRows(const std::vector<OptStartRow>& rows);
+// The mixture family's two starting-point tables: the components, then the second table with one
+// row per process variable or, when `amountTotal`, the single amount total (a number within its
+// row's range, bounds included and without tolerance). Each table is checked as above; then a
+// table left entirely empty while the other one has values is refused (focus on the empty
+// table's first row). An empty second table (no rows) takes no part.
+OptDialogRefusal mCheckOptMixtureStart(const std::vector<OptStartRow>& components,
+                                       const std::vector<OptStartRow>& second, bool amountTotal);

@@ -65,7 +65,8 @@ bool mExecMROptimize(CDLCommandBase* command) {
     g_vi4FactorColumns.clear();
     g_vi4CovariateColumns.clear();
     // OPTIPLOT: the plot takes the optimizer and keeps it alive while its window is open.
-    if (keep && optimizer->mGetOptimum().size() == static_cast<std::size_t>(optimizer->mGetFactorCount(2)) &&
+    if (keep &&
+        optimizer->mGetOptimum().size() == static_cast<std::size_t>(optimizer->mGetPlotFactorCount()) &&
         optimizer->mGetResponseCount() > 0) {
         CmMROptPlot* plot = nullptr;
         if (auto* mixture = dynamic_cast<CmMixMROptimizer*>(optimizer.get())) {

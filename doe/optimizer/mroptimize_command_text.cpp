@@ -6,6 +6,7 @@
 #include "doe/fitted_models.h"
 #include "doe/model_refit_text.h"
 #include "doe/optimizer/optimizer_output.h"
+#include "doe/unit_conversions.h"
 #include "host/bytes/little_endian.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -121,6 +122,26 @@ std::vector<bool> usedProcessVars(const CmDesignBlock& design, const CmMROptComm
     return marks;
 }
 
+// A bound of a linear constraint, kept in amounts, in the units of the design's component columns:
+// the constraint's value at the components' lower bounds takes the place of one component's lower
+// bound in the pseudocomponent form.
+double constraintBoundInUnits(const CmDesignBlock& design, const CmDesignConstraint& c, double value) {
+    const double total = design.mixtureTotals.empty() || design.mixtureTotals.front() == 0
+                             ? 1.0
+                             : design.mixtureTotals.front();
+    double sumLower = 0, atLower = 0;
+    for (std::size_t j = 0; j < design.factors.size(); ++j) {
+        const double lower = design.factors[j].low / total;
+        sumLower += lower;
+        if (j < c.coefficients.size() && c.coefficients[j] != kMissingValue)
+            atLower += c.coefficients[j] * lower;
+    }
+    const INT4 units = design.displayUnits >= UNITS_AMOUNTS && design.displayUnits <= UNITS_PSEUDO
+                           ? design.displayUnits
+                           : UNITS_PROPORTIONS;
+    return mConvertMixtureUnits(value, UNITS_AMOUNTS, units, total, atLower, sumLower);
+}
+
 // The mixture sub-subcommands: the total of the blend, the design's linear constraints and the
 // levels of the process variables the chosen models use.
 void appendMixtureSubcommands(std::string& text, const CmDesignBlock& design,
@@ -138,7 +159,9 @@ void appendMixtureSubcommands(std::string& text, const CmDesignBlock& design,
     }
     for (const CmDesignConstraint& c : design.constraints) {
         std::vector<std::string> items;
-        const auto bound = [](double v) { return v == kMissingValue ? std::string("'*'") : number(v); };
+        const auto bound = [&design, &c](double v) {
+            return v == kMissingValue ? std::string("'*'") : number(constraintBoundInUnits(design, c, v));
+        };
         items.push_back(bound(c.lower));
         for (std::size_t j = 0; j < design.factors.size(); ++j)
             items.push_back(j < c.coefficients.size() && c.coefficients[j] != kMissingValue

@@ -792,28 +792,32 @@ bool CmTaguchiFactorsDlg::mOnInitDialog() {
           240);
     place(host::addControl(d, host::ControlKind::Button, kTGInteractions, "&Interactions..."), 110);
     newLine();
-    for (const auto& [title, width] :
-         std::initializer_list<std::pair<UINT4, INT4>>{{STR_TG_FACTOR, 50},
-                                                       {STR_TG_NAME, 140},
-                                                       {STR_TG_LEVEL_VALUES, 240},
-                                                       {STR_TG_COLUMN, 150},
-                                                       {STR_TG_LEVELS, 50}})
-        place(label(d, stringText(title)), width);
-    newLine();
+    // The grid has a row of column titles; the scrolled list names each cell in full instead.
+    if (grid) {
+        for (const auto& [title, width] :
+             std::initializer_list<std::pair<UINT4, INT4>>{{STR_TG_FACTOR, 50},
+                                                           {STR_TG_NAME, 140},
+                                                           {STR_TG_LEVEL_VALUES, 240},
+                                                           {STR_TG_COLUMN, 150},
+                                                           {STR_TG_LEVELS, 50}})
+            place(label(d, stringText(title)), width);
+        newLine();
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const auto k = static_cast<uint32_t>(i);
         const CmTaguchiFactorRec& f = m_copy.m_vcmFactors[i];
         INT4 first = 0, last = 0;
         allowedColumns(m_copy, static_cast<INT4>(i), first, last);
-        place(label(d, f.m_strLabel), 50);
-        place(host::addControl(d, host::ControlKind::Edit, kTGFactorNameBase + k, ""), 140);
-        place(label(d, "Values:"), 50);
-        place(host::addControl(d, host::ControlKind::Edit, kTGFactorLevelsBase + k, ""), 184);
         const std::string range =
             first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+        place(label(d, grid ? f.m_strLabel : stringText(STR_TG_FACTOR) + " " + f.m_strLabel + ", name:"), 50);
+        place(host::addControl(d, host::ControlKind::Edit, kTGFactorNameBase + k, ""), 140);
+        place(label(d, grid ? "Values:" : "Level values (" + f.m_strLevelCount + " levels):"), 50);
+        place(host::addControl(d, host::ControlKind::Edit, kTGFactorLevelsBase + k, ""), 184);
         place(label(d, "Column (" + range + "):"), 96);
         place(host::addControl(d, host::ControlKind::Edit, kTGFactorColumnBase + k, ""), 48);
-        place(label(d, f.m_strLevelCount), 50);
+        if (grid)
+            place(label(d, f.m_strLevelCount), 50);
         newLine();
     }
     if (m_copy.m_bDynamic) {
@@ -1053,9 +1057,12 @@ void CmTaguchiInteractionsDlg::mShowTerms() {
         host::listAddString(d, t.m_bSelected ? kTGSelected : kTGAvailable, t.m_strTerm);
 }
 
-void CmTaguchiInteractionsDlg::mMove(bool toSelected, bool all) {
+void CmTaguchiInteractionsDlg::mMove(bool toSelected, bool all, bool current) {
     const uint32_t from = toSelected ? kTGAvailable : kTGSelected;
-    const std::vector<int> marked = host::listSelectedItems(hwnd, from);
+    std::vector<int> marked = host::listSelectedItems(hwnd, from);
+    // a double click: the item clicked (the current one where no item is marked)
+    if (current && marked.empty())
+        marked = {host::listSelection(hwnd, from)};
     int position = 0;
     for (CmTaguchiTermRec& t : m_terms) {
         if (t.m_bSelected == toSelected)
@@ -1080,9 +1087,9 @@ void CmTaguchiInteractionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto code = static_cast<uint32_t>(wParam >> 16);
     if (code == host::BN_CLICKED &&
         (id == kTGAdd || id == kTGAddAll || id == kTGRemove || id == kTGRemoveAll))
-        mMove(id == kTGAdd || id == kTGAddAll, id == kTGAddAll || id == kTGRemoveAll);
+        mMove(id == kTGAdd || id == kTGAddAll, id == kTGAddAll || id == kTGRemoveAll, false);
     else if (code == host::LBN_DBLCLK && (id == kTGAvailable || id == kTGSelected))
-        mMove(id == kTGAvailable, false);
+        mMove(id == kTGAvailable, false, true); // the item double-clicked
 }
 
 bool CmTaguchiInteractionsDlg::mOnOK() {

@@ -150,7 +150,8 @@ protected:
 
 private:
     void mShowTerms();
-    void mMove(bool toSelected, bool all);
+    // Moves the marked items (all of them, or the current one) between the lists.
+    void mMove(bool toSelected, bool all, bool current);
     std::vector<CmTaguchiTermRec> mSelectedTerms() const;
     CmTaguchiDesign& m_design;
     std::vector<CmTaguchiTermRec> m_terms;

@@ -9,10 +9,12 @@
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_design_command.h"
 #include "doe/doe_menu.h"
+#include "doe/taguchi/taguchi_analyze_dialog.h"
 #include "doe/taguchi/taguchi_checks.h"
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
+#include "doe/taguchi/taguchi_predict_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -33,26 +35,6 @@
 #include <sstream>
 
 namespace {
-
-// Controls of the Analyze Taguchi Design dialog (the numbers of its pages' controls).
-enum : uint32_t {
-    kResponses = 7190,
-    kLarger = 7142,
-    kNominal1 = 7143,
-    kNominal2 = 7144,
-    kSmaller = 7145,
-    kTableSN = 7174,
-    kTableMeans = 7740,
-    kTableStdevs = 7176,
-    kGraphSN = 7727,
-    kGraphMeans = 7729,
-    kGraphStdevs = 7731,
-    kStoreSN = 7801,
-    kStoreMeans = 7802,
-    kUseReference = 7864,
-    kYRef = 7739,
-    kSRef = 7726
-};
 
 // A numbered message in a box at once; the dialog stays open.
 void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
@@ -354,6 +336,68 @@ CustomMemory& customMemory() {
 
 } // namespace
 
+namespace {
+
+enum : uint32_t { kNoSignal = 7778, kSignalByColumn = 7779 };
+
+// Define Custom Taguchi Design: the factor columns, and the signal column when a signal factor is
+// specified by column; `define` checks the texts and makes the design (false after a message).
+class CmTaguchiCustomDlg : public CmModalDialog {
+public:
+    using Define = std::function<bool(host::WindowId, const std::string& factors, const std::string* signal)>;
+    CmTaguchiCustomDlg(CustomMemory& memory, Define define) : m_memory(memory), m_define(std::move(define)) {
+        templateName = "TaguchiCustom";
+        caption = "Define Custom Taguchi Design";
+        helpContext = 1966;
+    }
+
+protected:
+    bool mOnInitDialog() override {
+        const host::WindowId d = hwnd;
+        label(d, "&Factors:");
+        host::addControl(d, host::ControlKind::Edit, kFactorColumns, "");
+        label(d, "Signal factor for dynamic characteristics");
+        host::addControl(d, host::ControlKind::RadioButton, kNoSignal, "&No signal factor");
+        host::addControl(d, host::ControlKind::RadioButton, kSignalByColumn, "&Specify by column:");
+        label(d, "Signal factor column:");
+        host::addControl(d, host::ControlKind::Edit, kSignalColumn, "");
+        host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+        host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+        host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+        mShowSettings(m_memory.factors, m_memory.signal);
+        return false;
+    }
+    void mOnCommand(host::WPARAM wParam, host::LPARAM) override {
+        const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+        if ((wParam >> 16) != host::BN_CLICKED || closing || (id != kNoSignal && id != kSignalByColumn))
+            return;
+        const bool signal = id == kSignalByColumn;
+        host::enableWindow(host::childById(hwnd, kSignalColumn), signal);
+        host::setFocus(host::childById(hwnd, signal ? kSignalColumn : kFactorColumns));
+    }
+    bool mOnOK() override {
+        const std::string signal = fieldText(hwnd, kSignalColumn);
+        const bool chosen = host::isChecked(hwnd, kSignalByColumn);
+        return m_define(hwnd, fieldText(hwnd, kFactorColumns), chosen ? &signal : nullptr);
+    }
+    void mResetDefaults() override { mShowSettings("", ""); }
+
+private:
+    void mShowSettings(const std::string& factors, const std::string& signal) {
+        const host::WindowId d = hwnd;
+        host::setWindowText(host::childById(d, kFactorColumns), factors);
+        host::setWindowText(host::childById(d, kSignalColumn), signal);
+        host::setCheck(d, kNoSignal, signal.empty());
+        host::setCheck(d, kSignalByColumn, !signal.empty());
+        host::enableWindow(host::childById(d, kSignalColumn), !signal.empty());
+        host::setFocus(host::childById(d, kFactorColumns));
+    }
+    CustomMemory& m_memory;
+    Define m_define;
+};
+
+} // namespace
+
 bool mDoTaguchiCustom() {
     if (mDOEEntryNoted("mDoTaguchiCustom"))
         return false;
@@ -369,17 +413,10 @@ bool mDoTaguchiCustom() {
     }
     CmTaguchiDesign accepted;
     std::string factorText, signalText;
-    const bool ok = runDialog(
-        "TaguchiCustom", "Define Custom Taguchi Design",
-        [&memory](host::WindowId d) {
-            label(d, "&Factors:");
-            host::addControl(d, host::ControlKind::Edit, kFactorColumns, memory.factors);
-            label(d, "&Signal factor column (dynamic designs, optional):");
-            host::addControl(d, host::ControlKind::Edit, kSignalColumn, memory.signal);
-        },
-        [&](host::WindowId d) {
-            factorText = fieldText(d, kFactorColumns);
-            signalText = fieldText(d, kSignalColumn);
+    CmTaguchiCustomDlg dialog(
+        memory, [&](host::WindowId, const std::string& factorsTyped, const std::string* signalTyped) {
+            factorText = factorsTyped;
+            signalText = signalTyped != nullptr ? *signalTyped : std::string();
             std::vector<INT4> factors, signal;
             if (!columnList(*worksheet, factorText, factors))
                 return false;
@@ -393,7 +430,7 @@ bool mDoTaguchiCustom() {
                     warn(MSG_TG_SIGNAL_LENGTH);
                     return false;
                 }
-            if (!signalText.empty()) {
+            if (signalTyped != nullptr) {
                 if (!columnList(*worksheet, signalText, signal))
                     return false;
                 if (signal.empty()) {
@@ -443,6 +480,7 @@ bool mDoTaguchiCustom() {
             accepted = design;
             return true;
         });
+    const bool ok = dialog.mDoModal(host::mainWindow());
     if (!ok)
         return false;
     memory.factors = factorText;
@@ -487,114 +525,28 @@ void mDoTaguchiAnalyze() {
     CmTaguchiAnalysis settings;
     if (!doe.taguchiAnalysis.empty())
         mTaguchiFromBytes(doe.taguchiAnalysis, settings);
-    settings.m_bDynamic = design.m_bDynamic;
-    if (settings.m_i4StoreCount == 0)
-        settings.m_vcmTerms = design.m_vipSelectedInteractions;
     CmTaguchiAnalysis accepted = settings;
-    const bool ok = runDialog(
-        "TaguchiAnalyze", "Analyze Taguchi Design",
-        [&](host::WindowId d) {
-            label(d, "&Response data are in:");
-            host::addControl(d, host::ControlKind::Edit, kResponses, settings.m_strResponses);
-            if (!settings.m_bDynamic) {
-                host::addControl(d, host::ControlKind::RadioButton, kLarger, "&Larger is better");
-                host::addControl(d, host::ControlKind::RadioButton, kNominal1,
-                                 "Nominal is best (-10*Log10(s**2))");
-                host::addControl(d, host::ControlKind::RadioButton, kNominal2,
-                                 "&Nominal is best (10*Log10(Ybar**2/s**2))");
-                host::addControl(d, host::ControlKind::RadioButton, kSmaller, "&Smaller is better");
-                const uint32_t kinds[4] = {kLarger, kNominal1, kNominal2, kSmaller};
-                if (settings.m_i4SNKind >= 0 && settings.m_i4SNKind <= 3)
-                    host::setCheck(d, kinds[settings.m_i4SNKind], true);
-            } else {
-                host::addControl(d, host::ControlKind::CheckBox, kUseReference,
-                                 "Fit lines through the &reference point");
-                host::setCheck(d, kUseReference, settings.m_bUseReference);
-                label(d, "Response reference value:");
-                host::addControl(d, host::ControlKind::Edit, kYRef, settings.m_strYRef);
-                label(d, "Signal reference value:");
-                host::addControl(d, host::ControlKind::Edit, kSRef, settings.m_strSRef);
-            }
-            host::addControl(d, host::ControlKind::CheckBox, kTableSN, "Table of signal-to-noise &ratios");
-            host::addControl(d, host::ControlKind::CheckBox, kTableMeans,
-                             settings.m_bDynamic ? "Table of slopes" : "Table of &means");
-            host::addControl(d, host::ControlKind::CheckBox, kTableStdevs, "Table of standard &deviations");
-            host::addControl(d, host::ControlKind::CheckBox, kGraphSN, "Plot of signal-to-noise ratios");
-            host::addControl(d, host::ControlKind::CheckBox, kGraphMeans,
-                             settings.m_bDynamic ? "Plot of slopes" : "Plot of means");
-            host::addControl(d, host::ControlKind::CheckBox, kGraphStdevs, "Plot of standard deviations");
-            host::addControl(d, host::ControlKind::CheckBox, kStoreSN, "Store signal-to-noise ratios");
-            host::addControl(d, host::ControlKind::CheckBox, kStoreMeans,
-                             settings.m_bDynamic ? "Store slopes" : "Store means");
-            const bool dyn = settings.m_bDynamic;
-            host::setCheck(d, kTableSN, settings.m_bTableSN);
-            host::setCheck(d, kTableMeans, dyn ? settings.m_bTableSlopes : settings.m_bTableMeans);
-            host::setCheck(d, kTableStdevs, settings.m_bTableStdevs);
-            host::setCheck(d, kGraphSN, settings.m_bGraphSN);
-            host::setCheck(d, kGraphMeans, dyn ? settings.m_bGraphSlopes : settings.m_bGraphMeans);
-            host::setCheck(d, kGraphStdevs, settings.m_bGraphStdevs);
-            host::setCheck(d, kStoreSN, settings.m_bStoreSN);
-            host::setCheck(d, kStoreMeans, dyn ? settings.m_bStoreSlopes : settings.m_bStoreMeans);
-        },
-        [&](host::WindowId d) {
-            CmTaguchiAnalysis s = settings;
-            s.m_strResponses = fieldText(d, kResponses);
-            if (s.m_strResponses.empty()) {
-                warn(MSG_TG_SELECT_RESPONSE);
-                return false;
-            }
-            // Response columns may be given as ranges (C5-C8), as %ROBUST reads them.
-            std::vector<INT4> responseColumns;
-            if (!columnList(*worksheet, s.m_strResponses, responseColumns))
-                return false;
-            const auto count = static_cast<INT4>(responseColumns.size());
-            s.m_i4ResponseCount = count;
-            const bool dyn = s.m_bDynamic;
-            if (!dyn)
-                s.m_i4SNKind = host::isChecked(d, kSmaller)    ? 3
-                               : host::isChecked(d, kLarger)   ? 0
-                               : host::isChecked(d, kNominal2) ? 2
-                                                               : 1;
-            else {
-                s.m_bUseReference = host::isChecked(d, kUseReference);
-                if (s.m_bUseReference) {
-                    s.m_strYRef = fieldText(d, kYRef);
-                    s.m_strSRef = fieldText(d, kSRef);
-                    char* end = nullptr;
-                    if (s.m_strYRef.empty() || (std::strtod(s.m_strYRef.c_str(), &end), *end != '\0')) {
-                        warn(MSG_TG_YREF_NUMERIC);
-                        return false;
-                    }
-                    if (s.m_strSRef.empty() || (std::strtod(s.m_strSRef.c_str(), &end), *end != '\0')) {
-                        warn(MSG_TG_SREF_NUMERIC);
-                        return false;
-                    }
-                }
-            }
-            s.m_bTableSN = host::isChecked(d, kTableSN);
-            (dyn ? s.m_bTableSlopes : s.m_bTableMeans) = host::isChecked(d, kTableMeans);
-            s.m_bTableStdevs = host::isChecked(d, kTableStdevs);
-            s.m_bGraphSN = host::isChecked(d, kGraphSN);
-            (dyn ? s.m_bGraphSlopes : s.m_bGraphMeans) = host::isChecked(d, kGraphMeans);
-            s.m_bGraphStdevs = host::isChecked(d, kGraphStdevs);
-            s.m_bStoreSN = host::isChecked(d, kStoreSN);
-            (dyn ? s.m_bStoreSlopes : s.m_bStoreMeans) = host::isChecked(d, kStoreMeans);
-            const bool oneIsEnough = !dyn && (s.m_i4SNKind == 0 || s.m_i4SNKind == 3) && !s.m_bGraphStdevs &&
-                                     !s.m_bTableStdevs && !s.m_bStoreStdevs && !s.m_bStoreCv &&
-                                     !s.m_bStoreLnStdevs;
-            if (count < (oneIsEnough ? 1 : 2)) {
-                warn(MSG_TG_TWO_RESPONSES);
-                return false;
-            }
-            if (s.mWantsStorage())
-                ++s.m_i4StoreCount;
-            s.mQuoteResponses([worksheet](const std::string& item) {
-                CmVariableId holder;
-                return !worksheet->mGetLabelMgr().mIsNameFree(CmString(item.c_str()), CmVariableId(), holder);
-            });
-            accepted = s;
-            return true;
-        });
+    const std::vector<CmTaguchiTermRec> interactions = design.m_vipSelectedInteractions;
+    TaguchiAnalyzeWorksheet facts;
+    // Response columns may be given as ranges (C5-C8), as %ROBUST reads them.
+    facts.parseResponses = [worksheet](const std::string& text, INT4& count) {
+        std::vector<INT4> columns;
+        if (!columnList(*worksheet, text, columns))
+            return false;
+        count = static_cast<INT4>(columns.size());
+        return true;
+    };
+    facts.isVariableName = [worksheet](const std::string& item) {
+        CmVariableId holder;
+        return !worksheet->mGetLabelMgr().mIsNameFree(CmString(item.c_str()), CmVariableId(), holder);
+    };
+    CmTaguchiAnalyzeDlg dialog(design, accepted, facts);
+    const bool ok = dialog.mDoModal(host::mainWindow());
+    // The interactions chosen for the plots become the design's at once, OK or not.
+    if (design.m_vipSelectedInteractions != interactions) {
+        doe.taguchiDesign = mTaguchiBytes(design);
+        worksheet->mSetChanged(true);
+    }
     if (!ok)
         return;
     doe.taguchiAnalysis = mTaguchiBytes(accepted);
@@ -607,111 +559,21 @@ void mDoTaguchiAnalyze() {
 
 namespace {
 
-// Controls of the Predict Taguchi Results dialog.
-enum : uint32_t {
-    kPredictTerms = 7077,
-    kPredictLevels = 7075,
-    kPredictSN = 7174,
-    kPredictMean = 7740,
-    kPredictStdev = 7176,
-    kPredictLnStdev = 7857,
-    kPredictStore = 7548,
-    kCodedUnits = 7513,
-    kUncodedUnits = 7514
-};
+// The units radio buttons of Display Design.
+enum : uint32_t { kCodedUnits = 7513, kUncodedUnits = 7514 };
 
-std::string factorShown(const CmTaguchiFactorRec& f) {
-    return f.m_strName.empty() ? std::string("C").append(std::to_string(f.m_i4Column)) : f.m_strName;
-}
-
-// The text of a term in the dialog: the factor's label, or the two labels run together.
-std::string termShown(const CmTaguchiDesign& design, const CmTaguchiTermRec& t) {
-    const auto count = static_cast<INT4>(design.m_vcmFactors.size());
-    if (t.m_i4First < 0 || t.m_i4First >= count || t.m_i4Second < 0 || t.m_i4Second >= count)
-        return std::string();
-    const std::string a = design.m_vcmFactors[static_cast<std::size_t>(t.m_i4First)].m_strLabel;
-    return t.m_i4First == t.m_i4Second
-               ? a
-               : a + design.m_vcmFactors[static_cast<std::size_t>(t.m_i4Second)].m_strLabel;
-}
-
-CmTaguchiTermRec termOf(const CmTaguchiDesign& design, INT4 first, INT4 second) {
-    CmTaguchiTermRec t;
-    t.m_bSelected = true;
-    t.m_i4First = first;
-    t.m_i4Second = second;
-    if (first == second) {
-        const CmTaguchiFactorRec& f = design.m_vcmFactors[static_cast<std::size_t>(first)];
-        t.m_strTerm = f.m_strLabel + ":" + factorShown(f);
-    } else {
-        t.m_strTerm = design.m_vcmFactors[static_cast<std::size_t>(first)].m_strLabel +
-                      design.m_vcmFactors[static_cast<std::size_t>(second)].m_strLabel;
-    }
-    return t;
-}
-
-// The typed terms as term records (main effects first, then interactions); false after a message.
-bool termsFromText(const CmTaguchiDesign& design, const std::string& text,
-                   std::vector<CmTaguchiTermRec>& out) {
-    std::vector<CmTaguchiTermRec> mains, interactions;
-    const auto count = static_cast<INT4>(design.m_vcmFactors.size());
-    for (const std::string& item : words(text)) {
-        bool found = false;
-        for (INT4 i = 0; i < count && !found; ++i)
-            for (INT4 j = i; j < count && !found; ++j) {
-                const CmTaguchiTermRec t = termOf(design, i, j);
-                if (termShown(design, t) != item)
-                    continue;
-                found = true;
-                auto& list = i == j ? mains : interactions;
-                if (std::none_of(list.begin(), list.end(), [&t](const CmTaguchiTermRec& u) {
-                        return u.m_i4First == t.m_i4First && u.m_i4Second == t.m_i4Second;
-                    }))
-                    list.push_back(t);
-            }
-        if (!found) {
-            warn(MSG_TG_NOT_A_TERM, {item});
+// The level cells of the levels page, one per factor of the chosen main effects: each a column or a
+// stored constant, all of one kind and length, every value a level of its factor (level numbers in
+// coded units). False after a message, with `bad` the row that failed.
+bool checkLevelCells(CmWorksheet& worksheet, const std::vector<CmTaguchiFactorRec>& factors,
+                     const std::vector<std::string>& items, bool coded, INT4& bad) {
+    INT4 kind = 0, rows = -1;
+    for (std::size_t i = 0; i < items.size() && i < factors.size(); ++i) {
+        bad = static_cast<INT4>(i);
+        if (items[i].empty()) {
+            warn(MSG_TG_LEVELS_BLANK);
             return false;
         }
-    }
-    if (mains.empty() && interactions.empty()) {
-        warn(MSG_TG_NO_TERMS);
-        return false;
-    }
-    for (const CmTaguchiTermRec& t : interactions)
-        for (INT4 f : {t.m_i4First, t.m_i4Second})
-            if (std::none_of(mains.begin(), mains.end(),
-                             [f](const CmTaguchiTermRec& m) { return m.m_i4First == f; })) {
-                warn(MSG_TG_INTERACTION_NEEDS_MAIN,
-                     {termShown(design, t), factorShown(design.m_vcmFactors[static_cast<std::size_t>(f)])});
-                return false;
-            }
-    out = mains;
-    out.insert(out.end(), interactions.begin(), interactions.end());
-    return true;
-}
-
-// The typed new levels, one column or constant per main effect, checked against the factors'
-// levels; false after a message.
-bool levelsFromText(CmWorksheet& worksheet, const CmTaguchiDesign& design,
-                    const std::vector<CmTaguchiTermRec>& terms, const std::string& text, bool coded,
-                    std::vector<CmTaguchiFactorRec>& out) {
-    std::vector<const CmTaguchiFactorRec*> factors;
-    for (const CmTaguchiTermRec& t : terms)
-        if (t.m_i4First == t.m_i4Second)
-            factors.push_back(&design.m_vcmFactors[static_cast<std::size_t>(t.m_i4First)]);
-    const std::vector<std::string> items = words(text);
-    if (items.empty()) {
-        warn(MSG_TG_LEVELS_BLANK);
-        return false;
-    }
-    if (items.size() != factors.size()) {
-        warn(MSG_TG_LEVEL_PER_FACTOR, {static_cast<INT4>(factors.size())});
-        return false;
-    }
-    INT4 kind = 0, rows = -1;
-    std::vector<CmTaguchiFactorRec> records;
-    for (std::size_t i = 0; i < items.size(); ++i) {
         std::string name = items[i];
         if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
             name = name.substr(1, name.size() - 2);
@@ -754,7 +616,7 @@ bool levelsFromText(CmWorksheet& worksheet, const CmTaguchiDesign& design,
             return false;
         }
         rows = count;
-        const CmTaguchiFactorRec& f = *factors[i];
+        const CmTaguchiFactorRec& f = factors[i];
         const bool textData = v->cmVarData.mGeteDataType() == TEXT_DATA;
         for (INT4 r = 1; r <= count; ++r) {
             INT4 level = 0;
@@ -775,11 +637,7 @@ bool levelsFromText(CmWorksheet& worksheet, const CmTaguchiDesign& design,
                 return false;
             }
         }
-        CmTaguchiFactorRec record = f;
-        record.m_strArrayColumn = items[i];
-        records.push_back(record);
     }
-    out = records;
     return true;
 }
 
@@ -804,77 +662,13 @@ void mDoTaguchiPredict() {
     CmTaguchiPredict settings;
     if (!doe.taguchiPredict.empty())
         mTaguchiFromBytes(doe.taguchiPredict, settings);
-    if (settings.m_i4RunCount == 0) {
-        settings.m_vcmTerms.clear();
-        for (INT4 i = 0; i < static_cast<INT4>(design.m_vcmFactors.size()); ++i)
-            settings.m_vcmTerms.push_back(termOf(design, i, i));
-        settings.m_vcmTerms.insert(settings.m_vcmTerms.end(), analysis.m_vcmTerms.begin(),
-                                   analysis.m_vcmTerms.end());
-    }
-    settings.m_bTermsChosen = true;
-    const bool dynamic = design.m_bDynamic;
-    const bool oneResponse = analysis.m_i4ResponseCount == 1;
-    if (oneResponse)
-        settings.m_bPredictStdev = settings.m_bPredictLnStdev = false;
-    std::string termsText, levelsText;
-    for (const CmTaguchiTermRec& t : settings.m_vcmTerms)
-        termsText.append(termsText.empty() ? "" : " ").append(termShown(design, t));
-    for (const CmTaguchiFactorRec& f : settings.m_vcmVariableLevels)
-        levelsText.append(levelsText.empty() ? "" : " ").append(f.m_strArrayColumn);
     CmTaguchiPredict accepted = settings;
-    const bool ok = runDialog(
-        "TaguchiPredict", "Predict Taguchi Results",
-        [&](host::WindowId d) {
-            label(d, "&Terms (factor labels; two labels run together for an interaction):");
-            host::addControl(d, host::ControlKind::Edit, kPredictTerms, termsText);
-            label(d, "&New factor levels (a column or constant for each factor):");
-            host::addControl(d, host::ControlKind::Edit, kPredictLevels, levelsText);
-            host::addControl(d, host::ControlKind::RadioButton, kUncodedUnits, "&Uncoded units");
-            host::addControl(d, host::ControlKind::RadioButton, kCodedUnits, "&Coded units");
-            host::setCheck(d, settings.m_bCodedLevels ? kCodedUnits : kUncodedUnits, true);
-            host::addControl(d, host::ControlKind::CheckBox, kPredictSN, "&S/N ratio");
-            host::addControl(d, host::ControlKind::CheckBox, kPredictMean, dynamic ? "Slo&pe" : "&Mean");
-            host::addControl(d, host::ControlKind::CheckBox, kPredictStdev, "Standard &deviation");
-            host::addControl(d, host::ControlKind::CheckBox, kPredictLnStdev, "&Log of standard deviation");
-            host::addControl(d, host::ControlKind::CheckBox, kPredictStore, "S&tore predictions");
-            host::setCheck(d, kPredictSN, settings.m_bPredictSN);
-            host::setCheck(d, kPredictMean, dynamic ? settings.m_bPredictSlope : settings.m_bPredictMean);
-            host::setCheck(d, kPredictStdev, settings.m_bPredictStdev);
-            host::setCheck(d, kPredictLnStdev, settings.m_bPredictLnStdev);
-            host::setCheck(d, kPredictStore, settings.m_bStorePredictions);
-            if (oneResponse) {
-                host::enableWindow(host::childById(d, kPredictStdev), false);
-                host::enableWindow(host::childById(d, kPredictLnStdev), false);
-            }
-        },
-        [&](host::WindowId d) {
-            CmTaguchiPredict s = settings;
-            if (!termsFromText(design, fieldText(d, kPredictTerms), s.m_vcmTerms))
-                return false;
-            s.m_bTermsChosen = true;
-            s.m_bCodedLevels = host::isChecked(d, kCodedUnits);
-            s.m_bUseVariables = true;
-            if (!levelsFromText(*worksheet, design, s.m_vcmTerms, fieldText(d, kPredictLevels),
-                                s.m_bCodedLevels, s.m_vcmVariableLevels))
-                return false;
-            s.m_bLevelsChosen = true;
-            const bool sn = host::isChecked(d, kPredictSN), mean = host::isChecked(d, kPredictMean),
-                       sd = !oneResponse && host::isChecked(d, kPredictStdev),
-                       lnsd = !oneResponse && host::isChecked(d, kPredictLnStdev);
-            if (!sn && !mean && !sd && !lnsd) {
-                warn(MSG_TG_NO_CHARACTERISTIC);
-                return false;
-            }
-            s.m_bPredictSN = sn;
-            (dynamic ? s.m_bPredictSlope : s.m_bPredictMean) = mean;
-            s.m_bPredictStdev = sd;
-            s.m_bPredictLnStdev = lnsd;
-            s.m_bStorePredictions = host::isChecked(d, kPredictStore);
-            ++s.m_i4RunCount;
-            accepted = s;
-            return true;
-        });
-    if (!ok)
+    CmTaguchiPredictDlg dialog(design, analysis, accepted,
+                               [worksheet](const std::vector<CmTaguchiFactorRec>& factors,
+                                           const std::vector<std::string>& cells, bool coded, INT4& bad) {
+                                   return checkLevelCells(*worksheet, factors, cells, coded, bad);
+                               });
+    if (!dialog.mDoModal(host::mainWindow()))
         return;
     TaguchiPredictContext context;
     context.lastColumnInUse = worksheet->mGetLastColumnInUse();

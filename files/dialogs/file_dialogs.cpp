@@ -22,6 +22,7 @@
 #include "host/win/dialog.h"
 #include "host/win/file_dialog.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -534,7 +535,7 @@ INT4 mMergeColumnOffset(INT4 offset, INT4 columns, std::string& notice) {
     notice.clear();
     if (offset + columns <= 4000)
         return offset;
-    const std::string format = CmString(10071).str();
+    const std::string format = CmString(MSG_MERGE_SET_TO_OVERWRITE).str();
     const std::string tail = offset + columns == 4001
                                  ? zul::formatPrintf(" C%d.", {offset})
                                  : zul::formatPrintf("%c C%d - C%d.", {'s', 4001 - columns, offset});

@@ -7,6 +7,7 @@
 #include "files/file_manager.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/run_state.h"
@@ -119,24 +120,24 @@ void mReportUnquotablePath(const std::string& path) {
 int mShowNewDialog() {
     enum : uint32_t { kList = 1000, kHelp = 9999 };
     host::WindowId dialog = 0;
-    dialog = host::createDialog(host::mainWindow(), "FILENEW", "New",
-                                [&](const host::Message& m) -> host::LRESULT {
-                                    if (m.message == host::WM_INITDIALOG) {
-                                        host::listAddString(dialog, kList, CmString(1095).str());
-                                        host::listAddString(dialog, kList, CmString(1075).str());
-                                        host::listSetSelection(dialog, kList, 0);
-                                        return 1;
-                                    }
-                                    if (m.message != host::WM_COMMAND)
-                                        return 0;
-                                    const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
-                                    const uint32_t code = static_cast<uint32_t>((m.wParam >> 16) & 0xFFFF);
-                                    if (id == host::IDOK || (id == kList && code == host::LBN_DBLCLK))
-                                        host::endDialog(dialog, host::listSelection(dialog, kList) + 1);
-                                    else if (id == host::IDCANCEL)
-                                        host::endDialog(dialog, 0);
-                                    return 1;
-                                });
+    dialog = host::createDialog(
+        host::mainWindow(), "FILENEW", "New", [&](const host::Message& m) -> host::LRESULT {
+            if (m.message == host::WM_INITDIALOG) {
+                host::listAddString(dialog, kList, CmString(STR_DEFAULT_FILE_NAME).str());
+                host::listAddString(dialog, kList, CmString(1075).str());
+                host::listSetSelection(dialog, kList, 0);
+                return 1;
+            }
+            if (m.message != host::WM_COMMAND)
+                return 0;
+            const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
+            const uint32_t code = static_cast<uint32_t>((m.wParam >> 16) & 0xFFFF);
+            if (id == host::IDOK || (id == kList && code == host::LBN_DBLCLK))
+                host::endDialog(dialog, host::listSelection(dialog, kList) + 1);
+            else if (id == host::IDCANCEL)
+                host::endDialog(dialog, 0);
+            return 1;
+        });
     if (dialog == 0)
         return 0;
     host::addControl(dialog, host::ControlKind::ListBox, kList, "");

@@ -11,6 +11,7 @@
 #include "host/sys/paths.h"
 #include "host/win/file_dialog.h"
 #include "host/win/msgbox.h"
+#include "messages/message_ids.h"
 #include "services/run_state.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/workbook.h"
@@ -81,7 +82,7 @@ bool mPromptFileName(std::string& name, bool open, const std::string& title, boo
     } else if (sameWord(extension, "KGF")) {
         filter = filterText(5081);
     } else if (!open && sameWord(extension, "TXT")) {
-        filter = filterText(5080);
+        filter = filterText(STR_SESSION_SAVE_FILTER);
     }
     if (sameWord(name.substr(filePartStart(name)), "Session.txt"))
         filter = filterText(5419);

@@ -277,9 +277,11 @@ private:
 
 // ---- files written in one pass ----
 
-// The state of a file written in one pass, shared by its root and its streams. Small writes
-// gather in a buffer, so that a stream written field by field reaches the library in large
-// pieces; a large write goes on as it is.
+// The state of a file written in one pass, shared by its root and its streams. Every write goes
+// through one buffer of 1 MB, passed on whenever it is full: a stream written field by field
+// reaches the file in large pieces, and the system copies the file's bytes from this buffer, not
+// from wherever the caller holds them (from the worksheet's cell store that copy was at times
+// twice as slow as the whole save).
 struct OnePassFile {
     explicit OnePassFile(int fd) : writer(fd) { pending.reserve(kGather); }
 
@@ -288,7 +290,7 @@ struct OnePassFile {
     int current = 0; // the number of the stream being written, from 1
     bool finished = false;
 
-    static constexpr std::size_t kGather = 64 * 1024;
+    static constexpr std::size_t kGather = 1024 * 1024;
 
     bool flush() {
         if (pending.empty())
@@ -298,12 +300,16 @@ struct OnePassFile {
         return ok;
     }
     bool write(const void* bytes, std::size_t count) {
-        if (pending.size() + count <= kGather) {
-            const auto* from = static_cast<const uint8_t*>(bytes);
-            pending.insert(pending.end(), from, from + count);
-            return true;
+        const auto* from = static_cast<const uint8_t*>(bytes);
+        while (count > 0) {
+            const std::size_t n = std::min(count, kGather - pending.size());
+            pending.insert(pending.end(), from, from + n);
+            from += n;
+            count -= n;
+            if (pending.size() == kGather && !flush())
+                return false;
         }
-        return flush() && writer.write(bytes, count);
+        return true;
     }
     HRESULT failure() const {
         const int error = writer.failure();
@@ -534,8 +540,15 @@ HRESULT writeStorageFileInOnePass(const std::string& path, const std::function<H
     std::exception_ptr thrown;
     const int error = replaceFileWith(path, [&](int fd) {
         ran = true;
-        auto file = std::make_shared<OnePassFile>(fd);
-        auto* root = new OnePassStorage(file);
+        std::shared_ptr<OnePassFile> file;
+        OnePassStorage* root = nullptr;
+        try {
+            file = std::make_shared<OnePassFile>(fd);
+            root = new OnePassStorage(file);
+        } catch (...) {
+            thrown = std::current_exception();
+            return ENOMEM; // nothing may leave this call: the new file must go
+        }
         try {
             result = write(root);
         } catch (...) {

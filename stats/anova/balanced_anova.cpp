@@ -98,16 +98,6 @@ INT4 wordNumber() {
     return W_UNKNOWN;
 }
 
-INT4 lineEnding() {
-    const char c = mLastNonBlankCharacter();
-    return c == '.' ? 1 : c == ';' ? 0 : -1;
-}
-
-std::string lineText() {
-    const FreeReadState& r = g_FreeReadState;
-    return std::string(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
-}
-
 // The model line: responses, "=", terms, after the command word.
 void readModelLine() {
     FreeReadState& r = g_FreeReadState;
@@ -381,7 +371,7 @@ void bypassLines() {
 // Takes one subcommand line after the model line: a subcommand, ";" alone (passed over), "."
 // alone (the end) or a blank line (the command is abandoned).
 SubcommandStep takeLine(bool ancova, bool interactive) {
-    const std::string text = lineText();
+    const std::string text = mSubcommandLineText();
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
         g_AnovaState.bCommandAbort = 1;
@@ -413,7 +403,8 @@ SubcommandStep takeLine(bool ancova, bool interactive) {
             return SubcommandStep::Finish;
         const bool termList = n == W_RAND || n == W_COVA || n == W_RESI || n == W_FITS || n == W_MEAN ||
                               n == W_TEST || n == W_MANO || n == W_GVAR;
-        ending = termList && !g_ModelText.lines.empty() ? g_ModelText.i4StatementEnd : lineEnding();
+        ending =
+            termList && !g_ModelText.lines.empty() ? g_ModelText.i4StatementEnd : mSubcommandLineEnding();
         if (n == W_HELP)
             ending = 0;
         if (g_ModelText.bEchoPending != 0)
@@ -433,7 +424,7 @@ SubcommandStep takeLine(bool ancova, bool interactive) {
             mSetErrorCount(0);
             return SubcommandStep::Next;
         }
-        if (lineEnding() != 1)
+        if (mSubcommandLineEnding() != 1)
             bypassLines();
         g_AnovaState.bCommandAbort = 1;
         failedReading();

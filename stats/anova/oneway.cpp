@@ -258,16 +258,22 @@ SubcommandStep takeKeyword(const SubcommandLine& line) {
 }
 
 // Inserts the codes of the used rows into the ascending list of distinct codes; false (with the
-// message or error line) when the codes cannot be analysed.
+// message or error line) when the codes cannot be analysed. usedCodes, when given, holds every
+// code of the used rows (each at least once): the rows are then not read, unless the row mask
+// leaves some of them out.
 bool collectLevelCodes(const std::vector<double>& codes, const double* response, INT4 rows,
-                       std::vector<INT4>& levels) {
+                       std::vector<INT4>& levels, const std::vector<INT4>* usedCodes = nullptr) {
     // codes lie within +-10000: a table of the codes seen, read in ascending order at the end
     constexpr INT4 kLargestCode = 10000;
     std::vector<char> seen(2 * kLargestCode + 1, 0);
     const bool everyRow = mCountRowsInMask(rows) == rows;
-    for (INT4 r = 1; r <= rows; ++r) {
-        const double c = codes[static_cast<std::size_t>(r)];
-        if (c == kMissingValue || response[r - 1] == kMissingValue || (!everyRow && mIsRowInMask(r) == 0))
+    const bool byCode = everyRow && usedCodes != nullptr;
+    const INT4 count = byCode ? static_cast<INT4>(usedCodes->size()) : rows;
+    for (INT4 r = 1; r <= count; ++r) {
+        const double c =
+            byCode ? (*usedCodes)[static_cast<std::size_t>(r - 1)] : codes[static_cast<std::size_t>(r)];
+        if (!byCode &&
+            (c == kMissingValue || response[r - 1] == kMissingValue || (!everyRow && mIsRowInMask(r) == 0)))
             continue;
         const double nearest = std::round(c);
         if (c > 10000.5 || c < -10000.5 || std::fabs(c - nearest) > 0.0009) {
@@ -354,58 +360,69 @@ INT4 controlPosition(INT4 level, const std::vector<INT4>& levels) {
     return notALevel();
 }
 
-// A numeric factor of whole numbers within a short range (the usual factor): the number of each
-// used row's value among the distinct values in their order of first appearance, in codes(row),
-// found by value rather than searched for, and the first row of each distinct value. False
-// (nothing done) for other factors.
-bool wholeFactorCodes(INT4 offset, const std::vector<double>& y, INT4 rows, std::vector<double>& codes,
-                      std::vector<INT4>& firstRows) {
-    if (rows <= 0)
-        return false;
-    const double* x = reinterpret_cast<const double*>(g_CellStore.at(offset + 1));
-    constexpr double kShortRange = 65536.0;
-    double lo = 0.0, hi = 0.0;
-    bool any = false;
+// The cells of a numeric column in the cell store, rows 1..rows at [0..rows-1]. Taken afresh
+// after anything that may add storage (a level table), which moves the cells.
+const double* cellsOf(INT4 column) {
+    return reinterpret_cast<const double*>(g_CellStore.at(offsetOf(column) + 1));
+}
+
+// The distinct values of a numeric factor of whole numbers near one another (the usual factor),
+// found by value: slot[value - base] is the value's number among the distinct values in their
+// order of first appearance (-1: no used row has it).
+struct WholeFactor {
+    double base = 0.0;
+    std::vector<INT4> slot;
+};
+
+// The first row of each distinct value of the used rows (response and factor both present) of a
+// factor of whole numbers within a short range either side of the first; false (nothing found)
+// for other factors.
+bool wholeFactorValues(INT4 factor, INT4 response, INT4 rows, std::vector<INT4>& firstRows,
+                       WholeFactor& whole) {
+    constexpr double kReach = 65536.0;
+    const double* x = cellsOf(factor);
+    const double* y = cellsOf(response);
     for (INT4 r = 0; r < rows; ++r) {
         const double v = x[r];
-        if (y[static_cast<std::size_t>(r)] == kMissingValue || v == kMissingValue)
+        if (y[r] == kMissingValue || v == kMissingValue)
             continue;
-        if (!(std::fabs(v) < 0x1p31) || v != static_cast<double>(static_cast<int64_t>(v)))
+        if (!(std::fabs(v) < 0x1p31) || v != static_cast<double>(static_cast<int64_t>(v))) {
+            firstRows.clear();
             return false;
-        lo = any ? std::min(lo, v) : v;
-        hi = any ? std::max(hi, v) : v;
-        any = true;
-    }
-    if (!any || hi - lo >= kShortRange)
-        return false;
-    std::vector<INT4> slot(static_cast<std::size_t>(hi - lo) + 1, -1);
-    for (INT4 r = 0; r < rows; ++r) {
-        const double v = x[r];
-        if (y[static_cast<std::size_t>(r)] == kMissingValue || v == kMissingValue)
-            continue;
-        INT4& j = slot[static_cast<std::size_t>(v - lo)];
+        }
+        if (whole.slot.empty()) {
+            whole.base = v - kReach;
+            whole.slot.assign(static_cast<std::size_t>(2.0 * kReach), -1);
+        }
+        const double d = v - whole.base;
+        if (!(d >= 0.0 && d < 2.0 * kReach)) {
+            firstRows.clear();
+            return false;
+        }
+        INT4& j = whole.slot[static_cast<std::size_t>(static_cast<int64_t>(d))];
         if (j < 0) {
             j = static_cast<INT4>(firstRows.size());
             firstRows.push_back(r + 1);
         }
-        codes[static_cast<std::size_t>(r) + 1] = static_cast<double>(j);
     }
     return true;
 }
 
 // The level (from 1) of the factor value of every row whose response and factor are both present
 // in codes(row) (the missing value elsewhere), and the factor's level table; false on an error.
-bool levelCodes(INT4 factor, const std::vector<double>& y, INT4 rows, std::vector<double>& codes,
-                INT4& levelCount, INT4& levelTable) {
+bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& codes, INT4& levelCount,
+                INT4& levelTable, std::vector<INT4>& usedCodes) {
     const INT4 offset = offsetOf(factor);
     const INT4 one = 1;
     levelCount = 0;
     levelTable = 0;
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0) {
+        codes.assign(static_cast<std::size_t>(rows) + 1, kMissingValue);
         std::vector<INT4> listed;
+        const double* y = cellsOf(response);
         for (INT4 r = 1; r <= rows; ++r) {
             INT4 blank = 0;
-            if (y[static_cast<std::size_t>(r - 1)] != kMissingValue)
+            if (y[r - 1] != kMissingValue)
                 mCompareTextRowWithBlank(factor, r, blank, g_CellStore);
             if (blank != 0)
                 listed.push_back(r);
@@ -431,10 +448,15 @@ bool levelCodes(INT4 factor, const std::vector<double>& y, INT4 rows, std::vecto
     std::unordered_map<uint64_t, INT4> distinct;
     std::vector<uint64_t> firstKeys;
     std::vector<INT4> firstRows;
-    const bool whole = wholeFactorCodes(offset, y, rows, codes, firstRows);
+    WholeFactor wholeValues;
+    const bool whole = wholeFactorValues(factor, response, rows, firstRows, wholeValues);
+    // the codes of a whole-number factor are written once, row by row, at the end
+    if (!whole || firstRows.empty())
+        codes.assign(static_cast<std::size_t>(rows) + 1, kMissingValue);
+    const double* y = cellsOf(response);
     for (INT4 r = 1; r <= rows && !whole; ++r) {
         const double x = g_CellStore.real(offset + r);
-        if (y[static_cast<std::size_t>(r - 1)] == kMissingValue || x == kMissingValue)
+        if (y[r - 1] == kMissingValue || x == kMissingValue)
             continue;
         const uint64_t key = std::bit_cast<uint64_t>(x == 0.0 ? 0.0 : x);
         std::size_t j = 0;
@@ -462,6 +484,25 @@ bool levelCodes(INT4 factor, const std::vector<double>& y, INT4 rows, std::vecto
                levelTable, g_CellStore);
     if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
         return false;
+    usedCodes = levelOfDistinct;
+    if (whole) {
+        // the level of each used row's value, by its place (the level table moved the cells)
+        const double* x = cellsOf(factor);
+        y = cellsOf(response);
+        codes.clear();
+        codes.reserve(static_cast<std::size_t>(rows) + 1);
+        codes.push_back(kMissingValue);
+        for (INT4 r = 0; r < rows; ++r) {
+            if (y[r] == kMissingValue || x[r] == kMissingValue) {
+                codes.push_back(kMissingValue);
+                continue;
+            }
+            const INT4 j =
+                wholeValues.slot[static_cast<std::size_t>(static_cast<int64_t>(x[r] - wholeValues.base))];
+            codes.push_back(levelOfDistinct[static_cast<std::size_t>(j)]);
+        }
+        return true;
+    }
     for (INT4 r = 1; r <= rows; ++r) {
         double& c = codes[static_cast<std::size_t>(r)];
         if (c != kMissingValue)
@@ -478,10 +519,10 @@ void runOneWay() {
     mImportantOutput();
 
     // the level of every row where response and factor are both present
-    const std::vector<double> y = columnValues(response, rows);
     INT4 levelCount = 0, levelTable = 0;
-    std::vector<double> codes(static_cast<std::size_t>(rows) + 1, kMissingValue);
-    if (!levelCodes(factor, y, rows, codes, levelCount, levelTable))
+    std::vector<double> codes;   // rows + 1 (from 1), made by levelCodes
+    std::vector<INT4> usedCodes; // of a numeric factor: every code of the used rows
+    if (!levelCodes(factor, response, rows, codes, levelCount, levelTable, usedCodes))
         return;
     INT4 controlLevel = 0;
     if (St.bDunnett != 0) {
@@ -489,8 +530,11 @@ void runOneWay() {
         if (controlLevel == 0)
             return;
     }
+    // the responses read in place, the level table made
+    const double* y = cellsOf(response);
     std::vector<INT4> levels;
-    if (!collectLevelCodes(codes, y.data(), rows, levels))
+    if (!collectLevelCodes(codes, y, rows, levels,
+                           mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0 ? nullptr : &usedCodes))
         return;
     INT4 control = 0;
     if (St.bDunnett != 0) {
@@ -510,7 +554,7 @@ void runOneWay() {
         return;
     std::vector<double> S(static_cast<std::size_t>(k)), Q(static_cast<std::size_t>(k));
     std::vector<INT4> n(static_cast<std::size_t>(k));
-    mOneWayAccumulate(y.data(), codes.data() + 1, rows, m, levels.data(), k, S.data(), Q.data(), n.data());
+    mOneWayAccumulate(y, codes.data() + 1, rows, m, levels.data(), k, S.data(), Q.data(), n.data());
     if (mGetErrorCount() > 0)
         return;
     double SSE = 0.0, SSB = 0.0, SST = 0.0;
@@ -591,60 +635,71 @@ void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, d
     for (INT4 j = k - 1; j >= 0 && table; --j)
         positionOf[static_cast<std::size_t>(levels[j] - lowest)] = j;
     const bool everyRow = mCountRowsInMask(rows) == rows;
-    // The rows are taken a block at a time: the level of each used row first, then the block's
-    // responses grouped by level (in row order within a level) and added to the level's extended
-    // sums held in registers. The sums are those of one pass over the rows, without a store and
-    // load of the extended sums for every row, and without a copy of the whole column.
-    constexpr INT4 kBlock = 4096;
-    const bool grouped = k <= 64;
-    INT4 at[kBlock];
-    double block[kBlock];
-    std::vector<INT4> blockCount(static_cast<std::size_t>(k) + 1), next(static_cast<std::size_t>(k) + 1);
-    for (INT4 first = 0; first < rows; first += kBlock) {
-        const INT4 last = std::min(rows, first + kBlock);
-        std::fill(blockCount.begin(), blockCount.end(), 0);
-        for (INT4 r = first; r < last; ++r) {
-            at[r - first] = -1;
-            const double y = response[r];
-            const double c = codes[r];
-            if (y == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+    // the position of a row's level: -1 for a row not used, k for a code that is no level's
+    auto position = [&](INT4 r) {
+        const double c = codes[r];
+        if (response[r] == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+            return -1;
+        if (!(std::fabs(c) < 2.0E9))
+            return k; // no level has such a code
+        const INT4 code = static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5);
+        if (table)
+            return code >= lowest && code <= highest &&
+                           positionOf[static_cast<std::size_t>(code - lowest)] >= 0
+                       ? positionOf[static_cast<std::size_t>(code - lowest)]
+                       : k;
+        INT4 j = 0;
+        while (j < k && levels[j] != code)
+            ++j;
+        return j;
+    };
+    if (k > 64) {
+        for (INT4 r = 0; r < rows; ++r) {
+            const INT4 j = position(r);
+            if (j < 0)
                 continue;
-            const bool representable = std::fabs(c) < 2.0E9;
-            const INT4 code = representable ? static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5) : 0;
-            INT4 j = k;
-            if (!representable) {
-                // no level has such a code
-            } else if (table) {
-                if (code >= lowest && code <= highest &&
-                    positionOf[static_cast<std::size_t>(code - lowest)] >= 0)
-                    j = positionOf[static_cast<std::size_t>(code - lowest)];
-            } else {
-                j = 0;
-                while (j < k && levels[j] != code)
-                    ++j;
-            }
             if (j == k) {
                 mPutInternalError("AOV12", "005100");
                 return;
             }
+            const long double d = static_cast<long double>(response[r]) - grandMean;
+            sums[static_cast<std::size_t>(j)] += d;
+            squares[static_cast<std::size_t>(j)] += d * d;
             ++n[j];
-            if (!grouped) {
-                const long double d = static_cast<long double>(y) - grandMean;
-                sums[static_cast<std::size_t>(j)] += d;
-                squares[static_cast<std::size_t>(j)] += d * d;
-                continue;
-            }
-            at[r - first] = j;
-            ++blockCount[static_cast<std::size_t>(j) + 1];
         }
-        if (!grouped)
-            continue;
-        for (INT4 j = 0; j < k; ++j)
+    }
+    // Few levels: the rows are taken a block at a time, the position of each row first, then the
+    // block's responses grouped by level (in row order within a level) and added to the level's
+    // extended sums held in registers. The sums are those of one pass over the rows, without a
+    // store and load of the extended sums for every row, and without a copy of the whole column.
+    constexpr INT4 kBlock = 4096;
+    INT4 at[kBlock];
+    double block[kBlock];
+    std::vector<INT4> blockCount(static_cast<std::size_t>(k) + 1), next(static_cast<std::size_t>(k) + 1);
+    for (INT4 first = 0; first < rows && k <= 64; first += kBlock) {
+        const INT4 size = std::min(rows - first, kBlock);
+        for (INT4 i = 0; i < size; ++i)
+            at[i] = position(first + i);
+        std::fill(blockCount.begin(), blockCount.end(), 0);
+        for (INT4 i = 0; i < size; ++i) {
+            if (at[i] == k) {
+                // the rows before it are counted
+                for (INT4 j = 0; j < k; ++j)
+                    n[j] += blockCount[static_cast<std::size_t>(j) + 1];
+                mPutInternalError("AOV12", "005100");
+                return;
+            }
+            if (at[i] >= 0)
+                ++blockCount[static_cast<std::size_t>(at[i]) + 1];
+        }
+        for (INT4 j = 0; j < k; ++j) {
+            n[j] += blockCount[static_cast<std::size_t>(j) + 1];
             blockCount[static_cast<std::size_t>(j) + 1] += blockCount[static_cast<std::size_t>(j)];
+        }
         std::copy(blockCount.begin(), blockCount.end(), next.begin());
-        for (INT4 r = first; r < last; ++r)
-            if (at[r - first] >= 0)
-                block[next[static_cast<std::size_t>(at[r - first])]++] = response[r];
+        for (INT4 i = 0; i < size; ++i)
+            if (at[i] >= 0)
+                block[next[static_cast<std::size_t>(at[i])]++] = response[first + i];
         for (INT4 j = 0; j < k; ++j) {
             long double sum = sums[static_cast<std::size_t>(j)],
                         square = squares[static_cast<std::size_t>(j)];

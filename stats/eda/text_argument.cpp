@@ -7,6 +7,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
+#include "services/variable_kind.h"
 #include "worksheet/access.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ void readConstantText(std::string_view line, INT4 capacity, std::string& text, I
     }
     char field[261] = {};
     INT4 fieldLength = 0;
-    if (kind != 2 || number <= 0 || mIsConstantTextByRef(number) != 1 ||
+    if (kind != CONSTANT_VARIABLE || number <= 0 || mIsConstantTextByRef(number) != 1 ||
         mGetAlphaConstantByRef(number, field, 260, fieldLength) < 0) {
         mLinePutText("** ERROR ** Variable ");
         mLinePutText(name);

@@ -118,11 +118,6 @@ INT4 lookUp(const std::string& word, const char* const* table, INT4 n) {
     return 0;
 }
 
-INT4 lineEnding() {
-    const char c = mLastNonBlankCharacter();
-    return c == '.' ? 1 : c == ';' ? 0 : -1;
-}
-
 // The temporary residual columns of the residual graphs, one per response (0 until the first
 // graph subcommand makes them).
 INT4 g_TempResidAt = 0;
@@ -689,7 +684,7 @@ void bypassLines(Reading& reading) {
 // (passed over) or "." alone (the end). `errorEnd` is set when a failed line ends the reading.
 SubcommandStep takeLine(Reading& reading, bool interactive, bool& errorEnd) {
     const std::string word = wordOfLine();
-    INT4 end = lineEnding();
+    INT4 end = mSubcommandLineEnding();
     const bool pending = g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0;
     if (reading.options != 0) {
         if (takeOption(reading, word)) {
@@ -704,8 +699,7 @@ SubcommandStep takeLine(Reading& reading, bool interactive, bool& errorEnd) {
     if (g_ModelText.i4Error == 0) {
         const INT4 n = lookUp(word, kWords, 41);
         if (n == 0) {
-            const std::string text(g_FreeReadState.lineBuffer,
-                                   static_cast<std::size_t>(std::max<INT4>(g_FreeReadState.lastNonBlank, 0)));
+            const std::string text = mSubcommandLineText();
             const std::size_t first = text.find_first_not_of(' ');
             const char c = first == std::string::npos ? ' ' : text[first];
             if (c == ';')

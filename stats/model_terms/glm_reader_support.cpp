@@ -104,9 +104,18 @@ bool mStoredConstantValue(INT4 n, double& value) {
     return true;
 }
 
+std::string mSubcommandLineText() {
+    const FreeReadState& r = g_FreeReadState;
+    return std::string(r.lineBuffer, static_cast<std::size_t>(std::max<INT4>(r.lastNonBlank, 0)));
+}
+
+INT4 mSubcommandLineEnding() {
+    const char c = mLastNonBlankCharacter();
+    return c == '.' ? 1 : c == ';' ? 0 : -1;
+}
+
 std::string mSubcommandArgumentText() {
-    const std::string text(g_FreeReadState.lineBuffer,
-                           static_cast<std::size_t>(std::max<INT4>(g_FreeReadState.lastNonBlank, 0)));
+    const std::string text = mSubcommandLineText();
     std::size_t p = 0;
     while (p < text.size() && text[p] == ' ')
         ++p;

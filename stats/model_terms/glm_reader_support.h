@@ -44,3 +44,7 @@ bool mStoredConstantValue(INT4 n, double& value);
 bool mReadConstantArguments(std::vector<double>& values);
 // A note line as it is written (no error).
 void mWriteNoteLine(const std::string& text);
+// The subcommand line in the reader's buffer, up to its last non-blank character.
+std::string mSubcommandLineText();
+// How that line ends: 1 with ".", 0 with ";", -1 with neither.
+INT4 mSubcommandLineEnding();

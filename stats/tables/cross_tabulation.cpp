@@ -26,8 +26,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numeric>
+#include <span>
 #include <tuple>
 
 using namespace nonparametric;
@@ -84,6 +86,57 @@ bool isDataItem(const CmTableItem& item) {
 
 // ---- the reader ----
 
+// The extremes of a column's numbers, whether all are whole, and the whole numbers within a
+// short range either side of the first marked as they are met (the distinct numbers of the usual
+// factor are known after this one pass).
+struct ColumnScan {
+    double lo = 0.0, hi = 0.0, largest = 0.0;
+    bool whole = true, any = false;
+    bool windowed = true;   // every number lies within the window: seen marks them
+    double base = 0.0;      // the number of seen[0]
+    std::vector<char> seen; // by number - base
+};
+
+// False when the column holds a not-a-number or a negative zero.
+bool scanColumn(std::span<const double> cells, double range, ColumnScan& scan) {
+    const double window = 2.0 * range;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo, largest = 0.0, base = 0.0;
+    bool whole = true, windowed = true;
+    char* seen = nullptr;
+    for (double x : cells) {
+        if (std::isnan(x) || (x == 0.0 && std::signbit(x)))
+            return false;
+        if (!(x < kMissingValue))
+            continue;
+        const double a = std::fabs(x);
+        largest = std::max(largest, a);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+        if (!whole)
+            continue;
+        whole = a < 0x1p31 && x == static_cast<double>(static_cast<int64_t>(x));
+        if (!whole || !windowed)
+            continue;
+        if (seen == nullptr) {
+            base = x - range;
+            scan.seen.assign(static_cast<std::size_t>(window), 0);
+            seen = scan.seen.data();
+        }
+        const double d = x - base;
+        windowed = d >= 0.0 && d < window;
+        if (windowed)
+            seen[static_cast<int64_t>(d)] = 1;
+    }
+    scan.any = lo <= hi;
+    scan.lo = scan.any ? lo : 0.0;
+    scan.hi = scan.any ? hi : 0.0;
+    scan.largest = largest;
+    scan.whole = whole;
+    scan.windowed = windowed;
+    scan.base = base;
+    return true;
+}
+
 // A numeric classification column coded from its cells as one block: the distinct numbers are
 // sorted once, grouped into levels as codeColumn groups them, and each row finds its number among
 // them. False (nothing coded) when the column is not such a block or holds a value that the
@@ -93,32 +146,32 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0 || offset == 0 || rows <= 0)
         return false;
-    std::vector<double> cells(static_cast<std::size_t>(rows));
-    g_CellStore.copyReals(offset + 1, rows, cells.data());
-    double largest = 0.0;
+    // read in place: nothing below adds storage until the codes are taken
+    const std::span<const double> cells(reinterpret_cast<const double*>(g_CellStore.at(offset + 1)),
+                                        static_cast<std::size_t>(rows));
     // Whole numbers within a short range (the usual factor) are counted in a table by value.
     constexpr double kShortRange = 65536.0;
-    double lo = 0.0, hi = 0.0;
-    bool whole = true, any = false;
-    for (double x : cells) {
-        if (std::isnan(x) || (x == 0.0 && std::signbit(x)))
-            return false;
-        if (!(x < kMissingValue))
-            continue;
-        largest = std::max(largest, std::fabs(x));
-        whole = whole && std::fabs(x) < 0x1p31 && x == static_cast<double>(static_cast<int64_t>(x));
-        lo = any ? std::min(lo, x) : x;
-        hi = any ? std::max(hi, x) : x;
-        any = true;
-    }
+    ColumnScan scan;
+    if (!scanColumn(cells, kShortRange, scan))
+        return false;
+    const double lo = scan.lo, hi = scan.hi, largest = scan.largest, base = scan.base;
+    const bool whole = scan.whole, any = scan.any, windowed = scan.windowed;
+    const std::vector<char>& seen = scan.seen;
     const bool table = whole && any && hi - lo < kShortRange;
     std::vector<INT4> slot; // by value - lo: the index among the distinct numbers, or -1
     std::vector<double> distinct;
     if (table) {
         slot.assign(static_cast<std::size_t>(hi - lo) + 1, -1);
-        for (double x : cells)
-            if (x < kMissingValue)
-                slot[static_cast<std::size_t>(x - lo)] = 0;
+        if (windowed) {
+            const std::size_t from = static_cast<std::size_t>(lo - base);
+            for (std::size_t i = 0; i < slot.size(); ++i)
+                if (seen[from + i] != 0)
+                    slot[i] = 0;
+        } else {
+            for (double x : cells)
+                if (x < kMissingValue)
+                    slot[static_cast<std::size_t>(static_cast<int64_t>(x - lo))] = 0;
+        }
         for (std::size_t i = 0; i < slot.size(); ++i)
             if (slot[i] == 0) {
                 slot[i] = static_cast<INT4>(distinct.size());
@@ -168,20 +221,28 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
         codeOf[i] = static_cast<INT4>(at - levels.begin());
     }
     v.i4Column = column;
+    if (table) {
+        // the code of each value by its place in the range
+        for (std::size_t i = 0; i < slot.size(); ++i)
+            if (slot[i] >= 0)
+                slot[i] = codeOf[static_cast<std::size_t>(slot[i])];
+        v.codes.clear();
+        v.codes.reserve(static_cast<std::size_t>(rows));
+        for (double x : cells)
+            v.codes.push_back(x < kMissingValue ? slot[static_cast<std::size_t>(static_cast<int64_t>(x - lo))]
+                                                : -1);
+    } else {
+        v.codes.assign(static_cast<std::size_t>(rows), -1);
+        for (std::size_t r = 0; r < cells.size(); ++r) {
+            if (!(cells[r] < kMissingValue))
+                continue;
+            const auto at = std::lower_bound(distinct.begin(), distinct.end(), cells[r]);
+            v.codes[r] = codeOf[static_cast<std::size_t>(at - distinct.begin())];
+        }
+    }
     v.labels.clear();
     for (const CellValue& c : levels)
         v.labels.push_back(cellLabel(column, c));
-    v.codes.assign(static_cast<std::size_t>(rows), -1);
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        if (!(cells[r] < kMissingValue))
-            continue;
-        if (table) {
-            v.codes[r] = codeOf[static_cast<std::size_t>(slot[static_cast<std::size_t>(cells[r] - lo)])];
-            continue;
-        }
-        const auto at = std::lower_bound(distinct.begin(), distinct.end(), cells[r]);
-        v.codes[r] = codeOf[static_cast<std::size_t>(at - distinct.begin())];
-    }
     return true;
 }
 
@@ -443,6 +504,10 @@ struct Position {
 // The rows of the run with their weights: rows in no cell are left out.
 struct TableData {
     std::vector<double> weight; // per row; 0 leaves the row out
+    // Every weight is a whole number and their total is exact: sums of weights are the same in
+    // any order, so that counts may be summed by place rather than row by row.
+    bool wholeWeights = false;
+    double largestWeight = 1.0; // the largest weight, 1 at least
 };
 
 double itemValueAt(INT4 column, INT4 row) {
@@ -520,6 +585,9 @@ struct TableBlock {
     std::vector<INT4> columns;   // shown column keys
     std::vector<INT4> baseRows;  // rows of the block (the control and outer row levels)
     std::vector<INT4> allRows;   // rows of the table over all outer row levels
+    // The block is every row of weight above 0 (no control or outer row variable), whose list
+    // is made only when the rows of a cell are wanted; baseRows is not used.
+    bool everyWeightedRow = false;
     const TableData* data = nullptr;
 
     INT4 groupOf(INT4 c) const { return outerColVar == nullptr ? kNoGroup : c / kColumnCode - 3; }
@@ -548,7 +616,7 @@ struct TableBlock {
             const std::size_t rs = span(rowVar), cs = span(colVar), gs = span(outerColVar);
             std::vector<std::vector<INT4>*> dense(rs * cs * gs <= (std::size_t{1} << 20) ? rs * cs * gs : 0,
                                                   nullptr);
-            for (INT4 row : overAllRows ? allRows : baseRows) {
+            for (INT4 row : overAllRows ? allRows : blockRows()) {
                 const INT4 rp = rowVar != nullptr ? placeOf(*rowVar, row) : 0;
                 const INT4 cp = colVar != nullptr ? placeOf(*colVar, row) : 0;
                 const INT4 gp = outerColVar != nullptr ? placeOf(*outerColVar, row) : kNoGroup;
@@ -605,17 +673,91 @@ struct TableBlock {
         return positions_[key] = std::move(rows);
     }
     double n(const CmTableItem& item, INT4 r, INT4 c, bool overAllRows = false) const {
+        if (counted(item))
+            return countAt(r, c, overAllRows);
         return accumulate(item, rowsAt(r, c, overAllRows), *data).n;
+    }
+    // A count of rows (no item column) that the places' sums of weights give.
+    bool counted(const CmTableItem& item) const {
+        return item.i4Column == 0 && data->wholeWeights && placeCount() <= kMostPlaces;
+    }
+    // The sum of the weights of the rows of a position: a counting pass puts the weight of each
+    // row into its place (its row, outer column and column places), and a position adds up the
+    // places it covers (a margin: every level but "Missing").
+    double countAt(INT4 r, INT4 c, bool overAllRows) const {
+        std::vector<double>& places = overAllRows ? allCounts_ : counts_;
+        const std::size_t rs = span(rowVar), cs = span(colVar), gs = span(outerColVar);
+        auto at = [&](std::size_t rp, std::size_t gp, std::size_t cp) { return (rp * gs + gp) * cs + cp; };
+        auto place = [](const CmTableClassVar* v, INT4 row) {
+            return v != nullptr ? static_cast<std::size_t>(placeOf(*v, row) + 3) : std::size_t{0};
+        };
+        if (places.empty()) {
+            places.assign(rs * cs * gs, 0.0);
+            auto count = [&](INT4 row) {
+                places[at(place(rowVar, row), place(outerColVar, row), place(colVar, row))] +=
+                    data->weight[static_cast<std::size_t>(row)];
+            };
+            if (everyWeightedRow && !overAllRows) {
+                for (std::size_t row = 0; row < data->weight.size(); ++row)
+                    if (data->weight[row] > 0.0)
+                        count(static_cast<INT4>(row));
+            } else {
+                for (INT4 row : overAllRows ? allRows : baseRows)
+                    count(row);
+            }
+        }
+        // the places (from -3 on) that a wanted position covers
+        auto covers = [](const CmTableClassVar* v, INT4 want, std::size_t have) {
+            if (v == nullptr)
+                return true;
+            const INT4 p = static_cast<INT4>(have) - 3;
+            return want == kAll ? p != kMissingLevel : want == p;
+        };
+        const INT4 level = levelOf(c), group = groupOf(c);
+        double sum = 0.0;
+        for (std::size_t rp = 0; rp < rs; ++rp) {
+            if (!covers(rowVar, r, rp))
+                continue;
+            for (std::size_t gp = 0; gp < gs; ++gp) {
+                if (!covers(outerColVar, group, gp))
+                    continue;
+                for (std::size_t cp = 0; cp < cs; ++cp)
+                    if (covers(colVar, level, cp))
+                        sum += places[at(rp, gp, cp)];
+            }
+        }
+        return sum;
     }
 
 private:
+    const std::vector<INT4>& blockRows() const {
+        if (!everyWeightedRow)
+            return baseRows;
+        if (everyRow_.empty())
+            for (std::size_t row = 0; row < data->weight.size(); ++row)
+                if (data->weight[row] > 0.0)
+                    everyRow_.push_back(static_cast<INT4>(row));
+        return everyRow_;
+    }
+    static constexpr std::size_t kMostPlaces = std::size_t{1} << 20;
+    static std::size_t span(const CmTableClassVar* v) {
+        return v != nullptr ? static_cast<std::size_t>(v->labels.size()) + 3 : std::size_t{1};
+    }
+    std::size_t placeCount() const { return span(rowVar) * span(colVar) * span(outerColVar); }
+
+    mutable std::vector<INT4> everyRow_; // the rows of weight above 0, made when wanted
+    mutable std::vector<double> counts_, allCounts_;
     mutable std::map<std::tuple<INT4, INT4, INT4>, std::vector<INT4>> cells_, allCells_;
     mutable std::map<std::tuple<INT4, INT4, bool>, std::vector<INT4>> positions_;
 };
 
 // The value of an item at a position of the block; the missing value prints "--".
 double itemValue(const TableBlock& b, const CmTableItem& item, INT4 r, INT4 c) {
-    const Accumulated a = accumulate(item, b.rowsAt(r, c), *b.data);
+    Accumulated a;
+    if (b.counted(item))
+        a.n = b.countAt(r, c, false);
+    else
+        a = accumulate(item, b.rowsAt(r, c), *b.data);
     const INT4 code = item.i4Code;
     const bool missingLevel = r == kMissingLevel || b.inMissing(c);
     if (missingLevel && code >= ROW_PERCENT && code <= RESIDUAL)
@@ -800,10 +942,7 @@ std::vector<std::pair<double, double>> dataValues(const TableBlock& b, const CmT
 }
 
 INT4 frequencyDigits(const TableData& data) {
-    double largest = 1.0;
-    for (double w : data.weight)
-        largest = std::max(largest, w);
-    return std::max(static_cast<INT4>(std::floor(std::log10(largest))) + 1, 1);
+    return std::max(static_cast<INT4>(std::floor(std::log10(data.largestWeight))) + 1, 1);
 }
 
 std::string dataText(const std::pair<double, double>& value, INT4 decimals, INT4 digits) {
@@ -1335,9 +1474,13 @@ void runTables(const TableData& data) {
         line.put(1, heading);
         line.write();
         line.blank();
-        // the rows of this table, and of each block of outer row levels
+        // the rows of this table (all of weight above 0 in a table of no control or outer row
+        // variable, listed only when wanted), and of each block of outer row levels
+        const bool everyWeightedRow = controlLevels.empty() && !outerRows;
         std::vector<INT4> tableRows;
-        for (std::size_t row = 0; row < data.weight.size(); ++row) {
+        if (!everyWeightedRow)
+            tableRows.reserve(data.weight.size());
+        for (std::size_t row = 0; row < data.weight.size() && !everyWeightedRow; ++row) {
             if (data.weight[row] <= 0.0)
                 continue;
             bool in = true;
@@ -1373,6 +1516,11 @@ void runTables(const TableData& data) {
                         kept.push_back(row);
                 }
                 b.baseRows = kept;
+            } else if (!outerRows) {
+                // one block of all the table's rows
+                b.rowLevels = rows != nullptr ? levelsOf(*rows, rowMargin) : std::vector<INT4>{kAll};
+                b.everyWeightedRow = everyWeightedRow;
+                b.baseRows = std::move(tableRows);
             } else {
                 b.rowLevels = rows != nullptr ? levelsOf(*rows, rowMargin) : std::vector<INT4>{kAll};
                 for (std::size_t k = 0; k < outerRowLevels.size(); ++k)
@@ -1528,7 +1676,7 @@ void mReadTableCommand() {
     for (INT4 j = 1; j <= count; ++j) {
         CmTableClassVar v;
         codeColumn(mGetArgId(j), v);
-        T.ClassVars.push_back(v);
+        T.ClassVars.push_back(std::move(v));
     }
     T.dLayoutColumns = count > 1 ? 1.0 : 0.0;
     if (mGetErrorCount() > 0 || mAreSubcommands() == 0)
@@ -1590,8 +1738,9 @@ void mRunTableCommand() {
         }
     }
     TableData data;
-    data.weight.assign(static_cast<std::size_t>(T.i4RowCount), 1.0);
+    // the weights of a FREQ column, else 1 for every row (set as the rows are weighed below)
     if (T.bFreq != 0) {
+        data.weight.assign(static_cast<std::size_t>(T.i4RowCount), 1.0);
         if (mGetRCRowCtByRef(COLUMN_VARIABLE, T.i4FreqColumn) != T.i4RowCount) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return;
@@ -1619,18 +1768,29 @@ void mRunTableCommand() {
     if (!levelsChecked)
         return;
     // the rows outside the row mask and the rows in no cell take no part
-    for (INT4 r = 0; r < T.i4RowCount; ++r) {
-        bool in = mIsRowInMask(r + 1) != 0;
-        for (const CmTableClassVar& v : T.ClassVars)
-            in = in && placeOf(v, r) != -3;
-        if (!in)
-            data.weight[static_cast<std::size_t>(r)] = 0.0;
-    }
-    for (CmTableClassVar& v : T.ClassVars) {
+    const bool everyRow = mCountRowsInMask(T.i4RowCount) == T.i4RowCount;
+    double total = 0.0;
+    data.wholeWeights = true;
+    for (CmTableClassVar& v : T.ClassVars)
         v.i4MissingRows = 0;
-        for (INT4 code : v.codes)
-            v.i4MissingRows += code < 0 ? 1 : 0;
+    if (T.bFreq == 0)
+        data.weight.reserve(static_cast<std::size_t>(T.i4RowCount));
+    for (INT4 r = 0; r < T.i4RowCount; ++r) {
+        bool in = everyRow || mIsRowInMask(r + 1) != 0;
+        for (CmTableClassVar& v : T.ClassVars) {
+            v.i4MissingRows += v.codes[static_cast<std::size_t>(r)] < 0 ? 1 : 0;
+            in = in && placeOf(v, r) != -3;
+        }
+        if (T.bFreq == 0)
+            data.weight.push_back(1.0);
+        double& w = data.weight[static_cast<std::size_t>(r)];
+        if (!in)
+            w = 0.0;
+        data.wholeWeights = data.wholeWeights && w == std::floor(w);
+        data.largestWeight = std::max(data.largestWeight, w);
+        total += w;
     }
+    data.wholeWeights = data.wholeWeights && total < 0x1p53;
     chooseItemDecimals();
     mSetTitleOneList(TITLE_TABULATED, columns.data(), static_cast<INT4>(T.ClassVars.size()));
     mEchoPendingCommand();

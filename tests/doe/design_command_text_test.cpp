@@ -1,5 +1,6 @@
 // The session commands made from a design record, and what they do when they run: the Name
 // command names the design's columns, the design command fills them.
+#include "base/missing_value.h"
 #include "command/command_feed.h"
 #include "commands/command_registration.h"
 #include "doe/design_command_text.h"
@@ -126,6 +127,113 @@ TEST(DesignCommandTextTest, LevelsAndLongLists) {
     const std::string text = mBuildDesignCommandTexts(many).command;
     EXPECT_NE(text.find("'Temperature4' &\n'Temperature5'"), std::string::npos) << text;
     EXPECT_NE(text.find("'Temperature9' &\n'Temperature10'"), std::string::npos) << text;
+}
+
+CmDesignBlock mixture(INT4 type, INT4 q) {
+    CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());
+    d.type = type;
+    d.factorCount = static_cast<UINT2>(q);
+    d.factors.clear();
+    for (INT4 i = 0; i < q; ++i) {
+        CmDesignFactor f;
+        f.name = mGetFactorLetter(i, true);
+        f.low = 0;
+        f.high = 1;
+        d.factors.push_back(f);
+    }
+    d.randomize = false;
+    return d;
+}
+
+TEST(DesignCommandTextTest, MixtureDesigns) {
+    // A stored extreme-vertices design of degree 2 with a centre point, replicates by point type
+    // and a constraint without a lower bound and without a coefficient of C.
+    CmDesignBlock d = mixture(DESIGN_EXTREME_VERTICES, 3);
+    d.degree = 2;
+    d.mixtureCenter = true;
+    d.inscribed = true;
+    d.replicatesByType = true;
+    d.pointTypes = {1, 2, 0, -1};
+    d.pointTypes.resize(22, 0);
+    d.replicateCounts = {2, 1, 3, 4};
+    d.replicateCounts.resize(22, 1);
+    d.factors[0].low = 0.1;
+    d.factors[1].high = 0.8;
+    CmDesignConstraint c;
+    c.lower = kMissingValue;
+    c.coefficients = {1, 1, kMissingValue};
+    c.upper = 0.9;
+    d.constraints.push_back(c);
+    d.storeParameters = true;
+    const DesignCommandTexts t = mBuildDesignCommandTexts(d);
+    EXPECT_EQ(t.name, "Name C1 'StdOrder' C2 'RunOrder' C3 'PtType' C4 'Blocks' C5 'A' C6 'B' C7 'C' &\n"
+                      " C8 'Totals' C9 'Lower' C10 'Upper' C11 'Linear1'\n");
+    EXPECT_EQ(t.command, "EVDesign 3;\n"
+                         "  SOrder 'StdOrder' 'RunOrder';\n"
+                         "  PtType 'PtType';\n"
+                         "  STotal 'Totals';\n"
+                         "  SLower 'Lower';\n"
+                         "  SUpper 'Upper';\n"
+                         "  SLinear Linear1;\n"
+                         "  Brief 2;\n"
+                         "  Axial;\n"
+                         "  Center;\n"
+                         "  Degree 2;\n"
+                         "  Reps 1 2 2 1 0 3 -1 4;\n"
+                         "  Total 1;\n"
+                         "  Lower 0.1 0 0;\n"
+                         "  Upper  1  0.8  1;\n"
+                         "  Linear '*' 1 1 0 0.9;\n"
+                         "  XMatrix 'A' 'B' 'C'.\n");
+    // Reps entries of the other designs: the centroid's blends and centroid, the lattice's
+    // blends up to its degree (one fewer when the degree is the number of components), its
+    // centre when asked for or when the degree is a multiple of it.
+    CmDesignBlock sc = mixture(DESIGN_SIMPLEX_CENTROID, 3);
+    sc.replicatesByType = true;
+    sc.pointTypes = {1, 2, 0};
+    sc.pointTypes.resize(22, 0);
+    sc.replicateCounts.assign(22, 1);
+    sc.storeDesign = false;
+    sc.printout = 1;
+    EXPECT_EQ(
+        mBuildDesignCommandTexts(sc).command,
+        "SCDesign 3;\n  Brief 0;\n  Reps 1 1 2 1 0 1;\n  Total 1;\n  Lower 0 0 0;\n  Upper  1  1  1.\n");
+    CmDesignBlock sl = mixture(DESIGN_SIMPLEX_LATTICE, 3);
+    sl.degree = 3;
+    sl.replicatesByType = true;
+    sl.pointTypes = {1, 2, 3, 0};
+    sl.pointTypes.resize(22, 0);
+    sl.replicateCounts.assign(22, 5);
+    sl.storeDesign = false;
+    EXPECT_NE(mBuildDesignCommandTexts(sl).command.find("  Reps 1 5 2 5 0 5;\n"), std::string::npos);
+    // Several totals: one common format, the amounts column named and listed last.
+    CmDesignBlock totals = mixture(DESIGN_SIMPLEX_LATTICE, 2);
+    totals.mixtureTotals = {1, 2.5};
+    totals.amountName = "Amount";
+    totals.replicates = 2;
+    const DesignCommandTexts tt = mBuildDesignCommandTexts(totals);
+    EXPECT_EQ(tt.name,
+              "Name C1 'StdOrder' C2 'RunOrder' C3 'PtType' C4 'Blocks' C5 'A' C6 'B' C7 &\n'Amount'\n");
+    EXPECT_NE(tt.command.find("  AllRep 2;\n  Total 1.0 2.5;\n"), std::string::npos) << tt.command;
+    EXPECT_NE(tt.command.find("  XMatrix 'A' 'B' 'Amount'.\n"), std::string::npos) << tt.command;
+    // Process variables, numeric and text.
+    CmDesignBlock process = mixture(DESIGN_SIMPLEX_CENTROID, 3);
+    process.storeDesign = false;
+    CmDesignFactor x1, x2;
+    x1.name = "Temp";
+    x1.low = 20;
+    x1.high = 40;
+    x2.name = "Kind";
+    x2.text = true;
+    x2.lowText = "low";
+    x2.highText = "high";
+    process.processVariables = {x1, x2};
+    process.processDesign = 1;
+    process.processFraction = 1;
+    EXPECT_NE(mBuildDesignCommandTexts(process).command.find(
+                  "  Process 2 1 1;\n  Levels 20 40 &\n \"low\" \"high\".\n"),
+              std::string::npos)
+        << mBuildDesignCommandTexts(process).command;
 }
 
 class DesignCommandSessionTest : public ksxtest::CommandSessionTest {

@@ -147,5 +147,106 @@ TEST_F(SimplexDesignPlotTest, ConstrainedRegionGridAndHoldLegend) {
     EXPECT_EQ(mLastSimplexPlotPoints().region.size(), 6u);
 }
 
+TEST_F(SimplexDesignPlotTest, ProcessVariablesAmountsHoldsAndMinimum) {
+    // a simplex centroid design run at two settings of a process variable (rows 1-4 at -1, 5-8
+    // at 1) and, in C11-C13, at two amounts (1 and 2, in C7)
+    const double t = 1.0 / 3;
+    const std::vector<double> a{1, 0, 0, t, 1, 0, 0, t}, b{0, 1, 0, t, 0, 1, 0, t}, c{0, 0, 1, t, 0, 0, 1, t};
+    setColumn(1, a);
+    setColumn(2, b);
+    setColumn(3, c);
+    setColumn(5, {-1, -1, -1, -1, 1, 1, 1, 1});
+    setColumn(7, {1, 1, 1, 1, 2, 2, 2, 2});
+    std::vector<double> a2, b2, c2;
+    for (std::size_t r = 0; r < a.size(); ++r) {
+        const double f = r < 4 ? 1 : 2;
+        a2.push_back(a[r] * f);
+        b2.push_back(b[r] * f);
+        c2.push_back(c[r] * f);
+    }
+    setColumn(11, a2);
+    setColumn(12, b2);
+    setColumn(13, c2);
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<INT4> rows;
+        const char* legend;
+    };
+    const std::vector<Case> cases = {
+        {{"SIMPLEX C1-C3;", "PROCESS C5."}, {1, 2, 3, 4}, "C5: -1"},
+        {{"SIMPLEX C1-C3;", "PROCESS C5;", "FHIGH."}, {5, 6, 7, 8}, "C5: 1"},
+        {{"SIMPLEX C1-C3;", "PROCESS C5;", "FHIGH;", "FHOLD -1."}, {1, 2, 3, 4}, "C5: -1"},
+        {{"SIMPLEX C11-C13;", "AMOUNT C7."}, {1, 2, 3, 4}, "C7: 1"},
+        {{"SIMPLEX C11-C13;", "AMOUNT C7;", "AHOLD 2."}, {5, 6, 7, 8}, "C7: 2"},
+    };
+    for (const Case& k : cases) {
+        const std::string text = joined(run(k.lines));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        const SimplexPlotPoints& p = mLastSimplexPlotPoints();
+        EXPECT_EQ(p.rows, k.rows) << k.lines.back();
+        ASSERT_EQ(p.legend.size(), 1u) << k.lines.back();
+        EXPECT_EQ(p.legend[0], k.legend);
+        // the points of runs at twice the amount stand where those at the single amount do
+        for (std::size_t n = 0; n < p.rows.size(); ++n) {
+            const std::size_t r = static_cast<std::size_t>((p.rows[n] - 1) % 4);
+            double x = 0, y = 0;
+            expected(a[r], b[r], c[r], x, y);
+            EXPECT_NEAR(p.x[n], x, 1e-12);
+            EXPECT_NEAR(p.y[n], y, 1e-12);
+        }
+    }
+    // MINIMUM 1 0.2: the part of the triangle where the first component is at least 0.2, as a
+    // triangle of its own: the runs with less are left out, the others placed by their shares
+    // above the minimums, (v - lo) / (1 - sum of lo)
+    std::string text = joined(run({"SIMPLEX C1-C3;", "MINIMUM 1 0.2."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const SimplexPlotPoints& m = mLastSimplexPlotPoints();
+    EXPECT_EQ(m.rows, (std::vector<INT4>{1, 4, 5, 8}));
+    EXPECT_DOUBLE_EQ(m.lo[0], 0.2);
+    double x = 0, y = 0;
+    expected((t - 0.2) / 0.8, t / 0.8, t / 0.8, x, y);
+    ASSERT_EQ(m.x.size(), 4u);
+    EXPECT_NEAR(m.x[1], x, 1e-12);
+    EXPECT_NEAR(m.y[1], y, 1e-12);
+    EXPECT_NEAR(m.y[0], std::sqrt(3.0) / 2, 1e-12); // the pure first component at the top
+    // CHOLD holds a fourth component at a given value: the runs at it are shown
+    setColumn(14, {0, 0, 0, 0, 0.4, 0.4, 0.4, 0.4});
+    std::vector<double> s1, s2, s3;
+    for (std::size_t r = 0; r < a.size(); ++r) {
+        const double f = r < 4 ? 1 : 0.6;
+        s1.push_back(a[r] * f);
+        s2.push_back(b[r] * f);
+        s3.push_back(c[r] * f);
+    }
+    setColumn(15, s1);
+    setColumn(16, s2);
+    setColumn(17, s3);
+    text = joined(run({"SIMPLEX C15-C17 C14;", "CHOLD 0 0 0 0.4."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastSimplexPlotPoints().rows, (std::vector<INT4>{5, 6, 7, 8}));
+    EXPECT_EQ(mLastSimplexPlotPoints().legend, (std::vector<std::string>{"C14: 0.4"}));
+    // refusals
+    struct Refusal {
+        std::vector<std::string> lines;
+        const char* error;
+    };
+    const std::vector<Refusal> refusals = {
+        {{"SIMPLEX C1-C3;", "PROCESS C5;", "FHOLD 0."}, "Hold value must be -1 or 1."},
+        {{"SIMPLEX C1-C3;", "PROCESS C5;", "FHOLD 1 1."}, "Invalid number of entries in HOLD column."},
+        {{"SIMPLEX C1-C3;", "FHOLD 1."}, "No process variable"},
+        {{"SIMPLEX C11-C13;", "AMOUNT C7;", "PROCESS C5."}, "Cannot have multiple mixture totals"},
+        {{"SIMPLEX C11-C13;", "AMOUNT C7;", "AHOLD 1.5."}, "Invalid Hold specified for mixture amount"},
+        {{"SIMPLEX C1-C3;", "MINIMUM 4 0.2."}, "Invalid data."},
+        {{"SIMPLEX C1-C3;", "MINIMUM 1 0.6;", "MINIMUM 2 0.5."}, "Insufficient remaining mixture amount."},
+        {{"SIMPLEX C1-C3;", "CHOLD 0 0."}, "Invalid number of entries in HOLD column."},
+        {{"SIMPLEX C15-C17 C14;", "CHOLD 0 0 0 1."}, "Cannot create a plot with the specified hold values."},
+        {{"SIMPLEX C1-C3;", "PROCESS C9."}, "Invalid PROCESS variable column length."},
+    };
+    for (const Refusal& r : refusals) {
+        text = joined(run(r.lines));
+        EXPECT_NE(text.find(r.error), std::string::npos) << r.lines.back() << "\n" << text;
+    }
+}
+
 } // namespace
 } // namespace ksxtest

@@ -67,6 +67,42 @@ TEST(OrderedKeySortTest, StableRadixSortMatchesAStableSort) {
     }
 }
 
+// Many rows of few distinct keys are counted into place, up to a sixteenth of the rows distinct;
+// one distinct key more and the radix sort takes over, from keys whose numbering was cut short.
+TEST(OrderedKeySortTest, FewDistinctKeysAmongManyRowsAreCountedIntoPlace) {
+    const std::size_t n = 160000; // a sixteenth: 10000
+    for (const std::size_t distinct :
+         {std::size_t{3}, std::size_t{9999}, std::size_t{10000}, std::size_t{10001}, std::size_t{40000}}) {
+        std::vector<uint64_t> keys(n);
+        uint64_t seed = 5;
+        for (std::size_t i = 0; i < n; ++i) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            // scattered over the whole key range, and the last rows bring new keys
+            const uint64_t which = i < n / 2 ? (seed >> 33) % distinct : (distinct - 1 - (i % distinct));
+            keys[i] = (which * 0x9E3779B97F4A7C15ull) ^ 0x8000000000000000ull;
+        }
+        std::vector<INT4> rows(n);
+        for (std::size_t i = 0; i < n; ++i)
+            rows[i] = static_cast<INT4>((i * 7919) % n) + 1;
+        std::vector<std::size_t> order(n);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        std::vector<INT4> expectedRows(n);
+        std::vector<uint64_t> expectedBits(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            expectedRows[i] = rows[order[i]];
+            expectedBits[i] = keys[order[i]];
+        }
+        std::vector<uint64_t> bits = keys, spareBits(n);
+        std::vector<INT4> spareRows(n);
+        const uint64_t* sorted =
+            mSortKeyBitsStably(bits.data(), rows.data(), spareBits.data(), spareRows.data(), n);
+        EXPECT_EQ(rows, expectedRows) << distinct;
+        EXPECT_TRUE(std::equal(expectedBits.begin(), expectedBits.end(), sorted)) << distinct;
+    }
+}
+
 TEST(OrderedKeySortTest, InPlaceSortOrdersByKeyThenPlace) {
     for (const Shape& shape : kShapes) {
         const std::vector<uint64_t> keys = draw(shape, 23);

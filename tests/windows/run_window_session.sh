@@ -33,6 +33,10 @@ fi
 if [ -f "$case.screen" ]; then
   screen=$(cat "$case.screen")
 fi
+# CASE.data, when it is a folder, holds files the run's folder starts with (worksheets to open).
+if [ -d "$case.data" ]; then
+  cp -R "$case.data"/. "$work"/
+fi
 # A picture of each dialog as it opened is left beside SHOT (SHOT without .png, then
 # -dialogs/dialogN.png) for a person to look at.
 dialog_shots="${shot%.png}-dialogs"

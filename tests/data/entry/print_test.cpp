@@ -59,6 +59,13 @@ TEST_F(PrintTest, DecimalsComeFromTheValueThatNeedsThemMost) {
                       "   3        2.0        7.0    3    5.500  4.0000000   1.23456\n"
                       "   4        3.0        8.0    0    6.250  5.0000000  -7.75000"))
         << sessionText();
+    // values of many decimals: the column's own count of decimals holds, the small value included
+    setNumbers(7, {45.41773777, 54.93904987, 0.00012345, 63.38551058});
+    setNumbers(8, {1234.56789, 0.5, 2.25, 99999.1});
+    run("PRINT C7 C8");
+    EXPECT_TRUE(shows(" Row       C7         C8\n\n   1  45.4177    1234.57\n   2  54.9390       0.50\n"
+                      "   3   0.0001       2.25\n   4  63.3855   99999.10"))
+        << sessionText();
 }
 
 TEST_F(PrintTest, ValueWiderThanTheLineEndsInMarks) {

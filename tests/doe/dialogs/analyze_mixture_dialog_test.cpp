@@ -1,14 +1,17 @@
-// Analyze Mixture Design: the terms a mixture model may hold, the analysis record's mixture
-// fields kept byte for byte, the checks of the dialog and its pages, the MixRegress command it
-// queues (the same output as the text typed at the prompt) with the model stored for each
-// response, and its settings through SAVE and RETRIEVE in a second process.
+// Analyze Mixture Design and the mixture plot dialogs: the terms a mixture model may hold, the analysis
+// record's mixture fields kept byte for byte, the checks of the dialog and its pages, the MixRegress command
+// it queues (the same output as the text typed at the prompt) with the model stored for each response, and
+// its settings through SAVE and RETRIEVE in a second process; the mixture plot settings record kept byte for
+// byte, the Simplex Design Plot and Response Trace Plot dialogs with their checks and queued plots.
 #include "commands/command_registration.h"
 #include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/dialogs/analyze_mixture_dialog.h"
+#include "doe/dialogs/mixture_plot_dialogs.h"
 #include "doe/doe_menu.h"
 #include "doe/mixture_analysis.h"
+#include "doe/mixture_plot_record.h"
 #include "doe/stored_models.h"
 #include "host/win/dialog.h"
 #include "messages/message_ids.h"
@@ -229,8 +232,8 @@ protected:
     // The session text the queued commands wrote.
     std::string analyse() {
         mDoAnalyzeDesign(DESIGN_FAMILY_MIXTURE);
-        // A comment line after the queued commands keeps the session going.
-        return joined(run({"# analysed"}));
+        // A command after the queued ones: the session then waits for the next lines.
+        return joined(run({"NOTE analysed"}));
     }
 
     static constexpr const char* kSand = "1 0 0 .5 .5 0 .333333333333333 .666666666666667 .166666666666667 "
@@ -378,8 +381,11 @@ TEST_F(AnalyzeMixtureTest, SettingsSurviveSaveAndRetrieveInASecondProcess) {
     analyse();
     run({"SAVE 'first'"});
     ASSERT_TRUE(runProgram("RETRIEVE 'first'\nSAVE 'second'\nSTOP\n"));
+    ASSERT_TRUE(fs::exists(folder / "second.KSW"));
     run({"NEW"});
+    EXPECT_EQ(mGetDOEDesignType(mGetCurrentWorksheet(), nullptr), -1);
     run({"RETRIEVE 'second'"});
+    EXPECT_EQ(mGetDOEDesignType(mGetCurrentWorksheet(), nullptr), DESIGN_FAMILY_MIXTURE);
     std::string responses;
     bool noDisplay = false;
     script({[&responses](host::WindowId d) {
@@ -412,6 +418,308 @@ TEST_F(AnalyzeMixtureTest, ResetDefaultsRestoresEachPage) {
     // The Storage page needs responses: Reset Defaults emptied them, so the page did not open.
     EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(captions.size(), 1u);
+}
+
+TEST(MixPlotRecordTest, KeptByteForByteWithItsFieldsWhereTheyBelong) {
+    CmDOEBlock base(kMixPlotRecordSize);
+    for (std::size_t i = 0; i < base.size(); ++i)
+        base[i] = static_cast<uint8_t>(i * 13 + 7);
+    MixPlotRecord r;
+    MixturePlotSettings& s = r.settings;
+    s.kind = 3;
+    s.response = 12;
+    s.axis[0] = 2;
+    s.axis[1] = 3;
+    s.axis[2] = 1;
+    s.title = "Soil";
+    s.referenceText = "0.2 0.3 0.5";
+    s.componentHolds = {0.1, 0.2, 0.3};
+    s.processHolds = {-1, 1};
+    s.hasMin[1] = true;
+    s.min[1] = 0.25;
+    s.singleTriplet = true;
+    s.fourPlots = true;
+    s.fourth = 4;
+    s.responses = {8, 9};
+    s.lowerBounds = {1, 2};
+    s.upperBounds = {3, 4};
+    r.referenceKind = 2;
+    r.processHoldChoice = 1;
+    r.chosen = true;
+    r.defaultsApplied = true;
+    const CmDOEBlock record = mEncodeMixPlotRecord(r, base);
+    ASSERT_EQ(record.size(), static_cast<std::size_t>(kMixPlotRecordSize));
+    EXPECT_EQ(mEncodeMixPlotRecord(mDecodeMixPlotRecord(record), record), record);
+    EXPECT_EQ(record[0], 3);
+    EXPECT_EQ(record[36], 12);
+    EXPECT_EQ(record[38], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()) + 2152), "Soil");
+    EXPECT_EQ(record[2664], 1);
+    EXPECT_EQ(record[2960], 1);
+    EXPECT_EQ(record[2964], 4);
+    EXPECT_EQ(record[2780], base[2780]); // reserved bytes stay
+    const MixPlotRecord back = mDecodeMixPlotRecord(record);
+    EXPECT_EQ(back.settings.referenceText, "0.2 0.3 0.5");
+    EXPECT_EQ(back.settings.componentHolds.at(2), 0.3);
+    EXPECT_EQ(back.settings.processHolds.at(1), 1.0);
+    EXPECT_TRUE(back.settings.hasMin[1]);
+    EXPECT_FALSE(back.settings.hasMin[0]);
+    EXPECT_EQ(back.settings.min[1], 0.25);
+    EXPECT_EQ(back.settings.responses, (std::vector<INT4>{8, 9}));
+    EXPECT_EQ(back.referenceKind, 2);
+    EXPECT_EQ(back.processHoldChoice, 1);
+    // The shared settings go from one plot's settings to another's.
+    MixturePlotSettings other;
+    mCopyPlotSettingsOut(back.settings, other);
+    EXPECT_EQ(other.title, "Soil");
+    EXPECT_EQ(other.min[1], 0.25);
+    MixturePlotSettings again;
+    mCopyPlotSettingsIn(again, other);
+    EXPECT_TRUE(again.hasMin[1]);
+}
+
+TEST_F(AnalyzeMixtureTest, SimplexDesignPlotChecksAndQueuesThePlot) {
+    // A three-component design: no matrix plot, no plots of all triplets.
+    bool matrixOff = false;
+    script({[&matrixOff](host::WindowId d) {
+                // enableWindow tells whether the control was disabled before.
+                matrixOff = host::enableWindow(host::childById(d, kMPMatrix), false) &&
+                            host::enableWindow(host::childById(d, kMPAllTriplets), false);
+                host::listSetSelection(d, kMPZ, 0);
+                host::clickButton(d, host::IDOK);
+                host::listSetSelection(d, kMPZ, 2);
+                host::clickButton(d, kMPOptions);
+                host::clickButton(d, kMPLabelPointType);
+                host::clickButton(d, host::IDOK);
+            },
+            [this](host::WindowId d) {
+                EXPECT_EQ(host::windowTitle(d), "Simplex Design Plot - Options");
+                host::clickButton(d, kMPXSpecify);
+                host::clickButton(d, kMPYSpecify);
+                host::setWindowText(host::childById(d, kMPXMinimum), "0.6");
+                host::setWindowText(host::childById(d, kMPYMinimum), "0.5");
+                host::clickButton(d, host::IDOK);
+                host::setWindowText(host::childById(d, kMPXMinimum), "1.5");
+                host::clickButton(d, host::IDOK);
+                host::setWindowText(host::childById(d, kMPXMinimum), "0.2");
+                host::setWindowText(host::childById(d, kMPTitle), "Soil blends");
+                host::clickButton(d, host::IDOK);
+                EXPECT_EQ(boxes.boxes.size(), 3u);
+            }});
+    const CmDOEObj before = doe();
+    mDoSimplexDesignPlot();
+    const std::string output = joined(run({"NOTE plotted"}));
+    EXPECT_TRUE(matrixOff);
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[0].text, "Components for the X, Y, and Z axes must be unique.");
+    EXPECT_EQ(boxes.boxes[1].text, "The sum of the axis minimums must be less than 1.000000.");
+    EXPECT_EQ(boxes.boxes[2].text,
+              "X-Axis minimum must be greater than or equal to 0 and less than 1.000000.");
+    // The queued text (the session runs what the Simplex command takes today).
+    EXPECT_NE(output.find("SUBC>   Single C5 C6 C7;\nSUBC>   Label C3;"), std::string::npos) << output;
+    const MixPlotRecord kept = mDecodeMixPlotRecord(doe().plotBlocks.at(kSimplexPlotRecord));
+    CmDesignBlock design;
+    ASSERT_TRUE(mDecodeWorksheetDesign(doe(), design));
+    const PlotTexts texts = mBuildMixturePlotCommand(design, "Simplex", kept.settings, {});
+    ASSERT_EQ(texts.texts.size(), 1u);
+    EXPECT_EQ(texts.texts[0], "Simplex C5 C6 C7;\n"
+                              "  Total 1.0;\n"
+                              "  Lower 0 0 0;\n"
+                              "  Upper 1 1 1;\n"
+                              "  Single C5 C6 C7;\n"
+                              "  Label C3;\n"
+                              "  CHold 0 0 0;\n"
+                              "  Minimum 1 0.2;\n"
+                              "  Minimum 2 0.5;\n"
+                              "  Minimum 3 0;\n"
+                              "  Grid 0.100000;\n"
+                              "  Title \"Soil blends\".\n");
+    EXPECT_EQ(kept.settings.kind, 3);
+    EXPECT_EQ(kept.settings.labels, 3);
+    EXPECT_TRUE(kept.settings.hasMin[0]);
+    EXPECT_EQ(kept.settings.min[0], 0.2);
+    EXPECT_TRUE(kept.defaultsApplied);
+    // Cancel leaves the record; Reset Defaults forgets the title.
+    const CmDOEObj after = doe();
+    std::string title;
+    script({[](host::WindowId d) {
+                host::clickButton(d, kResetDefaultsId);
+                host::clickButton(d, kMPOptions);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&title](host::WindowId d) {
+                title = host::windowTitle(host::childById(d, kMPTitle));
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    mDoSimplexDesignPlot();
+    EXPECT_EQ(title, "");
+    EXPECT_TRUE(doe() == after);
+    EXPECT_FALSE(doe() == before);
+}
+
+TEST_F(AnalyzeMixtureTest, ResponseTracePlotChecksAndQueuesTheRefitAndThePlot) {
+    // No stored model yet: the user is told.
+    mDoResponseTracePlot();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "No response of this design has a stored mixture model.  Analyze the design first.");
+    boxes.boxes.clear();
+    script({fields({{kAFResponses, "Yield"}}, {}, host::IDOK)});
+    analyse();
+    struct Case {
+        uint32_t radio;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {kMPRowId, "0", "The row ID must be between 1 and 14."},
+        {kMPRowId, "15", "The row ID must be between 1 and 14."},
+        {kMPRowId, "x", "Please enter a positive integer or 0."},
+        {kMPCoordinates, "0.2 0.3", "The number of coordinates must equal the number of components (3)."},
+        {kMPCoordinates, "0.2 0.3 0.6", "The sum of the coordinates does not equal 1.000000."},
+        {kMPCoordinates, "0.2 a 0.6", "a is not a numeric value."},
+        {kMPCoordinates, "1.2 -0.3 0.1", "The coordinate must be between 0.000000 and 1.000000."},
+    };
+    std::vector<Step> steps;
+    steps.push_back([&cases](host::WindowId d) {
+        for (const Case& c : cases) {
+            host::clickButton(d, c.radio);
+            host::setWindowText(host::childById(d, c.radio == kMPRowId ? kMPRowField : kMPCoordinatesField),
+                                c.text);
+            host::clickButton(d, host::IDOK);
+        }
+        host::clickButton(d, kMPPiepel);
+        host::clickButton(d, kMPCoordinates);
+        host::setWindowText(host::childById(d, kMPCoordinatesField), "0.2 0.3 0.5");
+        host::clickButton(d, kMPCurves);
+        host::clickButton(d, host::IDOK);
+    });
+    steps.push_back(fields({}, {kMPSolid}, host::IDOK));
+    script(steps);
+    mDoResponseTracePlot();
+    const std::string output = joined(run({"NOTE traced"}));
+    ASSERT_EQ(boxes.boxes.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(boxes.boxes[i].text, cases[i].message) << cases[i].text;
+    // The refit of the stored model into a free column, then the plot over it.
+    EXPECT_NE(output.find("SUBC>   Model C2000;\nSUBC>   Brief 0.\nKSX > Trace C8 C2000;"), std::string::npos)
+        << output;
+    const MixPlotRecord kept = mDecodeMixPlotRecord(doe().plotBlocks.at(kTracePlotRecord));
+    CmDesignBlock design;
+    ASSERT_TRUE(mDecodeWorksheetDesign(doe(), design));
+    MixturePlotContext context;
+    context.findFreeTempColumn = [] { return 2000; };
+    const PlotTexts texts = mBuildMixturePlotCommand(design, "Trace", kept.settings, context);
+    ASSERT_FALSE(texts.texts.empty());
+    EXPECT_EQ(texts.texts.back(), "Trace C8 C2000;\n"
+                                  "  Total 1.0;\n"
+                                  "  Lower 0 0 0;\n"
+                                  "  Upper 1 1 1;\n"
+                                  "  Piepel;\n"
+                                  "  Reference 0.2 0.3 0.5;\n"
+                                  "  Curve;\n"
+                                  "    Type 1;\n"
+                                  "    Color 1 2 9 4 6 11 8 5 12 3.\n");
+    EXPECT_EQ(kept.settings.response, 8);
+    EXPECT_EQ(kept.referenceKind, 2);
+    EXPECT_EQ(kept.settings.traceDirection, 1);
+    EXPECT_TRUE(kept.settings.oneLineType);
+}
+
+TEST_F(AnalyzeMixtureTest, PlotRecordsSurviveSaveAndRetrieveInASecondProcess) {
+    script({fields({{kAFResponses, "Yield"}}, {}, host::IDOK)});
+    analyse();
+    // The dialogs edit the records as their menu entries hand them over; the records are kept
+    // here without running the plots (the Simplex and Trace commands of this build refuse some
+    // of the subcommands the texts hold).
+    CmDesignBlock design;
+    ASSERT_TRUE(mDecodeWorksheetDesign(doe(), design));
+    MixPlotRecord simplexPlot;
+    simplexPlot.settings.kind = 3;
+    script({fields({}, {kMPProportion}, host::IDOK)});
+    CmSimplexPlotDlg simplexDialog(design, simplexPlot);
+    ASSERT_TRUE(simplexDialog.mDoModal(0));
+    MixPlotRecord tracePlot;
+    tracePlot.settings.kind = 2;
+    TraceResponses responses;
+    responses.columns = {8};
+    responses.name = [](INT4) { return std::string("Yield"); };
+    script({fields({}, {kMPPiepel}, host::IDOK)});
+    CmTracePlotDlg traceDialog(design, tracePlot, responses);
+    ASSERT_TRUE(traceDialog.mDoModal(0));
+    const CmDOEBlock simplex = mEncodeMixPlotRecord(simplexPlot, {});
+    const CmDOEBlock trace = mEncodeMixPlotRecord(tracePlot, {});
+    doe().plotBlocks[kSimplexPlotRecord] = simplex;
+    doe().plotBlocks[kTracePlotRecord] = trace;
+    run({"SAVE 'plots'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'plots'\nSAVE 'again'\nSTOP\n"));
+    ASSERT_TRUE(fs::exists(folder / "again.KSW"));
+    run({"NEW"});
+    EXPECT_TRUE(doe().plotBlocks.empty());
+    run({"RETRIEVE 'again'"});
+    ASSERT_EQ(doe().plotBlocks.count(kSimplexPlotRecord), 1u);
+    EXPECT_EQ(doe().plotBlocks.at(kSimplexPlotRecord), simplex);
+    EXPECT_EQ(doe().plotBlocks.at(kTracePlotRecord), trace);
+    bool proportion = false, piepel = false;
+    script({[&proportion](host::WindowId d) {
+        proportion = host::isChecked(d, kMPProportion);
+        host::clickButton(d, host::IDCANCEL);
+    }});
+    mDoSimplexDesignPlot();
+    script({[&piepel](host::WindowId d) {
+        piepel = host::isChecked(d, kMPPiepel);
+        host::clickButton(d, host::IDCANCEL);
+    }});
+    mDoResponseTracePlot();
+    EXPECT_TRUE(proportion);
+    EXPECT_TRUE(piepel);
+}
+
+TEST_F(AnalyzeMixtureTest, ContourSurfacePlotsChecksAndQueuesThePlots) {
+    // Without a stored model neither plot can be chosen.
+    bool off = false;
+    script({[&off](host::WindowId d) {
+        off = host::enableWindow(host::childById(d, kMPContour), true) &&
+              host::enableWindow(host::childById(d, kMPSurface), true);
+        host::clickButton(d, host::IDCANCEL);
+    }});
+    mDoContourSurfacePlot(DESIGN_FAMILY_MIXTURE);
+    EXPECT_TRUE(off);
+    script({fields({{kAFResponses, "Yield"}}, {}, host::IDOK)});
+    analyse();
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMPContour);
+                host::clickButton(d, host::IDOK); // not set up yet
+                host::clickButton(d, kMPContourSetup);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                EXPECT_EQ(host::windowTitle(d), "Contour/Surface (Wireframe) Plots - Contour");
+                host::listSetSelection(d, kMPY, 0);
+                host::clickButton(d, host::IDOK); // X and Y alike
+                host::listSetSelection(d, kMPY, 1);
+                host::clickButton(d, kMPProportion);
+                host::clickButton(d, host::IDOK);
+            }});
+    const std::string output = [this] {
+        mDoContourSurfacePlot(DESIGN_FAMILY_MIXTURE);
+        return joined(run({"NOTE plotted"}));
+    }();
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text, "The contour plot has not been set up.");
+    EXPECT_EQ(boxes.boxes[1].text, "Components for the X, Y, and Z axes must be unique.");
+    EXPECT_NE(output.find("KSX > MixContour C8 C2000;"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    const MixPlotRecord kept = mDecodeMixPlotRecord(doe().plotBlocks.at(kMixContourRecord));
+    EXPECT_TRUE(kept.chosen);
+    EXPECT_EQ(kept.settings.response, 8);
+    EXPECT_EQ(kept.settings.plotUnits, 1);
+    EXPECT_EQ(doe().plotBlocks.count(kMixSurfaceRecord), 0u);
+    // Reset Defaults, then Cancel: the records stay.
+    const CmDOEObj after = doe();
+    script({fields({}, {kResetDefaultsId}, host::IDCANCEL)});
+    mDoContourSurfacePlot(DESIGN_FAMILY_MIXTURE);
+    EXPECT_TRUE(doe() == after);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "doe/doe_menu.h"
 #include "doe/optimizer/mropt_settings.h"
 #include "host/win/dialog.h"
+#include "host/win/window.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "worksheet/worksheet.h"
@@ -284,6 +285,97 @@ TEST_F(MROptDialogsTest, OKQueuesTheOptimizationAndTheWorksheetKeepsTheSettings)
     EXPECT_EQ(selected, (std::vector<std::string>{"C8     Yield", "C9     Cost"}));
     EXPECT_EQ(upper, "25");
     EXPECT_TRUE(doe().optimizer == before);
+}
+
+// The Options sub-dialog of a mixture design: the components in one table, the process variables
+// (or the amount total of a design with several amounts) in a second one, checked together.
+TEST_F(MROptDialogsTest, MixtureOptionsHaveAComponentAndASecondStartTable) {
+    const auto factor = [](const char* name, double low, double high) {
+        MROptDialogFacts::Factor f;
+        f.name = name;
+        f.low = low;
+        f.high = high;
+        return f;
+    };
+    MROptDialogFacts process;
+    process.family = 2;
+    process.components = 3;
+    process.factors = {factor("A", 0, 1), factor("B", 0, 1), factor("C", 0, 1), factor("Temp", 150, 172.5)};
+    MROptDialogFacts::Factor cat;
+    cat.name = "Cat";
+    cat.text = true;
+    cat.lowText = "Old";
+    cat.highText = "New";
+    process.factors.push_back(cat);
+    process.totals = {1};
+    MROptDialogFacts amounts;
+    amounts.family = 2;
+    amounts.components = 3;
+    amounts.inAmounts = true;
+    amounts.totals = {10, 12.5};
+    amounts.amountTotal = true;
+    amounts.factors = {factor("A", 0, 12.5), factor("B", 0, 12.5), factor("C", 0, 12.5),
+                       factor("Amount", 10, 12.5)};
+    MROptDialogFacts blendOnly = process;
+    blendOnly.factors.resize(3);
+
+    struct Case {
+        const MROptDialogFacts* facts;
+        std::vector<std::string> start;
+        std::string message; // empty: accepted
+        INT4 focusRow;
+    };
+    const std::vector<Case> cases = {
+        {&process, {"0.2", "0.3", "0.5", "", ""}, "All factors do not have starting values. ", 3},
+        {&process, {"", "", "", "160", "Old"}, "All factors do not have starting values. ", 0},
+        {&process, {"0.2", "0.3", "0.5", "180", "Old"}, "Starting point is not in the design space.", 3},
+        {&process, {"0.2", "0.3", "0.5", "hot", "Old"}, "Setting values must be numeric.", 3},
+        {&process, {"0.2", "0.3", "0.4", "160", "Old"}, "does not equal 1.000000", 0},
+        {&process, {"0.2", "0.3", "0.5", "160", "Old"}, "", 0},
+        {&process, {"", "", "", "", ""}, "", 0},
+        {&amounts, {"2", "3", "5", "13"}, "Starting point is not in the design space.", 3},
+        {&amounts, {"2", "3", "5", ""}, "All factors do not have starting values. ", 3},
+        {&amounts, {"2", "3", "6", "10"}, "does not equal an amount value", 0},
+        {&amounts, {"2", "3", "5", "12.5"}, "", 0},
+        {&blendOnly, {"0.2", "0.3", "0.5"}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start[0] + " " + c.start[3 % c.start.size()] + " " + c.message);
+        boxes.boxes.clear();
+        MROptFields settings = mDefaultMROptFields();
+        settings.startTexts.assign(c.facts->factors.size(), std::string());
+        bool focused = false;
+        std::string heading;
+        bool secondOn = false;
+        steps.push_back([&](host::WindowId d) {
+            heading = textOf(d, kMOSecondTable);
+            secondOn = host::isWindowEnabled(host::childById(d, kMOSecondTable));
+            for (std::size_t i = 0; i < c.start.size(); ++i)
+                text(d, mStartCellId(static_cast<INT4>(i)), c.start[i]);
+            host::clickButton(d, host::IDOK);
+            if (c.message.empty())
+                return; // accepted: the dialog has closed
+            focused = host::focusWindow() == host::childById(d, mStartCellId(c.focusRow));
+            host::clickButton(d, host::IDCANCEL);
+        });
+        CmMROptOptionsDlg dialog(settings, *c.facts);
+        const bool ok = dialog.mDoModal(host::mainWindow());
+        EXPECT_EQ(heading, c.facts->amountTotal ? "Amount total in design" : "Process variables in design");
+        EXPECT_EQ(secondOn, c.facts->factors.size() > 3);
+        if (c.message.empty()) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(boxes.boxes.empty()) << boxTexts()[0];
+            std::vector<std::string> stored = c.start;
+            if (c.facts == &process && !stored[4].empty())
+                stored[4] = "-1"; // the low level of the text process variable
+            EXPECT_EQ(settings.startTexts, stored);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(boxTexts().size(), 1u);
+        EXPECT_NE(boxTexts()[0].find(c.message), std::string::npos) << boxTexts()[0];
+        EXPECT_TRUE(focused);
+    }
 }
 
 } // namespace

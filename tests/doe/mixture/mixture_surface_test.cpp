@@ -78,12 +78,13 @@ TEST_F(MixtureSurfaceTest, HeightsAreTheModelAtBarycentricPoints) {
             high = std::max(high, r.z[k]);
         }
     }
-    // The height axis spans the fitted values inside the triangle only: points outside it reach
-    // far beyond.
+    // The height axis spans the fitted values inside the triangle (the graph's scale over them):
+    // points outside it, which reach far beyond, do not stretch it.
     const Drawn3D& d = mLast3DGraph();
-    EXPECT_NEAR(d.low[2], low, 1e-9);
-    EXPECT_NEAR(d.high[2], high, 1e-9);
-    EXPECT_LT(*std::min_element(r.z.begin(), r.z.end()), low - 1);
+    EXPECT_LE(d.low[2], low + 1e-9);
+    EXPECT_GE(d.high[2], high - 1e-9);
+    EXPECT_LT(d.high[2] - d.low[2], 1.25 * (high - low));
+    EXPECT_LT(*std::min_element(r.z.begin(), r.z.end()), d.low[2] - 1);
     // The facets lie over the triangle (data coordinates: plane y, plane x, height); a corner on
     // a mesh point carries the model's value there, one on a side the value along the cell's edge.
     ASSERT_FALSE(d.facets.empty());
@@ -132,6 +133,31 @@ TEST_F(MixtureSurfaceTest, ViewMeshAndRefusedSubcommands) {
     EXPECT_NE(text.find("ERROR"), std::string::npos) << text;
     text = surface({"MIXSURFACE C4 C13;", "ALLPAIRS."});
     EXPECT_NE(text.find("ERROR"), std::string::npos) << text;
+}
+
+TEST_F(MixtureSurfaceTest, AllTriplesOfFourComponents) {
+    // the vertices, edge midpoints and centroid of four components, a linear blending model
+    setColumn(21, {1, 0, 0, 0, .5, .5, .5, 0, 0, 0, .25});
+    setColumn(22, {0, 1, 0, 0, .5, 0, 0, .5, .5, 0, .25});
+    setColumn(23, {0, 0, 1, 0, 0, .5, 0, .5, 0, .5, .25});
+    setColumn(24, {0, 0, 0, 1, 0, 0, .5, 0, .5, .5, .25});
+    setColumn(25, {5, 7, 9, 11, 6.1, 7, 8.1, 7.9, 9.1, 10, 8});
+    std::string text = joined(run({"MIXREG C25 = C21-C24;", "BRIEF 0;", "MODEL C26."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    text = surface({"MIXSURFACE C25 C26;", "ALLTRIPLES."});
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const MixtureContourResult& r = mLastMixtureContour();
+    EXPECT_EQ(r.graphs, 4);
+    // the last graph drawn is the triple (2, 3, 4), the first component held at its lowest
+    EXPECT_EQ(r.plotted[0], 1);
+    EXPECT_EQ(r.plotted[1], 2);
+    EXPECT_EQ(r.plotted[2], 3);
+    EXPECT_FALSE(mLast3DGraph().facets.empty());
+    // the legend lists the held first component
+    const std::vector<std::string> legend = mMixtureHoldLegend();
+    ASSERT_EQ(legend.size(), 2u);
+    EXPECT_EQ(legend[0], "Hold values");
+    EXPECT_EQ(legend[1].rfind("C21:", 0), 0u) << legend[1];
 }
 
 } // namespace

@@ -66,4 +66,59 @@ TEST(OptDialogChecks, StartingPointsAllOrNoneWithinTheRange) {
     EXPECT_EQ(outside.message, MSG_OPTDLG_START_OUTSIDE);
 }
 
+// Mixture starting points: components in one table, process variables or the amount total in
+// the second; each table all or nothing, and both tables filled or both empty.
+TEST(OptDialogChecks, MixtureStartTablesCheckedTogether) {
+    const auto row = [](const char* text, double low = 0, double high = 1, bool isText = false) {
+        return OptStartRow{text, isText, low, high};
+    };
+    const std::vector<OptStartRow> blend = {row("0.2"), row("0.3"), row("0.5")};
+    const std::vector<OptStartRow> noBlend = {row(""), row(""), row("")};
+    const struct {
+        std::vector<OptStartRow> components, second;
+        bool amount;
+        INT4 row, message;
+        bool second_;
+    } cases[] = {
+        // Process variables (Temp 150..172.5 and a text one).
+        {blend, {row("160", 150, 172.5), row("New", 0, 0, true)}, false, -1, 0, false},
+        {noBlend, {row("", 150, 172.5), row("", 0, 0, true)}, false, -1, 0, false},
+        {blend, {row("", 150, 172.5), row("", 0, 0, true)}, false, 0, MSG_OPTDLG_START_INCOMPLETE, true},
+        {noBlend,
+         {row("160", 150, 172.5), row("Old", 0, 0, true)},
+         false,
+         0,
+         MSG_OPTDLG_START_INCOMPLETE,
+         false},
+        {blend, {row("160", 150, 172.5), row("", 0, 0, true)}, false, 1, MSG_OPTDLG_START_INCOMPLETE, true},
+        {blend, {row("180", 150, 172.5), row("Old", 0, 0, true)}, false, 0, MSG_OPTDLG_START_OUTSIDE, true},
+        {blend, {row("hot", 150, 172.5), row("Old", 0, 0, true)}, false, 0, MSG_OPTDLG_START_NUMERIC, true},
+        // The component table is checked first.
+        {{row("0.2"), row("1.5"), row("0.5")},
+         {row("x", 150, 172.5)},
+         false,
+         1,
+         MSG_OPTDLG_START_OUTSIDE,
+         false},
+        // The amount total lies within the amount column's values, bounds included, no tolerance.
+        {blend, {row("10", 10, 12.5)}, true, -1, 0, false},
+        {blend, {row("12.5", 10, 12.5)}, true, -1, 0, false},
+        {blend, {row("12.5000001", 10, 12.5)}, true, 0, MSG_OPTDLG_START_OUTSIDE, true},
+        {blend, {row("ten", 10, 12.5)}, true, 0, MSG_OPTDLG_START_NUMERIC, true},
+        {blend, {row("", 10, 12.5)}, true, 0, MSG_OPTDLG_START_INCOMPLETE, true},
+        {noBlend, {row("11", 10, 12.5)}, true, 0, MSG_OPTDLG_START_INCOMPLETE, false},
+        {noBlend, {row("", 10, 12.5)}, true, -1, 0, false},
+        // No second table: only the components count.
+        {blend, {}, false, -1, 0, false},
+        {{row("0.2"), row(""), row("0.5")}, {}, false, 1, MSG_OPTDLG_START_INCOMPLETE, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const OptDialogRefusal r = mCheckOptMixtureStart(c.components, c.second, c.amount);
+        EXPECT_EQ(r.row, c.row) << i;
+        EXPECT_EQ(r.message, c.message) << i;
+        EXPECT_EQ(r.second, c.second_) << i;
+    }
+}
+
 } // namespace

@@ -193,6 +193,44 @@ TEST(MROptimizeCommandText, MixtureDesign) {
               std::string::npos);
 }
 
+// The design keeps its constraints in amounts; the Linear lines give them in the units of the
+// component columns. Total 10, lower bounds 1, 2 and 3 (proportions 0.1, 0.2, 0.3, sum 0.6) and
+// 5 <= A + B <= 8: in proportions 0.5 and 0.8, in pseudocomponents (0.5 - 0.3) / 0.4 = 0.5 and
+// (0.8 - 0.3) / 0.4 = 1.25.
+TEST(MROptimizeCommandText, MixtureConstraintBoundsInDesignUnits) {
+    const struct {
+        INT4 units;
+        const char* lines;
+    } cases[] = {
+        {2, "    Total 10;\n    Linear 5 1 1 0 8;\n"},
+        {3, "    Total 1.0;\n    Linear 0.5 1 1 0 0.8;\n"},
+        {4, "    Total 1.0;\n    Linear 0.5 1 1 0 1.25;\n"},
+    };
+    for (const auto& k : cases) {
+        Fixture fx;
+        fx.design = mixtureDesign();
+        fx.design.displayUnits = k.units;
+        fx.design.mixtureTotals = {10};
+        fx.design.processVariables.clear();
+        for (std::size_t j = 0; j < 3; ++j) {
+            fx.design.factors[j].low = static_cast<double>(j + 1);
+            fx.design.factors[j].high = 10;
+        }
+        fx.design.constraints = {{5, {1, 1, kMissingValue}, 8}};
+        CmMROptCommandSettings s;
+        s.responses = {response(7, 3)};
+        CmMROptCommandContext c = fx.context();
+        c.mixtureRefit = [](INT4, INT4) { return std::string(); };
+        c.mixtureProcessVars = [](INT4) { return std::vector<INT4>{}; };
+        const CmMROptCommandText built = mBuildMROptimizeCommandText(s, c);
+        ASSERT_TRUE(built.built);
+        EXPECT_NE(built.text.find(std::string("  Models C4000;\n") + k.lines + "  Goal 3;\n"),
+                  std::string::npos)
+            << k.units << "\n"
+            << built.text;
+    }
+}
+
 TEST(MROptimizeCommandText, TooFewFreeColumns) {
     Fixture fx;
     for (INT4 n = 1; n <= 4000; ++n)

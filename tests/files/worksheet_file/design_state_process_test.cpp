@@ -100,6 +100,76 @@ TEST_F(DesignStateProcessTest, SavedInOneProcessReadInAnother) {
     EXPECT_EQ(back.version, "DOE_VERSION_3");
 }
 
+TEST_F(DesignStateProcessTest, MixtureDialogSettingsTravelWithTheFile) {
+    // What the Create Mixture Design dialog writes into the record: centre point, replicates by
+    // point type, process design and fraction, amounts name, parameter storage, design specified.
+    CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());
+    d.type = DESIGN_SIMPLEX_LATTICE;
+    d.factorCount = 3;
+    d.degree = 2;
+    d.factors.clear();
+    for (INT4 i = 0; i < 3; ++i) {
+        CmDesignFactor f;
+        f.name = "Part" + std::to_string(i + 1);
+        f.low = 0.1;
+        f.high = 0.8;
+        d.factors.push_back(f);
+    }
+    d.mixtureCenter = true;
+    d.inscribed = true;
+    d.replicatesByType = true;
+    d.pointTypes = {1, 2, 0, 0, -1};
+    d.pointTypes.resize(22, 0);
+    d.replicateCounts = {2, 3, 0, 4, 5};
+    d.replicateCounts.resize(22, 1);
+    CmDesignFactor x;
+    x.name = "Temp";
+    x.low = 20;
+    x.high = 40;
+    d.processVariables = {x, x, x};
+    d.processVariables[2].name = "Kind";
+    d.processVariables[2].text = true;
+    d.processVariables[2].lowText = "low";
+    d.processVariables[2].highText = "high";
+    d.processDesign = 2;
+    d.processFraction = 1;
+    d.amountName = "Amount";
+    d.storeParameters = true;
+    d.designSpecified = true;
+    const CmDOEBlock record = mEncodeDesignBlock(d, mDefaultDesignBlock());
+    EXPECT_EQ(record[14478], 1);
+    EXPECT_EQ(record[14479], 1);
+    EXPECT_EQ(record[14480 + 8], 0xFF); // -1 as a 16-bit code
+    EXPECT_EQ(record[14524 + 2], 3);
+    EXPECT_EQ(record[14474], 2);
+    EXPECT_EQ(record[14476], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 18784)), "Amount");
+    EXPECT_EQ(record[18816], 1);
+    EXPECT_EQ(record[12744], 1);
+    setColumn(1, {1, 2, 3});
+    mStoreWorksheetDesign(design(), record);
+    run({"SAVE 'mixture'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'mixture'\nSAVE 'mixture2'\nSTOP\n"));
+    run({"NEW"});
+    EXPECT_FALSE(design().mHasDesign());
+    run({"RETRIEVE 'mixture2'"});
+    ASSERT_TRUE(design().mHasDesign());
+    EXPECT_EQ(design().designBlock, record);
+    CmDesignBlock back;
+    ASSERT_TRUE(mDecodeWorksheetDesign(design(), back));
+    EXPECT_TRUE(back.mixtureCenter);
+    EXPECT_TRUE(back.replicatesByType);
+    EXPECT_EQ(back.pointTypes, d.pointTypes);
+    EXPECT_EQ(back.replicateCounts, d.replicateCounts);
+    EXPECT_EQ(back.processDesign, 2);
+    EXPECT_EQ(back.processFraction, 1);
+    ASSERT_EQ(back.processVariables.size(), 3u);
+    EXPECT_EQ(back.processVariables[2].highText, "high");
+    EXPECT_EQ(back.amountName, "Amount");
+    EXPECT_TRUE(back.storeParameters);
+    EXPECT_TRUE(back.designSpecified);
+}
+
 TEST_F(DesignStateProcessTest, RecordLayout) {
     // The fields lie where every copy of the record keeps them.
     CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());

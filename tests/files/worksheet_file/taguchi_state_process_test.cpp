@@ -7,9 +7,11 @@
 #include "command/cdl/cdl_registry.h"
 #include "commands/command_registration.h"
 #include "doe/doe_menu.h"
+#include "doe/taguchi/taguchi_analyze_dialog.h"
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
+#include "doe/taguchi/taguchi_predict_dialog.h"
 #include "files/file_commands.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -163,8 +165,13 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
     // Analyze Taguchi Design: two responses, storage of the S/N ratios
     run({"SET C5", "18(1)", "END", "SET C6", "18(2)", "END"});
     host::setDialogResponder([](host::WindowId dlg) {
+        if (host::windowTitle(dlg) == "Analyze Taguchi Design - Storage") {
+            host::clickButton(dlg, kTAStoreSN);
+            host::clickButton(dlg, host::IDOK);
+            return;
+        }
         host::setWindowText(host::childById(dlg, 7190), "C5 C6");
-        host::setCheck(dlg, 7801, true);
+        host::clickButton(dlg, kTAStorage);
         host::clickButton(dlg, host::IDOK);
     });
     mDoTaguchiAnalyze();
@@ -205,12 +212,19 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
     });
     mDoTaguchiDesign();
     EXPECT_EQ(opened, 2);
-    host::setDialogResponder([](host::WindowId dlg) {
+    bool storing = false;
+    host::setDialogResponder([&storing](host::WindowId dlg) {
+        if (host::windowTitle(dlg) == "Analyze Taguchi Design - Storage") {
+            storing = host::isChecked(dlg, kTAStoreSN);
+            host::clickButton(dlg, host::IDCANCEL);
+            return;
+        }
         EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "C5 C6");
-        EXPECT_TRUE(host::isChecked(dlg, 7801));
+        host::clickButton(dlg, kTAStorage);
         host::clickButton(dlg, host::IDCANCEL);
     });
     mDoTaguchiAnalyze();
+    EXPECT_TRUE(storing);
 }
 
 TEST_F(TaguchiStateProcessTest, RefusedRequestsKeepTheDialogOpen) {
@@ -247,6 +261,7 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
         {"C1", "", false, "At least two factor columns must be selected."},
         {"C1-C3", "C2", false, "Signal column already in use as a factor column."},
         {"C1 C9", "", false, "C9 is not a column in use."},
+        {"C1-C2", " ", false, "Please select a signal column."},
         {"C1-C3", "", true, nullptr},
     };
     for (const Case& c : cases) {
@@ -254,6 +269,8 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
         boxes.clear();
         host::setDialogResponder([&c](host::WindowId dlg) {
             host::setWindowText(host::childById(dlg, 7190), c.factors);
+            if (*c.signal != '\0')
+                host::clickButton(dlg, 7779); // a signal factor specified by column
             host::setWindowText(host::childById(dlg, 7191), c.signal);
             host::clickButton(dlg, host::IDOK);
             if (!host::isDialogEnded(dlg))
@@ -276,6 +293,10 @@ TEST_F(TaguchiStateProcessTest, CustomDesignsFromColumns) {
     // the dialog offers the texts last accepted on this worksheet
     host::setDialogResponder([](host::WindowId dlg) {
         EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "C1-C3");
+        EXPECT_TRUE(host::isChecked(dlg, 7778)); // no signal factor
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(dlg, 7191)));
+        host::clickButton(dlg, 10000); // Reset Defaults empties the fields
+        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7190)), "");
         host::clickButton(dlg, host::IDCANCEL);
     });
     EXPECT_FALSE(mDoTaguchiCustom());
@@ -344,7 +365,17 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
     answer({{7190, "C5-C8"}});
     mDoTaguchiAnalyze();
     run({"NOTE", "LET K1 = 1", "LET K2 = 3", "LET K3 = 1", "LET K4 = 3"});
-    answer({{7077, "A B C D"}, {7075, "K1 K2 K3 K4"}});
+    // the default terms are the four main effects; the new levels are given on the Levels page
+    host::setDialogResponder([](host::WindowId dlg) {
+        if (host::windowTitle(dlg) == "Predict Taguchi Results - Levels") {
+            for (uint32_t i = 0; i < 4; ++i)
+                host::setWindowText(host::childById(dlg, kTPLevelCellBase + i), "K" + std::to_string(i + 1));
+            host::clickButton(dlg, host::IDOK);
+            return;
+        }
+        host::clickButton(dlg, kTPLevels);
+        host::clickButton(dlg, host::IDOK);
+    });
     mDoTaguchiPredict();
     ASSERT_FALSE(design().taguchiPredict.empty()) << boxes.back();
     const std::vector<std::string> fromDialog = predictions(run({"NOTE"}));
@@ -390,12 +421,23 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
     run({"NEW"});
     run({"RETRIEVE 'again'"});
     EXPECT_EQ(design().taguchiPredict, predictBytes);
-    host::setDialogResponder([](host::WindowId dlg) {
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7077)), "A B C D");
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, 7075)), "K1 K2 K3 K4");
+    std::vector<std::string> terms, levels;
+    host::setDialogResponder([&terms, &levels](host::WindowId dlg) {
+        const std::string caption = host::windowTitle(dlg);
+        if (caption == "Predict Taguchi Results - Terms") {
+            terms = host::listItems(dlg, kTPSelected);
+        } else if (caption == "Predict Taguchi Results - Levels") {
+            for (uint32_t i = 0; i < 4; ++i)
+                levels.push_back(host::windowTitle(host::childById(dlg, kTPLevelCellBase + i)));
+        } else {
+            host::clickButton(dlg, kTPTerms);
+            host::clickButton(dlg, kTPLevels);
+        }
         host::clickButton(dlg, host::IDCANCEL);
     });
     mDoTaguchiPredict();
+    EXPECT_EQ(terms, (std::vector<std::string>{"A:A", "B:B", "C:C", "D:D"}));
+    EXPECT_EQ(levels, (std::vector<std::string>{"K1", "K2", "K3", "K4"}));
 }
 
 namespace {
@@ -624,4 +666,76 @@ TEST_F(TaguchiStateProcessTest, ModifyDesignIntoANewWorksheetLeavesTheFirstAsItW
     for (INT4 r = 1; r <= v->cmVarData.mGetRowCt(); ++r)
         firstPress.push_back(v->cmVarData.mGetNumeric(r, 1));
     EXPECT_EQ(firstPress, press);
+}
+
+TEST_F(TaguchiStateProcessTest, TheCreatePagesShowTheSavedDesignInASecondProcess) {
+    // L8 with three named factors whose columns are chosen to keep AB and AC estimable
+    int step = 0;
+    host::setDialogResponder([&step](host::WindowId dlg) {
+        switch (step++) {
+        case 0:
+            host::listSetSelection(dlg, kTGFactorCount, 1);
+            host::clickButton(dlg, kTGDesigns);
+            host::clickButton(dlg, kTGFactors);
+            host::clickButton(dlg, host::IDOK);
+            break;
+        case 1:
+            host::listSetSelection(dlg, kTGDesignList, 1);
+            host::clickButton(dlg, host::IDOK);
+            break;
+        case 2:
+            host::setWindowText(host::childById(dlg, kTGFactorNameBase), "Heat");
+            host::clickButton(dlg, kTGToInteractions);
+            host::clickButton(dlg, kTGInteractions);
+            host::clickButton(dlg, host::IDOK);
+            break;
+        default:
+            host::clickButton(dlg, kTGAddAll);
+            host::doubleClickListItem(dlg, kTGSelected, 2); // BC back
+            host::clickButton(dlg, host::IDOK);
+            break;
+        }
+    });
+    mDoTaguchiDesign();
+    run({"NOTE"});
+    ASSERT_TRUE(design().mHasTaguchiDesign());
+    const std::vector<uint8_t> bytes = design().taguchiDesign;
+    run({"SAVE 'pages'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'pages'\nSAVE 'pages2'\nSTOP\n"));
+    run({"NEW"});
+    run({"RETRIEVE 'pages2'"});
+    EXPECT_EQ(design().taguchiDesign, bytes);
+    // the dialog and its pages open on what was chosen
+    int row = -1;
+    bool byInteractions = false;
+    std::string name;
+    std::vector<std::string> selected;
+    step = 0;
+    host::setDialogResponder([&](host::WindowId dlg) {
+        switch (step++) {
+        case 0:
+            EXPECT_TRUE(host::isWindowEnabled(host::childById(dlg, kTGFactors)));
+            host::clickButton(dlg, kTGDesigns);
+            host::clickButton(dlg, kTGFactors);
+            break;
+        case 1:
+            row = host::listSelection(dlg, kTGDesignList);
+            break;
+        case 2:
+            byInteractions = host::isChecked(dlg, kTGToInteractions);
+            name = host::windowTitle(host::childById(dlg, kTGFactorNameBase));
+            host::clickButton(dlg, kTGInteractions);
+            break;
+        default:
+            selected = host::listItems(dlg, kTGSelected);
+            break;
+        }
+        host::clickButton(dlg, host::IDCANCEL);
+    });
+    mDoTaguchiDesign();
+    EXPECT_EQ(row, 1);
+    EXPECT_TRUE(byInteractions);
+    EXPECT_EQ(name, "Heat");
+    EXPECT_EQ(selected, (std::vector<std::string>{"AB", "AC"}));
+    EXPECT_EQ(design().taguchiDesign, bytes); // Cancel changed nothing
 }

@@ -1,0 +1,1045 @@
+#include "doe/dialogs/mixture_plot_dialogs.h"
+
+#include "base/assert.h"
+#include "base/resource_text.h"
+#include "doe/design_block.h"
+#include "doe/design_utilities.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+constexpr double kEpsilon = 1e-12;
+
+bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    char buffer[512] = {};
+    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
+    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    return false;
+}
+
+void label(host::WindowId d, const std::string& t) {
+    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
+}
+
+void radio(host::WindowId d, uint32_t id, const std::string& t) {
+    host::addControl(d, host::ControlKind::RadioButton, id, t);
+}
+
+void check(host::WindowId d, uint32_t id, const std::string& t) {
+    host::addControl(d, host::ControlKind::CheckBox, id, t);
+}
+
+void list(host::WindowId d, uint32_t id) {
+    host::addControl(d, host::ControlKind::ListBox, id, "");
+}
+
+void buttons(host::WindowId d) {
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+}
+
+void enable(host::WindowId d, uint32_t id, bool on) {
+    if (const host::WindowId w = host::childById(d, id); w != 0)
+        host::enableWindow(w, on);
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string fixed(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return trimmed(buffer);
+}
+
+// The shortest text that shows the value.
+std::string shortest(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.10g", value);
+    return buffer;
+}
+
+void fillComponents(host::WindowId d, uint32_t id, const CmDesignBlock& design) {
+    for (std::size_t i = 0; i < design.factors.size(); ++i)
+        host::listAddString(d, id,
+                            trimmed(mGetFactorLetter(static_cast<INT4>(i), true)) + ":" +
+                                trimmed(design.factors[i].name));
+}
+
+bool distinct(const std::vector<int>& picks) {
+    for (std::size_t i = 0; i < picks.size(); ++i)
+        for (std::size_t j = i + 1; j < picks.size(); ++j)
+            if (picks[i] == picks[j])
+                return false;
+    return true;
+}
+
+// The total the design's component values sum to in its units: its first total when it is held
+// in amounts, else 1.
+double unitsTotal(const CmDesignBlock& design) {
+    if (design.displayUnits == 2 && !design.mixtureTotals.empty())
+        return design.mixtureTotals.front();
+    return 1.0;
+}
+
+double meanTotal(const CmDesignBlock& design) {
+    std::vector<double> totals = design.mixtureTotals;
+    std::sort(totals.begin(), totals.end());
+    totals.erase(std::unique(totals.begin(), totals.end()), totals.end());
+    if (totals.empty())
+        return 1.0;
+    double sum = 0;
+    for (double t : totals)
+        sum += t;
+    return sum / static_cast<double>(totals.size());
+}
+
+const uint32_t kTriplet[3] = {kMPX, kMPY, kMPZ};
+const uint32_t kFour[4] = {kMPFour1, kMPFour2, kMPFour3, kMPFour4};
+
+} // namespace
+
+// ---- Simplex Design Plot ----
+
+void mApplySimplexDefaults(const CmDesignBlock& design, MixPlotRecord& plot) {
+    MixturePlotSettings& s = plot.settings;
+    s.singleTriplet = true;
+    s.hasGrid = true;
+    s.grid = 0.1;
+    s.processInPlot = design.processVariables.empty() ? 0 : 1;
+    s.amountInPlot = design.mixtureTotals.size() > 1;
+    plot.processHoldChoice = 2;
+    s.processHolds.assign(7, 0.0);
+    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
+        s.processHolds[j] = -1.0;
+    plot.componentHoldChoice = 2;
+    s.componentHolds.assign(50, 0.0);
+    for (std::size_t i = 0; i < design.factors.size() && i < 50; ++i)
+        s.componentHolds[i] = design.factors[i].low;
+    s.amountHold = design.mixtureTotals.empty() ? 1.0 : design.mixtureTotals.front();
+    plot.defaultsApplied = true;
+}
+
+CmSimplexPlotDlg::CmSimplexPlotDlg(const CmDesignBlock& design, MixPlotRecord& plot)
+    : m_design(design), m_plot(plot) {
+    templateName = "MixPlotSimplex";
+    caption = "Simplex Design Plot";
+    helpContext = 1570;
+}
+
+bool CmSimplexPlotDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    radio(d, kMPTriplet, "Select a trip&let of components for a single plot");
+    label(d, "&X-Axis:");
+    list(d, kMPX);
+    label(d, "&Y-Axis:");
+    list(d, kMPY);
+    label(d, "&Z-Axis:");
+    list(d, kMPZ);
+    radio(d, kMPMatrix, "Select &four components for a matrix plot");
+    // The lists of the matrix plot are shown when there are four components to choose.
+    if (m_design.factors.size() > 3)
+        for (uint32_t id : kFour)
+            list(d, id);
+    radio(d, kMPAllTriplets, "&Generate plots for all triplets of components");
+    label(d, "Component Unit in Plots");
+    radio(d, kMPAmount, "A&mount");
+    radio(d, kMPProportion, "P&roportion");
+    radio(d, kMPPseudocomponent, "Pse&udocomponent");
+    label(d, "Labels for Design Points");
+    radio(d, kMPLabelNone, "&None");
+    radio(d, kMPLabelRunOrder, "Run Or&der");
+    radio(d, kMPLabelReplicates, "R&eplicates");
+    radio(d, kMPLabelPointType, "Point &Type");
+    check(d, kMPIncludeProcess, "&Include process variables");
+    check(d, kMPIncludeAmount, "In&clude mixture amount variable");
+    check(d, kMPAllLevels, "Plot all le&vel combinations");
+    check(d, kMPAllAmounts, "Plot all mixture &amounts");
+    host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
+    buttons(d);
+    for (uint32_t id : kTriplet)
+        fillComponents(d, id, m_design);
+    if (m_design.factors.size() > 3)
+        for (uint32_t id : kFour)
+            fillComponents(d, id, m_design);
+    if (!m_plot.defaultsApplied)
+        mApplySimplexDefaults(m_design, m_plot);
+    mShow();
+    return true;
+}
+
+void CmSimplexPlotDlg::mShow() {
+    const host::WindowId d = hwnd;
+    const MixturePlotSettings& s = m_plot.settings;
+    const std::size_t n = m_design.factors.size();
+    enable(d, kMPMatrix, n >= 4);
+    enable(d, kMPAllTriplets, n >= 4 && n <= 5);
+    const uint32_t choice = s.singleTriplet ? kMPTriplet : s.fourPlots ? kMPMatrix : kMPAllTriplets;
+    for (uint32_t id : {kMPTriplet, kMPMatrix, kMPAllTriplets})
+        host::setCheck(d, id, id == choice);
+    mOnComponentsChoice();
+    if (s.singleTriplet)
+        for (int a = 0; a < 3; ++a)
+            host::listSetSelection(d, kTriplet[a], s.axis[a] > 0 ? s.axis[a] - 1 : a);
+    else if (s.fourPlots) {
+        const INT4 four[4] = {s.axis[0], s.axis[1], s.axis[2], s.fourth};
+        for (int a = 0; a < 4; ++a)
+            host::listSetSelection(d, kFour[a], four[a] > 0 ? four[a] - 1 : a);
+    }
+    const uint32_t units[3] = {kMPAmount, kMPProportion, kMPPseudocomponent};
+    for (int u = 0; u < 3; ++u)
+        host::setCheck(d, units[u], s.plotUnits == u);
+    const uint32_t labels[4] = {kMPLabelNone, kMPLabelRunOrder, kMPLabelReplicates, kMPLabelPointType};
+    for (int l = 0; l < 4; ++l)
+        host::setCheck(d, labels[l], s.labels == l);
+    const bool process = !m_design.processVariables.empty();
+    enable(d, kMPIncludeProcess, process);
+    host::setCheck(d, kMPIncludeProcess, process && s.processInPlot != 0);
+    const bool amounts = m_design.mixtureTotals.size() > 1;
+    enable(d, kMPIncludeAmount, amounts && m_design.displayUnits != 2);
+    host::setCheck(d, kMPIncludeAmount, amounts && (m_design.displayUnits == 2 || s.amountInPlot));
+    mUpdatePlotAllBoxes();
+    const bool triplet = host::isChecked(d, kMPTriplet);
+    if (triplet && host::isChecked(d, kMPIncludeProcess) && m_design.processVariables.size() <= 3)
+        host::setCheck(d, kMPAllLevels, s.processForm);
+    if (triplet && host::isChecked(d, kMPIncludeAmount))
+        host::setCheck(d, kMPAllAmounts, s.amountForm);
+    mUpdateLabelRadios();
+}
+
+void CmSimplexPlotDlg::mOnComponentsChoice() {
+    const host::WindowId d = hwnd;
+    const bool triplet = host::isChecked(d, kMPTriplet), matrix = host::isChecked(d, kMPMatrix);
+    for (int a = 0; a < 3; ++a) {
+        enable(d, kTriplet[a], triplet);
+        host::listSetSelection(d, kTriplet[a], a);
+    }
+    for (int a = 0; a < 4; ++a) {
+        enable(d, kFour[a], matrix);
+        host::listSetSelection(d, kFour[a], a);
+    }
+    mUpdatePlotAllBoxes();
+    mUpdateLabelRadios();
+}
+
+void CmSimplexPlotDlg::mUpdatePlotAllBoxes() {
+    const host::WindowId d = hwnd;
+    const bool several = host::isChecked(d, kMPAllTriplets) || host::isChecked(d, kMPMatrix);
+    const std::size_t p = m_design.processVariables.size();
+    enable(d, kMPAllLevels, !several && host::isChecked(d, kMPIncludeProcess) && p >= 1 && p <= 3);
+    enable(d, kMPAllAmounts, !several && host::isChecked(d, kMPIncludeAmount));
+    host::setCheck(d, kMPAllLevels, false);
+    host::setCheck(d, kMPAllAmounts, false);
+}
+
+void CmSimplexPlotDlg::mUpdateLabelRadios() {
+    const host::WindowId d = hwnd;
+    const bool plain = !host::isChecked(d, kMPMatrix) && !host::isChecked(d, kMPAllLevels) &&
+                       !host::isChecked(d, kMPAllAmounts);
+    for (uint32_t id : {kMPLabelRunOrder, kMPLabelReplicates, kMPLabelPointType})
+        enable(d, id, plain);
+    if (!plain) {
+        host::setCheck(d, kMPLabelNone, true);
+        for (uint32_t id : {kMPLabelRunOrder, kMPLabelReplicates, kMPLabelPointType})
+            host::setCheck(d, id, false);
+    }
+}
+
+void CmSimplexPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (closing)
+        return;
+    const host::WindowId d = hwnd;
+    if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets) {
+        mOnComponentsChoice();
+    } else if (id == kMPIncludeProcess || id == kMPIncludeAmount) {
+        if (m_design.mixtureTotals.size() > 1 && m_design.displayUnits == 2) {
+            host::setCheck(d, kMPIncludeAmount, true);
+            return;
+        }
+        mUpdatePlotAllBoxes();
+        mUpdateLabelRadios();
+    } else if (id == kMPAllLevels || id == kMPAllAmounts) {
+        mUpdateLabelRadios();
+    } else if (id == kMPOptions) {
+        CmMixPlotOptionsDlg page(m_design, m_plot, host::isChecked(d, kMPTriplet));
+        page.helpContext = 1572;
+        page.mDoModal(d);
+    }
+}
+
+bool CmSimplexPlotDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    MixturePlotSettings s = m_plot.settings;
+    s.singleTriplet = s.allTriplets = s.fourPlots = false;
+    if (host::isChecked(d, kMPTriplet)) {
+        const std::vector<int> picks = {host::listSelection(d, kMPX), host::listSelection(d, kMPY),
+                                        host::listSelection(d, kMPZ)};
+        if (!distinct(picks))
+            return fail(MSG_MIX_AXES_UNIQUE);
+        for (int a = 0; a < 3; ++a)
+            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
+        s.singleTriplet = true;
+    } else if (host::isChecked(d, kMPMatrix)) {
+        std::vector<int> picks;
+        for (uint32_t id : kFour)
+            picks.push_back(host::listSelection(d, id));
+        if (!distinct(picks))
+            return fail(MSG_MIX_MATRIX_UNIQUE);
+        for (int a = 0; a < 3; ++a) {
+            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
+            s.hasMin[a] = false;
+        }
+        s.fourth = picks[3] + 1;
+        s.fourPlots = true;
+    } else {
+        s.allTriplets = true;
+    }
+    s.plotUnits = host::isChecked(d, kMPAmount) ? 0 : host::isChecked(d, kMPProportion) ? 1 : 2;
+    s.labels = host::isChecked(d, kMPLabelPointType)    ? 3
+               : host::isChecked(d, kMPLabelRunOrder)   ? 1
+               : host::isChecked(d, kMPLabelReplicates) ? 2
+                                                        : 0;
+    s.processInPlot = host::isChecked(d, kMPIncludeProcess) ? 1 : 0;
+    s.amountInPlot = host::isChecked(d, kMPIncludeAmount);
+    s.processForm = host::isChecked(d, kMPAllLevels);
+    s.amountForm = host::isChecked(d, kMPAllAmounts);
+    m_plot.settings = s;
+    return true;
+}
+
+void CmSimplexPlotDlg::mResetDefaults() {
+    MixPlotRecord fresh;
+    fresh.settings.kind = 3;
+    fresh.settings.axis[0] = fresh.settings.axis[1] = fresh.settings.axis[2] = 0;
+    fresh.settings.fourth = 0;
+    fresh.settings.plotUnits = 0;
+    mApplySimplexDefaults(m_design, fresh);
+    m_plot = fresh;
+    mShow();
+}
+
+// ---- Response Trace Plot ----
+
+void mApplyTraceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot) {
+    MixturePlotSettings& s = plot.settings;
+    s.refitUnits = pseudo ? 4 : 3;
+    plot.processHoldChoice = 2;
+    s.processHolds.assign(7, 0.0);
+    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
+        s.processHolds[j] = -1.0;
+    s.amountHold = meanTotal(design);
+    plot.defaultsApplied = true;
+}
+
+CmTracePlotDlg::CmTracePlotDlg(const CmDesignBlock& design, MixPlotRecord& plot, TraceResponses responses)
+    : m_design(design), m_plot(plot), m_responses(std::move(responses)) {
+    templateName = "MixPlotTrace";
+    caption = "Response Trace Plot";
+    helpContext = 1580;
+}
+
+INT4 CmTracePlotDlg::mSelectedResponse() const {
+    const int at = host::listSelection(hwnd, kMPResponse);
+    return at >= 0 && static_cast<std::size_t>(at) < m_responses.columns.size()
+               ? m_responses.columns[static_cast<std::size_t>(at)]
+               : 0;
+}
+
+bool CmTracePlotDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    label(d, "&Response:");
+    list(d, kMPResponse);
+    label(d, "Trace Direction");
+    radio(d, kMPCox, "&Cox (proportion)");
+    radio(d, kMPPiepel, "Piepe&l (pseudocomponent)");
+    label(d, "Model Fitted in");
+    radio(d, kMPFitProportions, "Propor&tions");
+    radio(d, kMPFitPseudo, "Pse&udocomponents");
+    label(d, "Reference Blend");
+    radio(d, kMPCentroid, "Ce&ntroid of vertices");
+    radio(d, kMPRowId, "Row &ID:");
+    radio(d, kMPCoordinates, "Coor&dinates:");
+    // The fields follow the three radios, which stay one group.
+    host::addControl(d, host::ControlKind::Edit, kMPRowField, "");
+    host::addControl(d, host::ControlKind::Edit, kMPCoordinatesField, "");
+    host::addControl(d, host::ControlKind::Button, kMPCurves, "Cur&ves...");
+    buttons(d);
+    if (!m_plot.defaultsApplied)
+        mApplyTraceDefaults(m_design, m_responses.analysedInPseudo, m_plot);
+    int selected = 0;
+    for (std::size_t i = 0; i < m_responses.columns.size(); ++i) {
+        host::listAddString(d, kMPResponse, m_responses.name(m_responses.columns[i]).substr(0, 32));
+        if (m_responses.columns[i] == m_plot.settings.response)
+            selected = static_cast<int>(i);
+    }
+    host::listSetSelection(d, kMPResponse, selected);
+    host::setCheck(d, m_plot.settings.traceDirection == 0 ? kMPCox : kMPPiepel, true);
+    mUpdateModelUnits();
+    const INT4 kind = m_plot.referenceKind;
+    if (kind < 0 || kind > 2)
+        mAssert("false", "CmTracePlotDlg", 0);
+    host::setCheck(d, kMPCentroid, kind == 0);
+    host::setCheck(d, kMPRowId, kind == 1);
+    host::setCheck(d, kMPCoordinates, kind == 2);
+    CmDlgEdit(d, kind == 1 ? kMPRowField : kMPCoordinatesField)
+        .mSetText(kind == 1 || kind == 2 ? m_plot.settings.referenceText : "");
+    mUpdateReferenceFields();
+    return true;
+}
+
+void CmTracePlotDlg::mUpdateModelUnits() {
+    const host::WindowId d = hwnd;
+    const INT4 response = mSelectedResponse();
+    if (response != 0 && m_responses.hasInverse && m_responses.hasInverse(response)) {
+        enable(d, kMPFitPseudo, false);
+        host::setCheck(d, kMPFitProportions, true);
+        host::setCheck(d, kMPFitPseudo, false);
+        return;
+    }
+    enable(d, kMPFitPseudo, true);
+    host::setCheck(d, kMPFitProportions, m_plot.settings.refitUnits != 4);
+    host::setCheck(d, kMPFitPseudo, m_plot.settings.refitUnits == 4);
+}
+
+void CmTracePlotDlg::mUpdateReferenceFields() {
+    enable(hwnd, kMPRowField, host::isChecked(hwnd, kMPRowId));
+    enable(hwnd, kMPCoordinatesField, host::isChecked(hwnd, kMPCoordinates));
+}
+
+void CmTracePlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (closing)
+        return;
+    if (id == kMPCentroid || id == kMPRowId || id == kMPCoordinates) {
+        mUpdateReferenceFields();
+    } else if (id == kMPResponse) {
+        mUpdateModelUnits();
+    } else if (id == kMPCurves) {
+        // The Curves page: solid or different line types, black or different colours.
+        class CurvesPage : public CmModalDialog {
+        public:
+            explicit CurvesPage(MixturePlotSettings& s) : m_s(s) {
+                templateName = "MixPlotTraceCurves";
+                caption = "Response Trace Plot - Curves";
+                helpContext = 1581;
+            }
+
+        protected:
+            bool mOnInitDialog() override {
+                radio(hwnd, kMPSolid, "Make all lines &solid");
+                radio(hwnd, kMPTypes, "Use different &types");
+                label(hwnd, "Line Colors");
+                radio(hwnd, kMPBlack, "Make all lines &black");
+                radio(hwnd, kMPColors, "Use different &colors");
+                buttons(hwnd);
+                host::setCheck(hwnd, m_s.oneLineType ? kMPSolid : kMPTypes, true);
+                host::setCheck(hwnd, m_s.oneColor ? kMPBlack : kMPColors, true);
+                return true;
+            }
+            void mOnCommand(host::WPARAM, host::LPARAM) override {}
+            bool mOnOK() override {
+                m_s.oneLineType = host::isChecked(hwnd, kMPSolid);
+                m_s.oneColor = host::isChecked(hwnd, kMPBlack);
+                return true;
+            }
+            void mResetDefaults() override {
+                host::setCheck(hwnd, kMPTypes, true);
+                host::setCheck(hwnd, kMPSolid, false);
+                host::setCheck(hwnd, kMPColors, true);
+                host::setCheck(hwnd, kMPBlack, false);
+            }
+
+        private:
+            MixturePlotSettings& m_s;
+        };
+        CurvesPage page(m_plot.settings);
+        page.mDoModal(hwnd);
+    }
+}
+
+bool CmTracePlotDlg::mCheckCoordinates(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<double> values;
+    std::string token;
+    while (in >> token) {
+        char* end = nullptr;
+        const double v = std::strtod(token.c_str(), &end);
+        if (end == token.c_str() || *end != '\0' || !std::isfinite(v))
+            return fail(MSG_MIX_NOT_NUMERIC, {token});
+        values.push_back(v);
+    }
+    const auto n = static_cast<INT4>(m_design.factors.size());
+    if (static_cast<INT4>(values.size()) != n)
+        return fail(MSG_MIX_COORDINATE_COUNT, {n});
+    double sum = 0;
+    for (INT4 i = 0; i < n; ++i) {
+        const CmDesignFactor& f = m_design.factors[static_cast<std::size_t>(i)];
+        const double low = mMixtureValueInUnits(m_design, f.low, i);
+        const double high = mMixtureValueInUnits(m_design, f.high, i);
+        const double v = values[static_cast<std::size_t>(i)];
+        if (v < low - kEpsilon || v > high + kEpsilon)
+            return fail(MSG_MIX_COORDINATE_RANGE, {fixed(low), fixed(high)});
+        sum += v;
+    }
+    const double total = unitsTotal(m_design);
+    if (std::fabs(sum - total) > kEpsilon)
+        return fail(MSG_MIX_COORDINATE_SUM, {fixed(total)});
+    return true;
+}
+
+bool CmTracePlotDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    MixturePlotSettings& s = m_plot.settings;
+    s.response = mSelectedResponse();
+    if (s.response == 0)
+        return fail(MSG_MIX_NO_MODEL);
+    if (m_design.displayUnits == 4 && m_responses.hasInverse && m_responses.hasInverse(s.response))
+        return fail(MSG_MIX_PSEUDO_INVERSE);
+    s.traceDirection = host::isChecked(d, kMPCox) ? 0 : 1;
+    s.refitUnits = host::isChecked(d, kMPFitProportions) ? 3 : 4;
+    INT4 kind = 0;
+    std::string reference;
+    if (host::isChecked(d, kMPRowId)) {
+        kind = 1;
+        reference = CmDlgEdit(d, kMPRowField).mText();
+        char* end = nullptr;
+        const long row = std::strtol(reference.c_str(), &end, 10);
+        if (reference.empty() || *end != '\0' || row < 0)
+            return fail(MSG_MIX_ROW_ID_INTEGER);
+        const INT4 runs = m_responses.runs > 0 ? m_responses.runs : mGetDesignRunCount(m_design);
+        if (row == 0 || row > runs)
+            return fail(MSG_MIX_ROW_ID, {1, runs});
+    } else if (host::isChecked(d, kMPCoordinates)) {
+        kind = 2;
+        reference = CmDlgEdit(d, kMPCoordinatesField).mText();
+        if (!mCheckCoordinates(reference))
+            return false;
+    }
+    if (reference.size() > 79)
+        reference.resize(79);
+    m_plot.referenceKind = kind;
+    s.reference = kind != 0;
+    s.referenceText = reference;
+    return true;
+}
+
+void CmTracePlotDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    MixPlotRecord fresh;
+    fresh.settings.kind = 2;
+    mApplyTraceDefaults(m_design, m_responses.analysedInPseudo, fresh);
+    m_plot = fresh;
+    host::setCheck(d, kMPCox, true);
+    host::setCheck(d, kMPPiepel, false);
+    host::setCheck(d, kMPCentroid, true);
+    host::setCheck(d, kMPRowId, false);
+    host::setCheck(d, kMPCoordinates, false);
+    CmDlgEdit(d, kMPRowField).mSetText("");
+    CmDlgEdit(d, kMPCoordinatesField).mSetText("");
+    mUpdateReferenceFields();
+    host::listSetSelection(d, kMPResponse, 0);
+    mUpdateModelUnits();
+}
+
+// ---- The options page ----
+
+CmMixPlotOptionsDlg::CmMixPlotOptionsDlg(const CmDesignBlock& design, MixPlotRecord& plot, bool minimumsApply)
+    : m_design(design), m_plot(plot), m_minimumsApply(minimumsApply) {
+    const INT4 kind = plot.settings.kind;
+    templateName = kind == 1 || kind == 4 ? "MixPlotSurfOpts" : "MixPlotContOpts";
+    caption = kind == 3   ? "Simplex Design Plot - Options"
+              : kind == 4 ? "Overlaid Contour Plot - Options"
+              : kind == 1 ? "Contour/Surface (Wireframe) Plots - Surface - Options"
+                          : "Contour/Surface (Wireframe) Plots - Contour - Options";
+    helpContext = 1567;
+}
+
+namespace {
+
+struct Axis {
+    const char* title;
+    uint32_t lower, specify, field;
+    const char* lowerText;
+    const char* specifyText;
+};
+
+const Axis kAxes[3] = {
+    {"X-Axis Minimum", kMPXLower, kMPXSpecify, kMPXMinimum, "&Use lower bound", "&Specify:"},
+    {"Y-Axis Minimum", kMPYLower, kMPYSpecify, kMPYMinimum, "Use lo&wer bound", "S&pecify:"},
+    {"Z-Axis Minimum", kMPZLower, kMPZSpecify, kMPZMinimum, "Use lower &bound", "Spe&cify:"},
+};
+
+const double kIntervals[5] = {0.05, 0.10, 0.20, 0.25, 0.50};
+
+} // namespace
+
+bool CmMixPlotOptionsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    const INT4 kind = m_plot.settings.kind;
+    for (const Axis& a : kAxes) {
+        label(d, a.title);
+        radio(d, a.lower, a.lowerText);
+        radio(d, a.specify, a.specifyText);
+        host::addControl(d, host::ControlKind::Edit, a.field, "");
+    }
+    if (kind == 0 || kind == 3) {
+        label(d, "Grid Lines");
+        radio(d, kMPGrid, "At &intervals");
+        radio(d, kMPNoGrid, "&None");
+        list(d, kMPInterval);
+        for (double v : kIntervals) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%4.2f", v);
+            host::listAddString(d, kMPInterval, text);
+        }
+    }
+    if (kind == 0) {
+        label(d, "Design Points");
+        radio(d, kMPPointsShown, "Disp&layed on the plot");
+        radio(d, kMPPointsHidden, "Not displa&yed on the plot");
+    }
+    label(d, "&Title:");
+    host::addControl(d, host::ControlKind::Edit, kMPTitle, "");
+    buttons(d);
+    mShow(m_plot.settings);
+    return true;
+}
+
+void CmMixPlotOptionsDlg::mShow(const MixturePlotSettings& s) {
+    const host::WindowId d = hwnd;
+    for (int a = 0; a < 3; ++a) {
+        const Axis& axis = kAxes[a];
+        for (uint32_t id : {axis.lower, axis.specify, axis.field})
+            enable(d, id, m_minimumsApply);
+        const bool given = m_minimumsApply && s.hasMin[a];
+        host::setCheck(d, axis.specify, given);
+        host::setCheck(d, axis.lower, !given);
+        CmDlgEdit(d, axis.field).mSetText(given ? shortest(s.min[a]) : "");
+        enable(d, axis.field, given);
+    }
+    if (host::childById(d, kMPGrid) != 0) {
+        host::setCheck(d, kMPGrid, s.hasGrid);
+        host::setCheck(d, kMPNoGrid, !s.hasGrid);
+        int item = 1;
+        for (int i = 0; i < 5; ++i)
+            if (std::fabs(kIntervals[i] - s.grid) < 1e-9)
+                item = i;
+        host::listSetSelection(d, kMPInterval, item);
+        enable(d, kMPInterval, s.hasGrid);
+    }
+    if (host::childById(d, kMPPointsShown) != 0) {
+        host::setCheck(d, kMPPointsShown, s.points);
+        host::setCheck(d, kMPPointsHidden, !s.points);
+    }
+    CmDlgEdit(d, kMPTitle).mSetText(s.title);
+}
+
+void CmMixPlotOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (closing)
+        return;
+    for (const Axis& a : kAxes)
+        if (id == a.lower || id == a.specify)
+            enable(hwnd, a.field, host::isChecked(hwnd, a.specify));
+    if (id == kMPGrid || id == kMPNoGrid)
+        enable(hwnd, kMPInterval, host::isChecked(hwnd, kMPGrid));
+}
+
+bool CmMixPlotOptionsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    MixturePlotSettings s = m_plot.settings;
+    const double total = unitsTotal(m_design);
+    double sum = 0;
+    const UINT4 messages[3] = {MSG_MIX_X_MINIMUM, MSG_MIX_Y_MINIMUM, MSG_MIX_Z_MINIMUM};
+    for (int a = 0; a < 3; ++a) {
+        s.hasMin[a] = false;
+        if (!m_minimumsApply || !host::isChecked(d, kAxes[a].specify) ||
+            CmDlgEdit(d, kAxes[a].field).mText().empty())
+            continue;
+        double v = 0;
+        if (!CmDlgEdit(d, kAxes[a].field).mGetNumber(v))
+            return false;
+        if (v < -kEpsilon || v >= total - kEpsilon)
+            return fail(messages[a], {fixed(total)});
+        s.hasMin[a] = true;
+        s.min[a] = v;
+        sum += v;
+    }
+    if (sum + kEpsilon >= total)
+        return fail(MSG_MIX_MINIMUM_SUM, {fixed(total)});
+    if (host::childById(d, kMPGrid) != 0) {
+        s.hasGrid = host::isChecked(d, kMPGrid);
+        const int item = host::listSelection(d, kMPInterval);
+        if (item >= 0 && item < 5)
+            s.grid = kIntervals[item];
+    }
+    if (host::childById(d, kMPPointsShown) != 0)
+        s.points = host::isChecked(d, kMPPointsShown);
+    s.title = CmDlgEdit(d, kMPTitle).mText().substr(0, 511);
+    m_plot.settings = s;
+    return true;
+}
+
+void CmMixPlotOptionsDlg::mResetDefaults() {
+    MixturePlotSettings s = m_plot.settings;
+    for (int a = 0; a < 3; ++a)
+        s.hasMin[a] = false;
+    s.hasGrid = true;
+    s.grid = 0.10;
+    s.points = true;
+    s.title.clear();
+    mShow(s);
+}
+
+// ---- Contour/Surface (Wireframe) Plots ----
+
+void mApplyContourSurfaceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot) {
+    MixturePlotSettings& s = plot.settings;
+    s.refitUnits = pseudo ? 4 : 3;
+    s.singleTriplet = design.factors.size() >= 3;
+    s.singlePair = !s.singleTriplet;
+    if (s.kind == 0) {
+        s.hasGrid = true;
+        s.grid = 0.1;
+        s.points = true;
+    } else {
+        s.edgeColor = 1;
+    }
+    plot.processHoldChoice = 2;
+    s.processHolds.assign(7, 0.0);
+    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
+        s.processHolds[j] = -1.0;
+    plot.componentHoldChoice = 2;
+    s.componentHolds.assign(50, 0.0);
+    for (std::size_t i = 0; i < design.factors.size() && i < 50; ++i)
+        s.componentHolds[i] = design.factors[i].low;
+    s.amountHold = meanTotal(design);
+    plot.defaultsApplied = true;
+}
+
+CmMixPlotDlg::CmMixPlotDlg(const CmDesignBlock& design, MixPlotRecord& contour, MixPlotRecord& surface,
+                           TraceResponses responses)
+    : m_design(design), m_contour(contour), m_surface(surface), m_responses(std::move(responses)) {
+    templateName = "MixPlot";
+    caption = "Contour/Surface (Wireframe) Plots";
+    helpContext = 1560;
+}
+
+bool CmMixPlotDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    check(d, kMPContour, "&Contour plot");
+    host::addControl(d, host::ControlKind::Button, kMPContourSetup, "Se&tup...");
+    check(d, kMPSurface, "&Surface (wireframe) plot");
+    host::addControl(d, host::ControlKind::Button, kMPSurfaceSetup, "Setu&p...");
+    buttons(d);
+    const bool usable = !m_responses.columns.empty() &&
+                        (m_design.factors.size() > 2 ||
+                         (m_design.factors.size() == 2 && m_design.processVariables.size() >= 2));
+    enable(d, kMPContour, usable);
+    enable(d, kMPSurface, usable);
+    host::setCheck(d, kMPContour, usable && m_contour.chosen);
+    host::setCheck(d, kMPSurface, usable && m_surface.chosen);
+    enable(d, kMPContourSetup, usable && m_contour.chosen);
+    enable(d, kMPSurfaceSetup, usable && m_surface.chosen);
+    return true;
+}
+
+void CmMixPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (closing)
+        return;
+    const host::WindowId d = hwnd;
+    if (id == kMPContour)
+        enable(d, kMPContourSetup, host::isChecked(d, kMPContour));
+    else if (id == kMPSurface)
+        enable(d, kMPSurfaceSetup, host::isChecked(d, kMPSurface));
+    else if (id == kMPContourSetup || id == kMPSurfaceSetup) {
+        MixPlotRecord& plot = id == kMPContourSetup ? m_contour : m_surface;
+        plot.settings.kind = id == kMPContourSetup ? 0 : 1;
+        CmMixPlotSetupDlg page(m_design, plot, m_responses);
+        page.helpContext = id == kMPContourSetup ? 1561 : 1563;
+        page.mDoModal(d);
+    }
+}
+
+bool CmMixPlotDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const bool contour = host::isChecked(d, kMPContour), surface = host::isChecked(d, kMPSurface);
+    if (contour && m_contour.settings.response == 0)
+        return fail(MSG_MIX_CONTOUR_NOT_SET_UP);
+    if (surface && m_surface.settings.response == 0)
+        return fail(MSG_MIX_SURFACE_NOT_SET_UP);
+    m_contour.chosen = m_contour.settings.chosen = contour;
+    m_surface.chosen = m_surface.settings.chosen = surface;
+    return true;
+}
+
+void CmMixPlotDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    for (uint32_t id : {kMPContour, kMPSurface})
+        host::setCheck(d, id, false);
+    enable(d, kMPContourSetup, false);
+    enable(d, kMPSurfaceSetup, false);
+    MixPlotRecord contour, surface;
+    contour.settings.kind = 0;
+    surface.settings.kind = 1;
+    for (MixPlotRecord* r : {&contour, &surface}) {
+        r->settings.axis[0] = r->settings.axis[1] = r->settings.axis[2] = 0;
+        r->settings.fourth = 0;
+        r->settings.plotUnits = 0;
+        r->settings.edgeColor = r->settings.surfaceColor = 0;
+    }
+    m_contour = contour;
+    m_surface = surface;
+}
+
+CmMixPlotSetupDlg::CmMixPlotSetupDlg(const CmDesignBlock& design, MixPlotRecord& plot,
+                                     const TraceResponses& responses)
+    : m_design(design), m_plot(plot), m_responses(responses), m_contour(plot.settings.kind == 0) {
+    templateName = m_contour ? "MixPlotContour" : "MixPlotSurface";
+    caption = m_contour ? "Contour/Surface (Wireframe) Plots - Contour"
+                        : "Contour/Surface (Wireframe) Plots - Surface";
+    helpContext = m_contour ? 1561 : 1563;
+}
+
+INT4 CmMixPlotSetupDlg::mSelectedResponse() const {
+    const int at = host::listSelection(hwnd, kMPResponse);
+    return at >= 0 && static_cast<std::size_t>(at) < m_responses.columns.size()
+               ? m_responses.columns[static_cast<std::size_t>(at)]
+               : 0;
+}
+
+bool CmMixPlotSetupDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    label(d, "&Response:");
+    list(d, kMPResponse);
+    radio(d, kMPTriplet, "Select a trip&let of components for a single plot");
+    label(d, "&X-Axis:");
+    list(d, kMPX);
+    label(d, "&Y-Axis:");
+    list(d, kMPY);
+    label(d, "&Z-Axis:");
+    list(d, kMPZ);
+    if (m_contour) {
+        radio(d, kMPMatrix, "Select &four components for a matrix plot");
+        if (m_design.factors.size() > 3)
+            for (uint32_t id : kFour)
+                list(d, id);
+    }
+    radio(d, kMPAllTriplets, "&Generate plots for all triplets of components");
+    radio(d, kMPPair, "Select a pair of numeric process &variables for a single plot");
+    label(d, "X-&Axis:");
+    list(d, kMPPairX);
+    label(d, "Y-Ax&is:");
+    list(d, kMPPairY);
+    radio(d, kMPAllPairs, "Generate plots &for all pairs of numeric process variables");
+    label(d, "Model Fitted in");
+    radio(d, kMPFitProportions, "Propor&tions");
+    radio(d, kMPFitPseudo, "Pse&udocomponents");
+    label(d, "Component Unit in Plot(s)");
+    radio(d, kMPAmount, "A&mount");
+    radio(d, kMPProportion, "Proportio&n");
+    radio(d, kMPPseudocomponent, "Pseu&docomponent");
+    if (m_contour) {
+        check(d, kMPAllLevels, "Plot all level com&binations");
+        check(d, kMPAllAmounts, "Plot all mixtur&e amounts");
+    }
+    host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
+    buttons(d);
+    for (uint32_t id : kTriplet)
+        fillComponents(d, id, m_design);
+    if (m_contour && m_design.factors.size() > 3)
+        for (uint32_t id : kFour)
+            fillComponents(d, id, m_design);
+    for (std::size_t j = 0; j < m_design.processVariables.size(); ++j)
+        for (uint32_t id : {kMPPairX, kMPPairY})
+            host::listAddString(
+                d, id, "X" + std::to_string(j + 1) + ":" + trimmed(m_design.processVariables[j].name));
+    for (INT4 c : m_responses.columns)
+        host::listAddString(d, kMPResponse, m_responses.name(c).substr(0, 32));
+    if (!m_plot.defaultsApplied)
+        mApplyContourSurfaceDefaults(m_design, m_responses.analysedInPseudo, m_plot);
+    mShow();
+    return true;
+}
+
+void CmMixPlotSetupDlg::mShow() {
+    const host::WindowId d = hwnd;
+    const MixturePlotSettings& s = m_plot.settings;
+    int selected = 0;
+    for (std::size_t i = 0; i < m_responses.columns.size(); ++i)
+        if (m_responses.columns[i] == s.response)
+            selected = static_cast<int>(i);
+    host::listSetSelection(d, kMPResponse, selected);
+    const std::size_t n = m_design.factors.size(), p = m_design.processVariables.size();
+    enable(d, kMPTriplet, n >= 3);
+    enable(d, kMPMatrix, n >= 4);
+    enable(d, kMPAllTriplets, n >= 4 && n <= 5);
+    enable(d, kMPPair, p >= 2);
+    enable(d, kMPAllPairs, p >= 3);
+    const uint32_t choice = s.singleTriplet && n >= 3  ? kMPTriplet
+                            : s.fourPlots && m_contour ? kMPMatrix
+                            : s.allTriplets            ? kMPAllTriplets
+                            : s.allPairs               ? kMPAllPairs
+                            : n >= 3                   ? kMPTriplet
+                                                       : kMPPair;
+    for (uint32_t id : {kMPTriplet, kMPMatrix, kMPAllTriplets, kMPPair, kMPAllPairs})
+        host::setCheck(d, id, id == choice);
+    mSetRadioDependents();
+    if (choice == kMPTriplet)
+        for (int a = 0; a < 3; ++a)
+            host::listSetSelection(d, kTriplet[a], s.axis[a] > 0 ? s.axis[a] - 1 : a);
+    if (choice == kMPMatrix) {
+        const INT4 four[4] = {s.axis[0], s.axis[1], s.axis[2], s.fourth};
+        for (int a = 0; a < 4; ++a)
+            host::listSetSelection(d, kFour[a], four[a] > 0 ? four[a] - 1 : a);
+    }
+    if (s.singlePair) {
+        host::listSetSelection(d, kMPPairX, s.axis[0] > 0 ? s.axis[0] - 1 : 0);
+        host::listSetSelection(d, kMPPairY, s.axis[1] > 0 ? s.axis[1] - 1 : 1);
+    }
+    const uint32_t units[3] = {kMPAmount, kMPProportion, kMPPseudocomponent};
+    for (int u = 0; u < 3; ++u)
+        host::setCheck(d, units[u], s.plotUnits == u);
+    host::setCheck(d, kMPAllLevels, s.processForm);
+    host::setCheck(d, kMPAllAmounts, s.amountForm);
+    mUpdateFittedUnits();
+}
+
+void CmMixPlotSetupDlg::mSetRadioDependents() {
+    const host::WindowId d = hwnd;
+    const bool triplet = host::isChecked(d, kMPTriplet), matrix = host::isChecked(d, kMPMatrix);
+    const bool components = triplet || matrix || host::isChecked(d, kMPAllTriplets);
+    for (uint32_t id : {kMPAmount, kMPProportion, kMPPseudocomponent})
+        enable(d, id, components);
+    for (int a = 0; a < 3; ++a) {
+        enable(d, kTriplet[a], triplet);
+        host::listSetSelection(d, kTriplet[a], a);
+    }
+    for (int a = 0; a < 4; ++a) {
+        enable(d, kFour[a], matrix);
+        host::listSetSelection(d, kFour[a], a);
+    }
+    const bool pair = host::isChecked(d, kMPPair);
+    enable(d, kMPPairX, pair);
+    enable(d, kMPPairY, pair);
+    host::listSetSelection(d, kMPPairX, 0);
+    host::listSetSelection(d, kMPPairY, 1);
+    const std::size_t p = m_design.processVariables.size();
+    enable(d, kMPAllLevels, triplet && p >= 1 && p <= 3);
+    enable(d, kMPAllAmounts, triplet && m_design.mixtureTotals.size() > 1);
+    host::setCheck(d, kMPAllLevels, false);
+    host::setCheck(d, kMPAllAmounts, false);
+}
+
+void CmMixPlotSetupDlg::mUpdateFittedUnits() {
+    const host::WindowId d = hwnd;
+    const INT4 response = mSelectedResponse();
+    const bool inverse = response != 0 && m_responses.hasInverse && m_responses.hasInverse(response);
+    enable(d, kMPFitPseudo, !inverse);
+    host::setCheck(d, kMPFitProportions, inverse || m_plot.settings.refitUnits != 4);
+    host::setCheck(d, kMPFitPseudo, !inverse && m_plot.settings.refitUnits == 4);
+}
+
+void CmMixPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (closing)
+        return;
+    const host::WindowId d = hwnd;
+    if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets || id == kMPPair || id == kMPAllPairs)
+        mSetRadioDependents();
+    else if (id == kMPResponse)
+        mUpdateFittedUnits();
+    else if (id == kMPOptions) {
+        const bool components = host::isChecked(d, kMPTriplet) || host::isChecked(d, kMPMatrix) ||
+                                host::isChecked(d, kMPAllTriplets);
+        CmMixPlotOptionsDlg page(m_design, m_plot,
+                                 components && !host::isChecked(d, kMPMatrix) &&
+                                     !host::isChecked(d, kMPAllTriplets));
+        page.helpContext = m_contour ? 1566 : 1567;
+        page.mDoModal(d);
+    }
+}
+
+bool CmMixPlotSetupDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    MixturePlotSettings s = m_plot.settings;
+    s.singleTriplet = s.allTriplets = s.singlePair = s.allPairs = s.fourPlots = false;
+    s.response = mSelectedResponse();
+    if (s.response == 0)
+        return fail(MSG_MIX_NO_MODEL);
+    if (m_design.displayUnits == 4 && m_responses.hasInverse && m_responses.hasInverse(s.response))
+        return fail(MSG_MIX_PSEUDO_INVERSE);
+    if (host::isChecked(d, kMPTriplet)) {
+        const std::vector<int> picks = {host::listSelection(d, kMPX), host::listSelection(d, kMPY),
+                                        host::listSelection(d, kMPZ)};
+        if (!distinct(picks))
+            return fail(MSG_MIX_AXES_UNIQUE);
+        for (int a = 0; a < 3; ++a)
+            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
+        s.singleTriplet = true;
+    } else if (host::isChecked(d, kMPMatrix)) {
+        std::vector<int> picks;
+        for (uint32_t id : kFour)
+            picks.push_back(host::listSelection(d, id));
+        if (!distinct(picks))
+            return fail(MSG_MIX_MATRIX_UNIQUE);
+        for (int a = 0; a < 3; ++a) {
+            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
+            s.hasMin[a] = false;
+        }
+        s.fourth = picks[3] + 1;
+        s.fourPlots = true;
+        s.oneLineType = s.oneColor = false;
+    } else if (host::isChecked(d, kMPAllTriplets)) {
+        s.allTriplets = true;
+    } else if (host::isChecked(d, kMPPair)) {
+        const int x = host::listSelection(d, kMPPairX), y = host::listSelection(d, kMPPairY);
+        if (x == y)
+            return fail(MSG_MIX_PROCESS_UNIQUE);
+        s.axis[0] = x + 1;
+        s.axis[1] = y + 1;
+        s.axis[2] = 0;
+        s.singlePair = true;
+    } else {
+        s.allPairs = true;
+    }
+    s.refitUnits = host::isChecked(d, kMPFitProportions) ? 3 : 4;
+    const bool components = s.singleTriplet || s.fourPlots || s.allTriplets;
+    s.plotUnits = !components                         ? 0
+                  : host::isChecked(d, kMPAmount)     ? 0
+                  : host::isChecked(d, kMPProportion) ? 1
+                                                      : 2;
+    s.processForm = host::isChecked(d, kMPAllLevels);
+    s.amountForm = host::isChecked(d, kMPAllAmounts);
+    m_plot.settings = s;
+    return true;
+}
+
+void CmMixPlotSetupDlg::mResetDefaults() {
+    MixPlotRecord fresh;
+    fresh.settings.kind = m_plot.settings.kind;
+    fresh.settings.axis[0] = fresh.settings.axis[1] = fresh.settings.axis[2] = 0;
+    fresh.settings.fourth = 0;
+    fresh.settings.plotUnits = 0;
+    fresh.settings.edgeColor = fresh.settings.surfaceColor = 0;
+    mApplyContourSurfaceDefaults(m_design, m_responses.analysedInPseudo, fresh);
+    m_plot = fresh;
+    mShow();
+}

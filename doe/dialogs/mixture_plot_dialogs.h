@@ -1,0 +1,200 @@
+// The plot dialogs of mixture designs that work on one mixture plot settings record: Simplex
+// Design Plot (the triplet, matrix or all triplets of components, the unit, the point labels,
+// process variables and the amount), Response Trace Plot (the response with a stored model, the
+// direction, the units of the refit, the reference blend) with its Curves page, and the options
+// page they share (axis minimums, grid lines, design points, title). The menu entries keep the
+// record with the worksheet and queue the plot command made from it.
+#pragma once
+#include "doe/design_block.h"
+#include "doe/dialogs/modal_dialog.h"
+#include "doe/mixture_plot_record.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum : uint32_t {
+    kMPTriplet = 7837,
+    kMPMatrix = 7838,
+    kMPAllTriplets = 7839,
+    kMPX = 7069,
+    kMPY = 7070,
+    kMPZ = 7071,
+    kMPFour1 = 7850,
+    kMPFour2 = 7851,
+    kMPFour3 = 7852,
+    kMPFour4 = 7853,
+    kMPAmount = 7696,
+    kMPProportion = 7697,
+    kMPPseudocomponent = 7698,
+    kMPLabelNone = 7846,
+    kMPLabelRunOrder = 7847,
+    kMPLabelReplicates = 7848,
+    kMPLabelPointType = 7849,
+    kMPIncludeProcess = 7693,
+    kMPIncludeAmount = 7694,
+    kMPAllLevels = 7824,
+    kMPAllAmounts = 7823,
+    kMPOptions = 7002,
+    // Response Trace Plot.
+    kMPResponse = 7068,
+    kMPCox = 7624,
+    kMPPiepel = 7625,
+    kMPFitProportions = 7701,
+    kMPFitPseudo = 7702,
+    kMPCentroid = 7673,
+    kMPRowId = 7674,
+    kMPCoordinates = 7675,
+    kMPRowField = 7632,
+    kMPCoordinatesField = 7200,
+    kMPCurves = 7028,
+    kMPSolid = 7616,
+    kMPTypes = 7617,
+    kMPBlack = 7618,
+    kMPColors = 7619,
+    // The options page.
+    kMPXLower = 7657,
+    kMPXSpecify = 7658,
+    kMPXMinimum = 7661,
+    kMPYLower = 7659,
+    kMPYSpecify = 7660,
+    kMPYMinimum = 7201,
+    kMPZLower = 7662,
+    kMPZSpecify = 7663,
+    kMPZMinimum = 7202,
+    kMPGrid = 7664,
+    kMPNoGrid = 7665,
+    kMPInterval = 7715,
+    kMPPointsShown = 7666,
+    kMPPointsHidden = 7667,
+    kMPTitle = 7195,
+    // Contour/Surface (Wireframe) Plots.
+    kMPContour = 7596,
+    kMPSurface = 7597,
+    kMPContourSetup = 7599,
+    kMPSurfaceSetup = 7600,
+    kMPPair = 7840,
+    kMPAllPairs = 7841,
+    kMPPairX = 7074,
+    kMPPairY = 7717,
+};
+
+// The first-use defaults of the simplex design plot record.
+void mApplySimplexDefaults(const CmDesignBlock& design, MixPlotRecord& plot);
+
+class CmSimplexPlotDlg : public CmModalDialog {
+public:
+    CmSimplexPlotDlg(const CmDesignBlock& design, MixPlotRecord& plot);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mShow();
+    void mOnComponentsChoice();
+    void mUpdatePlotAllBoxes();
+    void mUpdateLabelRadios();
+    const CmDesignBlock& m_design;
+    MixPlotRecord& m_plot;
+};
+
+// What the trace dialog needs of the worksheet: the responses with a stored model, a column's
+// name, whether a response's model has an inverse term, uses process variables or the amount.
+struct TraceResponses {
+    std::vector<INT4> columns;
+    std::function<std::string(INT4)> name;
+    std::function<bool(INT4)> hasInverse;
+    std::function<bool(INT4)> usesProcessOrAmount;
+    bool analysedInPseudo = false;
+    INT4 runs = 0; // the design's total run count
+};
+
+void mApplyTraceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot);
+
+class CmTracePlotDlg : public CmModalDialog {
+public:
+    CmTracePlotDlg(const CmDesignBlock& design, MixPlotRecord& plot, TraceResponses responses);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    INT4 mSelectedResponse() const;
+    void mUpdateModelUnits();
+    void mUpdateReferenceFields();
+    bool mCheckCoordinates(const std::string& text);
+    const CmDesignBlock& m_design;
+    MixPlotRecord& m_plot;
+    TraceResponses m_responses;
+};
+
+// The options page of the contour and simplex design plots: axis minimums (when they apply),
+// grid lines, design points (contour plots) and the title.
+class CmMixPlotOptionsDlg : public CmModalDialog {
+public:
+    CmMixPlotOptionsDlg(const CmDesignBlock& design, MixPlotRecord& plot, bool minimumsApply);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mShow(const MixturePlotSettings& s);
+    const CmDesignBlock& m_design;
+    MixPlotRecord& m_plot;
+    bool m_minimumsApply;
+};
+
+// The first-use defaults of a mixture contour (kind 0) or surface (kind 1) plot record.
+void mApplyContourSurfaceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot);
+
+// Contour/Surface (Wireframe) Plots of a mixture design: which of the two plots are drawn, each
+// set up on its page.
+class CmMixPlotDlg : public CmModalDialog {
+public:
+    CmMixPlotDlg(const CmDesignBlock& design, MixPlotRecord& contour, MixPlotRecord& surface,
+                 TraceResponses responses);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    const CmDesignBlock& m_design;
+    MixPlotRecord& m_contour;
+    MixPlotRecord& m_surface;
+    TraceResponses m_responses;
+};
+
+// The setup page of one contour or surface plot: the response, the components or process
+// variables on the axes, the units; Options opens the options page.
+class CmMixPlotSetupDlg : public CmModalDialog {
+public:
+    CmMixPlotSetupDlg(const CmDesignBlock& design, MixPlotRecord& plot, const TraceResponses& responses);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mShow();
+    void mSetRadioDependents();
+    void mUpdateFittedUnits();
+    INT4 mSelectedResponse() const;
+    const CmDesignBlock& m_design;
+    MixPlotRecord& m_plot;
+    const TraceResponses& m_responses;
+    bool m_contour;
+};
