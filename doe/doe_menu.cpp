@@ -279,9 +279,13 @@ void mDoAnalyzeDesign(INT4 family) {
     facts.refusal = [&columns](INT4 n) { return columns.refusal(n); };
     facts.lastColumn = columns.lastColumn();
     facts.runs = columns.runs;
+    const std::vector<INT4> termsBefore = design.termCodes;
     CmAnalyzeDesignDlg dialog(design, analysis, facts);
     if (!dialog.mDoModal(host::mainWindow()))
         return;
+    // The Terms page of a factorial design rewrites the design's term list.
+    if (design.termCodes != termsBefore)
+        doe.designBlock = mEncodeDesignBlock(design, doe.designBlock);
     doe.analysis.block = mEncodeAnalysisBlock(analysis, doe.analysis.block);
     worksheet->mSetChanged(true);
     AnalysisTextContext context;

@@ -6,16 +6,22 @@
 #include "doe/design_terms.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
+#include "doe/dialogs/analyze_design_pages.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr INT4 kMaxResponses = 25;
+constexpr INT4 kMaxCovariates = 50;
+// The residual plots' boxes in the order of their flags (from the third).
+constexpr uint32_t kPlots[5] = {kAFHistogram, kAFNormalPlot, kAFVersusFits, kAFVersusOrder,
+                                kAFVersusVariables};
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     char buffer[512] = {};
@@ -35,19 +41,32 @@ void check(host::WindowId d, uint32_t id, const std::string& t) {
 
 } // namespace
 
-CmAnalyzeDesignDlg::CmAnalyzeDesignDlg(const CmDesignBlock& design, CmDesignAnalysis& analysis,
-                                       ResponseColumnFacts facts)
-    : m_design(design), m_surface(mDesignFamily(design.type) == DESIGN_FAMILY_SURFACE), m_analysis(analysis),
-      m_facts(std::move(facts)) {
-    templateName = m_surface ? "AnalyzeRSDsgn" : "AnalyzeFactDsgn";
-    caption = m_surface ? "Analyze Response Surface Design" : "Analyze Factorial Design";
-    helpContext = m_surface ? 1750 : 1660;
+CmAnalyzeDesignDlg::CmAnalyzeDesignDlg(CmDesignBlock& design, CmDesignAnalysis& analysis,
+                                       ResponseColumnFacts facts, AnalyzeDesignPage page)
+    : m_design(design), m_page(page), m_surface(mDesignFamily(design.type) == DESIGN_FAMILY_SURFACE),
+      m_analysis(analysis), m_work(analysis), m_workDesign(design), m_facts(std::move(facts)) {
+    const bool generalFull = design.type == DESIGN_GENERAL_FULL;
+    switch (page) {
+    case AnalyzeDesignPage::Main:
+        templateName = m_surface ? "AnalyzeRSDsgn" : "AnalyzeFactDsgn";
+        caption = m_surface ? "Analyze Response Surface Design" : "Analyze Factorial Design";
+        helpContext = m_surface ? 1750 : 1660;
+        break;
+    case AnalyzeDesignPage::Covariates:
+        templateName = "AnalyzeFactDsgnCov";
+        caption = "Analyze Factorial Design - Covariates";
+        helpContext = 1667;
+        break;
+    case AnalyzeDesignPage::Graphs:
+        templateName = m_surface || generalFull ? "AnalyzeRSDsgnGraphs" : "AnalyzeFactDsgnGraphs";
+        caption =
+            m_surface ? "Analyze Response Surface Design - Graphs" : "Analyze Factorial Design - Graphs";
+        helpContext = m_surface ? 1752 : 1668;
+        break;
+    }
 }
 
-namespace {
-
-// The code of a term of factors (from 1), or 0 when no code writes them.
-INT4 codeOfFactors(const std::vector<INT4>& factors) {
+INT4 mTermCodeOfFactors(const std::vector<INT4>& factors) {
     std::string digits;
     for (INT4 f : factors)
         digits += f <= 9 ? std::to_string(f) : "1" + std::to_string(f - 10);
@@ -59,8 +78,6 @@ INT4 codeOfFactors(const std::vector<INT4>& factors) {
             return code;
     return 0;
 }
-
-} // namespace
 
 std::vector<INT4> CmAnalyzeDesignDlg::mDefaultTermCodes(const CmDesignBlock& design) {
     const DesignTerms terms = mBuildDefaultTerms(design);
@@ -81,7 +98,7 @@ std::vector<INT4> CmAnalyzeDesignDlg::mDefaultTermCodes(const CmDesignBlock& des
             factors.push_back(index);
             at = separated ? end + 1 : end;
         }
-        if (const INT4 code = codeOfFactors(factors); code != 0)
+        if (const INT4 code = mTermCodeOfFactors(factors); code != 0)
             codes.push_back(code);
     }
     return codes;
@@ -100,7 +117,7 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     host::addControl(d, host::ControlKind::ListBox, kAFVariables, "");
     for (INT4 c = 1; c <= m_facts.lastColumn; ++c)
-        if (m_facts.refusal(c) == 0) {
+        if (mRefusal(c) == 0) {
             char number[16];
             std::snprintf(number, sizeof number, "C%-6d", static_cast<int>(c));
             const std::string name = m_facts.displayName(c);
@@ -108,80 +125,196 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
             m_listed.push_back(c);
         }
     host::addControl(d, host::ControlKind::Button, kAFSelect, "Select");
-    label(d, "&Responses:");
-    host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
-    if (m_surface) {
-        label(d, "Analyze data using:");
-        host::addControl(d, host::ControlKind::RadioButton, kAFCodedUnits, "&Coded units");
-        host::addControl(d, host::ControlKind::RadioButton, kAFUncodedUnits, "&Uncoded units");
-        // A blocked design's blocks enter the model until a response has been chosen.
-        if ((m_design.blocks > 1 || !m_design.blockGenerators.empty()) && m_analysis.responseColumns.empty())
-            m_analysis.blocksInModel = true;
+    if (m_page == AnalyzeDesignPage::Covariates) {
+        label(d, "&Covariates:");
+        host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
+        CmDlgEdit(d, kAFResponses).mSetText(m_analysis.covariates);
+    } else if (m_page == AnalyzeDesignPage::Graphs) {
+        if (!mNoEffectsPlots()) {
+            label(d, "Effects Plots");
+            check(d, kAFNormal, "&Normal");
+            check(d, kAFPareto, "&Pareto");
+            label(d, "&Alpha:");
+            host::addControl(d, host::ControlKind::Edit, kAFAlpha, "");
+        }
+        label(d, "Residuals &for Plots:");
+        host::addControl(d, host::ControlKind::RadioButton, kAFRegular, "Re&gular");
+        host::addControl(d, host::ControlKind::RadioButton, kAFStandardized, "&Standardized");
+        host::addControl(d, host::ControlKind::RadioButton, kAFDeleted, "&Deleted");
+        label(d, "Residual Plots");
+        check(d, kAFHistogram, "&Histogram");
+        check(d, kAFNormalPlot, "Nor&mal plot");
+        check(d, kAFVersusFits, "&Residuals versus fits");
+        check(d, kAFVersusOrder, "Res&iduals versus order");
+        check(d, kAFVersusVariables, "Residuals versus &variables:");
+        host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
     } else {
-        label(d, "Effects Plots");
-        check(d, kAFNormal, "&Normal");
-        check(d, kAFPareto, "&Pareto");
-        label(d, "&Alpha:");
-        host::addControl(d, host::ControlKind::Edit, kAFAlpha, "");
+        label(d, "&Responses:");
+        host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
+        if (m_surface) {
+            label(d, "Analyze data using:");
+            host::addControl(d, host::ControlKind::RadioButton, kAFCodedUnits, "&Coded units");
+            host::addControl(d, host::ControlKind::RadioButton, kAFUncodedUnits, "&Uncoded units");
+            // A blocked design's blocks enter the model until a response has been chosen.
+            if ((m_design.blocks > 1 || !m_design.blockGenerators.empty()) && m_work.responseColumns.empty())
+                m_work.blocksInModel = true;
+        }
+        host::addControl(d, host::ControlKind::Button, kAFTerms, "&Terms...");
+        if (!m_surface)
+            host::addControl(d, host::ControlKind::Button, kAFCovariates, "&Covariates...");
+        host::addControl(d, host::ControlKind::Button, kAFGraphs, "&Graphs...");
+        host::addControl(d, host::ControlKind::Button, kAFResults, "Resu&lts...");
+        host::addControl(d, host::ControlKind::Button, kAFStorage, "&Storage...");
     }
-    label(d, "Residuals for Plots:");
-    host::addControl(d, host::ControlKind::RadioButton, kAFRegular, "Re&gular");
-    host::addControl(d, host::ControlKind::RadioButton, kAFStandardized, "&Standardized");
-    host::addControl(d, host::ControlKind::RadioButton, kAFDeleted, "&Deleted");
-    label(d, "Residual Plots");
-    check(d, kAFHistogram, "&Histogram");
-    check(d, kAFNormalPlot, "Nor&mal plot");
-    check(d, kAFVersusFits, "Residuals versus fits");
-    check(d, kAFVersusOrder, "Res&iduals versus order");
-    label(d, "Storage");
-    check(d, kAFStoreFits, "&Fits");
-    check(d, kAFStoreResiduals, "Residuals");
-    check(d, kAFStoreStandardized, "Standardized residuals");
-    check(d, kAFStoreDeleted, "Deleted residuals");
-    if (!m_surface)
-        check(d, kAFStoreEffects, "&Effects");
-    check(d, kAFStoreCoefficients, m_surface ? "C&oefficients" : "&Coefficients");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
-    mFill(m_analysis);
+    if (m_page == AnalyzeDesignPage::Graphs)
+        mFillGraphs(m_analysis);
+    else if (m_page == AnalyzeDesignPage::Main)
+        mFill(m_work);
     return true;
+}
+
+// The Graphs page has no effects plots for response-surface and general full factorial designs.
+bool CmAnalyzeDesignDlg::mNoEffectsPlots() const {
+    return m_surface || m_design.type == DESIGN_GENERAL_FULL;
 }
 
 void CmAnalyzeDesignDlg::mFill(const CmDesignAnalysis& a) {
     const host::WindowId d = hwnd;
-    CmDlgEdit(d, kAFResponses).mSetText(a.responses);
+    CmDlgEdit(d, kAFResponses).mSetText(a.responseColumns.empty() ? std::string() : a.responses);
     host::setCheck(d, kAFCodedUnits, a.secondUnits == 1);
     host::setCheck(d, kAFUncodedUnits, a.secondUnits != 1);
-    host::setCheck(d, kAFNormal, a.graphs[0]);
-    host::setCheck(d, kAFPareto, a.graphs[1]);
-    char alpha[32];
-    std::snprintf(alpha, sizeof alpha, "%g", a.effectsAlpha);
-    CmDlgEdit(d, kAFAlpha).mSetText(alpha);
-    const uint32_t kind = a.residualType == 1   ? kAFStandardized
-                          : a.residualType == 2 ? kAFDeleted
-                                                : kAFRegular;
+}
+
+void CmAnalyzeDesignDlg::mFillGraphs(const CmDesignAnalysis& a) {
+    const host::WindowId d = hwnd;
+    if (!mNoEffectsPlots()) {
+        host::setCheck(d, kAFNormal, a.graphs[0]);
+        host::setCheck(d, kAFPareto, a.graphs[1]);
+        char alpha[32];
+        std::snprintf(alpha, sizeof alpha, "%g", a.effectsAlpha);
+        CmDlgEdit(d, kAFAlpha).mSetText(alpha);
+    }
+    const uint32_t kind = a.residualType == 0   ? kAFRegular
+                          : a.residualType == 1 ? kAFStandardized
+                                                : kAFDeleted;
     for (uint32_t id : {kAFRegular, kAFStandardized, kAFDeleted})
         host::setCheck(d, id, id == kind);
-    const uint32_t plots[4] = {kAFHistogram, kAFNormalPlot, kAFVersusFits, kAFVersusOrder};
-    for (int i = 0; i < 4; ++i)
-        host::setCheck(d, plots[i], a.graphs[2 + i]);
-    const uint32_t stores[6] = {kAFStoreFits,    kAFStoreResiduals, kAFStoreStandardized,
-                                kAFStoreDeleted, kAFStoreEffects,   kAFStoreCoefficients};
-    for (int i = 0; i < 6; ++i)
-        host::setCheck(d, stores[i], a.storage[i]);
+    for (std::size_t i = 0; i < std::size(kPlots); ++i)
+        host::setCheck(d, kPlots[i], a.graphs[2 + i]);
+    CmDlgEdit(d, kAFResponses).mSetText(a.graphs[6] ? a.residualVariables : std::string());
+    mEnableVariables(a.graphs[6]);
+}
+
+void CmAnalyzeDesignDlg::mEnableVariables(bool on) {
+    for (uint32_t id : {kAFVariables, kAFSelect, kAFResponses})
+        host::enableWindow(host::childById(hwnd, id), on);
 }
 
 void CmAnalyzeDesignDlg::mResetDefaults() {
-    mFill(mDefaultAnalysis(m_design));
+    const host::WindowId d = hwnd;
+    CmDlgEdit(d, kAFResponses).mSetText("");
+    switch (m_page) {
+    case AnalyzeDesignPage::Main: {
+        // Every setting goes back to zero (the effects alpha too), with every term of the design's
+        // model chosen.
+        CmDesignAnalysis a;
+        a.effectsAlpha = 0;
+        a.secondUnits = m_surface ? 1 : 0;
+        a.terms.assign(m_workDesign.termCodes.empty() ? mDefaultTermCodes(m_workDesign).size()
+                                                      : m_workDesign.termCodes.size(),
+                       true);
+        m_work = a;
+        mFill(m_work);
+        break;
+    }
+    case AnalyzeDesignPage::Covariates:
+        break;
+    case AnalyzeDesignPage::Graphs: {
+        host::setFocus(host::childById(d, kAFRegular));
+        CmDesignAnalysis a;
+        a.effectsAlpha = 0.1;
+        mFillGraphs(a);
+        break;
+    }
+    }
+}
+
+INT4 CmAnalyzeDesignDlg::mRefusal(INT4 c) const {
+    const INT4 reason = c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c);
+    switch (m_page) {
+    case AnalyzeDesignPage::Main:
+        return reason;
+    case AnalyzeDesignPage::Covariates: {
+        const std::vector<INT4>& responses = m_work.responseColumns;
+        if (reason == 0 && std::find(responses.begin(), responses.end(), c) != responses.end())
+            return REFUSE_RESPONSE;
+        return reason;
+    }
+    case AnalyzeDesignPage::Graphs:
+        // Any numeric column of the design's length, the design's own columns included.
+        return reason == REFUSE_DESIGN_COLUMN ? 0 : reason;
+    }
+    return reason;
+}
+
+bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, bool needOne) {
+    const std::string typed = CmDlgEdit(hwnd, kAFResponses).mText();
+    std::string unknown;
+    columns = mParseVarList(typed, [this, &unknown](const std::string& name) {
+        const INT4 n = m_facts.numberOfName(name);
+        if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+            unknown = name;
+        return n;
+    });
+    if (!unknown.empty())
+        return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
+    if (columns.empty() && needOne)
+        return fail(m_page == AnalyzeDesignPage::Graphs ? static_cast<UINT4>(MSG_AD_NAME_VARIABLES)
+                                                        : static_cast<UINT4>(MSG_DOE_SELECT_RESPONSE));
+    if (static_cast<INT4>(columns.size()) > limit)
+        return m_page == AnalyzeDesignPage::Covariates ? fail(MSG_AD_TOO_MANY_COVARIATES, {limit})
+                                                       : fail(MSG_DOE_TOO_MANY_RESPONSES, {limit});
+    for (INT4 c : columns) {
+        const std::string shown = "C" + std::to_string(c);
+        switch (mRefusal(c)) {
+        case 0:
+            break;
+        case REFUSE_DESIGN_COLUMN:
+            return fail(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
+        case REFUSE_RESPONSE:
+            return fail(MSG_AD_COVARIATE_IS_RESPONSE, {shown});
+        case REFUSE_ROWS:
+            return fail(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
+        case REFUSE_COLUMN_KIND:
+        case REFUSE_ALL_MISSING:
+            return fail(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
+        default:
+            return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
+        }
+    }
+    return true;
 }
 
 void CmAnalyzeDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
     const auto code = static_cast<uint32_t>(wParam >> 16);
-    if (closing || !(id == kAFSelect || (id == kAFVariables && code == host::LBN_DBLCLK)))
+    if (closing)
         return;
-    // The selected column joins the responses.
+    if (id == kAFVersusVariables && code == host::BN_CLICKED) {
+        mEnableVariables(host::isChecked(hwnd, kAFVersusVariables));
+        return;
+    }
+    if (m_page == AnalyzeDesignPage::Main && code == host::BN_CLICKED &&
+        (id == kAFTerms || id == kAFCovariates || id == kAFGraphs || id == kAFResults || id == kAFStorage)) {
+        mOpenPage(id);
+        return;
+    }
+    if (!(id == kAFSelect || (id == kAFVariables && code == host::LBN_DBLCLK)))
+        return;
+    // The selected column joins the field.
     const int at = host::listSelection(hwnd, kAFVariables);
     if (at < 0 || static_cast<std::size_t>(at) >= m_listed.size())
         return;
@@ -194,63 +327,106 @@ void CmAnalyzeDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     host::listSetSelection(hwnd, kAFVariables, -1);
 }
 
+void CmAnalyzeDesignDlg::mOpenPage(uint32_t button) {
+    // A page opens only for responses that pass the dialog's own checks.
+    if (!mOKMain())
+        return;
+    const host::WindowId d = hwnd;
+    const INT4 type = m_workDesign.type;
+    switch (button) {
+    case kAFTerms:
+        if (m_surface) {
+            CmAnalyzeTermPageDlg page(AnalyzeTermPage::SurfaceTerms, m_workDesign, m_work);
+            page.mDoModal(d);
+        } else {
+            CmAnalyzeTermsDlg page(m_workDesign, m_work);
+            page.mDoModal(d);
+        }
+        break;
+    case kAFCovariates: {
+        CmAnalyzeDesignDlg page(m_workDesign, m_work, m_facts, AnalyzeDesignPage::Covariates);
+        page.mDoModal(d);
+        break;
+    }
+    case kAFGraphs: {
+        CmAnalyzeDesignDlg page(m_workDesign, m_work, m_facts, AnalyzeDesignPage::Graphs);
+        page.mDoModal(d);
+        break;
+    }
+    case kAFResults:
+        if (m_surface) {
+            CmAnalyzeRSResultsDlg page(m_workDesign, m_work);
+            page.mDoModal(d);
+        } else {
+            const AnalyzeTermPage kind = type == DESIGN_PLACKETT_BURMAN
+                                             ? AnalyzeTermPage::PlackettBurmanResults
+                                         : type == DESIGN_GENERAL_FULL ? AnalyzeTermPage::GeneralResults
+                                                                       : AnalyzeTermPage::FactorialResults;
+            CmAnalyzeTermPageDlg page(kind, m_workDesign, m_work);
+            page.mDoModal(d);
+        }
+        break;
+    case kAFStorage: {
+        CmAnalyzeStorageDlg page(m_workDesign, m_work);
+        page.mDoModal(d);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool CmAnalyzeDesignDlg::mOKMain() {
+    const host::WindowId d = hwnd;
+    if (m_surface)
+        m_work.secondUnits = host::isChecked(d, kAFCodedUnits) ? 1 : 0;
+    std::vector<INT4> columns;
+    if (!mReadVariables(columns, kMaxResponses, true))
+        return false;
+    m_work.responseColumns = columns;
+    m_work.responses = CmDlgEdit(d, kAFResponses).mText().substr(0, 511);
+    if (m_work.terms.empty())
+        m_work.terms = mDefaultAnalysis(m_workDesign).terms;
+    return true;
+}
+
 bool CmAnalyzeDesignDlg::mOnOK() {
     const host::WindowId d = hwnd;
-    CmDesignAnalysis a = m_analysis;
-    a.responses = CmDlgEdit(d, kAFResponses).mText();
-    // Every typed name must be a column that may serve as a response.
-    std::string unknown;
-    const std::vector<INT4> columns = mParseVarList(a.responses, [this, &unknown](const std::string& name) {
-        const INT4 n = m_facts.numberOfName(name);
-        if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
-            unknown = name;
-        return n;
-    });
-    if (!unknown.empty())
-        return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
-    if (columns.empty())
-        return fail(MSG_DOE_SELECT_RESPONSE);
-    if (static_cast<INT4>(columns.size()) > kMaxResponses)
-        return fail(MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
-    for (INT4 c : columns) {
-        const std::string shown = "C" + std::to_string(c);
-        switch (c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c)) {
-        case 0:
-            break;
-        case REFUSE_DESIGN_COLUMN:
-            return fail(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
-        case REFUSE_ROWS:
-            return fail(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
-        case REFUSE_COLUMN_KIND:
-        case REFUSE_ALL_MISSING:
-            return fail(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
-        default:
-            return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
-        }
+    std::vector<INT4> columns;
+    switch (m_page) {
+    case AnalyzeDesignPage::Main:
+        if (!mOKMain())
+            return false;
+        m_analysis = m_work;
+        m_design = m_workDesign;
+        return true;
+    case AnalyzeDesignPage::Covariates:
+        if (!mReadVariables(columns, kMaxCovariates, false))
+            return false;
+        m_analysis.covariates = CmDlgEdit(d, kAFResponses).mText().substr(0, 511);
+        return true;
+    case AnalyzeDesignPage::Graphs:
+        break;
     }
-    if (m_surface) {
-        a.secondUnits = host::isChecked(d, kAFCodedUnits) ? 1 : 0;
-    } else {
+    CmDesignAnalysis a = m_analysis;
+    if (!mNoEffectsPlots()) {
         CmDlgEdit alpha(d, kAFAlpha);
         alpha.rangeKind = 6;
         alpha.low = 0;
         alpha.high = 1;
         if (!alpha.mGetNumber(a.effectsAlpha))
             return false;
+        a.graphs[0] = host::isChecked(d, kAFNormal);
+        a.graphs[1] = host::isChecked(d, kAFPareto);
     }
-    a.responseColumns = columns;
-    a.graphs[0] = host::isChecked(d, kAFNormal);
-    a.graphs[1] = host::isChecked(d, kAFPareto);
+    for (std::size_t i = 0; i < std::size(kPlots); ++i)
+        a.graphs[2 + i] = host::isChecked(d, kPlots[i]);
+    if (a.graphs[6]) {
+        if (!mReadVariables(columns, kMaxResponses, true))
+            return false;
+        a.residualVariables = CmDlgEdit(d, kAFResponses).mText().substr(0, 511);
+    }
     a.residualType = host::isChecked(d, kAFStandardized) ? 1 : host::isChecked(d, kAFDeleted) ? 2 : 0;
-    const uint32_t plots[4] = {kAFHistogram, kAFNormalPlot, kAFVersusFits, kAFVersusOrder};
-    for (int i = 0; i < 4; ++i)
-        a.graphs[2 + i] = host::isChecked(d, plots[i]);
-    const uint32_t stores[6] = {kAFStoreFits,    kAFStoreResiduals, kAFStoreStandardized,
-                                kAFStoreDeleted, kAFStoreEffects,   kAFStoreCoefficients};
-    for (int i = 0; i < 6; ++i)
-        a.storage[i] = host::isChecked(d, stores[i]);
-    if (a.terms.empty())
-        a.terms = mDefaultAnalysis(m_design).terms;
     m_analysis = a;
     return true;
 }

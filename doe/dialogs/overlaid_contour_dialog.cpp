@@ -6,6 +6,7 @@
 #include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
+#include "doe/dialogs/plot_pages.h"
 #include "doe/fitted_models.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -86,6 +87,8 @@ bool CmRSPlotOptimizeDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kOCCoded, "&Coded units");
     host::addControl(d, host::ControlKind::RadioButton, kOCUncoded, "&Uncoded units");
     host::addControl(d, host::ControlKind::Button, kOCContours, "Con&tours...");
+    host::addControl(d, host::ControlKind::Button, kOCSettings, "&Settings...");
+    host::addControl(d, host::ControlKind::Button, kOCOptions, "O&ptions...");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -184,7 +187,27 @@ bool CmRSPlotOptimizeDlg::mCheckAndStore() {
 void CmRSPlotOptimizeDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     if (closing)
         return;
-    if (static_cast<uint32_t>(wParam & 0xFFFF) != kOCContours || !mCheckAndStore())
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (id == kOCSettings && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        // The factors off the axes and where they are held.
+        const INT4 kind = m_plot.settings.kind;
+        m_plot.settings.kind = 2; // the page's caption goes by the kind
+        CmPlotHoldSettingsDlg page(m_design, m_plot.settings, m_plot.holdSetting);
+        page.helpContext = isFactorialType(m_design.type) ? 1786 : 1782;
+        page.mDoModal(hwnd);
+        m_plot.settings.kind = kind;
+        return;
+    }
+    if (id == kOCOptions && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        const INT4 kind = m_plot.settings.kind;
+        m_plot.settings.kind = 2; // the page's caption goes by the kind
+        CmPlotOptionsDlg page(m_plot.settings);
+        page.helpContext = isFactorialType(m_design.type) ? 1787 : 1783;
+        page.mDoModal(hwnd);
+        m_plot.settings.kind = kind;
+        return;
+    }
+    if (id != kOCContours || !mCheckAndStore())
         return;
     CmRSPlotOptimizeContoursDlg page(m_design, m_plot, m_known, m_label);
     page.mDoModal(hwnd);

@@ -19,6 +19,8 @@ enum : uint32_t {
     kOCCoded = 7792,
     kOCUncoded = 7793,
     kOCContours = 7021,
+    kOCSettings = 7022,
+    kOCOptions = 7002,
     kOCLowFirst = 7202,
     kOCHighFirst = 7212,
 };

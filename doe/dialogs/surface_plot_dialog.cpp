@@ -1,5 +1,7 @@
 #include "doe/dialogs/surface_plot_dialog.h"
 
+#include "doe/dialogs/plot_pages.h"
+
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "doe/design_command_text.h"
@@ -389,6 +391,10 @@ bool CmRSPlotSetupDlg::mOnInitDialog() {
     label(d, "Display plots using:");
     host::addControl(d, host::ControlKind::RadioButton, kSPCoded, "&Coded units");
     host::addControl(d, host::ControlKind::RadioButton, kSPUncoded, "&Uncoded units");
+    const bool surface = m_plot.settings.kind == 1 || m_plot.settings.kind == 3;
+    host::addControl(d, host::ControlKind::Button, kSPContours, surface ? "&Wireframe..." : "Con&tours...");
+    host::addControl(d, host::ControlKind::Button, kSPSettings, "&Settings...");
+    host::addControl(d, host::ControlKind::Button, kSPOptions, "O&ptions...");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -435,6 +441,22 @@ void CmRSPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         const bool single = host::isChecked(hwnd, kSPSinglePair);
         enable(hwnd, kSPXAxis, single);
         enable(hwnd, kSPYAxis, single);
+    } else if (id == kSPContours && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        // The contour levels of a contour plot, the colours of a surface plot.
+        SurfacePlotSettings& s = m_plot.settings;
+        if (s.kind == 1 || s.kind == 3) {
+            CmPlotWireframeDlg page(s);
+            page.mDoModal(hwnd);
+        } else {
+            CmPlotContoursDlg page(s);
+            page.mDoModal(hwnd);
+        }
+    } else if (id == kSPSettings && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        CmPlotHoldSettingsDlg page(m_design, m_plot.settings, m_plot.holdSetting);
+        page.mDoModal(hwnd);
+    } else if (id == kSPOptions && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        CmPlotOptionsDlg page(m_plot.settings);
+        page.mDoModal(hwnd);
     }
 }
 

@@ -25,6 +25,9 @@ enum : uint32_t {
     kSPYAxis = 7070,
     kSPCoded = 7135,
     kSPUncoded = 7136,
+    kSPContours = 7021, // "&Wireframe..." on the page of a surface plot
+    kSPOptions = 7002,
+    kSPSettings = 7022,
 };
 
 // The worksheet records of the contour and surface plots.

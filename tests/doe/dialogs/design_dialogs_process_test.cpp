@@ -6,10 +6,12 @@
 #include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
 #include "doe/design_state.h"
+#include "doe/dialogs/analyze_design_pages.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/doe_menu.h"
 #include "host/win/dialog.h"
+#include "host/win/message_queue.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -68,8 +71,23 @@ protected:
             host::clickButton(d, static_cast<uint32_t>(end));
         });
     }
+    // Each dialog that opens (the pages too, in the order they open) gets the next step.
+    using Step = std::function<void(host::WindowId)>;
+    void script(std::vector<Step> list) {
+        steps = std::move(list);
+        next = 0;
+        host::setDialogResponder([this](host::WindowId d) {
+            if (next < steps.size())
+                steps[next++](d);
+        });
+    }
+    static void text(host::WindowId d, uint32_t id, const std::string& t) {
+        host::setWindowText(host::childById(d, id), t);
+    }
     static CmDOEObj& doe() { return mGetCurrentWorksheet()->mGetDesign(); }
 
+    std::vector<Step> steps;
+    std::size_t next = 0;
     fs::path folder, oldFolder;
     std::map<uint32_t, std::string> opened;
     bool openedPareto = false;
@@ -89,12 +107,35 @@ TEST_F(DesignDialogsProcessTest, SettingsSurviveSaveAndRetrieveInASecondProcess)
 
     // Cancel: neither the analysis settings nor the worksheet change.
     const CmDOEObj before = doe();
-    answer({{kAFResponses, "Yield"}}, {kAFPareto}, host::IDCANCEL);
+    // Cancel: neither the analysis settings nor the worksheet change, whatever a page accepted.
+    script({[](host::WindowId d) {
+                text(d, kAFResponses, "Yield");
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kAFPareto);
+                host::clickButton(d, host::IDOK);
+            }});
     mDoAnalyzeDesign(0);
     EXPECT_TRUE(doe() == before);
     EXPECT_TRUE(column(9).empty());
 
-    answer({{kAFResponses, "Yield"}, {kAFAlpha, "0.05"}}, {kAFPareto, kAFStoreFits}, host::IDOK);
+    script({[](host::WindowId d) {
+                text(d, kAFResponses, "Yield");
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, kAFStorage);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                text(d, kAFAlpha, "0.05");
+                host::clickButton(d, kAFPareto);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kAFStoreFits);
+                host::clickButton(d, host::IDOK);
+            }});
     mDoAnalyzeDesign(0);
     run({"SAVE 'first'"});
     EXPECT_EQ(column(9).size(), 8u); // the fits
@@ -109,13 +150,96 @@ TEST_F(DesignDialogsProcessTest, SettingsSurviveSaveAndRetrieveInASecondProcess)
     EXPECT_EQ(design.factors.at(0).name, "Temp");
     EXPECT_FALSE(design.randomize);
 
-    // The analysis dialog opens with the settings given before the round trip.
-    answer({}, {}, host::IDCANCEL);
+    // The analysis dialog and its pages open with the settings given before the round trip.
+    std::string responses, alpha;
+    bool pareto = false, fits = false;
+    script({[&responses](host::WindowId d) {
+                responses = host::windowTitle(host::childById(d, kAFResponses));
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, kAFStorage);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&alpha, &pareto](host::WindowId d) {
+                alpha = host::windowTitle(host::childById(d, kAFAlpha));
+                pareto = host::isChecked(d, kAFPareto);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&fits](host::WindowId d) {
+                fits = host::isChecked(d, kAFStoreFits);
+                host::clickButton(d, host::IDCANCEL);
+            }});
     mDoAnalyzeDesign(0);
-    EXPECT_EQ(opened[kAFResponses], "Yield");
-    EXPECT_EQ(opened[kAFAlpha], "0.05");
-    EXPECT_TRUE(openedPareto);
+    EXPECT_EQ(responses, "Yield");
+    EXPECT_EQ(alpha, "0.05");
+    EXPECT_TRUE(pareto);
+    EXPECT_TRUE(fits);
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(DesignDialogsProcessTest, TheTermsPagesModelSurvivesSaveAndRetrieve) {
+    answer({{kFDFactorCount, "3"}, {kFDRuns, "8"}, {kFDNames, "Temp Time Press"}}, {kFDRandomize},
+           host::IDOK);
+    mDoCreateDesign(0);
+    run({"LET C8 = 10 + 3*C5 - 2*C6 + 0.1*C1", "NAME C8 'Yield'"});
+    // Reset Defaults of the dialog leaves an alpha of 0, which the Graphs page refuses; a page
+    // accepted and the dialog cancelled changes nothing.
+    const CmDOEObj before = doe();
+    script({[](host::WindowId d) {
+                host::clickButton(d, kResetDefaultsId);
+                text(d, kAFResponses, "Yield");
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, kAFTerms);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                EXPECT_EQ(host::windowTitle(host::childById(d, kAFAlpha)), "0");
+                host::clickButton(d, host::IDOK);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kATRemoveAll);
+                host::clickButton(d, kATAddAll);
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoAnalyzeDesign(0);
+    EXPECT_TRUE(doe() == before);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Please enter a number greater than 0 and less than 1.");
+
+    script({[](host::WindowId d) {
+                text(d, kAFResponses, "Yield");
+                host::clickButton(d, kAFTerms);
+                host::clickButton(d, kAFGraphs);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::listSetSelection(d, kATOrder, 1);
+                host::sendMessage(d, host::WM_COMMAND, (1u << 16) | kATOrder, 0);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kAFVersusVariables);
+                text(d, kAFResponses, "Temp");
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoAnalyzeDesign(0);
+    const std::vector<std::string> out = run({"SAVE 'terms'"});
+    std::string session;
+    for (const std::string& line : out)
+        session += line + "\n";
+    // The model of the two-factor interactions, without the three-factor one.
+    EXPECT_NE(session.find("Time*Press "), std::string::npos) << session;
+    EXPECT_EQ(session.find("Temp*Time*Press"), std::string::npos) << session;
+    EXPECT_NE(session.find("GVar 'Temp';"), std::string::npos) << session;
+    ASSERT_TRUE(runProgram("RETRIEVE 'terms'\nSAVE 'terms2'\nSTOP\n"));
+    run({"NEW", "RETRIEVE 'terms2'"});
+    CmDesignBlock design;
+    ASSERT_TRUE(mDecodeWorksheetDesign(doe(), design));
+    EXPECT_EQ(design.termCodes, (std::vector<INT4>{1, 2, 3, 12, 13, 23}));
+    const CmDesignAnalysis analysis = mDecodeAnalysisBlock(doe().analysis.block);
+    EXPECT_EQ(analysis.residualVariables, "Temp");
+    EXPECT_TRUE(analysis.graphs[6]);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
 TEST_F(DesignDialogsProcessTest, AnalyzeWithoutADesignSaysSo) {

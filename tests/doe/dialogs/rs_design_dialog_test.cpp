@@ -449,13 +449,17 @@ TEST_F(RSDesignDialogTest, AnalysisSettingsSurviveSaveAndRetrieveInASecondProces
     mDoAnalyzeDesign(1);
     EXPECT_TRUE(doe() == before);
     script({[](host::WindowId d) {
-        text(d, kAFResponses, "B");
-        host::clickButton(d, host::IDOK);
-        text(d, kAFResponses, "Yield");
-        host::clickButton(d, kAFUncodedUnits);
-        host::clickButton(d, kAFStoreFits);
-        host::clickButton(d, host::IDOK);
-    }});
+                text(d, kAFResponses, "B");
+                host::clickButton(d, host::IDOK);
+                text(d, kAFResponses, "Yield");
+                host::clickButton(d, kAFUncodedUnits);
+                host::clickButton(d, kAFStorage);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kAFStoreFits);
+                host::clickButton(d, host::IDOK);
+            }});
     mDoAnalyzeDesign(1);
     const std::vector<std::string> out = run({"SAVE 'first'"});
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -473,16 +477,20 @@ TEST_F(RSDesignDialogTest, AnalysisSettingsSurviveSaveAndRetrieveInASecondProces
     run({"RETRIEVE 'second'"});
     std::string responses;
     bool coded = true, fits = false;
-    script({[&responses, &coded, &fits](host::WindowId d) {
-        responses = shown(d, kAFResponses);
-        coded = host::isChecked(d, kAFCodedUnits);
-        fits = host::isChecked(d, kAFStoreFits);
-        // Reset Defaults brings back coded units and no responses; Cancel keeps the settings.
-        host::clickButton(d, kResetDefaultsId);
-        EXPECT_TRUE(host::isChecked(d, kAFCodedUnits));
-        EXPECT_EQ(shown(d, kAFResponses), "");
-        host::clickButton(d, host::IDCANCEL);
-    }});
+    script({[&responses, &coded](host::WindowId d) {
+                responses = shown(d, kAFResponses);
+                coded = host::isChecked(d, kAFCodedUnits);
+                host::clickButton(d, kAFStorage);
+                // Reset Defaults brings back coded units and no responses; Cancel keeps the settings.
+                host::clickButton(d, kResetDefaultsId);
+                EXPECT_TRUE(host::isChecked(d, kAFCodedUnits));
+                EXPECT_EQ(shown(d, kAFResponses), "");
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&fits](host::WindowId d) {
+                fits = host::isChecked(d, kAFStoreFits);
+                host::clickButton(d, host::IDCANCEL);
+            }});
     mDoAnalyzeDesign(1);
     EXPECT_EQ(responses, "Yield");
     EXPECT_FALSE(coded);

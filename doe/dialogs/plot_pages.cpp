@@ -1,0 +1,412 @@
+#include "doe/dialogs/plot_pages.h"
+
+#include "base/assert.h"
+#include "base/resource_text.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+constexpr std::size_t kFieldText = 80;
+
+const char* const kColours[16] = {"White",        "Black",       "Red",       "Green",
+                                  "Blue",         "Cyan",        "Magenta",   "Yellow",
+                                  "Dark Red",     "Dark Green",  "Dark Blue", "Dark Cyan",
+                                  "Dark Magenta", "Dark Yellow", "Dark Gray", "Light Gray"};
+
+bool fail(int id, std::initializer_list<zul::FormatArg> args = {}) {
+    char buffer[512] = {};
+    const std::string raw = mGetString(id, buffer, sizeof buffer) ? buffer : "";
+    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    return false;
+}
+
+void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
+    host::addControl(d, host::ControlKind::Static, id, t);
+}
+
+void radio(host::WindowId d, uint32_t id, const std::string& t) {
+    host::addControl(d, host::ControlKind::RadioButton, id, t);
+}
+
+void edit(host::WindowId d, uint32_t id, const std::string& t) {
+    host::addControl(d, host::ControlKind::Edit, id, t);
+}
+
+void enable(host::WindowId d, uint32_t id, bool on) {
+    if (const host::WindowId w = host::childById(d, id))
+        host::enableWindow(w, on);
+}
+
+void endButtons(host::WindowId d) {
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+}
+
+std::string numberText(double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", v);
+    return buffer;
+}
+
+} // namespace
+
+// ---- Contours page ----
+
+CmPlotContoursDlg::CmPlotContoursDlg(SurfacePlotSettings& settings) : m_settings(settings) {
+    templateName = "RSPlotContours";
+    caption = "Contour/Surface (Wireframe) Plots - Contour - Contours";
+    helpContext = settings.kind == 4 ? 1692 : 1762;
+}
+
+void CmPlotContoursDlg::mEnableFields() {
+    enable(hwnd, kPPLevelCount, host::isChecked(hwnd, kPPLevelsNumber));
+    enable(hwnd, kPPLevelValues, host::isChecked(hwnd, kPPLevelsValues));
+}
+
+bool CmPlotContoursDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    const SurfacePlotSettings& s = m_settings;
+    label(d, "Contour Levels");
+    radio(d, kPPLevelsDefault, "&Use defaults");
+    radio(d, kPPLevelsNumber, "&Number:");
+    edit(d, kPPLevelCount, s.levelsOption == 1 ? s.levelsText : "");
+    radio(d, kPPLevelsValues, "&Values:");
+    edit(d, kPPLevelValues, s.levelsOption == 2 ? s.levelsText : "");
+    label(d, "Line Styles", kPPLineStylesLabel);
+    radio(d, kPPSolid, "Make all lines &solid");
+    radio(d, kPPTypes, "Use different &types");
+    label(d, "Line Colors", kPPLineColorsLabel);
+    radio(d, kPPBlack, "Make all lines &black");
+    radio(d, kPPColors, "Use different &colors");
+    endButtons(d);
+    if (s.kind == 10)
+        for (uint32_t id : {kPPLineStylesLabel, kPPSolid, kPPTypes, kPPLineColorsLabel, kPPBlack, kPPColors})
+            enable(d, id, lineControls);
+    host::setCheck(d,
+                   s.levelsOption == 1   ? kPPLevelsNumber
+                   : s.levelsOption == 2 ? kPPLevelsValues
+                                         : kPPLevelsDefault,
+                   true);
+    host::setCheck(d, s.oneLineType ? kPPSolid : kPPTypes, true);
+    host::setCheck(d, s.oneColor ? kPPBlack : kPPColors, true);
+    mEnableFields();
+    return true;
+}
+
+void CmPlotContoursDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (!closing && (id == kPPLevelsDefault || id == kPPLevelsNumber || id == kPPLevelsValues))
+        mEnableFields();
+}
+
+bool CmPlotContoursDlg::mOnOK() {
+    SurfacePlotSettings& s = m_settings;
+    if (host::isChecked(hwnd, kPPLevelsNumber)) {
+        CmDlgEdit count(hwnd, kPPLevelCount);
+        count.rangeKind = 3;
+        count.low = 2;
+        count.high = 15;
+        INT4 n = 0;
+        if (!count.mGetInteger(n))
+            return false;
+        s.levelsOption = 1;
+        s.levelsText = count.mText().substr(0, kFieldText);
+    } else if (host::isChecked(hwnd, kPPLevelsValues)) {
+        // A list of 2 to 15 numbers; the first item that is not one is selected.
+        const std::string text = CmDlgEdit(hwnd, kPPLevelValues).mText();
+        std::istringstream in(text);
+        std::string item;
+        int n = 0;
+        for (std::size_t from = 0; in >> item; ++n) {
+            const std::size_t at = text.find(item, from);
+            from = at + item.size();
+            char* end = nullptr;
+            std::strtod(item.c_str(), &end);
+            if (end == item.c_str() || *end != '\0') {
+                host::editSetSelection(hwnd, kPPLevelValues, static_cast<int>(at),
+                                       static_cast<int>(item.size()));
+                return fail(MSG_PP_NOT_NUMERIC, {item});
+            }
+        }
+        if (n < 2 || n > 15) {
+            host::editSetSelection(hwnd, kPPLevelValues, 0, static_cast<int>(text.size()));
+            return fail(MSG_PP_VALUE_COUNT);
+        }
+        s.levelsOption = 2;
+        s.levelsText = text.substr(0, kFieldText);
+    } else {
+        s.levelsOption = 0;
+        s.levelsText.clear();
+    }
+    s.oneLineType = host::isChecked(hwnd, kPPSolid);
+    s.oneColor = host::isChecked(hwnd, kPPBlack);
+    return true;
+}
+
+void CmPlotContoursDlg::mResetDefaults() {
+    for (uint32_t id : {kPPLevelCount, kPPLevelValues})
+        CmDlgEdit(hwnd, id).mSetText("");
+    for (uint32_t id : {kPPLevelsNumber, kPPLevelsValues, kPPSolid, kPPBlack})
+        host::setCheck(hwnd, id, false);
+    for (uint32_t id : {kPPLevelsDefault, kPPTypes, kPPColors})
+        host::setCheck(hwnd, id, true);
+    mEnableFields();
+}
+
+// ---- Options page ----
+
+CmPlotOptionsDlg::CmPlotOptionsDlg(SurfacePlotSettings& settings) : m_settings(settings) {
+    templateName = "RSPlotOptions";
+    switch (settings.kind) {
+    case 0:
+    case 4:
+    case 10:
+        caption = "Contour/Surface (Wireframe) Plots - Contour - Options";
+        break;
+    case 1:
+    case 3:
+    case 11:
+        caption = "Contour/Surface (Wireframe) Plots - Surface - Options";
+        break;
+    case 12:
+        caption = "Response Trace Plot - Options";
+        break;
+    default:
+        caption = "Overlaid Contour Plot - Options";
+        break;
+    }
+    helpContext = settings.kind == 0 || settings.kind == 1 ? 1766 : 1696;
+}
+
+void CmPlotOptionsDlg::mEnableFields() {
+    const bool x = host::isChecked(hwnd, kPPXDefine), y = host::isChecked(hwnd, kPPYDefine);
+    for (uint32_t id : {kPPXMin, kPPXMax, kPPXMinLabel, kPPXMaxLabel})
+        enable(hwnd, id, x);
+    for (uint32_t id : {kPPYMin, kPPYMax, kPPYMinLabel, kPPYMaxLabel})
+        enable(hwnd, id, y);
+}
+
+bool CmPlotOptionsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    const SurfacePlotSettings& s = m_settings;
+    label(d, "X Axis");
+    radio(d, kPPXDefault, "Use de&faults");
+    radio(d, kPPXDefine, "&Define values");
+    label(d, "Mi&nimum:", kPPXMinLabel);
+    edit(d, kPPXMin, s.hasXMin ? numberText(s.xMin) : "");
+    label(d, "&Maximum:", kPPXMaxLabel);
+    edit(d, kPPXMax, s.hasXMax ? numberText(s.xMax) : "");
+    label(d, "Y Axis");
+    radio(d, kPPYDefault, "Use defau&lts");
+    radio(d, kPPYDefine, "Define &values");
+    label(d, "Minim&um:", kPPYMinLabel);
+    edit(d, kPPYMin, s.hasYMin ? numberText(s.yMin) : "");
+    label(d, "Ma&ximum:", kPPYMaxLabel);
+    edit(d, kPPYMax, s.hasYMax ? numberText(s.yMax) : "");
+    label(d, "&Title:");
+    edit(d, kPPTitle, s.title.substr(0, kFieldText));
+    endButtons(d);
+    host::setCheck(d, s.hasXMin || s.hasXMax ? kPPXDefine : kPPXDefault, true);
+    host::setCheck(d, s.hasYMin || s.hasYMax ? kPPYDefine : kPPYDefault, true);
+    mEnableFields();
+    return true;
+}
+
+void CmPlotOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (!closing && !skipValidation && id >= kPPXDefault && id <= kPPYDefine)
+        mEnableFields();
+}
+
+bool CmPlotOptionsDlg::mOnOK() {
+    struct Axis {
+        uint32_t define, low, high;
+        int message;
+        bool hasLow = false, hasHigh = false;
+        double lowValue = 0, highValue = 0;
+    };
+    Axis axes[2] = {{kPPXDefine, kPPXMin, kPPXMax, MSG_PP_X_SCALE},
+                    {kPPYDefine, kPPYMin, kPPYMax, MSG_PP_Y_SCALE}};
+    for (Axis& a : axes) {
+        if (!host::isChecked(hwnd, a.define))
+            continue;
+        const CmDlgEdit low(hwnd, a.low), high(hwnd, a.high);
+        a.hasLow = !low.mText().empty();
+        a.hasHigh = !high.mText().empty();
+        if ((a.hasLow && !low.mGetNumber(a.lowValue)) || (a.hasHigh && !high.mGetNumber(a.highValue)))
+            return false;
+        if (a.hasLow && a.hasHigh && a.lowValue >= a.highValue)
+            return fail(a.message);
+    }
+    SurfacePlotSettings& s = m_settings;
+    s.hasXMin = axes[0].hasLow;
+    s.xMin = axes[0].hasLow ? axes[0].lowValue : 0;
+    s.hasXMax = axes[0].hasHigh;
+    s.xMax = axes[0].hasHigh ? axes[0].highValue : 0;
+    s.hasYMin = axes[1].hasLow;
+    s.yMin = axes[1].hasLow ? axes[1].lowValue : 0;
+    s.hasYMax = axes[1].hasHigh;
+    s.yMax = axes[1].hasHigh ? axes[1].highValue : 0;
+    s.title = CmDlgEdit(hwnd, kPPTitle).mText().substr(0, 511);
+    return true;
+}
+
+void CmPlotOptionsDlg::mResetDefaults() {
+    for (uint32_t id : {kPPXMin, kPPXMax, kPPYMin, kPPYMax, kPPTitle})
+        CmDlgEdit(hwnd, id).mSetText("");
+    host::setCheck(hwnd, kPPXDefine, false);
+    host::setCheck(hwnd, kPPYDefine, false);
+    host::setCheck(hwnd, kPPXDefault, true);
+    host::setCheck(hwnd, kPPYDefault, true);
+    host::setFocus(host::childById(hwnd, kPPXDefault));
+    mEnableFields();
+}
+
+// ---- Wireframe page ----
+
+CmPlotWireframeDlg::CmPlotWireframeDlg(SurfacePlotSettings& settings) : m_settings(settings) {
+    templateName = "RSPlotWireframe";
+    caption = "Contour/Surface (Wireframe) Plots - Surface - Wireframe";
+    helpContext = settings.kind == 3 ? 1694 : 1764;
+}
+
+bool CmPlotWireframeDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    label(d, "&Wireframe color:");
+    host::addControl(d, host::ControlKind::ListBox, kPPWireColor, "");
+    label(d, "&Surface color:");
+    host::addControl(d, host::ControlKind::ListBox, kPPSurfaceColor, "");
+    endButtons(d);
+    for (const char* colour : kColours) {
+        host::listAddString(d, kPPWireColor, colour);
+        host::listAddString(d, kPPSurfaceColor, colour);
+    }
+    host::listSetSelection(d, kPPWireColor, std::clamp(m_settings.edgeColor, 0, 15));
+    host::listSetSelection(d, kPPSurfaceColor, std::clamp(m_settings.surfaceColor, 0, 15));
+    return true;
+}
+
+bool CmPlotWireframeDlg::mOnOK() {
+    m_settings.edgeColor = std::max(0, host::listSelection(hwnd, kPPWireColor));
+    m_settings.surfaceColor = std::max(0, host::listSelection(hwnd, kPPSurfaceColor));
+    return true;
+}
+
+void CmPlotWireframeDlg::mResetDefaults() {
+    host::listSetSelection(hwnd, kPPWireColor, 1);
+    host::listSetSelection(hwnd, kPPSurfaceColor, 0);
+}
+
+// ---- Hold settings page ----
+
+CmPlotHoldSettingsDlg::CmPlotHoldSettingsDlg(const CmDesignBlock& design, SurfacePlotSettings& settings,
+                                             INT4& holdSetting)
+    : m_design(design), m_settings(settings), m_holdSetting(holdSetting) {
+    templateName = "OverlaidPlotSettings";
+    const INT4 kind = settings.kind;
+    caption = kind == 1 || kind == 3   ? "Contour/Surface (Wireframe) Plots - Surface - Settings"
+              : kind == 0 || kind == 4 ? "Contour/Surface (Wireframe) Plots - Contour - Settings"
+                                       : "Overlaid Contour Plot - Settings";
+    helpContext = kind == 3 || kind == 4 ? 1695 : 1765;
+}
+
+double CmPlotHoldSettingsDlg::mHoldValue(const CmDesignFactor& f, INT4 choice) {
+    if (f.text)
+        return choice == 1 ? 1.0 : 0.0;
+    return choice == 1 ? f.high : choice == 2 ? f.low : (f.low + f.high) / 2;
+}
+
+void CmPlotHoldSettingsDlg::mShowChoice(INT4 choice) {
+    for (std::size_t i = 0; i < m_design.factors.size(); ++i) {
+        const CmDesignFactor& f = m_design.factors[i];
+        const double v = mHoldValue(f, choice);
+        CmDlgEdit(hwnd, kPPFactorSetting + static_cast<uint32_t>(i))
+            .mSetText(f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
+    }
+}
+
+bool CmPlotHoldSettingsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    label(d, "Hold extra factors at:");
+    radio(d, kPPHoldHigh, "&High settings");
+    radio(d, kPPHoldMiddle, "&Middle settings");
+    radio(d, kPPHoldLow, "&Low settings");
+    label(d, "You may select one of the three choices for settings OR enter your own setting by typing a "
+             "value in the table.  (Settings represent uncoded levels.)");
+    for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i) {
+        const CmDesignFactor& f = m_design.factors[i];
+        std::string letter = mGetFactorLetter(static_cast<INT4>(i));
+        letter.erase(0, letter.find_first_not_of(' '));
+        label(d, letter + "  " + f.name + ":");
+        const double v = i < m_settings.holds.size() ? m_settings.holds[i] : mHoldValue(f, m_holdSetting);
+        edit(d, kPPFactorSetting + static_cast<uint32_t>(i),
+             f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
+    }
+    endButtons(d);
+    const INT4 choice = m_holdSetting;
+    host::setCheck(d, choice == 1 ? kPPHoldHigh : choice == 2 ? kPPHoldLow : kPPHoldMiddle, true);
+    // A text factor has no middle setting.
+    bool text = false;
+    for (const CmDesignFactor& f : m_design.factors)
+        text = text || f.text;
+    enable(d, kPPHoldMiddle, !text);
+    return true;
+}
+
+void CmPlotHoldSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing)
+        return;
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (id == kPPHoldHigh || id == kPPHoldMiddle || id == kPPHoldLow)
+        mShowChoice(id == kPPHoldHigh ? 1 : id == kPPHoldMiddle ? 0 : 2);
+}
+
+bool CmPlotHoldSettingsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const std::size_t n = std::min<std::size_t>(m_design.factors.size(), 50);
+    std::vector<double> holds = m_settings.holds;
+    holds.resize(std::max(holds.size(), n), 0.0);
+    // Every row is checked before any value is kept; an empty numeric row keeps its value.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < n; ++i) {
+            const CmDesignFactor& f = m_design.factors[i];
+            const uint32_t id = kPPFactorSetting + static_cast<uint32_t>(i);
+            const std::string text = CmDlgEdit(d, id).mText();
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            const bool number = !text.empty() && end != text.c_str() && *end == '\0';
+            if (pass == 0 && f.text && text != f.lowText && text != f.highText) {
+                host::setFocus(host::childById(d, id));
+                return fail(MSG_RSPLOT_TEXT_HOLD_LEVEL);
+            }
+            if (pass == 0 && !f.text && !text.empty() && !number) {
+                host::setFocus(host::childById(d, id));
+                return fail(MSG_PP_SETTING_NUMERIC);
+            }
+            if (pass == 1 && f.text)
+                holds[i] = text == f.lowText ? 0.0 : 1.0;
+            else if (pass == 1 && number)
+                holds[i] = value;
+        }
+    m_settings.holds = holds;
+    m_holdSetting = host::isChecked(d, kPPHoldHigh) ? 1 : host::isChecked(d, kPPHoldMiddle) ? 0 : 2;
+    return true;
+}
+
+void CmPlotHoldSettingsDlg::mResetDefaults() {
+    host::setCheck(hwnd, kPPHoldHigh, false);
+    host::setCheck(hwnd, kPPHoldMiddle, false);
+    host::setCheck(hwnd, kPPHoldLow, true);
+    host::setFocus(host::childById(hwnd, kPPHoldLow));
+    mShowChoice(2);
+}
