@@ -6,6 +6,7 @@
 #include "command/command_dictionary.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
+#include "graph/annotation.h"
 #include "graph/attribute_defaults.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_file_commands.h"
@@ -307,7 +308,10 @@ void mSetupFigureSegment() {
         mRegisterClipRegion(rect, 1, g_FigureClipRegion);
     }
     mApplyClipping(g_FigureClipRegion);
-    mSetLineColorIndex(g_KitState.line.color + 3);
+    // The figure box is drawn 3 colours after the kit's first line colour, whatever the last
+    // drawing of an earlier figure of the page left current: counting from that colour shifted
+    // each figure of a layout to another colour (blue, yellow, navy, olive, ...).
+    mSetLineColorIndex(LineAttrSet{}.color + 3);
     mSetFaceColorIndex(g_GraphDraw.current.fillColor);
     if (records > 0)
         selectFill(1);
@@ -330,7 +334,10 @@ void mDrawDataRegionBox() {
         loadLast(18);
         selectFill(1);
     }
-    if (!mixtureContour() && g_GraphDimension != 3 && g_MatrixPlotMode == 0) {
+    // (a simplex design plot's data region is its triangle, drawn by the plot, as in the
+    // mixture contour plots)
+    if (!mixtureContour() && g_Annotation.simplexDesign == 0 && g_GraphDimension != 3 &&
+        g_MatrixPlotMode == 0) {
         const double* d = g_DataRegion;
         drawBox(d[0], d[1], d[3], d[1], d[3], d[4], d[0], d[4]);
     }

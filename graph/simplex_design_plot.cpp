@@ -4,6 +4,7 @@
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/annotation.h"
+#include "graph/clip_regions.h"
 #include "graph/design_model_plot.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_keywords.h"
@@ -88,18 +89,31 @@ std::string formatted(double v) {
     return buffer;
 }
 
-// Plane points to the figure: the triangle (x 0 to 1, y 0 to sqrt(3)/2) fills the data area.
+// Plane points to the figure: the triangle (x 0 to 1, y 0 to sqrt(3)/2) fills g_points.box,
+// the equilateral part of the data area (figure units).
 double figureX(double x) {
-    return g_DataArea[0] + x * (g_DataArea[2] - g_DataArea[0]);
+    const double* b = g_points.box;
+    return b[0] + x * (b[2] - b[0]);
 }
 double figureY(double y) {
-    return g_DataArea[1] + y / (std::sqrt(3.0) / 2) * (g_DataArea[3] - g_DataArea[1]);
+    const double* b = g_points.box;
+    return b[1] + y / (std::sqrt(3.0) / 2) * (b[3] - b[1]);
+}
+
+// The box of the triangle in the current graph's data area: the figure's size on the page in
+// units of equal length (a half-width figure of a layout is no longer square on the page).
+void placeTriangle() {
+    double pageW = 1, pageH = 1, figureW = 1, figureH = 1;
+    mGetAspectScale(pageW, pageH);
+    mGetFigureSize(figureW, figureH);
+    mSimplexTriangleBox(g_DataArea, figureW * pageW, figureH * pageH, g_points.box);
 }
 
 bool toPlottedPart(const double lo[3], std::array<double, 3>& v);
 
 // The triangle, its vertices' component names, the points and their labels.
 void drawSimplexData(const GraphDimensionResult*) {
+    placeTriangle();
     const SimplexPlotPoints& p = g_points;
     mOpenNumberedSegment("Object/Data/Simplex", "set");
     const double h = std::sqrt(3.0) / 2;
@@ -607,6 +621,23 @@ void mSimplexCoordinates(double a, double b, double c, double& x, double& y) {
     c /= sum;
     x = c + a / 2;
     y = a * std::sqrt(3.0) / 2;
+}
+
+void mSimplexTriangleBox(const double area[4], double width, double height, double box[4]) {
+    const double sin60 = std::sin(60 / (180 / std::acos(-1.0)));
+    const double areaW = (area[2] - area[0]) * width, areaH = (area[3] - area[1]) * height;
+    if (!(areaW > 0) || !(areaH > 0) || !(width > 0) || !(height > 0)) {
+        std::copy(area, area + 4, box);
+        return;
+    }
+    // the longest side whose triangle fits, centred in the area
+    const double side = std::min(areaW, areaH / sin60);
+    const double boxW = side / width, boxH = side * sin60 / height;
+    const double centre = (area[0] + area[2]) / 2;
+    box[0] = centre - boxW / 2;
+    box[2] = centre + boxW / 2;
+    box[1] = area[1] + (area[3] - area[1] - boxH) / 2;
+    box[3] = box[1] + boxH;
 }
 
 void mSimplexTriple(INT4 q, INT4 g, INT4 triple[3]) {

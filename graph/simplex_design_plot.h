@@ -26,6 +26,11 @@ class CellStore;
 // The plane point of proportions (a, b, c) of the top, lower-left and lower-right vertices:
 // x = c + a / 2, y = a sqrt(3) / 2 after a, b and c are divided by their sum.
 void mSimplexCoordinates(double a, double b, double c, double& x, double& y);
+// The box (left, bottom, right, top; figure units) that the triangle fills inside the data area
+// `area` (figure units) of a figure `width` by `height` on the page, both in units of equal
+// length: the largest equilateral triangle that fits, centred; its base spans the box's width.
+// A page or figure without extent leaves the whole area.
+void mSimplexTriangleBox(const double area[4], double width, double height, double box[4]);
 // The triple (components from 0) of graph g (from 1) of the all-triplets plot of q components.
 void mSimplexTriple(INT4 q, INT4 g, INT4 triple[3]);
 
@@ -42,6 +47,8 @@ struct SimplexPlotPoints {
     std::vector<std::string> legend;
     // The plotted part of the triangle: each plotted component's lowest share of the three.
     double lo[3] = {0, 0, 0};
+    // The box of the triangle in the figure (left, bottom, right, top).
+    double box[4] = {0, 0, 1, 1};
 };
 const SimplexPlotPoints& mLastSimplexPlotPoints();
 

@@ -2,18 +2,32 @@
 // components' proportions, the runs on the slice of a four-component design, all triplets, and
 // the refusals.
 #include "commands/command_registration.h"
+#include "graph/clip_regions.h"
 #include "graph/graph_commands.h"
+#include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/simplex_design_plot.h"
+#include "host/gfx/gfx.h"
 #include "support/command_session.h"
+#include "support/golden.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+namespace gfx = host::gfx;
+
 namespace ksxtest {
 namespace {
+
+// The sides of the triangle that fills `box` (figure units) of a figure `width` by `height` on
+// the page (units of equal length): base, left and right side.
+void triangleSides(const double box[4], double width, double height, double sides[3]) {
+    const double base = (box[2] - box[0]) * width, rise = (box[3] - box[1]) * height;
+    sides[0] = base;
+    sides[1] = sides[2] = std::hypot(base / 2, rise);
+}
 
 class SimplexDesignPlotTest : public CommandSessionTest {
 protected:
@@ -246,6 +260,85 @@ TEST_F(SimplexDesignPlotTest, ProcessVariablesAmountsHoldsAndMinimum) {
         text = joined(run(r.lines));
         EXPECT_NE(text.find(r.error), std::string::npos) << r.lines.back() << "\n" << text;
     }
+}
+
+TEST(SimplexTriangleBoxTest, EquilateralInTheDataAreaOfAnyFigure) {
+    // a page of 682 by 468 pixels has the aspect scale 1 by 468/682
+    const double page = 468.0 / 682;
+    struct Case {
+        const char* what;
+        double width, height; // the figure on the page, units of equal length
+    };
+    const Case cases[] = {{"whole page", 1, page},
+                          {"half-width figure of a 2 x 2 layout", 0.5, 0.45 * page},
+                          {"square page", 1, 0.99},
+                          {"tall narrow figure", 0.3, 1}};
+    const double area[4] = {0.21, 0.21, 0.79, 0.79};
+    for (const Case& c : cases) {
+        double box[4] = {0, 0, 0, 0}, sides[3] = {0, 0, 0};
+        mSimplexTriangleBox(area, c.width, c.height, box);
+        triangleSides(box, c.width, c.height, sides);
+        EXPECT_NEAR(sides[1], sides[0], 1e-12) << c.what;
+        EXPECT_NEAR(sides[2], sides[0], 1e-12) << c.what;
+        // inside the data area, centred across it, and as large as it allows
+        EXPECT_GE(box[0], area[0] - 1e-12) << c.what;
+        EXPECT_LE(box[2], area[2] + 1e-12) << c.what;
+        EXPECT_GE(box[1], area[1] - 1e-12) << c.what;
+        EXPECT_LE(box[3], area[3] + 1e-12) << c.what;
+        EXPECT_NEAR(box[0] + box[2], area[0] + area[2], 1e-12) << c.what;
+        EXPECT_TRUE(std::abs(box[2] - box[0] - (area[2] - area[0])) < 1e-12 ||
+                    std::abs(box[3] - box[1] - (area[3] - area[1])) < 1e-12)
+            << c.what;
+    }
+    // a figure without extent keeps the whole area
+    double box[4] = {0, 0, 0, 0};
+    mSimplexTriangleBox(area, 0, page, box);
+    EXPECT_EQ(box[2], area[2]);
+}
+
+class SimplexLayoutTest : public SimplexDesignPlotTest {
+protected:
+    void registerCommands() override {
+        SimplexDesignPlotTest::registerCommands();
+        mRegisterLayoutCommands();
+    }
+};
+
+TEST_F(SimplexLayoutTest, FiguresOfALayoutKeepOneFrameColourAndAnEquilateralTriangle) {
+    setColumn(1, {1, 0, 0, 0, 0.5, 0.25});
+    setColumn(2, {0, 1, 0, 0, 0.5, 0.25});
+    setColumn(3, {0, 0, 1, 0, 0, 0.25});
+    setColumn(4, {0, 0, 0, 1, 0, 0.25});
+    // grid lines leave the kit's line colour at grey: the next figure's frame did not start from
+    // the kit's first colour
+    std::string text = joined(run({"LAYOUT", "SIMPLEX C1-C4;", "GRID 0.25;", "FIGURE 0 0.5 0 0.45."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const auto expectEquilateral = [](const char* what) {
+        double pageW = 0, pageH = 0, figureW = 0, figureH = 0, sides[3] = {0, 0, 0};
+        mGetAspectScale(pageW, pageH);
+        mGetFigureSize(figureW, figureH);
+        ASSERT_NE(pageW, pageH) << what; // a page that is not square
+        triangleSides(mLastSimplexPlotPoints().box, figureW * pageW, figureH * pageH, sides);
+        EXPECT_NEAR(sides[1], sides[0], 1e-9 * sides[0]) << what;
+        EXPECT_NEAR(sides[2], sides[0], 1e-9 * sides[0]) << what;
+    };
+    expectEquilateral("first figure");
+    text = joined(run({"SIMPLEX C1-C4;", "SINGLE C1 C2 C4;", "FIGURE 0.5 1 0 0.45.", "SIMPLEX C1-C4;",
+                       "SINGLE C2 C3 C4;", "FIGURE 0 0.5 0.45 0.9."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    expectEquilateral("third figure");
+    run({"ENDLAYOUT"});
+    const std::string page = gfx::dumpTree("/driver/msw/kestrix0");
+    // every figure box in the frame colour of a figure of its own window; the data region is the
+    // triangle, not a rectangle around it
+    EXPECT_EQ(occurrences(page,
+                          "Figure Box\n        color: edges=index 4, face contrast=index 4, faces=index 0, "
+                          "lines=index 4"),
+              3u)
+        << page;
+    for (std::size_t at = page.find("Data Box"); at != std::string::npos; at = page.find("Data Box", at + 1))
+        EXPECT_EQ(page.substr(at, page.find("Legend Box", at) - at).find("polygon"), std::string::npos)
+            << page.substr(at, 400);
 }
 
 } // namespace
