@@ -35,7 +35,7 @@ MenuTemplate doeMenu() {
                {"&Overlaid Contour Plot...", 40734},
                {"&Response Optimizer...", 40735},
                {"&Select Optimal Design...", 40643}}},
-             {"&Mixture", 0, {{"&Create Mixture Design...", 40240}}},
+             {"&Mixture", 0, {{"&Create Mixture Design...", 40240}, {"&Select Optimal Design...", 40579}}},
              kSeparator,
              {"Create &Taguchi Design...", 40549},
              {"Define Custom Ta&guchi Design...", 40740},

@@ -467,7 +467,10 @@ bool CmSelectOptDesignTermsDlg::mOnInitDialog() {
     host::addControl(hwnd, host::ControlKind::Static, 0xFFFF, "Include the following terms:");
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         const uint32_t id = kODFirstTerm + static_cast<uint32_t>(k);
-        host::addControl(hwnd, host::ControlKind::CheckBox, id, termText(candidates[k], m_columns));
+        // The check box shows the term as the columns' names, without the apostrophes.
+        std::string label = termText(candidates[k], m_columns);
+        label.erase(std::remove(label.begin(), label.end(), '\''), label.end());
+        host::addControl(hwnd, host::ControlKind::CheckBox, id, label);
         host::setCheck(hwnd, id, m_s.terms[k]);
     }
     if (m_columns.blocks > 0 && m_columns.blockCount > 1) {
