@@ -995,8 +995,18 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
             mStoreDesignColumn(indicator, std::vector<double>(counts.begin(), counts.end()));
         INT4 rowCount = static_cast<INT4>(rows.size());
         INT4 columnCount = static_cast<INT4>(columns.size());
-        INT4 totalsFlag = 0;
-        mStoreOptimalDesign(rowCount, rows.data(), columnCount, columns.data(), totalsFlag, nullptr);
+        // With an amount column the new design's totals are the distinct amounts selected.
+        std::vector<double> totals = {0.0};
+        if (pAmount)
+            for (INT4 r : rows)
+                if (const double v = valueAt(pAmount, r);
+                    std::find(totals.begin() + 1, totals.end(), v) == totals.end())
+                    totals.push_back(v);
+        if (totals.size() > 1)
+            std::sort(totals.begin() + 1, totals.end());
+        totals[0] = static_cast<double>(totals.size() - 1);
+        INT4 totalsFlag = totals.size() > 1 ? 1 : 0;
+        mStoreOptimalDesign(rowCount, rows.data(), columnCount, columns.data(), totalsFlag, totals.data());
         return true;
     }
     if (!vpDesignOutput.empty()) {
