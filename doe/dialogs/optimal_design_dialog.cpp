@@ -235,7 +235,7 @@ OptimalDesignText mBuildOptimalDesignText(const OptimalDesignSettings& s, const 
         std::string name = "OptPoint";
         for (INT4 k = 1; c.nameUsed && c.nameUsed(name); ++k)
             name = "OptPoint" + std::to_string(k);
-        out.name = "Name C" + std::to_string(c.freeColumn) + " '" + name + "'\n";
+        out.name = "   Name C" + std::to_string(c.freeColumn) + " '" + name + "'.\n";
         t << "   Indicator '" << name << "';\n";
     }
     if (s.storeRows) {

@@ -117,7 +117,7 @@ TEST(OptimalDesignText, CommandsOfTheDialog) {
     OptimalDesignSettings s = allTerms(three, 10);
     EXPECT_EQ(mCandidateTerms(three).size(), 9u);
     OptimalDesignText t = mBuildOptimalDesignText(s, three);
-    EXPECT_EQ(t.name, "Name C9 'OptPoint'\n");
+    EXPECT_EQ(t.name, "   Name C9 'OptPoint'.\n");
     EXPECT_EQ(t.command, "OptDesign 10 ;\n"
                          "   ResModel C5 C6 C7 C5*C5 C6*C6 C7*C7 C5*C6 C5*C7 C6*C7 ;\n"
                          "   Exchange 1;\n"
@@ -161,7 +161,7 @@ TEST(OptimalDesignText, CommandsOfTheDialog) {
     s.pseudo = true;
     s.storeRows = false;
     t = mBuildOptimalDesignText(s, mixture);
-    EXPECT_EQ(t.name, "Name C9 'OptPoint2'\n");
+    EXPECT_EQ(t.name, "   Name C9 'OptPoint2'.\n");
     EXPECT_EQ(t.command, "OptDesign 5 C5 C6 C7;\n"
                          "   Augment C12;\n"
                          "   Pseudo;\n"
