@@ -17,6 +17,7 @@
 #include "doe/dialogs/mixture_entries.h"
 #include "doe/dialogs/modify_design_dialog.h"
 #include "doe/dialogs/mropt_entry.h"
+#include "doe/dialogs/optimal_design_dialog.h"
 #include "doe/dialogs/overlaid_contour_dialog.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/dialogs/surface_plot_dialog.h"
@@ -477,8 +478,66 @@ void mDoFactorialPlots() {
     mQueuePlotTexts(mBuildFactorialPlotCommands(design, doe.analysis, chosen, mWorksheetPlotContext()));
     mBusyFlag(1);
 }
+// Select Optimal Design: the settings live for the program run and are kept while the same design
+// of the same worksheet is worked on; OK queues the Name command of the selection indicator (when
+// one is stored) and the OptDesign command.
 void mDoSelectOptimalDesign() {
-    unavailable("mDoSelectOptimalDesign");
+    if (mDOEEntryNoted("mDoSelectOptimalDesign"))
+        return;
+    CmDesignBlock design;
+    CmWorksheet* worksheet = worksheetWithDesign(-1, design);
+    if (worksheet == nullptr)
+        return;
+    const INT4 family = mDesignFamily(design.type);
+    if (family != DESIGN_FAMILY_SURFACE && family != DESIGN_FAMILY_MIXTURE) {
+        mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    OptimalDesignColumns c;
+    c.mixture = family == DESIGN_FAMILY_MIXTURE;
+    const INT4 first = mDesignFirstFactorColumn(design);
+    for (INT4 i = 0; i < INT4{design.factorCount}; ++i)
+        c.factors.push_back(first + i);
+    for (std::size_t i = 0; c.mixture && i < design.processVariables.size(); ++i)
+        if (!design.processVariables[i].text)
+            c.process.push_back(first + INT4{design.factorCount} + static_cast<INT4>(i));
+    if (c.mixture && design.processVariables.empty() && design.mixtureTotals.size() >= 2)
+        c.amount = first + INT4{design.factorCount};
+    c.blockCount = design.blocks;
+    if (columns.column(mDesignBlocksColumn(design)) != nullptr)
+        c.blocks = mDesignBlocksColumn(design);
+    for (INT4 n : {kStdOrderColumn, kRunOrderColumn, kPointTypeColumn})
+        if (columns.column(n) != nullptr && (n != kPointTypeColumn || c.mixture))
+            c.carried.push_back(n);
+    c.runs = columns.runs;
+    c.columnText = [&columns](INT4 n) -> std::string {
+        const CmVariable* v = columns.column(n);
+        if (v == nullptr)
+            return std::string();
+        const std::string name = v->mGetName(false).str();
+        return name.empty() ? "C" + std::to_string(n) : "'" + name + "'";
+    };
+    c.numberOf = [&columns](const std::string& name) { return columns.numberOfName(name); };
+    c.nameUsed = [&columns](const std::string& name) { return columns.numberOfName(name) != 0; };
+    c.freeColumn = columns.lastColumn() < 4000 ? columns.lastColumn() + 1 : 0;
+    // The design the settings were made for: the same worksheet with the same design record.
+    static OptimalDesignSettings s_settings;
+    static const CmWorksheet* s_worksheet = nullptr;
+    static CmDOEBlock s_design;
+    const CmDOEBlock& record = worksheet->mGetDesign().designBlock;
+    if (s_worksheet != worksheet || s_design != record)
+        s_settings = CmSelectOptDesignDlg::mDefaults(c);
+    CmSelectOptDesignDlg dialog(s_settings, c);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return;
+    s_worksheet = worksheet;
+    s_design = record;
+    const OptimalDesignText text = mBuildOptimalDesignText(s_settings, c);
+    if (!text.name.empty())
+        mQueueCommandText(2, text.name);
+    mQueueCommandText(2, text.command);
+    mBusyFlag(1);
 }
 void mDoSimplexDesignPlot() {
     if (!mDOEEntryNoted("mDoSimplexDesignPlot"))

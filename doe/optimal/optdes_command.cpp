@@ -6,8 +6,11 @@
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_optdes_callbacks.h"
 #include "command/cdl/cdl_stack_unstack.h"
+#include "command/command_feed.h"
 #include "command/command_help.h"
 #include "command/session_loop.h"
+#include "doe/dialogs/optimal_design_store.h"
+#include "doe/factorial/design_matrix.h"
 #include "doe/mixture/mixture_regression.h"
 #include "doe/optimal/optdes_engine.h"
 #include "messages/message_ids.h"
@@ -963,6 +966,48 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
         const INT4 n = static_cast<INT4>(values.size());
         pIndicator->cmVarData.mAllocate(NUMERIC_DATA, n, 1, 0, false);
         pIndicator->cmVarData.mSetNumericVector(n, 1, values, false);
+    }
+    // A command the Select Optimal Design dialog queued keeps the design in its worksheet: the
+    // selected rows go to a new worksheet, which takes the design with them.
+    if ((!vpDesignOutput.empty() || !vpCarrySources.empty()) && !mIsTypedInputOrFile()) {
+        std::vector<CmVariable*> sources;
+        if (!vpDesignOutput.empty()) {
+            if (pBlock)
+                sources.push_back(pBlock);
+            sources.insert(sources.end(), run.variables.begin(), run.variables.end());
+            sources.insert(sources.end(), run.process.begin(), run.process.end());
+            if (pAmount)
+                sources.push_back(pAmount);
+        }
+        sources.insert(sources.end(), vpCarrySources.begin(), vpCarrySources.end());
+        std::vector<INT4> columns;
+        for (const CmVariable* v : sources)
+            if (v != nullptr &&
+                std::find(columns.begin(), columns.end(), v->cmVarId.mGetNumber()) == columns.end())
+                columns.push_back(v->cmVarId.mGetNumber());
+        std::vector<INT4> rows;
+        for (INT4 r : chosen)
+            rows.push_back(r + 1);
+        // The XMATRIX and CARRY columns of this worksheet stay as they are (their output objects
+        // are left uncommitted): only the indicator is written here.
+        const INT4 indicator = pIndicator ? pIndicator->cmVarId.mGetNumber() : 0;
+        if (indicator > 0)
+            mStoreDesignColumn(indicator, std::vector<double>(counts.begin(), counts.end()));
+        INT4 rowCount = static_cast<INT4>(rows.size());
+        INT4 columnCount = static_cast<INT4>(columns.size());
+        // With an amount column the new design's totals are the distinct amounts selected.
+        std::vector<double> totals = {0.0};
+        if (pAmount)
+            for (INT4 r : rows)
+                if (const double v = valueAt(pAmount, r);
+                    std::find(totals.begin() + 1, totals.end(), v) == totals.end())
+                    totals.push_back(v);
+        if (totals.size() > 1)
+            std::sort(totals.begin() + 1, totals.end());
+        totals[0] = static_cast<double>(totals.size() - 1);
+        INT4 totalsFlag = totals.size() > 1 ? 1 : 0;
+        mStoreOptimalDesign(rowCount, rows.data(), columnCount, columns.data(), totalsFlag, totals.data());
+        return true;
     }
     if (!vpDesignOutput.empty()) {
         std::vector<CmVariable*> sources;

@@ -1,0 +1,725 @@
+#include "doe/dialogs/optimal_design_dialog.h"
+
+#include "base/assert.h"
+#include "base/resource_text.h"
+#include "command/common_format.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    char buffer[512] = {};
+    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
+    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+}
+
+void enable(host::WindowId d, uint32_t id, bool on) {
+    host::enableWindow(host::childById(d, id), on);
+}
+
+bool fail(host::WindowId d, uint32_t focus, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    if (focus != 0)
+        host::setFocus(host::childById(d, focus));
+    return false;
+}
+
+void addButtons(host::WindowId d) {
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+}
+
+std::string joined(const std::vector<INT4>& columns, const OptimalDesignColumns& c) {
+    std::string out;
+    for (INT4 n : columns)
+        out += (out.empty() ? "" : " ") + c.columnText(n);
+    return out;
+}
+
+// The number of model terms and whether the design is a mixture decide the fewest points.
+INT4 termCount(const OptimalDesignSettings& s) {
+    return static_cast<INT4>(std::count(s.terms.begin(), s.terms.end(), true));
+}
+
+// The columns the model uses, in design order.
+std::vector<INT4> modelColumns(const OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    const auto candidates = mCandidateTerms(c);
+    std::vector<bool> used(c.factors.size(), false);
+    for (std::size_t t = 0; t < candidates.size() && t < s.terms.size(); ++t)
+        if (s.terms[t])
+            for (INT4 f : candidates[t])
+                used[static_cast<std::size_t>(f)] = true;
+    std::vector<INT4> out;
+    for (std::size_t f = 0; f < used.size(); ++f)
+        if (used[f])
+            out.push_back(c.factors[f]);
+    return out;
+}
+
+std::string termText(const std::vector<INT4>& term, const OptimalDesignColumns& c) {
+    std::string out;
+    for (INT4 f : term)
+        out += (out.empty() ? "" : "*") + c.columnText(c.factors[static_cast<std::size_t>(f)]);
+    return out;
+}
+
+} // namespace
+
+std::vector<std::vector<INT4>> mCandidateTerms(const OptimalDesignColumns& columns) {
+    const INT4 n = static_cast<INT4>(columns.factors.size());
+    std::vector<std::vector<INT4>> out;
+    for (INT4 i = 0; i < n; ++i)
+        out.push_back({i});
+    if (!columns.mixture)
+        for (INT4 i = 0; i < n; ++i)
+            out.push_back({i, i});
+    for (INT4 i = 0; i < n; ++i)
+        for (INT4 j = i + 1; j < n; ++j)
+            out.push_back({i, j});
+    return out;
+}
+
+bool mParseOptimalColumns(const std::string& textIn, const OptimalDesignColumns& columns,
+                          std::vector<INT4>& out, std::string& bad) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < textIn.size()) {
+        if (textIn[i] == ' ' || textIn[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string token;
+        if (textIn[i] == '\'') {
+            const std::size_t end = textIn.find('\'', i + 1);
+            token = textIn.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            i = end == std::string::npos ? textIn.size() : end + 1;
+        } else {
+            const std::size_t end = textIn.find_first_of(" \t", i);
+            token = textIn.substr(i, end == std::string::npos ? std::string::npos : end - i);
+            i = end == std::string::npos ? textIn.size() : end;
+        }
+        INT4 n = 0;
+        if (token.size() > 1 && (token[0] == 'C' || token[0] == 'c') &&
+            token.find_first_not_of("0123456789", 1) == std::string::npos) {
+            n = static_cast<INT4>(std::strtol(token.c_str() + 1, nullptr, 10));
+            if (columns.columnText(n).empty())
+                n = 0;
+        } else {
+            n = columns.numberOf(token);
+        }
+        if (n <= 0) {
+            bad = token;
+            return false;
+        }
+        out.push_back(n);
+    }
+    return true;
+}
+
+UINT4 mCheckOptimalDesign(const OptimalDesignSettings& s, const OptimalDesignColumns& c, uint32_t& focus,
+                          std::string& bad) {
+    focus = kODPoints;
+    if (!s.distance && (!s.termsChosen || termCount(s) == 0)) {
+        focus = kODTerms;
+        return MSG_OPT_TERMS_REQUIRED;
+    }
+    std::vector<INT4> list;
+    if (s.distance) {
+        focus = kODColumns;
+        if (!mParseOptimalColumns(s.designColumns, c, list, bad))
+            return MSG_DOE_RESPONSE_NOT_COLUMN;
+        if (list.size() < 2)
+            return MSG_OPT_TWO_COLUMNS;
+        if (c.mixture)
+            for (INT4 f : c.factors)
+                if (std::find(list.begin(), list.end(), f) == list.end())
+                    return MSG_OPT_ALL_COMPONENTS;
+    }
+    if (s.task != 0) {
+        focus = s.task == 1 ? kODAugmentColumn : kODEvaluateColumn;
+        if (!mParseOptimalColumns(s.task == 1 ? s.augmentColumn : s.evaluateColumn, c, list, bad))
+            return MSG_DOE_RESPONSE_NOT_COLUMN;
+        if (list.size() > 1)
+            return MSG_OPT_ONE_COLUMN;
+    }
+    focus = kODPoints;
+    if (!s.distance && s.task == 2 && s.points != 0)
+        return MSG_OPT_EVALUATE_ZERO;
+    if (!s.distance && s.task == 1 && s.points < 0)
+        return MSG_OPT_AUGMENT_NOT_NEGATIVE;
+    if (!s.distance && s.task == 0) {
+        const INT4 least =
+            termCount(s) + (s.blocksInModel && c.blocks > 0 ? c.blockCount - 1 : 0) + (c.mixture ? 0 : 1);
+        if (s.points < least)
+            return MSG_OPT_TOO_FEW_POINTS;
+    }
+    if (s.distance && s.points <= 0)
+        return MSG_OPT_POINTS_POSITIVE;
+    focus = 0;
+    return 0;
+}
+
+OptimalDesignText mBuildOptimalDesignText(const OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    OptimalDesignText out;
+    std::ostringstream t;
+    t << "OptDesign " << s.points << ' ';
+    std::vector<INT4> design;
+    std::string bad;
+    const bool blocks = !s.distance && s.blocksInModel && c.blocks > 0;
+    if (s.distance) {
+        mParseOptimalColumns(s.designColumns, c, design, bad);
+        t << joined(design, c) << ";\n";
+    } else {
+        design = modelColumns(s, c);
+        t << (c.mixture ? ";\n   MixModel " : ";\n   ResModel ");
+        const auto candidates = mCandidateTerms(c);
+        std::size_t width = 0;
+        bool first = true;
+        for (std::size_t k = 0; k < candidates.size() && k < s.terms.size(); ++k) {
+            if (!s.terms[k])
+                continue;
+            const std::string term = termText(candidates[k], c);
+            if (!first && width + term.size() > 60) {
+                t << "&\n   ";
+                width = 0;
+            }
+            t << term << ' ';
+            width += term.size() + 1;
+            first = false;
+        }
+        t << ";\n";
+        if (blocks)
+            t << "   Blocks " << c.columnText(c.blocks) << ";\n";
+    }
+    std::vector<INT4> column;
+    if (s.task == 1) {
+        mParseOptimalColumns(s.augmentColumn, c, column, bad);
+        t << (column.empty() ? "   Augment;\n" : "   Augment " + c.columnText(column[0]) + ";\n");
+    } else if (s.task == 2) {
+        mParseOptimalColumns(s.evaluateColumn, c, column, bad);
+        t << (column.empty() ? "   Evaluate;\n" : "   Evaluate " + c.columnText(column[0]) + ";\n");
+    }
+    if (c.mixture && s.pseudo)
+        t << "   Pseudo;\n";
+    if (!s.distance && s.task != 2 && s.methodsEmit) {
+        if (s.search == 0)
+            t << "   Exchange " << s.exchangePoints << ";\n";
+        else if (s.search == 1)
+            t << "   Fedorov;\n";
+        if (s.task == 0) {
+            if (s.initial == 0) {
+                t << "   Sequential;\n";
+            } else {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%3u %2u ", static_cast<unsigned>(s.percent),
+                              static_cast<unsigned>(s.trials));
+                t << "   Generate " << buffer;
+                if (s.base != 0) {
+                    std::snprintf(buffer, sizeof buffer, "%f", s.base);
+                    t << buffer;
+                }
+                t << ";\n";
+            }
+        }
+    }
+    if (s.storeIndicator && s.task != 2 && c.freeColumn > 0) {
+        std::string name = "OptPoint";
+        for (INT4 k = 1; c.nameUsed && c.nameUsed(name); ++k)
+            name = "OptPoint" + std::to_string(k);
+        out.name = "   Name C" + std::to_string(c.freeColumn) + " '" + name + "'.\n";
+        t << "   Indicator '" << name << "';\n";
+    }
+    if (s.storeRows) {
+        std::vector<INT4> rows = design;
+        if (blocks)
+            rows.insert(rows.begin(), c.blocks);
+        t << "   XMatrix " << joined(rows, c) << ";\n";
+        std::vector<INT4> carry;
+        if (s.copyAlso)
+            mParseOptimalColumns(s.extraColumns, c, carry, bad);
+        for (INT4 f : c.factors)
+            if (std::find(design.begin(), design.end(), f) == design.end())
+                carry.push_back(f);
+        carry.insert(carry.end(), c.carried.begin(), c.carried.end());
+        if (c.blocks > 0 && !blocks)
+            carry.push_back(c.blocks);
+        if (!carry.empty())
+            t << "   Carry (" << joined(carry, c) << ")&\n         (" << joined(carry, c) << ");\n";
+    }
+    if (s.resultsVisited)
+        t << "  Brief " << s.brief << ";\n";
+    t << ".\n";
+    out.command = t.str();
+    return out;
+}
+
+// ---- Select Optimal Design ----
+
+CmSelectOptDesignDlg::CmSelectOptDesignDlg(OptimalDesignSettings& settings,
+                                           const OptimalDesignColumns& columns)
+    : m_settings(settings), m_work(settings), m_columns(columns) {
+    templateName = "SelectOptDesign";
+    caption = "Select Optimal Design";
+    helpContext = columns.mixture ? 1861 : 1850;
+}
+
+OptimalDesignSettings CmSelectOptDesignDlg::mDefaults(const OptimalDesignColumns& columns) {
+    OptimalDesignSettings s;
+    s.terms.assign(mCandidateTerms(columns).size(), true);
+    return s;
+}
+
+bool CmSelectOptDesignDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    using K = host::ControlKind;
+    host::addControl(d, K::RadioButton, kODDOptimality, "&D-optimality");
+    host::addControl(d, K::RadioButton, kODDistance, "D&istance-based optimality");
+    host::addControl(d, K::Static, 0xFFFF, "&Number of points \nin optimal design:");
+    host::addControl(d, K::Edit, kODPoints, "");
+    host::addControl(d, K::Static, 0xFFFF, "Speci&fy design columns:");
+    host::addControl(d, K::Edit, kODColumns, "");
+    host::addControl(d, K::RadioButton, kODSelect, "Sele&ct optimal design");
+    host::addControl(
+        d, K::RadioButton, kODAugment,
+        "&Augment/improve design (you may optionally provide an indicator column that you created):");
+    host::addControl(d, K::Edit, kODAugmentColumn, "");
+    host::addControl(d, K::RadioButton, kODEvaluate,
+                     "E&valuate design (you may optionally provide an evaluate column that you created):");
+    host::addControl(d, K::Edit, kODEvaluateColumn, "");
+    if (m_columns.mixture) {
+        host::addControl(d, K::Static, kODUnitsLabel, "Analyze Components in");
+        host::addControl(d, K::RadioButton, kODProportions, "Proportion&s");
+        host::addControl(d, K::RadioButton, kODPseudo, "Pse&udocomponents");
+    }
+    host::addControl(d, K::Button, kODTerms, "Te&rms...");
+    host::addControl(d, K::Button, kODMethods, "&Methods...");
+    host::addControl(d, K::Button, kODOptions, "O&ptions...");
+    host::addControl(d, K::Button, kODResults, "Resu&lts...");
+    addButtons(d);
+    mShow(m_work);
+    host::setFocus(host::childById(d, kODPoints));
+    return false;
+}
+
+void CmSelectOptDesignDlg::mShow(const OptimalDesignSettings& s) {
+    const host::WindowId d = hwnd;
+    host::setCheck(d, s.distance ? kODDistance : kODDOptimality, true);
+    host::setCheck(d, s.distance ? kODDOptimality : kODDistance, false);
+    for (uint32_t id : {kODSelect, kODAugment, kODEvaluate})
+        host::setCheck(d, id, id == kODSelect + static_cast<uint32_t>(s.task));
+    CmDlgEdit(d, kODColumns).mSetText(s.distance ? s.designColumns : "");
+    CmDlgEdit(d, kODAugmentColumn).mSetText(s.task == 1 ? s.augmentColumn : "");
+    CmDlgEdit(d, kODEvaluateColumn).mSetText(s.task == 2 ? s.evaluateColumn : "");
+    CmDlgEdit(d, kODPoints)
+        .mSetText(s.points > 0                 ? std::to_string(s.points)
+                  : !s.distance && s.task == 1 ? "0"
+                                               : "");
+    if (m_columns.mixture) {
+        host::setCheck(d, kODPseudo, s.pseudo);
+        host::setCheck(d, kODProportions, !s.pseudo);
+    }
+    mEnableControls();
+}
+
+void CmSelectOptDesignDlg::mEnableControls() {
+    const host::WindowId d = hwnd;
+    const bool distance = host::isChecked(d, kODDistance);
+    const bool evaluate = host::isChecked(d, kODEvaluate);
+    enable(d, kODTerms, !distance);
+    enable(d, kODMethods, !distance && !evaluate);
+    enable(d, kODEvaluate, !distance);
+    enable(d, kODDistance, !evaluate);
+    enable(d, kODColumns, distance);
+    enable(d, kODAugmentColumn, host::isChecked(d, kODAugment));
+    enable(d, kODEvaluateColumn, evaluate);
+    enable(d, kODPoints, !(evaluate && !distance));
+}
+
+// The default design columns of distance-based optimality: the factors or components, the
+// numeric process variables and the amount column.
+static std::string defaultDesignColumns(const OptimalDesignColumns& c) {
+    std::vector<INT4> list = c.factors;
+    list.insert(list.end(), c.process.begin(), c.process.end());
+    if (c.amount > 0)
+        list.push_back(c.amount);
+    return joined(list, c);
+}
+
+void CmSelectOptDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const uint32_t id = wParam & 0xFFFF;
+    const host::WindowId d = hwnd;
+    if (closing)
+        return;
+    switch (id) {
+    case kODDOptimality:
+        CmDlgEdit(d, kODColumns).mSetText("");
+        m_work.methodsEmit = true;
+        break;
+    case kODDistance:
+        if (CmDlgEdit(d, kODColumns).mText().empty())
+            CmDlgEdit(d, kODColumns).mSetText(defaultDesignColumns(m_columns));
+        m_work.termsChosen = false;
+        m_work.methodsEmit = false;
+        break;
+    case kODSelect:
+        CmDlgEdit(d, kODAugmentColumn).mSetText("");
+        CmDlgEdit(d, kODEvaluateColumn).mSetText("");
+        m_work.methodsEmit = true;
+        break;
+    case kODAugment:
+        CmDlgEdit(d, kODEvaluateColumn).mSetText("");
+        if (!host::isChecked(d, kODDistance))
+            CmDlgEdit(d, kODPoints).mSetText("0");
+        m_work.methodsEmit = true;
+        break;
+    case kODEvaluate:
+        CmDlgEdit(d, kODAugmentColumn).mSetText("");
+        CmDlgEdit(d, kODColumns).mSetText("");
+        CmDlgEdit(d, kODPoints).mSetText("");
+        m_work.methodsEmit = false;
+        break;
+    case kODTerms: {
+        mRead(m_work);
+        CmSelectOptDesignTermsDlg page(m_work, m_columns);
+        page.helpContext = m_columns.mixture ? 1862 : 1851;
+        page.mDoModal(d);
+        return;
+    }
+    case kODMethods: {
+        mRead(m_work);
+        CmSelectOptDesignMethodsDlg page(m_work, m_work.task == 0);
+        page.mDoModal(d);
+        return;
+    }
+    case kODResults: {
+        mRead(m_work);
+        CmSelectOptDesignResultsDlg page(m_work);
+        page.mDoModal(d);
+        return;
+    }
+    case kODOptions: {
+        mRead(m_work);
+        CmSelectOptDesignOptionsDlg page(m_work, m_columns);
+        page.mDoModal(d);
+        return;
+    }
+    default:
+        return;
+    }
+    mEnableControls();
+}
+
+void CmSelectOptDesignDlg::mRead(OptimalDesignSettings& s) const {
+    const host::WindowId d = hwnd;
+    s.distance = host::isChecked(d, kODDistance);
+    s.task = host::isChecked(d, kODAugment) ? 1 : host::isChecked(d, kODEvaluate) ? 2 : 0;
+    s.designColumns = s.distance ? CmDlgEdit(d, kODColumns).mText() : "";
+    s.augmentColumn = s.task == 1 ? CmDlgEdit(d, kODAugmentColumn).mText() : "";
+    s.evaluateColumn = s.task == 2 ? CmDlgEdit(d, kODEvaluateColumn).mText() : "";
+    s.pseudo = m_columns.mixture && host::isChecked(d, kODPseudo);
+}
+
+bool CmSelectOptDesignDlg::mOnOK() {
+    mRead(m_work);
+    m_work.points = 0;
+    if (!(m_work.task == 2 && !m_work.distance)) {
+        CmDlgEdit points(hwnd, kODPoints);
+        points.emptyAllowed = true;
+        if (!points.mGetInteger(m_work.points))
+            return false;
+    }
+    uint32_t focus = 0;
+    std::string bad;
+    const UINT4 id = mCheckOptimalDesign(m_work, m_columns, focus, bad);
+    if (id != 0)
+        return bad.empty() ? fail(hwnd, focus, id) : fail(hwnd, focus, id, {bad});
+    m_settings = m_work;
+    return true;
+}
+
+void CmSelectOptDesignDlg::mResetDefaults() {
+    m_work = mDefaults(m_columns);
+    mShow(m_work);
+    host::setFocus(host::childById(hwnd, kODPoints));
+}
+
+// ---- Terms ----
+
+CmSelectOptDesignTermsDlg::CmSelectOptDesignTermsDlg(OptimalDesignSettings& s,
+                                                     const OptimalDesignColumns& columns)
+    : m_s(s), m_columns(columns) {
+    templateName = columns.mixture ? "AnalyzeMixDsgnTerms" : "AnalyzeRSDsgnTerms";
+    caption = "Select Optimal Design - Terms";
+}
+
+bool CmSelectOptDesignTermsDlg::mOnInitDialog() {
+    const auto candidates = mCandidateTerms(m_columns);
+    m_s.terms.resize(candidates.size(), true);
+    host::addControl(hwnd, host::ControlKind::Static, 0xFFFF, "Include the following terms:");
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        const uint32_t id = kODFirstTerm + static_cast<uint32_t>(k);
+        // The check box shows the term as the columns' names, without the apostrophes.
+        std::string label = termText(candidates[k], m_columns);
+        label.erase(std::remove(label.begin(), label.end(), '\''), label.end());
+        host::addControl(hwnd, host::ControlKind::CheckBox, id, label);
+        host::setCheck(hwnd, id, m_s.terms[k]);
+    }
+    if (m_columns.blocks > 0 && m_columns.blockCount > 1) {
+        host::addControl(hwnd, host::ControlKind::CheckBox, kODFirstTerm - 1, "Include &blocks in the model");
+        host::setCheck(hwnd, kODFirstTerm - 1, m_s.blocksInModel);
+    }
+    addButtons(hwnd);
+    return true;
+}
+
+bool CmSelectOptDesignTermsDlg::mOnOK() {
+    for (std::size_t k = 0; k < m_s.terms.size(); ++k)
+        m_s.terms[k] = host::isChecked(hwnd, kODFirstTerm + static_cast<uint32_t>(k));
+    m_s.blocksInModel =
+        m_columns.blocks > 0 && m_columns.blockCount > 1 && host::isChecked(hwnd, kODFirstTerm - 1);
+    m_s.termsChosen = true;
+    return true;
+}
+
+void CmSelectOptDesignTermsDlg::mResetDefaults() {
+    for (std::size_t k = 0; k < m_s.terms.size(); ++k)
+        host::setCheck(hwnd, kODFirstTerm + static_cast<uint32_t>(k), true);
+    if (m_columns.blocks > 0 && m_columns.blockCount > 1)
+        host::setCheck(hwnd, kODFirstTerm - 1, true);
+}
+
+// ---- Methods ----
+
+CmSelectOptDesignMethodsDlg::CmSelectOptDesignMethodsDlg(OptimalDesignSettings& s, bool initialControls)
+    : m_s(s), m_initial(initialControls) {
+    templateName = initialControls ? "SelectOptDesignMethods" : "SelectOptDesignAugMethods";
+    caption = "Select Optimal Design - Methods";
+    helpContext = 1852;
+}
+
+bool CmSelectOptDesignMethodsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    using K = host::ControlKind;
+    if (m_initial) {
+        host::addControl(d, K::Static, 0xFFFF, "Specify method to select initial design");
+        host::addControl(d, K::RadioButton, kODSequential, "Generated by se&quential optimization");
+        host::addControl(d, K::RadioButton, kODGenerated, "Genera&ted");
+        host::addControl(d, K::Static, 0xFFFF, "% randomly, remaining sequentially");
+        host::addControl(d, K::Edit, kODPercent, std::to_string(m_s.percent));
+        host::addControl(d, K::Static, 0xFFFF, "Number of random t&rials:");
+        host::addControl(d, K::Edit, kODTrials, std::to_string(m_s.trials));
+        host::addControl(d, K::Static, 0xFFFF, "&Base for random data generator:");
+        char buffer[32] = {};
+        if (m_s.base != 0)
+            std::snprintf(buffer, sizeof buffer, "%g", m_s.base);
+        host::addControl(d, K::Edit, kODBase, buffer);
+        host::setCheck(d, m_s.initial == 1 ? kODGenerated : kODSequential, true);
+    }
+    host::addControl(d, K::Static, 0xFFFF, "Specify method to improve design");
+    host::addControl(d, K::RadioButton, kODExchange, "E&xchange method with number of exchange points:");
+    host::addControl(d, K::RadioButton, kODFedorov, "&Fedorov's method");
+    host::addControl(d, K::RadioButton, kODNone, "&None");
+    host::addControl(d, K::Static, 0xFFFF, "Number of exchange points:");
+    host::addControl(d, K::Edit, kODExchangePoints, std::to_string(m_s.exchangePoints));
+    addButtons(d);
+    host::setCheck(d, kODExchange + static_cast<uint32_t>(m_s.search), true);
+    mEnableControls();
+    return true;
+}
+
+void CmSelectOptDesignMethodsDlg::mEnableControls() {
+    const host::WindowId d = hwnd;
+    if (m_initial) {
+        const bool generated = host::isChecked(d, kODGenerated);
+        enable(d, kODPercent, generated);
+        enable(d, kODTrials, generated);
+        enable(d, kODBase, generated);
+    }
+    enable(d, kODExchangePoints, host::isChecked(d, kODExchange));
+}
+
+void CmSelectOptDesignMethodsDlg::mOnCommand(host::WPARAM, host::LPARAM) {
+    if (!closing)
+        mEnableControls();
+}
+
+bool CmSelectOptDesignMethodsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    OptimalDesignSettings s = m_s;
+    if (m_initial) {
+        s.initial = host::isChecked(d, kODGenerated) ? 1 : 0;
+        if (s.initial == 0) {
+            // The disabled fields keep what they show (the defaults after Reset Defaults).
+            const auto quiet = [d](uint32_t id, INT4 low, INT4 high, INT4& value) {
+                const std::string t = CmDlgEdit(d, id).mText();
+                char* end = nullptr;
+                const long x = std::strtol(t.c_str(), &end, 10);
+                if (!t.empty() && end != nullptr && *end == '\0' && x >= low && x <= high)
+                    value = static_cast<INT4>(x);
+            };
+            quiet(kODPercent, 10, 100, s.percent);
+            quiet(kODTrials, 1, 25, s.trials);
+            if (CmDlgEdit(d, kODBase).mText().empty())
+                s.base = 0;
+        } else {
+            CmDlgEdit percent(d, kODPercent);
+            percent.low = 10;
+            percent.high = 100;
+            percent.rangeKind = 3;
+            CmDlgEdit trials(d, kODTrials);
+            trials.low = 1;
+            trials.high = 25;
+            trials.rangeKind = 3;
+            CmDlgEdit base(d, kODBase);
+            base.rangeKind = 4;
+            base.emptyAllowed = true;
+            if (!percent.mGetInteger(s.percent) || !trials.mGetInteger(s.trials))
+                return false;
+            s.percent = s.percent / 10 * 10;
+            if (!base.mText().empty() && !base.mGetNumber(s.base)) {
+                m_s.base = 0;
+                return false;
+            }
+        }
+    }
+    s.search = host::isChecked(d, kODFedorov) ? 1 : host::isChecked(d, kODNone) ? 2 : 0;
+    if (s.search == 0) {
+        CmDlgEdit points(d, kODExchangePoints);
+        points.low = 1;
+        points.high = 5;
+        points.rangeKind = 3;
+        if (!points.mGetInteger(s.exchangePoints))
+            return false;
+    }
+    s.methodsEmit = true;
+    m_s = s;
+    return true;
+}
+
+void CmSelectOptDesignMethodsDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    if (m_initial) {
+        host::setCheck(d, kODSequential, true);
+        host::setCheck(d, kODGenerated, false);
+        CmDlgEdit(d, kODPercent).mSetText("50");
+        CmDlgEdit(d, kODTrials).mSetText("10");
+        CmDlgEdit(d, kODBase).mSetText("");
+    }
+    host::setCheck(d, kODExchange, true);
+    host::setCheck(d, kODFedorov, false);
+    host::setCheck(d, kODNone, false);
+    CmDlgEdit(d, kODExchangePoints).mSetText("1");
+    mEnableControls();
+}
+
+// ---- Results ----
+
+CmSelectOptDesignResultsDlg::CmSelectOptDesignResultsDlg(OptimalDesignSettings& s) : m_s(s) {
+    templateName = "SelectOptDesignResults";
+    caption = "Select Optimal Design - Results";
+    helpContext = 1854;
+}
+
+bool CmSelectOptDesignResultsDlg::mOnInitDialog() {
+    using K = host::ControlKind;
+    host::addControl(hwnd, K::Static, 0xFFFF, "Printed Output");
+    host::addControl(hwnd, K::RadioButton, kODBriefNone, "&None");
+    host::addControl(hwnd, K::RadioButton, kODBriefNone + 1, "Summary table for &final design only");
+    host::addControl(hwnd, K::RadioButton, kODBriefNone + 2,
+                     "Summary tables for &intermediate and final designs");
+    host::addControl(hwnd, K::RadioButton, kODBriefNone + 3, "Summary tables and final design matri&x");
+    addButtons(hwnd);
+    host::setCheck(hwnd, kODBriefNone + static_cast<uint32_t>(std::clamp(m_s.brief, 0, 3)), true);
+    return true;
+}
+
+bool CmSelectOptDesignResultsDlg::mOnOK() {
+    for (INT4 k = 0; k < 4; ++k)
+        if (host::isChecked(hwnd, kODBriefNone + static_cast<uint32_t>(k)))
+            m_s.brief = k;
+    m_s.resultsVisited = true;
+    return true;
+}
+
+void CmSelectOptDesignResultsDlg::mResetDefaults() {
+    for (INT4 k = 0; k < 4; ++k)
+        host::setCheck(hwnd, kODBriefNone + static_cast<uint32_t>(k), k == 2);
+}
+
+// ---- Options ----
+
+CmSelectOptDesignOptionsDlg::CmSelectOptDesignOptionsDlg(OptimalDesignSettings& s,
+                                                         const OptimalDesignColumns& columns)
+    : m_s(s), m_columns(columns) {
+    templateName = "SelectOptDesignOptions";
+    caption = "Select Optimal Design - Options";
+    helpContext = 1853;
+}
+
+bool CmSelectOptDesignOptionsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    using K = host::ControlKind;
+    host::addControl(d, K::CheckBox, kODStoreIndicator, "&Store selection indicator in present worksheet");
+    host::addControl(d, K::CheckBox, kODStoreRows, "Sto&re selected rows of design columns in new worksheet");
+    host::addControl(d, K::CheckBox, kODCopyAlso, "&Copy to new worksheet also selected rows in column:");
+    host::addControl(d, K::Edit, kODColumns, m_s.copyAlso ? m_s.extraColumns : "");
+    addButtons(d);
+    host::setCheck(d, kODStoreIndicator, m_s.storeIndicator && m_s.task != 2);
+    enable(d, kODStoreIndicator, m_s.task != 2);
+    host::setCheck(d, kODStoreRows, m_s.storeRows);
+    host::setCheck(d, kODCopyAlso, m_s.storeRows && m_s.copyAlso);
+    mEnableControls();
+    return true;
+}
+
+void CmSelectOptDesignOptionsDlg::mEnableControls() {
+    const host::WindowId d = hwnd;
+    const bool rows = host::isChecked(d, kODStoreRows);
+    if (!rows)
+        host::setCheck(d, kODCopyAlso, false);
+    enable(d, kODCopyAlso, rows);
+    enable(d, kODColumns, rows && host::isChecked(d, kODCopyAlso));
+}
+
+void CmSelectOptDesignOptionsDlg::mOnCommand(host::WPARAM, host::LPARAM) {
+    if (!closing)
+        mEnableControls();
+}
+
+bool CmSelectOptDesignOptionsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const bool copy = host::isChecked(d, kODCopyAlso);
+    std::string extra;
+    if (copy) {
+        extra = CmDlgEdit(d, kODColumns).mText();
+        std::vector<INT4> list;
+        std::string bad;
+        if (!mParseOptimalColumns(extra, m_columns, list, bad))
+            return fail(d, kODColumns, MSG_DOE_RESPONSE_NOT_COLUMN, {bad});
+    }
+    if (m_s.task != 2)
+        m_s.storeIndicator = host::isChecked(d, kODStoreIndicator);
+    m_s.storeRows = host::isChecked(d, kODStoreRows);
+    m_s.copyAlso = copy;
+    m_s.extraColumns = extra;
+    return true;
+}
+
+void CmSelectOptDesignOptionsDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    if (m_s.task != 2)
+        host::setCheck(d, kODStoreIndicator, true);
+    host::setCheck(d, kODStoreRows, true);
+    host::setCheck(d, kODCopyAlso, false);
+    CmDlgEdit(d, kODColumns).mSetText("");
+    mEnableControls();
+}
