@@ -14,24 +14,25 @@
 // Measured here (8 cores shared, load 12-31, so the clock moves by +-0.2 s from run to run; three
 // interleaved rounds): compute seconds of processor time (clock in brackets), ours before -> after,
 // and the peers (numpy 1.24 from Debian, R 4.2, best of 3):
-//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.10-0.11 (0.11-0.12) R table+chisq.test 0.11-0.13,
+//   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.10-0.11 -> 0.024-0.031
+//                                                            R table+chisq.test 0.09-0.12,
 //                                                            numpy bincount+chi2 0.004-0.005
 //   CORRELATION C1-C10       about 1.7 -> 0.10-0.11 (0.08-0.12) R cor 0.22-0.25, numpy corrcoef
 //   (from RETRIEVE)          (of which the pairs 0.06-0.11, bench/correlation.cpp) 0.13
 //   SAVE (from RETRIEVE)     0.08-0.10 -> 0.04 (0.07-0.09: the file is forced to disk before it
 //                            replaces the old one)           R saveRDS uncompressed 0.07-0.09
 //                                                            (not forced to disk), numpy save 0.02-0.04
-//   RETRIEVE                 about 0.7 -> 0.35 -> 0.11-0.13 (0.09-0.18)
+//   RETRIEVE                 about 0.7 -> 0.35 -> 0.11-0.13 -> 0.08-0.10 (0.10-0.15)
 //                                                            R readRDS 0.08-0.11, numpy load 0.02-0.04
 //   BLOG C1 = C2-C5          about 3.9 -> 2.1-2.6 (2.2-3.3)  R glm 2.8-3.8
 //   SORT C1 C2 (10^7)        1.4-1.7 -> 0.82-0.99 -> 0.56 (0.66-0.72)
 //                                                            R sort 0.72-0.99, numpy sort 0.93-1.11
 //   DESCRIBE C1 (10^7)       0.22-0.33 (0.25-0.41)           R 1.16-1.47, numpy 0.45-0.57
-//   ONEWAY C1 C2             0.06-0.08 (0.06-0.09)           R aov 0.50-0.67, numpy bincount 0.006-0.013
-// The memory of TABLE went from 182 MB to 87 MB at its peak (the READ alone holds 38 MB). SORT of
-// 10^7 values peaks at 331 -> 294 MB (R's scan and sort 305 MB); RETRIEVE at 96 MB (R's readRDS
-// 129 MB); SAVE writes the file as it goes, from the columns, and holds no more than the RETRIEVE
-// before it, 96 MB (it held the whole file, 176 MB; R's readRDS and saveRDS 129 MB).
+//   ONEWAY C1 C2             0.06-0.08 -> 0.022-0.03         R aov 0.44-0.57, numpy bincount 0.005-0.008
+// The memory of TABLE went from 182 MB to 87 MB and then 50 MB at its peak (ONEWAY 50 -> 43 MB) (the READ
+// alone holds 38 MB). SORT of 10^7 values peaks at 331 -> 294 MB (R's scan and sort 305 MB); RETRIEVE at 96
+// MB (R's readRDS 129 MB); SAVE writes the file as it goes, from the columns, and holds no more than the
+// RETRIEVE before it, 96 MB (it held the whole file, 176 MB; R's readRDS and saveRDS 129 MB).
 #include "bench/support/bench_paths.h"
 
 #include <benchmark/benchmark.h>
