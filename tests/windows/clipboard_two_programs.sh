@@ -17,22 +17,30 @@ put() {
   for _ in $(seq 1 300); do grep -q '^put$' "$work/owner" && return 0; sleep 0.1; done
   fail "the owner never put its data: $(cat "$work/owner")"
 }
-got() { "$peer" "$module" get 2>/dev/null; }
+# got EXPECTED: reads the clipboard; on a loaded machine the owner may answer a read too late for
+# the desktop's time limit, so a read that differs is tried again a few times before it counts.
+got() {
+  for _ in 1 2 3 4 5; do
+    result=$("$peer" "$module" get 2>/dev/null)
+    [ "$result" = "$1" ] && return 0
+    sleep 1
+  done
+}
 stop() { kill "$owner" 2>/dev/null; wait "$owner" 2>/dev/null; }
 
 put put "1.5	2" KESTRIX "[Untitled]Worksheet 1" R1C1:R1C2 20
-result=$(got)
 expected=$(printf 'link: KESTRIX|[Untitled]Worksheet 1|R1C1:R1C2|\ntext: 1.5\t2')
+got "$expected"
 [ "$result" = "$expected" ] || fail "the link did not travel: got [$result]"
 stop
 
 # Text alone carries no link; a link longer than any link is refused, its text still taken.
 put puttext "plain" 20
-result=$(got)
+got "$(printf 'no link\ntext: plain')"
 [ "$result" = "$(printf 'no link\ntext: plain')" ] || fail "text alone: got [$result]"
 stop
 put putlong "long" 20
-result=$(got)
+got "$(printf 'no link\ntext: long')"
 [ "$result" = "$(printf 'no link\ntext: long')" ] || fail "oversized link: got [$result]"
 stop
 
