@@ -475,6 +475,11 @@ void mDoOverlaidContour(INT4 family) {
     const INT4 last = columns.lastColumn();
     context.freeColumnsAfter = [last](INT4 count) { return last + count <= 4000 ? last + 1 : 0; };
     context.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
+    // The axes' bounds not given are the axis columns' extremes; covariates without a hold of
+    // their own are held at their means.
+    context.columnMean = [&columns](INT4 n) { return columns.setting(n, 0); };
+    context.columnMax = [&columns](INT4 n) { return columns.setting(n, 1); };
+    context.columnMin = [&columns](INT4 n) { return columns.setting(n, 2); };
     mQueuePlotTexts(mBuildOverlaidContourText(design, doe.analysis, plot.settings, context));
     mBusyFlag(1);
 }
