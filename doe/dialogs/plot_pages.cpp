@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/resource_text.h"
+#include "command/common_format.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -373,10 +374,21 @@ void CmPlotHoldSettingsDlg::mApplyCovariateChoice(INT4 choice) {
     mShowCovariates();
 }
 
+// The covariates' hold values, all printed with the one format that shows each of them exactly.
 void CmPlotHoldSettingsDlg::mShowCovariates() {
-    uint32_t id = kPPCovariateSetting;
+    std::vector<double> values;
     for (const auto& entry : m_covariateHolds)
-        CmDlgEdit(hwnd, id++).mSetText(numberText(entry.second));
+        values.push_back(entry.second);
+    std::string format;
+    mGetCommonFormatString(values.data(), static_cast<INT4>(values.size()), format);
+    uint32_t id = kPPCovariateSetting;
+    for (double v : values) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, format.c_str(), v);
+        std::string text = buffer;
+        text.erase(0, text.find_first_not_of(' '));
+        CmDlgEdit(hwnd, id++).mSetText(text);
+    }
 }
 
 // Every covariate's field must hold a number; the values replace the held ones in column order.

@@ -92,7 +92,7 @@ TEST_F(PlotHoldSettingsTest, CovariatesAreHeldByTheirChoiceOrAsTyped) {
         type(d, kPPCovariateSetting, "2.5");
         host::clickButton(d, host::IDOK);
     }));
-    EXPECT_EQ(shown, (std::vector<std::string>{"12.5", "7.25"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"12.50", "7.25"})); // one format for all
     EXPECT_TRUE(radiosOn);
     EXPECT_FALSE(fourthRow);
     EXPECT_EQ(high, (std::vector<std::string>{"13", "15"}));
@@ -112,7 +112,7 @@ TEST_F(PlotHoldSettingsTest, CovariatesAreHeldByTheirChoiceOrAsTyped) {
         host::clickButton(d, host::IDCANCEL);
     }));
     EXPECT_TRUE(highChecked);
-    EXPECT_EQ(shown, (std::vector<std::string>{"2.5", "15"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"2.5", "15.0"}));
     EXPECT_EQ(settings.covariateHolds, (std::vector<double>{2.5, 15})); // Cancel keeps them
 }
 
