@@ -27,6 +27,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "worksheet/engine_constants.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/worksheet_windows.h"
@@ -263,6 +264,17 @@ struct WorksheetColumns {
             return 0;
         return which == 1 ? high : which == 2 ? low : sum / count;
     }
+    // The same over the rows of the worksheet's row set, when one is active.
+    double rowSetSetting(INT4 n, INT4 which) const {
+        const CmVariable* v = column(n);
+        if (v == nullptr || v->cmVarData.mGeteDataType() == TEXT_DATA)
+            return 0;
+        double low = 0, high = 0, mean = 0, sd = 0;
+        v->cmVarData.mGetMinMax(1, low, high, true);
+        v->cmVarData.mGetMeanStdDev(1, mean, sd, true);
+        const double value = which == 1 ? high : which == 2 ? low : mean;
+        return value == mGetConstsXMiss() ? 0 : value;
+    }
 };
 
 // The covariates of the fitted models of the plot pages' responses, held from the columns' values.
@@ -281,7 +293,7 @@ PlotCovariateFacts covariateFacts(const WorksheetColumns& columns, const CmDOEFi
         }
         return out;
     };
-    facts.setting = [&columns](INT4 n, INT4 which) { return columns.setting(n, which); };
+    facts.setting = [&columns](INT4 n, INT4 which) { return columns.rowSetSetting(n, which); };
     facts.name = [&columns](INT4 n) { return columns.displayName(n); };
     return facts;
 }
