@@ -27,6 +27,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "worksheet/engine_constants.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/worksheet_windows.h"
@@ -243,7 +244,59 @@ struct WorksheetColumns {
             return reason;
         return mIsDesignColumn(design, n) ? REFUSE_DESIGN_COLUMN : 0;
     }
+    // A column's mean (0), largest (1) or smallest (2) non-missing number; 0 when it has none.
+    double setting(INT4 n, INT4 which) const {
+        const CmVariable* v = column(n);
+        if (v == nullptr || v->cmVarData.mGeteDataType() == TEXT_DATA)
+            return 0;
+        double sum = 0, low = 0, high = 0;
+        INT4 count = 0;
+        for (INT4 r = 1; r <= v->cmVarData.mGetRowCt(); ++r) {
+            if (v->cmVarData.mIsMissing(r, 1))
+                continue;
+            const double x = v->cmVarData.mGetNumeric(r, 1);
+            low = count == 0 ? x : std::min(low, x);
+            high = count == 0 ? x : std::max(high, x);
+            sum += x;
+            ++count;
+        }
+        if (count == 0)
+            return 0;
+        return which == 1 ? high : which == 2 ? low : sum / count;
+    }
+    // The same over the rows of the worksheet's row set, when one is active.
+    double rowSetSetting(INT4 n, INT4 which) const {
+        const CmVariable* v = column(n);
+        if (v == nullptr || v->cmVarData.mGeteDataType() == TEXT_DATA)
+            return 0;
+        double low = 0, high = 0, mean = 0, sd = 0;
+        v->cmVarData.mGetMinMax(1, low, high, true);
+        v->cmVarData.mGetMeanStdDev(1, mean, sd, true);
+        const double value = which == 1 ? high : which == 2 ? low : mean;
+        return value == mGetConstsXMiss() ? 0 : value;
+    }
 };
+
+// The covariates of the fitted models of the plot pages' responses, held from the columns' values.
+PlotCovariateFacts covariateFacts(const WorksheetColumns& columns, const CmDOEFittedModels& models) {
+    PlotCovariateFacts facts;
+    facts.covariatesOf = [&columns, &models](INT4 response) {
+        std::vector<INT4> out;
+        for (const CmDOEFittedModel& m : models.entries) {
+            if (m.key != response)
+                continue;
+            for (INT4 c : mParseVarList(m.model.str(), [&columns](const std::string& name) {
+                     return columns.numberOfName(name);
+                 }))
+                if (std::find(out.begin(), out.end(), c) == out.end())
+                    out.push_back(c);
+        }
+        return out;
+    };
+    facts.setting = [&columns](INT4 n, INT4 which) { return columns.rowSetSetting(n, which); };
+    facts.name = [&columns](INT4 n) { return columns.displayName(n); };
+    return facts;
+}
 
 } // namespace
 
@@ -356,6 +409,8 @@ void mDoContourSurfacePlot(INT4 family) {
         const CmVariable* v = worksheet->mFindVariable(c, COLUMN_VARIABLE);
         return v != nullptr && v->mIsInUse() ? v->mGetName(false).str() : std::string();
     });
+    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    dialog.covariates = covariateFacts(columns, models);
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     const SurfacePlotSettings* contourPlot = nullptr;
@@ -369,8 +424,12 @@ void mDoContourSurfacePlot(INT4 family) {
         surfacePlot = &surface.settings;
     }
     worksheet->mSetChanged(true);
+    // The covariates of a factorial model are held at the values of the settings page.
+    PlotTextContext context = mWorksheetPlotContext();
+    context.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
+    context.columnMean = [&columns](INT4 n) { return columns.setting(n, 0); };
     const PlotTexts texts =
-        mBuildContourSurfaceCommands(design, doe.analysis, contourPlot, surfacePlot, mWorksheetPlotContext());
+        mBuildContourSurfaceCommands(design, doe.analysis, contourPlot, surfacePlot, context);
     mQueuePlotTexts(texts);
     mBusyFlag(1);
 }
@@ -418,6 +477,7 @@ void mDoOverlaidContour(INT4 family) {
             const CmVariable* v = worksheet->mFindVariable(c, COLUMN_VARIABLE);
             return v != nullptr && v->mIsInUse() ? v->mGetName(false).str() : std::string();
         });
+    dialog.covariates = covariateFacts(columns, models);
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     doe.plotBlocks[kOverlaidPlotRecord] = mEncodeContourPlotRecord(plot, base);
@@ -427,6 +487,11 @@ void mDoOverlaidContour(INT4 family) {
     const INT4 last = columns.lastColumn();
     context.freeColumnsAfter = [last](INT4 count) { return last + count <= 4000 ? last + 1 : 0; };
     context.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
+    // The axes' bounds not given are the axis columns' extremes; covariates without a hold of
+    // their own are held at their means.
+    context.columnMean = [&columns](INT4 n) { return columns.setting(n, 0); };
+    context.columnMax = [&columns](INT4 n) { return columns.setting(n, 1); };
+    context.columnMin = [&columns](INT4 n) { return columns.setting(n, 2); };
     mQueuePlotTexts(mBuildOverlaidContourText(design, doe.analysis, plot.settings, context));
     mBusyFlag(1);
 }

@@ -327,7 +327,14 @@ PlotTexts mBuildSurfacePlotText(const CmDesignBlock& d, const CmDOEAnalysis& ana
         if (m != nullptr && context.numberOfName) {
             const std::vector<INT4> covariates = mParseVarList(m->model.str(), context.numberOfName);
             for (std::size_t k = 0; k < covariates.size(); ++k) {
-                const std::string item = own(k < s.covariateHolds.size() ? s.covariateHolds[k] : 0.0);
+                // The hold typed for the column; records without columns hold in model order.
+                double hold = s.covariateColumns.empty() && k < s.covariateHolds.size() ? s.covariateHolds[k]
+                              : context.columnMean ? context.columnMean(covariates[k])
+                                                   : 0.0;
+                for (std::size_t j = 0; j < s.covariateColumns.size() && s.covariateColumns[j] != 0; ++j)
+                    if (s.covariateColumns[j] == covariates[k] && j < s.covariateHolds.size())
+                        hold = s.covariateHolds[j];
+                const std::string item = own(hold);
                 putBroken(text, count, item, item.size() + 1);
             }
         }

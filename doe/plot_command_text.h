@@ -46,7 +46,8 @@ struct SurfacePlotSettings {
     std::string title;
     bool allPairs = false, oneLineType = false, oneColor = false;
     std::vector<double> covariateHolds;
-    std::vector<INT4> covariateColumns;           // overlaid plots: the column each hold belongs to
+    std::vector<INT4> covariateColumns;           // the column each hold belongs to, ended by 0
+    INT4 covariateHold = 0;                       // covariates held at 0 their means, 1 highs, 2 lows
     std::vector<double> lowerBounds, upperBounds; // overlaid plots, per response
     bool chosen = false;
 };

@@ -189,10 +189,14 @@ void CmRSPlotOptimizeDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         return;
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
     if (id == kOCSettings && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
-        // The factors off the axes and where they are held.
+        // The factors off the axes and where they are held; the covariates held go by the
+        // responses chosen, which are checked and kept first.
+        if (!mCheckAndStore())
+            return;
         const INT4 kind = m_plot.settings.kind;
         m_plot.settings.kind = 2; // the page's caption goes by the kind
         CmPlotHoldSettingsDlg page(m_design, m_plot.settings, m_plot.holdSetting);
+        page.covariates = covariates;
         page.helpContext = isFactorialType(m_design.type) ? 1786 : 1782;
         page.mDoModal(hwnd);
         m_plot.settings.kind = kind;

@@ -33,6 +33,8 @@ public:
     CmRSPlotOptimizeDlg(const CmDesignBlock& design, const CmDOEFittedModels& models, ContourPlotRecord& plot,
                         std::function<INT4(const std::string&)> numberOfName,
                         std::function<std::string(INT4)> columnLabel);
+    // For the covariates of the responses' models on the Settings page.
+    PlotCovariateFacts covariates;
 
 protected:
     bool mOnInitDialog() override;

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/resource_text.h"
+#include "command/common_format.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -335,6 +336,93 @@ void CmPlotHoldSettingsDlg::mShowChoice(INT4 choice) {
     }
 }
 
+// The covariate list kept in the settings, by column.
+void CmPlotHoldSettingsDlg::mLoadCovariateHolds() {
+    m_covariateHolds.clear();
+    const SurfacePlotSettings& s = m_settings;
+    for (std::size_t k = 0; k < s.covariateColumns.size() && s.covariateColumns[k] != 0; ++k)
+        m_covariateHolds[s.covariateColumns[k]] = k < s.covariateHolds.size() ? s.covariateHolds[k] : 0.0;
+}
+
+// The covariates of the plotted responses' models: a new one is held by the checked choice, a
+// known one keeps its value, one no model uses any more is dropped. At most 24 are kept, the
+// room of the settings record.
+void CmPlotHoldSettingsDlg::mCollectCovariates() {
+    const INT4 choice = host::isChecked(hwnd, kPPCovHigh) ? 1 : host::isChecked(hwnd, kPPCovLow) ? 2 : 0;
+    std::vector<INT4> responses;
+    if (m_settings.kind == 2)
+        responses = m_settings.responses;
+    else if (m_settings.response != 0)
+        responses.push_back(m_settings.response);
+    std::vector<INT4> list;
+    if (covariates.covariatesOf)
+        for (INT4 r : responses)
+            for (INT4 c : covariates.covariatesOf(r))
+                if (c > 0 && std::find(list.begin(), list.end(), c) == list.end() && list.size() < 24)
+                    list.push_back(c);
+    for (INT4 c : list)
+        if (m_covariateHolds.find(c) == m_covariateHolds.end())
+            m_covariateHolds[c] = covariates.setting ? covariates.setting(c, choice) : 0.0;
+    for (auto it = m_covariateHolds.begin(); it != m_covariateHolds.end();)
+        it = std::find(list.begin(), list.end(), it->first) == list.end() ? m_covariateHolds.erase(it)
+                                                                          : std::next(it);
+}
+
+void CmPlotHoldSettingsDlg::mApplyCovariateChoice(INT4 choice) {
+    for (auto& [column, value] : m_covariateHolds)
+        value = covariates.setting ? covariates.setting(column, choice) : 0.0;
+    mShowCovariates();
+}
+
+// The covariates' hold values, all printed with the one format that shows each of them exactly.
+void CmPlotHoldSettingsDlg::mShowCovariates() {
+    std::vector<double> values;
+    for (const auto& entry : m_covariateHolds)
+        values.push_back(entry.second);
+    std::string format;
+    mGetCommonFormatString(values.data(), static_cast<INT4>(values.size()), format);
+    uint32_t id = kPPCovariateSetting;
+    for (double v : values) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, format.c_str(), v);
+        std::string text = buffer;
+        text.erase(0, text.find_first_not_of(' '));
+        CmDlgEdit(hwnd, id++).mSetText(text);
+    }
+}
+
+// Every covariate's field must hold a number; the values replace the held ones in column order.
+bool CmPlotHoldSettingsDlg::mReadCovariateTable() {
+    std::vector<double> values;
+    uint32_t id = kPPCovariateSetting;
+    for (std::size_t k = 0; k < m_covariateHolds.size(); ++k, ++id) {
+        const std::string text = CmDlgEdit(hwnd, id).mText();
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || end == text.c_str() || *end != '\0') {
+            host::setFocus(host::childById(hwnd, id));
+            return fail(MSG_PP_SETTING_NUMERIC);
+        }
+        values.push_back(value);
+    }
+    std::size_t k = 0;
+    for (auto& entry : m_covariateHolds)
+        entry.second = values[k++];
+    m_settings.covariateHold = host::isChecked(hwnd, kPPCovHigh)  ? 1
+                               : host::isChecked(hwnd, kPPCovLow) ? 2
+                                                                  : 0;
+    return true;
+}
+
+void CmPlotHoldSettingsDlg::mStoreCovariateHolds() {
+    m_settings.covariateColumns.clear();
+    m_settings.covariateHolds.clear();
+    for (const auto& entry : m_covariateHolds) {
+        m_settings.covariateColumns.push_back(entry.first);
+        m_settings.covariateHolds.push_back(entry.second);
+    }
+}
+
 bool CmPlotHoldSettingsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "Hold extra factors at:");
@@ -352,6 +440,33 @@ bool CmPlotHoldSettingsDlg::mOnInitDialog() {
         edit(d, kPPFactorSetting + static_cast<uint32_t>(i),
              f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
     }
+    label(d, "Hold covariates at:", kPPCovariatesLabel);
+    radio(d, kPPCovHigh, "Hi&gh settings");
+    radio(d, kPPCovMiddle, "Mi&ddle settings");
+    radio(d, kPPCovLow, "Lo&w settings");
+    const INT4 covChoice = m_settings.covariateHold;
+    (void)KSX_CHECK(covChoice >= 0 && covChoice <= 2);
+    host::setCheck(d, covChoice == 1 ? kPPCovHigh : covChoice == 2 ? kPPCovLow : kPPCovMiddle, true);
+    mLoadCovariateHolds();
+    mCollectCovariates();
+    // One row per covariate; without covariates three empty rows that take no input.
+    const std::size_t rows = m_covariateHolds.empty() ? 3 : m_covariateHolds.size();
+    auto it = m_covariateHolds.begin();
+    for (std::size_t k = 0; k < rows; ++k) {
+        const std::string name = it != m_covariateHolds.end() && covariates.name ? covariates.name(it->first)
+                                 : it != m_covariateHolds.end() ? "C" + std::to_string(it->first)
+                                                                : std::string();
+        label(d, name.empty() ? std::string() : name + ":");
+        edit(d, kPPCovariateSetting + static_cast<uint32_t>(k), std::string());
+        if (it == m_covariateHolds.end())
+            enable(d, kPPCovariateSetting + static_cast<uint32_t>(k), false);
+        else
+            ++it;
+    }
+    mShowCovariates();
+    const bool none = m_covariateHolds.empty();
+    for (uint32_t id : {kPPCovariatesLabel, kPPCovHigh, kPPCovMiddle, kPPCovLow})
+        enable(d, id, !none);
     endButtons(d);
     const INT4 choice = m_holdSetting;
     host::setCheck(d, choice == 1 ? kPPHoldHigh : choice == 2 ? kPPHoldLow : kPPHoldMiddle, true);
@@ -369,6 +484,8 @@ void CmPlotHoldSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
     if (id == kPPHoldHigh || id == kPPHoldMiddle || id == kPPHoldLow)
         mShowChoice(id == kPPHoldHigh ? 1 : id == kPPHoldMiddle ? 0 : 2);
+    else if (id == kPPCovHigh || id == kPPCovMiddle || id == kPPCovLow)
+        mApplyCovariateChoice(id == kPPCovHigh ? 1 : id == kPPCovMiddle ? 0 : 2);
 }
 
 bool CmPlotHoldSettingsDlg::mOnOK() {
@@ -400,7 +517,10 @@ bool CmPlotHoldSettingsDlg::mOnOK() {
         }
     m_settings.holds = holds;
     m_holdSetting = host::isChecked(d, kPPHoldHigh) ? 1 : host::isChecked(d, kPPHoldMiddle) ? 0 : 2;
-    return true;
+    const bool covariatesRead = m_covariateHolds.empty() || mReadCovariateTable();
+    // The covariate list is written either way: it drops the columns no model uses any more.
+    mStoreCovariateHolds();
+    return covariatesRead;
 }
 
 void CmPlotHoldSettingsDlg::mResetDefaults() {
@@ -408,5 +528,10 @@ void CmPlotHoldSettingsDlg::mResetDefaults() {
     host::setCheck(hwnd, kPPHoldMiddle, false);
     host::setCheck(hwnd, kPPHoldLow, true);
     host::setFocus(host::childById(hwnd, kPPHoldLow));
+    host::setCheck(hwnd, kPPCovHigh, false);
+    host::setCheck(hwnd, kPPCovLow, false);
+    host::setCheck(hwnd, kPPCovMiddle, true);
+    host::setFocus(host::childById(hwnd, kPPCovMiddle));
     mShowChoice(2);
+    mApplyCovariateChoice(0);
 }

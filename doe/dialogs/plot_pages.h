@@ -7,6 +7,11 @@
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/plot_command_text.h"
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 enum : uint32_t {
     // The contours page.
     kPPLevelsDefault = 7119,
@@ -42,6 +47,22 @@ enum : uint32_t {
     kPPHoldMiddle = 7127,
     kPPHoldLow = 7128,
     kPPFactorSetting = 8500,
+    // The covariates of the plotted responses' models: their choices and one field per covariate.
+    kPPCovariatesLabel = 7796,
+    kPPCovHigh = 7802,
+    kPPCovMiddle = 7801,
+    kPPCovLow = 7800,
+    kPPCovariateSetting = 8560,
+};
+
+// What the hold settings page needs of the worksheet to hold covariates.
+struct PlotCovariateFacts {
+    // The covariate columns of the fitted models of a response (none when unset).
+    std::function<std::vector<INT4>(INT4 response)> covariatesOf;
+    // A column's mean (choice 0), largest (1) or smallest (2) non-missing value.
+    std::function<double(INT4 column, INT4 choice)> setting;
+    // A column's name, or its number (C12) when it has none.
+    std::function<std::string(INT4 column)> name;
 };
 
 class CmPlotContoursDlg : public CmModalDialog {
@@ -92,13 +113,18 @@ private:
 
 // The hold settings of a contour or surface plot: the factors off the plot's axes held all at
 // their high, middle or low settings, or each at a value typed in its row (uncoded levels; a text
-// factor at one of its two level texts). OK stores the hold values and the choice.
+// factor at one of its two level texts); likewise the covariates of the plotted responses' models,
+// at their largest values, means or smallest values or as typed. OK stores the hold values and the
+// choices; the covariates' holds go to the settings' covariate list in column order.
 class CmPlotHoldSettingsDlg : public CmModalDialog {
 public:
     // `holdSetting`: 0 middle, 1 high, 2 low.
     CmPlotHoldSettingsDlg(const CmDesignBlock& design, SurfacePlotSettings& settings, INT4& holdSetting);
     // The hold value of factor `i` for a choice.
     static double mHoldValue(const CmDesignFactor& f, INT4 choice);
+    PlotCovariateFacts covariates;
+    // The covariates the page shows, by column, with their hold values (after the page opened).
+    const std::map<INT4, double>& mCovariateHolds() const { return m_covariateHolds; }
 
 protected:
     bool mOnInitDialog() override;
@@ -108,6 +134,13 @@ protected:
 
 private:
     void mShowChoice(INT4 choice);
+    void mLoadCovariateHolds();
+    void mCollectCovariates();
+    void mApplyCovariateChoice(INT4 choice);
+    void mShowCovariates();
+    bool mReadCovariateTable();
+    void mStoreCovariateHolds();
+    std::map<INT4, double> m_covariateHolds;
     const CmDesignBlock& m_design;
     SurfacePlotSettings& m_settings;
     INT4& m_holdSetting;

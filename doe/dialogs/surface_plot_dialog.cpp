@@ -94,6 +94,10 @@ enum : std::size_t {
     ONE_LINE_TYPE = 1700,
     ONE_COLOR = 1704,
     LIMITS_GIVEN = 1708,
+    COVARIATE_HOLD = 1724,
+    COVARIATE_HOLDS = 1728,
+    COVARIATE_COLUMNS = 1928,
+    MAX_COVARIATES = 25,
 };
 
 bool isFactorialType(INT4 type) {
@@ -166,6 +170,15 @@ ContourPlotRecord mDecodeContourPlotRecord(const CmDOEBlock& record) {
     s.hasXMax = getI4(b, LIMITS_GIVEN + 4) != 0;
     s.hasYMin = getI4(b, LIMITS_GIVEN + 8) != 0;
     s.hasYMax = getI4(b, LIMITS_GIVEN + 12) != 0;
+    s.covariateHold = getI4(b, COVARIATE_HOLD);
+    // The covariate list ends at the first column 0.
+    for (std::size_t k = 0; k < MAX_COVARIATES; ++k) {
+        const double column = getF8(b, COVARIATE_COLUMNS + 8 * k);
+        if (!(column >= 1 && column <= 4000))
+            break;
+        s.covariateColumns.push_back(static_cast<INT4>(column));
+        s.covariateHolds.push_back(getF8(b, COVARIATE_HOLDS + 8 * k));
+    }
     s.chosen = p.requested;
     return p;
 }
@@ -231,6 +244,18 @@ CmDOEBlock mEncodeContourPlotRecord(const ContourPlotRecord& p, const CmDOEBlock
     flag(LIMITS_GIVEN + 4, s.hasXMax, o.hasXMax);
     flag(LIMITS_GIVEN + 8, s.hasYMin, o.hasYMin);
     flag(LIMITS_GIVEN + 12, s.hasYMax, o.hasYMax);
+    i4(COVARIATE_HOLD, s.covariateHold, o.covariateHold);
+    if (s.covariateColumns != o.covariateColumns || s.covariateHolds != o.covariateHolds) {
+        // At most 24 columns, so that the list keeps its ending 0.
+        std::size_t n = 0;
+        while (n < s.covariateColumns.size() && n + 1 < MAX_COVARIATES && s.covariateColumns[n] != 0)
+            ++n;
+        for (std::size_t k = 0; k < MAX_COVARIATES; ++k) {
+            putF8(b, COVARIATE_HOLDS + 8 * k,
+                  k < n && k < s.covariateHolds.size() ? s.covariateHolds[k] : 0.0);
+            putF8(b, COVARIATE_COLUMNS + 8 * k, k < n ? static_cast<double>(s.covariateColumns[k]) : 0.0);
+        }
+    }
     return b;
 }
 
@@ -294,6 +319,7 @@ void CmRSPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             plot.holdSetting = 2;
     }
     CmRSPlotSetupDlg page(m_design, m_models, plot, m_label);
+    page.covariates = covariates;
     page.mDoModal(d);
 }
 
@@ -452,7 +478,11 @@ void CmRSPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             page.mDoModal(hwnd);
         }
     } else if (id == kSPSettings && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        // The covariates held go by the response chosen: it is checked and kept first.
+        if (!mOnOK())
+            return;
         CmPlotHoldSettingsDlg page(m_design, m_plot.settings, m_plot.holdSetting);
+        page.covariates = covariates;
         page.mDoModal(hwnd);
     } else if (id == kSPOptions && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
         CmPlotOptionsDlg page(m_plot.settings);

@@ -7,6 +7,7 @@
 #pragma once
 #include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
+#include "doe/dialogs/plot_pages.h"
 #include "doe/plot_command_text.h"
 #include "worksheet/doe_obj.h"
 
@@ -49,6 +50,8 @@ class CmRSPlotDlg : public CmModalDialog {
 public:
     CmRSPlotDlg(const CmDesignBlock& design, const CmDOEFittedModels& models, ContourPlotRecord& contour,
                 ContourPlotRecord& surface, std::function<std::string(INT4)> columnLabel);
+    // For the covariates of the response's models on the setup page's Settings page.
+    PlotCovariateFacts covariates;
 
 protected:
     bool mOnInitDialog() override;
@@ -71,6 +74,7 @@ public:
                      std::function<std::string(INT4)> columnLabel);
     // The hold value of each factor by the record's hold setting.
     static void mInitialiseHolds(const CmDesignBlock& design, ContourPlotRecord& plot);
+    PlotCovariateFacts covariates;
 
 protected:
     bool mOnInitDialog() override;
