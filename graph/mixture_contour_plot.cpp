@@ -21,6 +21,7 @@
 #include "graph/record_loader.h"
 #include "graph/request_drawers.h"
 #include "graph/sample_graphs.h"
+#include "graph/simplex_design_plot.h"
 #include "graph/three_d_plots.h"
 #include "graph/three_d_state.h"
 #include "host/exports/exports.h"
@@ -1657,18 +1658,14 @@ void drawComponentData(const GraphDimensionResult*) {
         mSetLineColorIndex(1);
         mCloseDrawingSegment();
     }
-    if (s.showHoldLegend && !r.legend.empty()) {
+    mSetPendingTextMode(0, 0);
+    if (s.showHoldLegend && !r.legend.empty() && levelKey) {
         mOpenDrawingSegment("Region/Legend Box/Hold Legend");
-        if (levelKey)
-            y -= 6 * h;
-        text(left, y, "Hold values");
-        for (const std::string& line : r.legend) {
-            y -= 5 * h;
-            text(left, y, line);
-        }
+        std::vector<std::string> lines{"Hold values"};
+        lines.insert(lines.end(), r.legend.begin(), r.legend.end());
+        mDrawHoldLegendColumn(left, y - 3 * h, lines);
         mCloseDrawingSegment();
     }
-    mSetPendingTextMode(0, 0);
 }
 
 } // namespace

@@ -48,6 +48,105 @@ const INT4 kSimplexKeywordCodes[kSimplexKeywordCount] = {3320, 0,    111,  111, 
 
 namespace {
 
+LegendColumnFrame g_lastHoldLegendFrame;
+
+// A text's whole width and its height in figure units (the kit's extent leaves out half the
+// width of an "X", which is given back).
+void figureTextSize(const std::string& text, double& width, double& height) {
+    double extents[3] = {0, 0, 0}, x[3] = {0, 0, 0};
+    mComputeTextExtent(text, static_cast<INT4>(text.size()), extents);
+    mComputeTextExtent("X", 1, x);
+    const double across = g_FigureRegion[3] - g_FigureRegion[0], up = g_FigureRegion[4] - g_FigureRegion[1];
+    width = (extents[0] + x[0]) / 2.0 / (across > 0 ? across : 1.0);
+    height = extents[1] / 2.0 / (up > 0 ? up : 1.0);
+}
+
+} // namespace
+
+LegendColumnFrame mLegendColumnFrame(double x, double lastY, double margin, double lineHeight,
+                                     double widestRight, double top) {
+    LegendColumnFrame f;
+    f.left = x - 0.5 * margin;
+    if (f.left < 0)
+        f.left = x / 10;
+    f.right = std::min(widestRight + margin, 0.995);
+    f.top = top;
+    f.bottom = lastY - 0.5 * lineHeight;
+    f.drawn = f.left <= 1;
+    return f;
+}
+
+LegendColumnFrame mDrawLegendColumnFrame(double x, double lastY, double margin, double lineHeight,
+                                         double widestRight, double top) {
+    mResetFillAndLineState();
+    mSetLineColorIndex(1);
+    mSetLineStyle(1);
+    mSetFaceColorIndex(0);
+    if (mGetErrorCount() != 0)
+        return {};
+    const LegendColumnFrame f = mLegendColumnFrame(x, lastY, margin, lineHeight, widestRight, top);
+    if (!f.drawn)
+        return f;
+    const double fx[5] = {f.left, f.right, f.right, f.left, f.left},
+                 fy[5] = {f.top, f.top, f.bottom, f.bottom, f.top};
+    mDrawArea(5, fx, fy);
+    return f;
+}
+
+LegendColumnFrame mDrawHoldLegendColumn(double x, double top, const std::vector<std::string>& lines) {
+    g_lastHoldLegendFrame = {};
+    if (lines.empty())
+        return {};
+    // the column keeps the text size the figure gives its texts unless it must be made smaller
+    const double sentSize = g_KitState.sent.textSize;
+    double widest = 0, textHeight = 0, margin = 0;
+    const auto measure = [&] {
+        widest = 0;
+        double w = 0, h = 0;
+        for (const std::string& line : lines) {
+            figureTextSize(line, w, h);
+            widest = std::max(widest, w);
+        }
+        figureTextSize("#()[]gy", w, textHeight);
+        figureTextSize("W", w, h);
+        margin = 1.25 * w;
+    };
+    measure();
+    // a column that would end past the figure's right edge: smaller text (the size that the
+    // figure's texts have found by measuring a known size), then further left
+    if (x + widest + margin > 0.995 && widest > 0 && textHeight > 0) {
+        const double fits = std::clamp((0.995 - x) / (widest + margin), 0.5, 1.0);
+        const double known = g_GraphDraw.current.textHeight, before = textHeight;
+        mSetTextSize(known);
+        measure();
+        mSetTextSize(known * before / textHeight * fits);
+        measure();
+        if (x + widest + margin > 0.995)
+            x = std::max(0.5 * margin, 0.995 - widest - margin);
+    }
+    const double lineHeight = 1.25 * textHeight;
+    const double lastY = top + 0.25 * lineHeight - static_cast<double>(lines.size()) * lineHeight;
+    // the frame first: its face lies under the lines
+    g_lastHoldLegendFrame = mDrawLegendColumnFrame(x, lastY, margin, lineHeight, x + widest, top);
+    mSetTextColorIndex(1);
+    mSetPendingTextMode(-1, 0);
+    double y = top + 0.25 * lineHeight;
+    for (const std::string& line : lines) {
+        y -= lineHeight;
+        mDrawTextAt(x, y, line, static_cast<INT4>(line.size()));
+    }
+    mSetPendingTextMode(0, 0);
+    // the size set here belongs to the legend's segment, which the caller closes
+    g_KitState.sent.textSize = sentSize;
+    return g_lastHoldLegendFrame;
+}
+
+const LegendColumnFrame& mLastHoldLegendFrame() {
+    return g_lastHoldLegendFrame;
+}
+
+namespace {
+
 struct SimplexSettings {
     std::vector<INT4> components;
     INT4 single[3] = {0, 0, 0};
@@ -217,19 +316,12 @@ void drawSimplexData(const GraphDimensionResult*) {
         planeLine(closed);
         mCloseDrawingSegment();
     }
-    // the held settings beside the triangle
-    if (!p.legend.empty()) {
+    // the held settings beside the triangle, unless the graph's legend is off
+    if (!p.legend.empty() && g_LegendBoxState != 1) {
         mOpenNumberedSegment("Region/Legend Box/Hold Legend", "set");
-        mSetPendingTextMode(-1, 0);
-        const double h = (g_DataArea[3] - g_DataArea[1]) / 100;
-        double y = g_DataArea[3];
-        const double x = g_DataArea[2] + 0.04 * (g_DataArea[2] - g_DataArea[0]);
-        mDrawTextAt(x, y, "Hold values", 11);
-        for (const std::string& line : p.legend) {
-            y -= 5 * h;
-            mDrawTextAt(x, y, line, static_cast<INT4>(line.size()));
-        }
-        mSetPendingTextMode(0, 0);
+        std::vector<std::string> lines{"Hold values"};
+        lines.insert(lines.end(), p.legend.begin(), p.legend.end());
+        mDrawHoldLegendColumn(g_DataArea[2] + 0.04 * (g_DataArea[2] - g_DataArea[0]), g_DataArea[3], lines);
         mCloseDrawingSegment();
     }
 }

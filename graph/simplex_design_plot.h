@@ -34,6 +34,30 @@ void mSimplexTriangleBox(const double area[4], double width, double height, doub
 // The triple (components from 0) of graph g (from 1) of the all-triplets plot of q components.
 void mSimplexTriple(INT4 q, INT4 g, INT4 triple[3]);
 
+// A hold legend's column (figure units): its lines are written from the left edge x downwards,
+// the first 0.75 line heights below the top; `lineHeight` is 1.25 times the text's height and
+// `margin` 1.25 times the width of "W". Its frame runs from half a margin left of x (x / 10 when
+// that is negative) to a margin right of the widest line's right end (0.995 at most), and from
+// the top to half a line height below the last line; no frame when its left edge lies past the
+// figure.
+struct LegendColumnFrame {
+    bool drawn = false;
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+LegendColumnFrame mLegendColumnFrame(double x, double lastY, double margin, double lineHeight,
+                                     double widestRight, double top);
+// Draws the frame of a legend column (in the kit's line colour, filled with the graph's fill
+// colour), unless errors are pending; gives the frame drawn.
+LegendColumnFrame mDrawLegendColumnFrame(double x, double lastY, double margin, double lineHeight,
+                                         double widestRight, double top);
+// Writes `lines` as one framed hold-legend column at 0.9 of the graph's text size, left edge x
+// and top `top` (figure units), in the segment that is open. When the column would end past the
+// figure's right edge, the text is made smaller (down to half its size) and then the column is
+// moved left, so that it ends inside the figure. Gives the frame.
+LegendColumnFrame mDrawHoldLegendColumn(double x, double top, const std::vector<std::string>& lines);
+// The frame of the last hold legend drawn (tests).
+const LegendColumnFrame& mLastHoldLegendFrame();
+
 // The points the last graph drew (tests): their plane coordinates and rows (from 1), and the
 // plotted triple.
 struct SimplexPlotPoints {

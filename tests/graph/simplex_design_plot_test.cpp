@@ -7,6 +7,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
+#include "graph/graph_windows.h"
 #include "graph/simplex_design_plot.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
@@ -339,6 +340,73 @@ TEST_F(SimplexLayoutTest, FiguresOfALayoutKeepOneFrameColourAndAnEquilateralTria
     for (std::size_t at = page.find("Data Box"); at != std::string::npos; at = page.find("Data Box", at + 1))
         EXPECT_EQ(page.substr(at, page.find("Legend Box", at) - at).find("polygon"), std::string::npos)
             << page.substr(at, 400);
+}
+
+} // namespace
+} // namespace ksxtest
+
+namespace ksxtest {
+namespace {
+
+TEST(LegendColumnFrameTest, FrameAroundTheColumnKeptOnTheFigure) {
+    // x, last line's y, margin, line height, widest right end, top
+    struct Case {
+        double x, lastY, margin, lineHeight, widestRight, top;
+        bool drawn;
+        double left, right, bottom;
+    } cases[] = {
+        {0.80, 0.60, 0.02, 0.04, 0.90, 0.75, true, 0.79, 0.92, 0.58},
+        {0.005, 0.60, 0.02, 0.04, 0.10, 0.75, true, 0.0005, 0.12, 0.58}, // left edge would be negative
+        {0.80, 0.60, 0.02, 0.04, 0.99, 0.75, true, 0.79, 0.995, 0.58},   // right end cut at the figure
+        {1.05, 0.60, 0.02, 0.04, 1.20, 0.75, false, 1.04, 0.995, 0.58},  // past the figure: none
+    };
+    for (const Case& c : cases) {
+        const LegendColumnFrame f =
+            mLegendColumnFrame(c.x, c.lastY, c.margin, c.lineHeight, c.widestRight, c.top);
+        EXPECT_EQ(f.drawn, c.drawn) << c.x;
+        EXPECT_NEAR(f.left, c.left, 1e-12) << c.x;
+        EXPECT_NEAR(f.right, c.right, 1e-12) << c.x;
+        EXPECT_NEAR(f.top, c.top, 1e-12) << c.x;
+        EXPECT_NEAR(f.bottom, c.bottom, 1e-12) << c.x;
+    }
+}
+
+TEST_F(SimplexDesignPlotTest, HoldLegendFramedInsideTheFigureAndOffWithNoLegend) {
+    setColumn(1, {1, 0, 0, 0, 0.5, 0.25});
+    setColumn(2, {0, 1, 0, 0, 0.5, 0.25});
+    setColumn(3, {0, 0, 1, 0, 0, 0.25});
+    setColumn(4, {0, 0, 0, 1, 0, 0.25});
+    setColumn(5, {-1, -1, -1, 1, 1, 1});
+    const auto holdLegend = [] {
+        return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(mGraphWindows().size() - 1) +
+                             "/Figure1/Region/Legend Box/Hold Legend");
+    };
+    struct Case {
+        std::vector<std::string> lines;
+        bool drawn;
+    } cases[] = {
+        {{"GPRO", "SIMPLEX C1-C4;", "PROCESS C5."}, true},
+        {{"SIMPLEX C1-C4;", "PROCESS C5;", "FIGURE 0 0.25 0 1."}, true}, // tall and narrow
+        {{"SIMPLEX C1-C4;", "PROCESS C5;", "NOLEGEND."}, false},
+        {{"SIMPLEX C1-C4;", "PROCESS C5;", "NOHLEGEND."}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        const LegendColumnFrame& f = mLastHoldLegendFrame();
+        const std::string dump = holdLegend();
+        EXPECT_EQ(occurrences(dump, "polygon"), c.drawn ? 1u : 0u) << c.lines.back() << dump;
+        EXPECT_EQ(occurrences(dump, "text: "), c.drawn ? 3u : 0u) << c.lines.back() << dump;
+        if (!c.drawn)
+            continue;
+        // the column lies inside the figure, its frame around its three lines
+        EXPECT_TRUE(f.drawn) << c.lines.back();
+        EXPECT_GE(f.left, 0.0) << c.lines.back();
+        EXPECT_LE(f.right, 0.995) << c.lines.back();
+        EXPECT_LT(f.left, f.right);
+        EXPECT_LT(f.bottom, f.top);
+        EXPECT_GT(f.top - f.bottom, 3 * 0.01);
+    }
 }
 
 } // namespace

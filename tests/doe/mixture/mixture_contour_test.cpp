@@ -6,8 +6,12 @@
 #include "graph/axis_frame.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
+#include "graph/graph_windows.h"
 #include "graph/mixture_contour_plot.h"
+#include "graph/simplex_design_plot.h"
+#include "host/gfx/gfx.h"
 #include "support/command_session.h"
+#include "support/golden.h"
 
 #include <array>
 #include <cmath>
@@ -482,6 +486,49 @@ TEST_F(MixtureContourTest, AmountModelHeldAtAnAmount) {
     EXPECT_NE(r.legend[0].find("C5:"), std::string::npos);
     // The runs at the amount 2 lie on the slice.
     EXPECT_EQ(r.pointRows, (std::vector<INT4>{8, 9, 10, 11, 12, 13, 14}));
+}
+
+TEST_F(MixtureContourTest, HoldLegendFramedInsideTheFigureAndOffWithNoLegend) {
+    // four components and a process variable: the fourth component and the process variable
+    // are held
+    const double third = 1.0 / 3;
+    setColumn(1, {1, 0, 0, 0, .5, .5, .5, 0, 0, 0, .25, third, third, third, 0});
+    setColumn(2, {0, 1, 0, 0, .5, 0, 0, .5, .5, 0, .25, third, third, 0, third});
+    setColumn(3, {0, 0, 1, 0, 0, .5, 0, .5, 0, .5, .25, third, 0, third, third});
+    std::vector<double> c5;
+    for (std::size_t k = 0; k < 15; ++k)
+        c5.push_back(1 - column(1)[k] - column(2)[k] - column(3)[k]);
+    setColumn(5, c5);
+    setColumn(6, {-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1});
+    setColumn(4, {5, 6, 7, 8, 6, 7, 7, 8, 8, 9, 7.5, 6.5, 7, 7.5, 8});
+    run({"MIXREG C4 = C1 C2 C3 C5 C1*C2 C1*C6;", "PROCESS C6;", "BRIEF 0;", "MODEL C15."});
+    const auto holdLegend = [] {
+        return host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(mGraphWindows().size() - 1) +
+                                   "/Figure1/Region/Legend Box/Hold Legend");
+    };
+    struct Case {
+        std::vector<std::string> lines;
+        bool drawn;
+    } cases[] = {
+        {{"MIXCONTOUR C4 C15."}, true},
+        {{"MIXCONTOUR C4 C15;", "FIGURE 0 0.25 0 1."}, true}, // tall and narrow
+        {{"MIXCONTOUR C4 C15;", "NOLEGEND."}, false},
+        {{"MIXCONTOUR C4 C15;", "NOHLEGEND."}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = contour(c.lines);
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        const std::string dump = holdLegend();
+        EXPECT_EQ(ksxtest::occurrences(dump, "polygon"), c.drawn ? 1u : 0u) << c.lines.back() << dump;
+        EXPECT_EQ(ksxtest::occurrences(dump, "text: "), c.drawn ? 3u : 0u) << c.lines.back() << dump;
+        if (!c.drawn)
+            continue;
+        const LegendColumnFrame& f = mLastHoldLegendFrame();
+        EXPECT_TRUE(f.drawn) << c.lines.back();
+        EXPECT_GE(f.left, 0.0) << c.lines.back();
+        EXPECT_LE(f.right, 0.995) << c.lines.back();
+        EXPECT_LT(f.bottom, f.top) << c.lines.back();
+    }
 }
 
 } // namespace
