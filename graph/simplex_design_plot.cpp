@@ -210,8 +210,48 @@ void placeTriangle() {
 
 bool toPlottedPart(const double lo[3], std::array<double, 3>& v);
 
+// The width of a text in figure units (the kit measures it on the page).
+double holdTextWidth(const std::string& t) {
+    double extents[3] = {0, 0, 0};
+    mComputeTextExtent(t, static_cast<INT4>(t.size()), extents);
+    const double figure = g_FigureRegion[3] - g_FigureRegion[0];
+    return extents[0] / 2.0 / (figure > 0 ? figure : 1.0);
+}
+
+// The hold values right of the triangle keep their text size whatever the figure's width: in a
+// narrow figure (a panel of a layout) the data area is made smaller, about its left edge and
+// vertical middle, until the hold values end inside the figure.
+void fitHoldLegend() {
+    if (g_points.legend.empty())
+        return;
+    double texts = holdTextWidth("Hold values");
+    for (const std::string& line : g_points.legend)
+        texts = std::max(texts, holdTextWidth(line));
+    const double right = 0.98;
+    for (int pass = 0; pass < 3; ++pass) {
+        const double width = g_DataArea[2] - g_DataArea[0];
+        const double needed = 0.04 * width + texts;
+        if (width <= 0 || g_DataArea[2] + needed <= right)
+            return;
+        const double f = std::max(0.3, (right - needed - g_DataArea[0]) / width);
+        const double middle = 0.5 * (g_DataArea[1] + g_DataArea[3]), height = g_DataArea[3] - g_DataArea[1];
+        g_DataArea[2] = g_DataArea[0] + f * width;
+        g_DataArea[1] = middle - 0.5 * f * height;
+        g_DataArea[3] = middle + 0.5 * f * height;
+        if (f <= 0.3)
+            return;
+    }
+}
+
 // The triangle, its vertices' component names, the points and their labels.
 void drawSimplexData(const GraphDimensionResult*) {
+    // the data area as the layout gave it, back for whatever the graph draws after its data
+    struct AreaKept {
+        double area[4];
+        AreaKept() { std::copy(g_DataArea, g_DataArea + 4, area); }
+        ~AreaKept() { std::copy(area, area + 4, g_DataArea); }
+    } kept;
+    fitHoldLegend();
     placeTriangle();
     const SimplexPlotPoints& p = g_points;
     mOpenNumberedSegment("Object/Data/Simplex", "set");

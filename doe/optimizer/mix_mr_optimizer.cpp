@@ -1488,12 +1488,24 @@ void CmMixMROptimizer::mMoveComponent(CmDoubles& x, INT4 i, double v) {
     mSetComponent(x, i, v);
 }
 
-void CmMixMROptimizer::mComputeCurrentBounds(const CmDoubles& x) {
+void CmMixMROptimizer::mComputeCurrentBounds(const CmDoubles& setting) {
     const INT4 q = m_i4Factors;
     if (m_vbLocked.size() != at(q))
         mResetPlotState();
-    if (at(q) > x.size())
+    if (at(q) > setting.size())
         return;
+    // A component a rounding error outside its bound (the search's optimum at a zero bound comes
+    // back as -1e-12) counts as at the bound: else it would seem to move along with the others and
+    // pin every other component's range to its current value.
+    CmDoubles x = setting;
+    for (INT4 j = 0; j < q; ++j) {
+        const double low = m_vcmFactorLevels[at(j)].mGetLow(), high = m_vcmFactorLevels[at(j)].mGetHigh();
+        const double noise = 1e-9 * std::max(1.0, high - low);
+        if (x[at(j)] < low && x[at(j)] > low - noise)
+            x[at(j)] = low;
+        else if (x[at(j)] > high && x[at(j)] < high + noise)
+            x[at(j)] = high;
+    }
     m_vdCurrentLow.assign(at(q), 0.0);
     m_vdCurrentHigh.assign(at(q), 0.0);
     INT4 unlocked = 0;

@@ -33,13 +33,25 @@ std::string trimmed(std::string text) {
     return text.substr(first, last - first + 1);
 }
 
-// v written with `decimals` decimals in `width` characters, leading blanks removed.
+// True when a number text shows a minus sign but no nonzero digit: a value that rounds to zero
+// at the decimals shown (rounding noise around 0, as at a component's zero bound).
+bool signedZero(const std::string& text) {
+    const std::string mantissa = text.substr(0, text.find_first_of("Ee"));
+    return mantissa.find('-') != std::string::npos &&
+           mantissa.find_first_of("123456789") == std::string::npos;
+}
+
+// v written with `decimals` decimals in `width` characters, leading blanks removed; zero never
+// shows a sign.
 std::string fixed(double v, INT4 width, INT4 decimals) {
     if (width < 1)
         width = 1;
     std::vector<char> buffer(at(width) + 1, '\0');
     mFOutData(v, width, decimals, buffer.data());
-    return trimmed(std::string(buffer.data()));
+    std::string text = trimmed(std::string(buffer.data()));
+    if (signedZero(text))
+        text.erase(text.find('-'), 1);
+    return text;
 }
 
 INT4 integerDigits(double v, INT4 digits, INT4* decimalsOut = nullptr) {
@@ -74,10 +86,16 @@ std::string mFormatOptiValue(double v, INT4 width, INT4 decimals) {
     INT4 d = mDecimalsNeeded(v, width - m - 1);
     if (d > decimals)
         d = decimals;
-    INT4 length = m + d + 1 + (v < 0 ? 1 : 0);
-    std::vector<char> buffer(at(length) + 1, '\0');
-    mFOutData(v, length, d, buffer.data());
-    std::string text(buffer.data());
+    const auto written = [m, d](double value) {
+        const INT4 length = m + d + 1 + (value < 0 ? 1 : 0);
+        std::vector<char> buffer(at(length) + 1, '\0');
+        mFOutData(value, length, d, buffer.data());
+        return std::string(buffer.data());
+    };
+    std::string text = written(v);
+    // A value that rounds to zero prints as zero, without a sign.
+    if (signedZero(text))
+        text = written(0.0);
     if (static_cast<INT4>(text.size()) > width + 1)
         text.resize(at(width + 1));
     return text;

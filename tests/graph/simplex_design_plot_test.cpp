@@ -342,6 +342,31 @@ TEST_F(SimplexLayoutTest, FiguresOfALayoutKeepOneFrameColourAndAnEquilateralTria
             << page.substr(at, 400);
 }
 
+// The hold values keep their text size in a narrow figure: the triangle of a half-width panel
+// makes room for them (it is smaller than without the legend), while a whole page has room
+// enough and keeps its triangle.
+TEST_F(SimplexLayoutTest, TheHoldValuesOfANarrowFigureEndInsideIt) {
+    setColumn(1, {1, 0, 0, 0, 0.5, 0.25});
+    setColumn(2, {0, 1, 0, 0, 0.5, 0.25});
+    setColumn(3, {0, 0, 1, 0, 0, 0.25});
+    setColumn(4, {0, 0, 0, 1, 0, 0.25});
+    const auto width = [this](std::vector<std::string> lines) {
+        const std::string text = joined(run(lines));
+        EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+        const double* box = mLastSimplexPlotPoints().box;
+        return box[2] - box[0];
+    };
+    const double wholeWith = width({"GPRO", "SIMPLEX C1-C4"});
+    EXPECT_EQ(mLastSimplexPlotPoints().legend.size(), 1u);
+    const double wholeWithout = width({"SIMPLEX C1-C4;", "NOHLEGEND."});
+    EXPECT_NEAR(wholeWith, wholeWithout, 1e-12);
+    run({"LAYOUT"});
+    const double panelWith = width({"SIMPLEX C1-C4;", "FIGURE 0 0.5 0 0.9."});
+    const double panelWithout = width({"SIMPLEX C1-C4;", "NOHLEGEND;", "FIGURE 0.5 1 0 0.9."});
+    run({"ENDLAYOUT"});
+    EXPECT_LT(panelWith, panelWithout * 0.99);
+}
+
 } // namespace
 } // namespace ksxtest
 

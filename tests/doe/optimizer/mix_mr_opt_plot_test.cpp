@@ -216,4 +216,43 @@ TEST(MixtureBlendRule, OthersMoveTogetherOrTheFreeOneTakesTheChange) {
     }
 }
 
+// The soil blends' model, whose optimum lies on the zero bound of the first component (the
+// search returns it a rounding error below 0): every component can still move over its whole
+// range, and none of the plot's labels reads "-0.0".
+TEST(MixPlotAtABound, AnOptimumOnAZeroBoundLeavesTheOthersTheirWholeRange) {
+    CmMROptPlot::mSetWindowsWanted(false);
+    auto* opt = new CmMixMROptimizer();
+    CmMROptimizer::Goals g;
+    g.goal = {3};
+    g.lower = {10};
+    g.target = {16};
+    g.upper = {16};
+    g.weight = {1};
+    g.importance = {1};
+    opt->mSetMixtureProblem(g, {0, 0, 0}, {1, 1, 1}, kQuadraticTerms,
+                            {{11.057, 14.023, 8.252, 3.191, -4.558, 12.719}}, {});
+    opt->mInitialize();
+    opt->mSearch(false);
+    auto plot = std::make_unique<CmMixMROptPlot>(opt);
+    plot->mCreateSettingsList();
+    plot->mDraw(true, false);
+    const std::vector<double>& x = plot->mGetSetting();
+    EXPECT_NEAR(x[0], 0.0, 1e-9);
+    for (INT4 j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_NEAR(opt->mGetFactorLow(j), 0.0, 1e-9);
+        EXPECT_NEAR(opt->mGetFactorHigh(j), 1.0, 1e-9);
+        std::string low, high, current;
+        plot->mFactorTexts(j, low, high, current);
+        EXPECT_EQ(low, "0.0");
+        EXPECT_EQ(high, "1.0");
+        EXPECT_EQ(current.find('-'), std::string::npos) << current;
+    }
+    std::string low, high, current;
+    plot->mFactorTexts(0, low, high, current);
+    EXPECT_EQ(current, "[0.0]");
+    plot.reset();
+    CmMROptPlot::mSetWindowsWanted(true);
+}
+
 } // namespace

@@ -200,6 +200,25 @@ TEST(OptiPlotText, NumbersAndGoalLabels) {
     EXPECT_EQ(mFormatOptiValue(-1, 10, 4), "-1.0");
 }
 
+// A value that rounds to zero at the decimals shown (rounding noise at a component's zero bound)
+// prints without a sign; a small value that shows a digit keeps it.
+TEST(OptiPlotText, ZeroNeverShowsASign) {
+    struct Case {
+        double v;
+        INT4 width, decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-1e-17, 10, 4, "0.0"},   {-0.0, 10, 4, "0.0"},        {0.0, 10, 4, "0.0"},
+        {-0.00001, 10, 4, "0.0"}, {-0.0001, 10, 4, "-0.0001"}, {-0.0004, 8, 5, "-0.00040"},
+        {-2.5e-18, 8, 5, "0.0"},  {-0.5, 10, 4, "-0.50"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mFormatOptiValue(c.v, c.width, c.decimals), c.text) << c.v;
+    EXPECT_EQ(mOptiGoalLabel(2, -1e-15), "Targ: 0.0");
+    EXPECT_EQ(mOptiGoalLabel(2, -0.25), "Targ: -0.250");
+}
+
 TEST_F(PlotFixture, LabelsCurvesAndCallbacks) {
     CmMROptPlot* plot = new CmMROptPlot(makeOptimizer(true));
     mKeepOptiPlot(plot);
