@@ -92,6 +92,8 @@ enum : uint32_t {
     kMPUnitProportion = 7803,
     kMPUnitPseudo = 7804,
     kMPContours = 7021,
+    // The contour-level page of a contour plot's setup, the wireframe page of a surface plot's.
+    kMPContourLevels = 7676,
     // The contours page: the low and high contour of response k at 7900 + 2k and 7901 + 2k.
     kMPContourLow = 7900,
 };
@@ -171,6 +173,23 @@ private:
     const CmDesignBlock& m_design;
     MixPlotRecord& m_plot;
     bool m_minimumsApply;
+};
+
+// The options page of the overlaid contour plot over two process variables: the X and Y axis
+// scaling (defaults, or a minimum and a maximum, either may stay empty) and the title.
+class CmMixOverlaidOptionsDlg : public CmModalDialog {
+public:
+    explicit CmMixOverlaidOptionsDlg(MixPlotRecord& plot);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mEnableFields();
+    MixPlotRecord& m_plot;
 };
 
 // The first-use defaults of a mixture contour (kind 0) or surface (kind 1) plot record.
