@@ -6,9 +6,11 @@
 #include "commands/command_registration.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
+#include "doe/dialogs/analyze_mixture_dialog.h"
 #include "doe/dialogs/mixture_plot_dialogs.h"
 #include "doe/dialogs/plot_pages.h"
 #include "doe/doe_menu.h"
+#include "doe/mixture_analysis.h"
 #include "doe/mixture_plot_command_text.h"
 #include "doe/mixture_plot_record.h"
 #include "doe/unit_conversions.h"
@@ -346,4 +348,73 @@ TEST(MixturePlotPagesText, TraceLimitsAreWrittenAsGiven) {
               std::string::npos)
         << t;
     EXPECT_EQ(t.find("Minimum 3"), std::string::npos) << t;
+}
+
+// The stepwise options page: terms to begin with beside the forced terms; a term is never both.
+TEST_F(MixturePlotPagesTest, StepwiseTermsToBeginWith) {
+    using Items = std::vector<std::string>;
+    const auto analysis = [](host::WindowId d) {
+        host::setWindowText(host::childById(d, kAFResponses), "Yield");
+        host::listSetSelection(d, kAMMethod, 1);
+        host::clickButton(d, kAMTerms);
+        host::clickButton(d, host::IDOK);
+    };
+    const auto terms = [](host::WindowId d) {
+        host::clickButton(d, kAMOptions);
+        host::clickButton(d, host::IDOK);
+    };
+    script({analysis, terms, [](host::WindowId d) {
+                EXPECT_EQ(host::listItems(d, kAMSelected), (Items{"A:Sand", "B:Silt", "C:Clay"}));
+                EXPECT_EQ(host::listItems(d, kAMStartAvailable), (Items{"AB", "AC", "BC"}));
+                EXPECT_TRUE(host::listItems(d, kAMStarting).empty());
+                // AB to begin with: it is no longer offered for forcing.
+                host::listSetSelection(d, kAMStartAvailable, 0);
+                host::clickButton(d, kAMStartAdd);
+                EXPECT_EQ(host::listItems(d, kAMStarting), (Items{"AB"}));
+                EXPECT_EQ(host::listItems(d, kAMAvailable), (Items{"AC", "BC"}));
+                // B no longer forced: it may be a term to begin with.
+                host::listSetSelection(d, kAMSelected, 1);
+                host::clickButton(d, kAMRemove);
+                EXPECT_EQ(host::listItems(d, kAMAvailable), (Items{"B:Silt", "AC", "BC"}));
+                EXPECT_EQ(host::listItems(d, kAMStartAvailable), (Items{"B:Silt", "AC", "BC"}));
+                // All back from the terms to begin with, then AB again.
+                host::clickButton(d, kAMStartRemoveAll);
+                EXPECT_EQ(host::listItems(d, kAMAvailable), (Items{"B:Silt", "AB", "AC", "BC"}));
+                host::listSetSelection(d, kAMStartAvailable, 1);
+                host::clickButton(d, kAMStartAdd);
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoAnalyzeDesign(DESIGN_FAMILY_MIXTURE);
+    const std::string output = joined(run({"NOTE analysed"}));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    EXPECT_NE(output.find("SUBC>   Stepwise;\n"
+                          "SUBC>     Enter C5*C6;\n"
+                          "SUBC>     AEnter 0.150000;\n"
+                          "SUBC>     ARemove 0.150000;\n"
+                          "SUBC>     Force C5&\n"
+                          "CONT>           C7;\n"),
+              std::string::npos)
+        << output;
+    CmMixtureAnalysis m = mDecodeMixtureAnalysis(doe().analysis.block);
+    EXPECT_EQ(m.enterTerms, (std::vector<INT4>{3}));
+    EXPECT_EQ(m.forceTerms, (std::vector<INT4>{0, 2}));
+    // Shown again as stored; Reset Defaults forces the linear terms again and empties the terms
+    // to begin with; Cancel keeps the stored settings.
+    const CmDOEObj before = doe();
+    script({[](host::WindowId d) {
+                host::clickButton(d, kAMTerms);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            terms,
+            [](host::WindowId d) {
+                EXPECT_EQ(host::listItems(d, kAMStarting), (Items{"AB"}));
+                EXPECT_EQ(host::listItems(d, kAMSelected), (Items{"A:Sand", "C:Clay"}));
+                host::clickButton(d, kResetDefaultsId);
+                EXPECT_TRUE(host::listItems(d, kAMStarting).empty());
+                EXPECT_EQ(host::listItems(d, kAMSelected), (Items{"A:Sand", "B:Silt", "C:Clay"}));
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    mDoAnalyzeDesign(DESIGN_FAMILY_MIXTURE);
+    EXPECT_TRUE(doe() == before);
 }
