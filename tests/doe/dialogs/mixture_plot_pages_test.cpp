@@ -17,9 +17,12 @@
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/test_paths.h"
 #include "worksheet/worksheet.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <unistd.h>
 
@@ -36,7 +39,7 @@ protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("ksx-mixture-plot-pages-" + std::to_string(::getpid()));
         fs::remove_all(folder);
-        fs::create_directories(folder);
+        fs::create_directories(folder / "config");
         oldFolder = fs::current_path();
         fs::current_path(folder);
         CommandSessionTest::SetUp();
@@ -80,6 +83,15 @@ protected:
         CommandSessionTest::TearDown();
         fs::current_path(oldFolder);
         fs::remove_all(folder);
+    }
+    // The program itself, in a second process, on the lines of `input`.
+    bool runProgram(const std::string& input) {
+        std::ofstream(folder / "in.txt") << input;
+        const std::string command = "cd '" + folder.string() +
+                                    "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+                                    (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
+                                    "' --console < in.txt > out.txt 2>&1";
+        return std::system(command.c_str()) == 0;
     }
     // Each dialog that opens gets the next step; any further dialog is cancelled.
     void script(std::vector<Step> list) {
@@ -417,4 +429,77 @@ TEST_F(MixturePlotPagesTest, StepwiseTermsToBeginWith) {
             }});
     mDoAnalyzeDesign(DESIGN_FAMILY_MIXTURE);
     EXPECT_TRUE(doe() == before);
+}
+
+// What the pages stored is kept with the worksheet: saved, opened and saved again by a second
+// process, and opened here, the records are the same bytes and the pages show them.
+TEST_F(MixturePlotPagesTest, WhatThePagesStoredSurvivesSaveAndRetrieveInASecondProcess) {
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMPContour);
+                host::clickButton(d, kMPContourSetup);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kMPContourLevels);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kPPLevelsValues);
+                text(d, kPPLevelValues, "9 11 13");
+                host::clickButton(d, kPPBlack);
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoContourSurfacePlot(DESIGN_FAMILY_MIXTURE);
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMPOptions);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kPPXDefine);
+                text(d, kPPXMax, "0.75");
+                text(d, kPPTitle, "Kept");
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoResponseTracePlot();
+    run({"NOTE plotted"});
+    ASSERT_TRUE(boxes.boxes.empty());
+    const CmDOEBlock contour = doe().plotBlocks.at(kMixContourRecord);
+    const CmDOEBlock trace = doe().plotBlocks.at(kTracePlotRecord);
+    run({"SAVE 'pages'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'pages'\nSAVE 'again'\nSTOP\n"));
+    ASSERT_TRUE(fs::exists(folder / "again.KSW"));
+    run({"NEW"});
+    EXPECT_TRUE(doe().plotBlocks.empty());
+    run({"RETRIEVE 'again'"});
+    ASSERT_EQ(doe().plotBlocks.count(kMixContourRecord), 1u);
+    EXPECT_EQ(doe().plotBlocks.at(kMixContourRecord), contour);
+    EXPECT_EQ(doe().plotBlocks.at(kTracePlotRecord), trace);
+    std::string levels, maximum;
+    bool black = false;
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMPContourSetup);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kMPContourLevels);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&levels, &black](host::WindowId d) {
+                levels = field(d, kPPLevelValues);
+                black = host::isChecked(d, kPPBlack);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kMPOptions);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&maximum](host::WindowId d) {
+                maximum = field(d, kPPXMax);
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    mDoContourSurfacePlot(DESIGN_FAMILY_MIXTURE);
+    mDoResponseTracePlot();
+    EXPECT_EQ(levels, "9 11 13");
+    EXPECT_TRUE(black);
+    EXPECT_EQ(maximum, "0.75");
 }
