@@ -409,6 +409,22 @@ void mDoMixtureOverlaid() {
     };
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
     responses.runs = storedRuns(*worksheet, design);
+    // The first row's blend in amounts: the component values are in the design's units, which are
+    // a linear function of the amount.
+    const INT4 firstComponent = mDesignFirstFactorColumn(design);
+    for (std::size_t i = 0; i < design.factors.size(); ++i) {
+        const auto component = static_cast<INT4>(i);
+        const CmVariable* v = worksheet->mGetVariable(firstComponent + component, COLUMN_VARIABLE);
+        if (v == nullptr || v->cmVarData.mGeteDataType() == TEXT_DATA || v->cmVarData.mGetRowCt() < 1 ||
+            v->cmVarData.mIsMissing(1, 1)) {
+            responses.firstRow.clear();
+            break;
+        }
+        const double atZero = mMixtureValueInUnits(design, 0.0, component);
+        const double slope = mMixtureValueInUnits(design, 1.0, component) - atZero;
+        const double value = v->cmVarData.mGetNumeric(1, 1);
+        responses.firstRow.push_back(slope != 0.0 ? (value - atZero) / slope : value);
+    }
     const CmDOEBlock base = storedRecord(doe, kMixOverlaidRecord);
     MixPlotRecord plot = mDecodeMixPlotRecord(base);
     CmMixOverlaidContourDlg dialog(design, plot, responses);

@@ -1311,8 +1311,12 @@ bool CmMixOverlaidContourDlg::mOnInitDialog() {
         m_chosen[i] =
             std::find(s.responses.begin(), s.responses.end(), m_responses.columns[i]) != s.responses.end();
     mFillResponses();
-    if (!m_plot.defaultsApplied)
+    if (!m_plot.defaultsApplied) {
         mApplyOverlaidDefaults(m_design, m_plot);
+        if (m_design.factors.size() <= 2)
+            mSwitchComponentHolds(false);
+    }
+    m_componentHolds = components;
     m_contoursGiven.assign(10, false);
     for (std::size_t k = 0; k < s.responses.size() && k < 10; ++k)
         m_contoursGiven[k] = true;
@@ -1515,6 +1519,8 @@ bool CmMixOverlaidContourDlg::mCheckAndStore() {
     s.axis[1] = axes[1];
     s.axis[2] = components ? axes[2] : 0;
     s.singleTriplet = components;
+    if (components != m_componentHolds)
+        mSwitchComponentHolds(components);
     return true;
 }
 
@@ -1546,5 +1552,17 @@ void CmMixOverlaidContourDlg::mResetDefaults() {
     fresh.settings.plotUnits = 0;
     mApplyOverlaidDefaults(m_design, fresh);
     m_plot = fresh;
+    if (!components)
+        mSwitchComponentHolds(false);
+    m_componentHolds = components;
     m_contoursGiven.assign(10, false);
+}
+
+void CmMixOverlaidContourDlg::mSwitchComponentHolds(bool components) {
+    std::vector<double>& holds = m_plot.settings.componentHolds;
+    holds.resize(std::max<std::size_t>(holds.size(), 50), 0.0);
+    for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
+        holds[i] = components || i >= m_responses.firstRow.size() ? m_design.factors[i].low
+                                                                  : m_responses.firstRow[i];
+    m_componentHolds = components;
 }

@@ -132,6 +132,9 @@ struct TraceResponses {
     // Whether a response's model uses a column; the process variables (from 0) it uses.
     std::function<bool(INT4, INT4)> modelUsesColumn;
     std::function<std::vector<INT4>(INT4)> modelProcessVars;
+    // Each component column's value in the first row, in amounts (the hold values of plots over
+    // process variables, which need a blend that sums to the total).
+    std::vector<double> firstRow;
 };
 
 void mApplyTraceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot);
@@ -259,6 +262,9 @@ private:
     void mFillAxes(bool components, bool restore);
     void mFillResponses();
     bool mCheckAndStore();
+    // The component hold values for component axes (the lower bounds) or process-variable axes
+    // (the first row's blend).
+    void mSwitchComponentHolds(bool components);
     const CmDesignBlock& m_design;
     MixPlotRecord& m_plot;
     TraceResponses m_responses;
@@ -266,4 +272,5 @@ private:
     std::vector<INT4> m_processOnAxes; // the process variables offered (from 1)
     std::vector<bool> m_contoursGiven; // per response slot of the record
     bool m_contoursMissing = false;
+    bool m_componentHolds = true; // the component hold values belong to component axes
 };

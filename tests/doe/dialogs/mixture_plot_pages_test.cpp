@@ -503,3 +503,50 @@ TEST_F(MixturePlotPagesTest, WhatThePagesStoredSurvivesSaveAndRetrieveInASecondP
     EXPECT_TRUE(black);
     EXPECT_EQ(maximum, "0.75");
 }
+
+// Switching the overlaid plot to process-variable axes holds the components at the first row's
+// blend (the lower bounds would not sum to the total); back on component axes, at the lower bounds.
+TEST(MixturePlotPagesHolds, OverlaidAxesSwitchTheComponentHolds) {
+    CmDesignBlock d;
+    d.present = true;
+    d.type = DESIGN_SIMPLEX_CENTROID;
+    d.factorCount = 3;
+    d.displayUnits = UNITS_PROPORTIONS;
+    d.mixtureTotals = {1.0};
+    for (int i = 0; i < 3; ++i) {
+        CmDesignFactor f;
+        f.name = std::string(1, static_cast<char>('A' + i));
+        f.low = 0.1 * i;
+        f.high = 1;
+        d.factors.push_back(f);
+    }
+    d.processVariables.resize(2);
+    TraceResponses responses;
+    responses.columns = {10};
+    responses.name = [](INT4) { return std::string("Hardness"); };
+    responses.modelProcessVars = [](INT4) { return std::vector<INT4>{0, 1}; };
+    responses.firstRow = {0.7, 0.2, 0.1};
+    MixPlotRecord plot;
+    const auto pick = [](host::WindowId w) {
+        host::clickButton(w, kMPAddAll);
+        host::clickButton(w, kMPProcessAxes);
+        host::clickButton(w, kMPOptions);
+        host::clickButton(w, host::IDCANCEL);
+    };
+    host::setDialogResponder([&pick](host::WindowId w) {
+        if (host::windowTitle(w) == "Overlaid Contour Plot")
+            pick(w);
+        else
+            host::clickButton(w, host::IDCANCEL);
+    });
+    {
+        CmMixOverlaidContourDlg dialog(d, plot, responses);
+        dialog.mDoModal(0);
+    }
+    host::setDialogResponder({});
+    host::resetDialogs();
+    ASSERT_GE(plot.settings.componentHolds.size(), 3u);
+    EXPECT_EQ(plot.settings.componentHolds[0], 0.7);
+    EXPECT_EQ(plot.settings.componentHolds[2], 0.1);
+    EXPECT_EQ(plot.settings.axis[2], 0);
+}
