@@ -988,9 +988,16 @@ bool CmMixPlotSetupDlg::mOnInitDialog() {
                 d, id, "X" + std::to_string(j + 1) + ":" + trimmed(m_design.processVariables[j].name));
     for (INT4 c : m_responses.columns)
         host::listAddString(d, kMPResponse, m_responses.name(c).substr(0, 32));
-    if (!m_plot.defaultsApplied)
+    if (!m_plot.defaultsApplied) {
         mApplyContourSurfaceDefaults(m_design, m_responses.analysedInPseudo, m_plot);
+        // Without the triplet plot the components are held at the first row's blend.
+        if (!m_plot.settings.singleTriplet && m_responses.firstRow.size() >= m_design.factors.size())
+            for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
+                m_plot.settings.componentHolds[i] = m_responses.firstRow[i];
+    }
     mShow();
+    m_componentHolds =
+        host::isChecked(d, kMPTriplet) || host::isChecked(d, kMPMatrix) || host::isChecked(d, kMPAllTriplets);
     return true;
 }
 
@@ -1077,9 +1084,13 @@ void CmMixPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     if (closing)
         return;
     const host::WindowId d = hwnd;
-    if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets || id == kMPPair || id == kMPAllPairs)
+    if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets || id == kMPPair || id == kMPAllPairs) {
+        // The five choices are one choice, though the axis lists between them split the radios
+        // into groups of their own.
+        for (uint32_t r : {kMPTriplet, kMPMatrix, kMPAllTriplets, kMPPair, kMPAllPairs})
+            host::setCheck(d, r, r == id);
         mSetRadioDependents();
-    else if (id == kMPResponse)
+    } else if (id == kMPResponse)
         mUpdateFittedUnits();
     else if (id == kMPContourLevels) {
         // The contour levels and line styles (the styles only for a single plot) of a contour
@@ -1168,6 +1179,15 @@ bool CmMixPlotSetupDlg::mOnOK() {
                                                       : 2;
     s.processForm = host::isChecked(d, kMPAllLevels);
     s.amountForm = host::isChecked(d, kMPAllAmounts);
+    // Component axes hold the other components at their lower bounds; process-variable axes hold
+    // every component at the first row's blend, which sums to the total.
+    if (components != m_componentHolds) {
+        s.componentHolds.resize(std::max<std::size_t>(s.componentHolds.size(), 50), 0.0);
+        for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
+            s.componentHolds[i] = components || i >= m_responses.firstRow.size() ? m_design.factors[i].low
+                                                                                 : m_responses.firstRow[i];
+        m_componentHolds = components;
+    }
     m_plot.settings = s;
     return true;
 }
@@ -1180,8 +1200,12 @@ void CmMixPlotSetupDlg::mResetDefaults() {
     fresh.settings.plotUnits = 0;
     fresh.settings.edgeColor = fresh.settings.surfaceColor = 0;
     mApplyContourSurfaceDefaults(m_design, m_responses.analysedInPseudo, fresh);
+    if (!fresh.settings.singleTriplet && m_responses.firstRow.size() >= m_design.factors.size())
+        for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
+            fresh.settings.componentHolds[i] = m_responses.firstRow[i];
     m_plot = fresh;
     mShow();
+    m_componentHolds = fresh.settings.singleTriplet;
 }
 
 // ---- Overlaid Contour Plot ----

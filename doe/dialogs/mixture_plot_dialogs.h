@@ -239,6 +239,7 @@ private:
     MixPlotRecord& m_plot;
     const TraceResponses& m_responses;
     bool m_contour;
+    bool m_componentHolds = true; // the component hold values belong to component axes
 };
 
 // The first-use defaults of the mixture overlaid contour plot record; `firstRow` gives the value

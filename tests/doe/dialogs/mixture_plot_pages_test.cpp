@@ -550,3 +550,42 @@ TEST(MixturePlotPagesHolds, OverlaidAxesSwitchTheComponentHolds) {
     EXPECT_EQ(plot.settings.componentHolds[2], 0.1);
     EXPECT_EQ(plot.settings.axis[2], 0);
 }
+
+// The contour setup over a pair of process variables holds the components at the first row's blend.
+TEST(MixturePlotPagesHolds, ContourPairHoldsTheFirstRowBlend) {
+    CmDesignBlock d;
+    d.present = true;
+    d.type = DESIGN_SIMPLEX_CENTROID;
+    d.factorCount = 3;
+    d.displayUnits = UNITS_PROPORTIONS;
+    d.mixtureTotals = {1.0};
+    for (int i = 0; i < 3; ++i) {
+        CmDesignFactor f;
+        f.name = std::string(1, static_cast<char>('A' + i));
+        f.high = 1;
+        d.factors.push_back(f);
+    }
+    d.processVariables.resize(2);
+    d.processVariables[0].name = "X1";
+    d.processVariables[1].name = "X2";
+    TraceResponses responses;
+    responses.columns = {10};
+    responses.name = [](INT4) { return std::string("Hardness"); };
+    responses.firstRow = {0.7, 0.2, 0.1};
+    MixPlotRecord plot;
+    plot.settings.kind = 0;
+    host::setDialogResponder([](host::WindowId w) {
+        host::clickButton(w, kMPPair);
+        host::clickButton(w, host::IDOK);
+    });
+    {
+        CmMixPlotSetupDlg page(d, plot, responses);
+        EXPECT_TRUE(page.mDoModal(0));
+    }
+    host::setDialogResponder({});
+    host::resetDialogs();
+    EXPECT_TRUE(plot.settings.singlePair);
+    EXPECT_FALSE(plot.settings.singleTriplet);
+    ASSERT_GE(plot.settings.componentHolds.size(), 3u);
+    EXPECT_EQ(plot.settings.componentHolds[0], 0.7);
+}
