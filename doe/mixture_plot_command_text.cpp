@@ -297,10 +297,13 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
         text += s.oneColor ? "    Color 1;\n" : "    Color 1 2 9 4 6 11 8 5 12 3;\n";
     }
     const bool numberedMin = s.processForm || s.amountForm;
-    for (INT4 a = 0; a < 3; ++a) {
+    // The limits of a process-variable plot and of a trace plot (its axes are the deviation from
+    // the reference blend and the response) are written as given; component limits in the units.
+    const bool asGiven = s.singlePair || kind == 2;
+    for (INT4 a = 0; a < (kind == 2 ? 2 : 3); ++a) {
         const std::string n = std::to_string(a + 1);
         if (s.hasMin[a] || s.singleTriplet) {
-            const double v = s.hasMin[a] ? (s.singlePair ? s.min[a] : axisValue(d, s.axis[a], s.min[a]))
+            const double v = s.hasMin[a] ? (asGiven ? s.min[a] : axisValue(d, s.axis[a], s.min[a]))
                                          : axisLowerBound(d, s.axis[a]);
             text += (numberedMin ? std::string("  Min") + n + " " + n + " "
                                  : std::string("  Minimum ") + n + " ") +
@@ -308,7 +311,7 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
         }
         if (s.hasMax[a])
             text += std::string("  Maximum ") + n + " " +
-                    own(s.singlePair ? s.max[a] : axisValue(d, s.axis[a], s.max[a])) + ";\n";
+                    own(asGiven ? s.max[a] : axisValue(d, s.axis[a], s.max[a])) + ";\n";
     }
     const bool triplets = s.singleTriplet || s.fourPlots || s.allTriplets;
     if ((kind == 0 || kind == 3) && s.hasGrid && triplets)

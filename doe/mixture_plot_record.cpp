@@ -262,3 +262,42 @@ void mCopyPlotSettingsOut(const MixturePlotSettings& from, MixturePlotSettings& 
 void mCopyPlotSettingsIn(MixturePlotSettings& to, const MixturePlotSettings& from) {
     mCopyPlotSettingsOut(from, to);
 }
+
+SurfacePlotSettings mCopyMixPlotToContourPlot(const MixturePlotSettings& from, INT4 kind) {
+    SurfacePlotSettings to;
+    to.kind = kind;
+    to.levelsOption = from.levelsOption;
+    to.levelsText = from.levelsText;
+    to.oneLineType = from.oneLineType;
+    to.oneColor = from.oneColor;
+    to.hasXMin = from.hasMin[0];
+    to.xMin = from.min[0];
+    to.hasXMax = from.hasMax[0];
+    to.xMax = from.max[0];
+    to.hasYMin = from.hasMin[1];
+    to.yMin = from.min[1];
+    to.hasYMax = from.hasMax[1];
+    to.yMax = from.max[1];
+    to.title = from.title;
+    to.edgeColor = from.edgeColor;
+    to.surfaceColor = from.surfaceColor;
+    return to;
+}
+
+void mCopyContourPlotToMixPlot(const SurfacePlotSettings& from, MixturePlotSettings& to) {
+    to.levelsOption = from.levelsOption;
+    to.levelsText = from.levelsText;
+    to.oneLineType = from.oneLineType;
+    to.oneColor = from.oneColor;
+    to.hasMin[0] = from.hasXMin;
+    to.min[0] = from.xMin;
+    to.hasMax[0] = from.hasXMax;
+    to.max[0] = from.xMax;
+    to.hasMin[1] = from.hasYMin;
+    to.min[1] = from.yMin;
+    to.hasMax[1] = from.hasYMax;
+    to.max[1] = from.yMax;
+    to.title = from.title;
+    to.edgeColor = from.edgeColor;
+    to.surfaceColor = from.surfaceColor;
+}

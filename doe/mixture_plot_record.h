@@ -32,3 +32,9 @@ CmDOEBlock mEncodeMixPlotRecord(const MixPlotRecord& plot, const CmDOEBlock& bas
 // flags, the title and the surface colours), copied from one plot's settings to another's.
 void mCopyPlotSettingsOut(const MixturePlotSettings& from, MixturePlotSettings& to);
 void mCopyPlotSettingsIn(MixturePlotSettings& to, const MixturePlotSettings& from);
+
+// The same fields put into fresh contour plot settings of `kind` (10 mixture contour, 11 mixture
+// surface, 12 response trace), so that the contour-level, wireframe and axis-scaling pages of the
+// other designs edit a mixture plot, and copied back when such a page ends with OK.
+SurfacePlotSettings mCopyMixPlotToContourPlot(const MixturePlotSettings& from, INT4 kind);
+void mCopyContourPlotToMixPlot(const SurfacePlotSettings& from, MixturePlotSettings& to);

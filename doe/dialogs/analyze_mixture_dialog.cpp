@@ -605,6 +605,16 @@ bool CmAnalyzeMixDsgnOptionsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, kAMRemoveAll, "<<");
     label(d, "&Forced Terms:");
     host::addControl(d, host::ControlKind::ListBox, kAMSelected, "");
+    if (method == 1) {
+        label(d, "Selected &Terms:");
+        host::addControl(d, host::ControlKind::ListBox, kAMStartAvailable, "");
+        host::addControl(d, host::ControlKind::Button, kAMStartAdd, ">");
+        host::addControl(d, host::ControlKind::Button, kAMStartAddAll, ">>");
+        host::addControl(d, host::ControlKind::Button, kAMStartRemove, "<");
+        host::addControl(d, host::ControlKind::Button, kAMStartRemoveAll, "<<");
+        label(d, "Terms to &Begin with:");
+        host::addControl(d, host::ControlKind::ListBox, kAMStarting, "");
+    }
     if (method != 3) {
         label(d, "&Alpha to enter:");
         host::addControl(d, host::ControlKind::Edit, kAMAlphaEnter, "");
@@ -616,11 +626,15 @@ bool CmAnalyzeMixDsgnOptionsDlg::mOnInitDialog() {
     label(d, "&Number of alternative terms to show:");
     host::addControl(d, host::ControlKind::Edit, kAMBest, "");
     buttons(d);
-    // The first time, every single-component linear term is forced, and kept so at once.
+    // The first time, every single-component linear term that is not one to begin with is
+    // forced, and kept so at once.
     if (m_state.mixture.forceTerms.empty()) {
+        const std::vector<INT4>& starting = m_state.mixture.enterTerms;
         const INT4 first = mDesignFirstFactorColumn(m_design);
         for (std::size_t i = 0; i < m_chosen.size(); ++i) {
             const MixtureTerm& t = m_chosen[i];
+            if (std::find(starting.begin(), starting.end(), static_cast<INT4>(i)) != starting.end())
+                continue;
             if (t.type != TERM_INVERSE && t.columns.size() == 1 && t.columns[0] >= first &&
                 t.columns[0] < first + m_design.mFactorTotal())
                 m_state.mixture.forceTerms.push_back(static_cast<INT4>(i));
@@ -633,15 +647,25 @@ bool CmAnalyzeMixDsgnOptionsDlg::mOnInitDialog() {
 void CmAnalyzeMixDsgnOptionsDlg::mFill(const CmMixtureAnalysis& m) {
     const host::WindowId d = hwnd;
     m_forced.assign(m_chosen.size(), false);
+    m_starting.assign(m_chosen.size(), false);
+    // A term to begin with is no candidate to force: it stays one to begin with.
+    for (INT4 i : m.enterTerms)
+        if (i >= 0 && static_cast<std::size_t>(i) < m_starting.size())
+            m_starting[static_cast<std::size_t>(i)] = true;
     for (INT4 i : m.forceTerms)
-        if (i >= 0 && static_cast<std::size_t>(i) < m_forced.size())
+        if (i >= 0 && static_cast<std::size_t>(i) < m_forced.size() &&
+            !m_starting[static_cast<std::size_t>(i)])
             m_forced[static_cast<std::size_t>(i)] = true;
-    while (host::listCount(d, kAMAvailable) > 0)
-        host::listDeleteString(d, kAMAvailable, 0);
-    while (host::listCount(d, kAMSelected) > 0)
-        host::listDeleteString(d, kAMSelected, 0);
-    for (std::size_t i = 0; i < m_chosen.size(); ++i)
-        host::listAddString(d, m_forced[i] ? kAMSelected : kAMAvailable, m_chosen[i].name);
+    for (uint32_t id : {kAMAvailable, kAMSelected, kAMStartAvailable, kAMStarting})
+        while (host::listCount(d, id) > 0)
+            host::listDeleteString(d, id, 0);
+    const bool stepwise = host::childById(d, kAMStarting) != 0;
+    for (std::size_t i = 0; i < m_chosen.size(); ++i) {
+        if (!m_starting[i])
+            host::listAddString(d, m_forced[i] ? kAMSelected : kAMAvailable, m_chosen[i].name);
+        if (stepwise && !m_forced[i])
+            host::listAddString(d, m_starting[i] ? kAMStarting : kAMStartAvailable, m_chosen[i].name);
+    }
     char text[64];
     std::snprintf(text, sizeof text, "%15.10f", m.alphaEnter);
     CmDlgEdit(d, kAMAlphaEnter).mSetText(text);
@@ -662,23 +686,40 @@ void CmAnalyzeMixDsgnOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const bool toForced = id == kAMAdd || id == kAMAddAll || (id == kAMAvailable && code == host::LBN_DBLCLK);
     const bool back =
         id == kAMRemove || id == kAMRemoveAll || (id == kAMSelected && code == host::LBN_DBLCLK);
-    if (!toForced && !back)
+    const bool toStarting =
+        id == kAMStartAdd || id == kAMStartAddAll || (id == kAMStartAvailable && code == host::LBN_DBLCLK);
+    const bool startingBack =
+        id == kAMStartRemove || id == kAMStartRemoveAll || (id == kAMStarting && code == host::LBN_DBLCLK);
+    if (!toForced && !back && !toStarting && !startingBack)
         return;
-    const bool all = id == kAMAddAll || id == kAMRemoveAll;
-    const std::vector<int> picked = host::listSelectedItems(hwnd, toForced ? kAMAvailable : kAMSelected);
+    // The forced moves go between the terms that are not ones to begin with, the starting moves
+    // between the terms that are not forced; the other list's flags stay as they were.
+    const bool forcedMove = toForced || back;
+    const bool into = forcedMove ? toForced : toStarting;
+    std::vector<bool>& flags = forcedMove ? m_forced : m_starting;
+    const std::vector<bool>& others = forcedMove ? m_starting : m_forced;
+    const bool all = id == kAMAddAll || id == kAMRemoveAll || id == kAMStartAddAll || id == kAMStartRemoveAll;
+    const uint32_t from =
+        forcedMove ? (into ? kAMAvailable : kAMSelected) : (into ? kAMStartAvailable : kAMStarting);
+    const std::vector<int> picked = host::listSelectedItems(hwnd, from);
     int index = 0;
     for (std::size_t i = 0; i < m_chosen.size(); ++i) {
-        if (m_forced[i] == toForced)
+        if (others[i] || flags[i] == into)
             continue;
         if (all || std::find(picked.begin(), picked.end(), index) != picked.end())
-            m_forced[i] = toForced;
+            flags[i] = into;
         ++index;
     }
+    commandResult = true;
     CmMixtureAnalysis m = m_state.mixture;
     m.forceTerms.clear();
-    for (std::size_t i = 0; i < m_forced.size(); ++i)
+    m.enterTerms.clear();
+    for (std::size_t i = 0; i < m_chosen.size(); ++i) {
         if (m_forced[i])
             m.forceTerms.push_back(static_cast<INT4>(i));
+        if (m_starting[i])
+            m.enterTerms.push_back(static_cast<INT4>(i));
+    }
     // The alpha fields keep what was typed.
     const std::string enter = CmDlgEdit(hwnd, kAMAlphaEnter).mText();
     const std::string remove = CmDlgEdit(hwnd, kAMAlphaRemove).mText();
@@ -708,6 +749,12 @@ bool CmAnalyzeMixDsgnOptionsDlg::mOnOK() {
     for (std::size_t i = 0; i < m_forced.size(); ++i)
         if (m_forced[i])
             m.forceTerms.push_back(static_cast<INT4>(i));
+    if (method == 1) {
+        m.enterTerms.clear();
+        for (std::size_t i = 0; i < m_starting.size(); ++i)
+            if (m_starting[i])
+                m.enterTerms.push_back(static_cast<INT4>(i));
+    }
     CmDlgEdit enter(d, kAMAlphaEnter), remove(d, kAMAlphaRemove);
     for (CmDlgEdit* e : {&enter, &remove}) {
         e->rangeKind = 4;
@@ -729,8 +776,12 @@ bool CmAnalyzeMixDsgnOptionsDlg::mOnOK() {
     }
     if (method == 1 && m.alphaRemove < m.alphaEnter)
         return fail(MSG_AREMOVE_BELOW_AENTER);
-    if (m.forceTerms.size() > kMaxForced)
-        return fail(MSG_MIX_MAX_TERMS, {static_cast<INT4>(kMaxForced)});
+    for (const auto& [terms, list] : {std::pair<std::size_t, uint32_t>{m.forceTerms.size(), kAMSelected},
+                                      std::pair<std::size_t, uint32_t>{m.enterTerms.size(), kAMStarting}})
+        if (terms > kMaxForced) {
+            host::setFocus(host::childById(d, list));
+            return fail(MSG_MIX_MAX_TERMS, {static_cast<INT4>(kMaxForced)});
+        }
     m_state.mixture = m;
     return true;
 }

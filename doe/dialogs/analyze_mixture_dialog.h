@@ -39,6 +39,13 @@ enum : uint32_t {
     kAMAlphaEnter = 7725,
     kAMAlphaRemove = 7726,
     kAMBest = 7727,
+    // The stepwise options page's terms to begin with.
+    kAMStartAvailable = 7079,
+    kAMStarting = 7080,
+    kAMStartAdd = 7013,
+    kAMStartAddAll = 7014,
+    kAMStartRemove = 7015,
+    kAMStartRemoveAll = 7016,
     // The results page.
     kAMNoDisplay = 7108,
     kAMCoefficients = 7109,
@@ -130,7 +137,8 @@ private:
 };
 
 // The options page of stepwise, forward selection and backward elimination: the alphas, the
-// number of alternative terms to show and the terms forced into every model.
+// number of alternative terms to show, the terms forced into every model and (stepwise) the terms
+// the search begins with; no term is both forced and one to begin with.
 class CmAnalyzeMixDsgnOptionsDlg : public CmModalDialog {
 public:
     CmAnalyzeMixDsgnOptionsDlg(const CmDesignBlock& design, MixtureAnalysisState& state,
@@ -148,4 +156,5 @@ private:
     MixtureAnalysisState& m_state;
     std::vector<MixtureTerm> m_chosen;
     std::vector<bool> m_forced;
+    std::vector<bool> m_starting;
 };

@@ -317,6 +317,25 @@ void mDoMixtureTracePlot() {
 // Contour/Surface (Wireframe) Plots: the worksheet's two records (fresh ones the first time) go
 // to the dialog; OK keeps each chosen, set-up record with the worksheet and queues its refit and
 // plot, Cancel leaves the records as they were.
+// The first row's blend in amounts (empty when a component column lacks it): the component
+// values are in the design's units, which are a linear function of the amount.
+static std::vector<double> firstRowBlend(CmWorksheet& worksheet, const CmDesignBlock& design) {
+    std::vector<double> blend;
+    const INT4 firstComponent = mDesignFirstFactorColumn(design);
+    for (std::size_t i = 0; i < design.factors.size(); ++i) {
+        const auto component = static_cast<INT4>(i);
+        const CmVariable* v = worksheet.mGetVariable(firstComponent + component, COLUMN_VARIABLE);
+        if (v == nullptr || v->cmVarData.mGeteDataType() == TEXT_DATA || v->cmVarData.mGetRowCt() < 1 ||
+            v->cmVarData.mIsMissing(1, 1))
+            return {};
+        const double atZero = mMixtureValueInUnits(design, 0.0, component);
+        const double slope = mMixtureValueInUnits(design, 1.0, component) - atZero;
+        const double value = v->cmVarData.mGetNumeric(1, 1);
+        blend.push_back(slope != 0.0 ? (value - atZero) / slope : value);
+    }
+    return blend;
+}
+
 void mDoMixtureContourSurface() {
     CmDesignBlock design;
     CmWorksheet* worksheet = mixtureWorksheet(design);
@@ -340,6 +359,7 @@ void mDoMixtureContourSurface() {
     responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
     responses.runs = storedRuns(*worksheet, design);
+    responses.firstRow = firstRowBlend(*worksheet, design);
     const CmDOEBlock contourBase = storedRecord(doe, kMixContourRecord);
     const CmDOEBlock surfaceBase = storedRecord(doe, kMixSurfaceRecord);
     MixPlotRecord contour = mDecodeMixPlotRecord(contourBase);
@@ -409,6 +429,7 @@ void mDoMixtureOverlaid() {
     };
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
     responses.runs = storedRuns(*worksheet, design);
+    responses.firstRow = firstRowBlend(*worksheet, design);
     const CmDOEBlock base = storedRecord(doe, kMixOverlaidRecord);
     MixPlotRecord plot = mDecodeMixPlotRecord(base);
     CmMixOverlaidContourDlg dialog(design, plot, responses);

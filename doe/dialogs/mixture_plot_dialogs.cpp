@@ -5,6 +5,7 @@
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
+#include "doe/dialogs/plot_pages.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -380,6 +381,7 @@ bool CmTracePlotDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Edit, kMPRowField, "");
     host::addControl(d, host::ControlKind::Edit, kMPCoordinatesField, "");
     host::addControl(d, host::ControlKind::Button, kMPCurves, "Cur&ves...");
+    host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
     buttons(d);
     if (!m_plot.defaultsApplied)
         mApplyTraceDefaults(m_design, m_responses.analysedInPseudo, m_plot);
@@ -471,6 +473,13 @@ void CmTracePlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         };
         CurvesPage page(m_plot.settings);
         page.mDoModal(hwnd);
+    } else if (id == kMPOptions) {
+        // The axis scaling and title: the options page of the other designs' plots, on a copy.
+        SurfacePlotSettings copy = mCopyMixPlotToContourPlot(m_plot.settings, 12);
+        CmPlotOptionsDlg page(copy);
+        page.helpContext = 1583;
+        if (page.mDoModal(hwnd))
+            mCopyContourPlotToMixPlot(copy, m_plot.settings);
     }
 }
 
@@ -708,6 +717,109 @@ void CmMixPlotOptionsDlg::mResetDefaults() {
     mShow(s);
 }
 
+// ---- The overlaid contour plot's options over process variables ----
+
+CmMixOverlaidOptionsDlg::CmMixOverlaidOptionsDlg(MixPlotRecord& plot) : m_plot(plot) {
+    templateName = "MixOverlaidPlotOptions";
+    caption = "Overlaid Contour Plot - Options";
+}
+
+void CmMixOverlaidOptionsDlg::mEnableFields() {
+    const host::WindowId d = hwnd;
+    const bool x = host::isChecked(d, kPPXDefine), y = host::isChecked(d, kPPYDefine);
+    for (uint32_t id : {kPPXMin, kPPXMax, kPPXMinLabel, kPPXMaxLabel})
+        enable(d, id, x);
+    for (uint32_t id : {kPPYMin, kPPYMax, kPPYMinLabel, kPPYMaxLabel})
+        enable(d, id, y);
+}
+
+bool CmMixOverlaidOptionsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    const MixturePlotSettings& s = m_plot.settings;
+    label(d, "X-Axis Scaling");
+    radio(d, kPPXDefault, "U&se defaults");
+    radio(d, kPPXDefine, "&Define values");
+    host::addControl(d, host::ControlKind::Static, kPPXMinLabel, "Mi&nimum:");
+    host::addControl(d, host::ControlKind::Edit, kPPXMin, "");
+    host::addControl(d, host::ControlKind::Static, kPPXMaxLabel, "&Maximum:");
+    host::addControl(d, host::ControlKind::Edit, kPPXMax, "");
+    label(d, "Y-Axis Scaling");
+    radio(d, kPPYDefault, "Use de&faults");
+    radio(d, kPPYDefine, "Define &values");
+    host::addControl(d, host::ControlKind::Static, kPPYMinLabel, "Minim&um:");
+    host::addControl(d, host::ControlKind::Edit, kPPYMin, "");
+    host::addControl(d, host::ControlKind::Static, kPPYMaxLabel, "Ma&ximum:");
+    host::addControl(d, host::ControlKind::Edit, kPPYMax, "");
+    label(d, "&Title:");
+    host::addControl(d, host::ControlKind::Edit, kPPTitle, "");
+    buttons(d);
+    const uint32_t fields[2][2] = {{kPPXMin, kPPXMax}, {kPPYMin, kPPYMax}};
+    for (int a = 0; a < 2; ++a) {
+        const bool given = s.hasMin[a] || s.hasMax[a];
+        host::setCheck(d, a == 0 ? kPPXDefine : kPPYDefine, given);
+        host::setCheck(d, a == 0 ? kPPXDefault : kPPYDefault, !given);
+        CmDlgEdit(d, fields[a][0]).mSetText(s.hasMin[a] ? shortest(s.min[a]) : "");
+        CmDlgEdit(d, fields[a][1]).mSetText(s.hasMax[a] ? shortest(s.max[a]) : "");
+    }
+    CmDlgEdit(d, kPPTitle).mSetText(s.title.substr(0, 80));
+    mEnableFields();
+    return true;
+}
+
+void CmMixOverlaidOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (closing || skipValidation)
+        return;
+    if (id >= kPPXDefault && id <= kPPYDefine) {
+        mEnableFields();
+        commandResult = true;
+    }
+}
+
+bool CmMixOverlaidOptionsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    struct Scale {
+        uint32_t define, low, high;
+        UINT4 message;
+        bool hasLow = false, hasHigh = false;
+        double lowValue = 0, highValue = 0;
+    };
+    Scale scales[2] = {{kPPXDefine, kPPXMin, kPPXMax, MSG_PP_X_SCALE},
+                       {kPPYDefine, kPPYMin, kPPYMax, MSG_PP_Y_SCALE}};
+    for (Scale& a : scales) {
+        if (!host::isChecked(d, a.define))
+            continue;
+        const CmDlgEdit low(d, a.low), high(d, a.high);
+        a.hasLow = !low.mText().empty();
+        a.hasHigh = !high.mText().empty();
+        if ((a.hasLow && !low.mGetNumber(a.lowValue)) || (a.hasHigh && !high.mGetNumber(a.highValue)))
+            return false;
+        if (a.hasLow && a.hasHigh && a.lowValue >= a.highValue)
+            return fail(a.message);
+    }
+    MixturePlotSettings& s = m_plot.settings;
+    for (std::size_t a = 0; a < 2; ++a) {
+        s.hasMin[a] = scales[a].hasLow;
+        s.min[a] = scales[a].hasLow ? scales[a].lowValue : 0.0;
+        s.hasMax[a] = scales[a].hasHigh;
+        s.max[a] = scales[a].hasHigh ? scales[a].highValue : 0.0;
+    }
+    s.title = CmDlgEdit(d, kPPTitle).mText().substr(0, 511);
+    return true;
+}
+
+void CmMixOverlaidOptionsDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    for (uint32_t id : {kPPXMin, kPPXMax, kPPYMin, kPPYMax, kPPTitle})
+        CmDlgEdit(d, id).mSetText("");
+    host::setCheck(d, kPPXDefine, false);
+    host::setCheck(d, kPPYDefine, false);
+    host::setCheck(d, kPPXDefault, true);
+    host::setCheck(d, kPPYDefault, true);
+    host::setFocus(host::childById(d, kPPXDefault));
+    mEnableFields();
+}
+
 // ---- Contour/Surface (Wireframe) Plots ----
 
 void mApplyContourSurfaceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot) {
@@ -861,6 +973,8 @@ bool CmMixPlotSetupDlg::mOnInitDialog() {
         check(d, kMPAllLevels, "Plot all level com&binations");
         check(d, kMPAllAmounts, "Plot all mixtur&e amounts");
     }
+    host::addControl(d, host::ControlKind::Button, kMPContourLevels,
+                     m_contour ? "&Contours..." : "&Wireframe...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
     buttons(d);
     for (uint32_t id : kTriplet)
@@ -874,9 +988,16 @@ bool CmMixPlotSetupDlg::mOnInitDialog() {
                 d, id, "X" + std::to_string(j + 1) + ":" + trimmed(m_design.processVariables[j].name));
     for (INT4 c : m_responses.columns)
         host::listAddString(d, kMPResponse, m_responses.name(c).substr(0, 32));
-    if (!m_plot.defaultsApplied)
+    if (!m_plot.defaultsApplied) {
         mApplyContourSurfaceDefaults(m_design, m_responses.analysedInPseudo, m_plot);
+        // Without the triplet plot the components are held at the first row's blend.
+        if (!m_plot.settings.singleTriplet && m_responses.firstRow.size() >= m_design.factors.size())
+            for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
+                m_plot.settings.componentHolds[i] = m_responses.firstRow[i];
+    }
     mShow();
+    m_componentHolds =
+        host::isChecked(d, kMPTriplet) || host::isChecked(d, kMPMatrix) || host::isChecked(d, kMPAllTriplets);
     return true;
 }
 
@@ -963,16 +1084,45 @@ void CmMixPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     if (closing)
         return;
     const host::WindowId d = hwnd;
-    if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets || id == kMPPair || id == kMPAllPairs)
+    if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets || id == kMPPair || id == kMPAllPairs) {
+        // The five choices are one choice, though the axis lists between them split the radios
+        // into groups of their own.
+        for (uint32_t r : {kMPTriplet, kMPMatrix, kMPAllTriplets, kMPPair, kMPAllPairs})
+            host::setCheck(d, r, r == id);
         mSetRadioDependents();
-    else if (id == kMPResponse)
+    } else if (id == kMPResponse)
         mUpdateFittedUnits();
-    else if (id == kMPOptions) {
+    else if (id == kMPContourLevels) {
+        // The contour levels and line styles (the styles only for a single plot) of a contour
+        // plot, the colours of a surface plot: the pages the other designs' plots use, on a copy.
+        SurfacePlotSettings copy = mCopyMixPlotToContourPlot(m_plot.settings, m_contour ? 10 : 11);
+        bool accepted = false;
+        if (m_contour) {
+            CmPlotContoursDlg page(copy);
+            page.lineControls = !host::isChecked(d, kMPMatrix);
+            page.helpContext = 1562;
+            accepted = page.mDoModal(d);
+        } else {
+            CmPlotWireframeDlg page(copy);
+            page.helpContext = 1564;
+            accepted = page.mDoModal(d);
+        }
+        if (accepted)
+            mCopyContourPlotToMixPlot(copy, m_plot.settings);
+    } else if (id == kMPOptions) {
         const bool components = host::isChecked(d, kMPTriplet) || host::isChecked(d, kMPMatrix) ||
                                 host::isChecked(d, kMPAllTriplets);
+        if (!components) {
+            // Process variables on the axes: the axis scaling and title of the other designs' plots.
+            SurfacePlotSettings copy = mCopyMixPlotToContourPlot(m_plot.settings, m_contour ? 10 : 11);
+            CmPlotOptionsDlg page(copy);
+            page.helpContext = 1566;
+            if (page.mDoModal(d))
+                mCopyContourPlotToMixPlot(copy, m_plot.settings);
+            return;
+        }
         CmMixPlotOptionsDlg page(m_design, m_plot,
-                                 components && !host::isChecked(d, kMPMatrix) &&
-                                     !host::isChecked(d, kMPAllTriplets));
+                                 !host::isChecked(d, kMPMatrix) && !host::isChecked(d, kMPAllTriplets));
         page.helpContext = m_contour ? 1566 : 1567;
         page.mDoModal(d);
     }
@@ -1029,6 +1179,15 @@ bool CmMixPlotSetupDlg::mOnOK() {
                                                       : 2;
     s.processForm = host::isChecked(d, kMPAllLevels);
     s.amountForm = host::isChecked(d, kMPAllAmounts);
+    // Component axes hold the other components at their lower bounds; process-variable axes hold
+    // every component at the first row's blend, which sums to the total.
+    if (components != m_componentHolds) {
+        s.componentHolds.resize(std::max<std::size_t>(s.componentHolds.size(), 50), 0.0);
+        for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
+            s.componentHolds[i] = components || i >= m_responses.firstRow.size() ? m_design.factors[i].low
+                                                                                 : m_responses.firstRow[i];
+        m_componentHolds = components;
+    }
     m_plot.settings = s;
     return true;
 }
@@ -1041,8 +1200,12 @@ void CmMixPlotSetupDlg::mResetDefaults() {
     fresh.settings.plotUnits = 0;
     fresh.settings.edgeColor = fresh.settings.surfaceColor = 0;
     mApplyContourSurfaceDefaults(m_design, m_responses.analysedInPseudo, fresh);
+    if (!fresh.settings.singleTriplet && m_responses.firstRow.size() >= m_design.factors.size())
+        for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
+            fresh.settings.componentHolds[i] = m_responses.firstRow[i];
     m_plot = fresh;
     mShow();
+    m_componentHolds = fresh.settings.singleTriplet;
 }
 
 // ---- Overlaid Contour Plot ----
@@ -1172,8 +1335,12 @@ bool CmMixOverlaidContourDlg::mOnInitDialog() {
         m_chosen[i] =
             std::find(s.responses.begin(), s.responses.end(), m_responses.columns[i]) != s.responses.end();
     mFillResponses();
-    if (!m_plot.defaultsApplied)
+    if (!m_plot.defaultsApplied) {
         mApplyOverlaidDefaults(m_design, m_plot);
+        if (m_design.factors.size() <= 2)
+            mSwitchComponentHolds(false);
+    }
+    m_componentHolds = components;
     m_contoursGiven.assign(10, false);
     for (std::size_t k = 0; k < s.responses.size() && k < 10; ++k)
         m_contoursGiven[k] = true;
@@ -1272,7 +1439,13 @@ void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     } else if (id == kMPOptions) {
         if (!mCheckAndStore())
             return;
-        CmMixPlotOptionsDlg page(m_design, m_plot, host::isChecked(d, kMPComponentAxes));
+        if (!host::isChecked(d, kMPComponentAxes)) {
+            CmMixOverlaidOptionsDlg page(m_plot);
+            page.helpContext = 1791;
+            page.mDoModal(d);
+            return;
+        }
+        CmMixPlotOptionsDlg page(m_design, m_plot, true);
         page.helpContext = 1791;
         page.mDoModal(d);
     }
@@ -1370,6 +1543,8 @@ bool CmMixOverlaidContourDlg::mCheckAndStore() {
     s.axis[1] = axes[1];
     s.axis[2] = components ? axes[2] : 0;
     s.singleTriplet = components;
+    if (components != m_componentHolds)
+        mSwitchComponentHolds(components);
     return true;
 }
 
@@ -1401,5 +1576,17 @@ void CmMixOverlaidContourDlg::mResetDefaults() {
     fresh.settings.plotUnits = 0;
     mApplyOverlaidDefaults(m_design, fresh);
     m_plot = fresh;
+    if (!components)
+        mSwitchComponentHolds(false);
+    m_componentHolds = components;
     m_contoursGiven.assign(10, false);
+}
+
+void CmMixOverlaidContourDlg::mSwitchComponentHolds(bool components) {
+    std::vector<double>& holds = m_plot.settings.componentHolds;
+    holds.resize(std::max<std::size_t>(holds.size(), 50), 0.0);
+    for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
+        holds[i] = components || i >= m_responses.firstRow.size() ? m_design.factors[i].low
+                                                                  : m_responses.firstRow[i];
+    m_componentHolds = components;
 }

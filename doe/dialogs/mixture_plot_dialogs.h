@@ -92,6 +92,8 @@ enum : uint32_t {
     kMPUnitProportion = 7803,
     kMPUnitPseudo = 7804,
     kMPContours = 7021,
+    // The contour-level page of a contour plot's setup, the wireframe page of a surface plot's.
+    kMPContourLevels = 7676,
     // The contours page: the low and high contour of response k at 7900 + 2k and 7901 + 2k.
     kMPContourLow = 7900,
 };
@@ -130,6 +132,9 @@ struct TraceResponses {
     // Whether a response's model uses a column; the process variables (from 0) it uses.
     std::function<bool(INT4, INT4)> modelUsesColumn;
     std::function<std::vector<INT4>(INT4)> modelProcessVars;
+    // Each component column's value in the first row, in amounts (the hold values of plots over
+    // process variables, which need a blend that sums to the total).
+    std::vector<double> firstRow;
 };
 
 void mApplyTraceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot);
@@ -171,6 +176,23 @@ private:
     const CmDesignBlock& m_design;
     MixPlotRecord& m_plot;
     bool m_minimumsApply;
+};
+
+// The options page of the overlaid contour plot over two process variables: the X and Y axis
+// scaling (defaults, or a minimum and a maximum, either may stay empty) and the title.
+class CmMixOverlaidOptionsDlg : public CmModalDialog {
+public:
+    explicit CmMixOverlaidOptionsDlg(MixPlotRecord& plot);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void mEnableFields();
+    MixPlotRecord& m_plot;
 };
 
 // The first-use defaults of a mixture contour (kind 0) or surface (kind 1) plot record.
@@ -217,6 +239,7 @@ private:
     MixPlotRecord& m_plot;
     const TraceResponses& m_responses;
     bool m_contour;
+    bool m_componentHolds = true; // the component hold values belong to component axes
 };
 
 // The first-use defaults of the mixture overlaid contour plot record; `firstRow` gives the value
@@ -240,6 +263,9 @@ private:
     void mFillAxes(bool components, bool restore);
     void mFillResponses();
     bool mCheckAndStore();
+    // The component hold values for component axes (the lower bounds) or process-variable axes
+    // (the first row's blend).
+    void mSwitchComponentHolds(bool components);
     const CmDesignBlock& m_design;
     MixPlotRecord& m_plot;
     TraceResponses m_responses;
@@ -247,4 +273,5 @@ private:
     std::vector<INT4> m_processOnAxes; // the process variables offered (from 1)
     std::vector<bool> m_contoursGiven; // per response slot of the record
     bool m_contoursMissing = false;
+    bool m_componentHolds = true; // the component hold values belong to component axes
 };
