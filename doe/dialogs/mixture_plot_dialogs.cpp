@@ -268,6 +268,10 @@ void CmSimplexPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         return;
     const host::WindowId d = hwnd;
     if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets) {
+        // The three choices are one choice, though the axis lists between them split the radios
+        // into groups of their own.
+        for (uint32_t r : {kMPTriplet, kMPMatrix, kMPAllTriplets})
+            host::setCheck(d, r, r == id);
         mOnComponentsChoice();
     } else if (id == kMPIncludeProcess || id == kMPIncludeAmount) {
         if (m_design.mixtureTotals.size() > 1 && m_design.displayUnits == 2) {

@@ -589,3 +589,40 @@ TEST(MixturePlotPagesHolds, ContourPairHoldsTheFirstRowBlend) {
     ASSERT_GE(plot.settings.componentHolds.size(), 3u);
     EXPECT_EQ(plot.settings.componentHolds[0], 0.7);
 }
+
+// The Simplex Design Plot's three component choices are one choice, though the axis lists between
+// them split the radios into groups of their own: choosing all triplets unchecks the triplet.
+TEST(MixturePlotPagesHolds, SimplexComponentChoicesAreOneChoice) {
+    CmDesignBlock d;
+    d.present = true;
+    d.type = DESIGN_SIMPLEX_CENTROID;
+    d.factorCount = 4;
+    d.displayUnits = UNITS_PROPORTIONS;
+    d.mixtureTotals = {1.0};
+    for (int i = 0; i < 4; ++i) {
+        CmDesignFactor f;
+        f.name = std::string(1, static_cast<char>('A' + i));
+        f.high = 1;
+        d.factors.push_back(f);
+    }
+    for (uint32_t choice : {kMPAllTriplets, kMPMatrix}) {
+        MixPlotRecord plot;
+        plot.settings.kind = 3;
+        bool tripletLeftOn = true;
+        host::setDialogResponder([choice, &tripletLeftOn](host::WindowId w) {
+            host::clickButton(w, choice);
+            tripletLeftOn = host::isChecked(w, kMPTriplet);
+            host::clickButton(w, host::IDOK);
+        });
+        {
+            CmSimplexPlotDlg dialog(d, plot);
+            EXPECT_TRUE(dialog.mDoModal(0));
+        }
+        host::setDialogResponder({});
+        host::resetDialogs();
+        EXPECT_FALSE(tripletLeftOn) << choice;
+        EXPECT_FALSE(plot.settings.singleTriplet) << choice;
+        EXPECT_EQ(plot.settings.allTriplets, choice == kMPAllTriplets) << choice;
+        EXPECT_EQ(plot.settings.fourPlots, choice == kMPMatrix) << choice;
+    }
+}
