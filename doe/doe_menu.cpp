@@ -10,6 +10,7 @@
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/custom_design_dialog.h"
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/factorial_plot_dialog.h"
@@ -177,9 +178,15 @@ void mDoCreateDesign(INT4 family) {
     mRememberLastDesign(family, stored);
     mBusyFlag(1);
 }
-bool mDoDefineCustomDesign(INT4) {
-    unavailable("mDoDefineCustomDesign");
-    return false;
+// Define Custom Design: a factorial or response-surface design over columns the worksheet holds.
+bool mDoDefineCustomDesign(INT4 family) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
+        unavailable("mDoDefineCustomDesign");
+        return false;
+    }
+    if (mDOEEntryNoted("mDoDefineCustomDesign"))
+        return false;
+    return mRunDefineCustomDesign(family);
 }
 namespace {
 
