@@ -58,10 +58,18 @@ CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
     if (worksheet == nullptr)
         return nullptr;
     const CmDOEObj& doe = worksheet->mGetDesign();
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
+    if (doe.designBlock.empty() || !mDecodeWorksheetDesign(doe, design) ||
         (family >= 0 && mDesignFamily(design.type) != family)) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return nullptr;
+    }
+    // A custom design's columns are where the user named or the dialog made them.
+    if (doe.mHasCustomDesign()) {
+        const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
+        design.customFactorColumns = custom.factorColumns;
+        design.customRunOrderColumn = custom.runOrderColumn;
+        design.customPointTypeColumn = custom.pointTypeColumn;
+        design.customBlocksColumn = custom.blocksColumn;
     }
     return worksheet;
 }
@@ -92,8 +100,8 @@ INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
         state->hasTaguchi = worksheet != nullptr && worksheet->mGetDesign().mHasTaguchiDesign();
         state->hasTaguchiAnalysis = state->hasTaguchi && !worksheet->mGetDesign().taguchiAnalysis.empty();
     }
-    // A design made by the design dialogs (a custom design is not recognised yet).
-    if (worksheet == nullptr || !worksheet->mGetDesign().mHasDesign())
+    // A design made by the design dialogs or defined over existing columns.
+    if (worksheet == nullptr || worksheet->mGetDesign().designBlock.empty())
         return -1;
     const CmDOEObj& doe = worksheet->mGetDesign();
     const CmDesignBlock design = mDecodeDesignBlock(doe.designBlock);
