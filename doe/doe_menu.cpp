@@ -53,13 +53,15 @@ void unavailable(const char* entry) {
 
 // The current worksheet and its design when the worksheet holds a design of `family` (of any
 // family for -1); otherwise null, after the no-design message when there is a worksheet.
-CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
+// A custom design counts only for `customAllowed` (the analysis): the other entries place the
+// design's columns where a design made here has them.
+CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design, bool customAllowed = false) {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return nullptr;
     const CmDOEObj& doe = worksheet->mGetDesign();
-    if (doe.designBlock.empty() || !mDecodeWorksheetDesign(doe, design) ||
-        (family >= 0 && mDesignFamily(design.type) != family)) {
+    if (doe.designBlock.empty() || (doe.mHasCustomDesign() && !customAllowed) ||
+        !mDecodeWorksheetDesign(doe, design) || (family >= 0 && mDesignFamily(design.type) != family)) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return nullptr;
     }
@@ -278,7 +280,7 @@ void mDoAnalyzeDesign(INT4 family) {
     if (mDOEEntryNoted("mDoAnalyzeDesign"))
         return;
     CmDesignBlock design;
-    CmWorksheet* worksheet = worksheetWithDesign(family, design);
+    CmWorksheet* worksheet = worksheetWithDesign(family, design, true);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
