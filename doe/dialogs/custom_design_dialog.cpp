@@ -264,7 +264,11 @@ bool centreValuesValid(INT4 column) {
 
 bool blockCountValid(INT4 column) {
     CmGrouping grouping;
-    return mCheckBlockCount(column, 0, MSG_TO_BOX, grouping);
+    if (mCheckBlockCount(column, 0, MSG_TO_BOX, grouping))
+        return true;
+    // The check queues its message for a box: shown now, while the page stays open.
+    mFlushMessagesKeepState();
+    return false;
 }
 
 // The first column not in use from C1 on; 0 when none.

@@ -138,6 +138,34 @@ TEST_F(CustomDesignTest, DesignsPageChecksCentrePointsAndBlocks) {
     EXPECT_FALSE(mGetCurrentWorksheet()->mGetDesign().mHasCustomDesign());
 }
 
+TEST_F(CustomDesignTest, BlocksColumnOfMoreThan64BlocksIsRefused) {
+    std::vector<double> a, b, blocks;
+    for (INT4 r = 0; r < 65; ++r) {
+        a.push_back(r % 2 == 0 ? -1 : 1);
+        b.push_back(r % 4 < 2 ? -1 : 1);
+        blocks.push_back(r + 1);
+    }
+    setColumn(1, a);
+    setColumn(2, b);
+    setColumn(3, blocks);
+    script({[](host::WindowId d) {
+                host::setWindowText(host::childById(d, kCusFactors), "C1 C2");
+                host::clickButton(d, kCusDesigns);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kCusBlocksColumn);
+                host::setWindowText(host::childById(d, kCusBlocksField), "C3");
+                host::clickButton(d, host::IDOK);
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    EXPECT_FALSE(mDoDefineCustomDesign(0));
+    bool shown = false;
+    for (const std::string& text : boxTexts())
+        shown = shown || text.find("The maximum number of blocks is 64.") != std::string::npos;
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(CustomDesignTest, CodedDesignRefusesATextFactor) {
     setColumn(1, {-1, 1, -1, 1});
     run({"READ C2;", "FORMAT (A2).", "lo", "hi", "lo", "hi", "END"});
