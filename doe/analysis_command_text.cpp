@@ -310,7 +310,9 @@ std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnal
     body.erase(body.rfind(';'));
     body += " = ";
     if (type == DESIGN_GENERAL_FULL && a.blocksInModel)
-        body += "C" + std::to_string(mDesignBlocksColumn(d)) + " ";
+        body += "C" +
+                std::to_string(d.customBlocksColumn != 0 ? d.customBlocksColumn : mDesignBlocksColumn(d)) +
+                " ";
     DesignTerms terms;
     terms.codes = d.termCodes;
     for (INT4 code : d.termCodes)
@@ -323,10 +325,14 @@ std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnal
     } else if (twoLevel) {
         body += d.displayUnits == 0 ? "  InUnit 1;\n" : "  InUnit 0;\n";
         appendLevels(body, d, a);
-        body += "  CTPT C" + std::to_string(kPointTypeColumn) + ";\n";
+        body += "  CTPT C" +
+                std::to_string(d.customPointTypeColumn != 0 ? d.customPointTypeColumn : kPointTypeColumn) +
+                ";\n";
     }
     if (a.blocksInModel && type != DESIGN_GENERAL_FULL)
-        body += "  Block C" + std::to_string(mDesignBlocksColumn(d)) + ";\n";
+        body += "  Block C" +
+                std::to_string(d.customBlocksColumn != 0 ? d.customBlocksColumn : mDesignBlocksColumn(d)) +
+                ";\n";
     if (a.centreTerm)
         body += "  FitC;\n";
     if (!trimmed(a.covariates).empty())
@@ -345,7 +351,9 @@ std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnal
     if (a.graphs[4])
         body += "  GFits;\n";
     if (a.graphs[5])
-        body += "  GOrder C" + std::to_string(kRunOrderColumn) + ";\n";
+        body += "  GOrder C" +
+                std::to_string(d.customRunOrderColumn != 0 ? d.customRunOrderColumn : kRunOrderColumn) +
+                ";\n";
     if (a.graphs[6] && !trimmed(a.residualVariables).empty())
         mAppendVariableList(body, "  GVar", a.residualVariables, context);
     if (type != DESIGN_PLACKETT_BURMAN)

@@ -41,7 +41,9 @@ std::string product(const CmDesignBlock& d, const std::vector<INT4>& factors) {
     for (INT4 f : factors) {
         if (!out.empty())
             out += '*';
-        out += "C" + std::to_string(first + f - 1);
+        const std::size_t k = static_cast<std::size_t>(f - 1);
+        out +=
+            "C" + std::to_string(k < d.customFactorColumns.size() ? d.customFactorColumns[k] : first + f - 1);
     }
     return out;
 }

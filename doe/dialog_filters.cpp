@@ -6,6 +6,12 @@
 #include <cstdlib>
 
 bool mIsDesignColumn(const CmDesignBlock& d, INT4 column) {
+    // A custom design's columns are where the user named or the dialog made them.
+    if (!d.customFactorColumns.empty()) {
+        const auto& f = d.customFactorColumns;
+        return column == d.customRunOrderColumn || column == d.customPointTypeColumn ||
+               column == d.customBlocksColumn || std::find(f.begin(), f.end(), column) != f.end();
+    }
     if (column == kStdOrderColumn || column == kRunOrderColumn || column == mDesignBlocksColumn(d))
         return true;
     if (mDesignFamily(d.type) != DESIGN_FAMILY_SURFACE && d.type != DESIGN_GENERAL_FULL &&

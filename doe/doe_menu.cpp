@@ -10,6 +10,7 @@
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/custom_design_dialog.h"
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/factorial_plot_dialog.h"
@@ -53,15 +54,25 @@ void unavailable(const char* entry) {
 
 // The current worksheet and its design when the worksheet holds a design of `family` (of any
 // family for -1); otherwise null, after the no-design message when there is a worksheet.
-CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
+// A custom design counts only for `customAllowed` (the analysis): the other entries place the
+// design's columns where a design made here has them.
+CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design, bool customAllowed = false) {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return nullptr;
     const CmDOEObj& doe = worksheet->mGetDesign();
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
-        (family >= 0 && mDesignFamily(design.type) != family)) {
+    if (doe.designBlock.empty() || (doe.mHasCustomDesign() && !customAllowed) ||
+        !mDecodeWorksheetDesign(doe, design) || (family >= 0 && mDesignFamily(design.type) != family)) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return nullptr;
+    }
+    // A custom design's columns are where the user named or the dialog made them.
+    if (doe.mHasCustomDesign()) {
+        const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
+        design.customFactorColumns = custom.factorColumns;
+        design.customRunOrderColumn = custom.runOrderColumn;
+        design.customPointTypeColumn = custom.pointTypeColumn;
+        design.customBlocksColumn = custom.blocksColumn;
     }
     return worksheet;
 }
@@ -92,8 +103,8 @@ INT4 mGetDOEDesignType(const CmWorksheet* worksheet, DOEDesignState* state) {
         state->hasTaguchi = worksheet != nullptr && worksheet->mGetDesign().mHasTaguchiDesign();
         state->hasTaguchiAnalysis = state->hasTaguchi && !worksheet->mGetDesign().taguchiAnalysis.empty();
     }
-    // A design made by the design dialogs (a custom design is not recognised yet).
-    if (worksheet == nullptr || !worksheet->mGetDesign().mHasDesign())
+    // A design made by the design dialogs or defined over existing columns.
+    if (worksheet == nullptr || worksheet->mGetDesign().designBlock.empty())
         return -1;
     const CmDOEObj& doe = worksheet->mGetDesign();
     const CmDesignBlock design = mDecodeDesignBlock(doe.designBlock);
@@ -178,9 +189,15 @@ void mDoCreateDesign(INT4 family) {
     mRememberLastDesign(family, stored);
     mBusyFlag(1);
 }
-bool mDoDefineCustomDesign(INT4) {
-    unavailable("mDoDefineCustomDesign");
-    return false;
+// Define Custom Design: a factorial or response-surface design over columns the worksheet holds.
+bool mDoDefineCustomDesign(INT4 family) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
+        unavailable("mDoDefineCustomDesign");
+        return false;
+    }
+    if (mDOEEntryNoted("mDoDefineCustomDesign"))
+        return false;
+    return mRunDefineCustomDesign(family);
 }
 namespace {
 
@@ -316,7 +333,7 @@ void mDoAnalyzeDesign(INT4 family) {
     if (mDOEEntryNoted("mDoAnalyzeDesign"))
         return;
     CmDesignBlock design;
-    CmWorksheet* worksheet = worksheetWithDesign(family, design);
+    CmWorksheet* worksheet = worksheetWithDesign(family, design, true);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();

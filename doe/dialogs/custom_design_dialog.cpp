@@ -1,0 +1,1118 @@
+#include "doe/dialogs/custom_design_dialog.h"
+
+#include "base/assert.h"
+#include "base/missing_value.h"
+#include "base/resource_text.h"
+#include "command/common_format.h"
+#include "doe/design_command_text.h"
+#include "doe/design_state.h"
+#include "doe/dialog_filters.h"
+#include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/factorial/design_matrix.h"
+#include "doe/fitted_models.h"
+#include "doe/mixture_write_back.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "worksheet/grouping.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+namespace {
+
+// Offsets of the custom record.
+enum : std::size_t {
+    KIND = 0,
+    FACTOR_COLUMNS = 8,
+    MAX_FACTORS = 50,
+    BLOCKS_COLUMN = 208,
+    POINT_TYPE_COLUMN = 212,
+    STD_ORDER_COLUMN = 216,
+    RUN_ORDER_COLUMN = 220,
+    FACTORS_TEXT = 224,
+    BLOCKS_TEXT = 736,
+    POINT_TYPE_TEXT = 1248,
+    STD_ORDER_TEXT = 1760,
+    RUN_ORDER_TEXT = 2272,
+    TEXT_SIZE = 512,
+    TWO_LEVEL = 2816,
+    UNCODED = 2820,
+    ANALYSIS_CODED = 8,
+};
+
+INT4 getI4(const CmDOEBlock& b, std::size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
+    const int32_t v = value;
+    std::memcpy(b.data() + at, &v, 4);
+}
+
+std::string getText(const CmDOEBlock& b, std::size_t at) {
+    const char* p = reinterpret_cast<const char*>(b.data() + at);
+    return std::string(p, strnlen(p, TEXT_SIZE));
+}
+
+void putText(CmDOEBlock& b, std::size_t at, const std::string& text) {
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(at),
+              b.begin() + static_cast<std::ptrdiff_t>(at + TEXT_SIZE), 0);
+    std::memcpy(b.data() + at, text.data(), std::min<std::size_t>(text.size(), TEXT_SIZE - 1));
+}
+
+std::string trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return std::string();
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+std::string message(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    char buffer[512] = {};
+    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
+    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+}
+
+bool failText(const std::string& text) {
+    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    return failText(message(id, args));
+}
+
+bool isNumber(const std::string& typed, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(typed.c_str(), &end);
+    return !typed.empty() && *end == '\0' && errno != ERANGE && std::isfinite(value);
+}
+
+// One worksheet column as the checks read it.
+struct ColumnData {
+    bool inUse = false, text = false;
+    INT4 rows = 0;
+    std::string name;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    std::vector<std::string> order; // a text column's distinct non-empty values in value order
+};
+
+ColumnData readColumn(INT4 n) {
+    ColumnData c;
+    CmWorksheet* w = mGetCurrentWorksheet();
+    const CmVariable* v =
+        w != nullptr && n >= 1 && n <= 4000 ? w->mFindVariable(n, COLUMN_VARIABLE) : nullptr;
+    if (v == nullptr || !v->mIsInUse())
+        return c;
+    c.inUse = true;
+    c.name = v->mGetName(false).str();
+    c.text = v->cmVarData.mGeteDataType() == TEXT_DATA;
+    c.rows = v->cmVarData.mGetRowCt();
+    for (INT4 r = 1; r <= c.rows; ++r) {
+        if (c.text) {
+            CmString t;
+            v->cmVarData.mGetTextString(r, 1, t);
+            c.texts.push_back(trimmed(t.str()));
+        } else {
+            c.numbers.push_back(v->cmVarData.mIsMissing(r, 1) ? kMissingValue
+                                                              : v->cmVarData.mGetNumeric(r, 1));
+        }
+    }
+    if (c.text) {
+        std::vector<std::string> distinct;
+        for (const std::string& t : c.texts)
+            if (!t.empty() && std::find(distinct.begin(), distinct.end(), t) == distinct.end())
+                distinct.push_back(t);
+        if (v->cmVarData.mGetValueOrder() == ORDER_USER) {
+            std::vector<CmString> listed;
+            INT4 count = 0, width = 0;
+            v->cmVarData.mGetTextOrder(listed, count, width);
+            for (const CmString& s : listed)
+                if (std::find(distinct.begin(), distinct.end(), s.str()) != distinct.end())
+                    c.order.push_back(s.str());
+            for (const std::string& t : distinct)
+                if (std::find(c.order.begin(), c.order.end(), t) == c.order.end())
+                    c.order.push_back(t);
+        } else if (v->cmVarData.mGetValueOrder() == ORDER_WORKSHEET) {
+            c.order = distinct;
+        } else {
+            c.order = distinct;
+            std::sort(c.order.begin(), c.order.end());
+        }
+    }
+    return c;
+}
+
+bool present(double x) {
+    return x != kMissingValue && std::isfinite(x);
+}
+
+void minMax(const ColumnData& c, double& low, double& high) {
+    low = high = kMissingValue;
+    bool any = false;
+    for (double x : c.numbers)
+        if (present(x)) {
+            low = any ? std::min(low, x) : x;
+            high = any ? std::max(high, x) : x;
+            any = true;
+        }
+}
+
+INT4 numberOfName(const std::string& typed) {
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (w == nullptr)
+        return 0;
+    std::string name = typed;
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+        name = name.substr(1, name.size() - 2);
+    CmVariableId holder;
+    if (w->mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder))
+        return 0;
+    return holder.mGeteVariable() == COLUMN_VARIABLE ? holder.mGetNumber() : 0;
+}
+
+bool nameTaken(const std::string& name) {
+    return numberOfName(name) != 0;
+}
+
+// The column kinds a field accepts.
+enum : INT4 { KIND_NUMERIC = 1, KIND_TEXT = 2 };
+
+// The columns typed into a field, each checked: in use, of an accepted kind, of `rows` rows when
+// not 0, not all missing, not one of `excluded`; at most `most` columns. False after the message.
+bool parseColumns(const std::string& text, INT4 kinds, INT4 rows, INT4 most,
+                  const std::vector<INT4>& excluded, std::vector<INT4>& out,
+                  const std::string& prefix = std::string()) {
+    out.clear();
+    std::string unknown;
+    const std::vector<INT4> columns = mParseVarList(text, [&unknown](const std::string& name) {
+        const INT4 n = numberOfName(name);
+        if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+            unknown = name;
+        return n;
+    });
+    if (!unknown.empty())
+        return failText(prefix + message(MSG_CUS_NO_COLUMN, {unknown}));
+    if (static_cast<INT4>(columns.size()) > most)
+        return failText(prefix + message(MSG_CUS_MAX_COLUMNS, {most}));
+    for (INT4 c : columns) {
+        const ColumnData d = readColumn(c);
+        const std::string shown = !d.name.empty() ? d.name : "C" + std::to_string(c);
+        if (std::find(out.begin(), out.end(), c) != out.end())
+            return failText(prefix + message(MSG_CUS_USED_TWICE, {shown}));
+        if (c < 1 || c > 4000 || !d.inUse)
+            return failText(prefix + message(MSG_CUS_EMPTY, {shown}));
+        if ((d.text ? KIND_TEXT : KIND_NUMERIC) & ~kinds)
+            return failText(prefix + message(MSG_CUS_NOT_NUMERIC, {shown}));
+        if (rows != 0 && d.rows != rows)
+            return failText(prefix + message(MSG_CUS_WRONG_LENGTH, {shown}));
+        const bool allMissing = d.text ? std::all_of(d.texts.begin(), d.texts.end(),
+                                                     [](const std::string& t) { return t.empty(); })
+                                       : std::none_of(d.numbers.begin(), d.numbers.end(), present);
+        if (allMissing)
+            return failText(prefix + message(MSG_CUS_ALL_MISSING, {shown}));
+        if (std::find(excluded.begin(), excluded.end(), c) != excluded.end())
+            return failText(prefix + message(MSG_CUS_IS_FACTOR, {shown}));
+        out.push_back(c);
+    }
+    return true;
+}
+
+std::vector<INT4> factorColumns(const CustomDesignWork& work) {
+    return work.custom.factorColumns;
+}
+
+bool isTwoLevelFactorial(const CmDesignBlock& d) {
+    return d.type == DESIGN_FF_FULL;
+}
+
+// The design types whose design has a centre-point column.
+bool hasCentreColumn(const CmDesignBlock& d) {
+    return d.type == DESIGN_FF_FULL || mDesignFamily(d.type) == DESIGN_FAMILY_MIXTURE;
+}
+
+// A named column of the Designs page checked again at OK of the dialog.
+bool checkNamed(INT4 column, const std::string& text, INT4 kinds, const CustomDesignWork& work,
+                UINT4 failure) {
+    if (column == 0)
+        return true;
+    std::vector<INT4> out;
+    const std::string typed = !text.empty() ? text : "C" + std::to_string(column);
+    return parseColumns(typed, kinds, 0, 1, factorColumns(work), out, message(failure));
+}
+
+bool centreValuesValid(INT4 column) {
+    const ColumnData c = readColumn(column);
+    for (double x : c.numbers)
+        if (!present(x) || (x != 0.0 && x != 1.0))
+            return false;
+    return true;
+}
+
+bool blockCountValid(INT4 column) {
+    CmGrouping grouping;
+    if (mCheckBlockCount(column, 0, MSG_TO_BOX, grouping))
+        return true;
+    // The check queues its message for a box: shown now, while the page stays open.
+    mFlushMessagesKeepState();
+    return false;
+}
+
+// The first column not in use from C1 on; 0 when none.
+INT4 firstFreeColumn(const std::vector<INT4>& taken) {
+    for (INT4 c = 1; c <= 4000; ++c)
+        if (!readColumn(c).inUse && std::find(taken.begin(), taken.end(), c) == taken.end())
+            return c;
+    return 0;
+}
+
+std::string freeName(UINT4 plainId) {
+    const std::string plain = message(plainId);
+    if (!nameTaken(plain))
+        return plain;
+    for (INT4 k = 1;; ++k)
+        if (!nameTaken(plain + std::to_string(k)))
+            return plain + std::to_string(k);
+}
+
+// A new numeric column of `values` named `name`; its number, 0 after the message.
+INT4 newColumn(UINT4 nameId, const std::vector<double>& values, std::string& name) {
+    const INT4 c = firstFreeColumn({});
+    name = freeName(nameId);
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (c == 0 || w == nullptr || !mStoreDesignColumn(c, values)) {
+        fail(MSG_DOE_MODIFY_DESIGN_FAILED);
+        return 0;
+    }
+    w->mSetVarLabel(COLUMN_VARIABLE, c, CmString(name.c_str()), false, false);
+    return c;
+}
+
+std::string levelText(const CmDesignFactor& f, bool high) {
+    if (f.text)
+        return high ? f.highText : f.lowText;
+    return trimmed(mFormatWithCommonFormat(high ? f.high : f.low)).substr(0, 15);
+}
+
+void label(host::WindowId d, const std::string& t) {
+    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
+}
+
+void enable(host::WindowId d, uint32_t id, bool on) {
+    host::enableWindow(host::childById(d, id), on);
+}
+
+std::string fieldText(host::WindowId d, uint32_t id) {
+    return CmDlgEdit(d, id).mText();
+}
+
+void okCancel(host::WindowId d) {
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+}
+
+// The columns in use that a field may take, by name (or number when unnamed).
+void fillColumnList(host::WindowId d, INT4 kinds, const std::vector<INT4>& excluded) {
+    while (host::listCount(d, kCusVarList) > 0)
+        host::listDeleteString(d, kCusVarList, 0);
+    for (INT4 c = 1; c <= 4000; ++c) {
+        const ColumnData col = readColumn(c);
+        if (!col.inUse || ((col.text ? KIND_TEXT : KIND_NUMERIC) & ~kinds) ||
+            std::find(excluded.begin(), excluded.end(), c) != excluded.end())
+            continue;
+        host::listAddString(d, kCusVarList,
+                            "C" + std::to_string(c) + (col.name.empty() ? "" : " " + col.name));
+    }
+}
+
+void copySelection(host::WindowId d, uint32_t target) {
+    const std::vector<std::string> items = host::listItems(d, kCusVarList);
+    std::string text = fieldText(d, target);
+    for (int i : host::listSelectedItems(d, kCusVarList)) {
+        if (i < 0 || static_cast<std::size_t>(i) >= items.size())
+            continue;
+        const std::string& item = items[static_cast<std::size_t>(i)];
+        const std::size_t blank = item.find(' ');
+        const std::string name = blank == std::string::npos ? item : "'" + item.substr(blank + 1) + "'";
+        text += (text.empty() ? "" : " ") + name;
+    }
+    CmDlgEdit(d, target).mSetText(text);
+}
+
+// The cells of a field in row order, blanks between them; "" is an empty cell.
+std::vector<std::string> cells(const std::string& typed) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < typed.size()) {
+        while (at < typed.size() && (typed[at] == ' ' || typed[at] == '\t'))
+            ++at;
+        if (at >= typed.size())
+            break;
+        if (typed[at] == '"') {
+            const std::size_t close = typed.find('"', at + 1);
+            const std::size_t end = close == std::string::npos ? typed.size() : close;
+            out.push_back(typed.substr(at + 1, end - at - 1));
+            at = end + 1;
+        } else {
+            std::size_t end = at;
+            while (end < typed.size() && typed[end] != ' ' && typed[end] != '\t')
+                ++end;
+            out.push_back(typed.substr(at, end - at));
+            at = end;
+        }
+    }
+    return out;
+}
+
+std::string joinCells(const std::vector<std::string>& list) {
+    std::string joined;
+    for (const std::string& cell : list) {
+        if (!joined.empty())
+            joined += ' ';
+        const bool quoted = cell.empty() || cell.find_first_of(" \t") != std::string::npos;
+        joined += quoted ? "\"" + cell + "\"" : cell;
+    }
+    return joined;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The custom record.
+
+CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record) {
+    CmCustomDesign c;
+    if (record.size() < static_cast<std::size_t>(CmDOEObj::kCustomBlockSize))
+        return c;
+    c.kind = getI4(record, KIND);
+    for (std::size_t i = 0; i < MAX_FACTORS; ++i) {
+        const INT4 column = getI4(record, FACTOR_COLUMNS + 4 * i);
+        if (column == 0)
+            break;
+        c.factorColumns.push_back(column);
+    }
+    c.blocksColumn = getI4(record, BLOCKS_COLUMN);
+    c.pointTypeColumn = getI4(record, POINT_TYPE_COLUMN);
+    c.stdOrderColumn = getI4(record, STD_ORDER_COLUMN);
+    c.runOrderColumn = getI4(record, RUN_ORDER_COLUMN);
+    c.factorsText = getText(record, FACTORS_TEXT);
+    c.blocksText = getText(record, BLOCKS_TEXT);
+    c.pointTypeText = getText(record, POINT_TYPE_TEXT);
+    c.stdOrderText = getText(record, STD_ORDER_TEXT);
+    c.runOrderText = getText(record, RUN_ORDER_TEXT);
+    c.twoLevel = getI4(record, TWO_LEVEL) != 0;
+    c.uncoded = getI4(record, UNCODED) != 0;
+    return c;
+}
+
+CmDOEBlock mEncodeCustomBlock(const CmCustomDesign& c, const CmDOEBlock& base) {
+    CmDOEBlock b = base;
+    b.resize(static_cast<std::size_t>(CmDOEObj::kCustomBlockSize), 0);
+    putI4(b, KIND, c.kind);
+    for (std::size_t i = 0; i < MAX_FACTORS; ++i)
+        putI4(b, FACTOR_COLUMNS + 4 * i, i < c.factorColumns.size() ? c.factorColumns[i] : 0);
+    putI4(b, BLOCKS_COLUMN, c.blocksColumn);
+    putI4(b, POINT_TYPE_COLUMN, c.pointTypeColumn);
+    putI4(b, STD_ORDER_COLUMN, c.stdOrderColumn);
+    putI4(b, RUN_ORDER_COLUMN, c.runOrderColumn);
+    putText(b, FACTORS_TEXT, c.factorsText);
+    putText(b, BLOCKS_TEXT, c.blocksText);
+    putText(b, POINT_TYPE_TEXT, c.pointTypeText);
+    putText(b, STD_ORDER_TEXT, c.stdOrderText);
+    putText(b, RUN_ORDER_TEXT, c.runOrderText);
+    putI4(b, TWO_LEVEL, c.twoLevel ? 1 : 0);
+    putI4(b, UNCODED, c.uncoded ? 1 : 0);
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks and completion.
+
+bool mCheckCustomDesignColumns(CustomDesignWork& work) {
+    CmCustomDesign& c = work.custom;
+    const INT4 numeric = KIND_NUMERIC;
+    if (!checkNamed(c.stdOrderColumn, c.stdOrderText, numeric, work, MSG_CUS_STDORDER_INVALID))
+        return false;
+    if (!checkNamed(c.runOrderColumn, c.runOrderText, numeric, work, MSG_CUS_RUNORDER_INVALID))
+        return false;
+    if (hasCentreColumn(work.design)) {
+        if (!checkNamed(c.pointTypeColumn, c.pointTypeText, numeric, work, MSG_CUS_CENTER_INVALID))
+            return false;
+        if (c.pointTypeColumn != 0 && !centreValuesValid(c.pointTypeColumn))
+            return fail(MSG_CUS_CENTER_VALUES);
+    } else {
+        c.pointTypeColumn = 0;
+        c.pointTypeText.clear();
+    }
+    return checkNamed(c.blocksColumn, c.blocksText, KIND_NUMERIC | KIND_TEXT, work, MSG_CUS_BLOCKS_INVALID);
+}
+
+bool mCompleteCustomDesignColumns(CustomDesignWork& work) {
+    CmCustomDesign& c = work.custom;
+    const INT4 n = work.design.runs;
+    std::vector<double> sequence(static_cast<std::size_t>(n));
+    for (INT4 i = 0; i < n; ++i)
+        sequence[static_cast<std::size_t>(i)] = i + 1;
+    const std::vector<double> ones(static_cast<std::size_t>(n), 1.0);
+    if (c.stdOrderColumn == 0 &&
+        (c.stdOrderColumn = newColumn(STR_CUS_STDORDER, sequence, c.stdOrderText)) == 0)
+        return false;
+    if (c.runOrderColumn == 0 &&
+        (c.runOrderColumn = newColumn(STR_CUS_RUNORDER, sequence, c.runOrderText)) == 0)
+        return false;
+    if (c.blocksColumn != 0) {
+        const ColumnData blocks = readColumn(c.blocksColumn);
+        std::set<std::string> distinct;
+        for (const std::string& t : blocks.texts)
+            distinct.insert(t);
+        std::set<double> values;
+        for (double x : blocks.numbers)
+            values.insert(x);
+        if (distinct.size() + values.size() > 1)
+            work.analysis.blocksInModel = true;
+    } else if ((c.blocksColumn = newColumn(STR_CUS_BLOCKS, ones, c.blocksText)) == 0) {
+        return false;
+    }
+    if (hasCentreColumn(work.design) && c.pointTypeColumn == 0 &&
+        (c.pointTypeColumn = newColumn(STR_CUS_CENTERPT, ones, c.pointTypeText)) == 0)
+        return false;
+    return true;
+}
+
+std::string mNumericLevelText(std::vector<double> levels) {
+    std::sort(levels.begin(), levels.end());
+    std::string text;
+    for (double x : levels)
+        text += trimmed(mFormatWithCommonFormat(x)) + " ";
+    return trimmed(text);
+}
+
+bool mSetGeneralFactorLevels(CustomDesignWork& work) {
+    CmDesignBlock& d = work.design;
+    for (std::size_t k = 0; k < work.custom.factorColumns.size() && k < d.factors.size(); ++k) {
+        const ColumnData c = readColumn(work.custom.factorColumns[k]);
+        CmDesignFactor& f = d.factors[k];
+        if (c.text) {
+            std::vector<std::string> distinct;
+            for (const std::string& t : c.texts) {
+                if (t.empty())
+                    return fail(MSG_CUS_TEXT_LEVEL_EMPTY);
+                std::string lower = t;
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                const bool seen =
+                    std::any_of(distinct.begin(), distinct.end(), [&lower](const std::string& s) {
+                        std::string l = s;
+                        std::transform(l.begin(), l.end(), l.begin(),
+                                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                        return l == lower;
+                    });
+                if (!seen)
+                    distinct.push_back(t);
+                if (distinct.size() > 10)
+                    return fail(MSG_CUS_LEVEL_COUNT);
+            }
+            if (distinct.size() < 2)
+                return fail(MSG_CUS_LEVEL_COUNT);
+            std::string text;
+            std::vector<std::string> written;
+            for (const std::string& o : c.order)
+                if (std::find(distinct.begin(), distinct.end(), o) != distinct.end() &&
+                    std::find(written.begin(), written.end(), o) == written.end() && text.size() <= 80) {
+                    text += o + " ";
+                    written.push_back(o);
+                }
+            for (const std::string& t : distinct)
+                if (std::find(written.begin(), written.end(), t) == written.end() && text.size() <= 80) {
+                    text += t + " ";
+                    written.push_back(t);
+                }
+            if (trimmed(text).size() > 80)
+                return fail(MSG_CUS_LEVELS_TOO_LARGE);
+            f.text = true;
+            f.levelCount = static_cast<INT4>(distinct.size());
+            f.levelText = trimmed(text);
+        } else {
+            double low = 0, high = 0;
+            minMax(c, low, high);
+            const double scale = present(high) ? std::fabs(high) : 0.0;
+            std::vector<double> levels;
+            for (double x : c.numbers) {
+                if (!present(x))
+                    continue;
+                const bool isNew = std::all_of(levels.begin(), levels.end(), [x, scale](double l) {
+                    return std::fabs(x - l) > 1e-12 * std::fabs(x) + 1e-14 * scale;
+                });
+                if (isNew)
+                    levels.push_back(x);
+                if (levels.size() > 10)
+                    return fail(MSG_CUS_LEVEL_COUNT);
+            }
+            if (levels.size() < 2)
+                return fail(MSG_CUS_LEVEL_COUNT);
+            const std::string text = mNumericLevelText(levels);
+            if (text.size() > 80)
+                return fail(MSG_CUS_LEVELS_TOO_LARGE);
+            f.text = false;
+            f.levelCount = static_cast<INT4>(levels.size());
+            f.levelText = text;
+        }
+    }
+    return true;
+}
+
+bool mCheckCodedFactorColumns(const CustomDesignWork& work) {
+    for (std::size_t k = 0; k < work.custom.factorColumns.size() && k < work.design.factors.size(); ++k) {
+        const INT4 column = work.custom.factorColumns[k];
+        const bool textColumn = readColumn(column).text;
+        const bool textRecord = work.design.factors[k].text;
+        const std::string letter = mGetFactorLetter(static_cast<INT4>(k), false);
+        if (work.custom.uncoded) {
+            if (textColumn && !textRecord)
+                return fail(MSG_CUS_UNCODED_NUMERIC_LEVELS, {column, letter});
+            if (!textColumn && textRecord)
+                return fail(MSG_CUS_UNCODED_TEXT_LEVELS, {column, letter});
+        } else if (textColumn) {
+            return fail(MSG_CUS_CODED_TEXT, {column, letter});
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialog.
+
+CmUserDesignDlg::CmUserDesignDlg(CustomDesignWork& work) : m_work(work) {
+    const bool surface = work.custom.kind == 1;
+    templateName = surface ? "UserDesignRS" : "UserDesignFactors";
+    caption = surface ? "Define Custom Response Surface Design" : "Define Custom Factorial Design";
+    helpContext = surface ? 1720 : 1630;
+    m_fewest = surface ? 1 : 2;
+    m_most = surface ? 9 : 50;
+}
+
+void CmUserDesignDlg::fillList() {
+    fillColumnList(hwnd, m_work.custom.kind == 1 ? KIND_NUMERIC : KIND_NUMERIC | KIND_TEXT, {});
+}
+
+bool CmUserDesignDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    const bool surface = m_work.custom.kind == 1;
+    host::addControl(d, host::ControlKind::ListBox, kCusVarList, "");
+    host::addControl(d, host::ControlKind::Button, kCusSelect, "Select");
+    label(d, "&Factors:");
+    host::addControl(d, host::ControlKind::Edit, kCusFactors, m_work.custom.factorsText);
+    if (!surface) {
+        host::addControl(d, host::ControlKind::RadioButton, kCusTwoLevel, "2-&level factorial");
+        host::addControl(d, host::ControlKind::RadioButton, kCusGeneral, "&General full factorial");
+    }
+    host::addControl(d, host::ControlKind::Button, kCusLowHigh, "Low/&High...");
+    host::addControl(d, host::ControlKind::Button, kCusDesigns, "&Designs...");
+    okCancel(d);
+    fillList();
+    if (!surface) {
+        const bool general = m_work.design.type == DESIGN_GENERAL_FULL;
+        host::setCheck(d, general ? kCusGeneral : kCusTwoLevel, true);
+        enable(d, kCusLowHigh, !general);
+    }
+    return true;
+}
+
+void CmUserDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing)
+        return;
+    const host::WindowId d = hwnd;
+    const uint32_t id = static_cast<uint32_t>(wParam & 0xFFFF);
+    switch (id) {
+    case kCusDesigns:
+        if (mValidateFactors()) {
+            CmUserDesignColumnsDlg page(m_work, isTwoLevelFactorial(m_work.design) ? "UserDesignDesignFact"
+                                                                                   : "UserDesignDesign");
+            page.mDoModal(d);
+        }
+        break;
+    case kCusLowHigh:
+        if (mValidateFactors()) {
+            if (!m_work.levelsGiven)
+                m_work.custom.uncoded = true;
+            CmUserDesignLevelsDlg page(m_work);
+            if (page.mDoModal(d))
+                m_work.levelsGiven = true;
+        }
+        break;
+    case kCusTwoLevel:
+    case kCusGeneral:
+        enable(d, kCusLowHigh, host::isChecked(d, kCusTwoLevel));
+        break;
+    case kCusSelect:
+        copySelection(d, kCusFactors);
+        break;
+    default:
+        return;
+    }
+    commandResult = true;
+}
+
+bool CmUserDesignDlg::mValidateFactors() {
+    const host::WindowId d = hwnd;
+    const CmDesignBlock before = m_work.design;
+    const bool surface = m_work.custom.kind == 1;
+    const bool general = !surface && host::isChecked(d, kCusGeneral);
+    const INT4 most = surface || general ? 9 : 50;
+    const INT4 kinds = surface ? KIND_NUMERIC : KIND_NUMERIC | KIND_TEXT;
+    const std::string text = fieldText(d, kCusFactors);
+    std::vector<INT4> columns;
+    if (!parseColumns(text, kinds, 0, most, {}, columns))
+        return false;
+    if (static_cast<INT4>(columns.size()) < m_fewest)
+        return m_fewest == 1 ? fail(MSG_CUS_ONE_FACTOR) : fail(MSG_CUS_N_FACTORS, {m_fewest});
+    const INT4 rows = readColumn(columns.front()).rows;
+    if (!parseColumns(text, kinds, rows, most, {}, columns))
+        return false;
+    CmCustomDesign& c = m_work.custom;
+    CmDesignBlock& design = m_work.design;
+    c.factorsText = text.substr(0, 511);
+    c.twoLevel = true;
+    design.type = surface ? DESIGN_BOX_BEHNKEN : general ? DESIGN_GENERAL_FULL : DESIGN_FF_FULL;
+    if (general) {
+        c.twoLevel = false;
+        c.uncoded = false;
+        design.displayUnits = 0;
+    }
+    std::vector<CmDesignFactor> factors(columns.size());
+    if (c.twoLevel) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const auto old = std::find(c.factorColumns.begin(), c.factorColumns.end(), columns[k]);
+            const std::size_t at = static_cast<std::size_t>(old - c.factorColumns.begin());
+            if (old != c.factorColumns.end() && at < before.factors.size() && at < before.factorCount) {
+                factors[k] = before.factors[at];
+                continue;
+            }
+            m_work.levelsGiven = false;
+            const ColumnData data = readColumn(columns[k]);
+            CmDesignFactor& f = factors[k];
+            f.text = data.text;
+            if (data.text) {
+                c.uncoded = true;
+                if (data.order.size() == 2) {
+                    f.lowText = data.order[0];
+                    f.highText = data.order[1];
+                }
+            } else {
+                minMax(data, f.low, f.high);
+            }
+        }
+    }
+    c.factorColumns = columns;
+    design.factors = factors;
+    design.factorCount = static_cast<UINT2>(columns.size());
+    design.runs = static_cast<UINT2>(rows);
+    design.baseRuns = static_cast<UINT2>(rows);
+    return true;
+}
+
+bool CmUserDesignDlg::mOnOK() {
+    if (!mValidateFactors() || !mCheckCustomDesignColumns(m_work))
+        return false;
+    CmDesignBlock& design = m_work.design;
+    if (design.type == DESIGN_GENERAL_FULL) {
+        if (!mSetGeneralFactorLevels(m_work))
+            return false;
+    } else {
+        if (!m_work.levelsGiven)
+            return fail(MSG_CUS_LEVELS_NEEDED);
+        for (INT4 column : m_work.custom.factorColumns) {
+            const ColumnData c = readColumn(column);
+            if (c.text) {
+                std::set<std::string> distinct;
+                for (const std::string& t : c.texts)
+                    if (!t.empty())
+                        distinct.insert(t);
+                if (distinct.size() != 2)
+                    return fail(MSG_CUS_TEXT_TWO_LEVELS);
+            } else {
+                double low = 0, high = 0;
+                minMax(c, low, high);
+                if (!present(low) || high - low < 1e-12)
+                    return fail(MSG_CUS_NUMERIC_TWO_LEVELS);
+            }
+        }
+    }
+    if (isTwoLevelFactorial(design) && !mCheckCodedFactorColumns(m_work))
+        return false;
+    return mCompleteCustomDesignColumns(m_work);
+}
+
+void CmUserDesignDlg::mResetDefaults() {
+    CmDlgEdit(hwnd, kCusFactors).mSetText("");
+    if (m_work.custom.kind != 1) {
+        host::setCheck(hwnd, kCusGeneral, false);
+        host::setCheck(hwnd, kCusTwoLevel, true);
+    }
+    enable(hwnd, kCusLowHigh, true);
+    CmCustomDesign& c = m_work.custom;
+    c.blocksColumn = c.pointTypeColumn = c.stdOrderColumn = c.runOrderColumn = 0;
+    c.blocksText.clear();
+    c.pointTypeText.clear();
+    c.stdOrderText.clear();
+    c.runOrderText.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Designs page.
+
+CmUserDesignColumnsDlg::CmUserDesignColumnsDlg(CustomDesignWork& work, const std::string& name)
+    : m_work(work), m_centre(name == "UserDesignDesignFact") {
+    templateName = name;
+    if (m_centre) {
+        caption = "Define Custom 2-Level Factorial - Design";
+        helpContext = 1632;
+    } else if (work.custom.kind == 1) {
+        caption = message(STR_CUS_RS_DESIGNS);
+        helpContext = 1721;
+    } else {
+        caption = message(STR_CUS_GENERAL_DESIGNS);
+        helpContext = 1633;
+    }
+}
+
+void CmUserDesignColumnsDlg::enableFields() {
+    const host::WindowId d = hwnd;
+    enable(d, kCusStdField, host::isChecked(d, kCusStdColumn));
+    enable(d, kCusRunField, host::isChecked(d, kCusRunColumn));
+    if (m_centre)
+        enable(d, kCusCenterField, host::isChecked(d, kCusCenterColumn));
+    enable(d, kCusBlocksField, host::isChecked(d, kCusBlocksColumn));
+}
+
+bool CmUserDesignColumnsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    const CmCustomDesign& c = m_work.custom;
+    auto group = [d](const char* title, uint32_t first, const char* firstText, uint32_t second,
+                     const char* secondText, uint32_t field, const std::string& text) {
+        label(d, title);
+        host::addControl(d, host::ControlKind::RadioButton, first, firstText);
+        host::addControl(d, host::ControlKind::RadioButton, second, secondText);
+        host::addControl(d, host::ControlKind::Edit, field, text);
+        host::setCheck(d, text.empty() ? first : second, true);
+    };
+    group("Standard Order Column", kCusStdData, "Order of the &data", kCusStdColumn,
+          "Specify by &column:", kCusStdField, c.stdOrderText);
+    group("Run Order Column", kCusRunData, "O&rder of the data", kCusRunColumn,
+          "S&pecify by column:", kCusRunField, c.runOrderText);
+    if (m_centre)
+        group("Center Points", kCusNoCenter, "No C&enter Points", kCusCenterColumn,
+              "Speci&fy by column:", kCusCenterField, c.pointTypeText);
+    group("Blocks", kCusNoBlocks, "&No blocks", kCusBlocksColumn, "&Specify by column:", kCusBlocksField,
+          c.blocksText);
+    host::addControl(d, host::ControlKind::ListBox, kCusVarList, "");
+    host::addControl(d, host::ControlKind::Button, kCusSelect, "Select");
+    okCancel(d);
+    fillColumnList(d, KIND_NUMERIC | KIND_TEXT, m_work.custom.factorColumns);
+    enableFields();
+    return true;
+}
+
+void CmUserDesignColumnsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing)
+        return;
+    const uint32_t id = static_cast<uint32_t>(wParam & 0xFFFF);
+    switch (id) {
+    case kCusSelect: {
+        uint32_t target = kCusBlocksField;
+        for (uint32_t field : {kCusStdField, kCusRunField, kCusCenterField, kCusBlocksField})
+            if (host::isWindowEnabled(host::childById(hwnd, field)) && fieldText(hwnd, field).empty()) {
+                target = field;
+                break;
+            }
+        copySelection(hwnd, target);
+        break;
+    }
+    case kCusStdData:
+    case kCusStdColumn:
+    case kCusRunData:
+    case kCusRunColumn:
+    case kCusNoCenter:
+    case kCusCenterColumn:
+    case kCusNoBlocks:
+    case kCusBlocksColumn:
+        enableFields();
+        break;
+    default:
+        return;
+    }
+    commandResult = true;
+}
+
+bool CmUserDesignColumnsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const std::vector<INT4> factors = m_work.custom.factorColumns;
+    const INT4 rows = m_work.design.runs;
+    auto one = [d, &factors, rows](bool specified, uint32_t field, INT4 kinds, INT4& column) {
+        column = 0;
+        if (!specified)
+            return true;
+        std::vector<INT4> out;
+        if (!parseColumns(fieldText(d, field), kinds, rows, 1, factors, out))
+            return false;
+        column = out.empty() ? 0 : out.front();
+        return true;
+    };
+    auto unique = [d](uint32_t field) {
+        host::editSetSelection(d, field, 0, -1);
+        return fail(MSG_CUS_COLUMNS_UNIQUE);
+    };
+    INT4 stdOrder = 0, runOrder = 0, centre = 0, blocks = 0;
+    if (!one(host::isChecked(d, kCusStdColumn), kCusStdField, KIND_NUMERIC, stdOrder))
+        return false;
+    if (!one(host::isChecked(d, kCusRunColumn), kCusRunField, KIND_NUMERIC, runOrder))
+        return false;
+    if (runOrder != 0 && runOrder == stdOrder)
+        return unique(kCusRunField);
+    if (m_centre && host::isChecked(d, kCusCenterColumn)) {
+        if (!one(true, kCusCenterField, KIND_NUMERIC, centre))
+            return false;
+        if (centre != 0 && (centre == runOrder || centre == stdOrder))
+            return unique(kCusCenterField);
+        if (centre != 0 && !centreValuesValid(centre))
+            return fail(MSG_CUS_CENTER_VALUES);
+    }
+    if (!one(host::isChecked(d, kCusBlocksColumn), kCusBlocksField, KIND_NUMERIC | KIND_TEXT, blocks))
+        return false;
+    if (blocks != 0 && (blocks == centre || blocks == runOrder || blocks == stdOrder))
+        return unique(kCusBlocksField);
+    if (blocks != 0 && !blockCountValid(blocks))
+        return false;
+    CmCustomDesign& c = m_work.custom;
+    c.stdOrderColumn = stdOrder;
+    c.stdOrderText = stdOrder != 0 ? fieldText(d, kCusStdField).substr(0, 511) : std::string();
+    c.runOrderColumn = runOrder;
+    c.runOrderText = runOrder != 0 ? fieldText(d, kCusRunField).substr(0, 511) : std::string();
+    c.pointTypeColumn = centre;
+    c.pointTypeText = centre != 0 ? fieldText(d, kCusCenterField).substr(0, 511) : std::string();
+    c.blocksColumn = blocks;
+    c.blocksText = blocks != 0 ? fieldText(d, kCusBlocksField).substr(0, 511) : std::string();
+    return true;
+}
+
+void CmUserDesignColumnsDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    for (uint32_t first : {kCusStdData, kCusRunData, kCusNoBlocks})
+        host::setCheck(d, first, true);
+    for (uint32_t second : {kCusStdColumn, kCusRunColumn, kCusBlocksColumn})
+        host::setCheck(d, second, false);
+    if (m_centre) {
+        host::setCheck(d, kCusNoCenter, true);
+        host::setCheck(d, kCusCenterColumn, false);
+    }
+    for (uint32_t field : {kCusStdField, kCusRunField, kCusCenterField, kCusBlocksField})
+        if (field != kCusCenterField || m_centre)
+            CmDlgEdit(d, field).mSetText("");
+    enableFields();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Low/High page.
+
+CmUserDesignLevelsDlg::CmUserDesignLevelsDlg(CustomDesignWork& work) : m_work(work) {
+    templateName = "UserDesignFactLevels";
+    const bool surface = work.custom.kind == 1;
+    caption = surface ? message(STR_CUS_RS_LOWHIGH) : "Define Custom Factorial Design - Low/High";
+    helpContext = surface ? 1722 : 1634;
+}
+
+void CmUserDesignLevelsDlg::mFillTable(bool fromData) {
+    const host::WindowId d = hwnd;
+    std::vector<std::string> lows, highs;
+    for (std::size_t k = 0; k < m_work.custom.factorColumns.size(); ++k) {
+        if (fromData) {
+            const ColumnData c = readColumn(m_work.custom.factorColumns[k]);
+            CmDesignFactor f;
+            f.text = c.text;
+            if (c.text && c.order.size() == 2) {
+                f.lowText = c.order[0];
+                f.highText = c.order[1];
+            } else if (!c.text) {
+                minMax(c, f.low, f.high);
+            }
+            lows.push_back(levelText(f, false));
+            highs.push_back(levelText(f, true));
+        } else {
+            const CmDesignFactor f =
+                k < m_work.design.factors.size() ? m_work.design.factors[k] : CmDesignFactor{};
+            lows.push_back(levelText(f, false));
+            highs.push_back(levelText(f, true));
+        }
+    }
+    host::setWindowText(host::childById(d, kCusLowCells), joinCells(lows));
+    host::setWindowText(host::childById(d, kCusHighCells), joinCells(highs));
+}
+
+bool CmUserDesignLevelsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    std::string letters, names;
+    for (std::size_t k = 0; k < m_work.custom.factorColumns.size(); ++k) {
+        const ColumnData c = readColumn(m_work.custom.factorColumns[k]);
+        letters += (k == 0 ? "" : " ") + mGetFactorLetter(static_cast<INT4>(k), false);
+        names += (k == 0 ? "" : " ") + (c.name.empty() ? "C" + std::to_string(m_work.custom.factorColumns[k])
+                                                       : c.name.substr(0, 32));
+    }
+    label(d, "Factor: " + letters);
+    label(d, "Name: " + names);
+    label(d, "Low:");
+    host::addControl(d, host::ControlKind::Edit, kCusLowCells, "");
+    label(d, "High:");
+    host::addControl(d, host::ControlKind::Edit, kCusHighCells, "");
+    label(d, "Worksheet Data Are");
+    host::addControl(d, host::ControlKind::RadioButton, kCusCoded, "&Coded");
+    host::addControl(d, host::ControlKind::RadioButton, kCusUncoded, "&Uncoded");
+    okCancel(d);
+    mFillTable(false);
+    host::setCheck(d, m_work.custom.uncoded ? kCusUncoded : kCusCoded, true);
+    return true;
+}
+
+bool CmUserDesignLevelsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    const bool surface = m_work.custom.kind == 1;
+    const std::vector<std::string> lows = cells(host::windowTitle(host::childById(d, kCusLowCells)));
+    const std::vector<std::string> highs = cells(host::windowTitle(host::childById(d, kCusHighCells)));
+    const std::size_t n = m_work.custom.factorColumns.size();
+    std::vector<CmDesignFactor> factors = m_work.design.factors;
+    factors.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string low = k < lows.size() ? trimmed(lows[k]) : std::string();
+        const std::string high = k < highs.size() ? trimmed(highs[k]) : std::string();
+        double lowValue = 0, highValue = 0;
+        CmDesignFactor& f = factors[k];
+        if (isNumber(low, lowValue)) {
+            if (low.size() > 15)
+                return fail(MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+            if (!isNumber(high, highValue))
+                return fail(MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
+            if (high.size() > 15)
+                return fail(MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
+            if (!(lowValue < highValue))
+                return fail(MSG_DOE_LOW_NOT_BELOW_HIGH);
+            f.text = false;
+            f.low = lowValue;
+            f.high = highValue;
+        } else {
+            if (surface)
+                return fail(MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
+            if (low.empty())
+                return fail(MSG_CUS_TEXT_LEVEL_EMPTY);
+            if (low.find('"') != std::string::npos)
+                return fail(MSG_MIX_LEVEL_QUOTE);
+            if (isNumber(high, highValue))
+                return fail(MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
+            if (high.empty())
+                return fail(MSG_CUS_TEXT_LEVEL_EMPTY);
+            f.text = true;
+            f.lowText = low;
+            f.highText = high;
+        }
+    }
+    m_work.design.factors = factors;
+    const bool uncoded = host::isChecked(d, kCusUncoded);
+    m_work.custom.uncoded = uncoded;
+    m_work.design.displayUnits = uncoded ? 0 : 1;
+    return true;
+}
+
+void CmUserDesignLevelsDlg::mResetDefaults() {
+    mFillTable(true);
+    host::setCheck(hwnd, kCusCoded, false);
+    host::setCheck(hwnd, kCusUncoded, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The menu entry.
+
+bool mRunDefineCustomDesign(INT4 family) {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr || (family != 0 && family != 1))
+        return false;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CustomDesignWork work;
+    CmDOEBlock designBase = mDefaultDesignBlock();
+    if (doe.mHasCustomDesign()) {
+        work.custom = mDecodeCustomBlock(doe.customBlock);
+        if (work.custom.kind == family) {
+            designBase = doe.designBlock;
+            work.design = mDecodeDesignBlock(doe.designBlock);
+            if (doe.mHasAnalysis())
+                work.analysis = mDecodeAnalysisBlock(doe.analysis.block);
+        } else {
+            work.custom = CmCustomDesign{};
+        }
+    }
+    if (!work.design.present && work.design.factors.empty())
+        work.design = mDecodeDesignBlock(mDefaultDesignBlock());
+    work.custom.kind = family;
+    // Opening clears the custom record except its kind; the factor columns come back from the
+    // worksheet's custom design so that their levels carry over.
+    const std::vector<INT4> previous = work.custom.factorColumns;
+    const INT4 kind = work.custom.kind;
+    work.custom = CmCustomDesign{};
+    work.custom.kind = kind;
+    work.custom.factorColumns = previous;
+    work.design.factorCount = static_cast<UINT2>(std::min(previous.size(), work.design.factors.size()));
+    CmUserDesignDlg dialog(work);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return false;
+    CmDesignBlock& design = work.design;
+    design.version = "DOE_VERSION_3";
+    design.custom = true;
+    design.designSpecified = true;
+    design.storeDesign = true;
+    design.storeParameters = false;
+    design.randomize = false;
+    design.replicates = 1;
+    design.blocks = 1;
+    design.centerPoints = 0;
+    for (std::size_t k = 0; k < design.factors.size() && k < work.custom.factorColumns.size(); ++k) {
+        std::string name = readColumn(work.custom.factorColumns[k]).name.substr(0, 9);
+        design.factors[k].name = trimmed(name);
+    }
+    design.termCodes.clear();
+    design.termCodes = CmAnalyzeDesignDlg::mDefaultTermCodes(design);
+    work.analysis.effectsAlpha = 0.1;
+    work.analysis.terms.assign(design.termCodes.size(), true);
+    CmDOEBlock analysis =
+        mEncodeAnalysisBlock(work.analysis, doe.analysis.block.empty() ? CmDOEBlock{} : doe.analysis.block);
+    analysis.resize(static_cast<std::size_t>(CmDOEObj::kAnalysisBlockSize), 0);
+    putI4(analysis, ANALYSIS_CODED, work.custom.uncoded ? 0 : 1);
+    const CmDOEBlock record = mEncodeDesignBlock(design, designBase);
+    mStoreWorksheetDesign(doe, record);
+    doe.customBlock = mEncodeCustomBlock(work.custom, CmDOEBlock{});
+    doe.analysis.block = analysis;
+    // A two-level factorial's text factors list their low level first.
+    if (design.type == DESIGN_FF_FULL)
+        for (std::size_t k = 0; k < design.factors.size() && k < work.custom.factorColumns.size(); ++k) {
+            const CmDesignFactor& f = design.factors[k];
+            const INT4 column = work.custom.factorColumns[k];
+            CmVariable* v = worksheet->mFindVariable(column, COLUMN_VARIABLE);
+            if (f.text && v != nullptr && v->cmVarData.mGeteDataType() == TEXT_DATA) {
+                const char* order[2] = {f.lowText.c_str(), f.highText.c_str()};
+                v->cmVarData.mSetTextOrderFromChars(order, 2, true);
+                v->cmVarData.mSetValueOrder(ORDER_USER);
+            }
+        }
+    worksheet->mSetChanged(true);
+    return true;
+}

@@ -1,0 +1,135 @@
+// Define Custom Factorial and Response Surface Design: columns already in the current worksheet are
+// declared the factors of a two-level factorial, a general full factorial or a response-surface
+// design. The Designs page names existing columns for the standard order, run order, centre
+// points and blocks; the Low/High page gives each factor's levels and whether the data are coded.
+// On OK the columns and levels are checked, the bookkeeping columns not named are created, and the
+// menu entry keeps the design record with its custom record as the worksheet's design.
+#pragma once
+#include "base/types.h"
+#include "doe/analysis_command_text.h"
+#include "doe/design_block.h"
+#include "doe/dialogs/modal_dialog.h"
+#include "worksheet/doe_obj.h"
+
+#include <string>
+#include <vector>
+
+// The custom record: which worksheet columns hold the design (0: none).
+struct CmCustomDesign {
+    INT4 kind = 0; // 0 factorial, 1 response surface, 2 mixture
+    std::vector<INT4> factorColumns;
+    INT4 blocksColumn = 0, pointTypeColumn = 0, stdOrderColumn = 0, runOrderColumn = 0;
+    std::string factorsText, blocksText, pointTypeText, stdOrderText, runOrderText;
+    bool twoLevel = false; // the factors have a low and a high level
+    bool uncoded = false;  // the worksheet holds the factors in natural units
+};
+
+CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record);
+// The record with the fields above written over `base` (other bytes kept; an empty base is zeros).
+CmDOEBlock mEncodeCustomBlock(const CmCustomDesign& custom, const CmDOEBlock& base);
+
+// What the custom design dialogs work on while the menu entry runs.
+struct CustomDesignWork {
+    CmDesignBlock design;
+    CmCustomDesign custom;
+    CmDesignAnalysis analysis;
+    bool levelsGiven = false;
+};
+
+// The named bookkeeping columns checked (standard order, run order, centre points, blocks); false
+// after the message.
+bool mCheckCustomDesignColumns(CustomDesignWork& work);
+// Creates each bookkeeping column not named (StdOrder, RunOrder, Blocks and, for a two-level
+// factorial, CenterPt); false after "Error modifying DOE design.".
+bool mCompleteCustomDesignColumns(CustomDesignWork& work);
+// The levels of a general full factorial's factors from the data; false after the message.
+bool mSetGeneralFactorLevels(CustomDesignWork& work);
+// Every factor column agrees with the coded or uncoded choice; false after the message.
+bool mCheckCodedFactorColumns(const CustomDesignWork& work);
+// The level text of a general full factorial factor from its distinct numeric levels.
+std::string mNumericLevelText(std::vector<double> levels);
+
+// Control ids.
+enum : uint32_t {
+    kCusVarList = 7075,
+    kCusSelect = 7017,
+    kCusFactors = 7190,
+    kCusTwoLevel = 7485,
+    kCusGeneral = 7486,
+    kCusLowHigh = 7004,
+    kCusDesigns = 7003,
+    // Designs page.
+    kCusBlocksField = 7190,
+    kCusRunField = 7191,
+    kCusStdField = 7192,
+    kCusCenterField = 7193,
+    kCusStdData = 7492,
+    kCusStdColumn = 7493,
+    kCusRunData = 7490,
+    kCusRunColumn = 7491,
+    kCusNoCenter = 7494,
+    kCusCenterColumn = 7495,
+    kCusNoBlocks = 7487,
+    kCusBlocksColumn = 7488,
+    // Low/High page.
+    kCusLevelsTable = 7222,
+    kCusLowCells = 37002, // the table's Low column, the cells in row order
+    kCusHighCells = 37003,
+    kCusCoded = 7513,
+    kCusUncoded = 7514,
+};
+
+class CmUserDesignDlg : public CmModalDialog {
+public:
+    explicit CmUserDesignDlg(CustomDesignWork& work);
+    bool mValidateFactors();
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void fillList();
+    CustomDesignWork& m_work;
+    INT4 m_fewest = 2, m_most = 50;
+};
+
+// The Designs page: the template names the design ("UserDesignDesignFact" for a two-level
+// factorial, "UserDesignDesign" otherwise).
+class CmUserDesignColumnsDlg : public CmModalDialog {
+public:
+    CmUserDesignColumnsDlg(CustomDesignWork& work, const std::string& templateName);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void enableFields();
+    CustomDesignWork& m_work;
+    bool m_centre = false;
+};
+
+// The Low/High page of the factors: one field per table column (Low, High), the cells in row order.
+class CmUserDesignLevelsDlg : public CmModalDialog {
+public:
+    explicit CmUserDesignLevelsDlg(CustomDesignWork& work);
+    void mFillTable(bool fromData);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    CustomDesignWork& m_work;
+};
+
+// The design menu's Define Custom Design of family 0 (factorial) or 1 (response surface): true when
+// the dialog ended with OK and the worksheet now holds the custom design.
+bool mRunDefineCustomDesign(INT4 family);
