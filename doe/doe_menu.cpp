@@ -1,6 +1,7 @@
 #include "doe/doe_menu.h"
 
 #include "base/assert.h"
+#include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/dialog/dialog_commands.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
@@ -664,7 +665,49 @@ bool hasPointTypeColumn(const CmDesignBlock& d) {
     return d.type <= DESIGN_PLACKETT_BURMAN;
 }
 
-// The rows of the worksheet's design columns, and their storage back.
+// The design's columns: standard and run order, point type, blocks and factors.
+std::vector<INT4> designColumns(const CmDesignBlock& design) {
+    std::vector<INT4> columns{kStdOrderColumn, kRunOrderColumn};
+    if (hasPointTypeColumn(design))
+        columns.push_back(kPointTypeColumn);
+    columns.push_back(mDesignBlocksColumn(design));
+    const INT4 first = mDesignFirstFactorColumn(design);
+    for (std::size_t i = 0; i < design.factors.size(); ++i)
+        columns.push_back(first + static_cast<INT4>(i));
+    return columns;
+}
+
+// A new worksheet, made current, holding copies of the design's columns under their own numbers
+// and names, and the design with its analysis settings (no fitted models, stored models or plot
+// settings: the copy has no responses yet). False when it cannot be made.
+bool copyDesignToNewWorksheet(CmWorksheet& source, const CmDesignBlock& design) {
+    const CmDOEObj state = source.mGetDesign();
+    if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr || g_pCurrentWorksheet == &source)
+        return false;
+    CmWorksheet& target = *g_pCurrentWorksheet;
+    for (INT4 c : designColumns(design)) {
+        CmVariable* from = source.mFindVariable(c, COLUMN_VARIABLE);
+        if (from == nullptr || !from->mIsInUse())
+            continue;
+        CmVariable* to = target.mGetVariable(c, COLUMN_VARIABLE);
+        if (to == nullptr)
+            return false;
+        from->mCopyTo(*to, true);
+        CDLCmndUtilities::mCopyColumnValues(*from, *to);
+    }
+    CmDOEObj& copy = target.mGetDesign();
+    copy = CmDOEObj();
+    copy.designBlock = state.designBlock;
+    copy.customBlock = state.customBlock;
+    copy.hasTermNames = state.hasTermNames;
+    copy.termNames = state.termNames;
+    copy.analysis.block = state.analysis.block;
+    target.mSetChanged(true);
+    return true;
+}
+
+// The rows of the worksheet's design columns, and their storage back (into the current
+// worksheet, which is a new one after copyToNewWorksheet).
 DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& design) {
     DesignRowsAccess access;
     access.read = [&worksheet, &design](DesignRows& rows) {
@@ -683,7 +726,7 @@ DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& d
         }
         return true;
     };
-    access.write = [&worksheet, &design](const DesignRows& rows) {
+    access.write = [&design](const DesignRows& rows) {
         DesignColumnValues column;
         column.numbers = rows.stdOrder;
         bool ok = writeColumn(kStdOrderColumn, column);
@@ -699,8 +742,12 @@ DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& d
         for (std::size_t i = 0; ok && i < rows.factors.size(); ++i)
             if (rows.factors[i].size() > 0)
                 ok = writeColumn(first + static_cast<INT4>(i), rows.factors[i]);
-        worksheet.mSetChanged(true);
+        if (CmWorksheet* current = mGetCurrentWorksheet())
+            current->mSetChanged(true);
         return ok;
+    };
+    access.copyToNewWorksheet = [&worksheet, &design]() {
+        return copyDesignToNewWorksheet(worksheet, design);
     };
     return access;
 }

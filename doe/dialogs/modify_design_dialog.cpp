@@ -304,6 +304,8 @@ bool CmModifyDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kMDRandomize, "&Randomize design");
     if (m_foldable)
         host::addControl(d, host::ControlKind::RadioButton, kMDFold, "&Fold design");
+    host::addControl(d, host::ControlKind::CheckBox, kMDNewWorksheet,
+                     "&Put modified design in a new worksheet");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "&Specify...");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -315,18 +317,31 @@ void CmModifyDesignDlg::mResetDefaults() {
     host::setCheck(hwnd, kMDReplicate, true);
     host::setCheck(hwnd, kMDRandomize, false);
     host::setCheck(hwnd, kMDFold, false);
+    host::setCheck(hwnd, kMDNewWorksheet, false);
 }
 
 bool CmModifyDesignDlg::mOnOK() {
+    // With the new-worksheet choice the page's change goes into a copy of the design made in a new
+    // worksheet once the page was accepted; the worksheet the design came from stays as it was.
+    DesignRowsAccess access = m_access;
+    if (host::isChecked(hwnd, kMDNewWorksheet)) {
+        access.write = [this](const DesignRows& rows) {
+            return m_access.copyToNewWorksheet && m_access.copyToNewWorksheet() && m_access.write(rows);
+        };
+    }
+    return mRunPage(access);
+}
+
+bool CmModifyDesignDlg::mRunPage(DesignRowsAccess& access) {
     if (host::isChecked(hwnd, kMDRandomize)) {
-        CmModifyRandomizeDlg page(m_access);
+        CmModifyRandomizeDlg page(access);
         return page.mDoModal(hwnd);
     }
     if (m_foldable && host::isChecked(hwnd, kMDFold)) {
-        CmModifyFoldDlg page(m_design, m_access);
+        CmModifyFoldDlg page(m_design, access);
         return page.mDoModal(hwnd);
     }
-    CmModifyReplicatesDlg page(m_design, m_access);
+    CmModifyReplicatesDlg page(m_design, access);
     return page.mDoModal(hwnd);
 }
 

@@ -1,8 +1,8 @@
 // The Modify Design dialog of a design stored in the worksheet and its pages: Replicate Design
 // adds copies of the design's rows in new blocks, Randomize Design draws a new run order (for the
 // whole design or one block) without moving the rows, Fold Design adds the mirror image of a
-// two-level design on all factors or one. The modifications rewrite the design's columns at once;
-// nothing is queued.
+// two-level design on all factors or one. The modifications rewrite the design's columns at once
+// (or those of a copy of the design in a new worksheet); nothing is queued.
 #pragma once
 #include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
@@ -12,6 +12,7 @@
 #include <vector>
 
 enum : uint32_t {
+    kMDNewWorksheet = 7502,
     kMDReplicate = 7504,
     kMDRandomize = 7505,
     kMDFold = 7506,
@@ -65,9 +66,12 @@ void mRandomizeRunOrder(DesignRows& rows, int block);
 std::vector<std::string> mDistinctBlocks(const DesignColumnValues& blocks);
 
 // Where the modifications find the design's rows and put them back; both false after a failure.
+// `copyToNewWorksheet` (may be empty: no copy can be made) copies the design into a new worksheet,
+// which becomes current; `write` then stores the rows there.
 struct DesignRowsAccess {
     std::function<bool(DesignRows&)> read;
     std::function<bool(const DesignRows&)> write;
+    std::function<bool()> copyToNewWorksheet;
 };
 
 class CmModifyDesignDlg : public CmModalDialog {
@@ -81,6 +85,7 @@ protected:
     void mResetDefaults() override;
 
 private:
+    bool mRunPage(DesignRowsAccess& access);
     const CmDesignBlock& m_design;
     DesignRowsAccess m_access;
     bool m_foldable = false;

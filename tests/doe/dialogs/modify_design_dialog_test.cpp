@@ -15,6 +15,7 @@
 #include "numeric/prob_helpers.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
@@ -186,6 +187,10 @@ protected:
                     rows = r;
                     ++writes;
                     return true;
+                },
+                [this]() {
+                    ++copies;
+                    return copyWorks;
                 }};
     }
     bool modify(const CmDesignBlock& design) {
@@ -196,6 +201,8 @@ protected:
     std::size_t next = 0;
     DesignRows rows = smallDesign();
     int writes = 0;
+    int copies = 0;
+    bool copyWorks = true;
     ksxtest::BoxRecorder boxes;
 };
 
@@ -270,6 +277,39 @@ TEST_F(ModifyDesignDialogTest, TheModificationsOfEachKindOfDesign) {
     }
 }
 
+TEST_F(ModifyDesignDialogTest, ANewWorksheetIsMadeOnlyWhenThePageIsAccepted) {
+    CmDesignBlock design;
+    design.type = DESIGN_FF_FULL;
+    design.factors.resize(2);
+    auto replicate = [this, &design](bool cancelPage) {
+        script({[](host::WindowId d) {
+                    host::clickButton(d, kMDNewWorksheet);
+                    host::clickButton(d, host::IDOK);
+                    if (!host::isDialogEnded(d))
+                        host::clickButton(d, host::IDCANCEL);
+                },
+                [cancelPage](host::WindowId d) {
+                    host::clickButton(d, cancelPage ? host::IDCANCEL : host::IDOK);
+                }});
+        return modify(design);
+    };
+    EXPECT_FALSE(replicate(true));
+    EXPECT_EQ(copies, 0);
+    EXPECT_EQ(writes, 0);
+    // A copy that cannot be made is reported and leaves the rows alone.
+    copyWorks = false;
+    EXPECT_FALSE(replicate(false));
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(writes, 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Error modifying DOE design.");
+    copyWorks = true;
+    EXPECT_TRUE(replicate(false));
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(rows.stdOrder.size(), 2 * smallDesign().stdOrder.size());
+}
+
 // On the worksheet.
 class ModifyDesignWorksheetTest : public ksxtest::CommandSessionTest {
 protected:
@@ -339,6 +379,45 @@ TEST_F(ModifyDesignWorksheetTest, ReplicateThenAnalyzeTheLongerDesign) {
     for (const std::string& line : out)
         text += line + "\n";
     EXPECT_NE(text.find("Factorial Fit: Yield versus A, B"), std::string::npos) << text;
+}
+
+TEST_F(ModifyDesignWorksheetTest, FoldIntoANewWorksheetLeavesTheFirstAsItWas) {
+    script({[](host::WindowId d) {
+        host::setWindowText(host::childById(d, kFDFactorCount), "3");
+        host::setWindowText(host::childById(d, kFDRuns), "4");
+        host::clickButton(d, kFDRandomize);
+        host::clickButton(d, host::IDOK);
+    }});
+    mDoCreateDesign(0);
+    run({"LET K1 = 1"});
+    CmWorksheet* first = mGetCurrentWorksheet();
+    ASSERT_NE(first, nullptr);
+    const std::vector<double> a = column(5), c = column(7);
+    ASSERT_EQ(a.size(), 4u);
+    const CmDOEObj before = first->mGetDesign();
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMDFold);
+                host::clickButton(d, kMDNewWorksheet);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); }});
+    mDoModifyDesign();
+    CmWorksheet* second = mGetCurrentWorksheet();
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    // The new worksheet holds the folded design, the first one its design as it was.
+    EXPECT_EQ(column(1), range(1, 8));
+    std::vector<double> folded = a;
+    for (double x : a)
+        folded.push_back(-x);
+    EXPECT_EQ(column(5), folded);
+    EXPECT_EQ(column(7).size(), 8u);
+    EXPECT_EQ(second->mGetDesign().designBlock, before.designBlock);
+    EXPECT_EQ(second->mGetVariable(5, COLUMN_VARIABLE)->mGetName(false).str(), "A");
+    EXPECT_TRUE(first->mGetDesign() == before);
+    const CmVariable* old = first->mFindVariable(5, COLUMN_VARIABLE);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->cmVarData.mGetRowCt(), 4);
 }
 
 TEST_F(ModifyDesignWorksheetTest, WithoutADesignTheDialogIsUnavailable) {
