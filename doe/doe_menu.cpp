@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/dialog/dialog_commands.h"
+#include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"
@@ -706,6 +707,47 @@ bool copyDesignToNewWorksheet(CmWorksheet& source, const CmDesignBlock& design) 
     return true;
 }
 
+// After axial points were added to a two-level design: the current worksheet's design becomes a
+// custom central composite design of the same factors and bookkeeping columns (no point-type
+// column: the axial rows have none), with a new analysis record and no fitted models.
+bool becomeCustomSurfaceDesign(const CmDesignBlock& design, double alpha) {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    CmDesignBlock surface = design;
+    surface.type = DESIGN_CENTRAL_COMPOSITE;
+    surface.custom = true;
+    surface.alpha = alpha;
+    surface.customAlpha = true;
+    const CmVariable* order = worksheet->mFindVariable(kStdOrderColumn, COLUMN_VARIABLE);
+    if (order != nullptr && order->mIsInUse())
+        surface.runs = static_cast<UINT2>(order->cmVarData.mGetRowCt());
+    surface.termCodes.clear();
+    surface.termCodes = CmAnalyzeDesignDlg::mDefaultTermCodes(surface);
+    CmCustomDesign custom;
+    custom.kind = 1;
+    const INT4 first = mDesignFirstFactorColumn(design);
+    for (std::size_t i = 0; i < design.factors.size(); ++i)
+        custom.factorColumns.push_back(first + static_cast<INT4>(i));
+    custom.blocksColumn = mDesignBlocksColumn(design);
+    custom.stdOrderColumn = kStdOrderColumn;
+    custom.runOrderColumn = kRunOrderColumn;
+    custom.uncoded = design.displayUnits != 1;
+    CmDesignAnalysis analysis;
+    analysis.effectsAlpha = 0.1;
+    analysis.terms.assign(surface.termCodes.size(), true);
+    CmDOEBlock analysisBlock = mEncodeAnalysisBlock(analysis, CmDOEBlock{});
+    analysisBlock.resize(static_cast<std::size_t>(CmDOEObj::kAnalysisBlockSize), 0);
+    CmDOEObj& doe = worksheet->mGetDesign();
+    const CmDOEBlock base = doe.designBlock;
+    doe = CmDOEObj();
+    mStoreWorksheetDesign(doe, mEncodeDesignBlock(surface, base));
+    doe.customBlock = mEncodeCustomBlock(custom, CmDOEBlock{});
+    doe.analysis.block = analysisBlock;
+    worksheet->mSetChanged(true);
+    return true;
+}
+
 // The rows of the worksheet's design columns, and their storage back (into the current
 // worksheet, which is a new one after copyToNewWorksheet).
 DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& design) {
@@ -749,6 +791,7 @@ DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& d
     access.copyToNewWorksheet = [&worksheet, &design]() {
         return copyDesignToNewWorksheet(worksheet, design);
     };
+    access.becomeSurface = [&design](double alpha) { return becomeCustomSurfaceDesign(design, alpha); };
     return access;
 }
 

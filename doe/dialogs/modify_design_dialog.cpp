@@ -218,6 +218,59 @@ void mFoldDesignRows(DesignRows& rows, int factor, bool coded) {
     }
 }
 
+double mAddAxialRows(DesignRows& rows, double alpha, int centre, bool coded) {
+    const std::size_t n = rows.stdOrder.size();
+    if (alpha <= 0) {
+        std::size_t cube = n;
+        if (rows.pointType.size() >= n)
+            cube = static_cast<std::size_t>(
+                std::count_if(rows.pointType.begin(), rows.pointType.begin() + static_cast<std::ptrdiff_t>(n),
+                              [](double t) { return t != 0; }));
+        alpha = std::pow(static_cast<double>(cube), 0.25);
+    }
+    const std::size_t k = rows.factors.size();
+    const std::size_t m = 2 * k + static_cast<std::size_t>(std::max(centre, 0));
+    const double stdMax = maximumOf(rows.stdOrder), runMax = maximumOf(rows.runOrder);
+    std::string newName;
+    double newNumber = 0;
+    if (rows.blocks.text) {
+        std::vector<std::string> inUse = distinctTexts(rows.blocks.texts);
+        long counter = mNewBlockCounter(inUse);
+        newName = mNextNewBlockName(inUse, counter);
+    } else {
+        newNumber = maximumOf(rows.blocks.numbers) + 1;
+    }
+    const bool blocks = rows.blocks.size() >= n && n > 0;
+    for (std::size_t r = 0; r < m; ++r) {
+        rows.stdOrder.push_back(stdMax + static_cast<double>(r + 1));
+        rows.runOrder.push_back(runMax + static_cast<double>(r + 1));
+        if (blocks) {
+            if (rows.blocks.text)
+                rows.blocks.texts.push_back(newName);
+            else
+                rows.blocks.numbers.push_back(newNumber);
+        }
+        for (std::size_t j = 0; j < k; ++j) {
+            DesignColumnValues& f = rows.factors[j];
+            if (f.size() < n)
+                continue;
+            if (f.text) {
+                f.texts.push_back(std::string());
+                continue;
+            }
+            const double x = r == 2 * j ? -alpha : r == 2 * j + 1 ? alpha : 0.0;
+            if (coded) {
+                f.numbers.push_back(x);
+                continue;
+            }
+            const std::pair<double, double> lh =
+                j < rows.levels.size() ? rows.levels[j] : std::make_pair(-1.0, 1.0);
+            f.numbers.push_back((lh.first + lh.second) / 2 + x * (lh.second - lh.first) / 2);
+        }
+    }
+    return alpha;
+}
+
 void mShuffleValues(std::vector<double>& values) {
     const std::size_t n = values.size();
     if (n < 2)
@@ -291,10 +344,12 @@ CmModifyDesignDlg::CmModifyDesignDlg(const CmDesignBlock& design, DesignRowsAcce
                   : design.type <= DESIGN_PLACKETT_BURMAN ? 1640
                   : design.type == DESIGN_GENERAL_FULL    ? 1641
                                                           : 1730;
-    // Folding mirrors two-level designs of numeric factors.
+    // Folding mirrors two-level designs of numeric factors; axial points make a small one of at
+    // most 9 factors a central composite design.
     m_foldable = design.type <= DESIGN_PLACKETT_BURMAN;
     for (const CmDesignFactor& f : design.factors)
         m_foldable = m_foldable && !f.text;
+    m_axial = m_foldable && design.factors.size() <= 9;
 }
 
 bool CmModifyDesignDlg::mOnInitDialog() {
@@ -304,6 +359,10 @@ bool CmModifyDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kMDRandomize, "&Randomize design");
     if (m_foldable)
         host::addControl(d, host::ControlKind::RadioButton, kMDFold, "&Fold design");
+    if (m_foldable) {
+        host::addControl(d, host::ControlKind::RadioButton, kMDAxial, "&Add axial points");
+        enable(d, kMDAxial, m_axial);
+    }
     host::addControl(d, host::ControlKind::CheckBox, kMDNewWorksheet,
                      "&Put modified design in a new worksheet");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "&Specify...");
@@ -317,6 +376,7 @@ void CmModifyDesignDlg::mResetDefaults() {
     host::setCheck(hwnd, kMDReplicate, true);
     host::setCheck(hwnd, kMDRandomize, false);
     host::setCheck(hwnd, kMDFold, false);
+    host::setCheck(hwnd, kMDAxial, false);
     host::setCheck(hwnd, kMDNewWorksheet, false);
 }
 
@@ -335,6 +395,10 @@ bool CmModifyDesignDlg::mOnOK() {
 bool CmModifyDesignDlg::mRunPage(DesignRowsAccess& access) {
     if (host::isChecked(hwnd, kMDRandomize)) {
         CmModifyRandomizeDlg page(access);
+        return page.mDoModal(hwnd);
+    }
+    if (m_axial && host::isChecked(hwnd, kMDAxial)) {
+        CmModifyAxialDlg page(m_design, access);
         return page.mDoModal(hwnd);
     }
     if (m_foldable && host::isChecked(hwnd, kMDFold)) {
@@ -519,4 +583,78 @@ bool CmModifyFoldDlg::mOnOK() {
         host::isChecked(hwnd, kMDFoldOne) ? std::max(host::listSelection(hwnd, kMDFoldFactor), 0) : -1;
     mFoldDesignRows(rows, factor, m_design.displayUnits == 1);
     return m_access.write(rows) || modifyFailed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Add axial points
+
+CmModifyAxialDlg::CmModifyAxialDlg(const CmDesignBlock& design, DesignRowsAccess& access)
+    : m_design(design), m_access(access) {
+    templateName = "ModifyAxial";
+    caption = "Modify - Add Axial Points";
+    helpContext = 1647;
+}
+
+bool CmModifyAxialDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    label(d, "Value of Alpha");
+    host::addControl(d, host::ControlKind::RadioButton, kMDAxialDefault, "Defau&lt (rotatable if possible)");
+    host::addControl(d, host::ControlKind::RadioButton, kMDAxialFace, "Face Ce&ntered");
+    host::addControl(d, host::ControlKind::RadioButton, kMDAxialCustom, "Custo&m:");
+    host::addControl(d, host::ControlKind::Edit, kMDAxialAlpha, "");
+    label(d, "Number of &center points to add:");
+    host::addControl(d, host::ControlKind::Edit, kMDAxialCenter, "");
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    host::setCheck(d, kMDAxialDefault, true);
+    enable(d, kMDAxialAlpha, false);
+    return true;
+}
+
+void CmModifyAxialDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing)
+        return;
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (id != kMDAxialDefault && id != kMDAxialFace && id != kMDAxialCustom)
+        return;
+    enable(hwnd, kMDAxialAlpha, host::isChecked(hwnd, kMDAxialCustom));
+    commandResult = true;
+}
+
+void CmModifyAxialDlg::mResetDefaults() {
+    host::setCheck(hwnd, kMDAxialDefault, true);
+    host::setCheck(hwnd, kMDAxialFace, false);
+    host::setCheck(hwnd, kMDAxialCustom, false);
+    CmDlgEdit(hwnd, kMDAxialAlpha).mSetText("");
+    enable(hwnd, kMDAxialAlpha, false);
+    CmDlgEdit(hwnd, kMDAxialCenter).mSetText("");
+    host::setFocus(host::childById(hwnd, kMDAxialDefault));
+}
+
+bool CmModifyAxialDlg::mOnOK() {
+    double alpha = 0; // the default, from the design's rows
+    if (host::isChecked(hwnd, kMDAxialCustom)) {
+        CmDlgEdit field(hwnd, kMDAxialAlpha);
+        field.rangeKind = 4;
+        field.low = 0;
+        if (!field.mGetNumber(alpha))
+            return false;
+    } else if (host::isChecked(hwnd, kMDAxialFace)) {
+        alpha = 1.0;
+    }
+    CmDlgEdit centreField(hwnd, kMDAxialCenter);
+    centreField.rangeKind = 1;
+    centreField.low = 0;
+    centreField.emptyAllowed = true;
+    INT4 centre = 0;
+    if (!centreField.mText().empty() && !centreField.mGetInteger(centre))
+        return false;
+    DesignRows rows;
+    if (!m_access.read(rows))
+        return modifyFailed();
+    alpha = mAddAxialRows(rows, alpha, centre, m_design.displayUnits == 1);
+    if (!m_access.write(rows))
+        return modifyFailed();
+    return !m_access.becomeSurface || m_access.becomeSurface(alpha) || modifyFailed();
 }

@@ -16,6 +16,12 @@ enum : uint32_t {
     kMDReplicate = 7504,
     kMDRandomize = 7505,
     kMDFold = 7506,
+    kMDAxial = 7507,
+    kMDAxialDefault = 7102,
+    kMDAxialFace = 7103,
+    kMDAxialCustom = 7104,
+    kMDAxialCenter = 7188,
+    kMDAxialAlpha = 7189,
     kMDReplicates = 7059,
     kMDFoldAll = 7085,
     kMDFoldOne = 7086,
@@ -57,6 +63,13 @@ void mReplicateDesignRows(DesignRows& rows, int replicates);
 // negated in coded units (`coded`), or reflected about the middle of its levels otherwise;
 // centre points are copied unchanged. The new rows take new blocks, one for each block.
 void mFoldDesignRows(DesignRows& rows, int factor, bool coded);
+// Adds the axial points of a central composite design and `centre` centre points: for each
+// numeric factor j two rows with -alpha and +alpha in coded units (the other factors 0), then the
+// centre points with every factor 0; uncoded factors (`coded` false) get the values in their own
+// units. `alpha` 0 or less is the default, F to the power 1/4 for the F rows that are not centre
+// points. The new rows continue the standard and run orders and form one new block; the point-type
+// column is not lengthened. Returns the alpha used.
+double mAddAxialRows(DesignRows& rows, double alpha, int centre, bool coded);
 // Shuffles the values in place with the uniform generator (every order equally likely).
 void mShuffleValues(std::vector<double>& values);
 // Draws a new run order: for the whole design (blocks take consecutive ranges of run orders in a
@@ -72,6 +85,9 @@ struct DesignRowsAccess {
     std::function<bool(DesignRows&)> read;
     std::function<bool(const DesignRows&)> write;
     std::function<bool()> copyToNewWorksheet;
+    // After axial points were added: the current worksheet's design becomes a custom central
+    // composite design with this alpha.
+    std::function<bool(double alpha)> becomeSurface;
 };
 
 class CmModifyDesignDlg : public CmModalDialog {
@@ -89,6 +105,7 @@ private:
     const CmDesignBlock& m_design;
     DesignRowsAccess m_access;
     bool m_foldable = false;
+    bool m_axial = false;
 };
 
 class CmModifyReplicatesDlg : public CmModalDialog {
@@ -123,6 +140,21 @@ private:
 class CmModifyFoldDlg : public CmModalDialog {
 public:
     CmModifyFoldDlg(const CmDesignBlock& design, DesignRowsAccess& access);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    const CmDesignBlock& m_design;
+    DesignRowsAccess& m_access;
+};
+
+class CmModifyAxialDlg : public CmModalDialog {
+public:
+    CmModifyAxialDlg(const CmDesignBlock& design, DesignRowsAccess& access);
 
 protected:
     bool mOnInitDialog() override;

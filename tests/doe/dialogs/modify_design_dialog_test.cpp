@@ -7,6 +7,7 @@
 #include "doe/design_block.h"
 #include "doe/design_state.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/custom_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/modify_design_dialog.h"
 #include "doe/doe_menu.h"
@@ -19,6 +20,7 @@
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -191,6 +193,10 @@ protected:
                 [this]() {
                     ++copies;
                     return copyWorks;
+                },
+                [this](double a) {
+                    surfaceAlpha = a;
+                    return true;
                 }};
     }
     bool modify(const CmDesignBlock& design) {
@@ -203,6 +209,7 @@ protected:
     int writes = 0;
     int copies = 0;
     bool copyWorks = true;
+    double surfaceAlpha = 0;
     ksxtest::BoxRecorder boxes;
 };
 
@@ -308,6 +315,90 @@ TEST_F(ModifyDesignDialogTest, ANewWorksheetIsMadeOnlyWhenThePageIsAccepted) {
     EXPECT_EQ(copies, 2);
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(rows.stdOrder.size(), 2 * smallDesign().stdOrder.size());
+}
+
+TEST(AxialPointsTest, AlphaBlocksAndCentrePoints) {
+    // A 2^2 design of four cube points and one centre point in block 1.
+    DesignRows rows;
+    rows.stdOrder = {1, 2, 3, 4, 5};
+    rows.runOrder = {5, 4, 3, 2, 1};
+    rows.pointType = {1, 1, 1, 1, 0};
+    rows.blocks = numbers({1, 1, 1, 1, 1});
+    rows.factors = {numbers({-1, 1, -1, 1, 0}), numbers({-1, -1, 1, 1, 0})};
+    rows.levels = {{-1, 1}, {-1, 1}};
+    DesignRows coded = rows;
+    const double alpha = mAddAxialRows(coded, 0, 2, true);
+    EXPECT_DOUBLE_EQ(alpha, std::sqrt(2.0)); // 4 cube points: 4 to the power 1/4
+    EXPECT_EQ(coded.stdOrder, range(1, 11));
+    EXPECT_EQ(coded.runOrder, (std::vector<double>{5, 4, 3, 2, 1, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(coded.blocks.numbers, (std::vector<double>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(coded.pointType.size(), 5u); // not lengthened
+    const std::vector<double> a(coded.factors[0].numbers.begin() + 5, coded.factors[0].numbers.end());
+    const std::vector<double> b(coded.factors[1].numbers.begin() + 5, coded.factors[1].numbers.end());
+    EXPECT_EQ(a, (std::vector<double>{-alpha, alpha, 0, 0, 0, 0}));
+    EXPECT_EQ(b, (std::vector<double>{0, 0, -alpha, alpha, 0, 0}));
+    // Uncoded levels 10 and 20: face-centred axial points lie on the levels, centre points at 15.
+    DesignRows uncoded = rows;
+    uncoded.levels = {{10, 20}, {10, 20}};
+    uncoded.blocks.text = true;
+    uncoded.blocks.texts = {"NewBlock", "NewBlock", "B", "B", "B"};
+    uncoded.blocks.numbers.clear();
+    EXPECT_EQ(mAddAxialRows(uncoded, 1.0, 1, false), 1.0);
+    EXPECT_EQ(uncoded.factors[0].numbers.back(), 15);
+    EXPECT_EQ(uncoded.factors[0].numbers[5], 10);
+    EXPECT_EQ(uncoded.factors[0].numbers[6], 20);
+    EXPECT_EQ(uncoded.blocks.texts.back(), "NewBlock2");
+}
+
+TEST_F(ModifyDesignDialogTest, AxialPointsAreOfferedForSmallNumericTwoLevelDesigns) {
+    struct Case {
+        INT4 type;
+        std::size_t factors;
+        bool text;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {{DESIGN_FF_FULL, 2, false, true},
+                                     {DESIGN_PLACKETT_BURMAN, 9, false, true},
+                                     {DESIGN_FF_FULL, 10, false, false}};
+    for (const Case& c : cases) {
+        CmDesignBlock design;
+        design.type = c.type;
+        design.factors.resize(c.factors);
+        bool enabled = false;
+        script({[&enabled](host::WindowId d) {
+            enabled = host::isWindowEnabled(host::childById(d, kMDAxial));
+            host::clickButton(d, host::IDCANCEL);
+        }});
+        EXPECT_FALSE(modify(design));
+        EXPECT_EQ(enabled, c.enabled) << c.factors;
+    }
+    // Custom alpha: refused when not above 0, the page stays open; then 2 with 3 centre points.
+    CmDesignBlock design;
+    design.type = DESIGN_FF_FULL;
+    design.factors.resize(2);
+    design.displayUnits = 1;
+    const std::size_t n = rows.stdOrder.size();
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMDAxial);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kMDAxialCustom);
+                host::setWindowText(host::childById(d, kMDAxialAlpha), "0");
+                host::clickButton(d, host::IDOK);
+                EXPECT_FALSE(host::isDialogEnded(d));
+                host::clickButton(d, kResetDefaultsId);
+                EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kMDAxialAlpha)));
+                host::clickButton(d, kMDAxialCustom);
+                host::setWindowText(host::childById(d, kMDAxialAlpha), "2");
+                host::setWindowText(host::childById(d, kMDAxialCenter), "3");
+                host::clickButton(d, host::IDOK);
+            }});
+    EXPECT_TRUE(modify(design));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(surfaceAlpha, 2.0);
+    EXPECT_EQ(rows.stdOrder.size(), n + 4 + 3);
+    EXPECT_EQ(rows.factors[0].numbers[n], -2.0);
 }
 
 // On the worksheet.
@@ -418,6 +509,39 @@ TEST_F(ModifyDesignWorksheetTest, FoldIntoANewWorksheetLeavesTheFirstAsItWas) {
     const CmVariable* old = first->mFindVariable(5, COLUMN_VARIABLE);
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(old->cmVarData.mGetRowCt(), 4);
+}
+
+TEST_F(ModifyDesignWorksheetTest, AxialPointsMakeACustomCentralCompositeDesign) {
+    script({[](host::WindowId d) {
+        host::setWindowText(host::childById(d, kFDFactorCount), "3");
+        host::setWindowText(host::childById(d, kFDRuns), "8");
+        host::clickButton(d, kFDRandomize);
+        host::clickButton(d, host::IDOK);
+    }});
+    mDoCreateDesign(0);
+    run({"LET K1 = 1"});
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMDAxial);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::setWindowText(host::childById(d, kMDAxialCenter), "2");
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoModifyDesign();
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    ASSERT_EQ(column(5).size(), 16u); // 8 cube points, 6 axial points, 2 centre points
+    EXPECT_NEAR(column(5)[8], -std::pow(8.0, 0.25), 1e-12);
+    EXPECT_EQ(column(3).size(), 8u);
+    const CmDOEObj& doe = mGetCurrentWorksheet()->mGetDesign();
+    ASSERT_TRUE(doe.mHasCustomDesign());
+    const CmDesignBlock design = mDecodeDesignBlock(doe.designBlock);
+    EXPECT_EQ(design.type, DESIGN_CENTRAL_COMPOSITE);
+    EXPECT_NEAR(design.alpha, std::pow(8.0, 0.25), 1e-12);
+    const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
+    EXPECT_EQ(custom.kind, 1);
+    EXPECT_EQ(custom.factorColumns, (std::vector<INT4>{5, 6, 7}));
+    EXPECT_EQ(custom.pointTypeColumn, 0);
 }
 
 TEST_F(ModifyDesignWorksheetTest, WithoutADesignTheDialogIsUnavailable) {
