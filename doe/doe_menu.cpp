@@ -662,32 +662,49 @@ bool writeColumn(INT4 c, const DesignColumnValues& values) {
     return mStoreDesignTextColumn(c, values.texts, levels);
 }
 
-bool hasPointTypeColumn(const CmDesignBlock& d) {
-    return d.type <= DESIGN_PLACKETT_BURMAN;
-}
+// Where a design's rows are: the standard-order, run-order, point-type and blocks columns (0:
+// none) and the factor columns; a custom design's from its custom record.
+struct DesignColumnMap {
+    INT4 stdOrder = kStdOrderColumn, runOrder = kRunOrderColumn, pointType = 0, blocks = 0;
+    std::vector<INT4> factors;
+    bool custom = false;
+    CmCustomDesign customRecord;
+};
 
-// The design's columns: standard and run order, point type, blocks and factors.
-std::vector<INT4> designColumns(const CmDesignBlock& design) {
-    std::vector<INT4> columns{kStdOrderColumn, kRunOrderColumn};
-    if (hasPointTypeColumn(design))
-        columns.push_back(kPointTypeColumn);
-    columns.push_back(mDesignBlocksColumn(design));
+DesignColumnMap designColumnMap(const CmDOEObj& doe, const CmDesignBlock& design) {
+    DesignColumnMap map;
+    if (doe.mHasCustomDesign()) {
+        map.custom = true;
+        map.customRecord = mDecodeCustomBlock(doe.customBlock);
+        const CmCustomDesign& c = map.customRecord;
+        map.stdOrder = c.stdOrderColumn;
+        map.runOrder = c.runOrderColumn;
+        map.pointType = c.pointTypeColumn;
+        map.blocks = c.blocksColumn;
+        map.factors = c.factorColumns;
+        return map;
+    }
+    if (design.type <= DESIGN_PLACKETT_BURMAN)
+        map.pointType = kPointTypeColumn;
+    map.blocks = mDesignBlocksColumn(design);
     const INT4 first = mDesignFirstFactorColumn(design);
     for (std::size_t i = 0; i < design.factors.size(); ++i)
-        columns.push_back(first + static_cast<INT4>(i));
-    return columns;
+        map.factors.push_back(first + static_cast<INT4>(i));
+    return map;
 }
 
 // A new worksheet, made current, holding copies of the design's columns under their own numbers
 // and names, and the design with its analysis settings (no fitted models, stored models or plot
 // settings: the copy has no responses yet). False when it cannot be made.
-bool copyDesignToNewWorksheet(CmWorksheet& source, const CmDesignBlock& design) {
+bool copyDesignToNewWorksheet(CmWorksheet& source, const DesignColumnMap& map) {
     const CmDOEObj state = source.mGetDesign();
     if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr || g_pCurrentWorksheet == &source)
         return false;
     CmWorksheet& target = *g_pCurrentWorksheet;
-    for (INT4 c : designColumns(design)) {
-        CmVariable* from = source.mFindVariable(c, COLUMN_VARIABLE);
+    std::vector<INT4> columns{map.stdOrder, map.runOrder, map.pointType, map.blocks};
+    columns.insert(columns.end(), map.factors.begin(), map.factors.end());
+    for (INT4 c : columns) {
+        CmVariable* from = c > 0 ? source.mFindVariable(c, COLUMN_VARIABLE) : nullptr;
         if (from == nullptr || !from->mIsInUse())
             continue;
         CmVariable* to = target.mGetVariable(c, COLUMN_VARIABLE);
@@ -710,7 +727,7 @@ bool copyDesignToNewWorksheet(CmWorksheet& source, const CmDesignBlock& design) 
 // After axial points were added to a two-level design: the current worksheet's design becomes a
 // custom central composite design of the same factors and bookkeeping columns (no point-type
 // column: the axial rows have none), with a new analysis record and no fitted models.
-bool becomeCustomSurfaceDesign(const CmDesignBlock& design, double alpha) {
+bool becomeCustomSurfaceDesign(const CmDesignBlock& design, const DesignColumnMap& map, double alpha) {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return false;
@@ -719,20 +736,21 @@ bool becomeCustomSurfaceDesign(const CmDesignBlock& design, double alpha) {
     surface.custom = true;
     surface.alpha = alpha;
     surface.customAlpha = true;
-    const CmVariable* order = worksheet->mFindVariable(kStdOrderColumn, COLUMN_VARIABLE);
+    const CmVariable* order = worksheet->mFindVariable(map.stdOrder, COLUMN_VARIABLE);
     if (order != nullptr && order->mIsInUse())
         surface.runs = static_cast<UINT2>(order->cmVarData.mGetRowCt());
     surface.termCodes.clear();
     surface.termCodes = CmAnalyzeDesignDlg::mDefaultTermCodes(surface);
-    CmCustomDesign custom;
+    CmCustomDesign custom = map.customRecord;
     custom.kind = 1;
-    const INT4 first = mDesignFirstFactorColumn(design);
-    for (std::size_t i = 0; i < design.factors.size(); ++i)
-        custom.factorColumns.push_back(first + static_cast<INT4>(i));
-    custom.blocksColumn = mDesignBlocksColumn(design);
-    custom.stdOrderColumn = kStdOrderColumn;
-    custom.runOrderColumn = kRunOrderColumn;
-    custom.uncoded = design.displayUnits != 1;
+    custom.factorColumns = map.factors;
+    custom.blocksColumn = map.blocks;
+    custom.stdOrderColumn = map.stdOrder;
+    custom.runOrderColumn = map.runOrder;
+    custom.pointTypeColumn = 0;
+    custom.pointTypeText.clear();
+    if (!map.custom)
+        custom.uncoded = design.displayUnits != 1;
     CmDesignAnalysis analysis;
     analysis.effectsAlpha = 0.1;
     analysis.terms.assign(surface.termCodes.size(), true);
@@ -750,48 +768,49 @@ bool becomeCustomSurfaceDesign(const CmDesignBlock& design, double alpha) {
 
 // The rows of the worksheet's design columns, and their storage back (into the current
 // worksheet, which is a new one after copyToNewWorksheet).
-DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& design) {
+DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& design,
+                                  const DesignColumnMap& map) {
     DesignRowsAccess access;
-    access.read = [&worksheet, &design](DesignRows& rows) {
+    access.read = [&worksheet, &design, map](DesignRows& rows) {
         rows = DesignRows{};
-        rows.stdOrder = readColumn(worksheet, kStdOrderColumn).numbers;
-        rows.runOrder = readColumn(worksheet, kRunOrderColumn).numbers;
+        rows.stdOrder = readColumn(worksheet, map.stdOrder).numbers;
+        rows.runOrder = readColumn(worksheet, map.runOrder).numbers;
         if (rows.stdOrder.empty() || rows.runOrder.size() != rows.stdOrder.size())
             return false;
-        if (hasPointTypeColumn(design))
-            rows.pointType = readColumn(worksheet, kPointTypeColumn).numbers;
-        rows.blocks = readColumn(worksheet, mDesignBlocksColumn(design));
-        const INT4 first = mDesignFirstFactorColumn(design);
-        for (std::size_t i = 0; i < design.factors.size(); ++i) {
-            rows.factors.push_back(readColumn(worksheet, first + static_cast<INT4>(i)));
-            rows.levels.emplace_back(design.factors[i].low, design.factors[i].high);
+        if (map.pointType > 0)
+            rows.pointType = readColumn(worksheet, map.pointType).numbers;
+        if (map.blocks > 0)
+            rows.blocks = readColumn(worksheet, map.blocks);
+        for (std::size_t i = 0; i < map.factors.size(); ++i) {
+            rows.factors.push_back(readColumn(worksheet, map.factors[i]));
+            if (i < design.factors.size())
+                rows.levels.emplace_back(design.factors[i].low, design.factors[i].high);
         }
         return true;
     };
-    access.write = [&design](const DesignRows& rows) {
+    access.write = [map](const DesignRows& rows) {
         DesignColumnValues column;
         column.numbers = rows.stdOrder;
-        bool ok = writeColumn(kStdOrderColumn, column);
+        bool ok = writeColumn(map.stdOrder, column);
         column.numbers = rows.runOrder;
-        ok = ok && writeColumn(kRunOrderColumn, column);
-        if (ok && hasPointTypeColumn(design) && !rows.pointType.empty()) {
+        ok = ok && writeColumn(map.runOrder, column);
+        if (ok && map.pointType > 0 && !rows.pointType.empty()) {
             column.numbers = rows.pointType;
-            ok = writeColumn(kPointTypeColumn, column);
+            ok = writeColumn(map.pointType, column);
         }
-        if (ok && rows.blocks.size() > 0)
-            ok = writeColumn(mDesignBlocksColumn(design), rows.blocks);
-        const INT4 first = mDesignFirstFactorColumn(design);
-        for (std::size_t i = 0; ok && i < rows.factors.size(); ++i)
+        if (ok && map.blocks > 0 && rows.blocks.size() > 0)
+            ok = writeColumn(map.blocks, rows.blocks);
+        for (std::size_t i = 0; ok && i < rows.factors.size() && i < map.factors.size(); ++i)
             if (rows.factors[i].size() > 0)
-                ok = writeColumn(first + static_cast<INT4>(i), rows.factors[i]);
+                ok = writeColumn(map.factors[i], rows.factors[i]);
         if (CmWorksheet* current = mGetCurrentWorksheet())
             current->mSetChanged(true);
         return ok;
     };
-    access.copyToNewWorksheet = [&worksheet, &design]() {
-        return copyDesignToNewWorksheet(worksheet, design);
+    access.copyToNewWorksheet = [&worksheet, map]() { return copyDesignToNewWorksheet(worksheet, map); };
+    access.becomeSurface = [&design, map](double alpha) {
+        return becomeCustomSurfaceDesign(design, map, alpha);
     };
-    access.becomeSurface = [&design](double alpha) { return becomeCustomSurfaceDesign(design, alpha); };
     return access;
 }
 
@@ -865,9 +884,12 @@ void mDoModifyDesign() {
         return;
     if (mDOEEntryNoted("mDoModifyDesign") || worksheet == nullptr)
         return;
+    // A custom factorial or response-surface design is modified in the columns of its custom
+    // record; custom mixture designs are not offered.
     CmDesignBlock design;
-    if (!worksheet->mGetDesign().mHasDesign() || !mDecodeWorksheetDesign(worksheet->mGetDesign(), design) ||
-        !design.storeDesign) {
+    const CmDOEObj& doe = worksheet->mGetDesign();
+    if (!mDecodeWorksheetDesign(doe, design) || !design.storeDesign ||
+        (doe.mHasCustomDesign() && mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE)) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
@@ -875,7 +897,8 @@ void mDoModifyDesign() {
         modifyMixtureVariables(*worksheet, design);
         return;
     }
-    CmModifyDesignDlg dialog(design, designRowsAccess(*worksheet, design));
+    const DesignColumnMap map = designColumnMap(doe, design);
+    CmModifyDesignDlg dialog(design, designRowsAccess(*worksheet, design, map));
     dialog.mDoModal(host::mainWindow());
 }
 namespace {

@@ -542,6 +542,34 @@ TEST_F(ModifyDesignWorksheetTest, AxialPointsMakeACustomCentralCompositeDesign) 
     EXPECT_EQ(custom.kind, 1);
     EXPECT_EQ(custom.factorColumns, (std::vector<INT4>{5, 6, 7}));
     EXPECT_EQ(custom.pointTypeColumn, 0);
+
+    // The longer design analyses as a response surface with its quadratic terms.
+    run({"LET C8 = 3 + C5 - C6 + C5*C5 + 0.01*C1", "NAME C8 'Yield'"});
+    script({[](host::WindowId d) {
+        host::setWindowText(host::childById(d, kAFResponses), "Yield");
+        host::clickButton(d, host::IDOK);
+    }});
+    mDoAnalyzeDesign(1);
+    const std::vector<std::string> out = run({});
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    std::string text;
+    for (const std::string& line : out)
+        text += line + "\n";
+    EXPECT_NE(text.find("Response Surface Regression: Yield versus A, B, C"), std::string::npos) << text;
+    EXPECT_NE(text.find("A*A"), std::string::npos) << text;
+
+    // The custom design is modified in its own columns: replicated once it has 32 rows, and the
+    // blocks of the copy follow on.
+    script({[](host::WindowId d) {
+                EXPECT_EQ(host::childById(d, kMDFold), 0u);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); }});
+    mDoModifyDesign();
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    EXPECT_EQ(column(5).size(), 32u);
+    EXPECT_EQ(column(2), range(1, 32));
+    EXPECT_EQ(column(4)[31], 4);
 }
 
 TEST_F(ModifyDesignWorksheetTest, WithoutADesignTheDialogIsUnavailable) {
