@@ -16,12 +16,18 @@
 #include "numeric/prob_helpers.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/test_paths.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -570,6 +576,70 @@ TEST_F(ModifyDesignWorksheetTest, AxialPointsMakeACustomCentralCompositeDesign) 
     EXPECT_EQ(column(5).size(), 32u);
     EXPECT_EQ(column(2), range(1, 32));
     EXPECT_EQ(column(4)[31], 4);
+}
+
+// Across processes: a design modified here is saved, read and saved again by a second run of
+// the program, and read back here.
+class ModifyDesignProcessTest : public ModifyDesignWorksheetTest {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("ksx-modify-design-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "config");
+        oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        ModifyDesignWorksheetTest::SetUp();
+    }
+    void TearDown() override {
+        ModifyDesignWorksheetTest::TearDown();
+        std::filesystem::current_path(oldFolder);
+        std::filesystem::remove_all(folder);
+    }
+    bool runProgram(const std::string& input) {
+        std::ofstream(folder / "in.txt") << input;
+        const std::string command = "cd '" + folder.string() +
+                                    "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+                                    (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
+                                    "' --console < in.txt > out.txt 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    std::filesystem::path folder, oldFolder;
+};
+
+TEST_F(ModifyDesignProcessTest, AxialPointsInANewWorksheetTravelWithItsFile) {
+    script({[](host::WindowId d) {
+        host::setWindowText(host::childById(d, kFDFactorCount), "2");
+        host::setWindowText(host::childById(d, kFDRuns), "4");
+        host::clickButton(d, kFDRandomize);
+        host::clickButton(d, host::IDOK);
+    }});
+    mDoCreateDesign(0);
+    run({"LET K1 = 1"});
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMDAxial);
+                host::clickButton(d, kMDNewWorksheet);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kMDAxialFace);
+                host::setWindowText(host::childById(d, kMDAxialCenter), "1");
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoModifyDesign();
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    const CmDOEObj made = mGetCurrentWorksheet()->mGetDesign();
+    ASSERT_TRUE(made.mHasCustomDesign());
+    run({"SAVE 'axial'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'axial'\nSAVE 'again'\nSTOP\n"));
+    run({"NEW", "RETRIEVE 'again'"});
+    const CmDOEObj& read = mGetCurrentWorksheet()->mGetDesign();
+    ASSERT_TRUE(read.mHasCustomDesign());
+    const CmDesignBlock design = mDecodeDesignBlock(read.designBlock);
+    EXPECT_EQ(design.type, DESIGN_CENTRAL_COMPOSITE);
+    EXPECT_EQ(design.alpha, 1.0);
+    EXPECT_EQ(mDecodeCustomBlock(read.customBlock).factorColumns, (std::vector<INT4>{5, 6}));
+    EXPECT_EQ(column(5), (std::vector<double>{-1, 1, -1, 1, -1, 1, 0, 0, 0}));
+    EXPECT_EQ(column(6), (std::vector<double>{-1, -1, 1, 1, 0, 0, -1, 1, 0}));
 }
 
 TEST_F(ModifyDesignWorksheetTest, WithoutADesignTheDialogIsUnavailable) {
