@@ -1,0 +1,108 @@
+// The data checks of a custom mixture design: one total or an amount per row, the bounds the
+// data allow, the L-simplex rule past 10 components and the values of a point-type column.
+#include "base/missing_value.h"
+#include "doe/dialogs/custom_mixture_checks.h"
+#include "messages/message_ids.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Columns = std::vector<std::vector<double>>;
+
+TEST(CustomMixtureData, RowSumsGiveTheTotalOrTheFailingRow) {
+    struct Case {
+        const char* what;
+        Columns components;
+        UINT4 message;
+        INT4 row;
+        double total;
+        bool proportions;
+    };
+    const double M = kMissingValue;
+    const Case cases[] = {
+        {"proportions", {{0.2, 0.5, 0.1}, {0.8, 0.5, 0.9}}, 0, 0, 1.0, true},
+        {"amounts of 10", {{2, 5, 1}, {8, 5, 9}}, 0, 0, 10.0, false},
+        {"a missing row is passed over", {{M, 5, 1}, {8, 5, 9}}, 0, 0, 10.0, false},
+        {"differing sums name the row", {{2, 5, 1}, {8, 5, 8}}, MSG_CMX_SUMS_DIFFER, 3, 10.0, false},
+        {"no complete row", {{M, 5}, {8, M}}, MSG_NOT_ENOUGH_DATA, 0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        const CmMixtureDataCheck r = mCheckMixtureComponentData(c.components, nullptr);
+        EXPECT_EQ(r.message, c.message) << c.what;
+        EXPECT_EQ(r.row, c.row) << c.what;
+        if (c.message == 0) {
+            EXPECT_DOUBLE_EQ(r.total, c.total) << c.what;
+            EXPECT_EQ(r.proportions, c.proportions) << c.what;
+            EXPECT_EQ(r.totals, std::vector<double>{c.total}) << c.what;
+        }
+    }
+}
+
+TEST(CustomMixtureData, AnAmountColumnGivesTheTotals) {
+    // Proportions with amounts 10 and 20: two totals, proportions, bounds refer to 1.
+    const std::vector<double> amount = {20, 10, 20, 10};
+    CmMixtureDataCheck r =
+        mCheckMixtureComponentData({{0.5, 0.25, 0.1, 0.3}, {0.5, 0.75, 0.9, 0.7}}, &amount);
+    EXPECT_EQ(r.message, 0u);
+    EXPECT_TRUE(r.proportions);
+    EXPECT_DOUBLE_EQ(r.total, 1.0);
+    EXPECT_EQ(r.totals, (std::vector<double>{10, 20}));
+    // Amounts: each row sums to its amount, decimal data summed in binary included.
+    const std::vector<double> decimal = {0.6, 10, 20};
+    r = mCheckMixtureComponentData({{0.1, 4, 5}, {0.2, 6, 15}, {0.3, 0, 0}}, &decimal);
+    EXPECT_EQ(r.message, 0u);
+    EXPECT_FALSE(r.proportions);
+    EXPECT_DOUBLE_EQ(r.total, 0.6);
+    EXPECT_EQ(r.totals.size(), 3u);
+    // A row that misses its amount is named.
+    const std::vector<double> wrong = {10, 10, 20};
+    r = mCheckMixtureComponentData({{4, 4, 5}, {6, 5, 15}}, &wrong);
+    EXPECT_EQ(r.message, MSG_CMX_ROW_NOT_AMOUNT);
+    EXPECT_EQ(r.row, 2);
+}
+
+TEST(CustomMixtureBounds, DataBoundsAndTheLSimplexRule) {
+    const Columns data = {{0.2, 0.5, 0.1}, {0.8, 0.5, 0.9}};
+    const CmMixtureDataCheck d = mCheckMixtureComponentData(data, nullptr);
+    EXPECT_EQ(mCheckMixtureDataBounds(data, nullptr, d, 1.0, {0.1, 0.5}, {0.5, 0.9}).message, 0u);
+    CmMixtureBoundsCheck r = mCheckMixtureDataBounds(data, nullptr, d, 1.0, {0.15, 0.5}, {0.5, 0.9});
+    EXPECT_EQ(r.message, MSG_CMX_LOWER_ABOVE_DATA);
+    EXPECT_EQ(r.component, 0);
+    r = mCheckMixtureDataBounds(data, nullptr, d, 1.0, {0.1, 0.5}, {0.5, 0.85});
+    EXPECT_EQ(r.message, MSG_CMX_UPPER_BELOW_DATA);
+    EXPECT_EQ(r.component, 1);
+    EXPECT_FALSE(r.lower);
+
+    // Amount data of two totals: rows and bounds compared as proportions; the total is one of them.
+    const std::vector<double> amount = {10, 20};
+    const Columns amounts = {{2, 8}, {8, 12}};
+    const CmMixtureDataCheck a = mCheckMixtureComponentData(amounts, &amount);
+    ASSERT_EQ(a.message, 0u);
+    EXPECT_EQ(mCheckMixtureDataBounds(amounts, &amount, a, 10, {2, 6}, {4, 8}).message, 0u);
+    EXPECT_EQ(mCheckMixtureDataBounds(amounts, &amount, a, 15, {2, 6}, {4, 8}).message,
+              MSG_CMX_TOTAL_NOT_AMOUNT);
+    EXPECT_EQ(mCheckMixtureDataBounds(amounts, &amount, a, 10, {2.5, 6}, {4, 8}).message,
+              MSG_CMX_LOWER_ABOVE_DATA);
+
+    // Twelve components: 0 to 1 everywhere passes, one other lower bound fails on its cell.
+    const Columns twelve(12, std::vector<double>{1.0 / 12});
+    const CmMixtureDataCheck t = mCheckMixtureComponentData(twelve, nullptr);
+    std::vector<double> lower(12, 0.0), upper(12, 1.0);
+    EXPECT_EQ(mCheckMixtureDataBounds(twelve, nullptr, t, 1.0, lower, upper).message, 0u);
+    lower[7] = 0.01;
+    r = mCheckMixtureDataBounds(twelve, nullptr, t, 1.0, lower, upper);
+    EXPECT_EQ(r.message, MSG_CMX_NOT_LSIMPLEX);
+    EXPECT_EQ(r.component, 7);
+    EXPECT_TRUE(r.lower);
+}
+
+TEST(CustomMixturePointType, WholeNumbersFromMinusOneToTheComponents) {
+    EXPECT_TRUE(mPointTypeValuesValid({-1, 0, 1, 2, 3}, 3));
+    EXPECT_FALSE(mPointTypeValuesValid({1, 4}, 3));
+    EXPECT_FALSE(mPointTypeValuesValid({1, 1.5}, 3));
+    EXPECT_FALSE(mPointTypeValuesValid({-2}, 3));
+    EXPECT_FALSE(mPointTypeValuesValid({kMissingValue}, 3));
+}
+
+} // namespace
