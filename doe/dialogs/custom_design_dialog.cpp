@@ -6,8 +6,10 @@
 #include "command/common_format.h"
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"
+#include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/custom_mixture_checks.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/fitted_models.h"
 #include "doe/mixture_write_back.h"
@@ -47,6 +49,13 @@ enum : std::size_t {
     TWO_LEVEL = 2816,
     UNCODED = 2820,
     ANALYSIS_CODED = 8,
+    TOTALS_COLUMN = 3368,
+    LOWER_COLUMN = 3372,
+    UPPER_COLUMN = 3376,
+    LINEAR_COLUMNS = 3380,
+    MAX_LINEAR = 10,
+    MIXTURE_TOTAL = 3424,
+    PROPORTIONS = 3432,
 };
 
 INT4 getI4(const CmDOEBlock& b, std::size_t at) {
@@ -301,6 +310,26 @@ INT4 newColumn(UINT4 nameId, const std::vector<double>& values, std::string& nam
     return c;
 }
 
+// A new numeric column named `plain` followed by `number` (none when 0), or that name with the
+// first free number after it when taken; its number, 0 after the message.
+INT4 newNumberedColumn(UINT4 plainId, INT4 number, const std::vector<double>& values) {
+    std::string name = message(plainId) + (number == 0 ? std::string() : std::to_string(number));
+    if (nameTaken(name))
+        for (INT4 k = 1;; ++k)
+            if (!nameTaken(name + std::to_string(k))) {
+                name += std::to_string(k);
+                break;
+            }
+    const INT4 c = firstFreeColumn({});
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (c == 0 || w == nullptr || !mStoreDesignColumn(c, values)) {
+        fail(MSG_DOE_MODIFY_DESIGN_FAILED);
+        return 0;
+    }
+    w->mSetVarLabel(COLUMN_VARIABLE, c, CmString(name.c_str()), false, false);
+    return c;
+}
+
 std::string levelText(const CmDesignFactor& f, bool high) {
     if (f.text)
         return high ? f.highText : f.lowText;
@@ -416,6 +445,17 @@ CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record) {
     c.runOrderText = getText(record, RUN_ORDER_TEXT);
     c.twoLevel = getI4(record, TWO_LEVEL) != 0;
     c.uncoded = getI4(record, UNCODED) != 0;
+    c.totalsColumn = getI4(record, TOTALS_COLUMN);
+    c.lowerColumn = getI4(record, LOWER_COLUMN);
+    c.upperColumn = getI4(record, UPPER_COLUMN);
+    for (std::size_t j = 0; j < MAX_LINEAR; ++j) {
+        const INT4 column = getI4(record, LINEAR_COLUMNS + 4 * j);
+        if (column == 0)
+            break;
+        c.linearColumns.push_back(column);
+    }
+    std::memcpy(&c.total, record.data() + MIXTURE_TOTAL, sizeof c.total);
+    c.proportions = getI4(record, PROPORTIONS) != 0;
     return c;
 }
 
@@ -436,6 +476,15 @@ CmDOEBlock mEncodeCustomBlock(const CmCustomDesign& c, const CmDOEBlock& base) {
     putText(b, RUN_ORDER_TEXT, c.runOrderText);
     putI4(b, TWO_LEVEL, c.twoLevel ? 1 : 0);
     putI4(b, UNCODED, c.uncoded ? 1 : 0);
+    if (c.kind != 2)
+        return b; // the mixture fields keep their bytes
+    putI4(b, TOTALS_COLUMN, c.totalsColumn);
+    putI4(b, LOWER_COLUMN, c.lowerColumn);
+    putI4(b, UPPER_COLUMN, c.upperColumn);
+    for (std::size_t j = 0; j < MAX_LINEAR; ++j)
+        putI4(b, LINEAR_COLUMNS + 4 * j, j < c.linearColumns.size() ? c.linearColumns[j] : 0);
+    std::memcpy(b.data() + MIXTURE_TOTAL, &c.total, sizeof c.total);
+    putI4(b, PROPORTIONS, c.proportions ? 1 : 0);
     return b;
 }
 
@@ -452,14 +501,71 @@ bool mCheckCustomDesignColumns(CustomDesignWork& work) {
     if (hasCentreColumn(work.design)) {
         if (!checkNamed(c.pointTypeColumn, c.pointTypeText, numeric, work, MSG_CUS_CENTER_INVALID))
             return false;
-        if (c.pointTypeColumn != 0 && !centreValuesValid(c.pointTypeColumn))
+        if (c.pointTypeColumn != 0 && c.kind == 2 &&
+            !mPointTypeValuesValid(readColumn(c.pointTypeColumn).numbers, work.design.factorCount))
+            return fail(MSG_CMX_POINT_TYPE_VALUES);
+        if (c.pointTypeColumn != 0 && c.kind != 2 && !centreValuesValid(c.pointTypeColumn))
             return fail(MSG_CUS_CENTER_VALUES);
     } else {
         c.pointTypeColumn = 0;
         c.pointTypeText.clear();
     }
-    return checkNamed(c.blocksColumn, c.blocksText, KIND_NUMERIC | KIND_TEXT, work, MSG_CUS_BLOCKS_INVALID);
+    if (!checkNamed(c.blocksColumn, c.blocksText, KIND_NUMERIC | KIND_TEXT, work, MSG_CUS_BLOCKS_INVALID))
+        return false;
+    return c.kind != 2 || c.blocksColumn == 0 || blockCountValid(c.blocksColumn);
 }
+
+namespace {
+
+// A mixture design's totals, bounds and linear constraints in columns of their own, for those
+// not named, when the design stores its parameters.
+bool completeMixtureColumns(CustomDesignWork& work) {
+    CmCustomDesign& c = work.custom;
+    CmDesignBlock& d = work.design;
+    if (!c.proportions) {
+        std::vector<double> totals = {c.total};
+        for (double t : d.mixtureTotals)
+            if (totals.size() < d.mixtureTotals.size() && !mIsNearlyEqual(c.total, t))
+                totals.push_back(t);
+        d.mixtureTotals = totals;
+    }
+    if (!d.storeParameters)
+        return true;
+    std::string name;
+    if (c.totalsColumn == 0) {
+        const std::vector<double> totals =
+            d.mixtureTotals.size() < 2 || c.proportions ? std::vector<double>{c.total} : d.mixtureTotals;
+        if ((c.totalsColumn = newColumn(STR_CMX_TOTALS, totals, name)) == 0)
+            return false;
+    }
+    if (c.lowerColumn == 0) {
+        const std::size_t n = std::min<std::size_t>(d.factorCount, d.factors.size());
+        std::vector<double> lower(n), upper(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            lower[i] = d.factors[i].low;
+            upper[i] = d.factors[i].high;
+        }
+        if ((c.lowerColumn = newColumn(STR_CMX_LOWER, lower, name)) == 0 ||
+            (c.upperColumn = newColumn(STR_CMX_UPPER, upper, name)) == 0)
+            return false;
+    }
+    if (c.linearColumns.empty()) {
+        for (std::size_t j = 0; j < d.constraints.size() && j < MAX_LINEAR; ++j) {
+            const CmDesignConstraint& k = d.constraints[j];
+            std::vector<double> values = {k.lower};
+            values.insert(values.end(), k.coefficients.begin(), k.coefficients.end());
+            values.push_back(k.upper);
+            const INT4 column =
+                newNumberedColumn(STR_CMX_LINEAR, j == 0 ? 0 : static_cast<INT4>(j) + 1, values);
+            if (column == 0)
+                return false;
+            c.linearColumns.push_back(column);
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool mCompleteCustomDesignColumns(CustomDesignWork& work) {
     CmCustomDesign& c = work.custom;
@@ -487,10 +593,12 @@ bool mCompleteCustomDesignColumns(CustomDesignWork& work) {
     } else if ((c.blocksColumn = newColumn(STR_CUS_BLOCKS, ones, c.blocksText)) == 0) {
         return false;
     }
+    const bool mixture = mDesignFamily(work.design.type) == DESIGN_FAMILY_MIXTURE;
     if (hasCentreColumn(work.design) && c.pointTypeColumn == 0 &&
-        (c.pointTypeColumn = newColumn(STR_CUS_CENTERPT, ones, c.pointTypeText)) == 0)
+        (c.pointTypeColumn = newColumn(mixture ? STR_CMX_PTTYPE : STR_CUS_CENTERPT, ones, c.pointTypeText)) ==
+            0)
         return false;
-    return true;
+    return !mixture || completeMixtureColumns(work);
 }
 
 std::string mNumericLevelText(std::vector<double> levels) {

@@ -22,6 +22,12 @@ struct CmCustomDesign {
     std::string factorsText, blocksText, pointTypeText, stdOrderText, runOrderText;
     bool twoLevel = false; // the factors have a low and a high level
     bool uncoded = false;  // the worksheet holds the factors in natural units
+    // A mixture design's parameter columns (0: none), its total and whether its rows are
+    // proportions.
+    INT4 totalsColumn = 0, lowerColumn = 0, upperColumn = 0;
+    std::vector<INT4> linearColumns; // at most 10
+    double total = 0;
+    bool proportions = false;
 };
 
 CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record);
@@ -40,7 +46,8 @@ struct CustomDesignWork {
 // after the message.
 bool mCheckCustomDesignColumns(CustomDesignWork& work);
 // Creates each bookkeeping column not named (StdOrder, RunOrder, Blocks and, for a two-level
-// factorial, CenterPt); false after "Error modifying DOE design.".
+// factorial, CenterPt, for a mixture PtType) and, for a mixture design that stores its parameters,
+// the Totals, Lower, Upper and Linear columns not named; false after "Error modifying DOE design.".
 bool mCompleteCustomDesignColumns(CustomDesignWork& work);
 // The levels of a general full factorial's factors from the data; false after the message.
 bool mSetGeneralFactorLevels(CustomDesignWork& work);

@@ -1,8 +1,15 @@
 // The data checks of a custom mixture design: one total or an amount per row, the bounds the
 // data allow, the L-simplex rule past 10 components and the values of a point-type column.
 #include "base/missing_value.h"
+#include "commands/command_registration.h"
+#include "doe/design_block.h"
+#include "doe/dialogs/custom_design_dialog.h"
 #include "doe/dialogs/custom_mixture_checks.h"
 #include "messages/message_ids.h"
+#include "support/box_recorder.h"
+#include "support/command_session.h"
+#include "worksheet/variable.h"
+#include "worksheet/worksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +110,86 @@ TEST(CustomMixturePointType, WholeNumbersFromMinusOneToTheComponents) {
     EXPECT_FALSE(mPointTypeValuesValid({1, 1.5}, 3));
     EXPECT_FALSE(mPointTypeValuesValid({-2}, 3));
     EXPECT_FALSE(mPointTypeValuesValid({kMissingValue}, 3));
+}
+
+} // namespace
+
+namespace {
+
+class CustomMixtureColumnsTest : public ksxtest::CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterAllCommands(); }
+    std::string name(INT4 n) const {
+        const CmVariable* v = mGetCurrentWorksheet()->mFindVariable(n, COLUMN_VARIABLE);
+        return v == nullptr ? std::string() : v->mGetName(false).str();
+    }
+    // Three components of total 1 over four runs.
+    CustomDesignWork work() {
+        setColumn(1, {0.2, 0.5, 0.1, 0.3});
+        setColumn(2, {0.3, 0.25, 0.6, 0.3});
+        setColumn(3, {0.5, 0.25, 0.3, 0.4});
+        CustomDesignWork w;
+        w.design = mDecodeDesignBlock(mDefaultDesignBlock());
+        w.design.type = DESIGN_SIMPLEX_CENTROID;
+        w.design.factorCount = 3;
+        w.design.runs = 4;
+        w.design.factors.resize(3);
+        for (CmDesignFactor& f : w.design.factors) {
+            f.low = 0.1;
+            f.high = 0.6;
+        }
+        w.design.constraints = {{0.2, {1, 1, 0}, 0.8}, {0, {0, 1, -1}, 0.5}};
+        w.design.storeParameters = true;
+        w.custom.kind = 2;
+        w.custom.factorColumns = {1, 2, 3};
+        w.custom.total = 1.0;
+        w.custom.proportions = true;
+        return w;
+    }
+    ksxtest::BoxRecorder boxes;
+};
+
+TEST_F(CustomMixtureColumnsTest, StoredParametersGetColumnsOfTheirOwn) {
+    setColumn(9, {1});
+    mGetCurrentWorksheet()->mSetVarLabel(COLUMN_VARIABLE, 9, CmString("Lower"), false, false);
+    CustomDesignWork w = work();
+    ASSERT_TRUE(mCheckCustomDesignColumns(w));
+    ASSERT_TRUE(mCompleteCustomDesignColumns(w));
+    EXPECT_TRUE(boxes.boxes.empty());
+    const CmCustomDesign& c = w.custom;
+    EXPECT_EQ(name(c.stdOrderColumn), "StdOrder");
+    EXPECT_EQ(name(c.runOrderColumn), "RunOrder");
+    EXPECT_EQ(name(c.blocksColumn), "Blocks");
+    EXPECT_EQ(name(c.pointTypeColumn), "PtType");
+    EXPECT_EQ(column(c.pointTypeColumn), (std::vector<double>{1, 1, 1, 1}));
+    EXPECT_EQ(name(c.totalsColumn), "Totals");
+    EXPECT_EQ(column(c.totalsColumn), (std::vector<double>{1}));
+    // "Lower" is taken by C9: the first free number follows it.
+    EXPECT_EQ(name(c.lowerColumn), "Lower1");
+    EXPECT_EQ(name(c.upperColumn), "Upper");
+    EXPECT_EQ(column(c.upperColumn), (std::vector<double>{0.6, 0.6, 0.6}));
+    ASSERT_EQ(c.linearColumns.size(), 2u);
+    EXPECT_EQ(name(c.linearColumns[0]), "Linear");
+    EXPECT_EQ(name(c.linearColumns[1]), "Linear2");
+    EXPECT_EQ(column(c.linearColumns[1]), (std::vector<double>{0, 0, 1, -1, 0.5}));
+    // The record keeps the parameter columns.
+    const CmCustomDesign back = mDecodeCustomBlock(mEncodeCustomBlock(c, CmDOEBlock{}));
+    EXPECT_EQ(back.linearColumns, c.linearColumns);
+    EXPECT_EQ(back.lowerColumn, c.lowerColumn);
+    EXPECT_DOUBLE_EQ(back.total, 1.0);
+    EXPECT_TRUE(back.proportions);
+}
+
+TEST_F(CustomMixtureColumnsTest, APointTypeColumnHoldsWholeNumbersUpToTheComponents) {
+    setColumn(5, {1, 2, 3, 0});
+    setColumn(6, {1, 2, 4, 0});
+    CustomDesignWork w = work();
+    w.custom.pointTypeColumn = 5;
+    EXPECT_TRUE(mCheckCustomDesignColumns(w));
+    w.custom.pointTypeColumn = 6;
+    EXPECT_FALSE(mCheckCustomDesignColumns(w));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "The point type column is not valid.");
 }
 
 } // namespace
