@@ -5,6 +5,8 @@
 #include "doe/design_block.h"
 #include "doe/dialogs/custom_design_dialog.h"
 #include "doe/dialogs/custom_mixture_checks.h"
+#include "doe/doe_menu.h"
+#include "host/win/dialog.h"
 #include "messages/message_ids.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
@@ -12,6 +14,8 @@
 #include "worksheet/worksheet.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -190,6 +194,84 @@ TEST_F(CustomMixtureColumnsTest, APointTypeColumnHoldsWholeNumbersUpToTheCompone
     EXPECT_FALSE(mCheckCustomDesignColumns(w));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "The point type column is not valid.");
+}
+
+} // namespace
+
+namespace {
+
+class CustomMixtureDialogTest : public CustomMixtureColumnsTest {
+protected:
+    void SetUp() override {
+        CustomMixtureColumnsTest::SetUp();
+        setColumn(1, {0.2, 0.5, 0.1, 0.3});
+        setColumn(2, {0.3, 0.25, 0.6, 0.3});
+        setColumn(3, {0.5, 0.25, 0.3, 0.4});
+    }
+    void TearDown() override {
+        host::setDialogResponder({});
+        CustomMixtureColumnsTest::TearDown();
+    }
+    void script(std::vector<std::function<void(host::WindowId)>> list) {
+        steps = std::move(list);
+        next = 0;
+        host::setDialogResponder([this](host::WindowId d) {
+            if (next < steps.size())
+                steps[next++](d);
+        });
+    }
+    std::vector<std::function<void(host::WindowId)>> steps;
+    std::size_t next = 0;
+};
+
+TEST_F(CustomMixtureDialogTest, ComponentsWithTheirBoundsBecomeTheWorksheetsDesign) {
+    script({[](host::WindowId d) {
+                host::setWindowText(host::childById(d, kCmxComponents), "C1-C3");
+                host::clickButton(d, host::IDOK); // no bounds yet
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::setWindowText(host::childById(d, kCmxLowerCells), "0.2 0.1 0.1");
+                host::clickButton(d, host::IDOK); // above C1's smallest value
+                host::setWindowText(host::childById(d, kCmxLowerCells), "0.1 0.1 0.1");
+                host::clickButton(d, host::IDOK);
+            }});
+    ASSERT_TRUE(mDoDefineCustomDesign(2));
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.boxes)
+        texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Lower and upper component bounds must be specified.",
+                         "The specified (or default) lower bound is greater than the minimum value for the "
+                         "component."}));
+    const CmDOEObj& doe = mGetCurrentWorksheet()->mGetDesign();
+    ASSERT_TRUE(doe.mHasCustomDesign());
+    const CmDesignBlock design = mDecodeDesignBlock(doe.designBlock);
+    EXPECT_EQ(design.type, DESIGN_SIMPLEX_CENTROID);
+    EXPECT_EQ(design.factorCount, 3);
+    EXPECT_EQ(design.runs, 4);
+    ASSERT_GE(design.factors.size(), 3u);
+    EXPECT_DOUBLE_EQ(design.factors[0].low, 0.1);
+    EXPECT_DOUBLE_EQ(design.factors[2].high, 0.5);
+    const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
+    EXPECT_EQ(custom.kind, 2);
+    EXPECT_EQ(custom.factorColumns, (std::vector<INT4>{1, 2, 3}));
+    EXPECT_TRUE(custom.proportions);
+    EXPECT_DOUBLE_EQ(custom.total, 1.0);
+    EXPECT_EQ(name(custom.pointTypeColumn), "PtType");
+}
+
+TEST_F(CustomMixtureDialogTest, CancelLeavesTheWorksheetWithoutADesign) {
+    script({[](host::WindowId d) {
+        host::setWindowText(host::childById(d, kCmxComponents), "C1 C2");
+        host::clickButton(d, host::IDOK); // rows of two components do not share a total
+        host::clickButton(d, host::IDCANCEL);
+    }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Sum of components must be the same for each row.");
+    EXPECT_FALSE(mGetCurrentWorksheet()->mGetDesign().mHasCustomDesign());
 }
 
 } // namespace
