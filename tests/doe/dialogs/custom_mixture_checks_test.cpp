@@ -6,6 +6,7 @@
 #include "doe/dialogs/custom_design_dialog.h"
 #include "doe/dialogs/custom_mixture_checks.h"
 #include "doe/doe_menu.h"
+#include "doe/mixture_analysis.h"
 #include "host/win/dialog.h"
 #include "messages/message_ids.h"
 #include "support/box_recorder.h"
@@ -272,6 +273,24 @@ TEST_F(CustomMixtureDialogTest, CancelLeavesTheWorksheetWithoutADesign) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Sum of components must be the same for each row.");
     EXPECT_FALSE(mGetCurrentWorksheet()->mGetDesign().mHasCustomDesign());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CustomMixtureTerms, TheComponentTermsAreTheNamedColumns) {
+    CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());
+    d.type = DESIGN_SIMPLEX_CENTROID;
+    d.factorCount = 3;
+    d.factors.resize(3);
+    d.customFactorColumns = {4, 2, 7};
+    const std::vector<MixtureTerm> terms = mListMixtureTerms(d, 0, 2, 1, 1, false);
+    ASSERT_GE(terms.size(), 4u);
+    EXPECT_EQ(terms[0].columns, std::vector<INT4>{4});
+    EXPECT_EQ(terms[2].columns, std::vector<INT4>{7});
+    EXPECT_EQ(terms[3].columns, (std::vector<INT4>{4, 2}));
+    EXPECT_EQ(mCheckChosenTerms(d, terms), 0u);
 }
 
 } // namespace
