@@ -62,6 +62,8 @@ struct MixtureColumns {
     // The design's own columns: order, point type, blocks, components, process variables and the
     // amount column of several totals.
     bool designColumn(INT4 n) const {
+        if (!design.customFactorColumns.empty())
+            return mIsDesignColumn(design, n);
         const INT4 last = mDesignFirstFactorColumn(design) + design.mFactorTotal() - 1 +
                           static_cast<INT4>(design.processVariables.size()) +
                           (design.mixtureTotals.size() > 1 ? 1 : 0);
