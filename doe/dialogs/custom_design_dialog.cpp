@@ -885,14 +885,15 @@ void CmUserDesignDlg::mResetDefaults() {
 // The Designs page.
 
 CmUserDesignColumnsDlg::CmUserDesignColumnsDlg(CustomDesignWork& work, const std::string& name)
-    : m_work(work), m_centre(name == "UserDesignDesignFact") {
+    : m_work(work), m_centre(name == "UserDesignDesignFact" || name == "UserDesignDesignMix"),
+      m_mixture(name == "UserDesignDesignMix") {
     templateName = name;
-    if (m_centre) {
-        caption = "Define Custom 2-Level Factorial - Design";
-        helpContext = 1632;
-    } else if (work.custom.kind == 2) {
+    if (m_mixture) {
         caption = message(STR_CMX_DESIGNS_CAPTION);
         helpContext = 1521;
+    } else if (m_centre) {
+        caption = "Define Custom 2-Level Factorial - Design";
+        helpContext = 1632;
     } else if (work.custom.kind == 1) {
         caption = message(STR_CUS_RS_DESIGNS);
         helpContext = 1721;
@@ -907,7 +908,7 @@ void CmUserDesignColumnsDlg::enableFields() {
     enable(d, kCusStdField, host::isChecked(d, kCusStdColumn));
     enable(d, kCusRunField, host::isChecked(d, kCusRunColumn));
     if (m_centre)
-        enable(d, kCusCenterField, host::isChecked(d, kCusCenterColumn));
+        enable(d, kCusCenterField, host::isChecked(d, m_mixture ? kCmxPtColumn : kCusCenterColumn));
     enable(d, kCusBlocksField, host::isChecked(d, kCusBlocksColumn));
 }
 
@@ -926,7 +927,10 @@ bool CmUserDesignColumnsDlg::mOnInitDialog() {
           "Specify by &column:", kCusStdField, c.stdOrderText);
     group("Run Order Column", kCusRunData, "O&rder of the data", kCusRunColumn,
           "S&pecify by column:", kCusRunField, c.runOrderText);
-    if (m_centre)
+    if (m_mixture)
+        group("Point Type Column", kCmxPtUnknown, "&Unknown", kCmxPtColumn,
+              "Speci&fy by column:", kCusCenterField, c.pointTypeText);
+    else if (m_centre)
         group("Center Points", kCusNoCenter, "No C&enter Points", kCusCenterColumn,
               "Speci&fy by column:", kCusCenterField, c.pointTypeText);
     group("Blocks", kCusNoBlocks, "&No blocks", kCusBlocksColumn, "&Specify by column:", kCusBlocksField,
@@ -962,6 +966,8 @@ void CmUserDesignColumnsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     case kCusCenterColumn:
     case kCusNoBlocks:
     case kCusBlocksColumn:
+    case kCmxPtUnknown:
+    case kCmxPtColumn:
         enableFields();
         break;
     default:
@@ -995,12 +1001,15 @@ bool CmUserDesignColumnsDlg::mOnOK() {
         return false;
     if (runOrder != 0 && runOrder == stdOrder)
         return unique(kCusRunField);
-    if (m_centre && host::isChecked(d, kCusCenterColumn)) {
+    if (m_centre && host::isChecked(d, m_mixture ? kCmxPtColumn : kCusCenterColumn)) {
         if (!one(true, kCusCenterField, KIND_NUMERIC, centre))
             return false;
         if (centre != 0 && (centre == runOrder || centre == stdOrder))
             return unique(kCusCenterField);
-        if (centre != 0 && !centreValuesValid(centre))
+        if (centre != 0 && m_mixture &&
+            !mPointTypeValuesValid(readColumn(centre).numbers, m_work.design.factorCount))
+            return fail(MSG_CMX_POINT_TYPE_VALUES);
+        if (centre != 0 && !m_mixture && !centreValuesValid(centre))
             return fail(MSG_CUS_CENTER_VALUES);
     }
     if (!one(host::isChecked(d, kCusBlocksColumn), kCusBlocksField, KIND_NUMERIC | KIND_TEXT, blocks))
@@ -1028,8 +1037,8 @@ void CmUserDesignColumnsDlg::mResetDefaults() {
     for (uint32_t second : {kCusStdColumn, kCusRunColumn, kCusBlocksColumn})
         host::setCheck(d, second, false);
     if (m_centre) {
-        host::setCheck(d, kCusNoCenter, true);
-        host::setCheck(d, kCusCenterColumn, false);
+        host::setCheck(d, m_mixture ? kCmxPtUnknown : kCusNoCenter, true);
+        host::setCheck(d, m_mixture ? kCmxPtColumn : kCusCenterColumn, false);
     }
     for (uint32_t field : {kCusStdField, kCusRunField, kCusCenterField, kCusBlocksField})
         if (field != kCusCenterField || m_centre)

@@ -76,6 +76,8 @@ enum : uint32_t {
     kCusRunColumn = 7491,
     kCusNoCenter = 7494,
     kCusCenterColumn = 7495,
+    kCmxPtUnknown = 7638,
+    kCmxPtColumn = 7639,
     kCusNoBlocks = 7487,
     kCusBlocksColumn = 7488,
     // Low/High page.
@@ -118,7 +120,8 @@ protected:
 private:
     void enableFields();
     CustomDesignWork& m_work;
-    bool m_centre = false;
+    bool m_centre = false;  // the page has the centre-point (or point-type) group
+    bool m_mixture = false; // the group is the point type of a mixture design
 };
 
 // The Low/High page of the factors: one field per table column (Low, High), the cells in row order.

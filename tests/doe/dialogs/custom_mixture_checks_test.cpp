@@ -294,3 +294,28 @@ TEST(CustomMixtureTerms, TheComponentTermsAreTheNamedColumns) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CustomMixtureDialogTest, TheDesignsPageTakesAPointTypeColumn) {
+    setColumn(5, {1, 2, 4, 0});
+    setColumn(6, {1, 2, 3, -1});
+    script({[](host::WindowId d) {
+                host::setWindowText(host::childById(d, kCmxComponents), "C1-C3");
+                host::clickButton(d, kCmxDesigns);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kCmxPtColumn);
+                host::setWindowText(host::childById(d, kCusCenterField), "C5");
+                host::clickButton(d, host::IDOK); // 4 is past the three components
+                host::setWindowText(host::childById(d, kCusCenterField), "C6");
+                host::clickButton(d, host::IDOK);
+            }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "The point type column is not valid.");
+    EXPECT_FALSE(mGetCurrentWorksheet()->mGetDesign().mHasCustomDesign());
+}
+
+} // namespace
