@@ -193,12 +193,15 @@ void mDoCreateDesign(INT4 family) {
 }
 // Define Custom Design: a factorial or response-surface design over columns the worksheet holds.
 bool mDoDefineCustomDesign(INT4 family) {
-    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE) {
+    if (family != DESIGN_FAMILY_FACTORIAL && family != DESIGN_FAMILY_SURFACE &&
+        family != DESIGN_FAMILY_MIXTURE) {
         unavailable("mDoDefineCustomDesign");
         return false;
     }
     if (mDOEEntryNoted("mDoDefineCustomDesign"))
         return false;
+    if (family == DESIGN_FAMILY_MIXTURE)
+        return mRunDefineCustomMixtureDesign();
     return mRunDefineCustomDesign(family);
 }
 namespace {

@@ -205,7 +205,9 @@ std::vector<MixtureTerm> mListMixtureTerms(const CmDesignBlock& design, INT4 mod
     std::vector<INT4> columns;
     for (INT4 i = 0; i < n; ++i) {
         letters.push_back(trimmed(mGetFactorLetter(i, true)));
-        columns.push_back(first + i);
+        // A custom design's components are the columns the user named.
+        const auto k = static_cast<std::size_t>(i);
+        columns.push_back(k < design.customFactorColumns.size() ? design.customFactorColumns[k] : first + i);
     }
     auto letter = [&letters](INT4 i) { return letters[static_cast<std::size_t>(i)]; };
     auto column = [&columns](INT4 i) { return columns[static_cast<std::size_t>(i)]; };
@@ -301,8 +303,10 @@ std::vector<MixtureTerm> mListMixtureTerms(const CmDesignBlock& design, INT4 mod
 UINT4 mCheckChosenTerms(const CmDesignBlock& design, const std::vector<MixtureTerm>& terms) {
     const INT4 first = mDesignFirstFactorColumn(design);
     for (INT4 i = 0; i < design.mFactorTotal(); ++i) {
-        const bool found = std::any_of(terms.begin(), terms.end(), [first, i](const MixtureTerm& t) {
-            return t.chosen && t.type != TERM_INVERSE && t.columns.size() == 1 && t.columns[0] == first + i;
+        const auto k = static_cast<std::size_t>(i);
+        const INT4 c = k < design.customFactorColumns.size() ? design.customFactorColumns[k] : first + i;
+        const bool found = std::any_of(terms.begin(), terms.end(), [c](const MixtureTerm& t) {
+            return t.chosen && t.type != TERM_INVERSE && t.columns.size() == 1 && t.columns[0] == c;
         });
         if (!found)
             return MSG_MIX_ALL_COMPONENTS;

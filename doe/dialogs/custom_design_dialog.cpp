@@ -5,9 +5,12 @@
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_command_text.h"
+#include "doe/design_dialog_checks.h"
 #include "doe/design_state.h"
+#include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/custom_mixture_checks.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/fitted_models.h"
 #include "doe/mixture_write_back.h"
@@ -47,6 +50,13 @@ enum : std::size_t {
     TWO_LEVEL = 2816,
     UNCODED = 2820,
     ANALYSIS_CODED = 8,
+    TOTALS_COLUMN = 3368,
+    LOWER_COLUMN = 3372,
+    UPPER_COLUMN = 3376,
+    LINEAR_COLUMNS = 3380,
+    MAX_LINEAR = 10,
+    MIXTURE_TOTAL = 3424,
+    PROPORTIONS = 3432,
 };
 
 INT4 getI4(const CmDOEBlock& b, std::size_t at) {
@@ -301,6 +311,26 @@ INT4 newColumn(UINT4 nameId, const std::vector<double>& values, std::string& nam
     return c;
 }
 
+// A new numeric column named `plain` followed by `number` (none when 0), or that name with the
+// first free number after it when taken; its number, 0 after the message.
+INT4 newNumberedColumn(UINT4 plainId, INT4 number, const std::vector<double>& values) {
+    std::string name = message(plainId) + (number == 0 ? std::string() : std::to_string(number));
+    if (nameTaken(name))
+        for (INT4 k = 1;; ++k)
+            if (!nameTaken(name + std::to_string(k))) {
+                name += std::to_string(k);
+                break;
+            }
+    const INT4 c = firstFreeColumn({});
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (c == 0 || w == nullptr || !mStoreDesignColumn(c, values)) {
+        fail(MSG_DOE_MODIFY_DESIGN_FAILED);
+        return 0;
+    }
+    w->mSetVarLabel(COLUMN_VARIABLE, c, CmString(name.c_str()), false, false);
+    return c;
+}
+
 std::string levelText(const CmDesignFactor& f, bool high) {
     if (f.text)
         return high ? f.highText : f.lowText;
@@ -416,6 +446,17 @@ CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record) {
     c.runOrderText = getText(record, RUN_ORDER_TEXT);
     c.twoLevel = getI4(record, TWO_LEVEL) != 0;
     c.uncoded = getI4(record, UNCODED) != 0;
+    c.totalsColumn = getI4(record, TOTALS_COLUMN);
+    c.lowerColumn = getI4(record, LOWER_COLUMN);
+    c.upperColumn = getI4(record, UPPER_COLUMN);
+    for (std::size_t j = 0; j < MAX_LINEAR; ++j) {
+        const INT4 column = getI4(record, LINEAR_COLUMNS + 4 * j);
+        if (column == 0)
+            break;
+        c.linearColumns.push_back(column);
+    }
+    std::memcpy(&c.total, record.data() + MIXTURE_TOTAL, sizeof c.total);
+    c.proportions = getI4(record, PROPORTIONS) != 0;
     return c;
 }
 
@@ -436,6 +477,15 @@ CmDOEBlock mEncodeCustomBlock(const CmCustomDesign& c, const CmDOEBlock& base) {
     putText(b, RUN_ORDER_TEXT, c.runOrderText);
     putI4(b, TWO_LEVEL, c.twoLevel ? 1 : 0);
     putI4(b, UNCODED, c.uncoded ? 1 : 0);
+    if (c.kind != 2)
+        return b; // the mixture fields keep their bytes
+    putI4(b, TOTALS_COLUMN, c.totalsColumn);
+    putI4(b, LOWER_COLUMN, c.lowerColumn);
+    putI4(b, UPPER_COLUMN, c.upperColumn);
+    for (std::size_t j = 0; j < MAX_LINEAR; ++j)
+        putI4(b, LINEAR_COLUMNS + 4 * j, j < c.linearColumns.size() ? c.linearColumns[j] : 0);
+    std::memcpy(b.data() + MIXTURE_TOTAL, &c.total, sizeof c.total);
+    putI4(b, PROPORTIONS, c.proportions ? 1 : 0);
     return b;
 }
 
@@ -452,14 +502,71 @@ bool mCheckCustomDesignColumns(CustomDesignWork& work) {
     if (hasCentreColumn(work.design)) {
         if (!checkNamed(c.pointTypeColumn, c.pointTypeText, numeric, work, MSG_CUS_CENTER_INVALID))
             return false;
-        if (c.pointTypeColumn != 0 && !centreValuesValid(c.pointTypeColumn))
+        if (c.pointTypeColumn != 0 && c.kind == 2 &&
+            !mPointTypeValuesValid(readColumn(c.pointTypeColumn).numbers, work.design.factorCount))
+            return fail(MSG_CMX_POINT_TYPE_VALUES);
+        if (c.pointTypeColumn != 0 && c.kind != 2 && !centreValuesValid(c.pointTypeColumn))
             return fail(MSG_CUS_CENTER_VALUES);
     } else {
         c.pointTypeColumn = 0;
         c.pointTypeText.clear();
     }
-    return checkNamed(c.blocksColumn, c.blocksText, KIND_NUMERIC | KIND_TEXT, work, MSG_CUS_BLOCKS_INVALID);
+    if (!checkNamed(c.blocksColumn, c.blocksText, KIND_NUMERIC | KIND_TEXT, work, MSG_CUS_BLOCKS_INVALID))
+        return false;
+    return c.kind != 2 || c.blocksColumn == 0 || blockCountValid(c.blocksColumn);
 }
+
+namespace {
+
+// A mixture design's totals, bounds and linear constraints in columns of their own, for those
+// not named, when the design stores its parameters.
+bool completeMixtureColumns(CustomDesignWork& work) {
+    CmCustomDesign& c = work.custom;
+    CmDesignBlock& d = work.design;
+    if (!c.proportions) {
+        std::vector<double> totals = {c.total};
+        for (double t : d.mixtureTotals)
+            if (totals.size() < d.mixtureTotals.size() && !mIsNearlyEqual(c.total, t))
+                totals.push_back(t);
+        d.mixtureTotals = totals;
+    }
+    if (!d.storeParameters)
+        return true;
+    std::string name;
+    if (c.totalsColumn == 0) {
+        const std::vector<double> totals =
+            d.mixtureTotals.size() < 2 || c.proportions ? std::vector<double>{c.total} : d.mixtureTotals;
+        if ((c.totalsColumn = newColumn(STR_CMX_TOTALS, totals, name)) == 0)
+            return false;
+    }
+    if (c.lowerColumn == 0) {
+        const std::size_t n = std::min<std::size_t>(d.factorCount, d.factors.size());
+        std::vector<double> lower(n), upper(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            lower[i] = d.factors[i].low;
+            upper[i] = d.factors[i].high;
+        }
+        if ((c.lowerColumn = newColumn(STR_CMX_LOWER, lower, name)) == 0 ||
+            (c.upperColumn = newColumn(STR_CMX_UPPER, upper, name)) == 0)
+            return false;
+    }
+    if (c.linearColumns.empty()) {
+        for (std::size_t j = 0; j < d.constraints.size() && j < MAX_LINEAR; ++j) {
+            const CmDesignConstraint& k = d.constraints[j];
+            std::vector<double> values = {k.lower};
+            values.insert(values.end(), k.coefficients.begin(), k.coefficients.end());
+            values.push_back(k.upper);
+            const INT4 column =
+                newNumberedColumn(STR_CMX_LINEAR, j == 0 ? 0 : static_cast<INT4>(j) + 1, values);
+            if (column == 0)
+                return false;
+            c.linearColumns.push_back(column);
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool mCompleteCustomDesignColumns(CustomDesignWork& work) {
     CmCustomDesign& c = work.custom;
@@ -487,10 +594,12 @@ bool mCompleteCustomDesignColumns(CustomDesignWork& work) {
     } else if ((c.blocksColumn = newColumn(STR_CUS_BLOCKS, ones, c.blocksText)) == 0) {
         return false;
     }
+    const bool mixture = mDesignFamily(work.design.type) == DESIGN_FAMILY_MIXTURE;
     if (hasCentreColumn(work.design) && c.pointTypeColumn == 0 &&
-        (c.pointTypeColumn = newColumn(STR_CUS_CENTERPT, ones, c.pointTypeText)) == 0)
+        (c.pointTypeColumn = newColumn(mixture ? STR_CMX_PTTYPE : STR_CUS_CENTERPT, ones, c.pointTypeText)) ==
+            0)
         return false;
-    return true;
+    return !mixture || completeMixtureColumns(work);
 }
 
 std::string mNumericLevelText(std::vector<double> levels) {
@@ -776,9 +885,13 @@ void CmUserDesignDlg::mResetDefaults() {
 // The Designs page.
 
 CmUserDesignColumnsDlg::CmUserDesignColumnsDlg(CustomDesignWork& work, const std::string& name)
-    : m_work(work), m_centre(name == "UserDesignDesignFact") {
+    : m_work(work), m_centre(name == "UserDesignDesignFact" || name == "UserDesignDesignMix"),
+      m_mixture(name == "UserDesignDesignMix") {
     templateName = name;
-    if (m_centre) {
+    if (m_mixture) {
+        caption = message(STR_CMX_DESIGNS_CAPTION);
+        helpContext = 1521;
+    } else if (m_centre) {
         caption = "Define Custom 2-Level Factorial - Design";
         helpContext = 1632;
     } else if (work.custom.kind == 1) {
@@ -795,7 +908,7 @@ void CmUserDesignColumnsDlg::enableFields() {
     enable(d, kCusStdField, host::isChecked(d, kCusStdColumn));
     enable(d, kCusRunField, host::isChecked(d, kCusRunColumn));
     if (m_centre)
-        enable(d, kCusCenterField, host::isChecked(d, kCusCenterColumn));
+        enable(d, kCusCenterField, host::isChecked(d, m_mixture ? kCmxPtColumn : kCusCenterColumn));
     enable(d, kCusBlocksField, host::isChecked(d, kCusBlocksColumn));
 }
 
@@ -814,7 +927,10 @@ bool CmUserDesignColumnsDlg::mOnInitDialog() {
           "Specify by &column:", kCusStdField, c.stdOrderText);
     group("Run Order Column", kCusRunData, "O&rder of the data", kCusRunColumn,
           "S&pecify by column:", kCusRunField, c.runOrderText);
-    if (m_centre)
+    if (m_mixture)
+        group("Point Type Column", kCmxPtUnknown, "&Unknown", kCmxPtColumn,
+              "Speci&fy by column:", kCusCenterField, c.pointTypeText);
+    else if (m_centre)
         group("Center Points", kCusNoCenter, "No C&enter Points", kCusCenterColumn,
               "Speci&fy by column:", kCusCenterField, c.pointTypeText);
     group("Blocks", kCusNoBlocks, "&No blocks", kCusBlocksColumn, "&Specify by column:", kCusBlocksField,
@@ -850,6 +966,8 @@ void CmUserDesignColumnsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     case kCusCenterColumn:
     case kCusNoBlocks:
     case kCusBlocksColumn:
+    case kCmxPtUnknown:
+    case kCmxPtColumn:
         enableFields();
         break;
     default:
@@ -883,12 +1001,15 @@ bool CmUserDesignColumnsDlg::mOnOK() {
         return false;
     if (runOrder != 0 && runOrder == stdOrder)
         return unique(kCusRunField);
-    if (m_centre && host::isChecked(d, kCusCenterColumn)) {
+    if (m_centre && host::isChecked(d, m_mixture ? kCmxPtColumn : kCusCenterColumn)) {
         if (!one(true, kCusCenterField, KIND_NUMERIC, centre))
             return false;
         if (centre != 0 && (centre == runOrder || centre == stdOrder))
             return unique(kCusCenterField);
-        if (centre != 0 && !centreValuesValid(centre))
+        if (centre != 0 && m_mixture &&
+            !mPointTypeValuesValid(readColumn(centre).numbers, m_work.design.factorCount))
+            return fail(MSG_CMX_POINT_TYPE_VALUES);
+        if (centre != 0 && !m_mixture && !centreValuesValid(centre))
             return fail(MSG_CUS_CENTER_VALUES);
     }
     if (!one(host::isChecked(d, kCusBlocksColumn), kCusBlocksField, KIND_NUMERIC | KIND_TEXT, blocks))
@@ -916,8 +1037,8 @@ void CmUserDesignColumnsDlg::mResetDefaults() {
     for (uint32_t second : {kCusStdColumn, kCusRunColumn, kCusBlocksColumn})
         host::setCheck(d, second, false);
     if (m_centre) {
-        host::setCheck(d, kCusNoCenter, true);
-        host::setCheck(d, kCusCenterColumn, false);
+        host::setCheck(d, m_mixture ? kCmxPtUnknown : kCusNoCenter, true);
+        host::setCheck(d, m_mixture ? kCmxPtColumn : kCusCenterColumn, false);
     }
     for (uint32_t field : {kCusStdField, kCusRunField, kCusCenterField, kCusBlocksField})
         if (field != kCusCenterField || m_centre)
@@ -1113,6 +1234,352 @@ bool mRunDefineCustomDesign(INT4 family) {
                 v->cmVarData.mSetValueOrder(ORDER_USER);
             }
         }
+    worksheet->mSetChanged(true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Define Custom Mixture Design.
+
+namespace {
+
+std::vector<std::vector<double>> componentData(const std::vector<INT4>& columns) {
+    std::vector<std::vector<double>> out;
+    for (INT4 c : columns)
+        out.push_back(readColumn(c).numbers);
+    return out;
+}
+
+std::string boundText(double x) {
+    return trimmed(mFormatWithCommonFormat(x)).substr(0, 10);
+}
+
+} // namespace
+
+CmUserDesignMixtureDlg::CmUserDesignMixtureDlg(CustomDesignWork& work) : m_work(work) {
+    templateName = "UserDesignMixture";
+    caption = "Define Custom Mixture Design";
+    helpContext = 1520;
+}
+
+bool CmUserDesignMixtureDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    host::addControl(d, host::ControlKind::ListBox, kCusVarList, "");
+    host::addControl(d, host::ControlKind::Button, kCusSelect, "Select");
+    label(d, "&Components:");
+    host::addControl(d, host::ControlKind::Edit, kCmxComponents, "");
+    label(d, "&Process Variables (optional):");
+    host::addControl(d, host::ControlKind::Edit, kCmxProcess, "");
+    label(d, "Mixture Amount");
+    host::addControl(d, host::ControlKind::RadioButton, kCmxConstant, "Co&nstant");
+    host::addControl(d, host::ControlKind::RadioButton, kCmxInColumn, "In Colu&mn:");
+    host::addControl(d, host::ControlKind::Edit, kCmxAmountField, "");
+    host::addControl(d, host::ControlKind::Button, kCmxLowerUpper, "&Lower/Upper...");
+    host::addControl(d, host::ControlKind::Button, kCmxLowHigh, "Lo&w/High...");
+    host::addControl(d, host::ControlKind::Button, kCmxDesigns, "&Designs...");
+    okCancel(d);
+    host::setCheck(d, kCmxConstant, true);
+    enable(d, kCmxAmountField, false);
+    // Process variables of a custom mixture design are not taken yet.
+    enable(d, kCmxProcess, false);
+    enable(d, kCmxLowHigh, false);
+    const INT4 kind = 2;
+    m_work.custom = CmCustomDesign{};
+    m_work.custom.kind = kind;
+    m_work.custom.twoLevel = true;
+    m_work.design.constraints.clear();
+    m_work.design.storeDesign = true;
+    m_work.design.storeParameters = false;
+    m_storeParameters = false;
+    fillColumnList(d, KIND_NUMERIC, {});
+    return true;
+}
+
+bool CmUserDesignMixtureDlg::mCheck(bool dataCheck) {
+    const host::WindowId d = hwnd;
+    std::vector<INT4> components;
+    if (!parseColumns(fieldText(d, kCmxComponents), KIND_NUMERIC, 0, 50, {}, components))
+        return false;
+    if (components.size() < 2)
+        return fail(MSG_TOO_FEW_COMPONENTS, {2});
+    if (components.size() > 20)
+        return fail(MSG_CMX_TOO_MANY);
+    const INT4 rows = readColumn(components.front()).rows;
+    std::vector<INT4> again;
+    if (!parseColumns(fieldText(d, kCmxComponents), KIND_NUMERIC, rows, 20, {}, again))
+        return false;
+    m_amountColumn = 0;
+    if (host::isChecked(d, kCmxInColumn) && !fieldText(d, kCmxAmountField).empty()) {
+        std::vector<INT4> amount;
+        if (!parseColumns(fieldText(d, kCmxAmountField), KIND_NUMERIC, rows, 1, {}, amount))
+            return false;
+        if (!amount.empty() &&
+            std::find(components.begin(), components.end(), amount.front()) != components.end())
+            return fail(MSG_CMX_OVERLAP);
+        m_amountColumn = amount.empty() ? 0 : amount.front();
+    }
+    m_work.custom.factorColumns = components;
+    m_work.custom.factorsText = fieldText(d, kCmxComponents).substr(0, 511);
+    m_work.design.factorCount = static_cast<UINT2>(components.size());
+    m_work.design.runs = static_cast<UINT2>(rows);
+    m_work.design.amountName = m_amountColumn != 0 ? readColumn(m_amountColumn).name : std::string();
+    if (!dataCheck)
+        return true;
+    const std::vector<double> amount =
+        m_amountColumn != 0 ? readColumn(m_amountColumn).numbers : std::vector<double>{};
+    const CmMixtureDataCheck r =
+        mCheckMixtureComponentData(componentData(components), m_amountColumn != 0 ? &amount : nullptr);
+    if (r.message == MSG_CMX_ROW_NOT_AMOUNT)
+        return fail(r.message, {r.row});
+    if (r.message != 0)
+        return fail(r.message);
+    m_total = r.total;
+    m_proportions = r.proportions;
+    m_work.design.mixtureTotals = r.totals;
+    return true;
+}
+
+// The component records from the columns: a column that stays a component keeps its name and
+// bounds; a new one takes its name and its smallest and largest values.
+void CmUserDesignMixtureDlg::refresh() {
+    CmDesignBlock& d = m_work.design;
+    const std::vector<CmDesignFactor> before = d.factors;
+    std::vector<CmDesignFactor> now;
+    for (std::size_t i = 0; i < m_work.custom.factorColumns.size(); ++i) {
+        const INT4 column = m_work.custom.factorColumns[i];
+        const auto was = std::find(m_lastComponents.begin(), m_lastComponents.end(), column);
+        const std::size_t k = static_cast<std::size_t>(was - m_lastComponents.begin());
+        if (was != m_lastComponents.end() && k < before.size()) {
+            now.push_back(before[k]);
+            continue;
+        }
+        const ColumnData c = readColumn(column);
+        CmDesignFactor f;
+        f.name = c.name.empty() ? mGetFactorLetter(static_cast<INT4>(i), false) : c.name.substr(0, 31);
+        minMax(c, f.low, f.high);
+        now.push_back(f);
+    }
+    d.factors = now;
+    d.type = DESIGN_SIMPLEX_CENTROID;
+    m_lastComponents = m_work.custom.factorColumns;
+}
+
+void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing || skipValidation)
+        return;
+    const host::WindowId d = hwnd;
+    const uint32_t id = static_cast<uint32_t>(wParam & 0xFFFF);
+    switch (id) {
+    case kCusSelect:
+        copySelection(d, host::isWindowEnabled(host::childById(d, kCmxAmountField)) &&
+                                 !fieldText(d, kCmxComponents).empty()
+                             ? kCmxAmountField
+                             : kCmxComponents);
+        break;
+    case kCmxConstant:
+    case kCmxInColumn:
+        if (host::isChecked(d, kCmxInColumn) && mCheck(false)) {
+            enable(d, kCmxAmountField, true);
+        } else {
+            host::setCheck(d, kCmxInColumn, false);
+            host::setCheck(d, kCmxConstant, true);
+            enable(d, kCmxAmountField, false);
+            m_amountColumn = 0;
+        }
+        break;
+    case kCmxLowerUpper:
+        if (mCheck(true)) {
+            refresh();
+            if (!m_boundsGiven)
+                m_work.custom.total = m_total;
+            CmUserDesignMixLevelsDlg page(m_work, m_amountColumn, m_total, m_proportions);
+            if (page.mDoModal(d)) {
+                m_boundsGiven = true;
+                m_storeParameters = m_work.design.storeParameters;
+            }
+        }
+        break;
+    case kCmxDesigns:
+        if (mCheck(false)) {
+            refresh();
+            CmUserDesignColumnsDlg page(m_work, "UserDesignDesignMix");
+            page.mDoModal(d);
+        }
+        break;
+    default:
+        return;
+    }
+    commandResult = true;
+}
+
+bool CmUserDesignMixtureDlg::mOnOK() {
+    m_work.design.storeDesign = true;
+    m_work.design.storeParameters = m_storeParameters;
+    if (!mCheck(true))
+        return false;
+    refresh();
+    if (!m_boundsGiven)
+        return fail(MSG_CMX_BOUNDS_NEEDED);
+    m_work.design.displayUnits = m_work.design.mixtureTotals.size() > 1 && m_proportions ? 3 : 2;
+    if (!mCheckCustomDesignColumns(m_work))
+        return false;
+    if (m_work.custom.total == 0.0)
+        m_work.custom.total =
+            m_proportions || m_work.design.mixtureTotals.empty() ? 1.0 : m_work.design.mixtureTotals.front();
+    m_work.custom.proportions = m_proportions;
+    if (!mCompleteCustomDesignColumns(m_work)) {
+        m_work.custom.total = 0;
+        return false;
+    }
+    return true;
+}
+
+void CmUserDesignMixtureDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    m_boundsGiven = false;
+    for (uint32_t field : {kCmxComponents, kCmxProcess, kCmxAmountField})
+        CmDlgEdit(d, field).mSetText("");
+    host::setCheck(d, kCmxConstant, true);
+    host::setCheck(d, kCmxInColumn, false);
+    enable(d, kCmxAmountField, false);
+    CmCustomDesign& c = m_work.custom;
+    c.blocksColumn = c.pointTypeColumn = c.stdOrderColumn = c.runOrderColumn = 0;
+    c.blocksText.clear();
+    c.pointTypeText.clear();
+    c.stdOrderText.clear();
+    c.runOrderText.clear();
+    m_work.design.storeDesign = true;
+    m_work.design.storeParameters = false;
+    m_storeParameters = false;
+}
+
+// The Lower/Upper page.
+
+CmUserDesignMixLevelsDlg::CmUserDesignMixLevelsDlg(CustomDesignWork& work, INT4 amountColumn, double total,
+                                                   bool proportions)
+    : m_work(work), m_amountColumn(amountColumn), m_total(total), m_proportions(proportions) {
+    templateName = "UserDesignMixLevels";
+    caption = "Define Custom Mixture Design - Lower/Upper";
+    helpContext = 1522;
+    if (work.custom.twoLevel && work.custom.total != 0.0)
+        m_total = work.custom.total;
+}
+
+void CmUserDesignMixLevelsDlg::fill(bool fromData) {
+    std::vector<std::string> lows, highs;
+    for (std::size_t i = 0; i < m_work.custom.factorColumns.size(); ++i) {
+        double low = 0, high = 0;
+        if (fromData || i >= m_work.design.factors.size()) {
+            minMax(readColumn(m_work.custom.factorColumns[i]), low, high);
+        } else {
+            low = m_work.design.factors[i].low;
+            high = m_work.design.factors[i].high;
+        }
+        lows.push_back(boundText(low));
+        highs.push_back(boundText(high));
+    }
+    host::setWindowText(host::childById(hwnd, kCmxLowerCells), joinCells(lows));
+    host::setWindowText(host::childById(hwnd, kCmxUpperCells), joinCells(highs));
+}
+
+bool CmUserDesignMixLevelsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    std::string letters, names;
+    for (std::size_t i = 0; i < m_work.custom.factorColumns.size(); ++i) {
+        const ColumnData c = readColumn(m_work.custom.factorColumns[i]);
+        letters += (i == 0 ? "" : " ") + mGetFactorLetter(static_cast<INT4>(i), false);
+        names += (i == 0 ? "" : " ") + (c.name.empty() ? std::string(" ") : c.name.substr(0, 31));
+    }
+    label(d, "Total &value matching Lower / Upper bounds:  ");
+    host::addControl(d, host::ControlKind::Edit, kCmxTotal, boundText(m_total));
+    label(d, "Component: " + letters);
+    label(d, "Name: " + names);
+    label(d, "Lower:");
+    host::addControl(d, host::ControlKind::Edit, kCmxLowerCells, "");
+    label(d, "Upper:");
+    host::addControl(d, host::ControlKind::Edit, kCmxUpperCells, "");
+    host::addControl(d, host::ControlKind::CheckBox, kCmxStoreParameters,
+                     "Store design &parameters (totals, bounds, constraints) in the worksheet");
+    host::addControl(d, host::ControlKind::Button, kCmxLinear, "Linear &Constraints...");
+    okCancel(d);
+    fill(false);
+    const bool store = m_work.design.storeDesign && m_work.design.storeParameters;
+    host::setCheck(d, kCmxStoreParameters, store);
+    enable(d, kCmxStoreParameters, m_work.design.storeDesign);
+    enable(d, kCmxTotal, m_work.design.mixtureTotals.size() > 1 && !m_proportions);
+    // The linear constraints of a custom mixture design are not taken yet.
+    enable(d, kCmxLinear, false);
+    return true;
+}
+
+bool CmUserDesignMixLevelsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    double total = m_total;
+    if (!CmDlgEdit(d, kCmxTotal).mGetNumber(total))
+        return false;
+    const std::vector<std::string> lows = cells(host::windowTitle(host::childById(d, kCmxLowerCells)));
+    const std::vector<std::string> highs = cells(host::windowTitle(host::childById(d, kCmxUpperCells)));
+    std::vector<double> low, high;
+    INT4 row = 0, column = 0;
+    if (!mCheckComponentBounds(lows, highs, total, low, high, row, column)) {
+        mFlushMessagesKeepState();
+        return false;
+    }
+    const std::vector<INT4>& columns = m_work.custom.factorColumns;
+    const std::vector<double> amount =
+        m_amountColumn != 0 ? readColumn(m_amountColumn).numbers : std::vector<double>{};
+    CmMixtureDataCheck data;
+    data.totals = m_work.design.mixtureTotals;
+    data.proportions = m_proportions;
+    const CmMixtureBoundsCheck r = mCheckMixtureDataBounds(
+        componentData(columns), m_amountColumn != 0 ? &amount : nullptr, data, total, low, high);
+    if (r.message != 0)
+        return fail(r.message);
+    m_work.design.storeParameters = host::isChecked(d, kCmxStoreParameters);
+    m_work.custom.total = total;
+    m_work.design.factors.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        CmDesignFactor& f = m_work.design.factors[i];
+        f.text = false;
+        f.low = i < low.size() ? low[i] : 0.0;
+        f.high = i < high.size() ? high[i] : 0.0;
+    }
+    return true;
+}
+
+void CmUserDesignMixLevelsDlg::mResetDefaults() {
+    host::setCheck(hwnd, kCmxStoreParameters, false);
+    fill(true);
+    m_work.custom.total = 0;
+    CmDlgEdit(hwnd, kCmxTotal).mSetText(boundText(m_total));
+}
+
+bool mRunDefineCustomMixtureDesign() {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    CmDOEObj& doe = worksheet->mGetDesign();
+    CustomDesignWork work;
+    work.design = mDecodeDesignBlock(mDefaultDesignBlock());
+    work.design.factors.clear();
+    CmUserDesignMixtureDlg dialog(work);
+    if (!dialog.mDoModal(host::mainWindow()))
+        return false;
+    CmDesignBlock& design = work.design;
+    design.version = "DOE_VERSION_3";
+    design.custom = true;
+    design.designSpecified = true;
+    design.randomize = false;
+    design.replicates = 1;
+    design.blocks = 1;
+    design.termCodes = CmAnalyzeDesignDlg::mDefaultTermCodes(design);
+    work.analysis.terms.assign(design.termCodes.size(), true);
+    CmDOEBlock record = mEncodeDesignBlock(design, mDefaultDesignBlock());
+    mStoreWorksheetDesign(doe, record);
+    doe.customBlock = mEncodeCustomBlock(work.custom, CmDOEBlock{});
+    CmDOEBlock analysis = mEncodeAnalysisBlock(work.analysis, CmDOEBlock{});
+    analysis.resize(static_cast<std::size_t>(CmDOEObj::kAnalysisBlockSize), 0);
+    doe.analysis.block = analysis;
     worksheet->mSetChanged(true);
     return true;
 }

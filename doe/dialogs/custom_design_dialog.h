@@ -22,6 +22,12 @@ struct CmCustomDesign {
     std::string factorsText, blocksText, pointTypeText, stdOrderText, runOrderText;
     bool twoLevel = false; // the factors have a low and a high level
     bool uncoded = false;  // the worksheet holds the factors in natural units
+    // A mixture design's parameter columns (0: none), its total and whether its rows are
+    // proportions.
+    INT4 totalsColumn = 0, lowerColumn = 0, upperColumn = 0;
+    std::vector<INT4> linearColumns; // at most 10
+    double total = 0;
+    bool proportions = false;
 };
 
 CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record);
@@ -40,7 +46,8 @@ struct CustomDesignWork {
 // after the message.
 bool mCheckCustomDesignColumns(CustomDesignWork& work);
 // Creates each bookkeeping column not named (StdOrder, RunOrder, Blocks and, for a two-level
-// factorial, CenterPt); false after "Error modifying DOE design.".
+// factorial, CenterPt, for a mixture PtType) and, for a mixture design that stores its parameters,
+// the Totals, Lower, Upper and Linear columns not named; false after "Error modifying DOE design.".
 bool mCompleteCustomDesignColumns(CustomDesignWork& work);
 // The levels of a general full factorial's factors from the data; false after the message.
 bool mSetGeneralFactorLevels(CustomDesignWork& work);
@@ -69,6 +76,8 @@ enum : uint32_t {
     kCusRunColumn = 7491,
     kCusNoCenter = 7494,
     kCusCenterColumn = 7495,
+    kCmxPtUnknown = 7638,
+    kCmxPtColumn = 7639,
     kCusNoBlocks = 7487,
     kCusBlocksColumn = 7488,
     // Low/High page.
@@ -111,7 +120,8 @@ protected:
 private:
     void enableFields();
     CustomDesignWork& m_work;
-    bool m_centre = false;
+    bool m_centre = false;  // the page has the centre-point (or point-type) group
+    bool m_mixture = false; // the group is the point type of a mixture design
 };
 
 // The Low/High page of the factors: one field per table column (Low, High), the cells in row order.
@@ -133,3 +143,70 @@ private:
 // The design menu's Define Custom Design of family 0 (factorial) or 1 (response surface): true when
 // the dialog ended with OK and the worksheet now holds the custom design.
 bool mRunDefineCustomDesign(INT4 family);
+
+// Define Custom Mixture Design: component columns (and, optionally, an amount column) already in
+// the worksheet declared a mixture design. The Lower/Upper page gives the bounds of the
+// components against the design's total; the Designs page names the bookkeeping columns.
+enum : uint32_t {
+    kCmxComponents = 7190,
+    kCmxProcess = 7191,
+    kCmxAmountField = 7192,
+    kCmxConstant = 7592,
+    kCmxInColumn = 7593,
+    kCmxLowerUpper = 7004,
+    kCmxLowHigh = 7005,
+    kCmxDesigns = 7003,
+    // Lower/Upper page.
+    kCmxTotal = 7725,
+    kCmxLowerCells = 37629, // the table's Lower column, the cells in row order
+    kCmxUpperCells = 37630,
+    kCmxStoreParameters = 7819,
+    kCmxLinear = 7584,
+};
+
+class CmUserDesignMixtureDlg : public CmModalDialog {
+public:
+    explicit CmUserDesignMixtureDlg(CustomDesignWork& work);
+    // The component and amount fields read and the data checked; false after the message.
+    bool mCheck(bool dataCheck);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void refresh();
+    CustomDesignWork& m_work;
+    bool m_boundsGiven = false;
+    bool m_storeParameters = false;
+    std::vector<INT4> m_lastComponents;
+    INT4 m_amountColumn = 0;
+    double m_total = 0;
+    bool m_proportions = false;
+};
+
+// The Lower/Upper page: the total the bounds refer to and one field per table column (Lower,
+// Upper), the cells in row order.
+class CmUserDesignMixLevelsDlg : public CmModalDialog {
+public:
+    CmUserDesignMixLevelsDlg(CustomDesignWork& work, INT4 amountColumn, double total, bool proportions);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    void fill(bool fromData);
+    CustomDesignWork& m_work;
+    INT4 m_amountColumn;
+    double m_total;
+    bool m_proportions;
+};
+
+// The design menu's Define Custom Design of the mixture family: true when the dialog ended with
+// OK and the worksheet now holds the custom mixture design.
+bool mRunDefineCustomMixtureDesign();

@@ -8,6 +8,7 @@
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_mixture_dialog.h"
+#include "doe/dialogs/custom_design_dialog.h"
 #include "doe/dialogs/mixture_plot_dialogs.h"
 #include "doe/mixture_model_queries.h"
 #include "doe/mixture_plot_record.h"
@@ -61,6 +62,8 @@ struct MixtureColumns {
     // The design's own columns: order, point type, blocks, components, process variables and the
     // amount column of several totals.
     bool designColumn(INT4 n) const {
+        if (!design.customFactorColumns.empty())
+            return mIsDesignColumn(design, n);
         const INT4 last = mDesignFirstFactorColumn(design) + design.mFactorTotal() - 1 +
                           static_cast<INT4>(design.processVariables.size()) +
                           (design.mixtureTotals.size() > 1 ? 1 : 0);
@@ -137,10 +140,18 @@ void mDoAnalyzeMixtureDesign() {
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
     CmDesignBlock design;
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
+    if (!(doe.mHasDesign() || doe.mHasCustomDesign()) || !mDecodeWorksheetDesign(doe, design) ||
         mDesignFamily(design.type) != DESIGN_FAMILY_MIXTURE) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
+    }
+    // A custom design's columns are where the user named or the dialog made them.
+    if (doe.mHasCustomDesign()) {
+        const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
+        design.customFactorColumns = custom.factorColumns;
+        design.customRunOrderColumn = custom.runOrderColumn;
+        design.customPointTypeColumn = custom.pointTypeColumn;
+        design.customBlocksColumn = custom.blocksColumn;
     }
     MixtureAnalysisState state;
     if (doe.mHasAnalysis()) {
