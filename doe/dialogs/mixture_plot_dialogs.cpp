@@ -114,6 +114,40 @@ double meanTotal(const CmDesignBlock& design) {
 const uint32_t kTriplet[3] = {kMPX, kMPY, kMPZ};
 const uint32_t kFour[4] = {kMPFour1, kMPFour2, kMPFour3, kMPFour4};
 
+// Radio choices that are one choice, though the lists between them split the radios into groups
+// of their own: the chosen one stays checked alone.
+void keepOneChoice(host::WindowId d, uint32_t chosen, std::initializer_list<uint32_t> choices) {
+    for (uint32_t r : choices)
+        host::setCheck(d, r, r == chosen);
+}
+
+// The components of a single triplet or of a four-component matrix, when one of them is chosen,
+// into the settings; the message when two axes name the same component, else 0.
+UINT4 readComponentAxes(host::WindowId d, MixturePlotSettings& s) {
+    if (host::isChecked(d, kMPTriplet)) {
+        const std::vector<int> picks = {host::listSelection(d, kMPX), host::listSelection(d, kMPY),
+                                        host::listSelection(d, kMPZ)};
+        if (!distinct(picks))
+            return MSG_MIX_AXES_UNIQUE;
+        for (int a = 0; a < 3; ++a)
+            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
+        s.singleTriplet = true;
+    } else if (host::isChecked(d, kMPMatrix)) {
+        std::vector<int> picks;
+        for (uint32_t id : kFour)
+            picks.push_back(host::listSelection(d, id));
+        if (!distinct(picks))
+            return MSG_MIX_MATRIX_UNIQUE;
+        for (int a = 0; a < 3; ++a) {
+            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
+            s.hasMin[a] = false;
+        }
+        s.fourth = picks[3] + 1;
+        s.fourPlots = true;
+    }
+    return 0;
+}
+
 } // namespace
 
 // ---- Simplex Design Plot ----
@@ -268,10 +302,7 @@ void CmSimplexPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         return;
     const host::WindowId d = hwnd;
     if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets) {
-        // The three choices are one choice, though the axis lists between them split the radios
-        // into groups of their own.
-        for (uint32_t r : {kMPTriplet, kMPMatrix, kMPAllTriplets})
-            host::setCheck(d, r, r == id);
+        keepOneChoice(d, id, {kMPTriplet, kMPMatrix, kMPAllTriplets});
         mOnComponentsChoice();
     } else if (id == kMPIncludeProcess || id == kMPIncludeAmount) {
         if (m_design.mixtureTotals.size() > 1 && m_design.displayUnits == 2) {
@@ -293,29 +324,10 @@ bool CmSimplexPlotDlg::mOnOK() {
     const host::WindowId d = hwnd;
     MixturePlotSettings s = m_plot.settings;
     s.singleTriplet = s.allTriplets = s.fourPlots = false;
-    if (host::isChecked(d, kMPTriplet)) {
-        const std::vector<int> picks = {host::listSelection(d, kMPX), host::listSelection(d, kMPY),
-                                        host::listSelection(d, kMPZ)};
-        if (!distinct(picks))
-            return fail(MSG_MIX_AXES_UNIQUE);
-        for (int a = 0; a < 3; ++a)
-            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
-        s.singleTriplet = true;
-    } else if (host::isChecked(d, kMPMatrix)) {
-        std::vector<int> picks;
-        for (uint32_t id : kFour)
-            picks.push_back(host::listSelection(d, id));
-        if (!distinct(picks))
-            return fail(MSG_MIX_MATRIX_UNIQUE);
-        for (int a = 0; a < 3; ++a) {
-            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
-            s.hasMin[a] = false;
-        }
-        s.fourth = picks[3] + 1;
-        s.fourPlots = true;
-    } else {
+    if (const UINT4 message = readComponentAxes(d, s))
+        return fail(message);
+    if (!s.singleTriplet && !s.fourPlots)
         s.allTriplets = true;
-    }
     s.plotUnits = host::isChecked(d, kMPAmount) ? 0 : host::isChecked(d, kMPProportion) ? 1 : 2;
     s.labels = host::isChecked(d, kMPLabelPointType)    ? 3
                : host::isChecked(d, kMPLabelRunOrder)   ? 1
@@ -1089,10 +1101,7 @@ void CmMixPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         return;
     const host::WindowId d = hwnd;
     if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets || id == kMPPair || id == kMPAllPairs) {
-        // The five choices are one choice, though the axis lists between them split the radios
-        // into groups of their own.
-        for (uint32_t r : {kMPTriplet, kMPMatrix, kMPAllTriplets, kMPPair, kMPAllPairs})
-            host::setCheck(d, r, r == id);
+        keepOneChoice(d, id, {kMPTriplet, kMPMatrix, kMPAllTriplets, kMPPair, kMPAllPairs});
         mSetRadioDependents();
     } else if (id == kMPResponse)
         mUpdateFittedUnits();
@@ -1141,27 +1150,12 @@ bool CmMixPlotSetupDlg::mOnOK() {
         return fail(MSG_MIX_NO_MODEL);
     if (m_design.displayUnits == 4 && m_responses.hasInverse && m_responses.hasInverse(s.response))
         return fail(MSG_MIX_PSEUDO_INVERSE);
-    if (host::isChecked(d, kMPTriplet)) {
-        const std::vector<int> picks = {host::listSelection(d, kMPX), host::listSelection(d, kMPY),
-                                        host::listSelection(d, kMPZ)};
-        if (!distinct(picks))
-            return fail(MSG_MIX_AXES_UNIQUE);
-        for (int a = 0; a < 3; ++a)
-            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
-        s.singleTriplet = true;
-    } else if (host::isChecked(d, kMPMatrix)) {
-        std::vector<int> picks;
-        for (uint32_t id : kFour)
-            picks.push_back(host::listSelection(d, id));
-        if (!distinct(picks))
-            return fail(MSG_MIX_MATRIX_UNIQUE);
-        for (int a = 0; a < 3; ++a) {
-            s.axis[a] = picks[static_cast<std::size_t>(a)] + 1;
-            s.hasMin[a] = false;
-        }
-        s.fourth = picks[3] + 1;
-        s.fourPlots = true;
+    if (const UINT4 message = readComponentAxes(d, s))
+        return fail(message);
+    if (s.fourPlots)
         s.oneLineType = s.oneColor = false;
+    if (s.singleTriplet || s.fourPlots) {
+        // the components' axes are read
     } else if (host::isChecked(d, kMPAllTriplets)) {
         s.allTriplets = true;
     } else if (host::isChecked(d, kMPPair)) {
