@@ -13,6 +13,7 @@
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/custom_design_dialog.h"
+#include "doe/dialogs/dialog_columns.h"
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/factorial_plot_dialog.h"
@@ -206,46 +207,11 @@ bool mDoDefineCustomDesign(INT4 family) {
 }
 namespace {
 
-// The runs of the worksheet's design: the rows of its standard-order column when the design is
-// stored there (a modified design has more rows than its record computes), else the record's.
-INT4 storedRunCount(const CmWorksheet& worksheet, const CmDesignBlock& design) {
-    const CmVariable* v = worksheet.mFindVariable(kStdOrderColumn, COLUMN_VARIABLE);
-    if (design.storeDesign && v != nullptr && v->mIsInUse() && v->cmVarData.mGetRowCt() > 0)
-        return v->cmVarData.mGetRowCt();
-    return mGetDesignRunCount(design);
-}
-
 // The worksheet's columns as the analysis dialog sees them.
-struct WorksheetColumns {
-    CmWorksheet& worksheet;
+struct WorksheetColumns : CmDialogColumns {
     const CmDesignBlock& design;
     INT4 runs;
 
-    const CmVariable* column(INT4 n) const {
-        const CmVariable* v = n >= 1 && n <= 4000 ? worksheet.mFindVariable(n, COLUMN_VARIABLE) : nullptr;
-        return v != nullptr && v->mIsInUse() ? v : nullptr;
-    }
-    INT4 lastColumn() const {
-        INT4 last = 0;
-        for (INT4 c = 1; c <= 4000; ++c)
-            if (column(c) != nullptr)
-                last = c;
-        return last;
-    }
-    INT4 numberOfName(const std::string& typed) const {
-        std::string name = typed;
-        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
-            name = name.substr(1, name.size() - 2);
-        CmVariableId holder;
-        if (worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder))
-            return 0;
-        return holder.mGeteVariable() == COLUMN_VARIABLE ? holder.mGetNumber() : 0;
-    }
-    std::string displayName(INT4 n) const {
-        const CmVariable* v = column(n);
-        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
-        return name.empty() ? "C" + std::to_string(n) : name;
-    }
     INT4 refusal(INT4 n) const {
         const CmVariable* v = column(n);
         if (v == nullptr)
@@ -348,7 +314,7 @@ void mDoAnalyzeDesign(INT4 family) {
         analysis.terms = CmAnalyzeDesignDlg::mDefaultAnalysis(design).terms;
     if (design.termCodes.empty())
         design.termCodes = CmAnalyzeDesignDlg::mDefaultTermCodes(design);
-    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     ResponseColumnFacts facts;
     facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
     facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
@@ -431,7 +397,7 @@ void mDoContourSurfacePlot(INT4 family) {
         const CmVariable* v = worksheet->mFindVariable(c, COLUMN_VARIABLE);
         return v != nullptr && v->mIsInUse() ? v->mGetName(false).str() : std::string();
     });
-    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     dialog.covariates = covariateFacts(columns, models);
     if (!dialog.mDoModal(host::mainWindow()))
         return;
@@ -492,7 +458,7 @@ void mDoOverlaidContour(INT4 family) {
     const CmDOEBlock base = storedPlotBlock(doe, kOverlaidPlotRecord);
     ContourPlotRecord plot = mDecodeContourPlotRecord(base);
     plot.settings.kind = 2;
-    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     CmRSPlotOptimizeDlg dialog(
         design, models, plot, [&columns](const std::string& name) { return columns.numberOfName(name); },
         [worksheet](INT4 c) {
@@ -543,7 +509,7 @@ void mDoFactorialPlots() {
         plots[k] = mDecodeFactorialPlotRecord(stored(kFactorialPlotRecords[k]));
         plots[k].kind = k;
     }
-    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     ResponseColumnFacts facts;
     facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
     facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
@@ -580,7 +546,7 @@ void mDoSelectOptimalDesign() {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
-    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     OptimalDesignColumns c;
     c.mixture = family == DESIGN_FAMILY_MIXTURE;
     const INT4 first = mDesignFirstFactorColumn(design);
@@ -823,7 +789,7 @@ DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& d
 // new settings of the process variables) go into the design; the columns take the new names.
 void modifyMixtureVariables(CmWorksheet& worksheet, const CmDesignBlock& design) {
     const INT4 first = mDesignFirstFactorColumn(design);
-    const WorksheetColumns columns{worksheet, design, storedRunCount(worksheet, design)};
+    const WorksheetColumns columns{{worksheet}, design, mStoredRunCount(worksheet, design)};
     auto nameFree = [&columns, first](INT4 index, const std::string& name) {
         if (name.empty())
             return true;
@@ -974,7 +940,7 @@ void mDoDisplayDesign() {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
-    const WorksheetColumns columns{*worksheet, design, storedRunCount(*worksheet, design)};
+    const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     auto parseExcluded = [&columns](const std::string& text, std::vector<INT4>* out) {
         std::string bad;
         const std::vector<INT4> numbers = mParseVarList(text, [&columns, &bad](const std::string& name) {

@@ -9,6 +9,7 @@
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_mixture_dialog.h"
 #include "doe/dialogs/custom_design_dialog.h"
+#include "doe/dialogs/dialog_columns.h"
 #include "doe/dialogs/mixture_plot_dialogs.h"
 #include "doe/mixture_model_queries.h"
 #include "doe/mixture_plot_record.h"
@@ -29,36 +30,10 @@
 namespace {
 
 // The worksheet's columns as the mixture dialogs see them.
-struct MixtureColumns {
-    CmWorksheet& worksheet;
+struct MixtureColumns : CmDialogColumns {
     const CmDesignBlock& design;
     INT4 runs;
 
-    CmVariable* column(INT4 n) const {
-        CmVariable* v = n >= 1 && n <= 4000 ? worksheet.mGetVariable(n, COLUMN_VARIABLE) : nullptr;
-        return v != nullptr && v->mIsInUse() ? v : nullptr;
-    }
-    INT4 lastColumn() const {
-        INT4 last = 0;
-        for (INT4 c = 1; c <= 4000; ++c)
-            if (column(c) != nullptr)
-                last = c;
-        return last;
-    }
-    INT4 numberOfName(const std::string& typed) const {
-        std::string name = typed;
-        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
-            name = name.substr(1, name.size() - 2);
-        CmVariableId holder;
-        if (worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder))
-            return 0;
-        return holder.mGeteVariable() == COLUMN_VARIABLE ? holder.mGetNumber() : 0;
-    }
-    std::string displayName(INT4 n) const {
-        const CmVariable* v = column(n);
-        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
-        return name.empty() ? "C" + std::to_string(n) : name;
-    }
     // The design's own columns: order, point type, blocks, components, process variables and the
     // amount column of several totals.
     bool designColumn(INT4 n) const {
@@ -123,15 +98,6 @@ bool chooseStoredTerms(const CmDOEModelList& models, INT4 response, std::vector<
     return true;
 }
 
-// The runs: the rows of the standard-order column when the design is stored there (a modified
-// design has more rows than its record computes), else the record's.
-INT4 storedRuns(CmWorksheet& worksheet, const CmDesignBlock& design) {
-    const CmVariable* order = worksheet.mGetVariable(kStdOrderColumn, COLUMN_VARIABLE);
-    if (design.storeDesign && order != nullptr && order->mIsInUse() && order->cmVarData.mGetRowCt() > 0)
-        return order->cmVarData.mGetRowCt();
-    return mGetDesignRunCount(design);
-}
-
 } // namespace
 
 void mDoAnalyzeMixtureDesign() {
@@ -168,7 +134,7 @@ void mDoAnalyzeMixtureDesign() {
         if (chooseStoredTerms(models, state.analysis.responseColumns[0], terms))
             state.terms = std::move(terms);
     }
-    const MixtureColumns columns{*worksheet, design, storedRuns(*worksheet, design)};
+    const MixtureColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     ResponseColumnFacts facts;
     facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
     facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
@@ -311,7 +277,7 @@ void mDoMixtureTracePlot() {
         std::vector<INT4> used;
         return mGetModelProcessVars(design, models, r, count, used) || mModelUsesAmount(design, models, r);
     };
-    responses.runs = storedRuns(*worksheet, design);
+    responses.runs = mStoredRunCount(*worksheet, design);
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
     const CmDOEBlock base = storedRecord(doe, kTracePlotRecord);
     MixPlotRecord plot = mDecodeMixPlotRecord(base);
@@ -369,7 +335,7 @@ void mDoMixtureContourSurface() {
     };
     responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
-    responses.runs = storedRuns(*worksheet, design);
+    responses.runs = mStoredRunCount(*worksheet, design);
     responses.firstRow = firstRowBlend(*worksheet, design);
     const CmDOEBlock contourBase = storedRecord(doe, kMixContourRecord);
     const CmDOEBlock surfaceBase = storedRecord(doe, kMixSurfaceRecord);
@@ -439,7 +405,7 @@ void mDoMixtureOverlaid() {
         return used;
     };
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
-    responses.runs = storedRuns(*worksheet, design);
+    responses.runs = mStoredRunCount(*worksheet, design);
     responses.firstRow = firstRowBlend(*worksheet, design);
     const CmDOEBlock base = storedRecord(doe, kMixOverlaidRecord);
     MixPlotRecord plot = mDecodeMixPlotRecord(base);
