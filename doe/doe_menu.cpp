@@ -1,6 +1,7 @@
 #include "doe/doe_menu.h"
 
 #include "base/assert.h"
+#include "base/missing_value.h"
 #include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/dialog/dialog_commands.h"
 #include "doe/analysis_command_text.h"
@@ -13,6 +14,7 @@
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/custom_design_dialog.h"
+#include "doe/dialogs/design_factors_dialog.h"
 #include "doe/dialogs/dialog_columns.h"
 #include "doe/dialogs/display_design_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
@@ -25,6 +27,7 @@
 #include "doe/dialogs/overlaid_contour_dialog.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/dialogs/surface_plot_dialog.h"
+#include "doe/factor_recode.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/fitted_models.h"
 #include "host/win/msgbox.h"
@@ -32,6 +35,7 @@
 #include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "worksheet/engine_constants.h"
+#include "worksheet/engine_names.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/worksheet_windows.h"
@@ -638,6 +642,7 @@ struct DesignColumnMap {
     std::vector<INT4> factors;
     bool custom = false;
     CmCustomDesign customRecord;
+    std::vector<INT4> copied; // further columns a copy of the design takes along
 };
 
 DesignColumnMap designColumnMap(const CmDOEObj& doe, const CmDesignBlock& design) {
@@ -653,12 +658,26 @@ DesignColumnMap designColumnMap(const CmDOEObj& doe, const CmDesignBlock& design
         map.factors = c.factorColumns;
         return map;
     }
-    if (design.type <= DESIGN_PLACKETT_BURMAN)
+    const bool mixture = mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE;
+    if (design.type <= DESIGN_PLACKETT_BURMAN || mixture)
         map.pointType = kPointTypeColumn;
     map.blocks = mDesignBlocksColumn(design);
     const INT4 first = mDesignFirstFactorColumn(design);
     for (std::size_t i = 0; i < design.factors.size(); ++i)
         map.factors.push_back(first + static_cast<INT4>(i));
+    if (!mixture)
+        return map;
+    // A mixture's process variables follow its components, or its amounts column when it has
+    // several totals; they are copied and replicated with the components. Its parameter columns
+    // (totals, bounds, linear constraints) go with a copy of the design.
+    INT4 next = first + static_cast<INT4>(design.factors.size());
+    for (std::size_t j = 0; j < design.processVariables.size(); ++j)
+        map.factors.push_back(next++);
+    if (design.processVariables.empty() && design.mixtureTotals.size() > 1)
+        map.factors.push_back(next++);
+    if (design.storeParameters)
+        for (std::size_t k = 0; k < 3 + design.constraints.size(); ++k)
+            map.copied.push_back(next++);
     return map;
 }
 
@@ -672,6 +691,7 @@ bool copyDesignToNewWorksheet(CmWorksheet& source, const DesignColumnMap& map) {
     CmWorksheet& target = *g_pCurrentWorksheet;
     std::vector<INT4> columns{map.stdOrder, map.runOrder, map.pointType, map.blocks};
     columns.insert(columns.end(), map.factors.begin(), map.factors.end());
+    columns.insert(columns.end(), map.copied.begin(), map.copied.end());
     for (INT4 c : columns) {
         CmVariable* from = c > 0 ? source.mFindVariable(c, COLUMN_VARIABLE) : nullptr;
         if (from == nullptr || !from->mIsInUse())
@@ -785,9 +805,135 @@ DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& d
 
 } // namespace
 
+namespace {
+
+// The column number `c`'s name in the worksheet (empty when it has none).
+std::string columnName(const CmWorksheet& worksheet, INT4 c) {
+    const CmVariable* v = c > 0 ? worksheet.mFindVariable(c, COLUMN_VARIABLE) : nullptr;
+    return v == nullptr ? std::string() : v->mGetName(false).str();
+}
+
+// The worksheet's design record replaced by `design`, its analysis settings kept.
+void storeDesignRecord(CmWorksheet& worksheet, const CmDesignBlock& design) {
+    CmDOEObj& doe = worksheet.mGetDesign();
+    const std::vector<uint8_t> analysis = doe.analysis.block;
+    doe.designBlock = mEncodeDesignBlock(design, doe.designBlock);
+    doe.analysis.block = analysis;
+    worksheet.mSetChanged(true);
+}
+
+bool modifyFailedBox() {
+    mMessageBox(MSG_DOE_MODIFY_DESIGN_FAILED, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    return false;
+}
+
+// The current worksheet's factor column `c` recoded from the factor `before` to `after` (the
+// worksheet holds uncoded values); a column whose kind is not the factor's is left alone.
+bool recodeFactorColumn(INT4 c, const CmDesignFactor& before, const CmDesignFactor& after, bool generalFull) {
+    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    const DesignColumnValues values = readColumn(*worksheet, c);
+    if (values.size() == 0 || values.text != before.text)
+        return true;
+    FactorColumn in;
+    in.numbers = values.numbers;
+    in.words = values.texts;
+    const FactorColumn out = mRecodeFactorColumn(before, after, generalFull, in);
+    if (!before.text)
+        return mStoreDesignColumn(c, out.numbers);
+    const std::vector<std::string> order = generalFull
+                                               ? mParseLevelWords(after.levelText)
+                                               : std::vector<std::string>{after.lowText, after.highText};
+    return mStoreDesignTextColumn(c, out.words, order);
+}
+
+// Modify Design's "Modify factors" of a two-level, Plackett-Burman, response-surface or general
+// full factorial design: the factors page; on its OK (first copying the design into a new
+// worksheet when asked) the factor columns take the new names, their values follow the new levels
+// when the worksheet holds uncoded values, and the changed design is stored.
+bool modifyDesignFactors(CmWorksheet& worksheet, const CmDesignBlock& design, const DesignColumnMap& map,
+                         host::WindowId parent, bool newWorksheet) {
+    CmDesignBlock changed = design;
+    for (std::size_t i = 0; i < changed.factors.size() && i < map.factors.size(); ++i) {
+        const std::string name = columnName(worksheet, map.factors[i]);
+        if (!name.empty())
+            changed.factors[i].name = name;
+    }
+    const CmDesignBlock before = changed;
+    auto nameFree = [&map](INT4 index, const std::string& name) {
+        const INT4 column = static_cast<std::size_t>(index) < map.factors.size()
+                                ? map.factors[static_cast<std::size_t>(index)]
+                                : 0;
+        return mValidateNewVarName(COLUMN_VARIABLE, column, name.c_str()) == 1;
+    };
+    const bool generalFull = design.type == DESIGN_GENERAL_FULL;
+    bool accepted = false;
+    if (generalFull) {
+        CmGeneralFactorialDlg page(changed, nameFree);
+        accepted = page.mDoModal(parent);
+    } else {
+        CmDesignFactorsDlg page(changed, nameFree);
+        accepted = page.mDoModal(parent);
+    }
+    if (!accepted)
+        return false;
+    if (design.type == DESIGN_BOX_BEHNKEN || design.type == DESIGN_CENTRAL_COMPOSITE) {
+        changed.levelsGiven = false;
+        for (const CmDesignFactor& f : changed.factors)
+            changed.levelsGiven = changed.levelsGiven || f.text || f.low != -1 || f.high != 1;
+    }
+    if (newWorksheet && !copyDesignToNewWorksheet(worksheet, map))
+        return modifyFailedBox();
+    CmWorksheet* target = mGetCurrentWorksheet();
+    if (target == nullptr)
+        return modifyFailedBox();
+    for (std::size_t i = 0; i < changed.factors.size() && i < map.factors.size(); ++i) {
+        const std::string& name = changed.factors[i].name;
+        if (!name.empty() && name != columnName(*target, map.factors[i]))
+            mSetVarNameFromText(COLUMN_VARIABLE, map.factors[i], name.c_str(), static_cast<INT4>(name.size()),
+                                1);
+    }
+    const bool uncoded = map.custom ? map.customRecord.uncoded : design.displayUnits == 0;
+    for (std::size_t i = 0; uncoded && i < changed.factors.size() && i < map.factors.size(); ++i)
+        if (!recodeFactorColumn(map.factors[i], before.factors[i], changed.factors[i], generalFull)) {
+            storeDesignRecord(*target, changed);
+            return modifyFailedBox();
+        }
+    storeDesignRecord(*target, changed);
+    return true;
+}
+
+// The current worksheet's process-variable column `c` after the variable's settings changed: a
+// row holding the old low setting takes the new low one, every other row the new high one (a
+// missing value stays missing).
+bool recodeProcessVariable(INT4 c, const CmDesignFactor& before, const CmDesignFactor& after) {
+    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return false;
+    DesignColumnValues values = readColumn(*worksheet, c);
+    if (values.size() == 0 || values.text != before.text)
+        return true;
+    if (values.text) {
+        for (std::string& t : values.texts)
+            if (!t.empty())
+                t = t == before.lowText ? after.lowText : after.highText;
+        return mStoreDesignTextColumn(c, values.texts, {after.lowText, after.highText});
+    }
+    for (double& x : values.numbers)
+        if (x != kMissingValue)
+            x = x == before.low ? after.low : after.high;
+    return mStoreDesignColumn(c, values.numbers);
+}
+
+} // namespace
+
 // Modify Variables of a mixture design: new names of the components and process variables (and
-// new settings of the process variables) go into the design; the columns take the new names.
-void modifyMixtureVariables(CmWorksheet& worksheet, const CmDesignBlock& design) {
+// new settings of the process variables) go into the design, first copied into a new worksheet
+// when asked; the process-variable columns follow the new settings and the columns take the new
+// names.
+bool modifyMixtureVariables(CmWorksheet& worksheet, const CmDesignBlock& design, host::WindowId parent,
+                            bool newWorksheet) {
     const INT4 first = mDesignFirstFactorColumn(design);
     const WorksheetColumns columns{{worksheet}, design, mStoredRunCount(worksheet, design)};
     auto nameFree = [&columns, first](INT4 index, const std::string& name) {
@@ -805,13 +951,21 @@ void modifyMixtureVariables(CmWorksheet& worksheet, const CmDesignBlock& design)
     };
     CmDesignBlock changed = design;
     CmModifyMixVarsDlg dialog(changed, nameFree);
-    if (!dialog.mDoModal(host::mainWindow()))
-        return;
-    CmDOEObj& doe = worksheet.mGetDesign();
-    const std::vector<uint8_t> analysis = doe.analysis.block;
-    doe.designBlock = mEncodeDesignBlock(changed, doe.designBlock);
-    doe.analysis.block = analysis;
-    worksheet.mSetChanged(true);
+    if (!dialog.mDoModal(parent))
+        return false;
+    if (newWorksheet && !copyDesignToNewWorksheet(worksheet, designColumnMap(worksheet.mGetDesign(), design)))
+        return modifyFailedBox();
+    CmWorksheet* target = mGetCurrentWorksheet();
+    if (target == nullptr)
+        return modifyFailedBox();
+    storeDesignRecord(*target, changed);
+    if (design.processUnits == 0) {
+        INT4 c = first + static_cast<INT4>(design.factors.size());
+        for (std::size_t j = 0; j < design.processVariables.size() && j < changed.processVariables.size();
+             ++j)
+            if (!recodeProcessVariable(c++, design.processVariables[j], changed.processVariables[j]))
+                return modifyFailedBox();
+    }
     // The columns take the new names (a name left empty keeps the column's name).
     std::string text = "Name";
     INT4 column = first;
@@ -825,7 +979,7 @@ void modifyMixtureVariables(CmWorksheet& worksheet, const CmDesignBlock& design)
     for (const CmDesignFactor& p : changed.processVariables)
         add(p.name);
     if (text == "Name")
-        return;
+        return true;
     // Long lists go on continued lines.
     std::string wrapped;
     std::size_t lineStart = 0;
@@ -842,10 +996,12 @@ void modifyMixtureVariables(CmWorksheet& worksheet, const CmDesignBlock& design)
     }
     mQueueCommandText(2, wrapped + "\n");
     mBusyFlag(1);
+    return true;
 }
 
-// Modify Design: replicates, randomizes or folds the worksheet's stored design in its columns; a
-// Taguchi design has a dialog of its own.
+// Modify Design: modifies the factors (a mixture's variables), replicates, randomizes, folds or
+// renumbers the worksheet's stored design in its columns; a Taguchi design has a dialog of its
+// own.
 void mDoModifyDesign() {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (g_note == nullptr && worksheet != nullptr && !worksheet->mGetDesign().mHasDesign() &&
@@ -862,12 +1018,28 @@ void mDoModifyDesign() {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
-    if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
-        modifyMixtureVariables(*worksheet, design);
-        return;
-    }
     const DesignColumnMap map = designColumnMap(doe, design);
-    CmModifyDesignDlg dialog(design, designRowsAccess(*worksheet, design, map));
+    DesignRowsAccess access = designRowsAccess(*worksheet, design, map);
+    if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
+        access.modifyFactors = [worksheet, &design](host::WindowId parent, bool newWorksheet) {
+            return modifyMixtureVariables(*worksheet, design, parent, newWorksheet);
+        };
+    } else {
+        access.modifyFactors = [worksheet, &design, &map](host::WindowId parent, bool newWorksheet) {
+            return modifyDesignFactors(*worksheet, design, map, parent, newWorksheet);
+        };
+    }
+    // Renumbered rows are shown in run order (in the worksheet that holds them).
+    access.renumbered = []() {
+        CmWorksheet* current = mGetCurrentWorksheet();
+        CmDesignBlock stored;
+        if (current == nullptr || !mDecodeWorksheetDesign(current->mGetDesign(), stored))
+            return false;
+        stored.runOrder = true;
+        storeDesignRecord(*current, stored);
+        return true;
+    };
+    CmModifyDesignDlg dialog(design, access);
     dialog.mDoModal(host::mainWindow());
 }
 namespace {

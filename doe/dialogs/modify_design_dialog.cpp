@@ -271,6 +271,11 @@ double mAddAxialRows(DesignRows& rows, double alpha, int centre, bool coded) {
     return alpha;
 }
 
+void mRenumberRunOrder(DesignRows& rows) {
+    for (std::size_t i = 0; i < rows.runOrder.size(); ++i)
+        rows.runOrder[i] = static_cast<double>(i + 1);
+}
+
 void mShuffleValues(std::vector<double>& values) {
     const std::size_t n = values.size();
     if (n < 2)
@@ -344,52 +349,85 @@ CmModifyDesignDlg::CmModifyDesignDlg(const CmDesignBlock& design, DesignRowsAcce
                   : design.type <= DESIGN_PLACKETT_BURMAN ? 1640
                   : design.type == DESIGN_GENERAL_FULL    ? 1641
                                                           : 1730;
-    // Folding mirrors two-level designs of numeric factors; axial points make a small one of at
-    // most 9 factors a central composite design.
-    m_foldable = design.type <= DESIGN_PLACKETT_BURMAN;
+    m_mixture = family == DESIGN_FAMILY_MIXTURE;
+    // Folding mirrors the numeric factors of two-level designs; axial points make a small one of
+    // at most 9 factors, none of them text, a central composite design.
+    m_twoLevel = design.type <= DESIGN_PLACKETT_BURMAN;
+    m_axial = m_twoLevel && design.factors.size() <= 9;
     for (const CmDesignFactor& f : design.factors)
-        m_foldable = m_foldable && !f.text;
-    m_axial = m_foldable && design.factors.size() <= 9;
+        m_axial = m_axial && !f.text;
 }
 
 bool CmModifyDesignDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "Modification");
+    host::addControl(d, host::ControlKind::RadioButton, kMDModifyFactors,
+                     m_mixture ? "&Modify variables" : "&Modify factors");
     host::addControl(d, host::ControlKind::RadioButton, kMDReplicate, "Rep&licate design");
     host::addControl(d, host::ControlKind::RadioButton, kMDRandomize, "&Randomize design");
-    if (m_foldable)
+    if (m_mixture)
+        host::addControl(d, host::ControlKind::RadioButton, kMDRenumber, "Renum&ber design");
+    if (m_twoLevel) {
         host::addControl(d, host::ControlKind::RadioButton, kMDFold, "&Fold design");
-    if (m_foldable) {
         host::addControl(d, host::ControlKind::RadioButton, kMDAxial, "&Add axial points");
         enable(d, kMDAxial, m_axial);
     }
     host::addControl(d, host::ControlKind::CheckBox, kMDNewWorksheet,
                      "&Put modified design in a new worksheet");
-    host::addControl(d, host::ControlKind::Button, host::IDOK, "&Specify...");
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "&Specify");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
-    host::setCheck(d, kMDReplicate, true);
+    host::setCheck(d, kMDModifyFactors, true);
     return true;
 }
 
+void CmModifyDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing)
+        return;
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (id < kMDModifyFactors || id > kMDRenumber)
+        return;
+    // Renumbering happens at once, without a page: the button says so.
+    if (m_mixture)
+        host::setWindowText(host::childById(hwnd, host::IDOK),
+                            host::isChecked(hwnd, kMDRenumber) ? "&OK" : "&Specify");
+    commandResult = true;
+}
+
 void CmModifyDesignDlg::mResetDefaults() {
-    host::setCheck(hwnd, kMDReplicate, true);
-    host::setCheck(hwnd, kMDRandomize, false);
-    host::setCheck(hwnd, kMDFold, false);
-    host::setCheck(hwnd, kMDAxial, false);
+    host::setCheck(hwnd, kMDModifyFactors, true);
+    for (uint32_t id : {kMDReplicate, kMDRandomize, kMDFold, kMDAxial})
+        host::setCheck(hwnd, id, false);
     host::setCheck(hwnd, kMDNewWorksheet, false);
+    if (m_mixture)
+        host::setWindowText(host::childById(hwnd, host::IDOK), "&Specify");
 }
 
 bool CmModifyDesignDlg::mOnOK() {
+    const bool newWorksheet = host::isChecked(hwnd, kMDNewWorksheet);
+    if (host::isChecked(hwnd, kMDModifyFactors))
+        return m_access.modifyFactors && m_access.modifyFactors(hwnd, newWorksheet);
     // With the new-worksheet choice the page's change goes into a copy of the design made in a new
     // worksheet once the page was accepted; the worksheet the design came from stays as it was.
     DesignRowsAccess access = m_access;
-    if (host::isChecked(hwnd, kMDNewWorksheet)) {
+    if (newWorksheet) {
         access.write = [this](const DesignRows& rows) {
             return m_access.copyToNewWorksheet && m_access.copyToNewWorksheet() && m_access.write(rows);
         };
     }
+    if (m_mixture && host::isChecked(hwnd, kMDRenumber))
+        return mRenumber(access);
     return mRunPage(access);
+}
+
+bool CmModifyDesignDlg::mRenumber(DesignRowsAccess& access) {
+    DesignRows rows;
+    if (!access.read(rows))
+        return modifyFailed();
+    mRenumberRunOrder(rows);
+    if (!access.write(rows))
+        return modifyFailed();
+    return !access.renumbered || access.renumbered() || modifyFailed();
 }
 
 bool CmModifyDesignDlg::mRunPage(DesignRowsAccess& access) {
@@ -401,7 +439,7 @@ bool CmModifyDesignDlg::mRunPage(DesignRowsAccess& access) {
         CmModifyAxialDlg page(m_design, access);
         return page.mDoModal(hwnd);
     }
-    if (m_foldable && host::isChecked(hwnd, kMDFold)) {
+    if (m_twoLevel && host::isChecked(hwnd, kMDFold)) {
         CmModifyFoldDlg page(m_design, access);
         return page.mDoModal(hwnd);
     }

@@ -1,8 +1,9 @@
-// The Modify Design dialog of a design stored in the worksheet and its pages: Replicate Design
-// adds copies of the design's rows in new blocks, Randomize Design draws a new run order (for the
-// whole design or one block) without moving the rows, Fold Design adds the mirror image of a
-// two-level design on all factors or one. The modifications rewrite the design's columns at once
-// (or those of a copy of the design in a new worksheet); nothing is queued.
+// The Modify Design dialog of a design stored in the worksheet and its pages: Modify factors (a
+// mixture's variables) gives the factors new names and levels, Replicate Design adds copies of the
+// design's rows in new blocks, Randomize Design draws a new run order (for the whole design or one
+// block) without moving the rows, Fold Design adds the mirror image of a two-level design on all
+// factors or one, Renumber Design (mixtures) writes the run order 1 to n. The modifications
+// rewrite the design's columns at once (or those of a copy of the design in a new worksheet).
 #pragma once
 #include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
@@ -13,9 +14,11 @@
 
 enum : uint32_t {
     kMDNewWorksheet = 7502,
+    kMDModifyFactors = 7503,
     kMDReplicate = 7504,
     kMDRandomize = 7505,
     kMDFold = 7506,
+    kMDRenumber = 7506, // mixture designs
     kMDAxial = 7507,
     kMDAxialDefault = 7102,
     kMDAxialFace = 7103,
@@ -70,6 +73,8 @@ void mFoldDesignRows(DesignRows& rows, int factor, bool coded);
 // points. The new rows continue the standard and run orders and form one new block; the point-type
 // column is not lengthened. Returns the alpha used.
 double mAddAxialRows(DesignRows& rows, double alpha, int centre, bool coded);
+// Writes the run orders 1 to n into the rows' run-order column.
+void mRenumberRunOrder(DesignRows& rows);
 // Shuffles the values in place with the uniform generator (every order equally likely).
 void mShuffleValues(std::vector<double>& values);
 // Draws a new run order: for the whole design (blocks take consecutive ranges of run orders in a
@@ -88,6 +93,12 @@ struct DesignRowsAccess {
     // After axial points were added: the current worksheet's design becomes a custom central
     // composite design with this alpha.
     std::function<bool(double alpha)> becomeSurface;
+    // "Modify factors" (a mixture's "Modify variables"): runs the factors page over `parent`; on
+    // its OK renames and recodes the factor columns and stores the design, with `newWorksheet` in
+    // a copy of the design in a new worksheet. The page's result.
+    std::function<bool(host::WindowId parent, bool newWorksheet)> modifyFactors;
+    // After the run order was renumbered: the current worksheet's design is shown in run order.
+    std::function<bool()> renumbered;
 };
 
 class CmModifyDesignDlg : public CmModalDialog {
@@ -96,15 +107,17 @@ public:
 
 protected:
     bool mOnInitDialog() override;
-    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
 
 private:
     bool mRunPage(DesignRowsAccess& access);
+    bool mRenumber(DesignRowsAccess& access);
     const CmDesignBlock& m_design;
     DesignRowsAccess m_access;
-    bool m_foldable = false;
+    bool m_mixture = false;
+    bool m_twoLevel = false; // two-level and Plackett-Burman: Fold and Add axial points
     bool m_axial = false;
 };
 

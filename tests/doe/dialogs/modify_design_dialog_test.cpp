@@ -203,6 +203,14 @@ protected:
                 [this](double a) {
                     surfaceAlpha = a;
                     return true;
+                },
+                [this](host::WindowId, bool newWorksheet) {
+                    factorsAsked.push_back(newWorksheet);
+                    return factorsAccepted;
+                },
+                [this]() {
+                    ++renumbered;
+                    return true;
                 }};
     }
     bool modify(const CmDesignBlock& design) {
@@ -216,6 +224,9 @@ protected:
     int copies = 0;
     bool copyWorks = true;
     double surfaceAlpha = 0;
+    std::vector<bool> factorsAsked; // the new-worksheet flag of each "Modify factors"
+    bool factorsAccepted = true;
+    int renumbered = 0;
     ksxtest::BoxRecorder boxes;
 };
 
@@ -264,7 +275,7 @@ TEST_F(ModifyDesignDialogTest, TheModificationsOfEachKindOfDesign) {
     };
     const std::vector<Case> cases = {{DESIGN_FF_FULL, false, true},
                                      {DESIGN_PLACKETT_BURMAN, false, true},
-                                     {DESIGN_FF_FULL, true, false},
+                                     {DESIGN_FF_FULL, true, true},
                                      {DESIGN_CENTRAL_COMPOSITE, false, false},
                                      {DESIGN_GENERAL_FULL, false, false}};
     for (const Case& c : cases) {
@@ -296,6 +307,7 @@ TEST_F(ModifyDesignDialogTest, ANewWorksheetIsMadeOnlyWhenThePageIsAccepted) {
     design.factors.resize(2);
     auto replicate = [this, &design](bool cancelPage) {
         script({[](host::WindowId d) {
+                    host::clickButton(d, kMDReplicate);
                     host::clickButton(d, kMDNewWorksheet);
                     host::clickButton(d, host::IDOK);
                     if (!host::isDialogEnded(d))
@@ -445,6 +457,7 @@ TEST_F(ModifyDesignWorksheetTest, ReplicateThenAnalyzeTheLongerDesign) {
     // Cancel on the page and then on the dialog: nothing changes.
     const CmDOEObj before = mGetCurrentWorksheet()->mGetDesign();
     script({[](host::WindowId d) {
+                host::clickButton(d, kMDReplicate);
                 host::clickButton(d, host::IDOK);
                 host::clickButton(d, host::IDCANCEL);
             },
@@ -456,7 +469,10 @@ TEST_F(ModifyDesignWorksheetTest, ReplicateThenAnalyzeTheLongerDesign) {
     EXPECT_EQ(column(5).size(), 4u);
     EXPECT_TRUE(mGetCurrentWorksheet()->mGetDesign() == before);
 
-    script({[](host::WindowId d) { host::clickButton(d, host::IDOK); },
+    script({[](host::WindowId d) {
+                host::clickButton(d, kMDReplicate);
+                host::clickButton(d, host::IDOK);
+            },
             [](host::WindowId d) { host::clickButton(d, host::IDOK); }});
     mDoModifyDesign();
     EXPECT_EQ(column(1), range(1, 8));
@@ -568,6 +584,7 @@ TEST_F(ModifyDesignWorksheetTest, AxialPointsMakeACustomCentralCompositeDesign) 
     // blocks of the copy follow on.
     script({[](host::WindowId d) {
                 EXPECT_EQ(host::childById(d, kMDFold), 0u);
+                host::clickButton(d, kMDReplicate);
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) { host::clickButton(d, host::IDOK); }});
