@@ -856,9 +856,16 @@ bool modifyDesignFactors(CmWorksheet& worksheet, const CmDesignBlock& design, co
                          host::WindowId parent, bool newWorksheet) {
     CmDesignBlock changed = design;
     for (std::size_t i = 0; i < changed.factors.size() && i < map.factors.size(); ++i) {
+        CmDesignFactor& f = changed.factors[i];
         const std::string name = columnName(worksheet, map.factors[i]);
         if (!name.empty())
-            changed.factors[i].name = name;
+            f.name = name;
+        // A general full factorial factor without a level list has the levels 1 to n.
+        if (design.type == DESIGN_GENERAL_FULL && f.levelText.find_first_not_of(' ') == std::string::npos) {
+            f.levelText.clear();
+            for (INT4 level = 1; level <= f.levelCount; ++level)
+                f.levelText += (level > 1 ? " " : "") + std::to_string(level);
+        }
     }
     const CmDesignBlock before = changed;
     auto nameFree = [&map](INT4 index, const std::string& name) {

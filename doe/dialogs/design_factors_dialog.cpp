@@ -156,7 +156,8 @@ bool mSplitLevelValues(const std::string& typed, std::vector<std::string>& value
     values.clear();
     isText = false;
     const char separator = mGetInputListSeparator();
-    auto isGap = [separator](char c) { return c == ' ' || c == '\t' || c == separator; };
+    // A comma separates values too, as in the level lists the design keeps.
+    auto isGap = [separator](char c) { return c == ' ' || c == '\t' || c == ',' || c == separator; };
     const std::string t = trimmed(typed);
     std::size_t at = 0;
     while (at < t.size()) {
@@ -395,7 +396,7 @@ bool CmGeneralFactorialDlg::mOnOK() {
         std::string list;
         for (const std::string& v : values) {
             const bool quote =
-                v.find_first_of(std::string(" \t") + mGetInputListSeparator()) != std::string::npos;
+                v.find_first_of(std::string(" \t,") + mGetInputListSeparator()) != std::string::npos;
             list += (list.empty() ? "" : " ") + (quote ? "\"" + v + "\"" : v);
         }
         f.levelText = list;

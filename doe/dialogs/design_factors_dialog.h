@@ -25,8 +25,8 @@ enum : uint32_t {
 // other variable bears; otherwise the user has been told why.
 using FactorNameCheck = std::function<bool(INT4 index, const std::string& name)>;
 
-// A general full factorial factor's typed level values split into values: blanks or the input
-// list separator between them, a value in double quotes keeping its blanks and separators. `text`
+// A general full factorial factor's typed level values split into values: blanks, commas or the
+// input list separator between them, a value in double quotes keeping its blanks and separators. `text`
 // is set when a value is quoted or is not a number. False with the message's id otherwise.
 bool mSplitLevelValues(const std::string& typed, std::vector<std::string>& values, bool& text,
                        UINT4& message);
