@@ -1632,24 +1632,10 @@ bool CmUserDesignMixtureDlg::mOnOK() {
     refresh();
     if (!m_boundsGiven)
         return fail(MSG_CMX_BOUNDS_NEEDED);
-    // Text process variables need their levels; their columns then list the low level first,
-    // which the mixture regression codes -1.
-    CmWorksheet* worksheet = mGetCurrentWorksheet();
-    for (std::size_t k = 0; k < m_work.design.processVariables.size(); ++k) {
-        const CmDesignFactor& f = m_work.design.processVariables[k];
-        if (!f.text)
-            continue;
-        if (!m_levelsGiven)
+    // Text process variables need their levels.
+    for (const CmDesignFactor& f : m_work.design.processVariables)
+        if (f.text && !m_levelsGiven)
             return fail(MSG_CMX_PV_LEVELS_NEEDED);
-        CmVariable* v = worksheet != nullptr && k < m_work.custom.processVarColumns.size()
-                            ? worksheet->mFindVariable(m_work.custom.processVarColumns[k], COLUMN_VARIABLE)
-                            : nullptr;
-        if (v != nullptr && v->cmVarData.mGeteDataType() == TEXT_DATA) {
-            const char* order[2] = {f.lowText.c_str(), f.highText.c_str()};
-            v->cmVarData.mSetTextOrderFromChars(order, 2, true);
-            v->cmVarData.mSetValueOrder(ORDER_USER);
-        }
-    }
     // Process variables whose levels were never given are coded when their data are -1 and +1.
     if (!m_levelsGiven && !m_work.custom.processVarColumns.empty()) {
         m_work.custom.uncoded = !codedData(m_work.custom.processVarColumns);
@@ -1665,6 +1651,20 @@ bool CmUserDesignMixtureDlg::mOnOK() {
     if (!mCompleteCustomDesignColumns(m_work)) {
         m_work.custom.total = 0;
         return false;
+    }
+    // The columns of text process variables list the low level first, which the mixture
+    // regression codes -1 (only now, so that a dialog left with Cancel changes no column).
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    for (std::size_t k = 0; k < m_work.design.processVariables.size(); ++k) {
+        const CmDesignFactor& f = m_work.design.processVariables[k];
+        CmVariable* v = worksheet != nullptr && f.text && k < m_work.custom.processVarColumns.size()
+                            ? worksheet->mFindVariable(m_work.custom.processVarColumns[k], COLUMN_VARIABLE)
+                            : nullptr;
+        if (v != nullptr && v->cmVarData.mGeteDataType() == TEXT_DATA) {
+            const char* order[2] = {f.lowText.c_str(), f.highText.c_str()};
+            v->cmVarData.mSetTextOrderFromChars(order, 2, true);
+            v->cmVarData.mSetValueOrder(ORDER_USER);
+        }
     }
     return true;
 }
@@ -1759,10 +1759,19 @@ bool CmUserDesignMixLevelsDlg::mOnInitDialog() {
 void CmUserDesignMixLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     if (closing || skipValidation)
         return;
-    if (static_cast<uint32_t>(wParam & 0xFFFF) == kCmxLinear) {
+    const uint32_t id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (id == kCmxLinear) {
         // The constraints are the design record's own: the page writes them there on its OK.
         CmMixLinearConstraintsDlg page(m_work.design, true);
         page.mDoModal(hwnd);
+        commandResult = true;
+    } else if (id == kCmxTotal && (wParam >> 16) == kEditLostFocus) {
+        // Another total: the bounds shown are the data's again.
+        double total = m_total;
+        if (CmDlgEdit(hwnd, kCmxTotal).mGetNumber(total, true) && !mIsNearlyEqual(total, m_total)) {
+            m_total = total;
+            fill(true);
+        }
         commandResult = true;
     }
 }

@@ -3,10 +3,12 @@
 // text levels), the constraints typed on the Lower/Upper page, Reset Defaults and Cancel.
 #include "commands/command_registration.h"
 #include "doe/design_block.h"
+#include "doe/dialog_filters.h"
 #include "doe/dialogs/custom_design_dialog.h"
 #include "doe/dialogs/mixture_design_dialog.h"
 #include "doe/doe_menu.h"
 #include "doe/mixture_analysis.h"
+#include "doe/mixture_model_queries.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -285,6 +288,58 @@ TEST_F(CustomMixtureProcessTest, ResetDefaultsEmptiesTheFieldsAndForgetsTheLevel
     EXPECT_TRUE(processOffered);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Lower and upper component bounds must be specified."}));
     EXPECT_FALSE(doe().mHasCustomDesign());
+}
+
+TEST_F(CustomMixtureProcessTest, AnOKThatFailsLateChangesNoColumn) {
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                type(d, kCmxProcess, "C5");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, kCmxLowHigh);
+                host::clickButton(d, kCmxDesigns);
+                // The point-type column named on the Designs page is spoilt before OK.
+                setColumn(6, {1, 2, 9, 1, 2, 3, 1, 2});
+                host::clickButton(d, host::IDOK);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); },
+            [](host::WindowId d) {
+                type(d, kCusLowCells, "Slow");
+                type(d, kCusHighCells, "Fast");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kCmxPtColumn);
+                type(d, kCusCenterField, "C6");
+                host::clickButton(d, host::IDOK);
+            }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"The point type column is not valid."}));
+    EXPECT_NE(mGetCurrentWorksheet()->mFindVariable(5, COLUMN_VARIABLE)->cmVarData.mGetValueOrder(),
+              ORDER_USER);
+    EXPECT_FALSE(doe().mHasCustomDesign());
+}
+
+TEST(CustomMixtureTerms, ProcessVariableAndAmountTermsUseTheNamedColumns) {
+    CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());
+    d.type = DESIGN_SIMPLEX_CENTROID;
+    d.factorCount = 2;
+    d.factors.resize(2);
+    d.customFactorColumns = {4, 2};
+    d.processVariables.resize(1);
+    d.customProcessVarColumns = {9};
+    const std::vector<MixtureTerm> terms = mListMixtureTerms(d, 1, 1, 1, 1, false);
+    const auto crossed = std::find_if(terms.begin(), terms.end(),
+                                      [](const MixtureTerm& t) { return t.chosen && t.columns.size() == 2; });
+    ASSERT_NE(crossed, terms.end());
+    EXPECT_EQ(crossed->columns, (std::vector<INT4>{4, 9}));
+    EXPECT_TRUE(mIsDesignColumn(d, 9));
+    d.processVariables.clear();
+    d.mixtureTotals = {10, 20};
+    d.customAmountColumn = 7;
+    EXPECT_EQ(mMixtureAmountColumn(d), 7);
+    EXPECT_TRUE(mIsDesignColumn(d, 7));
+    EXPECT_FALSE(mIsDesignColumn(d, 8));
 }
 
 TEST(CustomMixtureRecord, ProcessVariablesAndTheAmountColumnKeepTheirPlaces) {
