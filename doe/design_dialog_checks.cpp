@@ -172,6 +172,8 @@ void mGetProcessVarNamesAndColumns(const CmDesignBlock& d, std::vector<std::stri
     const INT4 first = mDesignFirstFactorColumn(d) + static_cast<INT4>(d.factors.size());
     for (std::size_t j = 0; j < d.processVariables.size(); ++j) {
         names.push_back(mFormatXName(static_cast<INT4>(j) + 1));
-        columns.push_back(first + static_cast<INT4>(j));
+        // A custom design's process variables are the columns the user named.
+        columns.push_back(j < d.customProcessVarColumns.size() ? d.customProcessVarColumns[j]
+                                                               : first + static_cast<INT4>(j));
     }
 }

@@ -9,8 +9,11 @@ bool mIsDesignColumn(const CmDesignBlock& d, INT4 column) {
     // A custom design's columns are where the user named or the dialog made them.
     if (!d.customFactorColumns.empty()) {
         const auto& f = d.customFactorColumns;
+        const auto& p = d.customProcessVarColumns;
         return column == d.customRunOrderColumn || column == d.customPointTypeColumn ||
-               column == d.customBlocksColumn || std::find(f.begin(), f.end(), column) != f.end();
+               column == d.customBlocksColumn || (column != 0 && column == d.customAmountColumn) ||
+               std::find(f.begin(), f.end(), column) != f.end() ||
+               std::find(p.begin(), p.end(), column) != p.end();
     }
     if (column == kStdOrderColumn || column == kRunOrderColumn || column == mDesignBlocksColumn(d))
         return true;

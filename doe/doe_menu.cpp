@@ -80,6 +80,8 @@ CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design, bool custom
         design.customRunOrderColumn = custom.runOrderColumn;
         design.customPointTypeColumn = custom.pointTypeColumn;
         design.customBlocksColumn = custom.blocksColumn;
+        design.customProcessVarColumns = custom.processVarColumns;
+        design.customAmountColumn = custom.amountColumn;
     }
     return worksheet;
 }

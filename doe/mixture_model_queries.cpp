@@ -28,6 +28,8 @@ bool modelUsesColumn(const CDLModel& model, INT4 column) {
 } // namespace
 
 INT4 mMixtureAmountColumn(const CmDesignBlock& design) {
+    if (design.customAmountColumn != 0)
+        return design.customAmountColumn;
     return mDesignFirstFactorColumn(design) + static_cast<INT4>(design.factors.size());
 }
 

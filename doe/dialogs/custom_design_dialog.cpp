@@ -11,8 +11,10 @@
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/custom_mixture_checks.h"
+#include "doe/dialogs/mixture_design_dialog.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/fitted_models.h"
+#include "doe/mixture_analysis.h"
 #include "doe/mixture_write_back.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -49,7 +51,12 @@ enum : std::size_t {
     TEXT_SIZE = 512,
     TWO_LEVEL = 2816,
     UNCODED = 2820,
+    PROCESS_COLUMNS = 2824,
+    MAX_PROCESS = 7,
+    AMOUNT_COLUMN = 2852,
+    PROCESS_TEXT = 2856,
     ANALYSIS_CODED = 8,
+    ANALYSIS_PROCESS_CODED = 4332,
     TOTALS_COLUMN = 3368,
     LOWER_COLUMN = 3372,
     UPPER_COLUMN = 3376,
@@ -331,6 +338,18 @@ INT4 newNumberedColumn(UINT4 plainId, INT4 number, const std::vector<double>& va
     return c;
 }
 
+// Coded data of a process variable are -1 and +1; any other data are in natural units.
+bool codedData(const std::vector<INT4>& columns) {
+    for (INT4 column : columns) {
+        const ColumnData c = readColumn(column);
+        double low = 0, high = 0;
+        minMax(c, low, high);
+        if (c.text || !present(low) || !mIsNearlyEqual(low, -1.0) || !mIsNearlyEqual(high, 1.0))
+            return false;
+    }
+    return true;
+}
+
 std::string levelText(const CmDesignFactor& f, bool high) {
     if (f.text)
         return high ? f.highText : f.lowText;
@@ -457,6 +476,16 @@ CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record) {
     }
     std::memcpy(&c.total, record.data() + MIXTURE_TOTAL, sizeof c.total);
     c.proportions = getI4(record, PROPORTIONS) != 0;
+    if (c.kind == 2) {
+        for (std::size_t j = 0; j < MAX_PROCESS; ++j) {
+            const INT4 column = getI4(record, PROCESS_COLUMNS + 4 * j);
+            if (column == 0)
+                break;
+            c.processVarColumns.push_back(column);
+        }
+        c.amountColumn = getI4(record, AMOUNT_COLUMN);
+        c.processVarsText = getText(record, PROCESS_TEXT);
+    }
     return c;
 }
 
@@ -486,6 +515,10 @@ CmDOEBlock mEncodeCustomBlock(const CmCustomDesign& c, const CmDOEBlock& base) {
         putI4(b, LINEAR_COLUMNS + 4 * j, j < c.linearColumns.size() ? c.linearColumns[j] : 0);
     std::memcpy(b.data() + MIXTURE_TOTAL, &c.total, sizeof c.total);
     putI4(b, PROPORTIONS, c.proportions ? 1 : 0);
+    for (std::size_t j = 0; j < MAX_PROCESS; ++j)
+        putI4(b, PROCESS_COLUMNS + 4 * j, j < c.processVarColumns.size() ? c.processVarColumns[j] : 0);
+    putI4(b, AMOUNT_COLUMN, c.amountColumn);
+    putText(b, PROCESS_TEXT, c.processVarsText);
     return b;
 }
 
@@ -1050,18 +1083,40 @@ void CmUserDesignColumnsDlg::mResetDefaults() {
 // The Low/High page.
 
 CmUserDesignLevelsDlg::CmUserDesignLevelsDlg(CustomDesignWork& work) : m_work(work) {
+    if (processVariables()) {
+        templateName = "UserDesignPVLevels";
+        caption = message(STR_CMX_PV_LOWHIGH);
+        helpContext = 1524;
+        return;
+    }
     templateName = "UserDesignFactLevels";
     const bool surface = work.custom.kind == 1;
     caption = surface ? message(STR_CUS_RS_LOWHIGH) : "Define Custom Factorial Design - Low/High";
     helpContext = surface ? 1722 : 1634;
 }
 
+const std::vector<INT4>& CmUserDesignLevelsDlg::columns() const {
+    return processVariables() ? m_work.custom.processVarColumns : m_work.custom.factorColumns;
+}
+
+std::vector<CmDesignFactor>& CmUserDesignLevelsDlg::records() {
+    return processVariables() ? m_work.design.processVariables : m_work.design.factors;
+}
+
+// Uncoded process variables whose data are numeric keep the levels of their data.
+void CmUserDesignLevelsDlg::markNumeric() {
+    m_marked.assign(columns().size(), false);
+    for (std::size_t k = 0; k < columns().size(); ++k)
+        m_marked[k] = !readColumn(columns()[k]).text;
+}
+
 void CmUserDesignLevelsDlg::mFillTable(bool fromData) {
     const host::WindowId d = hwnd;
     std::vector<std::string> lows, highs;
-    for (std::size_t k = 0; k < m_work.custom.factorColumns.size(); ++k) {
+    const std::vector<CmDesignFactor>& shown = records();
+    for (std::size_t k = 0; k < columns().size(); ++k) {
         if (fromData) {
-            const ColumnData c = readColumn(m_work.custom.factorColumns[k]);
+            const ColumnData c = readColumn(columns()[k]);
             CmDesignFactor f;
             f.text = c.text;
             if (c.text && c.order.size() == 2) {
@@ -1073,8 +1128,7 @@ void CmUserDesignLevelsDlg::mFillTable(bool fromData) {
             lows.push_back(levelText(f, false));
             highs.push_back(levelText(f, true));
         } else {
-            const CmDesignFactor f =
-                k < m_work.design.factors.size() ? m_work.design.factors[k] : CmDesignFactor{};
+            const CmDesignFactor f = k < shown.size() ? shown[k] : CmDesignFactor{};
             lows.push_back(levelText(f, false));
             highs.push_back(levelText(f, true));
         }
@@ -1086,13 +1140,13 @@ void CmUserDesignLevelsDlg::mFillTable(bool fromData) {
 bool CmUserDesignLevelsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     std::string letters, names;
-    for (std::size_t k = 0; k < m_work.custom.factorColumns.size(); ++k) {
-        const ColumnData c = readColumn(m_work.custom.factorColumns[k]);
+    for (std::size_t k = 0; k < columns().size(); ++k) {
+        const ColumnData c = readColumn(columns()[k]);
         letters += (k == 0 ? "" : " ") + mGetFactorLetter(static_cast<INT4>(k), false);
-        names += (k == 0 ? "" : " ") + (c.name.empty() ? "C" + std::to_string(m_work.custom.factorColumns[k])
-                                                       : c.name.substr(0, 32));
+        names += (k == 0 ? "" : " ") +
+                 (c.name.empty() ? "C" + std::to_string(columns()[k]) : c.name.substr(0, 32));
     }
-    label(d, "Factor: " + letters);
+    label(d, (processVariables() ? "Process Var.: " : "Factor: ") + letters);
     label(d, "Name: " + names);
     label(d, "Low:");
     host::addControl(d, host::ControlKind::Edit, kCusLowCells, "");
@@ -1102,56 +1156,109 @@ bool CmUserDesignLevelsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kCusCoded, "&Coded");
     host::addControl(d, host::ControlKind::RadioButton, kCusUncoded, "&Uncoded");
     okCancel(d);
+    if (processVariables()) {
+        m_marked.assign(columns().size(), false);
+        const bool coded = codedData(columns());
+        enable(d, kCusCoded, coded);
+        if (!coded)
+            m_work.custom.uncoded = true;
+    }
     mFillTable(false);
     host::setCheck(d, m_work.custom.uncoded ? kCusUncoded : kCusCoded, true);
     return true;
 }
 
+void CmUserDesignLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing || skipValidation)
+        return;
+    if (processVariables() && static_cast<uint32_t>(wParam & 0xFFFF) == kCusUncoded &&
+        host::isChecked(hwnd, kCusUncoded)) {
+        markNumeric();
+        commandResult = true;
+    }
+}
+
 bool CmUserDesignLevelsDlg::mOnOK() {
     const host::WindowId d = hwnd;
     const bool surface = m_work.custom.kind == 1;
+    const bool pv = processVariables();
+    const bool uncoded = host::isChecked(d, kCusUncoded);
     const std::vector<std::string> lows = cells(host::windowTitle(host::childById(d, kCusLowCells)));
     const std::vector<std::string> highs = cells(host::windowTitle(host::childById(d, kCusHighCells)));
-    const std::size_t n = m_work.custom.factorColumns.size();
-    std::vector<CmDesignFactor> factors = m_work.design.factors;
+    const std::size_t n = columns().size();
+    std::vector<CmDesignFactor> factors = records();
     factors.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const std::string low = k < lows.size() ? trimmed(lows[k]) : std::string();
         const std::string high = k < highs.size() ? trimmed(highs[k]) : std::string();
         double lowValue = 0, highValue = 0;
         CmDesignFactor& f = factors[k];
+        const ColumnData data = pv ? readColumn(columns()[k]) : ColumnData{};
+        const bool marked = pv && k < m_marked.size() && m_marked[k];
+        // An uncoded process variable whose record is numeric (or whose data are numeric and
+        // marked) keeps the smallest and largest values of its data as its levels.
+        const bool fixedNumeric = pv && uncoded && (!f.text || marked);
+        const bool textOnly = pv && uncoded && f.text && !marked;
+        double dataLow = 0, dataHigh = 0;
+        minMax(data, dataLow, dataHigh);
         if (isNumber(low, lowValue)) {
+            if (textOnly)
+                return fail(MSG_CMX_PV_MUST_BE_TEXT);
             if (low.size() > 15)
                 return fail(MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+            if (fixedNumeric && !(present(dataLow) && mIsNearlyEqual(lowValue, dataLow)))
+                return fail(MSG_CMX_PV_UNCODED_FIXED);
             if (!isNumber(high, highValue))
-                return fail(MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
+                return fail(pv && uncoded ? MSG_CMX_PV_UNCODED_FIXED : MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
             if (high.size() > 15)
                 return fail(MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
             if (!(lowValue < highValue))
                 return fail(MSG_DOE_LOW_NOT_BELOW_HIGH);
+            if (fixedNumeric && !(present(dataHigh) && mIsNearlyEqual(highValue, dataHigh)))
+                return fail(MSG_CMX_PV_UNCODED_FIXED);
             f.text = false;
             f.low = lowValue;
             f.high = highValue;
         } else {
             if (surface)
                 return fail(MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
+            if (fixedNumeric)
+                return fail(MSG_CMX_PV_UNCODED_FIXED);
             if (low.empty())
                 return fail(MSG_CUS_TEXT_LEVEL_EMPTY);
             if (low.find('"') != std::string::npos)
                 return fail(MSG_MIX_LEVEL_QUOTE);
             if (isNumber(high, highValue))
-                return fail(MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
+                return fail(textOnly ? MSG_CMX_PV_MUST_BE_TEXT : MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
             if (high.empty())
                 return fail(MSG_CUS_TEXT_LEVEL_EMPTY);
+            if (high.find('"') != std::string::npos)
+                return fail(MSG_MIX_LEVEL_QUOTE);
+            if (pv && low == high)
+                return fail(MSG_MIX_TEXT_LEVELS_EQUAL);
+            if (pv && f.text && data.text) {
+                // The column's two values: its first value and the next different one.
+                std::vector<std::string> two;
+                for (const std::string& t : data.texts)
+                    if (!t.empty() && two.size() < 2 && std::find(two.begin(), two.end(), t) == two.end())
+                        two.push_back(t);
+                for (const std::string& level : {low, high})
+                    if (std::find(two.begin(), two.end(), level) == two.end())
+                        return fail(MSG_CMX_PV_NOT_ORIGINAL);
+            }
             f.text = true;
             f.lowText = low;
             f.highText = high;
         }
+        if (pv)
+            f.name = data.name.substr(0, 31);
     }
-    m_work.design.factors = factors;
-    const bool uncoded = host::isChecked(d, kCusUncoded);
+    records() = factors;
     m_work.custom.uncoded = uncoded;
-    m_work.design.displayUnits = uncoded ? 0 : 1;
+    if (pv)
+        m_work.design.processUnits = uncoded ? 0 : 1;
+    else
+        m_work.design.displayUnits = uncoded ? 0 : 1;
     return true;
 }
 
@@ -1159,6 +1266,8 @@ void CmUserDesignLevelsDlg::mResetDefaults() {
     mFillTable(true);
     host::setCheck(hwnd, kCusCoded, false);
     host::setCheck(hwnd, kCusUncoded, true);
+    if (processVariables())
+        markNumeric();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1243,6 +1352,9 @@ bool mRunDefineCustomDesign(INT4 family) {
 
 namespace {
 
+// The notification a field sends when it loses the focus.
+constexpr host::WPARAM kEditLostFocus = 0x0200;
+
 std::vector<std::vector<double>> componentData(const std::vector<INT4>& columns) {
     std::vector<std::vector<double>> out;
     for (INT4 c : columns)
@@ -1280,14 +1392,13 @@ bool CmUserDesignMixtureDlg::mOnInitDialog() {
     okCancel(d);
     host::setCheck(d, kCmxConstant, true);
     enable(d, kCmxAmountField, false);
-    // Process variables of a custom mixture design are not taken yet.
-    enable(d, kCmxProcess, false);
     enable(d, kCmxLowHigh, false);
     const INT4 kind = 2;
     m_work.custom = CmCustomDesign{};
     m_work.custom.kind = kind;
     m_work.custom.twoLevel = true;
     m_work.design.constraints.clear();
+    m_work.design.processVariables.clear();
     m_work.design.storeDesign = true;
     m_work.design.storeParameters = false;
     m_storeParameters = false;
@@ -1295,29 +1406,81 @@ bool CmUserDesignMixtureDlg::mOnInitDialog() {
     return true;
 }
 
+// Process variables and an amount column exclude each other: the In Column choice is offered only
+// without process variables, their Low/High page only with them.
+void CmUserDesignMixtureDlg::enableForProcessVariables(bool any) {
+    enable(hwnd, kCmxInColumn, !any);
+    enable(hwnd, kCmxLowHigh, any);
+}
+
+// The process-variables field read: columns of the components' length, none of them a
+// component, each with exactly two levels (as the mixture regression codes them); false after
+// the message.
+bool CmUserDesignMixtureDlg::checkProcessVariables(const std::vector<INT4>& components, INT4 rows) {
+    const host::WindowId d = hwnd;
+    const std::string text = fieldText(d, kCmxProcess);
+    std::vector<INT4> process;
+    if (!text.empty()) {
+        if (!parseColumns(text, KIND_NUMERIC | KIND_TEXT, rows, 7, {}, process))
+            return false;
+        for (INT4 column : process) {
+            if (std::find(components.begin(), components.end(), column) != components.end())
+                return fail(MSG_CMX_OVERLAP);
+            const ColumnData c = readColumn(column);
+            std::set<std::string> texts;
+            std::set<double> numbers;
+            for (const std::string& t : c.texts)
+                if (!t.empty())
+                    texts.insert(t);
+            for (double x : c.numbers)
+                if (present(x))
+                    numbers.insert(x);
+            if (texts.size() + numbers.size() != 2)
+                return fail(MSG_PROCESS_LEVELS);
+        }
+    }
+    m_work.custom.processVarColumns = process;
+    m_work.custom.processVarsText = text.substr(0, 511);
+    enableForProcessVariables(!process.empty());
+    return true;
+}
+
 bool CmUserDesignMixtureDlg::mCheck(bool dataCheck) {
     const host::WindowId d = hwnd;
+    auto focusOn = [d](uint32_t field) {
+        host::setFocus(host::childById(d, field));
+        return false;
+    };
     std::vector<INT4> components;
     if (!parseColumns(fieldText(d, kCmxComponents), KIND_NUMERIC, 0, 50, {}, components))
-        return false;
-    if (components.size() < 2)
-        return fail(MSG_TOO_FEW_COMPONENTS, {2});
-    if (components.size() > 20)
-        return fail(MSG_CMX_TOO_MANY);
+        return focusOn(kCmxComponents);
+    if (components.size() < 2) {
+        fail(MSG_TOO_FEW_COMPONENTS, {2});
+        return focusOn(kCmxComponents);
+    }
+    if (components.size() > 20) {
+        fail(MSG_CMX_TOO_MANY);
+        return focusOn(kCmxComponents);
+    }
     const INT4 rows = readColumn(components.front()).rows;
     std::vector<INT4> again;
     if (!parseColumns(fieldText(d, kCmxComponents), KIND_NUMERIC, rows, 20, {}, again))
-        return false;
+        return focusOn(kCmxComponents);
+    if (!checkProcessVariables(components, rows))
+        return focusOn(kCmxProcess);
     m_amountColumn = 0;
     if (host::isChecked(d, kCmxInColumn) && !fieldText(d, kCmxAmountField).empty()) {
         std::vector<INT4> amount;
         if (!parseColumns(fieldText(d, kCmxAmountField), KIND_NUMERIC, rows, 1, {}, amount))
-            return false;
+            return focusOn(kCmxAmountField);
         if (!amount.empty() &&
-            std::find(components.begin(), components.end(), amount.front()) != components.end())
-            return fail(MSG_CMX_OVERLAP);
+            std::find(components.begin(), components.end(), amount.front()) != components.end()) {
+            fail(MSG_CMX_OVERLAP);
+            return focusOn(kCmxAmountField);
+        }
         m_amountColumn = amount.empty() ? 0 : amount.front();
     }
+    m_work.custom.amountColumn = m_amountColumn;
     m_work.custom.factorColumns = components;
     m_work.custom.factorsText = fieldText(d, kCmxComponents).substr(0, 511);
     m_work.design.factorCount = static_cast<UINT2>(components.size());
@@ -1360,8 +1523,37 @@ void CmUserDesignMixtureDlg::refresh() {
         now.push_back(f);
     }
     d.factors = now;
+    // A process variable that stays keeps its name, kind and levels; a new one takes its column's
+    // name and, numeric, its smallest and largest values or, text, the two values of its value
+    // order (text levels are in natural units).
+    const std::vector<CmDesignFactor> beforeProcess = d.processVariables;
+    std::vector<CmDesignFactor> process;
+    for (INT4 column : m_work.custom.processVarColumns) {
+        const auto was = std::find(m_lastProcess.begin(), m_lastProcess.end(), column);
+        const std::size_t k = static_cast<std::size_t>(was - m_lastProcess.begin());
+        if (was != m_lastProcess.end() && k < beforeProcess.size()) {
+            process.push_back(beforeProcess[k]);
+            continue;
+        }
+        const ColumnData c = readColumn(column);
+        CmDesignFactor f;
+        f.name = c.name.substr(0, 31);
+        f.text = c.text;
+        if (c.text) {
+            if (c.order.size() == 2) {
+                f.lowText = c.order[0];
+                f.highText = c.order[1];
+            }
+            m_work.custom.uncoded = true;
+        } else {
+            minMax(c, f.low, f.high);
+        }
+        process.push_back(f);
+    }
+    d.processVariables = process;
     d.type = DESIGN_SIMPLEX_CENTROID;
     m_lastComponents = m_work.custom.factorColumns;
+    m_lastProcess = m_work.custom.processVarColumns;
 }
 
 void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
@@ -1380,11 +1572,14 @@ void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     case kCmxInColumn:
         if (host::isChecked(d, kCmxInColumn) && mCheck(false)) {
             enable(d, kCmxAmountField, true);
+            enable(d, kCmxProcess, false);
         } else {
             host::setCheck(d, kCmxInColumn, false);
             host::setCheck(d, kCmxConstant, true);
             enable(d, kCmxAmountField, false);
+            enable(d, kCmxProcess, true);
             m_amountColumn = 0;
+            m_work.custom.amountColumn = 0;
         }
         break;
     case kCmxLowerUpper:
@@ -1399,6 +1594,20 @@ void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             }
         }
         break;
+    case kCmxLowHigh:
+        if (mCheck(true) && !m_work.custom.processVarColumns.empty()) {
+            refresh();
+            if (!m_levelsGiven) {
+                m_work.custom.total = m_total;
+                m_work.custom.uncoded = true;
+            }
+            CmUserDesignLevelsDlg page(m_work);
+            if (page.mDoModal(d)) {
+                m_levelsGiven = true;
+                m_storeParameters = m_work.design.storeParameters;
+            }
+        }
+        break;
     case kCmxDesigns:
         if (mCheck(false)) {
             refresh();
@@ -1407,6 +1616,9 @@ void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         }
         break;
     default:
+        // A field left: the process variables decide which of In Column and Low/High is offered.
+        if (id == kCmxProcess && (wParam >> 16) == kEditLostFocus)
+            enableForProcessVariables(!fieldText(d, kCmxProcess).empty());
         return;
     }
     commandResult = true;
@@ -1420,6 +1632,15 @@ bool CmUserDesignMixtureDlg::mOnOK() {
     refresh();
     if (!m_boundsGiven)
         return fail(MSG_CMX_BOUNDS_NEEDED);
+    // Text process variables need their levels.
+    for (const CmDesignFactor& f : m_work.design.processVariables)
+        if (f.text && !m_levelsGiven)
+            return fail(MSG_CMX_PV_LEVELS_NEEDED);
+    // Process variables whose levels were never given are coded when their data are -1 and +1.
+    if (!m_levelsGiven && !m_work.custom.processVarColumns.empty()) {
+        m_work.custom.uncoded = !codedData(m_work.custom.processVarColumns);
+        m_work.design.processUnits = m_work.custom.uncoded ? 0 : 1;
+    }
     m_work.design.displayUnits = m_work.design.mixtureTotals.size() > 1 && m_proportions ? 3 : 2;
     if (!mCheckCustomDesignColumns(m_work))
         return false;
@@ -1431,17 +1652,41 @@ bool CmUserDesignMixtureDlg::mOnOK() {
         m_work.custom.total = 0;
         return false;
     }
+    // The columns of text process variables list the low level first, which the mixture
+    // regression codes -1 (only now, so that a dialog left with Cancel changes no column).
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    for (std::size_t k = 0; k < m_work.design.processVariables.size(); ++k) {
+        const CmDesignFactor& f = m_work.design.processVariables[k];
+        CmVariable* v = worksheet != nullptr && f.text && k < m_work.custom.processVarColumns.size()
+                            ? worksheet->mFindVariable(m_work.custom.processVarColumns[k], COLUMN_VARIABLE)
+                            : nullptr;
+        if (v != nullptr && v->cmVarData.mGeteDataType() == TEXT_DATA) {
+            const char* order[2] = {f.lowText.c_str(), f.highText.c_str()};
+            v->cmVarData.mSetTextOrderFromChars(order, 2, true);
+            v->cmVarData.mSetValueOrder(ORDER_USER);
+        }
+    }
     return true;
 }
 
 void CmUserDesignMixtureDlg::mResetDefaults() {
     const host::WindowId d = hwnd;
     m_boundsGiven = false;
+    m_levelsGiven = false;
     for (uint32_t field : {kCmxComponents, kCmxProcess, kCmxAmountField})
         CmDlgEdit(d, field).mSetText("");
     host::setCheck(d, kCmxConstant, true);
     host::setCheck(d, kCmxInColumn, false);
     enable(d, kCmxAmountField, false);
+    enable(d, kCmxProcess, true);
+    enableForProcessVariables(false);
+    host::setFocus(host::childById(d, kCmxComponents));
+    m_work.custom.processVarColumns.clear();
+    m_work.custom.processVarsText.clear();
+    m_work.custom.amountColumn = 0;
+    m_work.design.processVariables.clear();
+    m_lastProcess.clear();
+    m_work.design.constraints.clear();
     CmCustomDesign& c = m_work.custom;
     c.blocksColumn = c.pointTypeColumn = c.stdOrderColumn = c.runOrderColumn = 0;
     c.blocksText.clear();
@@ -1507,9 +1752,28 @@ bool CmUserDesignMixLevelsDlg::mOnInitDialog() {
     host::setCheck(d, kCmxStoreParameters, store);
     enable(d, kCmxStoreParameters, m_work.design.storeDesign);
     enable(d, kCmxTotal, m_work.design.mixtureTotals.size() > 1 && !m_proportions);
-    // The linear constraints of a custom mixture design are not taken yet.
-    enable(d, kCmxLinear, false);
+    enable(d, kCmxLinear, m_work.custom.factorColumns.size() <= 10);
     return true;
+}
+
+void CmUserDesignMixLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing || skipValidation)
+        return;
+    const uint32_t id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (id == kCmxLinear) {
+        // The constraints are the design record's own: the page writes them there on its OK.
+        CmMixLinearConstraintsDlg page(m_work.design, true);
+        page.mDoModal(hwnd);
+        commandResult = true;
+    } else if (id == kCmxTotal && (wParam >> 16) == kEditLostFocus) {
+        // Another total: the bounds shown are the data's again.
+        double total = m_total;
+        if (CmDlgEdit(hwnd, kCmxTotal).mGetNumber(total, true) && !mIsNearlyEqual(total, m_total)) {
+            m_total = total;
+            fill(true);
+        }
+        commandResult = true;
+    }
 }
 
 bool CmUserDesignMixLevelsDlg::mOnOK() {
@@ -1579,6 +1843,13 @@ bool mRunDefineCustomMixtureDesign() {
     doe.customBlock = mEncodeCustomBlock(work.custom, CmDOEBlock{});
     CmDOEBlock analysis = mEncodeAnalysisBlock(work.analysis, CmDOEBlock{});
     analysis.resize(static_cast<std::size_t>(CmDOEObj::kAnalysisBlockSize), 0);
+    // The analysis starts from the model the design allows: with process variables, else with the
+    // amount when there are several totals, else the components only.
+    CmMixtureAnalysis mixture = mDecodeMixtureAnalysis(analysis);
+    mixture.modelKind = !design.processVariables.empty() ? 1 : design.mixtureTotals.size() < 2 ? 0 : 2;
+    analysis = mEncodeMixtureAnalysis(mixture, analysis);
+    analysis.resize(static_cast<std::size_t>(CmDOEObj::kAnalysisBlockSize), 0);
+    putI4(analysis, ANALYSIS_PROCESS_CODED, design.processVariables.empty() || work.custom.uncoded ? 0 : 1);
     doe.analysis.block = analysis;
     worksheet->mSetChanged(true);
     return true;

@@ -28,6 +28,11 @@ struct CmCustomDesign {
     std::vector<INT4> linearColumns; // at most 10
     double total = 0;
     bool proportions = false;
+    // A mixture design's process-variable columns (at most 7) as typed and found, and the column
+    // holding each run's mixture amount (0: the amount is constant).
+    std::vector<INT4> processVarColumns;
+    INT4 amountColumn = 0;
+    std::string processVarsText;
 };
 
 CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record);
@@ -125,6 +130,9 @@ private:
 };
 
 // The Low/High page of the factors: one field per table column (Low, High), the cells in row order.
+// For a mixture design (custom kind 2) the page lists the process variables instead: Coded is
+// offered only when every process-variable column holds -1 and +1, and with Uncoded a numeric
+// process variable keeps the levels of its data.
 class CmUserDesignLevelsDlg : public CmModalDialog {
 public:
     explicit CmUserDesignLevelsDlg(CustomDesignWork& work);
@@ -132,12 +140,17 @@ public:
 
 protected:
     bool mOnInitDialog() override;
-    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
 
 private:
+    bool processVariables() const { return m_work.custom.kind == 2; }
+    const std::vector<INT4>& columns() const;
+    std::vector<CmDesignFactor>& records();
+    void markNumeric();
     CustomDesignWork& m_work;
+    std::vector<bool> m_marked; // process variables whose numeric data keep their levels
 };
 
 // The design menu's Define Custom Design of family 0 (factorial) or 1 (response surface): true when
@@ -178,8 +191,12 @@ protected:
 
 private:
     void refresh();
+    bool checkProcessVariables(const std::vector<INT4>& components, INT4 rows);
+    void enableForProcessVariables(bool any);
     CustomDesignWork& m_work;
     bool m_boundsGiven = false;
+    bool m_levelsGiven = false;
+    std::vector<INT4> m_lastProcess;
     bool m_storeParameters = false;
     std::vector<INT4> m_lastComponents;
     INT4 m_amountColumn = 0;
@@ -195,7 +212,7 @@ public:
 
 protected:
     bool mOnInitDialog() override;
-    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
 

@@ -118,6 +118,8 @@ void mDoAnalyzeMixtureDesign() {
         design.customRunOrderColumn = custom.runOrderColumn;
         design.customPointTypeColumn = custom.pointTypeColumn;
         design.customBlocksColumn = custom.blocksColumn;
+        design.customProcessVarColumns = custom.processVarColumns;
+        design.customAmountColumn = custom.amountColumn;
     }
     MixtureAnalysisState state;
     if (doe.mHasAnalysis()) {

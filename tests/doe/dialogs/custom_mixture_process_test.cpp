@@ -1,0 +1,365 @@
+// Define Custom Mixture Design with process variables and linear constraints: the process-variable
+// columns and their checks, the Low/High page of the process variables (coded or natural units,
+// text levels), the constraints typed on the Lower/Upper page, Reset Defaults and Cancel.
+#include "commands/command_registration.h"
+#include "doe/design_block.h"
+#include "doe/dialog_filters.h"
+#include "doe/dialogs/custom_design_dialog.h"
+#include "doe/dialogs/mixture_design_dialog.h"
+#include "doe/doe_menu.h"
+#include "doe/mixture_analysis.h"
+#include "doe/mixture_model_queries.h"
+#include "host/win/dialog.h"
+#include "host/win/msgbox.h"
+#include "support/box_recorder.h"
+#include "support/command_session.h"
+#include "worksheet/variable.h"
+#include "worksheet/worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using Step = std::function<void(host::WindowId)>;
+
+class CustomMixtureProcessTest : public ksxtest::CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterAllCommands(); }
+    void SetUp() override {
+        ksxtest::CommandSessionTest::SetUp();
+        // Four blends run at both levels of C4 (20, 40) and C5 (Slow, Fast); C6 has three levels,
+        // C7 is coded -1 and +1.
+        setColumn(1, {0.2, 0.5, 0.1, 0.3, 0.2, 0.5, 0.1, 0.3});
+        setColumn(2, {0.3, 0.25, 0.6, 0.3, 0.3, 0.25, 0.6, 0.3});
+        setColumn(3, {0.5, 0.25, 0.3, 0.4, 0.5, 0.25, 0.3, 0.4});
+        setColumn(4, {20, 40, 20, 40, 40, 20, 40, 20});
+        run({"READ C5;", "FORMAT (A4).", "Slow", "Slow", "Fast", "Fast", "Fast", "Fast", "Slow", "Slow",
+             "END"});
+        setColumn(6, {1, 2, 3, 1, 2, 3, 1, 2});
+        setColumn(7, {-1, 1, -1, 1, 1, -1, 1, -1});
+        mGetCurrentWorksheet()->mSetVarLabel(COLUMN_VARIABLE, 4, CmString("Temp"), false, false);
+        mGetCurrentWorksheet()->mSetVarLabel(COLUMN_VARIABLE, 5, CmString("Speed"), false, false);
+    }
+    void TearDown() override {
+        host::setDialogResponder({});
+        ksxtest::CommandSessionTest::TearDown();
+    }
+    void script(std::vector<Step> list) {
+        steps = std::move(list);
+        next = 0;
+        host::setDialogResponder([this](host::WindowId d) {
+            if (next < steps.size())
+                steps[next++](d);
+        });
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const auto& box : boxes.boxes)
+            out.push_back(box.text);
+        return out;
+    }
+    static void type(host::WindowId d, uint32_t id, const std::string& text) {
+        host::setWindowText(host::childById(d, id), text);
+    }
+    static std::string shown(host::WindowId d, uint32_t id) {
+        return host::windowTitle(host::childById(d, id));
+    }
+    static bool enabled(host::WindowId d, uint32_t id) {
+        return host::isWindowEnabled(host::childById(d, id));
+    }
+    static const CmDOEObj& doe() { return mGetCurrentWorksheet()->mGetDesign(); }
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    ksxtest::BoxRecorder boxes;
+};
+
+TEST_F(CustomMixtureProcessTest, ProcessVariablesInNaturalUnitsWithTextLevels) {
+    bool inColumnOffered = true, lowHighOffered = false, codedOffered = true;
+    std::string lows, highs;
+    script({[&](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                type(d, kCmxProcess, "C4 'Speed'");
+                host::clickButton(d, kCmxLowerUpper);
+                inColumnOffered = enabled(d, kCmxInColumn);
+                lowHighOffered = enabled(d, kCmxLowHigh);
+                host::clickButton(d, kCmxLowHigh);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); },
+            [&](host::WindowId d) {
+                codedOffered = enabled(d, kCusCoded);
+                lows = shown(d, kCusLowCells);
+                highs = shown(d, kCusHighCells);
+                type(d, kCusLowCells, "20 Slow");
+                type(d, kCusHighCells, "40 Fast");
+                host::clickButton(d, host::IDOK);
+            }});
+    ASSERT_TRUE(mDoDefineCustomDesign(2));
+    EXPECT_TRUE(texts().empty());
+    EXPECT_FALSE(inColumnOffered);
+    EXPECT_TRUE(lowHighOffered);
+    EXPECT_FALSE(codedOffered);
+    EXPECT_EQ(lows, "20 Fast"); // the text column's value order
+    EXPECT_EQ(highs, "40 Slow");
+    const CmDesignBlock design = mDecodeDesignBlock(doe().designBlock);
+    ASSERT_EQ(design.processVariables.size(), 2u);
+    EXPECT_FALSE(design.processVariables[0].text);
+    EXPECT_EQ(design.processVariables[0].name, "Temp");
+    EXPECT_DOUBLE_EQ(design.processVariables[0].low, 20);
+    EXPECT_DOUBLE_EQ(design.processVariables[0].high, 40);
+    EXPECT_TRUE(design.processVariables[1].text);
+    EXPECT_EQ(design.processVariables[1].lowText, "Slow");
+    EXPECT_EQ(design.processVariables[1].highText, "Fast");
+    EXPECT_EQ(design.processUnits, 0);
+    const CmCustomDesign custom = mDecodeCustomBlock(doe().customBlock);
+    EXPECT_EQ(custom.processVarColumns, (std::vector<INT4>{4, 5}));
+    EXPECT_EQ(custom.processVarsText, "C4 'Speed'");
+    EXPECT_EQ(custom.amountColumn, 0);
+    EXPECT_TRUE(custom.uncoded);
+    // The text column lists its low level first, which the regression codes -1.
+    const CmVariable* speed = mGetCurrentWorksheet()->mFindVariable(5, COLUMN_VARIABLE);
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->cmVarData.mGetValueOrder(), ORDER_USER);
+    std::vector<CmString> order;
+    INT4 count = 0, width = 0;
+    speed->cmVarData.mGetTextOrder(order, count, width);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0].str(), "Slow");
+    // The analysis starts with the process variables in the model.
+    EXPECT_EQ(mDecodeMixtureAnalysis(doe().analysis.block).modelKind, 1);
+    int32_t coded = -1;
+    std::memcpy(&coded, doe().analysis.block.data() + 4332, 4);
+    EXPECT_EQ(coded, 0);
+}
+
+TEST_F(CustomMixtureProcessTest, CodedDataMayBeDeclaredCoded) {
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                type(d, kCmxProcess, "C7");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, kCmxLowHigh);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); },
+            [](host::WindowId d) {
+                host::clickButton(d, kCusCoded);
+                host::setCheck(d, kCusUncoded, false);
+                host::setCheck(d, kCusCoded, true);
+                type(d, kCusLowCells, "100");
+                type(d, kCusHighCells, "200");
+                host::clickButton(d, host::IDOK);
+            }});
+    ASSERT_TRUE(mDoDefineCustomDesign(2));
+    EXPECT_TRUE(texts().empty());
+    const CmDesignBlock design = mDecodeDesignBlock(doe().designBlock);
+    ASSERT_EQ(design.processVariables.size(), 1u);
+    EXPECT_DOUBLE_EQ(design.processVariables[0].low, 100);
+    EXPECT_EQ(design.processUnits, 1);
+    EXPECT_FALSE(mDecodeCustomBlock(doe().customBlock).uncoded);
+}
+
+TEST_F(CustomMixtureProcessTest, TheFieldsAndTheLowHighPageRefuseWhatTheRegressionCannotTake) {
+    std::string resetLows;
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                type(d, kCmxProcess, "C1");
+                host::clickButton(d, kCmxLowerUpper); // a component
+                type(d, kCmxProcess, "C6");
+                host::clickButton(d, kCmxLowerUpper); // three levels
+                type(d, kCmxProcess, "C1 C2 C3 C4 C5 C6 C7 C8");
+                host::clickButton(d, kCmxLowerUpper); // more than seven
+                type(d, kCmxProcess, "C4 C5");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, host::IDOK); // the text process variable has no levels yet
+                host::clickButton(d, kCmxLowHigh);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); },
+            [&](host::WindowId d) {
+                type(d, kCusLowCells, "25 Slow"); // C4's data run from 20
+                host::clickButton(d, host::IDOK);
+                type(d, kCusLowCells, "20 Slow");
+                type(d, kCusHighCells, "40 Slow");
+                host::clickButton(d, host::IDOK);
+                type(d, kCusHighCells, "40 Medium");
+                host::clickButton(d, host::IDOK);
+                type(d, kCusLowCells, "20 5");
+                host::clickButton(d, host::IDOK);
+                host::clickButton(d, kResetDefaultsId);
+                resetLows = shown(d, kCusLowCells);
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{
+                  "Columns selected as component variables may not be used as process variables or amount "
+                  "variables.",
+                  "Process variables must contain exactly two levels.",
+                  "The maximum number of columns that can be selected is 7.",
+                  "Low and high process variable levels must be specified.",
+                  "In an uncoded design, the numeric process variable values cannot be modified.",
+                  "Low and high levels for a text process variable cannot be the same.",
+                  "A text process variable value must be one of the original two values in the column.",
+                  "Process variable value must be text.",
+              }));
+    EXPECT_EQ(resetLows, "20 Fast");
+    // Cancel leaves the worksheet as it was.
+    EXPECT_FALSE(doe().mHasCustomDesign());
+    EXPECT_NE(mGetCurrentWorksheet()->mFindVariable(5, COLUMN_VARIABLE)->cmVarData.mGetValueOrder(),
+              ORDER_USER);
+}
+
+TEST_F(CustomMixtureProcessTest, ConstraintsTypedOnTheLowerUpperPageAreStoredWithTheDesign) {
+    std::string reopened;
+    bool linearOffered = false;
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, host::IDOK);
+            },
+            [&](host::WindowId d) {
+                linearOffered = enabled(d, kCmxLinear);
+                host::clickButton(d, kCmxLinear);
+                host::clickButton(d, kCmxStoreParameters);
+                host::setCheck(d, kCmxStoreParameters, true);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                type(d, kMixConstraintFirst, "\"\" 1 1 \"\" \"\"");
+                host::clickButton(d, host::IDOK); // no bound
+                type(d, kMixConstraintFirst, "0.3 1 1 \"\" 0.9");
+                type(d, kMixConstraintFirst + 2, "\"\" \"\" 1 -1 0.4");
+                host::clickButton(d, host::IDOK);
+            },
+            [&](host::WindowId d) {
+                // Opened again: the constraints typed before, and Cancel keeps them.
+                host::clickButton(d, kCmxLinear);
+                host::clickButton(d, host::IDOK);
+            },
+            [&](host::WindowId d) {
+                reopened = shown(d, kMixConstraintFirst + 1);
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    ASSERT_TRUE(mDoDefineCustomDesign(2));
+    EXPECT_TRUE(linearOffered);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"A lower or upper bound must be specified."}));
+    EXPECT_EQ(reopened, "\"\" \"\" 1 -1 0.4");
+    const CmDesignBlock design = mDecodeDesignBlock(doe().designBlock);
+    ASSERT_EQ(design.constraints.size(), 2u);
+    EXPECT_DOUBLE_EQ(design.constraints[0].lower, 0.3);
+    EXPECT_EQ(design.constraints[1].coefficients, (std::vector<double>{0, 1, -1}));
+    const CmCustomDesign custom = mDecodeCustomBlock(doe().customBlock);
+    ASSERT_EQ(custom.linearColumns.size(), 2u);
+    EXPECT_EQ(column(custom.linearColumns[0]), (std::vector<double>{0.3, 1, 1, 0, 0.9}));
+}
+
+TEST_F(CustomMixtureProcessTest, ResetDefaultsEmptiesTheFieldsAndForgetsTheLevels) {
+    std::string components = "x", process = "x";
+    bool inColumnOffered = false, lowHighOffered = true, processOffered = false;
+    script({[&](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                type(d, kCmxProcess, "C5");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, kCmxLowHigh);
+                host::clickButton(d, kResetDefaultsId);
+                components = shown(d, kCmxComponents);
+                process = shown(d, kCmxProcess);
+                inColumnOffered = enabled(d, kCmxInColumn);
+                lowHighOffered = enabled(d, kCmxLowHigh);
+                processOffered = enabled(d, kCmxProcess);
+                // The bounds and levels given before the reset count no more.
+                type(d, kCmxComponents, "C1-C3");
+                type(d, kCmxProcess, "C5");
+                host::clickButton(d, host::IDOK);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_EQ(components, "");
+    EXPECT_EQ(process, "");
+    EXPECT_TRUE(inColumnOffered);
+    EXPECT_FALSE(lowHighOffered);
+    EXPECT_TRUE(processOffered);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Lower and upper component bounds must be specified."}));
+    EXPECT_FALSE(doe().mHasCustomDesign());
+}
+
+TEST_F(CustomMixtureProcessTest, AnOKThatFailsLateChangesNoColumn) {
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                type(d, kCmxProcess, "C5");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, kCmxLowHigh);
+                host::clickButton(d, kCmxDesigns);
+                // The point-type column named on the Designs page is spoilt before OK.
+                setColumn(6, {1, 2, 9, 1, 2, 3, 1, 2});
+                host::clickButton(d, host::IDOK);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); },
+            [](host::WindowId d) {
+                type(d, kCusLowCells, "Slow");
+                type(d, kCusHighCells, "Fast");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kCmxPtColumn);
+                type(d, kCusCenterField, "C6");
+                host::clickButton(d, host::IDOK);
+            }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"The point type column is not valid."}));
+    EXPECT_NE(mGetCurrentWorksheet()->mFindVariable(5, COLUMN_VARIABLE)->cmVarData.mGetValueOrder(),
+              ORDER_USER);
+    EXPECT_FALSE(doe().mHasCustomDesign());
+}
+
+TEST(CustomMixtureTerms, ProcessVariableAndAmountTermsUseTheNamedColumns) {
+    CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());
+    d.type = DESIGN_SIMPLEX_CENTROID;
+    d.factorCount = 2;
+    d.factors.resize(2);
+    d.customFactorColumns = {4, 2};
+    d.processVariables.resize(1);
+    d.customProcessVarColumns = {9};
+    const std::vector<MixtureTerm> terms = mListMixtureTerms(d, 1, 1, 1, 1, false);
+    const auto crossed = std::find_if(terms.begin(), terms.end(),
+                                      [](const MixtureTerm& t) { return t.chosen && t.columns.size() == 2; });
+    ASSERT_NE(crossed, terms.end());
+    EXPECT_EQ(crossed->columns, (std::vector<INT4>{4, 9}));
+    EXPECT_TRUE(mIsDesignColumn(d, 9));
+    d.processVariables.clear();
+    d.mixtureTotals = {10, 20};
+    d.customAmountColumn = 7;
+    EXPECT_EQ(mMixtureAmountColumn(d), 7);
+    EXPECT_TRUE(mIsDesignColumn(d, 7));
+    EXPECT_FALSE(mIsDesignColumn(d, 8));
+}
+
+TEST(CustomMixtureRecord, ProcessVariablesAndTheAmountColumnKeepTheirPlaces) {
+    CmCustomDesign c;
+    c.kind = 2;
+    c.factorColumns = {1, 2, 3};
+    c.processVarColumns = {4, 5};
+    c.amountColumn = 9;
+    c.processVarsText = "C4 'Speed'";
+    const CmDOEBlock b = mEncodeCustomBlock(c, CmDOEBlock{});
+    int32_t at = 0;
+    std::memcpy(&at, b.data() + 2828, 4);
+    EXPECT_EQ(at, 5);
+    std::memcpy(&at, b.data() + 2852, 4);
+    EXPECT_EQ(at, 9);
+    EXPECT_STREQ(reinterpret_cast<const char*>(b.data() + 2856), "C4 'Speed'");
+    const CmCustomDesign back = mDecodeCustomBlock(b);
+    EXPECT_EQ(back.processVarColumns, c.processVarColumns);
+    EXPECT_EQ(back.amountColumn, 9);
+    EXPECT_EQ(back.processVarsText, c.processVarsText);
+}
+
+} // namespace
