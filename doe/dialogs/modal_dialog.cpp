@@ -112,6 +112,19 @@ bool isVarField(uint32_t id) {
 void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
     const host::WindowId d = hwnd;
     const host::WindowId list = host::childById(d, kVarListId);
+    // The list and Select serve only the variable fields: the focus on any other control of the
+    // dialog turns them off.
+    const host::WindowId focus = host::focusWindow();
+    const uint32_t focusId = focus != 0 && host::parentWindow(focus) == d ? host::controlId(focus) : 0;
+    if (list != 0 && focusId != 0 && host::isWindowEnabled(list) && focusId != kVarListId &&
+        focusId != kVarSelectId && !isVarField(focusId) &&
+        host::dialogTemplate(d) != "TaguchiPredictLevels") {
+        if (m_varList)
+            m_varList->mEnable(false);
+        else
+            host::enableWindow(list, false);
+        host::enableWindow(host::childById(d, kVarSelectId), false);
+    }
     if (code == host::EN_KILLFOCUS || code == host::LBN_KILLFOCUS) {
         // No field complains while the user goes to Cancel, nor while he goes from the first
         // variable field to the list to pick a variable for it.
@@ -124,15 +137,6 @@ void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
         if (it != m_focusChecks.end() && it->second)
             it->second();
         return;
-    }
-    // The list and Select serve only the variable fields: the focus anywhere else turns them off.
-    if (list != 0 && host::isWindowEnabled(list) && id != kVarListId && id != kVarSelectId &&
-        !isVarField(id) && host::dialogTemplate(d) != "TaguchiPredictLevels") {
-        if (m_varList)
-            m_varList->mEnable(false);
-        else
-            host::enableWindow(list, false);
-        host::enableWindow(host::childById(d, kVarSelectId), false);
     }
     if (!m_varList || closing)
         return;

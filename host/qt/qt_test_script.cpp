@@ -993,7 +993,12 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
                 control->setFocus(Qt::TabFocusReason);
                 QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
                 QApplication::sendEvent(control, &in);
+                // What the focus change left to show afterwards (a field's check message) comes
+                // before the next line acts.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
+        } else if (words[0] == "shot") {
+            shootDialog(dialog);
         } else if (words[0] == "show" && words.size() > 1) {
             if (auto* control = dialog.findChild<QWidget*>(name))
                 logControl(words[1], *control);
