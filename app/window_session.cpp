@@ -240,6 +240,10 @@ public:
     bool dialogNotify(uint32_t dialog, const std::vector<front::ControlAnswer>& controls, uint32_t id,
                       uint32_t code) override {
         applyAnswers(dialog, controls, 0);
+        if (code == front::kNotifyPosted) {
+            host::dispatchPostedMessages(dialog);
+            return !host::isWindow(dialog) || host::isDialogEnded(dialog);
+        }
         const host::WindowId control = host::childById(dialog, id);
         if (control == 0)
             return !host::isWindow(dialog) || host::isDialogEnded(dialog);
@@ -278,6 +282,8 @@ public:
                 const std::string text = host::decodeUserText(answer.text);
                 if (host::windowTitle(edit) != text) {
                     host::setWindowText(edit, text);
+                    // Typing leaves the caret at the end of the text.
+                    host::editSetSelection(dialog, answer.id, static_cast<int>(text.size()), 0);
                     host::sendMessage(dialog, host::WM_COMMAND, answer.id | (kEditChanged << 16), edit);
                 }
                 break;
@@ -336,6 +342,7 @@ public:
             control.visible = host::isWindowShown(child);
             control.checked = host::isChecked(dialog, control.id);
             control.groupStart = (host::windowStyle(child) & host::WS_GROUP) != 0;
+            control.fixedPitch = host::isControlFixedPitch(dialog, control.id);
             if (kind == host::ControlKind::ListBox) {
                 control.multiSelect = host::listIsMultiSelect(dialog, control.id);
                 for (const std::string& item : host::listItems(dialog, control.id))

@@ -23,11 +23,14 @@ constexpr INT4 kMaxCovariates = 50;
 constexpr uint32_t kPlots[5] = {kAFHistogram, kAFNormalPlot, kAFVersusFits, kAFVersusOrder,
                                 kAFVersusVariables};
 
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+std::string messageText(UINT4 id, std::initializer_list<zul::FormatArg> args) {
     char buffer[512] = {};
     const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
-    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+}
+
+bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    mMessageBox(messageText(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -115,16 +118,8 @@ CmDesignAnalysis CmAnalyzeDesignDlg::mDefaultAnalysis(const CmDesignBlock& desig
 
 bool CmAnalyzeDesignDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    host::addControl(d, host::ControlKind::ListBox, kAFVariables, "");
-    for (INT4 c = 1; c <= m_facts.lastColumn; ++c)
-        if (mRefusal(c) == 0) {
-            char number[16];
-            std::snprintf(number, sizeof number, "C%-6d", static_cast<int>(c));
-            const std::string name = m_facts.displayName(c);
-            host::listAddString(d, kAFVariables, number + (name[0] == 'C' && name.size() < 7 ? "" : name));
-            m_listed.push_back(c);
-        }
-    host::addControl(d, host::ControlKind::Button, kAFSelect, "Select");
+    mAttachVarList(true);
+    mFillVarList(kAFResponses);
     if (m_page == AnalyzeDesignPage::Covariates) {
         label(d, "&Covariates:");
         host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
@@ -173,6 +168,20 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
         mFillGraphs(m_analysis);
     else if (m_page == AnalyzeDesignPage::Main)
         mFill(m_work);
+    // The fields are checked as they lose the focus too.
+    const INT4 limit = m_page == AnalyzeDesignPage::Covariates ? kMaxCovariates : kMaxResponses;
+    mCheckOnFocusLoss(kAFResponses, [this, limit] {
+        std::vector<INT4> columns;
+        mReadVariables(columns, limit, false, true);
+    });
+    if (m_page == AnalyzeDesignPage::Graphs && !mNoEffectsPlots())
+        mCheckOnFocusLoss(kAFAlpha, [this] {
+            CmDlgEdit alpha(hwnd, kAFAlpha);
+            alpha.rangeKind = 6;
+            alpha.low = 0;
+            alpha.high = 1;
+            alpha.mValidateNumberOnExit();
+        });
     return true;
 }
 
@@ -206,6 +215,17 @@ void CmAnalyzeDesignDlg::mFillGraphs(const CmDesignAnalysis& a) {
         host::setCheck(d, kPlots[i], a.graphs[2 + i]);
     CmDlgEdit(d, kAFResponses).mSetText(a.graphs[6] ? a.residualVariables : std::string());
     mEnableVariables(a.graphs[6]);
+}
+
+// The columns this object's field may take.
+void CmAnalyzeDesignDlg::mFillVarList(uint32_t) {
+    std::vector<CmVarListItem> items;
+    for (INT4 c = 1; c <= m_facts.lastColumn; ++c)
+        if (mRefusal(c) == 0) {
+            const std::string name = m_facts.displayName(c);
+            items.push_back({c, false, name == "C" + std::to_string(c) ? std::string() : name});
+        }
+    varList()->mFill(items);
 }
 
 void CmAnalyzeDesignDlg::mEnableVariables(bool on) {
@@ -260,8 +280,16 @@ INT4 CmAnalyzeDesignDlg::mRefusal(INT4 c) const {
     return reason;
 }
 
-bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, bool needOne) {
+bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, bool needOne, bool deferred) {
     const std::string typed = CmDlgEdit(hwnd, kAFResponses).mText();
+    // A check run as the field loses the focus leaves its message for afterwards.
+    const auto fail = [this, deferred](UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+        if (!deferred)
+            return ::fail(id, args);
+        mPostPendingMessage(hwnd, messageText(id, args));
+        CmDlgEdit(hwnd, kAFResponses).mSelectAllText();
+        return false;
+    };
     std::string unknown;
     columns = mParseVarList(typed, [this, &unknown](const std::string& name) {
         const INT4 n = m_facts.numberOfName(name);
@@ -312,19 +340,6 @@ void CmAnalyzeDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         mOpenPage(id);
         return;
     }
-    if (!(id == kAFSelect || (id == kAFVariables && code == host::LBN_DBLCLK)))
-        return;
-    // The selected column joins the field.
-    const int at = host::listSelection(hwnd, kAFVariables);
-    if (at < 0 || static_cast<std::size_t>(at) >= m_listed.size())
-        return;
-    const CmDlgEdit field(hwnd, kAFResponses);
-    std::string name = m_facts.displayName(m_listed[static_cast<std::size_t>(at)]);
-    if (name.find_first_of(" -") != std::string::npos)
-        name = "'" + name + "'";
-    const std::string text = field.mText();
-    field.mSetText(text.empty() ? name : text + " " + name);
-    host::listSetSelection(hwnd, kAFVariables, -1);
 }
 
 void CmAnalyzeDesignDlg::mOpenPage(uint32_t button) {

@@ -90,7 +90,9 @@ private:
     void mEnableVariables(bool on);
     // The columns named in the variables field, checked for this object's use; false after a
     // message. `limit` columns at most; `needOne`: an empty field is refused.
-    bool mReadVariables(std::vector<INT4>& columns, INT4 limit, bool needOne);
+    // `deferred`: the field is losing the focus, and a message is shown once that is over.
+    bool mReadVariables(std::vector<INT4>& columns, INT4 limit, bool needOne, bool deferred = false);
+    void mFillVarList(uint32_t field) override;
     INT4 mRefusal(INT4 column) const;
     bool mOKMain();
     void mOpenPage(uint32_t button);
@@ -101,5 +103,4 @@ private:
     CmDesignAnalysis m_work;    // what the main dialog and its pages edit
     CmDesignBlock m_workDesign; // the design as the Terms page leaves it
     ResponseColumnFacts m_facts;
-    std::vector<INT4> m_listed; // the columns of the variable list, in its order
 };

@@ -213,16 +213,8 @@ INT4 CmAnalyzeMixDsgnDlg::mGetModelType() const {
 
 bool CmAnalyzeMixDsgnDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    host::addControl(d, host::ControlKind::ListBox, kAFVariables, "");
-    for (INT4 c = 1; c <= m_facts.lastColumn; ++c)
-        if (m_facts.refusal(c) == 0) {
-            char number[16];
-            std::snprintf(number, sizeof number, "C%-6d", static_cast<int>(c));
-            const std::string name = m_facts.displayName(c);
-            host::listAddString(d, kAFVariables, number + (name[0] == 'C' && name.size() < 7 ? "" : name));
-            m_listed.push_back(c);
-        }
-    host::addControl(d, host::ControlKind::Button, kAFSelect, "Select");
+    mAttachVarList(true);
+    mFillVarList(kAFResponses);
     label(d, "&Responses:");
     host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
     label(d, "Type of Model");
@@ -252,7 +244,23 @@ bool CmAnalyzeMixDsgnDlg::mOnInitDialog() {
     CmDlgEdit(d, kAFResponses).mSetText(m_state.analysis.responses);
     m_method = m_state.mixture.method;
     host::listSetSelection(d, kAMMethod, m_method);
+    // The responses are checked as the field loses the focus too (an empty field waits for OK).
+    mCheckOnFocusLoss(kAFResponses, [this] {
+        std::vector<INT4> columns;
+        mReadResponses(columns, false, true);
+    });
     return true;
+}
+
+// The columns the responses field may take.
+void CmAnalyzeMixDsgnDlg::mFillVarList(uint32_t) {
+    std::vector<CmVarListItem> items;
+    for (INT4 c = 1; c <= m_facts.lastColumn; ++c)
+        if (m_facts.refusal(c) == 0) {
+            const std::string name = m_facts.displayName(c);
+            items.push_back({c, false, name == "C" + std::to_string(c) ? std::string() : name});
+        }
+    varList()->mFill(items);
 }
 
 void CmAnalyzeMixDsgnDlg::mClearSettings(INT4 modelKind, INT4 method) {
@@ -266,23 +274,9 @@ void CmAnalyzeMixDsgnDlg::mClearSettings(INT4 modelKind, INT4 method) {
 
 void CmAnalyzeMixDsgnDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
-    const auto code = static_cast<uint32_t>(wParam >> 16);
     if (closing)
         return;
     const host::WindowId d = hwnd;
-    if (id == kAFSelect || (id == kAFVariables && code == host::LBN_DBLCLK)) {
-        const int at = host::listSelection(d, kAFVariables);
-        if (at < 0 || static_cast<std::size_t>(at) >= m_listed.size())
-            return;
-        const CmDlgEdit field(d, kAFResponses);
-        std::string name = m_facts.displayName(m_listed[static_cast<std::size_t>(at)]);
-        if (name.find_first_of(" -") != std::string::npos)
-            name = "'" + name + "'";
-        const std::string text = field.mText();
-        field.mSetText(text.empty() ? name : text + " " + name);
-        host::listSetSelection(d, kAFVariables, -1);
-        return;
-    }
     if (id == kAMComponentsOnly || id == kAMWithProcess || id == kAMAmount) {
         if (mGetModelType() != m_state.mixture.modelKind)
             mClearSettings(mGetModelType(), m_method);
@@ -318,9 +312,29 @@ bool CmAnalyzeMixDsgnDlg::mGatherMainFields() {
     CmDesignAnalysis& a = m_state.analysis;
     m_state.mixture.modelKind = mGetModelType();
     m_state.mixture.pseudo = host::isChecked(d, kAMPseudo);
+    std::vector<INT4> columns;
+    if (!mReadResponses(columns, true, false))
+        return false;
+    a.responseColumns = columns;
+    a.responses = CmDlgEdit(d, kAFResponses).mText().substr(0, 511);
+    return true;
+}
+
+bool CmAnalyzeMixDsgnDlg::mReadResponses(std::vector<INT4>& columns, bool needOne, bool deferred) {
+    const host::WindowId d = hwnd;
     const std::string text = CmDlgEdit(d, kAFResponses).mText();
+    // A check run as the field loses the focus leaves its message for afterwards.
+    const auto fail = [d, deferred](UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+        if (!deferred)
+            return ::fail(id, args);
+        char buffer[512] = {};
+        const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
+        mPostPendingMessage(d, mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args)));
+        CmDlgEdit(d, kAFResponses).mSelectAllText();
+        return false;
+    };
     std::string unknown;
-    const std::vector<INT4> columns = mParseVarList(text, [this, &unknown](const std::string& name) {
+    columns = mParseVarList(text, [this, &unknown](const std::string& name) {
         const INT4 n = m_facts.numberOfName(name);
         if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
             unknown = name;
@@ -328,7 +342,7 @@ bool CmAnalyzeMixDsgnDlg::mGatherMainFields() {
     });
     if (!unknown.empty())
         return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
-    if (columns.empty())
+    if (columns.empty() && needOne)
         return fail(MSG_DOE_SELECT_RESPONSE);
     if (static_cast<INT4>(columns.size()) > kMaxResponses)
         return fail(MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
@@ -348,8 +362,6 @@ bool CmAnalyzeMixDsgnDlg::mGatherMainFields() {
             return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
         }
     }
-    a.responseColumns = columns;
-    a.responses = text.substr(0, 511);
     return true;
 }
 

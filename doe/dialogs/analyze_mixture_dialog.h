@@ -100,12 +100,15 @@ private:
     INT4 mGetModelType() const;
     // Reads the type of model, the units and the responses; false after a message.
     bool mGatherMainFields();
+    // The columns of the responses field, checked; false after the message (`deferred`: shown
+    // once the field has lost the focus). `needOne`: an empty field is refused.
+    bool mReadResponses(std::vector<INT4>& columns, bool needOne, bool deferred);
+    void mFillVarList(uint32_t field) override;
     // The method or the type of model changed: every earlier setting goes.
     void mClearSettings(INT4 modelKind, INT4 method);
     const CmDesignBlock& m_design;
     MixtureAnalysisState& m_state;
     ResponseColumnFacts m_facts;
-    std::vector<INT4> m_listed;
     INT4 m_method = 0;
     bool m_firstAnalysis = false;
 };

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
+#include "doe/design_utilities.h"
 #include "host/win/common_controls.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
@@ -11,8 +12,11 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -64,6 +68,8 @@ bool CmModalDialog::mDoModal(host::WindowId parent) {
         return false;
     hwnd = dialog;
     skipValidation = closing = commandResult = false;
+    // The fields and lists say when they get or lose the focus.
+    host::setFocusNotices(dialog, true);
     if (addResetDefaults) {
         const host::MenuHandle menu = host::systemMenu(dialog);
         host::appendMenuItem(menu, host::MenuItem{0, std::string(), host::MF_SEPARATOR, 0});
@@ -77,6 +83,73 @@ bool CmModalDialog::mDoModal(host::WindowId parent) {
     return result == host::IDOK;
 }
 
+CmDlgVarList& CmModalDialog::mAttachVarList(bool multipleSelection) {
+    const host::WindowId list = host::addControl(hwnd, host::ControlKind::ListBox, kVarListId, "");
+    if (multipleSelection)
+        host::setWindowStyle(list, host::windowStyle(list) | host::LBS_EXTENDEDSEL);
+    host::addControl(hwnd, host::ControlKind::Button, kVarSelectId, "Select");
+    m_varList = std::make_unique<CmDlgVarList>(hwnd);
+    return *m_varList;
+}
+
+void CmModalDialog::mCheckOnFocusLoss(uint32_t id, std::function<void()> check) {
+    m_focusChecks[id] = std::move(check);
+}
+
+namespace {
+
+bool isFocusNotice(uint32_t code) {
+    return code == host::EN_SETFOCUS || code == host::EN_KILLFOCUS || code == host::LBN_SETFOCUS ||
+           code == host::LBN_KILLFOCUS;
+}
+
+bool isVarField(uint32_t id) {
+    return id >= kVarFieldFirst && id <= kVarFieldLast;
+}
+
+} // namespace
+
+void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
+    const host::WindowId d = hwnd;
+    const host::WindowId list = host::childById(d, kVarListId);
+    // The list and Select serve only the variable fields: the focus on any other control of the
+    // dialog turns them off.
+    const host::WindowId focus = host::focusWindow();
+    const uint32_t focusId = focus != 0 && host::parentWindow(focus) == d ? host::controlId(focus) : 0;
+    if (list != 0 && focusId != 0 && host::isWindowEnabled(list) && focusId != kVarListId &&
+        focusId != kVarSelectId && !isVarField(focusId) &&
+        host::dialogTemplate(d) != "TaguchiPredictLevels") {
+        if (m_varList)
+            m_varList->mEnable(false);
+        else
+            host::enableWindow(list, false);
+        host::enableWindow(host::childById(d, kVarSelectId), false);
+    }
+    if (code == host::EN_KILLFOCUS || code == host::LBN_KILLFOCUS) {
+        // No field complains while the user goes to Cancel, nor while he goes from the first
+        // variable field to the list to pick a variable for it.
+        const host::WindowId next = host::focusWindow();
+        skipValidation = (next != 0 && next == cancelHandle) ||
+                         (next != 0 && next == list && host::childById(d, kVarFieldFirst) != 0);
+        if (closing || skipValidation)
+            return;
+        const auto it = m_focusChecks.find(id);
+        if (it != m_focusChecks.end() && it->second)
+            it->second();
+        return;
+    }
+    if (!m_varList || closing)
+        return;
+    if (code == host::EN_SETFOCUS && isVarField(id)) {
+        varTarget = id;
+        host::enableWindow(list, true);
+        mFillVarList(id);
+        m_varList->mEnable(m_varList->mCount() > 0);
+    } else if (code == host::LBN_SETFOCUS && id == kVarListId) {
+        host::enableWindow(host::childById(d, kVarSelectId), m_varList->mCount() > 0);
+    }
+}
+
 void CmModalDialog::mOnResetKey() {
     skipValidation = true;
     mResetDefaults();
@@ -88,7 +161,14 @@ host::LRESULT CmModalDialog::mDispatch(const host::Message& m) {
     case host::WM_COMMAND: {
         commandResult = false;
         const auto id = static_cast<uint32_t>(m.wParam & 0xFFFF);
-        if (id == host::IDOK) {
+        const auto code = static_cast<uint32_t>((m.wParam >> 16) & 0xFFFF);
+        if (isFocusNotice(code)) {
+            mOnFocusNotice(id, code);
+        } else if (m_varList && !closing &&
+                   ((id == kVarSelectId && code == host::BN_CLICKED) ||
+                    (id == kVarListId && code == host::LBN_DBLCLK))) {
+            m_varList->mCopySelectionToEdit(varTarget);
+        } else if (id == host::IDOK) {
             closing = true;
             if (mOnOK())
                 host::endDialog(m.window, host::IDOK);
@@ -200,4 +280,142 @@ bool CmDlgEdit::mGetInteger(INT4& value, bool deferred) const {
         return report(*this, range, deferred);
     value = static_cast<INT4>(x);
     return true;
+}
+
+bool CmDlgEdit::mValidateNumberOnExit() const {
+    double value = 0;
+    if (mGetNumber(value, true))
+        return true;
+    mSelectAllText();
+    return false;
+}
+
+bool CmDlgEdit::mValidateIntegerOnExit() const {
+    // An unsigned whole number: anything else asks for a positive integer (or 0, without a range).
+    const std::string text = mText();
+    if (text.empty() && emptyAllowed)
+        return true;
+    char* end = nullptr;
+    errno = 0;
+    const long x = std::strtol(text.c_str(), &end, 10);
+    std::string message;
+    if (text.empty() || text[0] == '-' || end == nullptr || *end != '\0' || errno == ERANGE ||
+        x > 2147483647L)
+        message = formatted(rangeKind != 0 ? MSG_DOE_POSITIVE_INTEGER : MSG_DOE_POSITIVE_INTEGER_OR_ZERO, {});
+    else
+        message = mRangeMessage(static_cast<double>(x), true);
+    if (message.empty())
+        return true;
+    mPostPendingMessage(dialog, message);
+    mSelectAllText();
+    return false;
+}
+
+void CmDlgEdit::mSelectAllText() const {
+    host::editSetSelection(dialog, id, 0, INT_MAX);
+}
+
+void CmDlgVarList::mFill(const std::vector<CmVarListItem>& items) {
+    m_items = items;
+    while (host::listCount(m_dialog, kVarListId) > 0)
+        host::listDeleteString(m_dialog, kVarListId, 0);
+    for (const CmVarListItem& item : m_items) {
+        char number[24];
+        std::snprintf(number, sizeof number, "%c%-6lu", item.constant ? 'K' : 'C',
+                      static_cast<unsigned long>(item.number));
+        host::listAddString(m_dialog, kVarListId, number + item.name.substr(0, 31));
+    }
+}
+
+bool CmDlgVarList::mEnable(bool on) const {
+    if (m_items.empty())
+        return false;
+    host::enableWindow(host::childById(m_dialog, kVarListId), on);
+    host::listSetSelection(m_dialog, kVarListId, -1);
+    if (host::listIsMultiSelect(m_dialog, kVarListId))
+        host::listSelectItemRange(m_dialog, kVarListId, 0, static_cast<int>(m_items.size()) - 1, false);
+    return true;
+}
+
+std::string mVarListSelectionText(const std::vector<CmVarListItem>& items, const std::vector<int>& selected) {
+    const auto shown = [&items](int i) {
+        const CmVarListItem& item = items[static_cast<std::size_t>(i)];
+        if (item.name.empty())
+            return std::string(item.constant ? "K" : "C") + std::to_string(item.number);
+        return mNeedsQuotes(item.name) ? "'" + item.name + "'" : item.name;
+    };
+    std::vector<int> chosen;
+    for (int i : selected)
+        if (i >= 0 && static_cast<std::size_t>(i) < items.size())
+            chosen.push_back(i);
+    std::sort(chosen.begin(), chosen.end());
+    std::string text = " ";
+    for (std::size_t k = 0; k < chosen.size();) {
+        std::size_t last = k;
+        while (last + 1 < chosen.size() && chosen[last + 1] == chosen[last] + 1) {
+            const CmVarListItem& a = items[static_cast<std::size_t>(chosen[last])];
+            const CmVarListItem& b = items[static_cast<std::size_t>(chosen[last + 1])];
+            if (a.constant != b.constant || b.number != a.number + 1)
+                break;
+            ++last;
+        }
+        text += shown(chosen[k]);
+        if (last > k)
+            text += "-" + shown(chosen[last]);
+        text += ' ';
+        k = last + 1;
+    }
+    return text;
+}
+
+std::string mInsertVarListText(const std::string& text, int start, int length, const std::string& inserted,
+                               int& caret) {
+    const int size = static_cast<int>(text.size());
+    start = std::clamp(start, 0, size);
+    length = std::clamp(length, 0, size - start);
+    std::string piece = inserted;
+    const bool blankBefore = start == 0 || text[static_cast<std::size_t>(start - 1)] == ' ';
+    const std::size_t after = static_cast<std::size_t>(start + length);
+    const bool wordAfter = after < text.size() && text[after] != ' ';
+    if (blankBefore && !piece.empty() && piece.front() == ' ')
+        piece.erase(0, 1);
+    if (!wordAfter)
+        while (!piece.empty() && piece.back() == ' ')
+            piece.pop_back();
+    caret = start + static_cast<int>(piece.size());
+    return text.substr(0, static_cast<std::size_t>(start)) + piece + text.substr(after);
+}
+
+void CmDlgVarList::mCopySelectionToEdit(uint32_t field) const {
+    const host::WindowId edit = host::childById(m_dialog, field);
+    const std::vector<int> selected = host::listSelectedItems(m_dialog, kVarListId);
+    if (edit == 0 || selected.empty())
+        return;
+    const std::string inserted = mVarListSelectionText(m_items, selected);
+    int start = 0, length = 0;
+    if (!host::editSelection(m_dialog, field, start, length)) {
+        start = static_cast<int>(host::windowTitle(edit).size());
+        length = 0;
+    }
+    int caret = 0;
+    host::setWindowText(edit, mInsertVarListText(host::windowTitle(edit), start, length, inserted, caret));
+    host::editSetSelection(m_dialog, field, caret, 0);
+    const bool multiple = host::listIsMultiSelect(m_dialog, kVarListId);
+    if (multiple) {
+        host::listSelectItemRange(m_dialog, kVarListId, 0, mCount() - 1, false);
+        host::setFocus(edit);
+        return;
+    }
+    host::listSetSelection(m_dialog, kVarListId, -1);
+    // On to the next control after the field that takes the focus.
+    std::vector<host::WindowId> children = host::childWindows(m_dialog);
+    std::sort(children.begin(), children.end());
+    for (auto it = std::upper_bound(children.begin(), children.end(), edit); it != children.end(); ++it) {
+        host::ControlKind kind;
+        if (host::controlKindOf(m_dialog, host::controlId(*it), kind) && kind != host::ControlKind::Static &&
+            host::isWindowEnabled(*it) && host::isWindowVisible(*it)) {
+            host::setFocus(*it);
+            return;
+        }
+    }
 }

@@ -8,13 +8,24 @@
 #include "base/types.h"
 #include "host/win/window.h"
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The item and button id of Reset Defaults, the Help button, and the private message that shows
 // a pending check message.
 inline constexpr uint32_t kResetDefaultsId = 10000;
 inline constexpr uint32_t kDialogHelpId = 7027;
 inline constexpr uint32_t WM_SHOW_PENDING_MESSAGE = 1424;
+// The list of worksheet variables a design dialog offers, its Select button, and the fields that
+// take variables from it (the first of them, 7190, is the one most dialogs have).
+inline constexpr uint32_t kVarListId = 7075;
+inline constexpr uint32_t kVarSelectId = 7017;
+inline constexpr uint32_t kVarFieldFirst = 7190, kVarFieldLast = 7193;
+
+class CmDlgVarList;
 
 class CmModalDialog {
 public:
@@ -41,7 +52,23 @@ public:
     // F3 while the dialog is up: resets without any field complaining.
     void mOnResetKey();
 
+    // The variable list, when the dialog made one with mAttachVarList; the field its selection
+    // goes to (the variable field that last had the focus).
+    CmDlgVarList* varList() const { return m_varList.get(); }
+    uint32_t varTarget = kVarFieldFirst;
+
 protected:
+    // Makes the variable list (7075) and the Select button (7017), as controls of the dialog, and
+    // lets the framework run them: a variable field (7190 to 7193) that gets the focus becomes the
+    // target, enables the list and refills it (mFillVarList); the list getting the focus enables
+    // Select when it holds items; Select or a double click copies the selection into the target;
+    // the focus moving to any other control disables the list and Select.
+    CmDlgVarList& mAttachVarList(bool multipleSelection);
+    virtual void mFillVarList(uint32_t /*field*/) {}
+    // A field checked when it loses the focus (not while OK runs, nor while the user cancels or
+    // resets); `check` defers its message (CmDlgEdit's ...OnExit checks do).
+    void mCheckOnFocusLoss(uint32_t id, std::function<void()> check);
+
     // Adds the controls and fills them; false when it set the focus itself.
     virtual bool mOnInitDialog() = 0;
     virtual void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) = 0;
@@ -49,6 +76,11 @@ protected:
     virtual bool mOnOK() = 0;
     virtual void mResetDefaults() = 0;
     virtual bool mPaint() { return false; }
+
+private:
+    void mOnFocusNotice(uint32_t id, uint32_t code);
+    std::unique_ptr<CmDlgVarList> m_varList;
+    std::map<uint32_t, std::function<void()>> m_focusChecks;
 };
 
 // The text a failed field check leaves for the dialog to show.
@@ -77,4 +109,48 @@ struct CmDlgEdit {
     bool mGetInteger(INT4& value, bool deferred = false) const;
     // The range message of a value outside the range; empty when it is inside.
     std::string mRangeMessage(double value, bool integer) const;
+    // The checks run when the field loses the focus: a failure leaves its message to be shown
+    // after the focus change and selects the field's whole text.
+    bool mValidateNumberOnExit() const;
+    bool mValidateIntegerOnExit() const;
+    void mSelectAllText() const;
 };
+
+// One entry of the variable list: a column (or a stored constant) by number, with its name
+// (empty when it has none).
+struct CmVarListItem {
+    INT4 number = 0;
+    bool constant = false;
+    std::string name;
+};
+
+// The variable list (control 7075) of a design dialog: entries "C%-6lu" (or "K%-6lu") followed by
+// the variable's name.
+class CmDlgVarList {
+public:
+    explicit CmDlgVarList(host::WindowId dialog) : m_dialog(dialog) {}
+    void mFill(const std::vector<CmVarListItem>& items);
+    INT4 mCount() const { return static_cast<INT4>(m_items.size()); }
+    const std::vector<CmVarListItem>& mItems() const { return m_items; }
+    // Only when the list holds items: enables or disables it and clears its selection; false
+    // when it is empty.
+    bool mEnable(bool on) const;
+    // The selected variables as typed text in place of the field's selection (names quoted when
+    // they need it, a run of consecutive columns as "first-last"); the selection is cleared and
+    // the focus goes back to the field (a multiple-selection list) or on to the next control.
+    void mCopySelectionToEdit(uint32_t field) const;
+
+private:
+    host::WindowId m_dialog;
+    std::vector<CmVarListItem> m_items;
+};
+
+// The text the selected entries make (each followed by one blank, the whole preceded by one):
+// names, or "C12" for a column without one; a run of entries adjacent in the list whose numbers
+// are consecutive as "first-last".
+std::string mVarListSelectionText(const std::vector<CmVarListItem>& items, const std::vector<int>& selected);
+// `inserted` put in place of characters [start, start + length) of `text`: its leading blank is
+// kept only after a non-blank, its trailing blanks only before a non-blank. The caret's new place
+// is left in `caret`.
+std::string mInsertVarListText(const std::string& text, int start, int length, const std::string& inserted,
+                               int& caret);

@@ -76,6 +76,8 @@ CmTaguchiAnalyzeDlg::CmTaguchiAnalyzeDlg(CmTaguchiDesign& design, CmTaguchiAnaly
 
 bool CmTaguchiAnalyzeDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
+    mAttachVarList(true);
+    mFillVarList(kTARResponses);
     label(d, "&Response data are in:");
     host::addControl(d, host::ControlKind::Edit, kTARResponses, m_working.m_strResponses);
     host::addControl(d, host::ControlKind::Button, kTAGraphs, "&Graphs...");
@@ -83,7 +85,27 @@ bool CmTaguchiAnalyzeDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, kTAOptions, "O&ptions...");
     host::addControl(d, host::ControlKind::Button, kTAStorage, "&Storage...");
     buttons(d);
+    // The responses are checked as the field loses the focus too; the message is shown once the
+    // focus change is over.
+    mCheckOnFocusLoss(kTARResponses, [this] {
+        const std::string typed = cell(hwnd, kTARResponses);
+        INT4 count = 0;
+        if (typed.empty() || !m_worksheet.parseResponses || m_worksheet.parseResponses(typed, count))
+            return;
+        std::string text;
+        for (const KsxMessageRecord& record : g_MessageCollector.queue)
+            text += (text.empty() ? "" : "\n") + record.text.str();
+        mClearMessages();
+        if (!text.empty())
+            mPostPendingMessage(hwnd, text);
+        CmDlgEdit(hwnd, kTARResponses).mSelectAllText();
+    });
     return true;
+}
+
+void CmTaguchiAnalyzeDlg::mFillVarList(uint32_t) {
+    varList()->mFill(m_worksheet.responseColumns ? m_worksheet.responseColumns()
+                                                 : std::vector<CmVarListItem>());
 }
 
 void CmTaguchiAnalyzeDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {

@@ -65,6 +65,9 @@ enum : uint32_t {
 struct TaguchiAnalyzeWorksheet {
     std::function<bool(const std::string&, INT4&)> parseResponses;
     std::function<bool(const std::string&)> isVariableName;
+    // The columns the variable list offers: numeric, not all missing, of the design's length,
+    // neither a factor nor the signal column.
+    std::function<std::vector<CmVarListItem>()> responseColumns;
 };
 
 class CmTaguchiAnalyzeDlg : public CmModalDialog {
@@ -78,6 +81,7 @@ protected:
     void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
+    void mFillVarList(uint32_t field) override;
 
 private:
     CmTaguchiDesign& m_design;

@@ -540,6 +540,29 @@ void mDoTaguchiAnalyze() {
         CmVariableId holder;
         return !worksheet->mGetLabelMgr().mIsNameFree(CmString(item.c_str()), CmVariableId(), holder);
     };
+    facts.responseColumns = [worksheet, &design] {
+        std::vector<INT4> excluded;
+        for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
+            excluded.push_back(f.m_i4Column);
+        if (design.m_bHasSignal)
+            excluded.push_back(design.m_cmSignal.m_i4Column);
+        const INT4 rows =
+            design.m_vcmFactors.empty() ? 0 : rowCount(*worksheet, design.m_vcmFactors.front().m_i4Column);
+        std::vector<CmVarListItem> items;
+        for (INT4 c = 1; c <= 4000; ++c) {
+            const CmVariable* v = worksheet->mFindVariable(c, COLUMN_VARIABLE);
+            if (v == nullptr || !v->mIsInUse() || v->cmVarData.mGeteDataType() == TEXT_DATA ||
+                std::find(excluded.begin(), excluded.end(), c) != excluded.end() ||
+                (rows != 0 && v->cmVarData.mGetRowCt() != rows))
+                continue;
+            bool allMissing = true;
+            for (INT4 r = 1; r <= v->cmVarData.mGetRowCt() && allMissing; ++r)
+                allMissing = v->cmVarData.mIsMissing(r, 1);
+            if (!allMissing)
+                items.push_back({c, false, v->mGetName(false).str()});
+        }
+        return items;
+    };
     CmTaguchiAnalyzeDlg dialog(design, accepted, facts);
     const bool ok = dialog.mDoModal(host::mainWindow());
     // The interactions chosen for the plots become the design's at once, OK or not.

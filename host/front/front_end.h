@@ -61,6 +61,7 @@ struct ControlSpec {
     bool checked = false;
     bool multiSelect = false;
     bool groupStart = false; // a radio button that starts a new group
+    bool fixedPitch = false; // its text is shown in a font whose characters have one width
     std::vector<std::string> items;
     std::vector<int> selected;
     int position = 0, minimum = 0, maximum = 100; // track bars
@@ -84,8 +85,11 @@ struct DialogSpec {
 };
 
 // What the user does to a dialog's control besides pressing a button (dialogNotify): the focus
-// entered it, or (a list) its selection changed or an item was double-clicked.
-inline constexpr uint32_t kNotifyFocus = 0, kNotifySelectionChange = 1, kNotifyDoubleClick = 2;
+// entered it, or (a list) its selection changed or an item was double-clicked. kNotifyPosted
+// comes once the toolkit's event that moved the focus is over: the model then delivers what the
+// dialog posted to itself meanwhile (a field's check message, shown after the focus change).
+inline constexpr uint32_t kNotifyFocus = 0, kNotifySelectionChange = 1, kNotifyDoubleClick = 2,
+                          kNotifyPosted = 3;
 
 // The font dialog: the font it opens on, and what the user chose (sizes in tenths of a point).
 struct FontRequest {

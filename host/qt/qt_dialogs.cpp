@@ -1,5 +1,6 @@
 #include "host/qt/qt_dialogs.h"
 
+#include "host/qt/qt_fonts.h"
 #include "host/qt/qt_table_control.h"
 
 #include <QButtonGroup>
@@ -217,6 +218,7 @@ private:
         }
         case kCheckBox: {
             auto* box = new QCheckBox(text, this);
+            box->installEventFilter(this);
             const uint32_t id = control.id;
             connect(box, &QCheckBox::clicked, this, [this, id] { press(id); });
             widget = box;
@@ -224,6 +226,7 @@ private:
         }
         case kRadioButton: {
             auto* radio = new QRadioButton(text, this);
+            radio->installEventFilter(this);
             if (radios_ == nullptr)
                 radios_ = new QButtonGroup(this);
             radios_->addButton(radio);
@@ -234,6 +237,7 @@ private:
         }
         case kListBox: {
             auto* list = new QListWidget(this);
+            list->installEventFilter(this);
             list->setSelectionMode(control.multiSelect ? QAbstractItemView::ExtendedSelection
                                                        : QAbstractItemView::SingleSelection);
             const uint32_t id = control.id;
@@ -265,6 +269,9 @@ private:
             break;
         }
         }
+        // Entries that line up in columns need characters of one width.
+        if (control.fixedPitch)
+            widget->setFont(systemFont("Courier New", font().pointSize() > 0 ? font().pointSize() : 9));
         widget->setObjectName(QString("control%1").arg(control.id));
         widgets_[control.id] = {control.kind, widget};
         return widget;
@@ -285,13 +292,28 @@ private:
             for (const auto& [id, entry] : widgets_)
                 if (entry.second == watched) {
                     notify(id, front::kNotifyFocus);
+                    // What the focus change made the dialog post to itself (a field's check
+                    // message) is delivered once this event is over.
+                    if (!postedPending_ && !ended_) {
+                        postedPending_ = true;
+                        QTimer::singleShot(0, this, [this] { deliverPosted(); });
+                    }
                     break;
                 }
         return QDialog::eventFilter(watched, event);
     }
 
+    void deliverPosted() {
+        if (!postedPending_ || ended_ || notifying_)
+            return;
+        postedPending_ = false;
+        notify(0, front::kNotifyPosted);
+    }
+
     // The focus entered a control, or a list's selection changed or it was double-clicked.
     void notify(uint32_t id, uint32_t code) {
+        if (code != front::kNotifyPosted)
+            deliverPosted();
         if (ended_ || notifying_)
             return;
         notifying_ = true;
@@ -400,6 +422,7 @@ private:
     }
 
     void press(uint32_t button) {
+        deliverPosted();
         if (ended_)
             return;
         if (model_.dialogButton(dialog_, answers(), button)) {
@@ -419,7 +442,7 @@ private:
     QButtonGroup* radios_ = nullptr;
     std::map<uint32_t, std::pair<int, QWidget*>> widgets_;
     bool ended_ = false;
-    bool applying_ = false, notifying_ = false;
+    bool applying_ = false, notifying_ = false, postedPending_ = false;
 };
 
 } // namespace

@@ -977,19 +977,31 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
         } else if (words[0] == "select" && words.size() > 2) {
             if (auto* list = dialog.findChild<QListWidget*>(name)) {
                 list->clearSelection();
-                if (QListWidgetItem* item = list->item(words[2].toInt()))
-                    item->setSelected(true);
+                for (const QString& index : words.mid(2))
+                    if (QListWidgetItem* item = list->item(index.toInt()))
+                        item->setSelected(true);
             }
         } else if (words[0] == "text") {
             if (auto* edit = dialog.findChild<QLineEdit*>(name))
                 edit->setText(words.mid(2).join(' '));
         } else if (words[0] == "focus") {
             // The focus enters the control as a click or Tab brings it.
-            if (auto* control = dialog.findChild<QWidget*>(name)) {
+            if (auto* control = dialog.findChild<QWidget*>(name);
+                control != nullptr && !control->isEnabled()) {
+                logLine("FOCUS REFUSED " + words[1]);
+            } else if (control != nullptr) {
                 control->setFocus(Qt::TabFocusReason);
                 QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
                 QApplication::sendEvent(control, &in);
+                // What the focus change left to show afterwards (a field's check message) comes
+                // before the next line acts.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
+        } else if (words[0] == "shot") {
+            shootDialog(dialog);
+        } else if (words[0] == "show" && words.size() > 1) {
+            if (auto* control = dialog.findChild<QWidget*>(name))
+                logControl(words[1], *control);
         } else if (words[0] == "dblclick" && words.size() > 2) {
             if (auto* list = dialog.findChild<QListWidget*>(name))
                 if (QListWidgetItem* item = list->item(words[2].toInt())) {
@@ -1006,6 +1018,23 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
 } // namespace host::qt
 
 namespace host::qt {
+
+void TestScript::logControl(const QString& id, QWidget& control) {
+    QString line = "SHOW " + id;
+    if (auto* edit = qobject_cast<QLineEdit*>(&control))
+        line += " edit \"" + edit->text() + "\"";
+    else if (auto* button = qobject_cast<QAbstractButton*>(&control))
+        line += QString(" button \"%1\"%2").arg(button->text(), button->isChecked() ? " checked" : "");
+    else if (qobject_cast<QListWidget*>(&control) != nullptr)
+        line += " list";
+    if (!control.isEnabled())
+        line += " disabled";
+    if (auto* list = qobject_cast<QListWidget*>(&control))
+        for (int i = 0; i < list->count(); ++i)
+            line +=
+                QString("\n    %1%2").arg(list->item(i)->isSelected() ? "* " : "  ", list->item(i)->text());
+    logLine(line);
+}
 
 void TestScript::logLine(const QString& line) {
     if (dialogFile_.isEmpty())

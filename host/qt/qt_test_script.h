@@ -11,9 +11,11 @@
 // controls in the order shown: kind, id, text, state), and the lines after it that start "#dialog " act on
 // it:
 // "#dialog click ID" (a button, check box or radio button), "#dialog text ID TEXT" (an edit
-// field), "#dialog select ID INDEX" (the one selected item of a list), "#dialog focus ID" (the
-// focus enters the control), "#dialog dblclick ID INDEX" (an item of a list double-clicked),
-// "#dialog close" (Escape). A dialog
+// field), "#dialog select ID INDEX..." (the selected items of a list), "#dialog focus ID" (the
+// focus enters the control; a disabled one refuses it, written as "FOCUS REFUSED ID"), "#dialog
+// dblclick ID INDEX" (an item of a list double-clicked), "#dialog show ID" (writes the control's
+// state: "SHOW ID kind \"TEXT\"", " disabled", a list's items with "*" before the selected),
+// "#dialog shot" (one more picture of the dialog as it is now), "#dialog close" (Escape). A dialog
 // still open when they run out is closed (a modal one). A dialog larger than the screen adds
 // "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The model's modeless dialogs (the
 // session's Find and Replace, the data window's) are described as they appear; while no modal
@@ -159,6 +161,8 @@ public:
 
 private:
     void logLine(const QString& line);
+    // One control's state, as "#dialog show ID" writes it.
+    void logControl(const QString& id, QWidget& control);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);

@@ -16,6 +16,7 @@ struct Control {
     int selection = -1;
     int minimum = 0, maximum = 100, position = 0;
     int selStart = -1, selLength = 0; // edit controls; -1: the caret at the end
+    bool fixedPitch = false;
 };
 
 struct DialogState {
@@ -24,6 +25,7 @@ struct DialogState {
     bool ended = false;
     int result = IDCANCEL;
     bool modal = false; // in a modal run
+    bool focusNotices = false;
 };
 
 struct Dialogs {
@@ -40,6 +42,22 @@ Dialogs& dialogs() {
 Control* control(WindowId dialog, uint32_t id) {
     auto it = dialogs().controls.find(childById(dialog, id));
     return it == dialogs().controls.end() ? nullptr : &it->second;
+}
+
+// An edit field or list box that got or lost the focus tells its dialog when the dialog asked.
+LRESULT controlProc(const Message& m) {
+    if (m.message == WM_SETFOCUS || m.message == WM_KILLFOCUS) {
+        const WindowId dialog = parentWindow(m.window);
+        const auto it = dialogs().controls.find(m.window);
+        if (hasFocusNotices(dialog) && it != dialogs().controls.end()) {
+            const bool edit = it->second.kind == ControlKind::Edit;
+            const uint32_t code = m.message == WM_SETFOCUS ? (edit ? EN_SETFOCUS : LBN_SETFOCUS)
+                                                           : (edit ? EN_KILLFOCUS : LBN_KILLFOCUS);
+            sendMessage(dialog, WM_COMMAND, controlId(m.window) | (code << 16),
+                        static_cast<LPARAM>(m.window));
+        }
+    }
+    return defWindowProc(m);
 }
 
 } // namespace
@@ -68,10 +86,33 @@ WindowId addControl(WindowId dialog, ControlKind kind, uint32_t id, const std::s
     spec.className = classes[static_cast<int>(kind)];
     spec.text = text;
     spec.controlId = id;
+    if (kind == ControlKind::Edit || kind == ControlKind::ListBox)
+        spec.proc = controlProc;
     WindowId c = createWindow(spec);
     if (c != 0)
         dialogs().controls[c].kind = kind;
     return c;
+}
+
+void setFocusNotices(WindowId dialog, bool on) {
+    auto it = dialogs().dialogs.find(dialog);
+    if (it != dialogs().dialogs.end())
+        it->second.focusNotices = on;
+}
+
+bool hasFocusNotices(WindowId dialog) {
+    auto it = dialogs().dialogs.find(dialog);
+    return it != dialogs().dialogs.end() && it->second.focusNotices;
+}
+
+void setControlFixedPitch(WindowId dialog, uint32_t id, bool fixed) {
+    if (Control* c = control(dialog, id))
+        c->fixedPitch = fixed;
+}
+
+bool isControlFixedPitch(WindowId dialog, uint32_t id) {
+    const Control* c = control(dialog, id);
+    return c != nullptr && c->fixedPitch;
 }
 
 bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind) {

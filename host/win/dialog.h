@@ -14,6 +14,9 @@ namespace host {
 enum : uint32_t { WM_INITDIALOG = 0x0110 };
 // Notification codes in the high word of WM_COMMAND's wParam.
 enum : uint32_t { BN_CLICKED = 0, LBN_DBLCLK = 2 };
+// The focus notices an edit field or a list box sends its dialog (in the high word) when the
+// dialog asked for them (setFocusNotices): the control got or lost the keyboard focus.
+enum : uint32_t { LBN_SETFOCUS = 4, LBN_KILLFOCUS = 5, EN_SETFOCUS = 0x0100, EN_KILLFOCUS = 0x0200 };
 enum class ControlKind : uint8_t { Button, CheckBox, RadioButton, ListBox, Edit, Static, TrackBar };
 
 // A dialog window of `owner` from template `templateName`; its procedure gets WM_INITDIALOG when
@@ -24,6 +27,15 @@ WindowId addControl(WindowId dialog, ControlKind kind, uint32_t id, const std::s
 std::string dialogTemplate(WindowId dialog);
 // The kind of control `id` of the dialog; false when the dialog has no such control.
 bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind);
+
+// Whether the dialog's edit fields and list boxes tell it, as WM_COMMAND with EN_SETFOCUS,
+// EN_KILLFOCUS, LBN_SETFOCUS or LBN_KILLFOCUS, when they get or lose the focus (off until set).
+void setFocusNotices(WindowId dialog, bool on);
+bool hasFocusNotices(WindowId dialog);
+// A control whose text is shown in a font whose characters all have one width (lists whose
+// entries line up in columns).
+void setControlFixedPitch(WindowId dialog, uint32_t id, bool fixed);
+bool isControlFixedPitch(WindowId dialog, uint32_t id);
 
 // Runs the dialog modally and destroys it; the result given to endDialog, or IDCANCEL when the
 // dialog could not end otherwise (no input will come).

@@ -89,6 +89,22 @@ bool postMessage(WindowId window, uint32_t message, WPARAM wParam, LPARAM lParam
     return true;
 }
 
+int dispatchPostedMessages(WindowId window) {
+    int count = 0;
+    for (;;) {
+        std::deque<Message>& posted = queue().posted;
+        const auto it = std::find_if(posted.begin(), posted.end(), [window](const Message& m) {
+            return m.window != 0 && isDescendant(m.window, window);
+        });
+        if (it == posted.end())
+            return count;
+        const Message m = *it;
+        posted.erase(it);
+        dispatchMessage(m);
+        ++count;
+    }
+}
+
 void postQuitMessage(int exitCode) {
     queue().posted.push_back({0, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
 }

@@ -15,6 +15,10 @@ namespace host {
 LRESULT sendMessage(WindowId window, uint32_t message, WPARAM wParam, LPARAM lParam);
 // Queues a message; window 0 is a message to the thread. False when the window does not exist.
 bool postMessage(WindowId window, uint32_t message, WPARAM wParam, LPARAM lParam);
+// Takes the posted messages of `window` and of the windows below it out of the queue, in order,
+// and dispatches them (those of other windows stay queued); returns how many it dispatched. A
+// front end whose own loop runs a dialog delivers what the dialog posted to itself this way.
+int dispatchPostedMessages(WindowId window);
 // Queues WM_QUIT; every message loop ends when it takes it.
 void postQuitMessage(int exitCode);
 

@@ -166,4 +166,151 @@ TEST_F(ModalDialogTest, RangeMessagesOfEveryKind) {
     }
 }
 
+// A dialog with the variable list: two variable fields, an alpha field checked when it loses the
+// focus, a radio button, OK and Cancel.
+class VariableListDialog : public CmModalDialog {
+public:
+    VariableListDialog() {
+        templateName = "VariableList";
+        caption = "Variable list";
+    }
+    std::vector<uint32_t> fills;
+
+protected:
+    bool mOnInitDialog() override {
+        mAttachVarList(true);
+        host::addControl(hwnd, host::ControlKind::Edit, 7190, "");
+        host::addControl(hwnd, host::ControlKind::Edit, 7191, "");
+        host::addControl(hwnd, host::ControlKind::Edit, 7201, "0.1");
+        host::addControl(hwnd, host::ControlKind::RadioButton, 7300, "Option");
+        host::addControl(hwnd, host::ControlKind::Button, host::IDOK, "OK");
+        host::addControl(hwnd, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+        mCheckOnFocusLoss(7201, [this] {
+            CmDlgEdit alpha(hwnd, 7201);
+            alpha.rangeKind = 6;
+            alpha.high = 1;
+            alpha.mValidateNumberOnExit();
+        });
+        return true;
+    }
+    void mFillVarList(uint32_t field) override {
+        fills.push_back(field);
+        varList()->mFill(
+            {{1, false, "A"}, {2, false, "B"}, {3, false, "C"}, {5, false, ""}, {6, false, "E x"}});
+    }
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override { return true; }
+    void mResetDefaults() override {}
+};
+
+void deliverPosted(host::WindowId d) {
+    host::dispatchPostedMessages(d);
+}
+
+TEST_F(ModalDialogTest, TheVariableListServesTheFieldThatHadTheFocus) {
+    VariableListDialog dialog;
+    host::setDialogResponder([&](host::WindowId d) {
+        const auto focus = [d](uint32_t id) { host::setFocus(host::childById(d, id)); };
+        const auto enabled = [d](uint32_t id) { return host::isWindowEnabled(host::childById(d, id)); };
+        focus(7190);
+        EXPECT_EQ(host::listItems(d, kVarListId),
+                  (std::vector<std::string>{"C1     A", "C2     B", "C3     C", "C5     ", "C6     E x"}));
+        EXPECT_TRUE(enabled(kVarListId));
+        focus(kVarListId);
+        EXPECT_TRUE(enabled(kVarSelectId));
+        host::listSelectItemRange(d, kVarListId, 0, 4, true);
+        host::clickButton(d, kVarSelectId);
+        EXPECT_EQ(host::windowTitle(host::childById(d, 7190)), "A-C C5-'E x'");
+        // The selection is cleared and the field has the focus again (which refilled the list).
+        EXPECT_TRUE(host::listSelectedItems(d, kVarListId).empty());
+        EXPECT_EQ(host::focusWindow(), host::childById(d, 7190));
+        // A double click adds to the second field once it is the target.
+        focus(7191);
+        host::listSetSelection(d, kVarListId, 1);
+        host::listSelectItemRange(d, kVarListId, 1, 1, true);
+        host::sendMessage(d, host::WM_COMMAND, kVarListId | (host::LBN_DBLCLK << 16), 0);
+        EXPECT_EQ(host::windowTitle(host::childById(d, 7191)), "B");
+        EXPECT_EQ(host::windowTitle(host::childById(d, 7190)), "A-C C5-'E x'");
+        // The focus on another control turns the list and Select off.
+        focus(7300);
+        EXPECT_FALSE(enabled(kVarListId));
+        EXPECT_FALSE(enabled(kVarSelectId));
+        host::clickButton(d, host::IDOK);
+    });
+    EXPECT_TRUE(dialog.mDoModal(0));
+    EXPECT_EQ(dialog.fills, (std::vector<uint32_t>{7190, 7190, 7191}));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ModalDialogTest, AFieldLosingTheFocusIsCheckedExceptOnTheWayToCancel) {
+    VariableListDialog dialog;
+    std::size_t boxesInFocusChange = 99;
+    host::setDialogResponder([&](host::WindowId d) {
+        const auto focus = [d](uint32_t id) { host::setFocus(host::childById(d, id)); };
+        focus(7201);
+        host::setWindowText(host::childById(d, 7201), "2");
+        focus(7190);
+        boxesInFocusChange = boxes.boxes.size();
+        deliverPosted(d);
+        // The field's whole text is selected for retyping.
+        int start = -1, length = -1;
+        EXPECT_TRUE(host::editSelection(d, 7201, start, length));
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(length, 1);
+        // Going from the field to Cancel checks nothing.
+        focus(7201);
+        host::setWindowText(host::childById(d, 7201), "abc");
+        focus(host::IDCANCEL);
+        deliverPosted(d);
+        host::clickButton(d, host::IDCANCEL);
+    });
+    EXPECT_FALSE(dialog.mDoModal(0));
+    EXPECT_EQ(boxesInFocusChange, 0u);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Please enter a number greater than 0 and less than 1.");
+}
+
+TEST_F(ModalDialogTest, TheSelectionAsTypedText) {
+    const std::vector<CmVarListItem> items = {{1, false, "Temp"}, {2, false, "Time"}, {3, false, ""},
+                                              {7, false, "2nd"},  {8, false, "A-B"},  {1, true, "Rate"},
+                                              {2, true, ""},      {9, false, "Yield"}};
+    struct Case {
+        std::vector<int> selected;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0}, " Temp "},           {{2}, " C3 "},
+        {{0, 1, 2}, " Temp-C3 "},  {{0, 2}, " Temp C3 "}, // not adjacent in the list
+        {{2, 3}, " C3 '2nd' "},                           // adjacent, numbers not consecutive
+        {{3, 4}, " '2nd'-'A-B' "},                        // names that need quotes
+        {{4, 5}, " 'A-B' Rate "},                         // a column then a constant
+        {{5, 6}, " Rate-K2 "},                            // constants
+        {{7, 99, -1}, " Yield "},                         // indexes outside the list are left out
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mVarListSelectionText(items, c.selected), c.text);
+}
+
+TEST_F(ModalDialogTest, TheSelectionTakesThePlaceOfTheFieldsSelection) {
+    struct Case {
+        const char* text;
+        int start, length;
+        const char* result;
+        int caret;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "A B", 3},         {"X", 1, 0, "X A B", 5}, // after a name: the blank stays in front
+        {"X ", 2, 0, "X A B", 5},                              // after a blank: no second blank
+        {"X Y", 0, 1, "A B Y", 3},                             // before a blank: no second blank
+        {"XY", 0, 1, "A B Y", 4},                              // before a name: a blank after
+        {"X Y", 0, 3, "A B", 3},                               // the whole text replaced
+        {"X  Y", 2, 0, "X A B Y", 5},                          // between blanks
+    };
+    for (const Case& c : cases) {
+        int caret = -1;
+        EXPECT_EQ(mInsertVarListText(c.text, c.start, c.length, " A B ", caret), c.result) << c.text;
+        EXPECT_EQ(caret, c.caret) << c.text;
+    }
+}
+
 } // namespace
