@@ -90,6 +90,11 @@ void writeTime(double v, const CmFieldFormat& format, char* field, INT4 fieldLen
 } // namespace
 
 void mGetVariableFormat(const INT4& column, CmFieldFormat& format, CellStore& store) {
+    mGetVariableFormat(column, format, store, nullptr);
+}
+
+void mGetVariableFormat(const INT4& column, CmFieldFormat& format, CellStore& store,
+                        const CmColumnExtremes* known) {
     format = CmFieldFormat{};
     format.column = column;
     format.offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
@@ -113,10 +118,17 @@ void mGetVariableFormat(const INT4& column, CmFieldFormat& format, CellStore& st
         return;
     }
     double lo = 0.0, hi = 0.0;
-    mVariableMinMax(column, lo, hi, store);
+    if (known != nullptr) {
+        lo = known->lo;
+        hi = known->hi;
+    } else {
+        mVariableMinMax(column, lo, hi, store);
+    }
     const double r = format.rows > 0 && hi != kMissingValue ? std::fmax(-lo, hi) : 0.0;
+    // The place of the last digit of the values: whole numbers have none after the point (the
+    // search below ends at 10^0 or above for them), so their decimals are 0 whatever it finds.
     INT4 k = 0;
-    if (format.rows > 0)
+    if (format.rows > 0 && (known == nullptr || !known->whole))
         mDecimalsForValue(reinterpret_cast<const double*>(store.at(format.offset + 1)), format.rows, k, r);
     INT4 i = 1, d = 0;
     if (r != 0.0)

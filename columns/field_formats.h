@@ -32,6 +32,17 @@ inline constexpr INT4 kFieldWidestNumber = 12;
 
 // Fills the descriptor of column `column` from its data.
 void mGetVariableFormat(const INT4& column, CmFieldFormat& format, CellStore& store);
+// What a caller that has read a numeric column knows of it: the extremes of its values (the
+// missing value left out; both 0 when there are none) and whether every value is a whole number
+// below 2^31 in size.
+struct CmColumnExtremes {
+    double lo = 0.0, hi = 0.0;
+    bool whole = false;
+};
+// As above, a numeric column's extremes given (null: read from the column): the column is then
+// read only for the decimals of values that are not all whole.
+void mGetVariableFormat(const INT4& column, CmFieldFormat& format, CellStore& store,
+                        const CmColumnExtremes* known);
 // The field width of the descriptor, after checking it against the column.
 INT4 mFormatWidth(const INT4& column, const CmFieldFormat& format);
 // Writes row `row` of the column into field(1..fieldLength), justified; with `rejustify` 1 the

@@ -88,15 +88,17 @@ struct Source {
     std::vector<INT4> positions; // the caller's position (0-based) of each row taken
 };
 
+// known, when given, holds the column's extremes (its numbers are then not read for them).
 Source makeSource(const CellStore& store, INT4 offset, INT4 rows, INT4 column, INT4 listFlag,
-                  const INT4* list) {
+                  const INT4* list, const double* known = nullptr) {
     Source s;
     s.offset = offset;
     s.column = column;
     s.columnRows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     s.width = mGetRCCharCtByRef(COLUMN_VARIABLE, column);
     if (s.width == 0)
-        s.tol = closenessTolerance(store, offset, s.columnRows);
+        s.tol = known != nullptr ? 1e-12 * 0.01 * std::fmax(-known[0], known[1])
+                                 : closenessTolerance(store, offset, s.columnRows);
     const INT4 n = std::max<INT4>(rows, 0);
     s.rows.reserve(static_cast<size_t>(n));
     for (INT4 i = 1; i <= n; ++i) {
@@ -287,6 +289,18 @@ void mGetLevels(const INT4& offset, const INT4& rows, const INT4& column, const 
         mLevelsInFirstOrder(offset, rows, column, listFlag, list, codeFlag, multiplier, codes, k, L, store);
     else
         mSortedLevels(offset, rows, column, listFlag, list, codeFlag, multiplier, codes, k, L, store);
+}
+
+void mGetLevelsOfExtremes(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,
+                          const INT4* list, const INT4& codeFlag, const INT4& multiplier, INT4* codes,
+                          INT4& k, INT4& L, double lo, double hi, CellStore& store) {
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0) {
+        mGetLevels(offset, rows, column, listFlag, list, codeFlag, multiplier, codes, k, L, store);
+        return;
+    }
+    const double extremes[2] = {lo, hi};
+    const Source s = makeSource(store, offset, rows, column, listFlag, list, extremes);
+    writeTable(store, s, sortedLevels(store, s, true), codeFlag, multiplier, codes, k, L);
 }
 
 void mSortedLevels(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,

@@ -27,6 +27,11 @@ class CellStore;
 void mGetLevels(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,
                 const INT4* list, const INT4& codeFlag, const INT4& multiplier, INT4* codes, INT4& k, INT4& L,
                 CellStore& store);
+// As mGetLevels, where the caller knows the extremes lo and hi of a numeric column's values (the
+// missing value left out; both 0 when there are none): the column is not read again for them.
+void mGetLevelsOfExtremes(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,
+                          const INT4* list, const INT4& codeFlag, const INT4& multiplier, INT4* codes,
+                          INT4& k, INT4& L, double lo, double hi, CellStore& store);
 // Sorted levels; the missing value is a level of its own after all numbers, a blank text one
 // before all texts.
 void mSortedLevels(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,

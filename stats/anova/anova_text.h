@@ -26,6 +26,9 @@ std::string name8(INT4 column);
 class LevelLabels {
 public:
     LevelLabels(INT4 factor, INT4 levelTable);
+    // With the factor's display format already made.
+    LevelLabels(INT4 factor, INT4 levelTable, const CmFieldFormat& format)
+        : factor_(factor), levelTable_(levelTable), format_(format) {}
     std::string operator()(INT4 code, INT4 justification, INT4 rejustify) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "columns/column_moments.h"
+#include "columns/field_formats.h"
 #include "columns/levels.h"
 #include "command/argument_values.h"
 #include "command/output_section.h"
@@ -23,6 +24,7 @@
 #include "stats/anova/oneway_comparisons.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/row_mask.h"
 #include "worksheet/store_bridge.h"
@@ -34,6 +36,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -408,6 +411,78 @@ bool wholeFactorValues(INT4 factor, INT4 response, INT4 rows, std::vector<INT4>&
     return true;
 }
 
+// What one pass over a numeric factor and the response finds (every row in the row mask): the
+// distinct values of the used rows (response and factor both present), as wholeFactorValues
+// finds them; the factor's extremes over all its rows, for its level table and its display
+// format; and the sum and count of the responses present, added in row order as the column mean
+// adds them, with their extremes.
+struct FactorPass {
+    WholeFactor whole;
+    std::vector<INT4> firstRows;
+    CmColumnExtremes extremes;
+    double responseSum = 0.0, responseLow = 0.0, responseHigh = 0.0;
+    INT4 responseCount = 0;
+};
+
+// False (the general path then reads the columns) unless every factor value present is a whole
+// number and those of the used rows lie within a short range either side of the first.
+// Kept out of line: its loop keeps its sums in registers.
+[[gnu::noinline]] bool scanFactorAndResponse(INT4 factor, INT4 response, INT4 rows, FactorPass& pass) {
+    constexpr double kReach = 65536.0;
+    const double* const x = cellsOf(factor);
+    const double* const y = cellsOf(response);
+    const double xmiss = mGetConstsXMiss();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double sum = 0.0, yLow = kInfinity, yHigh = -kInfinity, xLow = kInfinity, xHigh = -kInfinity;
+    INT4 count = 0;
+    WholeFactor& whole = pass.whole;
+    // the first factor value of a used row sets the window
+    INT4 first = 0;
+    while (first < rows && (x[first] == kMissingValue || y[first] == kMissingValue))
+        ++first;
+    if (first < rows && std::fabs(x[first]) < 0x1p31) {
+        whole.base = x[first] - kReach;
+        whole.slot.assign(static_cast<std::size_t>(2.0 * kReach), -1);
+    }
+    INT4* const slot = whole.slot.data();
+    const double base = whole.base;
+    for (INT4 r = 0; r < rows; ++r) {
+        const double v = x[r], w = y[r];
+        // a response not present adds -0, which leaves every sum as it is
+        const bool present = w < xmiss;
+        sum += present ? w : -0.0;
+        count += present ? 1 : 0;
+        yLow = present && w < yLow ? w : yLow;
+        yHigh = present && w > yHigh ? w : yHigh;
+        if (v == kMissingValue)
+            continue;
+        if (!(std::fabs(v) < 0x1p31) || v != static_cast<double>(static_cast<int64_t>(v)))
+            return false;
+        xLow = v < xLow ? v : xLow;
+        xHigh = v > xHigh ? v : xHigh;
+        if (w == kMissingValue)
+            continue;
+        const double d = v - base;
+        if (!(d >= 0.0 && d < 2.0 * kReach))
+            return false;
+        INT4& j = slot[static_cast<int64_t>(d)];
+        if (j < 0) {
+            j = static_cast<INT4>(pass.firstRows.size());
+            pass.firstRows.push_back(r + 1);
+        }
+    }
+    pass.extremes.whole = true;
+    if (xLow <= xHigh) {
+        pass.extremes.lo = xLow;
+        pass.extremes.hi = xHigh;
+    }
+    pass.responseSum = sum;
+    pass.responseCount = count;
+    pass.responseLow = yLow;
+    pass.responseHigh = yHigh;
+    return true;
+}
+
 // The level (from 1) of the factor value of every row whose response and factor are both present
 // in codes(row) (the missing value elsewhere), and the factor's level table; false on an error.
 bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& codes, INT4& levelCount,
@@ -511,148 +586,16 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
     return true;
 }
 
-void runOneWay() {
-    const INT4 response = St.i4Response;
-    const INT4 factor = St.i4Factor;
-    mInitCriticalValueConstants();
-    const INT4 rows = rowsOf(factor);
-    mImportantOutput();
-
-    // the level of every row where response and factor are both present
-    INT4 levelCount = 0, levelTable = 0;
-    std::vector<double> codes;   // rows + 1 (from 1), made by levelCodes
-    std::vector<INT4> usedCodes; // of a numeric factor: every code of the used rows
-    if (!levelCodes(factor, response, rows, codes, levelCount, levelTable, usedCodes))
-        return;
-    INT4 controlLevel = 0;
-    if (St.bDunnett != 0) {
-        controlLevel = controlLevelNumber(levelTable);
-        if (controlLevel == 0)
-            return;
-    }
-    // the responses read in place, the level table made
-    const double* y = cellsOf(response);
-    std::vector<INT4> levels;
-    if (!collectLevelCodes(codes, y, rows, levels,
-                           mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0 ? nullptr : &usedCodes))
-        return;
-    INT4 control = 0;
-    if (St.bDunnett != 0) {
-        // the control's position among the levels of the rows in use
-        control = controlPosition(controlLevel, levels);
-        if (control == 0)
-            return;
-    }
-    const INT4 k = static_cast<INT4>(levels.size());
-    if (rows <= k) {
-        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
-        return;
-    }
-    double m = 0.0, sd = 0.0;
-    mColumnMeanStdDev(response, 1, m, sd, g_CellStore);
-    if (mGetErrorCount() > 0)
-        return;
-    std::vector<double> S(static_cast<std::size_t>(k)), Q(static_cast<std::size_t>(k));
-    std::vector<INT4> n(static_cast<std::size_t>(k));
-    mOneWayAccumulate(y, codes.data() + 1, rows, m, levels.data(), k, S.data(), Q.data(), n.data());
-    if (mGetErrorCount() > 0)
-        return;
-    double SSE = 0.0, SSB = 0.0, SST = 0.0;
-    mOneWaySumsOfSquares(S.data(), Q.data(), n.data(), k, SSE, SSB, SST);
-    std::vector<double> means(static_cast<std::size_t>(k));
-    for (INT4 i = 0; i < k; ++i)
-        means[static_cast<std::size_t>(i)] = S[static_cast<std::size_t>(i)] / n[static_cast<std::size_t>(i)];
-
-    if (St.i4ResidColumn != 0) {
-        mAllocColumnStorage(rows, St.i4ResidColumn, 0, 0, g_CellStore);
-        if (St.i4FitsColumn != 0 && mGetSevereErrorCount() == 0)
-            mAllocColumnStorage(rows, St.i4FitsColumn, 0, 0, g_CellStore);
-        if (mGetSevereErrorCount() > 0 || mGetErrorCount() > 0)
-            return;
-        // the response may have moved with the new storage
-        const std::vector<double> again = columnValues(response, rows);
-        storeFitsResiduals(again.data(), codes, rows, means, levels, m);
-    }
-
-    mSetTitleTwoLists(29034, &response, 1, &factor, 1);
-    mEchoPendingCommand();
-    double MSE = 0.0;
-    INT4 N = 0;
-    mPrintOneWayTable(SSE, SSB, SST, m, n.data(), k, response, factor, MSE, N);
-    std::vector<double> lower(static_cast<std::size_t>(k)), upper(static_cast<std::size_t>(k));
-    // the labels read the factor's whole column for its format: made once for every table
-    const LevelLabels labels(factor, levelTable);
-    mPrintLevelIntervals(Q.data(), means.data(), n.data(), levels.data(), k, m, MSE, N, lower.data(),
-                         upper.data(), 1, levelTable, factor, &labels);
-    if (!(MSE < kMissingValue))
-        for (INT4 i = 0; i < k; ++i)
-            means[static_cast<std::size_t>(i)] += m; // the interval table did not take them
-    if (mGetErrorCount() > 0)
-        return;
-
-    if (MSE < kMissingValue) {
-        const OneWayLevels v{k, n.data(), levels.data(), means.data(), N, MSE, levelTable, factor, &labels};
-        if (St.bDunnett != 0 && mGetErrorCount() == 0)
-            mPrintDunnettComparisons(St.dDunnettRate, control, v, lower.data(), upper.data());
-        if (St.bMcb != 0 && mGetErrorCount() == 0)
-            mPrintMcbComparisons(St.dMcbRate, St.i4Best, v, lower.data(), upper.data());
-        if (St.bTukey != 0 && mGetErrorCount() == 0)
-            mPrintTukeyComparisons(St.dTukeyRate, v);
-        if (St.bFisher != 0 && mGetErrorCount() == 0)
-            mPrintFisherComparisons(St.dFisherRate, v);
-        if (mGetErrorCount() > 0)
-            return;
-    }
-
-    INT4 plotColumns[2] = {response, factor};
-    if (St.bGraphDot != 0) {
-        mSetLucidoraGraphId(3001);
-        mPlotGroupDotplots(GROUP_PLOT_STACKED, 2, plotColumns, g_CellStore);
-    }
-    if (St.bGraphBox != 0) {
-        mSetLucidoraGraphId(3002);
-        mPlotGroupBoxplots(GROUP_PLOT_STACKED, 2, plotColumns, g_CellStore);
-    }
-    St.mDrawResidualGraphs(St.i4Response, SSE, St.i4FitsColumn, 3003,
-                           "* NOTE * Cannot perform the Normal Score plot with MSE=0");
-}
-
-} // namespace
-
-// ---- arithmetic ----
-
-void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, double grandMean,
-                       const INT4* levels, INT4 k, double* S, double* Q, INT4* n) {
+// The extended sums of the responses less grandMean, and the counts, of each of k levels, with
+// position(r) the level (from 0) of row r (from 0): -1 for a row not used, k for a row whose code
+// is no level's (an internal error).
+template <typename Position>
+void accumulateByLevel(const double* response, INT4 rows, double grandMean, INT4 k, const Position& position,
+                       double* S, double* Q, INT4* n) {
     // extended sums: the sums of squares are differences of these
     std::vector<long double> sums(static_cast<std::size_t>(k), 0.0L),
         squares(static_cast<std::size_t>(k), 0.0L);
     std::fill(n, n + k, 0);
-    // the position of each code in the level list (-1: none)
-    const INT4 lowest = k > 0 ? *std::min_element(levels, levels + k) : 0;
-    const INT4 highest = k > 0 ? *std::max_element(levels, levels + k) : -1;
-    const bool table = static_cast<int64_t>(highest) - lowest < 1000000;
-    std::vector<INT4> positionOf(table ? static_cast<std::size_t>(std::max(highest - lowest + 1, 0)) : 0, -1);
-    for (INT4 j = k - 1; j >= 0 && table; --j)
-        positionOf[static_cast<std::size_t>(levels[j] - lowest)] = j;
-    const bool everyRow = mCountRowsInMask(rows) == rows;
-    // the position of a row's level: -1 for a row not used, k for a code that is no level's
-    auto position = [&](INT4 r) {
-        const double c = codes[r];
-        if (response[r] == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
-            return -1;
-        if (!(std::fabs(c) < 2.0E9))
-            return k; // no level has such a code
-        const INT4 code = static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5);
-        if (table)
-            return code >= lowest && code <= highest &&
-                           positionOf[static_cast<std::size_t>(code - lowest)] >= 0
-                       ? positionOf[static_cast<std::size_t>(code - lowest)]
-                       : k;
-        INT4 j = 0;
-        while (j < k && levels[j] != code)
-            ++j;
-        return j;
-    };
     if (k > 64) {
         for (INT4 r = 0; r < rows; ++r) {
             const INT4 j = position(r);
@@ -717,6 +660,197 @@ void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, d
         S[j] = static_cast<double>(sums[static_cast<std::size_t>(j)]);
         Q[j] = static_cast<double>(squares[static_cast<std::size_t>(j)]);
     }
+}
+
+void runOneWay() {
+    const INT4 response = St.i4Response;
+    const INT4 factor = St.i4Factor;
+    mInitCriticalValueConstants();
+    const INT4 rows = rowsOf(factor);
+    mImportantOutput();
+
+    // A numeric factor of whole numbers over every row, with no fits or residuals to store, is read
+    // in one pass for its levels, its extremes and the response's mean, and the sums then come
+    // from the columns in place: no code column is made. Two responses at least that are not all
+    // one value are wanted, which the column mean would otherwise report.
+    FactorPass pass;
+    const bool onePass = mGetRCCharCtByRef(COLUMN_VARIABLE, factor) == 0 && St.i4ResidColumn == 0 &&
+                         mCountRowsInMask(rows) == rows &&
+                         scanFactorAndResponse(factor, response, rows, pass) && pass.responseCount >= 2 &&
+                         pass.responseHigh - pass.responseLow > 1e-100;
+
+    // the level of every row where response and factor are both present
+    INT4 levelCount = 0, levelTable = 0;
+    std::vector<double> codes;   // rows + 1 (from 1), made by levelCodes
+    std::vector<INT4> usedCodes; // of a numeric factor: every code of the used rows
+    if (onePass) {
+        // the level table from one row of each distinct value
+        if (!pass.firstRows.empty()) {
+            const INT4 one = 1;
+            usedCodes.assign(pass.firstRows.size(), 1);
+            mGetLevelsOfExtremes(offsetOf(factor), static_cast<INT4>(pass.firstRows.size()), factor, one,
+                                 pass.firstRows.data(), one, one, usedCodes.data(), levelCount, levelTable,
+                                 pass.extremes.lo, pass.extremes.hi, g_CellStore);
+            if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
+                return;
+        }
+    } else if (!levelCodes(factor, response, rows, codes, levelCount, levelTable, usedCodes)) {
+        return;
+    }
+    INT4 controlLevel = 0;
+    if (St.bDunnett != 0) {
+        controlLevel = controlLevelNumber(levelTable);
+        if (controlLevel == 0)
+            return;
+    }
+    // the responses read in place, the level table made
+    const double* y = cellsOf(response);
+    std::vector<INT4> levels;
+    if (!collectLevelCodes(codes, y, rows, levels,
+                           mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0 ? nullptr : &usedCodes))
+        return;
+    INT4 control = 0;
+    if (St.bDunnett != 0) {
+        // the control's position among the levels of the rows in use
+        control = controlPosition(controlLevel, levels);
+        if (control == 0)
+            return;
+    }
+    const INT4 k = static_cast<INT4>(levels.size());
+    if (rows <= k) {
+        mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
+        return;
+    }
+    double m = 0.0, sd = 0.0;
+    if (onePass) {
+        if (mGetErrorCount() > 0)
+            return;
+        m = pass.responseSum / pass.responseCount;
+    } else {
+        mColumnMeanStdDev(response, 1, m, sd, g_CellStore);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+    std::vector<double> S(static_cast<std::size_t>(k)), Q(static_cast<std::size_t>(k));
+    std::vector<INT4> n(static_cast<std::size_t>(k));
+    if (onePass) {
+        // each distinct value's position among the levels, each row's by its value
+        std::vector<INT4> positionOf(usedCodes.size());
+        for (std::size_t i = 0; i < usedCodes.size(); ++i)
+            positionOf[i] = static_cast<INT4>(std::lower_bound(levels.begin(), levels.end(), usedCodes[i]) -
+                                              levels.begin());
+        const double* const x = cellsOf(factor);
+        const INT4* const slot = pass.whole.slot.data();
+        const INT4* const at = positionOf.data();
+        const double base = pass.whole.base;
+        auto position = [x, y, slot, at, base](INT4 r) {
+            if (y[r] == kMissingValue || x[r] == kMissingValue)
+                return -1;
+            return at[slot[static_cast<int64_t>(x[r] - base)]];
+        };
+        accumulateByLevel(y, rows, m, k, position, S.data(), Q.data(), n.data());
+    } else {
+        mOneWayAccumulate(y, codes.data() + 1, rows, m, levels.data(), k, S.data(), Q.data(), n.data());
+    }
+    if (mGetErrorCount() > 0)
+        return;
+    double SSE = 0.0, SSB = 0.0, SST = 0.0;
+    mOneWaySumsOfSquares(S.data(), Q.data(), n.data(), k, SSE, SSB, SST);
+    std::vector<double> means(static_cast<std::size_t>(k));
+    for (INT4 i = 0; i < k; ++i)
+        means[static_cast<std::size_t>(i)] = S[static_cast<std::size_t>(i)] / n[static_cast<std::size_t>(i)];
+
+    if (St.i4ResidColumn != 0) {
+        mAllocColumnStorage(rows, St.i4ResidColumn, 0, 0, g_CellStore);
+        if (St.i4FitsColumn != 0 && mGetSevereErrorCount() == 0)
+            mAllocColumnStorage(rows, St.i4FitsColumn, 0, 0, g_CellStore);
+        if (mGetSevereErrorCount() > 0 || mGetErrorCount() > 0)
+            return;
+        // the response may have moved with the new storage
+        const std::vector<double> again = columnValues(response, rows);
+        storeFitsResiduals(again.data(), codes, rows, means, levels, m);
+    }
+
+    mSetTitleTwoLists(29034, &response, 1, &factor, 1);
+    mEchoPendingCommand();
+    double MSE = 0.0;
+    INT4 N = 0;
+    mPrintOneWayTable(SSE, SSB, SST, m, n.data(), k, response, factor, MSE, N);
+    std::vector<double> lower(static_cast<std::size_t>(k)), upper(static_cast<std::size_t>(k));
+    // the labels read the factor's whole column for its format: made once for every table
+    CmFieldFormat format;
+    if (onePass && levelTable != 0)
+        mGetVariableFormat(factor, format, g_CellStore, &pass.extremes);
+    const LevelLabels labels = onePass && levelTable != 0 ? LevelLabels(factor, levelTable, format)
+                                                          : LevelLabels(factor, levelTable);
+    mPrintLevelIntervals(Q.data(), means.data(), n.data(), levels.data(), k, m, MSE, N, lower.data(),
+                         upper.data(), 1, levelTable, factor, &labels);
+    if (!(MSE < kMissingValue))
+        for (INT4 i = 0; i < k; ++i)
+            means[static_cast<std::size_t>(i)] += m; // the interval table did not take them
+    if (mGetErrorCount() > 0)
+        return;
+
+    if (MSE < kMissingValue) {
+        const OneWayLevels v{k, n.data(), levels.data(), means.data(), N, MSE, levelTable, factor, &labels};
+        if (St.bDunnett != 0 && mGetErrorCount() == 0)
+            mPrintDunnettComparisons(St.dDunnettRate, control, v, lower.data(), upper.data());
+        if (St.bMcb != 0 && mGetErrorCount() == 0)
+            mPrintMcbComparisons(St.dMcbRate, St.i4Best, v, lower.data(), upper.data());
+        if (St.bTukey != 0 && mGetErrorCount() == 0)
+            mPrintTukeyComparisons(St.dTukeyRate, v);
+        if (St.bFisher != 0 && mGetErrorCount() == 0)
+            mPrintFisherComparisons(St.dFisherRate, v);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+
+    INT4 plotColumns[2] = {response, factor};
+    if (St.bGraphDot != 0) {
+        mSetLucidoraGraphId(3001);
+        mPlotGroupDotplots(GROUP_PLOT_STACKED, 2, plotColumns, g_CellStore);
+    }
+    if (St.bGraphBox != 0) {
+        mSetLucidoraGraphId(3002);
+        mPlotGroupBoxplots(GROUP_PLOT_STACKED, 2, plotColumns, g_CellStore);
+    }
+    St.mDrawResidualGraphs(St.i4Response, SSE, St.i4FitsColumn, 3003,
+                           "* NOTE * Cannot perform the Normal Score plot with MSE=0");
+}
+
+} // namespace
+
+// ---- arithmetic ----
+
+void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, double grandMean,
+                       const INT4* levels, INT4 k, double* S, double* Q, INT4* n) {
+    // the position of each code in the level list (-1: none)
+    const INT4 lowest = k > 0 ? *std::min_element(levels, levels + k) : 0;
+    const INT4 highest = k > 0 ? *std::max_element(levels, levels + k) : -1;
+    const bool table = static_cast<int64_t>(highest) - lowest < 1000000;
+    std::vector<INT4> positionOf(table ? static_cast<std::size_t>(std::max(highest - lowest + 1, 0)) : 0, -1);
+    for (INT4 j = k - 1; j >= 0 && table; --j)
+        positionOf[static_cast<std::size_t>(levels[j] - lowest)] = j;
+    const bool everyRow = mCountRowsInMask(rows) == rows;
+    // the position of a row's level: -1 for a row not used, k for a code that is no level's
+    auto position = [&](INT4 r) {
+        const double c = codes[r];
+        if (response[r] == kMissingValue || c == kMissingValue || (!everyRow && mIsRowInMask(r + 1) == 0))
+            return -1;
+        if (!(std::fabs(c) < 2.0E9))
+            return k; // no level has such a code
+        const INT4 code = static_cast<INT4>(c >= 0.0 ? c + 0.5 : c - 0.5);
+        if (table)
+            return code >= lowest && code <= highest &&
+                           positionOf[static_cast<std::size_t>(code - lowest)] >= 0
+                       ? positionOf[static_cast<std::size_t>(code - lowest)]
+                       : k;
+        INT4 j = 0;
+        while (j < k && levels[j] != code)
+            ++j;
+        return j;
+    };
+    accumulateByLevel(response, rows, grandMean, k, position, S, Q, n);
 }
 
 void mOneWaySumsOfSquares(const double* S, const double* Q, const INT4* n, INT4 k, double& SSE, double& SSB,

@@ -24,6 +24,7 @@
 #include "worksheet/row_mask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -31,6 +32,10 @@
 #include <numeric>
 #include <span>
 #include <tuple>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace nonparametric;
 
@@ -95,19 +100,112 @@ struct ColumnScan {
     bool windowed = true;   // every number lies within the window: seen marks them
     double base = 0.0;      // the number of seen[0]
     std::vector<char> seen; // by number - base
+    INT4 missing = 0;       // cells holding the missing value
 };
+
+// The scan of the usual factor, whole numbers within the window about the first: each number's
+// place in the window is found once, and shows at once whether it is whole and within; the
+// extremes are the first and last places marked. False (nothing found) for any other column:
+// one holding no number, a number not whole or outside the window, a not-a-number or a negative
+// zero; scanColumn then reads it.
+[[gnu::noinline]] bool scanWindowedColumn(std::span<const double> cells, double range, ColumnScan& scan) {
+    const double* const x = cells.data();
+    const std::size_t n = cells.size();
+    std::size_t first = 0;
+    while (first < n && x[first] == kMissingValue)
+        ++first;
+    if (first == n || !(std::fabs(x[first]) < 0x1p31))
+        return false;
+    const double base = x[first] - range;
+    const int64_t window = static_cast<int64_t>(2.0 * range);
+    // one mark more, at the window's end, where the missing cells of a pair below mark
+    std::vector<char> marks(static_cast<std::size_t>(window) + 1, 0);
+    char* const seen = marks.data();
+    INT4 missing = static_cast<INT4>(first);
+    std::size_t i = first;
+#if defined(__SSE2__)
+    // Two cells at a time: a cell is the missing value, or base + a place within the window
+    // (its place, taken as a 32-bit whole number and back, is the same number). A negative zero
+    // or any other cell ends the scan.
+    {
+        const __m128d vMissing = _mm_set1_pd(kMissingValue), vBase = _mm_set1_pd(base),
+                      vWindow = _mm_set1_pd(static_cast<double>(window)), zero = _mm_setzero_pd();
+        const __m128i vEnd = _mm_set1_epi32(static_cast<int>(window));
+        for (; i + 2 <= n; i += 2) {
+            const __m128d v = _mm_loadu_pd(x + i);
+            const __m128d gone = _mm_cmpeq_pd(v, vMissing);
+            const __m128d d = _mm_sub_pd(v, vBase);
+            const __m128d within = _mm_and_pd(_mm_cmpge_pd(d, zero), _mm_cmplt_pd(d, vWindow));
+            const __m128i place = _mm_cvttpd_epi32(d);
+            const __m128d whole = _mm_cmpeq_pd(_mm_cvtepi32_pd(place), d);
+            const __m128d ok = _mm_or_pd(gone, _mm_and_pd(within, whole));
+            const int negativeZero = _mm_movemask_pd(_mm_cmpeq_pd(v, zero)) & _mm_movemask_pd(v);
+            if (_mm_movemask_pd(ok) != 3 || negativeZero != 0)
+                return false;
+            const int goneMask = _mm_movemask_pd(gone);
+            missing += (goneMask & 1) + (goneMask >> 1);
+            // a missing cell marks the spare place at the window's end
+            const __m128i goneLanes = _mm_shuffle_epi32(_mm_castpd_si128(gone), 0x08);
+            const __m128i at =
+                _mm_or_si128(_mm_and_si128(goneLanes, vEnd), _mm_andnot_si128(goneLanes, place));
+            seen[_mm_cvtsi128_si32(at)] = 1;
+            seen[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 0x01))] = 1;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const double v = x[i];
+        if (v == kMissingValue) {
+            ++missing;
+            continue;
+        }
+        // within the window a number is base + its place exactly (a not-a-number fails the test)
+        const double d = v - base;
+        const int64_t place = d >= 0.0 && d < 0x1p31 ? static_cast<int64_t>(d) : -1;
+        if (place < 0 || place >= window || static_cast<double>(place) != d ||
+            std::bit_cast<uint64_t>(v) == 0x8000000000000000ULL)
+            return false;
+        seen[place] = 1;
+    }
+    marks.pop_back();
+    int64_t low = 0, high = window - 1;
+    while (low < window && seen[low] == 0)
+        ++low;
+    if (low == window)
+        return false;
+    while (seen[high] == 0)
+        --high;
+    scan.lo = base + static_cast<double>(low);
+    scan.hi = base + static_cast<double>(high);
+    if (!(std::fabs(scan.lo) < 0x1p31 && std::fabs(scan.hi) < 0x1p31))
+        return false;
+    scan.any = true;
+    scan.largest = std::max(std::fabs(scan.lo), std::fabs(scan.hi));
+    scan.whole = true;
+    scan.windowed = true;
+    scan.base = base;
+    scan.seen = std::move(marks);
+    scan.missing = missing;
+    return true;
+}
 
 // False when the column holds a not-a-number or a negative zero.
 bool scanColumn(std::span<const double> cells, double range, ColumnScan& scan) {
+    if (scanWindowedColumn(cells, range, scan))
+        return true;
+    scan = ColumnScan{};
     const double window = 2.0 * range;
     double lo = std::numeric_limits<double>::infinity(), hi = -lo, largest = 0.0, base = 0.0;
     bool whole = true, windowed = true;
     char* seen = nullptr;
+    INT4 missing = 0;
     for (double x : cells) {
         if (std::isnan(x) || (x == 0.0 && std::signbit(x)))
             return false;
-        if (!(x < kMissingValue))
+        if (!(x < kMissingValue)) {
+            ++missing;
             continue;
+        }
         const double a = std::fabs(x);
         largest = std::max(largest, a);
         lo = std::min(lo, x);
@@ -134,6 +232,7 @@ bool scanColumn(std::span<const double> cells, double range, ColumnScan& scan) {
     scan.whole = whole;
     scan.windowed = windowed;
     scan.base = base;
+    scan.missing = missing;
     return true;
 }
 
@@ -222,15 +321,17 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
     }
     v.i4Column = column;
     if (table) {
-        // the code of each value by its place in the range
+        // the code of each value by its place in the range: the rows' codes are made from the
+        // cells when they are wanted (a table of counts alone counts from the cells)
         for (std::size_t i = 0; i < slot.size(); ++i)
             if (slot[i] >= 0)
                 slot[i] = codeOf[static_cast<std::size_t>(slot[i])];
         v.codes.clear();
-        v.codes.reserve(static_cast<std::size_t>(rows));
-        for (double x : cells)
-            v.codes.push_back(x < kMissingValue ? slot[static_cast<std::size_t>(static_cast<int64_t>(x - lo))]
-                                                : -1);
+        v.codesPending = true;
+        v.i4Offset = offset;
+        v.dLowest = lo;
+        v.slot = std::move(slot);
+        v.i4PendingMissing = scan.missing;
     } else {
         v.codes.assign(static_cast<std::size_t>(rows), -1);
         for (std::size_t r = 0; r < cells.size(); ++r) {
@@ -501,27 +602,66 @@ struct Position {
     INT4 level; // a level (from 0), kMissingLevel or kAll
 };
 
-// The rows of the run with their weights: rows in no cell are left out.
-struct TableData {
-    std::vector<double> weight; // per row; 0 leaves the row out
-    // Every weight is a whole number and their total is exact: sums of weights are the same in
-    // any order, so that counts may be summed by place rather than row by row.
-    bool wholeWeights = false;
-    double largestWeight = 1.0; // the largest weight, 1 at least
-};
-
 double itemValueAt(INT4 column, INT4 row) {
     return cellValue(column, row + 1).number;
 }
 
 // A row's place for one variable: its level, kMissingLevel for the level "Missing", or -3 when the
 // row is in no cell.
+// The cells of a column of the table, rows 1.. at [0..].
+const double* tableCells(INT4 offset) {
+    return reinterpret_cast<const double*>(g_CellStore.at(offset + 1));
+}
+
+// The code of a cell of a column whose codes are pending: slot[x - lowest], -1 when missing.
+INT4 pendingCode(const CmTableClassVar& v, double x) {
+    return x < kMissingValue ? v.slot[static_cast<std::size_t>(static_cast<int64_t>(x - v.dLowest))] : -1;
+}
+
+// Makes the codes of the rows of a variable whose codes are pending.
+void makeCodes(const CmTableClassVar& v) {
+    if (!v.codesPending)
+        return;
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, v.i4Column);
+    const double* cells = tableCells(v.i4Offset);
+    v.codes.resize(static_cast<std::size_t>(std::max(rows, 0)));
+    for (INT4 r = 0; r < rows; ++r)
+        v.codes[static_cast<std::size_t>(r)] = pendingCode(v, cells[r]);
+    v.codesPending = false;
+}
+
 INT4 placeOf(const CmTableClassVar& v, INT4 row) {
+    if (v.codesPending)
+        makeCodes(v);
     const INT4 code = v.codes[static_cast<std::size_t>(row)];
     if (code >= 0)
         return code;
     return v.bShowMissing != 0 ? kMissingLevel : -3;
 }
+
+// The rows of the run with their weights: rows in no cell are left out.
+struct TableData {
+    // The weight of each row (0 leaves the row out) with a FREQ column or a row mask that leaves
+    // rows out. Without either (unitWeights) none is stored: a row weighs 1 when it is in a cell
+    // of every classification variable, else 0.
+    std::vector<double> weights;
+    bool unitWeights = false;
+    std::size_t rows = 0;
+    // Every weight is a whole number and their total is exact: sums of weights are the same in
+    // any order, so that counts may be summed by place rather than row by row.
+    bool wholeWeights = false;
+    double largestWeight = 1.0; // the largest weight, 1 at least
+
+    std::size_t size() const { return rows; }
+    double weight(std::size_t row) const {
+        if (!unitWeights)
+            return weights[row];
+        for (const CmTableClassVar& v : T.ClassVars)
+            if (placeOf(v, static_cast<INT4>(row)) == -3)
+                return 0.0;
+        return 1.0;
+    }
+};
 
 bool matches(const CmTableClassVar& v, INT4 row, INT4 level) {
     const INT4 place = placeOf(v, row);
@@ -542,7 +682,7 @@ struct Accumulated {
 Accumulated accumulate(const CmTableItem& item, const std::vector<INT4>& rows, const TableData& data) {
     Accumulated a;
     for (INT4 r : rows) {
-        const double w = data.weight[static_cast<std::size_t>(r)];
+        const double w = data.weight(static_cast<std::size_t>(r));
         if (item.i4Column == 0) {
             a.n += w;
             continue;
@@ -695,11 +835,13 @@ struct TableBlock {
             places.assign(rs * cs * gs, 0.0);
             auto count = [&](INT4 row) {
                 places[at(place(rowVar, row), place(outerColVar, row), place(colVar, row))] +=
-                    data->weight[static_cast<std::size_t>(row)];
+                    data->weight(static_cast<std::size_t>(row));
             };
-            if (everyWeightedRow && !overAllRows) {
-                for (std::size_t row = 0; row < data->weight.size(); ++row)
-                    if (data->weight[row] > 0.0)
+            if (everyWeightedRow && !overAllRows && data->unitWeights) {
+                countEveryRow(places);
+            } else if (everyWeightedRow && !overAllRows) {
+                for (std::size_t row = 0; row < data->size(); ++row)
+                    if (data->weight(row) > 0.0)
                         count(static_cast<INT4>(row));
             } else {
                 for (INT4 row : overAllRows ? allRows : baseRows)
@@ -734,10 +876,90 @@ private:
         if (!everyWeightedRow)
             return baseRows;
         if (everyRow_.empty())
-            for (std::size_t row = 0; row < data->weight.size(); ++row)
-                if (data->weight[row] > 0.0)
+            for (std::size_t row = 0; row < data->size(); ++row)
+                if (data->weight(row) > 0.0)
                     everyRow_.push_back(static_cast<INT4>(row));
         return everyRow_;
+    }
+    // The counts of the places of every row of weight 1 (no FREQ column, no row mask, no control or
+    // outer row variable: the block's variables are all the classification variables). Every
+    // row is counted by its places, a row in no cell at the place 0 (-3) of a variable, and those
+    // places are emptied after: counted in whole numbers, as the sums of the weights 1 are.
+    void countEveryRow(std::vector<double>& places) const {
+        const std::size_t cs = span(colVar), gs = span(outerColVar);
+        std::vector<uint32_t> counts(places.size(), 0);
+        const std::size_t rows = data->size();
+        if (rowVar != nullptr && colVar != nullptr && outerColVar == nullptr && rowVar->codesPending &&
+            colVar->codesPending) {
+            countFromCells(*rowVar, *colVar, rows, counts.data());
+        } else {
+            for (const CmTableClassVar* v : {rowVar, colVar, outerColVar})
+                if (v != nullptr)
+                    makeCodes(*v);
+            countFromCodes(rows, counts.data());
+        }
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const std::size_t cp = i % cs, gp = i / cs % gs, rp = i / cs / gs;
+            const bool noCell = (colVar != nullptr && cp == 0) || (outerColVar != nullptr && gp == 0) ||
+                                (rowVar != nullptr && rp == 0);
+            places[i] = noCell ? 0.0 : static_cast<double>(counts[i]);
+        }
+    }
+    // The two variables' places of every row counted from their cells (codes pending): a row's
+    // place is that of its code (code + 3), of "Missing" (2) or of no cell (0).
+    void countFromCells(const CmTableClassVar& r, const CmTableClassVar& c, std::size_t rows,
+                        uint32_t* counts) const {
+        const std::size_t cs = span(colVar);
+        const double* rowCells = tableCells(r.i4Offset);
+        const double* colCells = tableCells(c.i4Offset);
+        // a cell's place by number - lowest: its code + 3
+        auto places = [](const CmTableClassVar& v) {
+            std::vector<uint32_t> p(v.slot.size());
+            for (std::size_t i = 0; i < p.size(); ++i)
+                p[i] = v.slot[i] >= 0 ? static_cast<uint32_t>(v.slot[i] + 3) : 0;
+            return p;
+        };
+        const std::vector<uint32_t> rowPlaces = places(r), colPlaces = places(c);
+        const uint32_t rowMissing = r.bShowMissing != 0 ? 2 : 0, colMissing = c.bShowMissing != 0 ? 2 : 0;
+        const double rowLowest = r.dLowest, colLowest = c.dLowest;
+        for (std::size_t row = 0; row < rows; ++row) {
+            const double x = rowCells[row], y = colCells[row];
+            const uint32_t rp = x < kMissingValue
+                                    ? rowPlaces[static_cast<std::size_t>(static_cast<int64_t>(x - rowLowest))]
+                                    : rowMissing;
+            const uint32_t cp = y < kMissingValue
+                                    ? colPlaces[static_cast<std::size_t>(static_cast<int64_t>(y - colLowest))]
+                                    : colMissing;
+            ++counts[rp * cs + cp];
+        }
+    }
+    void countFromCodes(std::size_t rows, uint32_t* counts) const {
+        const std::size_t cs = span(colVar), gs = span(outerColVar);
+        // a code's place: code + 3 for a level, 2 for "Missing", 0 for no cell
+        auto codesOf = [](const CmTableClassVar* v) { return v != nullptr ? v->codes.data() : nullptr; };
+        auto missingOf = [](const CmTableClassVar* v) {
+            return v != nullptr && v->bShowMissing != 0 ? 2 : 0;
+        };
+        const INT4* const rowCodes = codesOf(rowVar);
+        const INT4* const groupCodes = codesOf(outerColVar);
+        const INT4* const colCodes = codesOf(colVar);
+        const int rowMissing = missingOf(rowVar), groupMissing = missingOf(outerColVar),
+                  colMissing = missingOf(colVar);
+        auto place = [](const INT4* codes, int missing, std::size_t row) -> std::size_t {
+            if (codes == nullptr)
+                return 0;
+            const INT4 code = codes[row];
+            return static_cast<std::size_t>(code >= 0 ? code + 3 : missing);
+        };
+        if (rowCodes != nullptr && colCodes != nullptr && groupCodes == nullptr) {
+            // the usual table of two variables
+            for (std::size_t row = 0; row < rows; ++row)
+                ++counts[place(rowCodes, rowMissing, row) * cs + place(colCodes, colMissing, row)];
+        } else {
+            for (std::size_t row = 0; row < rows; ++row)
+                ++counts[(place(rowCodes, rowMissing, row) * gs + place(groupCodes, groupMissing, row)) * cs +
+                         place(colCodes, colMissing, row)];
+        }
     }
     static constexpr std::size_t kMostPlaces = std::size_t{1} << 20;
     static std::size_t span(const CmTableClassVar* v) {
@@ -1479,9 +1701,9 @@ void runTables(const TableData& data) {
         const bool everyWeightedRow = controlLevels.empty() && !outerRows;
         std::vector<INT4> tableRows;
         if (!everyWeightedRow)
-            tableRows.reserve(data.weight.size());
-        for (std::size_t row = 0; row < data.weight.size() && !everyWeightedRow; ++row) {
-            if (data.weight[row] <= 0.0)
+            tableRows.reserve(data.size());
+        for (std::size_t row = 0; row < data.size() && !everyWeightedRow; ++row) {
+            if (data.weight(row) <= 0.0)
                 continue;
             bool in = true;
             for (std::size_t k = 0; k < controlLevels.size() && in; ++k)
@@ -1739,8 +1961,9 @@ void mRunTableCommand() {
     }
     TableData data;
     // the weights of a FREQ column, else 1 for every row (set as the rows are weighed below)
+    data.rows = static_cast<std::size_t>(T.i4RowCount);
     if (T.bFreq != 0) {
-        data.weight.assign(static_cast<std::size_t>(T.i4RowCount), 1.0);
+        data.weights.assign(static_cast<std::size_t>(T.i4RowCount), 1.0);
         if (mGetRCRowCtByRef(COLUMN_VARIABLE, T.i4FreqColumn) != T.i4RowCount) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return;
@@ -1751,7 +1974,7 @@ void mRunTableCommand() {
                 mQueueMessage(MSG_NON_INTEGER_VALUE, ERROR_MSG);
                 return;
             }
-            data.weight[static_cast<std::size_t>(r)] = f < kMissingValue && f > 0.0 ? f : 0.0;
+            data.weights[static_cast<std::size_t>(r)] = f < kMissingValue && f > 0.0 ? f : 0.0;
         }
     }
     // the levels of each classification variable are its codes 1, 2, ...: the range check
@@ -1771,19 +1994,24 @@ void mRunTableCommand() {
     const bool everyRow = mCountRowsInMask(T.i4RowCount) == T.i4RowCount;
     double total = 0.0;
     data.wholeWeights = true;
-    for (CmTableClassVar& v : T.ClassVars)
-        v.i4MissingRows = 0;
-    if (T.bFreq == 0)
-        data.weight.reserve(static_cast<std::size_t>(T.i4RowCount));
-    for (INT4 r = 0; r < T.i4RowCount; ++r) {
+    for (CmTableClassVar& v : T.ClassVars) {
+        INT4 missing = 0;
+        for (const INT4 code : v.codes)
+            missing += code < 0 ? 1 : 0;
+        v.i4MissingRows = v.codesPending ? v.i4PendingMissing : missing;
+    }
+    // Without a FREQ column or rows left out by the mask, every weight is 0 or 1 (no more than
+    // 2^31 rows: their total is exact) and none is stored.
+    data.unitWeights = T.bFreq == 0 && everyRow;
+    if (!data.unitWeights && T.bFreq == 0)
+        data.weights.reserve(static_cast<std::size_t>(T.i4RowCount));
+    for (INT4 r = 0; r < T.i4RowCount && !data.unitWeights; ++r) {
         bool in = everyRow || mIsRowInMask(r + 1) != 0;
-        for (CmTableClassVar& v : T.ClassVars) {
-            v.i4MissingRows += v.codes[static_cast<std::size_t>(r)] < 0 ? 1 : 0;
+        for (CmTableClassVar& v : T.ClassVars)
             in = in && placeOf(v, r) != -3;
-        }
         if (T.bFreq == 0)
-            data.weight.push_back(1.0);
-        double& w = data.weight[static_cast<std::size_t>(r)];
+            data.weights.push_back(1.0);
+        double& w = data.weights[static_cast<std::size_t>(r)];
         if (!in)
             w = 0.0;
         data.wholeWeights = data.wholeWeights && w == std::floor(w);

@@ -22,9 +22,17 @@ struct CmTableClassVar {
     INT4 i4Column = 0;
     INT4 bShowMissing = 0;
     INT4 bAllFlag = 0;
-    std::vector<INT4> codes;         // per row (from 0): the index of its value (from 0), -1 missing
+    // per row (from 0): the index of its value (from 0), -1 missing; made when first wanted for a
+    // column of whole numbers within a short range (codesPending), from its cells: the code of a
+    // number x is slot[x - lowest]
+    mutable std::vector<INT4> codes;
     std::vector<std::string> labels; // the sorted distinct values as the column shows them
     INT4 i4MissingRows = 0;
+    mutable bool codesPending = false;
+    INT4 i4Offset = 0;         // the column's cells (row r is cell i4Offset + r) while codesPending
+    double dLowest = 0.0;      // the lowest number
+    std::vector<INT4> slot;    // by number - lowest: its code, -1 for a number not in the column
+    INT4 i4PendingMissing = 0; // the rows whose cell is missing, while codesPending
 };
 
 struct CmTableCommand {

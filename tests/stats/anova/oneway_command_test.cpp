@@ -12,6 +12,7 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -239,6 +240,54 @@ TEST_F(OneWayCommandTest, WholeNumberFactorsAndOtherFactorsGiveOneAnalysis) {
     ASSERT_GT(byValue.size(), 10u);
     EXPECT_EQ(analysis("C3"), byValue);
     EXPECT_EQ(analysis("C4"), byValue);
+}
+
+// A whole-number factor over every row is read in one pass (its levels, its extremes and the
+// response's mean found together); stored residuals, a row subset or a factor value that is not
+// whole (in a row without a response) take the general path. Both print the same lines to the last
+// digit; one response value throughout still gives the column's note.
+TEST_F(OneWayCommandTest, OnePassAndGeneralPathPrintTheSame) {
+    std::vector<double> y, factor, odd, same;
+    uint64_t x = 4242;
+    for (int r = 0; r < 9000; ++r) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double level = -3.0 + static_cast<double>((x >> 33) % 7) * 10.0;
+        const bool noResponse = r % 611 == 5;
+        y.push_back(noResponse ? kMissingValue : 0.001 * static_cast<double>((x >> 17) % 100000) - 7.5);
+        factor.push_back(r % 503 == 2 ? kMissingValue : level);
+        odd.push_back(noResponse && r > 8000 ? level + 0.5 : factor.back());
+        same.push_back(noResponse ? kMissingValue : 2.5);
+    }
+    setColumn(1, y);
+    setColumn(2, factor);
+    setColumn(3, odd);
+    setColumn(4, same);
+    auto analysis = [this](const std::vector<std::string>& commands) {
+        const auto out = run(commands);
+        const int from = findLine(out, "Source");
+        const int to = findLine(out, "Pooled StDev");
+        EXPECT_GE(from, 0);
+        EXPECT_GT(to, from);
+        std::vector<std::string> lines;
+        for (int i = from; i <= to && from >= 0; ++i)
+            lines.push_back(out[static_cast<std::size_t>(i)]);
+        return lines;
+    };
+    const std::vector<std::string> onePass = analysis({"ONEWAY C1 C2"});
+    ASSERT_GT(onePass.size(), 10u);
+    EXPECT_EQ(analysis({"ONEWAY C1 C2 C5"}), onePass);
+    // the value 0.5 (in a row without a response) gives the factor's labels a decimal: the
+    // lines after the labels are the same
+    const std::vector<std::string> general = analysis({"ONEWAY C1 C3"});
+    ASSERT_EQ(general.size(), onePass.size());
+    for (std::size_t i = 0; i < general.size(); ++i)
+        EXPECT_EQ(general[i].substr(std::min<std::size_t>(8, general[i].size())),
+                  onePass[i].substr(std::min<std::size_t>(8, onePass[i].size())));
+    EXPECT_EQ(general[7].substr(0, 8), "-3.0    ");
+
+    const auto identical = run({"ONEWAY C4 C2"});
+    const auto identicalGeneral = run({"ONEWAY C4 C2 C6"});
+    EXPECT_EQ(identical, identicalGeneral);
 }
 
 // The level sums taken a block of rows at a time (few levels) and row by row (many levels) are

@@ -69,8 +69,9 @@ protected:
     // subcommands, each word mapped through `names`.
     std::vector<std::vector<std::string>> words(const std::string& a, const std::string& b,
                                                 const std::vector<std::string>& subcommands,
-                                                const std::map<std::string, std::string>& names) {
-        std::vector<std::string> lines = {"TABLE " + a + " " + b + " C3;"};
+                                                const std::map<std::string, std::string>& names,
+                                                const std::string& third = " C3") {
+        std::vector<std::string> lines = {"TABLE " + a + " " + b + third + ";"};
         for (std::size_t i = 0; i < subcommands.size(); ++i)
             lines.push_back(subcommands[i] + (i + 1 < subcommands.size() ? ";" : "."));
         std::vector<std::vector<std::string>> out;
@@ -126,15 +127,47 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"LAYOUT 2 1", "COUNTS", "TOTPERCENTS"},
                       std::vector<std::string>{"LAYOUT 1 2", "FREQ C10", "COUNTS", "COLPERCENTS"}));
 
+// A table of two whole-number columns and counts alone is counted from the columns' cells (no
+// codes are made for the rows); the same tables through codes of sorted values (text, numbers
+// that are not whole) print the same.
+TEST_F(TablePathsTest, TwoColumnsCountedFromTheirCellsPrintTheSameTables) {
+    const std::map<std::string, std::string> text = {
+        {"C8", "C1"}, {"C9", "C2"}, {"C8:", "C1:"}, {"C8,", "C1,"}, {"C9,", "C2,"}, {"a", "1"},
+        {"b", "2"},   {"c", "3"},   {"d", "4"},     {"p", "1"},     {"q", "2"},     {"r", "3"}};
+    const std::map<std::string, std::string> fractional = {{"C4", "C1"},   {"C5", "C2"},   {"C4:", "C1:"},
+                                                           {"C4,", "C1,"}, {"C5,", "C2,"}, {"1.5", "1"},
+                                                           {"2.5", "2"},   {"3.5", "3"},   {"4.5", "4"}};
+    for (const std::string chi : {"CHISQUARE 3", "COUNTS"}) {
+        for (const bool missing : {false, true}) {
+            SCOPED_TRACE(chi + (missing ? " with MISSING" : ""));
+            auto subcommands = [&](const std::string& columns) {
+                std::vector<std::string> s = {chi};
+                if (missing)
+                    s.push_back("MISSING " + columns);
+                return s;
+            };
+            const auto byCells = words("C1", "C2", subcommands("C1 C2"), {}, "");
+            ASSERT_GT(byCells.size(), 8u);
+            EXPECT_EQ(words("C8", "C9", subcommands("C8 C9"), text, ""), byCells) << "text";
+            EXPECT_EQ(words("C4", "C5", subcommands("C4 C5"), fractional, ""), byCells) << "not whole";
+        }
+    }
+}
+
 // The counts of a cell summed by place (COUNTS) and the weighted number of a column without
 // missing values taken over the cell's rows (N) are one number in every cell and margin.
+// With two columns and no FREQ column, the counts come from the columns' cells and N from the
+// rows' codes, made when a cell's rows are wanted.
 TEST_F(TablePathsTest, CountsByPlaceAreTheRowsOfEachCell) {
     for (const std::vector<std::string>& subcommands :
          std::vector<std::vector<std::string>>{{"FREQ C10", "COUNTS", "N C11", "MISSING C1 C2"},
                                                {"LAYOUT 2 1", "FREQ C10", "COUNTS", "N C11"},
-                                               {"LAYOUT 1 2", "COUNTS", "N C11"}}) {
-        SCOPED_TRACE(subcommands.front());
-        const auto out = words("C1", "C2", subcommands, {});
+                                               {"LAYOUT 1 2", "COUNTS", "N C11"},
+                                               {"COUNTS", "N C11"},
+                                               {"COUNTS", "N C11", "MISSING C1 C2"}}) {
+        SCOPED_TRACE(subcommands.front() + " " + std::to_string(subcommands.size()));
+        const bool two = subcommands.front() == "COUNTS";
+        const auto out = words("C1", "C2", subcommands, {}, two ? "" : " C3");
         std::size_t pairs = 0;
         for (std::size_t i = 0; i + 1 < out.size(); ++i) {
             // a row's count line then its N line: the N line has no label of its own
