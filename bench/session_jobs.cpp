@@ -59,13 +59,8 @@ constexpr int kBigRows = 10000000;
 
 fs::path folder() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / "ksx_bench_session_jobs";
-        fs::create_directories(d);
-        // The data files (about 200 MB) go when the benchmark ends.
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(fs::temp_directory_path() / "ksx_bench_session_jobs", error);
-        });
+        // A folder of this run's own, removed with the data files (about 200 MB) at the end.
+        const fs::path d = ksxbench::runFolder("ksx_bench_session_jobs");
         uint64_t x = 88172645463325252ULL;
         auto next = [&x] {
             x ^= x << 13, x ^= x >> 7, x ^= x << 17;

@@ -46,7 +46,7 @@ const std::vector<double>& data() {
 }
 
 std::string filePath() {
-    return (std::filesystem::temp_directory_path() / "ksx_bench_worksheet.ksw").string();
+    return (std::filesystem::path(ksxbench::runFolder("ksx_bench_worksheet")) / "worksheet.ksw").string();
 }
 
 // A worksheet that is not current, so that its columns keep their cells in their own buffers.
@@ -75,7 +75,7 @@ RdsSeconds rdsSeconds() {
         if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
             return none;
         const std::string file =
-            (std::filesystem::temp_directory_path() / "ksx_bench_worksheet.bin").string();
+            (std::filesystem::path(ksxbench::runFolder("ksx_bench_worksheet")) / "worksheet.bin").string();
         FILE* f = std::fopen(file.c_str(), "wb");
         if (!f)
             return none;

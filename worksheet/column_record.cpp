@@ -115,8 +115,14 @@ INT4 CmColumnRecord::mReadCells(CmRecordReader& reader, INT4) {
         // read straight into that room.
         if (i4CellCt > reader.mGetRemaining() / 8)
             return 1;
+        // The automatic numeric format is derived from the values at the end of the command:
+        // what it needs is found while the cells are read.
+        const CmWorkFormat* format = pcmVariable->mGetFormat();
+        const bool derived = format != nullptr && format->mGetAutoFormat() &&
+                             format->mGetKind() != FORMAT_TIME && format->mGetKind() != FORMAT_TEXT;
         const bool set = data.mSetNumericValuesFrom(
-            i4CellCt, 1, [&](double* cells) { return reader.mF8s(cells, i4CellCt); }, true);
+            i4CellCt, 1, [&reader](double* cells, INT4 count) { return reader.mF8s(cells, count); }, true,
+            derived);
         return set ? 0 : reader.mFailed() ? 1 : -1;
     }
     if (eDataType == TEXT_DATA) {

@@ -676,6 +676,8 @@ void mRefreshChangedColumns(bool all, INT4 column) {
         else
             variable->mDeriveAutoFormat();
     }
+    // Extremes found while columns were read served the formats just derived, and no more.
+    mForgetKnownExtremes();
     if (handled) {
         worksheet->mUpdateUsedRange();
         mSendChangeNotice({.kind = CmChangeKind::Folders, .worksheet = worksheet});

@@ -1,6 +1,7 @@
 #include "worksheet/variable_data.h"
 
 #include "base/assert.h"
+#include "host/sys/cpu.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/yield_loop.h"
@@ -22,6 +23,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -52,6 +56,90 @@ double nearestInteger(double y) {
     return t;
 }
 
+#if defined(__x86_64__)
+// Kernels with four lanes in one register for processors that have them (see below for what
+// they compute). Each lane makes the same comparisons and the same arithmetic in the same order
+// as the two-lane code, and what is gathered from the lanes (extremes, whether all cells fit,
+// whether any is unusual) does not depend on the order in which the lanes are combined, so the
+// results are identical.
+bool wideVectors() {
+    static const bool wide = host::hasWideVectorRegisters();
+    return wide;
+}
+
+// The extremes of cells 0 .. r-1 folded into lo and hi, for the largest r <= n that is a
+// multiple of 8; returns r.
+__attribute__((target("avx2"))) INT4 extremesWide(const double* cells, INT4 n, double& lo, double& hi) {
+    const __m256d missing = _mm256_set1_pd(kMissingValue);
+    const __m256d above = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    const __m256d below = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
+    // _mm256_min_pd(v, m) is v < m ? v : m, which is std::min(m, v); likewise for the maximum
+    __m256d lo0 = _mm256_set1_pd(lo), lo1 = lo0, hi0 = _mm256_set1_pd(hi), hi1 = hi0;
+    INT4 r = 0;
+    for (; r + 8 <= n; r += 8) {
+        const __m256d v0 = _mm256_loadu_pd(cells + r), v1 = _mm256_loadu_pd(cells + r + 4);
+        const __m256d skip0 = _mm256_cmp_pd(v0, missing, _CMP_GE_OQ),
+                      skip1 = _mm256_cmp_pd(v1, missing, _CMP_GE_OQ);
+        lo0 = _mm256_min_pd(_mm256_blendv_pd(v0, above, skip0), lo0);
+        hi0 = _mm256_max_pd(_mm256_blendv_pd(v0, below, skip0), hi0);
+        lo1 = _mm256_min_pd(_mm256_blendv_pd(v1, above, skip1), lo1);
+        hi1 = _mm256_max_pd(_mm256_blendv_pd(v1, below, skip1), hi1);
+    }
+    double l[8], h[8];
+    _mm256_storeu_pd(l, lo0);
+    _mm256_storeu_pd(l + 4, lo1);
+    _mm256_storeu_pd(h, hi0);
+    _mm256_storeu_pd(h + 4, hi1);
+    lo = std::min({l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]});
+    hi = std::max({h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]});
+    return r;
+}
+
+// Whether each of cells 0 .. n-1 (n a multiple of 4) is skipped or fits the step, as in
+// allFitStep.
+__attribute__((target("avx2"))) bool allFitWide(const double* cells, INT4 n, double step, double inverse,
+                                                double tolerance, double round, double limit) {
+    const __m256d vStep = _mm256_set1_pd(step), vRound = _mm256_set1_pd(round),
+                  vLimit = _mm256_set1_pd(limit);
+    const __m256d vInverse = _mm256_set1_pd(inverse);
+    const __m256d quarter = _mm256_set1_pd(0.25), tol = _mm256_set1_pd(tolerance),
+                  relative = _mm256_set1_pd(1E-12);
+    const __m256d missing = _mm256_set1_pd(kMissingValue);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    for (INT4 r = 0; r + 4 <= n; r += 4) {
+        const __m256d x = _mm256_loadu_pd(cells + r);
+        const __m256d y = _mm256_mul_pd(x, vInverse);
+        const __m256d k = _mm256_sub_pd(_mm256_add_pd(y, vRound), vRound);
+        const __m256d gap = _mm256_and_pd(_mm256_sub_pd(x, _mm256_mul_pd(k, vStep)), magnitude);
+        const __m256d allowed = _mm256_max_pd(_mm256_mul_pd(_mm256_and_pd(x, magnitude), relative), tol);
+        const __m256d near =
+            _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(y, magnitude), vLimit, _CMP_LT_OQ),
+                          _mm256_cmp_pd(_mm256_and_pd(_mm256_sub_pd(y, k), magnitude), quarter, _CMP_LT_OQ));
+        const __m256d fits = _mm256_and_pd(near, _mm256_cmp_pd(gap, allowed, _CMP_LE_OQ));
+        ok = _mm256_and_pd(ok, _mm256_or_pd(_mm256_cmp_pd(x, missing, _CMP_GE_OQ), fits));
+    }
+    return _mm256_movemask_pd(ok) == 0xF;
+}
+
+// Whether any of cells 0 .. r-1 has a magnitude of kBigValue or more, for the largest r <= n
+// that is a multiple of 8; r is returned in `done`.
+__attribute__((target("avx2"))) bool anyUnusualWide(const double* cells, int64_t n, int64_t& done) {
+    const __m256d big = _mm256_set1_pd(kBigValue);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m256d seen0 = _mm256_setzero_pd(), seen1 = seen0;
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        seen0 = _mm256_or_pd(
+            seen0, _mm256_cmp_pd(_mm256_and_pd(_mm256_loadu_pd(cells + i), magnitude), big, _CMP_GE_OQ));
+        seen1 = _mm256_or_pd(
+            seen1, _mm256_cmp_pd(_mm256_and_pd(_mm256_loadu_pd(cells + i + 4), magnitude), big, _CMP_GE_OQ));
+    }
+    done = i;
+    return _mm256_movemask_pd(_mm256_or_pd(seen0, seen1)) != 0;
+}
+#endif
+
 // The extremes of the n cells from `cells`, values that statistics skip left out: `lo` and `hi`
 // come in as the starting extremes and leave as exactly what one pass in row order with std::min
 // and std::max gives. Two pairs of extremes are kept side by side without a branch; where they
@@ -60,8 +148,12 @@ double nearestInteger(double y) {
 void extremesOf(const double* cells, INT4 n, double& lo, double& hi) {
     const double startLo = lo, startHi = hi;
     INT4 r = 0;
+#if defined(__x86_64__)
+    if (n >= 8 && wideVectors())
+        r = extremesWide(cells, n, lo, hi);
+#endif
 #if defined(__SSE2__)
-    if (n >= 8) {
+    if (r == 0 && n >= 8) {
         const __m128d missing = _mm_set1_pd(kMissingValue);
         const __m128d above = _mm_set1_pd(std::numeric_limits<double>::infinity());
         const __m128d below = _mm_set1_pd(-std::numeric_limits<double>::infinity());
@@ -117,6 +209,13 @@ bool allFitStep(const double* cells, INT4 n, double step, double tolerance) {
         return false; // a reciprocal that has lost digits: the exact test decides
     INT4 r = 0;
     bool all = true;
+#if defined(__x86_64__)
+    if (n >= 4 && wideVectors()) {
+        r = n - n % 4;
+        if (!allFitWide(cells, r, step, inverse, tolerance, kRound, kLimit))
+            return false;
+    }
+#endif
 #if defined(__SSE2__)
     const __m128d vStep = _mm_set1_pd(step), round = _mm_set1_pd(kRound), limit = _mm_set1_pd(kLimit);
     const __m128d vInverse = _mm_set1_pd(inverse);
@@ -213,11 +312,73 @@ INT4 precisionOfCells(const double* cells, INT4 n, double min, double max, const
     return search.p;
 }
 
+// The one pass of mGetMinMaxPrecision over a column's block, run by run in row order: the
+// extremes, and each run tried, while it is at hand, against the step the precision search is
+// likely to reach (guessed from the extremes so far, with their smaller tolerance); finish()
+// then passes over only the runs that did not fit the step the search actually reached. Reading
+// a large column from memory twice costs more than the arithmetic of both passes. The block may
+// be given in pieces, each while it is still in the cache, as long as every piece but the last
+// is whole runs: the result is the same as of one piece.
+class BlockScan {
+public:
+    explicit BlockScan(INT4 held)
+        : fitted_(static_cast<size_t>((held + kPrecisionRun - 1) / kPrecisionRun), kNoFittedPlace) {}
+
+    // The `count` cells at `cells`, which are cells first.. of the block (first a whole number
+    // of runs).
+    void take(const double* cells, INT4 first, INT4 count) {
+        for (INT4 start = 0; start < count; start += kPrecisionRun)
+            takeRun(cells + start, (first + start) / kPrecisionRun, std::min(count - start, kPrecisionRun));
+    }
+
+    // The extremes and the precision of the whole block of `held` cells at `block`.
+    void finish(const double* block, INT4 held, double& min, double& max, INT4& precision) const {
+        min = min_;
+        max = max_;
+        if (min == kBigValue)
+            min = max = kMissingValue;
+        precision = precisionOfCells(block, held, min, max, fitted_.data());
+    }
+
+private:
+    void takeRun(const double* cells, INT4 run, INT4 count) {
+        extremesOf(cells, count, min_, max_);
+        if (min_ == kBigValue)
+            return;
+        const double largest = std::fabs(min_) > std::fabs(max_) ? std::fabs(min_) : std::fabs(max_);
+        if (!(largest > 0.0) || !std::isfinite(largest))
+            return;
+        const double tolerance = 1E-12 * largest * 0.05;
+        if (guess_ == kNoFittedPlace)
+            guess_ = static_cast<INT4>(std::trunc(std::log10(largest))) + 1;
+        if (allFitStep(cells, count, std::pow(10.0, guess_), tolerance)) {
+            fitted_[static_cast<size_t>(run)] = guess_;
+            return;
+        }
+        for (INT4 p = guess_ - 1; p > guess_ - kGuessPlaces && budget_ > 0; --p, --budget_) {
+            if (allFitStep(cells, count, std::pow(10.0, p), tolerance)) {
+                fitted_[static_cast<size_t>(run)] = guess_ = p;
+                break;
+            }
+        }
+    }
+
+    std::vector<INT4> fitted_;
+    double min_ = kBigValue;
+    double max_ = kEmptyMarker;
+    INT4 guess_ = kNoFittedPlace;
+    INT4 budget_ = kGuessBudget;
+};
+
 // Whether any of the n cells from `cells` has a magnitude of kBigValue or more (a missing value
 // or one too large for data), two cells at a time without a branch per cell.
 bool anyUnusual(const double* cells, int64_t n) {
     int64_t i = 0;
     bool any = false;
+#if defined(__x86_64__)
+    if (n >= 8 && wideVectors() && anyUnusualWide(cells, n, i))
+        return true;
+#endif
 #if defined(__SSE2__)
     const __m128d big = _mm_set1_pd(kBigValue);
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
@@ -242,6 +403,34 @@ int64_t countMissingCells(const double* cells, int64_t n) {
     }
     return missing;
 }
+
+// The missing values among cells written to the store, counted piece by piece in blocks, a
+// block with no unusual value taken without a branch per value. A value too large for data
+// leaves the count unknown: the end of the command converts it and says so.
+struct UnusualTally {
+    INT4 missing = 0;
+    bool tooLarge = false;
+    void take(const double* cells, int64_t n) {
+        constexpr int64_t kChunk = 4096;
+        for (int64_t first = 0; first < n; first += kChunk) {
+            const int64_t count = std::min(kChunk, n - first);
+            if (!anyUnusual(cells + first, count))
+                continue;
+            for (int64_t i = first; i < first + count; ++i) {
+                tooLarge = tooLarge || mIsTooLargeForData(cells[i]);
+                missing += mIsMissingNumber(cells[i]) ? 1 : 0;
+            }
+        }
+    }
+};
+
+// Cells a reader writes at a time: small enough to be still in the cache when they are looked
+// over, a whole number of the precision search's runs.
+constexpr INT4 kFillPiece = 32768;
+static_assert(kFillPiece % kPrecisionRun == 0);
+
+// Changes whenever the extremes of columns found while they were read may no longer hold.
+uint64_t g_knownExtremesEpoch = 1;
 
 bool isBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
@@ -703,6 +892,7 @@ void CmVariableData::noteWorksheetChanged() const {
 // its worksheet (which marks the variable changed and tells the DDE links).
 void CmVariableData::noteOwnDataChanged(bool notify) {
     bModified = true;
+    forgetKnownExtremes();
     if (!pcmVarId->mGetAttached())
         return;
     CmWorksheet* worksheet = mFindWorksheet(pcmVarId->mGetOwner());
@@ -772,6 +962,7 @@ bool CmVariableData::mSetNumeric(INT4 row, INT4 col, double value, bool notify) 
         if (!stored)
             return false;
         mMarkVariableChanged(*pcmVarId);
+        forgetKnownExtremes();
         i4StoreMissingCt = -1;
     }
     i4MissingCt = -1;
@@ -803,6 +994,7 @@ bool CmVariableData::mSetText(INT4 row, INT4 col, const CmString& given, bool no
             return false;
         i4StoreTextWidth = std::max(i4StoreTextWidth, width);
         mMarkVariableChanged(*pcmVarId);
+        forgetKnownExtremes();
         i4StoreMissingCt = -1;
     }
     i4MissingCt = -1;
@@ -824,6 +1016,7 @@ bool CmVariableData::mSetNumericVector(INT4 rows, INT4 cols, const std::vector<d
 }
 
 void CmVariableData::noteValuesSet(bool notify) {
+    forgetKnownExtremes();
     if (notify && pcmVarId->mGetAttached() && kind() == COLUMN_VARIABLE) {
         if (CmWorksheet* worksheet = mFindWorksheet(pcmVarId->mGetOwner()))
             worksheet->mNoteColumnDataChanged(number());
@@ -847,23 +1040,16 @@ std::byte* CmVariableData::storeRoomFor(INT4 rows, INT4 cols, int64_t n) {
 }
 
 void CmVariableData::storeCellsSet(const double* cells, int64_t n, bool notify) {
-    // The missing values are counted on the way (in blocks, a block with no unusual value taken
-    // without a branch per value), so that the end of the command need not pass over the column
-    // again. A value too large for data leaves the count unknown: the end of the command converts
-    // it and says so.
-    INT4 missing = 0;
-    bool tooLarge = false;
-    constexpr int64_t kChunk = 4096;
-    for (int64_t first = 0; first < n; first += kChunk) {
-        const int64_t count = std::min(kChunk, n - first);
-        if (!anyUnusual(cells + first, count))
-            continue;
-        for (int64_t i = first; i < first + count; ++i) {
-            tooLarge = tooLarge || mIsTooLargeForData(cells[i]);
-            missing += mIsMissingNumber(cells[i]) ? 1 : 0;
-        }
-    }
+    // The missing values are counted on the way, so that the end of the command need not pass
+    // over the column again.
+    UnusualTally tally;
+    tally.take(cells, n);
+    storeCellsCounted(tally.missing, tally.tooLarge, notify);
+}
+
+void CmVariableData::storeCellsCounted(INT4 missing, bool tooLarge, bool notify) {
     mMarkVariableChanged(*pcmVarId);
+    forgetKnownExtremes();
     i4StoreMissingCt = -1;
     noteValuesSet(notify);
     i4StoreMissingCt = tooLarge || kind() != COLUMN_VARIABLE ? -1 : missing;
@@ -892,35 +1078,66 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
     return true;
 }
 
-bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double*)>& fill,
-                                           bool notify) {
+bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols,
+                                           const std::function<bool(double*, INT4)>& fill, bool notify,
+                                           bool findExtremes) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0)
         return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
+    // The cells are written a piece at a time; onPiece looks over each while it is in the cache.
+    const auto fillInPieces = [&fill, n](double* cells, const auto& onPiece) {
+        for (int64_t first = 0; first < n; first += kFillPiece) {
+            const INT4 count = static_cast<INT4>(std::min<int64_t>(kFillPiece, n - first));
+            if (!fill(cells + first, count))
+                return false;
+            onPiece(cells + first, static_cast<INT4>(first), count);
+        }
+        return true;
+    };
     if (!mOwnsBuffers() && n > 0 && kind() == COLUMN_VARIABLE && mGetRowCt() == 0) {
         // An empty column in the store: the cells are read straight into its new room (nothing
-        // is lost when the reading fails: the column is made empty again).
+        // is lost when the reading fails: the column is made empty again). The missing values
+        // are counted, and when asked the extremes and the precision found, on the way.
         std::byte* room = storeRoomFor(rows, cols, n);
         if (room == nullptr)
             return false;
         auto* cells = reinterpret_cast<double*>(room);
-        if (!fill(cells)) {
+        UnusualTally tally;
+        std::unique_ptr<BlockScan> scan =
+            findExtremes ? std::make_unique<BlockScan>(static_cast<INT4>(n)) : nullptr;
+        const bool filled = fillInPieces(cells, [&tally, &scan](const double* piece, INT4 first, INT4 count) {
+            tally.take(piece, count);
+            if (scan)
+                scan->take(piece, first, count);
+        });
+        if (!filled) {
             storeRoomFor(0, cols, 0);
             return false;
         }
-        storeCellsSet(cells, n, notify);
+        storeCellsCounted(tally.missing, tally.tooLarge, notify);
+        // A value too large for data is made missing at the end of the command, which changes
+        // the extremes: they are found again then.
+        if (scan && !tally.tooLarge) {
+            KnownExtremes& known = knownExtremes_;
+            scan->finish(cells, static_cast<INT4>(n), known.min, known.max, known.precision);
+            known.cells = cells;
+            known.held = static_cast<INT4>(n);
+            known.epoch = g_knownExtremesEpoch;
+        }
         return true;
     }
+    const auto nothing = [](const double*, INT4, INT4) {};
     if (!mOwnsBuffers()) {
         // filled before it is read: not cleared
         const std::unique_ptr<double[]> values(
             new (std::nothrow) double[static_cast<size_t>(std::max<int64_t>(n, 1))]);
-        return values && fill(values.get()) && mSetNumericValues(rows, cols, values.get(), notify);
+        return values && fillInPieces(values.get(), nothing) &&
+               mSetNumericValues(rows, cols, values.get(), notify);
     }
     mFreeBuffers();
     if (!mAllocateOwn(NUMERIC_DATA, rows, cols, false))
         return false;
-    if (!fill(vdNumeric.data())) {
+    if (!fillInPieces(vdNumeric.data(), nothing)) {
         mFreeBuffers();
         return false;
     }
@@ -967,6 +1184,7 @@ bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString* values
         }
         i4StoreTextWidth = w;
         mMarkVariableChanged(*pcmVarId);
+        forgetKnownExtremes();
         i4StoreMissingCt = -1;
     }
     noteValuesSet(notify);
@@ -1097,6 +1315,7 @@ void CmVariableData::mSquareValues(INT4 col) {
             g_CellStore.setReal(cell, v * v);
         }
     }
+    forgetKnownExtremes();
     if (owns)
         bModified = true;
     else
@@ -1104,6 +1323,7 @@ void CmVariableData::mSquareValues(INT4 col) {
 }
 
 void CmVariableData::mFreeBuffers() {
+    forgetKnownExtremes();
     vdNumeric = {};
     vsText = {};
     eDataType = NO_DATA;
@@ -1273,6 +1493,7 @@ bool CmVariableData::mCopyTo(CmVariableData& target, const CmVariableId& targetI
         return true;
     }
     target.bDataCopied = true;
+    target.forgetKnownExtremes();
     const bool attachedVariable = targetId.mGetAttached() && targetId.mGeteVariable() != CONSTANT_VARIABLE;
     if (attachedVariable) {
         mMarkVariableChanged(targetId);
@@ -1399,6 +1620,10 @@ void meanAndDeviation(const std::vector<double>& values, double& mean, double& s
 
 } // namespace
 
+void mForgetKnownExtremes() {
+    ++g_knownExtremesEpoch;
+}
+
 void CmVariableData::mGetMeanStdDev(INT4 col, double& mean, double& sd, bool useRowSet) const {
     mean = sd = kMissingValue;
     if (mGeteDataType() != NUMERIC_DATA)
@@ -1468,43 +1693,16 @@ void CmVariableData::mGetMinMaxPrecision(INT4 col, double& min, double& max, INT
         precision = mGeteDataType() == NUMERIC_DATA ? precisionWithin(col, min, max, useRowSet) : 0;
         return;
     }
-    // One pass over the block for the extremes, in which each run of cells, while it is at hand,
-    // is also tried against the step the search is likely to reach (guessed from the extremes so
-    // far, with their smaller tolerance). The search then passes over only the runs that did not
-    // fit the step it has actually reached: reading a large column from memory twice costs more
-    // than the arithmetic of both passes.
-    const INT4 runs = (held + kPrecisionRun - 1) / kPrecisionRun;
-    std::vector<INT4> fitted(static_cast<size_t>(runs), kNoFittedPlace);
-    min = kBigValue;
-    max = kEmptyMarker;
-    INT4 guess = kNoFittedPlace;
-    INT4 budget = kGuessBudget;
-    for (INT4 b = 0; b < runs; ++b) {
-        const INT4 start = b * kPrecisionRun;
-        const INT4 count = std::min(held - start, kPrecisionRun);
-        extremesOf(cells + start, count, min, max);
-        if (min == kBigValue)
-            continue;
-        const double largest = std::fabs(min) > std::fabs(max) ? std::fabs(min) : std::fabs(max);
-        if (!(largest > 0.0) || !std::isfinite(largest))
-            continue;
-        const double tolerance = 1E-12 * largest * 0.05;
-        if (guess == kNoFittedPlace)
-            guess = static_cast<INT4>(std::trunc(std::log10(largest))) + 1;
-        if (allFitStep(cells + start, count, std::pow(10.0, guess), tolerance)) {
-            fitted[static_cast<size_t>(b)] = guess;
-            continue;
-        }
-        for (INT4 p = guess - 1; p > guess - kGuessPlaces && budget > 0; --p, --budget) {
-            if (allFitStep(cells + start, count, std::pow(10.0, p), tolerance)) {
-                fitted[static_cast<size_t>(b)] = guess = p;
-                break;
-            }
-        }
+    if (const KnownExtremes& known = knownExtremes_;
+        known.cells == cells && known.held == held && known.epoch == g_knownExtremesEpoch) {
+        min = known.min;
+        max = known.max;
+        precision = known.precision;
+        return;
     }
-    if (min == kBigValue)
-        min = max = kMissingValue;
-    precision = precisionOfCells(cells, held, min, max, fitted.data());
+    BlockScan scan(held);
+    scan.take(cells, 0, held);
+    scan.finish(cells, held, min, max, precision);
 }
 
 INT4 CmVariableData::precisionWithin(INT4 col, double min, double max, bool useRowSet) const {

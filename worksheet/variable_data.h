@@ -128,10 +128,15 @@ public:
     bool mSetNumericValues(INT4 rows, INT4 cols, const double* values, bool notify);
     bool mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double>& values, bool notify);
     // As mSetNumericValues, with the rows × cols values (column-major) written by `fill` into the
-    // room it is given: with own buffers that is the variable's own buffer, so that a reader puts
-    // the cells in place without a copy in between. When `fill` fails, own buffers are left empty
-    // (the store keeps what it had) and false is returned.
-    bool mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double*)>& fill, bool notify);
+    // room they go to: with own buffers that is the variable's own buffer, so that a reader puts
+    // the cells in place without a copy in between. fill(cells, count) is called for successive
+    // pieces and writes the next `count` values at `cells`; an empty column of the current
+    // worksheet looks over each piece while it is still in the cache, for its missing values
+    // and, with `findExtremes`, the extremes and the precision its automatic format takes at
+    // the end of the command. When `fill` fails, own buffers are left empty (the store column
+    // is made empty again) and false is returned.
+    bool mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double*, INT4)>& fill,
+                               bool notify, bool findExtremes = false);
     bool mSetTextValues(INT4 rows, INT4 cols, const CmString* values, INT4 width, bool notify);
     // Own-buffer mode only: appends rows × cols values.
     bool mAppendNumericValues(INT4 rows, INT4 cols, const double* values);
@@ -196,6 +201,9 @@ private:
     // The end of a write of n cells into the store room (`cells` holds the same values): missing
     // values counted, the variable marked changed.
     void storeCellsSet(const double* cells, int64_t n, bool notify);
+    // The same with the missing values counted by the caller.
+    void storeCellsCounted(INT4 missing, bool tooLarge, bool notify);
+    void forgetKnownExtremes() { knownExtremes_.cells = nullptr; }
     bool appendNumeric(INT4 rows, INT4 cols, const double* values);
     bool appendText(INT4 rows, INT4 cols, const CmString* values);
     bool rowCounts(INT4 row, bool useRowSet) const;
@@ -230,4 +238,21 @@ private:
     INT4 eValueOrder = ORDER_ALPHABETICAL;
     std::unique_ptr<std::map<double, double>> pcmNumericOrder;
     std::unique_ptr<std::map<CmString, double, CmTextOrderLess>> pcmTextOrder;
+    // What mGetMinMaxPrecision gives for the `held` cells at `cells`, found while a reader wrote
+    // them; it holds while the cells stay where they are, no value has been set since, and the
+    // epoch has not moved on (mForgetKnownExtremes).
+    struct KnownExtremes {
+        const double* cells = nullptr;
+        INT4 held = 0;
+        uint64_t epoch = 0;
+        double min = 0.0;
+        double max = 0.0;
+        INT4 precision = 0;
+    };
+    KnownExtremes knownExtremes_;
 };
+
+// Forgets the extremes of every column found while it was read: after the automatic formats of
+// the changed columns have been derived at the end of a command, the cells may be changed by
+// routines that write the store directly.
+void mForgetKnownExtremes();

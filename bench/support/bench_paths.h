@@ -1,11 +1,18 @@
-// The benchmarks' source folder, where the peer scripts they time lie. It is compiled into one
-// small support object rather than into every benchmark, so that the benchmarks compile the same
-// in every checkout and a compiler cache shares them between clones.
+// The benchmarks' source folder, where the peer scripts they time lie, and the temporary folder
+// of one run. They are compiled into one small support object rather than into every benchmark,
+// so that the benchmarks compile the same in every checkout and a compiler cache shares them
+// between clones.
 #pragma once
 
 namespace ksxbench {
 
 // The folder bench/ of the checkout this build was made from, without a trailing slash.
 const char* benchSourceDir();
+
+// A new folder of this run's own in the temporary folder ($TMPDIR or /tmp), named after
+// `prefix`, made on the first call and removed with everything in it when the program ends, so
+// that two runs at once never share their files. The same folder on every call; the program
+// stops with a message when it cannot be made.
+const char* runFolder(const char* prefix);
 
 } // namespace ksxbench

@@ -1,7 +1,9 @@
 // Cells of variables in their own buffers and in the cell store, counts, statistics, and the
 // legal values and value orders.
 #include "support/variable_fixture.h"
+#include "worksheet/var_storage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -265,6 +267,95 @@ TEST_F(DataTest, ExtremesAndPrecisionWhereTheRowsChangeAlongTheColumn) {
             }
         }
     }
+}
+
+// A column read into the store in pieces finds its missing count, extremes and precision on the
+// way: the same as a pass over the finished column, for pieces that end within a run of the
+// precision search and columns whose structure changes late. A value set afterwards is seen.
+TEST_F(DataTest, ColumnReadInPiecesKnowsWhatAPassOverItFinds) {
+    useFakeStore();
+    mAddWorksheet(1);
+    struct Shape {
+        const char* name;
+        double (*value)(INT4 row);
+    } shapes[] = {
+        {"two decimals", [](INT4 r) { return (r * 7919 % 60000) / 100.0 - 300.0; }},
+        {"five decimals late", [](INT4 r) { return r < 40000 ? r % 1000 / 100.0 : r % 7 * 1E-5; }},
+        {"largest last", [](INT4 r) { return r == 40000 ? 1E9 : (r % 1000) * 1E-3 + 3E-7; }},
+        {"zeros of both signs", [](INT4 r) { return r < 33000 ? (r % 2 ? 0.0 : -0.0) : -r * 0.5; }},
+        {"missing runs", [](INT4 r) { return r % 512 < 300 ? kMissingValue : (r % 9) * 0.25; }},
+        {"all missing", [](INT4) { return kMissingValue; }},
+        {"too large for data", [](INT4 r) { return r == 5 ? 1.002E18 : r * 0.5; }},
+        {"every digit", [](INT4 r) { return std::sin(r * 1.37) * 123.0; }},
+    };
+    INT4 number = 0;
+    for (const Shape& shape : shapes) {
+        for (const INT4 rows : {1, 7, 32768, 32769, 40000, 70001}) {
+            std::vector<double> v(static_cast<size_t>(rows));
+            for (INT4 r = 0; r < rows; ++r)
+                v[static_cast<size_t>(r)] = shape.value(r + 1);
+            CmVariableData& c = currentData(++number, COLUMN_VARIABLE);
+            INT4 written = 0;
+            ASSERT_TRUE(c.mSetNumericValuesFrom(
+                rows, 1,
+                [&](double* cells, INT4 count) {
+                    std::copy_n(v.data() + written, count, cells);
+                    written += count;
+                    return true;
+                },
+                true, true));
+            ASSERT_EQ(written, rows);
+            double lo = 0, hi = 0, wantLo = 0, wantHi = 0;
+            INT4 precision = 0, wantPrecision = 0;
+            c.mGetMinMaxPrecision(1, lo, hi, precision, false);
+            mForgetKnownExtremes();
+            c.mGetMinMaxPrecision(1, wantLo, wantHi, wantPrecision, false);
+            EXPECT_EQ(std::bit_cast<uint64_t>(lo), std::bit_cast<uint64_t>(wantLo))
+                << shape.name << " " << rows;
+            EXPECT_EQ(std::bit_cast<uint64_t>(hi), std::bit_cast<uint64_t>(wantHi))
+                << shape.name << " " << rows;
+            EXPECT_EQ(precision, wantPrecision) << shape.name << " " << rows;
+            // The count is left unknown when a value is too large for data (the end of the
+            // command converts it).
+            INT4 missing = 0;
+            for (const double x : v)
+                missing = missing < 0 || mIsTooLargeForData(x) ? -1 : missing + (mIsMissingNumber(x) ? 1 : 0);
+            EXPECT_EQ(c.mGetMissingCt(false), missing) << shape.name << " " << rows;
+        }
+    }
+    // A cell set after the read changes what the column answers.
+    CmVariableData& c = currentData(++number, COLUMN_VARIABLE);
+    ASSERT_TRUE(c.mSetNumericValuesFrom(
+        3, 1,
+        [](double* cells, INT4 count) {
+            std::fill_n(cells, count, 2.5);
+            return true;
+        },
+        true, true));
+    ASSERT_TRUE(c.mSetNumeric(2, 1, 1E6, true));
+    double lo = 0, hi = 0;
+    INT4 precision = 0;
+    c.mGetMinMaxPrecision(1, lo, hi, precision, false);
+    EXPECT_EQ(lo, 2.5);
+    EXPECT_EQ(hi, 1E6);
+    EXPECT_EQ(precision, -1);
+}
+
+// A read that fails in its second piece leaves the column empty.
+TEST_F(DataTest, ColumnReadFailingInAPieceLeavesItEmpty) {
+    useFakeStore();
+    mAddWorksheet(1);
+    CmVariableData& c = currentData(1, COLUMN_VARIABLE);
+    INT4 pieces = 0;
+    EXPECT_FALSE(c.mSetNumericValuesFrom(
+        100000, 1,
+        [&pieces](double* cells, INT4 count) {
+            std::fill_n(cells, count, 1.0);
+            return ++pieces < 2;
+        },
+        true, true));
+    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(c.mGetRowCt(), 0);
 }
 
 TEST_F(DataTest, RowSetLimitsStatisticsAndCompleteRows) {
