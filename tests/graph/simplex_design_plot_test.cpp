@@ -103,6 +103,40 @@ TEST_F(SimplexDesignPlotTest, RunsOnTheSliceOfAFourComponentDesign) {
     EXPECT_EQ(mLastSimplexPlotPoints().triple[2], 3);
 }
 
+TEST_F(SimplexDesignPlotTest, LabelsAndUnitsFlags) {
+    // vertex 1 run twice, the centroid three times, vertex 2 once
+    setColumn(1, {1, 1, 0, 1.0 / 3, 1.0 / 3, 1.0 / 3, 0});
+    setColumn(2, {0, 0, 1, 1.0 / 3, 1.0 / 3, 1.0 / 3, 0});
+    setColumn(3, {0, 0, 0, 1.0 / 3, 1.0 / 3, 1.0 / 3, 1});
+    setColumn(5, {11, 12, 13, kMissingValue, 15, 16, 17});
+    // LABEL alone: the number of points at each position that several share, once per position
+    std::string text = joined(run({"GPRO", "SIMPLEX C1 C2 C3;", "LABEL."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastSimplexPlotPoints().labels, (std::vector<std::string>{"2", "", "", "3", "", "", ""}));
+    // LABEL with a column: every point its value, none where it is missing
+    run({"SIMPLEX C1 C2 C3;", "LABEL C5."});
+    EXPECT_EQ(mLastSimplexPlotPoints().labels,
+              (std::vector<std::string>{"11", "12", "13", "", "15", "16", "17"}));
+    run({"SIMPLEX C1 C2 C3"});
+    EXPECT_TRUE(mLastSimplexPlotPoints().labels.empty());
+    // PROPORTION and PSEUDO act without an argument or with 1, and do nothing with 0
+    struct Case {
+        std::vector<std::string> lines;
+        INT4 units;
+    } cases[] = {
+        {{"SIMPLEX C1 C2 C3;", "PROPORTION."}, 2},
+        {{"SIMPLEX C1 C2 C3;", "PSEUDO 1."}, 3},
+        {{"SIMPLEX C1 C2 C3;", "PROPORTION 0;", "PSEUDO 0."}, 1},
+        {{"SIMPLEX C1 C2 C3;", "PROPORTION 0;", "PSEUDO 1."}, 3},
+        {{"SIMPLEX C1 C2 C3;", "PROPORTION 1;", "PSEUDO 0."}, 2},
+    };
+    for (const Case& c : cases) {
+        text = joined(run(c.lines));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        EXPECT_EQ(mLastSimplexPlotPoints().units, c.units) << c.lines[1];
+    }
+}
+
 TEST_F(SimplexDesignPlotTest, Refusals) {
     setColumn(1, {1, 0, 0});
     setColumn(2, {0, 1, 0});
