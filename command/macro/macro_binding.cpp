@@ -1,4 +1,5 @@
 #include "command/macro/macro_binding.h"
+#include "base/missing_value.h"
 
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_names.h"
@@ -500,8 +501,9 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
     // An argument that the call does not give (of a subcommand that was not given, or an optional
     // one the call's arguments did not reach) is a variable of the routine; a block with a
     // variable end has one element, and the end's name holds its first suffix. A free-type
-    // argument becomes a column, but a stored constant when it was left out of its optional
-    // group, so that MTYPE tells the routine whether the call gave it.
+    // argument becomes a column, but a stored constant holding the missing value when it was
+    // left out of its optional group, so that MTYPE (and NMISS) tell the routine whether the
+    // call gave it.
     auto absentEntry = [&](std::size_t e, std::size_t end, bool omitted) {
         const MacroTemplateEntry& entry = entries[e];
         MacroBinding b;
@@ -518,6 +520,8 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
                 return keep(b);
             }
             b.globals.push_back(host);
+            if (omitted && entry.kind == 17)
+                mSetConstantByRef(host, kMissingValue);
         }
         bindings.push_back(b);
         if (entry.last == -99 && e + 1 < end && entries[e + 1].kind == 19) {
