@@ -564,18 +564,24 @@ bool buildPoints(INT4 g, INT4 offsets[2], INT4& count) {
         p.rows.push_back(static_cast<INT4>(r + 1));
     }
     p.units = s.units;
-    // LABEL with a column: each point its row's value (none when missing); LABEL alone: one label
-    // at each position that several points share, their number.
+    // LABEL with a column: each point its row's value (none when missing) or text; LABEL alone:
+    // one label at each position that several points share, their number.
     if (s.label) {
         p.labels.assign(p.x.size(), std::string());
+        const bool text = isTextColumn(s.labelColumn);
         const std::vector<double> values =
-            s.labelColumn > 0 ? columnValues(s.labelColumn) : std::vector<double>{};
+            s.labelColumn > 0 && !text ? columnValues(s.labelColumn) : std::vector<double>{};
         std::vector<bool> counted(p.x.size(), false);
         for (std::size_t k = 0; k < p.x.size(); ++k) {
             if (s.labelColumn > 0) {
                 const std::size_t row = static_cast<std::size_t>(p.rows[k]);
-                if (row <= values.size() && values[row - 1] != kMissingValue)
+                if (text) {
+                    char buffer[121];
+                    const INT4 n = mGetAlphaCell(s.labelColumn, p.rows[k], 0, buffer, sizeof buffer);
+                    p.labels[k].assign(buffer, static_cast<std::size_t>(std::clamp<INT4>(n, 0, 120)));
+                } else if (row <= values.size() && values[row - 1] != kMissingValue) {
                     p.labels[k] = formatted(values[row - 1]);
+                }
                 continue;
             }
             if (counted[k])
@@ -755,6 +761,14 @@ bool readSimplex() {
         }
         if (n != rows) {
             mQueueMessage(MSG_SIMPLEX_LABEL_LENGTH, ERROR_MSG);
+            return false;
+        }
+        const std::vector<double> labels = isTextColumn(g_settings.labelColumn)
+                                               ? std::vector<double>{}
+                                               : columnValues(g_settings.labelColumn);
+        if (!labels.empty() &&
+            std::all_of(labels.begin(), labels.end(), [](double v) { return v == kMissingValue; })) {
+            mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
             return false;
         }
     }

@@ -12,6 +12,7 @@
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 #include "support/golden.h"
+#include "worksheet/access.h"
 
 #include <cmath>
 #include <string>
@@ -117,6 +118,18 @@ TEST_F(SimplexDesignPlotTest, LabelsAndUnitsFlags) {
     run({"SIMPLEX C1 C2 C3;", "LABEL C5."});
     EXPECT_EQ(mLastSimplexPlotPoints().labels,
               (std::vector<std::string>{"11", "12", "13", "", "15", "16", "17"}));
+    // a text column: every point its text; a column of missing values is refused
+    const char* names[] = {"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus"};
+    mAllocateAlphaColumn(6, 7, 3);
+    for (INT4 r = 1; r <= 7; ++r)
+        mSetAlphaCell(6, r, names[r - 1]);
+    text = joined(run({"SIMPLEX C1 C2 C3;", "LABEL C6."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastSimplexPlotPoints().labels,
+              (std::vector<std::string>{"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus"}));
+    setColumn(7, std::vector<double>(7, kMissingValue));
+    text = joined(run({"SIMPLEX C1 C2 C3;", "LABEL C7."}));
+    EXPECT_NE(text.find("Improper use of missing data"), std::string::npos) << text;
     run({"SIMPLEX C1 C2 C3"});
     EXPECT_TRUE(mLastSimplexPlotPoints().labels.empty());
     // PROPORTION and PSEUDO act without an argument or with 1, and do nothing with 0
