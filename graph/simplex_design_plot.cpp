@@ -277,20 +277,10 @@ void drawSimplexData(const GraphDimensionResult*) {
     }
     if (!px.empty())
         mDrawMarker(static_cast<INT4>(px.size()), px.data(), py.data());
-    if (g_settings.label) {
-        const std::vector<double> labels =
-            g_settings.labelColumn > 0 ? columnValues(g_settings.labelColumn) : std::vector<double>{};
-        for (std::size_t k = 0; k < px.size(); ++k) {
-            const INT4 row = p.rows[k];
-            std::string text = std::to_string(row);
-            if (g_settings.labelColumn > 0)
-                text = static_cast<std::size_t>(row) <= labels.size() &&
-                               labels[static_cast<std::size_t>(row - 1)] != kMissingValue
-                           ? formatted(labels[static_cast<std::size_t>(row - 1)])
-                           : "";
-            mDrawTextAt(figureX(p.x[k] + 0.02), figureY(p.y[k] + 0.02), text, static_cast<INT4>(text.size()));
-        }
-    }
+    for (std::size_t k = 0; k < p.labels.size() && k < p.x.size(); ++k)
+        if (!p.labels[k].empty())
+            mDrawTextAt(figureX(p.x[k] + 0.02), figureY(p.y[k] + 0.02), p.labels[k],
+                        static_cast<INT4>(p.labels[k].size()));
     mCloseDrawingSegment();
     auto planeLine = [](const std::vector<std::array<double, 3>>& points) {
         std::vector<double> fx, fy;
@@ -573,6 +563,39 @@ bool buildPoints(INT4 g, INT4 offsets[2], INT4& count) {
         p.y.push_back(y);
         p.rows.push_back(static_cast<INT4>(r + 1));
     }
+    p.units = s.units;
+    // LABEL with a column: each point its row's value (none when missing) or text; LABEL alone:
+    // one label at each position that several points share, their number.
+    if (s.label) {
+        p.labels.assign(p.x.size(), std::string());
+        const bool text = isTextColumn(s.labelColumn);
+        const std::vector<double> values =
+            s.labelColumn > 0 && !text ? columnValues(s.labelColumn) : std::vector<double>{};
+        std::vector<bool> counted(p.x.size(), false);
+        for (std::size_t k = 0; k < p.x.size(); ++k) {
+            if (s.labelColumn > 0) {
+                const std::size_t row = static_cast<std::size_t>(p.rows[k]);
+                if (text) {
+                    char buffer[121];
+                    const INT4 n = mGetAlphaCell(s.labelColumn, p.rows[k], 0, buffer, sizeof buffer);
+                    p.labels[k].assign(buffer, static_cast<std::size_t>(std::clamp<INT4>(n, 0, 120)));
+                } else if (row <= values.size() && values[row - 1] != kMissingValue) {
+                    p.labels[k] = formatted(values[row - 1]);
+                }
+                continue;
+            }
+            if (counted[k])
+                continue;
+            INT4 together = 0;
+            for (std::size_t j = k; j < p.x.size(); ++j)
+                if (std::fabs(p.x[j] - p.x[k]) < 1e-9 && std::fabs(p.y[j] - p.y[k]) < 1e-9) {
+                    counted[j] = true;
+                    ++together;
+                }
+            if (together > 1)
+                p.labels[k] = std::to_string(together);
+        }
+    }
     std::vector<double> heldProportion;
     for (double h : held)
         heldProportion.push_back(h == kMissingValue ? 0.0 : h);
@@ -740,6 +763,14 @@ bool readSimplex() {
             mQueueMessage(MSG_SIMPLEX_LABEL_LENGTH, ERROR_MSG);
             return false;
         }
+        const std::vector<double> labels = isTextColumn(g_settings.labelColumn)
+                                               ? std::vector<double>{}
+                                               : columnValues(g_settings.labelColumn);
+        if (!labels.empty() &&
+            std::all_of(labels.begin(), labels.end(), [](double v) { return v == kMissingValue; })) {
+            mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
+            return false;
+        }
     }
     return true;
 }
@@ -809,11 +840,10 @@ void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
         s.allTriplets = true;
         s.single[0] = 0;
         return;
-    case 3:
-        s.units = 2;
-        return;
+    case 3: // PROPORTION and PSEUDO act with no argument or an argument of 1 (as for MIXCONTOUR)
     case 4:
-        s.units = 3;
+        if (mGetNumberOfArgs() == 0 || mGetArgReal(1) == 1.0)
+            s.units = position == 3 ? 2 : 3;
         return;
     case 5:
         s.label = true;

@@ -63,6 +63,9 @@ const LegendColumnFrame& mLastHoldLegendFrame();
 struct SimplexPlotPoints {
     std::vector<double> x, y;
     std::vector<INT4> rows;
+    // The label drawn beside each point (empty: none), when LABEL was given.
+    std::vector<std::string> labels;
+    INT4 units = 1; // 1 amounts, 2 proportions, 3 pseudocomponents
     INT4 triple[3] = {0, 1, 2};
     INT4 graphs = 0;
     // The outline of the constrained region (proportions of the plotted triple, in order; empty

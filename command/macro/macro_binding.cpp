@@ -1,4 +1,5 @@
 #include "command/macro/macro_binding.h"
+#include "base/missing_value.h"
 
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_names.h"
@@ -497,7 +498,50 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
         bindings.push_back(b);
         return false;
     };
-    // The template entries of one segment take the segment's arguments in order.
+    // An argument that the call does not give (of a subcommand that was not given, or an optional
+    // one the call's arguments did not reach) is a variable of the routine; a block with a
+    // variable end has one element, and the end's name holds its first suffix. A free-type
+    // argument becomes a column, but a stored constant holding the missing value when it was
+    // left out of its optional group, so that MTYPE (and NMISS) tell the routine whether the
+    // call gave it.
+    auto absentEntry = [&](std::size_t e, std::size_t end, bool omitted) {
+        const MacroTemplateEntry& entry = entries[e];
+        MacroBinding b;
+        b.name = entry.name;
+        b.kind = entry.kind == 17 ? (omitted ? 2 : 3) : entry.kind - 10;
+        b.own = true;
+        b.from = entry.first;
+        b.to = entry.first == 0 ? 0 : entry.last == -99 ? entry.first : entry.last;
+        const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
+        for (INT4 i = 0; i < count; ++i) {
+            const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
+            if (host == 0) {
+                mMacroReportError(47, 0, 4, entry.name);
+                return keep(b);
+            }
+            b.globals.push_back(host);
+            if (omitted && entry.kind == 17)
+                mSetConstantByRef(host, kMissingValue);
+        }
+        bindings.push_back(b);
+        if (entry.last == -99 && e + 1 < end && entries[e + 1].kind == 19) {
+            MacroBinding suffix{entries[e + 1].name, 2, 0, 0, {}, true, false, 0, {}};
+            INT4 host = 0;
+            if (!hostConstant(static_cast<double>(entry.first), host))
+                return false;
+            suffix.globals.push_back(host);
+            bindings.push_back(suffix);
+        }
+        return true;
+    };
+    auto absentSegment = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t e = begin; e < end; ++e)
+            if (entries[e].kind >= 11 && entries[e].kind <= 17 && !absentEntry(e, end, false))
+                return false;
+        return true;
+    };
+    // The template entries of one segment take the segment's arguments in order; the optional
+    // ones that the arguments do not reach are left out.
     // where: 0 for the main command, 1 for a subcommand (named `segment`).
     auto bindSegment = [&](std::size_t begin, std::size_t end, const std::vector<MacroArgument>& arguments,
                            INT4 where, const std::string& segment) {
@@ -506,6 +550,11 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
             const MacroTemplateEntry& entry = entries[e];
             if (entry.kind < 11 || entry.kind > 17)
                 continue;
+            if (entry.optional && next >= arguments.size()) {
+                if (!absentEntry(e, end, true))
+                    return false;
+                continue;
+            }
             MacroBinding b;
             b.name = entry.name;
             b.argument = true;
@@ -576,40 +625,6 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
         if (next < arguments.size()) {
             mMacroReportError(36, where, 4, segment);
             return false;
-        }
-        return true;
-    };
-    // The arguments of a subcommand that was not given are variables of the routine; a block
-    // with a variable end has one element, and the end's name holds its first suffix.
-    auto absentSegment = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t e = begin; e < end; ++e) {
-            const MacroTemplateEntry& entry = entries[e];
-            if (entry.kind < 11 || entry.kind > 17)
-                continue;
-            MacroBinding b;
-            b.name = entry.name;
-            b.kind = entry.kind == 17 ? 3 : entry.kind - 10;
-            b.own = true;
-            b.from = entry.first;
-            b.to = entry.first == 0 ? 0 : entry.last == -99 ? entry.first : entry.last;
-            const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
-            for (INT4 i = 0; i < count; ++i) {
-                const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
-                if (host == 0) {
-                    mMacroReportError(47, 0, 4, entry.name);
-                    return keep(b);
-                }
-                b.globals.push_back(host);
-            }
-            bindings.push_back(b);
-            if (entry.last == -99 && e + 1 < end && entries[e + 1].kind == 19) {
-                MacroBinding suffix{entries[e + 1].name, 2, 0, 0, {}, true, false, 0, {}};
-                INT4 host = 0;
-                if (!hostConstant(static_cast<double>(entry.first), host))
-                    return false;
-                suffix.globals.push_back(host);
-                bindings.push_back(suffix);
-            }
         }
         return true;
     };

@@ -114,7 +114,7 @@ void checkDuplicateDeclaration(const MacroRoutine& routine) {
 void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, MacroRoutine& routine) {
     std::vector<MacroTemplateEntry>& entries = routine.arguments;
     entries.clear();
-    entries.push_back({98, first.text, -1, -1});
+    entries.push_back({98, first.text, -1, -1, false});
     std::string line = first.text;
     INT4 position = first.scan;
     bool inGroup = false, rangeEndSeen = false, onSubcommandLine = false, lastWasArgument = false;
@@ -137,7 +137,7 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
         }
         if (t.type == MACRO_TOKEN_NAME) {
             const Name name = readName(t.text);
-            entries.push_back({-1, name.stem, name.suffix, name.suffix});
+            entries.push_back({-1, name.stem, name.suffix, name.suffix, inGroup});
             checkDuplicateArgument(routine);
             lastWasArgument = true;
             continue;
@@ -151,14 +151,14 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
             }
             inGroup = true;
             if (entries.back().kind != 98 && entries.back().kind != 99)
-                entries.push_back({98, "", -1, -1});
+                entries.push_back({98, "", -1, -1, false});
         } else if (t.text == ")") {
             if (!inGroup) {
                 mMacroReportError(19, 0, 4, line);
                 break;
             }
             inGroup = false;
-            entries.push_back({98, "", -1, -1});
+            entries.push_back({98, "", -1, -1, false});
         } else if (t.text == "-") {
             MacroTemplateEntry& argument = entries.back();
             Token end = nextToken(line, position);
@@ -180,7 +180,7 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
                 }
                 rangeEndSeen = true;
                 argument.last = -99;
-                entries.push_back({19, to.suffixName, 0, 0});
+                entries.push_back({19, to.suffixName, 0, 0, inGroup});
                 checkDuplicateArgument(routine);
             } else if (to.suffix >= argument.first) {
                 argument.last = to.suffix;
@@ -205,7 +205,7 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
                 break;
             }
             subcommand = upper(name.text);
-            entries.push_back({99, subcommand, -1, -1});
+            entries.push_back({99, subcommand, -1, -1, false});
             checkDuplicateArgument(routine);
             rangeEndSeen = false;
             onSubcommandLine = true;

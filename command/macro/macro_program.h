@@ -103,12 +103,14 @@ struct MacroRecord {
 
 // An entry of a routine's template: an argument (kind -1 until a declaration binds it, then the
 // declaration's code plus 10), a group mark (98), the variable end of a through range (19) or a
-// subcommand name (99); suffixes 0 for a plain name, last -99 for a variable end.
+// subcommand name (99); suffixes 0 for a plain name, last -99 for a variable end. An argument
+// written inside parentheses is optional: a call whose arguments run out before it leaves it out.
 struct MacroTemplateEntry {
     INT4 kind = -1;
     std::string name;
     INT4 first = 0;
     INT4 last = 0;
+    bool optional = false;
 };
 
 // A declaration: code 2, 3, 4, 7 for MCONSTANT, MCOLUMN, MMATRIX, MFREE (12 to 17 for a

@@ -12,6 +12,7 @@
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 #include "support/golden.h"
+#include "worksheet/access.h"
 
 #include <cmath>
 #include <string>
@@ -101,6 +102,52 @@ TEST_F(SimplexDesignPlotTest, RunsOnTheSliceOfAFourComponentDesign) {
     EXPECT_EQ(mLastSimplexPlotPoints().graphs, 4);
     EXPECT_EQ(mLastSimplexPlotPoints().triple[0], 1);
     EXPECT_EQ(mLastSimplexPlotPoints().triple[2], 3);
+}
+
+TEST_F(SimplexDesignPlotTest, LabelsAndUnitsFlags) {
+    // vertex 1 run twice, the centroid three times, vertex 2 once
+    setColumn(1, {1, 1, 0, 1.0 / 3, 1.0 / 3, 1.0 / 3, 0});
+    setColumn(2, {0, 0, 1, 1.0 / 3, 1.0 / 3, 1.0 / 3, 0});
+    setColumn(3, {0, 0, 0, 1.0 / 3, 1.0 / 3, 1.0 / 3, 1});
+    setColumn(5, {11, 12, 13, kMissingValue, 15, 16, 17});
+    // LABEL alone: the number of points at each position that several share, once per position
+    std::string text = joined(run({"GPRO", "SIMPLEX C1 C2 C3;", "LABEL."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastSimplexPlotPoints().labels, (std::vector<std::string>{"2", "", "", "3", "", "", ""}));
+    // LABEL with a column: every point its value, none where it is missing
+    run({"SIMPLEX C1 C2 C3;", "LABEL C5."});
+    EXPECT_EQ(mLastSimplexPlotPoints().labels,
+              (std::vector<std::string>{"11", "12", "13", "", "15", "16", "17"}));
+    // a text column: every point its text; a column of missing values is refused
+    const char* names[] = {"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus"};
+    mAllocateAlphaColumn(6, 7, 3);
+    for (INT4 r = 1; r <= 7; ++r)
+        mSetAlphaCell(6, r, names[r - 1]);
+    text = joined(run({"SIMPLEX C1 C2 C3;", "LABEL C6."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_EQ(mLastSimplexPlotPoints().labels,
+              (std::vector<std::string>{"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus"}));
+    setColumn(7, std::vector<double>(7, kMissingValue));
+    text = joined(run({"SIMPLEX C1 C2 C3;", "LABEL C7."}));
+    EXPECT_NE(text.find("Improper use of missing data"), std::string::npos) << text;
+    run({"SIMPLEX C1 C2 C3"});
+    EXPECT_TRUE(mLastSimplexPlotPoints().labels.empty());
+    // PROPORTION and PSEUDO act without an argument or with 1, and do nothing with 0
+    struct Case {
+        std::vector<std::string> lines;
+        INT4 units;
+    } cases[] = {
+        {{"SIMPLEX C1 C2 C3;", "PROPORTION."}, 2},
+        {{"SIMPLEX C1 C2 C3;", "PSEUDO 1."}, 3},
+        {{"SIMPLEX C1 C2 C3;", "PROPORTION 0;", "PSEUDO 0."}, 1},
+        {{"SIMPLEX C1 C2 C3;", "PROPORTION 0;", "PSEUDO 1."}, 3},
+        {{"SIMPLEX C1 C2 C3;", "PROPORTION 1;", "PSEUDO 0."}, 2},
+    };
+    for (const Case& c : cases) {
+        text = joined(run(c.lines));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        EXPECT_EQ(mLastSimplexPlotPoints().units, c.units) << c.lines[1];
+    }
 }
 
 TEST_F(SimplexDesignPlotTest, Refusals) {
