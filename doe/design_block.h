@@ -79,6 +79,7 @@ struct CmDesignBlock {
     // centre points and blocks; empty or 0 for a design made here, whose columns have fixed places.
     std::vector<INT4> customFactorColumns;
     INT4 customRunOrderColumn = 0, customPointTypeColumn = 0, customBlocksColumn = 0;
+    INT4 customStdOrderColumn = 0;
 
     // The number of factors: the factor count and the added-factor count.
     INT4 mFactorTotal() const { return INT4{factorCount} + INT4{addedFactorCount}; }

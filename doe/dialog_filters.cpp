@@ -9,8 +9,9 @@ bool mIsDesignColumn(const CmDesignBlock& d, INT4 column) {
     // A custom design's columns are where the user named or the dialog made them.
     if (!d.customFactorColumns.empty()) {
         const auto& f = d.customFactorColumns;
-        return column == d.customRunOrderColumn || column == d.customPointTypeColumn ||
-               column == d.customBlocksColumn || std::find(f.begin(), f.end(), column) != f.end();
+        return column == d.customStdOrderColumn || column == d.customRunOrderColumn ||
+               column == d.customPointTypeColumn || column == d.customBlocksColumn ||
+               std::find(f.begin(), f.end(), column) != f.end();
     }
     if (column == kStdOrderColumn || column == kRunOrderColumn || column == mDesignBlocksColumn(d))
         return true;
