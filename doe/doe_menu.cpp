@@ -7,6 +7,7 @@
 #include "doe/design_block.h"
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
+#include "doe/design_load.h"
 #include "doe/design_state.h"
 #include "doe/design_terms.h"
 #include "doe/design_unit_columns.h"
@@ -56,6 +57,17 @@ void unavailable(const char* entry) {
     mMessageBox(kDesignNotAvailable, "KESTRIX", host::MB_OK | host::MB_ICONINFORMATION);
 }
 
+// Reads the factor names from the design's columns and checks the columns; false after the
+// message of the first problem (the dialog then does not open).
+bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design) {
+    DesignLoadProblem problem;
+    if (mLoadWorksheetDesign(worksheet, design, problem))
+        return true;
+    mMessageBox(problem.message.c_str(), "KESTRIX",
+                host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
+    return false;
+}
+
 // The current worksheet and its design (stored or custom) when the worksheet holds a design of
 // `family` (of any family for -1); otherwise null, after the no-design message when there is a
 // worksheet. A custom design's columns are where the user named or the dialog made them.
@@ -70,6 +82,8 @@ CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
         return nullptr;
     }
     mUseCustomDesignColumns(doe, design);
+    if (!designColumnsUsable(*worksheet, design))
+        return nullptr;
     return worksheet;
 }
 
@@ -941,6 +955,8 @@ void mDoDisplayDesign() {
     }
     // A custom design is sorted and converted in the columns its record names.
     mUseCustomDesignColumns(doe, design);
+    if (!designColumnsUsable(*worksheet, design))
+        return;
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     auto parseExcluded = [&columns](const std::string& text, std::vector<INT4>* out) {
         std::string bad;
