@@ -82,6 +82,7 @@ struct CmDesignBlock {
     // A custom mixture design's process-variable columns and amount column (0: none).
     std::vector<INT4> customProcessVarColumns;
     INT4 customAmountColumn = 0;
+    INT4 customStdOrderColumn = 0;
 
     // The number of factors: the factor count and the added-factor count.
     INT4 mFactorTotal() const { return INT4{factorCount} + INT4{addedFactorCount}; }

@@ -1,5 +1,6 @@
 #include "doe/design_unit_columns.h"
 
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/unit_conversions.h"
@@ -42,11 +43,10 @@ bool mConvertDesignUnits(CmDesignBlock& d, INT4 target, bool quiet) {
         return false;
     const bool toCoded = target == UNITS_CODED;
     const bool generalFull = d.type == DESIGN_GENERAL_FULL;
-    const INT4 first = mDesignFirstFactorColumn(d);
     bool ok = true;
     for (std::size_t i = 0; i < d.factors.size() && ok; ++i) {
         CmDesignFactor& f = d.factors[i];
-        const INT4 column = first + static_cast<INT4>(i);
+        const INT4 column = mFactorColumn(d, static_cast<INT4>(i));
         if (d.inscribed && !f.text && !generalFull && d.alpha != 0) {
             const double a = d.alpha, low = f.low, high = f.high;
             f.low = ((a + 1) * low + (a - 1) * high) / (2 * a);

@@ -10,8 +10,9 @@ bool mIsDesignColumn(const CmDesignBlock& d, INT4 column) {
     if (!d.customFactorColumns.empty()) {
         const auto& f = d.customFactorColumns;
         const auto& p = d.customProcessVarColumns;
-        return column == d.customRunOrderColumn || column == d.customPointTypeColumn ||
-               column == d.customBlocksColumn || (column != 0 && column == d.customAmountColumn) ||
+        return column == d.customStdOrderColumn || column == d.customRunOrderColumn ||
+               column == d.customPointTypeColumn || column == d.customBlocksColumn ||
+               (column != 0 && column == d.customAmountColumn) ||
                std::find(f.begin(), f.end(), column) != f.end() ||
                std::find(p.begin(), p.end(), column) != p.end();
     }

@@ -6,7 +6,9 @@
 #include "command/dialog/dialog_commands.h"
 #include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
+#include "doe/design_load.h"
 #include "doe/design_state.h"
 #include "doe/design_terms.h"
 #include "doe/design_unit_columns.h"
@@ -59,30 +61,33 @@ void unavailable(const char* entry) {
     mMessageBox(kDesignNotAvailable, "KESTRIX", host::MB_OK | host::MB_ICONINFORMATION);
 }
 
-// The current worksheet and its design when the worksheet holds a design of `family` (of any
-// family for -1); otherwise null, after the no-design message when there is a worksheet.
-// A custom design counts only for `customAllowed` (the analysis): the other entries place the
-// design's columns where a design made here has them.
-CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design, bool customAllowed = false) {
+// Reads the factor names from the design's columns and checks the columns; false after the
+// message of the first problem (the dialog then does not open).
+bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design) {
+    DesignLoadProblem problem;
+    if (mLoadWorksheetDesign(worksheet, design, problem))
+        return true;
+    mMessageBox(problem.message.c_str(), "KESTRIX",
+                host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
+    return false;
+}
+
+// The current worksheet and its design (stored or custom) when the worksheet holds a design of
+// `family` (of any family for -1); otherwise null, after the no-design message when there is a
+// worksheet. A custom design's columns are where the user named or the dialog made them.
+CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return nullptr;
     const CmDOEObj& doe = worksheet->mGetDesign();
-    if (doe.designBlock.empty() || (doe.mHasCustomDesign() && !customAllowed) ||
-        !mDecodeWorksheetDesign(doe, design) || (family >= 0 && mDesignFamily(design.type) != family)) {
+    if (doe.designBlock.empty() || !mDecodeWorksheetDesign(doe, design) ||
+        (family >= 0 && mDesignFamily(design.type) != family)) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return nullptr;
     }
-    // A custom design's columns are where the user named or the dialog made them.
-    if (doe.mHasCustomDesign()) {
-        const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
-        design.customFactorColumns = custom.factorColumns;
-        design.customRunOrderColumn = custom.runOrderColumn;
-        design.customPointTypeColumn = custom.pointTypeColumn;
-        design.customBlocksColumn = custom.blocksColumn;
-        design.customProcessVarColumns = custom.processVarColumns;
-        design.customAmountColumn = custom.amountColumn;
-    }
+    mUseCustomDesignColumns(doe, design);
+    if (!designColumnsUsable(*worksheet, design))
+        return nullptr;
     return worksheet;
 }
 
@@ -310,7 +315,7 @@ void mDoAnalyzeDesign(INT4 family) {
     if (mDOEEntryNoted("mDoAnalyzeDesign"))
         return;
     CmDesignBlock design;
-    CmWorksheet* worksheet = worksheetWithDesign(family, design, true);
+    CmWorksheet* worksheet = worksheetWithDesign(family, design);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
@@ -555,19 +560,24 @@ void mDoSelectOptimalDesign() {
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     OptimalDesignColumns c;
     c.mixture = family == DESIGN_FAMILY_MIXTURE;
+    // A custom design's columns are those its record names (its factors in the order given).
     const INT4 first = mDesignFirstFactorColumn(design);
     for (INT4 i = 0; i < INT4{design.factorCount}; ++i)
-        c.factors.push_back(first + i);
-    for (std::size_t i = 0; c.mixture && i < design.processVariables.size(); ++i)
+        c.factors.push_back(mFactorColumn(design, i));
+    for (std::size_t i = 0; c.mixture && !mHasCustomColumns(design) && i < design.processVariables.size();
+         ++i)
         if (!design.processVariables[i].text)
             c.process.push_back(first + INT4{design.factorCount} + static_cast<INT4>(i));
-    if (c.mixture && design.processVariables.empty() && design.mixtureTotals.size() >= 2)
+    if (c.mixture && !mHasCustomColumns(design) && design.processVariables.empty() &&
+        design.mixtureTotals.size() >= 2)
         c.amount = first + INT4{design.factorCount};
     c.blockCount = design.blocks;
-    if (columns.column(mDesignBlocksColumn(design)) != nullptr)
-        c.blocks = mDesignBlocksColumn(design);
-    for (INT4 n : {kStdOrderColumn, kRunOrderColumn, kPointTypeColumn})
-        if (columns.column(n) != nullptr && (n != kPointTypeColumn || c.mixture))
+    if (mBlocksColumn(design) > 0 && columns.column(mBlocksColumn(design)) != nullptr)
+        c.blocks = mBlocksColumn(design);
+    const INT4 pointType = mPointTypeColumn(design);
+    for (INT4 n : {mStdOrderColumn(design), mRunOrderColumn(design), pointType})
+        if (n > 0 && columns.column(n) != nullptr && (n != pointType || c.mixture) &&
+            std::find(c.carried.begin(), c.carried.end(), n) == c.carried.end())
             c.carried.push_back(n);
     c.runs = columns.runs;
     c.columnText = [&columns](INT4 n) -> std::string {
@@ -1112,15 +1122,20 @@ void mDoDisplayDesign() {
     if (worksheet == nullptr)
         return;
     // A Taguchi design is displayed by its own dialog.
-    if (!worksheet->mGetDesign().mHasDesign() && mDoTaguchiDisplay())
+    if (!worksheet->mGetDesign().mHasDesign() && !worksheet->mGetDesign().mHasCustomDesign() &&
+        mDoTaguchiDisplay())
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
     CmDesignBlock design;
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
+    if (doe.designBlock.empty() || !mDecodeWorksheetDesign(doe, design) ||
         mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
+    // A custom design is sorted and converted in the columns its record names.
+    mUseCustomDesignColumns(doe, design);
+    if (!designColumnsUsable(*worksheet, design))
+        return;
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     auto parseExcluded = [&columns](const std::string& text, std::vector<INT4>* out) {
         std::string bad;
@@ -1158,8 +1173,8 @@ void mDoDisplayDesign() {
     changed.displayUnits = choice.units;
     std::vector<INT4> excluded;
     parseExcluded(choice.excluded, &excluded);
-    if (!sortDesignRows(*worksheet, columns.runs, choice.runOrder ? kRunOrderColumn : kStdOrderColumn,
-                        excluded))
+    if (!sortDesignRows(*worksheet, columns.runs,
+                        choice.runOrder ? mRunOrderColumn(design) : mStdOrderColumn(design), excluded))
         return;
     changed.runOrder = choice.runOrder;
     const std::vector<uint8_t> analysis = doe.analysis.block;

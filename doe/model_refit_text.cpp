@@ -2,6 +2,7 @@
 
 #include "command/common_format.h"
 #include "command/dialog/dialog_commands.h"
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
 #include "doe/fitted_models.h"
@@ -46,7 +47,7 @@ std::string mBuildFFactorialFitText(const CmDesignBlock& d, const CmDOEFittedMod
     if (m != nullptr && !trimmed(m->model.str()).empty())
         mAppendVariableList(text, "  Covariates", m->model.str(), context);
     if (mHasBlocks(table, response))
-        text += "  Blocks C" + std::to_string(mDesignBlocksColumn(d)) + ";\n";
+        text += "  Blocks C" + std::to_string(mBlocksColumn(d)) + ";\n";
     if (mHasCenterPoint(table, response))
         text += "  FitC;\n";
     text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
@@ -83,7 +84,8 @@ std::string mBuildFFactorialFitText(const CmDesignBlock& d, const CmDOEFittedMod
     while (!levels.empty() && levels.back() == ' ')
         levels.pop_back();
     text += levels + ";\n";
-    text += "  CTPT C" + std::to_string(kPointTypeColumn) + ";\n";
+    if (mPointTypeColumn(d) > 0)
+        text += "  CTPT C" + std::to_string(mPointTypeColumn(d)) + ";\n";
     text += "  Factorial C" + std::to_string(storageColumn) + ";\n";
     text += "  Brief 0.\n";
     return text;
@@ -94,7 +96,7 @@ std::string mBuildRSRegressFitText(const CmDesignBlock& d, const CmDOEFittedMode
     std::string text = "RSRegress C" + std::to_string(response) + " = ";
     mAppendModelText(text, table, d, response);
     if (mHasBlocks(table, response))
-        text += "  Blocks C" + std::to_string(mDesignBlocksColumn(d)) + ";\n";
+        text += "  Blocks C" + std::to_string(mBlocksColumn(d)) + ";\n";
     text += "  Quadratic C" + std::to_string(storageColumn) + ";\n";
     text += "  InUnit " + std::string(d.displayUnits == 0 ? "1" : "0") + " " + (coded ? "0" : "1") + ";\n";
     text += "  Levels ";

@@ -3,6 +3,7 @@
 #include "command/common_format.h"
 #include "command/dialog/dialog_commands.h"
 #include "doe/command_text_values.h"
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
 #include "doe/design_state.h"
@@ -46,7 +47,14 @@ std::string own(double value) {
 }
 
 INT4 factorColumn(const CmDesignBlock& d, std::size_t i) {
-    return mDesignFirstFactorColumn(d) + static_cast<INT4>(i);
+    return mFactorColumn(d, static_cast<INT4>(i));
+}
+
+// The centre-point subcommand of a two-level design's commands; none when the design has no
+// centre-point column (a custom design may name none).
+std::string centerPointLine(const CmDesignBlock& d) {
+    const INT4 column = mPointTypeColumn(d);
+    return column > 0 ? "  CTPT " + mColumnText(column) + ";\n" : std::string();
 }
 
 // Whether factor i (from 0) is in the model of any of the responses.
@@ -154,8 +162,8 @@ void endCommand(std::string& text) {
     text += "\n";
 }
 
-// The axis factor's column: first factor column plus its position minus 1, numeric factors
-// counted only when the design has text factors.
+// The axis factor's column: the column of the factor at its position, numeric factors counted
+// only when the design has text factors.
 INT4 axisColumn(const CmDesignBlock& d, INT4 axis) {
     INT4 position = axis;
     if (mHasTextFactor(d)) {
@@ -163,7 +171,7 @@ INT4 axisColumn(const CmDesignBlock& d, INT4 axis) {
         if (position < 1)
             position = axis;
     }
-    return mDesignFirstFactorColumn(d) + position - 1;
+    return mFactorColumn(d, position - 1);
 }
 
 // A hold value in the plot's units; the width counted for the line breaks.
@@ -230,7 +238,7 @@ PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& a
             if (twoLevel)
                 text = "FFactorial " + mColumnText(r) + " = ";
             else if (mHasBlocks(table, r))
-                text = "GLM " + mColumnText(r) + " = " + mColumnText(mDesignBlocksColumn(d)) + " ";
+                text = "GLM " + mColumnText(r) + " = " + mColumnText(mBlocksColumn(d)) + " ";
             else
                 text = "GLM " + mColumnText(r) + " = ";
             mAppendModelText(text, table, d, r);
@@ -241,14 +249,14 @@ PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& a
             appendMeansFactors(text, d, s.kind, selected);
             if (twoLevel) {
                 if (mHasBlocks(table, r))
-                    text += "  Blocks " + mColumnText(mDesignBlocksColumn(d)) + ";\n";
+                    text += "  Blocks " + mColumnText(mBlocksColumn(d)) + ";\n";
                 if (mHasCenterPoint(table, r))
                     text += "  FitC;\n";
             }
             if (!type7) {
                 text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
                 appendSelectedLevels(text, d, modelFactors, false);
-                text += "  CTPT " + mColumnText(kPointTypeColumn) + ";\n";
+                text += centerPointLine(d);
             }
             text += "  SMeans " + mColumnText(out.tempColumns[j]) + ";\n";
             text += "  Brief 0.\n";
@@ -268,7 +276,7 @@ PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& a
     if (twoLevel) {
         text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
         appendSelectedLevels(text, d, selected, false);
-        text += "  CTPT " + mColumnText(kPointTypeColumn) + ";\n";
+        text += centerPointLine(d);
     }
     if (s.hasYMin)
         text += "  YMin " + own(s.yMin) + ";\n";

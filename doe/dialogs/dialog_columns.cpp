@@ -1,6 +1,7 @@
 #include "doe/dialogs/dialog_columns.h"
 
 #include "doe/design_block.h"
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
 #include "worksheet/variable.h"
@@ -36,7 +37,7 @@ std::string CmDialogColumns::displayName(INT4 n) const {
 }
 
 INT4 mStoredRunCount(const CmWorksheet& worksheet, const CmDesignBlock& design) {
-    const CmVariable* v = worksheet.mFindVariable(kStdOrderColumn, COLUMN_VARIABLE);
+    const CmVariable* v = worksheet.mFindVariable(mStdOrderColumn(design), COLUMN_VARIABLE);
     if (design.storeDesign && v != nullptr && v->mIsInUse() && v->cmVarData.mGetRowCt() > 0)
         return v->cmVarData.mGetRowCt();
     return mGetDesignRunCount(design);

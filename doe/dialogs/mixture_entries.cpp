@@ -4,6 +4,7 @@
 #include "command/cdl/cdl_model_callbacks.h"
 #include "command/dialog/dialog_commands.h"
 #include "doe/design_block.h"
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
@@ -111,16 +112,7 @@ void mDoAnalyzeMixtureDesign() {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
-    // A custom design's columns are where the user named or the dialog made them.
-    if (doe.mHasCustomDesign()) {
-        const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
-        design.customFactorColumns = custom.factorColumns;
-        design.customRunOrderColumn = custom.runOrderColumn;
-        design.customPointTypeColumn = custom.pointTypeColumn;
-        design.customBlocksColumn = custom.blocksColumn;
-        design.customProcessVarColumns = custom.processVarColumns;
-        design.customAmountColumn = custom.amountColumn;
-    }
+    mUseCustomDesignColumns(doe, design);
     MixtureAnalysisState state;
     if (doe.mHasAnalysis()) {
         state.analysis = mDecodeAnalysisBlock(doe.analysis.block);

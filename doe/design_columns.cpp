@@ -1,0 +1,48 @@
+#include "doe/design_columns.h"
+
+#include "doe/design_command_text.h"
+#include "doe/dialogs/custom_design_dialog.h"
+
+void mUseCustomDesignColumns(const CmDOEObj& doe, CmDesignBlock& design) {
+    if (!doe.mHasCustomDesign())
+        return;
+    const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
+    design.customFactorColumns = custom.factorColumns;
+    design.customStdOrderColumn = custom.stdOrderColumn;
+    design.customRunOrderColumn = custom.runOrderColumn;
+    design.customPointTypeColumn = custom.pointTypeColumn;
+    design.customBlocksColumn = custom.blocksColumn;
+    design.customProcessVarColumns = custom.processVarColumns;
+    design.customAmountColumn = custom.amountColumn;
+}
+
+bool mHasCustomColumns(const CmDesignBlock& d) {
+    return !d.customFactorColumns.empty();
+}
+
+INT4 mStdOrderColumn(const CmDesignBlock& d) {
+    return mHasCustomColumns(d) ? d.customStdOrderColumn : kStdOrderColumn;
+}
+
+INT4 mRunOrderColumn(const CmDesignBlock& d) {
+    return mHasCustomColumns(d) ? d.customRunOrderColumn : kRunOrderColumn;
+}
+
+INT4 mPointTypeColumn(const CmDesignBlock& d) {
+    if (mHasCustomColumns(d))
+        return d.customPointTypeColumn;
+    const bool twoLevel =
+        d.type == DESIGN_FF_FULL || d.type == DESIGN_FF_FRACTIONAL || d.type == DESIGN_PLACKETT_BURMAN;
+    return twoLevel || mDesignFamily(d.type) == DESIGN_FAMILY_MIXTURE ? kPointTypeColumn : 0;
+}
+
+INT4 mBlocksColumn(const CmDesignBlock& d) {
+    return mHasCustomColumns(d) ? d.customBlocksColumn : mDesignBlocksColumn(d);
+}
+
+INT4 mFactorColumn(const CmDesignBlock& d, INT4 i) {
+    const auto& custom = d.customFactorColumns;
+    if (i >= 0 && static_cast<std::size_t>(i) < custom.size())
+        return custom[static_cast<std::size_t>(i)];
+    return mDesignFirstFactorColumn(d) + i;
+}

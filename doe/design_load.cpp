@@ -1,0 +1,246 @@
+#include "doe/design_load.h"
+
+#include "doe/design_columns.h"
+#include "doe/design_command_text.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "worksheet/variable.h"
+#include "worksheet/worksheet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr double kTolerance = 1e-12;
+
+// One worksheet column as the checks see it.
+struct Column {
+    INT4 number = 0;
+    bool inUse = false, text = false;
+    INT4 rows = 0;
+    std::string name;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+};
+
+Column readColumn(const CmWorksheet& worksheet, INT4 n) {
+    Column c;
+    c.number = n;
+    const CmVariable* v = n >= 1 ? worksheet.mFindVariable(n, COLUMN_VARIABLE) : nullptr;
+    if (v == nullptr || !v->mIsInUse())
+        return c;
+    c.inUse = true;
+    c.name = v->mGetName(false).str();
+    c.text = v->cmVarData.mGeteDataType() == TEXT_DATA;
+    c.rows = v->cmVarData.mGetRowCt();
+    for (INT4 r = 1; r <= c.rows; ++r) {
+        if (c.text) {
+            CmString t;
+            v->cmVarData.mGetTextString(r, 1, t);
+            c.texts.emplace_back(t.str());
+        } else {
+            c.numbers.push_back(v->cmVarData.mGetNumeric(r, 1));
+        }
+    }
+    return c;
+}
+
+std::string message(UINT4 id, INT4 column) {
+    CmString text;
+    mFormatMessageText(g_MessageCollector, id, text, {zul::FormatArg(column)});
+    return text.str();
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string lowered(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return s;
+}
+
+bool isMixture(const CmDesignBlock& d) {
+    return mDesignFamily(d.type) == DESIGN_FAMILY_MIXTURE;
+}
+
+bool isTwoLevel(const CmDesignBlock& d) {
+    return d.type == DESIGN_FF_FULL || d.type == DESIGN_FF_FRACTIONAL || d.type == DESIGN_PLACKETT_BURMAN;
+}
+
+// The point-type column when the design keeps one as a leading column: a custom design's named
+// one; a design made here of types 0 to 2 under the third version tag, or a mixture design.
+INT4 leadingPointTypeColumn(const CmDesignBlock& d) {
+    if (mHasCustomColumns(d))
+        return d.customPointTypeColumn;
+    if ((isTwoLevel(d) && d.version == "DOE_VERSION_3") || isMixture(d))
+        return mPointTypeColumn(d);
+    return 0;
+}
+
+// The point-type column's values: 0 or 1 (centre points of factorial designs), or whole numbers
+// from -1 to the number of components (mixture designs); an empty column passes.
+bool pointTypesValid(const Column& c, bool mixture, INT4 components) {
+    if (c.text)
+        return c.rows == 0;
+    for (double x : c.numbers) {
+        if (mixture) {
+            const double whole = std::round(x);
+            if (std::fabs(x - whole) > kTolerance || whole < -1 || whole > components)
+                return false;
+        } else if (std::fabs(x) > kTolerance && std::fabs(x - 1) > kTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, DesignLoadProblem& problem) {
+    problem = DesignLoadProblem{};
+    const bool custom = mHasCustomColumns(design);
+    const bool mixture = isMixture(design);
+    const INT4 factorTotal = std::min<INT4>(design.mFactorTotal(), static_cast<INT4>(design.factors.size()));
+    // The factor names are those of their columns (at most 31 characters).
+    for (INT4 i = 0; i < factorTotal; ++i) {
+        const Column c = readColumn(worksheet, mFactorColumn(design, i));
+        if (c.inUse)
+            design.factors[static_cast<std::size_t>(i)].name = trimmed(c.name.substr(0, 31));
+    }
+    // A mixture design made here keeps its process variables after the components, or, with
+    // several totals, its amounts there.
+    const INT4 afterComponents = mDesignFirstFactorColumn(design) + factorTotal;
+    const bool processColumns = mixture && !custom && !design.processVariables.empty();
+    const bool amountColumn =
+        mixture && !custom && design.processVariables.empty() && design.mixtureTotals.size() > 1;
+    if (processColumns)
+        for (std::size_t j = 0; j < design.processVariables.size(); ++j) {
+            const Column c = readColumn(worksheet, afterComponents + static_cast<INT4>(j));
+            if (c.inUse)
+                design.processVariables[j].name = trimmed(c.name.substr(0, 31));
+        }
+    if (amountColumn) {
+        const Column c = readColumn(worksheet, afterComponents);
+        if (c.inUse)
+            design.amountName = trimmed(c.name.substr(0, 31));
+    }
+
+    // The leading columns (numbers, except the blocks column), then the factor columns, in the
+    // order the worksheet holds them.
+    struct Expected {
+        INT4 column;
+        INT4 kind; // 0 numeric, 1 text, 2 either
+        const CmDesignFactor* twoTexts = nullptr;
+    };
+    std::vector<Expected> expected;
+    const INT4 pointType = leadingPointTypeColumn(design);
+    for (INT4 n : {mStdOrderColumn(design), mRunOrderColumn(design)})
+        if (n > 0)
+            expected.push_back({n, 0});
+    if (mBlocksColumn(design) > 0)
+        expected.push_back({mBlocksColumn(design), 2});
+    if (pointType > 0 && pointType != mBlocksColumn(design))
+        expected.push_back({pointType, 0});
+    if (!custom)
+        std::sort(expected.begin(), expected.end(),
+                  [](const Expected& a, const Expected& b) { return a.column < b.column; });
+    for (INT4 i = 0; i < factorTotal; ++i) {
+        const CmDesignFactor& f = design.factors[static_cast<std::size_t>(i)];
+        const bool words = f.text && design.displayUnits == 0 && !mixture;
+        expected.push_back(
+            {mFactorColumn(design, i), words ? 1 : 0, words && isTwoLevel(design) ? &f : nullptr});
+    }
+    INT4 runs = -1;
+    for (const Expected& e : expected) {
+        const Column c = readColumn(worksheet, e.column);
+        if (!c.inUse || c.rows == 0) {
+            problem.message = message(MSG_DOE_LOAD_EMPTY, e.column);
+            return false;
+        }
+        if (e.kind == 0 && c.text) {
+            problem.message = message(MSG_DOE_LOAD_NOT_NUMERIC, e.column);
+            return false;
+        }
+        if (e.kind == 1 && !c.text) {
+            problem.message = message(MSG_DOE_LOAD_NOT_TEXT, e.column);
+            return false;
+        }
+        if (runs < 0)
+            runs = c.rows;
+        if (c.rows != runs) {
+            problem.message = message(MSG_DOE_LOAD_LENGTH, e.column);
+            return false;
+        }
+        if (e.twoTexts != nullptr) {
+            std::set<std::string> levels;
+            for (const std::string& t : c.texts)
+                if (!trimmed(t).empty())
+                    levels.insert(t);
+            if (levels.size() != 2) {
+                problem.message = message(MSG_DOE_LOAD_TWO_LEVELS, e.column);
+                return false;
+            }
+        }
+    }
+    // Mixtures: the amounts column and the process-variable columns.
+    if (amountColumn) {
+        const Column c = readColumn(worksheet, afterComponents);
+        if (!c.inUse || c.rows != runs) {
+            problem.message = message(MSG_DOE_LOAD_LENGTH, afterComponents);
+            return false;
+        }
+    }
+    if (processColumns) {
+        for (std::size_t j = 0; j < design.processVariables.size(); ++j) {
+            const INT4 n = afterComponents + static_cast<INT4>(j);
+            const Column c = readColumn(worksheet, n);
+            if (!c.inUse) {
+                CmString text;
+                mFormatMessageText(g_MessageCollector, MSG_DOE_LOAD_PROCESS_MISSING, text, {});
+                problem.message = text.str();
+                problem.sessionError = true;
+                return false;
+            }
+            const bool words = design.processVariables[j].text && design.processUnits == 0;
+            if (words != c.text) {
+                problem.message = message(words ? MSG_DOE_LOAD_NOT_TEXT : MSG_DOE_LOAD_NOT_NUMERIC, n);
+                return false;
+            }
+            if (c.rows != runs) {
+                problem.message = message(MSG_DOE_LOAD_LENGTH, n);
+                return false;
+            }
+            std::set<std::string> texts;
+            std::set<double> numbers;
+            for (const std::string& t : c.texts)
+                texts.insert(lowered(t));
+            numbers.insert(c.numbers.begin(), c.numbers.end());
+            if ((c.text ? texts.size() : numbers.size()) != 2) {
+                problem.message = message(MSG_DOE_LOAD_PROCESS_LEVELS, n);
+                problem.sessionError = true;
+                return false;
+            }
+        }
+    }
+    // The point types: 0 and 1 in a factorial design, -1 to the number of components in a mixture.
+    if (pointType > 0 && pointType != mBlocksColumn(design)) {
+        const Column c = readColumn(worksheet, pointType);
+        if (!pointTypesValid(c, mixture, factorTotal)) {
+            problem.message =
+                message(mixture ? MSG_DOE_LOAD_POINT_TYPES : MSG_DOE_LOAD_CENTER_POINTS, pointType);
+            return false;
+        }
+    }
+    if (runs > 0)
+        design.runs = static_cast<UINT2>(std::min<INT4>(runs, 65535));
+    return true;
+}
