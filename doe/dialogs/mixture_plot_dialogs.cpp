@@ -1346,7 +1346,11 @@ void CmMixPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         mSetRadioDependents();
     } else if (id == kMPResponse)
         mUpdateFittedUnits();
-    else if (id == kMPContourLevels) {
+    else if ((id == kMPContourLevels || id == kMPOptions) &&
+             (static_cast<uint32_t>(wParam >> 16) != host::BN_CLICKED || !mOnOK())) {
+        // A page opens only on what the setup page accepts (the response, distinct axes).
+        return;
+    } else if (id == kMPContourLevels) {
         // The contour levels and line styles (the styles only for a single plot) of a contour
         // plot, the colours of a surface plot: the pages the other designs' plots use, on a copy.
         SurfacePlotSettings copy = mCopyMixPlotToContourPlot(m_plot.settings, m_contour ? 10 : 11);
