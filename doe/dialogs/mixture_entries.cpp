@@ -271,6 +271,12 @@ void mDoMixtureTracePlot() {
         std::vector<INT4> used;
         return mGetModelProcessVars(design, models, r, count, used) || mModelUsesAmount(design, models, r);
     };
+    responses.modelProcessVars = [&models, &design](INT4 r) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        mGetModelProcessVars(design, models, r, count, used);
+        return used;
+    };
     responses.runs = mStoredRunCount(*worksheet, design);
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
     const CmDOEBlock base = storedRecord(doe, kTracePlotRecord);

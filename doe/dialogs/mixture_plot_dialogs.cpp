@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/resource_text.h"
+#include "command/common_format.h"
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
@@ -397,6 +398,7 @@ bool CmTracePlotDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Edit, kMPRowField, "");
     host::addControl(d, host::ControlKind::Edit, kMPCoordinatesField, "");
     host::addControl(d, host::ControlKind::Button, kMPCurves, "Cur&ves...");
+    host::addControl(d, host::ControlKind::Button, kMPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
     buttons(d);
     if (!m_plot.defaultsApplied)
@@ -419,7 +421,34 @@ bool CmTracePlotDlg::mOnInitDialog() {
     CmDlgEdit(d, kind == 1 ? kMPRowField : kMPCoordinatesField)
         .mSetText(kind == 1 || kind == 2 ? m_plot.settings.referenceText : "");
     mUpdateReferenceFields();
+    mUpdateSettingsButton();
     return true;
+}
+
+// Settings holds process variables and the amount: of use only when the model has either.
+void CmTracePlotDlg::mUpdateSettingsButton() {
+    const INT4 response = mSelectedResponse();
+    enable(hwnd, kMPSettings,
+           response != 0 && m_responses.usesProcessOrAmount && m_responses.usesProcessOrAmount(response));
+}
+
+// The hold settings page for the process variables of the selected response's model.
+void CmTracePlotDlg::mShowSettings() {
+    std::vector<INT4> used;
+    if (m_responses.modelProcessVars)
+        used = m_responses.modelProcessVars(mSelectedResponse());
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    used.erase(std::remove_if(used.begin(), used.end(),
+                              [this](INT4 j) {
+                                  return j < 0 ||
+                                         static_cast<std::size_t>(j) >= m_design.processVariables.size() ||
+                                         j >= 7;
+                              }),
+               used.end());
+    CmMixPlotSettingsDlg page(m_design, m_plot, used);
+    page.helpContext = 1582;
+    page.mDoModal(hwnd);
 }
 
 void CmTracePlotDlg::mUpdateModelUnits() {
@@ -449,6 +478,13 @@ void CmTracePlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         mUpdateReferenceFields();
     } else if (id == kMPResponse) {
         mUpdateModelUnits();
+        mUpdateSettingsButton();
+    } else if ((id == kMPCurves || id == kMPSettings || id == kMPOptions) &&
+               (static_cast<uint32_t>(wParam >> 16) != host::BN_CLICKED || !mOnOK())) {
+        // A page opens only on what the dialog itself accepts (the response, the reference).
+        return;
+    } else if (id == kMPSettings) {
+        mShowSettings();
     } else if (id == kMPCurves) {
         // The Curves page: solid or different line types, black or different colours.
         class CurvesPage : public CmModalDialog {
@@ -580,7 +616,212 @@ void CmTracePlotDlg::mResetDefaults() {
     CmDlgEdit(d, kMPCoordinatesField).mSetText("");
     mUpdateReferenceFields();
     host::listSetSelection(d, kMPResponse, 0);
+    host::setFocus(host::childById(d, kMPResponse));
     mUpdateModelUnits();
+    mUpdateSettingsButton();
+}
+
+// ---- The hold settings page ----
+
+CmMixPlotSettingsDlg::CmMixPlotSettingsDlg(const CmDesignBlock& design, MixPlotRecord& plot,
+                                           std::vector<INT4> processVars)
+    : m_design(design), m_plot(plot), m_processVars(std::move(processVars)) {
+    templateName = "MixPlotTraceSettings";
+    caption = "Response Trace Plot - Settings";
+    helpContext = 1565;
+    m_totals = m_design.mixtureTotals;
+    std::sort(m_totals.begin(), m_totals.end());
+    m_totals.erase(std::unique(m_totals.begin(), m_totals.end()), m_totals.end());
+}
+
+bool CmMixPlotSettingsDlg::mAmountApplies() const {
+    return m_totals.size() > 1 && !allAmounts;
+}
+
+bool CmMixPlotSettingsDlg::mHasTextProcessVar() const {
+    for (const CmDesignFactor& f : m_design.processVariables)
+        if (f.text)
+            return true;
+    return false;
+}
+
+namespace {
+
+// Values printed with the one format that shows each of them, leading blanks removed.
+std::vector<std::string> commonTexts(const std::vector<double>& values) {
+    std::string format;
+    mGetCommonFormatString(values.data(), static_cast<INT4>(values.size()), format);
+    std::vector<std::string> texts;
+    for (double v : values) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, format.c_str(), v);
+        texts.push_back(trimmed(buffer));
+    }
+    return texts;
+}
+
+// The coded setting of a hold choice: 0 middle, 1 high, 2 low.
+double codedSetting(INT4 choice) {
+    return choice == 1 ? 1.0 : choice == 0 ? 0.0 : -1.0;
+}
+
+} // namespace
+
+// Each shown process variable's coded setting into its row: a text process variable's list shows
+// -1 or 1, the fields one common format.
+void CmMixPlotSettingsDlg::mShowProcessSettings(const std::vector<double>& coded) {
+    const host::WindowId d = hwnd;
+    const std::vector<std::string> texts = commonTexts(coded);
+    for (std::size_t k = 0; k < m_processVars.size(); ++k) {
+        const uint32_t id = kMPProcessSetting + static_cast<uint32_t>(k);
+        if (m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text)
+            host::listSetSelection(d, id, coded[k] > 0 ? 1 : 0);
+        else
+            CmDlgEdit(d, id).mSetText(texts[k]);
+    }
+}
+
+bool CmMixPlotSettingsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    MixturePlotSettings& s = m_plot.settings;
+    s.processHolds.resize(std::max<std::size_t>(s.processHolds.size(), 7), 0.0);
+    host::addControl(d, host::ControlKind::Static, kMPHoldProcessLabel, "Hold process variables at:");
+    radio(d, kMPProcessLow, "&Low setting");
+    radio(d, kMPProcessMiddle, "&Middle setting");
+    radio(d, kMPProcessHigh, "&High setting");
+    // One row per process variable shown; without any, three empty rows that take no input.
+    const bool process = mProcessApplies();
+    const std::size_t rows = process ? m_processVars.size() : 3;
+    for (std::size_t k = 0; k < rows; ++k) {
+        const uint32_t id = kMPProcessSetting + static_cast<uint32_t>(k);
+        if (!process) {
+            label(d, "");
+            host::addControl(d, host::ControlKind::Edit, id, "");
+            enable(d, id, false);
+            continue;
+        }
+        const auto j = static_cast<std::size_t>(m_processVars[k]);
+        const CmDesignFactor& f = m_design.processVariables[j];
+        label(d, "X" + std::to_string(j + 1) + "  " + trimmed(f.name) + ":");
+        if (f.text) {
+            list(d, id);
+            host::listAddString(d, id, "-1");
+            host::listAddString(d, id, "1");
+        } else {
+            host::addControl(d, host::ControlKind::Edit, id, "");
+        }
+    }
+    host::addControl(d, host::ControlKind::Static, kMPHoldAmountLabel, "Hold mixture &amount at:");
+    list(d, kMPAmountHold);
+    buttons(d);
+    // Choices: 2 low, 0 middle, 1 high; without a middle for text process variables.
+    const bool text = mHasTextProcessVar();
+    INT4 choice = m_plot.processHoldChoice;
+    if (choice < 0 || choice > 2)
+        mAssert("false", "CmMixPlotSettingsDlg", 0);
+    if (text && choice == 0)
+        choice = 2;
+    host::setCheck(d, kMPProcessLow, choice == 2);
+    host::setCheck(d, kMPProcessMiddle, choice == 0);
+    host::setCheck(d, kMPProcessHigh, choice == 1);
+    for (uint32_t id : {kMPHoldProcessLabel, kMPProcessLow, kMPProcessHigh})
+        enable(d, id, process);
+    enable(d, kMPProcessMiddle, process && !text);
+    if (process) {
+        std::vector<double> coded;
+        for (INT4 j : m_processVars)
+            coded.push_back(s.processHolds[static_cast<std::size_t>(j)]);
+        mShowProcessSettings(coded);
+    }
+    // The amount: the mean of the distinct totals, then each total.
+    std::vector<double> items;
+    double sum = 0;
+    for (double t : m_totals)
+        sum += t;
+    items.push_back(m_totals.empty() ? 1.0 : sum / static_cast<double>(m_totals.size()));
+    items.insert(items.end(), m_totals.begin(), m_totals.end());
+    int selected = -1;
+    const std::vector<std::string> texts = commonTexts(items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        host::listAddString(d, kMPAmountHold, texts[i]);
+        if (selected < 0 && std::fabs(items[i] - s.amountHold) <= kEpsilon)
+            selected = static_cast<int>(i);
+    }
+    host::listSetSelection(d, kMPAmountHold, std::max(selected, 0));
+    const bool amount = mAmountApplies();
+    enable(d, kMPHoldAmountLabel, amount);
+    enable(d, kMPAmountHold, amount);
+    if (process) {
+        host::setFocus(host::childById(d, kMPProcessSetting));
+        return false;
+    }
+    return true;
+}
+
+void CmMixPlotSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (closing || (id != kMPProcessLow && id != kMPProcessMiddle && id != kMPProcessHigh))
+        return;
+    const INT4 choice = id == kMPProcessLow ? 2 : id == kMPProcessMiddle ? 0 : 1;
+    if (mProcessApplies())
+        mShowProcessSettings(std::vector<double>(m_processVars.size(), codedSetting(choice)));
+    commandResult = true;
+}
+
+bool CmMixPlotSettingsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    MixturePlotSettings& s = m_plot.settings;
+    std::vector<double> coded;
+    if (mProcessApplies()) {
+        // Every row is checked before anything is kept.
+        for (std::size_t k = 0; k < m_processVars.size(); ++k) {
+            const uint32_t id = kMPProcessSetting + static_cast<uint32_t>(k);
+            if (m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text) {
+                coded.push_back(host::listSelection(d, id) == 1 ? 1.0 : -1.0);
+                continue;
+            }
+            const std::string text = CmDlgEdit(d, id).mText();
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
+                host::setFocus(host::childById(d, id));
+                return fail(MSG_MIX_SETTING_NUMERIC);
+            }
+            if (v < -1.0 - kEpsilon || v > 1.0 + kEpsilon) {
+                host::setFocus(host::childById(d, id));
+                return fail(MSG_MIX_PV_SETTING_RANGE);
+            }
+            coded.push_back(v);
+        }
+    }
+    if (mProcessApplies() || m_reset)
+        m_plot.processHoldChoice = host::isChecked(d, kMPProcessHigh)     ? 1
+                                   : host::isChecked(d, kMPProcessMiddle) ? 0
+                                                                          : 2;
+    s.processHolds.resize(std::max<std::size_t>(s.processHolds.size(), 7), 0.0);
+    for (std::size_t k = 0; k < coded.size(); ++k)
+        s.processHolds[static_cast<std::size_t>(m_processVars[k])] = coded[k];
+    // Item 0 is the mean of the totals, item k the k-th total.
+    const int item = host::listSelection(d, kMPAmountHold);
+    if (item > 0 && static_cast<std::size_t>(item) <= m_totals.size())
+        s.amountHold = m_totals[static_cast<std::size_t>(item - 1)];
+    else if (!m_totals.empty())
+        s.amountHold = meanTotal(m_design);
+    return true;
+}
+
+void CmMixPlotSettingsDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    m_reset = true;
+    host::setCheck(d, kMPProcessLow, true);
+    host::setCheck(d, kMPProcessMiddle, false);
+    host::setCheck(d, kMPProcessHigh, false);
+    if (mProcessApplies()) {
+        mShowProcessSettings(std::vector<double>(m_processVars.size(), -1.0));
+        host::setFocus(host::childById(d, kMPProcessSetting));
+    }
+    if (m_totals.size() > 1)
+        host::listSetSelection(d, kMPAmountHold, 0);
 }
 
 // ---- The options page ----
@@ -1105,7 +1346,11 @@ void CmMixPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         mSetRadioDependents();
     } else if (id == kMPResponse)
         mUpdateFittedUnits();
-    else if (id == kMPContourLevels) {
+    else if ((id == kMPContourLevels || id == kMPOptions) &&
+             (static_cast<uint32_t>(wParam >> 16) != host::BN_CLICKED || !mOnOK())) {
+        // A page opens only on what the setup page accepts (the response, distinct axes).
+        return;
+    } else if (id == kMPContourLevels) {
         // The contour levels and line styles (the styles only for a single plot) of a contour
         // plot, the colours of a surface plot: the pages the other designs' plots use, on a copy.
         SurfacePlotSettings copy = mCopyMixPlotToContourPlot(m_plot.settings, m_contour ? 10 : 11);

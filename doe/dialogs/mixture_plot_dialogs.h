@@ -96,6 +96,17 @@ enum : uint32_t {
     kMPContourLevels = 7676,
     // The contours page: the low and high contour of response k at 7900 + 2k and 7901 + 2k.
     kMPContourLow = 7900,
+    // The hold settings page and the button that opens it.
+    kMPSettings = 7022,
+    kMPHoldProcessLabel = 7720,
+    kMPProcessLow = 7648,
+    kMPProcessMiddle = 7649,
+    kMPProcessHigh = 7650,
+    kMPHoldAmountLabel = 7721,
+    kMPAmountHold = 7633,
+    // The process-variable table: row k's setting (a field, or a list of -1 and 1 for a text
+    // process variable) at 8600 + k.
+    kMPProcessSetting = 8600,
 };
 
 // The first-use defaults of the simplex design plot record.
@@ -152,11 +163,44 @@ protected:
 private:
     INT4 mSelectedResponse() const;
     void mUpdateModelUnits();
+    void mUpdateSettingsButton();
+    void mShowSettings();
     void mUpdateReferenceFields();
     bool mCheckCoordinates(const std::string& text);
     const CmDesignBlock& m_design;
     MixPlotRecord& m_plot;
     TraceResponses m_responses;
+};
+
+// The hold settings page of a mixture plot: the process variables the plotted responses' models
+// use, held all at their low, middle or high settings (coded -1, 0 and 1) or each at a coded value
+// typed in its row (a text process variable at -1 or 1), and the mixture amount held at the mean
+// of the design's totals or at one of them, when the design has several. It serves the response
+// trace plot, whose components all move along the traces and so are held at nothing. OK checks
+// every row first and then keeps the hold values and the choice in the record.
+class CmMixPlotSettingsDlg : public CmModalDialog {
+public:
+    // `processVars`: the process variables (from 0) that the plotted responses' models use.
+    CmMixPlotSettingsDlg(const CmDesignBlock& design, MixPlotRecord& plot, std::vector<INT4> processVars);
+    // Set by the caller: the plot draws every level combination, every mixture amount.
+    bool allLevels = false, allAmounts = false;
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    bool mProcessApplies() const { return !m_processVars.empty() && !allLevels; }
+    bool mAmountApplies() const;
+    bool mHasTextProcessVar() const;
+    void mShowProcessSettings(const std::vector<double>& coded);
+    const CmDesignBlock& m_design;
+    MixPlotRecord& m_plot;
+    std::vector<INT4> m_processVars;
+    std::vector<double> m_totals; // the design's distinct totals, ascending
+    bool m_reset = false;
 };
 
 // The options page of the contour and simplex design plots: axis minimums (when they apply),

@@ -468,7 +468,10 @@ void CmRSPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         enable(hwnd, kSPXAxis, single);
         enable(hwnd, kSPYAxis, single);
     } else if (id == kSPContours && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
-        // The contour levels of a contour plot, the colours of a surface plot.
+        // The contour levels of a contour plot, the colours of a surface plot; like every page,
+        // only after the setup page accepts what it shows.
+        if (!mOnOK())
+            return;
         SurfacePlotSettings& s = m_plot.settings;
         if (s.kind == 1 || s.kind == 3) {
             CmPlotWireframeDlg page(s);
@@ -485,6 +488,8 @@ void CmRSPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         page.covariates = covariates;
         page.mDoModal(hwnd);
     } else if (id == kSPOptions && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        if (!mOnOK())
+            return;
         CmPlotOptionsDlg page(m_plot.settings);
         page.mDoModal(hwnd);
     }
