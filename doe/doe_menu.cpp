@@ -815,10 +815,6 @@ DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& d
     return access;
 }
 
-} // namespace
-
-namespace {
-
 // The column number `c`'s name in the worksheet (empty when it has none).
 std::string columnName(const CmWorksheet& worksheet, INT4 c) {
     const CmVariable* v = c > 0 ? worksheet.mFindVariable(c, COLUMN_VARIABLE) : nullptr;

@@ -123,11 +123,16 @@ std::string letterList(const char* head, std::size_t count) {
 
 // The names typed for the factors: each must be a name its column may take, and no two may be
 // equal ignoring case. False after the message; the Name field has the focus.
-bool checkNames(host::WindowId d, std::vector<std::string>& names, std::size_t count,
+bool checkNames(host::WindowId d, std::vector<std::string>& names, const std::vector<CmDesignFactor>& factors,
                 const FactorNameCheck& nameFree) {
+    const std::size_t count = factors.size();
     names.resize(count);
-    for (std::string& name : names)
-        name = trimmed(name);
+    // A name is at most 31 characters; one left empty keeps the factor's name.
+    for (std::size_t i = 0; i < count; ++i) {
+        names[i] = trimmed(trimmed(names[i]).substr(0, 31));
+        if (names[i].empty())
+            names[i] = factors[i].name;
+    }
     for (std::size_t i = 0; i < count; ++i)
         if (nameFree && !nameFree(static_cast<INT4>(i), names[i])) {
             setFocusTo(d, kDFNames);
@@ -263,7 +268,7 @@ bool CmDesignFactorsDlg::mOnOK() {
     const host::WindowId d = hwnd;
     const std::size_t count = m_design.factors.size();
     std::vector<std::string> names = columnCells(d, kDFNames);
-    if (!checkNames(d, names, count, m_nameFree))
+    if (!checkNames(d, names, m_design.factors, m_nameFree))
         return false;
     std::vector<std::string> lows = columnCells(d, kDFLows), highs = columnCells(d, kDFHighs);
     lows.resize(count);
@@ -306,7 +311,7 @@ bool CmDesignFactorsDlg::mOnOK() {
         f.high = highValue;
     }
     for (std::size_t i = 0; i < count; ++i)
-        out[i].name = names[i].substr(0, 31);
+        out[i].name = names[i];
     m_design.factors = out;
     return true;
 }
@@ -364,7 +369,7 @@ bool CmGeneralFactorialDlg::mOnOK() {
     const host::WindowId d = hwnd;
     const std::size_t count = m_design.factors.size();
     std::vector<std::string> names = columnCells(d, kDFNames);
-    if (!checkNames(d, names, count, m_nameFree))
+    if (!checkNames(d, names, m_design.factors, m_nameFree))
         return false;
     std::vector<CmDesignFactor> out = m_design.factors;
     for (std::size_t i = 0; i < count; ++i) {
@@ -402,7 +407,7 @@ bool CmGeneralFactorialDlg::mOnOK() {
         f.levelText = list;
     }
     for (std::size_t i = 0; i < count; ++i)
-        out[i].name = names[i].substr(0, 31);
+        out[i].name = names[i];
     m_design.factors = out;
     return true;
 }

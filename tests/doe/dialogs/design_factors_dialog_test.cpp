@@ -168,6 +168,8 @@ TEST_F(ModifyFactorsDialogTest, TheFactorsPageChecksWhatIsTypedAndResets) {
         type(d, kDFHighs, "10 low");
         host::clickButton(d, host::IDOK);
         EXPECT_FALSE(host::isDialogEnded(d));
+        // A name left empty keeps the factor's name.
+        type(d, kDFNames, "Temp \"\"");
         type(d, kDFHighs, "10 \"very high\"");
         host::clickButton(d, host::IDOK);
     }});
@@ -181,6 +183,7 @@ TEST_F(ModifyFactorsDialogTest, TheFactorsPageChecksWhatIsTypedAndResets) {
                          "Factor levels must remain numeric.", "Low level must be less than the high level.",
                          "Text levels may not be empty.", "The levels of a factor must all differ."}));
     EXPECT_EQ(changed.factors[0].name, "Temp");
+    EXPECT_EQ(changed.factors[1].name, "Kind");
     EXPECT_EQ(changed.factors[0].low, 5);
     EXPECT_EQ(changed.factors[0].high, 10);
     EXPECT_TRUE(changed.factors[1].text);
