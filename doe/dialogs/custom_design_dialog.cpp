@@ -1523,6 +1523,24 @@ void CmUserDesignMixtureDlg::refresh() {
         now.push_back(f);
     }
     d.factors = now;
+    // The linear constraints follow their components' columns: a column no longer a component
+    // leaves its coefficient behind, a new one starts at 0, and a constraint left without any
+    // coefficient goes.
+    std::vector<CmDesignConstraint> constraints;
+    for (const CmDesignConstraint& k : d.constraints) {
+        CmDesignConstraint c = k;
+        c.coefficients.assign(m_work.custom.factorColumns.size(), 0.0);
+        for (std::size_t i = 0; i < m_work.custom.factorColumns.size(); ++i) {
+            const auto was =
+                std::find(m_lastComponents.begin(), m_lastComponents.end(), m_work.custom.factorColumns[i]);
+            const std::size_t at = static_cast<std::size_t>(was - m_lastComponents.begin());
+            if (was != m_lastComponents.end() && at < k.coefficients.size())
+                c.coefficients[i] = k.coefficients[at];
+        }
+        if (std::any_of(c.coefficients.begin(), c.coefficients.end(), [](double x) { return x != 0.0; }))
+            constraints.push_back(c);
+    }
+    d.constraints = constraints;
     // A process variable that stays keeps its name, kind and levels; a new one takes its column's
     // name and, numeric, its smallest and largest values or, text, the two values of its value
     // order (text levels are in natural units).

@@ -265,6 +265,30 @@ TEST_F(CustomMixtureProcessTest, ConstraintsTypedOnTheLowerUpperPageAreStoredWit
     EXPECT_EQ(column(custom.linearColumns[0]), (std::vector<double>{0.3, 1, 1, 0, 0.9}));
 }
 
+TEST_F(CustomMixtureProcessTest, ConstraintsFollowTheirComponentsColumns) {
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                host::clickButton(d, kCmxLowerUpper);
+                type(d, kCmxComponents, "C3 C2 C1");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kCmxLinear);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                type(d, kMixConstraintFirst, "0.3 1 2 \"\" 0.9");
+                type(d, kMixConstraintFirst + 1, "\"\" \"\" \"\" 1 0.5");
+                host::clickButton(d, host::IDOK);
+            }});
+    ASSERT_TRUE(mDoDefineCustomDesign(2));
+    const CmDesignBlock design = mDecodeDesignBlock(doe().designBlock);
+    ASSERT_EQ(design.constraints.size(), 2u);
+    EXPECT_EQ(design.constraints[0].coefficients, (std::vector<double>{0, 2, 1}));
+    EXPECT_EQ(design.constraints[1].coefficients, (std::vector<double>{1, 0, 0}));
+    EXPECT_DOUBLE_EQ(design.constraints[1].upper, 0.5);
+}
+
 TEST_F(CustomMixtureProcessTest, ResetDefaultsEmptiesTheFieldsAndForgetsTheLevels) {
     std::string components = "x", process = "x";
     bool inColumnOffered = false, lowHighOffered = true, processOffered = false;
