@@ -12,6 +12,7 @@
 #include "doe/mixture_analysis.h"
 #include "doe/mixture_model_queries.h"
 #include "host/win/dialog.h"
+#include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
@@ -287,6 +288,35 @@ TEST_F(CustomMixtureProcessTest, ConstraintsFollowTheirComponentsColumns) {
     EXPECT_EQ(design.constraints[0].coefficients, (std::vector<double>{0, 2, 1}));
     EXPECT_EQ(design.constraints[1].coefficients, (std::vector<double>{1, 0, 0}));
     EXPECT_DOUBLE_EQ(design.constraints[1].upper, 0.5);
+}
+
+TEST_F(CustomMixtureProcessTest, TheVariableListServesTheFieldWithTheFocus) {
+    std::vector<std::string> forProcess, forComponents;
+    std::string process;
+    bool lowHighAfterSelect = false, lowHighAfterLeaving = true;
+    script({[&](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                host::clickButton(d, kCmxDesigns); // the checks read the components
+                host::sendMessage(d, host::WM_COMMAND, (0x0100u << 16) | kCmxProcess, 0);
+                forProcess = host::listItems(d, kCusVarList);
+                host::listSetSelection(d, kCusVarList, 1); // C5 Speed, a text column
+                host::clickButton(d, kCusSelect);
+                process = shown(d, kCmxProcess);
+                lowHighAfterSelect = enabled(d, kCmxLowHigh);
+                type(d, kCmxProcess, "");
+                host::sendMessage(d, host::WM_COMMAND, (0x0200u << 16) | kCmxProcess, 0);
+                lowHighAfterLeaving = enabled(d, kCmxLowHigh);
+                host::sendMessage(d, host::WM_COMMAND, (0x0100u << 16) | kCmxComponents, 0);
+                forComponents = host::listItems(d, kCusVarList);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDCANCEL); }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_EQ(forProcess, (std::vector<std::string>{"C4 Temp", "C5 Speed", "C6", "C7"}));
+    EXPECT_EQ(process, "'Speed'");
+    EXPECT_TRUE(lowHighAfterSelect);
+    EXPECT_FALSE(lowHighAfterLeaving);
+    EXPECT_EQ(forComponents, (std::vector<std::string>{"C1", "C2", "C3", "C4 Temp", "C6", "C7"}));
 }
 
 TEST_F(CustomMixtureProcessTest, ResetDefaultsEmptiesTheFieldsAndForgetsTheLevels) {
