@@ -266,6 +266,24 @@ TEST_F(CustomMixtureProcessTest, ConstraintsTypedOnTheLowerUpperPageAreStoredWit
     EXPECT_EQ(column(custom.linearColumns[0]), (std::vector<double>{0.3, 1, 1, 0, 0.9}));
 }
 
+TEST_F(CustomMixtureProcessTest, MoreThanTenComponentsTakeNoConstraints) {
+    for (INT4 c = 1; c <= 12; ++c)
+        setColumn(c, std::vector<double>(4, 0.125 - 0.0625 * (c % 2 == 0 ? 1 : -1) * (c <= 4 ? 1 : 0)));
+    bool linearOffered = true;
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C12");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&](host::WindowId d) {
+                linearOffered = enabled(d, kCmxLinear);
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_TRUE(texts().empty());
+    EXPECT_FALSE(linearOffered);
+}
+
 TEST_F(CustomMixtureProcessTest, ConstraintsFollowTheirComponentsColumns) {
     script({[](host::WindowId d) {
                 type(d, kCmxComponents, "C1-C3");
