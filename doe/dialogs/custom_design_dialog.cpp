@@ -1352,7 +1352,8 @@ bool mRunDefineCustomDesign(INT4 family) {
 
 namespace {
 
-// The notification a field sends when it loses the focus.
+// The notifications a field sends when it gets or loses the focus.
+constexpr host::WPARAM kEditGotFocus = 0x0100;
 constexpr host::WPARAM kEditLostFocus = 0x0200;
 
 std::vector<std::vector<double>> componentData(const std::vector<INT4>& columns) {
@@ -1445,10 +1446,27 @@ bool CmUserDesignMixtureDlg::checkProcessVariables(const std::vector<INT4>& comp
     return true;
 }
 
+// The variable list serves the field that got the focus: numeric columns for the components and
+// the amount, text columns too for the process variables, without the columns of the other two.
+void CmUserDesignMixtureDlg::serve(uint32_t field) {
+    m_served = field;
+    const CmCustomDesign& c = m_work.custom;
+    std::vector<INT4> excluded;
+    if (field != kCmxComponents)
+        excluded = c.factorColumns;
+    if (field != kCmxProcess)
+        excluded.insert(excluded.end(), c.processVarColumns.begin(), c.processVarColumns.end());
+    if (field != kCmxAmountField && c.amountColumn != 0)
+        excluded.push_back(c.amountColumn);
+    fillColumnList(hwnd, field == kCmxProcess ? KIND_NUMERIC | KIND_TEXT : KIND_NUMERIC, excluded);
+    enable(hwnd, kCusSelect, host::listCount(hwnd, kCusVarList) > 0);
+}
+
 bool CmUserDesignMixtureDlg::mCheck(bool dataCheck) {
     const host::WindowId d = hwnd;
-    auto focusOn = [d](uint32_t field) {
+    auto focusOn = [this, d](uint32_t field) {
         host::setFocus(host::childById(d, field));
+        serve(field);
         return false;
     };
     std::vector<INT4> components;
@@ -1523,6 +1541,24 @@ void CmUserDesignMixtureDlg::refresh() {
         now.push_back(f);
     }
     d.factors = now;
+    // The linear constraints follow their components' columns: a column no longer a component
+    // leaves its coefficient behind, a new one starts at 0, and a constraint left without any
+    // coefficient goes.
+    std::vector<CmDesignConstraint> constraints;
+    for (const CmDesignConstraint& k : d.constraints) {
+        CmDesignConstraint c = k;
+        c.coefficients.assign(m_work.custom.factorColumns.size(), 0.0);
+        for (std::size_t i = 0; i < m_work.custom.factorColumns.size(); ++i) {
+            const auto was =
+                std::find(m_lastComponents.begin(), m_lastComponents.end(), m_work.custom.factorColumns[i]);
+            const std::size_t at = static_cast<std::size_t>(was - m_lastComponents.begin());
+            if (was != m_lastComponents.end() && at < k.coefficients.size())
+                c.coefficients[i] = k.coefficients[at];
+        }
+        if (std::any_of(c.coefficients.begin(), c.coefficients.end(), [](double x) { return x != 0.0; }))
+            constraints.push_back(c);
+    }
+    d.constraints = constraints;
     // A process variable that stays keeps its name, kind and levels; a new one takes its column's
     // name and, numeric, its smallest and largest values or, text, the two values of its value
     // order (text levels are in natural units).
@@ -1562,12 +1598,17 @@ void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const host::WindowId d = hwnd;
     const uint32_t id = static_cast<uint32_t>(wParam & 0xFFFF);
     switch (id) {
-    case kCusSelect:
-        copySelection(d, host::isWindowEnabled(host::childById(d, kCmxAmountField)) &&
-                                 !fieldText(d, kCmxComponents).empty()
-                             ? kCmxAmountField
-                             : kCmxComponents);
+    case kCusSelect: {
+        const uint32_t target = m_served != 0 ? m_served
+                                : host::isWindowEnabled(host::childById(d, kCmxAmountField)) &&
+                                        !fieldText(d, kCmxComponents).empty()
+                                    ? kCmxAmountField
+                                    : kCmxComponents;
+        copySelection(d, target);
+        if (target == kCmxProcess)
+            enableForProcessVariables(!fieldText(d, kCmxProcess).empty());
         break;
+    }
     case kCmxConstant:
     case kCmxInColumn:
         if (host::isChecked(d, kCmxInColumn) && mCheck(false)) {
@@ -1619,6 +1660,11 @@ void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         // A field left: the process variables decide which of In Column and Low/High is offered.
         if (id == kCmxProcess && (wParam >> 16) == kEditLostFocus)
             enableForProcessVariables(!fieldText(d, kCmxProcess).empty());
+        if ((id == kCmxComponents || id == kCmxProcess || id == kCmxAmountField) &&
+            (wParam >> 16) == kEditGotFocus) {
+            serve(id);
+            break;
+        }
         return;
     }
     commandResult = true;
@@ -1684,6 +1730,7 @@ void CmUserDesignMixtureDlg::mResetDefaults() {
     m_work.custom.processVarColumns.clear();
     m_work.custom.processVarsText.clear();
     m_work.custom.amountColumn = 0;
+    serve(kCmxComponents);
     m_work.design.processVariables.clear();
     m_lastProcess.clear();
     m_work.design.constraints.clear();

@@ -193,10 +193,12 @@ private:
     void refresh();
     bool checkProcessVariables(const std::vector<INT4>& components, INT4 rows);
     void enableForProcessVariables(bool any);
+    void serve(uint32_t field);
     CustomDesignWork& m_work;
     bool m_boundsGiven = false;
     bool m_levelsGiven = false;
     std::vector<INT4> m_lastProcess;
+    uint32_t m_served = 0; // the field the variable list serves (0: none has had the focus)
     bool m_storeParameters = false;
     std::vector<INT4> m_lastComponents;
     INT4 m_amountColumn = 0;

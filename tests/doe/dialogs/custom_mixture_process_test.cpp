@@ -4,23 +4,31 @@
 #include "commands/command_registration.h"
 #include "doe/design_block.h"
 #include "doe/dialog_filters.h"
+#include "doe/dialogs/analyze_mixture_dialog.h"
 #include "doe/dialogs/custom_design_dialog.h"
 #include "doe/dialogs/mixture_design_dialog.h"
+#include "doe/dialogs/mixture_entries.h"
 #include "doe/doe_menu.h"
 #include "doe/mixture_analysis.h"
 #include "doe/mixture_model_queries.h"
 #include "host/win/dialog.h"
+#include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/test_paths.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -258,6 +266,77 @@ TEST_F(CustomMixtureProcessTest, ConstraintsTypedOnTheLowerUpperPageAreStoredWit
     EXPECT_EQ(column(custom.linearColumns[0]), (std::vector<double>{0.3, 1, 1, 0, 0.9}));
 }
 
+TEST_F(CustomMixtureProcessTest, MoreThanTenComponentsTakeNoConstraints) {
+    for (INT4 c = 1; c <= 12; ++c)
+        setColumn(c, std::vector<double>(4, 0.125 - 0.0625 * (c % 2 == 0 ? 1 : -1) * (c <= 4 ? 1 : 0)));
+    bool linearOffered = true;
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C12");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&](host::WindowId d) {
+                linearOffered = enabled(d, kCmxLinear);
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_TRUE(texts().empty());
+    EXPECT_FALSE(linearOffered);
+}
+
+TEST_F(CustomMixtureProcessTest, ConstraintsFollowTheirComponentsColumns) {
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                host::clickButton(d, kCmxLowerUpper);
+                type(d, kCmxComponents, "C3 C2 C1");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kCmxLinear);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                type(d, kMixConstraintFirst, "0.3 1 2 \"\" 0.9");
+                type(d, kMixConstraintFirst + 1, "\"\" \"\" \"\" 1 0.5");
+                host::clickButton(d, host::IDOK);
+            }});
+    ASSERT_TRUE(mDoDefineCustomDesign(2));
+    const CmDesignBlock design = mDecodeDesignBlock(doe().designBlock);
+    ASSERT_EQ(design.constraints.size(), 2u);
+    EXPECT_EQ(design.constraints[0].coefficients, (std::vector<double>{0, 2, 1}));
+    EXPECT_EQ(design.constraints[1].coefficients, (std::vector<double>{1, 0, 0}));
+    EXPECT_DOUBLE_EQ(design.constraints[1].upper, 0.5);
+}
+
+TEST_F(CustomMixtureProcessTest, TheVariableListServesTheFieldWithTheFocus) {
+    std::vector<std::string> forProcess, forComponents;
+    std::string process;
+    bool lowHighAfterSelect = false, lowHighAfterLeaving = true;
+    script({[&](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                host::clickButton(d, kCmxDesigns); // the checks read the components
+                host::sendMessage(d, host::WM_COMMAND, (0x0100u << 16) | kCmxProcess, 0);
+                forProcess = host::listItems(d, kCusVarList);
+                host::listSetSelection(d, kCusVarList, 1); // C5 Speed, a text column
+                host::clickButton(d, kCusSelect);
+                process = shown(d, kCmxProcess);
+                lowHighAfterSelect = enabled(d, kCmxLowHigh);
+                type(d, kCmxProcess, "");
+                host::sendMessage(d, host::WM_COMMAND, (0x0200u << 16) | kCmxProcess, 0);
+                lowHighAfterLeaving = enabled(d, kCmxLowHigh);
+                host::sendMessage(d, host::WM_COMMAND, (0x0100u << 16) | kCmxComponents, 0);
+                forComponents = host::listItems(d, kCusVarList);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDCANCEL); }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_EQ(forProcess, (std::vector<std::string>{"C4 Temp", "C5 Speed", "C6", "C7"}));
+    EXPECT_EQ(process, "'Speed'");
+    EXPECT_TRUE(lowHighAfterSelect);
+    EXPECT_FALSE(lowHighAfterLeaving);
+    EXPECT_EQ(forComponents, (std::vector<std::string>{"C1", "C2", "C3", "C4 Temp", "C6", "C7"}));
+}
+
 TEST_F(CustomMixtureProcessTest, ResetDefaultsEmptiesTheFieldsAndForgetsTheLevels) {
     std::string components = "x", process = "x";
     bool inColumnOffered = false, lowHighOffered = true, processOffered = false;
@@ -318,6 +397,89 @@ TEST_F(CustomMixtureProcessTest, AnOKThatFailsLateChangesNoColumn) {
     EXPECT_NE(mGetCurrentWorksheet()->mFindVariable(5, COLUMN_VARIABLE)->cmVarData.mGetValueOrder(),
               ORDER_USER);
     EXPECT_FALSE(doe().mHasCustomDesign());
+}
+
+// The design saved here is opened and saved again by the program in a second process.
+class CustomMixtureSecondProcessTest : public CustomMixtureProcessTest {
+protected:
+    void SetUp() override {
+        folder =
+            std::filesystem::temp_directory_path() / ("ksx-custom-mixture-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "config");
+        oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        CustomMixtureProcessTest::SetUp();
+    }
+    void TearDown() override {
+        CustomMixtureProcessTest::TearDown();
+        std::filesystem::current_path(oldFolder);
+        std::filesystem::remove_all(folder);
+    }
+    bool runProgram(const std::string& input) {
+        std::ofstream(folder / "in.txt") << input;
+        const std::string command = "cd '" + folder.string() +
+                                    "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+                                    (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
+                                    "' --console < in.txt > out.txt 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    std::filesystem::path folder, oldFolder;
+};
+
+TEST_F(CustomMixtureSecondProcessTest, ProcessVariablesAndConstraintsTravelWithTheWorksheet) {
+    script({[](host::WindowId d) {
+                type(d, kCmxComponents, "C1-C3");
+                type(d, kCmxProcess, "C4 C5");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, kCmxLowHigh);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kCmxLinear);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                type(d, kMixConstraintFirst, "\"\" 1 1 \"\" 0.8");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                type(d, kCusLowCells, "20 Slow");
+                type(d, kCusHighCells, "40 Fast");
+                host::clickButton(d, host::IDOK);
+            }});
+    ASSERT_TRUE(mDoDefineCustomDesign(2));
+    run({"SAVE 'first'"});
+    ASSERT_TRUE(runProgram("RETRIEVE 'first'\nSAVE 'second'\nSTOP\n"));
+    run({"NEW"});
+    EXPECT_FALSE(doe().mHasCustomDesign());
+    run({"RETRIEVE 'second'"});
+    ASSERT_TRUE(doe().mHasCustomDesign());
+    const CmCustomDesign custom = mDecodeCustomBlock(doe().customBlock);
+    EXPECT_EQ(custom.processVarColumns, (std::vector<INT4>{4, 5}));
+    EXPECT_EQ(custom.processVarsText, "C4 C5");
+    const CmDesignBlock design = mDecodeDesignBlock(doe().designBlock);
+    ASSERT_EQ(design.processVariables.size(), 2u);
+    EXPECT_EQ(design.processVariables[1].lowText, "Slow");
+    ASSERT_EQ(design.constraints.size(), 1u);
+    EXPECT_DOUBLE_EQ(design.constraints[0].upper, 0.8);
+    const CmVariable* speed = mGetCurrentWorksheet()->mFindVariable(5, COLUMN_VARIABLE);
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->cmVarData.mGetValueOrder(), ORDER_USER);
+
+    // Analyze Mixture Design opens with the process variables in the model; Cancel changes
+    // nothing.
+    const CmDOEObj before = doe();
+    bool withProcess = false, offered = false;
+    script({[&](host::WindowId d) {
+        withProcess = host::isChecked(d, kAMWithProcess);
+        offered = enabled(d, kAMWithProcess);
+        host::clickButton(d, host::IDCANCEL);
+    }});
+    mDoAnalyzeMixtureDesign();
+    EXPECT_TRUE(withProcess);
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(doe() == before);
 }
 
 TEST(CustomMixtureTerms, ProcessVariableAndAmountTermsUseTheNamedColumns) {
