@@ -114,13 +114,7 @@ void mDoAnalyzeMixtureDesign() {
         return;
     }
     // A custom design's columns are where the user named or the dialog made them.
-    if (doe.mHasCustomDesign()) {
-        const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
-        design.customFactorColumns = custom.factorColumns;
-        design.customRunOrderColumn = custom.runOrderColumn;
-        design.customPointTypeColumn = custom.pointTypeColumn;
-        design.customBlocksColumn = custom.blocksColumn;
-    }
+    mUseCustomDesignColumns(doe, design);
     MixtureAnalysisState state;
     if (doe.mHasAnalysis()) {
         state.analysis = mDecodeAnalysisBlock(doe.analysis.block);
