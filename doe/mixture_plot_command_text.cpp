@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "command/common_format.h"
 #include "doe/command_text_values.h"
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"
 #include "doe/design_temp_column.h"
@@ -63,7 +64,7 @@ double constraintBoundInUnits(const CmDesignBlock& d, const CmDesignConstraint& 
 }
 
 INT4 componentColumn(const CmDesignBlock& d, INT4 axis) {
-    return mDesignFirstFactorColumn(d) + axis - 1;
+    return mFactorColumn(d, axis - 1);
 }
 
 INT4 processColumn(const CmDesignBlock& d, INT4 index) {
@@ -245,11 +246,11 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
     }
     if (kind == 3) {
         if (s.labels == 1)
-            text += std::string("  Label ") + mColumnText(kRunOrderColumn) + ";\n";
+            text += std::string("  Label ") + mColumnText(mRunOrderColumn(d)) + ";\n";
         else if (s.labels == 2)
             text += "  Label;\n";
         else if (s.labels == 3)
-            text += std::string("  Label ") + mColumnText(kPointTypeColumn) + ";\n";
+            text += std::string("  Label ") + mColumnText(mPointTypeColumn(d)) + ";\n";
     }
     const std::vector<INT4> modelProcess =
         kind != 3 && context.modelProcessVars ? context.modelProcessVars(s.response) : std::vector<INT4>{};

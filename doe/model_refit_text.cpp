@@ -148,7 +148,7 @@ std::string mBuildMixRegressFitText(const CmDesignBlock& d, const CmDOEModelList
         text += "  Amount " + (name.empty() ? "C" + std::to_string(amount) : "'" + name + "'") + ";\n";
     }
     if (stored->blocks != 0)
-        text += "  Block C" + std::to_string(mDesignBlocksColumn(d)) + ";\n";
+        text += "  Block C" + std::to_string(mBlocksColumn(d)) + ";\n";
     text += "  Model C" + std::to_string(storageColumn) + ";\n";
     if (unitsChoice == 4)
         text += "  Pseudo;\n";
@@ -172,8 +172,10 @@ namespace {
 // The current worksheet's mixture design and stored models; false when it has none.
 bool worksheetModels(CmDesignBlock& design, CmDOEModelList& models, CmWorksheet*& worksheet) {
     worksheet = mGetCurrentWorksheet();
-    return worksheet != nullptr && mDecodeWorksheetDesign(worksheet->mGetDesign(), design) &&
-           mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE &&
+    if (worksheet == nullptr || !mDecodeWorksheetDesign(worksheet->mGetDesign(), design))
+        return false;
+    mUseCustomDesignColumns(worksheet->mGetDesign(), design);
+    return mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE &&
            mLoadModelList(worksheet->mGetDesign(), models);
 }
 

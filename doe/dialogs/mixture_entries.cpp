@@ -6,6 +6,7 @@
 #include "doe/design_block.h"
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
+#include "doe/design_load.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_mixture_dialog.h"
@@ -112,6 +113,7 @@ void mDoAnalyzeMixtureDesign() {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
+    // A custom design's columns are where the user named or the dialog made them.
     mUseCustomDesignColumns(doe, design);
     MixtureAnalysisState state;
     if (doe.mHasAnalysis()) {
@@ -192,15 +194,24 @@ void mDoAnalyzeMixtureDesign() {
 
 namespace {
 
-// The current worksheet and its mixture design; null after the no-design message.
+// The current worksheet and its mixture design (stored or custom, a custom design's columns
+// where its record names them); null after the no-design message or the message of a problem
+// with the design's columns.
 CmWorksheet* mixtureWorksheet(CmDesignBlock& design) {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return nullptr;
     const CmDOEObj& doe = worksheet->mGetDesign();
-    if (!doe.mHasDesign() || !mDecodeWorksheetDesign(doe, design) ||
+    if (doe.designBlock.empty() || !mDecodeWorksheetDesign(doe, design) ||
         mDesignFamily(design.type) != DESIGN_FAMILY_MIXTURE) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    mUseCustomDesignColumns(doe, design);
+    DesignLoadProblem problem;
+    if (!mLoadWorksheetDesign(*worksheet, design, problem)) {
+        mMessageBox(problem.message.c_str(), "KESTRIX",
+                    host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
         return nullptr;
     }
     return worksheet;
@@ -298,10 +309,9 @@ void mDoMixtureTracePlot() {
 // values are in the design's units, which are a linear function of the amount.
 static std::vector<double> firstRowBlend(CmWorksheet& worksheet, const CmDesignBlock& design) {
     std::vector<double> blend;
-    const INT4 firstComponent = mDesignFirstFactorColumn(design);
     for (std::size_t i = 0; i < design.factors.size(); ++i) {
         const auto component = static_cast<INT4>(i);
-        const CmVariable* v = worksheet.mGetVariable(firstComponent + component, COLUMN_VARIABLE);
+        const CmVariable* v = worksheet.mGetVariable(mFactorColumn(design, component), COLUMN_VARIABLE);
         if (v == nullptr || v->cmVarData.mGeteDataType() == TEXT_DATA || v->cmVarData.mGetRowCt() < 1 ||
             v->cmVarData.mIsMissing(1, 1))
             return {};

@@ -4,6 +4,7 @@
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_block.h"
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
 #include "doe/dialogs/plot_pages.h"
@@ -1740,7 +1741,7 @@ bool CmMixOverlaidContourDlg::mCheckAndStore() {
         const int picks[3] = {x, y, z};
         for (int a = 0; a < 3; ++a) {
             axes[a] = picks[a] + 1;
-            columns[a] = firstComponent + picks[a];
+            columns[a] = mFactorColumn(m_design, picks[a]);
         }
     } else {
         for (int a = 0; a < 2; ++a) {
