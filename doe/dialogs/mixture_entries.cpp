@@ -405,6 +405,11 @@ void mDoMixtureOverlaid() {
         return name.empty() ? "C" + std::to_string(c) : name;
     };
     responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
+    responses.usesProcessOrAmount = [&models, &design](INT4 r) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        return mGetModelProcessVars(design, models, r, count, used) || mModelUsesAmount(design, models, r);
+    };
     responses.modelUsesColumn = [&models](INT4 r, INT4 column) {
         const CmDOEStoredModel* stored = models.mLookup(r);
         if (stored == nullptr)

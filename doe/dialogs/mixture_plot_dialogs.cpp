@@ -1729,6 +1729,7 @@ bool CmMixOverlaidContourDlg::mOnInitDialog() {
     radio(d, kMPUnitProportion, "Propor&tion");
     radio(d, kMPUnitPseudo, "Pseudocompo&nent");
     host::addControl(d, host::ControlKind::Button, kMPContours, "&Contours...");
+    host::addControl(d, host::ControlKind::Button, kMPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
     buttons(d);
     // The numeric process variables some stored model uses may be on the axes.
@@ -1769,7 +1770,21 @@ bool CmMixOverlaidContourDlg::mOnInitDialog() {
     m_contoursGiven.assign(10, false);
     for (std::size_t k = 0; k < s.responses.size() && k < 10; ++k)
         m_contoursGiven[k] = true;
+    mUpdateSettingsButton();
     return true;
+}
+
+// Settings needs a chosen response; with three components, one whose model holds the process
+// variables or the amount (the three components are on the axes).
+void CmMixOverlaidContourDlg::mUpdateSettingsButton() {
+    bool chosen = false, holds = false;
+    for (std::size_t i = 0; i < m_chosen.size(); ++i)
+        if (m_chosen[i]) {
+            chosen = true;
+            holds = holds || (m_responses.usesProcessOrAmount &&
+                              m_responses.usesProcessOrAmount(m_responses.columns[i]));
+        }
+    enable(hwnd, kMPSettings, chosen && (m_design.factors.size() != 3 || holds));
 }
 
 void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
@@ -1792,6 +1807,7 @@ void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             ++index;
         }
         mFillResponses();
+        mUpdateSettingsButton();
     } else if (id == kMPComponentAxes || id == kMPProcessAxes) {
         mFillAxes(id == kMPComponentAxes, false);
     } else if (id == kMPContours) {
@@ -1861,6 +1877,24 @@ void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             m_contoursMissing = false;
             m_contoursGiven.assign(10, true);
         }
+    } else if (id == kMPSettings) {
+        // The hold values of what is off the axes, for the process variables of every chosen
+        // response's model; the check and store has switched the component holds to the axes.
+        if (!mCheckAndStore())
+            return;
+        std::vector<INT4> used;
+        if (m_responses.modelProcessVars)
+            for (INT4 r : m_plot.settings.responses)
+                for (INT4 j : m_responses.modelProcessVars(r))
+                    if (j >= 0 && static_cast<std::size_t>(j) < m_design.processVariables.size() && j < 7)
+                        used.push_back(j);
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        CmMixPlotSettingsDlg page(m_design, m_plot, used);
+        page.componentMode = m_componentHolds;
+        page.firstRow = m_responses.firstRow;
+        page.helpContext = 1790;
+        page.mDoModal(d);
     } else if (id == kMPOptions) {
         if (!mCheckAndStore())
             return;
@@ -2005,6 +2039,7 @@ void CmMixOverlaidContourDlg::mResetDefaults() {
         mSwitchComponentHolds(false);
     m_componentHolds = components;
     m_contoursGiven.assign(10, false);
+    enable(d, kMPSettings, false);
 }
 
 void CmMixOverlaidContourDlg::mSwitchComponentHolds(bool components) {
