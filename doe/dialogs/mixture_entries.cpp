@@ -344,6 +344,17 @@ void mDoMixtureContourSurface() {
         return name.empty() ? "C" + std::to_string(c) : name;
     };
     responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
+    responses.usesProcessOrAmount = [&models, &design](INT4 r) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        return mGetModelProcessVars(design, models, r, count, used) || mModelUsesAmount(design, models, r);
+    };
+    responses.modelProcessVars = [&models, &design](INT4 r) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        mGetModelProcessVars(design, models, r, count, used);
+        return used;
+    };
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
     responses.runs = mStoredRunCount(*worksheet, design);
     responses.firstRow = firstRowBlend(*worksheet, design);
@@ -398,6 +409,11 @@ void mDoMixtureOverlaid() {
         return name.empty() ? "C" + std::to_string(c) : name;
     };
     responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
+    responses.usesProcessOrAmount = [&models, &design](INT4 r) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        return mGetModelProcessVars(design, models, r, count, used) || mModelUsesAmount(design, models, r);
+    };
     responses.modelUsesColumn = [&models](INT4 r, INT4 column) {
         const CmDOEStoredModel* stored = models.mLookup(r);
         if (stored == nullptr)

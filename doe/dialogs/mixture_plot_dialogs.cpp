@@ -627,8 +627,12 @@ void CmTracePlotDlg::mResetDefaults() {
 CmMixPlotSettingsDlg::CmMixPlotSettingsDlg(const CmDesignBlock& design, MixPlotRecord& plot,
                                            std::vector<INT4> processVars)
     : m_design(design), m_plot(plot), m_processVars(std::move(processVars)) {
-    templateName = "MixPlotTraceSettings";
-    caption = "Response Trace Plot - Settings";
+    const INT4 kind = plot.settings.kind;
+    templateName = kind == 2 ? "MixPlotTraceSettings" : "MixPlotContSurfSettings";
+    caption = kind == 2   ? "Response Trace Plot - Settings"
+              : kind == 1 ? "Contour/Surface (Wireframe) Plots - Surface - Settings"
+              : kind == 4 ? "Overlaid Contour Plot - Settings"
+                          : "Contour/Surface (Wireframe) Plots - Contour - Settings";
     helpContext = 1565;
     m_totals = m_design.mixtureTotals;
     std::sort(m_totals.begin(), m_totals.end());
@@ -668,6 +672,70 @@ double codedSetting(INT4 choice) {
 
 } // namespace
 
+// The components are held unless the plot is the one triplet of a three-component design (every
+// component is on the axes) or a trace (every component moves along the traces).
+bool CmMixPlotSettingsDlg::mComponentApplies() const {
+    const MixturePlotSettings& s = m_plot.settings;
+    return s.kind != 2 && !m_design.factors.empty() && !(m_design.factors.size() == 3 && s.singleTriplet);
+}
+
+std::vector<double> CmMixPlotSettingsDlg::mComponentChoice(INT4 choice) const {
+    std::vector<double> amounts;
+    for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i) {
+        const CmDesignFactor& f = m_design.factors[i];
+        if (!componentMode)
+            amounts.push_back(i < firstRow.size() ? firstRow[i] : f.low);
+        else
+            amounts.push_back(choice == 1 ? f.high : choice == 0 ? (f.low + f.high) / 2 : f.low);
+    }
+    return amounts;
+}
+
+void CmMixPlotSettingsDlg::mShowComponentSettings(const std::vector<double>& amounts) {
+    std::vector<double> values;
+    for (std::size_t i = 0; i < amounts.size(); ++i)
+        values.push_back(mMixtureValueInUnits(m_design, amounts[i], static_cast<INT4>(i)));
+    const std::vector<std::string> texts = commonTexts(values);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        CmDlgEdit(hwnd, kMPComponentSetting + static_cast<uint32_t>(i)).mSetText(texts[i]);
+}
+
+// Every component's setting, in the design's units, must be a number between the component's
+// bounds; over process variables they must sum to the total. The settings go back in amounts.
+bool CmMixPlotSettingsDlg::mReadComponentSettings(std::vector<double>& amounts) {
+    const host::WindowId d = hwnd;
+    double sum = 0;
+    for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i) {
+        const auto c = static_cast<INT4>(i);
+        const uint32_t id = kMPComponentSetting + static_cast<uint32_t>(i);
+        const std::string text = CmDlgEdit(d, id).mText();
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
+            host::setFocus(host::childById(d, id));
+            return fail(MSG_MIX_COMPONENT_SETTING_NUMERIC);
+        }
+        const CmDesignFactor& f = m_design.factors[i];
+        const double low = mMixtureValueInUnits(m_design, f.low, c);
+        const double high = mMixtureValueInUnits(m_design, f.high, c);
+        if (v < low - kEpsilon || v > high + kEpsilon) {
+            host::setFocus(host::childById(d, id));
+            return fail(MSG_MIX_COMPONENT_SETTING_RANGE, {fixed(low), fixed(high)});
+        }
+        // The units are a linear function of the amount.
+        const double atZero = mMixtureValueInUnits(m_design, 0.0, c);
+        const double slope = mMixtureValueInUnits(m_design, 1.0, c) - atZero;
+        amounts.push_back(slope != 0.0 ? (v - atZero) / slope : v);
+        sum += v;
+    }
+    const double total = unitsTotal(m_design);
+    if (!componentMode && std::fabs(sum - total) > kEpsilon) {
+        host::setFocus(host::childById(d, kMPComponentSetting));
+        return fail(MSG_MIX_COMPONENT_SETTING_SUM, {fixed(total)});
+    }
+    return true;
+}
+
 // Each shown process variable's coded setting into its row: a text process variable's list shows
 // -1 or 1, the fields one common format.
 void CmMixPlotSettingsDlg::mShowProcessSettings(const std::vector<double>& coded) {
@@ -686,6 +754,37 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     MixturePlotSettings& s = m_plot.settings;
     s.processHolds.resize(std::max<std::size_t>(s.processHolds.size(), 7), 0.0);
+    s.componentHolds.resize(std::max<std::size_t>(s.componentHolds.size(), 50), 0.0);
+    const bool components = mComponentApplies();
+    if (s.kind != 2) {
+        host::addControl(d, host::ControlKind::Static, kMPHoldComponentLabel, "Hold components at:");
+        radio(d, kMPComponentLower, "Lo&wer bound setting");
+        radio(d, kMPComponentMiddle, "Mi&ddle setting");
+        radio(d, kMPComponentUpper, "&Upper bound setting");
+        const std::size_t rows = components ? std::min<std::size_t>(m_design.factors.size(), 50) : 3;
+        for (std::size_t i = 0; i < rows; ++i) {
+            const uint32_t id = kMPComponentSetting + static_cast<uint32_t>(i);
+            label(d, components ? trimmed(mGetFactorLetter(static_cast<INT4>(i), true)) + "  " +
+                                      trimmed(m_design.factors[i].name) + ":"
+                                : std::string());
+            host::addControl(d, host::ControlKind::Edit, id, "");
+            enable(d, id, components);
+        }
+        INT4 choice = m_plot.componentHoldChoice;
+        if (choice < 0 || choice > 2)
+            mAssert("false", "CmMixPlotSettingsDlg", 0);
+        host::setCheck(d, kMPComponentLower, choice == 2);
+        host::setCheck(d, kMPComponentMiddle, choice == 0);
+        host::setCheck(d, kMPComponentUpper, choice == 1);
+        enable(d, kMPHoldComponentLabel, components);
+        for (uint32_t id : {kMPComponentLower, kMPComponentMiddle, kMPComponentUpper})
+            enable(d, id, components && componentMode);
+        if (components)
+            mShowComponentSettings(std::vector<double>(
+                s.componentHolds.begin(),
+                s.componentHolds.begin() +
+                    static_cast<std::ptrdiff_t>(std::min<std::size_t>(m_design.factors.size(), 50))));
+    }
     host::addControl(d, host::ControlKind::Static, kMPHoldProcessLabel, "Hold process variables at:");
     radio(d, kMPProcessLow, "&Low setting");
     radio(d, kMPProcessMiddle, "&Middle setting");
@@ -752,6 +851,10 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     const bool amount = mAmountApplies();
     enable(d, kMPHoldAmountLabel, amount);
     enable(d, kMPAmountHold, amount);
+    if (components) {
+        host::setFocus(host::childById(d, kMPComponentSetting));
+        return false;
+    }
     if (process) {
         host::setFocus(host::childById(d, kMPProcessSetting));
         return false;
@@ -761,7 +864,17 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
 
 void CmMixPlotSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
-    if (closing || (id != kMPProcessLow && id != kMPProcessMiddle && id != kMPProcessHigh))
+    if (closing)
+        return;
+    if (id == kMPComponentLower || id == kMPComponentMiddle || id == kMPComponentUpper) {
+        if (mComponentApplies())
+            mShowComponentSettings(mComponentChoice(id == kMPComponentLower    ? 2
+                                                    : id == kMPComponentMiddle ? 0
+                                                                               : 1));
+        commandResult = true;
+        return;
+    }
+    if (id != kMPProcessLow && id != kMPProcessMiddle && id != kMPProcessHigh)
         return;
     const INT4 choice = id == kMPProcessLow ? 2 : id == kMPProcessMiddle ? 0 : 1;
     if (mProcessApplies())
@@ -772,6 +885,9 @@ void CmMixPlotSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 bool CmMixPlotSettingsDlg::mOnOK() {
     const host::WindowId d = hwnd;
     MixturePlotSettings& s = m_plot.settings;
+    std::vector<double> amounts;
+    if (mComponentApplies() && !mReadComponentSettings(amounts))
+        return false;
     std::vector<double> coded;
     if (mProcessApplies()) {
         // Every row is checked before anything is kept.
@@ -795,6 +911,13 @@ bool CmMixPlotSettingsDlg::mOnOK() {
             coded.push_back(v);
         }
     }
+    if (mComponentApplies() || m_reset)
+        m_plot.componentHoldChoice = host::isChecked(d, kMPComponentUpper)    ? 1
+                                     : host::isChecked(d, kMPComponentMiddle) ? 0
+                                                                              : 2;
+    s.componentHolds.resize(std::max<std::size_t>(s.componentHolds.size(), 50), 0.0);
+    for (std::size_t i = 0; i < amounts.size(); ++i)
+        s.componentHolds[i] = amounts[i];
     if (mProcessApplies() || m_reset)
         m_plot.processHoldChoice = host::isChecked(d, kMPProcessHigh)     ? 1
                                    : host::isChecked(d, kMPProcessMiddle) ? 0
@@ -814,6 +937,13 @@ bool CmMixPlotSettingsDlg::mOnOK() {
 void CmMixPlotSettingsDlg::mResetDefaults() {
     const host::WindowId d = hwnd;
     m_reset = true;
+    if (host::childById(d, kMPComponentLower) != 0) {
+        host::setCheck(d, kMPComponentLower, true);
+        host::setCheck(d, kMPComponentMiddle, false);
+        host::setCheck(d, kMPComponentUpper, false);
+    }
+    if (mComponentApplies())
+        mShowComponentSettings(mComponentChoice(2));
     host::setCheck(d, kMPProcessLow, true);
     host::setCheck(d, kMPProcessMiddle, false);
     host::setCheck(d, kMPProcessHigh, false);
@@ -821,6 +951,8 @@ void CmMixPlotSettingsDlg::mResetDefaults() {
         mShowProcessSettings(std::vector<double>(m_processVars.size(), -1.0));
         host::setFocus(host::childById(d, kMPProcessSetting));
     }
+    if (mComponentApplies())
+        host::setFocus(host::childById(d, kMPComponentSetting));
     if (m_totals.size() > 1)
         host::listSetSelection(d, kMPAmountHold, 0);
 }
@@ -1233,6 +1365,7 @@ bool CmMixPlotSetupDlg::mOnInitDialog() {
     }
     host::addControl(d, host::ControlKind::Button, kMPContourLevels,
                      m_contour ? "&Contours..." : "&Wireframe...");
+    host::addControl(d, host::ControlKind::Button, kMPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
     buttons(d);
     for (uint32_t id : kTriplet)
@@ -1300,6 +1433,30 @@ void CmMixPlotSetupDlg::mShow() {
     host::setCheck(d, kMPAllLevels, s.processForm);
     host::setCheck(d, kMPAllAmounts, s.amountForm);
     mUpdateFittedUnits();
+    mUpdateSettingsButton();
+}
+
+// With three components a single triplet leaves nothing to hold but the process variables and
+// the amount, which a plot of every level combination or every amount does not hold either.
+void CmMixPlotSetupDlg::mUpdateSettingsButton() {
+    const host::WindowId d = hwnd;
+    bool on = true;
+    if (m_design.factors.size() == 3) {
+        const INT4 response = mSelectedResponse();
+        on = response != 0 && m_responses.usesProcessOrAmount && m_responses.usesProcessOrAmount(response) &&
+             !host::isChecked(d, kMPAllLevels) && !host::isChecked(d, kMPAllAmounts);
+    }
+    enable(d, kMPSettings, on);
+}
+
+void CmMixPlotSetupDlg::mSwitchComponentHolds(MixturePlotSettings& s, bool components) {
+    if (components == m_componentHolds)
+        return;
+    s.componentHolds.resize(std::max<std::size_t>(s.componentHolds.size(), 50), 0.0);
+    for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
+        s.componentHolds[i] = components || i >= m_responses.firstRow.size() ? m_design.factors[i].low
+                                                                             : m_responses.firstRow[i];
+    m_componentHolds = components;
 }
 
 void CmMixPlotSetupDlg::mSetRadioDependents() {
@@ -1326,6 +1483,7 @@ void CmMixPlotSetupDlg::mSetRadioDependents() {
     enable(d, kMPAllAmounts, triplet && m_design.mixtureTotals.size() > 1);
     host::setCheck(d, kMPAllLevels, false);
     host::setCheck(d, kMPAllAmounts, false);
+    mUpdateSettingsButton();
 }
 
 void CmMixPlotSetupDlg::mUpdateFittedUnits() {
@@ -1345,10 +1503,40 @@ void CmMixPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     if (id == kMPTriplet || id == kMPMatrix || id == kMPAllTriplets || id == kMPPair || id == kMPAllPairs) {
         keepOneChoice(d, id, {kMPTriplet, kMPMatrix, kMPAllTriplets, kMPPair, kMPAllPairs});
         mSetRadioDependents();
-    } else if (id == kMPResponse)
+    } else if (id == kMPResponse) {
         mUpdateFittedUnits();
-    else if ((id == kMPContourLevels || id == kMPOptions) &&
-             (static_cast<uint32_t>(wParam >> 16) != host::BN_CLICKED || !mOnOK())) {
+        mUpdateSettingsButton();
+    } else if (id == kMPAllLevels || id == kMPAllAmounts) {
+        mUpdateSettingsButton();
+    } else if (id == kMPSettings && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        // The hold values belong to the axes now chosen; the page learns whether every component
+        // is on the axes from the triplet radio.
+        const bool components = host::isChecked(d, kMPTriplet) || host::isChecked(d, kMPMatrix) ||
+                                host::isChecked(d, kMPAllTriplets);
+        mSwitchComponentHolds(m_plot.settings, components);
+        m_plot.settings.singleTriplet = host::isChecked(d, kMPTriplet);
+        const INT4 response = mSelectedResponse();
+        std::vector<INT4> used;
+        if (m_responses.modelProcessVars && response != 0)
+            used = m_responses.modelProcessVars(response);
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        used.erase(std::remove_if(used.begin(), used.end(),
+                                  [this](INT4 j) {
+                                      return j < 0 ||
+                                             static_cast<std::size_t>(j) >=
+                                                 m_design.processVariables.size() ||
+                                             j >= 7;
+                                  }),
+                   used.end());
+        CmMixPlotSettingsDlg page(m_design, m_plot, used);
+        page.allLevels = host::isChecked(d, kMPAllLevels);
+        page.allAmounts = host::isChecked(d, kMPAllAmounts);
+        page.componentMode = m_componentHolds;
+        page.firstRow = m_responses.firstRow;
+        page.mDoModal(d);
+    } else if ((id == kMPContourLevels || id == kMPOptions) &&
+               (static_cast<uint32_t>(wParam >> 16) != host::BN_CLICKED || !mOnOK())) {
         // A page opens only on what the setup page accepts (the response, distinct axes).
         return;
     } else if (id == kMPContourLevels) {
@@ -1425,13 +1613,7 @@ bool CmMixPlotSetupDlg::mOnOK() {
     s.amountForm = host::isChecked(d, kMPAllAmounts);
     // Component axes hold the other components at their lower bounds; process-variable axes hold
     // every component at the first row's blend, which sums to the total.
-    if (components != m_componentHolds) {
-        s.componentHolds.resize(std::max<std::size_t>(s.componentHolds.size(), 50), 0.0);
-        for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i)
-            s.componentHolds[i] = components || i >= m_responses.firstRow.size() ? m_design.factors[i].low
-                                                                                 : m_responses.firstRow[i];
-        m_componentHolds = components;
-    }
+    mSwitchComponentHolds(s, components);
     m_plot.settings = s;
     return true;
 }
@@ -1548,6 +1730,7 @@ bool CmMixOverlaidContourDlg::mOnInitDialog() {
     radio(d, kMPUnitProportion, "Propor&tion");
     radio(d, kMPUnitPseudo, "Pseudocompo&nent");
     host::addControl(d, host::ControlKind::Button, kMPContours, "&Contours...");
+    host::addControl(d, host::ControlKind::Button, kMPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
     buttons(d);
     // The numeric process variables some stored model uses may be on the axes.
@@ -1588,7 +1771,21 @@ bool CmMixOverlaidContourDlg::mOnInitDialog() {
     m_contoursGiven.assign(10, false);
     for (std::size_t k = 0; k < s.responses.size() && k < 10; ++k)
         m_contoursGiven[k] = true;
+    mUpdateSettingsButton();
     return true;
+}
+
+// Settings needs a chosen response; with three components, one whose model holds the process
+// variables or the amount (the three components are on the axes).
+void CmMixOverlaidContourDlg::mUpdateSettingsButton() {
+    bool chosen = false, holds = false;
+    for (std::size_t i = 0; i < m_chosen.size(); ++i)
+        if (m_chosen[i]) {
+            chosen = true;
+            holds = holds || (m_responses.usesProcessOrAmount &&
+                              m_responses.usesProcessOrAmount(m_responses.columns[i]));
+        }
+    enable(hwnd, kMPSettings, chosen && (m_design.factors.size() != 3 || holds));
 }
 
 void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
@@ -1611,6 +1808,7 @@ void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             ++index;
         }
         mFillResponses();
+        mUpdateSettingsButton();
     } else if (id == kMPComponentAxes || id == kMPProcessAxes) {
         mFillAxes(id == kMPComponentAxes, false);
     } else if (id == kMPContours) {
@@ -1680,6 +1878,24 @@ void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             m_contoursMissing = false;
             m_contoursGiven.assign(10, true);
         }
+    } else if (id == kMPSettings) {
+        // The hold values of what is off the axes, for the process variables of every chosen
+        // response's model; the check and store has switched the component holds to the axes.
+        if (!mCheckAndStore())
+            return;
+        std::vector<INT4> used;
+        if (m_responses.modelProcessVars)
+            for (INT4 r : m_plot.settings.responses)
+                for (INT4 j : m_responses.modelProcessVars(r))
+                    if (j >= 0 && static_cast<std::size_t>(j) < m_design.processVariables.size() && j < 7)
+                        used.push_back(j);
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        CmMixPlotSettingsDlg page(m_design, m_plot, used);
+        page.componentMode = m_componentHolds;
+        page.firstRow = m_responses.firstRow;
+        page.helpContext = 1790;
+        page.mDoModal(d);
     } else if (id == kMPOptions) {
         if (!mCheckAndStore())
             return;
@@ -1824,6 +2040,7 @@ void CmMixOverlaidContourDlg::mResetDefaults() {
         mSwitchComponentHolds(false);
     m_componentHolds = components;
     m_contoursGiven.assign(10, false);
+    enable(d, kMPSettings, false);
 }
 
 void CmMixOverlaidContourDlg::mSwitchComponentHolds(bool components) {

@@ -107,6 +107,12 @@ enum : uint32_t {
     // The process-variable table: row k's setting (a field, or a list of -1 and 1 for a text
     // process variable) at 8600 + k.
     kMPProcessSetting = 8600,
+    // The components' part of the page; row i's setting at 8650 + i.
+    kMPHoldComponentLabel = 7719,
+    kMPComponentLower = 7651,
+    kMPComponentMiddle = 7652,
+    kMPComponentUpper = 7653,
+    kMPComponentSetting = 8650,
 };
 
 // The first-use defaults of the simplex design plot record.
@@ -176,14 +182,21 @@ private:
 // use, held all at their low, middle or high settings (coded -1, 0 and 1) or each at a coded value
 // typed in its row (a text process variable at -1 or 1), and the mixture amount held at the mean
 // of the design's totals or at one of them, when the design has several. It serves the response
-// trace plot, whose components all move along the traces and so are held at nothing. OK checks
-// every row first and then keeps the hold values and the choice in the record.
+// trace plot, whose components all move along the traces and so are held at nothing, and the
+// contour, surface and overlaid contour plots, whose components off the axes are held too: at
+// their lower bounds, middles or upper bounds, or as typed, in the design's units (over process
+// variables, every component is off the axes and the settings must sum to the total). OK checks
+// every row first and then keeps the hold values and the choices in the record.
 class CmMixPlotSettingsDlg : public CmModalDialog {
 public:
     // `processVars`: the process variables (from 0) that the plotted responses' models use.
     CmMixPlotSettingsDlg(const CmDesignBlock& design, MixPlotRecord& plot, std::vector<INT4> processVars);
     // Set by the caller: the plot draws every level combination, every mixture amount.
     bool allLevels = false, allAmounts = false;
+    // Set by the caller: components are on the plot's axes (else process variables are), and each
+    // component column's value in the first row, in amounts (the blend held over process variables).
+    bool componentMode = true;
+    std::vector<double> firstRow;
 
 protected:
     bool mOnInitDialog() override;
@@ -196,6 +209,12 @@ private:
     bool mAmountApplies() const;
     bool mHasTextProcessVar() const;
     void mShowProcessSettings(const std::vector<double>& coded);
+    bool mComponentApplies() const;
+    // Each component's hold value (amounts) of a choice: 2 lower bound, 0 middle, 1 upper bound;
+    // outside component mode the first row's blend.
+    std::vector<double> mComponentChoice(INT4 choice) const;
+    void mShowComponentSettings(const std::vector<double>& amounts);
+    bool mReadComponentSettings(std::vector<double>& amounts);
     const CmDesignBlock& m_design;
     MixPlotRecord& m_plot;
     std::vector<INT4> m_processVars;
@@ -278,6 +297,10 @@ private:
     void mShow();
     void mSetRadioDependents();
     void mUpdateFittedUnits();
+    void mUpdateSettingsButton();
+    // The component hold values for component axes (the lower bounds) or process-variable axes
+    // (the first row's blend), when the axes changed kind.
+    void mSwitchComponentHolds(MixturePlotSettings& s, bool components);
     INT4 mSelectedResponse() const;
     const CmDesignBlock& m_design;
     MixPlotRecord& m_plot;
@@ -307,6 +330,7 @@ private:
     void mFillAxes(bool components, bool restore);
     void mFillResponses();
     bool mCheckAndStore();
+    void mUpdateSettingsButton();
     // The component hold values for component axes (the lower bounds) or process-variable axes
     // (the first row's blend).
     void mSwitchComponentHolds(bool components);
