@@ -342,7 +342,7 @@ public:
             control.visible = host::isWindowShown(child);
             control.checked = host::isChecked(dialog, control.id);
             control.groupStart = (host::windowStyle(child) & host::WS_GROUP) != 0;
-            control.fixedPitch = host::isControlFixedPitch(dialog, control.id);
+            control.fixedPitch = host::isControlFixedPitch(child);
             if (kind == host::ControlKind::ListBox) {
                 control.multiSelect = host::listIsMultiSelect(dialog, control.id);
                 for (const std::string& item : host::listItems(dialog, control.id))

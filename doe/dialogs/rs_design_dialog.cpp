@@ -43,8 +43,8 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
-void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
-    host::addControl(d, host::ControlKind::Static, id, t);
+host::WindowId label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
+    return host::addControl(d, host::ControlKind::Static, id, t);
 }
 
 void enable(host::WindowId d, uint32_t id, bool on) {
@@ -151,16 +151,24 @@ BBCatalogueEntry mBoxBehnkenDesign(INT4 k) {
 }
 
 std::string mCentralCompositeLine(const CCCatalogueEntry& e) {
-    // Each entry in words: the list's font need not have digits of one width.
+    // Columns under the headings of mCentralCompositeHeadings (the list's font has characters of
+    // one width): kind, runs, blocks, total, cube and axial centre points, alpha. An unblocked
+    // design's centre points are all in its total.
     char line[128];
-    if (e.blocks > 0)
-        std::snprintf(line, sizeof line,
-                      "%s, %d runs, %d blocks, %d center points (%d in cube, %d in axial block), alpha %.3f",
-                      e.kind.c_str(), e.runs, e.blocks, e.cube + e.axial, e.cube, e.axial, e.alpha);
-    else
-        std::snprintf(line, sizeof line, "%s, %d runs, 1 block, %d center points, alpha %.3f", e.kind.c_str(),
-                      e.runs, e.cube, e.alpha);
+    const bool blocked = e.blocks > 0;
+    std::snprintf(line, sizeof line, "%-6s%6d%8d%8d%6d%7d%9.3f", e.kind.c_str(), e.runs,
+                  blocked ? e.blocks : 1, blocked ? e.cube + e.axial : e.cube, blocked ? e.cube : 0,
+                  blocked ? e.axial : 0, e.alpha);
     return line;
+}
+
+std::vector<std::string> mCentralCompositeHeadings() {
+    char first[128], second[128];
+    std::snprintf(first, sizeof first, "%20s%-21s%9s", "", "   Center Points", "Default");
+    std::snprintf(second, sizeof second, "%-6s%6s%8s%8s%6s%7s%9s", "Design", "Runs", "Blocks", "Total",
+                  "Cube", "Axial", "Alpha");
+    // The access key of the list does not take a place of its own in the heading.
+    return {first, "&" + std::string(second)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -395,8 +403,9 @@ CmCCDesignsDlg::CmCCDesignsDlg(CmDesignBlock& design, bool factorsCurrent)
 
 bool CmCCDesignsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    label(d, "&Designs (kind, runs, blocks, center points, alpha):");
-    host::addControl(d, host::ControlKind::ListBox, kRSDesignList, "");
+    for (const std::string& heading : mCentralCompositeHeadings())
+        host::setControlFixedPitch(label(d, heading), true);
+    host::setControlFixedPitch(host::addControl(d, host::ControlKind::ListBox, kRSDesignList, ""), true);
     label(d, "Number of Center Points");
     host::addControl(d, host::ControlKind::RadioButton, kRSDefaultCenter, "De&fault");
     host::addControl(d, host::ControlKind::RadioButton, kRSCustomCenter, "C&ustom:");
@@ -433,6 +442,20 @@ bool CmCCDesignsDlg::mOnInitDialog() {
         host::setCheck(d, m_design.alpha == 1.0 ? kRSFaceCentered : kRSDefaultAlpha, true);
     }
     mEnableFields();
+    // The centre points and the alpha are checked as their fields lose the focus too.
+    for (const uint32_t id : {kRSCubeCenter, kRSAxialCenter})
+        mCheckOnFocusLoss(id, [this, id] {
+            CmDlgEdit field(hwnd, id);
+            field.emptyAllowed = true;
+            field.rangeKind = id == kRSCubeCenter ? 1 : 0;
+            field.mValidateIntegerOnExit();
+        });
+    mCheckOnFocusLoss(kRSAlpha, [this] {
+        CmDlgEdit field(hwnd, kRSAlpha);
+        field.emptyAllowed = true;
+        field.rangeKind = 4;
+        field.mValidateNumberOnExit();
+    });
     return true;
 }
 
@@ -556,6 +579,12 @@ bool CmBBDesignsDlg::mOnInitDialog() {
     if (custom)
         CmDlgEdit(d, kRSBBCenter).mSetText(std::to_string(m_design.centerPoints));
     enable(d, kRSBBCenter, custom);
+    mCheckOnFocusLoss(kRSBBCenter, [this] {
+        CmDlgEdit field(hwnd, kRSBBCenter);
+        field.emptyAllowed = true;
+        field.rangeKind = 1;
+        field.mValidateIntegerOnExit();
+    });
     return true;
 }
 
@@ -608,30 +637,52 @@ CmRSAvailableDesignsDlg::CmRSAvailableDesignsDlg() {
 }
 
 std::vector<std::string> CmRSAvailableDesignsDlg::mLines() {
-    // One line per number of factors, each design with its runs: the list's font need not have
-    // digits of one width, so nothing relies on columns lining up.
-    std::vector<std::string> lines;
-    for (INT4 k = 2; k <= 7; ++k) {
-        std::string line = std::to_string(k) + " factors:";
-        std::string full, half;
+    // A table in characters of one width: a row per kind of design, a column per number of
+    // factors (2 to 7), the runs where the catalogue has the design.
+    constexpr int kFirst = 2, kLast = 7;
+    std::vector<std::string> rows = {"Central composite, full",
+                                     "Central composite, full, blocked",
+                                     "Central composite, half",
+                                     "Central composite, half, blocked",
+                                     "Box-Behnken",
+                                     "Box-Behnken, blocked"};
+    std::vector<std::vector<INT4>> runs(rows.size(), std::vector<INT4>(kLast - kFirst + 1, 0));
+    for (INT4 k = kFirst; k <= kLast; ++k) {
+        const auto at = static_cast<std::size_t>(k - kFirst);
         for (const CCCatalogueEntry& e : mCentralCompositeDesigns(k)) {
-            std::string& part = e.kind == "Half" ? half : full;
-            if (e.blocks == 0)
-                part = (part.empty() ? std::string(e.kind == "Half" ? "half " : "full ") : part + ", ") +
-                       std::to_string(e.runs);
-            else if (part.find("blocked") == std::string::npos)
-                part += " (blocked " + std::to_string(e.runs) + ")";
+            const std::size_t row = (e.kind == "Half" ? 2 : 0) + (e.blocks > 0 ? 1 : 0);
+            if (runs[row][at] == 0)
+                runs[row][at] = e.runs;
         }
-        if (!full.empty())
-            line += "  central composite " + full + (half.empty() ? "" : ", " + half) + ";";
         const BBCatalogueEntry bb = mBoxBehnkenDesign(k);
         if (bb.runs > 0) {
-            line += "  Box-Behnken " + std::to_string(bb.runs);
+            runs[4][at] = bb.runs;
             if (bb.blocks > 1)
-                line += " (blocked " + std::to_string(bb.runs) + ")";
-        } else if (line.back() == ';') {
-            line.pop_back();
+                runs[5][at] = bb.runs;
         }
+    }
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%-42s%s", "", "Factors");
+    std::vector<std::string> lines = {cell};
+    std::string heading = "Design";
+    heading.resize(32, ' ');
+    for (INT4 k = kFirst; k <= kLast; ++k) {
+        std::snprintf(cell, sizeof cell, "%5d", static_cast<int>(k));
+        heading += cell;
+    }
+    lines.push_back(heading);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string line = rows[r];
+        line.resize(32, ' ');
+        for (INT4 n : runs[r]) {
+            if (n > 0)
+                std::snprintf(cell, sizeof cell, "%5d", static_cast<int>(n));
+            else
+                std::snprintf(cell, sizeof cell, "%5s", "");
+            line += cell;
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         lines.push_back(line);
     }
     return lines;
@@ -641,7 +692,7 @@ bool CmRSAvailableDesignsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "Available Response Surface Designs (with Number of Runs)");
     for (const std::string& line : mLines())
-        label(d, line);
+        host::setControlFixedPitch(label(d, line), true);
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     return true;

@@ -60,6 +60,8 @@ BBCatalogueEntry mBoxBehnkenDesign(INT4 k);
 // The catalogue's design line for a list: kind, runs, blocks, centre points (of the cube and the
 // axial block when blocked), alpha.
 std::string mCentralCompositeLine(const CCCatalogueEntry& e);
+// The two heading lines the central composite list's columns line up under.
+std::vector<std::string> mCentralCompositeHeadings();
 
 class CmRSDesignDlg : public CmModalDialog {
 public:

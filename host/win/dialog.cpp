@@ -105,14 +105,15 @@ bool hasFocusNotices(WindowId dialog) {
     return it != dialogs().dialogs.end() && it->second.focusNotices;
 }
 
-void setControlFixedPitch(WindowId dialog, uint32_t id, bool fixed) {
-    if (Control* c = control(dialog, id))
-        c->fixedPitch = fixed;
+void setControlFixedPitch(WindowId control, bool fixed) {
+    auto it = dialogs().controls.find(control);
+    if (it != dialogs().controls.end())
+        it->second.fixedPitch = fixed;
 }
 
-bool isControlFixedPitch(WindowId dialog, uint32_t id) {
-    const Control* c = control(dialog, id);
-    return c != nullptr && c->fixedPitch;
+bool isControlFixedPitch(WindowId control) {
+    auto it = dialogs().controls.find(control);
+    return it != dialogs().controls.end() && it->second.fixedPitch;
 }
 
 bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind) {

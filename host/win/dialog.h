@@ -34,8 +34,8 @@ void setFocusNotices(WindowId dialog, bool on);
 bool hasFocusNotices(WindowId dialog);
 // A control whose text is shown in a font whose characters all have one width (lists whose
 // entries line up in columns).
-void setControlFixedPitch(WindowId dialog, uint32_t id, bool fixed);
-bool isControlFixedPitch(WindowId dialog, uint32_t id);
+void setControlFixedPitch(WindowId control, bool fixed);
+bool isControlFixedPitch(WindowId control);
 
 // Runs the dialog modally and destroys it; the result given to endDialog, or IDCANCEL when the
 // dialog could not end otherwise (no input will come).

@@ -106,10 +106,12 @@ TEST_F(RSDesignDialogTest, TheCatalogueOfCentralCompositeDesigns) {
     EXPECT_EQ(last.cube, 8);
     EXPECT_EQ(last.axial, 6);
     EXPECT_NEAR(last.alpha, 2.828427, 1e-6);
+    // The entries' columns end where their headings end (the access key takes no place).
+    EXPECT_EQ(mCentralCompositeHeadings()[1], "&Design  Runs  Blocks   Total  Cube  Axial    Alpha");
     EXPECT_EQ(mCentralCompositeLine(mCentralCompositeDesigns(3)[1]),
-              "Full, 20 runs, 2 blocks, 6 center points (4 in cube, 2 in axial block), alpha 1.633");
+              "Full      20       2       6     4      2    1.633");
     EXPECT_EQ(mCentralCompositeLine(mCentralCompositeDesigns(5)[0]),
-              "Half, 32 runs, 1 block, 6 center points, alpha 2.000");
+              "Half      32       1       6     0      0    2.000");
     // Every catalogue entry is found again from a record holding it.
     for (INT4 k = 2; k <= 6; ++k) {
         const std::vector<CCCatalogueEntry> list = mCentralCompositeDesigns(k);
