@@ -41,6 +41,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace aovtext;
 
 OneWayState g_OneWayState;
@@ -425,10 +429,11 @@ struct FactorPass {
 };
 
 // False (the general path then reads the columns) unless every factor value present is a whole
-// number and those of the used rows lie within a short range either side of the first.
-// Kept out of line: its loop keeps its sums in registers.
+// number and those of the used rows lie within a short range either side of the first. Kept out
+// of line: its loop keeps its sums in registers.
 [[gnu::noinline]] bool scanFactorAndResponse(INT4 factor, INT4 response, INT4 rows, FactorPass& pass) {
     constexpr double kReach = 65536.0;
+    constexpr int64_t kWindow = 2 * static_cast<int64_t>(kReach);
     const double* const x = cellsOf(factor);
     const double* const y = cellsOf(response);
     const double xmiss = mGetConstsXMiss();
@@ -440,15 +445,66 @@ struct FactorPass {
     INT4 first = 0;
     while (first < rows && (x[first] == kMissingValue || y[first] == kMissingValue))
         ++first;
-    if (first < rows && std::fabs(x[first]) < 0x1p31) {
+    if (first < rows && std::fabs(x[first]) < 0x1p31)
         whole.base = x[first] - kReach;
-        whole.slot.assign(static_cast<std::size_t>(2.0 * kReach), -1);
-    }
-    INT4* const slot = whole.slot.data();
+    // by place in the window: a used row of the value (its number), -1 for none; one place more
+    // at the end, where the rows that are not used mark
+    std::vector<INT4> slot(static_cast<std::size_t>(kWindow) + 1, -1);
     const double base = whole.base;
-    for (INT4 r = 0; r < rows; ++r) {
+    INT4 r = 0;
+#if defined(__SSE2__)
+    // Two rows at a time while every factor value present lies within the window; the responses
+    // present are added one after the other as below.
+    if (first < rows) {
+        const __m128d vMissing = _mm_set1_pd(kMissingValue), vXmiss = _mm_set1_pd(xmiss),
+                      vBase = _mm_set1_pd(base), vWindow = _mm_set1_pd(static_cast<double>(kWindow)),
+                      zero = _mm_setzero_pd(), vInfinity = _mm_set1_pd(kInfinity),
+                      vNegativeInfinity = _mm_set1_pd(-kInfinity), negativeZero = _mm_set1_pd(-0.0);
+        const __m128i vSpare = _mm_set1_epi32(static_cast<int>(kWindow));
+        __m128d yLows = vInfinity, yHighs = vNegativeInfinity, xLows = vInfinity, xHighs = vNegativeInfinity;
+        for (; r + 2 <= rows; r += 2) {
+            const __m128d v = _mm_loadu_pd(x + r), w = _mm_loadu_pd(y + r);
+            const __m128d xGone = _mm_cmpeq_pd(v, vMissing);
+            const __m128d d = _mm_sub_pd(v, vBase);
+            const __m128d within = _mm_and_pd(_mm_cmpge_pd(d, zero), _mm_cmplt_pd(d, vWindow));
+            const __m128i place = _mm_cvttpd_epi32(d);
+            const __m128d inPlace = _mm_and_pd(within, _mm_cmpeq_pd(_mm_cvtepi32_pd(place), d));
+            if (_mm_movemask_pd(_mm_or_pd(xGone, inPlace)) != 3)
+                break; // the rows from here one by one
+            const __m128d present = _mm_cmplt_pd(w, vXmiss);
+            // a response not present adds -0, which leaves the sum as it is
+            const __m128d added = _mm_or_pd(_mm_and_pd(present, w), _mm_andnot_pd(present, negativeZero));
+            sum += _mm_cvtsd_f64(added);
+            sum += _mm_cvtsd_f64(_mm_unpackhi_pd(added, added));
+            const int presentMask = _mm_movemask_pd(present);
+            count += (presentMask & 1) + (presentMask >> 1);
+            yLows = _mm_min_pd(yLows, _mm_or_pd(_mm_and_pd(present, w), _mm_andnot_pd(present, vInfinity)));
+            yHighs = _mm_max_pd(yHighs,
+                                _mm_or_pd(_mm_and_pd(present, w), _mm_andnot_pd(present, vNegativeInfinity)));
+            xLows = _mm_min_pd(xLows, _mm_or_pd(_mm_andnot_pd(xGone, v), _mm_and_pd(xGone, vInfinity)));
+            xHighs =
+                _mm_max_pd(xHighs, _mm_or_pd(_mm_andnot_pd(xGone, v), _mm_and_pd(xGone, vNegativeInfinity)));
+            // a used row (factor and response both there) marks its value's place
+            const __m128d unused = _mm_or_pd(xGone, _mm_cmpeq_pd(w, vMissing));
+            const __m128i unusedLanes = _mm_shuffle_epi32(_mm_castpd_si128(unused), 0x08);
+            const __m128i at =
+                _mm_or_si128(_mm_and_si128(unusedLanes, vSpare), _mm_andnot_si128(unusedLanes, place));
+            slot[static_cast<std::size_t>(_mm_cvtsi128_si32(at))] = r + 1;
+            slot[static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 0x01)))] = r + 2;
+        }
+        double lanes[2];
+        _mm_storeu_pd(lanes, yLows);
+        yLow = std::min(lanes[0], lanes[1]);
+        _mm_storeu_pd(lanes, yHighs);
+        yHigh = std::max(lanes[0], lanes[1]);
+        _mm_storeu_pd(lanes, xLows);
+        xLow = std::min(lanes[0], lanes[1]);
+        _mm_storeu_pd(lanes, xHighs);
+        xHigh = std::max(lanes[0], lanes[1]);
+    }
+#endif
+    for (; r < rows; ++r) {
         const double v = x[r], w = y[r];
-        // a response not present adds -0, which leaves every sum as it is
         const bool present = w < xmiss;
         sum += present ? w : -0.0;
         count += present ? 1 : 0;
@@ -463,14 +519,21 @@ struct FactorPass {
         if (w == kMissingValue)
             continue;
         const double d = v - base;
-        if (!(d >= 0.0 && d < 2.0 * kReach))
+        if (!(d >= 0.0 && d < static_cast<double>(kWindow)))
             return false;
-        INT4& j = slot[static_cast<int64_t>(d)];
-        if (j < 0) {
-            j = static_cast<INT4>(pass.firstRows.size());
-            pass.firstRows.push_back(r + 1);
-        }
+        slot[static_cast<std::size_t>(d)] = r + 1;
     }
+    // the values found, each with one used row, and each value's number among them
+    slot.pop_back();
+    for (std::size_t place = 0; place < slot.size(); ++place)
+        if (slot[place] >= 0) {
+            pass.firstRows.push_back(slot[place]);
+            slot[place] = static_cast<INT4>(pass.firstRows.size()) - 1;
+        }
+    if (!pass.firstRows.empty())
+        whole.slot = std::move(slot);
+    if (!(std::fabs(xLow) < 0x1p31 && std::fabs(xHigh) < 0x1p31) && xLow <= xHigh)
+        return false;
     pass.extremes.whole = true;
     if (xLow <= xHigh) {
         pass.extremes.lo = xLow;

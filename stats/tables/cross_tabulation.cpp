@@ -236,11 +236,126 @@ bool scanColumn(std::span<const double> cells, double range, ColumnScan& scan) {
     return true;
 }
 
+// The narrow window of the pairs of two columns: the numbers base .. base + kPairWindow - 1 about
+// each column's first number, the missing value at place kPairWindow.
+constexpr int64_t kPairWindow = 256;
+constexpr std::size_t kPairPlaces = kPairWindow + 1;
+
+// The pairs of places of the rows of two columns of equal length whose numbers are whole and lie
+// within the narrow window about each one's first (the usual table of two factors), counted in
+// one pass over both; the scans of the two columns follow from them. False (nothing counted) for
+// other columns: a column with no number, a number not whole or outside its window, a number
+// above the missing value, a not-a-number or a negative zero.
+[[gnu::noinline]] bool countPairs(std::span<const double> a, std::span<const double> b, ColumnScan scans[2]) {
+    const std::size_t n = a.size();
+    if (b.size() != n)
+        return false;
+    const double* const x[2] = {a.data(), b.data()};
+    double base[2];
+    for (int k = 0; k < 2; ++k) {
+        std::size_t first = 0;
+        while (first < n && x[k][first] == kMissingValue)
+            ++first;
+        if (first == n || !(std::fabs(x[k][first]) < 0x1p30))
+            return false;
+        base[k] = x[k][first] - static_cast<double>(kPairWindow / 2);
+    }
+    std::vector<uint32_t>& counts = T.pairCounts;
+    counts.assign(kPairPlaces * kPairPlaces, 0);
+    uint32_t* const count = counts.data();
+    // a cell's place: the missing value's is the window's end; false for a cell of neither kind
+    auto placeOf = [](double v, double lowest, int64_t& place) {
+        if (v == kMissingValue) {
+            place = kPairWindow;
+            return true;
+        }
+        const double d = v - lowest;
+        place = d >= 0.0 && d < static_cast<double>(kPairWindow) ? static_cast<int64_t>(d) : -1;
+        return place >= 0 && static_cast<double>(place) == d &&
+               std::bit_cast<uint64_t>(v) != 0x8000000000000000ULL;
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Two rows at a time, the cells of each column side by side: a cell is the missing value or
+    // its column's base + a place within the window (the place taken as a 32-bit whole number and
+    // back is the same number).
+    {
+        const __m128d vMissing = _mm_set1_pd(kMissingValue), zero = _mm_setzero_pd(),
+                      vWindow = _mm_set1_pd(static_cast<double>(kPairWindow));
+        const __m128i vEnd = _mm_set1_epi32(static_cast<int>(kPairWindow));
+        auto places = [&](const double* cells, double lowest, __m128i& at) {
+            const __m128d v = _mm_loadu_pd(cells);
+            const __m128d gone = _mm_cmpeq_pd(v, vMissing);
+            const __m128d d = _mm_sub_pd(v, _mm_set1_pd(lowest));
+            const __m128d within = _mm_and_pd(_mm_cmpge_pd(d, zero), _mm_cmplt_pd(d, vWindow));
+            const __m128i place = _mm_cvttpd_epi32(d);
+            const __m128d whole = _mm_cmpeq_pd(_mm_cvtepi32_pd(place), d);
+            const __m128d ok = _mm_or_pd(gone, _mm_and_pd(within, whole));
+            const __m128i goneLanes = _mm_shuffle_epi32(_mm_castpd_si128(gone), 0x08);
+            at = _mm_or_si128(_mm_and_si128(goneLanes, vEnd), _mm_andnot_si128(goneLanes, place));
+            const int negativeZero = _mm_movemask_pd(_mm_cmpeq_pd(v, zero)) & _mm_movemask_pd(v);
+            return _mm_movemask_pd(ok) == 3 && negativeZero == 0;
+        };
+        for (; i + 2 <= n; i += 2) {
+            __m128i first, second;
+            const bool okFirst = places(x[0] + i, base[0], first);
+            const bool okSecond = places(x[1] + i, base[1], second);
+            if (!(okFirst && okSecond)) {
+                counts.clear();
+                return false;
+            }
+            // the two rows' places in the two low lanes
+            auto at = [](__m128i p, __m128i q) {
+                return static_cast<std::size_t>(_mm_cvtsi128_si32(p)) * kPairPlaces +
+                       static_cast<std::size_t>(_mm_cvtsi128_si32(q));
+            };
+            ++count[at(first, second)];
+            ++count[at(_mm_shuffle_epi32(first, 0x01), _mm_shuffle_epi32(second, 0x01))];
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        int64_t p = 0, q = 0;
+        if (!placeOf(x[0][i], base[0], p) || !placeOf(x[1][i], base[1], q)) {
+            counts.clear();
+            return false;
+        }
+        ++count[static_cast<std::size_t>(p) * kPairPlaces + static_cast<std::size_t>(q)];
+    }
+    // each column's scan from the counts of its places
+    for (int k = 0; k < 2; ++k) {
+        std::vector<uint32_t> total(kPairPlaces, 0);
+        for (std::size_t p = 0; p < kPairPlaces; ++p)
+            for (std::size_t q = 0; q < kPairPlaces; ++q)
+                total[k == 0 ? p : q] += count[p * kPairPlaces + q];
+        ColumnScan& scan = scans[k];
+        scan.seen.assign(static_cast<std::size_t>(kPairWindow), 0);
+        int64_t low = -1, high = -1;
+        for (int64_t place = 0; place < kPairWindow; ++place)
+            if (total[static_cast<std::size_t>(place)] != 0) {
+                scan.seen[static_cast<std::size_t>(place)] = 1;
+                low = low < 0 ? place : low;
+                high = place;
+            }
+        scan.any = true;
+        scan.lo = base[k] + static_cast<double>(low);
+        scan.hi = base[k] + static_cast<double>(high);
+        scan.largest = std::max(std::fabs(scan.lo), std::fabs(scan.hi));
+        scan.whole = true;
+        scan.windowed = true;
+        scan.base = base[k];
+        scan.missing = static_cast<INT4>(total[kPairWindow]);
+    }
+    T.pairBase[0] = base[0];
+    T.pairBase[1] = base[1];
+    return true;
+}
+
 // A numeric classification column coded from its cells as one block: the distinct numbers are
 // sorted once, grouped into levels as codeColumn groups them, and each row finds its number among
 // them. False (nothing coded) when the column is not such a block or holds a value that the
 // general coding orders by its position in the column (a not-a-number or a negative zero).
-bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
+bool codeNumericColumn(INT4 column, CmTableClassVar& v, const ColumnScan* scanned = nullptr) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0 || offset == 0 || rows <= 0)
@@ -251,7 +366,9 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
     // Whole numbers within a short range (the usual factor) are counted in a table by value.
     constexpr double kShortRange = 65536.0;
     ColumnScan scan;
-    if (!scanColumn(cells, kShortRange, scan))
+    if (scanned != nullptr)
+        scan = *scanned;
+    else if (!scanColumn(cells, kShortRange, scan))
         return false;
     const double lo = scan.lo, hi = scan.hi, largest = scan.largest, base = scan.base;
     const bool whole = scan.whole, any = scan.any, windowed = scan.windowed;
@@ -348,8 +465,8 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v) {
 }
 
 // A classification column coded by the indexes of its sorted distinct values.
-bool codeColumn(INT4 column, CmTableClassVar& v) {
-    if (codeNumericColumn(column, v))
+bool codeColumn(INT4 column, CmTableClassVar& v, const ColumnScan* scanned = nullptr) {
+    if (codeNumericColumn(column, v, scanned))
         return true;
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     v.i4Column = column;
@@ -890,7 +1007,11 @@ private:
         std::vector<uint32_t> counts(places.size(), 0);
         const std::size_t rows = data->size();
         if (rowVar != nullptr && colVar != nullptr && outerColVar == nullptr && rowVar->codesPending &&
-            colVar->codesPending) {
+            colVar->codesPending && !T.pairCounts.empty() && T.ClassVars.size() == 2 &&
+            rowVar == &T.ClassVars[0] && colVar == &T.ClassVars[1]) {
+            countFromPairs(*rowVar, *colVar, counts.data());
+        } else if (rowVar != nullptr && colVar != nullptr && outerColVar == nullptr && rowVar->codesPending &&
+                   colVar->codesPending) {
             countFromCells(*rowVar, *colVar, rows, counts.data());
         } else {
             for (const CmTableClassVar* v : {rowVar, colVar, outerColVar})
@@ -904,6 +1025,28 @@ private:
                                 (rowVar != nullptr && rp == 0);
             places[i] = noCell ? 0.0 : static_cast<double>(counts[i]);
         }
+    }
+    // The places of the rows from the counts of the pairs of their values' places in the narrow
+    // windows (the rows' variable first).
+    void countFromPairs(const CmTableClassVar& r, const CmTableClassVar& c, uint32_t* counts) const {
+        const std::size_t cs = span(colVar);
+        auto places = [](const CmTableClassVar& v, double base) {
+            std::vector<std::size_t> p(kPairPlaces, 0);
+            for (int64_t place = 0; place < kPairWindow; ++place) {
+                const double d = base + static_cast<double>(place) - v.dLowest;
+                if (d >= 0.0 && d < static_cast<double>(v.slot.size())) {
+                    const INT4 code = v.slot[static_cast<std::size_t>(d)];
+                    p[static_cast<std::size_t>(place)] = code >= 0 ? static_cast<std::size_t>(code) + 3 : 0;
+                }
+            }
+            p[kPairWindow] = v.bShowMissing != 0 ? 2 : 0;
+            return p;
+        };
+        const std::vector<std::size_t> rowPlaces = places(r, T.pairBase[0]),
+                                       colPlaces = places(c, T.pairBase[1]);
+        for (std::size_t p = 0; p < kPairPlaces; ++p)
+            for (std::size_t q = 0; q < kPairPlaces; ++q)
+                counts[rowPlaces[p] * cs + colPlaces[q]] += T.pairCounts[p * kPairPlaces + q];
     }
     // The two variables' places of every row counted from their cells (codes pending): a row's
     // place is that of its code (code + 3), of "Missing" (2) or of no cell (0).
@@ -1895,9 +2038,24 @@ void mReadTableCommand() {
             return;
         }
     }
+    // two numeric columns of the usual factors: their pairs counted in one pass
+    ColumnScan pairScans[2];
+    bool paired = false;
+    if (count == 2) {
+        auto cellsOf = [](INT4 column) {
+            const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+            const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+            return mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0 || offset == 0 || rows <= 0
+                       ? std::span<const double>()
+                       : std::span<const double>(reinterpret_cast<const double*>(g_CellStore.at(offset + 1)),
+                                                 static_cast<std::size_t>(rows));
+        };
+        const std::span<const double> a = cellsOf(mGetArgId(1)), b = cellsOf(mGetArgId(2));
+        paired = !a.empty() && !b.empty() && countPairs(a, b, pairScans);
+    }
     for (INT4 j = 1; j <= count; ++j) {
         CmTableClassVar v;
-        codeColumn(mGetArgId(j), v);
+        codeColumn(mGetArgId(j), v, paired ? &pairScans[j - 1] : nullptr);
         T.ClassVars.push_back(std::move(v));
     }
     T.dLayoutColumns = count > 1 ? 1.0 : 0.0;

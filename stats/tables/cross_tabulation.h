@@ -4,6 +4,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,11 @@ struct CmTableCommand {
     double dLayoutRows = 1.0, dLayoutColumns = 0.0;
     INT4 bChiSquare = 0;
     INT4 i4RowCount = 0;
+    // Two classification columns of whole numbers each within a narrow window: the rows counted
+    // by the pair of places of their values (the missing value at the window's end), each
+    // column's place 0 being the number pairBase; empty otherwise.
+    std::vector<uint32_t> pairCounts;
+    double pairBase[2] = {0.0, 0.0};
 };
 extern CmTableCommand g_TableCommand;
 

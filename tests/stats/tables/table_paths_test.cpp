@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"LAYOUT 1 2", "FREQ C10", "COUNTS", "COLPERCENTS"}));
 
 // A table of two whole-number columns and counts alone is counted from the columns' cells (no
-// codes are made for the rows); the same tables through codes of sorted values (text, numbers
+// codes are made for the rows): in one pass over both when their numbers lie close together,
+// else from each column's cells; the same tables through codes of sorted values (text, numbers
 // that are not whole) print the same.
 TEST_F(TablePathsTest, TwoColumnsCountedFromTheirCellsPrintTheSameTables) {
     const std::map<std::string, std::string> text = {
@@ -137,6 +138,15 @@ TEST_F(TablePathsTest, TwoColumnsCountedFromTheirCellsPrintTheSameTables) {
     const std::map<std::string, std::string> fractional = {{"C4", "C1"},   {"C5", "C2"},   {"C4:", "C1:"},
                                                            {"C4,", "C1,"}, {"C5,", "C2,"}, {"1.5", "1"},
                                                            {"2.5", "2"},   {"3.5", "3"},   {"4.5", "4"}};
+    // the level 4 of C1 as 1000: beyond the narrow window of the pairs, within the short range
+    std::vector<double> middle;
+    for (INT4 r = 1; r <= 3000; ++r) {
+        const double v = cellValue(1, r).number;
+        middle.push_back(v == 4.0 ? 1000.0 : v);
+    }
+    setColumn(12, middle);
+    const std::map<std::string, std::string> apart = {
+        {"C12", "C1"}, {"C12:", "C1:"}, {"C12,", "C1,"}, {"1000", "4"}};
     for (const std::string chi : {"CHISQUARE 3", "COUNTS"}) {
         for (const bool missing : {false, true}) {
             SCOPED_TRACE(chi + (missing ? " with MISSING" : ""));
@@ -150,6 +160,7 @@ TEST_F(TablePathsTest, TwoColumnsCountedFromTheirCellsPrintTheSameTables) {
             ASSERT_GT(byCells.size(), 8u);
             EXPECT_EQ(words("C8", "C9", subcommands("C8 C9"), text, ""), byCells) << "text";
             EXPECT_EQ(words("C4", "C5", subcommands("C4 C5"), fractional, ""), byCells) << "not whole";
+            EXPECT_EQ(words("C12", "C2", subcommands("C12 C2"), apart, ""), byCells) << "apart";
         }
     }
 }
