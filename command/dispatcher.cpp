@@ -21,6 +21,7 @@
 #include "services/yield_loop.h"
 #include "session/line_store.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/variable_data.h"
 
 #include <algorithm>
 #include <cstring>
@@ -309,6 +310,9 @@ void mClearCommandRegistry() {
 
 void mDispatchCommand(INT4& result) {
     result = COMMAND_CONTINUE;
+    // Extremes of columns found while a command read them serve the formats derived after that
+    // command; a command run before those are derived (in a macro) may write the cells in place.
+    mForgetKnownExtremes();
     mSetCommandRunning();
     C.iSavedDetailLevel = O.iDetailLevel;
     switch (S.iCommandGroup) {

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "host/sys/cpu.h"
+#include "host/vm/vm.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/yield_loop.h"
@@ -1085,9 +1086,12 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols,
     if (n < 0)
         return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
     // The cells are written a piece at a time; onPiece looks over each while it is in the cache.
-    const auto fillInPieces = [&fill, n](double* cells, const auto& onPiece) {
+    // Fresh pages of the store are given memory a piece at a time before they are written.
+    const auto fillInPieces = [&fill, n](double* cells, const auto& onPiece, bool freshPages = false) {
         for (int64_t first = 0; first < n; first += kFillPiece) {
             const INT4 count = static_cast<INT4>(std::min<int64_t>(kFillPiece, n - first));
+            if (freshPages)
+                host::vm::prefault(cells + first, static_cast<size_t>(count) * sizeof(double));
             if (!fill(cells + first, count))
                 return false;
             onPiece(cells + first, static_cast<INT4>(first), count);
@@ -1105,11 +1109,14 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols,
         UnusualTally tally;
         std::unique_ptr<BlockScan> scan =
             findExtremes ? std::make_unique<BlockScan>(static_cast<INT4>(n)) : nullptr;
-        const bool filled = fillInPieces(cells, [&tally, &scan](const double* piece, INT4 first, INT4 count) {
-            tally.take(piece, count);
-            if (scan)
-                scan->take(piece, first, count);
-        });
+        const bool filled = fillInPieces(
+            cells,
+            [&tally, &scan](const double* piece, INT4 first, INT4 count) {
+                tally.take(piece, count);
+                if (scan)
+                    scan->take(piece, first, count);
+            },
+            true);
         if (!filled) {
             storeRoomFor(0, cols, 0);
             return false;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace host::vm {
@@ -32,6 +33,19 @@ bool commit(void* base, std::size_t offset, std::size_t count) {
     const std::size_t first = offset / page * page;
     const std::size_t end = (offset + count + page - 1) / page * page;
     return mprotect(static_cast<char*>(base) + first, end - first, PROT_READ | PROT_WRITE) == 0;
+}
+
+void prefault(void* address, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    const std::size_t page = pageSize();
+    const auto first = reinterpret_cast<std::uintptr_t>(address) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(address) + bytes + page - 1) / page * page;
+    if (bytes > 0)
+        madvise(reinterpret_cast<void*>(first), end - first,
+                MADV_POPULATE_WRITE); // a hint: failure is harmless
+#else
+    (void)address, (void)bytes;
+#endif
 }
 
 void decommit(void* base, std::size_t offset, std::size_t count) {

@@ -15,6 +15,11 @@ void* reserve(std::size_t bytes);
 // writable. New pages read as zero. False when the system refuses.
 bool commit(void* base, std::size_t offset, std::size_t count);
 
+// Gives memory to the committed pages of [address, address + bytes) at once, as writing them
+// would, for a range about to be written whole: one call instead of a fault per page. Nothing
+// happens where the system cannot do it; the range stays usable either way.
+void prefault(void* address, std::size_t bytes);
+
 // Gives the memory of the whole pages from `offset` (rounded up to a page) up to
 // offset + count back to the system; those pages lose their contents and their access.
 void decommit(void* base, std::size_t offset, std::size_t count);
