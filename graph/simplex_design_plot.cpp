@@ -911,7 +911,9 @@ void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
             mIgnoreSubcommand(MSG_MIXPLOT_LINEAR_ORDER, ignored, abort);
             return;
         }
-        s.lines.push_back(values);
+        // a constraint whose coefficients are all 0 is accepted and not kept
+        if (std::any_of(values.begin() + 1, values.end() - 1, [](double v) { return v != 0.0; }))
+            s.lines.push_back(values);
         return;
     }
     case 14: // PROCESS columns

@@ -203,6 +203,10 @@ TEST_F(SimplexDesignPlotTest, ConstrainedRegionGridAndHoldLegend) {
         for (double x : v)
             EXPECT_LE(x, 0.7 + 1e-12);
     }
+    // a constraint without coefficients is accepted and not kept: the whole triangle
+    text = joined(run({"SIMPLEX C1-C4;", "LINEAR 0 0 0 0 0 1."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_TRUE(mLastSimplexPlotPoints().region.empty());
     // bounds in amounts are divided by the total
     text = joined(run({"SIMPLEX C1-C4;", "TOTAL 10;", "UPPER 7 7 7 10."}));
     ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
