@@ -30,6 +30,7 @@
 #include "doe/factorial/design_matrix.h"
 #include "doe/fitted_models.h"
 #include "doe/mixture_unit_columns.h"
+#include "doe/unit_conversions.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -994,6 +995,19 @@ void mDoDisplayDesign() {
     excludedTexts()[worksheet] = choice.excluded;
     CmDesignBlock changed = design;
     if (mixture) {
+        // The parameter columns (totals, bounds, constraints) follow the units while they still
+        // hold what the design says; otherwise they are left alone from now on.
+        const MixtureParameterColumns parameters = mMixtureParameterColumns(doe, design);
+        const bool unitsChange = choice.units != design.displayUnits &&
+                                 !(choice.units == UNITS_AMOUNTS && design.displayUnits == UNITS_UNCODED);
+        if (design.storeParameters && unitsChange &&
+            !mMixtureParameterColumnsMatch(*worksheet, design, parameters, design.displayUnits)) {
+            changed.storeParameters = false;
+            mQueueMessageArgsUnique(g_MessageCollector,
+                                    design.constraints.empty() ? MSG_DOE_PARAMETER_COLUMNS_CORRUPT
+                                                               : MSG_DOE_PARAMETER_LINEAR_CORRUPT,
+                                    MSG_TO_SESSION, WARNING_MSG, {});
+        }
         // Components into amounts, proportions or pseudocomponents, process variables coded or not.
         const INT4 processUnits = choice.processCoded ? 1 : 0;
         if (!mConvertMixtureDesignColumns(*worksheet, design, choice.units,
@@ -1004,6 +1018,12 @@ void mDoDisplayDesign() {
         }
         if (choice.processVariables)
             changed.processUnits = processUnits;
+        if (changed.storeParameters && unitsChange &&
+            !mWriteMixtureParameterColumns(*worksheet, design, parameters, choice.units)) {
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_DOE_MODIFY_DESIGN_FAILED, MSG_TO_BOX, ERROR_MSG,
+                                    {});
+            return;
+        }
     } else if (!mConvertDesignUnits(changed, choice.units, false)) {
         return;
     }

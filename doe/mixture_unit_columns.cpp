@@ -8,6 +8,8 @@
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,81 @@ const CmVariable* columnOf(const CmWorksheet& worksheet, INT4 n) {
     return v != nullptr && v->mIsInUse() ? v : nullptr;
 }
 
+// What each parameter column holds in `units`: the totals (in amounts, or 1 when the design is
+// not in amounts), the lower and upper bounds and each constraint (its bounds, coefficients).
+std::vector<std::pair<INT4, std::vector<double>>>
+parameterValues(const CmDesignBlock& d, const MixtureParameterColumns& c, INT4 units) {
+    const INT4 to = componentUnits(units);
+    const double total =
+        d.mixtureTotals.empty() || d.mixtureTotals.front() == 0 ? 1.0 : d.mixtureTotals.front();
+    std::vector<double> lower;
+    double sumLower = 0;
+    for (const CmDesignFactor& f : d.factors) {
+        lower.push_back(f.low / total);
+        sumLower += lower.back();
+    }
+    const auto inUnits = [&](double amount, double lowerBound) {
+        return amount >= kMissingValue
+                   ? kMissingValue
+                   : mConvertMixtureUnits(amount, UNITS_AMOUNTS, to, total, lowerBound, sumLower);
+    };
+    std::vector<std::pair<INT4, std::vector<double>>> out;
+    if (c.totals > 0)
+        out.emplace_back(c.totals, units == UNITS_AMOUNTS && !d.mixtureTotals.empty()
+                                       ? d.mixtureTotals
+                                       : std::vector<double>{1.0});
+    std::vector<double> low, high;
+    for (std::size_t i = 0; i < d.factors.size(); ++i) {
+        low.push_back(inUnits(d.factors[i].low, lower[i]));
+        high.push_back(inUnits(d.factors[i].high, lower[i]));
+    }
+    if (c.lower > 0)
+        out.emplace_back(c.lower, low);
+    if (c.upper > 0)
+        out.emplace_back(c.upper, high);
+    for (std::size_t j = 0; j < c.linear.size() && j < d.constraints.size(); ++j) {
+        const CmDesignConstraint& k = d.constraints[j];
+        double atLower = 0;
+        for (std::size_t i = 0; i < lower.size() && i < k.coefficients.size(); ++i)
+            atLower += k.coefficients[i] >= kMissingValue ? 0.0 : k.coefficients[i] * lower[i];
+        std::vector<double> rows{inUnits(k.lower, atLower)};
+        for (std::size_t i = 0; i < d.factors.size(); ++i)
+            rows.push_back(i < k.coefficients.size() ? k.coefficients[i] : kMissingValue);
+        rows.push_back(inUnits(k.upper, atLower));
+        out.emplace_back(c.linear[j], rows);
+    }
+    return out;
+}
+
 } // namespace
+
+bool mMixtureParameterColumnsMatch(const CmWorksheet& worksheet, const CmDesignBlock& d,
+                                   const MixtureParameterColumns& c, INT4 units) {
+    for (const auto& [column, expected] : parameterValues(d, c, units)) {
+        const CmVariable* v = columnOf(worksheet, column);
+        if (v == nullptr)
+            continue; // a column that is not there is not compared
+        if (v->cmVarData.mGeteDataType() == TEXT_DATA ||
+            v->cmVarData.mGetRowCt() != static_cast<INT4>(expected.size()))
+            return false;
+        for (std::size_t r = 0; r < expected.size(); ++r) {
+            const double x = v->cmVarData.mGetNumeric(static_cast<INT4>(r + 1), 1);
+            const bool missing = v->cmVarData.mIsMissing(static_cast<INT4>(r + 1), 1);
+            if (missing != (expected[r] >= kMissingValue) ||
+                (!missing && std::fabs(x - expected[r]) > 1e-9 * std::max(1.0, std::fabs(expected[r]))))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool mWriteMixtureParameterColumns(const CmWorksheet& worksheet, const CmDesignBlock& d,
+                                   const MixtureParameterColumns& c, INT4 units) {
+    for (const auto& [column, values] : parameterValues(d, c, units))
+        if (columnOf(worksheet, column) != nullptr && !mStoreDesignColumn(column, values))
+            return false;
+    return true;
+}
 
 bool mConvertMixtureDesignColumns(const CmWorksheet& worksheet, const CmDesignBlock& d, INT4 units,
                                   INT4 processUnits) {

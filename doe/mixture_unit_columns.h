@@ -16,3 +16,13 @@ class CmWorksheet;
 // units in the design.
 bool mConvertMixtureDesignColumns(const CmWorksheet& worksheet, const CmDesignBlock& design, INT4 units,
                                   INT4 processUnits);
+
+struct MixtureParameterColumns;
+
+// Whether the parameter columns in the worksheet (those present) still hold the design's totals,
+// bounds and linear constraints in `units` (bounds and constraint bounds converted from amounts).
+bool mMixtureParameterColumnsMatch(const CmWorksheet& worksheet, const CmDesignBlock& design,
+                                   const MixtureParameterColumns& columns, INT4 units);
+// Writes the present parameter columns anew in `units`; false when a column cannot be written.
+bool mWriteMixtureParameterColumns(const CmWorksheet& worksheet, const CmDesignBlock& design,
+                                   const MixtureParameterColumns& columns, INT4 units);
