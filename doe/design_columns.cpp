@@ -46,3 +46,24 @@ INT4 mFactorColumn(const CmDesignBlock& d, INT4 i) {
         return custom[static_cast<std::size_t>(i)];
     return mDesignFirstFactorColumn(d) + i;
 }
+
+MixtureParameterColumns mMixtureParameterColumns(const CmDOEObj& doe, const CmDesignBlock& d) {
+    MixtureParameterColumns c;
+    if (doe.mHasCustomDesign()) {
+        const CmCustomDesign custom = mDecodeCustomBlock(doe.customBlock);
+        c.totals = custom.totalsColumn;
+        c.lower = custom.lowerColumn;
+        c.upper = custom.upperColumn;
+        c.linear = custom.linearColumns;
+        return c;
+    }
+    const INT4 afterComponents = mDesignFirstFactorColumn(d) + static_cast<INT4>(d.factors.size());
+    c.totals = !d.processVariables.empty()  ? afterComponents + static_cast<INT4>(d.processVariables.size())
+               : d.mixtureTotals.size() > 1 ? afterComponents + 1
+                                            : afterComponents;
+    c.lower = c.totals + 1;
+    c.upper = c.lower + 1;
+    for (std::size_t j = 0; j < d.constraints.size(); ++j)
+        c.linear.push_back(c.upper + 1 + static_cast<INT4>(j));
+    return c;
+}

@@ -7,6 +7,8 @@
 #include "doe/design_block.h"
 #include "worksheet/doe_obj.h"
 
+#include <vector>
+
 // Copies the column numbers of the worksheet's custom design (factors, standard order, run
 // order, point type, blocks) into `design`; nothing when the worksheet's design is not custom.
 void mUseCustomDesignColumns(const CmDOEObj& doe, CmDesignBlock& design);
@@ -23,3 +25,12 @@ INT4 mPointTypeColumn(const CmDesignBlock& design);
 INT4 mBlocksColumn(const CmDesignBlock& design);
 // The column of factor (or mixture component) i, from 0.
 INT4 mFactorColumn(const CmDesignBlock& design, INT4 i);
+
+// The parameter columns of a mixture design (0: none): its totals, the components' lower and
+// upper bounds and one column per linear constraint; a custom design's from its record, else
+// after the components (and the process variables or the amounts).
+struct MixtureParameterColumns {
+    INT4 totals = 0, lower = 0, upper = 0;
+    std::vector<INT4> linear;
+};
+MixtureParameterColumns mMixtureParameterColumns(const CmDOEObj& doe, const CmDesignBlock& design);

@@ -32,6 +32,8 @@
 #include "doe/factor_recode.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/fitted_models.h"
+#include "doe/mixture_unit_columns.h"
+#include "doe/unit_conversions.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -1123,11 +1125,11 @@ void mDoDisplayDesign() {
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
     CmDesignBlock design;
-    if (doe.designBlock.empty() || !mDecodeWorksheetDesign(doe, design) ||
-        mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
+    if (doe.designBlock.empty() || !mDecodeWorksheetDesign(doe, design)) {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
+    const bool mixture = mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE;
     // A custom design is sorted and converted in the columns its record names.
     mUseCustomDesignColumns(doe, design);
     if (!designColumnsUsable(*worksheet, design))
@@ -1156,16 +1158,50 @@ void mDoDisplayDesign() {
     };
     DisplayDesignChoice choice;
     choice.runOrder = design.runOrder;
-    choice.units = design.displayUnits == 1 ? 1 : 0;
+    choice.units = mixture ? design.displayUnits : design.displayUnits == 1 ? 1 : 0;
     choice.excluded = excludedTexts()[worksheet];
+    choice.mixture = mixture;
+    choice.processVariables = mixture && !design.processVariables.empty();
+    choice.processCoded = design.processUnits == 1;
     CmDisplayDesignDlg dialog(
         choice, [&parseExcluded](const std::string& text) { return parseExcluded(text, nullptr); });
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     excludedTexts()[worksheet] = choice.excluded;
     CmDesignBlock changed = design;
-    if (!mConvertDesignUnits(changed, choice.units, false))
+    if (mixture) {
+        // The parameter columns (totals, bounds, constraints) follow the units while they still
+        // hold what the design says; otherwise they are left alone from now on.
+        const MixtureParameterColumns parameters = mMixtureParameterColumns(doe, design);
+        const bool unitsChange = choice.units != design.displayUnits &&
+                                 !(choice.units == UNITS_AMOUNTS && design.displayUnits == UNITS_UNCODED);
+        if (design.storeParameters && unitsChange &&
+            !mMixtureParameterColumnsMatch(*worksheet, design, parameters, design.displayUnits)) {
+            changed.storeParameters = false;
+            mQueueMessageArgsUnique(g_MessageCollector,
+                                    design.constraints.empty() ? MSG_DOE_PARAMETER_COLUMNS_CORRUPT
+                                                               : MSG_DOE_PARAMETER_LINEAR_CORRUPT,
+                                    MSG_TO_SESSION, WARNING_MSG, {});
+        }
+        // Components into amounts, proportions or pseudocomponents, process variables coded or not.
+        const INT4 processUnits = choice.processCoded ? 1 : 0;
+        if (!mConvertMixtureDesignColumns(*worksheet, design, choice.units,
+                                          choice.processVariables ? processUnits : design.processUnits)) {
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_DOE_MODIFY_DESIGN_FAILED, MSG_TO_BOX, ERROR_MSG,
+                                    {});
+            return;
+        }
+        if (choice.processVariables)
+            changed.processUnits = processUnits;
+        if (changed.storeParameters && unitsChange &&
+            !mWriteMixtureParameterColumns(*worksheet, design, parameters, choice.units)) {
+            mQueueMessageArgsUnique(g_MessageCollector, MSG_DOE_MODIFY_DESIGN_FAILED, MSG_TO_BOX, ERROR_MSG,
+                                    {});
+            return;
+        }
+    } else if (!mConvertDesignUnits(changed, choice.units, false)) {
         return;
+    }
     changed.displayUnits = choice.units;
     std::vector<INT4> excluded;
     parseExcluded(choice.excluded, &excluded);

@@ -1,13 +1,14 @@
 #include "doe/dialogs/display_design_dialog.h"
 
 #include "host/win/dialog.h"
+#include "host/win/window.h"
 
 CmDisplayDesignDlg::CmDisplayDesignDlg(DisplayDesignChoice& choice,
                                        std::function<bool(const std::string&)> checkExcluded)
     : m_choice(choice), m_checkExcluded(std::move(checkExcluded)) {
-    templateName = "DisplayFactDesign";
+    templateName = choice.mixture ? "DisplayMixDesign" : "DisplayFactDesign";
     caption = "Display Design";
-    helpContext = 1650;
+    helpContext = choice.mixture ? 1540 : 1650;
 }
 
 bool CmDisplayDesignDlg::mOnInitDialog() {
@@ -16,20 +17,40 @@ bool CmDisplayDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kDDRunOrder, "&Run order for design");
     host::addControl(d, host::ControlKind::RadioButton, kDDStandardOrder, "&Standard order for design");
     host::addControl(d, host::ControlKind::Static, 0xFFFF, "Units");
-    host::addControl(d, host::ControlKind::RadioButton, kDDCoded, "&Coded units");
-    host::addControl(d, host::ControlKind::RadioButton, kDDUncoded, "&Uncoded units");
+    if (m_choice.mixture) {
+        host::addControl(d, host::ControlKind::RadioButton, kDDCoded, "&Amount");
+        host::addControl(d, host::ControlKind::RadioButton, kDDUncoded, "Propor&tions");
+        host::addControl(d, host::ControlKind::RadioButton, kDDPseudo, "Pseu&docomponents");
+        host::addControl(d, host::ControlKind::Static, kDDProcessLabel, "Units for process variables:");
+        host::addControl(d, host::ControlKind::RadioButton, kDDProcessCoded, "&Coded");
+        host::addControl(d, host::ControlKind::RadioButton, kDDProcessUncoded, "&Uncoded");
+    } else {
+        host::addControl(d, host::ControlKind::RadioButton, kDDCoded, "&Coded units");
+        host::addControl(d, host::ControlKind::RadioButton, kDDUncoded, "&Uncoded units");
+    }
     host::addControl(d, host::ControlKind::Button, kDDOptions, "O&ptions...");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
     host::setCheck(d, m_choice.runOrder ? kDDRunOrder : kDDStandardOrder, true);
-    host::setCheck(d, m_choice.units == 1 ? kDDCoded : kDDUncoded, true);
+    if (!m_choice.mixture) {
+        host::setCheck(d, m_choice.units == 1 ? kDDCoded : kDDUncoded, true);
+        return true;
+    }
+    // Units 1 and 2 are shown as amounts, 0 and 3 as proportions, the others as pseudocomponents.
+    const INT4 u = m_choice.units;
+    host::setCheck(d, u == 1 || u == 2 ? kDDCoded : u == 0 || u == 3 ? kDDUncoded : kDDPseudo, true);
+    host::setCheck(d, m_choice.processCoded ? kDDProcessCoded : kDDProcessUncoded, true);
+    for (uint32_t id : {kDDProcessLabel, kDDProcessCoded, kDDProcessUncoded})
+        host::enableWindow(host::childById(d, id), m_choice.processVariables);
     return true;
 }
 
 void CmDisplayDesignDlg::mResetDefaults() {
     host::setCheck(hwnd, kDDRunOrder, true);
     host::setCheck(hwnd, kDDCoded, true);
+    if (m_choice.mixture)
+        host::setCheck(hwnd, kDDProcessCoded, true);
 }
 
 void CmDisplayDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
@@ -41,7 +62,12 @@ void CmDisplayDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 
 bool CmDisplayDesignDlg::mOnOK() {
     m_choice.runOrder = host::isChecked(hwnd, kDDRunOrder);
-    m_choice.units = host::isChecked(hwnd, kDDCoded) ? 1 : 0;
+    if (!m_choice.mixture) {
+        m_choice.units = host::isChecked(hwnd, kDDCoded) ? 1 : 0;
+        return true;
+    }
+    m_choice.units = host::isChecked(hwnd, kDDCoded) ? 2 : host::isChecked(hwnd, kDDUncoded) ? 3 : 4;
+    m_choice.processCoded = host::isChecked(hwnd, kDDProcessCoded);
     return true;
 }
 

@@ -15,12 +15,22 @@ enum : uint32_t {
     kDDUncoded = 7136,
     kDDOptions = 7002,
     kDDExclude = 7190,
+    // Mixture designs: the third units choice and the process variables' units.
+    kDDPseudo = 7137,
+    kDDProcessLabel = 7780,
+    kDDProcessCoded = 7513,
+    kDDProcessUncoded = 7514,
 };
 
 struct DisplayDesignChoice {
     bool runOrder = true;
-    INT4 units = 0; // 0 uncoded, 1 coded
+    INT4 units = 0; // 0 uncoded, 1 coded; mixtures 2 amounts, 3 proportions, 4 pseudocomponents
     std::string excluded;
+    // Mixture designs ("DisplayMixDesign"): whether the design has process variables, and whether
+    // they are shown coded.
+    bool mixture = false;
+    bool processVariables = false;
+    bool processCoded = false;
 };
 
 class CmDisplayDesignDlg : public CmModalDialog {
