@@ -1408,6 +1408,7 @@ void CmMixPlotSetupDlg::mShow() {
     const uint32_t choice = s.singleTriplet && n >= 3  ? kMPTriplet
                             : s.fourPlots && m_contour ? kMPMatrix
                             : s.allTriplets            ? kMPAllTriplets
+                            : s.singlePair && p >= 2   ? kMPPair
                             : s.allPairs               ? kMPAllPairs
                             : n >= 3                   ? kMPTriplet
                                                        : kMPPair;
