@@ -481,22 +481,9 @@ void CmRSPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             page.mDoModal(hwnd);
         }
     } else if (id == kSPSettings && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
-        // The covariates held go by the response chosen: it is checked and kept first. For a
-        // factorial design only the response is, and a refused one leaves the page to open on
-        // the response kept before; a response-surface design's page opens on what the setup
-        // page accepts, like its other pages.
-        if (isFactorialType(m_design.type)) {
-            const int r = host::listSelection(hwnd, kSPResponse);
-            const INT4 response = r >= 0 && r < static_cast<int>(m_responses.size())
-                                      ? m_responses[static_cast<std::size_t>(r)]
-                                      : 0;
-            if (response == 0 || !mHasSeveralTerms(m_models, m_design, response))
-                fail(hwnd, kSPResponse, MSG_DOE_MODEL_FEW_FACTORS);
-            else
-                m_plot.settings.response = response;
-        } else if (!mOnOK()) {
+        // The covariates held go by the response chosen: it is checked and kept first.
+        if (!mOnOK())
             return;
-        }
         CmPlotHoldSettingsDlg page(m_design, m_plot.settings, m_plot.holdSetting);
         page.covariates = covariates;
         page.mDoModal(hwnd);
