@@ -208,6 +208,7 @@ bool CmSimplexPlotDlg::mOnInitDialog() {
     check(d, kMPIncludeAmount, "In&clude mixture amount variable");
     check(d, kMPAllLevels, "Plot all le&vel combinations");
     check(d, kMPAllAmounts, "Plot all mixture &amounts");
+    host::addControl(d, host::ControlKind::Button, kMPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
     buttons(d);
     for (uint32_t id : kTriplet)
@@ -258,6 +259,16 @@ void CmSimplexPlotDlg::mShow() {
     if (triplet && host::isChecked(d, kMPIncludeAmount))
         host::setCheck(d, kMPAllAmounts, s.amountForm);
     mUpdateLabelRadios();
+    mUpdateSettingsButton();
+}
+
+// With three components nothing is held but the process variables and the amount the plot
+// includes, and neither is held when a plot is drawn for each of its levels or amounts.
+void CmSimplexPlotDlg::mUpdateSettingsButton() {
+    const host::WindowId d = hwnd;
+    const bool process = host::isChecked(d, kMPIncludeProcess) && !host::isChecked(d, kMPAllLevels);
+    const bool amount = host::isChecked(d, kMPIncludeAmount) && !host::isChecked(d, kMPAllAmounts);
+    enable(d, kMPSettings, m_design.factors.size() != 3 || process || amount);
 }
 
 void CmSimplexPlotDlg::mOnComponentsChoice() {
@@ -273,6 +284,7 @@ void CmSimplexPlotDlg::mOnComponentsChoice() {
     }
     mUpdatePlotAllBoxes();
     mUpdateLabelRadios();
+    mUpdateSettingsButton();
 }
 
 void CmSimplexPlotDlg::mUpdatePlotAllBoxes() {
@@ -313,8 +325,25 @@ void CmSimplexPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         }
         mUpdatePlotAllBoxes();
         mUpdateLabelRadios();
+        mUpdateSettingsButton();
     } else if (id == kMPAllLevels || id == kMPAllAmounts) {
         mUpdateLabelRadios();
+        mUpdateSettingsButton();
+    } else if (id == kMPSettings) {
+        // What the plot includes and whether the triplet puts every component on the axes go to
+        // the record first: the page holds what is left.
+        MixturePlotSettings& s = m_plot.settings;
+        s.processInPlot = host::isChecked(d, kMPIncludeProcess) ? 1 : 0;
+        s.amountInPlot = host::isChecked(d, kMPIncludeAmount);
+        s.singleTriplet = host::isChecked(d, kMPTriplet);
+        std::vector<INT4> all;
+        for (std::size_t j = 0; j < m_design.processVariables.size() && j < 7; ++j)
+            all.push_back(static_cast<INT4>(j));
+        CmMixPlotSettingsDlg page(m_design, m_plot, all);
+        page.allLevels = host::isChecked(d, kMPAllLevels);
+        page.allAmounts = host::isChecked(d, kMPAllAmounts);
+        page.helpContext = 1571;
+        page.mDoModal(d);
     } else if (id == kMPOptions) {
         CmMixPlotOptionsDlg page(m_design, m_plot, host::isChecked(d, kMPTriplet));
         page.helpContext = 1572;
@@ -628,8 +657,11 @@ CmMixPlotSettingsDlg::CmMixPlotSettingsDlg(const CmDesignBlock& design, MixPlotR
                                            std::vector<INT4> processVars)
     : m_design(design), m_plot(plot), m_processVars(std::move(processVars)) {
     const INT4 kind = plot.settings.kind;
-    templateName = kind == 2 ? "MixPlotTraceSettings" : "MixPlotContSurfSettings";
+    templateName = kind == 2   ? "MixPlotTraceSettings"
+                   : kind == 3 ? "MixPlotSimpSettings"
+                               : "MixPlotContSurfSettings";
     caption = kind == 2   ? "Response Trace Plot - Settings"
+              : kind == 3 ? "Simplex Design Plot - Settings"
               : kind == 1 ? "Contour/Surface (Wireframe) Plots - Surface - Settings"
               : kind == 4 ? "Overlaid Contour Plot - Settings"
                           : "Contour/Surface (Wireframe) Plots - Contour - Settings";
@@ -639,7 +671,17 @@ CmMixPlotSettingsDlg::CmMixPlotSettingsDlg(const CmDesignBlock& design, MixPlotR
     m_totals.erase(std::unique(m_totals.begin(), m_totals.end()), m_totals.end());
 }
 
+// The simplex design plot holds what it includes; the other plots hold the process variables
+// their models use and the amount of a design with several totals.
+bool CmMixPlotSettingsDlg::mProcessApplies() const {
+    if (m_plot.settings.kind == 3 && m_plot.settings.processInPlot == 0)
+        return false;
+    return !m_processVars.empty() && !allLevels;
+}
+
 bool CmMixPlotSettingsDlg::mAmountApplies() const {
+    if (m_plot.settings.kind == 3)
+        return m_plot.settings.amountInPlot && !m_totals.empty() && !allAmounts;
     return m_totals.size() > 1 && !allAmounts;
 }
 
@@ -668,6 +710,45 @@ std::vector<std::string> commonTexts(const std::vector<double>& values) {
 // The coded setting of a hold choice: 0 middle, 1 high, 2 low.
 double codedSetting(INT4 choice) {
     return choice == 1 ? 1.0 : choice == 0 ? 0.0 : -1.0;
+}
+
+// A hold choice's radio and its code in the record (2 low, 0 middle, 1 high).
+struct HoldRadio {
+    uint32_t id;
+    INT4 code;
+    const char* text;
+};
+
+const std::vector<HoldRadio> kComponentRadios = {{kMPComponentLower, 2, "Lo&wer bound setting"},
+                                                 {kMPComponentMiddle, 0, "Mi&ddle setting"},
+                                                 {kMPComponentUpper, 1, "&Upper bound setting"}};
+const std::vector<HoldRadio> kSimplexComponentRadios = {{kMPSimplexLower, 2, "Lo&wer bound setting"},
+                                                        {kMPSimplexUpper, 1, "&Upper bound setting"}};
+const std::vector<HoldRadio> kProcessRadios = {{kMPProcessLow, 2, "&Low setting"},
+                                               {kMPProcessMiddle, 0, "&Middle setting"},
+                                               {kMPProcessHigh, 1, "&High setting"}};
+const std::vector<HoldRadio> kSimplexProcessRadios = {{kMPSimplexLow, 2, "&Low setting"},
+                                                      {kMPSimplexHigh, 1, "&High setting"}};
+
+// The code of the checked radio; 2 when none is.
+INT4 checkedCode(host::WindowId d, const std::vector<HoldRadio>& radios) {
+    for (const HoldRadio& r : radios)
+        if (host::isChecked(d, r.id))
+            return r.code;
+    return 2;
+}
+
+void checkCode(host::WindowId d, const std::vector<HoldRadio>& radios, INT4 code) {
+    for (const HoldRadio& r : radios)
+        host::setCheck(d, r.id, r.code == code);
+}
+
+// The code of a radio among them; -1 when it is none of them.
+INT4 codeOf(const std::vector<HoldRadio>& radios, uint32_t id) {
+    for (const HoldRadio& r : radios)
+        if (r.id == id)
+            return r.code;
+    return -1;
 }
 
 } // namespace
@@ -743,7 +824,8 @@ void CmMixPlotSettingsDlg::mShowProcessSettings(const std::vector<double>& coded
     const std::vector<std::string> texts = commonTexts(coded);
     for (std::size_t k = 0; k < m_processVars.size(); ++k) {
         const uint32_t id = kMPProcessSetting + static_cast<uint32_t>(k);
-        if (m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text)
+        if (m_plot.settings.kind == 3 ||
+            m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text)
             host::listSetSelection(d, id, coded[k] > 0 ? 1 : 0);
         else
             CmDlgEdit(d, id).mSetText(texts[k]);
@@ -756,11 +838,12 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     s.processHolds.resize(std::max<std::size_t>(s.processHolds.size(), 7), 0.0);
     s.componentHolds.resize(std::max<std::size_t>(s.componentHolds.size(), 50), 0.0);
     const bool components = mComponentApplies();
+    const std::vector<HoldRadio>& componentRadios = s.kind == 3 ? kSimplexComponentRadios : kComponentRadios;
+    const std::vector<HoldRadio>& processRadios = s.kind == 3 ? kSimplexProcessRadios : kProcessRadios;
     if (s.kind != 2) {
         host::addControl(d, host::ControlKind::Static, kMPHoldComponentLabel, "Hold components at:");
-        radio(d, kMPComponentLower, "Lo&wer bound setting");
-        radio(d, kMPComponentMiddle, "Mi&ddle setting");
-        radio(d, kMPComponentUpper, "&Upper bound setting");
+        for (const HoldRadio& r : componentRadios)
+            radio(d, r.id, r.text);
         const std::size_t rows = components ? std::min<std::size_t>(m_design.factors.size(), 50) : 3;
         for (std::size_t i = 0; i < rows; ++i) {
             const uint32_t id = kMPComponentSetting + static_cast<uint32_t>(i);
@@ -770,15 +853,13 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
             host::addControl(d, host::ControlKind::Edit, id, "");
             enable(d, id, components);
         }
-        INT4 choice = m_plot.componentHoldChoice;
+        const INT4 choice = m_plot.componentHoldChoice;
         if (choice < 0 || choice > 2)
             mAssert("false", "CmMixPlotSettingsDlg", 0);
-        host::setCheck(d, kMPComponentLower, choice == 2);
-        host::setCheck(d, kMPComponentMiddle, choice == 0);
-        host::setCheck(d, kMPComponentUpper, choice == 1);
+        checkCode(d, componentRadios, choice);
         enable(d, kMPHoldComponentLabel, components);
-        for (uint32_t id : {kMPComponentLower, kMPComponentMiddle, kMPComponentUpper})
-            enable(d, id, components && componentMode);
+        for (const HoldRadio& r : componentRadios)
+            enable(d, r.id, components && componentMode);
         if (components)
             mShowComponentSettings(std::vector<double>(
                 s.componentHolds.begin(),
@@ -786,9 +867,8 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
                     static_cast<std::ptrdiff_t>(std::min<std::size_t>(m_design.factors.size(), 50))));
     }
     host::addControl(d, host::ControlKind::Static, kMPHoldProcessLabel, "Hold process variables at:");
-    radio(d, kMPProcessLow, "&Low setting");
-    radio(d, kMPProcessMiddle, "&Middle setting");
-    radio(d, kMPProcessHigh, "&High setting");
+    for (const HoldRadio& r : processRadios)
+        radio(d, r.id, r.text);
     // One row per process variable shown; without any, three empty rows that take no input.
     const bool process = mProcessApplies();
     const std::size_t rows = process ? m_processVars.size() : 3;
@@ -803,7 +883,7 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
         const auto j = static_cast<std::size_t>(m_processVars[k]);
         const CmDesignFactor& f = m_design.processVariables[j];
         label(d, "X" + std::to_string(j + 1) + "  " + trimmed(f.name) + ":");
-        if (f.text) {
+        if (f.text || s.kind == 3) {
             list(d, id);
             host::listAddString(d, id, "-1");
             host::listAddString(d, id, "1");
@@ -819,26 +899,26 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     INT4 choice = m_plot.processHoldChoice;
     if (choice < 0 || choice > 2)
         mAssert("false", "CmMixPlotSettingsDlg", 0);
-    if (text && choice == 0)
+    if ((text || s.kind == 3) && choice == 0)
         choice = 2;
-    host::setCheck(d, kMPProcessLow, choice == 2);
-    host::setCheck(d, kMPProcessMiddle, choice == 0);
-    host::setCheck(d, kMPProcessHigh, choice == 1);
-    for (uint32_t id : {kMPHoldProcessLabel, kMPProcessLow, kMPProcessHigh})
-        enable(d, id, process);
-    enable(d, kMPProcessMiddle, process && !text);
+    checkCode(d, processRadios, choice);
+    enable(d, kMPHoldProcessLabel, process);
+    for (const HoldRadio& r : processRadios)
+        enable(d, r.id, process && !(text && r.code == 0));
     if (process) {
         std::vector<double> coded;
         for (INT4 j : m_processVars)
             coded.push_back(s.processHolds[static_cast<std::size_t>(j)]);
         mShowProcessSettings(coded);
     }
-    // The amount: the mean of the distinct totals, then each total.
+    // The amount: the mean of the distinct totals, then each total (the simplex plot: the totals).
     std::vector<double> items;
-    double sum = 0;
-    for (double t : m_totals)
-        sum += t;
-    items.push_back(m_totals.empty() ? 1.0 : sum / static_cast<double>(m_totals.size()));
+    if (s.kind != 3) {
+        double sum = 0;
+        for (double t : m_totals)
+            sum += t;
+        items.push_back(m_totals.empty() ? 1.0 : sum / static_cast<double>(m_totals.size()));
+    }
     items.insert(items.end(), m_totals.begin(), m_totals.end());
     int selected = -1;
     const std::vector<std::string> texts = commonTexts(items);
@@ -866,17 +946,16 @@ void CmMixPlotSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
     if (closing)
         return;
-    if (id == kMPComponentLower || id == kMPComponentMiddle || id == kMPComponentUpper) {
+    const bool simplex = m_plot.settings.kind == 3;
+    if (const INT4 code = codeOf(simplex ? kSimplexComponentRadios : kComponentRadios, id); code >= 0) {
         if (mComponentApplies())
-            mShowComponentSettings(mComponentChoice(id == kMPComponentLower    ? 2
-                                                    : id == kMPComponentMiddle ? 0
-                                                                               : 1));
+            mShowComponentSettings(mComponentChoice(code));
         commandResult = true;
         return;
     }
-    if (id != kMPProcessLow && id != kMPProcessMiddle && id != kMPProcessHigh)
+    const INT4 choice = codeOf(simplex ? kSimplexProcessRadios : kProcessRadios, id);
+    if (choice < 0)
         return;
-    const INT4 choice = id == kMPProcessLow ? 2 : id == kMPProcessMiddle ? 0 : 1;
     if (mProcessApplies())
         mShowProcessSettings(std::vector<double>(m_processVars.size(), codedSetting(choice)));
     commandResult = true;
@@ -893,7 +972,7 @@ bool CmMixPlotSettingsDlg::mOnOK() {
         // Every row is checked before anything is kept.
         for (std::size_t k = 0; k < m_processVars.size(); ++k) {
             const uint32_t id = kMPProcessSetting + static_cast<uint32_t>(k);
-            if (m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text) {
+            if (s.kind == 3 || m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text) {
                 coded.push_back(host::listSelection(d, id) == 1 ? 1.0 : -1.0);
                 continue;
             }
@@ -911,23 +990,26 @@ bool CmMixPlotSettingsDlg::mOnOK() {
             coded.push_back(v);
         }
     }
+    const bool simplex = s.kind == 3;
     if (mComponentApplies() || m_reset)
-        m_plot.componentHoldChoice = host::isChecked(d, kMPComponentUpper)    ? 1
-                                     : host::isChecked(d, kMPComponentMiddle) ? 0
-                                                                              : 2;
+        m_plot.componentHoldChoice = checkedCode(d, simplex ? kSimplexComponentRadios : kComponentRadios);
     s.componentHolds.resize(std::max<std::size_t>(s.componentHolds.size(), 50), 0.0);
     for (std::size_t i = 0; i < amounts.size(); ++i)
         s.componentHolds[i] = amounts[i];
     if (mProcessApplies() || m_reset)
-        m_plot.processHoldChoice = host::isChecked(d, kMPProcessHigh)     ? 1
-                                   : host::isChecked(d, kMPProcessMiddle) ? 0
-                                                                          : 2;
+        m_plot.processHoldChoice = checkedCode(d, simplex ? kSimplexProcessRadios : kProcessRadios);
     s.processHolds.resize(std::max<std::size_t>(s.processHolds.size(), 7), 0.0);
     for (std::size_t k = 0; k < coded.size(); ++k)
         s.processHolds[static_cast<std::size_t>(m_processVars[k])] = coded[k];
-    // Item 0 is the mean of the totals, item k the k-th total.
+    // Item 0 is the mean of the totals, item k the k-th total; the simplex plot's items are the
+    // totals alone.
     const int item = host::listSelection(d, kMPAmountHold);
-    if (item > 0 && static_cast<std::size_t>(item) <= m_totals.size())
+    if (simplex) {
+        if (item >= 0 && static_cast<std::size_t>(item) < m_totals.size())
+            s.amountHold = m_totals[static_cast<std::size_t>(item)];
+        else if (!m_totals.empty())
+            s.amountHold = m_totals.front();
+    } else if (item > 0 && static_cast<std::size_t>(item) <= m_totals.size())
         s.amountHold = m_totals[static_cast<std::size_t>(item - 1)];
     else if (!m_totals.empty())
         s.amountHold = meanTotal(m_design);
@@ -937,16 +1019,12 @@ bool CmMixPlotSettingsDlg::mOnOK() {
 void CmMixPlotSettingsDlg::mResetDefaults() {
     const host::WindowId d = hwnd;
     m_reset = true;
-    if (host::childById(d, kMPComponentLower) != 0) {
-        host::setCheck(d, kMPComponentLower, true);
-        host::setCheck(d, kMPComponentMiddle, false);
-        host::setCheck(d, kMPComponentUpper, false);
-    }
+    const bool simplex = m_plot.settings.kind == 3;
+    if (m_plot.settings.kind != 2)
+        checkCode(d, simplex ? kSimplexComponentRadios : kComponentRadios, 2);
     if (mComponentApplies())
         mShowComponentSettings(mComponentChoice(2));
-    host::setCheck(d, kMPProcessLow, true);
-    host::setCheck(d, kMPProcessMiddle, false);
-    host::setCheck(d, kMPProcessHigh, false);
+    checkCode(d, simplex ? kSimplexProcessRadios : kProcessRadios, 2);
     if (mProcessApplies()) {
         mShowProcessSettings(std::vector<double>(m_processVars.size(), -1.0));
         host::setFocus(host::childById(d, kMPProcessSetting));
@@ -1409,6 +1487,7 @@ void CmMixPlotSetupDlg::mShow() {
     const uint32_t choice = s.singleTriplet && n >= 3  ? kMPTriplet
                             : s.fourPlots && m_contour ? kMPMatrix
                             : s.allTriplets            ? kMPAllTriplets
+                            : s.singlePair && p >= 2   ? kMPPair
                             : s.allPairs               ? kMPAllPairs
                             : n >= 3                   ? kMPTriplet
                                                        : kMPPair;

@@ -113,6 +113,11 @@ enum : uint32_t {
     kMPComponentMiddle = 7652,
     kMPComponentUpper = 7653,
     kMPComponentSetting = 8650,
+    // The simplex design plot's page: two-way choices.
+    kMPSimplexLower = 7706,
+    kMPSimplexUpper = 7707,
+    kMPSimplexLow = 7708,
+    kMPSimplexHigh = 7709,
 };
 
 // The first-use defaults of the simplex design plot record.
@@ -133,6 +138,7 @@ private:
     void mOnComponentsChoice();
     void mUpdatePlotAllBoxes();
     void mUpdateLabelRadios();
+    void mUpdateSettingsButton();
     const CmDesignBlock& m_design;
     MixPlotRecord& m_plot;
 };
@@ -185,8 +191,10 @@ private:
 // trace plot, whose components all move along the traces and so are held at nothing, and the
 // contour, surface and overlaid contour plots, whose components off the axes are held too: at
 // their lower bounds, middles or upper bounds, or as typed, in the design's units (over process
-// variables, every component is off the axes and the settings must sum to the total). OK checks
-// every row first and then keeps the hold values and the choices in the record.
+// variables, every component is off the axes and the settings must sum to the total), and the
+// simplex design plot, which holds at either end only (process variables at -1 or 1, the amount at
+// one of the totals) what the plot includes. OK checks every row first and then keeps the hold
+// values and the choices in the record.
 class CmMixPlotSettingsDlg : public CmModalDialog {
 public:
     // `processVars`: the process variables (from 0) that the plotted responses' models use.
@@ -205,7 +213,7 @@ protected:
     void mResetDefaults() override;
 
 private:
-    bool mProcessApplies() const { return !m_processVars.empty() && !allLevels; }
+    bool mProcessApplies() const;
     bool mAmountApplies() const;
     bool mHasTextProcessVar() const;
     void mShowProcessSettings(const std::vector<double>& coded);

@@ -355,9 +355,22 @@ private:
             widget->setVisible(control.visible);
             switch (control.kind) {
             case kCheckBox:
-            case kRadioButton:
                 static_cast<QAbstractButton*>(widget)->setChecked(control.checked);
                 break;
+            case kRadioButton: {
+                // An exclusive group keeps its checked button checked; the model may uncheck it
+                // (one choice whose radios lists split into groups of their own).
+                auto* radio = static_cast<QAbstractButton*>(widget);
+                QButtonGroup* group = radio->group();
+                if (group != nullptr && !control.checked && radio->isChecked()) {
+                    group->setExclusive(false);
+                    radio->setChecked(false);
+                    group->setExclusive(true);
+                } else {
+                    radio->setChecked(control.checked);
+                }
+                break;
+            }
             case kListBox: {
                 auto* list = static_cast<QListWidget*>(widget);
                 list->clear();
