@@ -138,15 +138,21 @@ void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
             it->second();
         return;
     }
-    if (!m_varList || closing)
+    if (list == 0 || closing)
         return;
+    // A variable field that takes the focus gets the list back (refilled for it when the
+    // framework runs the list); the list taking the focus gets Select when it has something.
     if (code == host::EN_SETFOCUS && isVarField(id)) {
         varTarget = id;
-        host::enableWindow(list, true);
-        mFillVarList(id);
-        m_varList->mEnable(m_varList->mCount() > 0);
+        if (m_varList) {
+            host::enableWindow(list, true);
+            mFillVarList(id);
+            m_varList->mEnable(m_varList->mCount() > 0);
+        } else if (host::listCount(d, kVarListId) > 0) {
+            host::enableWindow(list, true);
+        }
     } else if (code == host::LBN_SETFOCUS && id == kVarListId) {
-        host::enableWindow(host::childById(d, kVarSelectId), m_varList->mCount() > 0);
+        host::enableWindow(host::childById(d, kVarSelectId), host::listCount(d, kVarListId) > 0);
     }
 }
 
