@@ -1376,6 +1376,14 @@ bool CmMixDesignOptionsDlg::mOnInitDialog() {
         CmDlgEdit(d, kMixBase).mSetText(std::to_string(static_cast<UINT4>(m_design.randomSeed)));
     enable(d, kMixBaseLabel, m_design.randomize);
     enable(d, kMixBase, m_design.randomize);
+    mCheckOnFocusLoss(kMixBase, [this] {
+        CmDlgEdit base(hwnd, kMixBase);
+        base.low = 1;
+        base.high = 2147000000;
+        base.rangeKind = 3;
+        base.emptyAllowed = true;
+        base.mValidateIntegerOnExit();
+    });
     return true;
 }
 
