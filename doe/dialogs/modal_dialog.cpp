@@ -128,10 +128,13 @@ void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
     if (code == host::EN_KILLFOCUS || code == host::LBN_KILLFOCUS) {
         // No field complains while the user goes to Cancel, nor while he goes from the first
         // variable field to the list to pick a variable for it.
+        // Nor while OK runs or the defaults go back (which may move the focus themselves).
+        if (closing || m_resetting)
+            return;
         const host::WindowId next = host::focusWindow();
         skipValidation = (next != 0 && next == cancelHandle) ||
                          (next != 0 && next == list && host::childById(d, kVarFieldFirst) != 0);
-        if (closing || skipValidation)
+        if (skipValidation)
             return;
         const auto it = m_focusChecks.find(id);
         if (it != m_focusChecks.end() && it->second)
@@ -157,9 +160,9 @@ void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
 }
 
 void CmModalDialog::mOnResetKey() {
-    skipValidation = true;
+    skipValidation = m_resetting = true;
     mResetDefaults();
-    skipValidation = false;
+    skipValidation = m_resetting = false;
 }
 
 host::LRESULT CmModalDialog::mDispatch(const host::Message& m) {

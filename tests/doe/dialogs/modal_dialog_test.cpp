@@ -200,7 +200,10 @@ protected:
     }
     void mOnCommand(host::WPARAM, host::LPARAM) override {}
     bool mOnOK() override { return true; }
-    void mResetDefaults() override {}
+    void mResetDefaults() override {
+        host::setFocus(host::childById(hwnd, 7190));
+        host::setWindowText(host::childById(hwnd, 7201), "0.1");
+    }
 };
 
 void deliverPosted(host::WindowId d) {
@@ -257,6 +260,12 @@ TEST_F(ModalDialogTest, AFieldLosingTheFocusIsCheckedExceptOnTheWayToCancel) {
         EXPECT_TRUE(host::editSelection(d, 7201, start, length));
         EXPECT_EQ(start, 0);
         EXPECT_EQ(length, 1);
+        // Nor does Reset Defaults moving the focus away from a bad field.
+        focus(7201);
+        host::setWindowText(host::childById(d, 7201), "7");
+        dialog.mOnResetKey();
+        deliverPosted(d);
+        EXPECT_EQ(host::windowTitle(host::childById(d, 7201)), "0.1");
         // Going from the field to Cancel checks nothing.
         focus(7201);
         host::setWindowText(host::childById(d, 7201), "abc");
