@@ -286,17 +286,34 @@ INT4 mLargestLatticeDegree(INT4 n) {
 }
 
 std::vector<std::string> mMixtureDesignLines() {
-    std::vector<std::string> lines = {"Available Simplex Designs (Number of Components: Number of Runs)"};
-    std::string centroid = "Centroid: ";
-    for (INT4 q = 2; q <= 10; ++q)
-        centroid += std::to_string(q) + ": " + std::to_string((1 << q) - 1) + (q < 10 ? ",  " : "");
+    // A table in characters of one width: a row per design, a column per number of components
+    // (2 to 20), the runs where the design exists.
+    constexpr INT4 kFirst = 2, kLast = 20;
+    constexpr std::size_t kLabelWidth = 12;
+    const auto cell = [](INT4 n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%5d", static_cast<int>(n));
+        return std::string(text);
+    };
+    const auto row = [](std::string label) {
+        label.resize(kLabelWidth, ' ');
+        return label;
+    };
+    std::vector<std::string> lines = {"Available Simplex Designs (with Number of Runs)",
+                                      row("") + "  Number of Components"};
+    std::string heading = row("Design");
+    for (INT4 q = kFirst; q <= kLast; ++q)
+        heading += cell(q);
+    lines.push_back(heading);
+    std::string centroid = row("Centroid");
+    for (INT4 q = kFirst; q <= 10; ++q)
+        centroid += cell((1 << q) - 1);
     lines.push_back(centroid);
     static const INT4 kLastCount[] = {20, 20, 17, 11, 8, 7, 6, 5, 5, 5};
     for (INT4 deg = 1; deg <= 10; ++deg) {
-        std::string line = "Lattice " + std::to_string(deg) + ": ";
-        for (INT4 q = 2; q <= kLastCount[deg - 1]; ++q)
-            line += std::to_string(q) + ": " + std::to_string(deg == 1 ? q : binomial(q + deg - 1, deg)) +
-                    (q < kLastCount[deg - 1] ? ",  " : "");
+        std::string line = row("Lattice " + std::to_string(deg));
+        for (INT4 q = kFirst; q <= kLastCount[deg - 1]; ++q)
+            line += cell(deg == 1 ? q : binomial(q + deg - 1, deg));
         lines.push_back(line);
     }
     return lines;
@@ -1359,6 +1376,14 @@ bool CmMixDesignOptionsDlg::mOnInitDialog() {
         CmDlgEdit(d, kMixBase).mSetText(std::to_string(static_cast<UINT4>(m_design.randomSeed)));
     enable(d, kMixBaseLabel, m_design.randomize);
     enable(d, kMixBase, m_design.randomize);
+    mCheckOnFocusLoss(kMixBase, [this] {
+        CmDlgEdit base(hwnd, kMixBase);
+        base.low = 1;
+        base.high = 2147000000;
+        base.rangeKind = 3;
+        base.emptyAllowed = true;
+        base.mValidateIntegerOnExit();
+    });
     return true;
 }
 
@@ -1454,8 +1479,12 @@ CmMixDesignDisplayDlg::CmMixDesignDisplayDlg() {
 }
 
 bool CmMixDesignDisplayDlg::mOnInitDialog() {
-    for (const std::string& line : mMixtureDesignLines())
-        label(hwnd, line);
+    const std::vector<std::string> lines = mMixtureDesignLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const host::WindowId shown = host::addControl(hwnd, host::ControlKind::Static, 0xFFFF, lines[i]);
+        // The table's rows line up in characters of one width (the title is plain text).
+        host::setControlFixedPitch(shown, i > 0);
+    }
     okCancelReset(hwnd, false);
     return true;
 }

@@ -128,32 +128,41 @@ void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
     if (code == host::EN_KILLFOCUS || code == host::LBN_KILLFOCUS) {
         // No field complains while the user goes to Cancel, nor while he goes from the first
         // variable field to the list to pick a variable for it.
+        // Nor while OK runs or the defaults go back (which may move the focus themselves).
+        if (closing || m_resetting)
+            return;
         const host::WindowId next = host::focusWindow();
         skipValidation = (next != 0 && next == cancelHandle) ||
                          (next != 0 && next == list && host::childById(d, kVarFieldFirst) != 0);
-        if (closing || skipValidation)
+        if (skipValidation)
             return;
         const auto it = m_focusChecks.find(id);
         if (it != m_focusChecks.end() && it->second)
             it->second();
         return;
     }
-    if (!m_varList || closing)
+    if (list == 0 || closing)
         return;
+    // A variable field that takes the focus gets the list back (refilled for it when the
+    // framework runs the list); the list taking the focus gets Select when it has something.
     if (code == host::EN_SETFOCUS && isVarField(id)) {
         varTarget = id;
-        host::enableWindow(list, true);
-        mFillVarList(id);
-        m_varList->mEnable(m_varList->mCount() > 0);
+        if (m_varList) {
+            host::enableWindow(list, true);
+            mFillVarList(id);
+            m_varList->mEnable(m_varList->mCount() > 0);
+        } else if (host::listCount(d, kVarListId) > 0) {
+            host::enableWindow(list, true);
+        }
     } else if (code == host::LBN_SETFOCUS && id == kVarListId) {
-        host::enableWindow(host::childById(d, kVarSelectId), m_varList->mCount() > 0);
+        host::enableWindow(host::childById(d, kVarSelectId), host::listCount(d, kVarListId) > 0);
     }
 }
 
 void CmModalDialog::mOnResetKey() {
-    skipValidation = true;
+    skipValidation = m_resetting = true;
     mResetDefaults();
-    skipValidation = false;
+    skipValidation = m_resetting = false;
 }
 
 host::LRESULT CmModalDialog::mDispatch(const host::Message& m) {

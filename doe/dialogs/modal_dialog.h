@@ -81,6 +81,7 @@ private:
     void mOnFocusNotice(uint32_t id, uint32_t code);
     std::unique_ptr<CmDlgVarList> m_varList;
     std::map<uint32_t, std::function<void()>> m_focusChecks;
+    bool m_resetting = false;
 };
 
 // The text a failed field check leaves for the dialog to show.

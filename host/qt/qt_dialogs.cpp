@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,8 @@ namespace {
 // front-end interface.
 enum : unsigned { kButtonsMask = 0xF, kIconMask = 0xF0, kDefaultSecond = 0x100 };
 enum : int { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
+// The button of a design dialog that puts its controls back to their defaults (F3 presses it).
+constexpr uint32_t kResetDefaults = 10000;
 enum ControlKind { kButton, kCheckBox, kRadioButton, kListBox, kEdit, kStatic, kTrackBar };
 
 struct BoxButton {
@@ -193,6 +196,18 @@ public:
     }
 
 protected:
+    // F3 presses a dialog's Reset Defaults button (id 10000) when it has an enabled one.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+            const auto it = widgets_.find(kResetDefaults);
+            if (it != widgets_.end() && it->second.second->isEnabled() && it->second.second->isVisible()) {
+                press(kResetDefaults);
+                return;
+            }
+        }
+        QDialog::keyPressEvent(event);
+    }
+
     void reject() override {
         // Escape and the close box act as the Cancel button does.
         // A modeless dialog the model keeps open stays: the model decides when it goes.

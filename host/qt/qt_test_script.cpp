@@ -997,6 +997,11 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
                 // before the next line acts.
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
+        } else if (words[0] == "key" && words.size() > 1 && words[1] == "F3") {
+            // The key goes to the control with the focus, and on to the dialog when it has no use for it.
+            QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
         } else if (words[0] == "shot") {
             shootDialog(dialog);
         } else if (words[0] == "show" && words.size() > 1) {

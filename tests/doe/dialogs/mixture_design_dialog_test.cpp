@@ -45,11 +45,20 @@ TEST_F(MixtureDesignDialogTest, LargestLatticeDegreesAndTheAvailableDesigns) {
     for (const auto& [n, degree] : cases)
         EXPECT_EQ(mLargestLatticeDegree(n), degree) << n;
     const std::vector<std::string> lines = mMixtureDesignLines();
-    ASSERT_EQ(lines.size(), 12u);
-    EXPECT_NE(lines[1].find("10: 1023"), std::string::npos);
+    ASSERT_EQ(lines.size(), 14u);
+    // Each count stands under its number of components.
+    const auto under = [&lines](std::size_t row, INT4 components) {
+        const std::size_t end =
+            lines[2].find(" " + std::to_string(components) + (components < 20 ? " " : ""));
+        const std::size_t stop = end + 1 + std::to_string(components).size();
+        const std::size_t start = lines[row].find_last_of(' ', stop - 1) + 1;
+        return lines[row].substr(start, stop - start);
+    };
+    EXPECT_EQ(under(3, 10), "1023");
     // C(q + d - 1, d): lattice 3 of 17 components, the last of its row.
-    EXPECT_NE(lines[4].find("17: 969"), std::string::npos);
-    EXPECT_EQ(lines[11].substr(lines[11].rfind(' ') + 1), "1001");
+    EXPECT_EQ(under(6, 17), "969");
+    EXPECT_EQ(lines[6].size(), lines[2].find(" 17") + 3);
+    EXPECT_EQ(lines[13].substr(lines[13].rfind(' ') + 1), "1001");
 }
 
 TEST_F(MixtureDesignDialogTest, ConstraintsTypedOnTheirPage) {

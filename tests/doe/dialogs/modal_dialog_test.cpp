@@ -200,7 +200,10 @@ protected:
     }
     void mOnCommand(host::WPARAM, host::LPARAM) override {}
     bool mOnOK() override { return true; }
-    void mResetDefaults() override {}
+    void mResetDefaults() override {
+        host::setFocus(host::childById(hwnd, 7190));
+        host::setWindowText(host::childById(hwnd, 7201), "0.1");
+    }
 };
 
 void deliverPosted(host::WindowId d) {
@@ -257,6 +260,12 @@ TEST_F(ModalDialogTest, AFieldLosingTheFocusIsCheckedExceptOnTheWayToCancel) {
         EXPECT_TRUE(host::editSelection(d, 7201, start, length));
         EXPECT_EQ(start, 0);
         EXPECT_EQ(length, 1);
+        // Nor does Reset Defaults moving the focus away from a bad field.
+        focus(7201);
+        host::setWindowText(host::childById(d, 7201), "7");
+        dialog.mOnResetKey();
+        deliverPosted(d);
+        EXPECT_EQ(host::windowTitle(host::childById(d, 7201)), "0.1");
         // Going from the field to Cancel checks nothing.
         focus(7201);
         host::setWindowText(host::childById(d, 7201), "abc");
@@ -268,6 +277,43 @@ TEST_F(ModalDialogTest, AFieldLosingTheFocusIsCheckedExceptOnTheWayToCancel) {
     EXPECT_EQ(boxesInFocusChange, 0u);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Please enter a number greater than 0 and less than 1.");
+}
+
+// A dialog that runs its variable list itself: the framework still turns the list off when the
+// focus leaves the variable fields and on again when one of them takes it.
+class OwnListDialog : public CmModalDialog {
+public:
+    OwnListDialog() { templateName = "OwnList"; }
+
+protected:
+    bool mOnInitDialog() override {
+        host::addControl(hwnd, host::ControlKind::ListBox, kVarListId, "");
+        host::listAddString(hwnd, kVarListId, "C1 Temp");
+        host::addControl(hwnd, host::ControlKind::Button, kVarSelectId, "Select");
+        host::addControl(hwnd, host::ControlKind::Edit, 7190, "");
+        host::addControl(hwnd, host::ControlKind::Edit, 7300, "");
+        return true;
+    }
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override { return true; }
+    void mResetDefaults() override {}
+};
+
+TEST_F(ModalDialogTest, AListTheDialogRunsItselfFollowsTheFocusToo) {
+    OwnListDialog dialog;
+    host::setDialogResponder([&](host::WindowId d) {
+        const auto enabled = [d](uint32_t id) { return host::isWindowEnabled(host::childById(d, id)); };
+        host::setFocus(host::childById(d, 7300));
+        EXPECT_FALSE(enabled(kVarListId));
+        EXPECT_FALSE(enabled(kVarSelectId));
+        host::setFocus(host::childById(d, 7190));
+        EXPECT_TRUE(enabled(kVarListId));
+        host::setFocus(host::childById(d, kVarListId));
+        EXPECT_TRUE(enabled(kVarSelectId));
+        EXPECT_EQ(host::listItems(d, kVarListId), (std::vector<std::string>{"C1 Temp"}));
+        host::clickButton(d, host::IDOK);
+    });
+    EXPECT_TRUE(dialog.mDoModal(0));
 }
 
 TEST_F(ModalDialogTest, TheSelectionAsTypedText) {
