@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -426,6 +427,11 @@ struct FactorPass {
     CmColumnExtremes extremes;
     double responseSum = 0.0, responseLow = 0.0, responseHigh = 0.0;
     INT4 responseCount = 0;
+    // With fewer than kNotUsed distinct values, each row's value's number among them in a byte
+    // (kNotUsed for a row not used): the sums then read these and not the factor's cells.
+    static constexpr uint8_t kNotUsed = 255;
+    std::unique_ptr<uint8_t[]> numbers;
+    bool numbered = false;
 };
 
 // False (the general path then reads the columns) unless every factor value present is a whole
@@ -447,10 +453,23 @@ struct FactorPass {
         ++first;
     if (first < rows && std::fabs(x[first]) < 0x1p31)
         whole.base = x[first] - kReach;
-    // by place in the window: a used row of the value (its number), -1 for none; one place more
-    // at the end, where the rows that are not used mark
+    // by place in the window: the value's number among those found (in the order of their first
+    // used rows), -1 for none; one place more at the end, where the rows that are not used go
     std::vector<INT4> slot(static_cast<std::size_t>(kWindow) + 1, -1);
+    slot.back() = FactorPass::kNotUsed;
     const double base = whole.base;
+    pass.numbers.reset(new uint8_t[static_cast<std::size_t>(std::max(rows, 1))]);
+    uint8_t* const numbers = pass.numbers.get();
+    // the number of the value at a place (a new value gets the next, its row kept)
+    auto numberAt = [&slot, &pass](std::size_t place, INT4 row) {
+        INT4 j = slot[place];
+        if (j < 0) {
+            j = static_cast<INT4>(pass.firstRows.size());
+            slot[place] = j;
+            pass.firstRows.push_back(row);
+        }
+        return static_cast<uint8_t>(j);
+    };
     INT4 r = 0;
 #if defined(__SSE2__)
     // Two rows at a time while every factor value present lies within the window; the responses
@@ -489,8 +508,9 @@ struct FactorPass {
             const __m128i unusedLanes = _mm_shuffle_epi32(_mm_castpd_si128(unused), 0x08);
             const __m128i at =
                 _mm_or_si128(_mm_and_si128(unusedLanes, vSpare), _mm_andnot_si128(unusedLanes, place));
-            slot[static_cast<std::size_t>(_mm_cvtsi128_si32(at))] = r + 1;
-            slot[static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 0x01)))] = r + 2;
+            numbers[r] = numberAt(static_cast<std::size_t>(_mm_cvtsi128_si32(at)), r + 1);
+            numbers[r + 1] =
+                numberAt(static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 0x01))), r + 2);
         }
         double lanes[2];
         _mm_storeu_pd(lanes, yLows);
@@ -510,26 +530,23 @@ struct FactorPass {
         count += present ? 1 : 0;
         yLow = present && w < yLow ? w : yLow;
         yHigh = present && w > yHigh ? w : yHigh;
+        numbers[r] = FactorPass::kNotUsed;
         if (v == kMissingValue)
             continue;
         if (!(std::fabs(v) < 0x1p31) || v != static_cast<double>(static_cast<int64_t>(v)))
             return false;
         xLow = v < xLow ? v : xLow;
         xHigh = v > xHigh ? v : xHigh;
+        numbers[r] = FactorPass::kNotUsed;
         if (w == kMissingValue)
             continue;
         const double d = v - base;
         if (!(d >= 0.0 && d < static_cast<double>(kWindow)))
             return false;
-        slot[static_cast<std::size_t>(d)] = r + 1;
+        numbers[r] = numberAt(static_cast<std::size_t>(d), r + 1);
     }
-    // the values found, each with one used row, and each value's number among them
     slot.pop_back();
-    for (std::size_t place = 0; place < slot.size(); ++place)
-        if (slot[place] >= 0) {
-            pass.firstRows.push_back(slot[place]);
-            slot[place] = static_cast<INT4>(pass.firstRows.size()) - 1;
-        }
+    pass.numbered = pass.firstRows.size() < FactorPass::kNotUsed;
     if (!pass.firstRows.empty())
         whole.slot = std::move(slot);
     if (!(std::fabs(xLow) < 0x1p31 && std::fabs(xHigh) < 0x1p31) && xLow <= xHigh)
@@ -806,12 +823,21 @@ void runOneWay() {
         const INT4* const slot = pass.whole.slot.data();
         const INT4* const at = positionOf.data();
         const double base = pass.whole.base;
-        auto position = [x, y, slot, at, base](INT4 r) {
-            if (y[r] == kMissingValue || x[r] == kMissingValue)
-                return -1;
-            return at[slot[static_cast<int64_t>(x[r] - base)]];
-        };
-        accumulateByLevel(y, rows, m, k, position, S.data(), Q.data(), n.data());
+        if (pass.numbered) {
+            const uint8_t* const numbers = pass.numbers.get();
+            auto numbered = [numbers, at](INT4 r) {
+                const uint8_t j = numbers[r];
+                return j == FactorPass::kNotUsed ? -1 : at[j];
+            };
+            accumulateByLevel(y, rows, m, k, numbered, S.data(), Q.data(), n.data());
+        } else {
+            auto position = [x, y, slot, at, base](INT4 r) {
+                if (y[r] == kMissingValue || x[r] == kMissingValue)
+                    return -1;
+                return at[slot[static_cast<int64_t>(x[r] - base)]];
+            };
+            accumulateByLevel(y, rows, m, k, position, S.data(), Q.data(), n.data());
+        }
     } else {
         mOneWayAccumulate(y, codes.data() + 1, rows, m, levels.data(), k, S.data(), Q.data(), n.data());
     }
