@@ -435,11 +435,12 @@ struct FactorPass {
 };
 
 // False (the general path then reads the columns) unless every factor value present is a whole
-// number and those of the used rows lie within a short range either side of the first. Kept out
-// of line: its loop keeps its sums in registers.
-[[gnu::noinline]] bool scanFactorAndResponse(INT4 factor, INT4 response, INT4 rows, FactorPass& pass) {
-    constexpr double kReach = 65536.0;
-    constexpr int64_t kWindow = 2 * static_cast<int64_t>(kReach);
+// number and those of the used rows lie within `reach` either side of the first (at most 65536).
+// Kept out of line: its loop keeps its sums in registers.
+[[gnu::noinline]] bool scanFactorAndResponse(INT4 factor, INT4 response, INT4 rows, double reach,
+                                             FactorPass& pass) {
+    const double kReach = reach;
+    const int64_t kWindow = 2 * static_cast<int64_t>(kReach);
     const double* const x = cellsOf(factor);
     const double* const y = cellsOf(response);
     const double xmiss = mGetConstsXMiss();
@@ -561,6 +562,15 @@ struct FactorPass {
     pass.responseLow = yLow;
     pass.responseHigh = yHigh;
     return true;
+}
+
+// The one pass: the usual factor's values lie close together, and a narrow window (a small table
+// of their places) is tried first; then the short range of wholeFactorValues.
+bool scanOneWayColumns(INT4 factor, INT4 response, INT4 rows, FactorPass& pass) {
+    if (scanFactorAndResponse(factor, response, rows, 128.0, pass))
+        return true;
+    pass = FactorPass{};
+    return scanFactorAndResponse(factor, response, rows, 65536.0, pass);
 }
 
 // The level (from 1) of the factor value of every row whose response and factor are both present
@@ -755,9 +765,8 @@ void runOneWay() {
     // one value are wanted, which the column mean would otherwise report.
     FactorPass pass;
     const bool onePass = mGetRCCharCtByRef(COLUMN_VARIABLE, factor) == 0 && St.i4ResidColumn == 0 &&
-                         mCountRowsInMask(rows) == rows &&
-                         scanFactorAndResponse(factor, response, rows, pass) && pass.responseCount >= 2 &&
-                         pass.responseHigh - pass.responseLow > 1e-100;
+                         mCountRowsInMask(rows) == rows && scanOneWayColumns(factor, response, rows, pass) &&
+                         pass.responseCount >= 2 && pass.responseHigh - pass.responseLow > 1e-100;
 
     // the level of every row where response and factor are both present
     INT4 levelCount = 0, levelTable = 0;
