@@ -733,7 +733,37 @@ void accumulateByLevel(const double* response, INT4 rows, double grandMean, INT4
         for (INT4 i = 0; i < size; ++i)
             if (at[i] >= 0)
                 block[next[static_cast<std::size_t>(at[i])]++] = response[first + i];
-        for (INT4 j = 0; j < k; ++j) {
+        // two levels at a time, side by side: each level's sums still take its rows in order
+        INT4 j = 0;
+        for (; j + 1 < k; j += 2) {
+            const std::size_t a = static_cast<std::size_t>(j), b = a + 1;
+            long double sumA = sums[a], squareA = squares[a], sumB = sums[b], squareB = squares[b];
+            INT4 i = blockCount[a], h = blockCount[b];
+            const INT4 endA = blockCount[a + 1], endB = blockCount[b + 1];
+            for (; i < endA && h < endB; ++i, ++h) {
+                const long double dA = static_cast<long double>(block[i]) - grandMean;
+                const long double dB = static_cast<long double>(block[h]) - grandMean;
+                sumA += dA;
+                squareA += dA * dA;
+                sumB += dB;
+                squareB += dB * dB;
+            }
+            for (; i < endA; ++i) {
+                const long double d = static_cast<long double>(block[i]) - grandMean;
+                sumA += d;
+                squareA += d * d;
+            }
+            for (; h < endB; ++h) {
+                const long double d = static_cast<long double>(block[h]) - grandMean;
+                sumB += d;
+                squareB += d * d;
+            }
+            sums[a] = sumA;
+            squares[a] = squareA;
+            sums[b] = sumB;
+            squares[b] = squareB;
+        }
+        for (; j < k; ++j) {
             long double sum = sums[static_cast<std::size_t>(j)],
                         square = squares[static_cast<std::size_t>(j)];
             for (INT4 i = blockCount[static_cast<std::size_t>(j)];
