@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -426,14 +427,20 @@ struct FactorPass {
     CmColumnExtremes extremes;
     double responseSum = 0.0, responseLow = 0.0, responseHigh = 0.0;
     INT4 responseCount = 0;
+    // With fewer than kNotUsed distinct values, each row's value's number among them in a byte
+    // (kNotUsed for a row not used): the sums then read these and not the factor's cells.
+    static constexpr uint8_t kNotUsed = 255;
+    std::unique_ptr<uint8_t[]> numbers;
+    bool numbered = false;
 };
 
 // False (the general path then reads the columns) unless every factor value present is a whole
-// number and those of the used rows lie within a short range either side of the first. Kept out
-// of line: its loop keeps its sums in registers.
-[[gnu::noinline]] bool scanFactorAndResponse(INT4 factor, INT4 response, INT4 rows, FactorPass& pass) {
-    constexpr double kReach = 65536.0;
-    constexpr int64_t kWindow = 2 * static_cast<int64_t>(kReach);
+// number and those of the used rows lie within `reach` either side of the first (at most 65536).
+// Kept out of line: its loop keeps its sums in registers.
+[[gnu::noinline]] bool scanFactorAndResponse(INT4 factor, INT4 response, INT4 rows, double reach,
+                                             FactorPass& pass) {
+    const double kReach = reach;
+    const int64_t kWindow = 2 * static_cast<int64_t>(kReach);
     const double* const x = cellsOf(factor);
     const double* const y = cellsOf(response);
     const double xmiss = mGetConstsXMiss();
@@ -447,10 +454,23 @@ struct FactorPass {
         ++first;
     if (first < rows && std::fabs(x[first]) < 0x1p31)
         whole.base = x[first] - kReach;
-    // by place in the window: a used row of the value (its number), -1 for none; one place more
-    // at the end, where the rows that are not used mark
+    // by place in the window: the value's number among those found (in the order of their first
+    // used rows), -1 for none; one place more at the end, where the rows that are not used go
     std::vector<INT4> slot(static_cast<std::size_t>(kWindow) + 1, -1);
+    slot.back() = FactorPass::kNotUsed;
     const double base = whole.base;
+    pass.numbers.reset(new uint8_t[static_cast<std::size_t>(std::max(rows, 1))]);
+    uint8_t* const numbers = pass.numbers.get();
+    // the number of the value at a place (a new value gets the next, its row kept)
+    auto numberAt = [&slot, &pass](std::size_t place, INT4 row) {
+        INT4 j = slot[place];
+        if (j < 0) {
+            j = static_cast<INT4>(pass.firstRows.size());
+            slot[place] = j;
+            pass.firstRows.push_back(row);
+        }
+        return static_cast<uint8_t>(j);
+    };
     INT4 r = 0;
 #if defined(__SSE2__)
     // Two rows at a time while every factor value present lies within the window; the responses
@@ -489,8 +509,9 @@ struct FactorPass {
             const __m128i unusedLanes = _mm_shuffle_epi32(_mm_castpd_si128(unused), 0x08);
             const __m128i at =
                 _mm_or_si128(_mm_and_si128(unusedLanes, vSpare), _mm_andnot_si128(unusedLanes, place));
-            slot[static_cast<std::size_t>(_mm_cvtsi128_si32(at))] = r + 1;
-            slot[static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 0x01)))] = r + 2;
+            numbers[r] = numberAt(static_cast<std::size_t>(_mm_cvtsi128_si32(at)), r + 1);
+            numbers[r + 1] =
+                numberAt(static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 0x01))), r + 2);
         }
         double lanes[2];
         _mm_storeu_pd(lanes, yLows);
@@ -510,26 +531,23 @@ struct FactorPass {
         count += present ? 1 : 0;
         yLow = present && w < yLow ? w : yLow;
         yHigh = present && w > yHigh ? w : yHigh;
+        numbers[r] = FactorPass::kNotUsed;
         if (v == kMissingValue)
             continue;
         if (!(std::fabs(v) < 0x1p31) || v != static_cast<double>(static_cast<int64_t>(v)))
             return false;
         xLow = v < xLow ? v : xLow;
         xHigh = v > xHigh ? v : xHigh;
+        numbers[r] = FactorPass::kNotUsed;
         if (w == kMissingValue)
             continue;
         const double d = v - base;
         if (!(d >= 0.0 && d < static_cast<double>(kWindow)))
             return false;
-        slot[static_cast<std::size_t>(d)] = r + 1;
+        numbers[r] = numberAt(static_cast<std::size_t>(d), r + 1);
     }
-    // the values found, each with one used row, and each value's number among them
     slot.pop_back();
-    for (std::size_t place = 0; place < slot.size(); ++place)
-        if (slot[place] >= 0) {
-            pass.firstRows.push_back(slot[place]);
-            slot[place] = static_cast<INT4>(pass.firstRows.size()) - 1;
-        }
+    pass.numbered = pass.firstRows.size() < FactorPass::kNotUsed;
     if (!pass.firstRows.empty())
         whole.slot = std::move(slot);
     if (!(std::fabs(xLow) < 0x1p31 && std::fabs(xHigh) < 0x1p31) && xLow <= xHigh)
@@ -544,6 +562,15 @@ struct FactorPass {
     pass.responseLow = yLow;
     pass.responseHigh = yHigh;
     return true;
+}
+
+// The one pass: the usual factor's values lie close together, and a narrow window (a small table
+// of their places) is tried first; then the short range of wholeFactorValues.
+bool scanOneWayColumns(INT4 factor, INT4 response, INT4 rows, FactorPass& pass) {
+    if (scanFactorAndResponse(factor, response, rows, 128.0, pass))
+        return true;
+    pass = FactorPass{};
+    return scanFactorAndResponse(factor, response, rows, 65536.0, pass);
 }
 
 // The level (from 1) of the factor value of every row whose response and factor are both present
@@ -706,7 +733,37 @@ void accumulateByLevel(const double* response, INT4 rows, double grandMean, INT4
         for (INT4 i = 0; i < size; ++i)
             if (at[i] >= 0)
                 block[next[static_cast<std::size_t>(at[i])]++] = response[first + i];
-        for (INT4 j = 0; j < k; ++j) {
+        // two levels at a time, side by side: each level's sums still take its rows in order
+        INT4 j = 0;
+        for (; j + 1 < k; j += 2) {
+            const std::size_t a = static_cast<std::size_t>(j), b = a + 1;
+            long double sumA = sums[a], squareA = squares[a], sumB = sums[b], squareB = squares[b];
+            INT4 i = blockCount[a], h = blockCount[b];
+            const INT4 endA = blockCount[a + 1], endB = blockCount[b + 1];
+            for (; i < endA && h < endB; ++i, ++h) {
+                const long double dA = static_cast<long double>(block[i]) - grandMean;
+                const long double dB = static_cast<long double>(block[h]) - grandMean;
+                sumA += dA;
+                squareA += dA * dA;
+                sumB += dB;
+                squareB += dB * dB;
+            }
+            for (; i < endA; ++i) {
+                const long double d = static_cast<long double>(block[i]) - grandMean;
+                sumA += d;
+                squareA += d * d;
+            }
+            for (; h < endB; ++h) {
+                const long double d = static_cast<long double>(block[h]) - grandMean;
+                sumB += d;
+                squareB += d * d;
+            }
+            sums[a] = sumA;
+            squares[a] = squareA;
+            sums[b] = sumB;
+            squares[b] = squareB;
+        }
+        for (; j < k; ++j) {
             long double sum = sums[static_cast<std::size_t>(j)],
                         square = squares[static_cast<std::size_t>(j)];
             for (INT4 i = blockCount[static_cast<std::size_t>(j)];
@@ -738,9 +795,8 @@ void runOneWay() {
     // one value are wanted, which the column mean would otherwise report.
     FactorPass pass;
     const bool onePass = mGetRCCharCtByRef(COLUMN_VARIABLE, factor) == 0 && St.i4ResidColumn == 0 &&
-                         mCountRowsInMask(rows) == rows &&
-                         scanFactorAndResponse(factor, response, rows, pass) && pass.responseCount >= 2 &&
-                         pass.responseHigh - pass.responseLow > 1e-100;
+                         mCountRowsInMask(rows) == rows && scanOneWayColumns(factor, response, rows, pass) &&
+                         pass.responseCount >= 2 && pass.responseHigh - pass.responseLow > 1e-100;
 
     // the level of every row where response and factor are both present
     INT4 levelCount = 0, levelTable = 0;
@@ -806,12 +862,21 @@ void runOneWay() {
         const INT4* const slot = pass.whole.slot.data();
         const INT4* const at = positionOf.data();
         const double base = pass.whole.base;
-        auto position = [x, y, slot, at, base](INT4 r) {
-            if (y[r] == kMissingValue || x[r] == kMissingValue)
-                return -1;
-            return at[slot[static_cast<int64_t>(x[r] - base)]];
-        };
-        accumulateByLevel(y, rows, m, k, position, S.data(), Q.data(), n.data());
+        if (pass.numbered) {
+            const uint8_t* const numbers = pass.numbers.get();
+            auto numbered = [numbers, at](INT4 r) {
+                const uint8_t j = numbers[r];
+                return j == FactorPass::kNotUsed ? -1 : at[j];
+            };
+            accumulateByLevel(y, rows, m, k, numbered, S.data(), Q.data(), n.data());
+        } else {
+            auto position = [x, y, slot, at, base](INT4 r) {
+                if (y[r] == kMissingValue || x[r] == kMissingValue)
+                    return -1;
+                return at[slot[static_cast<int64_t>(x[r] - base)]];
+            };
+            accumulateByLevel(y, rows, m, k, position, S.data(), Q.data(), n.data());
+        }
     } else {
         mOneWayAccumulate(y, codes.data() + 1, rows, m, levels.data(), k, S.data(), Q.data(), n.data());
     }

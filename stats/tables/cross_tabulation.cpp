@@ -730,9 +730,13 @@ const double* tableCells(INT4 offset) {
     return reinterpret_cast<const double*>(g_CellStore.at(offset + 1));
 }
 
-// The code of a cell of a column whose codes are pending: slot[x - lowest], -1 when missing.
+// The code of a cell of a column whose codes are pending: slot[x - lowest], -1 when missing (or,
+// should the column have changed since its scan, for a number the scan did not see).
 INT4 pendingCode(const CmTableClassVar& v, double x) {
-    return x < kMissingValue ? v.slot[static_cast<std::size_t>(static_cast<int64_t>(x - v.dLowest))] : -1;
+    const double d = x - v.dLowest;
+    return x < kMissingValue && d >= 0.0 && d < static_cast<double>(v.slot.size())
+               ? v.slot[static_cast<std::size_t>(d)]
+               : -1;
 }
 
 // Makes the codes of the rows of a variable whose codes are pending.
@@ -1065,14 +1069,17 @@ private:
         const std::vector<uint32_t> rowPlaces = places(r), colPlaces = places(c);
         const uint32_t rowMissing = r.bShowMissing != 0 ? 2 : 0, colMissing = c.bShowMissing != 0 ? 2 : 0;
         const double rowLowest = r.dLowest, colLowest = c.dLowest;
+        // (a number the scan did not see, should the column have changed since, is in no cell)
+        const double rowSpan = static_cast<double>(rowPlaces.size()),
+                     colSpan = static_cast<double>(colPlaces.size());
         for (std::size_t row = 0; row < rows; ++row) {
-            const double x = rowCells[row], y = colCells[row];
-            const uint32_t rp = x < kMissingValue
-                                    ? rowPlaces[static_cast<std::size_t>(static_cast<int64_t>(x - rowLowest))]
-                                    : rowMissing;
-            const uint32_t cp = y < kMissingValue
-                                    ? colPlaces[static_cast<std::size_t>(static_cast<int64_t>(y - colLowest))]
-                                    : colMissing;
+            const double x = rowCells[row] - rowLowest, y = colCells[row] - colLowest;
+            const uint32_t rp = !(rowCells[row] < kMissingValue) ? rowMissing
+                                : x >= 0.0 && x < rowSpan        ? rowPlaces[static_cast<std::size_t>(x)]
+                                                                 : 0;
+            const uint32_t cp = !(colCells[row] < kMissingValue) ? colMissing
+                                : y >= 0.0 && y < colSpan        ? colPlaces[static_cast<std::size_t>(y)]
+                                                                 : 0;
             ++counts[rp * cs + cp];
         }
     }

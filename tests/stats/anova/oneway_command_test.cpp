@@ -285,6 +285,19 @@ TEST_F(OneWayCommandTest, OnePassAndGeneralPathPrintTheSame) {
                   onePass[i].substr(std::min<std::size_t>(8, onePass[i].size())));
     EXPECT_EQ(general[7].substr(0, 8), "-3.0    ");
 
+    // the levels 100 times as far apart: past the narrow window of the one pass, within its
+    // short range
+    std::vector<double> apart;
+    for (const double v : factor)
+        apart.push_back(v == kMissingValue ? v : v * 100.0);
+    setColumn(7, apart);
+    const std::vector<std::string> wide = analysis({"ONEWAY C1 C7"});
+    ASSERT_EQ(wide.size(), onePass.size());
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        EXPECT_EQ(wide[i].substr(std::min<std::size_t>(8, wide[i].size())),
+                  onePass[i].substr(std::min<std::size_t>(8, onePass[i].size())));
+    EXPECT_EQ(wide[7].substr(0, 8), "-300    ");
+
     const auto identical = run({"ONEWAY C4 C2"});
     const auto identicalGeneral = run({"ONEWAY C4 C2 C6"});
     EXPECT_EQ(identical, identicalGeneral);

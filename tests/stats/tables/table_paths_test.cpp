@@ -8,6 +8,9 @@
 #include "commands/command_registration.h"
 #include "stats/nonparametric/nonparametric_support.h"
 #include "support/command_session.h"
+#include "worksheet/row_set.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,30 @@ TEST_F(TablePathsTest, TwoColumnsCountedFromTheirCellsPrintTheSameTables) {
 
 // The counts of a cell summed by place (COUNTS) and the weighted number of a column without
 // missing values taken over the cell's rows (N) are one number in every cell and margin.
+// Rows that the row mask leaves out take no part: the table of the rows kept is the table of
+// columns holding only them (the weights of the rows are then kept row by row).
+TEST_F(TablePathsTest, RowsLeftOutByTheMaskTakeNoPart) {
+    std::vector<double> a, b;
+    std::vector<INT4> flags;
+    for (INT4 r = 1; r <= 3000; ++r) {
+        const bool kept = r % 3 != 0;
+        flags.push_back(kept ? 1 : 0);
+        if (kept) {
+            a.push_back(cellValue(1, r).number);
+            b.push_back(cellValue(2, r).number);
+        }
+    }
+    setColumn(14, a);
+    setColumn(15, b);
+    const std::map<std::string, std::string> kept = {
+        {"C14", "C1"}, {"C15", "C2"}, {"C14:", "C1:"}, {"C14,", "C1,"}};
+    const auto whole = words("C14", "C15", {"CHISQUARE 3", "MISSING C14 C15"}, kept, "");
+    ASSERT_GT(whole.size(), 8u);
+    mGetCurrentWorksheet()->mGetRowSet().mSetFromFlags(flags);
+    EXPECT_EQ(words("C1", "C2", {"CHISQUARE 3", "MISSING C1 C2"}, {}, ""), whole);
+    mGetCurrentWorksheet()->mGetRowSet().mClear();
+}
+
 // With two columns and no FREQ column, the counts come from the columns' cells and N from the
 // rows' codes, made when a cell's rows are wanted.
 TEST_F(TablePathsTest, CountsByPlaceAreTheRowsOfEachCell) {
