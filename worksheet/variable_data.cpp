@@ -63,9 +63,11 @@ double nearestInteger(double y) {
 // as the two-lane code, and what is gathered from the lanes (extremes, whether all cells fit,
 // whether any is unusual) does not depend on the order in which the lanes are combined, so the
 // results are identical.
+bool g_wideAllowed = true;
+
 bool wideVectors() {
     static const bool wide = host::hasWideVectorRegisters();
-    return wide;
+    return wide && g_wideAllowed;
 }
 
 // The extremes of cells 0 .. r-1 folded into lo and hi, for the largest r <= n that is a
@@ -1625,6 +1627,14 @@ void meanAndDeviation(const std::vector<double>& values, double& mean, double& s
 
 void mForgetKnownExtremes() {
     ++g_knownExtremesEpoch;
+}
+
+void mAllowWideCellScans(bool allowed) {
+#if defined(__x86_64__)
+    g_wideAllowed = allowed;
+#else
+    (void)allowed;
+#endif
 }
 
 void CmVariableData::mGetMeanStdDev(INT4 col, double& mean, double& sd, bool useRowSet) const {
