@@ -23,7 +23,9 @@
 //                            replaces the old one)           R saveRDS uncompressed 0.07-0.09
 //                                                            (not forced to disk), numpy save 0.02-0.04
 //   RETRIEVE                 about 0.7 -> 0.35 -> 0.11-0.13 -> 0.08-0.10 (0.10-0.15)
-//                                                            R readRDS 0.08-0.11, numpy load 0.02-0.04
+//                            -> 0.059-0.070 (0.083-0.097)    R readRDS 0.08-0.12, numpy load 0.02-0.04
+//                            (each piece of a column looked over while in the cache, its pages
+//                            given memory in one call; six rounds, load 20-30)
 //   BLOG C1 = C2-C5          about 3.9 -> 2.1-2.6 (2.2-3.3)  R glm 2.8-3.8
 //   SORT C1 C2 (10^7)        1.4-1.7 -> 0.82-0.99 -> 0.56 (0.66-0.72)
 //                                                            R sort 0.72-0.99, numpy sort 0.93-1.11

@@ -1,7 +1,9 @@
 // The engine's index sort of 10^7 doubles against std::stable_sort of a copy of the same values
 // (the target: at most 1.5 times its time), on random, ascending, descending and all-equal data;
 // and the stable sort of indices by 32-bit keys. Each run sorts a fresh copy of the data; the copy
-// is made with the timer paused.
+// is made with the timer paused. Measured here (8 cores shared, load 20-30): random data 1.02-1.09 s
+// against 1.16-1.25 s, 0.87-0.92 of the stable sort; the ordered and all-equal shapes 16-21 ms
+// against 0.20-0.25 s.
 #include "numeric/sorting.h"
 
 #include <benchmark/benchmark.h>

@@ -63,9 +63,11 @@ double nearestInteger(double y) {
 // as the two-lane code, and what is gathered from the lanes (extremes, whether all cells fit,
 // whether any is unusual) does not depend on the order in which the lanes are combined, so the
 // results are identical.
+bool g_wideAllowed = true;
+
 bool wideVectors() {
     static const bool wide = host::hasWideVectorRegisters();
-    return wide;
+    return wide && g_wideAllowed;
 }
 
 // The extremes of cells 0 .. r-1 folded into lo and hi, for the largest r <= n that is a
@@ -1086,12 +1088,11 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols,
     if (n < 0)
         return mAssert("i4Rows >= 0 && i4Cols >= 0", __FILE__, __LINE__);
     // The cells are written a piece at a time; onPiece looks over each while it is in the cache.
-    // Fresh pages of the store are given memory a piece at a time before they are written.
-    const auto fillInPieces = [&fill, n](double* cells, const auto& onPiece, bool freshPages = false) {
+    // Fresh pages are given memory a piece at a time before they are written.
+    const auto fillInPieces = [&fill, n](double* cells, const auto& onPiece) {
         for (int64_t first = 0; first < n; first += kFillPiece) {
             const INT4 count = static_cast<INT4>(std::min<int64_t>(kFillPiece, n - first));
-            if (freshPages)
-                host::vm::prefault(cells + first, static_cast<size_t>(count) * sizeof(double));
+            host::vm::prefault(cells + first, static_cast<size_t>(count) * sizeof(double));
             if (!fill(cells + first, count))
                 return false;
             onPiece(cells + first, static_cast<INT4>(first), count);
@@ -1109,14 +1110,11 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols,
         UnusualTally tally;
         std::unique_ptr<BlockScan> scan =
             findExtremes ? std::make_unique<BlockScan>(static_cast<INT4>(n)) : nullptr;
-        const bool filled = fillInPieces(
-            cells,
-            [&tally, &scan](const double* piece, INT4 first, INT4 count) {
-                tally.take(piece, count);
-                if (scan)
-                    scan->take(piece, first, count);
-            },
-            true);
+        const bool filled = fillInPieces(cells, [&tally, &scan](const double* piece, INT4 first, INT4 count) {
+            tally.take(piece, count);
+            if (scan)
+                scan->take(piece, first, count);
+        });
         if (!filled) {
             storeRoomFor(0, cols, 0);
             return false;
@@ -1629,6 +1627,14 @@ void meanAndDeviation(const std::vector<double>& values, double& mean, double& s
 
 void mForgetKnownExtremes() {
     ++g_knownExtremesEpoch;
+}
+
+void mAllowWideCellScans(bool allowed) {
+#if defined(__x86_64__)
+    g_wideAllowed = allowed;
+#else
+    (void)allowed;
+#endif
 }
 
 void CmVariableData::mGetMeanStdDev(INT4 col, double& mean, double& sd, bool useRowSet) const {

@@ -256,3 +256,7 @@ private:
 // the changed columns have been derived at the end of a command, the cells may be changed by
 // routines that write the store directly.
 void mForgetKnownExtremes();
+
+// Whether the scans of numeric cells (extremes, decimal places, missing values) may use the
+// processor's four-lane registers (the default); tests compare them with the two-lane scans.
+void mAllowWideCellScans(bool allowed);

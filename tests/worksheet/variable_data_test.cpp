@@ -269,6 +269,71 @@ TEST_F(DataTest, ExtremesAndPrecisionWhereTheRowsChangeAlongTheColumn) {
     }
 }
 
+// The scans with four lanes in a register (where the processor has them) give exactly what the
+// two-lane scans give, on columns of every kind met above and of every length around the lanes.
+TEST_F(DataTest, FourLaneScansAgreeWithTwoLaneScans) {
+    uint64_t state = 7;
+    const auto uniform = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
+    double (*const shapes[])(double u, double w) = {
+        [](double u, double) { return std::round(u * 60000.0) / 100.0 - 300.0; },
+        [](double u, double w) { return w < 0.3 ? (u < 0.5 ? -0.0 : 0.0) : -u * 4.0; },
+        [](double u, double w) { return w < 0.2    ? kMissingValue
+                                        : w < 0.25 ? u * 1E17
+                                                   : u; },
+        [](double u, double w) { return w < 0.01 ? std::nan("") : std::round(u * 8.0) / 4.0; },
+        [](double u, double w) { return std::floor(u * 1000.0) / 10.0 + (w < 0.01 ? 0.05 : 0.0); },
+        [](double u, double w) {
+            return w < 0.02 ? 1.002E18 * (u < 0.5 ? -1 : 1) : std::sin(u * 9.0) * 123.0;
+        },
+    };
+    for (auto* const shape : shapes) {
+        for (const INT4 rows : {1, 3, 4, 5, 8, 9, 15, 16, 17, 255, 256, 257, 1000, 70001}) {
+            std::vector<double> v(static_cast<size_t>(rows));
+            for (double& x : v) {
+                const double u = uniform();
+                x = shape(u, uniform());
+            }
+            ASSERT_TRUE(data.mSetNumericValues(rows, 1, v.data(), true));
+            double lo[2], hi[2], minLo[2], minHi[2];
+            INT4 precision[2], alone[2];
+            for (const int wide : {0, 1}) {
+                mAllowWideCellScans(wide == 1);
+                data.mGetMinMaxPrecision(1, lo[wide], hi[wide], precision[wide], false);
+                data.mGetMinMax(1, minLo[wide], minHi[wide], false);
+                alone[wide] = data.mGetPrecision(1, false);
+            }
+            EXPECT_EQ(std::bit_cast<uint64_t>(lo[0]), std::bit_cast<uint64_t>(lo[1])) << rows;
+            EXPECT_EQ(std::bit_cast<uint64_t>(hi[0]), std::bit_cast<uint64_t>(hi[1])) << rows;
+            EXPECT_EQ(std::bit_cast<uint64_t>(minLo[0]), std::bit_cast<uint64_t>(minLo[1])) << rows;
+            EXPECT_EQ(std::bit_cast<uint64_t>(minHi[0]), std::bit_cast<uint64_t>(minHi[1])) << rows;
+            EXPECT_EQ(precision[0], precision[1]) << rows;
+            EXPECT_EQ(alone[0], alone[1]) << rows;
+        }
+    }
+    // The missing values counted while cells go into the store.
+    useFakeStore();
+    mAddWorksheet(1);
+    INT4 number = 0;
+    for (const INT4 rows : {5, 8, 9, 4097, 70001}) {
+        std::vector<double> v(static_cast<size_t>(rows), 1.5);
+        for (INT4 r = 0; r < rows; r += 37)
+            v[static_cast<size_t>(r)] = kMissingValue;
+        INT4 counted[2];
+        for (const int wide : {0, 1}) {
+            mAllowWideCellScans(wide == 1);
+            CmVariableData& c = currentData(++number, COLUMN_VARIABLE);
+            ASSERT_TRUE(c.mSetNumericValues(rows, 1, v.data(), true));
+            counted[wide] = c.mGetMissingCt(false);
+        }
+        EXPECT_EQ(counted[0], counted[1]) << rows;
+        EXPECT_EQ(counted[1], (rows + 36) / 37) << rows;
+    }
+    mAllowWideCellScans(true);
+}
+
 // A column read into the store in pieces finds its missing count, extremes and precision on the
 // way: the same as a pass over the finished column, for pieces that end within a run of the
 // precision search and columns whose structure changes late. A value set afterwards is seen.
