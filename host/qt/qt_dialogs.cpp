@@ -303,6 +303,15 @@ private:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A field keeps its selection when the focus leaves it (the toolkit clears it): Select
+        // in a design dialog puts the chosen variables in its place.
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr) {
+            if (event->type() == QEvent::FocusOut && edit->hasSelectedText())
+                leftSelection_[edit] = {edit->text(), edit->selectionStart(),
+                                        static_cast<int>(edit->selectedText().size())};
+            else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                leftSelection_.erase(edit);
+        }
         if (event->type() == QEvent::FocusIn && !applying_)
             for (const auto& [id, entry] : widgets_)
                 if (entry.second == watched) {
@@ -387,6 +396,17 @@ private:
                 auto* edit = static_cast<QLineEdit*>(widget);
                 if (edit->text() != QString::fromStdString(control.text))
                     edit->setText(QString::fromStdString(control.text));
+                // The model's caret or selection (a field whose check failed has its text selected).
+                if (control.selectionStart >= 0) {
+                    const int start =
+                        std::min<int>(control.selectionStart, static_cast<int>(edit->text().size()));
+                    const int length =
+                        std::min<int>(control.selectionLength, static_cast<int>(edit->text().size()) - start);
+                    if (length > 0)
+                        edit->setSelection(start, length);
+                    else if (edit->hasSelectedText() || edit->cursorPosition() != start)
+                        edit->setCursorPosition(start);
+                }
                 break;
             }
             case kTrackBar: {
@@ -422,9 +442,20 @@ private:
                         answer.selected.push_back(i);
                 break;
             }
-            case kEdit:
-                answer.text = static_cast<QLineEdit*>(widget)->text().toStdString();
+            case kEdit: {
+                auto* edit = static_cast<QLineEdit*>(widget);
+                answer.text = edit->text().toStdString();
+                answer.selectionStart =
+                    edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+                answer.selectionLength =
+                    edit->hasSelectedText() ? static_cast<int>(edit->selectedText().size()) : 0;
+                if (const auto kept = leftSelection_.find(edit);
+                    kept != leftSelection_.end() && !edit->hasFocus() && kept->second.text == edit->text()) {
+                    answer.selectionStart = kept->second.start;
+                    answer.selectionLength = kept->second.length;
+                }
                 break;
+            }
             case kTrackBar:
                 answer.position = static_cast<QSlider*>(widget)->value();
                 break;
@@ -458,6 +489,11 @@ private:
     std::map<uint32_t, std::pair<int, QWidget*>> widgets_;
     bool ended_ = false;
     bool applying_ = false, notifying_ = false, postedPending_ = false;
+    struct KeptSelection {
+        QString text;
+        int start = 0, length = 0;
+    };
+    std::map<const QLineEdit*, KeptSelection> leftSelection_;
 };
 
 } // namespace
