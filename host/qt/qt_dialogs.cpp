@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -383,13 +384,24 @@ private:
                 static_cast<QAbstractButton*>(widget)->setChecked(control.checked);
                 break;
             case kListBox: {
+                // The items are rebuilt only when they changed, so that the list keeps its place
+                // and the anchor of a selection the user is making with Shift or Ctrl.
                 auto* list = static_cast<QListWidget*>(widget);
-                list->clear();
-                for (const std::string& item : control.items)
-                    list->addItem(QString::fromStdString(item));
-                for (int index : control.selected)
-                    if (index >= 0 && index < list->count())
-                        list->item(index)->setSelected(true);
+                bool same = list->count() == static_cast<int>(control.items.size());
+                for (int i = 0; same && i < list->count(); ++i)
+                    same = list->item(i)->text() ==
+                           QString::fromStdString(control.items[static_cast<std::size_t>(i)]);
+                if (!same) {
+                    list->clear();
+                    for (const std::string& item : control.items)
+                        list->addItem(QString::fromStdString(item));
+                }
+                for (int i = 0; i < list->count(); ++i) {
+                    const bool chosen = std::find(control.selected.begin(), control.selected.end(), i) !=
+                                        control.selected.end();
+                    if (list->item(i)->isSelected() != chosen)
+                        list->item(i)->setSelected(chosen);
+                }
                 break;
             }
             case kEdit: {
