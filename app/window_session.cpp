@@ -286,6 +286,9 @@ public:
                     host::editSetSelection(dialog, answer.id, static_cast<int>(text.size()), 0);
                     host::sendMessage(dialog, host::WM_COMMAND, answer.id | (kEditChanged << 16), edit);
                 }
+                // Where the user left the caret or the selection.
+                if (answer.selectionStart >= 0)
+                    host::editSetSelection(dialog, answer.id, answer.selectionStart, answer.selectionLength);
                 break;
             }
             case host::ControlKind::TrackBar:
@@ -351,6 +354,8 @@ public:
             }
             if (kind == host::ControlKind::TrackBar)
                 control.position = host::trackBarPosition(dialog, control.id);
+            if (kind == host::ControlKind::Edit)
+                host::editSelection(dialog, control.id, control.selectionStart, control.selectionLength);
             spec.controls.push_back(std::move(control));
         }
         if (const host::WindowId focus = host::focusWindow();

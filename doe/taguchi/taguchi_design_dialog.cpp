@@ -664,7 +664,8 @@ bool CmTaguchiDesignsDlg::mOnInitDialog() {
     label(d, stringText(STR_TG_RUNS), kTGRunsLabel);
     label(d, "", kTGLevelsLabel1);
     label(d, "", kTGLevelsLabel2);
-    host::addControl(d, host::ControlKind::ListBox, kTGDesignList, "");
+    // The entries' columns line up in characters of one width.
+    host::setControlFixedPitch(host::addControl(d, host::ControlKind::ListBox, kTGDesignList, ""), true);
     for (const TaguchiDesignRow& r : m_rows)
         host::listAddString(d, kTGDesignList, mFormatTaguchiDesignRow(r));
     host::addControl(d, host::ControlKind::CheckBox, kTGSignal,
@@ -1211,8 +1212,9 @@ std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
 }
 
 bool CmTaguchiAvailableDesignsDlg::mOnInitDialog() {
+    // The tables' columns line up in characters of one width.
     for (const std::string& line : mLines())
-        label(hwnd, line);
+        host::setControlFixedPitch(label(hwnd, line), true);
     host::addControl(hwnd, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(hwnd, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     return true;

@@ -62,6 +62,8 @@ struct ControlSpec {
     bool multiSelect = false;
     bool groupStart = false; // a radio button that starts a new group
     bool fixedPitch = false; // its text is shown in a font whose characters have one width
+    // An edit field's selected characters as the model holds them (-1: not known).
+    int selectionStart = -1, selectionLength = 0;
     std::vector<std::string> items;
     std::vector<int> selected;
     int position = 0, minimum = 0, maximum = 100; // track bars
@@ -112,6 +114,8 @@ struct ControlAnswer {
     std::string text;
     std::vector<int> selected;
     int position = 0;
+    // An edit field's selected characters (the caret alone: length 0); start -1: not told.
+    int selectionStart = -1, selectionLength = 0;
 };
 
 // A worksheet's data window (grid) as the model holds it. Rows and columns count from 1; columns

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -303,6 +304,15 @@ private:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A field keeps its selection when the focus leaves it (the toolkit clears it): Select
+        // in a design dialog puts the chosen variables in its place.
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr) {
+            if (event->type() == QEvent::FocusOut && edit->hasSelectedText())
+                leftSelection_[edit] = {edit->text(), edit->selectionStart(),
+                                        static_cast<int>(edit->selectedText().size())};
+            else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                leftSelection_.erase(edit);
+        }
         if (event->type() == QEvent::FocusIn && !applying_)
             for (const auto& [id, entry] : widgets_)
                 if (entry.second == watched) {
@@ -387,19 +397,41 @@ private:
                 break;
             }
             case kListBox: {
+                // The items are rebuilt only when they changed, so that the list keeps its place
+                // and the anchor of a selection the user is making with Shift or Ctrl.
                 auto* list = static_cast<QListWidget*>(widget);
-                list->clear();
-                for (const std::string& item : control.items)
-                    list->addItem(QString::fromStdString(item));
-                for (int index : control.selected)
-                    if (index >= 0 && index < list->count())
-                        list->item(index)->setSelected(true);
+                bool same = list->count() == static_cast<int>(control.items.size());
+                for (int i = 0; same && i < list->count(); ++i)
+                    same = list->item(i)->text() ==
+                           QString::fromStdString(control.items[static_cast<std::size_t>(i)]);
+                if (!same) {
+                    list->clear();
+                    for (const std::string& item : control.items)
+                        list->addItem(QString::fromStdString(item));
+                }
+                for (int i = 0; i < list->count(); ++i) {
+                    const bool chosen = std::find(control.selected.begin(), control.selected.end(), i) !=
+                                        control.selected.end();
+                    if (list->item(i)->isSelected() != chosen)
+                        list->item(i)->setSelected(chosen);
+                }
                 break;
             }
             case kEdit: {
                 auto* edit = static_cast<QLineEdit*>(widget);
                 if (edit->text() != QString::fromStdString(control.text))
                     edit->setText(QString::fromStdString(control.text));
+                // The model's caret or selection (a field whose check failed has its text selected).
+                if (control.selectionStart >= 0) {
+                    const int start =
+                        std::min<int>(control.selectionStart, static_cast<int>(edit->text().size()));
+                    const int length =
+                        std::min<int>(control.selectionLength, static_cast<int>(edit->text().size()) - start);
+                    if (length > 0)
+                        edit->setSelection(start, length);
+                    else if (edit->hasSelectedText() || edit->cursorPosition() != start)
+                        edit->setCursorPosition(start);
+                }
                 break;
             }
             case kTrackBar: {
@@ -435,9 +467,20 @@ private:
                         answer.selected.push_back(i);
                 break;
             }
-            case kEdit:
-                answer.text = static_cast<QLineEdit*>(widget)->text().toStdString();
+            case kEdit: {
+                auto* edit = static_cast<QLineEdit*>(widget);
+                answer.text = edit->text().toStdString();
+                answer.selectionStart =
+                    edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+                answer.selectionLength =
+                    edit->hasSelectedText() ? static_cast<int>(edit->selectedText().size()) : 0;
+                if (const auto kept = leftSelection_.find(edit);
+                    kept != leftSelection_.end() && !edit->hasFocus() && kept->second.text == edit->text()) {
+                    answer.selectionStart = kept->second.start;
+                    answer.selectionLength = kept->second.length;
+                }
                 break;
+            }
             case kTrackBar:
                 answer.position = static_cast<QSlider*>(widget)->value();
                 break;
@@ -471,6 +514,11 @@ private:
     std::map<uint32_t, std::pair<int, QWidget*>> widgets_;
     bool ended_ = false;
     bool applying_ = false, notifying_ = false, postedPending_ = false;
+    struct KeptSelection {
+        QString text;
+        int start = 0, length = 0;
+    };
+    std::map<const QLineEdit*, KeptSelection> leftSelection_;
 };
 
 } // namespace

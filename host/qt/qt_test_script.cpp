@@ -1002,6 +1002,13 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
             QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
             QKeyEvent press(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
             QApplication::sendEvent(target, &press);
+        } else if (words[0] == "caret" && words.size() > 2) {
+            if (auto* edit = dialog.findChild<QLineEdit*>(name)) {
+                if (words.size() > 3 && words[3].toInt() > 0)
+                    edit->setSelection(words[2].toInt(), words[3].toInt());
+                else
+                    edit->setCursorPosition(words[2].toInt());
+            }
         } else if (words[0] == "shot") {
             shootDialog(dialog);
         } else if (words[0] == "show" && words.size() > 1) {

@@ -15,7 +15,8 @@
 // focus enters the control; a disabled one refuses it, written as "FOCUS REFUSED ID"), "#dialog
 // dblclick ID INDEX" (an item of a list double-clicked), "#dialog show ID" (writes the control's
 // state: "SHOW ID kind \"TEXT\"", " disabled", a list's items with "*" before the selected),
-// "#dialog shot" (one more picture of the dialog as it is now), "#dialog key F3" (the key pressed
+// "#dialog caret ID START [LENGTH]" (an edit field's caret put there, or LENGTH characters from it
+// selected), "#dialog shot" (one more picture of the dialog as it is now), "#dialog key F3" (the key pressed
 // where the focus is), "#dialog close" (Escape). A dialog
 // still open when they run out is closed (a modal one). A dialog larger than the screen adds
 // "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The model's modeless dialogs (the

@@ -316,6 +316,34 @@ TEST_F(ModalDialogTest, AListTheDialogRunsItselfFollowsTheFocusToo) {
     EXPECT_TRUE(dialog.mDoModal(0));
 }
 
+// The same with a single-selection list: the focus moves on past the field.
+class SingleListDialog : public VariableListDialog {
+protected:
+    bool mOnInitDialog() override {
+        mAttachVarList(false);
+        host::addControl(hwnd, host::ControlKind::Edit, 7190, "Temp");
+        host::addControl(hwnd, host::ControlKind::Static, 0xFFFF, "Label");
+        host::addControl(hwnd, host::ControlKind::Edit, 7191, "");
+        host::addControl(hwnd, host::ControlKind::Button, host::IDOK, "OK");
+        return true;
+    }
+};
+
+TEST_F(ModalDialogTest, ASingleSelectionListSendsTheFocusOnToTheNextControl) {
+    SingleListDialog dialog;
+    host::setDialogResponder([&](host::WindowId d) {
+        host::setFocus(host::childById(d, 7190));
+        host::setFocus(host::childById(d, kVarListId));
+        host::listSetSelection(d, kVarListId, 4);
+        host::clickButton(d, kVarSelectId);
+        EXPECT_EQ(host::windowTitle(host::childById(d, 7190)), "Temp 'E x'");
+        EXPECT_EQ(host::listSelection(d, kVarListId), -1);
+        EXPECT_EQ(host::focusWindow(), host::childById(d, 7191));
+        host::clickButton(d, host::IDOK);
+    });
+    EXPECT_TRUE(dialog.mDoModal(0));
+}
+
 TEST_F(ModalDialogTest, TheSelectionAsTypedText) {
     const std::vector<CmVarListItem> items = {{1, false, "Temp"}, {2, false, "Time"}, {3, false, ""},
                                               {7, false, "2nd"},  {8, false, "A-B"},  {1, true, "Rate"},

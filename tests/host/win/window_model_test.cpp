@@ -287,3 +287,53 @@ TEST(DialogRadioGroups, GroupStyleStartsANewGroup) {
 }
 
 } // namespace
+
+namespace {
+
+// A dialog that asked for focus notices hears its fields and lists get and lose the focus; one
+// that did not hears nothing. Messages it posted to itself are delivered apart from the others.
+TEST(DialogFocusNotices, FieldsAndListsTellTheirDialogWhenAskedAndPostedMessagesGoApart) {
+    host::resetWindowModel();
+    std::vector<std::pair<uint32_t, uint32_t>> heard;
+    const host::WindowId dlg =
+        host::createDialog(0, "T", "T", [&heard](const host::Message& m) -> host::LRESULT {
+            if (m.message == host::WM_COMMAND)
+                heard.emplace_back(static_cast<uint32_t>(m.wParam & 0xFFFF),
+                                   static_cast<uint32_t>(m.wParam >> 16));
+            if (m.message == host::WM_USER)
+                heard.emplace_back(0, static_cast<uint32_t>(m.wParam));
+            return 0;
+        });
+    const host::WindowId edit = host::addControl(dlg, host::ControlKind::Edit, 10, "");
+    const host::WindowId list = host::addControl(dlg, host::ControlKind::ListBox, 20, "");
+    const host::WindowId button = host::addControl(dlg, host::ControlKind::Button, 30, "B");
+    host::setFocus(edit);
+    host::setFocus(list);
+    EXPECT_TRUE(heard.empty());
+    host::setFocusNotices(dlg, true);
+    host::setFocus(edit);
+    host::setFocus(button);
+    using N = std::pair<uint32_t, uint32_t>;
+    EXPECT_EQ(heard,
+              (std::vector<N>{{20, host::LBN_KILLFOCUS}, {10, host::EN_SETFOCUS}, {10, host::EN_KILLFOCUS}}));
+    heard.clear();
+    const host::WindowId other =
+        host::createDialog(0, "U", "U", [](const host::Message&) -> host::LRESULT { return 0; });
+    host::postMessage(other, host::WM_USER, 1, 0);
+    host::postMessage(dlg, host::WM_USER, 2, 0);
+    host::postMessage(edit, host::WM_USER, 3, 0);
+    EXPECT_EQ(host::dispatchPostedMessages(dlg), 2);
+    EXPECT_EQ(heard, (std::vector<N>{{0, 2}}));
+    host::Message left;
+    ASSERT_TRUE(host::peekMessage(left, true));
+    EXPECT_EQ(left.window, other);
+    EXPECT_FALSE(host::peekMessage(left, false));
+    host::setControlFixedPitch(list, true);
+    EXPECT_TRUE(host::isControlFixedPitch(list));
+    EXPECT_FALSE(host::isControlFixedPitch(edit));
+    host::resetDialogs();
+    host::resetMessageQueue();
+    host::resetWindowModel();
+}
+
+} // namespace
