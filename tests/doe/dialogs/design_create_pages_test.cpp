@@ -3,6 +3,7 @@
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/dialogs/design_factors_dialog.h"
+#include "doe/dialogs/design_options_pages.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
@@ -182,6 +183,145 @@ TEST_F(DesignCreatePagesTest, GeneralFactorialFactorsInTheCreateFormMayBecomeTex
     ASSERT_TRUE(again.mDoModal(0));
     EXPECT_FALSE(d.factors[1].text);
     EXPECT_FALSE(d.levelsGiven);
+}
+
+TEST_F(DesignCreatePagesTest, TwoLevelOptionsFoldFractionAndBase) {
+    // 7 factors in 32 runs: four fractions.
+    CmDesignBlock d = design(DESIGN_FF_FRACTIONAL, 7);
+    d.baseRuns = 32;
+    script({[](host::WindowId w) {
+        EXPECT_TRUE(host::isChecked(w, kDONoFold));
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(w, kDOFoldFactor)));
+        EXPECT_EQ(host::listCount(w, kDOFoldFactor), 7);
+        host::clickButton(w, kDOFoldOne);
+        host::listSetSelection(w, kDOFoldFactor, 1);
+        host::clickButton(w, kDOFractionNumber);
+        type(w, kDOFraction, "5");
+        host::clickButton(w, host::IDOK);
+        type(w, kDOFraction, "2");
+        type(w, kDOBase, "12.7");
+        host::clickButton(w, host::IDOK);
+        type(w, kDOBase, "9");
+        host::clickButton(w, host::IDOK);
+    }});
+    CmFactorialOptionsDlg page(d);
+    ASSERT_TRUE(page.mDoModal(0));
+    EXPECT_EQ(messages().size(), 2u); // the fraction out of range, the base not a whole number
+    EXPECT_EQ(d.foldOver, 2);
+    EXPECT_EQ(d.foldFactor, 2);
+    EXPECT_EQ(d.fraction, 2);
+    EXPECT_TRUE(d.seedGiven);
+    EXPECT_EQ(d.randomSeed, 9);
+    const std::string command = mBuildDesignCommandTexts(d).command;
+    for (const char* part : {"  Randomize 9;\n", "  Fold B;\n", "  Fraction 2;\n"})
+        EXPECT_NE(command.find(part), std::string::npos) << part << command;
+
+    // Randomize cleared keeps the base in the record, not given; reopening shows it again.
+    script({[](host::WindowId w) {
+        host::clickButton(w, kDORandomize);
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(w, kDOBase)));
+        host::clickButton(w, host::IDOK);
+    }});
+    CmFactorialOptionsDlg off(d);
+    ASSERT_TRUE(off.mDoModal(0));
+    EXPECT_FALSE(d.randomize);
+    EXPECT_FALSE(d.seedGiven);
+    EXPECT_EQ(d.randomSeed, 9);
+    script({[](host::WindowId w) {
+        EXPECT_EQ(shown(w, kDOBase), "9");
+        host::clickButton(w, kResetDefaultsId);
+        EXPECT_TRUE(host::isChecked(w, kDORandomize));
+        EXPECT_TRUE(host::isChecked(w, kDOPrincipal));
+        EXPECT_TRUE(host::isChecked(w, kDONoFold));
+        EXPECT_EQ(shown(w, kDOBase), "");
+        host::clickButton(w, host::IDCANCEL);
+    }});
+    CmFactorialOptionsDlg reset(d);
+    EXPECT_FALSE(reset.mDoModal(0));
+    EXPECT_EQ(d.foldOver, 2); // Cancel keeps the record
+
+    // A full factorial has no fractions to choose.
+    CmDesignBlock full = design(DESIGN_FF_FULL, 3);
+    full.baseRuns = 8;
+    script({[](host::WindowId w) {
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(w, kDOFractionNumber)));
+        host::clickButton(w, host::IDOK);
+    }});
+    CmFactorialOptionsDlg fullPage(full);
+    ASSERT_TRUE(fullPage.mDoModal(0));
+    EXPECT_EQ(full.fraction, 0);
+}
+
+TEST_F(DesignCreatePagesTest, SharedOptionsTakeABaseAsAWholeNumber) {
+    CmDesignBlock d = design(DESIGN_CENTRAL_COMPOSITE, 2);
+    script({[](host::WindowId w) {
+        type(w, kDOBase, "0");
+        host::clickButton(w, host::IDOK);
+        type(w, kDOBase, "abc");
+        host::clickButton(w, host::IDOK);
+        type(w, kDOBase, "12.7");
+        host::clickButton(w, kDOStore);
+        host::clickButton(w, host::IDOK);
+    }});
+    CmDesignOptionsDlg page(d, true);
+    EXPECT_EQ(page.caption, "Create Response Surface Design - Options");
+    ASSERT_TRUE(page.mDoModal(0));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "Please enter a number greater than or equal to 1 and less than or equal to 2147000000.",
+                  "Please enter a number."}));
+    EXPECT_EQ(d.randomSeed, 12);
+    EXPECT_TRUE(d.seedGiven);
+    EXPECT_FALSE(d.storeDesign);
+}
+
+TEST_F(DesignCreatePagesTest, ResultsPagesChooseThePrintoutAndTheAliasOrder) {
+    struct Case {
+        uint32_t button;
+        INT4 code;
+        const char* brief; // the subcommand the command carries, "" for none
+    };
+    for (const Case& c : std::vector<Case>{{kDRNone, 1, "  Brief 0"},
+                                           {kDRSummary, 2, "  Brief 1"},
+                                           {kDRAlias, 0, ""},
+                                           {kDRData, 3, "  Brief 3"},
+                                           {kDRRelation, 4, "  Brief 4"}}) {
+        CmDesignBlock d = design(DESIGN_FF_FRACTIONAL, 9);
+        d.baseRuns = 16;
+        script({[&c](host::WindowId w) {
+            EXPECT_EQ(host::listCount(w, kDROrderList), 4); // 9 factors: orders 1 to 4
+            host::clickButton(w, c.button);
+            host::clickButton(w, kDRAliasOrder);
+            host::listSetSelection(w, kDROrderList, 2);
+            host::clickButton(w, host::IDOK);
+        }});
+        CmFactorialResultsDlg page(d);
+        ASSERT_TRUE(page.mDoModal(0));
+        EXPECT_EQ(d.printout, c.code);
+        EXPECT_TRUE(d.aliasChosen);
+        EXPECT_EQ(d.aliasOrder, 3);
+        const std::string command = mBuildDesignCommandTexts(d).command;
+        EXPECT_EQ(command.find("  Brief") != std::string::npos, std::string(c.brief) != "") << command;
+        if (std::string(c.brief) != "") {
+            EXPECT_NE(command.find(c.brief), std::string::npos) << command;
+        }
+        EXPECT_NE(command.find("  Alias 3"), std::string::npos) << command;
+    }
+    EXPECT_EQ(mLargestAliasOrder(12), 3);
+    EXPECT_EQ(mLargestAliasOrder(7), 7);
+
+    CmDesignBlock rs = design(DESIGN_BOX_BEHNKEN, 3);
+    rs.printout = 3;
+    script({[](host::WindowId w) {
+        EXPECT_TRUE(host::isChecked(w, kDRSummary));
+        host::clickButton(w, kResetDefaultsId);
+        EXPECT_TRUE(host::isChecked(w, kDRAlias));
+        host::clickButton(w, kDRNone);
+        host::clickButton(w, host::IDOK);
+    }});
+    CmRSResultsDlg page(rs);
+    ASSERT_TRUE(page.mDoModal(0));
+    EXPECT_EQ(rs.printout, 1);
 }
 
 } // namespace
