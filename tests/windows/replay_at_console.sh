@@ -1,0 +1,37 @@
+#!/bin/sh
+# Types the commands a dialog test queued into the console: replay_at_console.sh PROGRAM CASE.
+# The session window's text of a dialog test (CASE.out) echoes each command text the dialogs
+# queued; typed in that order into `--console` in a fresh folder (with the files of CASE.data),
+# they must give the same text. What only a window shows is left out of both: the welcome line's
+# help key, blank lines and bare prompts, the "Results for:" header a window prints when the worksheet changes, the program's
+# folder in macro file names. A design created from a dialog gets its unused blocks column filled
+# with ones (the dialog asks the design command for it); a typed design command leaves that column
+# empty, so the length shown for the blocks column is not compared either.
+set -eu
+unset KSX13_RESOURCES
+program=$1
+case=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config"
+if [ -d "$case.data" ]; then
+  cp -R "$case.data"/. "$work"/
+fi
+awk '/^(KSX >|SUBC>|CONT>|DATA>)/ {
+  s = $0; sub(/^(KSX >|SUBC>|CONT>|DATA>) ?/, "", s); if (s != "") print s }' "$case.out" > "$work/input.ksx"
+status=0
+(cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
+  "$program" --console < input.ksx > console.txt 2>&1) || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "--- the console ended with status $status"
+  cat "$work/console.txt"
+  exit 1
+fi
+program_folder=$(cd "$(dirname "$program")" && pwd)
+normalise() {
+  sed -e 's/type HELP for help/press F1 for help/' -e "s|$program_folder|PROGRAM|g" -e "s|$work|WORK|g" \
+      -e '/^Results for: /d' -e 's/^\( *C[0-9]*\)  *[0-9][0-9]*\( .*Blocks\)$/\1 N\2/' -e '/^$/d' -e '/^KSX > $/d'
+}
+{ cat "$case.out"; echo; } | normalise > "$work/window.cmp"
+normalise < "$work/console.txt" > "$work/console.cmp"
+diff -u "$work/window.cmp" "$work/console.cmp"
