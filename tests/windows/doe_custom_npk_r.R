@@ -1,6 +1,7 @@
 # The values doe_custom_npk.out is checked against: R's npk data (a 2^3 experiment on peas),
 # the factors N, P and K coded -1 and 1, the model with the main effects and 2-factor
-# interactions (no blocks). The data lines of doe_custom_npk.lines are npk.txt.
+# interactions (no blocks). The data lines of doe_custom_npk.lines are npk.txt. The main effects
+# plot joins the means of N (52.07, 57.68) and of K (56.87, 52.88) about the mean 54.875.
 d <- npk
 for (v in c("N", "P", "K")) d[[v]] <- as.integer(d[[v]]) * 2 - 3
 d$block <- as.integer(d$block)
