@@ -193,6 +193,9 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
         out.tempColumns.push_back(temp);
         if (context.refitText)
             out.texts.push_back(context.refitText(s.response, temp, s.refitUnits));
+        // The response trace's model column is erased when the trace command has run.
+        if (kind == 2)
+            mSetDesignTempColumn(temp);
     }
     std::string text;
     if (macro) {
