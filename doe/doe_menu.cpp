@@ -512,7 +512,10 @@ void mDoFactorialPlots() {
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
-    if (mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL) {
+    // A mixture design's plots are over its process variables: it needs one at least.
+    const bool mixture =
+        mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE && !design.processVariables.empty();
+    if (mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL && !mixture) {
         unavailable("mDoFactorialPlots");
         return;
     }

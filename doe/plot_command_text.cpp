@@ -209,12 +209,72 @@ void putBroken(std::string& text, std::size_t& count, const std::string& item, s
     count += width;
 }
 
+// The process-variable form of a mixture design's factorial plots: the chosen process variables'
+// columns, the Mixture subcommand, the responses, the units of the process variables and their
+// low and high levels (a long list goes on over continuation lines).
+std::string mixtureFactorialPlotText(const CmDesignBlock& d, const std::string& macroName,
+                                     const FactorialPlotSettings& s, const PlotTextContext& context) {
+    std::vector<std::string> names;
+    std::vector<INT4> columns;
+    mGetProcessVarNamesAndColumns(d, names, columns);
+    const std::vector<bool> selected = flagsOf(s.factorFlags, columns.size());
+    std::string text = macroName;
+    mDropTrailingBlanks(text);
+    for (std::size_t j = 0; j < columns.size(); ++j)
+        if (selected[j])
+            text += " " + mColumnText(columns[j]);
+    text += ";\n  Mixture;\n";
+    if (!mTextWithoutBlanks(s.responses).empty())
+        mAppendVariableList(text, "  Resp", s.responses, context.analysis);
+    text += d.processUnits == 1 ? "  InUnit 0;\n" : "  InUnit 1;\n";
+    std::string levels;
+    std::size_t limit = 80;
+    auto put = [&levels, &limit](const std::string& value) {
+        if (levels.size() + value.size() > limit) {
+            levels += " &\n    ";
+            limit += 80;
+        } else {
+            levels += " ";
+        }
+        levels += value;
+    };
+    for (std::size_t j = 0; j < d.processVariables.size() && j < selected.size(); ++j) {
+        if (!selected[j])
+            continue;
+        const CmDesignFactor& f = d.processVariables[j];
+        if (f.text) {
+            put("\"" + f.lowText + "\"");
+            put("\"" + f.highText + "\"");
+        } else {
+            const std::vector<double> pair = {f.low, f.high};
+            put(mValueInGroupFormat(f.low, pair));
+            put(mValueInGroupFormat(f.high, pair));
+        }
+    }
+    text += "  Levels" + levels + ";\n";
+    if (s.hasYMin)
+        text += "  YMin " + own(s.yMin) + ";\n";
+    if (s.hasYMax)
+        text += "  YMax " + own(s.yMax) + ";\n";
+    if (s.fullRange)
+        text += "  Full;\n";
+    if (!s.title.empty())
+        text += "  Title \"" + s.title + "\";\n";
+    endCommand(text);
+    return text;
+}
+
 } // namespace
 
 PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& analysis,
                                   const std::string& macroName, const FactorialPlotSettings& s,
                                   const PlotTextContext& context) {
     PlotTexts out;
+    if (mDesignFamily(d.type) == DESIGN_FAMILY_MIXTURE) {
+        // Data means over the process variables; mixture designs have no fitted-means form.
+        out.texts.push_back(mixtureFactorialPlotText(d, macroName, s, context));
+        return out;
+    }
     const CmDOEFittedModels& table = tableFor(d, analysis);
     const std::size_t n = d.factors.size();
     const std::vector<bool> selected = flagsOf(s.factorFlags, n);
@@ -507,7 +567,7 @@ PlotTexts mBuildOverlaidContourText(const CmDesignBlock& d, const CmDOEAnalysis&
 PlotTexts mBuildFactorialPlotCommands(const CmDesignBlock& d, const CmDOEAnalysis& analysis,
                                       const FactorialPlotSettings* plots[3], const PlotTextContext& context) {
     PlotTexts out;
-    if (!isFactorialType(d.type))
+    if (!isFactorialType(d.type) && mDesignFamily(d.type) != DESIGN_FAMILY_MIXTURE)
         return out;
     const bool type7 = d.type == DESIGN_GENERAL_FULL;
     const char* names[3] = {type7 ? "%GFMain " : "%FFMain ", type7 ? "%GFInt " : "%FFInt ", "%FFCube "};

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/resource_text.h"
+#include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/fitted_models.h"
@@ -180,9 +181,13 @@ bool mFactorialPlotFitsModels(const CmDesignBlock& d, const CmDOEFittedModels& m
 CmFactPlotDlg::CmFactPlotDlg(const CmDesignBlock& design, const CmDOEFittedModels& models,
                              FactorialPlotSettings* plots, ResponseColumnFacts facts)
     : m_design(design), m_models(models), m_plots(plots), m_facts(std::move(facts)) {
-    templateName = mGeneral() ? "FactPlotGen" : "FactPlot";
+    templateName = mGeneral() ? "FactPlotGen" : mMixture() ? "FactPlotMix" : "FactPlot";
     caption = "Factorial Plots";
     helpContext = 1680;
+}
+
+bool CmFactPlotDlg::mMixture() const {
+    return mDesignFamily(m_design.type) == DESIGN_FAMILY_MIXTURE;
 }
 
 bool CmFactPlotDlg::mOnInitDialog() {
@@ -198,9 +203,11 @@ bool CmFactPlotDlg::mOnInitDialog() {
         host::addControl(d, host::ControlKind::CheckBox, kFPCube, "&Cube Plot");
         host::addControl(d, host::ControlKind::Button, kFPCubeSetup, "Setu&p...");
     }
-    label(d, "Type of Means to Use in Plots");
-    host::addControl(d, host::ControlKind::RadioButton, kFPDataMeans, "&Data Means");
-    host::addControl(d, host::ControlKind::RadioButton, kFPFittedMeans, "&Fitted Means");
+    if (!mMixture()) {
+        label(d, "Type of Means to Use in Plots");
+        host::addControl(d, host::ControlKind::RadioButton, kFPDataMeans, "&Data Means");
+        host::addControl(d, host::ControlKind::RadioButton, kFPFittedMeans, "&Fitted Means");
+    }
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -211,6 +218,15 @@ bool CmFactPlotDlg::mOnInitDialog() {
         host::setCheck(d, boxes[k], m_plots[k].chosen);
         enable(d, setups[k], m_plots[k].chosen);
         fitted = fitted || (m_plots[k].chosen && m_plots[k].fittedMeans);
+    }
+    if (mMixture()) {
+        // One process variable has no interaction and no cube.
+        if (m_design.processVariables.size() == 1)
+            for (int k = 1; k < 3; ++k) {
+                enable(d, boxes[k], false);
+                enable(d, setups[k], false);
+            }
+        return true;
     }
     const bool anyModel = !m_models.entries.empty();
     enable(d, kFPFittedMeans, anyModel);
@@ -233,8 +249,8 @@ void CmFactPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         }
         if (id == setups[k]) {
             m_plots[k].kind = k;
-            CmFactPlotSetupDlg page(m_design, m_models, m_plots[k], host::isChecked(d, kFPFittedMeans),
-                                    m_facts);
+            CmFactPlotSetupDlg page(m_design, m_models, m_plots[k],
+                                    !mMixture() && host::isChecked(d, kFPFittedMeans), m_facts);
             page.mDoModal(d);
             return;
         }
@@ -254,7 +270,7 @@ bool CmFactPlotDlg::mOnOK() {
     for (int k = 0; k < plots; ++k)
         if (m_plots[k].chosen && m_plots[k].selectedCount == 0)
             return fail(d, setups[k], notSetUp[k]);
-    const bool fitted = host::isChecked(d, kFPFittedMeans);
+    const bool fitted = !mMixture() && host::isChecked(d, kFPFittedMeans);
     if (fitted)
         for (int k = 0; k < plots; ++k)
             if (m_plots[k].chosen && !mFactorialPlotFitsModels(m_design, m_models, m_plots[k]))
@@ -266,12 +282,20 @@ bool CmFactPlotDlg::mOnOK() {
 
 void CmFactPlotDlg::mResetDefaults() {
     const host::WindowId d = hwnd;
-    for (uint32_t id : {kFPMain, kFPInteraction, kFPCube})
-        host::setCheck(d, id, false);
-    for (uint32_t id : {kFPMainSetup, kFPInteractionSetup, kFPCubeSetup})
-        enable(d, id, false);
-    host::setCheck(d, kFPDataMeans, true);
-    host::setCheck(d, kFPFittedMeans, false);
+    host::setCheck(d, kFPMain, false);
+    enable(d, kFPMainSetup, false);
+    // A mixture design with one process variable keeps its interaction and cube boxes as they are
+    // (disabled).
+    if (!mMixture() || m_design.processVariables.size() > 1) {
+        for (uint32_t id : {kFPInteraction, kFPCube})
+            host::setCheck(d, id, false);
+        for (uint32_t id : {kFPInteractionSetup, kFPCubeSetup})
+            enable(d, id, false);
+    }
+    if (!mMixture()) {
+        host::setCheck(d, kFPDataMeans, true);
+        host::setCheck(d, kFPFittedMeans, false);
+    }
     for (int k = 0; k < 3; ++k) {
         m_plots[k] = FactorialPlotSettings{};
         m_plots[k].kind = k;
@@ -295,20 +319,49 @@ CmFactPlotSetupDlg::CmFactPlotSetupDlg(const CmDesignBlock& design, const CmDOEF
     helpContext = helps[k];
     m_fewestFactors = k == 0 ? 1 : 2;
     m_mostFactors = k == 0 ? 50 : k == 1 ? 15 : fittedMeans ? 3 : 8;
+    if (mMixture())
+        m_mostFactors = 7;
     m_fewestResponses = k == 2 && !fittedMeans ? 0 : 1;
+}
+
+bool CmFactPlotSetupDlg::mMixture() const {
+    return mDesignFamily(m_design.type) == DESIGN_FAMILY_MIXTURE;
+}
+
+std::vector<std::string> CmFactPlotSetupDlg::mItemLetters() const {
+    std::vector<std::string> out;
+    const std::size_t n = mMixture() ? m_design.processVariables.size() : m_design.factors.size();
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back(mMixture() ? mFormatXName(static_cast<INT4>(i) + 1)
+                                 : mGetFactorLetter(static_cast<INT4>(i)));
+    return out;
+}
+
+std::vector<std::string> CmFactPlotSetupDlg::mItemNames() const {
+    std::vector<std::string> out;
+    for (const CmDesignFactor& f : mMixture() ? m_design.processVariables : m_design.factors)
+        out.push_back(f.name);
+    return out;
 }
 
 bool CmFactPlotSetupDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, m_plot.kind == 2 && !m_fitted ? "&Responses (optional):" : "&Responses:");
     host::addControl(d, host::ControlKind::Edit, kFPResponses, "");
-    label(d, "&Factors to include in plots (letters or names):");
+    if (mMixture()) {
+        char buffer[128] = {};
+        label(d, mGetString(MSG_DOE_PROCESS_VARS_TO_INCLUDE, buffer, sizeof buffer) ? buffer : "");
+        label(d, "&Process variables (X1, X2, ... or names):");
+    } else {
+        label(d, "&Factors to include in plots (letters or names):");
+    }
     host::addControl(d, host::ControlKind::Edit, kFPFactors, "");
     std::string factors;
-    for (std::size_t i = 0; i < m_design.factors.size(); ++i) {
-        label(d, "  " + mGetFactorLetter(static_cast<INT4>(i)) + ": " + m_design.factors[i].name);
+    const std::vector<std::string> letters = mItemLetters(), names = mItemNames();
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        label(d, "  " + letters[i] + ": " + names[i]);
         if (i < m_plot.factorFlags.size() && m_plot.factorFlags[i] == 1)
-            factors.append(factors.empty() ? "" : " ").append(mGetFactorLetter(static_cast<INT4>(i)));
+            factors.append(factors.empty() ? "" : " ").append(letters[i]);
     }
     if (m_plot.kind != 2) {
         label(d, "&Title:");
@@ -358,21 +411,23 @@ bool CmFactPlotSetupDlg::mOnOK() {
     }
     if (static_cast<INT4>(columns.size()) < m_fewestResponses)
         return fail(d, kFPResponses, MSG_DOE_SELECT_RESPONSE);
-    // The factors: letters or names, each once.
-    std::vector<INT4> flags(m_design.factors.size(), 0);
+    // The factors (or process variables): letters or names, each once.
+    const std::vector<std::string> letters = mItemLetters(), names = mItemNames();
+    std::vector<INT4> flags(letters.size(), 0);
     for (const std::string& w : words(CmDlgEdit(d, kFPFactors).mText())) {
         INT4 found = -1;
-        for (std::size_t i = 0; i < m_design.factors.size() && found < 0; ++i)
-            if (w == mGetFactorLetter(static_cast<INT4>(i)) || w == m_design.factors[i].name)
+        for (std::size_t i = 0; i < letters.size() && found < 0; ++i)
+            if (w == letters[i] || w == names[i])
                 found = static_cast<INT4>(i);
         if (found < 0)
-            return fail(d, kFPFactors, MSG_DOE_NOT_A_FACTOR, {w});
+            return fail(d, kFPFactors, mMixture() ? MSG_DOE_NOT_A_PROCESS_VAR : MSG_DOE_NOT_A_FACTOR, {w});
         flags[static_cast<std::size_t>(found)] = 1;
     }
     const INT4 chosen = static_cast<INT4>(std::count(flags.begin(), flags.end(), 1));
-    const INT4 most = std::min<INT4>(m_mostFactors, static_cast<INT4>(m_design.factors.size()));
+    const INT4 most = std::min<INT4>(m_mostFactors, static_cast<INT4>(letters.size()));
     if (chosen < m_fewestFactors || chosen > m_mostFactors)
-        return fail(d, kFPFactors, MSG_DOE_FACTOR_RANGE, {m_fewestFactors, std::max(most, m_fewestFactors)});
+        return fail(d, kFPFactors, mMixture() ? MSG_DOE_PROCESS_VAR_RANGE : MSG_DOE_FACTOR_RANGE,
+                    {m_fewestFactors, std::max(most, m_fewestFactors)});
     if (m_fitted && !columns.empty()) {
         FactorialPlotSettings probe = m_plot;
         probe.responseColumns = columns;

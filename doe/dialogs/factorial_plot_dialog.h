@@ -46,6 +46,8 @@ protected:
 
 private:
     bool mGeneral() const { return m_design.type == DESIGN_GENERAL_FULL; }
+    // A mixture design: the plots are over its process variables, from data means.
+    bool mMixture() const;
     const CmDesignBlock& m_design;
     const CmDOEFittedModels& m_models;
     FactorialPlotSettings* m_plots;
@@ -64,6 +66,10 @@ protected:
     void mResetDefaults() override;
 
 private:
+    bool mMixture() const;
+    // The factors offered ("A", "B", ...) or, for a mixture design, its process variables ("X1", ...).
+    std::vector<std::string> mItemLetters() const;
+    std::vector<std::string> mItemNames() const;
     const CmDesignBlock& m_design;
     const CmDOEFittedModels& m_models;
     FactorialPlotSettings& m_plot;

@@ -481,9 +481,12 @@ void CmRSPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             page.mDoModal(hwnd);
         }
     } else if (id == kSPSettings && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
-        // The covariates held go by the response chosen: it is checked and kept first.
-        if (!mOnOK())
-            return;
+        // The covariates held go by the response chosen: for a factorial design it is checked
+        // and kept first; a response that cannot be plotted is reported and the page opens all
+        // the same, on the response kept before. The axes are checked only by OK.
+        INT4 response = 0;
+        if (isFactorialType(m_design.type) && mCheckResponse(response))
+            m_plot.settings.response = response;
         CmPlotHoldSettingsDlg page(m_design, m_plot.settings, m_plot.holdSetting);
         page.covariates = covariates;
         page.mDoModal(hwnd);
@@ -495,13 +498,21 @@ void CmRSPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     }
 }
 
-bool CmRSPlotSetupDlg::mOnOK() {
+bool CmRSPlotSetupDlg::mCheckResponse(INT4& response) {
     const host::WindowId d = hwnd;
     const int r = host::listSelection(d, kSPResponse);
-    const INT4 response =
+    response =
         r >= 0 && r < static_cast<int>(m_responses.size()) ? m_responses[static_cast<std::size_t>(r)] : 0;
     if (response == 0 || !mHasSeveralTerms(m_models, m_design, response))
         return fail(d, kSPResponse, MSG_DOE_MODEL_FEW_FACTORS);
+    return true;
+}
+
+bool CmRSPlotSetupDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    INT4 response = 0;
+    if (!mCheckResponse(response))
+        return false;
     SurfacePlotSettings& s = m_plot.settings;
     if (host::isChecked(d, kSPSinglePair)) {
         const int x = std::max(host::listSelection(d, kSPXAxis), 0),

@@ -84,6 +84,8 @@ protected:
 
 private:
     void mFill();
+    // The response chosen, refused (with its message) when its model has fewer than two factors.
+    bool mCheckResponse(INT4& response);
     const CmDesignBlock& m_design;
     const CmDOEFittedModels& m_models;
     ContourPlotRecord& m_plot;

@@ -1,4 +1,6 @@
 // The command text of the factorial, contour, surface and overlaid contour plots of a design.
+#include "doe/command_text_values.h"
+#include "doe/design_command_text.h"
 #include "doe/design_state.h"
 #include "doe/design_temp_column.h"
 #include "doe/fitted_models.h"
@@ -233,6 +235,62 @@ TEST(PlotCommandTextTest, OverlaidContourOfTwoResponses) {
     PlotTextContext noColumns = contextWith({});
     noColumns.freeColumnsAfter = [](INT4) { return 0; };
     EXPECT_TRUE(mBuildOverlaidContourText(d, analysis, s, noColumns).failed);
+}
+
+// The factorial plots of a mixture design are over its process variables, from data means: the
+// chosen ones' columns, the Mixture subcommand, their units and their low and high levels (text
+// levels quoted, a long list continued on a new line).
+TEST(PlotCommandTextTest, FactorialPlotsOverTheProcessVariablesOfAMixtureDesign) {
+    CmDesignBlock d = designOf(DESIGN_SIMPLEX_CENTROID);
+    d.factors.push_back(d.factors.front());
+    d.factorCount = 3;
+    const INT4 first = mDesignFirstFactorColumn(d) + 3;
+    for (int j = 0; j < 7; ++j) {
+        CmDesignFactor f;
+        f.name = "P" + std::to_string(j + 1);
+        if (j == 1) {
+            f.text = true;
+            f.lowText = "lo";
+            f.highText = "hi";
+        } else {
+            f.low = 1000.125 + j;
+            f.high = 2000.5 + j;
+        }
+        d.processVariables.push_back(f);
+    }
+    CmDOEAnalysis analysis;
+    FactorialPlotSettings s;
+    s.kind = 0;
+    s.chosen = true;
+    s.selectedCount = 2;
+    s.factorFlags = {0, 1, 1};
+    s.responses = "C20";
+    s.title = "By process";
+    const std::string head = "%FFMain " + mColumnText(first + 1) + " " + mColumnText(first + 2) + ";\n";
+    PlotTexts t = mBuildFactorialPlotText(d, analysis, "%FFMain ", s, contextWith({}));
+    ASSERT_EQ(t.texts.size(), 1u);
+    EXPECT_EQ(t.texts[0],
+              head + "  Mixture;\n  Resp C20;\n  InUnit 1;\n  Levels \"lo\" \"hi\" 1002.125 2002.500;\n"
+                     "  Title \"By process\".\n");
+    // Fitted means do not apply; coded process variables; every one chosen breaks the levels.
+    s.fittedMeans = true;
+    s.title.clear();
+    s.responses.clear();
+    s.factorFlags.assign(7, 1);
+    d.processUnits = 1;
+    t = mBuildFactorialPlotText(d, analysis, "%FFInt ", s, contextWith({}));
+    ASSERT_EQ(t.texts.size(), 1u);
+    EXPECT_TRUE(t.tempColumns.empty());
+    EXPECT_NE(t.texts[0].find(";\n  Mixture;\n  InUnit 0;\n  Levels 1000.125 2000.500 \"lo\" \"hi\" 1002.125 "
+                              "2002.500 1003.125 2003.500 1004.125 &\n    2004.500 1005.125"),
+              std::string::npos)
+        << t.texts[0];
+    // The three plots of a mixture design are queued by the two-level macros' names.
+    const FactorialPlotSettings* plots[3] = {&s, nullptr, &s};
+    const PlotTexts all = mBuildFactorialPlotCommands(d, analysis, plots, contextWith({}));
+    ASSERT_EQ(all.texts.size(), 2u);
+    EXPECT_EQ(all.texts[0].rfind("%FFMain C", 0), 0u);
+    EXPECT_EQ(all.texts[1].rfind("%FFCube C", 0), 0u);
 }
 
 } // namespace

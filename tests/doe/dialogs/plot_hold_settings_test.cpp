@@ -263,6 +263,9 @@ TEST_F(PlotHoldSettingsTest, SettingsButtonsCheckTheChosenResponseFirst) {
             host::clickButton(d, host::IDCANCEL);
         } else if (caption.find("Settings") == std::string::npos) {
             host::listSetSelection(d, kSPResponse, response);
+            // Both axes on one factor: only OK checks the axes, Settings does not.
+            host::listSetSelection(d, kSPXAxis, 0);
+            host::listSetSelection(d, kSPYAxis, 0);
             host::clickButton(d, kSPSettings);
             host::clickButton(d, host::IDCANCEL);
         } else {
@@ -273,10 +276,13 @@ TEST_F(PlotHoldSettingsTest, SettingsButtonsCheckTheChosenResponseFirst) {
     CmRSPlotDlg dialog(design, models, contour, surface, [](INT4) { return std::string(); });
     dialog.covariates = facts;
     EXPECT_FALSE(dialog.mDoModal(0));
-    ASSERT_EQ(captions.size(), 2u); // C11: the page did not open
+    // C11 is refused with its message, and the page opens all the same; the response is not kept.
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
               "The model for the selected response does not contain two or more factors.");
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions[2], "Contour/Surface (Wireframe) Plots - Contour - Settings");
+    EXPECT_NE(contour.settings.response, 11);
 
     boxes.boxes.clear();
     captions.clear();
