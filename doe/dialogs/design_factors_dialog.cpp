@@ -8,6 +8,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "worksheet/var_name_syntax.h"
 
 #include <algorithm>
 #include <cctype>
@@ -154,6 +155,32 @@ std::string defaultLevelText(INT4 n) {
     return t;
 }
 
+// The create forms' check of a name: a valid variable name (the check shows why not).
+bool validName(INT4, const std::string& name) {
+    return mCheckVarNameSyntax(name.c_str()) != 0;
+}
+
+// The longest text level a factor's record holds.
+constexpr std::size_t kMaxTextLevel = 80;
+
+// The record's factors padded to `count` with factors named by their letters, levels -1 and 1.
+void padFactors(CmDesignBlock& design, std::size_t count) {
+    for (std::size_t i = design.factors.size(); i < count; ++i) {
+        CmDesignFactor f;
+        f.name = mGetFactorLetter(static_cast<INT4>(i));
+        f.low = -1;
+        f.high = 1;
+        design.factors.push_back(f);
+    }
+}
+
+// The rows a page shows: the design's factors (create form) or the records it holds (modify).
+std::size_t shownRows(const CmDesignBlock& design, bool create) {
+    return create ? std::min(design.factors.size(),
+                             static_cast<std::size_t>(std::max<INT4>(design.mFactorTotal(), 0)))
+                  : design.factors.size();
+}
+
 } // namespace
 
 bool mSplitLevelValues(const std::string& typed, std::vector<std::string>& values, bool& isText,
@@ -224,9 +251,34 @@ CmDesignFactorsDlg::CmDesignFactorsDlg(CmDesignBlock& design, FactorNameCheck na
     helpContext = surface ? 1731 : 1642;
 }
 
+CmDesignFactorsDlg::CmDesignFactorsDlg(CmDesignBlock& design, DesignFactorsCreate create)
+    : m_design(design), m_nameFree(validName), m_create(true), m_surface(create.responseSurface) {
+    templateName = m_surface && design.type == DESIGN_CENTRAL_COMPOSITE ? "FactorialDesignCCFactors"
+                                                                        : "FactorialDesignFactors";
+    caption = m_surface ? "Create Response Surface Design - Factors" : "Create Factorial Design - Factors";
+    helpContext = design.type == DESIGN_BOX_BEHNKEN         ? 1714
+                  : design.type == DESIGN_CENTRAL_COMPOSITE ? 1716
+                                                            : 1618;
+    padFactors(m_design, static_cast<std::size_t>(std::max<INT4>(design.mFactorTotal(), 0)));
+}
+
+bool CmDesignFactorsDlg::mCubeAxial() const {
+    return m_create && m_surface && m_design.type == DESIGN_CENTRAL_COMPOSITE;
+}
+
+void CmDesignFactorsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    const auto code = static_cast<uint32_t>(wParam >> 16);
+    // The choice of what the levels define takes effect at once.
+    if (mCubeAxial() && code == host::BN_CLICKED && (id == kDFCubePoints || id == kDFAxialPoints))
+        m_design.inscribed = id == kDFAxialPoints;
+}
+
 void CmDesignFactorsDlg::mFill() {
     std::vector<std::string> names, lows, highs;
-    for (const CmDesignFactor& f : m_design.factors) {
+    const std::size_t rows = shownRows(m_design, m_create);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const CmDesignFactor& f = m_design.factors[i];
         names.push_back(f.name);
         lows.push_back(f.text ? f.lowText : pairValue(f.low, f.low, f.high));
         highs.push_back(f.text ? f.highText : pairValue(f.high, f.low, f.high));
@@ -238,7 +290,15 @@ void CmDesignFactorsDlg::mFill() {
 
 bool CmDesignFactorsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    label(d, letterList("Factors:", m_design.factors.size()));
+    if (mCubeAxial()) {
+        label(d, "Levels Define");
+        host::addControl(d, host::ControlKind::RadioButton, kDFCubePoints, "&Cube points");
+        host::addControl(d, host::ControlKind::RadioButton, kDFAxialPoints, "&Axial points");
+        host::setCheck(d, kDFCubePoints, !m_design.inscribed);
+        host::setCheck(d, kDFAxialPoints, m_design.inscribed);
+    }
+    const std::size_t rows = shownRows(m_design, m_create);
+    label(d, letterList("Factors:", rows));
     label(d, "&Name:");
     host::addControl(d, host::ControlKind::Edit, kDFNames, "");
     label(d, "&Low:");
@@ -253,7 +313,12 @@ bool CmDesignFactorsDlg::mOnInitDialog() {
 
 void CmDesignFactorsDlg::mResetDefaults() {
     std::vector<std::string> names, lows, highs;
-    for (std::size_t i = 0; i < m_design.factors.size(); ++i) {
+    const std::size_t rows = shownRows(m_design, m_create);
+    if (mCubeAxial()) {
+        host::setCheck(hwnd, kDFCubePoints, !m_design.inscribed);
+        host::setCheck(hwnd, kDFAxialPoints, m_design.inscribed);
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
         names.push_back(mGetFactorLetter(static_cast<INT4>(i)));
         lows.push_back(pairValue(-1, -1, 1));
         highs.push_back(pairValue(1, -1, 1));
@@ -265,6 +330,8 @@ void CmDesignFactorsDlg::mResetDefaults() {
 }
 
 bool CmDesignFactorsDlg::mOnOK() {
+    if (m_create)
+        return mCreateOK();
     const host::WindowId d = hwnd;
     const std::size_t count = m_design.factors.size();
     std::vector<std::string> names = columnCells(d, kDFNames);
@@ -316,6 +383,86 @@ bool CmDesignFactorsDlg::mOnOK() {
     return true;
 }
 
+// The create form: a factor of a two-level or Plackett-Burman design is numeric when both its
+// levels are numbers and text otherwise; a response-surface design's factors are numbers.
+bool CmDesignFactorsDlg::mCreateOK() {
+    const host::WindowId d = hwnd;
+    const std::size_t count = shownRows(m_design, true);
+    const std::vector<CmDesignFactor> shown(m_design.factors.begin(),
+                                            m_design.factors.begin() + static_cast<std::ptrdiff_t>(count));
+    std::vector<std::string> names = columnCells(d, kDFNames);
+    names.resize(count);
+    // A name left empty is the factor's letter.
+    for (std::size_t i = 0; i < count; ++i)
+        if (trimmed(names[i]).empty())
+            names[i] = mGetFactorLetter(static_cast<INT4>(i));
+    if (!checkNames(d, names, shown, m_nameFree))
+        return false;
+    std::vector<std::string> lows = columnCells(d, kDFLows), highs = columnCells(d, kDFHighs);
+    lows.resize(count);
+    highs.resize(count);
+    const bool surface = m_design.type == DESIGN_BOX_BEHNKEN || m_design.type == DESIGN_CENTRAL_COMPOSITE;
+    std::vector<CmDesignFactor> out = shown;
+    bool levelsGiven = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        CmDesignFactor& f = out[i];
+        const std::string low = trimmed(lows[i]), high = trimmed(highs[i]);
+        double lowValue = 0, highValue = 0;
+        const bool lowNumber = isNumber(low, lowValue);
+        if (lowNumber && low.size() > 15)
+            return fail(d, kDFLows, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+        if (!lowNumber) {
+            if (surface)
+                return fail(d, kDFLows, MSG_MDF_FACTORS_NUMERIC);
+            if (low.empty())
+                return fail(d, kDFLows, MSG_CUS_TEXT_LEVEL_EMPTY);
+            if (low.find('"') != std::string::npos)
+                return fail(d, kDFLows, MSG_MIX_LEVEL_QUOTE);
+        }
+        const bool numeric = lowNumber && (surface || isNumber(high, highValue));
+        if (numeric) {
+            if (!isNumber(high, highValue))
+                return fail(d, kDFHighs, MSG_MDF_FACTORS_NUMERIC);
+            if (high.size() > 15)
+                return fail(d, kDFHighs, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
+            if (!(lowValue < highValue))
+                return fail(d, kDFLows, MSG_DOE_LOW_NOT_BELOW_HIGH);
+            f.text = false;
+            f.low = lowValue;
+            f.high = highValue;
+            f.lowText.clear();
+            f.highText.clear();
+            levelsGiven = levelsGiven || lowValue != -1 || highValue != 1;
+            continue;
+        }
+        if (high.empty())
+            return fail(d, kDFHighs, MSG_CUS_TEXT_LEVEL_EMPTY);
+        if (high.find('"') != std::string::npos)
+            return fail(d, kDFHighs, MSG_MIX_LEVEL_QUOTE);
+        // The record holds text levels of up to 80 characters; two equal levels would be one.
+        if (low.size() > kMaxTextLevel)
+            return fail(d, kDFLows, MSG_CUS_LEVELS_TOO_LARGE);
+        if (high.size() > kMaxTextLevel)
+            return fail(d, kDFHighs, MSG_CUS_LEVELS_TOO_LARGE);
+        if (equalIgnoringCase(low, high))
+            return fail(d, kDFLows, MSG_MDF_LEVELS_DIFFER);
+        f.text = true;
+        f.lowText = low;
+        f.highText = high;
+        f.low = 0;
+        f.high = 0;
+        levelsGiven = true;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i].name = names[i];
+        m_design.factors[i] = out[i];
+    }
+    m_design.levelsGiven = levelsGiven;
+    if (mCubeAxial())
+        m_design.inscribed = host::isChecked(d, kDFAxialPoints);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // General full factorial designs
 
@@ -326,9 +473,21 @@ CmGeneralFactorialDlg::CmGeneralFactorialDlg(CmDesignBlock& design, FactorNameCh
     helpContext = 1643;
 }
 
+CmGeneralFactorialDlg::CmGeneralFactorialDlg(CmDesignBlock& design, DesignFactorsCreate)
+    : m_design(design), m_nameFree(validName), m_create(true) {
+    templateName = "FactorialGeneralFactors";
+    caption = "Create Factorial Design - Factors";
+    helpContext = 1619;
+    padFactors(m_design, static_cast<std::size_t>(std::max<INT4>(design.mFactorTotal(), 0)));
+    // A factor without level values has those of its level count.
+    for (CmDesignFactor& f : m_design.factors)
+        if (trimmed(f.levelText).empty() && f.levelCount > 0)
+            f.levelText = defaultLevelText(f.levelCount);
+}
+
 void CmGeneralFactorialDlg::mFill() {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < m_design.factors.size(); ++i) {
+    for (std::size_t i = 0; i < shownRows(m_design, m_create); ++i) {
         const CmDesignFactor& f = m_design.factors[i];
         names.push_back(f.name);
         host::setWindowText(host::childById(hwnd, kDFLevels + static_cast<uint32_t>(i)),
@@ -339,10 +498,10 @@ void CmGeneralFactorialDlg::mFill() {
 
 bool CmGeneralFactorialDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    label(d, letterList("Factors:", m_design.factors.size()));
+    label(d, letterList("Factors:", shownRows(m_design, m_create)));
     label(d, "&Name:");
     host::addControl(d, host::ControlKind::Edit, kDFNames, "");
-    for (std::size_t i = 0; i < m_design.factors.size(); ++i) {
+    for (std::size_t i = 0; i < shownRows(m_design, m_create); ++i) {
         const CmDesignFactor& f = m_design.factors[i];
         label(d, "Level values of " + mGetFactorLetter(static_cast<INT4>(i)) + " (" +
                      std::to_string(f.levelCount) + " levels):");
@@ -356,7 +515,7 @@ bool CmGeneralFactorialDlg::mOnInitDialog() {
 
 void CmGeneralFactorialDlg::mResetDefaults() {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < m_design.factors.size(); ++i) {
+    for (std::size_t i = 0; i < shownRows(m_design, m_create); ++i) {
         names.push_back(mGetFactorLetter(static_cast<INT4>(i)));
         host::setWindowText(host::childById(hwnd, kDFLevels + static_cast<uint32_t>(i)),
                             defaultLevelText(m_design.factors[i].levelCount));
@@ -367,11 +526,19 @@ void CmGeneralFactorialDlg::mResetDefaults() {
 
 bool CmGeneralFactorialDlg::mOnOK() {
     const host::WindowId d = hwnd;
-    const std::size_t count = m_design.factors.size();
+    const std::size_t count = shownRows(m_design, m_create);
+    const std::vector<CmDesignFactor> shown(m_design.factors.begin(),
+                                            m_design.factors.begin() + static_cast<std::ptrdiff_t>(count));
     std::vector<std::string> names = columnCells(d, kDFNames);
-    if (!checkNames(d, names, m_design.factors, m_nameFree))
+    names.resize(count);
+    if (m_create)
+        for (std::size_t i = 0; i < count; ++i)
+            if (trimmed(names[i]).empty())
+                names[i] = mGetFactorLetter(static_cast<INT4>(i));
+    if (!checkNames(d, names, shown, m_nameFree))
         return false;
-    std::vector<CmDesignFactor> out = m_design.factors;
+    std::vector<CmDesignFactor> out = shown;
+    bool levelsGiven = false;
     for (std::size_t i = 0; i < count; ++i) {
         CmDesignFactor& f = out[i];
         const uint32_t field = kDFLevels + static_cast<uint32_t>(i);
@@ -383,7 +550,9 @@ bool CmGeneralFactorialDlg::mOnOK() {
             return fail(d, field, message);
         if (static_cast<INT4>(values.size()) != f.levelCount)
             return fail(d, field, MSG_MDF_VALUE_COUNT);
-        if (!f.text && isText)
+        if (m_create)
+            f.text = isText;
+        else if (!f.text && isText)
             return fail(d, field, MSG_MDF_LEVELS_REMAIN_NUMERIC);
         if (typed.size() > 80)
             return fail(d, field, MSG_CUS_LEVELS_TOO_LARGE);
@@ -405,9 +574,13 @@ bool CmGeneralFactorialDlg::mOnOK() {
             list += (list.empty() ? "" : " ") + (quote ? "\"" + v + "\"" : v);
         }
         f.levelText = list;
+        levelsGiven = levelsGiven || f.text || list != defaultLevelText(f.levelCount);
     }
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         out[i].name = names[i];
-    m_design.factors = out;
+        m_design.factors[i] = out[i];
+    }
+    if (m_create)
+        m_design.levelsGiven = levelsGiven;
     return true;
 }

@@ -1,10 +1,13 @@
-// The factors pages of Modify Design's "Modify factors": the names and the low and high levels of
-// the factors of a stored two-level, Plackett-Burman, Box-Behnken or central composite design, and
-// the names and level values of the factors of a stored general full factorial design. A table of
+// The factors pages of Create Factorial Design, Create Response Surface Design and of Modify
+// Design's "Modify factors": the names and the low and high levels of the factors of a two-level,
+// Plackett-Burman, Box-Behnken or central composite design, and the names and level values of the
+// factors of a general full factorial design. A table of
 // a page is shown as one field per column, its cells in row order separated by blanks (an empty
 // cell, or one holding a blank, in double quotes); a general full factorial's level values have a
-// field of their own for each factor. The pages change only the design record; the menu entry
-// renames and recodes the columns.
+// field of their own for each factor. The pages change only the design record; for a stored design
+// the menu entry renames and recodes the columns. In their create form the pages show a row for
+// each of the record's factors and added factors, take any valid name, and decide each factor's
+// kind (numeric or text) from what is typed.
 #pragma once
 #include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
@@ -15,10 +18,18 @@
 
 enum : uint32_t {
     kDFTable = 7222,
-    kDFNames = 37001,  // the table's Name column
-    kDFLows = 37002,   // Low
-    kDFHighs = 37003,  // High
-    kDFLevels = 37100, // general full factorial: factor i's level values in kDFLevels + i
+    kDFNames = 37001,      // the table's Name column
+    kDFLows = 37002,       // Low
+    kDFHighs = 37003,      // High
+    kDFLevels = 37100,     // general full factorial: factor i's level values in kDFLevels + i
+    kDFCubePoints = 7496,  // central composite, create form: the levels define the cube points
+    kDFAxialPoints = 7497, // ... or the axial points (an inscribed design)
+};
+
+// The create form of the factors pages: the page of Create Factorial Design, or (responseSurface)
+// that of Create Response Surface Design.
+struct DesignFactorsCreate {
+    bool responseSurface = false;
 };
 
 // Whether `name` may name the worksheet column of factor `index` (from 0): a valid name that no
@@ -34,27 +45,38 @@ bool mSplitLevelValues(const std::string& typed, std::vector<std::string>& value
 // The factors of a two-level, Plackett-Burman (types 0 to 2), Box-Behnken or central composite
 // (3, 4) design: names and levels. Factors of types 0 to 2 keep their kind (text or numeric);
 // those of types 3 and 4 are numeric.
+// The create form writes `levelsGiven` (some level is not -1 or 1, or is text) and, for a central
+// composite design, `inscribed` (a Cube/Axial click takes effect at once, even when the page is
+// cancelled).
 class CmDesignFactorsDlg : public CmModalDialog {
 public:
     CmDesignFactorsDlg(CmDesignBlock& design, FactorNameCheck nameFree);
+    CmDesignFactorsDlg(CmDesignBlock& design, DesignFactorsCreate create);
 
 protected:
     bool mOnInitDialog() override;
-    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
 
 private:
     void mFill();
+    bool mCreateOK();
+    bool mCubeAxial() const;
     CmDesignBlock& m_design;
     FactorNameCheck m_nameFree;
+    bool m_create = false;
+    bool m_surface = false;
 };
 
 // The factors of a general full factorial design: names and level values (as many as each
-// factor has levels); a numeric factor stays numeric, a text factor stays text.
+// factor has levels). Modifying, a numeric factor stays numeric and a text factor stays text; in
+// the create form a factor given a text value becomes a text factor, and `levelsGiven` is set when
+// some factor is text or has values other than 1 to its level count.
 class CmGeneralFactorialDlg : public CmModalDialog {
 public:
     CmGeneralFactorialDlg(CmDesignBlock& design, FactorNameCheck nameFree);
+    CmGeneralFactorialDlg(CmDesignBlock& design, DesignFactorsCreate create);
 
 protected:
     bool mOnInitDialog() override;
@@ -66,4 +88,5 @@ private:
     void mFill();
     CmDesignBlock& m_design;
     FactorNameCheck m_nameFree;
+    bool m_create = false;
 };

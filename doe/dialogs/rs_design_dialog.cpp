@@ -4,6 +4,8 @@
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_utilities.h"
+#include "doe/dialogs/design_factors_dialog.h"
+#include "doe/dialogs/design_options_pages.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -32,15 +34,6 @@ bool fail(host::WindowId dialog, uint32_t focus, UINT4 id, std::initializer_list
     if (focus != 0 && dialog != 0)
         host::setFocus(host::childById(dialog, focus));
     return false;
-}
-
-std::vector<std::string> words(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
 }
 
 host::WindowId label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
@@ -209,15 +202,10 @@ void CmRSDesignDlg::mFillCounts(bool boxBehnken, INT4 select) {
     host::listSetSelection(d, kRSFactorCount, select >= 0 && select < 5 ? select : 0);
 }
 
-void CmRSDesignDlg::mFillNames(const CmDesignBlock& design) {
-    std::string names;
-    bool letters = true;
-    for (std::size_t i = 0; i < design.factors.size(); ++i) {
-        names.append(names.empty() ? "" : " ").append(design.factors[i].name);
-        letters = letters && design.factors[i].name == mGetFactorLetter(static_cast<INT4>(i));
-    }
-    // Names that are only the factors' letters are the defaults: the field stays empty.
-    CmDlgEdit(hwnd, kRSNames).mSetText(letters ? std::string() : names);
+// The Factors, Options and Results pages belong to a chosen design.
+void CmRSDesignDlg::mEnablePages(bool on) {
+    for (const uint32_t id : {kRSFactors, kRSOptions, kRSResults})
+        enable(hwnd, id, on);
 }
 
 bool CmRSDesignDlg::mOnInitDialog() {
@@ -230,14 +218,9 @@ bool CmRSDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::ListBox, kRSFactorCount, "");
     host::addControl(d, host::ControlKind::Button, kRSDisplayDesigns, "Displa&y Available Designs...");
     host::addControl(d, host::ControlKind::Button, kRSDesigns, "&Designs...");
-    label(d, "Factors");
-    label(d, "Factor n&ames (optional):");
-    host::addControl(d, host::ControlKind::Edit, kRSNames, "");
-    label(d, "Options");
-    host::addControl(d, host::ControlKind::CheckBox, kRSRandomize, "&Randomize runs");
-    label(d, "Base for random data generator (optional):");
-    host::addControl(d, host::ControlKind::Edit, kRSSeed, "");
-    host::addControl(d, host::ControlKind::CheckBox, kRSStore, "&Store design in worksheet");
+    host::addControl(d, host::ControlKind::Button, kRSFactors, "&Factors...");
+    host::addControl(d, host::ControlKind::Button, kRSOptions, "O&ptions...");
+    host::addControl(d, host::ControlKind::Button, kRSResults, "&Results...");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -248,10 +231,7 @@ bool CmRSDesignDlg::mOnInitDialog() {
     host::setCheck(d, kRSBoxBehnken, bb);
     const INT4 k = m_design.factorCount;
     mFillCounts(bb, bb ? (k >= 3 ? k - 3 : 0) : (k >= 2 ? k - 2 : 0));
-    mFillNames(m_design);
-    host::setCheck(d, kRSRandomize, m_design.randomize);
-    CmDlgEdit(d, kRSSeed).mSetText(m_design.seedGiven ? std::to_string(m_design.randomSeed) : "");
-    host::setCheck(d, kRSStore, m_design.storeDesign);
+    mEnablePages(m_specified);
     return true;
 }
 
@@ -316,6 +296,12 @@ void CmRSDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             keep = index != 4 ? index + 1 : -1;
         m_shownType = type;
         mFillCounts(bb, keep);
+        mEnablePages(false);
+    } else if (id == kRSFactorCount && code == kSelectionChanged) {
+        INT4 chosenType = 0, k = 0;
+        mChosen(chosenType, k);
+        if (k != m_design.factorCount)
+            mEnablePages(false);
     } else if (id == kRSDesigns && code == host::BN_CLICKED) {
         const CmDesignBlock copy = m_design;
         const bool wasSpecified = m_specified;
@@ -335,6 +321,16 @@ void CmRSDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             m_design = copy;
             m_specified = wasSpecified;
         }
+        mEnablePages(m_specified);
+    } else if (id == kRSFactors && code == host::BN_CLICKED) {
+        CmDesignFactorsDlg page(m_design, DesignFactorsCreate{true});
+        page.mDoModal(d);
+    } else if (id == kRSOptions && code == host::BN_CLICKED) {
+        CmDesignOptionsDlg page(m_design, true);
+        page.mDoModal(d);
+    } else if (id == kRSResults && code == host::BN_CLICKED) {
+        CmRSResultsDlg page(m_design);
+        page.mDoModal(d);
     } else if (id == kRSDisplayDesigns && code == host::BN_CLICKED) {
         CmRSAvailableDesignsDlg page;
         page.mDoModal(d);
@@ -347,26 +343,18 @@ bool CmRSDesignDlg::mOnOK() {
     mChosen(type, k);
     if (!m_specified || type != m_design.type || k != m_design.factorCount)
         return fail(w, kRSDesigns, MSG_DOE_SPECIFY_DESIGN);
-    const std::vector<std::string> names = words(CmDlgEdit(w, kRSNames).mText());
-    if (!names.empty() && static_cast<INT4>(names.size()) != k)
-        return fail(w, kRSNames, MSG_DOE_NAME_PER_FACTOR);
-    CmDlgEdit seed(w, kRSSeed);
-    seed.emptyAllowed = true;
-    INT4 base = 0;
-    const bool seedGiven = !seed.mText().empty();
-    if (seedGiven && !seed.mGetInteger(base))
-        return false;
     CmDesignBlock d = m_design;
     d.addedFactorCount = 0;
-    if (d.factors.size() != static_cast<std::size_t>(k))
-        resetFactorRecords(d, k);
-    for (INT4 i = 0; i < k; ++i)
-        d.factors[static_cast<std::size_t>(i)].name =
-            names.empty() ? mGetFactorLetter(i) : names[static_cast<std::size_t>(i)];
-    d.randomize = host::isChecked(w, kRSRandomize);
-    d.seedGiven = seedGiven;
-    d.randomSeed = base;
-    d.storeDesign = host::isChecked(w, kRSStore);
+    // The design has exactly its factors' records: those named and levelled on the Factors page,
+    // new ones by their letters with levels -1 and 1.
+    if (d.factors.size() < static_cast<std::size_t>(k)) {
+        const std::size_t had = d.factors.size();
+        CmDesignBlock fresh;
+        resetFactorRecords(fresh, k);
+        d.factors.insert(d.factors.end(), fresh.factors.begin() + static_cast<std::ptrdiff_t>(had),
+                         fresh.factors.end());
+    }
+    d.factors.resize(static_cast<std::size_t>(k));
     const INT4 runs = mGetDesignRunCount(d);
     if (runs > kMaxRuns)
         return fail(w, 0, MSG_DOE_TOO_MANY_RUNS, {runs, kMaxRuns});
@@ -384,10 +372,7 @@ void CmRSDesignDlg::mResetDefaults() {
     m_specified = false;
     m_factorsCurrent = false;
     m_shownType = DESIGN_CENTRAL_COMPOSITE;
-    mFillNames(m_design);
-    host::setCheck(d, kRSRandomize, true);
-    CmDlgEdit(d, kRSSeed).mSetText("");
-    host::setCheck(d, kRSStore, true);
+    mEnablePages(false);
     host::setFocus(host::childById(d, kRSCentralComposite));
 }
 

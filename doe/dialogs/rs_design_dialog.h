@@ -1,8 +1,10 @@
 // The Create Response Surface Design dialog: central composite or Box-Behnken, the number of
 // factors, and the design itself chosen on the Designs page from a fixed catalogue (runs, blocks,
-// centre points, alpha); the factors' names, the random order and whether the design is stored in
-// the worksheet are on the dialog itself. Display Available Designs shows the whole catalogue. It
-// edits a design record; the menu entry stores it and queues the design command.
+// centre points, alpha); the factors' names and levels, the options (random order, its base,
+// whether the design is stored in the worksheet) and the printed results are on the Factors,
+// Options and Results pages, usable once a design is chosen. Display Available Designs shows the
+// whole catalogue. It edits a design record; the menu entry stores it and queues the design
+// command.
 #pragma once
 #include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
@@ -17,10 +19,9 @@ enum : uint32_t {
     kRSFactorCount = 7058,
     kRSDisplayDesigns = 7013,
     kRSDesigns = 7003,
-    kRSNames = 7105,
-    kRSRandomize = 7106,
-    kRSSeed = 7107,
-    kRSStore = 7108,
+    kRSResults = 7000,
+    kRSFactors = 7001,
+    kRSOptions = 7002,
     // The Designs pages.
     kRSDesignList = 7074,
     kRSDefaultCenter = 7100,
@@ -80,7 +81,7 @@ protected:
 
 private:
     void mFillCounts(bool boxBehnken, INT4 select);
-    void mFillNames(const CmDesignBlock& d);
+    void mEnablePages(bool on);
     void mChosen(INT4& type, INT4& k) const;
     void mPrepareForDesigns();
     CmDesignBlock& m_design;

@@ -7,6 +7,8 @@
 #include "doe/design_state.h"
 #include "doe/design_utilities.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
+#include "doe/dialogs/design_factors_dialog.h"
+#include "doe/dialogs/design_options_pages.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/doe_menu.h"
 #include "host/win/dialog.h"
@@ -239,19 +241,28 @@ TEST_F(RSDesignDialogTest, TypedCentrePointsAlphaAndTheCommandText) {
     script({[](host::WindowId d) {
                 host::listSetSelection(d, kRSFactorCount, 1);
                 host::clickButton(d, kRSDesigns);
-                text(d, kRSNames, "P Q R");
-                host::clickButton(d, kRSRandomize); // unchecks it
+                host::clickButton(d, kRSFactors);
+                host::clickButton(d, kRSOptions);
                 host::clickButton(d, host::IDOK);
             },
-            pickEntry(1, [](host::WindowId d) {
-                host::setCheck(d, kRSCustomCenter, true);
-                host::clickButton(d, kRSCustomCenter);
-                text(d, kRSCubeCenter, "2");
-                text(d, kRSAxialCenter, "1");
-                host::setCheck(d, kRSCustomAlpha, true);
-                host::clickButton(d, kRSCustomAlpha);
-                text(d, kRSAlpha, "1.5");
-            })});
+            pickEntry(1,
+                      [](host::WindowId d) {
+                          host::setCheck(d, kRSCustomCenter, true);
+                          host::clickButton(d, kRSCustomCenter);
+                          text(d, kRSCubeCenter, "2");
+                          text(d, kRSAxialCenter, "1");
+                          host::setCheck(d, kRSCustomAlpha, true);
+                          host::clickButton(d, kRSCustomAlpha);
+                          text(d, kRSAlpha, "1.5");
+                      }),
+            [](host::WindowId d) {
+                text(d, kDFNames, "P Q R");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kDORandomize); // unchecks it
+                host::clickButton(d, host::IDOK);
+            }});
     mDoCreateDesign(1);
     EXPECT_TRUE(boxes.boxes.empty());
     CmDesignBlock d = design();
@@ -396,18 +407,29 @@ TEST_F(RSDesignDialogTest, TheDesignSurvivesSaveAndRetrieveInASecondProcess) {
     script({[](host::WindowId d) {
                 host::listSetSelection(d, kRSFactorCount, 1);
                 host::clickButton(d, kRSDesigns);
-                text(d, kRSNames, "Temp Time Press");
-                text(d, kRSSeed, "11");
+                host::clickButton(d, kRSFactors);
+                host::clickButton(d, kRSOptions);
                 host::clickButton(d, host::IDOK);
             },
-            pickEntry(2, [](host::WindowId d) {
-                host::setCheck(d, kRSCustomCenter, true);
-                host::clickButton(d, kRSCustomCenter);
-                text(d, kRSCubeCenter, "5");
-                text(d, kRSAxialCenter, "0");
-                host::setCheck(d, kRSFaceCentered, true);
-                host::clickButton(d, kRSFaceCentered);
-            })});
+            pickEntry(2,
+                      [](host::WindowId d) {
+                          host::setCheck(d, kRSCustomCenter, true);
+                          host::clickButton(d, kRSCustomCenter);
+                          text(d, kRSCubeCenter, "5");
+                          text(d, kRSAxialCenter, "0");
+                          host::setCheck(d, kRSFaceCentered, true);
+                          host::clickButton(d, kRSFaceCentered);
+                      }),
+            [](host::WindowId d) {
+                text(d, kDFNames, "Temp Time Press");
+                text(d, kDFLows, "100 5 1");
+                text(d, kDFHighs, "200 10 2.5");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                text(d, kDOBase, "11");
+                host::clickButton(d, host::IDOK);
+            }});
     mDoCreateDesign(1);
     run({"SAVE 'first'"});
     EXPECT_EQ(column(6).size(), 19u);
@@ -426,6 +448,9 @@ TEST_F(RSDesignDialogTest, TheDesignSurvivesSaveAndRetrieveInASecondProcess) {
     EXPECT_EQ(d.alpha, 1.0);
     EXPECT_EQ(d.randomSeed, 11);
     EXPECT_EQ(d.factors.at(2).name, "Press");
+    EXPECT_EQ(d.factors.at(0).low, 100);
+    EXPECT_EQ(d.factors.at(2).high, 2.5);
+    EXPECT_TRUE(d.levelsGiven);
     EXPECT_EQ(mCentralCompositeIndex(d), 2);
     EXPECT_TRUE(boxes.boxes.empty());
 }
