@@ -79,6 +79,12 @@ enum : std::size_t {
     Y_MAX = 1368,
 };
 
+std::string numberText(double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", v);
+    return buffer;
+}
+
 std::vector<std::string> words(const std::string& s) {
     std::vector<std::string> out;
     std::istringstream in(s);
@@ -363,18 +369,24 @@ bool CmFactPlotSetupDlg::mOnInitDialog() {
         if (i < m_plot.factorFlags.size() && m_plot.factorFlags[i] == 1)
             factors.append(factors.empty() ? "" : " ").append(letters[i]);
     }
-    if (m_plot.kind != 2) {
-        label(d, "&Title:");
-        host::addControl(d, host::ControlKind::Edit, kFPTitle, "");
-    }
+    if (m_plot.kind != 2)
+        host::addControl(d, host::ControlKind::Button, kFPOptions, "O&ptions...");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
     CmDlgEdit(d, kFPResponses).mSetText(m_plot.responseColumns.empty() ? "" : m_plot.responses);
     CmDlgEdit(d, kFPFactors).mSetText(factors);
-    if (m_plot.kind != 2)
-        CmDlgEdit(d, kFPTitle).mSetText(m_plot.title);
     return true;
+}
+
+void CmFactPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    if (closing)
+        return;
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    if (id == kFPOptions && m_plot.kind != 2 && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
+        CmFactPlotOptionsDlg page(m_plot);
+        page.mDoModal(hwnd);
+    }
 }
 
 bool CmFactPlotSetupDlg::mOnOK() {
@@ -443,8 +455,6 @@ bool CmFactPlotSetupDlg::mOnOK() {
     m_plot.responseColumns = columns;
     m_plot.factorFlags = flags;
     m_plot.selectedCount = chosen;
-    if (m_plot.kind != 2)
-        m_plot.title = CmDlgEdit(d, kFPTitle).mText().substr(0, 511);
     return true;
 }
 
@@ -452,9 +462,74 @@ void CmFactPlotSetupDlg::mResetDefaults() {
     const host::WindowId d = hwnd;
     CmDlgEdit(d, kFPResponses).mSetText("");
     CmDlgEdit(d, kFPFactors).mSetText("");
-    if (m_plot.kind != 2)
-        CmDlgEdit(d, kFPTitle).mSetText("");
     m_plot.title.clear();
     m_plot.fullRange = m_plot.hasYMin = m_plot.hasYMax = false;
     m_plot.yMin = m_plot.yMax = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The options page
+
+CmFactPlotOptionsDlg::CmFactPlotOptionsDlg(FactorialPlotSettings& plot) : m_plot(plot) {
+    const bool main = plot.kind == 0;
+    templateName = main ? "FactPlotMainOpt" : "FactPlotIntOpt";
+    caption = main ? "Factorial Plots - Main Effects - Options" : "Factorial Plots - Interaction - Options";
+    helpContext = main ? 1682 : 1684;
+}
+
+bool CmFactPlotOptionsDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    // The full matrix is a choice of the interaction plot only.
+    if (m_plot.kind == 1)
+        host::addControl(d, host::ControlKind::CheckBox, kFPFullMatrix, "Draw &full interaction plot matrix");
+    label(d, "Mi&nimum for Y (response) scale:");
+    host::addControl(d, host::ControlKind::Edit, kFPYMin, "");
+    label(d, "Ma&ximum for Y (response) scale:");
+    host::addControl(d, host::ControlKind::Edit, kFPYMax, "");
+    label(d, "&Title:");
+    host::addControl(d, host::ControlKind::Edit, kFPTitle, "");
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    if (m_plot.kind == 1)
+        host::setCheck(d, kFPFullMatrix, m_plot.fullRange);
+    if (m_plot.hasYMin)
+        CmDlgEdit(d, kFPYMin).mSetText(numberText(m_plot.yMin));
+    if (m_plot.hasYMax)
+        CmDlgEdit(d, kFPYMax).mSetText(numberText(m_plot.yMax));
+    CmDlgEdit(d, kFPTitle).mSetText(m_plot.title);
+    for (uint32_t id : {kFPYMin, kFPYMax})
+        mCheckOnFocusLoss(id, [d, id] {
+            CmDlgEdit e(d, id);
+            e.emptyAllowed = true;
+            e.mValidateNumberOnExit();
+        });
+    return true;
+}
+
+bool CmFactPlotOptionsDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    CmDlgEdit low(d, kFPYMin), high(d, kFPYMax);
+    low.emptyAllowed = high.emptyAllowed = true;
+    double yMin = m_plot.yMin, yMax = m_plot.yMax;
+    if (!low.mGetNumber(yMin) || !high.mGetNumber(yMax))
+        return false;
+    const bool hasMin = !low.mText().empty(), hasMax = !high.mText().empty();
+    if (hasMin && hasMax && yMin >= yMax)
+        return fail(d, kFPYMax, MSG_PP_Y_SCALE);
+    m_plot.hasYMin = hasMin;
+    m_plot.hasYMax = hasMax;
+    m_plot.yMin = hasMin ? yMin : 0;
+    m_plot.yMax = hasMax ? yMax : 0;
+    m_plot.fullRange = m_plot.kind == 1 && host::isChecked(d, kFPFullMatrix);
+    m_plot.title = CmDlgEdit(d, kFPTitle).mText().substr(0, 511);
+    return true;
+}
+
+void CmFactPlotOptionsDlg::mResetDefaults() {
+    const host::WindowId d = hwnd;
+    for (uint32_t id : {kFPYMin, kFPYMax, kFPTitle})
+        CmDlgEdit(d, id).mSetText("");
+    if (m_plot.kind == 1)
+        host::setCheck(d, kFPFullMatrix, false);
 }

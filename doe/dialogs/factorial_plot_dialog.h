@@ -22,6 +22,10 @@ enum : uint32_t {
     kFPResponses = 7190,
     kFPFactors = 7077,
     kFPTitle = 7195,
+    kFPOptions = 7002,
+    kFPFullMatrix = 7167,
+    kFPYMin = 7193,
+    kFPYMax = 7194,
 };
 
 // The worksheet records of the three plots (main effects, interaction, cube).
@@ -61,7 +65,7 @@ public:
 
 protected:
     bool mOnInitDialog() override;
-    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
 
@@ -76,6 +80,22 @@ private:
     bool m_fitted;
     const ResponseColumnFacts& m_facts;
     INT4 m_fewestResponses = 1, m_fewestFactors = 2, m_mostFactors = 50;
+};
+
+// The Options page of the main effects and interaction plots: the Y scale's limits (either may be
+// left empty), the full interaction plot matrix and the title.
+class CmFactPlotOptionsDlg : public CmModalDialog {
+public:
+    explicit CmFactPlotOptionsDlg(FactorialPlotSettings& plot);
+
+protected:
+    bool mOnInitDialog() override;
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override;
+    void mResetDefaults() override;
+
+private:
+    FactorialPlotSettings& m_plot;
 };
 
 // Whether every response of the plot has a fitted model of the same factors as the first one's,

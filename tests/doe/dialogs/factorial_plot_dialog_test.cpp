@@ -190,4 +190,66 @@ TEST_F(FactorialPlotDialogTest, FittedMeansNeedAModelAndAPlotTheModelsFit) {
     EXPECT_TRUE(dataChecked);
 }
 
+// A mixture design: the plots are over its process variables (X1, X2, ... or their names), at
+// most 7 of them, with no means choice; one process variable has no interaction and no cube.
+TEST_F(FactorialPlotDialogTest, MixtureDesignsPlotTheirProcessVariables) {
+    design.type = DESIGN_SIMPLEX_CENTROID;
+    design.processVariables = design.factors;
+    design.factors.resize(3);
+    struct Case {
+        int plot;
+        std::string factors;
+        std::vector<std::string> messages; // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {0, "X1 Press", {}},
+        {0,
+         "A",
+         {"A is not a process variable of the design.", "The main effects plot has not been set up."}},
+        {1,
+         "X4",
+         {"You must select between 2 and 4 process variables.", "The interaction plot has not been set up."}},
+        {2, "Temp Time Speed", {}},
+    };
+    for (const Case& c : cases) {
+        boxes.boxes.clear();
+        for (int k = 0; k < 3; ++k) {
+            plots[k] = FactorialPlotSettings{};
+            plots[k].kind = k;
+        }
+        const bool ok = setUpAndOk(c.plot, false, "Y1", c.factors);
+        std::vector<std::string> shown;
+        for (const auto& box : boxes.boxes)
+            shown.push_back(box.text);
+        EXPECT_EQ(shown, c.messages) << c.factors;
+        EXPECT_EQ(ok, c.messages.empty()) << c.factors;
+    }
+    EXPECT_EQ(plots[2].factorFlags, (std::vector<INT4>{1, 1, 0, 1}));
+    EXPECT_FALSE(plots[2].fittedMeans);
+
+    // One process variable: the interaction and cube plots cannot be asked for, and Reset
+    // Defaults leaves them so; there are no means radios.
+    design.processVariables.resize(1);
+    bool interaction = true, cube = true, cubeSetup = true, radios = true, afterReset = true;
+    std::string caption;
+    host::setDialogResponder([&](host::WindowId d) {
+        caption = host::windowTitle(d);
+        interaction = host::isWindowEnabled(host::childById(d, kFPInteraction));
+        cube = host::isWindowEnabled(host::childById(d, kFPCube));
+        cubeSetup = host::isWindowEnabled(host::childById(d, kFPCubeSetup));
+        radios = host::childById(d, kFPDataMeans) != 0;
+        host::clickButton(d, kResetDefaultsId);
+        afterReset = host::isWindowEnabled(host::childById(d, kFPInteraction));
+        host::clickButton(d, host::IDCANCEL);
+    });
+    CmFactPlotDlg dialog(design, models, plots, facts);
+    EXPECT_FALSE(dialog.mDoModal(0));
+    EXPECT_EQ(caption, "Factorial Plots");
+    EXPECT_FALSE(interaction);
+    EXPECT_FALSE(cube);
+    EXPECT_FALSE(cubeSetup);
+    EXPECT_FALSE(radios);
+    EXPECT_FALSE(afterReset);
+}
+
 } // namespace

@@ -328,6 +328,10 @@ TEST_F(SurfacePlotSessionTest, FactorialPlotSettingsInASecondProcess) {
             [](host::WindowId d) {
                 host::setWindowText(host::childById(d, kFPResponses), "Yield");
                 host::setWindowText(host::childById(d, kFPFactors), "A B");
+                host::clickButton(d, kFPOptions);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
                 host::setWindowText(host::childById(d, kFPTitle), "Main effects");
                 host::clickButton(d, host::IDOK);
             }});
@@ -352,9 +356,13 @@ TEST_F(SurfacePlotSessionTest, FactorialPlotSettingsInASecondProcess) {
                 host::clickButton(d, kFPMainSetup);
                 host::clickButton(d, host::IDCANCEL);
             },
-            [&responses, &factors, &title](host::WindowId d) {
+            [&responses, &factors](host::WindowId d) {
                 responses = host::windowTitle(host::childById(d, kFPResponses));
                 factors = host::windowTitle(host::childById(d, kFPFactors));
+                host::clickButton(d, kFPOptions);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&title](host::WindowId d) {
                 title = host::windowTitle(host::childById(d, kFPTitle));
                 host::clickButton(d, host::IDCANCEL);
             }});
