@@ -1152,12 +1152,11 @@ void mDoDisplayDesign() {
         if (!bad.empty()) {
             CmString message;
             mFormatMessageText(g_MessageCollector, MSG_DOE_EXCLUDE_NOT_COLUMN, message, {bad});
-            mMessageBox(message.str().c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-            return false;
+            return message.str();
         }
         if (out != nullptr)
             *out = numbers;
-        return true;
+        return std::string();
     };
     DisplayDesignChoice choice;
     choice.runOrder = design.runOrder;
@@ -1166,6 +1165,14 @@ void mDoDisplayDesign() {
     choice.mixture = mixture;
     choice.processVariables = mixture && !design.processVariables.empty();
     choice.processCoded = design.processUnits == 1;
+    // The Options page lists the columns of the design's length that are not the design's own.
+    for (INT4 n = 1; n <= columns.lastColumn(); ++n) {
+        const CmVariable* v = columns.column(n);
+        if (v != nullptr && v->cmVarData.mGetRowCt() == columns.runs && !mIsDesignColumn(design, n)) {
+            const std::string name = v->mGetName(false).str();
+            choice.listed.push_back({n, false, name});
+        }
+    }
     CmDisplayDesignDlg dialog(
         choice, [&parseExcluded](const std::string& text) { return parseExcluded(text, nullptr); });
     if (!dialog.mDoModal(host::mainWindow()))

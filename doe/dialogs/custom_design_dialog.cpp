@@ -101,8 +101,22 @@ std::string message(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
 }
 
+// The dialog a field check left its message to, while a field is read as it loses the focus: the
+// message is shown once the focus change is over (0: shown at once).
+host::WindowId s_deferTo = 0;
+
+struct DeferMessages {
+    explicit DeferMessages(host::WindowId dialog) { s_deferTo = dialog; }
+    ~DeferMessages() { s_deferTo = 0; }
+    DeferMessages(const DeferMessages&) = delete;
+    DeferMessages& operator=(const DeferMessages&) = delete;
+};
+
 bool failText(const std::string& text) {
-    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    if (s_deferTo != 0)
+        mPostPendingMessage(s_deferTo, text);
+    else
+        mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -374,32 +388,28 @@ void okCancel(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
 }
 
-// The columns in use that a field may take, by name (or number when unnamed).
-void fillColumnList(host::WindowId d, INT4 kinds, const std::vector<INT4>& excluded) {
-    while (host::listCount(d, kCusVarList) > 0)
-        host::listDeleteString(d, kCusVarList, 0);
+// The variable list's entries: the columns in use of the given kinds that are not all missing,
+// of `rows` rows (any length when 0), leaving out the excluded ones.
+std::vector<CmVarListItem> columnItems(INT4 kinds, INT4 rows, const std::vector<INT4>& excluded) {
+    std::vector<CmVarListItem> items;
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (w == nullptr)
+        return items;
     for (INT4 c = 1; c <= 4000; ++c) {
-        const ColumnData col = readColumn(c);
-        if (!col.inUse || ((col.text ? KIND_TEXT : KIND_NUMERIC) & ~kinds) ||
+        const CmVariable* v = w->mFindVariable(c, COLUMN_VARIABLE);
+        if (v == nullptr || !v->mIsInUse() ||
             std::find(excluded.begin(), excluded.end(), c) != excluded.end())
             continue;
-        host::listAddString(d, kCusVarList,
-                            "C" + std::to_string(c) + (col.name.empty() ? "" : " " + col.name));
-    }
-}
-
-void copySelection(host::WindowId d, uint32_t target) {
-    const std::vector<std::string> items = host::listItems(d, kCusVarList);
-    std::string text = fieldText(d, target);
-    for (int i : host::listSelectedItems(d, kCusVarList)) {
-        if (i < 0 || static_cast<std::size_t>(i) >= items.size())
+        const ColumnData d = readColumn(c);
+        if (((d.text ? KIND_TEXT : KIND_NUMERIC) & ~kinds) || (rows != 0 && d.rows != rows))
             continue;
-        const std::string& item = items[static_cast<std::size_t>(i)];
-        const std::size_t blank = item.find(' ');
-        const std::string name = blank == std::string::npos ? item : "'" + item.substr(blank + 1) + "'";
-        text += (text.empty() ? "" : " ") + name;
+        const bool allMissing = d.text ? std::all_of(d.texts.begin(), d.texts.end(),
+                                                     [](const std::string& t) { return t.empty(); })
+                                       : std::none_of(d.numbers.begin(), d.numbers.end(), present);
+        if (!allMissing)
+            items.push_back({c, false, d.name});
     }
-    CmDlgEdit(d, target).mSetText(text);
+    return items;
 }
 
 // The cells of a field in row order, blanks between them; "" is an empty cell.
@@ -747,15 +757,15 @@ CmUserDesignDlg::CmUserDesignDlg(CustomDesignWork& work) : m_work(work) {
     m_most = surface ? 9 : 50;
 }
 
-void CmUserDesignDlg::fillList() {
-    fillColumnList(hwnd, m_work.custom.kind == 1 ? KIND_NUMERIC : KIND_NUMERIC | KIND_TEXT, {});
+// The factor field takes numeric columns, and text columns too for a factorial design.
+void CmUserDesignDlg::mFillVarList(uint32_t) {
+    varList()->mFill(columnItems(m_work.custom.kind == 1 ? KIND_NUMERIC : KIND_NUMERIC | KIND_TEXT, 0, {}));
 }
 
 bool CmUserDesignDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     const bool surface = m_work.custom.kind == 1;
-    host::addControl(d, host::ControlKind::ListBox, kCusVarList, "");
-    host::addControl(d, host::ControlKind::Button, kCusSelect, "Select");
+    mAttachVarList(true);
     label(d, "&Factors:");
     host::addControl(d, host::ControlKind::Edit, kCusFactors, m_work.custom.factorsText);
     if (!surface) {
@@ -765,7 +775,7 @@ bool CmUserDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, kCusLowHigh, "Low/&High...");
     host::addControl(d, host::ControlKind::Button, kCusDesigns, "&Designs...");
     okCancel(d);
-    fillList();
+    mFillVarList(kCusFactors);
     if (!surface) {
         const bool general = m_work.design.type == DESIGN_GENERAL_FULL;
         host::setCheck(d, general ? kCusGeneral : kCusTwoLevel, true);
@@ -799,9 +809,6 @@ void CmUserDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     case kCusTwoLevel:
     case kCusGeneral:
         enable(d, kCusLowHigh, host::isChecked(d, kCusTwoLevel));
-        break;
-    case kCusSelect:
-        copySelection(d, kCusFactors);
         break;
     default:
         return;
@@ -968,12 +975,25 @@ bool CmUserDesignColumnsDlg::mOnInitDialog() {
               "Speci&fy by column:", kCusCenterField, c.pointTypeText);
     group("Blocks", kCusNoBlocks, "&No blocks", kCusBlocksColumn, "&Specify by column:", kCusBlocksField,
           c.blocksText);
-    host::addControl(d, host::ControlKind::ListBox, kCusVarList, "");
-    host::addControl(d, host::ControlKind::Button, kCusSelect, "Select");
+    mAttachVarList(false);
     okCancel(d);
-    fillColumnList(d, KIND_NUMERIC | KIND_TEXT, m_work.custom.factorColumns);
+    // Until a field takes the focus the list offers what every field may take; it serves blocks.
+    varTarget = kCusBlocksField;
+    mFillVarList(0);
     enableFields();
     return true;
+}
+
+// Columns of the design's length that are not its factors, process variables or amount: numeric
+// ones for the order and centre-point (point-type) fields, text ones too for the blocks.
+void CmUserDesignColumnsDlg::mFillVarList(uint32_t field) {
+    const CmCustomDesign& c = m_work.custom;
+    std::vector<INT4> excluded = c.factorColumns;
+    excluded.insert(excluded.end(), c.processVarColumns.begin(), c.processVarColumns.end());
+    if (c.amountColumn != 0)
+        excluded.push_back(c.amountColumn);
+    const INT4 kinds = field == kCusBlocksField ? KIND_NUMERIC | KIND_TEXT : KIND_NUMERIC;
+    varList()->mFill(columnItems(kinds, m_work.design.runs, excluded));
 }
 
 void CmUserDesignColumnsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
@@ -981,16 +1001,6 @@ void CmUserDesignColumnsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         return;
     const uint32_t id = static_cast<uint32_t>(wParam & 0xFFFF);
     switch (id) {
-    case kCusSelect: {
-        uint32_t target = kCusBlocksField;
-        for (uint32_t field : {kCusStdField, kCusRunField, kCusCenterField, kCusBlocksField})
-            if (host::isWindowEnabled(host::childById(hwnd, field)) && fieldText(hwnd, field).empty()) {
-                target = field;
-                break;
-            }
-        copySelection(hwnd, target);
-        break;
-    }
     case kCusStdData:
     case kCusStdColumn:
     case kCusRunData:
@@ -1352,10 +1362,6 @@ bool mRunDefineCustomDesign(INT4 family) {
 
 namespace {
 
-// The notifications a field sends when it gets or loses the focus.
-constexpr host::WPARAM kEditGotFocus = 0x0100;
-constexpr host::WPARAM kEditLostFocus = 0x0200;
-
 std::vector<std::vector<double>> componentData(const std::vector<INT4>& columns) {
     std::vector<std::vector<double>> out;
     for (INT4 c : columns)
@@ -1377,8 +1383,7 @@ CmUserDesignMixtureDlg::CmUserDesignMixtureDlg(CustomDesignWork& work) : m_work(
 
 bool CmUserDesignMixtureDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    host::addControl(d, host::ControlKind::ListBox, kCusVarList, "");
-    host::addControl(d, host::ControlKind::Button, kCusSelect, "Select");
+    mAttachVarList(true);
     label(d, "&Components:");
     host::addControl(d, host::ControlKind::Edit, kCmxComponents, "");
     label(d, "&Process Variables (optional):");
@@ -1403,7 +1408,11 @@ bool CmUserDesignMixtureDlg::mOnInitDialog() {
     m_work.design.storeDesign = true;
     m_work.design.storeParameters = false;
     m_storeParameters = false;
-    fillColumnList(d, KIND_NUMERIC, {});
+    varTarget = kCmxComponents;
+    varList()->mFill(columnItems(KIND_NUMERIC, 0, {}));
+    // Leaving a field reads it.
+    for (uint32_t field : {kCmxComponents, kCmxProcess, kCmxAmountField})
+        mCheckOnFocusLoss(field, [this, field] { readField(field); });
     return true;
 }
 
@@ -1448,8 +1457,7 @@ bool CmUserDesignMixtureDlg::checkProcessVariables(const std::vector<INT4>& comp
 
 // The variable list serves the field that got the focus: numeric columns for the components and
 // the amount, text columns too for the process variables, without the columns of the other two.
-void CmUserDesignMixtureDlg::serve(uint32_t field) {
-    m_served = field;
+void CmUserDesignMixtureDlg::mFillVarList(uint32_t field) {
     const CmCustomDesign& c = m_work.custom;
     std::vector<INT4> excluded;
     if (field != kCmxComponents)
@@ -1458,8 +1466,47 @@ void CmUserDesignMixtureDlg::serve(uint32_t field) {
         excluded.insert(excluded.end(), c.processVarColumns.begin(), c.processVarColumns.end());
     if (field != kCmxAmountField && c.amountColumn != 0)
         excluded.push_back(c.amountColumn);
-    fillColumnList(hwnd, field == kCmxProcess ? KIND_NUMERIC | KIND_TEXT : KIND_NUMERIC, excluded);
-    enable(hwnd, kCusSelect, host::listCount(hwnd, kCusVarList) > 0);
+    varList()->mFill(
+        columnItems(field == kCmxProcess ? KIND_NUMERIC | KIND_TEXT : KIND_NUMERIC, 0, excluded));
+}
+
+void CmUserDesignMixtureDlg::serve(uint32_t field) {
+    varTarget = field;
+    mFillVarList(field);
+    const bool any = varList()->mCount() > 0;
+    enable(hwnd, kVarListId, any);
+    enable(hwnd, kVarSelectId, any);
+}
+
+// Components and process variables go into the custom record as they are read (the list of each
+// field leaves out the others' columns); the process variables decide which of In Column and
+// Low/High is offered; an amount column may not be a component.
+void CmUserDesignMixtureDlg::readField(uint32_t field) {
+    const host::WindowId d = hwnd;
+    const DeferMessages deferred(d);
+    CmCustomDesign& c = m_work.custom;
+    std::vector<INT4> columns;
+    if (field == kCmxComponents) {
+        if (parseColumns(fieldText(d, field), KIND_NUMERIC, 0, 20, {}, columns)) {
+            c.factorColumns = columns;
+            m_work.design.factorCount = static_cast<UINT2>(columns.size());
+        }
+    } else if (field == kCmxProcess) {
+        if (parseColumns(fieldText(d, field), KIND_NUMERIC | KIND_TEXT, 0, 7, {}, columns)) {
+            c.processVarColumns = columns;
+            c.processVarsText = fieldText(d, field).substr(0, 511);
+        }
+        enableForProcessVariables(!fieldText(d, kCmxProcess).empty());
+    } else if (field == kCmxAmountField && host::isWindowEnabled(host::childById(d, field))) {
+        if (!parseColumns(fieldText(d, field), KIND_NUMERIC, 0, 1, {}, columns))
+            return;
+        if (!columns.empty() && std::find(c.factorColumns.begin(), c.factorColumns.end(), columns.front()) !=
+                                    c.factorColumns.end()) {
+            fail(MSG_CMX_OVERLAP);
+            return;
+        }
+        c.amountColumn = columns.empty() ? 0 : columns.front();
+    }
 }
 
 bool CmUserDesignMixtureDlg::mCheck(bool dataCheck) {
@@ -1593,22 +1640,20 @@ void CmUserDesignMixtureDlg::refresh() {
 }
 
 void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
-    if (closing || skipValidation)
-        return;
     const host::WindowId d = hwnd;
     const uint32_t id = static_cast<uint32_t>(wParam & 0xFFFF);
-    switch (id) {
-    case kCusSelect: {
-        const uint32_t target = m_served != 0 ? m_served
-                                : host::isWindowEnabled(host::childById(d, kCmxAmountField)) &&
-                                        !fieldText(d, kCmxComponents).empty()
-                                    ? kCmxAmountField
-                                    : kCmxComponents;
-        copySelection(d, target);
-        if (target == kCmxProcess)
-            enableForProcessVariables(!fieldText(d, kCmxProcess).empty());
-        break;
+    const auto code = static_cast<uint32_t>((wParam >> 16) & 0xFFFF);
+    // Variables copied into the process-variables field: the field is read again.
+    if (!closing && varTarget == kCmxProcess &&
+        ((id == kVarSelectId && code == host::BN_CLICKED) ||
+         (id == kVarListId && code == host::LBN_DBLCLK))) {
+        enableForProcessVariables(!fieldText(d, kCmxProcess).empty());
+        commandResult = true;
+        return;
     }
+    if (closing || skipValidation)
+        return;
+    switch (id) {
     case kCmxConstant:
     case kCmxInColumn:
         if (host::isChecked(d, kCmxInColumn) && mCheck(false)) {
@@ -1657,14 +1702,6 @@ void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         }
         break;
     default:
-        // A field left: the process variables decide which of In Column and Low/High is offered.
-        if (id == kCmxProcess && (wParam >> 16) == kEditLostFocus)
-            enableForProcessVariables(!fieldText(d, kCmxProcess).empty());
-        if ((id == kCmxComponents || id == kCmxProcess || id == kCmxAmountField) &&
-            (wParam >> 16) == kEditGotFocus) {
-            serve(id);
-            break;
-        }
         return;
     }
     commandResult = true;
@@ -1800,6 +1837,7 @@ bool CmUserDesignMixLevelsDlg::mOnInitDialog() {
     enable(d, kCmxStoreParameters, m_work.design.storeDesign);
     enable(d, kCmxTotal, m_work.design.mixtureTotals.size() > 1 && !m_proportions);
     enable(d, kCmxLinear, m_work.custom.factorColumns.size() <= 10);
+    mCheckOnFocusLoss(kCmxTotal, [this] { readTotal(); });
     return true;
 }
 
@@ -1812,15 +1850,17 @@ void CmUserDesignMixLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         CmMixLinearConstraintsDlg page(m_work.design, true);
         page.mDoModal(hwnd);
         commandResult = true;
-    } else if (id == kCmxTotal && (wParam >> 16) == kEditLostFocus) {
-        // Another total: the bounds shown are the data's again.
-        double total = m_total;
-        if (CmDlgEdit(hwnd, kCmxTotal).mGetNumber(total, true) && !mIsNearlyEqual(total, m_total)) {
-            m_total = total;
-            fill(true);
-        }
-        commandResult = true;
     }
+}
+
+// Another total typed: the bounds shown are the data's again.
+void CmUserDesignMixLevelsDlg::readTotal() {
+    const CmDlgEdit field(hwnd, kCmxTotal);
+    double total = m_total;
+    if (!field.mValidateNumberOnExit() || !field.mGetNumber(total) || mIsNearlyEqual(total, m_total))
+        return;
+    m_total = total;
+    fill(true);
 }
 
 bool CmUserDesignMixLevelsDlg::mOnOK() {

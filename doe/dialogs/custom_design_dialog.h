@@ -63,8 +63,8 @@ std::string mNumericLevelText(std::vector<double> levels);
 
 // Control ids.
 enum : uint32_t {
-    kCusVarList = 7075,
-    kCusSelect = 7017,
+    kCusVarList = kVarListId,
+    kCusSelect = kVarSelectId,
     kCusFactors = 7190,
     kCusTwoLevel = 7485,
     kCusGeneral = 7486,
@@ -103,9 +103,9 @@ protected:
     void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
+    void mFillVarList(uint32_t field) override;
 
 private:
-    void fillList();
     CustomDesignWork& m_work;
     INT4 m_fewest = 2, m_most = 50;
 };
@@ -121,6 +121,7 @@ protected:
     void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
+    void mFillVarList(uint32_t field) override;
 
 private:
     void enableFields();
@@ -188,17 +189,20 @@ protected:
     void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
+    void mFillVarList(uint32_t field) override;
 
 private:
     void refresh();
     bool checkProcessVariables(const std::vector<INT4>& components, INT4 rows);
     void enableForProcessVariables(bool any);
+    // The variable list made the one of `field` (its target, refilled, Select on with items).
     void serve(uint32_t field);
+    // A field read as it loses the focus (its message shown after the focus change).
+    void readField(uint32_t field);
     CustomDesignWork& m_work;
     bool m_boundsGiven = false;
     bool m_levelsGiven = false;
     std::vector<INT4> m_lastProcess;
-    uint32_t m_served = 0; // the field the variable list serves (0: none has had the focus)
     bool m_storeParameters = false;
     std::vector<INT4> m_lastComponents;
     INT4 m_amountColumn = 0;
@@ -220,6 +224,7 @@ protected:
 
 private:
     void fill(bool fromData);
+    void readTotal(); // the total field read as it loses the focus
     CustomDesignWork& m_work;
     INT4 m_amountColumn;
     double m_total;

@@ -1,10 +1,11 @@
 #include "doe/dialogs/display_design_dialog.h"
 
+#include "base/assert.h"
 #include "host/win/dialog.h"
+#include "host/win/msgbox.h"
 #include "host/win/window.h"
 
-CmDisplayDesignDlg::CmDisplayDesignDlg(DisplayDesignChoice& choice,
-                                       std::function<bool(const std::string&)> checkExcluded)
+CmDisplayDesignDlg::CmDisplayDesignDlg(DisplayDesignChoice& choice, ExcludedColumnsCheck checkExcluded)
     : m_choice(choice), m_checkExcluded(std::move(checkExcluded)) {
     templateName = choice.mixture ? "DisplayMixDesign" : "DisplayFactDesign";
     caption = "Display Design";
@@ -56,7 +57,7 @@ void CmDisplayDesignDlg::mResetDefaults() {
 void CmDisplayDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     if ((wParam & 0xFFFF) != kDDOptions || closing)
         return;
-    CmDisplayDesignOptionsDlg options(m_choice.excluded, m_checkExcluded);
+    CmDisplayDesignOptionsDlg options(m_choice.excluded, m_choice.listed, m_checkExcluded);
     options.mDoModal(hwnd);
 }
 
@@ -71,21 +72,35 @@ bool CmDisplayDesignDlg::mOnOK() {
     return true;
 }
 
-CmDisplayDesignOptionsDlg::CmDisplayDesignOptionsDlg(std::string& excluded,
-                                                     std::function<bool(const std::string&)> checkExcluded)
-    : m_excluded(excluded), m_checkExcluded(std::move(checkExcluded)) {
+CmDisplayDesignOptionsDlg::CmDisplayDesignOptionsDlg(std::string& excluded, std::vector<CmVarListItem> listed,
+                                                     ExcludedColumnsCheck checkExcluded)
+    : m_excluded(excluded), m_listed(std::move(listed)), m_checkExcluded(std::move(checkExcluded)) {
     templateName = "DisplayOptDesign";
     caption = "Display Design - Options";
     helpContext = 1651;
 }
 
 bool CmDisplayDesignOptionsDlg::mOnInitDialog() {
+    mAttachVarList(true);
     host::addControl(hwnd, host::ControlKind::Static, 0xFFFF, "&Exclude the following columns when sorting:");
     host::addControl(hwnd, host::ControlKind::Edit, kDDExclude, m_excluded);
     host::addControl(hwnd, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(hwnd, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(hwnd, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    mFillVarList(kDDExclude);
+    // The field is checked as it loses the focus too (its message shown after the focus change).
+    mCheckOnFocusLoss(kDDExclude, [this] {
+        const std::string message = m_checkExcluded(CmDlgEdit(hwnd, kDDExclude).mText());
+        if (message.empty())
+            return;
+        mPostPendingMessage(hwnd, message);
+        CmDlgEdit(hwnd, kDDExclude).mSelectAllText();
+    });
     return true;
+}
+
+void CmDisplayDesignOptionsDlg::mFillVarList(uint32_t) {
+    varList()->mFill(m_listed);
 }
 
 void CmDisplayDesignOptionsDlg::mResetDefaults() {
@@ -94,8 +109,12 @@ void CmDisplayDesignOptionsDlg::mResetDefaults() {
 
 bool CmDisplayDesignOptionsDlg::mOnOK() {
     const std::string text = CmDlgEdit(hwnd, kDDExclude).mText();
-    if (!m_checkExcluded(text))
+    const std::string message = m_checkExcluded(text);
+    if (!message.empty()) {
+        mMessageBox(message.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        CmDlgEdit(hwnd, kDDExclude).mSelectAllText();
         return false;
+    }
     m_excluded = text.substr(0, 510);
     return true;
 }

@@ -7,6 +7,8 @@
 #include "doe/dialogs/modal_dialog.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 enum : uint32_t {
     kDDRunOrder = 7133,
@@ -31,12 +33,18 @@ struct DisplayDesignChoice {
     bool mixture = false;
     bool processVariables = false;
     bool processCoded = false;
+    // The columns the Options page's variable list offers (of the design's length, not the
+    // design's own).
+    std::vector<CmVarListItem> listed;
 };
+
+// The check of an excluded-columns text: the message of a refused list, empty when accepted.
+using ExcludedColumnsCheck = std::function<std::string(const std::string&)>;
 
 class CmDisplayDesignDlg : public CmModalDialog {
 public:
-    // `checkExcluded` parses the excluded-columns text (false after its message).
-    CmDisplayDesignDlg(DisplayDesignChoice& choice, std::function<bool(const std::string&)> checkExcluded);
+    // `checkExcluded` parses the excluded-columns text.
+    CmDisplayDesignDlg(DisplayDesignChoice& choice, ExcludedColumnsCheck checkExcluded);
 
 protected:
     bool mOnInitDialog() override;
@@ -46,20 +54,23 @@ protected:
 
 private:
     DisplayDesignChoice& m_choice;
-    std::function<bool(const std::string&)> m_checkExcluded;
+    ExcludedColumnsCheck m_checkExcluded;
 };
 
 class CmDisplayDesignOptionsDlg : public CmModalDialog {
 public:
-    CmDisplayDesignOptionsDlg(std::string& excluded, std::function<bool(const std::string&)> checkExcluded);
+    CmDisplayDesignOptionsDlg(std::string& excluded, std::vector<CmVarListItem> listed,
+                              ExcludedColumnsCheck checkExcluded);
 
 protected:
     bool mOnInitDialog() override;
     void mOnCommand(host::WPARAM, host::LPARAM) override {}
     bool mOnOK() override;
     void mResetDefaults() override;
+    void mFillVarList(uint32_t) override;
 
 private:
     std::string& m_excluded;
-    std::function<bool(const std::string&)> m_checkExcluded;
+    std::vector<CmVarListItem> m_listed;
+    ExcludedColumnsCheck m_checkExcluded;
 };

@@ -315,26 +315,28 @@ TEST_F(CustomMixtureProcessTest, TheVariableListServesTheFieldWithTheFocus) {
     script({[&](host::WindowId d) {
                 type(d, kCmxComponents, "C1-C3");
                 host::clickButton(d, kCmxDesigns); // the checks read the components
-                host::sendMessage(d, host::WM_COMMAND, (0x0100u << 16) | kCmxProcess, 0);
+                host::setFocus(host::childById(d, kCmxProcess));
                 forProcess = host::listItems(d, kCusVarList);
-                host::listSetSelection(d, kCusVarList, 1); // C5 Speed, a text column
+                host::setFocus(host::childById(d, kCusVarList));
+                host::listSelectItemRange(d, kCusVarList, 1, 1, true); // C5 Speed, a text column
                 host::clickButton(d, kCusSelect);
                 process = shown(d, kCmxProcess);
                 lowHighAfterSelect = enabled(d, kCmxLowHigh);
+                host::setFocus(host::childById(d, kCmxProcess));
                 type(d, kCmxProcess, "");
-                host::sendMessage(d, host::WM_COMMAND, (0x0200u << 16) | kCmxProcess, 0);
+                host::setFocus(host::childById(d, kCmxComponents)); // leaving the field reads it
                 lowHighAfterLeaving = enabled(d, kCmxLowHigh);
-                host::sendMessage(d, host::WM_COMMAND, (0x0100u << 16) | kCmxComponents, 0);
                 forComponents = host::listItems(d, kCusVarList);
                 host::clickButton(d, host::IDCANCEL);
             },
             [](host::WindowId d) { host::clickButton(d, host::IDCANCEL); }});
     EXPECT_FALSE(mDoDefineCustomDesign(2));
-    EXPECT_EQ(forProcess, (std::vector<std::string>{"C4 Temp", "C5 Speed", "C6", "C7"}));
-    EXPECT_EQ(process, "'Speed'");
+    EXPECT_EQ(forProcess, (std::vector<std::string>{"C4     Temp", "C5     Speed", "C6     ", "C7     "}));
+    EXPECT_EQ(process, "Speed"); // a name quoted only when it needs it
     EXPECT_TRUE(lowHighAfterSelect);
     EXPECT_FALSE(lowHighAfterLeaving);
-    EXPECT_EQ(forComponents, (std::vector<std::string>{"C1", "C2", "C3", "C4 Temp", "C6", "C7"}));
+    EXPECT_EQ(forComponents, (std::vector<std::string>{"C1     ", "C2     ", "C3     ", "C4     Temp",
+                                                       "C6     ", "C7     "}));
 }
 
 TEST_F(CustomMixtureProcessTest, ResetDefaultsEmptiesTheFieldsAndForgetsTheLevels) {
