@@ -10,7 +10,9 @@
 #include "io/writer_support.h"
 #include "messages/message_ids.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +91,71 @@ bool parseTable(const std::string& bytes, Table& table) {
     const unsigned long long needed =
         table.headerLength + static_cast<unsigned long long>(table.records) * table.recordLength;
     return needed <= bytes.size();
+}
+
+// Powers of ten as the general number reader makes them: by repeated multiplication in long double.
+struct PowersOfTen {
+    long double at[64];
+    PowersOfTen() {
+        long double power = 1;
+        for (long double& p : at) {
+            p = power;
+            power *= 10;
+        }
+    }
+};
+
+// The common form of a numeric field (blanks, an optional sign, digits with at most one period,
+// blanks) read with the general number reader's own arithmetic, so that the value is the same to
+// the last bit; false for any other form, which the general reader then reads. `length` is the
+// field's length, of which only the part the general reader looks at is used.
+bool readPlainNumber(const char* text, size_t length, double& value) {
+    static const PowersOfTen powers;
+    size_t end = std::min<size_t>(length, 31);
+    if (const void* nul = std::memchr(text, '\0', end))
+        end = static_cast<size_t>(static_cast<const char*>(nul) - text);
+    size_t i = 0;
+    while (i < end && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    while (end > i && (text[end - 1] == ' ' || (text[end - 1] >= '\t' && text[end - 1] <= '\r')))
+        --end;
+    if (i == end)
+        return false;
+    bool negative = false;
+    if (text[i] == '-' || text[i] == '+') {
+        negative = text[i] == '-';
+        ++i;
+        // "+.5" is no number to the general reader ("-.5" is).
+        if (!negative && i < end && text[i] == '.')
+            return false;
+    }
+    double mantissa = 0;
+    int scale = 0;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < end; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            mantissa = 10 * mantissa + (c - '0');
+            scale -= point ? 1 : 0;
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) // a sign or a period alone
+        return false;
+    const int e = mantissa != 0 ? scale : 0;
+    if (-e >= 64)
+        return false;
+    const long double signedMantissa = negative ? -static_cast<long double>(mantissa) : mantissa;
+    const double result = static_cast<double>(signedMantissa / powers.at[-e]);
+    if (!std::isfinite(result))
+        return false;
+    value = result;
+    return true;
 }
 
 // A numeric field's text as a number: as written, else with its first period as a comma (or its
@@ -263,7 +330,8 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
             case 'F':
             case 'N': {
                 double value = 0;
-                if (!readNumber(std::string(here, f.length), value))
+                if (!readPlainNumber(here, f.length, value) &&
+                    !readNumber(std::string(here, f.length), value))
                     value = kMissingValue; // a blank or unreadable number is missing
                 cell.iType = DT_REAL;
                 cell.u.dValue = value;
