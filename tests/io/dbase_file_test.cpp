@@ -310,3 +310,50 @@ TEST(DBaseReader, NumericFieldsReadAsTheGeneralReaderReadsThem) {
             << "'" << texts[i] << "': " << cell.u.dValue << " against " << expected;
     }
 }
+
+// A table of several megabytes is read a block of records at a time: every record once, in
+// order, whatever block it falls in, and the deleted ones counted across the blocks.
+TEST(DBaseReader, LargeTableReadsEveryRecordOnce) {
+    constexpr size_t kRecords = 130000, kLength = 8;
+    std::string bytes(32, '\0');
+    bytes[0] = 3;
+    const auto put = [&bytes](size_t at, size_t value, int count) {
+        for (int k = 0; k < count; ++k)
+            bytes[at + static_cast<size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    put(4, kRecords, 4);
+    put(8, 32 + 32 + 1, 2);
+    put(10, kLength + 1, 2);
+    std::string descriptor(32, '\0');
+    descriptor.replace(0, 1, "N");
+    descriptor[11] = 'N';
+    descriptor[16] = static_cast<char>(kLength);
+    bytes += descriptor + '\x0D';
+    char text[16];
+    for (size_t i = 0; i < kRecords; ++i) {
+        std::snprintf(text, sizeof text, "%c%8zu", i % 1000 == 999 ? '*' : ' ', i);
+        bytes += text;
+    }
+    bytes += '\x1A';
+    const std::string path = writeFile("large.dbf", bytes);
+    ksxtest::BoxRecorder boxes;
+    _EFILEOPTIONS options{};
+    received() = Received{};
+    ASSERT_EQ(ReadDBaseFile(path.c_str(), keepCell, 0, &options, true), EFERR_NONE);
+    ASSERT_EQ(received().cells.size(), kRecords + 1);
+    size_t wrong = 0;
+    for (size_t i = 0; i < kRecords; ++i) {
+        const _DATATYPE& c = received().cells[i + 1];
+        wrong +=
+            c.i4Row == static_cast<INT4>(i) && c.i4Col == 0 && c.u.dValue == static_cast<double>(i) ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0u);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(
+        boxes.boxes[0].text,
+        "130 of the 130000 records of this table are marked as deleted; they were read like the others.");
+    // Cut short, the file cannot hold the records its header announces: no table.
+    const std::string cut = writeFile("cut.dbf", bytes.substr(0, bytes.size() / 2));
+    EXPECT_FALSE(IsDBaseFile(cut.c_str()));
+    EXPECT_EQ(ReadDBaseFile(cut.c_str(), keepCell, 0, &options, false), EFERR_INVALID_FILE_TYPE);
+}
