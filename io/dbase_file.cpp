@@ -10,13 +10,17 @@
 #include "io/writer_support.h"
 #include "messages/message_ids.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -50,8 +54,9 @@ bool supported(char type) {
     return type == 'C' || type == 'D' || type == 'F' || type == 'L' || type == 'N';
 }
 
-// Checks the layout and fills `table`; every count is checked against the file's size.
-bool parseTable(const std::string& bytes, Table& table) {
+// Checks the layout of the table's header (the file's first bytes, up to its header length) and
+// fills `table`; every count is checked against the file's size `fileSize`.
+bool parseTable(const std::string& bytes, unsigned long long fileSize, Table& table) {
     if (bytes.size() < kHeaderSize)
         return false;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -61,7 +66,8 @@ bool parseTable(const std::string& bytes, Table& table) {
     table.records = getU32(p + 4);
     table.headerLength = getU16(p + 8);
     table.recordLength = getU16(p + 10);
-    if (table.headerLength < kHeaderSize + kDescriptorSize + 1 || table.headerLength > bytes.size())
+    if (table.headerLength < kHeaderSize + kDescriptorSize + 1 || table.headerLength > bytes.size() ||
+        bytes.size() > fileSize)
         return false;
     const size_t count = (table.headerLength - 1) / kDescriptorSize - 1;
     size_t sum = 0;
@@ -88,7 +94,130 @@ bool parseTable(const std::string& bytes, Table& table) {
         return false;
     const unsigned long long needed =
         table.headerLength + static_cast<unsigned long long>(table.records) * table.recordLength;
-    return needed <= bytes.size();
+    return needed <= fileSize;
+}
+
+// The open table file, read from its start: the header, then the records a block at a time (the
+// whole file is never held, only a block of records).
+class TableFile {
+public:
+    explicit TableFile(const char* path) : m_file(path ? std::fopen(path, "rb") : nullptr) {
+        if (!m_file)
+            return;
+        std::setvbuf(m_file, nullptr, _IONBF, 0); // the blocks are large: no second buffer
+        std::error_code error;
+        const std::filesystem::path name(path);
+        const bool regular = std::filesystem::is_regular_file(name, error);
+        if (regular)
+            m_size = std::filesystem::file_size(name, error);
+        if (error || !regular)
+            close();
+    }
+    ~TableFile() { close(); }
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    bool isOpen() const { return m_file != nullptr; }
+
+    // Reads the header and checks the layout; false when the file is no dBase table.
+    bool readTable(Table& table) {
+        if (!m_file)
+            return false;
+        std::string header(kHeaderSize, '\0');
+        if (m_size < kHeaderSize || std::fread(header.data(), 1, kHeaderSize, m_file) != kHeaderSize)
+            return false;
+        const size_t length = getU16(reinterpret_cast<const unsigned char*>(header.data()) + 8);
+        if (length > kHeaderSize) {
+            if (length > m_size)
+                return false;
+            header.resize(length);
+            if (std::fread(header.data() + kHeaderSize, 1, length - kHeaderSize, m_file) !=
+                length - kHeaderSize)
+                return false;
+        }
+        return parseTable(header, m_size, table);
+    }
+
+    // The next `count` records into `block`; false when the file no longer holds them.
+    bool readRecords(const Table& table, size_t count, std::vector<char>& block) {
+        block.resize(count * table.recordLength);
+        return std::fread(block.data(), 1, block.size(), m_file) == block.size();
+    }
+
+private:
+    void close() {
+        if (m_file)
+            std::fclose(m_file);
+        m_file = nullptr;
+    }
+
+    std::FILE* m_file = nullptr;
+    unsigned long long m_size = 0;
+};
+
+// Powers of ten as the general number reader makes them: by repeated multiplication in long double.
+struct PowersOfTen {
+    long double at[64];
+    PowersOfTen() {
+        long double power = 1;
+        for (long double& p : at) {
+            p = power;
+            power *= 10;
+        }
+    }
+};
+
+// The common form of a numeric field (blanks, an optional sign, digits with at most one period,
+// blanks) read with the general number reader's own arithmetic, so that the value is the same to
+// the last bit; false for any other form, which the general reader then reads. `length` is the
+// field's length, of which only the part the general reader looks at is used.
+bool readPlainNumber(const char* text, size_t length, double& value) {
+    static const PowersOfTen powers;
+    size_t end = std::min<size_t>(length, 31);
+    if (const void* nul = std::memchr(text, '\0', end))
+        end = static_cast<size_t>(static_cast<const char*>(nul) - text);
+    size_t i = 0;
+    while (i < end && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    while (end > i && (text[end - 1] == ' ' || (text[end - 1] >= '\t' && text[end - 1] <= '\r')))
+        --end;
+    if (i == end)
+        return false;
+    bool negative = false;
+    if (text[i] == '-' || text[i] == '+') {
+        negative = text[i] == '-';
+        ++i;
+        // "+.5" is no number to the general reader ("-.5" is).
+        if (!negative && i < end && text[i] == '.')
+            return false;
+    }
+    double mantissa = 0;
+    int scale = 0;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < end; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            mantissa = 10 * mantissa + (c - '0');
+            scale -= point ? 1 : 0;
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) // a sign or a period alone
+        return false;
+    const int e = mantissa != 0 ? scale : 0;
+    if (-e >= 64)
+        return false;
+    const long double signedMantissa = negative ? -static_cast<long double>(mantissa) : mantissa;
+    const double result = static_cast<double>(signedMantissa / powers.at[-e]);
+    if (!std::isfinite(result))
+        return false;
+    value = result;
+    return true;
 }
 
 // A numeric field's text as a number: as written, else with its first period as a comma (or its
@@ -164,10 +293,7 @@ void put32(std::string& s, size_t at, UINT4 v) {
 
 // Tells the user, once a read, what of the table is not read as plain data: the records marked
 // as deleted (read like the others) and the fields of a type that cannot be read (left out).
-void noteWhatIsNotPlain(const std::string& bytes, const Table& table) {
-    UINT4 deleted = 0;
-    for (UINT4 i = 0; i < table.records; ++i)
-        deleted += bytes[table.headerLength + static_cast<size_t>(i) * table.recordLength] == '*' ? 1 : 0;
+void noteWhatIsNotPlain(UINT4 deleted, const Table& table) {
     if (deleted > 0) {
         const std::string text =
             zul::formatPrintf(CmString(MSG_IO_DBASE_DELETED_READ).str(),
@@ -195,22 +321,19 @@ void noteWhatIsNotPlain(const std::string& bytes, const Table& table) {
 extern "C" {
 
 bool IsDBaseFile(const char* path) {
-    std::shared_ptr<const std::string> bytes;
-    if (mReadInputFile(path, bytes) != EFERR_NONE)
-        return false;
+    TableFile file(path);
     Table table;
-    return parseTable(*bytes, table);
+    return file.readTable(table);
 }
 
 INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, bool firstPass) {
     if (!read)
         return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
-    std::shared_ptr<const std::string> file;
-    if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
-        return code;
-    const std::string& bytes = *file;
+    TableFile file(path);
+    if (!file.isOpen())
+        return EFERR_FILE_NOT_FOUND;
     Table table;
-    if (!parseTable(bytes, table))
+    if (!file.readTable(table))
         return EFERR_INVALID_FILE_TYPE;
     const bool names = options && options->bVarNames;
     const INT4 offset = names ? 1 : 0;
@@ -232,12 +355,21 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
                 return EFERR_OUT_OF_MEMORY;
         }
     }
-    if (firstPass)
-        noteWhatIsNotPlain(bytes, table);
-    const char* record = bytes.data() + table.headerLength;
-    for (UINT4 i = 0; i < table.records && static_cast<INT4>(i) + offset < 0x7FFFFFFF;
-         ++i, record += table.recordLength) {
-        const char* field = record + 1; // the deletion flag: deleted records are read as well
+    // The records a block of about a megabyte at a time.
+    const UINT4 records = static_cast<UINT4>(
+        std::min<unsigned long long>(table.records, 0x7FFFFFFFull - static_cast<UINT4>(offset)));
+    const UINT4 perBlock = static_cast<UINT4>(std::max<size_t>(1, (size_t{1} << 20) / table.recordLength));
+    std::vector<char> block;
+    const char* record = nullptr;
+    UINT4 deleted = 0;
+    for (UINT4 i = 0; i < records; ++i, record += table.recordLength) {
+        if (i % perBlock == 0) {
+            if (!file.readRecords(table, std::min(perBlock, records - i), block))
+                return EFERR_READ_WRITE; // the file was cut short while it was read
+            record = block.data();
+        }
+        deleted += record[0] == '*' ? 1 : 0; // deleted records are read as well
+        const char* field = record + 1;
         for (const FieldInfo& f : table.fields) {
             const char* here = field;
             field += f.length;
@@ -263,7 +395,8 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
             case 'F':
             case 'N': {
                 double value = 0;
-                if (!readNumber(std::string(here, f.length), value))
+                if (!readPlainNumber(here, f.length, value) &&
+                    !readNumber(std::string(here, f.length), value))
                     value = kMissingValue; // a blank or unreadable number is missing
                 cell.iType = DT_REAL;
                 cell.u.dValue = value;
@@ -280,6 +413,8 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
                 return EFERR_OUT_OF_MEMORY;
         }
     }
+    if (firstPass)
+        noteWhatIsNotPlain(deleted, table);
     return EFERR_NONE;
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,17 +42,24 @@ struct PortableLines {
     std::vector<std::string_view> lines;
 };
 
-bool splitPortable(const std::string& bytes, PortableLines& out) {
+// The length of the first line's terminator (1 or 2) when `bytes`, the file or its first bytes
+// (its first line and the three bytes after it), start a portable worksheet; else 0.
+size_t portableTerminator(std::string_view bytes) {
     if (bytes.size() < kLine)
-        return false;
+        return 0;
     const std::string_view first(bytes.data(), kLine);
     if (!startsWithIgnoringCase(first, kPortableMark) || first[kLine - 1] != '.')
-        return false;
+        return 0;
     size_t terminator = 0;
-    while (kLine + terminator < bytes.size() &&
+    while (kLine + terminator < bytes.size() && terminator < 3 &&
            (bytes[kLine + terminator] == '\r' || bytes[kLine + terminator] == '\n'))
         ++terminator;
-    if (terminator == 0 || terminator > 2)
+    return terminator > 2 ? 0 : terminator;
+}
+
+bool splitPortable(const std::string& bytes, PortableLines& out) {
+    const size_t terminator = portableTerminator(bytes);
+    if (terminator == 0)
         return false;
     for (size_t at = 0; at < bytes.size();) {
         const size_t end = std::min(bytes.size(), at + kLine);
@@ -146,10 +154,16 @@ INT4 IsKestrixWks(const char* path) {
         storage->release();
         return result;
     }
-    std::shared_ptr<const std::string> bytes;
-    if (mReadInputFile(path, bytes) != EFERR_NONE || bytes->size() < kLine)
+    // Only the first line is looked at: the file is not read whole (any kind of file comes here).
+    char line[kLine];
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
         return 0;
-    const std::string_view header(bytes->data(), 35);
+    const size_t got = std::fread(line, 1, kLine, file);
+    std::fclose(file);
+    if (got < kLine)
+        return 0;
+    const std::string_view header(line, 35);
     return startsWithIgnoringCase(header, "WORKSHEET STORED BY KESTRIX VERSION") ||
                    startsWithIgnoringCase(header, "WORKSHEET STORED BY KESTRIX RELEASE")
                ? 3
@@ -403,11 +417,15 @@ INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo* description) {
 }
 
 bool IsKestrixPortableWks(const char* path) {
-    std::shared_ptr<const std::string> bytes;
-    if (!path || mReadInputFile(path, bytes) != EFERR_NONE)
+    // Only the first line and what ends it are looked at: the file is not read whole (every file
+    // opened comes here).
+    char head[kLine + 3];
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file)
         return false;
-    PortableLines lines;
-    return splitPortable(*bytes, lines);
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return portableTerminator(std::string_view(head, got)) != 0;
 }
 
 INT2 ReadKestrixPortableWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options,

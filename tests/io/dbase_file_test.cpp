@@ -1,14 +1,19 @@
 // dBase tables: reading a table that R's foreign::write.dbf made, recognition, damaged headers,
 // field names of the writer, and written tables that read back (and that R reads, see the
 // comments with the expected values).
+#include "base/is_number.h"
 #include "base/missing_value.h"
 #include "files/conversion/io_binding.h"
 #include "io/io_formats.h"
 #include "io_test_support.h"
 #include "support/box_recorder.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 using namespace iotest;
 
@@ -216,3 +221,139 @@ TEST(DBaseWriter, FailuresLeaveNoFileAndKeepTheOldOne) {
 }
 
 } // namespace
+
+// Numeric fields are read to the same value, bit for bit, as the general number reader reads
+// their text: the forms R and other writers use, random numbers of many digits, and the forms
+// that are no plain number (read by the general reader, or missing).
+TEST(DBaseReader, NumericFieldsReadAsTheGeneralReaderReadsThem) {
+    std::vector<std::string> texts = {"   55.27710000000000",
+                                      "-0.28772500000000000",
+                                      "                   ",
+                                      "0",
+                                      "-0",
+                                      "+5",
+                                      "+.5",
+                                      "-.5",
+                                      ".5",
+                                      "5.",
+                                      "-",
+                                      "+",
+                                      ".",
+                                      "-.",
+                                      "1.2.3",
+                                      "1e5",
+                                      "2.5E-3",
+                                      "*",
+                                      "*12",
+                                      "3,25",
+                                      "1 2",
+                                      "\t7 ",
+                                      "12345678901234567890",
+                                      "0.000000000000000001234",
+                                      "1,000.5",
+                                      "  99999999999999999.9",
+                                      "-000123.4500",
+                                      "0.1",
+                                      "7\r",
+                                      "4x"};
+    std::mt19937_64 generator(20261217);
+    std::uniform_real_distribution<double> uniform(-1e6, 1e6);
+    char text[64];
+    for (int i = 0; i < 3000; ++i) {
+        const double v = uniform(generator) / std::pow(10.0, i % 9);
+        if (i % 3 == 0) // as R writes numbers
+            std::snprintf(text, sizeof text, "%19.14f", v);
+        else if (i % 3 == 1)
+            std::snprintf(text, sizeof text, "%.*f", i % 17, v);
+        else
+            std::snprintf(text, sizeof text, "%24.*f", i % 23, v);
+        texts.push_back(text);
+    }
+    constexpr size_t kLength = 24;
+    std::string bytes(32, '\0');
+    bytes[0] = 3;
+    const auto put = [&bytes](size_t at, size_t value, int count) {
+        for (int k = 0; k < count; ++k)
+            bytes[at + static_cast<size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    put(4, texts.size(), 4);
+    put(8, 32 + 32 + 1, 2);
+    put(10, kLength + 1, 2);
+    std::string descriptor(32, '\0');
+    descriptor.replace(0, 1, "X");
+    descriptor[11] = 'N';
+    descriptor[16] = static_cast<char>(kLength);
+    bytes += descriptor + '\x0D';
+    for (const std::string& t : texts) {
+        std::string field = t.substr(0, kLength);
+        field.resize(kLength, ' ');
+        bytes += ' ' + field;
+    }
+    const std::string path = writeFile("numbers.dbf", bytes);
+    _EFILEOPTIONS options{};
+    received() = Received{};
+    ASSERT_EQ(ReadDBaseFile(path.c_str(), keepCell, 0, &options, true), EFERR_NONE);
+    ASSERT_EQ(received().cells.size(), texts.size() + 1);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::string field = texts[i].substr(0, kLength); // as the field holds it
+        double expected = kMissingValue;
+        if (!mIsNumber(field.c_str(), &expected, nullptr, false, false)) {
+            // the comma forms are read by the dBase reader's own second try
+            const size_t comma = field.find(',');
+            if (comma == std::string::npos ||
+                !mIsNumber(field.replace(comma, 1, ".").c_str(), &expected, nullptr, false, false))
+                expected = kMissingValue;
+        }
+        const _DATATYPE& cell = received().cells[i + 1];
+        ASSERT_EQ(cell.iType, DT_REAL) << texts[i];
+        EXPECT_EQ(std::memcmp(&cell.u.dValue, &expected, sizeof expected), 0)
+            << "'" << texts[i] << "': " << cell.u.dValue << " against " << expected;
+    }
+}
+
+// A table of several megabytes is read a block of records at a time: every record once, in
+// order, whatever block it falls in, and the deleted ones counted across the blocks.
+TEST(DBaseReader, LargeTableReadsEveryRecordOnce) {
+    constexpr size_t kRecords = 130000, kLength = 8;
+    std::string bytes(32, '\0');
+    bytes[0] = 3;
+    const auto put = [&bytes](size_t at, size_t value, int count) {
+        for (int k = 0; k < count; ++k)
+            bytes[at + static_cast<size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    put(4, kRecords, 4);
+    put(8, 32 + 32 + 1, 2);
+    put(10, kLength + 1, 2);
+    std::string descriptor(32, '\0');
+    descriptor.replace(0, 1, "N");
+    descriptor[11] = 'N';
+    descriptor[16] = static_cast<char>(kLength);
+    bytes += descriptor + '\x0D';
+    char text[16];
+    for (size_t i = 0; i < kRecords; ++i) {
+        std::snprintf(text, sizeof text, "%c%8zu", i % 1000 == 999 ? '*' : ' ', i);
+        bytes += text;
+    }
+    bytes += '\x1A';
+    const std::string path = writeFile("large.dbf", bytes);
+    ksxtest::BoxRecorder boxes;
+    _EFILEOPTIONS options{};
+    received() = Received{};
+    ASSERT_EQ(ReadDBaseFile(path.c_str(), keepCell, 0, &options, true), EFERR_NONE);
+    ASSERT_EQ(received().cells.size(), kRecords + 1);
+    size_t wrong = 0;
+    for (size_t i = 0; i < kRecords; ++i) {
+        const _DATATYPE& c = received().cells[i + 1];
+        wrong +=
+            c.i4Row == static_cast<INT4>(i) && c.i4Col == 0 && c.u.dValue == static_cast<double>(i) ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0u);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(
+        boxes.boxes[0].text,
+        "130 of the 130000 records of this table are marked as deleted; they were read like the others.");
+    // Cut short, the file cannot hold the records its header announces: no table.
+    const std::string cut = writeFile("cut.dbf", bytes.substr(0, bytes.size() / 2));
+    EXPECT_FALSE(IsDBaseFile(cut.c_str()));
+    EXPECT_EQ(ReadDBaseFile(cut.c_str(), keepCell, 0, &options, false), EFERR_INVALID_FILE_TYPE);
+}

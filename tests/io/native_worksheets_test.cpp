@@ -134,4 +134,18 @@ TEST(NativeDetectors, FlatHeaderAndOthers) {
     EXPECT_FALSE(IsKestrixPortableWks(writeFile("t2.txt", std::string(200, 'x')).c_str()));
 }
 
+// The portable form is told by its first line and the line end after it alone.
+TEST(NativeDetectors, PortableFormByItsFirstLine) {
+    const std::string first = portable("\n").substr(0, 80);
+    const struct {
+        std::string bytes;
+        bool portable;
+    } cases[] = {{first + "\n", true},         {first + "\r\n", true},   {first + "\r\n\r\n", false},
+                 {first + "\n\n\n", false},    {first, false},           {first.substr(0, 79), false},
+                 {first + "\nanything", true}, {portable("\r\n"), true}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsKestrixPortableWks(writeFile("head.KSP", c.bytes).c_str()), c.portable) << c.bytes.size();
+    EXPECT_FALSE(IsKestrixPortableWks(scratchFile("none.KSP").c_str()));
+}
+
 } // namespace
