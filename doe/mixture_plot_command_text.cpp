@@ -429,7 +429,10 @@ PlotTexts mBuildMixtureContourSurfaceCommands(const CmDesignBlock& d, const Mixt
             out.failed = true;
             break;
         }
-        mSetDesignTempColumn(one.tempColumns.front());
+        // A macro's CleanUp erases the column itself; a plain plot command leaves it to the
+        // erase that follows the command.
+        if (!(s->fourPlots || s->processForm || s->amountForm))
+            mSetDesignTempColumn(one.tempColumns.front());
     }
     return out;
 }
