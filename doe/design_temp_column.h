@@ -1,11 +1,15 @@
 // The temporary column that a design plot keeps while it is drawn (the evaluated model of a
-// mixture or design plot): remembered when the plot makes it, erased when the plot command ends.
+// mixture or design plot): remembered when the plot text is built, erased when the plot command
+// has run. The refit that fills the column makes it an ordinary column, so the erase removes it
+// whatever its mark: a user's worksheet never keeps a column from drawing a plot.
 #pragma once
 #include "base/types.h"
 
-// Remembers `column` as the design plot's temporary column and sets its flag.
+// Remembers `column` as the design plot's temporary column for one more queued plot (contour
+// and surface plots of one dialog share the column); 0 forgets the column and every pending plot.
 void mSetDesignTempColumn(const INT4& column);
 // The remembered column, 0 when none.
 INT4 mDesignTempColumn();
-// Erases the remembered temporary column, if any, and clears its flag; returns 1.
+// After a plot command: erases the remembered column, if any plot is still pending, and forgets
+// it after the last pending plot; returns 1.
 INT4 mEraseDesignTempColumn();

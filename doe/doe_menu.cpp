@@ -8,6 +8,7 @@
 #include "doe/design_block.h"
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
+#include "doe/design_dialog_checks.h"
 #include "doe/design_load.h"
 #include "doe/design_state.h"
 #include "doe/design_terms.h"
@@ -32,6 +33,7 @@
 #include "doe/factor_recode.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/fitted_models.h"
+#include "doe/mixture_model_queries.h"
 #include "doe/mixture_unit_columns.h"
 #include "doe/unit_conversions.h"
 #include "host/win/msgbox.h"
@@ -566,24 +568,30 @@ void mDoSelectOptimalDesign() {
     OptimalDesignColumns c;
     c.mixture = family == DESIGN_FAMILY_MIXTURE;
     // A custom design's columns are those its record names (its factors in the order given).
-    const INT4 first = mDesignFirstFactorColumn(design);
     for (INT4 i = 0; i < INT4{design.factorCount}; ++i)
         c.factors.push_back(mFactorColumn(design, i));
-    for (std::size_t i = 0; c.mixture && !mHasCustomColumns(design) && i < design.processVariables.size();
-         ++i)
+    // Process variables and the amount column: a custom design's are the columns its record names.
+    std::vector<std::string> processNames;
+    std::vector<INT4> processColumns;
+    if (c.mixture)
+        mGetProcessVarNamesAndColumns(design, processNames, processColumns);
+    for (std::size_t i = 0; i < processColumns.size() && i < design.processVariables.size(); ++i)
         if (!design.processVariables[i].text)
-            c.process.push_back(first + INT4{design.factorCount} + static_cast<INT4>(i));
-    if (c.mixture && !mHasCustomColumns(design) && design.processVariables.empty() &&
-        design.mixtureTotals.size() >= 2)
-        c.amount = first + INT4{design.factorCount};
+            c.process.push_back(processColumns[i]);
+    if (c.mixture && design.processVariables.empty() &&
+        (mHasCustomColumns(design) ? design.customAmountColumn > 0 : design.mixtureTotals.size() >= 2))
+        c.amount = mMixtureAmountColumn(design);
     c.blockCount = design.blocks;
     if (mBlocksColumn(design) > 0 && columns.column(mBlocksColumn(design)) != nullptr)
         c.blocks = mBlocksColumn(design);
     const INT4 pointType = mPointTypeColumn(design);
-    for (INT4 n : {mStdOrderColumn(design), mRunOrderColumn(design), pointType})
-        if (n > 0 && columns.column(n) != nullptr && (n != pointType || c.mixture) &&
+    for (INT4 n : {mStdOrderColumn(design), mRunOrderColumn(design)})
+        if (n > 0 && columns.column(n) != nullptr &&
             std::find(c.carried.begin(), c.carried.end(), n) == c.carried.end())
             c.carried.push_back(n);
+    if (c.mixture && pointType > 0 && columns.column(pointType) != nullptr &&
+        std::find(c.carried.begin(), c.carried.end(), pointType) == c.carried.end() && pointType != c.blocks)
+        c.pointType = pointType;
     c.runs = columns.runs;
     c.columnText = [&columns](INT4 n) -> std::string {
         const CmVariable* v = columns.column(n);

@@ -7,6 +7,7 @@
 #include "doe/design_command_text.h"
 #include "doe/design_state.h"
 #include "doe/design_temp_column.h"
+#include "doe/mixture_model_queries.h"
 #include "doe/unit_conversions.h"
 
 #include <cstdio>
@@ -67,12 +68,15 @@ INT4 componentColumn(const CmDesignBlock& d, INT4 axis) {
     return mFactorColumn(d, axis - 1);
 }
 
+// A custom design's process-variable and amount columns are the ones its record names.
 INT4 processColumn(const CmDesignBlock& d, INT4 index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < d.customProcessVarColumns.size())
+        return d.customProcessVarColumns[static_cast<std::size_t>(index)];
     return mDesignFirstFactorColumn(d) + componentCount(d) + index;
 }
 
 INT4 amountColumn(const CmDesignBlock& d) {
-    return mDesignFirstFactorColumn(d) + componentCount(d);
+    return mMixtureAmountColumn(d);
 }
 
 // "  Total", the lower and upper bound lines and the constraint lines.
@@ -432,7 +436,10 @@ PlotTexts mBuildMixtureContourSurfaceCommands(const CmDesignBlock& d, const Mixt
             out.failed = true;
             break;
         }
-        mSetDesignTempColumn(one.tempColumns.front());
+        // A macro's CleanUp erases the column itself; a plain plot command leaves it to the
+        // erase that follows the command.
+        if (!(s->fourPlots || s->processForm || s->amountForm))
+            mSetDesignTempColumn(one.tempColumns.front());
     }
     return out;
 }

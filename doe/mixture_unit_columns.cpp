@@ -116,10 +116,12 @@ bool mConvertMixtureDesignColumns(const CmWorksheet& worksheet, const CmDesignBl
     }
     const bool custom = mHasCustomColumns(d);
     const INT4 afterComponents = mDesignFirstFactorColumn(d) + components;
-    // With several totals (and no process variables) each row's total is its amount.
-    const CmVariable* amounts = !custom && d.processVariables.empty() && d.mixtureTotals.size() > 1
-                                    ? columnOf(worksheet, afterComponents)
-                                    : nullptr;
+    // With several totals (and no process variables) each row's total is its amount; a custom
+    // design's amounts are in the column its record names.
+    const INT4 amountColumn = custom ? d.customAmountColumn
+                              : d.processVariables.empty() && d.mixtureTotals.size() > 1 ? afterComponents
+                                                                                         : 0;
+    const CmVariable* amounts = amountColumn > 0 ? columnOf(worksheet, amountColumn) : nullptr;
     if (from != to) {
         for (INT4 i = 0; i < components; ++i) {
             const INT4 n = mFactorColumn(d, i);

@@ -7,6 +7,7 @@
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_load.h"
+#include "doe/design_temp_column.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_mixture_dialog.h"
@@ -298,7 +299,11 @@ void mDoMixtureTracePlot() {
         return;
     doe.plotBlocks[kTracePlotRecord] = mEncodeMixPlotRecord(plot, base);
     worksheet->mSetChanged(true);
-    mQueuePlotTexts(mBuildMixturePlotCommand(design, "Trace", plot.settings, mixturePlotContext()));
+    const PlotTexts texts = mBuildMixturePlotCommand(design, "Trace", plot.settings, mixturePlotContext());
+    // The trace plot's model column is erased once the plot has been drawn.
+    if (!texts.failed && !texts.tempColumns.empty())
+        mSetDesignTempColumn(texts.tempColumns.front());
+    mQueuePlotTexts(texts);
     mBusyFlag(1);
 }
 

@@ -246,12 +246,20 @@ OptimalDesignText mBuildOptimalDesignText(const OptimalDesignSettings& s, const 
         std::vector<INT4> carry;
         if (s.copyAlso)
             mParseOptimalColumns(s.extraColumns, c, carry, bad);
-        for (INT4 f : c.factors)
+        // The factor, process-variable and amount columns the model leaves out, the order columns,
+        // the blocks when the model has none, and a mixture's point types last.
+        std::vector<INT4> others = c.factors;
+        others.insert(others.end(), c.process.begin(), c.process.end());
+        if (c.amount > 0)
+            others.push_back(c.amount);
+        for (INT4 f : others)
             if (std::find(design.begin(), design.end(), f) == design.end())
                 carry.push_back(f);
         carry.insert(carry.end(), c.carried.begin(), c.carried.end());
         if (c.blocks > 0 && !blocks)
             carry.push_back(c.blocks);
+        if (c.pointType > 0)
+            carry.push_back(c.pointType);
         if (!carry.empty())
             t << "   Carry (" << joined(carry, c) << ")&\n         (" << joined(carry, c) << ");\n";
     }

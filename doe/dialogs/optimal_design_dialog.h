@@ -81,7 +81,8 @@ struct OptimalDesignColumns {
     INT4 amount = 0;           // mixtures with several totals
     INT4 blocks = 0;           // the blocks column, 0 without one
     INT4 blockCount = 1;
-    std::vector<INT4> carried; // standard order, run order (and point type of mixtures)
+    std::vector<INT4> carried; // standard order and run order
+    INT4 pointType = 0;        // mixtures: the point-type column, carried after the blocks
     INT4 runs = 0;
     std::function<std::string(INT4)> columnText;      // 'name' or Cn
     std::function<INT4(const std::string&)> numberOf; // 0: no column in use of that name

@@ -165,9 +165,38 @@ struct Engine {
     }
 
     // Completes the design by the sequential method. 1 done, 0 failure of a random start, -1 error.
+    // In natural units (a factor from 150 to 250 and its square) the model columns differ by
+    // orders of magnitude, and independent points can look dependent to the independence test:
+    // when the test in the worksheet's units fails, it is made again on the model columns scaled
+    // to their largest magnitude over the usable rows. Scaling a column multiplies every
+    // determinant by the same factor, so the D-optimal choice that follows is unaffected.
     INT4 sequentialDesign() {
+        const std::vector<INT4> taken = list;
+        const INT4 result = sequentialDesign(false);
+        if (result == 1)
+            return result;
+        list = taken;
+        error.clear();
+        return sequentialDesign(true);
+    }
+    INT4 sequentialDesign(bool scaleColumns) {
         // independence of the taken points: Gram-Schmidt against the earlier independent ones
         std::vector<std::vector<double>> basis;
+        std::vector<double> scale(at(p), scaleColumns ? 0.0 : 1.0);
+        for (INT4 r = 0; scaleColumns && r < c.rows; ++r)
+            if (c.usable[at(r)])
+                for (INT4 i = 0; i < p; ++i)
+                    scale[at(i)] = std::max(scale[at(i)], std::fabs(c.row(r)[i]));
+        for (double& v : scale)
+            if (!(v > 0) || !std::isfinite(v))
+                v = 1.0;
+        std::vector<double> scaled(at(p));
+        const auto scaledRow = [&](INT4 row) {
+            const double* f = c.row(row);
+            for (INT4 i = 0; i < p; ++i)
+                scaled[at(i)] = f[i] / scale[at(i)];
+            return scaled.data();
+        };
         const auto residual = [&](const double* f, std::vector<double>& out) {
             out.assign(f, f + p);
             for (const auto& q : basis) {
@@ -186,7 +215,7 @@ struct Engine {
         INT4 dep = 0;
         std::vector<double> res;
         for (INT4& e : list) {
-            const double* f = c.row(e - 1);
+            const double* f = scaledRow(e - 1);
             const double r2 = residual(f, res);
             if (static_cast<INT4>(basis.size()) >= p || !(r2 > 1e-10 * norm2(f))) {
                 e = -e;
@@ -210,7 +239,7 @@ struct Engine {
             for (INT4 r = 0; r < c.rows; ++r) {
                 if (!c.usable[at(r)])
                     continue;
-                const double* f = c.row(r);
+                const double* f = scaledRow(r);
                 const double r2 = residual(f, res);
                 if (!(r2 > 1e-10 * norm2(f)))
                     continue;
@@ -225,7 +254,7 @@ struct Engine {
                 error = kRankDeficient;
                 return -1;
             }
-            residual(c.row(choice), res);
+            residual(scaledRow(choice), res);
             const double len = std::sqrt(dot(res, res));
             for (double& v : res)
                 v /= len;

@@ -114,6 +114,25 @@ TEST(MixturePlotText, ContourWithProcessVariablesIsTheMacro) {
               t.texts[1]);
 }
 
+// A custom design's process variables and amount column are the columns its record names, not
+// the places after the components that a created design uses.
+TEST(MixturePlotText, CustomDesignNamesItsOwnProcessAndAmountColumns) {
+    CmDesignBlock d = extremeVertices();
+    d.customProcessVarColumns = {20, 21};
+    MixturePlotSettings s = contour();
+    s.processForm = true;
+    std::string text = mBuildMixturePlotCommand(d, "MixContour", s, context(4001, {1})).texts.at(1);
+    EXPECT_NE(text.find("  Process C21;\n"), std::string::npos) << text;
+    d.processVariables.clear();
+    d.customProcessVarColumns.clear();
+    d.mixtureTotals = {1.0, 2.0};
+    d.customAmountColumn = 15;
+    s = contour();
+    s.amountForm = true;
+    text = mBuildMixturePlotCommand(d, "MixContour", s, context(4001)).texts.at(1);
+    EXPECT_NE(text.find("  Amount C15;\n"), std::string::npos) << text;
+}
+
 TEST(MixturePlotText, DesignPlotSurfaceAndTrace) {
     CmDesignBlock d = extremeVertices();
     MixturePlotSettings s;

@@ -12,6 +12,7 @@
 #include "graph/graph_type_drivers.h"
 #include "graph/three_d_state.h"
 #include "services/macro_state.h"
+#include "services/variable_kind.h"
 #include "support/command_session.h"
 #include "worksheet/temp_columns.h"
 
@@ -267,6 +268,29 @@ TEST_F(GraphTypeDriversTest, TheDrawersGetTheMesh) {
         EXPECT_EQ(g_seen[1].variable, variable);
         EXPECT_EQ(g_seenCalls.log.back(), "7/0");
     }
+}
+
+// The model column a plot's refit stores is an ordinary column (no temporary mark): the erase
+// after each queued plot removes it (contour and surface of one dialog share it, so it is
+// remembered until the last of them), and with no plot pending a column of that number is the
+// user's and stays.
+TEST_F(GraphTypeDriversTest, DesignPlotModelColumnIsErasedAfterEachPendingPlot) {
+    const auto inUse = [](INT4 c) { return mIsRCVarInUse(COLUMN_VARIABLE, c) != 0; };
+    mSetDesignTempColumn(0);
+    mSetDesignTempColumn(2000);
+    mSetDesignTempColumn(2000);
+    setColumn(2000, {1, 2, 3});
+    EXPECT_EQ(mEraseDesignTempColumn(), 1);
+    EXPECT_FALSE(inUse(2000));
+    EXPECT_EQ(mDesignTempColumn(), 2000);
+    setColumn(2000, {4, 5, 6}); // the second plot's refit
+    EXPECT_EQ(mEraseDesignTempColumn(), 1);
+    EXPECT_FALSE(inUse(2000));
+    EXPECT_EQ(mDesignTempColumn(), 0);
+    setColumn(2000, {7});
+    EXPECT_EQ(mEraseDesignTempColumn(), 1);
+    EXPECT_TRUE(inUse(2000));
+    EXPECT_EQ(column(2000), std::vector<double>{7});
 }
 
 // The graph types as far as they are built: a design plot's reader refuses the plot with a

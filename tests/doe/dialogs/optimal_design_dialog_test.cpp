@@ -167,6 +167,23 @@ TEST(OptimalDesignText, CommandsOfTheDialog) {
                          "   Pseudo;\n"
                          "   Indicator 'OptPoint2';\n"
                          ".\n");
+    // A mixture's rows stored: the process variable and the amount column the model leaves out,
+    // the order columns, the blocks, and the point types last.
+    OptimalDesignColumns carried = surfaceColumns(3);
+    carried.mixture = true;
+    carried.process = {8};
+    carried.amount = 10;
+    carried.pointType = 3;
+    OptimalDesignSettings rows = allTerms(carried, 6);
+    rows.storeIndicator = false;
+    EXPECT_EQ(mBuildOptimalDesignText(rows, carried).command, "OptDesign 6 ;\n"
+                                                              "   MixModel C5 C6 C7 C5*C6 C5*C7 C6*C7 ;\n"
+                                                              "   Exchange 1;\n"
+                                                              "   Sequential;\n"
+                                                              "   XMatrix C5 C6 C7;\n"
+                                                              "   Carry (C8 C10 C1 C2 C4 C3)&\n"
+                                                              "         (C8 C10 C1 C2 C4 C3);\n"
+                                                              ".\n");
     // Evaluate keeps no indicator.
     s.task = 2;
     s.evaluateColumn = "";
