@@ -160,6 +160,16 @@ public:
                 spec.controls[i + 1].kind != kButton)
                 label->setBuddy(next);
         }
+        // A box declared right after a radio button or check box ("Number:" and its field) is
+        // named by that button's text, which is its label on the screen.
+        for (std::size_t i = 1; i < spec.controls.size(); ++i) {
+            const int kind = spec.controls[i - 1].kind;
+            const bool box =
+                qobject_cast<QLineEdit*>(made[i]) != nullptr || qobject_cast<QComboBox*>(made[i]) != nullptr;
+            if (box && (kind == kRadioButton || kind == kCheckBox) && made[i]->accessibleName().isEmpty())
+                if (const auto* button = qobject_cast<const QAbstractButton*>(made[i - 1]))
+                    made[i]->setAccessibleName(withoutMnemonics(button->text()));
+        }
         // The one box of a dialog that has no label for it is named by the dialog's title.
         std::vector<QWidget*> boxes;
         for (QWidget* widget : made)
