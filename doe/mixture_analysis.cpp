@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
 #include "doe/design_utilities.h"
@@ -529,7 +530,11 @@ std::vector<std::string> mBuildMixRegressTexts(const CmDesignBlock& design, cons
             command += "  Pseudo;\n";
         command += stepwiseText(mixture, model);
         if (analysis.blocksInModel && model.mGetBlocksColumn() != nullptr)
-            command += "  Block C" + std::to_string(mDesignBlocksColumn(design)) + ";\n";
+            command +=
+                "  Block C" +
+                std::to_string(mBlocksColumn(design) > 0 ? mBlocksColumn(design)
+                                                         : model.mGetBlocksColumn()->cmVarId.mGetNumber()) +
+                ";\n";
         const bool anyPlot =
             analysis.graphs[2] || analysis.graphs[3] || analysis.graphs[4] || analysis.graphs[5];
         if (anyPlot && analysis.residualType >= 0 && analysis.residualType <= 2)
@@ -541,7 +546,10 @@ std::vector<std::string> mBuildMixRegressTexts(const CmDesignBlock& design, cons
         if (analysis.graphs[4])
             command += "  GFits;\n";
         if (analysis.graphs[5])
-            command += "  GOrder C" + std::to_string(kRunOrderColumn) + ";\n";
+            command +=
+                "  GOrder C" +
+                std::to_string(mRunOrderColumn(design) > 0 ? mRunOrderColumn(design) : kRunOrderColumn) +
+                ";\n";
         const INT4 brief = analysis.printout == 1   ? 0
                            : analysis.printout == 3 ? 1
                            : analysis.printout == 0 ? 2
