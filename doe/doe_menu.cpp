@@ -603,6 +603,19 @@ void mDoSelectOptimalDesign() {
     c.numberOf = [&columns](const std::string& name) { return columns.numberOfName(name); };
     c.nameUsed = [&columns](const std::string& name) { return columns.numberOfName(name) != 0; };
     c.freeColumn = columns.lastColumn() < 4000 ? columns.lastColumn() + 1 : 0;
+    for (INT4 n = 1; n <= columns.lastColumn(); ++n) {
+        const CmVariable* v = columns.column(n);
+        if (v == nullptr || v->cmVarData.mGetRowCt() != columns.runs)
+            continue;
+        const bool text = v->cmVarData.mGeteDataType() == TEXT_DATA;
+        bool allMissing = true;
+        for (INT4 r = 1; r <= columns.runs && allMissing; ++r)
+            allMissing = text ? false : v->cmVarData.mIsMissing(r, 1);
+        if (!allMissing) {
+            c.listable.push_back({n, false, v->mGetName(false).str()});
+            c.listableText.push_back(text);
+        }
+    }
     // The design the settings were made for: the same worksheet with the same design record.
     static OptimalDesignSettings s_settings;
     static const CmWorksheet* s_worksheet = nullptr;

@@ -92,8 +92,19 @@ bool mParseOptimalColumns(const std::string& textIn, const OptimalDesignColumns&
                           std::vector<INT4>& out, std::string& bad) {
     out.clear();
     std::size_t i = 0;
+    bool rangePending = false;
     while (i < textIn.size()) {
         if (textIn[i] == ' ' || textIn[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (textIn[i] == '-') {
+            // A dash after a column starts a range; one with nothing before it names no column.
+            if (out.empty() || rangePending) {
+                bad = "-";
+                return false;
+            }
+            rangePending = true;
             ++i;
             continue;
         }
@@ -103,7 +114,7 @@ bool mParseOptimalColumns(const std::string& textIn, const OptimalDesignColumns&
             token = textIn.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
             i = end == std::string::npos ? textIn.size() : end + 1;
         } else {
-            const std::size_t end = textIn.find_first_of(" \t", i);
+            const std::size_t end = textIn.find_first_of(" \t-", i);
             token = textIn.substr(i, end == std::string::npos ? std::string::npos : end - i);
             i = end == std::string::npos ? textIn.size() : end;
         }
@@ -120,7 +131,24 @@ bool mParseOptimalColumns(const std::string& textIn, const OptimalDesignColumns&
             bad = token;
             return false;
         }
-        out.push_back(n);
+        if (!rangePending) {
+            out.push_back(n);
+            continue;
+        }
+        rangePending = false;
+        const INT4 from = out.back();
+        out.pop_back();
+        for (INT4 k = std::min(from, n); k <= std::max(from, n); ++k) {
+            if (columns.columnText(k).empty()) {
+                bad = "C" + std::to_string(k);
+                return false;
+            }
+            out.push_back(k);
+        }
+    }
+    if (rangePending) {
+        bad = "-";
+        return false;
     }
     return true;
 }
@@ -289,6 +317,7 @@ OptimalDesignSettings CmSelectOptDesignDlg::mDefaults(const OptimalDesignColumns
 bool CmSelectOptDesignDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     using K = host::ControlKind;
+    mAttachVarList(true);
     host::addControl(d, K::RadioButton, kODDOptimality, "&D-optimality");
     host::addControl(d, K::RadioButton, kODDistance, "D&istance-based optimality");
     host::addControl(d, K::Static, 0xFFFF, "&Number of points \nin optimal design:");
@@ -314,8 +343,68 @@ bool CmSelectOptDesignDlg::mOnInitDialog() {
     host::addControl(d, K::Button, kODResults, "Resu&lts...");
     addButtons(d);
     mShow(m_work);
+    // The list serves a column field once one takes the focus.
+    mFillVarList(kODColumns);
+    enable(d, kVarListId, false);
+    enable(d, kVarSelectId, false);
+    for (uint32_t field : {kODColumns, kODAugmentColumn, kODEvaluateColumn})
+        mCheckOnFocusLoss(field, [this, field] { mCheckField(field); });
     host::setFocus(host::childById(d, kODPoints));
     return false;
+}
+
+namespace {
+
+bool among(const std::vector<INT4>& list, INT4 n) {
+    return std::find(list.begin(), list.end(), n) != list.end();
+}
+
+// The numeric columns of the design's length (text ones too when `text`), leaving out `excluded`.
+std::vector<CmVarListItem> listed(const OptimalDesignColumns& c, bool text,
+                                  const std::vector<INT4>& excluded) {
+    std::vector<CmVarListItem> items;
+    for (std::size_t i = 0; i < c.listable.size(); ++i)
+        if ((text || i >= c.listableText.size() || !c.listableText[i]) &&
+            !among(excluded, c.listable[i].number))
+            items.push_back(c.listable[i]);
+    return items;
+}
+
+// The order, point-type and blocks columns of the design.
+std::vector<INT4> bookkeeping(const OptimalDesignColumns& c) {
+    std::vector<INT4> out = c.carried;
+    if (c.blocks > 0)
+        out.push_back(c.blocks);
+    return out;
+}
+
+} // namespace
+
+// The design columns field offers the columns that are not the design's bookkeeping ones nor
+// already typed; the indicator and evaluate fields only columns that are not the design's own.
+void CmSelectOptDesignDlg::mFillVarList(uint32_t field) {
+    std::vector<INT4> excluded = bookkeeping(m_columns);
+    if (field == kODColumns) {
+        std::vector<INT4> typed;
+        std::string bad;
+        mParseOptimalColumns(CmDlgEdit(hwnd, kODColumns).mText(), m_columns, typed, bad);
+        excluded.insert(excluded.end(), typed.begin(), typed.end());
+    } else {
+        excluded.insert(excluded.end(), m_columns.factors.begin(), m_columns.factors.end());
+        excluded.insert(excluded.end(), m_columns.process.begin(), m_columns.process.end());
+        if (m_columns.amount > 0)
+            excluded.push_back(m_columns.amount);
+    }
+    varList()->mFill(listed(m_columns, false, excluded));
+}
+
+void CmSelectOptDesignDlg::mCheckField(uint32_t field) {
+    std::vector<INT4> columns;
+    std::string bad;
+    if (mParseOptimalColumns(CmDlgEdit(hwnd, field).mText(), m_columns, columns, bad))
+        return;
+    mPostPendingMessage(hwnd, text(MSG_DOE_RESPONSE_NOT_COLUMN, {bad}));
+    CmDlgEdit(hwnd, field).mSelectAllText();
 }
 
 void CmSelectOptDesignDlg::mShow(const OptimalDesignSettings& s) {
@@ -676,17 +765,35 @@ CmSelectOptDesignOptionsDlg::CmSelectOptDesignOptionsDlg(OptimalDesignSettings& 
 bool CmSelectOptDesignOptionsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     using K = host::ControlKind;
+    mAttachVarList(true);
     host::addControl(d, K::CheckBox, kODStoreIndicator, "&Store selection indicator in present worksheet");
     host::addControl(d, K::CheckBox, kODStoreRows, "Sto&re selected rows of design columns in new worksheet");
     host::addControl(d, K::CheckBox, kODCopyAlso, "&Copy to new worksheet also selected rows in column:");
     host::addControl(d, K::Edit, kODColumns, m_s.copyAlso ? m_s.extraColumns : "");
     addButtons(d);
+    mFillVarList(kODColumns);
+    // The list is the field's: it is on once the field takes the focus.
+    enable(d, kVarListId, false);
+    enable(d, kVarSelectId, false);
+    mCheckOnFocusLoss(kODColumns, [this] {
+        std::vector<INT4> columns;
+        std::string bad;
+        if (mParseOptimalColumns(CmDlgEdit(hwnd, kODColumns).mText(), m_columns, columns, bad))
+            return;
+        mPostPendingMessage(hwnd, text(MSG_DOE_RESPONSE_NOT_COLUMN, {bad}));
+        CmDlgEdit(hwnd, kODColumns).mSelectAllText();
+    });
     host::setCheck(d, kODStoreIndicator, m_s.storeIndicator && m_s.task != 2);
     enable(d, kODStoreIndicator, m_s.task != 2);
     host::setCheck(d, kODStoreRows, m_s.storeRows);
     host::setCheck(d, kODCopyAlso, m_s.storeRows && m_s.copyAlso);
     mEnableControls();
     return true;
+}
+
+// Columns of the design's length, text ones too, but not its order, point-type and blocks columns.
+void CmSelectOptDesignOptionsDlg::mFillVarList(uint32_t) {
+    varList()->mFill(listed(m_columns, true, bookkeeping(m_columns)));
 }
 
 void CmSelectOptDesignOptionsDlg::mEnableControls() {

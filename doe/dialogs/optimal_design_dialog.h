@@ -88,12 +88,17 @@ struct OptimalDesignColumns {
     std::function<INT4(const std::string&)> numberOf; // 0: no column in use of that name
     std::function<bool(const std::string&)> nameUsed;
     INT4 freeColumn = 0; // the first free column after the ones in use
+    // The columns of the design's length that are not all missing, as the variable lists offer
+    // them, and whether each holds text.
+    std::vector<CmVarListItem> listable;
+    std::vector<bool> listableText;
 };
 
 // The candidate terms of the design, each as the indices of the factors it multiplies: the
 // linear terms, then (response-surface designs) the squares, then the two-factor interactions.
 std::vector<std::vector<INT4>> mCandidateTerms(const OptimalDesignColumns& columns);
-// Parses a list of columns (names, quoted names, Cn); false with the unknown one in `bad`.
+// Parses a list of columns (names, quoted names, Cn; a dash between two of them gives every column
+// between them); false with the unknown one in `bad`.
 bool mParseOptimalColumns(const std::string& text, const OptimalDesignColumns& columns,
                           std::vector<INT4>& out, std::string& bad);
 // The commands OK queues: the Name command (empty when none) and the OptDesign command.
@@ -117,7 +122,11 @@ protected:
     bool mOnOK() override;
     void mResetDefaults() override;
 
+    void mFillVarList(uint32_t field) override;
+
 private:
+    // The field's columns parsed as it loses the focus; an unknown one is reported afterwards.
+    void mCheckField(uint32_t field);
     void mShow(const OptimalDesignSettings& s);
     void mRead(OptimalDesignSettings& s) const;
     void mEnableControls();
@@ -180,6 +189,7 @@ protected:
     void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
+    void mFillVarList(uint32_t field) override;
 
 private:
     void mEnableControls();

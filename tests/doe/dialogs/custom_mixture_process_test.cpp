@@ -339,6 +339,39 @@ TEST_F(CustomMixtureProcessTest, TheVariableListServesTheFieldWithTheFocus) {
                                                        "C6     ", "C7     "}));
 }
 
+TEST_F(CustomMixtureProcessTest, AFieldIsReadAsItLosesTheFocusAndComplainsAfterwards) {
+    std::size_t boxesInFocusChange = 99, boxesAfter = 99, boxesAfterCancel = 99;
+    std::vector<std::string> forComponents;
+    script({[&](host::WindowId d) {
+        const auto focus = [d](uint32_t id) { host::setFocus(host::childById(d, id)); };
+        focus(kCmxComponents);
+        type(d, kCmxComponents, "C1-C3");
+        focus(kCmxProcess);
+        type(d, kCmxProcess, "Temp Nothing");
+        focus(kCmxComponents);
+        boxesInFocusChange = boxes.boxes.size();
+        host::dispatchPostedMessages(d);
+        boxesAfter = boxes.boxes.size();
+        // Read without complaint, the process variable leaves the components' list.
+        focus(kCmxProcess);
+        type(d, kCmxProcess, "Temp");
+        focus(kCmxComponents);
+        forComponents = host::listItems(d, kCusVarList);
+        // On the way to Cancel nothing is said.
+        type(d, kCmxComponents, "Nothing");
+        focus(host::IDCANCEL);
+        host::dispatchPostedMessages(d);
+        boxesAfterCancel = boxes.boxes.size();
+        host::clickButton(d, host::IDCANCEL);
+    }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_EQ(boxesInFocusChange, 0u);
+    EXPECT_EQ(boxesAfter, 1u);
+    EXPECT_EQ(boxesAfterCancel, 1u);
+    EXPECT_EQ(forComponents,
+              (std::vector<std::string>{"C1     ", "C2     ", "C3     ", "C6     ", "C7     "}));
+}
+
 TEST_F(CustomMixtureProcessTest, ResetDefaultsEmptiesTheFieldsAndForgetsTheLevels) {
     std::string components = "x", process = "x";
     bool inColumnOffered = false, lowHighOffered = true, processOffered = false;
