@@ -379,6 +379,7 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
     std::vector<char> block;
     const char* record = nullptr;
     UINT4 deleted = 0;
+    std::memset(&cell, 0, sizeof cell);
     for (UINT4 i = 0; i < records; ++i, record += table.recordLength) {
         if (i % perBlock == 0) {
             if (!file.readRecords(table, std::min(perBlock, records - i), block))
@@ -392,7 +393,8 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
             field += f.length;
             if (f.column < 0)
                 continue;
-            std::memset(&cell, 0, sizeof cell);
+            // Each kind sets what it hands over (a text its ending zero): the record is not cleared.
+            cell.iType = DT_EMPTY;
             cell.i4Row = static_cast<INT4>(i) + offset;
             cell.i4Col = f.column;
             switch (f.type) {
