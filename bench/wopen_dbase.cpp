@@ -7,10 +7,12 @@
 // whole process (wait4's maximum resident set size). Three rounds (the first also brings the
 // file into the page cache); the printed ranges are what the README shows.
 //
-// Measured on the 8-core build machine, loaded (load 20-27; 3 rounds; compute seconds, peak):
-//   before (every numeric field through the general number reader): ours 3.8-4.5 s, 281 MB
-//   after (the plain form read in place, same arithmetic):          see the README row
-//   R read.dbf(as.is = TRUE):                                        2.9-3.3 s, 260 MB
+// Measured on the 8-core build machine, loaded (load 10-27; 3 rounds; compute seconds, peak):
+//   before (every numeric field through the general number reader, the whole file held, read
+//   whole a second time by a detector): ours 3.8-4.5 s, 281 MB
+//   after (the plain numeric form read in place with the same arithmetic, the records a block at
+//   a time, the detectors reading the first line only): ours 1.89-2.29 s, 124 MB
+//   R read.dbf(as.is = TRUE): 2.79-3.33 s, 254 MB (ratio 0.57-0.77; memory 0.49)
 //
 // usage: bench_wopen_dbase [KSX13]
 #include "bench/support/bench_paths.h"

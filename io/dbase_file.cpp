@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,14 +192,28 @@ bool readPlainNumber(const char* text, size_t length, double& value) {
         if (!negative && i < end && text[i] == '.')
             return false;
     }
+    // The digits go into an integer while it stays below 2^53, where each step of the general
+    // reader's "10 * m + digit" in double is exact and so gives the same number; past that the
+    // steps go on in double, rounded as the general reader rounds them.
+    constexpr uint64_t kExact = uint64_t{1} << 53;
+    uint64_t whole = 0;
     double mantissa = 0;
+    bool exact = true;
     int scale = 0;
     size_t digits = 0;
     bool point = false;
     for (; i < end; ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
-            mantissa = 10 * mantissa + (c - '0');
+            const auto digit = static_cast<unsigned>(c - '0');
+            if (exact && whole < (kExact - 9) / 10) {
+                whole = 10 * whole + digit;
+            } else {
+                if (exact)
+                    mantissa = static_cast<double>(whole);
+                exact = false;
+                mantissa = 10 * mantissa + digit;
+            }
             scale -= point ? 1 : 0;
             ++digits;
         } else if (c == '.' && !point) {
@@ -209,6 +224,8 @@ bool readPlainNumber(const char* text, size_t length, double& value) {
     }
     if (digits == 0) // a sign or a period alone
         return false;
+    if (exact)
+        mantissa = static_cast<double>(whole);
     const int e = mantissa != 0 ? scale : 0;
     if (-e >= 64)
         return false;
@@ -362,6 +379,7 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
     std::vector<char> block;
     const char* record = nullptr;
     UINT4 deleted = 0;
+    std::memset(&cell, 0, sizeof cell);
     for (UINT4 i = 0; i < records; ++i, record += table.recordLength) {
         if (i % perBlock == 0) {
             if (!file.readRecords(table, std::min(perBlock, records - i), block))
@@ -375,7 +393,8 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
             field += f.length;
             if (f.column < 0)
                 continue;
-            std::memset(&cell, 0, sizeof cell);
+            // Each kind sets what it hands over (a text its ending zero): the record is not cleared.
+            cell.iType = DT_EMPTY;
             cell.i4Row = static_cast<INT4>(i) + offset;
             cell.i4Col = f.column;
             switch (f.type) {
