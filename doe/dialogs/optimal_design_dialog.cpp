@@ -375,6 +375,8 @@ std::vector<INT4> bookkeeping(const OptimalDesignColumns& c) {
     std::vector<INT4> out = c.carried;
     if (c.blocks > 0)
         out.push_back(c.blocks);
+    if (c.pointType > 0)
+        out.push_back(c.pointType);
     return out;
 }
 
