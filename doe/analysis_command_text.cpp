@@ -1,6 +1,7 @@
 #include "doe/analysis_command_text.h"
 
 #include "command/common_format.h"
+#include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_terms.h"
 
@@ -325,14 +326,13 @@ std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnal
     } else if (twoLevel) {
         body += d.displayUnits == 0 ? "  InUnit 1;\n" : "  InUnit 0;\n";
         appendLevels(body, d, a);
-        body += "  CTPT C" +
-                std::to_string(d.customPointTypeColumn != 0 ? d.customPointTypeColumn : kPointTypeColumn) +
-                ";\n";
+        // A custom design without a point-type column has no centre points to name.
+        if (mPointTypeColumn(d) > 0)
+            body += "  CTPT C" + std::to_string(mPointTypeColumn(d)) + ";\n";
     }
     if (a.blocksInModel && type != DESIGN_GENERAL_FULL)
         body += "  Block C" +
-                std::to_string(d.customBlocksColumn != 0 ? d.customBlocksColumn : mDesignBlocksColumn(d)) +
-                ";\n";
+                std::to_string(mBlocksColumn(d) > 0 ? mBlocksColumn(d) : mDesignBlocksColumn(d)) + ";\n";
     if (a.centreTerm)
         body += "  FitC;\n";
     if (!trimmed(a.covariates).empty())

@@ -144,12 +144,15 @@ bool mConvertMixtureDesignColumns(const CmWorksheet& worksheet, const CmDesignBl
                 return false;
         }
     }
-    // The process variables of a design made here follow its components.
-    if (custom || processUnits == d.processUnits)
+    // The process variables of a design made here follow its components; a custom design's are
+    // the columns its record names.
+    if (processUnits == d.processUnits)
         return true;
     for (std::size_t j = 0; j < d.processVariables.size(); ++j) {
         const CmDesignFactor& p = d.processVariables[j];
-        const INT4 n = afterComponents + static_cast<INT4>(j);
+        const INT4 n = !custom                                ? afterComponents + static_cast<INT4>(j)
+                       : j < d.customProcessVarColumns.size() ? d.customProcessVarColumns[j]
+                                                              : 0;
         const CmVariable* v = columnOf(worksheet, n);
         if (v == nullptr)
             continue;

@@ -57,6 +57,28 @@ TEST(AnalysisCommandTextTest, TwoLevelAnalysisOfTwoResponsesWithFitsStored) {
     EXPECT_NE(one.find("  Fits 'FITS3'.\n"), std::string::npos) << one;
 }
 
+// A custom two-level design names its own columns: its factors, its blocks and run order, and no
+// CTPT when it has no point-type column (the fixed places of a created design hold other data).
+TEST(AnalysisCommandTextTest, CustomDesignNamesItsOwnColumns) {
+    CmDesignBlock d = twoLevelDesign();
+    d.customFactorColumns = {12, 14};
+    d.customRunOrderColumn = 11;
+    d.customBlocksColumn = 13;
+    CmDesignAnalysis a;
+    a.responses = "Yield";
+    a.responseColumns = {8};
+    a.terms = {true, true, true};
+    a.blocksInModel = true;
+    a.graphs[5] = true;
+    a.printout = 1;
+    const std::string text = mBuildAnalysisCommandText(d, a, context());
+    EXPECT_EQ(text.find("CTPT"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Block C13;\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  GOrder C11;\n"), std::string::npos) << text;
+    d.customPointTypeColumn = 15;
+    EXPECT_NE(mBuildAnalysisCommandText(d, a, context()).find("  CTPT C15;\n"), std::string::npos);
+}
+
 TEST(AnalysisCommandTextTest, PlackettBurmanHasNoBriefAndRangesStayRanges) {
     CmDesignBlock d = twoLevelDesign();
     d.type = DESIGN_PLACKETT_BURMAN;
