@@ -1647,7 +1647,7 @@ void CmUserDesignMixtureDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     if (!closing && varTarget == kCmxProcess &&
         ((id == kVarSelectId && code == host::BN_CLICKED) ||
          (id == kVarListId && code == host::LBN_DBLCLK))) {
-        enableForProcessVariables(!fieldText(d, kCmxProcess).empty());
+        readField(kCmxProcess);
         commandResult = true;
         return;
     }

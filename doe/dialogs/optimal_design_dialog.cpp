@@ -403,9 +403,14 @@ void CmSelectOptDesignDlg::mFillVarList(uint32_t field) {
 void CmSelectOptDesignDlg::mCheckField(uint32_t field) {
     std::vector<INT4> columns;
     std::string bad;
-    if (mParseOptimalColumns(CmDlgEdit(hwnd, field).mText(), m_columns, columns, bad))
+    std::string message;
+    if (!mParseOptimalColumns(CmDlgEdit(hwnd, field).mText(), m_columns, columns, bad))
+        message = text(MSG_DOE_RESPONSE_NOT_COLUMN, {bad});
+    else if (field != kODColumns && columns.size() > 1) // one indicator or evaluate column
+        message = text(MSG_CUS_MAX_COLUMNS, {1});
+    if (message.empty())
         return;
-    mPostPendingMessage(hwnd, text(MSG_DOE_RESPONSE_NOT_COLUMN, {bad}));
+    mPostPendingMessage(hwnd, message);
     CmDlgEdit(hwnd, field).mSelectAllText();
 }
 

@@ -372,6 +372,52 @@ TEST_F(CustomMixtureProcessTest, AFieldIsReadAsItLosesTheFocusAndComplainsAfterw
               (std::vector<std::string>{"C1     ", "C2     ", "C3     ", "C6     ", "C7     "}));
 }
 
+TEST_F(CustomMixtureProcessTest, TheTotalOfTheBoundsIsReadAsItLosesTheFocus) {
+    // Amounts of two totals (10 and 20) in C12.
+    setColumn(9, {2, 5, 1, 6, 2, 5, 1, 6});
+    setColumn(10, {3, 5, 6, 4, 3, 5, 6, 4});
+    setColumn(11, {5, 10, 3, 10, 5, 10, 3, 10});
+    setColumn(12, {10, 20, 10, 20, 10, 20, 10, 20});
+    bool totalOffered = false;
+    std::size_t boxesInFocusChange = 99, boxesAfter = 99, boxesAfterCancel = 99;
+    std::string selected;
+    script({[&](host::WindowId d) {
+                type(d, kCmxComponents, "C9-C11");
+                host::clickButton(d, kCmxInColumn);
+                type(d, kCmxAmountField, "C12");
+                host::clickButton(d, kCmxLowerUpper);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [&](host::WindowId d) {
+                const auto focus = [d](uint32_t id) { host::setFocus(host::childById(d, id)); };
+                totalOffered = enabled(d, kCmxTotal);
+                focus(kCmxTotal);
+                type(d, kCmxTotal, "abc");
+                focus(kCmxLowerCells);
+                boxesInFocusChange = boxes.boxes.size();
+                host::dispatchPostedMessages(d);
+                boxesAfter = boxes.boxes.size();
+                int start = -1, length = -1;
+                host::editSelection(d, kCmxTotal, start, length);
+                selected = shown(d, kCmxTotal)
+                               .substr(static_cast<std::size_t>(std::max(start, 0)),
+                                       static_cast<std::size_t>(std::max(length, 0)));
+                // On the way to Cancel nothing is said.
+                focus(kCmxTotal);
+                focus(host::IDCANCEL);
+                host::dispatchPostedMessages(d);
+                boxesAfterCancel = boxes.boxes.size();
+                host::clickButton(d, host::IDCANCEL);
+            }});
+    EXPECT_FALSE(mDoDefineCustomDesign(2));
+    EXPECT_TRUE(totalOffered);
+    EXPECT_EQ(boxesInFocusChange, 0u);
+    EXPECT_EQ(boxesAfter, 1u);
+    EXPECT_EQ(selected, "abc");
+    EXPECT_EQ(boxesAfterCancel, 1u);
+    EXPECT_EQ(texts().front(), "Please enter a number.");
+}
+
 TEST_F(CustomMixtureProcessTest, ResetDefaultsEmptiesTheFieldsAndForgetsTheLevels) {
     std::string components = "x", process = "x";
     bool inColumnOffered = false, lowHighOffered = true, processOffered = false;
