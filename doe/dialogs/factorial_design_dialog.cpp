@@ -166,7 +166,10 @@ void CmFactorialDesignDlg::mFill(const CmDesignBlock& design) {
 }
 
 void CmFactorialDesignDlg::mResetDefaults() {
-    mFill(mDefaultDesign());
+    // What the pages set (generators, fold, fraction, printed results, factor levels) goes too.
+    m_design = mDefaultDesign();
+    m_factorsCurrent = true;
+    mFill(m_design);
 }
 
 INT4 CmFactorialDesignDlg::mChosenType() const {

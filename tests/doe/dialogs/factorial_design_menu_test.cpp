@@ -180,4 +180,44 @@ TEST_F(FactorialDesignMenuTest, CancelLeavesTheWorksheetAndItsDesign) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+TEST_F(FactorialDesignMenuTest, ResetDefaultsDropsWhatThePagesSet) {
+    // Generators and a fold are accepted on the pages, then Reset Defaults and OK: the default
+    // design of 2 factors in 4 runs, with nothing of the pages left.
+    script({[](host::WindowId d) {
+                host::clickButton(d, kFDSpecifyGenerators);
+                text(d, kFDFactorCount, "4");
+                host::clickButton(d, kFDDesigns);
+                host::clickButton(d, kFDOptions);
+                host::clickButton(d, kResetDefaultsId);
+                EXPECT_TRUE(host::isChecked(d, kFDTwoLevel));
+                EXPECT_EQ(host::windowTitle(host::childById(d, kFDRuns)), "4");
+                host::clickButton(d, kFDRandomize);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::listSetSelection(d, kFPDesignList, 1);
+                host::sendMessage(d, host::WM_COMMAND, (1u << 16) | kFPDesignList, 0);
+                host::clickButton(d, kFPGenerators);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                text(d, kFPFactorGenerators, "E=ABC");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kDOFoldAll);
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoCreateDesign(DESIGN_FAMILY_FACTORIAL);
+    run({"INFO"});
+    EXPECT_TRUE(boxes.boxes.empty());
+    const CmDesignBlock d = design();
+    EXPECT_EQ(d.type, DESIGN_FF_FULL);
+    EXPECT_EQ(d.factorCount, 2);
+    EXPECT_EQ(d.addedFactorCount, 0);
+    EXPECT_EQ(d.foldOver, 0);
+    EXPECT_EQ(d.baseRuns, 4);
+    EXPECT_EQ(column(1).size(), 4u);
+}
+
 } // namespace
