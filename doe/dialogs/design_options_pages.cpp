@@ -9,7 +9,7 @@
 
 namespace {
 
-// The largest base the shared options page takes.
+// The largest base for the random data generator the design commands take.
 constexpr double kLargestBase = 2147000000.0;
 
 void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
@@ -124,11 +124,13 @@ bool CmFactorialOptionsDlg::mOnInitDialog() {
         host::listSetSelection(d, kDOFoldFactor, m_design.foldFactor > 0 ? m_design.foldFactor - 1 : 0);
 
     showRandomizeAndStore(d, m_design);
+    // The design commands take a base of at most kLargestBase.
     mCheckOnFocusLoss(kDOBase, [this] {
         CmDlgEdit field(hwnd, kDOBase);
         field.emptyAllowed = true;
         field.low = 1;
-        field.rangeKind = 1;
+        field.high = kLargestBase;
+        field.rangeKind = 3;
         field.mValidateIntegerOnExit();
     });
     mCheckOnFocusLoss(kDOFraction, [this] {
@@ -179,7 +181,8 @@ bool CmFactorialOptionsDlg::mOnOK() {
     const bool randomize = host::isChecked(d, kDORandomize);
     CmDlgEdit base(d, kDOBase);
     base.low = 1;
-    base.rangeKind = 1;
+    base.high = kLargestBase;
+    base.rangeKind = 3;
     INT4 seed = 0;
     const bool seedGiven = randomize && !base.mText().empty();
     if (seedGiven && !base.mGetInteger(seed))

@@ -201,12 +201,19 @@ TEST_F(DesignCreatePagesTest, TwoLevelOptionsFoldFractionAndBase) {
         type(w, kDOFraction, "2");
         type(w, kDOBase, "12.7");
         host::clickButton(w, host::IDOK);
+        type(w, kDOBase, "2147000001"); // above what the design command takes
+        host::clickButton(w, host::IDOK);
         type(w, kDOBase, "9");
         host::clickButton(w, host::IDOK);
     }});
     CmFactorialOptionsDlg page(d);
     ASSERT_TRUE(page.mDoModal(0));
-    EXPECT_EQ(messages().size(), 2u); // the fraction out of range, the base not a whole number
+    const std::vector<std::string> shownMessages = messages();
+    ASSERT_EQ(shownMessages.size(), 3u); // the fraction out of range, the base not a whole number
+    EXPECT_EQ(shownMessages[0],
+              "Please enter an integer greater than or equal to 1 and less than or equal to 4.");
+    EXPECT_EQ(shownMessages[2],
+              "Please enter an integer greater than or equal to 1 and less than or equal to 2147000000.");
     EXPECT_EQ(d.foldOver, 2);
     EXPECT_EQ(d.foldFactor, 2);
     EXPECT_EQ(d.fraction, 2);

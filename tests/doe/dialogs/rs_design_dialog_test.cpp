@@ -12,6 +12,7 @@
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/doe_menu.h"
 #include "host/win/dialog.h"
+#include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
@@ -401,6 +402,48 @@ TEST_F(RSDesignDialogTest, CancelAndResetDefaultsLeaveTheWorksheetAlone) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Please specify a design.");
     EXPECT_FALSE(doe().mHasDesign());
+
+    // The pages are usable only while a design of the chosen type and count is chosen; what they
+    // changed goes with Cancel of the dialog.
+    boxes.boxes.clear();
+    script({[](host::WindowId d) {
+                const auto enabled = [d](uint32_t id) {
+                    return host::isWindowEnabled(host::childById(d, id));
+                };
+                EXPECT_FALSE(enabled(kRSFactors));
+                host::clickButton(d, kRSDesigns);
+                EXPECT_TRUE(enabled(kRSFactors) && enabled(kRSOptions) && enabled(kRSResults));
+                host::clickButton(d, kRSFactors);
+                host::clickButton(d, host::IDOK);
+            },
+            pickEntry(0),
+            [](host::WindowId d) {
+                text(d, kDFNames, "Temp Time");
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoCreateDesign(1);
+    EXPECT_EQ(design().factors.at(0).name, "Temp");
+    script({[](host::WindowId d) {
+                EXPECT_TRUE(host::isWindowEnabled(host::childById(d, kRSFactors)));
+                host::clickButton(d, kRSFactors);
+                host::clickButton(d, kRSOptions);
+                host::listSetSelection(d, kRSFactorCount, 1);
+                host::sendMessage(d, host::WM_COMMAND, (1u << 16) | kRSFactorCount, 0);
+                EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kRSFactors)));
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                text(d, kDFNames, "Heat Hours");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kDOStore);
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoCreateDesign(1);
+    EXPECT_EQ(design().factors.at(0).name, "Temp");
+    EXPECT_TRUE(design().storeDesign);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(RSDesignDialogTest, TheDesignSurvivesSaveAndRetrieveInASecondProcess) {
@@ -409,6 +452,7 @@ TEST_F(RSDesignDialogTest, TheDesignSurvivesSaveAndRetrieveInASecondProcess) {
                 host::clickButton(d, kRSDesigns);
                 host::clickButton(d, kRSFactors);
                 host::clickButton(d, kRSOptions);
+                host::clickButton(d, kRSResults);
                 host::clickButton(d, host::IDOK);
             },
             pickEntry(2,
@@ -428,6 +472,10 @@ TEST_F(RSDesignDialogTest, TheDesignSurvivesSaveAndRetrieveInASecondProcess) {
             },
             [](host::WindowId d) {
                 text(d, kDOBase, "11");
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) {
+                host::clickButton(d, kDRSummary); // the summary and data tables
                 host::clickButton(d, host::IDOK);
             }});
     mDoCreateDesign(1);
@@ -451,6 +499,7 @@ TEST_F(RSDesignDialogTest, TheDesignSurvivesSaveAndRetrieveInASecondProcess) {
     EXPECT_EQ(d.factors.at(0).low, 100);
     EXPECT_EQ(d.factors.at(2).high, 2.5);
     EXPECT_TRUE(d.levelsGiven);
+    EXPECT_EQ(d.printout, 3);
     EXPECT_EQ(mCentralCompositeIndex(d), 2);
     EXPECT_TRUE(boxes.boxes.empty());
 }
