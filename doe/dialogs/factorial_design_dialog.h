@@ -1,8 +1,10 @@
-// The Create Factorial Design dialog: the kind of design (2-level with default generators,
-// Plackett-Burman, general full factorial), the number of factors, and what its pages hold: the
-// runs, centre points, replicates and blocks of the design, the factors' names and levels, the
-// random order and whether the design is stored in the worksheet. It edits a design record; the
-// menu entry stores it and queues the design command.
+// The Create Factorial Design dialog: the kind of design (2-level with default or with specified
+// generators, Plackett-Burman, general full factorial), the number of factors, and the design's
+// runs, centre points, replicates and blocks, the factors' names and levels, the random order and
+// whether the design is stored in the worksheet. Its buttons open the pages that fill those in:
+// Display Available Designs, Designs (the catalogue's designs, generators), Factors, Options and
+// Results; what a page accepts shows in the dialog's fields, which OK reads. It edits a design
+// record; the menu entry stores it and queues the design command.
 #pragma once
 #include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
@@ -10,6 +12,7 @@
 // The controls (their ids are those of the dialog's template).
 enum : uint32_t {
     kFDTwoLevel = 7078,
+    kFDSpecifyGenerators = 7079,
     kFDPlackettBurman = 7080,
     kFDGeneralFull = 7081,
     kFDFactorCount = 7058,
@@ -22,6 +25,11 @@ enum : uint32_t {
     kFDRandomize = 7106,
     kFDSeed = 7107,
     kFDStore = 7108,
+    kFDDisplayDesigns = 7013,
+    kFDDesigns = 7003,
+    kFDFactors = 7001,
+    kFDOptions = 7002,
+    kFDResults = 7000,
 };
 
 class CmFactorialDesignDlg : public CmModalDialog {
@@ -41,5 +49,11 @@ protected:
 
 private:
     void mFill(const CmDesignBlock& d);
+    INT4 mChosenType() const;
+    // The record made ready for the pages of the chosen type and number of factors (false when
+    // the number of factors is not one the type allows: its message was shown).
+    bool mPrepareForPages();
+    void mRunPage(uint32_t button);
     CmDesignBlock& m_design;
+    bool m_factorsCurrent = true;
 };
