@@ -88,7 +88,7 @@ void text(host::WindowId d, uint32_t id, const std::string& t) {
 Step generatorsDesign() {
     return [](host::WindowId d) {
         host::clickButton(d, kFDSpecifyGenerators);
-        text(d, kFDFactorCount, "4");
+        host::listSetSelection(d, kFDFactorCount, 2);
         host::clickButton(d, kFDDesigns);
         host::clickButton(d, kFDOptions);
         host::clickButton(d, host::IDOK);
@@ -139,7 +139,7 @@ TEST_F(FactorialDesignMenuTest, AGeneratorsDesignSurvivesSaveAndRetrieveInASecon
 TEST_F(FactorialDesignMenuTest, CancelLeavesTheWorksheetAndItsDesign) {
     script({[](host::WindowId d) {
                 host::clickButton(d, kFDPlackettBurman);
-                text(d, kFDFactorCount, "5");
+                host::listSetSelection(d, kFDFactorCount, 3);
                 host::clickButton(d, kFDDesigns);
                 host::clickButton(d, host::IDOK);
             },
@@ -152,7 +152,7 @@ TEST_F(FactorialDesignMenuTest, CancelLeavesTheWorksheetAndItsDesign) {
     // Pages accepted, then the dialog cancelled; then a page cancelled and the dialog cancelled.
     script({[](host::WindowId d) {
                 host::clickButton(d, kFDGeneralFull);
-                text(d, kFDFactorCount, "2");
+                host::listSetSelection(d, kFDFactorCount, 0);
                 host::clickButton(d, kFDDesigns);
                 host::clickButton(d, kFDDisplayDesigns);
                 host::clickButton(d, host::IDCANCEL);
@@ -167,8 +167,9 @@ TEST_F(FactorialDesignMenuTest, CancelLeavesTheWorksheetAndItsDesign) {
     EXPECT_TRUE(doe() == before);
     EXPECT_EQ(column(1), order);
     script({[](host::WindowId d) {
+                EXPECT_TRUE(host::isChecked(d, kFDPlackettBurman));
+                EXPECT_EQ(host::listSelection(d, kFDFactorCount), 3);
                 host::clickButton(d, kFDDesigns);
-                EXPECT_EQ(host::windowTitle(host::childById(d, kFDRuns)), "8");
                 host::clickButton(d, host::IDCANCEL);
             },
             [](host::WindowId d) {
@@ -185,13 +186,16 @@ TEST_F(FactorialDesignMenuTest, ResetDefaultsDropsWhatThePagesSet) {
     // design of 2 factors in 4 runs, with nothing of the pages left.
     script({[](host::WindowId d) {
                 host::clickButton(d, kFDSpecifyGenerators);
-                text(d, kFDFactorCount, "4");
+                host::listSetSelection(d, kFDFactorCount, 2);
                 host::clickButton(d, kFDDesigns);
                 host::clickButton(d, kFDOptions);
                 host::clickButton(d, kResetDefaultsId);
                 EXPECT_TRUE(host::isChecked(d, kFDTwoLevel));
-                EXPECT_EQ(host::windowTitle(host::childById(d, kFDRuns)), "4");
-                host::clickButton(d, kFDRandomize);
+                EXPECT_EQ(host::listSelection(d, kFDFactorCount), 0);
+                EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kFDOptions)));
+                // No design is chosen after Reset Defaults: OK asks for one.
+                host::clickButton(d, host::IDOK);
+                host::clickButton(d, kFDDesigns);
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
@@ -207,10 +211,12 @@ TEST_F(FactorialDesignMenuTest, ResetDefaultsDropsWhatThePagesSet) {
             [](host::WindowId d) {
                 host::clickButton(d, kDOFoldAll);
                 host::clickButton(d, host::IDOK);
-            }});
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); }});
     mDoCreateDesign(DESIGN_FAMILY_FACTORIAL);
     run({"INFO"});
-    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Please specify a design.");
     const CmDesignBlock d = design();
     EXPECT_EQ(d.type, DESIGN_FF_FULL);
     EXPECT_EQ(d.factorCount, 2);
