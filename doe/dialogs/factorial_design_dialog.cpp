@@ -265,6 +265,10 @@ void CmFactorialDesignDlg::mRunPage(uint32_t which) {
         page.mDoModal(w);
         return;
     }
+    // Factors, Options and Results belong to the design confirmed for the type and count shown.
+    if (which != kFDDesigns && (!m_design.designSpecified || m_design.type != mChosenType() ||
+                                m_design.factorCount != mChosenCount()))
+        return;
     const CmDesignBlock copy = m_design;
     const bool factorsWere = m_factorsCurrent;
     if (which == kFDDesigns)

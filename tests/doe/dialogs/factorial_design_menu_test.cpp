@@ -226,4 +226,42 @@ TEST_F(FactorialDesignMenuTest, ResetDefaultsDropsWhatThePagesSet) {
     EXPECT_EQ(column(1).size(), 4u);
 }
 
+TEST_F(FactorialDesignMenuTest, PagesFollowTheConfirmedDesign) {
+    // A confirmed design enables Factors, Options and Results (Results for two-level designs
+    // only); another number of factors or type disables them, and OK then asks for a design.
+    std::vector<bool> enabled;
+    const auto state = [&enabled](host::WindowId d) {
+        for (uint32_t id : {kFDFactors, kFDOptions, kFDResults})
+            enabled.push_back(host::isWindowEnabled(host::childById(d, id)));
+    };
+    script({[&state](host::WindowId d) {
+                state(d);
+                host::listSetSelection(d, kFDFactorCount, 1);
+                host::clickButton(d, kFDDesigns);
+                state(d);
+                host::listSetSelection(d, kFDFactorCount, 2);
+                host::sendMessage(d, host::WM_COMMAND, (1u << 16) | kFDFactorCount, 0);
+                state(d);
+                host::clickButton(d, host::IDOK);
+                host::listSetSelection(d, kFDFactorCount, 1);
+                host::clickButton(d, kFDPlackettBurman);
+                state(d);
+                host::clickButton(d, kFDDesigns);
+                state(d);
+                host::clickButton(d, host::IDOK);
+            },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); },
+            [](host::WindowId d) { host::clickButton(d, host::IDOK); }});
+    mDoCreateDesign(DESIGN_FAMILY_FACTORIAL);
+    run({"INFO"});
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true, true, true, false, false, false, false,
+                                          false, false, true, true, false}));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Please specify a design.");
+    const CmDesignBlock d = design();
+    EXPECT_EQ(d.type, DESIGN_PLACKETT_BURMAN);
+    EXPECT_EQ(d.factorCount, 3);
+    EXPECT_EQ(column(1).size(), 8u);
+}
+
 } // namespace
