@@ -264,4 +264,27 @@ TEST_F(FactorialDesignMenuTest, PagesFollowTheConfirmedDesign) {
     EXPECT_EQ(column(1).size(), 8u);
 }
 
+TEST_F(FactorialDesignMenuTest, OKRefusesMoreThanAThousandRuns) {
+    // 128 runs in 10 replicates: OK names the total and the dialog stays open; Cancel then
+    // leaves the worksheet without a design.
+    script({[](host::WindowId d) {
+                host::listSetSelection(d, kFDFactorCount, 5);
+                host::clickButton(d, kFDDesigns);
+                host::clickButton(d, host::IDOK);
+                host::clickButton(d, host::IDCANCEL);
+            },
+            [](host::WindowId d) {
+                host::listSetSelection(d, kFPDesignList, 4);
+                host::sendMessage(d, host::WM_COMMAND, (1u << 16) | kFPDesignList, 0);
+                host::listSetSelection(d, kFPReplicateList, 9);
+                host::sendMessage(d, host::WM_COMMAND, (1u << 16) | kFPReplicateList, 0);
+                host::clickButton(d, host::IDOK);
+            }});
+    mDoCreateDesign(DESIGN_FAMILY_FACTORIAL);
+    run({"INFO"});
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text.substr(0, 42), "Total number of runs (1280) exceeds 1000. ");
+    EXPECT_FALSE(doe().mHasDesign());
+}
+
 } // namespace
