@@ -3,12 +3,16 @@
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "doe/design_utilities.h"
+#include "doe/dialogs/design_factors_dialog.h"
+#include "doe/dialogs/design_options_pages.h"
+#include "doe/dialogs/factorial_design_pages.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -25,35 +29,12 @@ bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return false;
 }
 
-std::vector<std::string> words(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
-
 void label(host::WindowId d, const std::string& t) {
     host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
 }
 
-void edit(host::WindowId d, const std::string& caption, uint32_t id) {
-    label(d, caption);
-    host::addControl(d, host::ControlKind::Edit, id, "");
-}
-
-bool isPowerOfTwo(INT4 n) {
-    return n > 0 && (n & (n - 1)) == 0;
-}
-
-// The fewest runs of a 2-level design of k factors that the catalogue holds: the smallest power
-// of two above k.
-INT4 minimumTwoLevelRuns(INT4 k) {
-    INT4 runs = 4;
-    while (runs <= k)
-        runs *= 2;
-    return runs;
+void button(host::WindowId d, const std::string& caption, uint32_t id) {
+    host::addControl(d, host::ControlKind::Button, id, caption);
 }
 
 } // namespace
@@ -76,180 +57,274 @@ CmDesignBlock CmFactorialDesignDlg::mDefaultDesign() {
     d.randomize = true;
     d.seedGiven = false;
     d.storeDesign = true;
+    d.designSpecified = false;
     return d;
 }
+
+namespace {
+
+// The most factors a design of the type may have.
+INT4 maximumFactors(INT4 type) {
+    return type == DESIGN_PLACKETT_BURMAN ? 47 : type == DESIGN_GENERAL_FULL ? 9 : 15;
+}
+
+void enable(host::WindowId d, uint32_t id, bool on) {
+    host::enableWindow(host::childById(d, id), on);
+}
+
+} // namespace
 
 bool CmFactorialDesignDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "Type of design");
+    // The factor range beside each type is part of its button's text: a label between the buttons
+    // would split them into separate groups.
     host::addControl(d, host::ControlKind::RadioButton, kFDTwoLevel,
                      "2-&level factorial (default generators)  (2 to 15 factors)");
+    host::addControl(d, host::ControlKind::RadioButton, kFDSpecifyGenerators,
+                     "2-level factorial (&specify generators)  (2 to 15 factors)");
     host::addControl(d, host::ControlKind::RadioButton, kFDPlackettBurman,
                      "Plackett-&Burman design  (2 to 47 factors)");
     host::addControl(d, host::ControlKind::RadioButton, kFDGeneralFull,
                      "&General full factorial design  (2 to 9 factors)");
-    edit(d, "&Number of factors:", kFDFactorCount);
-    label(d, "Designs");
-    edit(d, "Number of r&uns (2-level and Plackett-Burman):", kFDRuns);
-    edit(d, "Number of levels of each factor (general full factorial):", kFDLevels);
-    edit(d, "Number of &center points per block:", kFDCenterPoints);
-    edit(d, "Number of re&plicates:", kFDReplicates);
-    edit(d, "Number of bloc&ks:", kFDBlocks);
-    label(d, "Factors");
-    edit(d, "Factor n&ames (optional):", kFDNames);
-    label(d, "Options");
-    host::addControl(d, host::ControlKind::CheckBox, kFDRandomize, "&Randomize runs");
-    edit(d, "Base for random data generator (optional):", kFDSeed);
-    host::addControl(d, host::ControlKind::CheckBox, kFDStore, "&Store design in worksheet");
+    label(d, "&Number of factors:");
+    host::addControl(d, host::ControlKind::ListBox, kFDFactorCount, "");
+    button(d, "Displa&y Available Designs...", kFDDisplayDesigns);
+    button(d, "&Designs...", kFDDesigns);
+    button(d, "&Factors...", kFDFactors);
+    button(d, "O&ptions...", kFDOptions);
+    button(d, "&Results...", kFDResults);
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
-    mFill(m_design);
+    m_shownType = m_design.type == DESIGN_PLACKETT_BURMAN || m_design.type == DESIGN_GENERAL_FULL ||
+                          m_design.type == DESIGN_FF_FRACTIONAL
+                      ? m_design.type
+                      : DESIGN_FF_FULL;
+    const uint32_t radio = m_shownType == DESIGN_PLACKETT_BURMAN ? kFDPlackettBurman
+                           : m_shownType == DESIGN_GENERAL_FULL  ? kFDGeneralFull
+                           : m_shownType == DESIGN_FF_FRACTIONAL ? kFDSpecifyGenerators
+                                                                 : kFDTwoLevel;
+    for (uint32_t id : {kFDTwoLevel, kFDSpecifyGenerators, kFDPlackettBurman, kFDGeneralFull})
+        host::setCheck(d, id, id == radio);
+    mFillCounts(maximumFactors(m_shownType));
+    const INT4 k = m_design.factorCount;
+    host::listSetSelection(d, kFDFactorCount, k >= 2 && k <= maximumFactors(m_shownType) ? k - 2 : 0);
+    mEnablePages();
     return true;
 }
 
-void CmFactorialDesignDlg::mFill(const CmDesignBlock& design) {
+void CmFactorialDesignDlg::mFillCounts(INT4 most) {
     const host::WindowId d = hwnd;
-    const uint32_t type = design.type == DESIGN_PLACKETT_BURMAN ? kFDPlackettBurman
-                          : design.type == DESIGN_GENERAL_FULL  ? kFDGeneralFull
-                                                                : kFDTwoLevel;
-    for (uint32_t id : {kFDTwoLevel, kFDPlackettBurman, kFDGeneralFull})
-        host::setCheck(d, id, id == type);
-    const INT4 k = design.mFactorTotal() > 0 ? design.mFactorTotal() : 2;
-    CmDlgEdit(d, kFDFactorCount).mSetText(std::to_string(k));
-    CmDlgEdit(d, kFDRuns).mSetText(design.type == DESIGN_GENERAL_FULL ? "" : std::to_string(design.baseRuns));
-    std::string levels, names;
-    for (const CmDesignFactor& f : design.factors) {
-        if (design.type == DESIGN_GENERAL_FULL)
-            levels.append(levels.empty() ? "" : " ").append(std::to_string(f.levelCount));
-        names.append(names.empty() ? "" : " ").append(f.name);
+    const int was = host::listSelection(d, kFDFactorCount);
+    while (host::listCount(d, kFDFactorCount) > 0)
+        host::listDeleteString(d, kFDFactorCount, 0);
+    for (INT4 n = 2; n <= most; ++n) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%3d", static_cast<int>(n));
+        host::listAddString(d, kFDFactorCount, line);
     }
-    // Names that are only the factors' letters are the defaults: the field stays empty.
-    bool letters = true;
-    for (std::size_t i = 0; i < design.factors.size(); ++i)
-        letters = letters && design.factors[i].name == mGetFactorLetter(static_cast<INT4>(i));
-    CmDlgEdit(d, kFDLevels).mSetText(levels);
-    CmDlgEdit(d, kFDNames).mSetText(letters ? std::string() : names);
-    CmDlgEdit(d, kFDCenterPoints).mSetText(std::to_string(design.centerPoints));
-    CmDlgEdit(d, kFDReplicates).mSetText(std::to_string(design.replicates > 0 ? design.replicates : 1));
-    CmDlgEdit(d, kFDBlocks).mSetText(std::to_string(design.blocks > 0 ? design.blocks : 1));
-    host::setCheck(d, kFDRandomize, design.randomize);
-    CmDlgEdit(d, kFDSeed).mSetText(design.seedGiven ? std::to_string(design.randomSeed) : "");
-    host::setCheck(d, kFDStore, design.storeDesign);
+    host::listSetSelection(d, kFDFactorCount, was >= 0 && was <= most - 2 ? was : 0);
+}
+
+void CmFactorialDesignDlg::mEnablePages() {
+    const host::WindowId d = hwnd;
+    const bool on = m_design.designSpecified;
+    const bool twoLevel = m_design.type == DESIGN_FF_FULL || m_design.type == DESIGN_FF_FRACTIONAL;
+    enable(d, kFDOptions, on);
+    enable(d, kFDFactors, on);
+    enable(d, kFDResults, on && twoLevel);
+}
+
+INT4 CmFactorialDesignDlg::mChosenCount() const {
+    const int at = host::listSelection(hwnd, kFDFactorCount);
+    return at < 0 ? 2 : at + 2;
 }
 
 void CmFactorialDesignDlg::mResetDefaults() {
-    mFill(mDefaultDesign());
+    const host::WindowId d = hwnd;
+    for (uint32_t id : {kFDTwoLevel, kFDSpecifyGenerators, kFDPlackettBurman, kFDGeneralFull})
+        host::setCheck(d, id, id == kFDTwoLevel);
+    mFillCounts(15);
+    host::listSetSelection(d, kFDFactorCount, 0);
+    // What the pages set (generators, fold, fraction, printed results, factor levels) goes too.
+    m_design = mDefaultDesign();
+    m_factorsCurrent = true;
+    for (uint32_t id : {kFDOptions, kFDResults, kFDFactors})
+        enable(d, id, false);
+    m_shownType = DESIGN_FF_FULL;
 }
 
-void CmFactorialDesignDlg::mOnCommand(host::WPARAM, host::LPARAM) {}
+INT4 CmFactorialDesignDlg::mChosenType() const {
+    return host::isChecked(hwnd, kFDPlackettBurman)      ? DESIGN_PLACKETT_BURMAN
+           : host::isChecked(hwnd, kFDGeneralFull)       ? DESIGN_GENERAL_FULL
+           : host::isChecked(hwnd, kFDSpecifyGenerators) ? DESIGN_FF_FRACTIONAL
+                                                         : DESIGN_FF_FULL;
+}
+
+void CmFactorialDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+    const host::WindowId d = hwnd;
+    const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
+    const auto code = static_cast<uint32_t>(wParam >> 16);
+    constexpr uint32_t kSelectionChanged = 1;
+    if (id == kFDFactorCount && code == kSelectionChanged) {
+        if (mChosenCount() != m_design.factorCount)
+            for (uint32_t page : {kFDFactors, kFDResults, kFDOptions})
+                enable(d, page, false);
+        return;
+    }
+    if (code != host::BN_CLICKED)
+        return;
+    if (id == kFDTwoLevel || id == kFDSpecifyGenerators || id == kFDPlackettBurman || id == kFDGeneralFull) {
+        const INT4 type = mChosenType();
+        if (type == m_shownType)
+            return;
+        const bool twoLevelBoth = (type == DESIGN_FF_FULL || type == DESIGN_FF_FRACTIONAL) &&
+                                  (m_shownType == DESIGN_FF_FULL || m_shownType == DESIGN_FF_FRACTIONAL);
+        m_shownType = type;
+        if (!twoLevelBoth)
+            mFillCounts(maximumFactors(type));
+        for (uint32_t page : {kFDOptions, kFDResults, kFDFactors})
+            enable(d, page, false);
+    } else if (id == kFDDisplayDesigns || id == kFDDesigns || id == kFDFactors || id == kFDOptions ||
+               id == kFDResults) {
+        mRunPage(id);
+    }
+}
+
+void CmFactorialDesignDlg::mPrepareForDesigns() {
+    const INT4 type = mChosenType();
+    const INT4 k = mChosenCount();
+    CmDesignBlock& d = m_design;
+    if (!d.designSpecified) {
+        // Nothing chosen yet: the design starts from the defaults for this type and count.
+        m_factorsCurrent = false;
+        const CmDesignBlock defaults = mDefaultDesign();
+        d = defaults;
+        d.designSpecified = false;
+        d.type = type;
+        d.factorCount = static_cast<UINT2>(k);
+        d.factors.clear();
+        d.baseRuns = static_cast<UINT2>(
+            type == DESIGN_GENERAL_FULL ? 0 : mGetMinimumRuns(k, type == DESIGN_PLACKETT_BURMAN));
+        mResetFactorRecords(d);
+        if (type == DESIGN_GENERAL_FULL)
+            for (CmDesignFactor& f : d.factors)
+                f.low = f.high = 0;
+        return;
+    }
+    d.displayUnits = 0;
+    if (type == d.type && k == d.factorCount)
+        return;
+    // A confirmed design changes type or number of factors: what was chosen on its pages goes;
+    // factors kept keep their names and levels unless the levels change kind.
+    m_factorsCurrent = false;
+    d.designSpecified = false;
+    d.centerPoints = 0;
+    d.replicates = 1;
+    d.blocks = 1;
+    d.blockGenerators.clear();
+    d.foldOver = 0;
+    d.foldFactor = 0;
+    d.fraction = 0;
+    if (d.aliasChosen && d.aliasOrder > mLargestAliasOrder(k))
+        d.aliasOrder = static_cast<UINT2>(mLargestAliasOrder(k));
+    const bool wasGeneral = d.type == DESIGN_GENERAL_FULL, isGeneral = type == DESIGN_GENERAL_FULL;
+    if (wasGeneral == isGeneral) {
+        m_factorsCurrent = true;
+        const INT4 old = std::min<INT4>(d.factorCount, static_cast<INT4>(d.factors.size()));
+        d.factors.resize(static_cast<std::size_t>(k));
+        for (INT4 i = 0; i < k; ++i) {
+            CmDesignFactor& f = d.factors[static_cast<std::size_t>(i)];
+            if (i < old) {
+                f.generator.clear();
+                continue;
+            }
+            f = CmDesignFactor{};
+            f.name = mGetFactorLetter(i);
+            f.low = isGeneral ? 0 : -1;
+            f.high = isGeneral ? 0 : 1;
+            f.levelCount = 0;
+        }
+    }
+    d.addedFactorCount = 0;
+    d.factorCount = static_cast<UINT2>(k);
+    d.type = type;
+    d.baseRuns = static_cast<UINT2>(
+        type == DESIGN_GENERAL_FULL ? 0 : mGetMinimumRuns(k, type == DESIGN_PLACKETT_BURMAN));
+    if (type == DESIGN_PLACKETT_BURMAN || type == DESIGN_GENERAL_FULL) {
+        d.printout = 0;
+        d.aliasChosen = false;
+    }
+}
+
+void CmFactorialDesignDlg::mRunPage(uint32_t which) {
+    const host::WindowId w = hwnd;
+    if (which == kFDDisplayDesigns) {
+        CmAvailableDesignsDlg page(host::isChecked(w, kFDGeneralFull));
+        page.mDoModal(w);
+        return;
+    }
+    // Factors, Options and Results belong to the design confirmed for the type and count shown.
+    if (which != kFDDesigns && (!m_design.designSpecified || m_design.type != mChosenType() ||
+                                m_design.factorCount != mChosenCount()))
+        return;
+    const CmDesignBlock copy = m_design;
+    const bool factorsWere = m_factorsCurrent;
+    if (which == kFDDesigns)
+        mPrepareForDesigns();
+    const INT4 type = m_design.type;
+    bool accepted = false;
+    if (which == kFDDesigns) {
+        if (type == DESIGN_PLACKETT_BURMAN) {
+            CmPBDesignsDlg page(m_design, m_factorsCurrent);
+            accepted = page.mDoModal(w);
+        } else if (type == DESIGN_GENERAL_FULL) {
+            CmGFDesignsDlg page(m_design, m_factorsCurrent);
+            accepted = page.mDoModal(w);
+        } else {
+            CmFactorialDesignsDlg page(m_design, m_factorsCurrent);
+            accepted = page.mDoModal(w);
+        }
+    } else if (which == kFDFactors) {
+        if (type == DESIGN_GENERAL_FULL) {
+            CmGeneralFactorialDlg page(m_design, DesignFactorsCreate{});
+            accepted = page.mDoModal(w);
+        } else {
+            CmDesignFactorsDlg page(m_design, DesignFactorsCreate{});
+            accepted = page.mDoModal(w);
+        }
+    } else if (which == kFDOptions) {
+        if (type == DESIGN_FF_FULL || type == DESIGN_FF_FRACTIONAL) {
+            CmFactorialOptionsDlg page(m_design);
+            accepted = page.mDoModal(w);
+        } else {
+            CmDesignOptionsDlg page(m_design, false);
+            accepted = page.mDoModal(w);
+        }
+    } else if (which == kFDResults && (type == DESIGN_FF_FULL || type == DESIGN_FF_FRACTIONAL)) {
+        CmFactorialResultsDlg page(m_design);
+        accepted = page.mDoModal(w);
+    }
+    if (!accepted || !m_design.designSpecified) {
+        // A cancelled page leaves the design as it was before the button.
+        m_design = copy;
+        m_factorsCurrent = factorsWere;
+    } else {
+        m_factorsCurrent = true;
+    }
+    if (which == kFDDesigns)
+        mEnablePages();
+}
 
 bool CmFactorialDesignDlg::mOnOK() {
-    CmDesignBlock d = m_design;
-    if (!mReadFields(d))
-        return false;
-    m_design = d;
-    return true;
-}
-
-bool CmFactorialDesignDlg::mReadFields(CmDesignBlock& d) {
-    const host::WindowId w = hwnd;
-    const INT4 type = host::isChecked(w, kFDPlackettBurman) ? DESIGN_PLACKETT_BURMAN
-                      : host::isChecked(w, kFDGeneralFull)  ? DESIGN_GENERAL_FULL
-                                                            : DESIGN_FF_FULL;
-    CmDlgEdit count(w, kFDFactorCount);
-    count.rangeKind = 3;
-    count.low = 2;
-    count.high = type == DESIGN_PLACKETT_BURMAN ? 47 : type == DESIGN_GENERAL_FULL ? 9 : 15;
-    INT4 k = 0;
-    if (!count.mGetInteger(k))
-        return false;
-    INT4 runs = 0;
-    std::vector<INT4> levels;
-    if (type == DESIGN_GENERAL_FULL) {
-        for (const std::string& word : words(CmDlgEdit(w, kFDLevels).mText())) {
-            char* end = nullptr;
-            const long n = std::strtol(word.c_str(), &end, 10);
-            if (*end != '\0' || n < 2 || n > 100)
-                return fail(MSG_DOE_LEVELS_PER_FACTOR);
-            levels.push_back(static_cast<INT4>(n));
-        }
-        if (static_cast<INT4>(levels.size()) != k)
-            return fail(MSG_DOE_LEVELS_PER_FACTOR);
-        runs = 1;
-        for (INT4 n : levels)
-            runs = runs > kMaxRuns ? runs : runs * n;
-    } else {
-        const std::string typed = CmDlgEdit(w, kFDRuns).mText();
-        if (typed.empty())
-            return fail(MSG_DOE_SPECIFY_DESIGN);
-        CmDlgEdit field(w, kFDRuns);
-        if (!field.mGetInteger(runs))
-            return false;
-        if (type == DESIGN_FF_FULL) {
-            const INT4 low = minimumTwoLevelRuns(k), high = k >= 7 ? 128 : (1 << k);
-            if (!isPowerOfTwo(runs) || runs < low || runs > high)
-                return fail(MSG_DOE_RUNS_POWER_OF_TWO, {k, low, high});
-        } else {
-            INT4 low = 4;
-            while (low <= k)
-                low += 4;
-            if (runs % 4 != 0 || runs < low || runs > 48)
-                return fail(MSG_DOE_PB_RUNS, {low});
-        }
-    }
-    CmDlgEdit cp(w, kFDCenterPoints), reps(w, kFDReplicates), blocks(w, kFDBlocks), seed(w, kFDSeed);
-    cp.rangeKind = 3;
-    cp.low = 0;
-    cp.high = 100;
-    reps.rangeKind = 3;
-    reps.low = 1;
-    reps.high = 50;
-    blocks.rangeKind = 1;
-    blocks.low = 1;
-    seed.emptyAllowed = true;
-    INT4 centre = 0, replicates = 1, blockCount = 1, base = 0;
-    if (!cp.mGetInteger(centre) || !reps.mGetInteger(replicates) || !blocks.mGetInteger(blockCount))
-        return false;
-    if (type == DESIGN_GENERAL_FULL)
-        centre = 0;
-    if (blockCount > 1 && (runs * replicates) % blockCount != 0)
-        return fail(MSG_DOE_BLOCKS_DIVIDE);
-    const bool seedGiven = !seed.mText().empty();
-    if (seedGiven && !seed.mGetInteger(base))
-        return false;
-    const INT4 total = runs * replicates + centre * blockCount;
-    if (type != DESIGN_GENERAL_FULL && total > kMaxRuns)
+    const INT4 type = mChosenType();
+    const INT4 k = mChosenCount();
+    if (!m_design.designSpecified || type != m_design.type || k != m_design.factorCount)
+        return fail(MSG_DOE_SPECIFY_DESIGN);
+    const INT4 total = mGetDesignRunCount(m_design);
+    if (total > kMaxRuns && type != DESIGN_GENERAL_FULL)
         return fail(MSG_DOE_TOO_MANY_RUNS, {total, kMaxRuns});
-    const std::vector<std::string> names = words(CmDlgEdit(w, kFDNames).mText());
-    if (!names.empty() && static_cast<INT4>(names.size()) != k)
-        return fail(MSG_DOE_NAME_PER_FACTOR);
-
-    d.type = type;
-    d.factorCount = static_cast<UINT2>(k);
-    d.addedFactorCount = 0;
-    d.baseRuns = static_cast<UINT2>(type == DESIGN_GENERAL_FULL ? 0 : runs);
-    d.centerPoints = static_cast<UINT4>(centre);
-    d.replicates = static_cast<UINT2>(replicates);
-    d.blocks = static_cast<UINT2>(blockCount);
-    d.blockGenerators.clear();
-    d.randomize = host::isChecked(w, kFDRandomize);
-    d.seedGiven = seedGiven;
-    d.randomSeed = base;
-    d.storeDesign = host::isChecked(w, kFDStore);
-    d.levelsGiven = false;
-    d.factors.assign(static_cast<std::size_t>(k), CmDesignFactor{});
-    for (INT4 i = 0; i < k; ++i) {
-        CmDesignFactor& f = d.factors[static_cast<std::size_t>(i)];
-        f.name = names.empty() ? mGetFactorLetter(i) : names[static_cast<std::size_t>(i)];
-        if (type == DESIGN_GENERAL_FULL) {
-            f.levelCount = levels[static_cast<std::size_t>(i)];
-            f.low = 1;
-            f.high = f.levelCount;
-        } else {
-            f.low = -1;
-            f.high = 1;
-        }
-    }
+    m_design.runs = static_cast<UINT2>(std::min(total, 65535));
     return true;
 }

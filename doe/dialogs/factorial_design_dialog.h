@@ -1,8 +1,9 @@
-// The Create Factorial Design dialog: the kind of design (2-level with default generators,
-// Plackett-Burman, general full factorial), the number of factors, and what its pages hold: the
-// runs, centre points, replicates and blocks of the design, the factors' names and levels, the
-// random order and whether the design is stored in the worksheet. It edits a design record; the
-// menu entry stores it and queues the design command.
+// The Create Factorial Design dialog: the kind of design (2-level with default or with specified
+// generators, Plackett-Burman, general full factorial) and the number of factors. Its buttons open
+// the pages that complete the design: Display Available Designs, Designs (the catalogue's designs,
+// generators, runs, centre points, replicates, blocks), Factors, Options and Results. OK accepts
+// only a design a Designs page confirmed for the type and count shown. It edits a design record;
+// the menu entry stores it and queues the design command.
 #pragma once
 #include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
@@ -10,28 +11,24 @@
 // The controls (their ids are those of the dialog's template).
 enum : uint32_t {
     kFDTwoLevel = 7078,
+    kFDSpecifyGenerators = 7079,
     kFDPlackettBurman = 7080,
     kFDGeneralFull = 7081,
-    kFDFactorCount = 7058,
-    kFDRuns = 7100,
-    kFDCenterPoints = 7101,
-    kFDReplicates = 7102,
-    kFDBlocks = 7103,
-    kFDLevels = 7104,
-    kFDNames = 7105,
-    kFDRandomize = 7106,
-    kFDSeed = 7107,
-    kFDStore = 7108,
+    kFDFactorCount = 7058, // the list of the numbers of factors, 2 first
+    kFDDisplayDesigns = 7013,
+    kFDDesigns = 7003,
+    kFDFactors = 7001,
+    kFDOptions = 7002,
+    kFDResults = 7000,
 };
 
 class CmFactorialDesignDlg : public CmModalDialog {
 public:
     explicit CmFactorialDesignDlg(CmDesignBlock& design);
 
-    // The design a new dialog starts from: 2 factors, 4 runs, 1 block, randomised and stored.
+    // The design a new dialog starts from: 2 factors, 4 runs, 1 block, randomised and stored, no
+    // design confirmed yet.
     static CmDesignBlock mDefaultDesign();
-    // Checks the fields and writes them into `out`; false after a message.
-    bool mReadFields(CmDesignBlock& out);
 
 protected:
     bool mOnInitDialog() override;
@@ -40,6 +37,17 @@ protected:
     void mResetDefaults() override;
 
 private:
-    void mFill(const CmDesignBlock& d);
+    INT4 mChosenType() const;
+    INT4 mChosenCount() const;
+    // The list of the numbers of factors refilled from 2 to `most`, the selection kept when it fits.
+    void mFillCounts(INT4 most);
+    // Factors, Options and Results usable only while a design is confirmed (Results for a
+    // two-level design only).
+    void mEnablePages();
+    // The record made ready for the Designs page of the chosen type and number of factors.
+    void mPrepareForDesigns();
+    void mRunPage(uint32_t button);
     CmDesignBlock& m_design;
+    bool m_factorsCurrent = true;
+    INT4 m_shownType = 0; // the type whose numbers of factors the list shows
 };

@@ -777,7 +777,7 @@ bool CmAvailableDesignsDlg::mOnInitDialog() {
         label(d, "Available Factorial Designs (with Resolution) ");
         label(d, "Factors");
         for (const std::string& line : mTableLines())
-            host::setControlFixedPitch(label(d, line, kFPTable), true);
+            host::setControlFixedPitch(label(d, line), true);
         label(d, "Available Resolution III Plackett-Burman Designs");
         static const char* const rows[][2] = {{"2-7 ", "8,12,16,20,...,48"},
                                               {"8-11", "12,16,20,24,...,48"},

@@ -14,6 +14,7 @@
 #include "host/win/message_queue.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/factorial_design_steps.h"
 #include "support/test_paths.h"
 #include "worksheet/worksheet.h"
 
@@ -59,8 +60,7 @@ protected:
     void answer(std::map<uint32_t, std::string> texts, std::vector<uint32_t> clicks, int end) {
         host::setDialogResponder([this, texts, clicks, end](host::WindowId d) {
             opened.clear();
-            for (uint32_t id :
-                 std::initializer_list<uint32_t>{kFDFactorCount, kFDRuns, kFDNames, kAFResponses, kAFAlpha})
+            for (uint32_t id : std::initializer_list<uint32_t>{kAFResponses, kAFAlpha})
                 if (host::childById(d, id) != 0)
                     opened[id] = host::windowTitle(host::childById(d, id));
             openedPareto = host::childById(d, kAFPareto) != 0 && host::isChecked(d, kAFPareto);
@@ -95,8 +95,7 @@ protected:
 };
 
 TEST_F(DesignDialogsProcessTest, SettingsSurviveSaveAndRetrieveInASecondProcess) {
-    answer({{kFDFactorCount, "3"}, {kFDRuns, "8"}, {kFDNames, "Temp Time Press"}}, {kFDRandomize},
-           host::IDOK);
+    script(ksxtest::factorialDesignSteps(3, 1, 1, false, "Temp Time Press"));
     mDoCreateDesign(0);
     // The queued design command runs before the lines typed next.
     run({"LET C8 = 10 + 3*C5 - 2*C6 + 0.1*C1", "NAME C8 'Yield'"});
@@ -177,8 +176,7 @@ TEST_F(DesignDialogsProcessTest, SettingsSurviveSaveAndRetrieveInASecondProcess)
 }
 
 TEST_F(DesignDialogsProcessTest, TheTermsPagesModelSurvivesSaveAndRetrieve) {
-    answer({{kFDFactorCount, "3"}, {kFDRuns, "8"}, {kFDNames, "Temp Time Press"}}, {kFDRandomize},
-           host::IDOK);
+    script(ksxtest::factorialDesignSteps(3, 1, 1, false, "Temp Time Press"));
     mDoCreateDesign(0);
     run({"LET C8 = 10 + 3*C5 - 2*C6 + 0.1*C1", "NAME C8 'Yield'"});
     // Reset Defaults of the dialog leaves an alpha of 0, which the Graphs page refuses; a page
@@ -251,16 +249,30 @@ TEST_F(DesignDialogsProcessTest, AnalyzeWithoutADesignSaysSo) {
 }
 
 TEST_F(DesignDialogsProcessTest, TheSecondDesignStartsFromTheFirst) {
-    answer({{kFDFactorCount, "4"}, {kFDRuns, "8"}}, {}, host::IDOK);
+    script(ksxtest::factorialDesignSteps(4, 0, 1, true));
     mDoCreateDesign(0);
-    answer({}, {}, host::IDCANCEL);
+    // The remembered design is confirmed: OK alone makes it again; without it the dialog opens
+    // on 2 factors with no design chosen, and OK asks for one.
+    int count = -1;
+    script({[&count](host::WindowId d) {
+        count = host::listSelection(d, kFDFactorCount) + 2;
+        host::clickButton(d, host::IDOK);
+    }});
     mDoCreateDesign(0);
-    EXPECT_EQ(opened[kFDFactorCount], "4");
-    EXPECT_EQ(opened[kFDRuns], "8");
+    EXPECT_EQ(count, 4);
+    run({"INFO"});
+    EXPECT_EQ(column(5).size(), 8u);
+    EXPECT_TRUE(boxes.boxes.empty());
     mForgetLastDesigns();
+    script({[&count](host::WindowId d) {
+        count = host::listSelection(d, kFDFactorCount) + 2;
+        host::clickButton(d, host::IDOK);
+        host::clickButton(d, host::IDCANCEL);
+    }});
     mDoCreateDesign(0);
-    EXPECT_EQ(opened[kFDFactorCount], "2");
-    EXPECT_EQ(opened[kFDRuns], "4");
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Please specify a design.");
 }
 
 } // namespace

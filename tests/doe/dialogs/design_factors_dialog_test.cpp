@@ -17,6 +17,7 @@
 #include "messages/message_ids.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/factorial_design_steps.h"
 #include "support/test_paths.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
@@ -314,12 +315,7 @@ protected:
     }
     // A 2^3 design of 8 runs in standard order, factors A, B, C in C5 to C7.
     void makeDesign() {
-        script({[](host::WindowId d) {
-            host::setWindowText(host::childById(d, kFDFactorCount), "3");
-            host::setWindowText(host::childById(d, kFDRuns), "8");
-            host::clickButton(d, kFDRandomize);
-            host::clickButton(d, host::IDOK);
-        }});
+        script(ksxtest::factorialDesignSteps(3, 1, 1, false));
         mDoCreateDesign(0);
         run({"LET K1 = 1"});
     }

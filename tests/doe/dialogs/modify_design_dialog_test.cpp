@@ -16,6 +16,7 @@
 #include "numeric/prob_helpers.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/factorial_design_steps.h"
 #include "support/test_paths.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
@@ -445,12 +446,7 @@ protected:
 };
 
 TEST_F(ModifyDesignWorksheetTest, ReplicateThenAnalyzeTheLongerDesign) {
-    script({[](host::WindowId d) {
-        host::setWindowText(host::childById(d, kFDFactorCount), "2");
-        host::setWindowText(host::childById(d, kFDRuns), "4");
-        host::clickButton(d, kFDRandomize);
-        host::clickButton(d, host::IDOK);
-    }});
+    script(ksxtest::factorialDesignSteps(2, 0, 1, false));
     mDoCreateDesign(0);
     run({"LET K1 = 1"});
     ASSERT_EQ(column(5).size(), 4u);
@@ -495,12 +491,7 @@ TEST_F(ModifyDesignWorksheetTest, ReplicateThenAnalyzeTheLongerDesign) {
 }
 
 TEST_F(ModifyDesignWorksheetTest, FoldIntoANewWorksheetLeavesTheFirstAsItWas) {
-    script({[](host::WindowId d) {
-        host::setWindowText(host::childById(d, kFDFactorCount), "3");
-        host::setWindowText(host::childById(d, kFDRuns), "4");
-        host::clickButton(d, kFDRandomize);
-        host::clickButton(d, host::IDOK);
-    }});
+    script(ksxtest::factorialDesignSteps(3, 0, 1, false));
     mDoCreateDesign(0);
     run({"LET K1 = 1"});
     CmWorksheet* first = mGetCurrentWorksheet();
@@ -534,12 +525,7 @@ TEST_F(ModifyDesignWorksheetTest, FoldIntoANewWorksheetLeavesTheFirstAsItWas) {
 }
 
 TEST_F(ModifyDesignWorksheetTest, AxialPointsMakeACustomCentralCompositeDesign) {
-    script({[](host::WindowId d) {
-        host::setWindowText(host::childById(d, kFDFactorCount), "3");
-        host::setWindowText(host::childById(d, kFDRuns), "8");
-        host::clickButton(d, kFDRandomize);
-        host::clickButton(d, host::IDOK);
-    }});
+    script(ksxtest::factorialDesignSteps(3, 1, 1, false));
     mDoCreateDesign(0);
     run({"LET K1 = 1"});
     script({[](host::WindowId d) {
@@ -624,12 +610,7 @@ protected:
 };
 
 TEST_F(ModifyDesignProcessTest, AxialPointsInANewWorksheetTravelWithItsFile) {
-    script({[](host::WindowId d) {
-        host::setWindowText(host::childById(d, kFDFactorCount), "2");
-        host::setWindowText(host::childById(d, kFDRuns), "4");
-        host::clickButton(d, kFDRandomize);
-        host::clickButton(d, host::IDOK);
-    }});
+    script(ksxtest::factorialDesignSteps(2, 0, 1, false));
     mDoCreateDesign(0);
     run({"LET K1 = 1"});
     script({[](host::WindowId d) {

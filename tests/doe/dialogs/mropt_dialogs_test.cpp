@@ -13,6 +13,7 @@
 #include "host/win/window.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/factorial_design_steps.h"
 #include "worksheet/worksheet.h"
 
 #include <deque>
@@ -53,12 +54,8 @@ protected:
     }
     // A 2^3 design with responses Yield (C8) and Cost (C9), both analysed.
     void makeAnalysedDesign() {
-        steps.push_back([](host::WindowId d) {
-            text(d, kFDFactorCount, "3");
-            text(d, kFDRuns, "8");
-            host::clickButton(d, kFDRandomize);
-            host::clickButton(d, host::IDOK);
-        });
+        for (auto& step : ksxtest::factorialDesignSteps(3, 1, 1, false))
+            steps.push_back(step);
         mDoCreateDesign(0);
         run({"LET C8 = 10 + 3*C5 - 2*C6 + C5*C7 + 0.1*C1", "NAME C8 'Yield'",
              "LET C9 = 20 + C5 + 4*C6 + 0.2*C1", "NAME C9 'Cost'"});

@@ -12,6 +12,7 @@
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/factorial_design_steps.h"
 #include "support/test_paths.h"
 #include "worksheet/worksheet.h"
 
@@ -74,12 +75,7 @@ protected:
 
 TEST_F(PlotPagesSessionTest, HoldsLevelsAndTitleReachThePlotAndASecondProcess) {
     // A 2x2 factorial in three replicates, a yield and a covariate.
-    script({[](host::WindowId d) {
-        type(d, kFDFactorCount, "2");
-        type(d, kFDRuns, "4");
-        type(d, kFDReplicates, "3");
-        host::clickButton(d, host::IDOK);
-    }});
+    script(ksxtest::factorialDesignSteps(2, 0, 3, true));
     mDoCreateDesign(DESIGN_FAMILY_FACTORIAL);
     run({"LET C8 = C1 * C1 / 10", "NAME C8 'Temp'", "LET C7 = 3 + C5 - C6 + C5*C6 + 0.5*C8",
          "NAME C7 'Yield'"});

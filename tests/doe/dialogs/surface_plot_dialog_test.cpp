@@ -15,6 +15,7 @@
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/factorial_design_steps.h"
 #include "support/test_paths.h"
 #include "worksheet/worksheet.h"
 
@@ -313,11 +314,7 @@ TEST_F(SurfacePlotSessionTest, PlotsOfTheAnalysedDesignAndTheirSettingsInASecond
 }
 
 TEST_F(SurfacePlotSessionTest, FactorialPlotSettingsInASecondProcess) {
-    script({[](host::WindowId d) {
-        host::setWindowText(host::childById(d, kFDFactorCount), "2");
-        host::setWindowText(host::childById(d, kFDRuns), "4");
-        host::clickButton(d, host::IDOK);
-    }});
+    script(ksxtest::factorialDesignSteps(2, 0, 1, true));
     mDoCreateDesign(0);
     run({"LET C7 = 3 + C5 - C6", "NAME C7 'Yield'"});
     script({[](host::WindowId d) {
