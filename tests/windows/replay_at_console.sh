@@ -9,6 +9,10 @@
 # empty, so the length shown for the blocks column is not compared either.
 set -eu
 unset KSX13_RESOURCES
+# The sanitizer build's leak checker skips what the toolkit's own libraries keep, and says nothing
+# of it (its report would be compared as session text).
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-dbus.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 program=$1
 case=$2
 work=$(mktemp -d)

@@ -24,8 +24,10 @@ protected:
     // The next dialog that opens gets `step`.
     static void respond(std::function<void(host::WindowId)> step) {
         host::setDialogResponder([step](host::WindowId d) {
+            // Clearing the responder destroys this closure: the step runs from a copy.
+            const std::function<void(host::WindowId)> own = step;
             host::setDialogResponder({});
-            step(d);
+            own(d);
         });
     }
     static void text(host::WindowId d, uint32_t id, const std::string& t) {
