@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -164,12 +165,13 @@ private:
     // A field that starts like a number: kind 4 with its value, 0 when it is empty or does not
     // read, 5 when it breaks the number syntax.
     INT4 readNumber(double& value) {
+        // Most fields are plain numbers: they are read where they lie, without a copy.
+        if (INT4 kind = DT_EMPTY; readPlainNumber(value, kind))
+            return kind;
         m_length = 0;
-        const char* start = m_p;
         while (m_p != m_end && !endsField(*m_p))
             keep(*m_p++);
         m_text[m_length] = '\0';
-        (void)start;
         if (m_length == 1 && m_text[0] == '*')
             return DT_EMPTY;
         bool exponent = false;
@@ -180,6 +182,52 @@ private:
         if (m_scanOnly && !exponent && m_length < 300)
             return DT_REAL;
         return parseNumber(value) ? DT_REAL : DT_EMPTY;
+    }
+
+    // A field of a sign, digits with at most one decimal point and an exponent with digits, and
+    // nothing else, read in place: true with its kind when it is such a field (the reader moved
+    // past it), false with nothing moved otherwise. The characters handed to the number reader
+    // are the ones the general path would hand it, so the values are the same.
+    bool readPlainNumber(double& value, INT4& kind) {
+        if (m_decimal != '.')
+            return false;
+        const char* p = m_p;
+        const char* const start = p;
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (*p == '+' || *p == '-')
+            ++p;
+        bool digits = false, point = false, exponent = false;
+        for (; p != m_end; ++p) {
+            if (digit(*p))
+                digits = true;
+            else if (*p == '.' && !point)
+                point = true;
+            else
+                break;
+        }
+        if (!digits)
+            return false;
+        if (p != m_end && (*p == 'e' || *p == 'E')) {
+            exponent = true;
+            ++p;
+            if (p != m_end && (*p == '+' || *p == '-'))
+                ++p;
+            if (p == m_end || !digit(*p))
+                return false;
+            while (p != m_end && digit(*p))
+                ++p;
+        }
+        if ((p != m_end && !endsField(*p)) || p - start >= 300)
+            return false;
+        m_p = p;
+        if (m_scanOnly && !exponent) {
+            kind = DT_REAL;
+            return true;
+        }
+        const char* from = *start == '+' ? start + 1 : start;
+        const auto [end, error] = std::from_chars(from, p, value);
+        kind = error == std::errc() && end == p ? DT_REAL : DT_EMPTY;
+        return true;
     }
 
     // The syntax of numeric text, with the decimal character of the file.
@@ -260,6 +308,24 @@ private:
     char m_text[kFieldChars + 1] = {};
     size_t m_length = 0;
 };
+
+// True when no byte has its high bit set, looked at eight bytes at a time.
+bool isPlainAscii(const std::string& bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    for (; end - p >= 64; p += 64) {
+        std::uint64_t words[8];
+        std::memcpy(words, p, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7]) &
+             kHighBits) != 0)
+            return false;
+    }
+    for (; p != end; ++p)
+        if ((*p & 0x80) != 0)
+            return false;
+    return true;
+}
 
 // A text field that is no number becomes a date/time when the date/time object reads it.
 bool readsAsDate(IoDateTime* time, const char* text, INT4 column, double& value) {
@@ -350,7 +416,7 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     // The file's text is UTF-8 when it is valid UTF-8, else Windows-1252 (a byte-order mark
     // skipped); the fields are kept in the internal single-byte text.
     std::string decoded;
-    const bool plain = std::none_of(file->begin(), file->end(), [](char c) { return (c & 0x80) != 0; });
+    const bool plain = isPlainAscii(*file);
     if (!plain)
         decoded = host::decodeUserText(*file);
     const std::string& bytes = plain ? *file : decoded;

@@ -268,4 +268,45 @@ TEST(TextReader, EncodingsAndDoubledDelimiters) {
     EXPECT_EQ(fields[0].text, "\xE9t\xE9");
 }
 
+TEST(TextReader, NumbersReadInPlaceMatchTheGeneralReader) {
+    // With the comma as decimal character every number goes through the general reader; with the
+    // point, plain numbers are read where they lie. Both give the same kinds and the same bits.
+    const char* numbers[] = {"+1.5",
+                             "-0",
+                             "1.",
+                             ".5",
+                             "1e5",
+                             "1E-3",
+                             "-2.5e+07",
+                             "1e",
+                             "1e+",
+                             "12 ",
+                             "1.2.3",
+                             "1e999",
+                             "1e-400",
+                             "-",
+                             "+",
+                             "*",
+                             "12\x01",
+                             "4.9e-324",
+                             "0.1000000000000000055511151231257827",
+                             "123456789012345678901234567890"};
+    for (const char* number : numbers) {
+        std::string withPoint = std::string(number) + ";7\n";
+        std::string withComma = withPoint;
+        for (char& c : withComma)
+            if (c == '.')
+                c = ',';
+        const auto inPlace = readFields(withPoint, ';', 34, '.');
+        const auto general = readFields(withComma, ';', 34, ',');
+        ASSERT_EQ(inPlace.size(), general.size()) << number;
+        for (size_t i = 0; i < inPlace.size(); ++i) {
+            EXPECT_EQ(inPlace[i].kind, general[i].kind) << number;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(inPlace[i].value),
+                      std::bit_cast<std::uint64_t>(general[i].value))
+                << number;
+        }
+    }
+}
+
 } // namespace
