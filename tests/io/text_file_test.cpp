@@ -309,4 +309,44 @@ TEST(TextReader, NumbersReadInPlaceMatchTheGeneralReader) {
     }
 }
 
+TEST(TextReader, FilesLargerThanOneBlockReadAsOne) {
+    // 160000 lines of 8 bytes fill more than one block of the reader; what comes after the first
+    // block (a text of Windows-1252 bytes, the end-of-file character, a line longer than a block)
+    // is read as if the file were read whole.
+    constexpr INT4 kLines = 160000;
+    std::string numbers;
+    for (INT4 i = 0; i < kLines; ++i)
+        numbers += std::to_string(1000000 + i) + "\n";
+    const struct {
+        const char* name;
+        std::string tail;
+        size_t fields;        // fields read
+        const char* lastText; // the text of the last field, "" for a number
+    } cases[] = {
+        {"plain", "x,2.5\r\n", kLines + 2u, ""},
+        {"cp1252", "\xE9t\xE9,2.5\n", kLines + 2u, ""},
+        {"utf8", "\xC3\xA9t\xC3\xA9\n", kLines + 1u, "\xE9t\xE9"},
+        {"end of file character", "5\x1a,6\n7\n", kLines + 1u, ""},
+        {"long line", std::string(1500000, 'a') + ",zz", kLines + 2u, "zz"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = writeFile("large.txt", numbers + c.tail);
+        // The scan gives the size, then the loading pass the fields.
+        _PREVIEWINFO state{};
+        received() = Received{};
+        ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.',
+                              FIELD_SINGLE_CHARACTER, true, nullptr, &state),
+                  EFERR_NONE)
+            << c.name;
+        ASSERT_EQ(received().cells.front().iType, DT_SIZE);
+        EXPECT_EQ(received().cells.front().i4Row, kLines + 1) << c.name;
+        const auto fields = readFields(numbers + c.tail, ',');
+        ASSERT_EQ(fields.size(), c.fields) << c.name;
+        EXPECT_EQ(fields[kLines - 1].row, kLines - 1);
+        EXPECT_EQ(fields[kLines - 1].value, 1000000 + kLines - 1);
+        EXPECT_EQ(fields.back().row, kLines) << c.name;
+        EXPECT_EQ(fields.back().text, c.lastText) << c.name;
+    }
+}
+
 } // namespace
