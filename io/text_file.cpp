@@ -413,7 +413,7 @@ enum class Blocks { Done, NotPlain, Stopped, Unreadable };
 // the file is never all in memory. With `checkPlain`, a byte with its high bit set ends the
 // reading before the block that holds it is handed over (NotPlain). `fn` returns false to stop.
 template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& fn) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = std::fopen(path, "rbe"); // not inherited by programs started meanwhile
     if (!file)
         return Blocks::Unreadable;
     constexpr size_t kBlock = size_t{1} << 20;

@@ -159,6 +159,14 @@ TEST(TextReader, ErrorsEndTheRead) {
     EXPECT_EQ(ReadAscFile(&mConversionTime(), scratchFile("absent.txt").c_str(), keepCell, ',', 34, '.',
                           FIELD_SINGLE_CHARACTER, true, nullptr, &state),
               EFERR_FILE_NOT_FOUND);
+    // A folder is no file: neither pass reads it.
+    for (const bool firstPass : {true, false}) {
+        _PREVIEWINFO folderState{};
+        EXPECT_EQ(ReadAscFile(&mConversionTime(), testing::TempDir().c_str(), keepCell, ',', 34, '.',
+                              FIELD_SINGLE_CHARACTER, firstPass, nullptr, &folderState),
+                  EFERR_FILE_NOT_FOUND)
+            << firstPass;
+    }
     const std::string path = writeFile("refuse.txt", "1,2\n3,4\n");
     state.u4Rows = 2;
     state.u4Cols = 2;
