@@ -14,10 +14,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,20 +55,32 @@ private:
 // The field reader over the bytes of a file.
 class FieldReader {
 public:
-    FieldReader(const std::string& bytes, INT2 separator, INT2 delimiter, char decimal, bool freeFormat,
-                bool scanOnly = false)
-        : m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_free(freeFormat), m_scanOnly(scanOnly),
-          m_decimal(decimal) {
+    FieldReader(INT2 separator, INT2 delimiter, char decimal, bool freeFormat, bool scanOnly = false)
+        : m_p(nullptr), m_end(nullptr), m_free(freeFormat), m_scanOnly(scanOnly), m_decimal(decimal) {
         m_separator = freeFormat || separator == kNoSeparator ? -1 : separator;
         m_delimiter = delimiter == kNoSeparator ? m_separator : delimiter;
     }
+
+    // The next bytes of the file, whole lines: the rows go on counting from the bytes before.
+    void mSetBytes(const char* begin, const char* end) {
+        m_p = begin;
+        m_end = end;
+    }
+
+    // True when the reading ended before the end of the bytes (the end-of-file character or
+    // the row limit): the bytes after them are not read.
+    bool mStopped() const { return m_stopped || m_rowOverflow; }
 
     // The next field: false at the end of the data. `kind` is 4, 5 or 0, `text` the collected
     // characters (texts) and `value` the number.
     bool mNext(INT4& row, INT4& column, INT4& kind, double& value) {
         for (;;) {
-            if (m_p == m_end || *m_p == 26)
+            if (m_p == m_end)
                 return false;
+            if (*m_p == 26) {
+                m_stopped = true;
+                return false;
+            }
             const unsigned char c = static_cast<unsigned char>(*m_p);
             if (c == '\n') {
                 ++m_p;
@@ -164,12 +179,13 @@ private:
     // A field that starts like a number: kind 4 with its value, 0 when it is empty or does not
     // read, 5 when it breaks the number syntax.
     INT4 readNumber(double& value) {
+        // Most fields are plain numbers: they are read where they lie, without a copy.
+        if (INT4 kind = DT_EMPTY; readPlainNumber(value, kind))
+            return kind;
         m_length = 0;
-        const char* start = m_p;
         while (m_p != m_end && !endsField(*m_p))
             keep(*m_p++);
         m_text[m_length] = '\0';
-        (void)start;
         if (m_length == 1 && m_text[0] == '*')
             return DT_EMPTY;
         bool exponent = false;
@@ -180,6 +196,52 @@ private:
         if (m_scanOnly && !exponent && m_length < 300)
             return DT_REAL;
         return parseNumber(value) ? DT_REAL : DT_EMPTY;
+    }
+
+    // A field of a sign, digits with at most one decimal point and an exponent with digits, and
+    // nothing else, read in place: true with its kind when it is such a field (the reader moved
+    // past it), false with nothing moved otherwise. The characters handed to the number reader
+    // are the ones the general path would hand it, so the values are the same.
+    bool readPlainNumber(double& value, INT4& kind) {
+        if (m_decimal != '.')
+            return false;
+        const char* p = m_p;
+        const char* const start = p;
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (*p == '+' || *p == '-')
+            ++p;
+        bool digits = false, point = false, exponent = false;
+        for (; p != m_end; ++p) {
+            if (digit(*p))
+                digits = true;
+            else if (*p == '.' && !point)
+                point = true;
+            else
+                break;
+        }
+        if (!digits)
+            return false;
+        if (p != m_end && (*p == 'e' || *p == 'E')) {
+            exponent = true;
+            ++p;
+            if (p != m_end && (*p == '+' || *p == '-'))
+                ++p;
+            if (p == m_end || !digit(*p))
+                return false;
+            while (p != m_end && digit(*p))
+                ++p;
+        }
+        if ((p != m_end && !endsField(*p)) || p - start >= 300)
+            return false;
+        m_p = p;
+        if (m_scanOnly && !exponent) {
+            kind = DT_REAL;
+            return true;
+        }
+        const char* from = *start == '+' ? start + 1 : start;
+        const auto [end, error] = std::from_chars(from, p, value);
+        kind = error == std::errc() && end == p ? DT_REAL : DT_EMPTY;
+        return true;
     }
 
     // The syntax of numeric text, with the decimal character of the file.
@@ -257,9 +319,27 @@ private:
     INT4 m_column = 0;
     INT4 m_fieldsOnLine = 0;
     bool m_rowOverflow = false;
+    bool m_stopped = false;
     char m_text[kFieldChars + 1] = {};
     size_t m_length = 0;
 };
+
+// True when no byte has its high bit set, looked at eight bytes at a time.
+bool isPlainAscii(const char* p, size_t size) {
+    const char* const end = p + size;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    for (; end - p >= 64; p += 64) {
+        std::uint64_t words[8];
+        std::memcpy(words, p, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7]) &
+             kHighBits) != 0)
+            return false;
+    }
+    for (; p != end; ++p)
+        if ((*p & 0x80) != 0)
+            return false;
+    return true;
+}
 
 // A text field that is no number becomes a date/time when the date/time object reads it.
 bool readsAsDate(IoDateTime* time, const char* text, INT4 column, double& value) {
@@ -269,16 +349,16 @@ bool readsAsDate(IoDateTime* time, const char* text, INT4 column, double& value)
            value != kMissingValue;
 }
 
-// Sends every field of the file of kind 4, 5 or 9 before row `rowLimit`; false when the callback
-// refused one.
-bool sendFields(IoDateTime* time, const std::string& bytes, INT2 separator, INT2 delimiter, char decimal,
-                bool freeFormat, EFILE_READ_FN read, _DATATYPE& cell, INT4 rowLimit) {
-    FieldReader reader(bytes, separator, delimiter, decimal, freeFormat);
+enum class Sent { More, Done, Refused };
+
+// Sends every field of the reader's bytes of kind 4, 5 or 9 before row `rowLimit`: Done when the
+// rows reached the limit or the reading stopped, Refused when the callback refused one.
+Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATATYPE& cell, INT4 rowLimit) {
     INT4 row = 0, column = 0, kind = 0;
     double value = 0;
     while (reader.mNext(row, column, kind, value)) {
         if (row >= rowLimit)
-            break;
+            return Sent::Done;
         if (kind == DT_EMPTY)
             continue;
         cell.i4Row = row;
@@ -293,9 +373,85 @@ bool sendFields(IoDateTime* time, const std::string& bytes, INT2 separator, INT2
             mSetCellText(cell, reader.mText(), reader.mTextLength(), DT_TEXT);
         }
         if (read(&cell, 0) == 0)
-            return false;
+            return Sent::Refused;
     }
-    return true;
+    return reader.mStopped() ? Sent::Done : Sent::More;
+}
+
+// Files whose bytes were all seen to be plain ASCII by a scan: its load pass reads the file in
+// blocks with no second look. A file changed since (size or time) is looked at again.
+struct PlainFile {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+};
+
+PlainFile& plainFile() {
+    static PlainFile file;
+    return file;
+}
+
+bool fileIdentity(const char* path, PlainFile& out) {
+    std::error_code error;
+    out.path = path;
+    out.size = std::filesystem::file_size(path, error);
+    if (!error)
+        out.written = std::filesystem::last_write_time(path, error);
+    return !error;
+}
+
+bool knownPlain(const char* path) {
+    PlainFile now;
+    const PlainFile& known = plainFile();
+    return fileIdentity(path, now) && now.path == known.path && now.size == known.size &&
+           now.written == known.written;
+}
+
+enum class Blocks { Done, NotPlain, Stopped, Unreadable };
+
+// Hands the file to `fn` in blocks of whole lines (about a megabyte, one buffer used again), so
+// the file is never all in memory. With `checkPlain`, a byte with its high bit set ends the
+// reading before the block that holds it is handed over (NotPlain). `fn` returns false to stop.
+template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& fn) {
+    std::FILE* file = std::fopen(path, "rbe"); // not inherited by programs started meanwhile
+    if (!file)
+        return Blocks::Unreadable;
+    constexpr size_t kBlock = size_t{1} << 20;
+    std::vector<char> buffer(kBlock);
+    size_t have = 0;
+    Blocks result = Blocks::Done;
+    for (;;) {
+        if (have == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const size_t got = std::fread(buffer.data() + have, 1, buffer.size() - have, file);
+        if (got == 0 && std::ferror(file)) {
+            result = Blocks::Unreadable;
+            break;
+        }
+        if (checkPlain && !isPlainAscii(buffer.data() + have, got)) {
+            result = Blocks::NotPlain;
+            break;
+        }
+        have += got;
+        const bool atEnd = got == 0;
+        size_t cut = have;
+        if (!atEnd) {
+            while (cut > 0 && buffer[cut - 1] != '\n')
+                --cut;
+            if (cut == 0)
+                continue; // a line longer than the buffer: read more of it
+        }
+        if (!fn(buffer.data(), buffer.data() + cut)) {
+            result = Blocks::Stopped;
+            break;
+        }
+        std::memmove(buffer.data(), buffer.data() + cut, have - cut);
+        have -= cut;
+        if (atEnd)
+            break;
+    }
+    std::fclose(file);
+    return result;
 }
 
 void showRowLimit() {
@@ -342,39 +498,85 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
                  _PREVIEWINFO* state) {
     if (!read)
         return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
+    if (!path)
+        return EFERR_INVALID_PARAMETERS;
     const char decimalChar = decimal == ',' ? ',' : '.';
     InputDecimalScope decimalScope(decimalChar);
-    std::shared_ptr<const std::string> file;
-    if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
-        return code;
-    // The file's text is UTF-8 when it is valid UTF-8, else Windows-1252 (a byte-order mark
-    // skipped); the fields are kept in the internal single-byte text.
-    std::string decoded;
-    const bool plain = std::none_of(file->begin(), file->end(), [](char c) { return (c & 0x80) != 0; });
-    if (!plain)
-        decoded = host::decodeUserText(*file);
-    const std::string& bytes = plain ? *file : decoded;
     const bool freeFormat = fieldDefinition == FIELD_FREE_FORMAT;
+    // A plain ASCII file is read in blocks; any other is read whole and decoded: its text is
+    // UTF-8 when it is valid UTF-8, else Windows-1252 (a byte-order mark skipped), and the
+    // fields are kept in the internal single-byte text.
+    std::shared_ptr<const std::string> file;
+    std::string decoded;
+    const std::string* whole = nullptr;
+    const auto readWhole = [&]() -> INT2 {
+        if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
+            return code;
+        const bool plain = isPlainAscii(file->data(), file->size());
+        if (!plain)
+            decoded = host::decodeUserText(*file);
+        whole = plain ? file.get() : &decoded;
+        return EFERR_NONE;
+    };
+    const auto eachBlock = [&](auto&& fn) -> Blocks {
+        if (whole)
+            return fn(whole->data(), whole->data() + whole->size()) ? Blocks::Done : Blocks::Stopped;
+        return forEachBlock(path, false, fn);
+    };
+    // Sends the fields before row `rowLimit`; false when the callback refused one.
+    const auto sendAll = [&](_DATATYPE& cell, INT4 rowLimit, INT2& code) {
+        FieldReader reader(separator, delimiter, decimalChar, freeFormat);
+        Sent sent = Sent::More;
+        const Blocks blocks = eachBlock([&](const char* begin, const char* end) {
+            reader.mSetBytes(begin, end);
+            sent = sendFields(time, reader, read, cell, rowLimit);
+            return sent == Sent::More;
+        });
+        code = sent == Sent::Refused ? EFERR_OUT_OF_MEMORY
+                                     : (blocks == Blocks::Unreadable ? EFERR_FILE_NOT_FOUND : EFERR_NONE);
+    };
     _DATATYPE cell;
     std::memset(&cell, 0, sizeof cell);
     if (firstPass) {
-        FieldReader reader(bytes, separator, delimiter, decimalChar, freeFormat, true);
-        INT4 row = 0, column = 0, kind = 0;
-        double value = 0;
         INT4 lowRow = -1, highRow = -1, lowColumn = -1, highColumn = -1;
-        while (reader.mNext(row, column, kind, value)) {
-            if (kind == DT_EMPTY)
-                continue;
-            if (lowRow < 0 || row < lowRow)
-                lowRow = row;
-            if (row > highRow)
-                highRow = row;
-            if (lowColumn < 0 || column < lowColumn)
-                lowColumn = column;
-            if (column > highColumn)
-                highColumn = column;
+        bool overflow = false;
+        const auto scan = [&](auto&& each) -> Blocks {
+            FieldReader reader(separator, delimiter, decimalChar, freeFormat, true);
+            lowRow = highRow = lowColumn = highColumn = -1;
+            const Blocks blocks = each([&](const char* begin, const char* end) {
+                reader.mSetBytes(begin, end);
+                INT4 row = 0, column = 0, kind = 0;
+                double value = 0;
+                while (reader.mNext(row, column, kind, value)) {
+                    if (kind == DT_EMPTY)
+                        continue;
+                    if (lowRow < 0 || row < lowRow)
+                        lowRow = row;
+                    if (row > highRow)
+                        highRow = row;
+                    if (lowColumn < 0 || column < lowColumn)
+                        lowColumn = column;
+                    if (column > highColumn)
+                        highColumn = column;
+                }
+                return !reader.mStopped();
+            });
+            overflow = reader.mRowOverflow();
+            return blocks;
+        };
+        PlainFile identity;
+        const bool identified = fileIdentity(path, identity);
+        Blocks blocks = scan([&](auto&& fn) { return forEachBlock(path, true, fn); });
+        if (blocks == Blocks::Unreadable)
+            return EFERR_FILE_NOT_FOUND;
+        if (blocks == Blocks::NotPlain) {
+            if (const INT2 code = readWhole(); code != EFERR_NONE)
+                return code;
+            blocks = scan(eachBlock);
+        } else if (identified) {
+            plainFile() = identity;
         }
-        if (reader.mRowOverflow())
+        if (overflow)
             showRowLimit();
         cell.iType = DT_SIZE;
         cell.i4Row = highRow + 1;
@@ -389,16 +591,25 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
             const INT4 limit = state->u4Rows > 0 && state->u4Rows < static_cast<UINT4>(announced)
                                    ? static_cast<INT4>(state->u4Rows)
                                    : std::numeric_limits<INT4>::max();
-            if (!sendFields(time, bytes, separator, delimiter, decimalChar, freeFormat, read, cell, limit))
-                return EFERR_OUT_OF_MEMORY;
-        } else {
-            cell.iType = DT_FIRST_DATA;
-            cell.i4Row = lowRow < 0 ? 0 : lowRow;
-            cell.i4Col = lowColumn < 0 ? 0 : lowColumn;
-            if (read(&cell, 0) != kFirstDataNoted)
-                return EFERR_OUT_OF_MEMORY;
+            INT2 code = EFERR_NONE;
+            sendAll(cell, limit, code);
+            return code;
         }
+        cell.iType = DT_FIRST_DATA;
+        cell.i4Row = lowRow < 0 ? 0 : lowRow;
+        cell.i4Col = lowColumn < 0 ? 0 : lowColumn;
+        if (read(&cell, 0) != kFirstDataNoted)
+            return EFERR_OUT_OF_MEMORY;
         return EFERR_NONE;
+    }
+    // The loading pass reads in blocks a file its scan saw plain; another is looked at first.
+    if (!knownPlain(path)) {
+        const Blocks blocks = forEachBlock(path, true, [](const char*, const char*) { return true; });
+        if (blocks == Blocks::Unreadable)
+            return EFERR_FILE_NOT_FOUND;
+        if (blocks == Blocks::NotPlain)
+            if (const INT2 code = readWhole(); code != EFERR_NONE)
+                return code;
     }
     if (!state)
         return EFERR_INVALID_PARAMETERS;
@@ -408,10 +619,9 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     if (read(&cell, 0) == 0)
         return EFERR_OUT_OF_MEMORY;
     std::memset(&cell, 0, sizeof cell);
-    if (!sendFields(time, bytes, separator, delimiter, decimalChar, freeFormat, read, cell,
-                    std::numeric_limits<INT4>::max()))
-        return EFERR_OUT_OF_MEMORY;
-    return EFERR_NONE;
+    INT2 code = EFERR_NONE;
+    sendAll(cell, std::numeric_limits<INT4>::max(), code);
+    return code;
 }
 
 INT2 CreateAscFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT2 separator, INT2 delimiter,

@@ -159,6 +159,14 @@ TEST(TextReader, ErrorsEndTheRead) {
     EXPECT_EQ(ReadAscFile(&mConversionTime(), scratchFile("absent.txt").c_str(), keepCell, ',', 34, '.',
                           FIELD_SINGLE_CHARACTER, true, nullptr, &state),
               EFERR_FILE_NOT_FOUND);
+    // A folder is no file: neither pass reads it.
+    for (const bool firstPass : {true, false}) {
+        _PREVIEWINFO folderState{};
+        EXPECT_EQ(ReadAscFile(&mConversionTime(), testing::TempDir().c_str(), keepCell, ',', 34, '.',
+                              FIELD_SINGLE_CHARACTER, firstPass, nullptr, &folderState),
+                  EFERR_FILE_NOT_FOUND)
+            << firstPass;
+    }
     const std::string path = writeFile("refuse.txt", "1,2\n3,4\n");
     state.u4Rows = 2;
     state.u4Cols = 2;
@@ -266,6 +274,87 @@ TEST(TextReader, EncodingsAndDoubledDelimiters) {
     fields = readFields("\xE9t\xE9,1\r\n", ',');
     ASSERT_EQ(fields.size(), 2u) << describe(fields);
     EXPECT_EQ(fields[0].text, "\xE9t\xE9");
+}
+
+TEST(TextReader, NumbersReadInPlaceMatchTheGeneralReader) {
+    // With the comma as decimal character every number goes through the general reader; with the
+    // point, plain numbers are read where they lie. Both give the same kinds and the same bits.
+    const char* numbers[] = {"+1.5",
+                             "-0",
+                             "1.",
+                             ".5",
+                             "1e5",
+                             "1E-3",
+                             "-2.5e+07",
+                             "1e",
+                             "1e+",
+                             "12 ",
+                             "1.2.3",
+                             "1e999",
+                             "1e-400",
+                             "-",
+                             "+",
+                             "*",
+                             "12\x01",
+                             "4.9e-324",
+                             "0.1000000000000000055511151231257827",
+                             "123456789012345678901234567890"};
+    for (const char* number : numbers) {
+        std::string withPoint = std::string(number) + ";7\n";
+        std::string withComma = withPoint;
+        for (char& c : withComma)
+            if (c == '.')
+                c = ',';
+        const auto inPlace = readFields(withPoint, ';', 34, '.');
+        const auto general = readFields(withComma, ';', 34, ',');
+        ASSERT_EQ(inPlace.size(), general.size()) << number;
+        for (size_t i = 0; i < inPlace.size(); ++i) {
+            EXPECT_EQ(inPlace[i].kind, general[i].kind) << number;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(inPlace[i].value),
+                      std::bit_cast<std::uint64_t>(general[i].value))
+                << number;
+        }
+    }
+}
+
+TEST(TextReader, FilesLargerThanOneBlockReadAsOne) {
+    // 160000 lines of 8 bytes fill more than one block of the reader; what comes after the first
+    // block (a text of Windows-1252 bytes, the end-of-file character, a line longer than a block)
+    // is read as if the file were read whole.
+    constexpr INT4 kLines = 160000;
+    std::string numbers;
+    for (INT4 i = 0; i < kLines; ++i)
+        numbers += std::to_string(1000000 + i) + "\n";
+    const struct {
+        const char* name;
+        std::string tail;
+        size_t fields;        // fields read
+        const char* lastText; // the text of the last field, "" for a number
+    } cases[] = {
+        {"plain", "x,2.5\r\n", kLines + 2u, ""},
+        {"cp1252", "\xE9t\xE9,2.5\n", kLines + 2u, ""},
+        {"utf8", "\xC3\xA9t\xC3\xA9\n", kLines + 1u, "\xE9t\xE9"},
+        {"end of file character", "5\x1a,6\n7\n", kLines + 1u, ""},
+        {"long line", std::string(1500000, 'a') + ",zz", kLines + 2u, "zz"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = writeFile("large.txt", numbers + c.tail);
+        // The scan gives the size, then the loading pass the fields.
+        _PREVIEWINFO state{};
+        received() = Received{};
+        ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.',
+                              FIELD_SINGLE_CHARACTER, true, nullptr, &state),
+                  EFERR_NONE)
+            << c.name;
+        ASSERT_EQ(received().cells.front().iType, DT_SIZE);
+        EXPECT_EQ(received().cells.front().i4Row, kLines + 1) << c.name;
+        const auto fields = readFields(numbers + c.tail, ',');
+        ASSERT_EQ(fields.size(), c.fields) << c.name;
+        EXPECT_EQ(fields[kLines - 1].row, kLines - 1);
+        EXPECT_EQ(fields[kLines - 1].value, 1000000 + kLines - 1);
+        EXPECT_EQ(fields.back().row, kLines) << c.name;
+        EXPECT_EQ(fields.back().text, c.lastText) << c.name;
+    }
 }
 
 } // namespace
