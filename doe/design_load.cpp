@@ -105,7 +105,56 @@ bool pointTypesValid(const Column& c, bool mixture, INT4 components) {
 
 } // namespace
 
-bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, DesignLoadProblem& problem) {
+DesignRecount mRecountBlocksAndCenterPoints(const CmWorksheet& worksheet, CmDesignBlock& design) {
+    DesignRecount recount;
+    const UINT2 blocksBefore = design.blocks;
+    const UINT4 centresBefore = design.centerPoints;
+    const INT4 blocksColumn = mBlocksColumn(design);
+    UINT2 blocks = 0;
+    if (blocksColumn > 0) {
+        const Column c = readColumn(worksheet, blocksColumn);
+        // Texts are compared as typed (trailing blanks aside); numbers exactly.
+        std::set<std::string> texts;
+        std::set<double> numbers;
+        for (const std::string& t : c.texts)
+            texts.insert(trimmed(t));
+        numbers.insert(c.numbers.begin(), c.numbers.end());
+        const std::size_t distinct = c.text ? texts.size() : numbers.size();
+        if (distinct > 1)
+            blocks = static_cast<UINT2>(std::min<std::size_t>(distinct, 65535));
+    }
+    recount.blocksAppeared = design.blocks <= 1 && blocks > 1;
+    // A design kept without blocks says 1 block; it keeps saying so.
+    design.blocks = blocks > 1 ? blocks : std::min<UINT2>(design.blocks, 1);
+    if (isTwoLevel(design)) {
+        const INT4 pointType =
+            mHasCustomColumns(design) ? design.customPointTypeColumn : mPointTypeColumn(design);
+        UINT4 centres = 0;
+        if (pointType > 0) {
+            const Column c = readColumn(worksheet, pointType);
+            for (double x : c.numbers)
+                if (!std::isnan(x) && x < 1)
+                    ++centres;
+        }
+        recount.centrePointsAppeared = design.centerPoints == 0 && centres > 0;
+        // A design made here keeps its centre points per block as they were asked for; only
+        // their coming or going changes it. A custom design's count is its rows.
+        if (mHasCustomColumns(design) || (design.centerPoints == 0) != (centres == 0))
+            design.centerPoints = centres;
+    }
+    recount.countsChanged = design.blocks != blocksBefore || design.centerPoints != centresBefore;
+    return recount;
+}
+
+void mApplyDesignRecount(const DesignRecount& recount, CmDesignAnalysis& analysis) {
+    if (recount.blocksAppeared)
+        analysis.blocksInModel = true;
+    if (recount.centrePointsAppeared)
+        analysis.centreTerm = true;
+}
+
+bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, DesignLoadProblem& problem,
+                          DesignRecount* recount) {
     problem = DesignLoadProblem{};
     const bool custom = mHasCustomColumns(design);
     const bool mixture = isMixture(design);
@@ -231,6 +280,11 @@ bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, D
             }
         }
     }
+    if (runs > 0)
+        design.runs = static_cast<UINT2>(std::min<INT4>(runs, 65535));
+    const DesignRecount counted = mRecountBlocksAndCenterPoints(worksheet, design);
+    if (recount != nullptr)
+        *recount = counted;
     // The point types: 0 and 1 in a factorial design, -1 to the number of components in a mixture.
     if (pointType > 0 && pointType != mBlocksColumn(design)) {
         const Column c = readColumn(worksheet, pointType);
@@ -240,7 +294,5 @@ bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, D
             return false;
         }
     }
-    if (runs > 0)
-        design.runs = static_cast<UINT2>(std::min<INT4>(runs, 65535));
     return true;
 }

@@ -67,9 +67,10 @@ void unavailable(const char* entry) {
 
 // Reads the factor names from the design's columns and checks the columns; false after the
 // message of the first problem (the dialog then does not open).
-bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design) {
+bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design,
+                         DesignRecount* recount = nullptr) {
     DesignLoadProblem problem;
-    if (mLoadWorksheetDesign(worksheet, design, problem))
+    if (mLoadWorksheetDesign(worksheet, design, problem, recount))
         return true;
     mMessageBox(problem.message.c_str(), "KESTRIX",
                 host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
@@ -79,7 +80,7 @@ bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design) {
 // The current worksheet and its design (stored or custom) when the worksheet holds a design of
 // `family` (of any family for -1); otherwise null, after the no-design message when there is a
 // worksheet. A custom design's columns are where the user named or the dialog made them.
-CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
+CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design, DesignRecount* recount = nullptr) {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return nullptr;
@@ -90,7 +91,7 @@ CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
         return nullptr;
     }
     mUseCustomDesignColumns(doe, design);
-    if (!designColumnsUsable(*worksheet, design))
+    if (!designColumnsUsable(*worksheet, design, recount))
         return nullptr;
     return worksheet;
 }
@@ -319,12 +320,15 @@ void mDoAnalyzeDesign(INT4 family) {
     if (mDOEEntryNoted("mDoAnalyzeDesign"))
         return;
     CmDesignBlock design;
-    CmWorksheet* worksheet = worksheetWithDesign(family, design);
+    DesignRecount recount;
+    CmWorksheet* worksheet = worksheetWithDesign(family, design, &recount);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
     CmDesignAnalysis analysis = doe.mHasAnalysis() ? mDecodeAnalysisBlock(doe.analysis.block)
                                                    : CmAnalyzeDesignDlg::mDefaultAnalysis(design);
+    // Blocks or centre points the design's columns hold now and the design had none of go into the model.
+    mApplyDesignRecount(recount, analysis);
     if (analysis.terms.empty())
         analysis.terms = CmAnalyzeDesignDlg::mDefaultAnalysis(design).terms;
     if (design.termCodes.empty())
@@ -340,8 +344,9 @@ void mDoAnalyzeDesign(INT4 family) {
     CmAnalyzeDesignDlg dialog(design, analysis, facts);
     if (!dialog.mDoModal(host::mainWindow()))
         return;
-    // The Terms page of a factorial design rewrites the design's term list.
-    if (design.termCodes != termsBefore)
+    // The Terms page of a factorial design rewrites the design's term list; the blocks and centre
+    // points recounted from the columns are kept too.
+    if (design.termCodes != termsBefore || recount.countsChanged)
         doe.designBlock = mEncodeDesignBlock(design, doe.designBlock);
     doe.analysis.block = mEncodeAnalysisBlock(analysis, doe.analysis.block);
     worksheet->mSetChanged(true);
