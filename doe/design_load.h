@@ -30,9 +30,17 @@ struct DesignRecount {
 // every design column (standard order, run order, point type, blocks, factors; for mixtures the
 // process variables and the amount column), sets the run count to the columns' common length,
 // recounts the blocks and centre points from their columns (into `recount` when given), and
-// checks the point-type column's values. False with the first problem found.
+// checks the point-type column's values; with `deepCheck`, the factor columns' levels too
+// (mCheckDesignFactorLevels). False with the first problem found.
 bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, DesignLoadProblem& problem,
-                          DesignRecount* recount = nullptr);
+                          DesignRecount* recount = nullptr, bool deepCheck = false);
+
+// The levels of every factor column of a two-level, Plackett-Burman or general full factorial
+// design: each row of the design at one of its factor's levels (numeric factors: within a relative
+// 1e-12; a two-level design's centre value too), each level held by some row. With `tolerate`, a
+// numeric value at no level is passed over. False with the first problem found.
+bool mCheckDesignFactorLevels(const CmWorksheet& worksheet, const CmDesignBlock& design, bool tolerate,
+                              DesignLoadProblem& problem);
 
 // The block count from the blocks column (its number of distinct values; a single value or no
 // column: no blocks) and, for two-level and Plackett-Burman designs, the centre-point count (the

@@ -68,9 +68,9 @@ void unavailable(const char* entry) {
 // Reads the factor names from the design's columns and checks the columns; false after the
 // message of the first problem (the dialog then does not open).
 bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design,
-                         DesignRecount* recount = nullptr) {
+                         DesignRecount* recount = nullptr, bool deepCheck = false) {
     DesignLoadProblem problem;
-    if (mLoadWorksheetDesign(worksheet, design, problem, recount))
+    if (mLoadWorksheetDesign(worksheet, design, problem, recount, deepCheck))
         return true;
     mMessageBox(problem.message.c_str(), "KESTRIX",
                 host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
@@ -80,7 +80,8 @@ bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design,
 // The current worksheet and its design (stored or custom) when the worksheet holds a design of
 // `family` (of any family for -1); otherwise null, after the no-design message when there is a
 // worksheet. A custom design's columns are where the user named or the dialog made them.
-CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design, DesignRecount* recount = nullptr) {
+CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design, DesignRecount* recount = nullptr,
+                                 bool deepCheck = false) {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return nullptr;
@@ -91,7 +92,7 @@ CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design, DesignRecou
         return nullptr;
     }
     mUseCustomDesignColumns(doe, design);
-    if (!designColumnsUsable(*worksheet, design, recount))
+    if (!designColumnsUsable(*worksheet, design, recount, deepCheck))
         return nullptr;
     return worksheet;
 }
@@ -398,7 +399,7 @@ void mDoContourSurfacePlot(INT4 family) {
     if (mDOEEntryNoted("mDoContourSurfacePlot"))
         return;
     CmDesignBlock design;
-    CmWorksheet* worksheet = worksheetWithDesign(family, design);
+    CmWorksheet* worksheet = worksheetWithDesign(family, design, nullptr, true);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
@@ -561,7 +562,7 @@ void mDoSelectOptimalDesign() {
     if (mDOEEntryNoted("mDoSelectOptimalDesign"))
         return;
     CmDesignBlock design;
-    CmWorksheet* worksheet = worksheetWithDesign(-1, design);
+    CmWorksheet* worksheet = worksheetWithDesign(-1, design, nullptr, true);
     if (worksheet == nullptr)
         return;
     const INT4 family = mDesignFamily(design.type);
@@ -1161,7 +1162,11 @@ void mDoDisplayDesign() {
     const bool mixture = mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE;
     // A custom design is sorted and converted in the columns its record names.
     mUseCustomDesignColumns(doe, design);
-    if (!designColumnsUsable(*worksheet, design))
+    // Units are converted from the factor columns' levels: those of two-level and general full
+    // factorial designs are checked first.
+    const bool checkLevels = design.type == DESIGN_FF_FULL || design.type == DESIGN_FF_FRACTIONAL ||
+                             design.type == DESIGN_GENERAL_FULL;
+    if (!designColumnsUsable(*worksheet, design, nullptr, checkLevels))
         return;
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     auto parseExcluded = [&columns](const std::string& text, std::vector<INT4>* out) {

@@ -138,3 +138,126 @@ TEST_F(DesignLoadTest, ADesignMadeHereKeepsItsCentrePointsPerBlock) {
     EXPECT_FALSE(recount.centrePointsAppeared);
     EXPECT_FALSE(recount.countsChanged);
 }
+
+// The deep check's factor levels: a two-level design made here (factors in C5 and C6), shown in
+// coded or uncoded units, and a general full factorial (factor in C4).
+TEST_F(DesignLoadTest, FactorColumnsHoldTheirLevels) {
+    struct Case {
+        const char* what;
+        INT4 type, units;
+        bool textFactor;
+        std::vector<std::string> cells; // the second factor's column, each a LET right side
+        bool tolerate;
+        std::string message; // empty: the check passes
+    };
+    const Case cases[] = {
+        {"coded, with a centre value", DESIGN_FF_FULL, 1, false, {"-1", "1", "0", "1"}, false, ""},
+        {"coded, a value at no level",
+         DESIGN_FF_FULL,
+         1,
+         false,
+         {"-1", "1", "2", "1"},
+         false,
+         "DOE design corrupted.  The level 2 in column C6 is invalid."},
+        {"coded, a value at no level tolerated", DESIGN_FF_FULL, 1, false, {"-1", "1", "2", "1"}, true, ""},
+        {"coded, the high level gone",
+         DESIGN_FF_FULL,
+         1,
+         false,
+         {"-1", "-1", "-1", "-1"},
+         false,
+         "DOE design corrupted.  The level 1 was not found."},
+        {"uncoded 10 to 20, within a relative 1e-12",
+         DESIGN_FF_FULL,
+         0,
+         false,
+         {"10", "20.000000000000004", "15", "10"},
+         false,
+         ""},
+        {"uncoded, 20.5",
+         DESIGN_FF_FULL,
+         0,
+         false,
+         {"10", "20.5", "20", "10"},
+         false,
+         "DOE design corrupted.  The level 20.5 in column C6 is invalid."},
+        {"text levels ignoring case",
+         DESIGN_FF_FULL,
+         0,
+         true,
+         {"\"Low\"", "\"HIGH\"", "\"low \"", "\"High\""},
+         false,
+         ""},
+        {"a third text",
+         DESIGN_FF_FULL,
+         0,
+         true,
+         {"\"Low\"", "\"Mid\"", "\"low\"", "\"High\""},
+         false,
+         "DOE design corrupted.  The level \"Mid\" in column C6 is invalid."},
+        {"a text level gone",
+         DESIGN_FF_FULL,
+         0,
+         true,
+         {"\"Low\"", "\"low\"", "\"low\"", "\"LOW\""},
+         false,
+         "DOE design corrupted.  The level \"High\" was not found."},
+        {"a text factor in coded units holding text",
+         DESIGN_FF_FULL,
+         1,
+         true,
+         {"\"Low\"", "\"High\"", "\"Low\"", "\"High\""},
+         false,
+         "DOE design corrupted.  Column C6 is not a numeric column."},
+        {"general full factorial, a level gone",
+         DESIGN_GENERAL_FULL,
+         0,
+         false,
+         {"10", "20", "20", "10"},
+         false,
+         "DOE design corrupted.  The level 30 was not found."},
+        {"general full factorial, its levels",
+         DESIGN_GENERAL_FULL,
+         0,
+         false,
+         {"10", "20", "30", "10"},
+         false,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("ERASE C1-C8");
+        CmDesignBlock design = mDecodeDesignBlock(mDefaultDesignBlock());
+        design.type = c.type;
+        design.version = "DOE_VERSION_3";
+        design.factorCount = 2;
+        design.factors.assign(2, CmDesignFactor{});
+        design.displayUnits = c.units;
+        design.runs = 4;
+        design.centerPoints = 0;
+        for (CmDesignFactor& f : design.factors) {
+            f.low = 10;
+            f.high = 20;
+            f.levelCount = c.type == DESIGN_GENERAL_FULL ? 3 : 0;
+            f.levelText = "10 20 30";
+        }
+        CmDesignFactor& second = design.factors[1];
+        second.text = c.textFactor;
+        second.lowText = "Low";
+        second.highText = "High";
+        const INT4 first = mFactorColumn(design, 0), column = mFactorColumn(design, 1);
+        ASSERT_EQ(column, c.type == DESIGN_GENERAL_FULL ? 5 : 6);
+        const std::vector<double> firstLevels =
+            c.units == 1 ? std::vector<double>{-1, 1, -1, 1}
+                         : std::vector<double>{10, 20, c.type == DESIGN_GENERAL_FULL ? 30.0 : 10.0, 20};
+        for (INT4 r = 1; r <= 4; ++r) {
+            mSetNumericCell(first, r, firstLevels[static_cast<std::size_t>(r - 1)]);
+            run("LET C" + std::to_string(column) + "(" + std::to_string(r) +
+                ") = " + c.cells[static_cast<std::size_t>(r - 1)]);
+        }
+        DesignLoadProblem problem;
+        EXPECT_EQ(mCheckDesignFactorLevels(*mGetCurrentWorksheet(), design, c.tolerate, problem),
+                  c.message.empty());
+        EXPECT_EQ(problem.message, c.message);
+    }
+}
