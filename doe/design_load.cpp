@@ -1,7 +1,10 @@
 #include "doe/design_load.h"
 
+#include "command/common_format.h"
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
+#include "doe/design_terms.h"
+#include "doe/design_utilities.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/variable.h"
@@ -103,9 +106,214 @@ bool pointTypesValid(const Column& c, bool mixture, INT4 components) {
     return true;
 }
 
+std::string message(UINT4 id, const std::string& level, INT4 column) {
+    CmString text;
+    mFormatMessageText(g_MessageCollector, id, text, {zul::FormatArg(level), zul::FormatArg(column)});
+    return text.str();
+}
+
+std::string message(UINT4 id, const std::string& level) {
+    CmString text;
+    mFormatMessageText(g_MessageCollector, id, text, {zul::FormatArg(level)});
+    return text.str();
+}
+
+std::string levelText(double x) {
+    return trimmed(mFormatWithCommonFormat(x));
+}
+
+// A numeric factor's column: every row of the design at one of the factor's levels (a two-level
+// design's rows may stand at the centre too), every level held by some row. With `tolerate`,
+// values at no level are passed over.
+bool numericFactorLevelsValid(const Column& c, const CmDesignBlock& d, const CmDesignFactor& f,
+                              INT4 levelCount, bool tolerate, DesignLoadProblem& problem) {
+    if (c.text) {
+        problem.message = message(MSG_DOE_LOAD_NOT_NUMERIC, c.number);
+        return false;
+    }
+    const bool coded = d.displayUnits == 1;
+    std::vector<double> levels;
+    if (d.type == DESIGN_GENERAL_FULL) {
+        if (coded)
+            for (INT4 k = 1; k <= levelCount; ++k)
+                levels.push_back(k);
+        else
+            levels = mParseLevelNumbers(f.levelText);
+    } else {
+        const double low = coded ? -1 : f.low, high = coded ? 1 : f.high;
+        const double middle = (low + high) / 2;
+        levels = {low, high};
+        if (levelCount > 2)
+            levels.push_back(middle);
+        if (levelCount == 5) {
+            levels.push_back(middle + (high - middle) * d.alpha);
+            levels.push_back(middle - (high - middle) * d.alpha);
+        }
+    }
+    double largest = 0;
+    for (double level : levels)
+        largest = std::max(largest, std::fabs(level));
+    const double t0 = kTolerance * 0.01 * largest;
+    const auto matches = [t0](double x, double level) {
+        return std::fabs(x - level) <= kTolerance * std::fabs(x) + t0;
+    };
+    const bool centreAllowed = isTwoLevel(d) && levels.size() == 2;
+    const double centre = (levels[0] + levels[1]) / 2;
+    std::vector<bool> found(levels.size(), false);
+    const std::size_t rows = std::min<std::size_t>(c.numbers.size(), d.runs);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const double x = c.numbers[r];
+        bool known = false;
+        for (std::size_t k = 0; k < levels.size(); ++k)
+            if (matches(x, levels[k])) {
+                found[k] = true;
+                known = true;
+            }
+        if (!known && centreAllowed && matches(x, centre))
+            known = true;
+        if (!known && !tolerate) {
+            problem.message = message(MSG_DOE_LOAD_LEVEL_INVALID, levelText(x), c.number);
+            return false;
+        }
+    }
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        if (!found[k]) {
+            problem.message = message(MSG_DOE_LOAD_LEVEL_MISSING, levelText(levels[k]));
+            return false;
+        }
+    return true;
+}
+
+// A text factor's column: in coded units the numbers -1 and +1 (a general full factorial's 1 to
+// its level count) exactly; otherwise the factor's level texts, ignoring case and blanks around.
+// Every level must be held by some row.
+bool textFactorLevelsValid(const Column& c, const CmDesignBlock& d, const CmDesignFactor& f, INT4 levelCount,
+                           DesignLoadProblem& problem) {
+    const bool generalFull = d.type == DESIGN_GENERAL_FULL;
+    const std::size_t rows = std::min<std::size_t>(c.rows, d.runs);
+    if (d.displayUnits == 1) {
+        if (c.text) {
+            problem.message = message(MSG_DOE_LOAD_NOT_NUMERIC, c.number);
+            return false;
+        }
+        std::vector<double> levels;
+        if (generalFull)
+            for (INT4 k = 1; k <= levelCount; ++k)
+                levels.push_back(k);
+        else
+            levels = {-1, 1};
+        std::vector<bool> found(levels.size(), false);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const auto at = std::find(levels.begin(), levels.end(), c.numbers[r]);
+            if (at == levels.end()) {
+                problem.message = message(MSG_DOE_LOAD_LEVEL_INVALID, levelText(c.numbers[r]), c.number);
+                return false;
+            }
+            found[static_cast<std::size_t>(at - levels.begin())] = true;
+        }
+        for (std::size_t k = 0; k < levels.size(); ++k)
+            if (!found[k]) {
+                problem.message = message(MSG_DOE_LOAD_TEXT_LEVEL_MISSING, levelText(levels[k]));
+                return false;
+            }
+        return true;
+    }
+    if (!c.text) {
+        problem.message = message(MSG_DOE_LOAD_NOT_TEXT, c.number);
+        return false;
+    }
+    std::vector<std::string> levels =
+        generalFull ? mParseLevelWords(f.levelText) : std::vector<std::string>{f.lowText, f.highText};
+    std::vector<std::string> keys;
+    for (const std::string& level : levels)
+        keys.push_back(lowered(trimmed(level)));
+    std::vector<bool> found(levels.size(), false);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::string cell = trimmed(c.texts[r]);
+        const auto at = std::find(keys.begin(), keys.end(), lowered(cell));
+        if (at == keys.end()) {
+            problem.message = message(MSG_DOE_LOAD_TEXT_LEVEL_INVALID, cell, c.number);
+            return false;
+        }
+        found[static_cast<std::size_t>(at - keys.begin())] = true;
+    }
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        if (!found[k]) {
+            problem.message = message(MSG_DOE_LOAD_TEXT_LEVEL_MISSING, trimmed(levels[k]));
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
-bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, DesignLoadProblem& problem) {
+bool mCheckDesignFactorLevels(const CmWorksheet& worksheet, const CmDesignBlock& design, bool tolerate,
+                              DesignLoadProblem& problem) {
+    problem = DesignLoadProblem{};
+    const INT4 factorTotal = std::min<INT4>(design.mFactorTotal(), static_cast<INT4>(design.factors.size()));
+    for (INT4 i = 0; i < factorTotal; ++i) {
+        const CmDesignFactor& f = design.factors[static_cast<std::size_t>(i)];
+        const Column c = readColumn(worksheet, mFactorColumn(design, i));
+        const bool generalFull = design.type == DESIGN_GENERAL_FULL;
+        const INT4 levels = generalFull ? f.levelCount : f.text ? 2 : mGetLevelCount(design);
+        const bool ok = f.text ? textFactorLevelsValid(c, design, f, levels, problem)
+                               : numericFactorLevelsValid(c, design, f, levels, tolerate, problem);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+DesignRecount mRecountBlocksAndCenterPoints(const CmWorksheet& worksheet, CmDesignBlock& design) {
+    DesignRecount recount;
+    const UINT2 blocksBefore = design.blocks;
+    const UINT4 centresBefore = design.centerPoints;
+    const INT4 blocksColumn = mBlocksColumn(design);
+    UINT2 blocks = 0;
+    if (blocksColumn > 0) {
+        const Column c = readColumn(worksheet, blocksColumn);
+        // Texts are compared as typed (trailing blanks aside); numbers exactly.
+        std::set<std::string> texts;
+        std::set<double> numbers;
+        for (const std::string& t : c.texts)
+            texts.insert(trimmed(t));
+        numbers.insert(c.numbers.begin(), c.numbers.end());
+        const std::size_t distinct = c.text ? texts.size() : numbers.size();
+        if (distinct > 1)
+            blocks = static_cast<UINT2>(std::min<std::size_t>(distinct, 65535));
+    }
+    recount.blocksAppeared = design.blocks <= 1 && blocks > 1;
+    // A design kept without blocks says 1 block; it keeps saying so.
+    design.blocks = blocks > 1 ? blocks : std::min<UINT2>(design.blocks, 1);
+    if (isTwoLevel(design)) {
+        const INT4 pointType =
+            mHasCustomColumns(design) ? design.customPointTypeColumn : mPointTypeColumn(design);
+        UINT4 centres = 0;
+        if (pointType > 0) {
+            const Column c = readColumn(worksheet, pointType);
+            for (double x : c.numbers)
+                if (!std::isnan(x) && x < 1)
+                    ++centres;
+        }
+        recount.centrePointsAppeared = design.centerPoints == 0 && centres > 0;
+        // A design made here keeps its centre points per block as they were asked for; only
+        // their coming or going changes it. A custom design's count is its rows.
+        if (mHasCustomColumns(design) || (design.centerPoints == 0) != (centres == 0))
+            design.centerPoints = centres;
+    }
+    recount.countsChanged = design.blocks != blocksBefore || design.centerPoints != centresBefore;
+    return recount;
+}
+
+void mApplyDesignRecount(const DesignRecount& recount, CmDesignAnalysis& analysis) {
+    if (recount.blocksAppeared)
+        analysis.blocksInModel = true;
+    if (recount.centrePointsAppeared)
+        analysis.centreTerm = true;
+}
+
+bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, DesignLoadProblem& problem,
+                          DesignRecount* recount, bool deepCheck) {
     problem = DesignLoadProblem{};
     const bool custom = mHasCustomColumns(design);
     const bool mixture = isMixture(design);
@@ -231,6 +439,11 @@ bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, D
             }
         }
     }
+    if (runs > 0)
+        design.runs = static_cast<UINT2>(std::min<INT4>(runs, 65535));
+    const DesignRecount counted = mRecountBlocksAndCenterPoints(worksheet, design);
+    if (recount != nullptr)
+        *recount = counted;
     // The point types: 0 and 1 in a factorial design, -1 to the number of components in a mixture.
     if (pointType > 0 && pointType != mBlocksColumn(design)) {
         const Column c = readColumn(worksheet, pointType);
@@ -240,7 +453,9 @@ bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, D
             return false;
         }
     }
-    if (runs > 0)
-        design.runs = static_cast<UINT2>(std::min<INT4>(runs, 65535));
+    // The deep check: every factor column's levels (two-level, Plackett-Burman and general full
+    // factorial designs).
+    if (deepCheck && (isTwoLevel(design) || design.type == DESIGN_GENERAL_FULL))
+        return mCheckDesignFactorLevels(worksheet, design, false, problem);
     return true;
 }

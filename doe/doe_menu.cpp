@@ -67,9 +67,10 @@ void unavailable(const char* entry) {
 
 // Reads the factor names from the design's columns and checks the columns; false after the
 // message of the first problem (the dialog then does not open).
-bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design) {
+bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design,
+                         DesignRecount* recount = nullptr, bool deepCheck = false) {
     DesignLoadProblem problem;
-    if (mLoadWorksheetDesign(worksheet, design, problem))
+    if (mLoadWorksheetDesign(worksheet, design, problem, recount, deepCheck))
         return true;
     mMessageBox(problem.message.c_str(), "KESTRIX",
                 host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
@@ -79,7 +80,8 @@ bool designColumnsUsable(const CmWorksheet& worksheet, CmDesignBlock& design) {
 // The current worksheet and its design (stored or custom) when the worksheet holds a design of
 // `family` (of any family for -1); otherwise null, after the no-design message when there is a
 // worksheet. A custom design's columns are where the user named or the dialog made them.
-CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
+CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design, DesignRecount* recount = nullptr,
+                                 bool deepCheck = false) {
     CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return nullptr;
@@ -90,7 +92,7 @@ CmWorksheet* worksheetWithDesign(INT4 family, CmDesignBlock& design) {
         return nullptr;
     }
     mUseCustomDesignColumns(doe, design);
-    if (!designColumnsUsable(*worksheet, design))
+    if (!designColumnsUsable(*worksheet, design, recount, deepCheck))
         return nullptr;
     return worksheet;
 }
@@ -319,12 +321,15 @@ void mDoAnalyzeDesign(INT4 family) {
     if (mDOEEntryNoted("mDoAnalyzeDesign"))
         return;
     CmDesignBlock design;
-    CmWorksheet* worksheet = worksheetWithDesign(family, design);
+    DesignRecount recount;
+    CmWorksheet* worksheet = worksheetWithDesign(family, design, &recount);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
     CmDesignAnalysis analysis = doe.mHasAnalysis() ? mDecodeAnalysisBlock(doe.analysis.block)
                                                    : CmAnalyzeDesignDlg::mDefaultAnalysis(design);
+    // Blocks or centre points the design's columns hold now and the design had none of go into the model.
+    mApplyDesignRecount(recount, analysis);
     if (analysis.terms.empty())
         analysis.terms = CmAnalyzeDesignDlg::mDefaultAnalysis(design).terms;
     if (design.termCodes.empty())
@@ -340,8 +345,9 @@ void mDoAnalyzeDesign(INT4 family) {
     CmAnalyzeDesignDlg dialog(design, analysis, facts);
     if (!dialog.mDoModal(host::mainWindow()))
         return;
-    // The Terms page of a factorial design rewrites the design's term list.
-    if (design.termCodes != termsBefore)
+    // The Terms page of a factorial design rewrites the design's term list; the blocks and centre
+    // points recounted from the columns are kept too.
+    if (design.termCodes != termsBefore || recount.countsChanged)
         doe.designBlock = mEncodeDesignBlock(design, doe.designBlock);
     doe.analysis.block = mEncodeAnalysisBlock(analysis, doe.analysis.block);
     worksheet->mSetChanged(true);
@@ -393,7 +399,7 @@ void mDoContourSurfacePlot(INT4 family) {
     if (mDOEEntryNoted("mDoContourSurfacePlot"))
         return;
     CmDesignBlock design;
-    CmWorksheet* worksheet = worksheetWithDesign(family, design);
+    CmWorksheet* worksheet = worksheetWithDesign(family, design, nullptr, true);
     if (worksheet == nullptr)
         return;
     CmDOEObj& doe = worksheet->mGetDesign();
@@ -556,7 +562,7 @@ void mDoSelectOptimalDesign() {
     if (mDOEEntryNoted("mDoSelectOptimalDesign"))
         return;
     CmDesignBlock design;
-    CmWorksheet* worksheet = worksheetWithDesign(-1, design);
+    CmWorksheet* worksheet = worksheetWithDesign(-1, design, nullptr, true);
     if (worksheet == nullptr)
         return;
     const INT4 family = mDesignFamily(design.type);
@@ -1156,7 +1162,11 @@ void mDoDisplayDesign() {
     const bool mixture = mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE;
     // A custom design is sorted and converted in the columns its record names.
     mUseCustomDesignColumns(doe, design);
-    if (!designColumnsUsable(*worksheet, design))
+    // Units are converted from the factor columns' levels: those of two-level and general full
+    // factorial designs are checked first.
+    const bool checkLevels = design.type == DESIGN_FF_FULL || design.type == DESIGN_FF_FRACTIONAL ||
+                             design.type == DESIGN_GENERAL_FULL;
+    if (!designColumnsUsable(*worksheet, design, nullptr, checkLevels))
         return;
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     auto parseExcluded = [&columns](const std::string& text, std::vector<INT4>* out) {

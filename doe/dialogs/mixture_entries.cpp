@@ -116,11 +116,20 @@ void mDoAnalyzeMixtureDesign() {
     }
     // A custom design's columns are where the user named or the dialog made them.
     mUseCustomDesignColumns(doe, design);
+    DesignLoadProblem problem;
+    DesignRecount recount;
+    if (!mLoadWorksheetDesign(*worksheet, design, problem, &recount, true)) {
+        mMessageBox(problem.message.c_str(), "KESTRIX",
+                    host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
+        return;
+    }
     MixtureAnalysisState state;
     if (doe.mHasAnalysis()) {
         state.analysis = mDecodeAnalysisBlock(doe.analysis.block);
         state.mixture = mDecodeMixtureAnalysis(doe.analysis.block);
     }
+    // Blocks the design's columns hold now and the design had none of go into the model.
+    mApplyDesignRecount(recount, state.analysis);
     CmDOEModelList models;
     mLoadModelList(doe, models);
     if (!state.analysis.responseColumns.empty()) {
@@ -157,7 +166,7 @@ void mDoAnalyzeMixtureDesign() {
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     CDLModelCommand model;
-    const INT4 blocks = state.analysis.blocksInModel ? mDesignBlocksColumn(design) : 0;
+    const INT4 blocks = state.analysis.blocksInModel ? mBlocksColumn(design) : 0;
     if (!mBuildMixtureModel(
             state.terms, state.analysis.responseColumns, blocks,
             [&columns](INT4 c) { return columns.column(c); }, model))
