@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -908,6 +909,14 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
 }
 
 void TestScript::actOn(QDialog& dialog) {
+    // The window system activates the dialog, giving a control the focus, in its own time; the
+    // script acts once that has happened, so that the focus change (which the dialog hears) cannot
+    // land between two scripted actions.
+    QElapsedTimer waited;
+    waited.start();
+    while (!dialog.isActiveWindow() && dialog.isVisible() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     shootDialog(dialog);
     // A dialog must fit the screen it opens on.
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
