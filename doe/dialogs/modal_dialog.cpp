@@ -85,6 +85,8 @@ bool CmModalDialog::mDoModal(host::WindowId parent) {
 
 CmDlgVarList& CmModalDialog::mAttachVarList(bool multipleSelection) {
     const host::WindowId list = host::addControl(hwnd, host::ControlKind::ListBox, kVarListId, "");
+    // The entries pad the column numbers so that the names line up: characters of one width.
+    host::setControlFixedPitch(list, true);
     if (multipleSelection)
         host::setWindowStyle(list, host::windowStyle(list) | host::LBS_EXTENDEDSEL);
     host::addControl(hwnd, host::ControlKind::Button, kVarSelectId, "Select");
