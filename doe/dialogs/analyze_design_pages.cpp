@@ -21,11 +21,7 @@ constexpr uint32_t kSelectionChanged = 1;
 constexpr std::size_t kMostTerms = 127;
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
-    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    return false;
+    return mDialogMessageFail(id, args);
 }
 
 void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {

@@ -24,9 +24,7 @@ constexpr uint32_t kPlots[5] = {kAFHistogram, kAFNormalPlot, kAFVersusFits, kAFV
                                 kAFVersusVariables};
 
 std::string messageText(UINT4 id, std::initializer_list<zul::FormatArg> args) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    return mDialogMessageText(id, args);
 }
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {

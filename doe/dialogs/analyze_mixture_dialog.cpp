@@ -18,11 +18,7 @@ constexpr INT4 kMaxResponses = 25;
 constexpr std::size_t kMaxForced = 255;
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
-    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    return false;
+    return mDialogMessageFail(id, args);
 }
 
 void label(host::WindowId d, const std::string& t) {

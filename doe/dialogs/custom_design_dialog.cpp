@@ -96,9 +96,7 @@ std::string trimmed(const std::string& s) {
 }
 
 std::string message(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    return mDialogMessageText(id, args);
 }
 
 // The dialog a field check left its message to, while a field is read as it loses the focus: the

@@ -20,9 +20,7 @@
 namespace {
 
 std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    return mDialogMessageText(id, args);
 }
 
 void setFocusTo(host::WindowId dialog, uint32_t focus) {

@@ -19,9 +19,7 @@ namespace {
 constexpr INT4 kMaxRuns = 1000;
 
 std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    return mDialogMessageText(id, args);
 }
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {

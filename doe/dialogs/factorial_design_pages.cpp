@@ -24,9 +24,7 @@ constexpr uint32_t kSelectionChanged = 1;
 constexpr INT4 kMaxBlockGenerators = 6;
 
 std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    return mDialogMessageText(id, args);
 }
 
 void show(const std::string& message) {

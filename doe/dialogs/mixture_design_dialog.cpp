@@ -27,9 +27,7 @@ constexpr std::size_t kReplicateEntries = 22;
 constexpr INT4 kProcessRows = 7;
 
 std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    return mDialogMessageText(id, args);
 }
 
 void setFocusTo(host::WindowId dialog, uint32_t focus) {

@@ -48,6 +48,17 @@ void showNow(const std::string& text) {
 
 } // namespace
 
+std::string mDialogMessageText(UINT4 id, std::initializer_list<zul::FormatArg> args) {
+    char buffer[512] = {};
+    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
+    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+}
+
+bool mDialogMessageFail(UINT4 id, std::initializer_list<zul::FormatArg> args) {
+    mMessageBox(mDialogMessageText(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    return false;
+}
+
 std::string& mDialogPendingMessage() {
     static std::string text;
     return text;

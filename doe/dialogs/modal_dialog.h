@@ -5,10 +5,12 @@
 // while the user cancels or resets, and check failures found when a field loses the focus shown
 // afterwards through a posted message instead of from inside the focus change.
 #pragma once
+#include "base/printf_format.h"
 #include "base/types.h"
 #include "host/win/window.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +87,11 @@ private:
 };
 
 // The text a failed field check leaves for the dialog to show.
+// The text of message `id` from the string table with its placeholders filled from `args`.
+std::string mDialogMessageText(UINT4 id, std::initializer_list<zul::FormatArg> args = {});
+// Shows that text in an exclamation box and gives false, so that a failed check can return it.
+bool mDialogMessageFail(UINT4 id, std::initializer_list<zul::FormatArg> args = {});
+
 std::string& mDialogPendingMessage();
 // A field whose check failed when it lost the focus: the message is kept and shown by the dialog
 // once the focus change is over.

@@ -16,9 +16,7 @@
 namespace {
 
 std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    return mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
+    return mDialogMessageText(id, args);
 }
 
 void enable(host::WindowId d, uint32_t id, bool on) {
