@@ -243,6 +243,32 @@ CmDOEBlock storedRecord(const CmDOEObj& doe, INT4 type) {
     return it != doe.plotBlocks.end() ? it->second : CmDOEBlock{};
 }
 
+// What the plot dialogs ask of the stored models: a response's name, whether its model has an
+// inverse term or uses process variables or the amount, and the process variables it uses.
+void describeModels(TraceResponses& responses, CmWorksheet& worksheet, const CmDesignBlock& design,
+                    const CmDOEModelList& models) {
+    CmWorksheet* const w = &worksheet;
+    const CmDesignBlock* const d = &design;
+    const CmDOEModelList* const m = &models;
+    responses.name = [w](INT4 c) {
+        const CmVariable* v = w->mGetVariable(c, COLUMN_VARIABLE);
+        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
+        return name.empty() ? "C" + std::to_string(c) : name;
+    };
+    responses.hasInverse = [m](INT4 r) { return mModelHasInverseTerm(*m, r); };
+    responses.usesProcessOrAmount = [d, m](INT4 r) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        return mGetModelProcessVars(*d, *m, r, count, used) || mModelUsesAmount(*d, *m, r);
+    };
+    responses.modelProcessVars = [d, m](INT4 r) {
+        INT4 count = 0;
+        std::vector<INT4> used;
+        mGetModelProcessVars(*d, *m, r, count, used);
+        return used;
+    };
+}
+
 } // namespace
 
 // Simplex Design Plot: the worksheet's simplex record (a fresh one the first time) goes to the
@@ -281,23 +307,7 @@ void mDoMixtureTracePlot() {
         mMessageBox(MSG_MIX_NO_MODEL, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
-    responses.name = [worksheet](INT4 c) {
-        const CmVariable* v = worksheet->mGetVariable(c, COLUMN_VARIABLE);
-        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
-        return name.empty() ? "C" + std::to_string(c) : name;
-    };
-    responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
-    responses.usesProcessOrAmount = [&models, &design](INT4 r) {
-        INT4 count = 0;
-        std::vector<INT4> used;
-        return mGetModelProcessVars(design, models, r, count, used) || mModelUsesAmount(design, models, r);
-    };
-    responses.modelProcessVars = [&models, &design](INT4 r) {
-        INT4 count = 0;
-        std::vector<INT4> used;
-        mGetModelProcessVars(design, models, r, count, used);
-        return used;
-    };
+    describeModels(responses, *worksheet, design, models);
     responses.runs = mStoredRunCount(*worksheet, design);
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
     const CmDOEBlock base = storedRecord(doe, kTracePlotRecord);
@@ -352,23 +362,7 @@ void mDoMixtureContourSurface() {
     for (INT4 r : ids)
         if (design.factors.size() > 2 || mCountNumericModelProcessVars(design, models, r) > 1)
             responses.columns.push_back(r);
-    responses.name = [worksheet](INT4 c) {
-        const CmVariable* v = worksheet->mGetVariable(c, COLUMN_VARIABLE);
-        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
-        return name.empty() ? "C" + std::to_string(c) : name;
-    };
-    responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
-    responses.usesProcessOrAmount = [&models, &design](INT4 r) {
-        INT4 count = 0;
-        std::vector<INT4> used;
-        return mGetModelProcessVars(design, models, r, count, used) || mModelUsesAmount(design, models, r);
-    };
-    responses.modelProcessVars = [&models, &design](INT4 r) {
-        INT4 count = 0;
-        std::vector<INT4> used;
-        mGetModelProcessVars(design, models, r, count, used);
-        return used;
-    };
+    describeModels(responses, *worksheet, design, models);
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
     responses.runs = mStoredRunCount(*worksheet, design);
     responses.firstRow = firstRowBlend(*worksheet, design);
@@ -417,17 +411,7 @@ void mDoMixtureOverlaid() {
     mLoadModelList(doe, models);
     TraceResponses responses;
     models.mGetIds(responses.columns);
-    responses.name = [worksheet](INT4 c) {
-        const CmVariable* v = worksheet->mGetVariable(c, COLUMN_VARIABLE);
-        const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
-        return name.empty() ? "C" + std::to_string(c) : name;
-    };
-    responses.hasInverse = [&models](INT4 r) { return mModelHasInverseTerm(models, r); };
-    responses.usesProcessOrAmount = [&models, &design](INT4 r) {
-        INT4 count = 0;
-        std::vector<INT4> used;
-        return mGetModelProcessVars(design, models, r, count, used) || mModelUsesAmount(design, models, r);
-    };
+    describeModels(responses, *worksheet, design, models);
     responses.modelUsesColumn = [&models](INT4 r, INT4 column) {
         const CmDOEStoredModel* stored = models.mLookup(r);
         if (stored == nullptr)
@@ -437,12 +421,6 @@ void mDoMixtureOverlaid() {
                 if (v != nullptr && !t->mOwnsColumn(v) && v->cmVarId.mGetNumber() == column)
                     return true;
         return false;
-    };
-    responses.modelProcessVars = [&models, &design](INT4 r) {
-        INT4 count = 0;
-        std::vector<INT4> used;
-        mGetModelProcessVars(design, models, r, count, used);
-        return used;
     };
     responses.analysedInPseudo = doe.mHasAnalysis() && mDecodeMixtureAnalysis(doe.analysis.block).pseudo;
     responses.runs = mStoredRunCount(*worksheet, design);
