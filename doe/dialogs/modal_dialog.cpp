@@ -48,6 +48,33 @@ void showNow(const std::string& text) {
 
 } // namespace
 
+std::vector<int> mListItemsToMove(host::WindowId dialog, uint32_t list, bool all, bool current) {
+    std::vector<int> marked;
+    if (all) {
+        for (int i = 0; i < host::listCount(dialog, list); ++i)
+            marked.push_back(i);
+        return marked;
+    }
+    marked = host::listSelectedItems(dialog, list);
+    if (current && marked.empty())
+        marked = {host::listSelection(dialog, list)};
+    return marked;
+}
+
+void mMoveListItems(host::WindowId dialog, uint32_t from, bool toChosen, bool all, bool current,
+                    std::vector<std::string>& chosen) {
+    const std::vector<std::string> items = host::listItems(dialog, from);
+    for (int i : mListItemsToMove(dialog, from, all, current)) {
+        if (i < 0 || i >= static_cast<int>(items.size()))
+            continue;
+        const std::string& text = items[static_cast<std::size_t>(i)];
+        if (toChosen)
+            chosen.push_back(text);
+        else
+            chosen.erase(std::remove(chosen.begin(), chosen.end(), text), chosen.end());
+    }
+}
+
 std::string mDialogMessageText(UINT4 id, std::initializer_list<zul::FormatArg> args) {
     char buffer[512] = {};
     const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";

@@ -87,6 +87,13 @@ private:
 };
 
 // The text a failed field check leaves for the dialog to show.
+// The items of a list a move between two lists takes: every item with `all`, else the marked ones
+// (on a double click, `current`, the one clicked when none is marked).
+std::vector<int> mListItemsToMove(host::WindowId dialog, uint32_t list, bool all, bool current);
+// Moves those items of list `from` into (`toChosen`) or out of the chosen texts, in order.
+void mMoveListItems(host::WindowId dialog, uint32_t from, bool toChosen, bool all, bool current,
+                    std::vector<std::string>& chosen);
+
 // The text of message `id` from the string table with its placeholders filled from `args`.
 std::string mDialogMessageText(UINT4 id, std::initializer_list<zul::FormatArg> args = {});
 // Shows that text in an exclamation box and gives false, so that a failed check can return it.

@@ -463,26 +463,8 @@ void CmTaguchiAnalyzeTermsDlg::mShowTerms() {
 }
 
 void CmTaguchiAnalyzeTermsDlg::mMove(bool toSelected, bool all, bool current) {
-    const uint32_t from = toSelected ? kTATermsAvailable : kTATermsSelected;
-    const std::vector<std::string> items = host::listItems(hwnd, from);
-    std::vector<int> marked = host::listSelectedItems(hwnd, from);
-    // a double click: the item clicked (the current one where no item is marked)
-    if (current && marked.empty())
-        marked = {host::listSelection(hwnd, from)};
-    if (all) {
-        marked.clear();
-        for (int i = 0; i < static_cast<int>(items.size()); ++i)
-            marked.push_back(i);
-    }
-    for (int i : marked) {
-        if (i < 0 || i >= static_cast<int>(items.size()))
-            continue;
-        const std::string& text = items[static_cast<std::size_t>(i)];
-        if (toSelected)
-            m_selected.push_back(text);
-        else
-            m_selected.erase(std::remove(m_selected.begin(), m_selected.end(), text), m_selected.end());
-    }
+    mMoveListItems(hwnd, toSelected ? kTATermsAvailable : kTATermsSelected, toSelected, all, current,
+                   m_selected);
     mShowTerms();
 }
 

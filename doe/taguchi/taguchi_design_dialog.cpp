@@ -1059,16 +1059,13 @@ void CmTaguchiInteractionsDlg::mShowTerms() {
 }
 
 void CmTaguchiInteractionsDlg::mMove(bool toSelected, bool all, bool current) {
-    const uint32_t from = toSelected ? kTGAvailable : kTGSelected;
-    std::vector<int> marked = host::listSelectedItems(hwnd, from);
-    // a double click: the item clicked (the current one where no item is marked)
-    if (current && marked.empty())
-        marked = {host::listSelection(hwnd, from)};
+    const std::vector<int> marked =
+        mListItemsToMove(hwnd, toSelected ? kTGAvailable : kTGSelected, all, current);
     int position = 0;
     for (CmTaguchiTermRec& t : m_terms) {
         if (t.m_bSelected == toSelected)
             continue;
-        if (all || std::find(marked.begin(), marked.end(), position) != marked.end())
+        if (std::find(marked.begin(), marked.end(), position) != marked.end())
             t.m_bSelected = toSelected;
         ++position;
     }
