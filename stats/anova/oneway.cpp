@@ -10,6 +10,7 @@
 #include "command/subcommand_loop.h"
 #include "graph/group_plots.h"
 #include "graph/residual_graphs.h"
+#include "host/sys/cpu.h"
 #include "messages/message_ids.h"
 #include "numeric/critical_value_integrals.h"
 #include "numeric/dist_front_ends.h"
@@ -36,6 +37,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -44,6 +46,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 using namespace aovtext;
@@ -432,6 +437,8 @@ struct FactorPass {
     static constexpr uint8_t kNotUsed = 255;
     std::unique_ptr<uint8_t[]> numbers;
     bool numbered = false;
+    // the byte that stands for each distinct value (in the order of firstRows) in numbers
+    std::vector<uint8_t> codeOf;
 };
 
 // False (the general path then reads the columns) unless every factor value present is a whole
@@ -548,6 +555,8 @@ struct FactorPass {
     }
     slot.pop_back();
     pass.numbered = pass.firstRows.size() < FactorPass::kNotUsed;
+    for (std::size_t i = 0; pass.numbered && i < pass.firstRows.size(); ++i)
+        pass.codeOf.push_back(static_cast<uint8_t>(i));
     if (!pass.firstRows.empty())
         whole.slot = std::move(slot);
     if (!(std::fabs(xLow) < 0x1p31 && std::fabs(xHigh) < 0x1p31) && xLow <= xHigh)
@@ -564,10 +573,195 @@ struct FactorPass {
     return true;
 }
 
-// The one pass: the usual factor's values lie close together, and a narrow window (a small table
-// of their places) is tried first; then the short range of wholeFactorValues.
+// The one pass over a factor of whole numbers close together and the response: each row's code
+// is the place of its factor value in a window of 255 whole numbers from the first used row's
+// value less 127 (kNotUsed for a row whose factor or response is missing), so the sums that
+// follow read a byte per row and not the factor's cells. Besides the codes, the pass finds what
+// scanFactorAndResponse finds. False (the wider pass is tried then) for a factor value that is
+// not whole or a used row's value outside the window.
+constexpr INT4 kNarrowReach = 127;
+constexpr double kNarrowPlaces = 2.0 * kNarrowReach + 1.0; // 255: the codes 0 to 254
+
+struct NarrowScan {
+    const double* x = nullptr;
+    const double* y = nullptr;
+    double base = 0.0, xmiss = 0.0;
+    uint8_t* codes = nullptr;
+    uint8_t* seen = nullptr; // 256 bytes: 1 for a code given to a used row
+    double sum = 0.0, yLow = 0.0, yHigh = 0.0, xLow = 0.0, xHigh = 0.0;
+    INT4 count = 0;
+
+    // One row, as the vector loop takes it; false when the pass cannot go on.
+    bool row(INT4 r) {
+        const double v = x[r], w = y[r];
+        const bool present = w < xmiss;
+        sum += present ? w : -0.0;
+        count += present ? 1 : 0;
+        yLow = present && w < yLow ? w : yLow;
+        yHigh = present && w > yHigh ? w : yHigh;
+        codes[r] = FactorPass::kNotUsed;
+        if (v == kMissingValue)
+            return true;
+        if (!(std::fabs(v) < 0x1p31) || v != static_cast<double>(static_cast<int64_t>(v)))
+            return false;
+        xLow = v < xLow ? v : xLow;
+        xHigh = v > xHigh ? v : xHigh;
+        if (w == kMissingValue)
+            return true;
+        const double d = v - base;
+        if (!(d >= 0.0 && d < kNarrowPlaces))
+            return false;
+        const auto code = static_cast<uint8_t>(d);
+        codes[r] = code;
+        seen[code] = 1;
+        return true;
+    }
+};
+
+#if defined(__x86_64__)
+// Four rows at a time; a group with a factor value that is not a whole number within the window
+// (and not missing) is taken row by row. The responses present are added one after the other, in
+// row order, as the column mean adds them; the extremes are those of the rows one by one.
+__attribute__((target("avx2"))) bool narrowScanWide(NarrowScan& s, INT4 rows, INT4& done) {
+    const __m256d vMissing = _mm256_set1_pd(kMissingValue), vXmiss = _mm256_set1_pd(s.xmiss),
+                  vBase = _mm256_set1_pd(s.base), vPlaces = _mm256_set1_pd(kNarrowPlaces),
+                  vLowest = _mm256_set1_pd(-0x1p31), zero = _mm256_setzero_pd(),
+                  vInfinity = _mm256_set1_pd(std::numeric_limits<double>::infinity()),
+                  vNegativeInfinity = _mm256_set1_pd(-std::numeric_limits<double>::infinity()),
+                  negativeZero = _mm256_set1_pd(-0.0);
+    const __m256i highHalves = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
+    const __m128i vNotUsed = _mm_set1_epi32(FactorPass::kNotUsed);
+    const __m128i lowBytes = _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    __m256d yLows = vInfinity, yHighs = vNegativeInfinity, xLows = vInfinity, xHighs = vNegativeInfinity;
+    double sum = s.sum;
+    INT4 count = s.count;
+    INT4 r = 0;
+    for (; r + 4 <= rows; r += 4) {
+        _mm_prefetch(reinterpret_cast<const char*>(s.x + r + 128), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(s.y + r + 128), _MM_HINT_T0);
+        const __m256d v = _mm256_loadu_pd(s.x + r), w = _mm256_loadu_pd(s.y + r);
+        const __m256d xGone = _mm256_cmp_pd(v, vMissing, _CMP_EQ_OQ);
+        const __m128i whole32 = _mm256_cvttpd_epi32(v);
+        const __m256d whole = _mm256_and_pd(_mm256_cmp_pd(_mm256_cvtepi32_pd(whole32), v, _CMP_EQ_OQ),
+                                            _mm256_cmp_pd(v, vLowest, _CMP_GT_OQ));
+        const __m256d d = _mm256_sub_pd(v, vBase);
+        const __m256d within =
+            _mm256_and_pd(_mm256_cmp_pd(d, zero, _CMP_GE_OQ), _mm256_cmp_pd(d, vPlaces, _CMP_LT_OQ));
+        if (_mm256_movemask_pd(_mm256_or_pd(xGone, _mm256_and_pd(whole, within))) != 15) {
+            s.sum = sum;
+            s.count = count;
+            for (INT4 i = r; i < r + 4; ++i)
+                if (!s.row(i)) {
+                    done = i;
+                    return false;
+                }
+            sum = s.sum;
+            count = s.count;
+            continue;
+        }
+        const __m256d present = _mm256_cmp_pd(w, vXmiss, _CMP_LT_OQ);
+        // a response not present adds -0, which leaves the sum as it is
+        const __m256d added = _mm256_blendv_pd(negativeZero, w, present);
+        const __m128d low = _mm256_castpd256_pd128(added), high = _mm256_extractf128_pd(added, 1);
+        sum += _mm_cvtsd_f64(low);
+        sum += _mm_cvtsd_f64(_mm_unpackhi_pd(low, low));
+        sum += _mm_cvtsd_f64(high);
+        sum += _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+        count += std::popcount(static_cast<unsigned>(_mm256_movemask_pd(present)));
+        yLows = _mm256_min_pd(yLows, _mm256_blendv_pd(vInfinity, w, present));
+        yHighs = _mm256_max_pd(yHighs, _mm256_blendv_pd(vNegativeInfinity, w, present));
+        xLows = _mm256_min_pd(xLows, _mm256_blendv_pd(v, vInfinity, xGone));
+        xHighs = _mm256_max_pd(xHighs, _mm256_blendv_pd(v, vNegativeInfinity, xGone));
+        // a used row (factor and response both there) gets its value's place
+        const __m256d unused = _mm256_or_pd(xGone, _mm256_cmp_pd(w, vMissing, _CMP_EQ_OQ));
+        const __m128i unused32 =
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(unused), highHalves));
+        const __m128i places = _mm_blendv_epi8(_mm256_cvttpd_epi32(d), vNotUsed, unused32);
+        const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(places, lowBytes)));
+        std::memcpy(s.codes + r, &four, sizeof four);
+        s.seen[four & 0xFF] = 1;
+        s.seen[(four >> 8) & 0xFF] = 1;
+        s.seen[(four >> 16) & 0xFF] = 1;
+        s.seen[four >> 24] = 1;
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, yLows);
+    s.yLow = std::min(s.yLow, std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3])));
+    _mm256_storeu_pd(lanes, yHighs);
+    s.yHigh = std::max(s.yHigh, std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3])));
+    _mm256_storeu_pd(lanes, xLows);
+    s.xLow = std::min(s.xLow, std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3])));
+    _mm256_storeu_pd(lanes, xHighs);
+    s.xHigh = std::max(s.xHigh, std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3])));
+    s.sum = sum;
+    s.count = count;
+    done = r;
+    return true;
+}
+#endif
+
+bool scanNarrowWindow(INT4 factor, INT4 response, INT4 rows, FactorPass& pass) {
+    NarrowScan s;
+    s.x = cellsOf(factor);
+    s.y = cellsOf(response);
+    s.xmiss = mGetConstsXMiss();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    s.yLow = kInfinity;
+    s.yHigh = -kInfinity;
+    s.xLow = kInfinity;
+    s.xHigh = -kInfinity;
+    // the first factor value of a used row sets the window: a whole number
+    INT4 first = 0;
+    while (first < rows && (s.x[first] == kMissingValue || s.y[first] == kMissingValue))
+        ++first;
+    if (first < rows) {
+        const double v = s.x[first];
+        if (!(std::fabs(v) < 0x1p31) || v != static_cast<double>(static_cast<int64_t>(v)))
+            return false;
+        s.base = v - kNarrowReach;
+    }
+    pass.numbers.reset(new uint8_t[static_cast<std::size_t>(std::max(rows, 1))]);
+    uint8_t seen[256] = {};
+    s.codes = pass.numbers.get();
+    s.seen = seen;
+    INT4 r = 0;
+#if defined(__x86_64__)
+    if (host::hasWideVectorRegisters() && !narrowScanWide(s, rows, r))
+        return false;
+#endif
+    for (; r < rows; ++r)
+        if (!s.row(r))
+            return false;
+    // the first used row of each code, in row order
+    const INT4 distinct = static_cast<INT4>(std::count(seen, seen + FactorPass::kNotUsed, 1));
+    uint8_t found[256] = {};
+    for (INT4 i = first; i < rows && static_cast<INT4>(pass.firstRows.size()) < distinct; ++i) {
+        const uint8_t code = s.codes[i];
+        if (code == FactorPass::kNotUsed || found[code] != 0)
+            continue;
+        found[code] = 1;
+        pass.firstRows.push_back(i + 1);
+        pass.codeOf.push_back(code);
+    }
+    pass.numbered = true;
+    if (!(std::fabs(s.xLow) < 0x1p31 && std::fabs(s.xHigh) < 0x1p31) && s.xLow <= s.xHigh)
+        return false;
+    pass.extremes.whole = true;
+    if (s.xLow <= s.xHigh) {
+        pass.extremes.lo = s.xLow;
+        pass.extremes.hi = s.xHigh;
+    }
+    pass.responseSum = s.sum;
+    pass.responseCount = s.count;
+    pass.responseLow = s.yLow;
+    pass.responseHigh = s.yHigh;
+    return true;
+}
+
+// The one pass: the usual factor's values lie close together, and a narrow window (the value's
+// place in it is its code) is tried first; then the short range of wholeFactorValues.
 bool scanOneWayColumns(INT4 factor, INT4 response, INT4 rows, FactorPass& pass) {
-    if (scanFactorAndResponse(factor, response, rows, 128.0, pass))
+    if (scanNarrowWindow(factor, response, rows, pass))
         return true;
     pass = FactorPass{};
     return scanFactorAndResponse(factor, response, rows, 65536.0, pass);
@@ -782,6 +976,110 @@ void accumulateByLevel(const double* response, INT4 rows, double grandMean, INT4
     }
 }
 
+// The level sums of a byte code per row, as accumulateByLevel finds them: codes[r] is kNotUsed for
+// a row not used, else the code of the row's factor value, whose level's position (from 0) is
+// at[code] (-1: no level has it, an internal error). With few codes, the rows are taken a block at
+// a time and copied into a stretch of their code (in row order), then each code's stretch is added
+// to its extended sums, two codes side by side; with more, accumulateByLevel takes them.
+void accumulateCoded(const double* response, const uint8_t* codes, INT4 rows, double grandMean, INT4 k,
+                     const INT4* at, double* S, double* Q, INT4* n) {
+    std::vector<uint8_t> used;
+    for (INT4 c = 0; c < FactorPass::kNotUsed; ++c)
+        if (at[c] >= 0)
+            used.push_back(static_cast<uint8_t>(c));
+    constexpr std::size_t kFewCodes = 16;
+    std::vector<char> taken(static_cast<std::size_t>(std::max(k, 0)), 0);
+    bool onePerLevel = used.size() == static_cast<std::size_t>(k);
+    for (std::size_t i = 0; i < used.size() && onePerLevel; ++i) {
+        const INT4 p = at[used[i]];
+        onePerLevel = p < k && taken[static_cast<std::size_t>(p)] == 0;
+        if (onePerLevel)
+            taken[static_cast<std::size_t>(p)] = 1;
+    }
+    if (used.size() > kFewCodes || !onePerLevel) {
+        auto position = [codes, at, k](INT4 r) {
+            const uint8_t c = codes[r];
+            return c == FactorPass::kNotUsed ? -1 : at[c] < 0 ? k : at[c];
+        };
+        accumulateByLevel(response, rows, grandMean, k, position, S, Q, n);
+        return;
+    }
+    // the stretch of each code: those used, then the rows not used, then codes no level has
+    const std::size_t u = used.size(), spare = u, wrong = u + 1;
+    uint8_t stretchOf[256];
+    std::fill(stretchOf, stretchOf + 256, static_cast<uint8_t>(wrong));
+    for (std::size_t i = 0; i < u; ++i)
+        stretchOf[used[i]] = static_cast<uint8_t>(i);
+    stretchOf[FactorPass::kNotUsed] = static_cast<uint8_t>(spare);
+    constexpr INT4 kBlock = 1024;
+    const std::unique_ptr<double[]> stretches(new double[(u + 2) * kBlock]);
+    double* ends[kFewCodes + 2];
+    std::vector<long double> sums(u, 0.0L), squares(u, 0.0L);
+    std::vector<INT4> counts(u, 0);
+    for (INT4 first = 0; first < rows; first += kBlock) {
+        const INT4 size = std::min(rows - first, kBlock);
+        for (std::size_t i = 0; i < u + 2; ++i)
+            ends[i] = stretches.get() + i * kBlock;
+        for (INT4 i = 0; i < size; ++i)
+            *ends[stretchOf[codes[first + i]]]++ = response[first + i];
+        if (ends[wrong] != stretches.get() + wrong * kBlock) {
+            mPutInternalError("AOV12", "005100");
+            return;
+        }
+        // two codes at a time, side by side: each code's sums still take its rows in order
+        std::size_t j = 0;
+        for (; j + 1 < u; j += 2) {
+            const double* a = stretches.get() + j * kBlock;
+            const double* b = a + kBlock;
+            const double* const endA = ends[j];
+            const double* const endB = ends[j + 1];
+            counts[j] += static_cast<INT4>(endA - a);
+            counts[j + 1] += static_cast<INT4>(endB - b);
+            long double sumA = sums[j], squareA = squares[j], sumB = sums[j + 1], squareB = squares[j + 1];
+            for (; a < endA && b < endB; ++a, ++b) {
+                const long double dA = static_cast<long double>(*a) - grandMean;
+                const long double dB = static_cast<long double>(*b) - grandMean;
+                sumA += dA;
+                squareA += dA * dA;
+                sumB += dB;
+                squareB += dB * dB;
+            }
+            for (; a < endA; ++a) {
+                const long double d = static_cast<long double>(*a) - grandMean;
+                sumA += d;
+                squareA += d * d;
+            }
+            for (; b < endB; ++b) {
+                const long double d = static_cast<long double>(*b) - grandMean;
+                sumB += d;
+                squareB += d * d;
+            }
+            sums[j] = sumA;
+            squares[j] = squareA;
+            sums[j + 1] = sumB;
+            squares[j + 1] = squareB;
+        }
+        for (; j < u; ++j) {
+            const double* a = stretches.get() + j * kBlock;
+            counts[j] += static_cast<INT4>(ends[j] - a);
+            long double sum = sums[j], square = squares[j];
+            for (; a < ends[j]; ++a) {
+                const long double d = static_cast<long double>(*a) - grandMean;
+                sum += d;
+                square += d * d;
+            }
+            sums[j] = sum;
+            squares[j] = square;
+        }
+    }
+    for (std::size_t j = 0; j < u; ++j) {
+        const INT4 p = at[used[j]];
+        S[p] = static_cast<double>(sums[j]);
+        Q[p] = static_cast<double>(squares[j]);
+        n[p] = counts[j];
+    }
+}
+
 void runOneWay() {
     const INT4 response = St.i4Response;
     const INT4 factor = St.i4Factor;
@@ -863,12 +1161,11 @@ void runOneWay() {
         const INT4* const at = positionOf.data();
         const double base = pass.whole.base;
         if (pass.numbered) {
-            const uint8_t* const numbers = pass.numbers.get();
-            auto numbered = [numbers, at](INT4 r) {
-                const uint8_t j = numbers[r];
-                return j == FactorPass::kNotUsed ? -1 : at[j];
-            };
-            accumulateByLevel(y, rows, m, k, numbered, S.data(), Q.data(), n.data());
+            INT4 positionOfCode[256];
+            std::fill(positionOfCode, positionOfCode + 256, -1);
+            for (std::size_t i = 0; i < pass.codeOf.size(); ++i)
+                positionOfCode[pass.codeOf[i]] = positionOf[i];
+            accumulateCoded(y, pass.numbers.get(), rows, m, k, positionOfCode, S.data(), Q.data(), n.data());
         } else {
             auto position = [x, y, slot, at, base](INT4 r) {
                 if (y[r] == kMissingValue || x[r] == kMissingValue)
@@ -949,6 +1246,11 @@ void runOneWay() {
 } // namespace
 
 // ---- arithmetic ----
+
+void mOneWayAccumulateCodes(const double* response, const uint8_t* codes, INT4 rows, double grandMean,
+                            const INT4* at, INT4 k, double* S, double* Q, INT4* n) {
+    accumulateCoded(response, codes, rows, grandMean, k, at, S, Q, n);
+}
 
 void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, double grandMean,
                        const INT4* levels, INT4 k, double* S, double* Q, INT4* n) {

@@ -6,6 +6,7 @@
 #include "base/types.h"
 #include "stats/anova/residual_options.h"
 
+#include <cstdint>
 #include <vector>
 
 // What the ONEWAY reader leaves for its executor. Nothing survives from one command to the next.
@@ -35,6 +36,10 @@ void mRunOneWayAnova(INT4& result);
 // code's position j in levels(0..k-1) gets d = y - grandMean in S, d*d in Q and 1 in n.
 void mOneWayAccumulate(const double* response, const double* codes, INT4 rows, double grandMean,
                        const INT4* levels, INT4 k, double* S, double* Q, INT4* n);
+// The same sums with a byte code per row: 255 for a row not used, else the code whose level's
+// position is at[code] (at has 256 entries; -1 where no level has the code).
+void mOneWayAccumulateCodes(const double* response, const uint8_t* codes, INT4 rows, double grandMean,
+                            const INT4* at, INT4 k, double* S, double* Q, INT4* n);
 // SST = sum Q - (sum S)^2 / N, SSE = sum Q - sum S^2 / n, SSB = SST - SSE; negatives become 0.
 void mOneWaySumsOfSquares(const double* S, const double* Q, const INT4* n, INT4 k, double& SSE, double& SSB,
                           double& SST);

@@ -303,10 +303,40 @@ TEST_F(OneWayCommandTest, OnePassAndGeneralPathPrintTheSame) {
     EXPECT_EQ(identical, identicalGeneral);
 }
 
-// The level sums taken a block of rows at a time (few levels) and row by row (many levels) are
-// the sums of one pass over the rows, to the last bit.
+// The whole-number factor's one pass handles rows four at a time and, row by row, a group that
+// holds a value it cannot place (a far value in a row without a response) and the last rows: it
+// prints what the general path prints (stored residuals take that path), to the last digit.
+TEST_F(OneWayCommandTest, OnePassTakesOddGroupsAndTheLastRowsAsTheGeneralPath) {
+    std::vector<double> y, factor;
+    uint64_t x = 99;
+    for (int r = 0; r < 10007; ++r) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const bool noResponse = r % 97 == 13 || r == 10005;
+        y.push_back(noResponse ? kMissingValue : 40.0 + 0.001 * static_cast<double>((x >> 20) % 20000));
+        double level = 1.0 + static_cast<double>((x >> 40) % 12);
+        if (r % 389 == 7)
+            level = kMissingValue;
+        else if (noResponse && r % 2 == 1)
+            level = 5000.0; // whole but far away: no response, so not used
+        factor.push_back(level);
+    }
+    setColumn(1, y);
+    setColumn(2, factor);
+    auto table = [this](const std::string& command) {
+        const auto out = run({command});
+        const int from = findLine(out, "Source");
+        EXPECT_GE(from, 0);
+        return std::vector<std::string>(out.begin() + std::max(from, 0), out.end());
+    };
+    const std::vector<std::string> onePass = table("ONEWAY C1 C2");
+    ASSERT_GT(onePass.size(), 20u);
+    EXPECT_EQ(table("ONEWAY C1 C2 C5"), onePass);
+}
+
+// The level sums taken a block of rows at a time (few levels) and row by row (many levels), from
+// a code column or from a byte per row, are the sums of one pass over the rows, to the last bit.
 TEST(OneWayAccumulateTest, SumsAreThoseOfOnePassOverTheRows) {
-    for (const INT4 k : {3, 70}) {
+    for (const INT4 k : {3, 16, 17, 70}) {
         SCOPED_TRACE(k);
         const INT4 rows = 10000;
         std::vector<double> y, codes;
@@ -334,13 +364,34 @@ TEST(OneWayAccumulateTest, SumsAreThoseOfOnePassOverTheRows) {
         }
         std::vector<double> S(static_cast<std::size_t>(k)), Q(S);
         std::vector<INT4> n(static_cast<std::size_t>(k));
+        auto expectSums = [&]() {
+            for (std::size_t j = 0; j < static_cast<std::size_t>(k); ++j) {
+                const double s = static_cast<double>(sums[j]), q = static_cast<double>(squares[j]);
+                EXPECT_EQ(std::memcmp(&S[j], &s, sizeof s), 0) << j;
+                EXPECT_EQ(std::memcmp(&Q[j], &q, sizeof q), 0) << j;
+                EXPECT_EQ(n[j], count[j]) << j;
+            }
+        };
         mOneWayAccumulate(y.data(), codes.data(), rows, mean, levels.data(), k, S.data(), Q.data(), n.data());
-        for (std::size_t j = 0; j < static_cast<std::size_t>(k); ++j) {
-            const double s = static_cast<double>(sums[j]), q = static_cast<double>(squares[j]);
-            EXPECT_EQ(std::memcmp(&S[j], &s, sizeof s), 0) << j;
-            EXPECT_EQ(std::memcmp(&Q[j], &q, sizeof q), 0) << j;
-            EXPECT_EQ(n[j], count[j]) << j;
+        expectSums();
+        // the same with a byte per row, each level's code placed in reverse (a row not used: 255)
+        if (k > 254)
+            continue;
+        std::vector<uint8_t> bytes;
+        for (INT4 r = 0; r < rows; ++r) {
+            const double c = codes[static_cast<std::size_t>(r)];
+            bytes.push_back(c == kMissingValue || y[static_cast<std::size_t>(r)] == kMissingValue
+                                ? 255
+                                : static_cast<uint8_t>(253 - static_cast<INT4>(c / 2.0)));
         }
+        std::vector<INT4> at(256, -1);
+        for (INT4 j = 0; j < k; ++j)
+            at[static_cast<std::size_t>(253 - (j + 1))] = j;
+        std::fill(S.begin(), S.end(), 0.0);
+        std::fill(Q.begin(), Q.end(), 0.0);
+        mOneWayAccumulateCodes(y.data(), bytes.data(), rows, mean, at.data(), k, S.data(), Q.data(),
+                               n.data());
+        expectSums();
     }
 }
 
