@@ -31,6 +31,9 @@
 //                                                            R sort 0.72-0.99, numpy sort 0.93-1.11
 //   DESCRIBE C1 (10^7)       0.22-0.33 (0.25-0.41)           R 1.16-1.47, numpy 0.45-0.57
 //   ONEWAY C1 C2             0.06-0.08 -> 0.022-0.03         R aov 0.44-0.57, numpy bincount 0.005-0.008
+//   (from RETRIEVE, 10       -> 0.004-0.009 (the factor       numpy's three bincounts 0.009-0.013
+//   rounds)                  four rows at a time, a byte      (best of three, on the clock, load 20-25)
+//                            per row, level sums by stretch)
 // The memory of TABLE went from 182 MB to 87 MB and then 50 MB at its peak (ONEWAY 50 -> 43 MB) (the READ
 // alone holds 38 MB). SORT of 10^7 values peaks at 331 -> 294 MB (R's scan and sort 305 MB); RETRIEVE at 96
 // MB (R's readRDS 129 MB); SAVE writes the file as it goes, from the columns, and holds no more than the
@@ -230,7 +233,9 @@ void BM_Describe(benchmark::State& state) {
 }
 
 void BM_OneWay(benchmark::State& state) {
-    timeJob(state, "oneway", "READ 'groups.txt' C1 C2\n", "ONEWAY C1 C2\n", "oneway", "oneway");
+    // From a worksheet file: the spread of a READ of the text is many times ONEWAY's time.
+    (void)runSession("oneway_source", "READ 'groups.txt' C1 C2\nSAVE 'groups.ksw';\nREPLACE.\n");
+    timeJob(state, "oneway", "RETRIEVE 'groups.ksw'\n", "ONEWAY C1 C2\n", "oneway", "oneway");
 }
 
 } // namespace
@@ -242,6 +247,6 @@ BENCHMARK(BM_SaveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RetrieveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Describe)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OneWay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneWay)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();
