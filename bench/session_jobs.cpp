@@ -17,6 +17,8 @@
 //   TABLE C1 C2; CHISQUARE.  about 1.0 -> 0.10-0.11 -> 0.024-0.031
 //                                                            R table+chisq.test 0.09-0.12,
 //                                                            numpy bincount+chi2 0.004-0.005
+//   (from RETRIEVE, 10       -> 0.006-0.008 -> 0.001-0.003    numpy bincount+chi2 0.004-0.0085
+//   rounds)                  (the pairs four rows at a time) (best of three, on the clock, load 20)
 //   CORRELATION C1-C10       about 1.7 -> 0.10-0.11 (0.08-0.12) R cor 0.22-0.25, numpy corrcoef
 //   (from RETRIEVE)          (of which the pairs 0.06-0.11, bench/correlation.cpp) 0.13
 //   SAVE (from RETRIEVE)     0.08-0.10 -> 0.04 (0.07-0.09: the file is forced to disk before it
@@ -198,7 +200,9 @@ void timeJob(benchmark::State& state, const std::string& name, const std::string
 }
 
 void BM_TableChiSquare(benchmark::State& state) {
-    timeJob(state, "table", "READ 'fac.txt' C1 C2\n", "TABLE C1 C2;\nCHISQUARE.\n", "table", "table");
+    // From a worksheet file: the spread of a READ of the text is many times TABLE's time.
+    (void)runSession("table_source", "READ 'fac.txt' C1 C2\nSAVE 'fac.ksw';\nREPLACE.\n");
+    timeJob(state, "table", "RETRIEVE 'fac.ksw'\n", "TABLE C1 C2;\nCHISQUARE.\n", "table", "table");
 }
 
 void BM_Correlation(benchmark::State& state) {
@@ -241,7 +245,7 @@ void BM_OneWay(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_BinaryLogistic)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_TableChiSquare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableChiSquare)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Correlation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RetrieveWorksheet)->Unit(benchmark::kMillisecond)->Iterations(3);

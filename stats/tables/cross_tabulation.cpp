@@ -5,6 +5,7 @@
 #include "command/command_help.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
+#include "host/sys/cpu.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
@@ -35,6 +36,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 using namespace nonparametric;
@@ -241,6 +245,54 @@ bool scanColumn(std::span<const double> cells, double range, ColumnScan& scan) {
 constexpr int64_t kPairWindow = 256;
 constexpr std::size_t kPairPlaces = kPairWindow + 1;
 
+#if defined(__x86_64__)
+// The places of four cells of a column in the pair window from lowest (the missing value's is the
+// window's end) in at; false for a cell of neither kind or a negative zero.
+__attribute__((target("avx2"), always_inline)) inline bool pairPlacesWide(const double* cells, double lowest,
+                                                                          __m128i& at) {
+    const __m256d vMissing = _mm256_set1_pd(kMissingValue), zero = _mm256_setzero_pd(),
+                  vWindow = _mm256_set1_pd(static_cast<double>(kPairWindow));
+    const __m256d v = _mm256_loadu_pd(cells);
+    const __m256d gone = _mm256_cmp_pd(v, vMissing, _CMP_EQ_OQ);
+    const __m256d d = _mm256_sub_pd(v, _mm256_set1_pd(lowest));
+    const __m256d within =
+        _mm256_and_pd(_mm256_cmp_pd(d, zero, _CMP_GE_OQ), _mm256_cmp_pd(d, vWindow, _CMP_LT_OQ));
+    const __m128i place = _mm256_cvttpd_epi32(d);
+    const __m256d whole = _mm256_cmp_pd(_mm256_cvtepi32_pd(place), d, _CMP_EQ_OQ);
+    const __m256d ok = _mm256_or_pd(gone, _mm256_and_pd(within, whole));
+    const __m128i goneLanes = _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(_mm256_castpd_si256(gone), _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7)));
+    at = _mm_blendv_epi8(place, _mm_set1_epi32(static_cast<int>(kPairWindow)), goneLanes);
+    const int negativeZero = _mm256_movemask_pd(_mm256_cmp_pd(v, zero, _CMP_EQ_OQ)) & _mm256_movemask_pd(v);
+    return _mm256_movemask_pd(ok) == 15 && negativeZero == 0;
+}
+
+// Four rows at a time of the pair loop below, for processors with 256-bit registers: the same
+// places and counts. Returns the rows taken (a multiple of 4), or -1 at a cell of neither kind.
+__attribute__((target("avx2"))) int64_t countPairsWide(const double* const x[2], std::size_t n,
+                                                       const double base[2], uint32_t* count) {
+    const __m128i vPlaces = _mm_set1_epi32(static_cast<int>(kPairPlaces));
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        _mm_prefetch(reinterpret_cast<const char*>(x[0] + i + 128), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(x[1] + i + 128), _MM_HINT_T0);
+        __m128i first, second;
+        const bool okFirst = pairPlacesWide(x[0] + i, base[0], first);
+        const bool okSecond = pairPlacesWide(x[1] + i, base[1], second);
+        if (!(okFirst && okSecond))
+            return -1;
+        alignas(16) uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                        _mm_add_epi32(_mm_mullo_epi32(first, vPlaces), second));
+        ++count[at[0]];
+        ++count[at[1]];
+        ++count[at[2]];
+        ++count[at[3]];
+    }
+    return static_cast<int64_t>(i);
+}
+#endif
+
 // The pairs of places of the rows of two columns of equal length whose numbers are whole and lie
 // within the narrow window about each one's first (the usual table of two factors), counted in
 // one pass over both; the scans of the two columns follow from them. False (nothing counted) for
@@ -275,6 +327,16 @@ constexpr std::size_t kPairPlaces = kPairWindow + 1;
                std::bit_cast<uint64_t>(v) != 0x8000000000000000ULL;
     };
     std::size_t i = 0;
+#if defined(__x86_64__)
+    if (host::hasWideVectorRegisters()) {
+        const int64_t taken = countPairsWide(x, n, base, count);
+        if (taken < 0) {
+            counts.clear();
+            return false;
+        }
+        i = static_cast<std::size_t>(taken);
+    }
+#endif
 #if defined(__SSE2__)
     // Two rows at a time, the cells of each column side by side: a cell is the missing value or
     // its column's base + a place within the window (the place taken as a 32-bit whole number and
