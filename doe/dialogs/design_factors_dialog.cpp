@@ -79,12 +79,6 @@ std::vector<std::string> letters(std::size_t count) {
     return out;
 }
 
-std::string resourceText(int id, const char* fallback) {
-    char buffer[256] = {};
-    return mGetString(id, buffer, sizeof buffer) && buffer[0] != '\0' ? std::string(buffer)
-                                                                      : std::string(fallback);
-}
-
 // The names typed for the factors: each must be a name its column may take, and no two may be
 // equal ignoring case. False after the message; the cell cursor is on the failing Name cell.
 bool checkNames(CmDlgTable& table, std::vector<std::string>& names,
@@ -265,8 +259,8 @@ bool CmDesignFactorsDlg::mOnInitDialog() {
     // Text levels of two-level designs may be long; response-surface levels are numbers.
     const int32_t levelLimit = m_design.type <= DESIGN_PLACKETT_BURMAN ? 80 : 15;
     m_table.mCreate(d, kDFTable,
-                    {{resourceText(7359, "Factor"), 60, true, 10},
-                     {resourceText(7360, "Name"), 120, false, 31},
+                    {{mTableLabelText(7359, "Factor"), 60, true, 10},
+                     {mTableLabelText(7360, "Name"), 120, false, 31},
                      {"Low", 100, false, levelLimit},
                      {"High", 100, false, levelLimit}},
                     static_cast<INT4>(rows));
@@ -468,10 +462,10 @@ void CmGeneralFactorialDlg::mFill() {
 bool CmGeneralFactorialDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     m_table.mCreate(d, kDFTable,
-                    {{resourceText(7359, "Factor"), 60, true, 10},
-                     {resourceText(7360, "Name"), 110, false, 31},
-                     {resourceText(7455, "Level Values"), 220, false, 80},
-                     {resourceText(7451, "Levels"), 60, true, 15}},
+                    {{mTableLabelText(7359, "Factor"), 60, true, 10},
+                     {mTableLabelText(7360, "Name"), 110, false, 31},
+                     {mTableLabelText(7455, "Level Values"), 220, false, 80},
+                     {mTableLabelText(7451, "Levels"), 60, true, 15}},
                     static_cast<INT4>(shownRows(m_design, m_create)));
     okCancelReset(d);
     mFill();

@@ -1,5 +1,6 @@
 #include "doe/dialogs/dialog_table.h"
 
+#include "base/resource_text.h"
 #include "base/system_fonts.h"
 #include "doe/dialog_table_texts.h"
 #include "host/win/dialog.h"
@@ -24,6 +25,12 @@ void keepTypedText(TableWindow window) {
 }
 
 } // namespace
+
+std::string mTableLabelText(int id, const char* fallback) {
+    char buffer[256] = {};
+    return mGetString(id, buffer, sizeof buffer) && buffer[0] != '\0' ? std::string(buffer)
+                                                                      : std::string(fallback);
+}
 
 CmDlgTable::CmDlgTable() : m_control(std::make_unique<CmTableControl>(designDialogsInstance())) {}
 

@@ -18,6 +18,9 @@ struct CmDlgTableColumn {
     int32_t textLimit = 31;
 };
 
+// Text `id` of the string table (a column label), or `fallback` when the table has none.
+std::string mTableLabelText(int id, const char* fallback);
+
 class CmDlgTable {
 public:
     // The height of a row (the label row too) in pixels.
