@@ -1,5 +1,6 @@
 #include "app/dialog_table_view.h"
 
+#include "app/control_table_view.h"
 #include "command/dialog/table_widget.h"
 #include "host/cursor/cursor.h"
 #include "host/front/canvas_surface.h"
@@ -44,8 +45,11 @@ private:
 } // namespace
 
 bool mDialogTableControl(host::WindowId child, host::front::ControlSpec& control) {
-    if (mLockTableWidget(child) == nullptr)
+    if (mControlTableItems(child, control.items)) {
+        // A table control of the table widget library: its rows as items.
+    } else if (mLockTableWidget(child) == nullptr) {
         return false;
+    }
     const host::Rect r = host::windowRect(child);
     control.id = host::controlId(child);
     control.kind = host::front::kDialogTableKind;
@@ -57,6 +61,10 @@ bool mDialogTableControl(host::WindowId child, host::front::ControlSpec& control
 }
 
 void mPaintDialogTable(host::WindowId dialog, uint32_t id, host::front::Canvas& canvas) {
+    if (const host::WindowId library = mControlTableOf(dialog, id)) {
+        mPaintControlTable(library, canvas);
+        return;
+    }
     const host::WindowId table = tableOf(dialog, id);
     if (table == 0)
         return;
@@ -65,6 +73,10 @@ void mPaintDialogTable(host::WindowId dialog, uint32_t id, host::front::Canvas& 
 }
 
 void mDialogTableInput(host::WindowId dialog, uint32_t id, const host::front::ViewInput& input) {
+    if (const host::WindowId library = mControlTableOf(dialog, id)) {
+        mControlTableInput(dialog, library, input);
+        return;
+    }
     const host::WindowId table = tableOf(dialog, id);
     if (table == 0)
         return;
@@ -116,6 +128,8 @@ void mDialogTableInput(host::WindowId dialog, uint32_t id, const host::front::Vi
 std::vector<host::front::WindowModelAccess::TableScrollBar> mDialogTableScrollBars(host::WindowId dialog,
                                                                                    uint32_t id) {
     std::vector<host::front::WindowModelAccess::TableScrollBar> bars;
+    if (const host::WindowId library = mControlTableOf(dialog, id))
+        return mControlTableScrollBars(library);
     const host::WindowId table = tableOf(dialog, id);
     if (table == 0)
         return bars;
@@ -150,6 +164,8 @@ uint32_t mDialogTableCursor(host::WindowId dialog, uint32_t id, int32_t x, int32
 }
 
 bool mDialogTableTab(host::WindowId dialog, uint32_t id, bool back) {
+    if (const host::WindowId library = mControlTableOf(dialog, id))
+        return mControlTableTab(dialog, library, back);
     const host::WindowId table = tableOf(dialog, id);
     if (table == 0)
         return true;

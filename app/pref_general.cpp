@@ -6,13 +6,13 @@
 #include "graphdoc/print_preload.h"
 
 #include "app/printer_defaults.h"
-#include "app/table_control_binding.h"
 #include "base/preferences.h"
 #include "host/profile/profile.h"
 #include "host/win/dialog.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ini_values.h"
+#include "tablewidget/table_control_binding.h"
 #include "worksheet/cell_commit.h"
 #include "worksheet/cell_store_sizing.h"
 

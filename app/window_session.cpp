@@ -361,6 +361,11 @@ public:
         if (const host::WindowId focus = host::focusWindow();
             focus != 0 && host::parentWindow(focus) == dialog)
             spec.focus = host::controlId(focus);
+        // The focus on a table's cell editor is the table's.
+        for (host::WindowId inner = host::focusWindow(); spec.focus == 0 && inner != 0;
+             inner = host::parentWindow(inner))
+            if (host::parentWindow(inner) == dialog && host::isDescendant(host::focusWindow(), inner))
+                spec.focus = host::controlId(inner);
         const host::Rect box = host::windowRect(dialog);
         spec.width = box.right - box.left;
         spec.height = box.bottom - box.top;

@@ -1141,25 +1141,29 @@ void CmUserDesignLevelsDlg::mFillTable(bool fromData) {
             highs.push_back(levelText(f, true));
         }
     }
-    host::setWindowText(host::childById(d, kCusLowCells), joinCells(lows));
-    host::setWindowText(host::childById(d, kCusHighCells), joinCells(highs));
+    static_cast<void>(d);
+    m_table.mSetColumn(kCusLowColumn, lows);
+    m_table.mSetColumn(kCusHighColumn, highs);
 }
 
 bool CmUserDesignLevelsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    std::string letters, names;
+    std::vector<std::string> letters, names;
     for (std::size_t k = 0; k < columns().size(); ++k) {
         const ColumnData c = readColumn(columns()[k]);
-        letters += (k == 0 ? "" : " ") + mGetFactorLetter(static_cast<INT4>(k), false);
-        names += (k == 0 ? "" : " ") +
-                 (c.name.empty() ? "C" + std::to_string(columns()[k]) : c.name.substr(0, 32));
+        letters.push_back(mGetFactorLetter(static_cast<INT4>(k), false));
+        names.push_back(c.name.empty() ? "C" + std::to_string(columns()[k]) : c.name.substr(0, 32));
     }
-    label(d, (processVariables() ? "Process Var.: " : "Factor: ") + letters);
-    label(d, "Name: " + names);
-    label(d, "Low:");
-    host::addControl(d, host::ControlKind::Edit, kCusLowCells, "");
-    label(d, "High:");
-    host::addControl(d, host::ControlKind::Edit, kCusHighCells, "");
+    // One row per factor (process variable): its letter and name, read-only, then its levels.
+    const INT4 rows = static_cast<INT4>(columns().size());
+    m_table.mCreate(d, kCusLevelsTable,
+                    {{processVariables() ? "Process Var." : mTableLabelText(7359, "Factor"), 100, true, 10},
+                     {mTableLabelText(7360, "Name"), 120, true, 32},
+                     {"Low", 100, false, 80},
+                     {"High", 100, false, 80}},
+                    rows, rows < 7 ? rows + 1 : 8);
+    m_table.mSetColumn(kCusLetterColumn, letters);
+    m_table.mSetColumn(kCusNameColumn, names);
     label(d, "Worksheet Data Are");
     host::addControl(d, host::ControlKind::RadioButton, kCusCoded, "&Coded");
     host::addControl(d, host::ControlKind::RadioButton, kCusUncoded, "&Uncoded");
@@ -1191,12 +1195,19 @@ bool CmUserDesignLevelsDlg::mOnOK() {
     const bool surface = m_work.custom.kind == 1;
     const bool pv = processVariables();
     const bool uncoded = host::isChecked(d, kCusUncoded);
-    const std::vector<std::string> lows = cells(host::windowTitle(host::childById(d, kCusLowCells)));
-    const std::vector<std::string> highs = cells(host::windowTitle(host::childById(d, kCusHighCells)));
+    const std::vector<std::string> lows = m_table.mColumn(kCusLowColumn);
+    const std::vector<std::string> highs = m_table.mColumn(kCusHighColumn);
+    // A failed check: its message, then the cell cursor on the level it is about.
+    std::size_t row = 0;
+    const auto failAt = [this, &row](INT4 column, bool failed) {
+        m_table.mFocusCell(column, static_cast<INT4>(row));
+        return failed;
+    };
     const std::size_t n = columns().size();
     std::vector<CmDesignFactor> factors = records();
     factors.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
+        row = k;
         const std::string low = k < lows.size() ? trimmed(lows[k]) : std::string();
         const std::string high = k < highs.size() ? trimmed(highs[k]) : std::string();
         double lowValue = 0, highValue = 0;
@@ -1211,39 +1222,41 @@ bool CmUserDesignLevelsDlg::mOnOK() {
         minMax(data, dataLow, dataHigh);
         if (isNumber(low, lowValue)) {
             if (textOnly)
-                return fail(MSG_CMX_PV_MUST_BE_TEXT);
+                return failAt(kCusLowColumn, fail(MSG_CMX_PV_MUST_BE_TEXT));
             if (low.size() > 15)
-                return fail(MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+                return failAt(kCusLowColumn, fail(MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)}));
             if (fixedNumeric && !(present(dataLow) && mIsNearlyEqual(lowValue, dataLow)))
-                return fail(MSG_CMX_PV_UNCODED_FIXED);
+                return failAt(kCusLowColumn, fail(MSG_CMX_PV_UNCODED_FIXED));
             if (!isNumber(high, highValue))
-                return fail(pv && uncoded ? MSG_CMX_PV_UNCODED_FIXED : MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
+                return failAt(kCusHighColumn, fail(pv && uncoded ? MSG_CMX_PV_UNCODED_FIXED
+                                                                 : MSG_MIX_LEVELS_NUMERIC_OR_TEXT));
             if (high.size() > 15)
-                return fail(MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
+                return failAt(kCusHighColumn, fail(MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)}));
             if (!(lowValue < highValue))
-                return fail(MSG_DOE_LOW_NOT_BELOW_HIGH);
+                return failAt(kCusLowColumn, fail(MSG_DOE_LOW_NOT_BELOW_HIGH));
             if (fixedNumeric && !(present(dataHigh) && mIsNearlyEqual(highValue, dataHigh)))
-                return fail(MSG_CMX_PV_UNCODED_FIXED);
+                return failAt(kCusHighColumn, fail(MSG_CMX_PV_UNCODED_FIXED));
             f.text = false;
             f.low = lowValue;
             f.high = highValue;
         } else {
             if (surface)
-                return fail(MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
+                return failAt(kCusLowColumn, fail(MSG_MIX_LEVELS_NUMERIC_OR_TEXT));
             if (fixedNumeric)
-                return fail(MSG_CMX_PV_UNCODED_FIXED);
+                return failAt(kCusLowColumn, fail(MSG_CMX_PV_UNCODED_FIXED));
             if (low.empty())
-                return fail(MSG_CUS_TEXT_LEVEL_EMPTY);
+                return failAt(kCusLowColumn, fail(MSG_CUS_TEXT_LEVEL_EMPTY));
             if (low.find('"') != std::string::npos)
-                return fail(MSG_MIX_LEVEL_QUOTE);
+                return failAt(kCusLowColumn, fail(MSG_MIX_LEVEL_QUOTE));
             if (isNumber(high, highValue))
-                return fail(textOnly ? MSG_CMX_PV_MUST_BE_TEXT : MSG_MIX_LEVELS_NUMERIC_OR_TEXT);
+                return failAt(kCusHighColumn,
+                              fail(textOnly ? MSG_CMX_PV_MUST_BE_TEXT : MSG_MIX_LEVELS_NUMERIC_OR_TEXT));
             if (high.empty())
-                return fail(MSG_CUS_TEXT_LEVEL_EMPTY);
+                return failAt(kCusHighColumn, fail(MSG_CUS_TEXT_LEVEL_EMPTY));
             if (high.find('"') != std::string::npos)
-                return fail(MSG_MIX_LEVEL_QUOTE);
+                return failAt(kCusHighColumn, fail(MSG_MIX_LEVEL_QUOTE));
             if (pv && low == high)
-                return fail(MSG_MIX_TEXT_LEVELS_EQUAL);
+                return failAt(kCusLowColumn, fail(MSG_MIX_TEXT_LEVELS_EQUAL));
             if (pv && f.text && data.text) {
                 // The column's two values: its first value and the next different one.
                 std::vector<std::string> two;
@@ -1252,7 +1265,7 @@ bool CmUserDesignLevelsDlg::mOnOK() {
                         two.push_back(t);
                 for (const std::string& level : {low, high})
                     if (std::find(two.begin(), two.end(), level) == two.end())
-                        return fail(MSG_CMX_PV_NOT_ORIGINAL);
+                        return failAt(kCusLowColumn, fail(MSG_CMX_PV_NOT_ORIGINAL));
             }
             f.text = true;
             f.lowText = low;

@@ -8,6 +8,7 @@
 #include "base/types.h"
 #include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "worksheet/doe_obj.h"
 
@@ -86,9 +87,7 @@ enum : uint32_t {
     kCusNoBlocks = 7487,
     kCusBlocksColumn = 7488,
     // Low/High page.
-    kCusLevelsTable = 7222,
-    kCusLowCells = 37002, // the table's Low column, the cells in row order
-    kCusHighCells = 37003,
+    kCusLevelsTable = 7222, // columns: letter, name (both read-only), Low, High
     kCusCoded = 7513,
     kCusUncoded = 7514,
 };
@@ -152,7 +151,10 @@ private:
     void markNumeric();
     CustomDesignWork& m_work;
     std::vector<bool> m_marked; // process variables whose numeric data keep their levels
+    CmDlgTable m_table;
 };
+// The columns of the Low/High page's table.
+enum : INT4 { kCusLetterColumn = 0, kCusNameColumn = 1, kCusLowColumn = 2, kCusHighColumn = 3 };
 
 // The design menu's Define Custom Design of family 0 (factorial) or 1 (response surface): true when
 // the dialog ended with OK and the worksheet now holds the custom design.

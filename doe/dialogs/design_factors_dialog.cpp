@@ -23,14 +23,11 @@ std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return mDialogMessageText(id, args);
 }
 
-void setFocusTo(host::WindowId dialog, uint32_t focus) {
-    if (focus != 0 && dialog != 0)
-        host::setFocus(host::childById(dialog, focus));
-}
-
-bool fail(host::WindowId dialog, uint32_t focus, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+// A failed check: the message, then the cell cursor on the offending cell.
+bool fail(CmDlgTable& table, INT4 column, std::size_t row, UINT4 id,
+          std::initializer_list<zul::FormatArg> args = {}) {
     mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    setFocusTo(dialog, focus);
+    table.mFocusCell(column, static_cast<INT4>(row));
     return false;
 }
 
@@ -65,44 +62,6 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-// A table column: one field holding the column's cells in row order, separated by blanks; a cell
-// that is empty or holds a blank is written in double quotes.
-std::vector<std::string> columnCells(host::WindowId d, uint32_t field) {
-    const std::string typed = host::windowTitle(host::childById(d, field));
-    std::vector<std::string> cells;
-    std::size_t at = 0;
-    while (at < typed.size()) {
-        while (at < typed.size() && (typed[at] == ' ' || typed[at] == '\t'))
-            ++at;
-        if (at >= typed.size())
-            break;
-        if (typed[at] == '"') {
-            const std::size_t close = typed.find('"', at + 1);
-            const std::size_t end = close == std::string::npos ? typed.size() : close;
-            cells.push_back(typed.substr(at + 1, end - at - 1));
-            at = close == std::string::npos ? typed.size() : close + 1;
-        } else {
-            std::size_t end = at;
-            while (end < typed.size() && typed[end] != ' ' && typed[end] != '\t')
-                ++end;
-            cells.push_back(typed.substr(at, end - at));
-            at = end;
-        }
-    }
-    return cells;
-}
-
-void setColumnCells(host::WindowId d, uint32_t field, const std::vector<std::string>& cells) {
-    std::string joined;
-    for (const std::string& cell : cells) {
-        if (!joined.empty())
-            joined += ' ';
-        const bool quoted = cell.empty() || cell.find_first_of(" \t") != std::string::npos;
-        joined += quoted ? "\"" + cell + "\"" : cell;
-    }
-    host::setWindowText(host::childById(d, field), joined);
-}
-
 // A numeric level printed with the common format of its pair, without blanks.
 std::string pairValue(double value, double low, double high) {
     const double pair[2] = {low, high};
@@ -113,17 +72,17 @@ std::string pairValue(double value, double low, double high) {
     return trimmed(out);
 }
 
-std::string letterList(const char* head, std::size_t count) {
-    std::string letters = head;
+std::vector<std::string> letters(std::size_t count) {
+    std::vector<std::string> out;
     for (std::size_t i = 0; i < count; ++i)
-        letters += " " + mGetFactorLetter(static_cast<INT4>(i));
-    return letters;
+        out.push_back(trimmed(mGetFactorLetter(static_cast<INT4>(i))));
+    return out;
 }
 
 // The names typed for the factors: each must be a name its column may take, and no two may be
-// equal ignoring case. False after the message; the Name field has the focus.
-bool checkNames(host::WindowId d, std::vector<std::string>& names, const std::vector<CmDesignFactor>& factors,
-                const FactorNameCheck& nameFree) {
+// equal ignoring case. False after the message; the cell cursor is on the failing Name cell.
+bool checkNames(CmDlgTable& table, std::vector<std::string>& names,
+                const std::vector<CmDesignFactor>& factors, const FactorNameCheck& nameFree) {
     const std::size_t count = factors.size();
     names.resize(count);
     // A name is at most 31 characters; one left empty keeps the factor's name.
@@ -134,13 +93,13 @@ bool checkNames(host::WindowId d, std::vector<std::string>& names, const std::ve
     }
     for (std::size_t i = 0; i < count; ++i)
         if (nameFree && !nameFree(static_cast<INT4>(i), names[i])) {
-            setFocusTo(d, kDFNames);
+            table.mFocusCell(kDFNameColumn, static_cast<INT4>(i));
             return false;
         }
     for (std::size_t i = 0; i < count; ++i)
         for (std::size_t j = i + 1; j < count; ++j)
             if (!names[i].empty() && equalIgnoringCase(names[i], names[j]))
-                return fail(d, kDFNames, MSG_MDF_NAME_USED_FOR_FACTOR,
+                return fail(table, kDFNameColumn, j, MSG_MDF_NAME_USED_FOR_FACTOR,
                             {names[j], mGetFactorLetter(static_cast<INT4>(i))});
     return true;
 }
@@ -281,9 +240,10 @@ void CmDesignFactorsDlg::mFill() {
         lows.push_back(f.text ? f.lowText : pairValue(f.low, f.low, f.high));
         highs.push_back(f.text ? f.highText : pairValue(f.high, f.low, f.high));
     }
-    setColumnCells(hwnd, kDFNames, names);
-    setColumnCells(hwnd, kDFLows, lows);
-    setColumnCells(hwnd, kDFHighs, highs);
+    m_table.mSetColumn(kDFLetterColumn, letters(rows));
+    m_table.mSetColumn(kDFNameColumn, names);
+    m_table.mSetColumn(kDFLowColumn, lows);
+    m_table.mSetColumn(kDFHighColumn, highs);
 }
 
 bool CmDesignFactorsDlg::mOnInitDialog() {
@@ -296,16 +256,17 @@ bool CmDesignFactorsDlg::mOnInitDialog() {
         host::setCheck(d, kDFAxialPoints, m_design.inscribed);
     }
     const std::size_t rows = shownRows(m_design, m_create);
-    label(d, letterList("Factors:", rows));
-    label(d, "&Name:");
-    host::addControl(d, host::ControlKind::Edit, kDFNames, "");
-    label(d, "&Low:");
-    host::addControl(d, host::ControlKind::Edit, kDFLows, "");
-    label(d, "&High:");
-    host::addControl(d, host::ControlKind::Edit, kDFHighs, "");
+    // Text levels of two-level designs may be long; response-surface levels are numbers.
+    const int32_t levelLimit = m_design.type <= DESIGN_PLACKETT_BURMAN ? 80 : 15;
+    m_table.mCreate(d, kDFTable,
+                    {{mTableLabelText(7359, "Factor"), 60, true, 10},
+                     {mTableLabelText(7360, "Name"), 120, false, 31},
+                     {"Low", 100, false, levelLimit},
+                     {"High", 100, false, levelLimit}},
+                    static_cast<INT4>(rows));
     okCancelReset(d);
     mFill();
-    setFocusTo(d, kDFNames);
+    m_table.mFocusCell(kDFNameColumn, 0);
     return false;
 }
 
@@ -321,21 +282,21 @@ void CmDesignFactorsDlg::mResetDefaults() {
         lows.push_back(pairValue(-1, -1, 1));
         highs.push_back(pairValue(1, -1, 1));
     }
-    setColumnCells(hwnd, kDFNames, names);
-    setColumnCells(hwnd, kDFLows, lows);
-    setColumnCells(hwnd, kDFHighs, highs);
-    setFocusTo(hwnd, kDFNames);
+    m_table.mSetColumn(kDFNameColumn, names);
+    m_table.mSetColumn(kDFLowColumn, lows);
+    m_table.mSetColumn(kDFHighColumn, highs);
+    m_table.mFocusCell(kDFNameColumn, 0);
 }
 
 bool CmDesignFactorsDlg::mOnOK() {
     if (m_create)
         return mCreateOK();
-    const host::WindowId d = hwnd;
+    CmDlgTable& t = m_table;
     const std::size_t count = m_design.factors.size();
-    std::vector<std::string> names = columnCells(d, kDFNames);
-    if (!checkNames(d, names, m_design.factors, m_nameFree))
+    std::vector<std::string> names = t.mColumn(kDFNameColumn);
+    if (!checkNames(t, names, m_design.factors, m_nameFree))
         return false;
-    std::vector<std::string> lows = columnCells(d, kDFLows), highs = columnCells(d, kDFHighs);
+    std::vector<std::string> lows = t.mColumn(kDFLowColumn), highs = t.mColumn(kDFHighColumn);
     lows.resize(count);
     highs.resize(count);
     const bool twoLevel = m_design.type <= DESIGN_PLACKETT_BURMAN;
@@ -346,15 +307,15 @@ bool CmDesignFactorsDlg::mOnOK() {
         if (twoLevel && f.text) {
             // A text factor keeps its kind: two texts, not empty, without double quotes, different.
             if (low.empty())
-                return fail(d, kDFLows, MSG_CUS_TEXT_LEVEL_EMPTY);
+                return fail(t, kDFLowColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
             if (low.find('"') != std::string::npos)
-                return fail(d, kDFLows, MSG_MIX_LEVEL_QUOTE);
+                return fail(t, kDFLowColumn, i, MSG_MIX_LEVEL_QUOTE);
             if (high.empty())
-                return fail(d, kDFHighs, MSG_CUS_TEXT_LEVEL_EMPTY);
+                return fail(t, kDFHighColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
             if (high.find('"') != std::string::npos)
-                return fail(d, kDFHighs, MSG_MIX_LEVEL_QUOTE);
+                return fail(t, kDFHighColumn, i, MSG_MIX_LEVEL_QUOTE);
             if (equalIgnoringCase(low, high))
-                return fail(d, kDFLows, MSG_MDF_LEVELS_DIFFER);
+                return fail(t, kDFLowColumn, i, MSG_MDF_LEVELS_DIFFER);
             f.lowText = low;
             f.highText = high;
             continue;
@@ -362,15 +323,15 @@ bool CmDesignFactorsDlg::mOnOK() {
         const UINT4 notNumeric = twoLevel ? MSG_MDF_LEVELS_REMAIN_NUMERIC : MSG_MDF_FACTORS_NUMERIC;
         double lowValue = 0, highValue = 0;
         if (!isNumber(low, lowValue))
-            return fail(d, kDFLows, notNumeric);
+            return fail(t, kDFLowColumn, i, notNumeric);
         if (low.size() > 15)
-            return fail(d, kDFLows, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+            return fail(t, kDFLowColumn, i, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
         if (!isNumber(high, highValue))
-            return fail(d, kDFHighs, notNumeric);
+            return fail(t, kDFHighColumn, i, notNumeric);
         if (high.size() > 15)
-            return fail(d, kDFHighs, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
+            return fail(t, kDFHighColumn, i, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
         if (!(lowValue < highValue))
-            return fail(d, kDFLows, MSG_DOE_LOW_NOT_BELOW_HIGH);
+            return fail(t, kDFLowColumn, i, MSG_DOE_LOW_NOT_BELOW_HIGH);
         f.text = false;
         f.low = lowValue;
         f.high = highValue;
@@ -384,19 +345,19 @@ bool CmDesignFactorsDlg::mOnOK() {
 // The create form: a factor of a two-level or Plackett-Burman design is numeric when both its
 // levels are numbers and text otherwise; a response-surface design's factors are numbers.
 bool CmDesignFactorsDlg::mCreateOK() {
-    const host::WindowId d = hwnd;
+    CmDlgTable& t = m_table;
     const std::size_t count = shownRows(m_design, true);
     const std::vector<CmDesignFactor> shown(m_design.factors.begin(),
                                             m_design.factors.begin() + static_cast<std::ptrdiff_t>(count));
-    std::vector<std::string> names = columnCells(d, kDFNames);
+    std::vector<std::string> names = t.mColumn(kDFNameColumn);
     names.resize(count);
     // A name left empty is the factor's letter.
     for (std::size_t i = 0; i < count; ++i)
         if (trimmed(names[i]).empty())
             names[i] = mGetFactorLetter(static_cast<INT4>(i));
-    if (!checkNames(d, names, shown, m_nameFree))
+    if (!checkNames(t, names, shown, m_nameFree))
         return false;
-    std::vector<std::string> lows = columnCells(d, kDFLows), highs = columnCells(d, kDFHighs);
+    std::vector<std::string> lows = t.mColumn(kDFLowColumn), highs = t.mColumn(kDFHighColumn);
     lows.resize(count);
     highs.resize(count);
     const bool surface = m_design.type == DESIGN_BOX_BEHNKEN || m_design.type == DESIGN_CENTRAL_COMPOSITE;
@@ -408,23 +369,23 @@ bool CmDesignFactorsDlg::mCreateOK() {
         double lowValue = 0, highValue = 0;
         const bool lowNumber = isNumber(low, lowValue);
         if (lowNumber && low.size() > 15)
-            return fail(d, kDFLows, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+            return fail(t, kDFLowColumn, i, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
         if (!lowNumber) {
             if (surface)
-                return fail(d, kDFLows, MSG_MDF_FACTORS_NUMERIC);
+                return fail(t, kDFLowColumn, i, MSG_MDF_FACTORS_NUMERIC);
             if (low.empty())
-                return fail(d, kDFLows, MSG_CUS_TEXT_LEVEL_EMPTY);
+                return fail(t, kDFLowColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
             if (low.find('"') != std::string::npos)
-                return fail(d, kDFLows, MSG_MIX_LEVEL_QUOTE);
+                return fail(t, kDFLowColumn, i, MSG_MIX_LEVEL_QUOTE);
         }
         const bool numeric = lowNumber && (surface || isNumber(high, highValue));
         if (numeric) {
             if (!isNumber(high, highValue))
-                return fail(d, kDFHighs, MSG_MDF_FACTORS_NUMERIC);
+                return fail(t, kDFHighColumn, i, MSG_MDF_FACTORS_NUMERIC);
             if (high.size() > 15)
-                return fail(d, kDFHighs, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
+                return fail(t, kDFHighColumn, i, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
             if (!(lowValue < highValue))
-                return fail(d, kDFLows, MSG_DOE_LOW_NOT_BELOW_HIGH);
+                return fail(t, kDFLowColumn, i, MSG_DOE_LOW_NOT_BELOW_HIGH);
             f.text = false;
             f.low = lowValue;
             f.high = highValue;
@@ -434,16 +395,16 @@ bool CmDesignFactorsDlg::mCreateOK() {
             continue;
         }
         if (high.empty())
-            return fail(d, kDFHighs, MSG_CUS_TEXT_LEVEL_EMPTY);
+            return fail(t, kDFHighColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
         if (high.find('"') != std::string::npos)
-            return fail(d, kDFHighs, MSG_MIX_LEVEL_QUOTE);
+            return fail(t, kDFHighColumn, i, MSG_MIX_LEVEL_QUOTE);
         // The record holds text levels of up to 80 characters; two equal levels would be one.
         if (low.size() > kMaxTextLevel)
-            return fail(d, kDFLows, MSG_CUS_LEVELS_TOO_LARGE);
+            return fail(t, kDFLowColumn, i, MSG_CUS_LEVELS_TOO_LARGE);
         if (high.size() > kMaxTextLevel)
-            return fail(d, kDFHighs, MSG_CUS_LEVELS_TOO_LARGE);
+            return fail(t, kDFHighColumn, i, MSG_CUS_LEVELS_TOO_LARGE);
         if (equalIgnoringCase(low, high))
-            return fail(d, kDFLows, MSG_MDF_LEVELS_DIFFER);
+            return fail(t, kDFLowColumn, i, MSG_MDF_LEVELS_DIFFER);
         f.text = true;
         f.lowText = low;
         f.highText = high;
@@ -457,7 +418,7 @@ bool CmDesignFactorsDlg::mCreateOK() {
     }
     m_design.levelsGiven = levelsGiven;
     if (mCubeAxial())
-        m_design.inscribed = host::isChecked(d, kDFAxialPoints);
+        m_design.inscribed = host::isChecked(hwnd, kDFAxialPoints);
     return true;
 }
 
@@ -484,76 +445,77 @@ CmGeneralFactorialDlg::CmGeneralFactorialDlg(CmDesignBlock& design, DesignFactor
 }
 
 void CmGeneralFactorialDlg::mFill() {
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < shownRows(m_design, m_create); ++i) {
+    std::vector<std::string> names, values, counts;
+    const std::size_t rows = shownRows(m_design, m_create);
+    for (std::size_t i = 0; i < rows; ++i) {
         const CmDesignFactor& f = m_design.factors[i];
         names.push_back(f.name);
-        host::setWindowText(host::childById(hwnd, kDFLevels + static_cast<uint32_t>(i)),
-                            trimmed(f.levelText));
+        values.push_back(trimmed(f.levelText));
+        counts.push_back(f.levelCount > 0 ? std::to_string(f.levelCount) : std::string());
     }
-    setColumnCells(hwnd, kDFNames, names);
+    m_table.mSetColumn(kDFLetterColumn, letters(rows));
+    m_table.mSetColumn(kDFNameColumn, names);
+    m_table.mSetColumn(kDFLevelValuesColumn, values);
+    m_table.mSetColumn(kDFLevelCountColumn, counts);
 }
 
 bool CmGeneralFactorialDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    label(d, letterList("Factors:", shownRows(m_design, m_create)));
-    label(d, "&Name:");
-    host::addControl(d, host::ControlKind::Edit, kDFNames, "");
-    for (std::size_t i = 0; i < shownRows(m_design, m_create); ++i) {
-        const CmDesignFactor& f = m_design.factors[i];
-        label(d, "Level values of " + mGetFactorLetter(static_cast<INT4>(i)) + " (" +
-                     std::to_string(f.levelCount) + " levels):");
-        host::addControl(d, host::ControlKind::Edit, kDFLevels + static_cast<uint32_t>(i), "");
-    }
+    m_table.mCreate(d, kDFTable,
+                    {{mTableLabelText(7359, "Factor"), 60, true, 10},
+                     {mTableLabelText(7360, "Name"), 110, false, 31},
+                     {mTableLabelText(7455, "Level Values"), 220, false, 80},
+                     {mTableLabelText(7451, "Levels"), 60, true, 15}},
+                    static_cast<INT4>(shownRows(m_design, m_create)));
     okCancelReset(d);
     mFill();
-    setFocusTo(d, kDFNames);
+    m_table.mFocusCell(kDFNameColumn, 0);
     return false;
 }
 
 void CmGeneralFactorialDlg::mResetDefaults() {
-    std::vector<std::string> names;
+    std::vector<std::string> names, values;
     for (std::size_t i = 0; i < shownRows(m_design, m_create); ++i) {
         names.push_back(mGetFactorLetter(static_cast<INT4>(i)));
-        host::setWindowText(host::childById(hwnd, kDFLevels + static_cast<uint32_t>(i)),
-                            defaultLevelText(m_design.factors[i].levelCount));
+        values.push_back(defaultLevelText(m_design.factors[i].levelCount));
     }
-    setColumnCells(hwnd, kDFNames, names);
-    setFocusTo(hwnd, kDFNames);
+    m_table.mSetColumn(kDFNameColumn, names);
+    m_table.mSetColumn(kDFLevelValuesColumn, values);
+    m_table.mFocusCell(kDFNameColumn, 0);
 }
 
 bool CmGeneralFactorialDlg::mOnOK() {
-    const host::WindowId d = hwnd;
+    CmDlgTable& t = m_table;
     const std::size_t count = shownRows(m_design, m_create);
     const std::vector<CmDesignFactor> shown(m_design.factors.begin(),
                                             m_design.factors.begin() + static_cast<std::ptrdiff_t>(count));
-    std::vector<std::string> names = columnCells(d, kDFNames);
+    std::vector<std::string> names = t.mColumn(kDFNameColumn);
+    const std::vector<std::string> typedValues = t.mColumn(kDFLevelValuesColumn);
     names.resize(count);
     if (m_create)
         for (std::size_t i = 0; i < count; ++i)
             if (trimmed(names[i]).empty())
                 names[i] = mGetFactorLetter(static_cast<INT4>(i));
-    if (!checkNames(d, names, shown, m_nameFree))
+    if (!checkNames(t, names, shown, m_nameFree))
         return false;
     std::vector<CmDesignFactor> out = shown;
     bool levelsGiven = false;
     for (std::size_t i = 0; i < count; ++i) {
         CmDesignFactor& f = out[i];
-        const uint32_t field = kDFLevels + static_cast<uint32_t>(i);
-        const std::string typed = trimmed(host::windowTitle(host::childById(d, field)));
+        const std::string typed = i < typedValues.size() ? typedValues[i] : std::string();
         std::vector<std::string> values;
         bool isText = false;
         UINT4 message = 0;
         if (!mSplitLevelValues(typed, values, isText, message))
-            return fail(d, field, message);
+            return fail(t, kDFLevelValuesColumn, i, message);
         if (static_cast<INT4>(values.size()) != f.levelCount)
-            return fail(d, field, MSG_MDF_VALUE_COUNT);
+            return fail(t, kDFLevelValuesColumn, i, MSG_MDF_VALUE_COUNT);
         if (m_create)
             f.text = isText;
         else if (!f.text && isText)
-            return fail(d, field, MSG_MDF_LEVELS_REMAIN_NUMERIC);
+            return fail(t, kDFLevelValuesColumn, i, MSG_MDF_LEVELS_REMAIN_NUMERIC);
         if (typed.size() > 80)
-            return fail(d, field, MSG_CUS_LEVELS_TOO_LARGE);
+            return fail(t, kDFLevelValuesColumn, i, MSG_CUS_LEVELS_TOO_LARGE);
         // Every cell of a level becomes the new level of the same place: two equal levels would
         // merge.
         for (std::size_t a = 0; a < values.size(); ++a)
@@ -562,7 +524,7 @@ bool CmGeneralFactorialDlg::mOnOK() {
                 const bool same = f.text ? equalIgnoringCase(trimmed(values[a]), trimmed(values[b]))
                                          : isNumber(values[a], x) && isNumber(values[b], y) && x == y;
                 if (same)
-                    return fail(d, field, MSG_MDF_LEVELS_DIFFER);
+                    return fail(t, kDFLevelValuesColumn, i, MSG_MDF_LEVELS_DIFFER);
             }
         // Kept as the values separated by one blank, a value holding a blank or separator quoted.
         std::string list;

@@ -1,15 +1,17 @@
 // The factors pages of Create Factorial Design, Create Response Surface Design and of Modify
 // Design's "Modify factors": the names and the low and high levels of the factors of a two-level,
 // Plackett-Burman, Box-Behnken or central composite design, and the names and level values of the
-// factors of a general full factorial design. A table of
-// a page is shown as one field per column, its cells in row order separated by blanks (an empty
-// cell, or one holding a blank, in double quotes); a general full factorial's level values have a
-// field of their own for each factor. The pages change only the design record; for a stored design
+// factors of a general full factorial design. Each page holds one table (control 7222) with a row
+// per factor: the factor's letter (read-only), its name and its levels (two-level and
+// response-surface designs: Low and High; general full factorial: the level values and, read-only,
+// the level count). A failed check puts the cell cursor on the offending cell. The pages change
+// only the design record; for a stored design
 // the menu entry renames and recodes the columns. In their create form the pages show a row for
 // each of the record's factors and added factors, take any valid name, and decide each factor's
 // kind (numeric or text) from what is typed.
 #pragma once
 #include "doe/design_block.h"
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 
 #include <functional>
@@ -18,12 +20,18 @@
 
 enum : uint32_t {
     kDFTable = 7222,
-    kDFNames = 37001,      // the table's Name column
-    kDFLows = 37002,       // Low
-    kDFHighs = 37003,      // High
-    kDFLevels = 37100,     // general full factorial: factor i's level values in kDFLevels + i
     kDFCubePoints = 7496,  // central composite, create form: the levels define the cube points
     kDFAxialPoints = 7497, // ... or the axial points (an inscribed design)
+};
+// The columns of the factors table: the letter, the name, then Low and High (general full
+// factorial: the level values and the level count).
+enum : INT4 {
+    kDFLetterColumn = 0,
+    kDFNameColumn = 1,
+    kDFLowColumn = 2,
+    kDFHighColumn = 3,
+    kDFLevelValuesColumn = 2,
+    kDFLevelCountColumn = 3,
 };
 
 // The create form of the factors pages: the page of Create Factorial Design, or (responseSurface)
@@ -67,6 +75,7 @@ private:
     FactorNameCheck m_nameFree;
     bool m_create = false;
     bool m_surface = false;
+    CmDlgTable m_table;
 };
 
 // The factors of a general full factorial design: names and level values (as many as each
@@ -89,4 +98,5 @@ private:
     CmDesignBlock& m_design;
     FactorNameCheck m_nameFree;
     bool m_create = false;
+    CmDlgTable m_table;
 };

@@ -61,15 +61,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::vector<std::string> words(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
-
 std::string formatted(const char* format, INT4 n) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, format, n);
@@ -628,28 +619,28 @@ CmGFDesignsDlg::CmGFDesignsDlg(CmDesignBlock& design, bool factorsCurrent)
 
 void CmGFDesignsDlg::mFillRows(bool defaults) {
     const INT4 k = m_design.factorCount;
-    std::string names, levels;
+    std::vector<std::string> letters, names, levels;
     for (INT4 i = 0; i < k; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         const bool own = !defaults && at < m_design.factors.size();
-        names.append(names.empty() ? "" : " ").append(own ? m_design.factors[at].name : mGetFactorLetter(i));
-        if (own && m_design.factors[at].levelCount > 0)
-            levels.append(levels.empty() ? "" : " ").append(std::to_string(m_design.factors[at].levelCount));
+        letters.push_back(mGetFactorLetter(i));
+        names.push_back(own ? m_design.factors[at].name : mGetFactorLetter(i));
+        levels.push_back(own && m_design.factors[at].levelCount > 0
+                             ? std::to_string(m_design.factors[at].levelCount)
+                             : std::string());
     }
-    CmDlgEdit(hwnd, kFPNames).mSetText(names);
-    CmDlgEdit(hwnd, kFPLevelCounts).mSetText(levels);
+    m_table.mSetColumn(kFPLetterColumn, letters);
+    m_table.mSetColumn(kFPNameColumn, names);
+    m_table.mSetColumn(kFPLevelCountColumn, levels);
 }
 
 bool CmGFDesignsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    std::string letters;
-    for (INT4 i = 0; i < m_design.factorCount; ++i)
-        letters.append(letters.empty() ? "" : " ").append(mGetFactorLetter(i));
-    label(d, "Factor: " + letters);
-    label(d, "Name");
-    host::addControl(d, host::ControlKind::Edit, kFPNames, "");
-    label(d, "Number of Levels");
-    host::addControl(d, host::ControlKind::Edit, kFPLevelCounts, "");
+    m_table.mCreate(d, kFPTable,
+                    {{mTableLabelText(7359, "Factor"), 60, true, 10},
+                     {mTableLabelText(7360, "Name"), 130, false, 31},
+                     {"Number of Levels", 130, false, 15}},
+                    std::max<INT4>(m_design.factorCount, 0));
     label(d, "Number of &replicates:", kFPReplicatesLabel);
     host::addControl(d, host::ControlKind::ListBox, kFPReplicateList, "");
     host::addControl(d, host::ControlKind::CheckBox, kFPBlockOnReplicates, "&Block on replicates");
@@ -661,7 +652,7 @@ bool CmGFDesignsDlg::mOnInitDialog() {
     fillList(d, kFPReplicateList, range(1, 10), replicates - 1);
     host::setCheck(d, kFPBlockOnReplicates, replicates > 1 && m_design.blocks > 1);
     enable(d, kFPBlockOnReplicates, replicates > 1);
-    host::setFocus(host::childById(d, kFPNames));
+    m_table.mFocusCell(kFPNameColumn, 0);
     return false;
 }
 
@@ -679,28 +670,34 @@ void CmGFDesignsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 bool CmGFDesignsDlg::mOnOK() {
     const host::WindowId d = hwnd;
     const INT4 k = m_design.factorCount;
-    const std::vector<std::string> names = words(CmDlgEdit(d, kFPNames).mText());
-    const std::vector<std::string> levels = words(CmDlgEdit(d, kFPLevelCounts).mText());
-    if (static_cast<INT4>(names.size()) != k)
-        return fail(d, kFPNames, text(MSG_FD_ONE_PER_FACTOR));
+    const std::vector<std::string> names = m_table.mColumn(kFPNameColumn);
+    const std::vector<std::string> levels = m_table.mColumn(kFPLevelCountColumn);
+    if (static_cast<INT4>(names.size()) != k || static_cast<INT4>(levels.size()) != k)
+        return false;
+    auto failCell = [this](INT4 column, INT4 row, const std::string& message) {
+        show(message);
+        m_table.mFocusCell(column, row);
+        return false;
+    };
     for (INT4 i = 0; i < k; ++i) {
         const std::string& name = names[static_cast<std::size_t>(i)];
         if (mCheckVarNameSyntax(name.c_str()) != 1) {
-            host::setFocus(host::childById(d, kFPNames));
+            m_table.mFocusCell(kFPNameColumn, i);
             return false;
         }
         for (INT4 j = 0; j < i; ++j)
             if (upper(names[static_cast<std::size_t>(j)]) == upper(name))
-                return fail(d, kFPNames, text(MSG_FD_NAME_USED, {name, mGetFactorLetter(j)}));
+                return failCell(kFPNameColumn, i, text(MSG_FD_NAME_USED, {name, mGetFactorLetter(j)}));
     }
-    if (static_cast<INT4>(levels.size()) != k)
-        return fail(d, kFPLevelCounts, text(MSG_FD_LEVELS_2_TO_10));
+    // One number per cell, its whole part from 2 to 10 (2.5 is 2); anything else, "2 3" among
+    // it, gets the range message.
     std::vector<INT4> counts;
-    for (const std::string& typed : levels) {
+    for (INT4 i = 0; i < k; ++i) {
+        const std::string& typed = levels[static_cast<std::size_t>(i)];
         char* end = nullptr;
         const double x = std::strtod(typed.c_str(), &end);
-        if (*end != '\0' || !(x >= 2 && x < 11))
-            return fail(d, kFPLevelCounts, text(MSG_FD_LEVELS_2_TO_10));
+        if (typed.empty() || *end != '\0' || !(x >= 2 && x < 11))
+            return failCell(kFPLevelCountColumn, i, text(MSG_FD_LEVELS_2_TO_10));
         counts.push_back(static_cast<INT4>(x));
     }
     const bool fresh = !m_design.designSpecified && !m_factorsCurrent;
@@ -774,8 +771,22 @@ bool CmAvailableDesignsDlg::mOnInitDialog() {
     } else {
         label(d, "Available Factorial Designs (with Resolution) ");
         label(d, "Factors");
-        for (const std::string& line : mTableLines())
-            host::setControlFixedPitch(label(d, line), true);
+        // Runs down the first column, the numbers of factors 2 to 15 across, each cell the
+        // resolution of that fraction ("Full" for the full design, empty where there is none).
+        std::vector<CmDlgTableColumn> columns{{"Runs", 44, true, 10}};
+        for (INT4 k = 2; k <= 15; ++k)
+            columns.push_back({std::to_string(k), 38, true, 10});
+        m_table.mCreate(d, kFPTable, columns, 6, 7);
+        INT4 row = 0;
+        for (INT4 r = 4; r <= 128; r *= 2, ++row) {
+            m_table.mSetCell(0, row, std::to_string(r));
+            for (INT4 k = 2; k <= 15; ++k) {
+                const INT4 resolution = mGetResolution(k, r);
+                std::string shown = resolution == 999 ? text(STR_FD_FULL) : roman(resolution);
+                shown.erase(0, shown.find_first_not_of(' '));
+                m_table.mSetCell(k - 1, row, shown);
+            }
+        }
         label(d, "Available Resolution III Plackett-Burman Designs");
         static const char* const rows[][2] = {{"2-7 ", "8,12,16,20,...,48"},
                                               {"8-11", "12,16,20,24,...,48"},

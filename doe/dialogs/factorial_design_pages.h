@@ -6,6 +6,7 @@
 // record the main dialog hands it; its OK marks the design as specified.
 #pragma once
 #include "doe/design_block.h"
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 
 #include <string>
@@ -30,10 +31,13 @@ enum : uint32_t {
     kFPBlockOnReplicates = 7477,
     kFPReplicatesLabel = 7478,
     kFPTable = 7222,
-    // The general full factorial Designs page's table, one field per column: the factors' names
-    // and their numbers of levels, in factor order separated by blanks.
-    kFPNames = 37011,
-    kFPLevelCounts = 37012,
+};
+// The columns of the general full factorial Designs page's table: the factor's letter, its name
+// and its number of levels.
+enum : INT4 {
+    kFPLetterColumn = 0,
+    kFPNameColumn = 1,
+    kFPLevelCountColumn = 2,
 };
 
 // One design of the two-level catalogue for a number of factors: its runs and the list's line
@@ -136,6 +140,7 @@ private:
     void mFillRows(bool defaults);
     CmDesignBlock& m_design;
     bool m_factorsCurrent;
+    CmDlgTable m_table;
 };
 
 // Display Available Designs: the two-level catalogue's resolutions by runs and factors and the
@@ -154,4 +159,5 @@ protected:
 
 private:
     bool m_general;
+    CmDlgTable m_table;
 };

@@ -4,6 +4,7 @@
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_utilities.h"
+#include "host/win/accel.h"
 #include "host/win/common_controls.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
@@ -11,6 +12,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "tablewidget/table_control_binding.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -205,7 +207,35 @@ void CmModalDialog::mOnResetKey() {
     skipValidation = m_resetting = false;
 }
 
+namespace {
+constexpr host::WPARAM kF3Key = 0x72;
+} // namespace
+
+bool CmModalDialog::mHookKey(const host::Message& m) {
+    if (m.message != host::WM_KEYDOWN && m.message != host::WM_SYSKEYDOWN)
+        return false;
+    if (m.wParam == host::VK_ESCAPE) {
+        closing = true;
+        return false;
+    }
+    if (m.wParam == kF3Key) {
+        mOnResetKey();
+        return true;
+    }
+    if (m.wParam != host::VK_TAB || m.message != host::WM_KEYDOWN)
+        return false;
+    // The table the focus is in (its cell editor or the control itself).
+    const host::WindowId focus = host::focusWindow();
+    if (focus == 0 || hwnd == 0 || !host::isDescendant(focus, hwnd))
+        return false;
+    host::Message tab = m;
+    tab.window = focus;
+    return mTableControlTabFilter(tab);
+}
+
 host::LRESULT CmModalDialog::mDispatch(const host::Message& m) {
+    if (m.message == host::WM_KEYDOWN || m.message == host::WM_SYSKEYDOWN)
+        return mHookKey(m) ? 1 : 0;
     switch (m.message) {
     case host::WM_COMMAND: {
         commandResult = false;

@@ -53,6 +53,12 @@ public:
     host::LRESULT mDispatch(const host::Message& m);
     // F3 while the dialog is up: resets without any field complaining.
     void mOnResetKey();
+    // The key presses the dialogs' message hook acts on (before the dialog sees them): Tab or
+    // Shift+Tab with the focus inside a table control ("TableControl") moves its cell cursor to
+    // the next (previous) cell when it has one and takes the key, so that the focus leaves the
+    // table only after its last (first) cell; Esc sets `closing`, so that no field complains while
+    // the dialog goes. True when the key was taken.
+    bool mHookKey(const host::Message& m);
 
     // The variable list, when the dialog made one with mAttachVarList; the field its selection
     // goes to (the variable field that last had the focus).

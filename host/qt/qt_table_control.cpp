@@ -2,6 +2,7 @@
 
 #include "host/qt/qt_canvas.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -47,6 +48,18 @@ protected:
         const bool moves = model_.dialogTableTab(dialog_, id_, !next);
         repaintFromModel();
         return moves ? QWidget::focusNextPrevChild(next) : true;
+    }
+
+    // Esc reaches the program (its dialogs hear it first) and then the dialog, which closes as
+    // cancelled, as it does from any other control; F3 goes on to the dialog (Reset Defaults).
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F3) {
+            event->ignore();
+            return;
+        }
+        CanvasWidget::keyPressEvent(event);
+        if (event->key() == Qt::Key_Escape)
+            event->ignore();
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {

@@ -813,7 +813,7 @@ void TestScript::pressScrollBar(QScrollBar& bar, bool drag, const QString& part)
 }
 
 // "#dialog table ID type TEXT", "#dialog table ID key NAME" (Down, Up, Left, Right, Tab, Backtab,
-// PageUp, PageDown, F4, F5, Delete, Backspace), "#dialog table ID click X Y", "#dialog table ID
+// PageUp, PageDown, F4, F5, Delete, Backspace, Escape), "#dialog table ID click X Y", "#dialog table ID
 // hover X Y" (logs "CURSOR ID cross|arrow"), "#dialog table ID scroll V|H ACTION" (LineDown,
 // LineUp, PageDown, PageUp, or a number: the thumb dragged there), "#dialog table ID barclick
 // V|H PART" (a real mouse click on the bar's LineDown, LineUp, PageDown or PageUp part), "#dialog
@@ -883,7 +883,8 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
             {"F4", Qt::Key_F4},         {"F5", Qt::Key_F5},
             {"Delete", Qt::Key_Delete}, {"Backspace", Qt::Key_Backspace},
             {"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab},
-            {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}};
+            {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+            {"Escape", Qt::Key_Escape}};
         const auto it = keys.find(words[1]);
         if (it != keys.end()) {
             const bool back = it->second == Qt::Key_Backtab;

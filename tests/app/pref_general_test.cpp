@@ -1,7 +1,6 @@
 // The "General" preference page: defaults of an empty file, what the file changes, what Save
 // writes, the dialog, and the INI helpers other windows keep their placements with.
 #include "app/pref_general.h"
-#include "app/table_control_binding.h"
 #include "dde/dde_events.h"
 #include "files/conversion/io_binding.h"
 #include "graphdoc/print_preload.h"
@@ -9,6 +8,7 @@
 #include "pref_fixture.h"
 #include "services/engine_support.h"
 #include "services/ini_values.h"
+#include "tablewidget/table_control_binding.h"
 #include "worksheet/cell_commit.h"
 #include "worksheet/cell_store_sizing.h"
 

@@ -1,11 +1,11 @@
 // The program's binding of the table widget library: made by the first control object or by the
 // preload step, dropped when the last object goes unless preloaded, and an object that could not
 // bind answers 0 to everything.
-#include "app/table_control_binding.h"
 #include "base/system_fonts.h"
 #include "host/win/accel.h"
 #include "host/win/message_queue.h"
 #include "support/box_recorder.h"
+#include "tablewidget/table_control_binding.h"
 #include "tablewidget/table_widget.h"
 
 #include <gtest/gtest.h>

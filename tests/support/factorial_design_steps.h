@@ -9,6 +9,7 @@
 #include "doe/dialogs/factorial_design_pages.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
+#include "support/dialog_table_cells.h"
 
 #include <functional>
 #include <string>
@@ -46,7 +47,7 @@ factorialDesignSteps(int factors, int design, int replicates, bool randomize, co
     });
     if (!c.names.empty())
         steps.emplace_back([c](host::WindowId d) {
-            host::setWindowText(host::childById(d, kDFNames), c.names);
+            ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, c.names);
             host::clickButton(d, host::IDOK);
         });
     if (!c.randomize)

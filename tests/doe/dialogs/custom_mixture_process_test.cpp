@@ -16,6 +16,7 @@
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "support/test_paths.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
@@ -100,10 +101,10 @@ TEST_F(CustomMixtureProcessTest, ProcessVariablesInNaturalUnitsWithTextLevels) {
             [](host::WindowId d) { host::clickButton(d, host::IDOK); },
             [&](host::WindowId d) {
                 codedOffered = enabled(d, kCusCoded);
-                lows = shown(d, kCusLowCells);
-                highs = shown(d, kCusHighCells);
-                type(d, kCusLowCells, "20 Slow");
-                type(d, kCusHighCells, "40 Fast");
+                lows = ksxtest::shownTableColumn(d, kCusLevelsTable, kCusLowColumn);
+                highs = ksxtest::shownTableColumn(d, kCusLevelsTable, kCusHighColumn);
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusLowColumn, "20 Slow");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusHighColumn, "40 Fast");
                 host::clickButton(d, host::IDOK);
             }});
     ASSERT_TRUE(mDoDefineCustomDesign(2));
@@ -157,8 +158,8 @@ TEST_F(CustomMixtureProcessTest, CodedDataMayBeDeclaredCoded) {
                 host::clickButton(d, kCusCoded);
                 host::setCheck(d, kCusUncoded, false);
                 host::setCheck(d, kCusCoded, true);
-                type(d, kCusLowCells, "100");
-                type(d, kCusHighCells, "200");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusLowColumn, "100");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusHighColumn, "200");
                 host::clickButton(d, host::IDOK);
             }});
     ASSERT_TRUE(mDoDefineCustomDesign(2));
@@ -188,17 +189,18 @@ TEST_F(CustomMixtureProcessTest, TheFieldsAndTheLowHighPageRefuseWhatTheRegressi
             },
             [](host::WindowId d) { host::clickButton(d, host::IDOK); },
             [&](host::WindowId d) {
-                type(d, kCusLowCells, "25 Slow"); // C4's data run from 20
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusLowColumn,
+                                         "25 Slow"); // C4's data run from 20
                 host::clickButton(d, host::IDOK);
-                type(d, kCusLowCells, "20 Slow");
-                type(d, kCusHighCells, "40 Slow");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusLowColumn, "20 Slow");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusHighColumn, "40 Slow");
                 host::clickButton(d, host::IDOK);
-                type(d, kCusHighCells, "40 Medium");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusHighColumn, "40 Medium");
                 host::clickButton(d, host::IDOK);
-                type(d, kCusLowCells, "20 5");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusLowColumn, "20 5");
                 host::clickButton(d, host::IDOK);
                 host::clickButton(d, kResetDefaultsId);
-                resetLows = shown(d, kCusLowCells);
+                resetLows = ksxtest::shownTableColumn(d, kCusLevelsTable, kCusLowColumn);
                 host::clickButton(d, host::IDCANCEL);
             }});
     EXPECT_FALSE(mDoDefineCustomDesign(2));
@@ -464,8 +466,8 @@ TEST_F(CustomMixtureProcessTest, AnOKThatFailsLateChangesNoColumn) {
             },
             [](host::WindowId d) { host::clickButton(d, host::IDOK); },
             [](host::WindowId d) {
-                type(d, kCusLowCells, "Slow");
-                type(d, kCusHighCells, "Fast");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusLowColumn, "Slow");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusHighColumn, "Fast");
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
@@ -525,8 +527,8 @@ TEST_F(CustomMixtureSecondProcessTest, ProcessVariablesAndConstraintsTravelWithT
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
-                type(d, kCusLowCells, "20 Slow");
-                type(d, kCusHighCells, "40 Fast");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusLowColumn, "20 Slow");
+                ksxtest::typeTableColumn(d, kCusLevelsTable, kCusHighColumn, "40 Fast");
                 host::clickButton(d, host::IDOK);
             }});
     ASSERT_TRUE(mDoDefineCustomDesign(2));

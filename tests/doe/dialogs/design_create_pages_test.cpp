@@ -7,6 +7,7 @@
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
+#include "support/dialog_table_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +78,9 @@ TEST_F(DesignCreatePagesTest, TheFactorsPageInItsCreateFormDecidesEachFactorsKin
     for (const FactorsCase& c : cases) {
         CmDesignBlock d = design(c.type, c.type == DESIGN_BOX_BEHNKEN ? 3 : 2);
         script({[&c](host::WindowId w) {
-            type(w, kDFNames, c.names);
-            type(w, kDFLows, c.lows);
-            type(w, kDFHighs, c.highs);
+            ksxtest::typeTableColumn(w, kDFTable, kDFNameColumn, c.names);
+            ksxtest::typeTableColumn(w, kDFTable, kDFLowColumn, c.lows);
+            ksxtest::typeTableColumn(w, kDFTable, kDFHighColumn, c.highs);
             host::clickButton(w, host::IDOK);
             if (!host::isDialogEnded(w))
                 host::clickButton(w, host::IDCANCEL);
@@ -105,11 +106,11 @@ TEST_F(DesignCreatePagesTest, TheCreateFormWritesNamesKindsAndWhetherLevelsAreGi
     d.addedFactorCount = 0;
     script({[](host::WindowId w) {
         // A factorial design's page shows one row per factor: letters and -1, 1 to start with.
-        EXPECT_EQ(shown(w, kDFNames), "A B C");
-        EXPECT_EQ(shown(w, kDFLows), "-1 -1 -1");
-        type(w, kDFNames, "Temp \"\" Operator");
-        type(w, kDFLows, "100 -1 1");
-        type(w, kDFHighs, "200 1 \"Second shift\"");
+        EXPECT_EQ(ksxtest::shownTableColumn(w, kDFTable, kDFNameColumn), "A B C");
+        EXPECT_EQ(ksxtest::shownTableColumn(w, kDFTable, kDFLowColumn), "-1 -1 -1");
+        ksxtest::typeTableColumn(w, kDFTable, kDFNameColumn, "Temp \"\" Operator");
+        ksxtest::typeTableColumn(w, kDFTable, kDFLowColumn, "100 -1 1");
+        ksxtest::typeTableColumn(w, kDFTable, kDFHighColumn, "200 1 \"Second shift\"");
         host::clickButton(w, host::IDOK);
     }});
     CmDesignFactorsDlg page(d, DesignFactorsCreate{});
@@ -130,8 +131,8 @@ TEST_F(DesignCreatePagesTest, TheCreateFormWritesNamesKindsAndWhetherLevelsAreGi
     // Reset Defaults gives letters and -1, 1: no levels are then given.
     script({[](host::WindowId w) {
         host::clickButton(w, kResetDefaultsId);
-        EXPECT_EQ(shown(w, kDFNames), "A B C");
-        EXPECT_EQ(shown(w, kDFHighs), "1 1 1");
+        EXPECT_EQ(ksxtest::shownTableColumn(w, kDFTable, kDFNameColumn), "A B C");
+        EXPECT_EQ(ksxtest::shownTableColumn(w, kDFTable, kDFHighColumn), "1 1 1");
         host::clickButton(w, host::IDOK);
     }});
     CmDesignFactorsDlg again(d, DesignFactorsCreate{});
@@ -145,7 +146,7 @@ TEST_F(DesignCreatePagesTest, CubeOrAxialPointsTakeEffectAtOnceEvenWhenCancelled
     d.factors.clear();
     script({[](host::WindowId w) {
         EXPECT_TRUE(host::isChecked(w, kDFCubePoints));
-        type(w, kDFLows, "10 20");
+        ksxtest::typeTableColumn(w, kDFTable, kDFLowColumn, "10 20");
         host::clickButton(w, kDFAxialPoints);
         host::clickButton(w, host::IDCANCEL);
     }});
@@ -162,9 +163,9 @@ TEST_F(DesignCreatePagesTest, GeneralFactorialFactorsInTheCreateFormMayBecomeTex
     d.factors[0].levelCount = 3;
     d.factors[1].levelCount = 2;
     script({[](host::WindowId w) {
-        EXPECT_EQ(shown(w, kDFLevels), "1 2 3");
-        type(w, kDFNames, "Oven Kind");
-        type(w, kDFLevels + 1, "a \"b c\"");
+        EXPECT_EQ(ksxtest::tableCell(w, kDFTable, kDFLevelValuesColumn, 0), "1 2 3");
+        ksxtest::typeTableColumn(w, kDFTable, kDFNameColumn, "Oven Kind");
+        ksxtest::typeTableCell(w, kDFTable, kDFLevelValuesColumn, 1, "a \"b c\"");
         host::clickButton(w, host::IDOK);
     }});
     CmGeneralFactorialDlg page(d, DesignFactorsCreate{});
@@ -176,7 +177,7 @@ TEST_F(DesignCreatePagesTest, GeneralFactorialFactorsInTheCreateFormMayBecomeTex
     EXPECT_EQ(d.factors[0].name, "Oven");
 
     script({[](host::WindowId w) {
-        type(w, kDFLevels + 1, "1 2");
+        ksxtest::typeTableCell(w, kDFTable, kDFLevelValuesColumn, 1, "1 2");
         host::clickButton(w, host::IDOK);
     }});
     CmGeneralFactorialDlg again(d, DesignFactorsCreate{});

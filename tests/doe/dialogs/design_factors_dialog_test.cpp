@@ -17,6 +17,7 @@
 #include "messages/message_ids.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "support/factorial_design_steps.h"
 #include "support/test_paths.h"
 #include "worksheet/variable.h"
@@ -152,26 +153,26 @@ TEST_F(ModifyFactorsDialogTest, TheFactorsPageChecksWhatIsTypedAndResets) {
     design.factors[1].name = "Kind";
     CmDesignBlock changed = design;
     script({[](host::WindowId d) {
-        EXPECT_EQ(shown(d, kDFNames), "A Kind");
-        EXPECT_EQ(shown(d, kDFLows), "-1 low");
-        type(d, kDFNames, "Temp temp");
+        EXPECT_EQ(ksxtest::shownTableColumn(d, kDFTable, kDFNameColumn), "A Kind");
+        EXPECT_EQ(ksxtest::shownTableColumn(d, kDFTable, kDFLowColumn), "-1 low");
+        ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Temp temp");
         host::clickButton(d, host::IDOK);
-        type(d, kDFNames, "Temp Kind");
-        type(d, kDFLows, "1234567890123456 low");
+        ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Temp Kind");
+        ksxtest::typeTableColumn(d, kDFTable, kDFLowColumn, "1234567890123456 low");
         host::clickButton(d, host::IDOK);
-        type(d, kDFLows, "x low");
+        ksxtest::typeTableColumn(d, kDFTable, kDFLowColumn, "x low");
         host::clickButton(d, host::IDOK);
-        type(d, kDFLows, "5 LOW");
-        type(d, kDFHighs, "1 high");
+        ksxtest::typeTableColumn(d, kDFTable, kDFLowColumn, "5 LOW");
+        ksxtest::typeTableColumn(d, kDFTable, kDFHighColumn, "1 high");
         host::clickButton(d, host::IDOK);
-        type(d, kDFHighs, "10 \"\"");
+        ksxtest::typeTableColumn(d, kDFTable, kDFHighColumn, "10 \"\"");
         host::clickButton(d, host::IDOK);
-        type(d, kDFHighs, "10 low");
+        ksxtest::typeTableColumn(d, kDFTable, kDFHighColumn, "10 low");
         host::clickButton(d, host::IDOK);
         EXPECT_FALSE(host::isDialogEnded(d));
         // A name left empty keeps the factor's name.
-        type(d, kDFNames, "Temp \"\"");
-        type(d, kDFHighs, "10 \"very high\"");
+        ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Temp \"\"");
+        ksxtest::typeTableColumn(d, kDFTable, kDFHighColumn, "10 \"very high\"");
         host::clickButton(d, host::IDOK);
     }});
     CmDesignFactorsDlg page(changed, nullptr);
@@ -197,13 +198,13 @@ TEST_F(ModifyFactorsDialogTest, TheFactorsPageChecksWhatIsTypedAndResets) {
     design.factors = {numeric(10, 20), numeric(1, 2), numeric(0, 5)};
     changed = design;
     script({[](host::WindowId d) {
-        type(d, kDFLows, "1 1 1");
-        type(d, kDFHighs, "High 2 5");
+        ksxtest::typeTableColumn(d, kDFTable, kDFLowColumn, "1 1 1");
+        ksxtest::typeTableColumn(d, kDFTable, kDFHighColumn, "High 2 5");
         host::clickButton(d, host::IDOK);
         host::clickButton(d, kResetDefaultsId);
-        EXPECT_EQ(shown(d, kDFNames), "A B C");
-        EXPECT_EQ(shown(d, kDFLows), "-1 -1 -1");
-        EXPECT_EQ(shown(d, kDFHighs), "1 1 1");
+        EXPECT_EQ(ksxtest::shownTableColumn(d, kDFTable, kDFNameColumn), "A B C");
+        EXPECT_EQ(ksxtest::shownTableColumn(d, kDFTable, kDFLowColumn), "-1 -1 -1");
+        EXPECT_EQ(ksxtest::shownTableColumn(d, kDFTable, kDFHighColumn), "1 1 1");
         host::clickButton(d, host::IDCANCEL);
     }});
     CmDesignFactorsDlg surface(changed, nullptr);
@@ -341,7 +342,7 @@ TEST_F(ModifyFactorsWorksheetTest, CancelChangesNothingAndANewWorksheetLeavesThe
                 host::clickButton(d, host::IDCANCEL);
             },
             [](host::WindowId d) {
-                host::setWindowText(host::childById(d, kDFNames), "Temp B C");
+                ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Temp B C");
                 host::clickButton(d, host::IDCANCEL);
             }});
     mDoModifyDesign();
@@ -355,12 +356,12 @@ TEST_F(ModifyFactorsWorksheetTest, CancelChangesNothingAndANewWorksheetLeavesThe
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
-                host::setWindowText(host::childById(d, kDFNames), "Yield B C");
+                ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Yield B C");
                 host::clickButton(d, host::IDOK);
                 EXPECT_FALSE(host::isDialogEnded(d));
-                host::setWindowText(host::childById(d, kDFNames), "Temp B Time");
-                host::setWindowText(host::childById(d, kDFLows), "100 -1 10");
-                host::setWindowText(host::childById(d, kDFHighs), "200 1 20");
+                ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Temp B Time");
+                ksxtest::typeTableColumn(d, kDFTable, kDFLowColumn, "100 -1 10");
+                ksxtest::typeTableColumn(d, kDFTable, kDFHighColumn, "200 1 20");
                 host::clickButton(d, host::IDOK);
             }});
     mDoModifyDesign();
@@ -419,9 +420,9 @@ TEST_F(ModifyFactorsProcessTest, TheNewLevelsTravelWithTheFile) {
     makeDesign();
     script({[](host::WindowId d) { host::clickButton(d, host::IDOK); },
             [](host::WindowId d) {
-                host::setWindowText(host::childById(d, kDFNames), "Temp B C");
-                host::setWindowText(host::childById(d, kDFLows), "100 -1 -1");
-                host::setWindowText(host::childById(d, kDFHighs), "200 1 1");
+                ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Temp B C");
+                ksxtest::typeTableColumn(d, kDFTable, kDFLowColumn, "100 -1 -1");
+                ksxtest::typeTableColumn(d, kDFTable, kDFHighColumn, "200 1 1");
                 host::clickButton(d, host::IDOK);
             }});
     mDoModifyDesign();
@@ -440,9 +441,9 @@ TEST_F(ModifyFactorsProcessTest, TheNewLevelsTravelWithTheFile) {
     // The page of the read design shows the new levels, and its change recodes from them.
     script({[](host::WindowId d) { host::clickButton(d, host::IDOK); },
             [](host::WindowId d) {
-                EXPECT_EQ(host::windowTitle(host::childById(d, kDFLows)), "100 -1 -1");
-                host::setWindowText(host::childById(d, kDFLows), "0 -1 -1");
-                host::setWindowText(host::childById(d, kDFHighs), "1 1 1");
+                EXPECT_EQ(ksxtest::shownTableColumn(d, kDFTable, kDFLowColumn), "100 -1 -1");
+                ksxtest::typeTableColumn(d, kDFTable, kDFLowColumn, "0 -1 -1");
+                ksxtest::typeTableColumn(d, kDFTable, kDFHighColumn, "1 1 1");
                 host::clickButton(d, host::IDOK);
             }});
     mDoModifyDesign();

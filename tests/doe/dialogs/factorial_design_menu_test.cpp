@@ -15,6 +15,7 @@
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "support/test_paths.h"
 #include "worksheet/worksheet.h"
 
@@ -158,7 +159,7 @@ TEST_F(FactorialDesignMenuTest, CancelLeavesTheWorksheetAndItsDesign) {
                 host::clickButton(d, host::IDCANCEL);
             },
             [](host::WindowId d) {
-                text(d, kFPLevelCounts, "3 3");
+                ksxtest::typeTableColumn(d, kFPTable, kFPLevelCountColumn, "3 3");
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) { host::clickButton(d, host::IDOK); }});

@@ -9,6 +9,7 @@
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 
 #include <functional>
 
@@ -230,14 +231,23 @@ TEST_F(FactorialDesignPagesTest, TheGeneralFullFactorialDesignsPage) {
     d.type = DESIGN_GENERAL_FULL;
     d.factorCount = 3;
     respond([](host::WindowId w) {
-        EXPECT_EQ(host::windowTitle(host::childById(w, kFPNames)), "A B C");
+        EXPECT_EQ(ksxtest::shownTableColumn(w, kFPTable, kFPLetterColumn), "A B C");
+        EXPECT_EQ(ksxtest::shownTableColumn(w, kFPTable, kFPNameColumn), "A B C");
         EXPECT_FALSE(host::isWindowEnabled(host::childById(w, kFPBlockOnReplicates)));
-        host::setWindowText(host::childById(w, kFPLevelCounts), "2 1 3");
+        // A count outside 2 to 10, or more than one number in a cell, gets the range message
+        // and the cell cursor.
+        for (const char* counts : {"2 1 3", "2 \"2 3\" 3", "2 \"\" 3"}) {
+            ksxtest::typeTableColumn(w, kFPTable, kFPLevelCountColumn, counts);
+            host::clickButton(w, host::IDOK);
+            TABLEPOINT at{-1, -1};
+            mTableControlGetActiveCell(host::childById(w, kFPTable), &at);
+            EXPECT_EQ(at.x, kFPLevelCountColumn) << counts;
+            EXPECT_EQ(at.y, 1) << counts;
+        }
+        ksxtest::typeTableColumn(w, kFPTable, kFPNameColumn, "Temp temp C");
+        ksxtest::typeTableColumn(w, kFPTable, kFPLevelCountColumn, "2 2.5 3");
         host::clickButton(w, host::IDOK);
-        host::setWindowText(host::childById(w, kFPNames), "Temp temp C");
-        host::setWindowText(host::childById(w, kFPLevelCounts), "2 2.5 3");
-        host::clickButton(w, host::IDOK);
-        host::setWindowText(host::childById(w, kFPNames), "Temp Time C");
+        ksxtest::typeTableColumn(w, kFPTable, kFPNameColumn, "Temp Time C");
         host::listSetSelection(w, kFPReplicateList, 2);
         host::sendMessage(w, host::WM_COMMAND, (1u << 16) | kFPReplicateList, 0);
         host::clickButton(w, kFPBlockOnReplicates);
@@ -247,9 +257,11 @@ TEST_F(FactorialDesignPagesTest, TheGeneralFullFactorialDesignsPage) {
         CmGFDesignsDlg page(d, false);
         ASSERT_TRUE(page.mDoModal(0));
     }
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0].text, "The number of levels must be an integer between 2 and 10.");
-    EXPECT_EQ(boxes.boxes[1].text, "'temp' is already used for Factor A.");
+    ASSERT_EQ(boxes.boxes.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(boxes.boxes[static_cast<std::size_t>(i)].text,
+                  "The number of levels must be an integer between 2 and 10.");
+    EXPECT_EQ(boxes.boxes[3].text, "'temp' is already used for Factor A.");
     ASSERT_EQ(d.factors.size(), 3u);
     EXPECT_EQ(d.factors[1].name, "Time");
     EXPECT_EQ(d.factors[1].levelCount, 2);

@@ -16,6 +16,7 @@
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "support/test_paths.h"
 #include "worksheet/worksheet.h"
 
@@ -257,7 +258,7 @@ TEST_F(RSDesignDialogTest, TypedCentrePointsAlphaAndTheCommandText) {
                           text(d, kRSAlpha, "1.5");
                       }),
             [](host::WindowId d) {
-                text(d, kDFNames, "P Q R");
+                ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "P Q R");
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
@@ -418,7 +419,7 @@ TEST_F(RSDesignDialogTest, CancelAndResetDefaultsLeaveTheWorksheetAlone) {
             },
             pickEntry(0),
             [](host::WindowId d) {
-                text(d, kDFNames, "Temp Time");
+                ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Temp Time");
                 host::clickButton(d, host::IDOK);
             }});
     mDoCreateDesign(1);
@@ -433,7 +434,7 @@ TEST_F(RSDesignDialogTest, CancelAndResetDefaultsLeaveTheWorksheetAlone) {
                 host::clickButton(d, host::IDCANCEL);
             },
             [](host::WindowId d) {
-                text(d, kDFNames, "Heat Hours");
+                ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Heat Hours");
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
@@ -465,9 +466,9 @@ TEST_F(RSDesignDialogTest, TheDesignSurvivesSaveAndRetrieveInASecondProcess) {
                           host::clickButton(d, kRSFaceCentered);
                       }),
             [](host::WindowId d) {
-                text(d, kDFNames, "Temp Time Press");
-                text(d, kDFLows, "100 5 1");
-                text(d, kDFHighs, "200 10 2.5");
+                ksxtest::typeTableColumn(d, kDFTable, kDFNameColumn, "Temp Time Press");
+                ksxtest::typeTableColumn(d, kDFTable, kDFLowColumn, "100 5 1");
+                ksxtest::typeTableColumn(d, kDFTable, kDFHighColumn, "200 10 2.5");
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {

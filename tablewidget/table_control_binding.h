@@ -1,6 +1,7 @@
-// The program's binding of the table widget library: one table of the library's twenty
-// functions, filled from the program's import table (nothing is loaded by name), and
-// CmTableControl, the object a dialog makes for each table control it holds. The binding is made
+// The binding of the table widget library: one table of the library's twenty functions (taken
+// directly, nothing is loaded by name), and CmTableControl, the object a dialog makes for each
+// table control it holds. It stands beside the control so that the dialogs of every layer above
+// (the preferences, the design dialogs) share this one wrapper. The binding is made
 // early and kept for the whole run when the modules are preloaded, otherwise by the first control
 // object, and dropped again when a control object goes away.
 #pragma once
@@ -65,6 +66,10 @@ public:
 
     // Each returns 0 and does nothing while the object is unbound.
     int32_t mInit(TableWindow window, TABLELAYOUT* layout);
+    // Makes the control window of the class as control `id` of `parent` (a dialog whose template
+    // holds no such window makes it here) and initialises it with `layout`; 0 when unbound or
+    // the window cannot be made.
+    TableWindow mCreate(host::WindowId parent, uint32_t id, const host::Rect& rect, TABLELAYOUT* layout);
     int32_t mSetColumnString(int32_t column, int32_t row, const char* text);
     int32_t mGetColumnString(int32_t column, int32_t row, char* buffer, int32_t size);
     int32_t mSetComboboxChoices(int32_t column, const char* list);
@@ -79,6 +84,8 @@ public:
     int32_t mSetEditableRows(const std::vector<bool>* rows);
     int32_t mSetFocus(int32_t column, int32_t row);
     int32_t mInvalidate();
+    int32_t mGetActiveCell(TABLEPOINT* point);
+    int32_t mGetColLabelText(int32_t column, char* buffer, int32_t size);
 
 private:
     bool m_bound = false;

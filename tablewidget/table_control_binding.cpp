@@ -1,4 +1,4 @@
-#include "app/table_control_binding.h"
+#include "tablewidget/table_control_binding.h"
 
 #include "host/win/accel.h"
 #include "host/win/message_queue.h"
@@ -99,6 +99,17 @@ int32_t CmTableControl::mInit(TableWindow window, TABLELAYOUT* layout) {
     return g_binding.pInit(m_window, layout);
 }
 
+TableWindow CmTableControl::mCreate(host::WindowId parent, uint32_t id, const host::Rect& rect,
+                                    TABLELAYOUT* layout) {
+    if (!m_bound)
+        return 0;
+    const TableWindow window = mCreateTableControl(parent, id, rect);
+    if (window == 0)
+        return 0;
+    mInit(window, layout);
+    return window;
+}
+
 // The members below call the bound function with the stored window. The binding is checked as
 // well as the object's flag: a release by another object (not preloaded) empties the table.
 #define KSX_TABLE_CALL(fn, ...) (m_bound && g_binding.fn ? g_binding.fn(m_window, __VA_ARGS__) : 0)
@@ -144,6 +155,13 @@ int32_t CmTableControl::mSetFocus(int32_t column, int32_t row) {
 }
 int32_t CmTableControl::mInvalidate() {
     return m_bound && g_binding.pInvalidate ? g_binding.pInvalidate(m_window) : 0;
+}
+
+int32_t CmTableControl::mGetActiveCell(TABLEPOINT* point) {
+    return KSX_TABLE_CALL(pGetActiveCell, point);
+}
+int32_t CmTableControl::mGetColLabelText(int32_t column, char* buffer, int32_t size) {
+    return KSX_TABLE_CALL(pGetColLabelText, column, buffer, size);
 }
 
 #undef KSX_TABLE_CALL
