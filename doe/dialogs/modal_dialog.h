@@ -53,6 +53,9 @@ public:
     host::LRESULT mDispatch(const host::Message& m);
     // F3 while the dialog is up: resets without any field complaining.
     void mOnResetKey();
+    // The Help button (7027) and F1: the help topic of the dialog's help context (the contents
+    // when the dialog names none).
+    void mShowHelp() const;
 
     // The variable list, when the dialog made one with mAttachVarList; the field its selection
     // goes to (the variable field that last had the focus).
@@ -81,6 +84,9 @@ protected:
 
 private:
     void mOnFocusNotice(uint32_t id, uint32_t code);
+    // Every design dialog has a Help button: one is added after the dialog's own controls when
+    // it made none (beside the Cancel button when the dialog places its controls itself).
+    void mAddHelpButton();
     std::unique_ptr<CmDlgVarList> m_varList;
     std::map<uint32_t, std::function<void()>> m_focusChecks;
     bool m_resetting = false;

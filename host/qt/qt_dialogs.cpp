@@ -207,8 +207,13 @@ public:
     }
 
 protected:
-    // F3 presses a dialog's Reset Defaults button (id 10000) when it has an enabled one.
+    // F3 presses a dialog's Reset Defaults button (id 10000) when it has an enabled one; F1 asks
+    // the dialog for its help.
     void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+            notify(0, front::kNotifyHelp);
+            return;
+        }
         if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
             const auto it = widgets_.find(kResetDefaults);
             if (it != widgets_.end() && it->second.second->isEnabled() && it->second.second->isVisible()) {

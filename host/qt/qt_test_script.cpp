@@ -684,6 +684,10 @@ void TestScript::logHelp(const QString& title, const QString& text) {
     log_ << "HELP " + title;
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
         log_ << "  " + line;
+    // Help asked for in a dialog is told among the dialog's doings too.
+    if (QApplication::activeModalWidget() != nullptr)
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+            logLine("HELP " + line);
 }
 
 void TestScript::benchScroll(GridWidget& grid, int pages) {
@@ -1006,10 +1010,10 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
                 // before the next line acts.
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
-        } else if (words[0] == "key" && words.size() > 1 && words[1] == "F3") {
+        } else if (words[0] == "key" && words.size() > 1 && (words[1] == "F3" || words[1] == "F1")) {
             // The key goes to the control with the focus, and on to the dialog when it has no use for it.
             QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QKeyEvent press(QEvent::KeyPress, words[1] == "F1" ? Qt::Key_F1 : Qt::Key_F3, Qt::NoModifier);
             QApplication::sendEvent(target, &press);
         } else if (words[0] == "caret" && words.size() > 2) {
             if (auto* edit = dialog.findChild<QLineEdit*>(name)) {
