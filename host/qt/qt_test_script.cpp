@@ -987,6 +987,28 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
         } else if (words[0] == "click") {
             if (auto* button = dialog.findChild<QAbstractButton*>(name))
                 button->click();
+        } else if (words[0] == "press") {
+            // The mouse pressed and released on a button as the user clicks it: the button takes
+            // the focus first (the field it leaves is checked), and what the focus change left to
+            // show comes while the mouse button is down.
+            if (auto* button = dialog.findChild<QAbstractButton*>(name);
+                button != nullptr && button->isEnabled() && button->isVisible()) {
+                button->setFocus(Qt::MouseFocusReason);
+                if (QApplication::focusWidget() != button) {
+                    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+                    QApplication::sendEvent(button, &in);
+                }
+                const QPoint at = button->rect().center();
+                QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &down);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &up);
+            } else {
+                logLine("PRESS REFUSED " + words.value(1));
+            }
         } else if (words[0] == "select" && words.size() > 2) {
             if (auto* list = dialog.findChild<QListWidget*>(name)) {
                 list->clearSelection();
