@@ -258,13 +258,17 @@ host::LRESULT CmModalDialog::mDispatch(const host::Message& m) {
     }
 }
 
-void CmModalDialog::mShowHelp() const {
+void mShowDialogHelp(UINT4 context, const std::string& caption) {
     host::HelpRequest request;
     request.file = "KSX13.HLP";
-    request.command = helpContext != 0 ? host::HELP_CONTEXT : host::HELP_CONTENTS;
-    request.context = helpContext;
+    request.command = context != 0 ? host::HELP_CONTEXT : host::HELP_CONTENTS;
+    request.context = context;
     request.title = caption;
     host::openHelp(request);
+}
+
+void CmModalDialog::mShowHelp() const {
+    mShowDialogHelp(helpContext, caption);
 }
 
 void CmModalDialog::mAddHelpButton() {

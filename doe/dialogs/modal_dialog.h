@@ -92,6 +92,10 @@ private:
     bool m_resetting = false;
 };
 
+// Opens the help topic of a design dialog's help context (the contents for context 0); `caption`
+// is the dialog's title, which the help shows with the topic.
+void mShowDialogHelp(UINT4 context, const std::string& caption);
+
 // The text a failed field check leaves for the dialog to show.
 // The items of a list a move between two lists takes: every item with `all`, else the marked ones
 // (on a double click, `current`, the one clicked when none is marked).
