@@ -176,6 +176,9 @@ void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
         const host::WindowId next = host::focusWindow();
         skipValidation = (next != 0 && next == cancelHandle) ||
                          (next != 0 && next == list && host::childById(d, kVarFieldFirst) != 0);
+        // The windows' Reset Defaults button stands for the system-menu item, which takes no
+        // focus: on the way to it nothing is checked either.
+        skipValidation = skipValidation || (next != 0 && next == host::childById(d, kResetDefaultsId));
         if (skipValidation)
             return;
         const auto it = m_focusChecks.find(id);

@@ -495,3 +495,23 @@ TEST_F(ModalDialogTest, APlacedDialogsHelpButtonIsPlacedBesideItsButtons) {
         EXPECT_EQ(helpButtons, 1) << c.width;
     }
 }
+
+// The focus going from a bad field to a button: to Help or OK the field is checked, to Reset
+// Defaults (the windows' stand-in for the system-menu item) it is not.
+TEST_F(ModalDialogTest, AFieldIsCheckedOnTheWayToAButtonButNotToResetDefaults) {
+    VariableListDialog dialog;
+    host::setDialogResponder([&](host::WindowId d) {
+        host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+        const auto focus = [d](uint32_t id) { host::setFocus(host::childById(d, id)); };
+        for (uint32_t button : {kDialogHelpId, static_cast<uint32_t>(host::IDOK), kResetDefaultsId}) {
+            focus(7201);
+            host::setWindowText(host::childById(d, 7201), "2");
+            focus(button);
+            deliverPosted(d);
+        }
+        host::clickButton(d, host::IDCANCEL);
+    });
+    EXPECT_FALSE(dialog.mDoModal(0));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, "Please enter a number greater than 0 and less than 1.");
+}
