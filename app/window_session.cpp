@@ -244,6 +244,10 @@ public:
             host::dispatchPostedMessages(dialog);
             return !host::isWindow(dialog) || host::isDialogEnded(dialog);
         }
+        if (code == front::kNotifyHelp) {
+            host::sendMessage(dialog, host::WM_HELP, 0, 0);
+            return !host::isWindow(dialog) || host::isDialogEnded(dialog);
+        }
         const host::WindowId control = host::childById(dialog, id);
         if (control == 0)
             return !host::isWindow(dialog) || host::isDialogEnded(dialog);

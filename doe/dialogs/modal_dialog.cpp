@@ -5,6 +5,9 @@
 #include "command/common_format.h"
 #include "doe/design_utilities.h"
 #include "host/win/accel.h"
+
+#include "host/help/help_service.h"
+
 #include "host/win/common_controls.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
@@ -116,6 +119,7 @@ bool CmModalDialog::mDoModal(host::WindowId parent) {
         host::appendMenuItem(menu, host::MenuItem{kResetDefaultsId, stringText(STR_DOE_RESET_DEFAULTS)});
     }
     mOnInitDialog();
+    mAddHelpButton();
     cancelHandle = host::childById(dialog, host::IDCANCEL);
     const int result = host::runModalDialog(dialog);
     hwnd = 0;
@@ -176,6 +180,9 @@ void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
         const host::WindowId next = host::focusWindow();
         skipValidation = (next != 0 && next == cancelHandle) ||
                          (next != 0 && next == list && host::childById(d, kVarFieldFirst) != 0);
+        // The windows' Reset Defaults button stands for the system-menu item, which takes no
+        // focus: on the way to it nothing is checked either.
+        skipValidation = skipValidation || (next != 0 && next == host::childById(d, kResetDefaultsId));
         if (skipValidation)
             return;
         const auto it = m_focusChecks.find(id);
@@ -259,6 +266,8 @@ host::LRESULT CmModalDialog::mDispatch(const host::Message& m) {
             host::endDialog(m.window, host::IDCANCEL);
         } else if (id == kResetDefaultsId) {
             mOnResetKey();
+        } else if (id == kDialogHelpId && code == host::BN_CLICKED) {
+            mShowHelp();
         }
         mOnCommand(m.wParam, m.lParam);
         return commandResult ? 1 : 0;
@@ -269,6 +278,9 @@ host::LRESULT CmModalDialog::mDispatch(const host::Message& m) {
             return 1;
         }
         return 0;
+    case host::WM_HELP:
+        mShowHelp();
+        return 1;
     case WM_SHOW_PENDING_MESSAGE:
         closing = skipValidation = true;
         showNow(mDialogPendingMessage());
@@ -278,6 +290,63 @@ host::LRESULT CmModalDialog::mDispatch(const host::Message& m) {
         if (m.message == host::WM_PAINT)
             return mPaint() ? 1 : 0;
         return 0;
+    }
+}
+
+void mShowDialogHelp(UINT4 context, const std::string& caption) {
+    host::HelpRequest request;
+    request.file = "KSX13.HLP";
+    request.command = context != 0 ? host::HELP_CONTEXT : host::HELP_CONTENTS;
+    request.context = context;
+    request.title = caption;
+    host::openHelp(request);
+}
+
+void CmModalDialog::mShowHelp() const {
+    mShowDialogHelp(helpContext, caption);
+}
+
+void CmModalDialog::mAddHelpButton() {
+    const host::WindowId d = hwnd;
+    if (d == 0 || host::childById(d, kDialogHelpId) != 0)
+        return;
+    // A dialog that gave every control its place gets the button placed too, else the front end
+    // would lay all of them out again in their order.
+    const host::Rect box = host::windowRect(d);
+    const std::vector<host::WindowId> children = host::childWindows(d);
+    bool placed = box.width() > 0 && box.height() > 0 && !children.empty();
+    int32_t leftmost = box.width(), lowest = 0;
+    for (host::WindowId child : children) {
+        const host::Rect r = host::windowRect(child);
+        placed = placed && r.width() > 0 && r.height() > 0;
+        leftmost = std::min(leftmost, r.left);
+        lowest = std::max(lowest, r.bottom);
+    }
+    const host::WindowId cancel = host::childById(d, host::IDCANCEL);
+    const host::WindowId help = host::addControl(d, host::ControlKind::Button, kDialogHelpId, "Help");
+    if (!placed || cancel == 0 || help == 0)
+        return;
+    // Beside the row of buttons that holds Cancel: after its last button when there is room,
+    // else before its first, else on a row of its own below everything.
+    const host::Rect c = host::windowRect(cancel);
+    int32_t rowLeft = c.left, rowRight = c.right;
+    for (host::WindowId child : children) {
+        const host::Rect r = host::windowRect(child);
+        if (r.top == c.top && r.bottom == c.bottom) {
+            rowLeft = std::min(rowLeft, r.left);
+            rowRight = std::max(rowRight, r.right);
+        }
+    }
+    constexpr int32_t kGap = 6;
+    const int32_t width = c.width();
+    if (rowRight + kGap + width <= box.width() - leftmost) {
+        host::moveWindow(help, {rowRight + kGap, c.top, rowRight + kGap + width, c.bottom});
+    } else if (rowLeft - kGap - width >= leftmost) {
+        host::moveWindow(help, {rowLeft - kGap - width, c.top, rowLeft - kGap, c.bottom});
+    } else {
+        const int32_t top = lowest + kGap;
+        host::moveWindow(help, {c.left, top, c.left + width, top + c.height()});
+        host::moveWindow(d, {box.left, box.top, box.right, box.bottom + c.height() + kGap});
     }
 }
 

@@ -60,6 +60,11 @@ public:
     // the dialog goes. True when the key was taken.
     bool mHookKey(const host::Message& m);
 
+    // The Help button (7027) and F1: the help topic of the dialog's help context (the contents
+    // when the dialog names none).
+    void mShowHelp() const;
+
+
     // The variable list, when the dialog made one with mAttachVarList; the field its selection
     // goes to (the variable field that last had the focus).
     CmDlgVarList* varList() const { return m_varList.get(); }
@@ -87,10 +92,17 @@ protected:
 
 private:
     void mOnFocusNotice(uint32_t id, uint32_t code);
+    // Every design dialog has a Help button: one is added after the dialog's own controls when
+    // it made none (beside the Cancel button when the dialog places its controls itself).
+    void mAddHelpButton();
     std::unique_ptr<CmDlgVarList> m_varList;
     std::map<uint32_t, std::function<void()>> m_focusChecks;
     bool m_resetting = false;
 };
+
+// Opens the help topic of a design dialog's help context (the contents for context 0); `caption`
+// is the dialog's title, which the help shows with the topic.
+void mShowDialogHelp(UINT4 context, const std::string& caption);
 
 // The text a failed field check leaves for the dialog to show.
 // The items of a list a move between two lists takes: every item with `all`, else the marked ones

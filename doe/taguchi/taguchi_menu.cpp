@@ -8,6 +8,7 @@
 #include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_design_command.h"
+#include "doe/dialogs/modal_dialog.h"
 #include "doe/doe_menu.h"
 #include "doe/taguchi/taguchi_analyze_dialog.h"
 #include "doe/taguchi/taguchi_checks.h"
@@ -65,28 +66,37 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-// Runs a dialog of the controls `build` adds, with OK and Cancel; true when it ended with OK.
+// Runs a dialog of the controls `build` adds, with OK, Cancel and Help (the topic `helpContext`,
+// also on F1); true when it ended with OK.
 bool runDialog(const std::string& templateName, const std::string& caption,
                const std::function<void(host::WindowId)>& build,
-               const std::function<bool(host::WindowId)>& onOk) {
-    const host::WindowId dialog = host::createDialog(
-        host::mainWindow(), templateName, caption, [&onOk](const host::Message& m) -> host::LRESULT {
-            if (m.message != host::WM_COMMAND)
-                return 0;
-            const auto id = static_cast<UINT4>(m.wParam & 0xFFFF);
-            if (id == host::IDOK) {
-                if (onOk(m.window))
-                    host::endDialog(m.window, host::IDOK);
-            } else if (id == host::IDCANCEL) {
-                host::endDialog(m.window, host::IDCANCEL);
-            }
-            return 0;
-        });
+               const std::function<bool(host::WindowId)>& onOk, UINT4 helpContext) {
+    const host::WindowId dialog =
+        host::createDialog(host::mainWindow(), templateName, caption,
+                           [&onOk, helpContext, caption](const host::Message& m) -> host::LRESULT {
+                               if (m.message == host::WM_HELP) {
+                                   mShowDialogHelp(helpContext, caption);
+                                   return 1;
+                               }
+                               if (m.message != host::WM_COMMAND)
+                                   return 0;
+                               const auto id = static_cast<UINT4>(m.wParam & 0xFFFF);
+                               if (id == host::IDOK) {
+                                   if (onOk(m.window))
+                                       host::endDialog(m.window, host::IDOK);
+                               } else if (id == host::IDCANCEL) {
+                                   host::endDialog(m.window, host::IDCANCEL);
+                               } else if (id == kDialogHelpId) {
+                                   mShowDialogHelp(helpContext, caption);
+                               }
+                               return 0;
+                           });
     if (dialog == 0)
         return false;
     build(dialog);
     host::addControl(dialog, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(dialog, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(dialog, host::ControlKind::Button, kDialogHelpId, "Help");
     return host::runModalDialog(dialog) == host::IDOK;
 }
 
@@ -837,7 +847,8 @@ bool mDoTaguchiDisplay() {
             doe.taguchiDesign = mTaguchiBytes(design);
             worksheet->mSetChanged(true);
             return true;
-        });
+        },
+        1964);
     return true;
 }
 
@@ -1068,7 +1079,8 @@ bool modifyFactors(CmWorksheet& current, CmTaguchiDesign& design, const TargetCh
             }
             copy = page;
             return true;
-        });
+        },
+        1674);
     if (!ok)
         return false;
     CmWorksheet* const target = chooseTarget();
@@ -1132,7 +1144,8 @@ bool addSignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetChoose
                 return false;
             }
             return true;
-        });
+        },
+        1673);
     if (!ok)
         return false;
     CmWorksheet* const target = chooseTarget();
@@ -1228,7 +1241,8 @@ bool modifySignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetCho
                     return false;
                 }
             return true;
-        });
+        },
+        1675);
     if (!ok)
         return false;
     CmWorksheet* const target = chooseTarget();
@@ -1290,7 +1304,8 @@ bool mDoTaguchiModify() {
                 factors = host::isChecked(d, kModifyFactors);
                 newWorksheet = host::isChecked(d, kNewWorksheet);
                 return true;
-            });
+            },
+            design.m_bDynamic ? 1672u : 1965u);
         if (!ok)
             return true;
         CmWorksheet* applied = nullptr;

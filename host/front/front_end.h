@@ -92,6 +92,8 @@ struct DialogSpec {
 // dialog posted to itself meanwhile (a field's check message, shown after the focus change).
 inline constexpr uint32_t kNotifyFocus = 0, kNotifySelectionChange = 1, kNotifyDoubleClick = 2,
                           kNotifyPosted = 3;
+// F1 in a dialog (control 0): the model gives the dialog the help request the key makes.
+inline constexpr uint32_t kNotifyHelp = 4;
 
 // The font dialog: the font it opens on, and what the user chose (sizes in tenths of a point).
 struct FontRequest {

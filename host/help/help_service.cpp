@@ -132,6 +132,12 @@ std::vector<std::string> helpLines(const HelpRequest& request) {
     std::string key = request.key;
     while (!key.empty() && key.back() == ' ')
         key.pop_back();
+    // A window's topic (a dialog's Help button) is known by its number; the help file that holds
+    // its text is not part of this system.
+    if (key.empty() && request.word.empty() && request.context != 0)
+        return {"Help topic " + std::to_string(request.context) +
+                    (request.title.empty() ? std::string() : ": " + request.title),
+                "  No help text is available for this topic."};
     // A topic of a variant (such as "_PLO") is described under its command word.
     std::optional<std::string> text = helpIndexDescription(request.word.empty() ? key : request.word);
     std::vector<std::string> lines{"Help topic: " + key};

@@ -32,6 +32,7 @@ struct HelpRequest {
     uint32_t context = 0; // the topic's context id (HELP_CONTEXT)
     std::string key;      // the topic key (up to 4 characters); the search word of HELP_PARTIALKEY
     std::string word;     // the command word the topic describes, when it differs from the key
+    std::string title;    // the title of the window whose help it is (a dialog's caption), if known
 };
 
 // Shows a request in a window; true when it was shown.

@@ -100,6 +100,9 @@ bool placedByDefinition(const front::DialogSpec& spec) {
     return true;
 }
 
+// The message boxes shown so far.
+int g_messageBoxes = 0;
+
 // Buttons side by side in the automatic layout: a longer run wraps.
 constexpr int kButtonsPerRow = 8;
 // Room around the controls placed by the definition.
@@ -207,8 +210,13 @@ public:
     }
 
 protected:
-    // F3 presses a dialog's Reset Defaults button (id 10000) when it has an enabled one.
+    // F3 presses a dialog's Reset Defaults button (id 10000) when it has an enabled one; F1 asks
+    // the dialog for its help.
     void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+            notify(0, front::kNotifyHelp);
+            return;
+        }
         if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
             const auto it = widgets_.find(kResetDefaults);
             if (it != widgets_.end() && it->second.second->isEnabled() && it->second.second->isVisible()) {
@@ -237,8 +245,12 @@ private:
             button->setAutoDefault(false);
             if (control.id == kOk)
                 button->setDefault(true);
+            // A button takes the focus when it is clicked or tabbed to, and the model hears it as
+            // it hears a field's: the field the focus leaves is checked on the way to the button.
+            button->setFocusPolicy(Qt::StrongFocus);
+            button->installEventFilter(this);
             const uint32_t id = control.id;
-            connect(button, &QPushButton::clicked, this, [this, id] { press(id); });
+            connect(button, &QPushButton::clicked, this, [this, id] { clicked(id); });
             widget = button;
             break;
         }
@@ -342,7 +354,29 @@ private:
         if (!postedPending_ || ended_ || notifying_)
             return;
         postedPending_ = false;
+        const int boxes = g_messageBoxes;
         notify(0, front::kNotifyPosted);
+        // A message the focus change left (a field refused to let the focus go) takes the click
+        // of the button being pressed: the button is let go without clicking.
+        if (g_messageBoxes != boxes)
+            for (const auto& [id, entry] : widgets_)
+                if (auto* button = qobject_cast<QAbstractButton*>(entry.second);
+                    button != nullptr && button->isDown())
+                    button->setDown(false);
+    }
+
+    // A push button clicked: when what the focus change on the way to it left is shown only now
+    // and it is a message, the message takes the click.
+    void clicked(uint32_t button) {
+        const int boxes = g_messageBoxes;
+        deliverPosted();
+        if (ended_)
+            return;
+        if (g_messageBoxes != boxes) {
+            applySpec(model_.dialogSpec(dialog_));
+            return;
+        }
+        press(button);
     }
 
     // The focus entered a control, or a list's selection changed or it was double-clicked.
@@ -532,6 +566,10 @@ private:
 };
 
 } // namespace
+
+void noteMessageBox() {
+    ++g_messageBoxes;
+}
 
 int runMessageBox(QWidget* parent, const front::MessageBoxSpec& box) {
     QMessageBox message(boxIcon(box.type), QString::fromStdString(box.caption),

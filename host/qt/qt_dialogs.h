@@ -11,6 +11,9 @@ namespace host::qt {
 
 // The box's answer by the ID values of host/win/msgbox.h.
 int runMessageBox(QWidget* parent, const front::MessageBoxSpec& box);
+// The front end tells each message box it shows, so that a dialog knows when one came between
+// the press of a button and its release (the box then takes the click, as on the window system).
+void noteMessageBox();
 
 // Shows the dialog's controls in their declared order (a run of buttons side by side, every
 // other control on a row of its own; each widget named "control" and its id) until the model

@@ -116,6 +116,7 @@ public:
     }
 
     int messageBox(const front::MessageBoxSpec& box) override {
+        noteMessageBox();
         if (script_.active())
             return script_.answerBox(box);
         return runMessageBox(window_.get(), box);

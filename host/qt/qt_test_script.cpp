@@ -684,6 +684,10 @@ void TestScript::logHelp(const QString& title, const QString& text) {
     log_ << "HELP " + title;
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
         log_ << "  " + line;
+    // Help asked for in a dialog is told among the dialog's doings too.
+    if (QApplication::activeModalWidget() != nullptr)
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+            logLine("HELP " + line);
 }
 
 void TestScript::benchScroll(GridWidget& grid, int pages) {
@@ -984,6 +988,28 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
         } else if (words[0] == "click") {
             if (auto* button = dialog.findChild<QAbstractButton*>(name))
                 button->click();
+        } else if (words[0] == "press") {
+            // The mouse pressed and released on a button as the user clicks it: the button takes
+            // the focus first (the field it leaves is checked), and what the focus change left to
+            // show comes while the mouse button is down.
+            if (auto* button = dialog.findChild<QAbstractButton*>(name);
+                button != nullptr && button->isEnabled() && button->isVisible()) {
+                button->setFocus(Qt::MouseFocusReason);
+                if (QApplication::focusWidget() != button) {
+                    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+                    QApplication::sendEvent(button, &in);
+                }
+                const QPoint at = button->rect().center();
+                QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &down);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &up);
+            } else {
+                logLine("PRESS REFUSED " + words.value(1));
+            }
         } else if (words[0] == "select" && words.size() > 2) {
             if (auto* list = dialog.findChild<QListWidget*>(name)) {
                 list->clearSelection();
@@ -1007,10 +1033,10 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
                 // before the next line acts.
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
-        } else if (words[0] == "key" && words.size() > 1 && words[1] == "F3") {
+        } else if (words[0] == "key" && words.size() > 1 && (words[1] == "F3" || words[1] == "F1")) {
             // The key goes to the control with the focus, and on to the dialog when it has no use for it.
             QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QKeyEvent press(QEvent::KeyPress, words[1] == "F1" ? Qt::Key_F1 : Qt::Key_F3, Qt::NoModifier);
             QApplication::sendEvent(target, &press);
         } else if (words[0] == "caret" && words.size() > 2) {
             if (auto* edit = dialog.findChild<QLineEdit*>(name)) {

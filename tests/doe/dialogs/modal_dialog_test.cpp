@@ -1,5 +1,6 @@
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/modal_dialog.h"
+#include "host/help/help_service.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
@@ -388,3 +389,129 @@ TEST_F(ModalDialogTest, TheSelectionTakesThePlaceOfTheFieldsSelection) {
 }
 
 } // namespace
+
+// Every design dialog gets a Help button; it and F1 open the topic of the dialog's help context.
+TEST_F(ModalDialogTest, HelpButtonAndF1OpenTheDialogsTopic) {
+    std::vector<host::HelpRequest> asked;
+    host::setHelpViewer([&asked](const host::HelpRequest& r) {
+        asked.push_back(r);
+        return true;
+    });
+    TwoFieldDialog dialog;
+    dialog.helpContext = 1610;
+    host::setDialogResponder([](host::WindowId d) {
+        ASSERT_NE(host::childById(d, kDialogHelpId), 0u);
+        EXPECT_EQ(host::windowTitle(host::childById(d, kDialogHelpId)), "Help");
+        host::clickButton(d, kDialogHelpId);
+        host::sendMessage(d, host::WM_HELP, 0, 0);
+        host::clickButton(d, host::IDCANCEL);
+    });
+    EXPECT_FALSE(dialog.mDoModal(0));
+    host::setHelpViewer({});
+    ASSERT_EQ(asked.size(), 2u);
+    for (const host::HelpRequest& r : asked) {
+        EXPECT_EQ(r.command, host::HELP_CONTEXT);
+        EXPECT_EQ(r.context, 1610u);
+        EXPECT_EQ(r.title, "Two fields");
+    }
+    EXPECT_EQ(host::helpLines(asked[0]),
+              (std::vector<std::string>{"Help topic 1610: Two fields",
+                                        "  No help text is available for this topic."}));
+    // A dialog without a help context opens the contents.
+    TwoFieldDialog none;
+    host::HelpRequest seen;
+    host::setHelpViewer([&seen](const host::HelpRequest& r) {
+        seen = r;
+        return true;
+    });
+    host::setDialogResponder([](host::WindowId d) {
+        host::clickButton(d, kDialogHelpId);
+        host::clickButton(d, host::IDCANCEL);
+    });
+    none.mDoModal(0);
+    host::setHelpViewer({});
+    EXPECT_EQ(seen.command, host::HELP_CONTENTS);
+}
+
+// A dialog that places its controls itself: the Help button is placed beside the row of buttons
+// that holds Cancel, or on a row of its own below when that row has no room.
+class PlacedDialog : public CmModalDialog {
+public:
+    PlacedDialog(int32_t width, int32_t okLeft) : m_width(width), m_okLeft(okLeft) {
+        templateName = "Placed";
+    }
+    bool ownHelp = false;
+
+protected:
+    bool mOnInitDialog() override {
+        const auto at = [this](uint32_t id, host::ControlKind kind, int32_t left, int32_t top,
+                               int32_t width) {
+            host::moveWindow(host::addControl(hwnd, kind, id, "x"), {left, top, left + width, top + 22});
+        };
+        at(7001, host::ControlKind::Edit, 8, 8, 200);
+        at(host::IDOK, host::ControlKind::Button, m_okLeft, 40, 90);
+        at(host::IDCANCEL, host::ControlKind::Button, m_okLeft + 96, 40, 90);
+        if (ownHelp)
+            at(kDialogHelpId, host::ControlKind::Button, 8, 70, 90);
+        host::moveWindow(hwnd, {0, 0, m_width, 70});
+        return true;
+    }
+    void mOnCommand(host::WPARAM, host::LPARAM) override {}
+    bool mOnOK() override { return true; }
+    void mResetDefaults() override {}
+
+private:
+    int32_t m_width, m_okLeft;
+};
+
+TEST_F(ModalDialogTest, APlacedDialogsHelpButtonIsPlacedBesideItsButtons) {
+    struct Case {
+        int32_t width, okLeft;
+        bool ownHelp;
+        host::Rect help;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {420, 120, false, {312, 40, 402, 62}, 70}, // after Cancel
+        {320, 120, false, {24, 40, 114, 62}, 70},  // before OK
+        {240, 50, false, {146, 68, 236, 90}, 98},  // neither: a row below, the dialog grown
+        {320, 120, true, {8, 70, 98, 92}, 70},     // the dialog's own button stays
+    };
+    for (const Case& c : cases) {
+        PlacedDialog dialog(c.width, c.okLeft);
+        dialog.ownHelp = c.ownHelp;
+        host::Rect help, box;
+        int helpButtons = 0;
+        host::setDialogResponder([&](host::WindowId d) {
+            help = host::windowRect(host::childById(d, kDialogHelpId));
+            box = host::windowRect(d);
+            for (host::WindowId child : host::childWindows(d))
+                helpButtons += host::controlId(child) == kDialogHelpId ? 1 : 0;
+            host::clickButton(d, host::IDCANCEL);
+        });
+        dialog.mDoModal(0);
+        EXPECT_EQ(help, c.help) << c.width;
+        EXPECT_EQ(box.height(), c.height) << c.width;
+        EXPECT_EQ(helpButtons, 1) << c.width;
+    }
+}
+
+// The focus going from a bad field to a button: to Help or OK the field is checked, to Reset
+// Defaults (the windows' stand-in for the system-menu item) it is not.
+TEST_F(ModalDialogTest, AFieldIsCheckedOnTheWayToAButtonButNotToResetDefaults) {
+    VariableListDialog dialog;
+    host::setDialogResponder([&](host::WindowId d) {
+        host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+        const auto focus = [d](uint32_t id) { host::setFocus(host::childById(d, id)); };
+        for (uint32_t button : {kDialogHelpId, static_cast<uint32_t>(host::IDOK), kResetDefaultsId}) {
+            focus(7201);
+            host::setWindowText(host::childById(d, 7201), "2");
+            focus(button);
+            deliverPosted(d);
+        }
+        host::clickButton(d, host::IDCANCEL);
+    });
+    EXPECT_FALSE(dialog.mDoModal(0));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, "Please enter a number greater than 0 and less than 1.");
+}
