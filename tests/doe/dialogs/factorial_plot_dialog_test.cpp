@@ -9,10 +9,25 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 namespace {
 
 using Step = std::function<void(host::WindowId)>;
+
+// The factors (or process variables) named by letter or name marked in the Available list of a
+// setup page and moved over with ">".
+void chooseFactors(host::WindowId d, const std::string& factors) {
+    const std::vector<std::string> items = host::listItems(d, kFPAvailable);
+    std::istringstream words(factors);
+    for (std::string w; words >> w;)
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::size_t colon = items[i].find(':');
+            if (items[i].substr(0, colon) == w || items[i].substr(colon + 1) == w)
+                host::listSelectItemRange(d, kFPAvailable, static_cast<int>(i), static_cast<int>(i), true);
+        }
+    host::clickButton(d, kFPAdd);
+}
 
 TEST(FactorialPlotRecordTest, EveryByteIsKept) {
     CmDOEBlock base(kFactorialPlotRecordSize);
@@ -96,7 +111,7 @@ protected:
                                    },
                                    [&](host::WindowId d) {
                                        host::setWindowText(host::childById(d, kFPResponses), responses);
-                                       host::setWindowText(host::childById(d, kFPFactors), factors);
+                                       chooseFactors(d, factors);
                                        host::clickButton(d, host::IDOK);
                                        if (!host::isDialogEnded(d))
                                            host::clickButton(d, host::IDCANCEL);
@@ -129,7 +144,6 @@ TEST_F(FactorialPlotDialogTest, SetupChecksWithDataAndFittedMeans) {
     const std::vector<Case> cases = {
         {0, false, "Y1", "A Time", {}},
         {0, false, "", "A", {"At least one response column must be selected.", notSetUp[0]}},
-        {0, false, "Y1", "A Q", {"Q is not a factor of the design.", notSetUp[0]}},
         {1, false, "Y1", "A", {"You must select between 2 and 4 factors.", notSetUp[1]}},
         {2, false, "", "A B C D", {}},
         {2, true, "", "A B", {"At least one response column must be selected.", notSetUp[2]}},
@@ -196,6 +210,9 @@ TEST_F(FactorialPlotDialogTest, MixtureDesignsPlotTheirProcessVariables) {
     design.type = DESIGN_SIMPLEX_CENTROID;
     design.processVariables = design.factors;
     design.factors.resize(3);
+    // The response lies after the components and the process variables.
+    facts.numberOfName = [](const std::string& name) { return name == "Y1" ? 20 : 0; };
+    facts.lastColumn = 20;
     struct Case {
         int plot;
         std::string factors;
@@ -203,9 +220,6 @@ TEST_F(FactorialPlotDialogTest, MixtureDesignsPlotTheirProcessVariables) {
     };
     const std::vector<Case> cases = {
         {0, "X1 Press", {}},
-        {0,
-         "A",
-         {"A is not a process variable of the design.", "The main effects plot has not been set up."}},
         {1,
          "X4",
          {"You must select between 2 and 4 process variables.", "The interaction plot has not been set up."}},
@@ -226,6 +240,11 @@ TEST_F(FactorialPlotDialogTest, MixtureDesignsPlotTheirProcessVariables) {
     }
     EXPECT_EQ(plots[2].factorFlags, (std::vector<INT4>{1, 1, 0, 1}));
     EXPECT_FALSE(plots[2].fittedMeans);
+    // A process variable's column is no response.
+    boxes.boxes.clear();
+    EXPECT_FALSE(setUpAndOk(0, false, "C10", "X1"));
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes[0].text, "C10 is a process variable of the design and cannot be a response.");
 
     // One process variable: the interaction and cube plots cannot be asked for, and Reset
     // Defaults leaves them so; there are no means radios.
