@@ -304,7 +304,7 @@ void CmFactPlotDlg::mResetDefaults() {
 CmFactPlotSetupDlg::CmFactPlotSetupDlg(const CmDesignBlock& design, const CmDOEFittedModels& models,
                                        FactorialPlotSettings& plot, bool fittedMeans,
                                        const ResponseColumnFacts& facts)
-    : m_design(design), m_models(models), m_plot(plot), m_fitted(fittedMeans), m_facts(facts) {
+    : m_design(design), m_models(models), m_plot(plot), m_fitted(fittedMeans), m_facts(facts), m_work(plot) {
     static const char* const templates[3] = {"FactPlotMain", "FactPlotInteract", "FactPlotCube"};
     static const char* const captions[3] = {"Factorial Plots - Main Effects", "Factorial Plots - Interaction",
                                             "Factorial Plots - Cube"};
@@ -343,12 +343,12 @@ std::vector<std::string> CmFactPlotSetupDlg::mItemNames() const {
 bool CmFactPlotSetupDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     mAttachVarList(true);
-    label(d, m_plot.kind == 2 && !m_fitted ? "&Responses (optional):" : "&Responses:");
+    label(d, m_work.kind == 2 && !m_fitted ? "&Responses (optional):" : "&Responses:");
     host::addControl(d, host::ControlKind::Edit, kFPResponses, "");
     const std::string over = mMixture() ? mDialogMessageText(MSG_DOE_PROCESS_VARS_TO_INCLUDE)
                                         : std::string("Factors to Include in Plots");
     host::addControl(d, host::ControlKind::Static,
-                     kFPPairLabel + static_cast<uint32_t>(std::clamp<INT4>(m_plot.kind, 0, 2)), over);
+                     kFPPairLabel + static_cast<uint32_t>(std::clamp<INT4>(m_work.kind, 0, 2)), over);
     label(d, "&Available:");
     host::WindowId list = host::addControl(d, host::ControlKind::ListBox, kFPAvailable, "");
     host::setWindowStyle(list, host::windowStyle(list) | host::LBS_EXTENDEDSEL);
@@ -359,7 +359,7 @@ bool CmFactPlotSetupDlg::mOnInitDialog() {
     label(d, "S&elected:");
     list = host::addControl(d, host::ControlKind::ListBox, kFPFactors, "");
     host::setWindowStyle(list, host::windowStyle(list) | host::LBS_EXTENDEDSEL);
-    if (m_plot.kind != 2)
+    if (m_work.kind != 2)
         host::addControl(d, host::ControlKind::Button, kFPOptions, "O&ptions...");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
@@ -368,9 +368,9 @@ bool CmFactPlotSetupDlg::mOnInitDialog() {
     m_items.clear();
     for (std::size_t i = 0; i < letters.size(); ++i)
         m_items.push_back(
-            {letters[i] + ":" + names[i], i < m_plot.factorFlags.size() && m_plot.factorFlags[i] == 1});
+            {letters[i] + ":" + names[i], i < m_work.factorFlags.size() && m_work.factorFlags[i] == 1});
     mShowItems();
-    CmDlgEdit(d, kFPResponses).mSetText(m_plot.responseColumns.empty() ? "" : m_plot.responses);
+    CmDlgEdit(d, kFPResponses).mSetText(m_work.responseColumns.empty() ? "" : m_work.responses);
     mFillVarList(kFPResponses);
     mCheckOnFocusLoss(kFPResponses, [this] {
         std::vector<INT4> columns;
@@ -448,8 +448,8 @@ void CmFactPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         mMove(id == kFPAdd || id == kFPAddAll, id == kFPAddAll || id == kFPRemoveAll, false);
     else if (code == host::LBN_DBLCLK && (id == kFPAvailable || id == kFPFactors))
         mMove(id == kFPAvailable, false, true);
-    else if (id == kFPOptions && m_plot.kind != 2 && code == host::BN_CLICKED) {
-        CmFactPlotOptionsDlg page(m_plot);
+    else if (id == kFPOptions && m_work.kind != 2 && code == host::BN_CLICKED) {
+        CmFactPlotOptionsDlg page(m_work);
         page.mDoModal(hwnd);
     }
 }
@@ -515,7 +515,7 @@ bool CmFactPlotSetupDlg::mOnOK() {
         return fail(d, kFPAvailable, mMixture() ? MSG_DOE_PROCESS_VAR_RANGE : MSG_DOE_FACTOR_RANGE,
                     {m_fewestFactors, std::max(most, m_fewestFactors)});
     if (m_fitted && !columns.empty()) {
-        FactorialPlotSettings probe = m_plot;
+        FactorialPlotSettings probe = m_work;
         probe.responseColumns = columns;
         probe.factorFlags.assign(flags.size(), 0);
         if (!mFactorialPlotFitsModels(m_design, m_models, probe))
@@ -524,10 +524,11 @@ bool CmFactPlotSetupDlg::mOnOK() {
             if (flags[i] == 1 && !mIsTermIncluded(m_models, columns.front(), static_cast<INT4>(i + 1)))
                 return fail(d, kFPFactors, MSG_DOE_FACTOR_NOT_IN_MODEL, {m_items[i].text});
     }
-    m_plot.responses = CmDlgEdit(d, kFPResponses).mText().substr(0, 511);
-    m_plot.responseColumns = columns;
-    m_plot.factorFlags = flags;
-    m_plot.selectedCount = chosen;
+    m_work.responses = CmDlgEdit(d, kFPResponses).mText().substr(0, 511);
+    m_work.responseColumns = columns;
+    m_work.factorFlags = flags;
+    m_work.selectedCount = chosen;
+    m_plot = m_work;
     return true;
 }
 
@@ -537,9 +538,9 @@ void CmFactPlotSetupDlg::mResetDefaults() {
     for (Item& item : m_items)
         item.chosen = false;
     mShowItems();
-    m_plot.title.clear();
-    m_plot.fullRange = m_plot.hasYMin = m_plot.hasYMax = false;
-    m_plot.yMin = m_plot.yMax = 0;
+    m_work.title.clear();
+    m_work.fullRange = m_work.hasYMin = m_work.hasYMax = false;
+    m_work.yMin = m_work.yMax = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -105,6 +105,9 @@ private:
     bool m_fitted;
     const ResponseColumnFacts& m_facts;
     INT4 m_fewestResponses = 1, m_fewestFactors = 2, m_mostFactors = 50;
+    // The page's copy of the record (its Options page edits it too): the record takes it on OK,
+    // so that a Cancel after Reset Defaults keeps the title and the Y scale.
+    FactorialPlotSettings m_work;
     std::vector<Item> m_items;
 };
 

@@ -204,6 +204,68 @@ TEST_F(FactorialPlotDialogTest, FittedMeansNeedAModelAndAPlotTheModelsFit) {
     EXPECT_TRUE(dataChecked);
 }
 
+// The setup page's list pair and Reset Defaults: the record changes only on the page's OK.
+TEST_F(FactorialPlotDialogTest, SetupPageListsAndResetDefaults) {
+    plots[0].chosen = true;
+    plots[0].responses = "Y1";
+    plots[0].responseColumns = {10};
+    plots[0].factorFlags = {1, 0, 1, 0};
+    plots[0].selectedCount = 2;
+    plots[0].title = "Kept";
+    std::vector<std::string> available, selected, afterReset, offered;
+    std::string responsesAfterReset = "?";
+    const auto page = [&](bool ok) {
+        return [&, ok](host::WindowId d) {
+            available = host::listItems(d, kFPAvailable);
+            selected = host::listItems(d, kFPFactors);
+            offered = host::listItems(d, kVarListId);
+            host::clickButton(d, kResetDefaultsId);
+            afterReset = host::listItems(d, kFPFactors);
+            responsesAfterReset = host::windowTitle(host::childById(d, kFPResponses));
+            if (ok) {
+                host::setWindowText(host::childById(d, kFPResponses), "Y2");
+                host::listSelectItemRange(d, kFPAvailable, 1, 1, true);
+                host::clickButton(d, kFPAdd);
+                host::clickButton(d, host::IDOK);
+            } else {
+                host::clickButton(d, host::IDCANCEL);
+            }
+        };
+    };
+    const auto run = [&](bool fitted, bool ok) {
+        std::vector<Step> steps = {[fitted](host::WindowId d) {
+                                       if (fitted)
+                                           host::clickButton(d, kFPFittedMeans);
+                                       host::clickButton(d, kFPMainSetup);
+                                       host::clickButton(d, host::IDCANCEL);
+                                   },
+                                   page(ok)};
+        std::size_t next = 0;
+        host::setDialogResponder([&steps, &next](host::WindowId d) {
+            if (next < steps.size())
+                steps[next++](d);
+        });
+        CmFactPlotDlg dialog(design, models, plots, facts);
+        dialog.mDoModal(0);
+    };
+    // Reset Defaults, then Cancel: the record is as it was.
+    run(false, false);
+    EXPECT_EQ(available, (std::vector<std::string>{"B:Time", "D:Speed"}));
+    EXPECT_EQ(selected, (std::vector<std::string>{"A:Temp", "C:Press"}));
+    EXPECT_TRUE(afterReset.empty());
+    EXPECT_EQ(responsesAfterReset, "");
+    EXPECT_EQ(offered.size(), 12u);
+    EXPECT_EQ(plots[0].title, "Kept");
+    EXPECT_EQ(plots[0].factorFlags, (std::vector<INT4>{1, 0, 1, 0}));
+    // With fitted means only the responses with a model are offered; Reset Defaults, then OK.
+    run(true, true);
+    EXPECT_EQ(offered, (std::vector<std::string>{"C10    ", "C11    ", "C12    "}));
+    EXPECT_EQ(plots[0].title, "");
+    EXPECT_EQ(plots[0].responseColumns, (std::vector<INT4>{11}));
+    EXPECT_EQ(plots[0].factorFlags, (std::vector<INT4>{0, 1, 0, 0}));
+    EXPECT_EQ(plots[0].selectedCount, 1);
+}
+
 // A mixture design: the plots are over its process variables (X1, X2, ... or their names), at
 // most 7 of them, with no means choice; one process variable has no interaction and no cube.
 TEST_F(FactorialPlotDialogTest, MixtureDesignsPlotTheirProcessVariables) {
