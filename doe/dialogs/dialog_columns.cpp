@@ -7,6 +7,8 @@
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
+
 CmVariable* CmDialogColumns::column(INT4 n) const {
     CmVariable* v = n >= 1 && n <= 4000 ? worksheet.mFindVariable(n, COLUMN_VARIABLE) : nullptr;
     return v != nullptr && v->mIsInUse() ? v : nullptr;
@@ -34,6 +36,60 @@ std::string CmDialogColumns::displayName(INT4 n) const {
     const CmVariable* v = column(n);
     const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
     return name.empty() ? "C" + std::to_string(n) : name;
+}
+
+DialogVariableFacts CmDialogColumns::facts(INT4 n, bool constant) const {
+    DialogVariableFacts f;
+    const INT4 highest = constant ? 1000 : 4000;
+    const CmVariable* v = n >= 1 && n <= highest
+                              ? worksheet.mFindVariable(n, constant ? CONSTANT_VARIABLE : COLUMN_VARIABLE)
+                              : nullptr;
+    if (v == nullptr || !v->mIsInUse()) {
+        f.inUse = false;
+        return f;
+    }
+    f.hidden = v->mIsHidden();
+    const bool text = v->cmVarData.mGeteDataType() == TEXT_DATA;
+    f.kind = text ? 2 : v->mGetFormatClass() == CLASS_DATETIME ? 4 : 1;
+    f.rows = constant ? 1 : v->cmVarData.mGetRowCt();
+    bool allMissing = true;
+    for (INT4 r = 1; r <= std::max<INT4>(f.rows, 1) && allMissing; ++r) {
+        if (text) {
+            CmString cell;
+            v->cmVarData.mGetTextString(r, 1, cell);
+            allMissing = cell.str().empty();
+        } else {
+            allMissing = v->cmVarData.mIsMissing(r, 1);
+        }
+    }
+    f.allMissing = allMissing;
+    return f;
+}
+
+std::vector<CmVarListItem> CmDialogColumns::listItems(INT4 flags, INT4 requiredRows, INT4 lowest,
+                                                      const DialogDesignContext& context,
+                                                      const std::vector<INT4>* excluded,
+                                                      const std::function<bool(INT4)>& keepColumn) const {
+    std::vector<CmVarListItem> items;
+    const auto shownName = [](const CmVariable* v) { return v->mGetName(false).str(); };
+    const INT4 lastColumn = worksheet.mGetLastColumnInUse();
+    for (INT4 c = std::max<INT4>(lowest, 1); c <= std::min<INT4>(lastColumn, 4000); ++c) {
+        const DialogVariableFacts f = facts(c, false);
+        if (!f.inUse || mCheckColumnForDialog(c, f, flags, requiredRows, lowest, excluded, context) != 0 ||
+            (keepColumn && !keepColumn(c)))
+            continue;
+        items.push_back({c, false, shownName(worksheet.mFindVariable(c, COLUMN_VARIABLE))});
+    }
+    if ((flags & (FILTER_NUMERIC_CONSTANTS | FILTER_TEXT_CONSTANTS | FILTER_DATE_CONSTANTS)) == 0)
+        return items;
+    const INT4 lastConstant = worksheet.mGetLastConstantInUse();
+    for (INT4 k = 1; k <= std::min<INT4>(lastConstant, 1000); ++k) {
+        const DialogVariableFacts f = facts(k, true);
+        if (!f.inUse || mCheckConstantForDialog(f, flags) != 0)
+            continue;
+        items.push_back({k, true, shownName(worksheet.mFindVariable(k, CONSTANT_VARIABLE))});
+    }
+    return items;
 }
 
 INT4 mStoredRunCount(const CmWorksheet& worksheet, const CmDesignBlock& design) {

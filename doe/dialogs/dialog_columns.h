@@ -2,8 +2,12 @@
 #pragma once
 
 #include "base/types.h"
+#include "doe/dialog_filters.h"
+#include "doe/dialogs/modal_dialog.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class CmWorksheet;
 class CmVariable;
@@ -20,6 +24,17 @@ struct CmDialogColumns {
     INT4 numberOfName(const std::string& typed) const;
     // The column's name, or "C<n>" when it has none.
     std::string displayName(INT4 n) const;
+    // What the dialog filters need to know of column C<n> (`constant` false) or stored constant
+    // K<n>; a variable not in use reads as not in use.
+    DialogVariableFacts facts(INT4 n, bool constant) const;
+    // The entries of a variable list: each column in use from `lowest` on that passes the filter
+    // (`flags`, the row count, the exclusions, the design of `context`) and that `keepColumn`, when
+    // given, keeps; then each stored constant whose kind the flags allow (all of them when they
+    // allow no constant kind: none).
+    std::vector<CmVarListItem> listItems(INT4 flags, INT4 requiredRows, INT4 lowest,
+                                         const DialogDesignContext& context,
+                                         const std::vector<INT4>* excluded = nullptr,
+                                         const std::function<bool(INT4)>& keepColumn = {}) const;
 };
 
 // The design's run count: the rows of the standard order column when the design's columns are

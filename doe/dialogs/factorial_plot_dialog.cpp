@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 namespace {
 
@@ -83,15 +82,6 @@ std::string numberText(double v) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15g", v);
     return buffer;
-}
-
-std::vector<std::string> words(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
 }
 
 } // namespace
@@ -314,7 +304,7 @@ void CmFactPlotDlg::mResetDefaults() {
 CmFactPlotSetupDlg::CmFactPlotSetupDlg(const CmDesignBlock& design, const CmDOEFittedModels& models,
                                        FactorialPlotSettings& plot, bool fittedMeans,
                                        const ResponseColumnFacts& facts)
-    : m_design(design), m_models(models), m_plot(plot), m_fitted(fittedMeans), m_facts(facts) {
+    : m_design(design), m_models(models), m_plot(plot), m_fitted(fittedMeans), m_facts(facts), m_work(plot) {
     static const char* const templates[3] = {"FactPlotMain", "FactPlotInteract", "FactPlotCube"};
     static const char* const captions[3] = {"Factorial Plots - Main Effects", "Factorial Plots - Interaction",
                                             "Factorial Plots - Cube"};
@@ -352,119 +342,205 @@ std::vector<std::string> CmFactPlotSetupDlg::mItemNames() const {
 
 bool CmFactPlotSetupDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    label(d, m_plot.kind == 2 && !m_fitted ? "&Responses (optional):" : "&Responses:");
+    mAttachVarList(true);
+    label(d, m_work.kind == 2 && !m_fitted ? "&Responses (optional):" : "&Responses:");
     host::addControl(d, host::ControlKind::Edit, kFPResponses, "");
-    if (mMixture()) {
-        char buffer[128] = {};
-        label(d, mGetString(MSG_DOE_PROCESS_VARS_TO_INCLUDE, buffer, sizeof buffer) ? buffer : "");
-        label(d, "&Process variables (X1, X2, ... or names):");
-    } else {
-        label(d, "&Factors to include in plots (letters or names):");
-    }
-    host::addControl(d, host::ControlKind::Edit, kFPFactors, "");
-    std::string factors;
-    const std::vector<std::string> letters = mItemLetters(), names = mItemNames();
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        label(d, "  " + letters[i] + ": " + names[i]);
-        if (i < m_plot.factorFlags.size() && m_plot.factorFlags[i] == 1)
-            factors.append(factors.empty() ? "" : " ").append(letters[i]);
-    }
-    if (m_plot.kind != 2)
+    const std::string over = mMixture() ? mDialogMessageText(MSG_DOE_PROCESS_VARS_TO_INCLUDE)
+                                        : std::string("Factors to Include in Plots");
+    host::addControl(d, host::ControlKind::Static,
+                     kFPPairLabel + static_cast<uint32_t>(std::clamp<INT4>(m_work.kind, 0, 2)), over);
+    label(d, "&Available:");
+    host::WindowId list = host::addControl(d, host::ControlKind::ListBox, kFPAvailable, "");
+    host::setWindowStyle(list, host::windowStyle(list) | host::LBS_EXTENDEDSEL);
+    host::addControl(d, host::ControlKind::Button, kFPAdd, ">");
+    host::addControl(d, host::ControlKind::Button, kFPAddAll, ">>");
+    host::addControl(d, host::ControlKind::Button, kFPRemove, "<");
+    host::addControl(d, host::ControlKind::Button, kFPRemoveAll, "<<");
+    label(d, "S&elected:");
+    list = host::addControl(d, host::ControlKind::ListBox, kFPFactors, "");
+    host::setWindowStyle(list, host::windowStyle(list) | host::LBS_EXTENDEDSEL);
+    if (m_work.kind != 2)
         host::addControl(d, host::ControlKind::Button, kFPOptions, "O&ptions...");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
-    CmDlgEdit(d, kFPResponses).mSetText(m_plot.responseColumns.empty() ? "" : m_plot.responses);
-    CmDlgEdit(d, kFPFactors).mSetText(factors);
+    const std::vector<std::string> letters = mItemLetters(), names = mItemNames();
+    m_items.clear();
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        m_items.push_back(
+            {letters[i] + ":" + names[i], i < m_work.factorFlags.size() && m_work.factorFlags[i] == 1});
+    mShowItems();
+    CmDlgEdit(d, kFPResponses).mSetText(m_work.responseColumns.empty() ? "" : m_work.responses);
+    mFillVarList(kFPResponses);
+    mCheckOnFocusLoss(kFPResponses, [this] {
+        std::vector<INT4> columns;
+        mReadResponses(columns, true);
+    });
     return true;
+}
+
+void CmFactPlotSetupDlg::mFillVarList(uint32_t) {
+    std::vector<CmVarListItem> items;
+    for (INT4 c = 1; c <= m_facts.lastColumn; ++c) {
+        if (mRefusal(c) != 0)
+            continue;
+        if (m_fitted) {
+            const CmDOEFittedModel* m = mFindFittedModel(m_models, c);
+            if (m == nullptr || m->key != c)
+                continue;
+        }
+        const std::string name = m_facts.displayName ? m_facts.displayName(c) : std::string();
+        items.push_back({c, false, name == "C" + std::to_string(c) ? std::string() : name});
+    }
+    varList()->mFill(items);
+}
+
+INT4 CmFactPlotSetupDlg::mRefusal(INT4 c) const {
+    if (c < 1 || c > m_facts.lastColumn || !m_facts.refusal)
+        return REFUSE_NOT_IN_USE;
+    if (const INT4 reason = m_facts.refusal(c); reason != 0)
+        return reason;
+    // A mixture design's process variables (and its amount column, with several totals) follow
+    // its components: they are no responses either.
+    if (mMixture() && m_design.customFactorColumns.empty()) {
+        const INT4 first = mDesignFirstFactorColumn(m_design) + m_design.mFactorTotal();
+        const INT4 last = first + static_cast<INT4>(m_design.processVariables.size()) +
+                          (m_design.mixtureTotals.size() > 1 ? 1 : 0);
+        if (c >= first && c < last)
+            return REFUSE_PROCESS_VARIABLE;
+    }
+    if (mMixture() && !m_design.customFactorColumns.empty()) {
+        const std::vector<INT4>& p = m_design.customProcessVarColumns;
+        if (std::find(p.begin(), p.end(), c) != p.end())
+            return REFUSE_PROCESS_VARIABLE;
+    }
+    return 0;
+}
+
+void CmFactPlotSetupDlg::mShowItems() {
+    const host::WindowId d = hwnd;
+    for (uint32_t id : {kFPAvailable, kFPFactors})
+        while (host::listCount(d, id) > 0)
+            host::listDeleteString(d, id, 0);
+    for (const Item& item : m_items)
+        host::listAddString(d, item.chosen ? kFPFactors : kFPAvailable, item.text);
+}
+
+void CmFactPlotSetupDlg::mMove(bool toChosen, bool all, bool current) {
+    // The items the list shows, in its order: those on its side of the pair.
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].chosen != toChosen)
+            shown.push_back(i);
+    for (int at : mListItemsToMove(hwnd, toChosen ? kFPAvailable : kFPFactors, all, current))
+        if (at >= 0 && static_cast<std::size_t>(at) < shown.size())
+            m_items[shown[static_cast<std::size_t>(at)]].chosen = toChosen;
+    mShowItems();
 }
 
 void CmFactPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     if (closing)
         return;
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
-    if (id == kFPOptions && m_plot.kind != 2 && static_cast<uint32_t>(wParam >> 16) == host::BN_CLICKED) {
-        CmFactPlotOptionsDlg page(m_plot);
+    const auto code = static_cast<uint32_t>((wParam >> 16) & 0xFFFF);
+    if (code == host::BN_CLICKED &&
+        (id == kFPAdd || id == kFPAddAll || id == kFPRemove || id == kFPRemoveAll))
+        mMove(id == kFPAdd || id == kFPAddAll, id == kFPAddAll || id == kFPRemoveAll, false);
+    else if (code == host::LBN_DBLCLK && (id == kFPAvailable || id == kFPFactors))
+        mMove(id == kFPAvailable, false, true);
+    else if (id == kFPOptions && m_work.kind != 2 && code == host::BN_CLICKED) {
+        CmFactPlotOptionsDlg page(m_work);
         page.mDoModal(hwnd);
     }
 }
 
-bool CmFactPlotSetupDlg::mOnOK() {
+bool CmFactPlotSetupDlg::mReadResponses(std::vector<INT4>& columns, bool deferred) {
     const host::WindowId d = hwnd;
+    const auto refuse = [d, deferred](UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+        if (!deferred)
+            return fail(d, kFPResponses, id, args);
+        mPostPendingMessage(d, mDialogMessageText(id, args));
+        CmDlgEdit(d, kFPResponses).mSelectAllText();
+        return false;
+    };
     const std::string typed = CmDlgEdit(d, kFPResponses).mText();
     std::string unknown;
-    const std::vector<INT4> columns = mParseVarList(typed, [this, &unknown](const std::string& name) {
+    columns = mParseVarList(typed, [this, &unknown](const std::string& name) {
         const INT4 n = m_facts.numberOfName(name);
         if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
             unknown = name;
         return n;
     });
     if (!unknown.empty())
-        return fail(d, kFPResponses, MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
+        return refuse(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
     if (static_cast<INT4>(columns.size()) > kMaxResponses)
-        return fail(d, kFPResponses, MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
+        return refuse(MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
     for (INT4 c : columns) {
         char name[16];
         std::snprintf(name, sizeof name, "C%d", static_cast<int>(c));
         const std::string shown = name;
-        switch (c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c)) {
+        switch (mRefusal(c)) {
         case 0:
             break;
         case REFUSE_DESIGN_COLUMN:
-            return fail(d, kFPResponses, MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
+            return refuse(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
+        case REFUSE_PROCESS_VARIABLE:
+            return refuse(MSG_DOE_RESPONSE_PROCESS_VAR, {shown});
         case REFUSE_ROWS:
-            return fail(d, kFPResponses, MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
+            return refuse(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
         case REFUSE_COLUMN_KIND:
         case REFUSE_ALL_MISSING:
-            return fail(d, kFPResponses, MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
+            return refuse(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
         default:
-            return fail(d, kFPResponses, MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
+            return refuse(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
         }
     }
+    return true;
+}
+
+bool CmFactPlotSetupDlg::mOnOK() {
+    const host::WindowId d = hwnd;
+    std::vector<INT4> columns;
+    if (!mReadResponses(columns, false))
+        return false;
     if (static_cast<INT4>(columns.size()) < m_fewestResponses)
         return fail(d, kFPResponses, MSG_DOE_SELECT_RESPONSE);
-    // The factors (or process variables): letters or names, each once.
-    const std::vector<std::string> letters = mItemLetters(), names = mItemNames();
-    std::vector<INT4> flags(letters.size(), 0);
-    for (const std::string& w : words(CmDlgEdit(d, kFPFactors).mText())) {
-        INT4 found = -1;
-        for (std::size_t i = 0; i < letters.size() && found < 0; ++i)
-            if (w == letters[i] || w == names[i])
-                found = static_cast<INT4>(i);
-        if (found < 0)
-            return fail(d, kFPFactors, mMixture() ? MSG_DOE_NOT_A_PROCESS_VAR : MSG_DOE_NOT_A_FACTOR, {w});
-        flags[static_cast<std::size_t>(found)] = 1;
-    }
+    // The factors (or process variables) in the Selected list.
+    std::vector<INT4> flags(m_items.size(), 0);
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        flags[i] = m_items[i].chosen ? 1 : 0;
     const INT4 chosen = static_cast<INT4>(std::count(flags.begin(), flags.end(), 1));
-    const INT4 most = std::min<INT4>(m_mostFactors, static_cast<INT4>(letters.size()));
+    const INT4 most = std::min<INT4>(m_mostFactors, static_cast<INT4>(m_items.size()));
     if (chosen < m_fewestFactors || chosen > m_mostFactors)
-        return fail(d, kFPFactors, mMixture() ? MSG_DOE_PROCESS_VAR_RANGE : MSG_DOE_FACTOR_RANGE,
+        return fail(d, kFPAvailable, mMixture() ? MSG_DOE_PROCESS_VAR_RANGE : MSG_DOE_FACTOR_RANGE,
                     {m_fewestFactors, std::max(most, m_fewestFactors)});
     if (m_fitted && !columns.empty()) {
-        FactorialPlotSettings probe = m_plot;
+        FactorialPlotSettings probe = m_work;
         probe.responseColumns = columns;
         probe.factorFlags.assign(flags.size(), 0);
         if (!mFactorialPlotFitsModels(m_design, m_models, probe))
             return fail(d, kFPResponses, MSG_DOE_MODELS_NOT_SAME);
         for (std::size_t i = 0; i < flags.size(); ++i)
             if (flags[i] == 1 && !mIsTermIncluded(m_models, columns.front(), static_cast<INT4>(i + 1)))
-                return fail(d, kFPFactors, MSG_DOE_FACTOR_NOT_IN_MODEL,
-                            {mGetFactorLetter(static_cast<INT4>(i)) + ":" + m_design.factors[i].name});
+                return fail(d, kFPFactors, MSG_DOE_FACTOR_NOT_IN_MODEL, {m_items[i].text});
     }
-    m_plot.responses = typed.substr(0, 511);
-    m_plot.responseColumns = columns;
-    m_plot.factorFlags = flags;
-    m_plot.selectedCount = chosen;
+    m_work.responses = CmDlgEdit(d, kFPResponses).mText().substr(0, 511);
+    m_work.responseColumns = columns;
+    m_work.factorFlags = flags;
+    m_work.selectedCount = chosen;
+    m_plot = m_work;
     return true;
 }
 
 void CmFactPlotSetupDlg::mResetDefaults() {
     const host::WindowId d = hwnd;
     CmDlgEdit(d, kFPResponses).mSetText("");
-    CmDlgEdit(d, kFPFactors).mSetText("");
-    m_plot.title.clear();
-    m_plot.fullRange = m_plot.hasYMin = m_plot.hasYMax = false;
-    m_plot.yMin = m_plot.yMax = 0;
+    for (Item& item : m_items)
+        item.chosen = false;
+    mShowItems();
+    m_work.title.clear();
+    m_work.fullRange = m_work.hasYMin = m_work.hasYMax = false;
+    m_work.yMin = m_work.yMax = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

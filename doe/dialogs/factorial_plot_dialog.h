@@ -20,7 +20,15 @@ enum : uint32_t {
     kFPDataMeans = 7483,
     kFPFittedMeans = 7484,
     kFPResponses = 7190,
+    // The list pair of the setup pages: the factors (or process variables) available and chosen,
+    // the four move buttons, and the label over the pair (7860 plus the plot kind).
+    kFPAvailable = 7076,
     kFPFactors = 7077,
+    kFPAdd = 7009,
+    kFPAddAll = 7010,
+    kFPRemove = 7011,
+    kFPRemoveAll = 7012,
+    kFPPairLabel = 7860,
     kFPTitle = 7195,
     kFPOptions = 7002,
     kFPFullMatrix = 7167,
@@ -68,9 +76,26 @@ protected:
     void mOnCommand(host::WPARAM wParam, host::LPARAM lParam) override;
     bool mOnOK() override;
     void mResetDefaults() override;
+    // The columns the responses field may take: those the worksheet offers as responses (with
+    // fitted means, only those with a fitted model).
+    void mFillVarList(uint32_t field) override;
 
 private:
+    // One entry of the list pair: "letter:name" and whether it is chosen.
+    struct Item {
+        std::string text;
+        bool chosen = false;
+    };
     bool mMixture() const;
+    // Why column `c` cannot be a response of the plot (0: it can).
+    INT4 mRefusal(INT4 c) const;
+    // The response columns typed in the field, checked against the worksheet; false after the
+    // message (shown now, or after the focus change when `deferred`).
+    bool mReadResponses(std::vector<INT4>& columns, bool deferred);
+    // Both lists refilled from the items, each in the items' order.
+    void mShowItems();
+    // The marked items of one list (all of them, or the one double-clicked) moved to the other.
+    void mMove(bool toChosen, bool all, bool current);
     // The factors offered ("A", "B", ...) or, for a mixture design, its process variables ("X1", ...).
     std::vector<std::string> mItemLetters() const;
     std::vector<std::string> mItemNames() const;
@@ -80,6 +105,10 @@ private:
     bool m_fitted;
     const ResponseColumnFacts& m_facts;
     INT4 m_fewestResponses = 1, m_fewestFactors = 2, m_mostFactors = 50;
+    // The page's copy of the record (its Options page edits it too): the record takes it on OK,
+    // so that a Cancel after Reset Defaults keeps the title and the Y scale.
+    FactorialPlotSettings m_work;
+    std::vector<Item> m_items;
 };
 
 // The Options page of the main effects and interaction plots: the Y scale's limits (either may be

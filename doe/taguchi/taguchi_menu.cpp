@@ -9,6 +9,9 @@
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_design_command.h"
 #include "doe/dialogs/modal_dialog.h"
+
+#include "doe/dialogs/dialog_columns.h"
+
 #include "doe/doe_menu.h"
 #include "doe/taguchi/taguchi_analyze_dialog.h"
 #include "doe/taguchi/taguchi_checks.h"
@@ -674,6 +677,67 @@ bool checkLevelCells(CmWorksheet& worksheet, const std::vector<CmTaguchiFactorRe
     return true;
 }
 
+// The variable a level cell names (by name, quoted or not, or as Cn or Kn), when it is a column or
+// constant in use; null otherwise.
+const CmVariable* namedLevelVariable(CmWorksheet& worksheet, const std::string& typed) {
+    std::string name = typed;
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+        name = name.substr(1, name.size() - 2);
+    INT4 kind = 0, number = 0;
+    if (name.size() > 1 && (name[0] == 'C' || name[0] == 'c' || name[0] == 'K' || name[0] == 'k') &&
+        name.find_first_not_of("0123456789", 1) == std::string::npos) {
+        kind = (name[0] == 'C' || name[0] == 'c') ? COLUMN_VARIABLE : CONSTANT_VARIABLE;
+        number = std::atoi(name.c_str() + 1);
+        if (number < 1 || number > (kind == COLUMN_VARIABLE ? 4000 : 1000))
+            return nullptr;
+    } else {
+        CmVariableId holder;
+        if (name.empty() ||
+            worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder) ||
+            holder.mGeteVariable() == MATRIX_VARIABLE)
+            return nullptr;
+        kind = holder.mGeteVariable();
+        number = holder.mGetNumber();
+    }
+    const CmVariable* v = worksheet.mFindVariable(number, kind);
+    return v != nullptr && v->mIsInUse() ? v : nullptr;
+}
+
+bool isNumberText(const std::string& text) {
+    char* end = nullptr;
+    const char* start = text.c_str();
+    std::strtod(start, &end);
+    return !text.empty() && end != start && *end == '\0';
+}
+
+// The Levels page's variable list: the worksheet's columns and stored constants; in coded units
+// without the factor columns whose first level is not a number and the other columns of text.
+TaguchiLevelVariables levelVariables(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
+    TaguchiLevelVariables v;
+    v.namedKind = [&worksheet](const std::string& typed) {
+        const CmVariable* named = namedLevelVariable(worksheet, typed);
+        if (named == nullptr)
+            return 0;
+        return named->cmVarData.mGeteDataType() == TEXT_DATA ? 2 : 1;
+    };
+    v.items = [&worksheet, &design](INT4 flags, INT4 rows, bool coded) {
+        const CmDialogColumns columns{worksheet};
+        std::function<bool(INT4)> keep;
+        if (coded)
+            keep = [&worksheet, &design](INT4 c) {
+                for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
+                    if (f.m_i4Column == c) {
+                        std::string first;
+                        return f.mGetLevelText(0, first) && isNumberText(first);
+                    }
+                const CmVariable* column = worksheet.mFindVariable(c, COLUMN_VARIABLE);
+                return column != nullptr && column->cmVarData.mGeteDataType() != TEXT_DATA;
+            };
+        return columns.listItems(flags, rows, 1, DialogDesignContext{}, nullptr, keep);
+    };
+    return v;
+}
+
 } // namespace
 
 void mDoTaguchiPredict() {
@@ -696,11 +760,12 @@ void mDoTaguchiPredict() {
     if (!doe.taguchiPredict.empty())
         mTaguchiFromBytes(doe.taguchiPredict, settings);
     CmTaguchiPredict accepted = settings;
-    CmTaguchiPredictDlg dialog(design, analysis, accepted,
-                               [worksheet](const std::vector<CmTaguchiFactorRec>& factors,
-                                           const std::vector<std::string>& cells, bool coded, INT4& bad) {
-                                   return checkLevelCells(*worksheet, factors, cells, coded, bad);
-                               });
+    CmTaguchiPredictDlg dialog(
+        design, analysis, accepted,
+        [worksheet](const std::vector<CmTaguchiFactorRec>& factors, const std::vector<std::string>& cells,
+                    bool coded,
+                    INT4& bad) { return checkLevelCells(*worksheet, factors, cells, coded, bad); },
+        levelVariables(*worksheet, design));
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     TaguchiPredictContext context;

@@ -70,6 +70,11 @@ std::string shownLevel(const CmTaguchiFactorRec& f, bool coded) {
     return level > 0 ? std::to_string(level) : std::string();
 }
 
+// The variable list's filters: every kind of column and constant, not all missing (at first); in
+// coded units the columns (narrowed to those that can hold level numbers by the worksheet's side)
+// and the numeric constants, no factor; text; numbers and dates.
+constexpr INT4 kLevelListAll = 127, kLevelListCoded = 207, kLevelListText = 82, kLevelListNumbers = 109;
+
 } // namespace
 
 std::string mTaguchiFactorShown(const CmTaguchiFactorRec& f) {
@@ -99,9 +104,10 @@ CmTaguchiTermRec mTaguchiPairTerm(const CmTaguchiDesign& design, INT4 i, INT4 j)
 // Predict Taguchi Results
 
 CmTaguchiPredictDlg::CmTaguchiPredictDlg(const CmTaguchiDesign& design, const CmTaguchiAnalysis& analysis,
-                                         CmTaguchiPredict& settings, TaguchiLevelCheck checkLevels)
+                                         CmTaguchiPredict& settings, TaguchiLevelCheck checkLevels,
+                                         TaguchiLevelVariables variables)
     : m_design(design), m_analysis(analysis), m_working(settings), m_caller(settings),
-      m_checkLevels(std::move(checkLevels)) {
+      m_checkLevels(std::move(checkLevels)), m_variables(std::move(variables)) {
     templateName = "TaguchiPredict";
     caption = "Predict Taguchi Results";
     helpContext = design.m_bDynamic ? 1671 : 1961;
@@ -149,7 +155,7 @@ void CmTaguchiPredictDlg::mOpenTerms() {
 }
 
 void CmTaguchiPredictDlg::mOpenLevels() {
-    CmTaguchiPredictLevelsDlg page(m_design, m_working, m_checkLevels);
+    CmTaguchiPredictLevelsDlg page(m_design, m_working, m_checkLevels, m_variables);
     page.mDoModal(hwnd);
 }
 
@@ -315,8 +321,10 @@ void CmTaguchiPredictTermsDlg::mResetDefaults() {
 // Levels page
 
 CmTaguchiPredictLevelsDlg::CmTaguchiPredictLevelsDlg(const CmTaguchiDesign& design,
-                                                     CmTaguchiPredict& settings, TaguchiLevelCheck check)
-    : m_design(design), m_copy(settings), m_caller(settings), m_check(std::move(check)) {
+                                                     CmTaguchiPredict& settings, TaguchiLevelCheck check,
+                                                     TaguchiLevelVariables variables)
+    : m_design(design), m_copy(settings), m_caller(settings), m_check(std::move(check)),
+      m_variables(std::move(variables)) {
     templateName = "TaguchiPredictLevels";
     caption = "Predict Taguchi Results - Levels";
     helpContext = 1963;
@@ -347,8 +355,55 @@ std::vector<CmTaguchiFactorRec> CmTaguchiPredictLevelsDlg::mRecords(const CmTagu
     return out;
 }
 
+INT4 CmTaguchiPredictLevelsDlg::mListFlags(bool coded, INT4 namedKind) {
+    if (namedKind == 0)
+        return kLevelListAll;
+    return coded ? kLevelListCoded : namedKind == 2 ? kLevelListText : kLevelListNumbers;
+}
+
+INT4 CmTaguchiPredictLevelsDlg::mRequiredRows() const {
+    const INT4 signalLevels = m_design.m_bDynamic ? m_design.m_cmSignal.mGetLevelCount() : 1;
+    return m_design.m_i4Runs * std::max<INT4>(signalLevels, 1);
+}
+
+void CmTaguchiPredictLevelsDlg::mFillList(INT4 flags) {
+    if (!m_list)
+        return;
+    m_list->mFill(m_variables.items
+                      ? m_variables.items(flags, mRequiredRows(), host::isChecked(hwnd, kTPCoded))
+                      : std::vector<CmVarListItem>{});
+    mEnableList();
+}
+
+void CmTaguchiPredictLevelsDlg::mEnableList() {
+    const bool on = host::isChecked(hwnd, kTPVariables) && m_list && m_list->mCount() > 0;
+    enable(hwnd, kVarListId, on);
+    enable(hwnd, kVarSelectId, on);
+}
+
+void CmTaguchiPredictLevelsDlg::mPutSelection() {
+    const host::WindowId d = hwnd;
+    const int at = host::listSelection(d, kVarListId);
+    if (!m_list || !host::isChecked(d, kTPVariables) || at < 0 || at >= m_list->mCount() ||
+        m_row >= m_records.size())
+        return;
+    // The entry's name; a variable without one is written as its column or constant.
+    const CmVarListItem& item = m_list->mItems()[static_cast<std::size_t>(at)];
+    const std::string name =
+        item.name.empty() ? (item.constant ? "K" : "C") + std::to_string(item.number) : item.name;
+    setCell(d, kTPLevelCellBase + static_cast<uint32_t>(m_row), name);
+    host::listSetSelection(d, kVarListId, -1);
+    if (m_row + 1 < m_records.size())
+        host::setFocus(host::childById(d, kTPLevelCellBase + static_cast<uint32_t>(m_row + 1)));
+}
+
 bool CmTaguchiPredictLevelsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
+    // The worksheet's columns and constants, for the cells of the variables method.
+    const host::WindowId list = host::addControl(d, host::ControlKind::ListBox, kVarListId, "");
+    host::setControlFixedPitch(list, true);
+    host::addControl(d, host::ControlKind::Button, kVarSelectId, "Select");
+    m_list = std::make_unique<CmDlgVarList>(d);
     label(d, "Units for the new levels");
     host::addControl(d, host::ControlKind::RadioButton, kTPUncoded, "&Uncoded units");
     host::addControl(d, host::ControlKind::RadioButton, kTPCoded, "&Coded units");
@@ -366,6 +421,8 @@ bool CmTaguchiPredictLevelsDlg::mOnInitDialog() {
     }
     buttons(d);
     mShow();
+    m_row = 0;
+    mFillList(kLevelListAll);
     return true;
 }
 
@@ -387,7 +444,24 @@ void CmTaguchiPredictLevelsDlg::mShow() {
 
 void CmTaguchiPredictLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
-    if ((wParam >> 16) != host::BN_CLICKED)
+    const auto code = static_cast<uint32_t>((wParam >> 16) & 0xFFFF);
+    if (closing)
+        return;
+    if (code == host::EN_SETFOCUS && id >= kTPLevelCellBase && id < kTPLevelCellBase + m_records.size()) {
+        // The cell clicked becomes the current row; one that names a variable offers the variables
+        // of its kind.
+        m_row = id - kTPLevelCellBase;
+        const std::string named = cell(hwnd, id);
+        const INT4 kind = !named.empty() && m_variables.namedKind ? m_variables.namedKind(named) : 0;
+        if (host::isChecked(hwnd, kTPVariables) && kind != 0)
+            mFillList(mListFlags(host::isChecked(hwnd, kTPCoded), kind));
+        return;
+    }
+    if ((id == kVarSelectId && code == host::BN_CLICKED) || (id == kVarListId && code == host::LBN_DBLCLK)) {
+        mPutSelection();
+        return;
+    }
+    if (code != host::BN_CLICKED)
         return;
     if (id != kTPUncoded && id != kTPCoded && id != kTPVariables && id != kTPList)
         return;
@@ -406,6 +480,7 @@ void CmTaguchiPredictLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     m_copy.m_bCodedLevels = coded;
     m_records = mRecords(m_design, m_copy, variables, coded);
     mShow();
+    mFillList(kLevelListAll);
 }
 
 bool CmTaguchiPredictLevelsDlg::mOnOK() {
@@ -452,4 +527,6 @@ void CmTaguchiPredictLevelsDlg::mResetDefaults() {
     m_copy.mResetLevels();
     m_records = mRecords(m_design, m_copy, true, false);
     mShow();
+    m_row = 0;
+    mFillList(kLevelListAll);
 }

@@ -9,6 +9,7 @@
 #include "doe/taguchi/taguchi_objects.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ enum : uint32_t {
 using TaguchiLevelCheck = std::function<bool(const std::vector<CmTaguchiFactorRec>& factors,
                                              const std::vector<std::string>& cells, bool coded, INT4& bad)>;
 
+// What the Levels page's variable list needs of the worksheet: the columns and stored constants
+// that pass the filter flags with the row count (in coded units also without the columns that
+// cannot hold level numbers), and the kind of data of the variable a cell names (0: it names none
+// in use, 1 numbers, 2 text).
+struct TaguchiLevelVariables {
+    std::function<std::vector<CmVarListItem>(INT4 flags, INT4 rows, bool coded)> items;
+    std::function<INT4(const std::string&)> namedKind;
+};
+
 // The text of a factor in the terms lists: its name, or its column.
 std::string mTaguchiFactorShown(const CmTaguchiFactorRec& f);
 // The main-effect term of factor i ("A:Name") and the interaction term of factors i and j ("AB").
@@ -50,7 +60,8 @@ CmTaguchiTermRec mTaguchiPairTerm(const CmTaguchiDesign& design, INT4 i, INT4 j)
 class CmTaguchiPredictDlg : public CmModalDialog {
 public:
     CmTaguchiPredictDlg(const CmTaguchiDesign& design, const CmTaguchiAnalysis& analysis,
-                        CmTaguchiPredict& settings, TaguchiLevelCheck checkLevels);
+                        CmTaguchiPredict& settings, TaguchiLevelCheck checkLevels,
+                        TaguchiLevelVariables variables = {});
 
 protected:
     bool mOnInitDialog() override;
@@ -68,6 +79,7 @@ private:
     CmTaguchiPredict m_working;
     CmTaguchiPredict& m_caller;
     TaguchiLevelCheck m_checkLevels;
+    TaguchiLevelVariables m_variables;
 };
 
 class CmTaguchiPredictTermsDlg : public CmModalDialog {
@@ -93,7 +105,11 @@ private:
 class CmTaguchiPredictLevelsDlg : public CmModalDialog {
 public:
     CmTaguchiPredictLevelsDlg(const CmTaguchiDesign& design, CmTaguchiPredict& settings,
-                              TaguchiLevelCheck check);
+                              TaguchiLevelCheck check, TaguchiLevelVariables variables = {});
+    // The filter flags of the variable list: every kind of column and constant at first; once the
+    // current cell names a variable, the kinds that variable allows (level numbers in coded units,
+    // else text or numbers as it holds).
+    static INT4 mListFlags(bool coded, INT4 namedKind);
     // The level records of the chosen main effects for a method (variables or a list), the
     // previous records of the same column carried over.
     static std::vector<CmTaguchiFactorRec>
@@ -107,9 +123,19 @@ protected:
 
 private:
     void mShow();
+    // The variable list refilled with the filter; enabled in the variables method when it has items.
+    void mFillList(INT4 flags);
+    void mEnableList();
+    // The selected variable's name written into the current row's cell; the next row becomes current.
+    void mPutSelection();
+    // The rows a listed column must have: the design's runs, times the signal's levels when dynamic.
+    INT4 mRequiredRows() const;
     const CmTaguchiDesign& m_design;
     CmTaguchiPredict m_copy;
     CmTaguchiPredict& m_caller;
     TaguchiLevelCheck m_check;
+    TaguchiLevelVariables m_variables;
+    std::unique_ptr<CmDlgVarList> m_list;
+    std::size_t m_row = 0;
     std::vector<CmTaguchiFactorRec> m_records;
 };

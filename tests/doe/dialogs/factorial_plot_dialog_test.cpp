@@ -9,10 +9,25 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 namespace {
 
 using Step = std::function<void(host::WindowId)>;
+
+// The factors (or process variables) named by letter or name marked in the Available list of a
+// setup page and moved over with ">".
+void chooseFactors(host::WindowId d, const std::string& factors) {
+    const std::vector<std::string> items = host::listItems(d, kFPAvailable);
+    std::istringstream words(factors);
+    for (std::string w; words >> w;)
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::size_t colon = items[i].find(':');
+            if (items[i].substr(0, colon) == w || items[i].substr(colon + 1) == w)
+                host::listSelectItemRange(d, kFPAvailable, static_cast<int>(i), static_cast<int>(i), true);
+        }
+    host::clickButton(d, kFPAdd);
+}
 
 TEST(FactorialPlotRecordTest, EveryByteIsKept) {
     CmDOEBlock base(kFactorialPlotRecordSize);
@@ -96,7 +111,7 @@ protected:
                                    },
                                    [&](host::WindowId d) {
                                        host::setWindowText(host::childById(d, kFPResponses), responses);
-                                       host::setWindowText(host::childById(d, kFPFactors), factors);
+                                       chooseFactors(d, factors);
                                        host::clickButton(d, host::IDOK);
                                        if (!host::isDialogEnded(d))
                                            host::clickButton(d, host::IDCANCEL);
@@ -129,7 +144,6 @@ TEST_F(FactorialPlotDialogTest, SetupChecksWithDataAndFittedMeans) {
     const std::vector<Case> cases = {
         {0, false, "Y1", "A Time", {}},
         {0, false, "", "A", {"At least one response column must be selected.", notSetUp[0]}},
-        {0, false, "Y1", "A Q", {"Q is not a factor of the design.", notSetUp[0]}},
         {1, false, "Y1", "A", {"You must select between 2 and 4 factors.", notSetUp[1]}},
         {2, false, "", "A B C D", {}},
         {2, true, "", "A B", {"At least one response column must be selected.", notSetUp[2]}},
@@ -190,12 +204,77 @@ TEST_F(FactorialPlotDialogTest, FittedMeansNeedAModelAndAPlotTheModelsFit) {
     EXPECT_TRUE(dataChecked);
 }
 
+// The setup page's list pair and Reset Defaults: the record changes only on the page's OK.
+TEST_F(FactorialPlotDialogTest, SetupPageListsAndResetDefaults) {
+    plots[0].chosen = true;
+    plots[0].responses = "Y1";
+    plots[0].responseColumns = {10};
+    plots[0].factorFlags = {1, 0, 1, 0};
+    plots[0].selectedCount = 2;
+    plots[0].title = "Kept";
+    std::vector<std::string> available, selected, afterReset, offered;
+    std::string responsesAfterReset = "?";
+    const auto page = [&](bool ok) {
+        return [&, ok](host::WindowId d) {
+            available = host::listItems(d, kFPAvailable);
+            selected = host::listItems(d, kFPFactors);
+            offered = host::listItems(d, kVarListId);
+            host::clickButton(d, kResetDefaultsId);
+            afterReset = host::listItems(d, kFPFactors);
+            responsesAfterReset = host::windowTitle(host::childById(d, kFPResponses));
+            if (ok) {
+                host::setWindowText(host::childById(d, kFPResponses), "Y2");
+                host::listSelectItemRange(d, kFPAvailable, 1, 1, true);
+                host::clickButton(d, kFPAdd);
+                host::clickButton(d, host::IDOK);
+            } else {
+                host::clickButton(d, host::IDCANCEL);
+            }
+        };
+    };
+    const auto run = [&](bool fitted, bool ok) {
+        std::vector<Step> steps = {[fitted](host::WindowId d) {
+                                       if (fitted)
+                                           host::clickButton(d, kFPFittedMeans);
+                                       host::clickButton(d, kFPMainSetup);
+                                       host::clickButton(d, host::IDCANCEL);
+                                   },
+                                   page(ok)};
+        std::size_t next = 0;
+        host::setDialogResponder([&steps, &next](host::WindowId d) {
+            if (next < steps.size())
+                steps[next++](d);
+        });
+        CmFactPlotDlg dialog(design, models, plots, facts);
+        dialog.mDoModal(0);
+    };
+    // Reset Defaults, then Cancel: the record is as it was.
+    run(false, false);
+    EXPECT_EQ(available, (std::vector<std::string>{"B:Time", "D:Speed"}));
+    EXPECT_EQ(selected, (std::vector<std::string>{"A:Temp", "C:Press"}));
+    EXPECT_TRUE(afterReset.empty());
+    EXPECT_EQ(responsesAfterReset, "");
+    EXPECT_EQ(offered.size(), 12u);
+    EXPECT_EQ(plots[0].title, "Kept");
+    EXPECT_EQ(plots[0].factorFlags, (std::vector<INT4>{1, 0, 1, 0}));
+    // With fitted means only the responses with a model are offered; Reset Defaults, then OK.
+    run(true, true);
+    EXPECT_EQ(offered, (std::vector<std::string>{"C10    ", "C11    ", "C12    "}));
+    EXPECT_EQ(plots[0].title, "");
+    EXPECT_EQ(plots[0].responseColumns, (std::vector<INT4>{11}));
+    EXPECT_EQ(plots[0].factorFlags, (std::vector<INT4>{0, 1, 0, 0}));
+    EXPECT_EQ(plots[0].selectedCount, 1);
+}
+
 // A mixture design: the plots are over its process variables (X1, X2, ... or their names), at
 // most 7 of them, with no means choice; one process variable has no interaction and no cube.
 TEST_F(FactorialPlotDialogTest, MixtureDesignsPlotTheirProcessVariables) {
     design.type = DESIGN_SIMPLEX_CENTROID;
     design.processVariables = design.factors;
     design.factors.resize(3);
+    // The response lies after the components and the process variables.
+    facts.numberOfName = [](const std::string& name) { return name == "Y1" ? 20 : 0; };
+    facts.lastColumn = 20;
     struct Case {
         int plot;
         std::string factors;
@@ -203,9 +282,6 @@ TEST_F(FactorialPlotDialogTest, MixtureDesignsPlotTheirProcessVariables) {
     };
     const std::vector<Case> cases = {
         {0, "X1 Press", {}},
-        {0,
-         "A",
-         {"A is not a process variable of the design.", "The main effects plot has not been set up."}},
         {1,
          "X4",
          {"You must select between 2 and 4 process variables.", "The interaction plot has not been set up."}},
@@ -226,6 +302,11 @@ TEST_F(FactorialPlotDialogTest, MixtureDesignsPlotTheirProcessVariables) {
     }
     EXPECT_EQ(plots[2].factorFlags, (std::vector<INT4>{1, 1, 0, 1}));
     EXPECT_FALSE(plots[2].fittedMeans);
+    // A process variable's column is no response.
+    boxes.boxes.clear();
+    EXPECT_FALSE(setUpAndOk(0, false, "C10", "X1"));
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes[0].text, "C10 is a process variable of the design and cannot be a response.");
 
     // One process variable: the interaction and cube plots cannot be asked for, and Reset
     // Defaults leaves them so; there are no means radios.

@@ -324,7 +324,8 @@ TEST_F(SurfacePlotSessionTest, FactorialPlotSettingsInASecondProcess) {
             },
             [](host::WindowId d) {
                 host::setWindowText(host::childById(d, kFPResponses), "Yield");
-                host::setWindowText(host::childById(d, kFPFactors), "A B");
+                host::listSelectItemRange(d, kFPAvailable, 0, 1, true);
+                host::clickButton(d, kFPAdd);
                 host::clickButton(d, kFPOptions);
                 host::clickButton(d, host::IDOK);
             },
@@ -355,7 +356,8 @@ TEST_F(SurfacePlotSessionTest, FactorialPlotSettingsInASecondProcess) {
             },
             [&responses, &factors](host::WindowId d) {
                 responses = host::windowTitle(host::childById(d, kFPResponses));
-                factors = host::windowTitle(host::childById(d, kFPFactors));
+                for (const std::string& item : host::listItems(d, kFPFactors))
+                    factors += (factors.empty() ? "" : " ") + item;
                 host::clickButton(d, kFPOptions);
                 host::clickButton(d, host::IDCANCEL);
             },
@@ -366,7 +368,7 @@ TEST_F(SurfacePlotSessionTest, FactorialPlotSettingsInASecondProcess) {
     mDoFactorialPlots();
     EXPECT_TRUE(mainChecked);
     EXPECT_EQ(responses, "Yield");
-    EXPECT_EQ(factors, "A B");
+    EXPECT_EQ(factors, "A:A B:B");
     EXPECT_EQ(title, "Main effects");
 }
 

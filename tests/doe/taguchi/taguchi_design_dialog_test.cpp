@@ -775,6 +775,58 @@ TEST_F(TaguchiPredictDialogTest, LevelsChosenFromListsInCodedUnits) {
         EXPECT_NE(joined.find(part), std::string::npos) << part << "\n" << joined;
 }
 
+// The Levels page's variable list: the columns of the design's length (a dynamic design's rows
+// count every signal level) and the stored constants; Select writes the entry into the current
+// row and moves on; in the list method the list is off.
+TEST_F(TaguchiPredictDialogTest, LevelsPageOffersColumnsAndConstants) {
+    makeDesign(true);
+    analyze(
+        [](host::WindowId d) {
+            text(d, kTARResponses, "C5 C6");
+            host::clickButton(d, host::IDOK);
+        },
+        [](const std::string&, host::WindowId d) { host::clickButton(d, host::IDOK); });
+    run({"SET C7", "9(1)", "END", "SET C8", "18(2)", "END", "LET K1 = 2", "NAME K1 'Low'", "LET K2 = 3",
+         "NOTE"});
+    boxes.boxes.clear();
+    std::vector<std::string> offered, cells;
+    bool listOffInListMethod = false;
+    predict([&](const std::string& caption, host::WindowId d) {
+        if (caption == "Predict Taguchi Results") {
+            host::clickButton(d, kTPLevels);
+            host::clickButton(d, host::IDCANCEL);
+            return;
+        }
+        offered = host::listItems(d, kVarListId);
+        host::setFocus(host::childById(d, kTPLevelCellBase + 1));
+        host::listSetSelection(d, kVarListId, static_cast<int>(offered.size()) - 2);
+        host::clickButton(d, kVarSelectId);
+        host::doubleClickListItem(d, kVarListId, static_cast<int>(offered.size()) - 1);
+        for (uint32_t i = 0; i < 3; ++i)
+            cells.push_back(host::windowTitle(host::childById(d, kTPLevelCellBase + i)));
+        host::clickButton(d, kTPList);
+        listOffInListMethod = !host::isWindowEnabled(host::childById(d, kVarListId));
+        host::clickButton(d, host::IDCANCEL);
+    });
+    ASSERT_GE(offered.size(), 3u);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "C7     "), 0);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "C8     "), 1);
+    EXPECT_EQ(offered[offered.size() - 2], "K1     Low");
+    EXPECT_EQ(offered.back(), "K2     ");
+    EXPECT_EQ(cells, (std::vector<std::string>{"", "Low", "K2"}));
+    EXPECT_TRUE(listOffInListMethod);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(TaguchiPredictLevelsTest, ListFlagsFollowTheNamedVariable) {
+    EXPECT_EQ(CmTaguchiPredictLevelsDlg::mListFlags(false, 0), 127);
+    EXPECT_EQ(CmTaguchiPredictLevelsDlg::mListFlags(true, 0), 127);
+    EXPECT_EQ(CmTaguchiPredictLevelsDlg::mListFlags(false, 2), 82);
+    EXPECT_EQ(CmTaguchiPredictLevelsDlg::mListFlags(false, 1), 109);
+    // coded units: level numbers, in columns or numeric constants
+    EXPECT_EQ(CmTaguchiPredictLevelsDlg::mListFlags(true, 2), 207);
+}
+
 TEST_F(TaguchiPredictDialogTest, OneResponseLeavesNoStandardDeviationsToPredict) {
     analysed(true);
     bool stdevEnabled = true, stdevChecked = true;
