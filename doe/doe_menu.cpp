@@ -622,6 +622,17 @@ void mDoSelectOptimalDesign() {
             c.listableText.push_back(text);
         }
     }
+    c.design = &design;
+    // A mixture model's text names the worksheet's columns as the command reads them.
+    c.mixtureModelText = [&columns](const std::vector<MixtureTerm>& terms) {
+        CDLModelCommand model;
+        if (!mBuildMixtureModel(
+                terms, {}, 0, [&columns](INT4 n) { return columns.column(n); }, model))
+            return std::string();
+        CmString text;
+        model.mGetModelText(text);
+        return std::string(text.str());
+    };
     // The design the settings were made for: the same worksheet with the same design record.
     static OptimalDesignSettings s_settings;
     static const CmWorksheet* s_worksheet = nullptr;

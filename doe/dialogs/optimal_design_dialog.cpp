@@ -3,6 +3,8 @@
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
+#include "doe/dialogs/analyze_design_pages.h"
+#include "doe/dialogs/analyze_mixture_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -44,22 +46,52 @@ std::string joined(const std::vector<INT4>& columns, const OptimalDesignColumns&
 }
 
 // The number of model terms and whether the design is a mixture decide the fewest points.
-INT4 termCount(const OptimalDesignSettings& s) {
+INT4 termCount(const OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    if (c.mixture)
+        return static_cast<INT4>(std::count_if(s.mixtureTerms.begin(), s.mixtureTerms.end(),
+                                               [](const MixtureTerm& t) { return t.chosen; }));
     return static_cast<INT4>(std::count(s.terms.begin(), s.terms.end(), true));
+}
+
+// Whether a chosen term of the mixture model is made with column `n`.
+bool mixtureUses(const OptimalDesignSettings& s, INT4 n) {
+    for (const MixtureTerm& t : s.mixtureTerms)
+        if (t.chosen && std::find(t.columns.begin(), t.columns.end(), n) != t.columns.end())
+            return true;
+    return false;
 }
 
 // The columns the model uses, in design order.
 std::vector<INT4> modelColumns(const OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    std::vector<INT4> out;
+    if (c.mixture) {
+        for (INT4 f : c.factors)
+            if (mixtureUses(s, f))
+                out.push_back(f);
+        return out;
+    }
     const auto candidates = mCandidateTerms(c);
     std::vector<bool> used(c.factors.size(), false);
     for (std::size_t t = 0; t < candidates.size() && t < s.terms.size(); ++t)
         if (s.terms[t])
             for (INT4 f : candidates[t])
                 used[static_cast<std::size_t>(f)] = true;
-    std::vector<INT4> out;
     for (std::size_t f = 0; f < used.size(); ++f)
         if (used[f])
             out.push_back(c.factors[f]);
+    return out;
+}
+
+// The process-variable columns, or else the amount column, that a mixture model uses.
+std::vector<INT4> modelProcessColumns(const OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    std::vector<INT4> out;
+    if (!c.mixture)
+        return out;
+    for (INT4 p : c.process)
+        if (mixtureUses(s, p))
+            out.push_back(p);
+    if (c.amount > 0 && mixtureUses(s, c.amount))
+        out.push_back(c.amount);
     return out;
 }
 
@@ -154,7 +186,7 @@ bool mParseOptimalColumns(const std::string& textIn, const OptimalDesignColumns&
 UINT4 mCheckOptimalDesign(const OptimalDesignSettings& s, const OptimalDesignColumns& c, uint32_t& focus,
                           std::string& bad) {
     focus = kODPoints;
-    if (!s.distance && (!s.termsChosen || termCount(s) == 0)) {
+    if (!s.distance && (!s.termsChosen || termCount(s, c) == 0)) {
         focus = kODTerms;
         return MSG_OPT_TERMS_REQUIRED;
     }
@@ -184,7 +216,7 @@ UINT4 mCheckOptimalDesign(const OptimalDesignSettings& s, const OptimalDesignCol
         return MSG_OPT_AUGMENT_NOT_NEGATIVE;
     if (!s.distance && s.task == 0) {
         const INT4 least =
-            termCount(s) + (s.blocksInModel && c.blocks > 0 ? c.blockCount - 1 : 0) + (c.mixture ? 0 : 1);
+            termCount(s, c) + (s.blocksInModel && c.blocks > 0 ? c.blockCount - 1 : 0) + (c.mixture ? 0 : 1);
         if (s.points < least)
             return MSG_OPT_TOO_FEW_POINTS;
     }
@@ -204,9 +236,22 @@ OptimalDesignText mBuildOptimalDesignText(const OptimalDesignSettings& s, const 
     if (s.distance) {
         mParseOptimalColumns(s.designColumns, c, design, bad);
         t << joined(design, c) << ";\n";
+    } else if (c.mixture) {
+        design = modelColumns(s, c);
+        t << ";\n   MixModel " << (c.mixtureModelText ? c.mixtureModelText(s.mixtureTerms) : ";\n");
+        if (blocks)
+            t << "   Blocks " << c.columnText(c.blocks) << ";\n";
+        std::vector<INT4> process;
+        for (INT4 p : c.process)
+            if (mixtureUses(s, p))
+                process.push_back(p);
+        if (!process.empty())
+            t << "  Process " << joined(process, c) << ";\n";
+        if (c.amount > 0 && mixtureUses(s, c.amount))
+            t << "  Amount " << c.columnText(c.amount) << ";\n";
     } else {
         design = modelColumns(s, c);
-        t << (c.mixture ? ";\n   MixModel " : ";\n   ResModel ");
+        t << ";\n   ResModel ";
         const auto candidates = mCandidateTerms(c);
         std::size_t width = 0;
         bool first = true;
@@ -226,6 +271,10 @@ OptimalDesignText mBuildOptimalDesignText(const OptimalDesignSettings& s, const 
         if (blocks)
             t << "   Blocks " << c.columnText(c.blocks) << ";\n";
     }
+    // A mixture model's process variables or amount are stored with the selected rows.
+    if (!s.distance)
+        for (INT4 p : modelProcessColumns(s, c))
+            design.push_back(p);
     std::vector<INT4> column;
     if (s.task == 1) {
         mParseOptimalColumns(s.augmentColumn, c, column, bad);
@@ -489,13 +538,10 @@ void CmSelectOptDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         CmDlgEdit(d, kODPoints).mSetText("");
         m_work.methodsEmit = false;
         break;
-    case kODTerms: {
+    case kODTerms:
         mRead(m_work);
-        CmSelectOptDesignTermsDlg page(m_work, m_columns);
-        page.helpContext = m_columns.mixture ? 1862 : 1851;
-        page.mDoModal(d);
+        mRunOptimalTermsPage(d, m_work, m_columns);
         return;
-    }
     case kODMethods: {
         mRead(m_work);
         CmSelectOptDesignMethodsDlg page(m_work, m_work.task == 0);
@@ -556,47 +602,54 @@ void CmSelectOptDesignDlg::mResetDefaults() {
 
 // ---- Terms ----
 
-CmSelectOptDesignTermsDlg::CmSelectOptDesignTermsDlg(OptimalDesignSettings& s,
-                                                     const OptimalDesignColumns& columns)
-    : m_s(s), m_columns(columns) {
-    templateName = columns.mixture ? "AnalyzeMixDsgnTerms" : "AnalyzeRSDsgnTerms";
-    caption = "Select Optimal Design - Terms";
+INT4 mOptimalMixtureKind(const OptimalDesignColumns& c) {
+    if (c.design != nullptr && !c.design->processVariables.empty())
+        return 1;
+    return c.amount > 0 ? 2 : 0;
 }
 
-bool CmSelectOptDesignTermsDlg::mOnInitDialog() {
-    const auto candidates = mCandidateTerms(m_columns);
-    m_s.terms.resize(candidates.size(), true);
-    host::addControl(hwnd, host::ControlKind::Static, 0xFFFF, "Include the following terms:");
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        const uint32_t id = kODFirstTerm + static_cast<uint32_t>(k);
-        // The check box shows the term as the columns' names, without the apostrophes.
-        std::string label = termText(candidates[k], m_columns);
-        label.erase(std::remove(label.begin(), label.end(), '\''), label.end());
-        host::addControl(hwnd, host::ControlKind::CheckBox, id, label);
-        host::setCheck(hwnd, id, m_s.terms[k]);
+bool mRunOptimalTermsPage(host::WindowId owner, OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    if (c.design == nullptr)
+        return false;
+    const bool first = !s.termsShown;
+    s.termsShown = true;
+    const bool designBlocks = c.blocks > 0 && c.blockCount > 1;
+    if (!c.mixture) {
+        // The model page of the response-surface analysis over the design's term list, whose
+        // linear terms, squares and two-factor interactions are the candidate terms in order.
+        CmDesignAnalysis analysis;
+        analysis.terms = s.terms;
+        analysis.blocksInModel = first ? designBlocks : s.blocksInModel;
+        CmAnalyzeTermPageDlg page(AnalyzeTermPage::SurfaceTerms, *c.design, analysis);
+        page.caption = "Select Optimal Design - Terms";
+        page.helpContext = 1851;
+        if (first)
+            s.blocksInModel = analysis.blocksInModel;
+        if (!page.mDoModal(owner))
+            return false;
+        s.terms = analysis.terms;
+        s.terms.resize(mCandidateTerms(c).size(), false);
+        s.blocksInModel = designBlocks && analysis.blocksInModel;
+        s.termsChosen = true;
+        return true;
     }
-    if (m_columns.blocks > 0 && m_columns.blockCount > 1) {
-        host::addControl(hwnd, host::ControlKind::CheckBox, kODFirstTerm - 1, "Include &blocks in the model");
-        host::setCheck(hwnd, kODFirstTerm - 1, m_s.blocksInModel);
-    }
-    addButtons(hwnd);
+    MixtureAnalysisState state;
+    state.mixture = s.mixture;
+    state.mixture.modelKind = mOptimalMixtureKind(c);
+    state.mixture.method = 0;
+    if (s.mixture.modelKind == state.mixture.modelKind)
+        state.terms = s.mixtureTerms;
+    state.analysis.blocksInModel = s.blocksInModel;
+    CmAnalyzeMixDsgnTermsDlg page(*c.design, state, first);
+    page.caption = "Select Optimal Design - Terms";
+    page.helpContext = 1862;
+    if (!page.mDoModal(owner))
+        return false;
+    s.mixtureTerms = state.terms;
+    s.mixture = state.mixture;
+    s.blocksInModel = designBlocks && state.analysis.blocksInModel;
+    s.termsChosen = true;
     return true;
-}
-
-bool CmSelectOptDesignTermsDlg::mOnOK() {
-    for (std::size_t k = 0; k < m_s.terms.size(); ++k)
-        m_s.terms[k] = host::isChecked(hwnd, kODFirstTerm + static_cast<uint32_t>(k));
-    m_s.blocksInModel =
-        m_columns.blocks > 0 && m_columns.blockCount > 1 && host::isChecked(hwnd, kODFirstTerm - 1);
-    m_s.termsChosen = true;
-    return true;
-}
-
-void CmSelectOptDesignTermsDlg::mResetDefaults() {
-    for (std::size_t k = 0; k < m_s.terms.size(); ++k)
-        host::setCheck(hwnd, kODFirstTerm + static_cast<uint32_t>(k), true);
-    if (m_columns.blocks > 0 && m_columns.blockCount > 1)
-        host::setCheck(hwnd, kODFirstTerm - 1, true);
 }
 
 // ---- Methods ----
