@@ -32,7 +32,30 @@ OptimalDesignSettings allTerms(const OptimalDesignColumns& c, INT4 points) {
     OptimalDesignSettings s = CmSelectOptDesignDlg::mDefaults(c);
     s.termsChosen = true;
     s.points = points;
+    // A mixture's terms as its terms page lists them: the linear and blending terms chosen.
+    if (c.mixture)
+        for (const auto& term : mCandidateTerms(c)) {
+            MixtureTerm t;
+            for (INT4 f : term)
+                t.columns.push_back(c.factors[static_cast<std::size_t>(f)]);
+            t.chosen = true;
+            s.mixtureTerms.push_back(t);
+        }
     return s;
+}
+
+// The model text of a mixture's chosen terms as the command-definition model writes it.
+std::string mixtureText(const std::vector<MixtureTerm>& terms) {
+    std::string out;
+    for (const MixtureTerm& t : terms) {
+        if (!t.chosen)
+            continue;
+        std::string term;
+        for (INT4 n : t.columns)
+            term += (term.empty() ? "C" : "*C") + std::to_string(n);
+        out += (out.empty() ? "" : " &\n   ") + term;
+    }
+    return out + ";\n";
 }
 
 } // namespace
@@ -174,15 +197,41 @@ TEST(OptimalDesignText, CommandsOfTheDialog) {
     carried.process = {8};
     carried.amount = 10;
     carried.pointType = 3;
+    carried.mixtureModelText = mixtureText;
     OptimalDesignSettings rows = allTerms(carried, 6);
     rows.storeIndicator = false;
     EXPECT_EQ(mBuildOptimalDesignText(rows, carried).command, "OptDesign 6 ;\n"
-                                                              "   MixModel C5 C6 C7 C5*C6 C5*C7 C6*C7 ;\n"
+                                                              "   MixModel C5 &\n"
+                                                              "   C6 &\n"
+                                                              "   C7 &\n"
+                                                              "   C5*C6 &\n"
+                                                              "   C5*C7 &\n"
+                                                              "   C6*C7;\n"
                                                               "   Exchange 1;\n"
                                                               "   Sequential;\n"
                                                               "   XMatrix C5 C6 C7;\n"
                                                               "   Carry (C8 C10 C1 C2 C4 C3)&\n"
                                                               "         (C8 C10 C1 C2 C4 C3);\n"
+                                                              ".\n");
+    // A model with process-variable terms names the process variables it uses and stores them
+    // with the components; the amount column it leaves out is carried.
+    MixtureTerm crossed;
+    crossed.columns = {5, 8};
+    crossed.chosen = true;
+    rows.mixtureTerms.push_back(crossed);
+    rows.mixtureTerms.resize(3);
+    rows.mixtureTerms.push_back(crossed);
+    EXPECT_EQ(mBuildOptimalDesignText(rows, carried).command, "OptDesign 6 ;\n"
+                                                              "   MixModel C5 &\n"
+                                                              "   C6 &\n"
+                                                              "   C7 &\n"
+                                                              "   C5*C8;\n"
+                                                              "  Process C8;\n"
+                                                              "   Exchange 1;\n"
+                                                              "   Sequential;\n"
+                                                              "   XMatrix C5 C6 C7 C8;\n"
+                                                              "   Carry (C10 C1 C2 C4 C3)&\n"
+                                                              "         (C10 C1 C2 C4 C3);\n"
                                                               ".\n");
     // Evaluate keeps no indicator.
     s.task = 2;
