@@ -3,6 +3,7 @@
 #include "commands/command_registration.h"
 #include "doe/design_block.h"
 #include "doe/dialogs/optimal_design_dialog.h"
+#include "doe/dialogs/optimal_design_state.h"
 #include "doe/dialogs/optimal_design_store.h"
 #include "messages/message_ids.h"
 #include "support/command_session.h"
@@ -299,4 +300,44 @@ TEST_F(OptimalDesignStoreTest, SelectedRowsGoToANewWorksheetWithTheDesign) {
     ASSERT_TRUE(mDecodeWorksheetDesign(source->mGetDesign(), kept));
     EXPECT_EQ(kept.runs, 20);
     EXPECT_EQ(source->mFindVariable(5, COLUMN_VARIABLE)->cmVarData.mGetRowCt(), 20);
+}
+
+// The model the Terms page chose is kept with the analysis settings and taken back by a later
+// run; a distance-based run or a model of another kind keeps nothing to take back.
+TEST_F(OptimalDesignStoreTest, TheChosenModelIsKeptWithTheAnalysisSettings) {
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    ASSERT_NE(sheet, nullptr);
+    setColumn(5, {-1, 1, -1, 1, 0, 0});
+    setColumn(6, {-1, -1, 1, 1, 0, 0});
+    CmDesignBlock design;
+    design.present = true;
+    design.type = DESIGN_CENTRAL_COMPOSITE;
+    design.factorCount = 2;
+    design.factors.resize(2);
+    OptimalDesignColumns c = surfaceColumns(2);
+    c.design = &design;
+    const auto column = [sheet](INT4 n) { return sheet->mFindVariable(n, COLUMN_VARIABLE); };
+    OptimalDesignSettings chosen = allTerms(c, 6);
+    chosen.terms = {true, true, false, true, true};
+    chosen.termsShown = true;
+    CmDOEAnalysis analysis;
+    mKeepOptimalTerms(chosen, c, analysis, column);
+    EXPECT_FALSE(analysis.model.empty());
+    OptimalDesignSettings later = CmSelectOptDesignDlg::mDefaults(c);
+    ASSERT_TRUE(mRestoreOptimalTerms(analysis, c, later));
+    EXPECT_EQ(later.terms, chosen.terms);
+    EXPECT_TRUE(later.termsChosen);
+    EXPECT_EQ(later.points, 0); // the rest of the settings start from the defaults
+    // A mixture's settings are not taken from a response-surface model.
+    OptimalDesignColumns mixture = c;
+    mixture.mixture = true;
+    OptimalDesignSettings other = CmSelectOptDesignDlg::mDefaults(mixture);
+    EXPECT_FALSE(mRestoreOptimalTerms(CmDOEAnalysis{}, mixture, other));
+    // Distance-based optimality has no model: nothing is kept.
+    chosen.distance = true;
+    mKeepOptimalTerms(chosen, c, analysis, column);
+    EXPECT_TRUE(analysis.model.empty());
+    later = CmSelectOptDesignDlg::mDefaults(c);
+    EXPECT_FALSE(mRestoreOptimalTerms(analysis, c, later));
+    EXPECT_FALSE(later.termsChosen);
 }
