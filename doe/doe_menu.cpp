@@ -583,9 +583,10 @@ void mDoSelectOptimalDesign() {
     std::vector<INT4> processColumns;
     if (c.mixture)
         mGetProcessVarNamesAndColumns(design, processNames, processColumns);
-    for (std::size_t i = 0; i < processColumns.size() && i < design.processVariables.size(); ++i)
-        if (!design.processVariables[i].text)
-            c.process.push_back(processColumns[i]);
+    for (std::size_t i = 0; i < processColumns.size() && i < design.processVariables.size(); ++i) {
+        c.process.push_back(processColumns[i]);
+        c.processText.push_back(design.processVariables[i].text);
+    }
     if (c.mixture && design.processVariables.empty() &&
         (mHasCustomColumns(design) ? design.customAmountColumn > 0 : design.mixtureTotals.size() >= 2))
         c.amount = mMixtureAmountColumn(design);

@@ -499,7 +499,9 @@ void CmSelectOptDesignDlg::mEnableControls() {
 // numeric process variables and the amount column.
 static std::string defaultDesignColumns(const OptimalDesignColumns& c) {
     std::vector<INT4> list = c.factors;
-    list.insert(list.end(), c.process.begin(), c.process.end());
+    for (std::size_t i = 0; i < c.process.size(); ++i)
+        if (i >= c.processText.size() || !c.processText[i])
+            list.push_back(c.process[i]);
     if (c.amount > 0)
         list.push_back(c.amount);
     return joined(list, c);

@@ -84,10 +84,11 @@ struct OptimalDesignSettings {
 // The worksheet as the dialog and its command text see it.
 struct OptimalDesignColumns {
     bool mixture = false;
-    std::vector<INT4> factors; // factors or components, in order
-    std::vector<INT4> process; // numeric process variables
-    INT4 amount = 0;           // mixtures with several totals
-    INT4 blocks = 0;           // the blocks column, 0 without one
+    std::vector<INT4> factors;     // factors or components, in order
+    std::vector<INT4> process;     // process variables
+    std::vector<bool> processText; // which process variables hold text (none when empty)
+    INT4 amount = 0;               // mixtures with several totals
+    INT4 blocks = 0;               // the blocks column, 0 without one
     INT4 blockCount = 1;
     std::vector<INT4> carried; // standard order and run order
     INT4 pointType = 0;        // mixtures: the point-type column, carried after the blocks
