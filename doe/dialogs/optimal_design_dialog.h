@@ -1,5 +1,5 @@
 // The Select Optimal Design dialog of response-surface and mixture designs: a subset of the
-// design's runs chosen by D-optimality over the terms ticked on its Terms page, or by distance
+// design's runs chosen by D-optimality over the terms chosen on its Terms page, or by distance
 // over typed design columns; or a design augmented or evaluated. Its Methods, Options and Results
 // pages set the search, what is stored and what is printed. OK builds one OptDesign command (with
 // a Name command before it when the selection indicator is kept); the menu entry queues them.
@@ -48,8 +48,6 @@ enum : uint32_t {
     kODStoreIndicator = 7771,
     kODStoreRows = 7158,
     kODCopyAlso = 7159,
-    // Terms page: one check box per candidate term, from this id on.
-    kODFirstTerm = 7300,
 };
 
 // What the dialog and its pages hold.
