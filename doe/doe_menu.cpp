@@ -27,6 +27,7 @@
 #include "doe/dialogs/modify_design_dialog.h"
 #include "doe/dialogs/mropt_entry.h"
 #include "doe/dialogs/optimal_design_dialog.h"
+#include "doe/dialogs/optimal_design_state.h"
 #include "doe/dialogs/overlaid_contour_dialog.h"
 #include "doe/dialogs/rs_design_dialog.h"
 #include "doe/dialogs/surface_plot_dialog.h"
@@ -556,8 +557,9 @@ void mDoFactorialPlots() {
     mBusyFlag(1);
 }
 // Select Optimal Design: the settings live for the program run and are kept while the same design
-// of the same worksheet is worked on; OK queues the Name command of the selection indicator (when
-// one is stored) and the OptDesign command.
+// of the same worksheet is worked on; the model its Terms page chose is also kept with the
+// worksheet's analysis settings, so that a later run finds it. OK queues the Name command of the
+// selection indicator (when one is stored) and the OptDesign command.
 void mDoSelectOptimalDesign() {
     if (mDOEEntryNoted("mDoSelectOptimalDesign"))
         return;
@@ -581,9 +583,10 @@ void mDoSelectOptimalDesign() {
     std::vector<INT4> processColumns;
     if (c.mixture)
         mGetProcessVarNamesAndColumns(design, processNames, processColumns);
-    for (std::size_t i = 0; i < processColumns.size() && i < design.processVariables.size(); ++i)
-        if (!design.processVariables[i].text)
-            c.process.push_back(processColumns[i]);
+    for (std::size_t i = 0; i < processColumns.size() && i < design.processVariables.size(); ++i) {
+        c.process.push_back(processColumns[i]);
+        c.processText.push_back(design.processVariables[i].text);
+    }
     if (c.mixture && design.processVariables.empty() &&
         (mHasCustomColumns(design) ? design.customAmountColumn > 0 : design.mixtureTotals.size() >= 2))
         c.amount = mMixtureAmountColumn(design);
@@ -622,18 +625,35 @@ void mDoSelectOptimalDesign() {
             c.listableText.push_back(text);
         }
     }
+    c.design = &design;
+    // A mixture model's text names the worksheet's columns as the command reads them.
+    c.mixtureModelText = [&columns](const std::vector<MixtureTerm>& terms) {
+        CDLModelCommand model;
+        if (!mBuildMixtureModel(
+                terms, {}, 0, [&columns](INT4 n) { return columns.column(n); }, model))
+            return std::string();
+        CmString text;
+        model.mGetModelText(text);
+        return std::string(text.str());
+    };
     // The design the settings were made for: the same worksheet with the same design record.
     static OptimalDesignSettings s_settings;
     static const CmWorksheet* s_worksheet = nullptr;
     static CmDOEBlock s_design;
     const CmDOEBlock& record = worksheet->mGetDesign().designBlock;
-    if (s_worksheet != worksheet || s_design != record)
+    if (s_worksheet != worksheet || s_design != record) {
         s_settings = CmSelectOptDesignDlg::mDefaults(c);
+        // The model an earlier run chose is kept with the worksheet's analysis settings.
+        mRestoreOptimalTerms(worksheet->mGetDesign().analysis, c, s_settings);
+    }
     CmSelectOptDesignDlg dialog(s_settings, c);
     if (!dialog.mDoModal(host::mainWindow()))
         return;
     s_worksheet = worksheet;
     s_design = record;
+    mKeepOptimalTerms(s_settings, c, worksheet->mGetDesign().analysis,
+                      [&columns](INT4 n) { return columns.column(n); });
+    worksheet->mSetChanged(true);
     const OptimalDesignText text = mBuildOptimalDesignText(s_settings, c);
     if (!text.name.empty())
         mQueueCommandText(2, text.name);

@@ -9,6 +9,8 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,13 @@ bool isOneOf(const CmString& name, std::initializer_list<const char*> names) {
 
 INT4 numberOf(const CmVariable* column) {
     return column ? column->cmVarId.mGetNumber() : 0;
+}
+
+// Whether column `number` of the current worksheet exists without data.
+bool isEmptyColumn(INT4 number) {
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    const CmVariable* column = worksheet ? worksheet->mFindVariable(number, COLUMN_VARIABLE) : nullptr;
+    return column != nullptr && column->cmVarData.mGetSize() == 0;
 }
 
 CDLKSXCommand* standard(CDLCommandBase* object) {
@@ -170,12 +179,31 @@ bool mOptDesValidateCarry(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase* s
         return mAssert("false", "CDLOptDesCallBacks", 0);
     if (groups->mGetGroupCount() != 2)
         return fail(MSG_CARRY_FORMAT);
+    // A column without data has nothing to carry: it and the column it would go to are passed
+    // over. A design typed at the prompt leaves its unused blocks column empty, where a design
+    // made by a dialog fills it with ones, and the dialogs carry that column.
+    std::vector<INT4> emptyAt;
+    INT4 position = 0;
+    for (INT4 n = 0; n < groups->mGetNumArgs(); ++n) {
+        const CDLUserArgument* argument = groups->mGetArg(n);
+        if (!argument || groups->mGetGroupNum(n) != 1)
+            continue;
+        if (argument->m_eArgType == COLUMN_ARG && isEmptyColumn(argument->mGetVariableNumber()))
+            emptyAt.push_back(position);
+        ++position;
+    }
+    INT4 sourceAt = 0, destinationAt = 0;
     for (INT4 n = 0; n < groups->mGetNumArgs(); ++n) {
         CDLUserArgument* argument = groups->mGetArg(n);
         const bool source = groups->mGetGroupNum(n) == 1;
+        const INT4 at = source ? sourceAt++ : destinationAt++;
+        if (std::find(emptyAt.begin(), emptyAt.end(), at) != emptyAt.end())
+            continue;
         if (!argument || !carry->mAddToGroup(*argument, 1, source, true))
             return false;
     }
+    if (sourceAt != destinationAt)
+        return fail(MSG_CARRY_FORMAT);
     const INT4 sources = carry->m_vpSrcGroups.empty() ? 0 : carry->m_vpSrcGroups.front()->mGetSize();
     const INT4 destinations = carry->m_vpDstGroups.empty() ? 0 : carry->m_vpDstGroups.front()->mGetSize();
     if (sources != destinations)

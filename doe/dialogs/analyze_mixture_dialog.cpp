@@ -15,6 +15,8 @@
 namespace {
 
 constexpr INT4 kMaxResponses = 25;
+// A list's notice that its selection changed.
+constexpr uint32_t kListSelectionChanged = 1;
 constexpr std::size_t kMaxForced = 255;
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
@@ -541,6 +543,9 @@ void CmAnalyzeMixDsgnTermsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     else if (id == kAMRemoveAll)
         mMove(false, true);
     else if (id == kAMInverse)
+        mTakeOrders();
+    // A new component-model or second order lists the terms of that order at once.
+    else if ((id == kAMOrder || id == kAMSecondOrder) && code == kListSelectionChanged)
         mTakeOrders();
     else if (id == kAMOptions) {
         mTakeOrders();

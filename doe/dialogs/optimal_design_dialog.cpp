@@ -3,6 +3,8 @@
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
+#include "doe/dialogs/analyze_design_pages.h"
+#include "doe/dialogs/analyze_mixture_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -44,22 +46,52 @@ std::string joined(const std::vector<INT4>& columns, const OptimalDesignColumns&
 }
 
 // The number of model terms and whether the design is a mixture decide the fewest points.
-INT4 termCount(const OptimalDesignSettings& s) {
+INT4 termCount(const OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    if (c.mixture)
+        return static_cast<INT4>(std::count_if(s.mixtureTerms.begin(), s.mixtureTerms.end(),
+                                               [](const MixtureTerm& t) { return t.chosen; }));
     return static_cast<INT4>(std::count(s.terms.begin(), s.terms.end(), true));
+}
+
+// Whether a chosen term of the mixture model is made with column `n`.
+bool mixtureUses(const OptimalDesignSettings& s, INT4 n) {
+    for (const MixtureTerm& t : s.mixtureTerms)
+        if (t.chosen && std::find(t.columns.begin(), t.columns.end(), n) != t.columns.end())
+            return true;
+    return false;
 }
 
 // The columns the model uses, in design order.
 std::vector<INT4> modelColumns(const OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    std::vector<INT4> out;
+    if (c.mixture) {
+        for (INT4 f : c.factors)
+            if (mixtureUses(s, f))
+                out.push_back(f);
+        return out;
+    }
     const auto candidates = mCandidateTerms(c);
     std::vector<bool> used(c.factors.size(), false);
     for (std::size_t t = 0; t < candidates.size() && t < s.terms.size(); ++t)
         if (s.terms[t])
             for (INT4 f : candidates[t])
                 used[static_cast<std::size_t>(f)] = true;
-    std::vector<INT4> out;
     for (std::size_t f = 0; f < used.size(); ++f)
         if (used[f])
             out.push_back(c.factors[f]);
+    return out;
+}
+
+// The process-variable columns, or else the amount column, that a mixture model uses.
+std::vector<INT4> modelProcessColumns(const OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    std::vector<INT4> out;
+    if (!c.mixture)
+        return out;
+    for (INT4 p : c.process)
+        if (mixtureUses(s, p))
+            out.push_back(p);
+    if (c.amount > 0 && mixtureUses(s, c.amount))
+        out.push_back(c.amount);
     return out;
 }
 
@@ -154,7 +186,7 @@ bool mParseOptimalColumns(const std::string& textIn, const OptimalDesignColumns&
 UINT4 mCheckOptimalDesign(const OptimalDesignSettings& s, const OptimalDesignColumns& c, uint32_t& focus,
                           std::string& bad) {
     focus = kODPoints;
-    if (!s.distance && (!s.termsChosen || termCount(s) == 0)) {
+    if (!s.distance && (!s.termsChosen || termCount(s, c) == 0)) {
         focus = kODTerms;
         return MSG_OPT_TERMS_REQUIRED;
     }
@@ -184,7 +216,7 @@ UINT4 mCheckOptimalDesign(const OptimalDesignSettings& s, const OptimalDesignCol
         return MSG_OPT_AUGMENT_NOT_NEGATIVE;
     if (!s.distance && s.task == 0) {
         const INT4 least =
-            termCount(s) + (s.blocksInModel && c.blocks > 0 ? c.blockCount - 1 : 0) + (c.mixture ? 0 : 1);
+            termCount(s, c) + (s.blocksInModel && c.blocks > 0 ? c.blockCount - 1 : 0) + (c.mixture ? 0 : 1);
         if (s.points < least)
             return MSG_OPT_TOO_FEW_POINTS;
     }
@@ -204,9 +236,22 @@ OptimalDesignText mBuildOptimalDesignText(const OptimalDesignSettings& s, const 
     if (s.distance) {
         mParseOptimalColumns(s.designColumns, c, design, bad);
         t << joined(design, c) << ";\n";
+    } else if (c.mixture) {
+        design = modelColumns(s, c);
+        t << ";\n   MixModel " << (c.mixtureModelText ? c.mixtureModelText(s.mixtureTerms) : ";\n");
+        if (blocks)
+            t << "   Blocks " << c.columnText(c.blocks) << ";\n";
+        std::vector<INT4> process;
+        for (INT4 p : c.process)
+            if (mixtureUses(s, p))
+                process.push_back(p);
+        if (!process.empty())
+            t << "  Process " << joined(process, c) << ";\n";
+        if (c.amount > 0 && mixtureUses(s, c.amount))
+            t << "  Amount " << c.columnText(c.amount) << ";\n";
     } else {
         design = modelColumns(s, c);
-        t << (c.mixture ? ";\n   MixModel " : ";\n   ResModel ");
+        t << ";\n   ResModel ";
         const auto candidates = mCandidateTerms(c);
         std::size_t width = 0;
         bool first = true;
@@ -226,6 +271,10 @@ OptimalDesignText mBuildOptimalDesignText(const OptimalDesignSettings& s, const 
         if (blocks)
             t << "   Blocks " << c.columnText(c.blocks) << ";\n";
     }
+    // A mixture model's process variables or amount are stored with the selected rows.
+    if (!s.distance)
+        for (INT4 p : modelProcessColumns(s, c))
+            design.push_back(p);
     std::vector<INT4> column;
     if (s.task == 1) {
         mParseOptimalColumns(s.augmentColumn, c, column, bad);
@@ -450,7 +499,9 @@ void CmSelectOptDesignDlg::mEnableControls() {
 // numeric process variables and the amount column.
 static std::string defaultDesignColumns(const OptimalDesignColumns& c) {
     std::vector<INT4> list = c.factors;
-    list.insert(list.end(), c.process.begin(), c.process.end());
+    for (std::size_t i = 0; i < c.process.size(); ++i)
+        if (i >= c.processText.size() || !c.processText[i])
+            list.push_back(c.process[i]);
     if (c.amount > 0)
         list.push_back(c.amount);
     return joined(list, c);
@@ -489,13 +540,10 @@ void CmSelectOptDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         CmDlgEdit(d, kODPoints).mSetText("");
         m_work.methodsEmit = false;
         break;
-    case kODTerms: {
+    case kODTerms:
         mRead(m_work);
-        CmSelectOptDesignTermsDlg page(m_work, m_columns);
-        page.helpContext = m_columns.mixture ? 1862 : 1851;
-        page.mDoModal(d);
+        mRunOptimalTermsPage(d, m_work, m_columns);
         return;
-    }
     case kODMethods: {
         mRead(m_work);
         CmSelectOptDesignMethodsDlg page(m_work, m_work.task == 0);
@@ -556,47 +604,54 @@ void CmSelectOptDesignDlg::mResetDefaults() {
 
 // ---- Terms ----
 
-CmSelectOptDesignTermsDlg::CmSelectOptDesignTermsDlg(OptimalDesignSettings& s,
-                                                     const OptimalDesignColumns& columns)
-    : m_s(s), m_columns(columns) {
-    templateName = columns.mixture ? "AnalyzeMixDsgnTerms" : "AnalyzeRSDsgnTerms";
-    caption = "Select Optimal Design - Terms";
+INT4 mOptimalMixtureKind(const OptimalDesignColumns& c) {
+    if (c.design != nullptr && !c.design->processVariables.empty())
+        return 1;
+    return c.amount > 0 ? 2 : 0;
 }
 
-bool CmSelectOptDesignTermsDlg::mOnInitDialog() {
-    const auto candidates = mCandidateTerms(m_columns);
-    m_s.terms.resize(candidates.size(), true);
-    host::addControl(hwnd, host::ControlKind::Static, 0xFFFF, "Include the following terms:");
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        const uint32_t id = kODFirstTerm + static_cast<uint32_t>(k);
-        // The check box shows the term as the columns' names, without the apostrophes.
-        std::string label = termText(candidates[k], m_columns);
-        label.erase(std::remove(label.begin(), label.end(), '\''), label.end());
-        host::addControl(hwnd, host::ControlKind::CheckBox, id, label);
-        host::setCheck(hwnd, id, m_s.terms[k]);
+bool mRunOptimalTermsPage(host::WindowId owner, OptimalDesignSettings& s, const OptimalDesignColumns& c) {
+    if (c.design == nullptr)
+        return false;
+    const bool first = !s.termsShown;
+    s.termsShown = true;
+    const bool designBlocks = c.blocks > 0 && c.blockCount > 1;
+    if (!c.mixture) {
+        // The model page of the response-surface analysis over the design's term list, whose
+        // linear terms, squares and two-factor interactions are the candidate terms in order.
+        CmDesignAnalysis analysis;
+        analysis.terms = s.terms;
+        analysis.blocksInModel = first ? designBlocks : s.blocksInModel;
+        CmAnalyzeTermPageDlg page(AnalyzeTermPage::SurfaceTerms, *c.design, analysis);
+        page.caption = "Select Optimal Design - Terms";
+        page.helpContext = 1851;
+        if (first)
+            s.blocksInModel = analysis.blocksInModel;
+        if (!page.mDoModal(owner))
+            return false;
+        s.terms = analysis.terms;
+        s.terms.resize(mCandidateTerms(c).size(), false);
+        s.blocksInModel = designBlocks && analysis.blocksInModel;
+        s.termsChosen = true;
+        return true;
     }
-    if (m_columns.blocks > 0 && m_columns.blockCount > 1) {
-        host::addControl(hwnd, host::ControlKind::CheckBox, kODFirstTerm - 1, "Include &blocks in the model");
-        host::setCheck(hwnd, kODFirstTerm - 1, m_s.blocksInModel);
-    }
-    addButtons(hwnd);
+    MixtureAnalysisState state;
+    state.mixture = s.mixture;
+    state.mixture.modelKind = mOptimalMixtureKind(c);
+    state.mixture.method = 0;
+    if (s.mixture.modelKind == state.mixture.modelKind)
+        state.terms = s.mixtureTerms;
+    state.analysis.blocksInModel = s.blocksInModel;
+    CmAnalyzeMixDsgnTermsDlg page(*c.design, state, first);
+    page.caption = "Select Optimal Design - Terms";
+    page.helpContext = 1862;
+    if (!page.mDoModal(owner))
+        return false;
+    s.mixtureTerms = state.terms;
+    s.mixture = state.mixture;
+    s.blocksInModel = designBlocks && state.analysis.blocksInModel;
+    s.termsChosen = true;
     return true;
-}
-
-bool CmSelectOptDesignTermsDlg::mOnOK() {
-    for (std::size_t k = 0; k < m_s.terms.size(); ++k)
-        m_s.terms[k] = host::isChecked(hwnd, kODFirstTerm + static_cast<uint32_t>(k));
-    m_s.blocksInModel =
-        m_columns.blocks > 0 && m_columns.blockCount > 1 && host::isChecked(hwnd, kODFirstTerm - 1);
-    m_s.termsChosen = true;
-    return true;
-}
-
-void CmSelectOptDesignTermsDlg::mResetDefaults() {
-    for (std::size_t k = 0; k < m_s.terms.size(); ++k)
-        host::setCheck(hwnd, kODFirstTerm + static_cast<uint32_t>(k), true);
-    if (m_columns.blocks > 0 && m_columns.blockCount > 1)
-        host::setCheck(hwnd, kODFirstTerm - 1, true);
 }
 
 // ---- Methods ----
@@ -608,6 +663,34 @@ CmSelectOptDesignMethodsDlg::CmSelectOptDesignMethodsDlg(OptimalDesignSettings& 
     helpContext = 1852;
 }
 
+namespace {
+
+// The lists of the Methods page: the percent generated at random (10 to 100 by 10), the number of
+// random trials (1 to 25) and the number of exchange points (1 to 5).
+void fillMethodLists(host::WindowId d, bool initial) {
+    char item[16];
+    if (initial) {
+        for (unsigned k = 10; k <= 100; k += 10) {
+            std::snprintf(item, sizeof item, "%3u", k);
+            host::listAddString(d, kODPercent, item);
+        }
+        for (unsigned k = 1; k <= 25; ++k)
+            host::listAddString(d, kODTrials, std::to_string(k));
+    }
+    for (unsigned k = 1; k <= 5; ++k)
+        host::listAddString(d, kODExchangePoints, std::to_string(k));
+}
+
+void showMethodLists(host::WindowId d, bool initial, INT4 percent, INT4 trials, INT4 exchange) {
+    if (initial) {
+        host::listSetSelection(d, kODPercent, std::clamp(percent / 10 - 1, 0, 9));
+        host::listSetSelection(d, kODTrials, std::clamp(trials - 1, 0, 24));
+    }
+    host::listSetSelection(d, kODExchangePoints, std::clamp(exchange - 1, 0, 4));
+}
+
+} // namespace
+
 bool CmSelectOptDesignMethodsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     using K = host::ControlKind;
@@ -615,10 +698,10 @@ bool CmSelectOptDesignMethodsDlg::mOnInitDialog() {
         host::addControl(d, K::Static, 0xFFFF, "Specify method to select initial design");
         host::addControl(d, K::RadioButton, kODSequential, "Generated by se&quential optimization");
         host::addControl(d, K::RadioButton, kODGenerated, "Genera&ted");
+        host::addControl(d, K::ListBox, kODPercent, "");
         host::addControl(d, K::Static, 0xFFFF, "% randomly, remaining sequentially");
-        host::addControl(d, K::Edit, kODPercent, std::to_string(m_s.percent));
         host::addControl(d, K::Static, 0xFFFF, "Number of random t&rials:");
-        host::addControl(d, K::Edit, kODTrials, std::to_string(m_s.trials));
+        host::addControl(d, K::ListBox, kODTrials, "");
         host::addControl(d, K::Static, 0xFFFF, "&Base for random data generator:");
         char buffer[32] = {};
         if (m_s.base != 0)
@@ -628,12 +711,13 @@ bool CmSelectOptDesignMethodsDlg::mOnInitDialog() {
     }
     host::addControl(d, K::Static, 0xFFFF, "Specify method to improve design");
     host::addControl(d, K::RadioButton, kODExchange, "E&xchange method with number of exchange points:");
+    host::addControl(d, K::ListBox, kODExchangePoints, "");
     host::addControl(d, K::RadioButton, kODFedorov, "&Fedorov's method");
     host::addControl(d, K::RadioButton, kODNone, "&None");
-    host::addControl(d, K::Static, 0xFFFF, "Number of exchange points:");
-    host::addControl(d, K::Edit, kODExchangePoints, std::to_string(m_s.exchangePoints));
     addButtons(d);
-    host::setCheck(d, kODExchange + static_cast<uint32_t>(m_s.search), true);
+    fillMethodLists(d, m_initial);
+    showMethodLists(d, m_initial, m_s.percent, m_s.trials, m_s.exchangePoints);
+    host::setCheck(d, kODExchange + static_cast<uint32_t>(std::clamp(m_s.search, 0, 2)), true);
     mEnableControls();
     return true;
 }
@@ -659,49 +743,21 @@ bool CmSelectOptDesignMethodsDlg::mOnOK() {
     OptimalDesignSettings s = m_s;
     if (m_initial) {
         s.initial = host::isChecked(d, kODGenerated) ? 1 : 0;
-        if (s.initial == 0) {
-            // The disabled fields keep what they show (the defaults after Reset Defaults).
-            const auto quiet = [d](uint32_t id, INT4 low, INT4 high, INT4& value) {
-                const std::string t = CmDlgEdit(d, id).mText();
-                char* end = nullptr;
-                const long x = std::strtol(t.c_str(), &end, 10);
-                if (!t.empty() && end != nullptr && *end == '\0' && x >= low && x <= high)
-                    value = static_cast<INT4>(x);
-            };
-            quiet(kODPercent, 10, 100, s.percent);
-            quiet(kODTrials, 1, 25, s.trials);
-            if (CmDlgEdit(d, kODBase).mText().empty())
-                s.base = 0;
-        } else {
-            CmDlgEdit percent(d, kODPercent);
-            percent.low = 10;
-            percent.high = 100;
-            percent.rangeKind = 3;
-            CmDlgEdit trials(d, kODTrials);
-            trials.low = 1;
-            trials.high = 25;
-            trials.rangeKind = 3;
-            CmDlgEdit base(d, kODBase);
-            base.rangeKind = 4;
-            base.emptyAllowed = true;
-            if (!percent.mGetInteger(s.percent) || !trials.mGetInteger(s.trials))
-                return false;
-            s.percent = s.percent / 10 * 10;
-            if (!base.mText().empty() && !base.mGetNumber(s.base)) {
-                m_s.base = 0;
-                return false;
-            }
+        s.percent = (std::max(host::listSelection(d, kODPercent), 0) + 1) * 10;
+        s.trials = std::max(host::listSelection(d, kODTrials), 0) + 1;
+        // A base typed must be a number above 0; an empty field means no base.
+        CmDlgEdit base(d, kODBase);
+        base.rangeKind = 4;
+        base.emptyAllowed = true;
+        if (!base.mText().empty() && !base.mGetNumber(s.base)) {
+            m_s.base = 0;
+            return false;
         }
+        if (base.mText().empty())
+            s.base = 0;
     }
     s.search = host::isChecked(d, kODFedorov) ? 1 : host::isChecked(d, kODNone) ? 2 : 0;
-    if (s.search == 0) {
-        CmDlgEdit points(d, kODExchangePoints);
-        points.low = 1;
-        points.high = 5;
-        points.rangeKind = 3;
-        if (!points.mGetInteger(s.exchangePoints))
-            return false;
-    }
+    s.exchangePoints = std::max(host::listSelection(d, kODExchangePoints), 0) + 1;
     s.methodsEmit = true;
     m_s = s;
     return true;
@@ -712,14 +768,12 @@ void CmSelectOptDesignMethodsDlg::mResetDefaults() {
     if (m_initial) {
         host::setCheck(d, kODSequential, true);
         host::setCheck(d, kODGenerated, false);
-        CmDlgEdit(d, kODPercent).mSetText("50");
-        CmDlgEdit(d, kODTrials).mSetText("10");
         CmDlgEdit(d, kODBase).mSetText("");
     }
     host::setCheck(d, kODExchange, true);
     host::setCheck(d, kODFedorov, false);
     host::setCheck(d, kODNone, false);
-    CmDlgEdit(d, kODExchangePoints).mSetText("1");
+    showMethodLists(d, m_initial, 50, 10, 1);
     mEnableControls();
 }
 

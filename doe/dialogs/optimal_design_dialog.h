@@ -1,12 +1,15 @@
 // The Select Optimal Design dialog of response-surface and mixture designs: a subset of the
-// design's runs chosen by D-optimality over the terms ticked on its Terms page, or by distance
+// design's runs chosen by D-optimality over the terms chosen on its Terms page, or by distance
 // over typed design columns; or a design augmented or evaluated. Its Methods, Options and Results
 // pages set the search, what is stored and what is printed. OK builds one OptDesign command (with
 // a Name command before it when the selection indicator is kept); the menu entry queues them.
-// The settings live for the program run and are kept while the same design is worked on.
+// The Terms page is the model page of the response-surface analysis or the terms page of the
+// mixture analysis, in their Select Optimal Design form.
 #pragma once
+#include "doe/analysis_command_text.h"
 #include "doe/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
+#include "doe/mixture_analysis.h"
 
 #include <functional>
 #include <string>
@@ -45,8 +48,6 @@ enum : uint32_t {
     kODStoreIndicator = 7771,
     kODStoreRows = 7158,
     kODCopyAlso = 7159,
-    // Terms page: one check box per candidate term, from this id on.
-    kODFirstTerm = 7300,
 };
 
 // What the dialog and its pages hold.
@@ -59,6 +60,11 @@ struct OptimalDesignSettings {
     std::vector<bool> terms;  // one per candidate term of the design (see mCandidateTerms)
     bool termsChosen = false; // the Terms page was accepted: the model exists
     bool blocksInModel = false;
+    bool termsShown = false; // the Terms page was shown since the settings were reset
+    // Mixture designs: the terms the mixture terms page lists, the chosen ones marked, and the
+    // page's orders and inverse box.
+    std::vector<MixtureTerm> mixtureTerms;
+    CmMixtureAnalysis mixture;
     // Methods page.
     bool methodsEmit = true;
     INT4 initial = 0; // 0 sequential, 1 generated
@@ -76,10 +82,11 @@ struct OptimalDesignSettings {
 // The worksheet as the dialog and its command text see it.
 struct OptimalDesignColumns {
     bool mixture = false;
-    std::vector<INT4> factors; // factors or components, in order
-    std::vector<INT4> process; // numeric process variables
-    INT4 amount = 0;           // mixtures with several totals
-    INT4 blocks = 0;           // the blocks column, 0 without one
+    std::vector<INT4> factors;     // factors or components, in order
+    std::vector<INT4> process;     // process variables
+    std::vector<bool> processText; // which process variables hold text (none when empty)
+    INT4 amount = 0;               // mixtures with several totals
+    INT4 blocks = 0;               // the blocks column, 0 without one
     INT4 blockCount = 1;
     std::vector<INT4> carried; // standard order and run order
     INT4 pointType = 0;        // mixtures: the point-type column, carried after the blocks
@@ -92,6 +99,11 @@ struct OptimalDesignColumns {
     // them, and whether each holds text.
     std::vector<CmVarListItem> listable;
     std::vector<bool> listableText;
+    // The design the Terms page lists the terms of; without it the page is not shown.
+    const CmDesignBlock* design = nullptr;
+    // Mixture designs: the model text of the chosen terms (the terms separated by " &\n   ",
+    // ending ";\n"), empty when the terms do not make a model.
+    std::function<std::string(const std::vector<MixtureTerm>&)> mixtureModelText;
 };
 
 // The candidate terms of the design, each as the indices of the factors it multiplies: the
@@ -135,20 +147,13 @@ private:
     const OptimalDesignColumns& m_columns;
 };
 
-class CmSelectOptDesignTermsDlg : public CmModalDialog {
-public:
-    CmSelectOptDesignTermsDlg(OptimalDesignSettings& s, const OptimalDesignColumns& columns);
-
-protected:
-    bool mOnInitDialog() override;
-    void mOnCommand(host::WPARAM, host::LPARAM) override {}
-    bool mOnOK() override;
-    void mResetDefaults() override;
-
-private:
-    OptimalDesignSettings& m_s;
-    const OptimalDesignColumns& m_columns;
-};
+// Runs the Terms page of the design (the response-surface model page or the mixture terms page,
+// captioned "Select Optimal Design - Terms") on the settings; true when it ended with OK.
+bool mRunOptimalTermsPage(host::WindowId owner, OptimalDesignSettings& s,
+                          const OptimalDesignColumns& columns);
+// The mixture model kind the terms page offers: 1 with process variables, 2 with several totals
+// (an amount column), else 0.
+INT4 mOptimalMixtureKind(const OptimalDesignColumns& columns);
 
 class CmSelectOptDesignMethodsDlg : public CmModalDialog {
 public:

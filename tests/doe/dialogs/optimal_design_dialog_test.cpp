@@ -3,6 +3,7 @@
 #include "commands/command_registration.h"
 #include "doe/design_block.h"
 #include "doe/dialogs/optimal_design_dialog.h"
+#include "doe/dialogs/optimal_design_state.h"
 #include "doe/dialogs/optimal_design_store.h"
 #include "messages/message_ids.h"
 #include "support/command_session.h"
@@ -32,7 +33,30 @@ OptimalDesignSettings allTerms(const OptimalDesignColumns& c, INT4 points) {
     OptimalDesignSettings s = CmSelectOptDesignDlg::mDefaults(c);
     s.termsChosen = true;
     s.points = points;
+    // A mixture's terms as its terms page lists them: the linear and blending terms chosen.
+    if (c.mixture)
+        for (const auto& term : mCandidateTerms(c)) {
+            MixtureTerm t;
+            for (INT4 f : term)
+                t.columns.push_back(c.factors[static_cast<std::size_t>(f)]);
+            t.chosen = true;
+            s.mixtureTerms.push_back(t);
+        }
     return s;
+}
+
+// The model text of a mixture's chosen terms as the command-definition model writes it.
+std::string mixtureText(const std::vector<MixtureTerm>& terms) {
+    std::string out;
+    for (const MixtureTerm& t : terms) {
+        if (!t.chosen)
+            continue;
+        std::string term;
+        for (INT4 n : t.columns)
+            term += (term.empty() ? "C" : "*C") + std::to_string(n);
+        out += (out.empty() ? "" : " &\n   ") + term;
+    }
+    return out + ";\n";
 }
 
 } // namespace
@@ -174,15 +198,41 @@ TEST(OptimalDesignText, CommandsOfTheDialog) {
     carried.process = {8};
     carried.amount = 10;
     carried.pointType = 3;
+    carried.mixtureModelText = mixtureText;
     OptimalDesignSettings rows = allTerms(carried, 6);
     rows.storeIndicator = false;
     EXPECT_EQ(mBuildOptimalDesignText(rows, carried).command, "OptDesign 6 ;\n"
-                                                              "   MixModel C5 C6 C7 C5*C6 C5*C7 C6*C7 ;\n"
+                                                              "   MixModel C5 &\n"
+                                                              "   C6 &\n"
+                                                              "   C7 &\n"
+                                                              "   C5*C6 &\n"
+                                                              "   C5*C7 &\n"
+                                                              "   C6*C7;\n"
                                                               "   Exchange 1;\n"
                                                               "   Sequential;\n"
                                                               "   XMatrix C5 C6 C7;\n"
                                                               "   Carry (C8 C10 C1 C2 C4 C3)&\n"
                                                               "         (C8 C10 C1 C2 C4 C3);\n"
+                                                              ".\n");
+    // A model with process-variable terms names the process variables it uses and stores them
+    // with the components; the amount column it leaves out is carried.
+    MixtureTerm crossed;
+    crossed.columns = {5, 8};
+    crossed.chosen = true;
+    rows.mixtureTerms.push_back(crossed);
+    rows.mixtureTerms.resize(3);
+    rows.mixtureTerms.push_back(crossed);
+    EXPECT_EQ(mBuildOptimalDesignText(rows, carried).command, "OptDesign 6 ;\n"
+                                                              "   MixModel C5 &\n"
+                                                              "   C6 &\n"
+                                                              "   C7 &\n"
+                                                              "   C5*C8;\n"
+                                                              "  Process C8;\n"
+                                                              "   Exchange 1;\n"
+                                                              "   Sequential;\n"
+                                                              "   XMatrix C5 C6 C7 C8;\n"
+                                                              "   Carry (C10 C1 C2 C4 C3)&\n"
+                                                              "         (C10 C1 C2 C4 C3);\n"
                                                               ".\n");
     // Evaluate keeps no indicator.
     s.task = 2;
@@ -250,4 +300,44 @@ TEST_F(OptimalDesignStoreTest, SelectedRowsGoToANewWorksheetWithTheDesign) {
     ASSERT_TRUE(mDecodeWorksheetDesign(source->mGetDesign(), kept));
     EXPECT_EQ(kept.runs, 20);
     EXPECT_EQ(source->mFindVariable(5, COLUMN_VARIABLE)->cmVarData.mGetRowCt(), 20);
+}
+
+// The model the Terms page chose is kept with the analysis settings and taken back by a later
+// run; a distance-based run or a model of another kind keeps nothing to take back.
+TEST_F(OptimalDesignStoreTest, TheChosenModelIsKeptWithTheAnalysisSettings) {
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    ASSERT_NE(sheet, nullptr);
+    setColumn(5, {-1, 1, -1, 1, 0, 0});
+    setColumn(6, {-1, -1, 1, 1, 0, 0});
+    CmDesignBlock design;
+    design.present = true;
+    design.type = DESIGN_CENTRAL_COMPOSITE;
+    design.factorCount = 2;
+    design.factors.resize(2);
+    OptimalDesignColumns c = surfaceColumns(2);
+    c.design = &design;
+    const auto column = [sheet](INT4 n) { return sheet->mFindVariable(n, COLUMN_VARIABLE); };
+    OptimalDesignSettings chosen = allTerms(c, 6);
+    chosen.terms = {true, true, false, true, true};
+    chosen.termsShown = true;
+    CmDOEAnalysis analysis;
+    mKeepOptimalTerms(chosen, c, analysis, column);
+    EXPECT_FALSE(analysis.model.empty());
+    OptimalDesignSettings later = CmSelectOptDesignDlg::mDefaults(c);
+    ASSERT_TRUE(mRestoreOptimalTerms(analysis, c, later));
+    EXPECT_EQ(later.terms, chosen.terms);
+    EXPECT_TRUE(later.termsChosen);
+    EXPECT_EQ(later.points, 0); // the rest of the settings start from the defaults
+    // A mixture's settings are not taken from a response-surface model.
+    OptimalDesignColumns mixture = c;
+    mixture.mixture = true;
+    OptimalDesignSettings other = CmSelectOptDesignDlg::mDefaults(mixture);
+    EXPECT_FALSE(mRestoreOptimalTerms(CmDOEAnalysis{}, mixture, other));
+    // Distance-based optimality has no model: nothing is kept.
+    chosen.distance = true;
+    mKeepOptimalTerms(chosen, c, analysis, column);
+    EXPECT_TRUE(analysis.model.empty());
+    later = CmSelectOptDesignDlg::mDefaults(c);
+    EXPECT_FALSE(mRestoreOptimalTerms(analysis, c, later));
+    EXPECT_FALSE(later.termsChosen);
 }
