@@ -1065,6 +1065,10 @@ void mDoModifyDesign() {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
+    // A mixture design's component columns must still hold a mixture before it is modified.
+    if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE &&
+        !designColumnsUsable(*worksheet, design, nullptr, true))
+        return;
     const DesignColumnMap map = designColumnMap(doe, design);
     DesignRowsAccess access = designRowsAccess(*worksheet, design, map);
     if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
@@ -1165,7 +1169,7 @@ void mDoDisplayDesign() {
     // Units are converted from the factor columns' levels: those of two-level and general full
     // factorial designs are checked first.
     const bool checkLevels = design.type == DESIGN_FF_FULL || design.type == DESIGN_FF_FRACTIONAL ||
-                             design.type == DESIGN_GENERAL_FULL;
+                             design.type == DESIGN_GENERAL_FULL || mixture;
     if (!designColumnsUsable(*worksheet, design, nullptr, checkLevels))
         return;
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
