@@ -1137,12 +1137,6 @@ bool sortDesignRows(CmWorksheet& worksheet, INT4 rows, INT4 byColumn, const std:
     return true;
 }
 
-// The excluded-columns text of each worksheet's Display Design Options, for this session.
-std::map<const CmWorksheet*, std::string>& excludedTexts() {
-    static std::map<const CmWorksheet*, std::string> texts;
-    return texts;
-}
-
 } // namespace
 
 // Display Design: the worksheet's rows put in run or standard order and its factors shown in coded
@@ -1196,7 +1190,10 @@ void mDoDisplayDesign() {
     DisplayDesignChoice choice;
     choice.runOrder = design.runOrder;
     choice.units = mixture ? design.displayUnits : design.displayUnits == 1 ? 1 : 0;
-    choice.excluded = excludedTexts()[worksheet];
+    // The columns left out of the sort are kept with the design's analysis settings (and so with
+    // the worksheet and its file).
+    choice.excluded =
+        doe.mHasAnalysis() ? mDecodeAnalysisBlock(doe.analysis.block).excludedColumns : std::string();
     choice.mixture = mixture;
     choice.processVariables = mixture && !design.processVariables.empty();
     choice.processCoded = design.processUnits == 1;
@@ -1212,7 +1209,12 @@ void mDoDisplayDesign() {
         choice, [&parseExcluded](const std::string& text) { return parseExcluded(text, nullptr); });
     if (!dialog.mDoModal(host::mainWindow()))
         return;
-    excludedTexts()[worksheet] = choice.excluded;
+    if (!doe.mHasAnalysis())
+        doe.mCreateDefaultAnalysis();
+    if (mDecodeAnalysisBlock(doe.analysis.block).excludedColumns != choice.excluded) {
+        mSetExcludedColumnsText(doe.analysis.block, choice.excluded);
+        worksheet->mSetChanged(true);
+    }
     CmDesignBlock changed = design;
     if (mixture) {
         // The parameter columns (totals, bounds, constraints) follow the units while they still
