@@ -164,3 +164,141 @@ TEST_F(MixtureColumnsCheckTest, TheDeepLoadChecksTheComponents) {
     EXPECT_FALSE(mLoadWorksheetDesign(*mGetCurrentWorksheet(), design, problem, nullptr, true));
     EXPECT_EQ(problem.message, "DOE design corrupted.  Column C2 is not a numeric column.");
 }
+
+// The columns of a mixture design made here: standard order, run order, point type and blocks in
+// C1-C4, the components in C5-C7, then one process variable (C8) or, with several totals, the
+// amount column (C8). Each edit of the worksheet gives its message.
+TEST_F(MixtureColumnsCheckTest, TheColumnsOfAMixtureDesignMadeHereAreChecked) {
+    struct Case {
+        const char* what;
+        bool process, textProcess, severalTotals;
+        std::vector<std::string> edits;
+        std::string message;
+        bool sessionError;
+    };
+    const Case cases[] = {
+        {"as made, with a process variable", true, false, false, {}, "", false},
+        {"as made, with a text process variable", true, true, false, {}, "", false},
+        {"as made, with two totals", false, false, true, {}, "", false},
+        {"a point type beyond the components",
+         true,
+         false,
+         false,
+         {"LET C3(2) = 4"},
+         "DOE design corrupted.  Column C3 is not a valid point type column.",
+         false},
+        {"a point type that is not whole",
+         true,
+         false,
+         false,
+         {"LET C3(2) = 1.5"},
+         "DOE design corrupted.  Column C3 is not a valid point type column.",
+         false},
+        {"the process variable erased",
+         true,
+         false,
+         false,
+         {"ERASE C8"},
+         "DOE design corrupted.  Original process variable columns are missing.",
+         true},
+        {"a third process level",
+         true,
+         false,
+         false,
+         {"LET C8(3) = 7"},
+         "DOE design corrupted.  Column C8 does not contain 2 levels.",
+         true},
+        {"a numeric column for a text process variable",
+         true,
+         true,
+         false,
+         {"ERASE C8", "SET C8", "1 2 1 2", "END"},
+         "DOE design corrupted.  Column C8 is not a text column.",
+         false},
+        {"a shortened process variable",
+         true,
+         false,
+         false,
+         {"SHORTEN C8"},
+         "DOE design corrupted.  Column C8 is not the correct length.",
+         false},
+        {"a shortened amount column",
+         false,
+         false,
+         true,
+         {"SHORTEN C8"},
+         "DOE design corrupted.  Column C8 is not the correct length.",
+         false},
+        {"a shortened component",
+         true,
+         false,
+         false,
+         {"SHORTEN C6"},
+         "DOE design corrupted.  Column C6 is not the correct length.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("ERASE C1-C9");
+        setNumbers(1, {1, 2, 3, 4});
+        setNumbers(2, {1, 2, 3, 4});
+        setNumbers(3, {1, 1, 0, 0});
+        setNumbers(4, {1, 1, 1, 1});
+        setNumbers(5, {1, 0, 1.0 / 3, 1.0 / 3});
+        setNumbers(6, {0, 1, 1.0 / 3, 1.0 / 3});
+        setNumbers(7, {0, 0, 1.0 / 3, 1.0 / 3});
+        CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());
+        d.type = DESIGN_SIMPLEX_CENTROID;
+        d.version = "DOE_VERSION_3";
+        d.factorCount = 3;
+        d.factors.assign(3, CmDesignFactor{});
+        for (CmDesignFactor& f : d.factors)
+            f.high = 1;
+        d.displayUnits = 3;
+        d.mixtureTotals = {1};
+        d.blocks = 1;
+        d.runs = 4;
+        if (c.process) {
+            CmDesignFactor p;
+            p.text = c.textProcess;
+            p.low = 10;
+            p.high = 20;
+            p.lowText = "low";
+            p.highText = "high";
+            d.processVariables = {p};
+            if (c.textProcess) {
+                run("ERASE C8");
+                for (INT4 r = 1; r <= 4; ++r)
+                    run("LET C8(" + std::to_string(r) + ") = \"" + (r % 2 == 1 ? "low" : "high") + "\"");
+            } else {
+                setNumbers(8, {10, 20, 10, 20});
+            }
+        }
+        if (c.severalTotals) {
+            d.mixtureTotals = {1, 2};
+            d.displayUnits = 2;
+            setNumbers(5, {1, 0, 1.0 / 3, 2.0 / 3});
+            setNumbers(6, {0, 2, 1.0 / 3, 2.0 / 3});
+            setNumbers(7, {0, 0, 1.0 / 3, 2.0 / 3});
+            setNumbers(8, {1, 2, 1, 2});
+        }
+        for (const std::string& line : c.edits) {
+            // "SHORTEN Cn": the column keeps its first three rows.
+            if (line.rfind("SHORTEN C", 0) == 0) {
+                const INT4 n = std::stoi(line.substr(9));
+                std::vector<double> values = numbers(n);
+                values.resize(3);
+                run("ERASE C" + std::to_string(n));
+                setNumbers(n, values);
+            } else {
+                run(line);
+            }
+        }
+        ASSERT_FALSE(mHasCustomColumns(d));
+        DesignLoadProblem problem;
+        EXPECT_EQ(mLoadWorksheetDesign(*mGetCurrentWorksheet(), d, problem, nullptr, true),
+                  c.message.empty());
+        EXPECT_EQ(problem.message, c.message);
+        EXPECT_EQ(problem.sessionError, c.sessionError);
+    }
+}
