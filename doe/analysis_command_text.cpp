@@ -158,6 +158,7 @@ CmDesignAnalysis mDecodeAnalysisBlock(const std::vector<uint8_t>& record) {
     a.responses = getText(b, TEXTS);
     a.covariates = getText(b, TEXTS + TEXT_SIZE);
     a.residualVariables = getText(b, TEXTS + 2 * TEXT_SIZE);
+    a.excludedColumns = getText(b, TEXTS + 3 * TEXT_SIZE);
     const INT4 responses = std::clamp<INT4>(getI4(b, RESPONSE_COUNT), 0, MAX_RESPONSES);
     for (INT4 i = 0; i < responses; ++i)
         a.responseColumns.push_back(getI4(b, RESPONSES + 4 * static_cast<std::size_t>(i)));
@@ -179,6 +180,11 @@ CmDesignAnalysis mDecodeAnalysisBlock(const std::vector<uint8_t>& record) {
     return a;
 }
 
+void mSetExcludedColumnsText(std::vector<uint8_t>& record, const std::string& text) {
+    record.resize(std::max<std::size_t>(record.size(), RECORD_SIZE), 0);
+    putText(record, TEXTS + 3 * TEXT_SIZE, text);
+}
+
 std::vector<uint8_t> mEncodeAnalysisBlock(const CmDesignAnalysis& a, const std::vector<uint8_t>& base) {
     std::vector<uint8_t> b = base;
     b.resize(RECORD_SIZE, 0);
@@ -190,6 +196,7 @@ std::vector<uint8_t> mEncodeAnalysisBlock(const CmDesignAnalysis& a, const std::
     putText(b, TEXTS, a.responses);
     putText(b, TEXTS + TEXT_SIZE, a.covariates);
     putText(b, TEXTS + 2 * TEXT_SIZE, a.residualVariables);
+    putText(b, TEXTS + 3 * TEXT_SIZE, a.excludedColumns);
     const std::size_t responses = std::min<std::size_t>(a.responseColumns.size(), MAX_RESPONSES);
     putI4(b, RESPONSE_COUNT, static_cast<INT4>(responses));
     for (std::size_t i = 0; i < responses; ++i)

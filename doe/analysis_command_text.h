@@ -18,6 +18,7 @@ struct CmDesignAnalysis {
     INT4 secondUnits = 1;
     INT4 residualType = 0; // 0, 1, 2
     std::string responses, covariates, residualVariables;
+    std::string excludedColumns; // the columns Display Design leaves out of its sort, as typed
     std::vector<INT4> responseColumns;
     std::vector<bool> terms;      // term flags
     std::vector<bool> meansTerms; // means-term flags
@@ -34,6 +35,8 @@ struct CmDesignAnalysis {
 
 CmDesignAnalysis mDecodeAnalysisBlock(const std::vector<uint8_t>& record);
 std::vector<uint8_t> mEncodeAnalysisBlock(const CmDesignAnalysis& analysis, const std::vector<uint8_t>& base);
+// Writes only the excluded-columns text into an analysis record (the other bytes stay as they are).
+void mSetExcludedColumnsText(std::vector<uint8_t>& record, const std::string& text);
 
 // What the text needs of the worksheet: whether a name is a worksheet variable's, the first free
 // number of a storage name prefix for `count` names, and the first free column and matrix.

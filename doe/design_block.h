@@ -83,6 +83,8 @@ struct CmDesignBlock {
     std::vector<INT4> customProcessVarColumns;
     INT4 customAmountColumn = 0;
     INT4 customStdOrderColumn = 0;
+    // A custom mixture design whose rows are proportions: its total is taken as 1.
+    bool customProportions = false;
 
     // The number of factors: the factor count and the added-factor count.
     INT4 mFactorTotal() const { return INT4{factorCount} + INT4{addedFactorCount}; }

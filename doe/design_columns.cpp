@@ -14,6 +14,7 @@ void mUseCustomDesignColumns(const CmDOEObj& doe, CmDesignBlock& design) {
     design.customBlocksColumn = custom.blocksColumn;
     design.customProcessVarColumns = custom.processVarColumns;
     design.customAmountColumn = custom.amountColumn;
+    design.customProportions = custom.kind == 2 && custom.proportions;
 }
 
 bool mHasCustomColumns(const CmDesignBlock& d) {

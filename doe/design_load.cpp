@@ -1,11 +1,13 @@
 #include "doe/design_load.h"
 
+#include "base/missing_value.h"
 #include "command/common_format.h"
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_terms.h"
 #include "doe/design_utilities.h"
 #include "messages/message_ids.h"
+#include "numeric/numeric_helpers.h"
 #include "services/ksx_message.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -50,6 +53,12 @@ Column readColumn(const CmWorksheet& worksheet, INT4 n) {
         }
     }
     return c;
+}
+
+std::string message(UINT4 id) {
+    CmString text;
+    mFormatMessageText(g_MessageCollector, id, text, {});
+    return text.str();
 }
 
 std::string message(UINT4 id, INT4 column) {
@@ -245,7 +254,154 @@ bool textFactorLevelsValid(const Column& c, const CmDesignBlock& d, const CmDesi
     return true;
 }
 
+// The amount column of a mixture design with several totals: a custom design's named one, else
+// the column after the components; 0 when the design has none.
+INT4 amountColumnOf(const CmDesignBlock& d) {
+    if (mHasCustomColumns(d))
+        return d.mixtureTotals.size() > 1 ? d.customAmountColumn : 0;
+    if (!d.processVariables.empty() || d.mixtureTotals.size() < 2)
+        return 0;
+    const INT4 components = std::min<INT4>(d.mFactorTotal(), static_cast<INT4>(d.factors.size()));
+    return mDesignFirstFactorColumn(d) + components;
+}
+
+bool missing(double x) {
+    return std::isnan(x) || x >= kMissingValue;
+}
+
+std::string rangeMessage(const CmWorksheet& worksheet, INT4 column, double x) {
+    const CmVariable* v = worksheet.mFindVariable(column, COLUMN_VARIABLE);
+    // The cell as the data window shows it; when the column's format would show another number
+    // (too few decimals, or no format of its own), the value in its common format.
+    std::string cell = v != nullptr && v->mGetFormat() != nullptr ? v->mFormatValue(x) : std::string();
+    char* end = nullptr;
+    const double shown = cell.empty() ? 0.0 : std::strtod(cell.c_str(), &end);
+    if (cell.empty() || end == cell.c_str() || std::fabs(shown - x) > 1e-12 * std::max(1.0, std::fabs(x)))
+        cell = mFormatWithCommonFormat(x);
+    return message(MSG_DOE_LOAD_COMPONENT_RANGE, trimmed(cell), column);
+}
+
 } // namespace
+
+bool mCheckMixtureColumns(const CmWorksheet& worksheet, const CmDesignBlock& design,
+                          DesignLoadProblem& problem) {
+    problem = DesignLoadProblem{};
+    const INT4 q = std::min<INT4>(design.mFactorTotal(), static_cast<INT4>(design.factors.size()));
+    if (q <= 0)
+        return true;
+    // The units the components are shown in: amounts (1 and 2), proportions (0 and 3) or
+    // pseudocomponents.
+    const INT4 units = design.displayUnits == 1 || design.displayUnits == 2 ? 2
+                       : design.displayUnits == 4                           ? 4
+                                                                            : 3;
+    const bool several = design.mixtureTotals.size() > 1;
+    const double total =
+        design.customProportions || design.mixtureTotals.empty() || design.mixtureTotals[0] == 0
+            ? 1.0
+            : design.mixtureTotals[0];
+    // With several totals the amount column holds each of them.
+    const INT4 amountNumber = amountColumnOf(design);
+    Column amounts;
+    if (several && amountNumber > 0) {
+        amounts = readColumn(worksheet, amountNumber);
+        if (amounts.text) {
+            problem.message = message(MSG_DOE_LOAD_NOT_NUMERIC, amountNumber);
+            return false;
+        }
+        std::vector<double> distinct;
+        for (double a : amounts.numbers)
+            if (!missing(a) && std::find(distinct.begin(), distinct.end(), a) == distinct.end())
+                distinct.push_back(a);
+        if (distinct.size() != design.mixtureTotals.size()) {
+            problem.message = message(MSG_DOE_LOAD_AMOUNT_COUNT);
+            return false;
+        }
+        for (double a : distinct) {
+            const bool known = std::any_of(design.mixtureTotals.begin(), design.mixtureTotals.end(),
+                                           [a](double t) { return std::fabs(a - t) <= kTolerance; });
+            if (!known) {
+                problem.message = message(MSG_DOE_LOAD_AMOUNT_VALUE);
+                return false;
+            }
+        }
+    }
+    std::vector<Column> components;
+    for (INT4 i = 0; i < q; ++i) {
+        components.push_back(readColumn(worksheet, mFactorColumn(design, i)));
+        if (components.back().text) {
+            problem.message = message(MSG_DOE_LOAD_NOT_NUMERIC, components.back().number);
+            return false;
+        }
+    }
+    // The lower bounds as proportions of the total, and their sum (pseudocomponents).
+    std::vector<double> lowShare(static_cast<std::size_t>(q)), highShare(static_cast<std::size_t>(q));
+    double sumLow = 0;
+    for (INT4 i = 0; i < q; ++i) {
+        const CmDesignFactor& f = design.factors[static_cast<std::size_t>(i)];
+        lowShare[static_cast<std::size_t>(i)] = f.low / total;
+        highShare[static_cast<std::size_t>(i)] = f.high / total;
+        sumLow += lowShare[static_cast<std::size_t>(i)];
+    }
+    const double pseudoScale = 1.0 - sumLow;
+    std::vector<double> lo(static_cast<std::size_t>(q)), hi(static_cast<std::size_t>(q));
+    if (!several) {
+        for (std::size_t i = 0; i < lo.size(); ++i) {
+            const CmDesignFactor& f = design.factors[i];
+            lo[i] = units == 2 ? f.low : units == 3 ? lowShare[i] : 0.0;
+            hi[i] = units == 2   ? f.high
+                    : units == 3 ? highShare[i]
+                                 : (highShare[i] - lowShare[i]) / pseudoScale;
+        }
+    } else {
+        lo = lowShare;
+        hi = highShare;
+    }
+    const INT4 runs = design.runs;
+    for (INT4 r = 0; r < runs; ++r) {
+        const std::size_t row = static_cast<std::size_t>(r);
+        std::vector<double> cells(static_cast<std::size_t>(q));
+        bool skip = false;
+        for (std::size_t i = 0; i < cells.size() && !skip; ++i) {
+            const Column& c = components[i];
+            skip = row >= c.numbers.size() || missing(c.numbers[row]);
+            if (!skip)
+                cells[i] = c.numbers[row];
+        }
+        double amount = total;
+        if (!skip && several && units == 2 && amountNumber > 0) {
+            skip = row >= amounts.numbers.size() || missing(amounts.numbers[row]);
+            if (!skip)
+                amount = amounts.numbers[row];
+        }
+        if (skip)
+            continue;
+        const double target = units == 2 ? amount : 1.0;
+        double sum = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            double x = cells[i];
+            if (several && units == 2)
+                x = amount != 0 ? x / amount : x;
+            else if (several && units == 4)
+                x = x * pseudoScale + lo[i];
+            // A bound that cannot be worked out (a degenerate pseudocomponent scale) is not checked.
+            const bool inRange = !std::isfinite(lo[i]) || !std::isfinite(hi[i]) ||
+                                 (x + kTolerance >= lo[i] && x - kTolerance <= hi[i]);
+            if (!inRange) {
+                problem.message = rangeMessage(worksheet, components[i].number, cells[i]);
+                return false;
+            }
+            sum += cells[i];
+        }
+        if (!mAreNearlyEqual(sum, target, 0.0)) {
+            CmString text;
+            mFormatMessageText(g_MessageCollector, MSG_DOE_LOAD_COMPONENT_SUM, text,
+                               {zul::FormatArg(r + 1), zul::FormatArg(levelText(target))});
+            problem.message = text.str();
+            return false;
+        }
+    }
+    return true;
+}
 
 bool mCheckDesignFactorLevels(const CmWorksheet& worksheet, const CmDesignBlock& design, bool tolerate,
                               DesignLoadProblem& problem) {
@@ -457,5 +613,7 @@ bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, D
     // factorial designs).
     if (deepCheck && (isTwoLevel(design) || design.type == DESIGN_GENERAL_FULL))
         return mCheckDesignFactorLevels(worksheet, design, false, problem);
+    if (deepCheck && mixture)
+        return mCheckMixtureColumns(worksheet, design, problem);
     return true;
 }

@@ -31,7 +31,8 @@ struct DesignRecount {
 // process variables and the amount column), sets the run count to the columns' common length,
 // recounts the blocks and centre points from their columns (into `recount` when given), and
 // checks the point-type column's values; with `deepCheck`, the factor columns' levels too
-// (mCheckDesignFactorLevels). False with the first problem found.
+// (mCheckDesignFactorLevels; for a mixture design mCheckMixtureColumns). False with the first
+// problem found.
 bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, DesignLoadProblem& problem,
                           DesignRecount* recount = nullptr, bool deepCheck = false);
 
@@ -41,6 +42,14 @@ bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, D
 // numeric value at no level is passed over. False with the first problem found.
 bool mCheckDesignFactorLevels(const CmWorksheet& worksheet, const CmDesignBlock& design, bool tolerate,
                               DesignLoadProblem& problem);
+
+// The component columns of a mixture design in the units it is shown in: with several totals the
+// amount column holds each total (and nothing else); every component column is numeric; in every
+// row without a missing value each component lies within its bounds and the components add up to
+// the row's total (1 for proportions and pseudocomponents, the row's amount or the design's total
+// for amounts). False with the first problem found.
+bool mCheckMixtureColumns(const CmWorksheet& worksheet, const CmDesignBlock& design,
+                          DesignLoadProblem& problem);
 
 // The block count from the blocks column (its number of distinct values; a single value or no
 // column: no blocks) and, for two-level and Plackett-Burman designs, the centre-point count (the

@@ -1085,6 +1085,10 @@ void mDoModifyDesign() {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
+    // A mixture design's component columns must still hold a mixture before it is modified.
+    if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE &&
+        !designColumnsUsable(*worksheet, design, nullptr, true))
+        return;
     const DesignColumnMap map = designColumnMap(doe, design);
     DesignRowsAccess access = designRowsAccess(*worksheet, design, map);
     if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {
@@ -1153,12 +1157,6 @@ bool sortDesignRows(CmWorksheet& worksheet, INT4 rows, INT4 byColumn, const std:
     return true;
 }
 
-// The excluded-columns text of each worksheet's Display Design Options, for this session.
-std::map<const CmWorksheet*, std::string>& excludedTexts() {
-    static std::map<const CmWorksheet*, std::string> texts;
-    return texts;
-}
-
 } // namespace
 
 // Display Design: the worksheet's rows put in run or standard order and its factors shown in coded
@@ -1185,7 +1183,7 @@ void mDoDisplayDesign() {
     // Units are converted from the factor columns' levels: those of two-level and general full
     // factorial designs are checked first.
     const bool checkLevels = design.type == DESIGN_FF_FULL || design.type == DESIGN_FF_FRACTIONAL ||
-                             design.type == DESIGN_GENERAL_FULL;
+                             design.type == DESIGN_GENERAL_FULL || mixture;
     if (!designColumnsUsable(*worksheet, design, nullptr, checkLevels))
         return;
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
@@ -1212,7 +1210,10 @@ void mDoDisplayDesign() {
     DisplayDesignChoice choice;
     choice.runOrder = design.runOrder;
     choice.units = mixture ? design.displayUnits : design.displayUnits == 1 ? 1 : 0;
-    choice.excluded = excludedTexts()[worksheet];
+    // The columns left out of the sort are kept with the design's analysis settings (and so with
+    // the worksheet and its file).
+    choice.excluded =
+        doe.mHasAnalysis() ? mDecodeAnalysisBlock(doe.analysis.block).excludedColumns : std::string();
     choice.mixture = mixture;
     choice.processVariables = mixture && !design.processVariables.empty();
     choice.processCoded = design.processUnits == 1;
@@ -1228,7 +1229,12 @@ void mDoDisplayDesign() {
         choice, [&parseExcluded](const std::string& text) { return parseExcluded(text, nullptr); });
     if (!dialog.mDoModal(host::mainWindow()))
         return;
-    excludedTexts()[worksheet] = choice.excluded;
+    if (!doe.mHasAnalysis())
+        doe.mCreateDefaultAnalysis();
+    if (mDecodeAnalysisBlock(doe.analysis.block).excludedColumns != choice.excluded) {
+        mSetExcludedColumnsText(doe.analysis.block, choice.excluded);
+        worksheet->mSetChanged(true);
+    }
     CmDesignBlock changed = design;
     if (mixture) {
         // The parameter columns (totals, bounds, constraints) follow the units while they still

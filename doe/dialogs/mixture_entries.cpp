@@ -218,8 +218,9 @@ CmWorksheet* mixtureWorksheet(CmDesignBlock& design) {
         return nullptr;
     }
     mUseCustomDesignColumns(doe, design);
+    // The plots draw the design's points: its component columns must still hold a mixture.
     DesignLoadProblem problem;
-    if (!mLoadWorksheetDesign(*worksheet, design, problem)) {
+    if (!mLoadWorksheetDesign(*worksheet, design, problem, nullptr, true)) {
         mMessageBox(problem.message.c_str(), "KESTRIX",
                     host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
         return nullptr;

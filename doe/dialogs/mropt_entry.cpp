@@ -4,6 +4,7 @@
 #include "doe/design_block.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
+#include "doe/design_load.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/mropt_dialogs.h"
 #include "doe/mixture_model_queries.h"
@@ -111,6 +112,15 @@ void mRunResponseOptimizer() {
     }
     const INT4 family = mDesignFamily(design.type);
     const bool mixture = family == DESIGN_FAMILY_MIXTURE;
+    // A mixture design's component columns must still hold a mixture.
+    if (mixture) {
+        DesignLoadProblem problem;
+        if (!mLoadWorksheetDesign(*worksheet, design, problem, nullptr, true)) {
+            mMessageBox(problem.message.c_str(), "KESTRIX",
+                        host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
+            return;
+        }
+    }
     const OptimizerColumns columns{*worksheet};
     const CmDOEFittedModels& models =
         family == DESIGN_FAMILY_FACTORIAL ? doe.analysis.factorial : doe.analysis.surface;
