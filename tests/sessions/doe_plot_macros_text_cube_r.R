@@ -23,3 +23,14 @@ h <- expand.grid(A = c(-1, 1), B = c(-1, 1))
 h$C <- h$A * h$B
 corner3 <- with(h, (A > 0) + 2 * (B > 0) + 4 * (C > 0))
 print(cbind(h, Y = c(5, 7, 9, 4))[order(corner3), ])
+# The general full factorial's three-level text factor (rows 1 and 8 "Mid").
+cat3 <- factor(c("Mid", "Fresh", "Aged", "Aged", "Fresh", "Fresh", "Aged", "Mid"))
+for (f in list(temp, cat3, time)) print(tapply(yield, f, mean))
+print(tapply(yield, list(temp, cat3), mean))
+print(tapply(yield, list(cat3, time), mean))
+# Fitted means of the additive model, the levels in sorted order, the last factor fastest.
+fit <- lm(yield ~ factor(temp) + cat3)
+cells <- expand.grid(cat3 = levels(cat3), temp = c(150, 200))
+print(cbind(cells, fit = predict(fit, cells)))
+print(tapply(predict(fit, cells), cells$temp, mean))
+print(tapply(predict(fit, cells), cells$cat3, mean))
