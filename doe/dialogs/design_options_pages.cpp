@@ -87,6 +87,28 @@ INT4 CmFactorialOptionsDlg::mFractions() const {
     return static_cast<INT4>(std::min<long long>(full / m_design.baseRuns, 32767));
 }
 
+INT4 CmFactorialOptionsDlg::mFractions(bool folding) const {
+    const INT4 all = mFractions();
+    return folding ? std::max<INT4>(all / 2, 1) : all;
+}
+
+bool CmFactorialOptionsDlg::mFoldChosen() const {
+    return !host::isChecked(hwnd, kDONoFold);
+}
+
+void CmFactorialOptionsDlg::mShowFractionChoice() {
+    const host::WindowId d = hwnd;
+    const bool one = mFractions(mFoldChosen()) <= 1;
+    // A folded half fraction has only its principal fraction: the fraction number goes back to it.
+    if (one && host::isChecked(d, kDOFractionNumber)) {
+        checkOne(d, {kDOPrincipal, kDOFractionNumber}, kDOPrincipal);
+        CmDlgEdit(d, kDOFraction).mSetText("");
+    }
+    for (const uint32_t id : {kDOFractionLabel, kDOPrincipal, kDOFractionNumber})
+        enable(d, id, !one);
+    enable(d, kDOFraction, !one && host::isChecked(d, kDOFractionNumber));
+}
+
 bool CmFactorialOptionsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "Fold Design");
@@ -102,7 +124,7 @@ bool CmFactorialOptionsDlg::mOnInitDialog() {
     okCancelReset(d);
 
     const INT4 k = m_design.mFactorTotal();
-    const bool full = mFractions() <= 1;
+    const bool full = mFractions(m_design.foldOver != 0) <= 1;
     const bool useNumber = m_design.fraction != 0 && !full;
     checkOne(d, {kDOPrincipal, kDOFractionNumber}, useNumber ? kDOFractionNumber : kDOPrincipal);
     for (const uint32_t id : {kDOFractionLabel, kDOPrincipal, kDOFractionNumber})
@@ -137,7 +159,7 @@ bool CmFactorialOptionsDlg::mOnInitDialog() {
         CmDlgEdit field(hwnd, kDOFraction);
         field.emptyAllowed = true;
         field.low = 1;
-        field.high = mFractions();
+        field.high = mFractions(mFoldChosen());
         field.rangeKind = 3;
         field.mValidateIntegerOnExit();
     });
@@ -157,10 +179,12 @@ void CmFactorialOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         enable(d, kDOFoldFactor, true);
         if (host::listSelection(d, kDOFoldFactor) < 0)
             host::listSetSelection(d, kDOFoldFactor, 0);
+        mShowFractionChoice();
         break;
     case kDONoFold:
     case kDOFoldAll:
         enable(d, kDOFoldFactor, false);
+        mShowFractionChoice();
         break;
     case kDOPrincipal:
     case kDOFractionNumber:
@@ -188,10 +212,11 @@ bool CmFactorialOptionsDlg::mOnOK() {
     if (seedGiven && !base.mGetInteger(seed))
         return false;
     UINT2 fraction = 0;
-    if (host::isChecked(d, kDOFractionNumber) && mFractions() > 1) {
+    const INT4 fractions = mFractions(mFoldChosen());
+    if (host::isChecked(d, kDOFractionNumber) && fractions > 1) {
         CmDlgEdit field(d, kDOFraction);
         field.low = 1;
-        field.high = mFractions();
+        field.high = fractions;
         field.rangeKind = 3;
         INT4 number = 0;
         if (!field.mGetInteger(number))
@@ -225,6 +250,7 @@ void CmFactorialOptionsDlg::mResetDefaults() {
     resetRandomizeAndStore(d);
     checkOne(d, {kDONoFold, kDOFoldAll, kDOFoldOne}, kDONoFold);
     checkOne(d, {kDOPrincipal, kDOFractionNumber}, kDOPrincipal);
+    mShowFractionChoice();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -48,6 +48,10 @@ protected:
 
 private:
     INT4 mFractions() const; // the number of fractions; 1 for a full factorial
+    // The fractions the design command takes: folding doubles the base runs, so half as many.
+    INT4 mFractions(bool folding) const;
+    bool mFoldChosen() const;   // a fold radio button other than "Do not fold" is checked
+    void mShowFractionChoice(); // enables the fraction controls by the fractions the fold leaves
     CmDesignBlock& m_design;
 };
 

@@ -211,8 +211,9 @@ TEST_F(DesignCreatePagesTest, TwoLevelOptionsFoldFractionAndBase) {
     ASSERT_TRUE(page.mDoModal(0));
     const std::vector<std::string> shownMessages = messages();
     ASSERT_EQ(shownMessages.size(), 3u); // the fraction out of range, the base not a whole number
+    // Folding doubles the base runs: FFDesign takes fraction numbers 1 and 2 only.
     EXPECT_EQ(shownMessages[0],
-              "Please enter an integer greater than or equal to 1 and less than or equal to 4.");
+              "Please enter an integer greater than or equal to 1 and less than or equal to 2.");
     EXPECT_EQ(shownMessages[2],
               "Please enter an integer greater than or equal to 1 and less than or equal to 2147000000.");
     EXPECT_EQ(d.foldOver, 2);
@@ -258,6 +259,64 @@ TEST_F(DesignCreatePagesTest, TwoLevelOptionsFoldFractionAndBase) {
     CmFactorialOptionsDlg fullPage(full);
     ASSERT_TRUE(fullPage.mDoModal(0));
     EXPECT_EQ(full.fraction, 0);
+}
+
+TEST_F(DesignCreatePagesTest, TwoLevelOptionsOfferTheFractionsTheFoldLeaves) {
+    // 7 factors in 32 runs: four fractions unfolded, two folded.
+    CmDesignBlock d = design(DESIGN_FF_FRACTIONAL, 7);
+    d.baseRuns = 32;
+    script({[](host::WindowId w) {
+        host::clickButton(w, kDOFractionNumber);
+        type(w, kDOFraction, "3");
+        host::clickButton(w, kDOFoldAll);
+        host::clickButton(w, host::IDOK); // refused: 3 of 2 fractions
+        host::clickButton(w, kDONoFold);
+        host::clickButton(w, host::IDOK);
+    }});
+    CmFactorialOptionsDlg page(d);
+    ASSERT_TRUE(page.mDoModal(0));
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "Please enter an integer greater than or equal to 1 and less than or equal to 2."});
+    EXPECT_EQ(d.foldOver, 0);
+    EXPECT_EQ(d.fraction, 3);
+
+    // 5 factors in 16 runs: folded, the half fraction has only its principal fraction.
+    CmDesignBlock half = design(DESIGN_FF_FRACTIONAL, 5);
+    half.baseRuns = 16;
+    half.fraction = 2;
+    script({[](host::WindowId w) {
+        EXPECT_TRUE(host::isChecked(w, kDOFractionNumber));
+        EXPECT_EQ(shown(w, kDOFraction), "2");
+        host::clickButton(w, kDOFoldOne);
+        EXPECT_TRUE(host::isChecked(w, kDOPrincipal));
+        for (const uint32_t id : {kDOFractionLabel, kDOPrincipal, kDOFractionNumber, kDOFraction})
+            EXPECT_FALSE(host::isWindowEnabled(host::childById(w, id))) << id;
+        host::clickButton(w, kDONoFold);
+        EXPECT_TRUE(host::isWindowEnabled(host::childById(w, kDOFractionNumber)));
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(w, kDOFraction)));
+        host::clickButton(w, kDOFoldAll);
+        host::clickButton(w, host::IDOK);
+    }});
+    CmFactorialOptionsDlg folded(half);
+    ASSERT_TRUE(folded.mDoModal(0));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(half.foldOver, 1);
+    EXPECT_EQ(half.fraction, 0);
+    EXPECT_EQ(mBuildDesignCommandTexts(half).command.find("Fraction"), std::string::npos);
+
+    // Reopened folded: the fraction choices stay off until the fold is taken away; Reset Defaults
+    // unfolds and offers them again.
+    script({[](host::WindowId w) {
+        EXPECT_FALSE(host::isWindowEnabled(host::childById(w, kDOFractionNumber)));
+        host::clickButton(w, kResetDefaultsId);
+        EXPECT_TRUE(host::isWindowEnabled(host::childById(w, kDOFractionNumber)));
+        EXPECT_TRUE(host::isChecked(w, kDOPrincipal));
+        host::clickButton(w, host::IDCANCEL);
+    }});
+    CmFactorialOptionsDlg again(half);
+    EXPECT_FALSE(again.mDoModal(0));
+    EXPECT_EQ(half.foldOver, 1);
 }
 
 TEST_F(DesignCreatePagesTest, SharedOptionsTakeABaseAsAWholeNumber) {
