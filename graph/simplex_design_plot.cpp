@@ -350,7 +350,7 @@ void drawSimplexData(const GraphDimensionResult*) {
         mCloseDrawingSegment();
     }
     // the outline of the constrained region
-    if (p.region.size() > 3) {
+    if (mRegionNeedsOutline(p.region, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}})) {
         mOpenNumberedSegment("Object/Frame/Xvert", "set");
         mSetLineColorIndex(1);
         mSetLineStyle(3);
