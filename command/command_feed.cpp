@@ -38,6 +38,9 @@ std::optional<std::string> g_givenBackLine;
 // The whole length of the last line handed out.
 INT4 g_lastFedLength = 0;
 
+// Times the feed found nothing queued and turned to the keyboard.
+INT4 g_idleTurns = 0;
+
 constexpr std::array<std::string_view, 4> kPrompts = {"KSX > ", "SUBC> ", "CONT> ", "DATA> "};
 constexpr std::string_view kContinuePrompt = "Continue? ";
 constexpr std::array<std::string_view, 8> kAnywherePrompts = {"%KSX > ", "%SUBC> ", "%CONT> ", "%DATA> ",
@@ -205,6 +208,10 @@ void mStripPrompts(std::string& text) {
         text.erase(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
 }
 
+INT4 mQueueRunNumber() {
+    return g_idleTurns;
+}
+
 INT4 mLastFedLineLength() {
     return g_lastFedLength;
 }
@@ -233,6 +240,7 @@ bool mCommandFeed(char* line, const INT4& length) {
         if (!pending) {
             mSetDialogCommand(false);
             g_bTypedInput = false;
+            g_idleTurns = g_idleTurns < std::numeric_limits<INT4>::max() ? g_idleTurns + 1 : 0;
         }
         // Typing starts on the current line even when no prompt was written there (batch
         // sessions): otherwise the text from the last prompt on would be taken as typed.

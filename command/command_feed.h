@@ -18,6 +18,12 @@ bool mCommandFeed(char* line, const INT4& length);
 // cut to the caller's length.
 INT4 mLastFedLineLength();
 
+// The number of the run of queued commands: it moves on each time the feed finds nothing queued
+// and turns to the keyboard. Text queued while the feed waits there (a dialog's OK) runs under
+// the number current when it was queued; once the number has moved on, that text has run or was
+// dropped.
+INT4 mQueueRunNumber();
+
 // Gives a line back to the feed: the next call of mCommandFeed returns it (echoed into the
 // session like queued text) before anything typed or queued. A question whose reply line was
 // no answer leaves the line this way for the command reader.

@@ -961,7 +961,44 @@ std::vector<Point3> clipPolygon(const std::vector<Point3>& poly, const Point3& a
     return mClipTernaryPolygon(poly, a, c);
 }
 
+// The corners of the plotted triangle: one plotted component at its highest, the others at their
+// lowest.
+std::array<Point3, 3> plottedCorners(const TernarySystem& sys) {
+    std::array<Point3, 3> corners{};
+    for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t j = 0; j < 3; ++j)
+            corners[k][j] = j == k ? sys.hi[j] : sys.lo[j];
+    return corners;
+}
+
 } // namespace
+
+bool mRegionNeedsOutline(const std::vector<std::array<double, 3>>& region,
+                         const std::array<std::array<double, 3>, 3>& corners) {
+    if (region.size() > 3)
+        return true;
+    if (region.size() < 3)
+        return false;
+    // The points lie in one plane (their sum is fixed), so the first two shares place them: a
+    // corner is inside the region when it lies on no edge's outer side.
+    double scale = 0;
+    for (const auto& v : region)
+        scale = std::max({scale, std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+    const double tolerance = 1e-9 * std::max(scale * scale, 1e-300);
+    for (const auto& c : corners) {
+        bool positive = false, negative = false;
+        for (std::size_t i = 0; i < region.size(); ++i) {
+            const auto& a = region[i];
+            const auto& b = region[(i + 1) % region.size()];
+            const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+            positive = positive || cross > tolerance;
+            negative = negative || cross < -tolerance;
+        }
+        if (positive && negative)
+            return true;
+    }
+    return false;
+}
 
 std::vector<std::array<double, 3>> mClipTernaryPolygon(const std::vector<std::array<double, 3>>& poly,
                                                        const std::array<double, 3>& a, double c) {
@@ -1609,7 +1646,7 @@ void drawComponentData(const GraphDimensionResult*) {
         }
     }
     // the constrained region's outline
-    if (r.region.size() > 3) {
+    if (mRegionNeedsOutline(r.region, plottedCorners(sys))) {
         mOpenDrawingSegment("Xvert");
         mSetLineColorIndex(1);
         mSetLineStyle(3);
@@ -2038,7 +2075,7 @@ void mDrawMixtureComponentSurface() {
         mTernaryToPlane(sys, v, x, y);
         scene.labels.push_back({x - 0.1 * ux, y - 0.1 * uy, formatted(sys.lo[k] * factor), 0, 0});
     }
-    if (r.region.size() > 3)
+    if (mRegionNeedsOutline(r.region, plottedCorners(sys)))
         for (std::size_t k = 0; k <= r.region.size(); ++k) {
             const Point3& p = r.region[k % r.region.size()];
             double v[3] = {p[0], p[1], p[2]}, x = 0, y = 0;

@@ -50,6 +50,13 @@ void mPlaneToTernary(const TernarySystem& s, double x, double y, double v[3]);
 std::vector<std::array<double, 3>> mClipTernaryPolygon(const std::vector<std::array<double, 3>>& polygon,
                                                        const std::array<double, 3>& a, double c);
 
+// Whether the constrained region (a convex polygon of ternary points, in order) leaves out part
+// of the plotted triangle with these corners, so that its outline is worth drawing: a region of
+// more than three vertices, or a triangle that misses a corner (a linear constraint that keeps a
+// smaller triangle). A region that holds the whole plotted triangle needs none.
+bool mRegionNeedsOutline(const std::vector<std::array<double, 3>>& region,
+                         const std::array<std::array<double, 3>, 3>& corners);
+
 // The triple (from 0) of graph g (from 1) of the all-triples plot of q components, and the pair
 // of the all-pairs plot of p process variables.
 void mMixtureTriple(INT4 q, INT4 g, INT4 triple[3]);

@@ -253,6 +253,15 @@ void drawSimplexData(const GraphDimensionResult*) {
     } kept;
     fitHoldLegend();
     placeTriangle();
+    if (g_settings.label) {
+        // the triangle gives up a little of its top for the raised name and value, which would
+        // otherwise reach the graph's title
+        double* box = g_points.box;
+        const double cut = 0.05 * (box[3] - box[1]), side = 0.5 * cut * (box[2] - box[0]) / (box[3] - box[1]);
+        box[3] -= cut;
+        box[0] += side;
+        box[2] -= side;
+    }
     const SimplexPlotPoints& p = g_points;
     mOpenNumberedSegment("Object/Data/Simplex", "set");
     const double h = std::sqrt(3.0) / 2;
@@ -264,7 +273,11 @@ void drawSimplexData(const GraphDimensionResult*) {
     }
     mDrawConnectLine(4, tx, ty);
     const double offset = 0.04;
-    const double nx[3] = {0.5, -0.05, 1.05}, ny[3] = {h + offset, -offset, -offset};
+    // With point labels the top component's name and value stand higher: a point at the top
+    // vertex has its label just above it, where the name would be.
+    const bool labelled = g_settings.label;
+    const double topName = labelled ? 0.075 : offset, topValue = labelled ? 0.115 : 0.08;
+    const double nx[3] = {0.5, -0.05, 1.05}, ny[3] = {h + topName, -offset, -offset};
     for (INT4 k = 0; k < 3; ++k) {
         const std::string name =
             mColumnNameText(g_settings.components[static_cast<std::size_t>(p.triple[k])]);
@@ -327,7 +340,7 @@ void drawSimplexData(const GraphDimensionResult*) {
             const std::string high = formatted((p.lo[k] + span) * scale);
             const std::string low = formatted(p.lo[k] * scale);
             const double side = k == 0 ? -0.06 : 0.0;
-            mDrawTextAt(figureX(vertexX[k]), figureY(vertexY[k] + (k == 0 ? 0.08 : -0.08)), high,
+            mDrawTextAt(figureX(vertexX[k]), figureY(vertexY[k] + (k == 0 ? topValue : -0.08)), high,
                         static_cast<INT4>(high.size()));
             const double mx = (vertexX[(k + 1) % 3] + vertexX[(k + 2) % 3]) / 2,
                          my = (vertexY[(k + 1) % 3] + vertexY[(k + 2) % 3]) / 2;
@@ -337,7 +350,7 @@ void drawSimplexData(const GraphDimensionResult*) {
         mCloseDrawingSegment();
     }
     // the outline of the constrained region
-    if (p.region.size() > 3) {
+    if (mRegionNeedsOutline(p.region, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}})) {
         mOpenNumberedSegment("Object/Frame/Xvert", "set");
         mSetLineColorIndex(1);
         mSetLineStyle(3);

@@ -3,6 +3,8 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/engine_text.h"
+#include "services/macro_state.h"
+#include "services/output_line.h"
 #include "session/output_functions.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/variable.h"
@@ -163,6 +165,15 @@ std::string mTitleName(const CmVariable& variable) {
     if (!name.empty())
         return name;
     const INT4 kind = variable.cmVarId.mGeteVariable();
+    // Inside a local macro an unnamed variable goes by the macro's name for it (X, Y.2), as the
+    // output lines below the title show it: the worksheet number of a macro's own column (C4000)
+    // or of an argument means nothing to the reader of the macro's output.
+    if (mIsLocalMacroRunning()) {
+        const std::string shown =
+            mFormatVarNameText(kind, std::abs(variable.cmVarId.mGetNumber()), PUTVAR_LONG);
+        if (!shown.empty())
+            return shown;
+    }
     std::string text(1, kind == CONSTANT_VARIABLE ? 'K' : kind == MATRIX_VARIABLE ? 'M' : 'C');
     text += std::to_string(std::abs(variable.cmVarId.mGetNumber()));
     return text;

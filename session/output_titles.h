@@ -15,7 +15,8 @@ class CmVariable;
 inline constexpr INT4 kTitleNameWidths[] = {31, 16, 12};
 inline constexpr INT4 kMaxTitleLists = 5;
 
-// A variable's name for a title: its name, or C (K, M) and its number when it has none.
+// A variable's name for a title: its name, or C (K, M) and its number when it has none; inside a
+// local macro an unnamed variable goes by the macro's name for it (X, Z.2) when it has one.
 std::string mTitleName(const CmVariable& variable);
 // The name of column `number` of the current worksheet.
 std::string mTitleColumnName(INT4 number);

@@ -139,6 +139,11 @@ void CmSession::mPaint() {
         from = std::clamp(from, 0, length);
         to = std::clamp(to, from, length);
         INT4 x = m_textLeft - m_originX;
+        // The margin left of the text: characters drawn there while the text was scrolled to
+        // the left would otherwise stay once it scrolls back.
+        if (x > client.left)
+            m_surface->fillRect({client.left, y, std::min(x, areaRight), y + (doubled ? 2 * height : height)},
+                                m_background);
         drawPiece(l.text.substr(0, static_cast<std::size_t>(from)), x, y, height, l.font, false, x);
         drawPiece(l.text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), x, y,
                   height, l.font, true, x);

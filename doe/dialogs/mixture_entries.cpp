@@ -7,7 +7,6 @@
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_load.h"
-#include "doe/design_temp_column.h"
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/analyze_mixture_dialog.h"
@@ -320,9 +319,7 @@ void mDoMixtureTracePlot() {
     doe.plotBlocks[kTracePlotRecord] = mEncodeMixPlotRecord(plot, base);
     worksheet->mSetChanged(true);
     const PlotTexts texts = mBuildMixturePlotCommand(design, "Trace", plot.settings, mixturePlotContext());
-    // The trace plot's model column is erased once the plot has been drawn.
-    if (!texts.failed && !texts.tempColumns.empty())
-        mSetDesignTempColumn(texts.tempColumns.front());
+    // The builder marked the trace plot's model column, erased once the plot has been drawn.
     mQueuePlotTexts(texts);
     mBusyFlag(1);
 }

@@ -13,8 +13,10 @@
 #include "support/command_session.h"
 #include "support/golden.h"
 #include "worksheet/access.h"
+#include "worksheet/engine_names.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -483,6 +485,61 @@ TEST_F(SimplexDesignPlotTest, HoldLegendFramedInsideTheFigureAndOffWithNoLegend)
         EXPECT_LT(f.bottom, f.top);
         EXPECT_GT(f.top - f.bottom, 3 * 0.01);
     }
+}
+
+} // namespace
+} // namespace ksxtest
+
+namespace ksxtest {
+namespace {
+
+// The height (segment units) of text `what` written in the figure's data segment; NaN if none.
+double textHeightOf(const std::string& dump, const std::string& what) {
+    const std::string quoted = "\"" + what + "\"";
+    for (std::size_t at = dump.find("text:"); at != std::string::npos; at = dump.find("text:", at + 1)) {
+        const std::size_t end = dump.find('\n', at);
+        const std::string line = dump.substr(at, end - at);
+        if (line.size() < quoted.size() ||
+            line.compare(line.size() - quoted.size(), quoted.size(), quoted) != 0)
+            continue;
+        double x = 0, y = 0, z = 0;
+        if (std::sscanf(line.c_str(), "text: (%lf %lf %lf)", &x, &y, &z) == 3)
+            return y;
+    }
+    return std::nan("");
+}
+
+// The height of the triangle's top vertex: the first point of the outline "polyline 4".
+double topVertexHeight(const std::string& dump) {
+    const std::size_t at = dump.find("polyline 4: (");
+    double x = 0, y = 0;
+    if (at == std::string::npos || std::sscanf(dump.c_str() + at, "polyline 4: (%lf %lf", &x, &y) != 2)
+        return std::nan("");
+    return y;
+}
+
+// With point labels the label of the run at the top vertex stands just above it: the top
+// component's name moves up, so that it stays as far from that label as it is from the vertex
+// without labels.
+TEST_F(SimplexDesignPlotTest, TopComponentNameClearOfTheTopPointsLabel) {
+    setColumn(1, {1, 0, 0, 1.0 / 3});
+    setColumn(2, {0, 1, 0, 1.0 / 3});
+    setColumn(3, {0, 0, 1, 1.0 / 3});
+    setColumn(5, {41, 42, 43, 44});
+    mSetVarNameText(3, 1, "Cement", 6);
+    const auto dataTexts = [] {
+        return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(mGraphWindows().size() - 1) + "/Figure1");
+    };
+    std::string text = joined(run({"GPRO", "SIMPLEX C1 C2 C3."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    std::string dump = dataTexts();
+    const double plainClearance = textHeightOf(dump, "Cement") - topVertexHeight(dump);
+    text = joined(run({"SIMPLEX C1 C2 C3;", "LABEL C5."}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    dump = dataTexts();
+    const double name = textHeightOf(dump, "Cement"), label = textHeightOf(dump, "41");
+    ASSERT_FALSE(std::isnan(plainClearance) || std::isnan(name) || std::isnan(label)) << dump;
+    EXPECT_GE(name - label, plainClearance * 0.99) << dump;
 }
 
 } // namespace

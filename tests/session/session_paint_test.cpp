@@ -81,3 +81,30 @@ TEST_F(SessionPaintTest, WindowShorterThanTwoLinesStillShowsOneRow) {
 }
 
 } // namespace
+
+namespace {
+
+// Text scrolled to the left runs into the margin left of the text; scrolled back, every row's
+// margin is painted over, so no character is left standing at the window's left edge.
+TEST_F(SessionPaintTest, MarginLeftOfTheTextIsClearedAfterScrollingBack) {
+    host::gdi::RecordingSurface window(200, 100);
+    CmSession s(1000);
+    s.mStartEditor(&window);
+    s.mInsertOutput("first line\nsecond line\n" + std::string(60, 'x'), true);
+    s.OnDraw(); // the caret at the end of the long line: the text is scrolled to the left
+    bool scrolledIntoMargin = false;
+    for (const std::string& entry : texts(window))
+        scrolledIntoMargin = scrolledIntoMargin || entry.rfind("text -", 0) == 0;
+    ASSERT_TRUE(scrolledIntoMargin);
+    window.clearLog();
+    s.mSetCaret(0, 0);
+    s.mPaint();
+    const auto& log = window.log();
+    for (int y : {6, 18, 30})
+        EXPECT_NE(
+            std::find(log.begin(), log.end(), "fill 0," + std::to_string(y) + ",6," + std::to_string(y + 12)),
+            log.end())
+            << y;
+}
+
+} // namespace

@@ -532,3 +532,73 @@ TEST_F(MixtureContourTest, HoldLegendFramedInsideTheFigureAndOffWithNoLegend) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the figure's dump has a segment "Xvert" (or one below it) holding a polyline.
+bool outlineDrawn(const std::string& dump) {
+    for (std::size_t at = dump.find("Xvert"); at != std::string::npos; at = dump.find("Xvert", at + 1)) {
+        const std::size_t lineStart = dump.rfind('\n', at) + 1;
+        const std::size_t indent = at - lineStart;
+        for (std::size_t next = dump.find('\n', at); next != std::string::npos && next + 1 < dump.size();
+             next = dump.find('\n', next + 1)) {
+            const std::size_t text = dump.find_first_not_of(' ', next + 1);
+            if (text == std::string::npos || text - (next + 1) <= indent)
+                break;
+            if (dump.compare(text, 8, "polyline") == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(RegionOutlineTest, DrawnWhenTheRegionLeavesOutPartOfThePlottedTriangle) {
+    using Region = std::vector<std::array<double, 3>>;
+    const std::array<std::array<double, 3>, 3> unit = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    struct Case {
+        const char* what;
+        Region region;
+        bool drawn;
+    } cases[] = {
+        {"no region", {}, false},
+        {"the whole triangle", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, false},
+        {"the whole triangle, other order", {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}, false},
+        {"a corner cut off", {{1, 0, 0}, {0, 1, 0}, {0, 0.3, 0.7}, {0.3, 0, 0.7}}, true},
+        {"a smaller triangle (first share at least 0.3)", {{1, 0, 0}, {0.3, 0.7, 0}, {0.3, 0, 0.7}}, true},
+        {"a smaller triangle inside", {{0.6, 0.2, 0.2}, {0.2, 0.6, 0.2}, {0.2, 0.2, 0.6}}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mRegionNeedsOutline(c.region, unit), c.drawn) << c.what;
+    // a plotted part (MINIMUM) inside a region that holds it whole needs no outline
+    const std::array<std::array<double, 3>, 3> part = {{{1, 0, 0}, {0.4, 0.6, 0}, {0.4, 0, 0.6}}};
+    EXPECT_FALSE(mRegionNeedsOutline({{1, 0, 0}, {0.3, 0.7, 0}, {0.3, 0, 0.7}}, part));
+    EXPECT_TRUE(mRegionNeedsOutline({{1, 0, 0}, {0.5, 0.5, 0}, {0.5, 0, 0.5}}, part));
+}
+
+// A linear constraint that keeps a smaller triangle (Resin at least 0.3) is outlined by the
+// mixture contour plot as by the simplex design plot; a plot without constraints has none.
+TEST_F(MixtureContourTest, OutlineOfALinearConstraintThatKeepsATriangle) {
+    ASSERT_EQ(fitQuadratic().find("ERROR"), std::string::npos);
+    const auto figure = [] {
+        return host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(mGraphWindows().size() - 1) +
+                                   "/Figure1");
+    };
+    struct Case {
+        std::vector<std::string> lines;
+        bool drawn;
+    } cases[] = {
+        {{"MIXCONTOUR C4 C13."}, false},
+        {{"MIXCONTOUR C4 C13;", "LINEAR 0.3 1 0 0 '*'."}, true},
+        {{"MIXCONTOUR C4 C13;", "LINEAR 0.3 1 1 0 '*'."}, true},
+        {{"SIMPLEX C1-C3."}, false},
+        {{"SIMPLEX C1-C3;", "LINEAR 0.3 1 0 0 '*'."}, true},
+        {{"SIMPLEX C1-C3;", "LINEAR 0.3 1 1 0 '*'."}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = contour(c.lines);
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        EXPECT_EQ(outlineDrawn(figure()), c.drawn) << c.lines.front() << " " << c.lines.back();
+    }
+}
+
+} // namespace
