@@ -8,10 +8,8 @@
 #include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_design_command.h"
-#include "doe/dialogs/modal_dialog.h"
-
 #include "doe/dialogs/dialog_columns.h"
-
+#include "doe/dialogs/modal_dialog.h"
 #include "doe/doe_menu.h"
 #include "doe/taguchi/taguchi_analyze_dialog.h"
 #include "doe/taguchi/taguchi_checks.h"
