@@ -395,7 +395,7 @@ TEST_F(CustomMixtureProcessTest, TheTotalOfTheBoundsIsReadAsItLosesTheFocus) {
                 totalOffered = enabled(d, kCmxTotal);
                 focus(kCmxTotal);
                 type(d, kCmxTotal, "abc");
-                focus(kCmxLowerCells);
+                focus(kCmxBoundsTable);
                 boxesInFocusChange = boxes.boxes.size();
                 host::dispatchPostedMessages(d);
                 boxesAfter = boxes.boxes.size();
