@@ -410,42 +410,6 @@ std::vector<CmVarListItem> columnItems(INT4 kinds, INT4 rows, const std::vector<
     return items;
 }
 
-// The cells of a field in row order, blanks between them; "" is an empty cell.
-std::vector<std::string> cells(const std::string& typed) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < typed.size()) {
-        while (at < typed.size() && (typed[at] == ' ' || typed[at] == '\t'))
-            ++at;
-        if (at >= typed.size())
-            break;
-        if (typed[at] == '"') {
-            const std::size_t close = typed.find('"', at + 1);
-            const std::size_t end = close == std::string::npos ? typed.size() : close;
-            out.push_back(typed.substr(at + 1, end - at - 1));
-            at = end + 1;
-        } else {
-            std::size_t end = at;
-            while (end < typed.size() && typed[end] != ' ' && typed[end] != '\t')
-                ++end;
-            out.push_back(typed.substr(at, end - at));
-            at = end;
-        }
-    }
-    return out;
-}
-
-std::string joinCells(const std::vector<std::string>& list) {
-    std::string joined;
-    for (const std::string& cell : list) {
-        if (!joined.empty())
-            joined += ' ';
-        const bool quoted = cell.empty() || cell.find_first_of(" \t") != std::string::npos;
-        joined += quoted ? "\"" + cell + "\"" : cell;
-    }
-    return joined;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -1818,26 +1782,30 @@ void CmUserDesignMixLevelsDlg::fill(bool fromData) {
         lows.push_back(boundText(low));
         highs.push_back(boundText(high));
     }
-    host::setWindowText(host::childById(hwnd, kCmxLowerCells), joinCells(lows));
-    host::setWindowText(host::childById(hwnd, kCmxUpperCells), joinCells(highs));
+    m_table.mSetColumn(kCmxLowerColumn, lows);
+    m_table.mSetColumn(kCmxUpperColumn, highs);
 }
 
 bool CmUserDesignMixLevelsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    std::string letters, names;
+    std::vector<std::string> letters, names;
     for (std::size_t i = 0; i < m_work.custom.factorColumns.size(); ++i) {
         const ColumnData c = readColumn(m_work.custom.factorColumns[i]);
-        letters += (i == 0 ? "" : " ") + mGetFactorLetter(static_cast<INT4>(i), false);
-        names += (i == 0 ? "" : " ") + (c.name.empty() ? std::string(" ") : c.name.substr(0, 31));
+        letters.push_back(mGetFactorLetter(static_cast<INT4>(i), false));
+        names.push_back(c.name.substr(0, 31));
     }
     label(d, "Total &value matching Lower / Upper bounds:  ");
     host::addControl(d, host::ControlKind::Edit, kCmxTotal, boundText(m_total));
-    label(d, "Component: " + letters);
-    label(d, "Name: " + names);
-    label(d, "Lower:");
-    host::addControl(d, host::ControlKind::Edit, kCmxLowerCells, "");
-    label(d, "Upper:");
-    host::addControl(d, host::ControlKind::Edit, kCmxUpperCells, "");
+    // One row per component: its letter and name (read-only), its lower and upper bounds.
+    const auto rows = static_cast<INT4>(letters.size());
+    m_table.mCreate(d, kCmxBoundsTable,
+                    {{mTableLabelText(7358, "Component"), 80, true, 10},
+                     {mTableLabelText(7360, "Name"), 120, true, 31},
+                     {mTableLabelText(7629, "Lower"), 100, false, 15},
+                     {mTableLabelText(7630, "Upper"), 100, false, 15}},
+                    rows, rows < 7 ? rows + 1 : 8);
+    m_table.mSetColumn(0, letters);
+    m_table.mSetColumn(1, names);
     host::addControl(d, host::ControlKind::CheckBox, kCmxStoreParameters,
                      "Store design &parameters (totals, bounds, constraints) in the worksheet");
     host::addControl(d, host::ControlKind::Button, kCmxLinear, "Linear &Constraints...");
@@ -1879,12 +1847,13 @@ bool CmUserDesignMixLevelsDlg::mOnOK() {
     double total = m_total;
     if (!CmDlgEdit(d, kCmxTotal).mGetNumber(total))
         return false;
-    const std::vector<std::string> lows = cells(host::windowTitle(host::childById(d, kCmxLowerCells)));
-    const std::vector<std::string> highs = cells(host::windowTitle(host::childById(d, kCmxUpperCells)));
+    const std::vector<std::string> lows = m_table.mColumn(kCmxLowerColumn);
+    const std::vector<std::string> highs = m_table.mColumn(kCmxUpperColumn);
     std::vector<double> low, high;
     INT4 row = 0, column = 0;
     if (!mCheckComponentBounds(lows, highs, total, low, high, row, column)) {
         mFlushMessagesKeepState();
+        m_table.mFocusCell(column, row);
         return false;
     }
     const std::vector<INT4>& columns = m_work.custom.factorColumns;

@@ -174,8 +174,9 @@ enum : uint32_t {
     kCmxDesigns = 7003,
     // Lower/Upper page.
     kCmxTotal = 7725,
-    kCmxLowerCells = 37629, // the table's Lower column, the cells in row order
-    kCmxUpperCells = 37630,
+    kCmxBoundsTable = 7222, // columns: letter, name (both read-only), Lower, Upper
+    kCmxLowerColumn = 2,
+    kCmxUpperColumn = 3,
     kCmxStoreParameters = 7819,
     kCmxLinear = 7584,
 };
@@ -231,6 +232,7 @@ private:
     INT4 m_amountColumn;
     double m_total;
     bool m_proportions;
+    CmDlgTable m_table;
 };
 
 // The design menu's Define Custom Design of the mixture family: true when the dialog ended with

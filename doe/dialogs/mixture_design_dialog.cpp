@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -118,69 +119,80 @@ bool isNumber(const std::string& typed, double& value) {
     return !typed.empty() && *end == '\0' && errno != ERANGE && std::isfinite(value);
 }
 
-// A column of a page's table is one field holding the column's cells in row order, separated by
-// blanks; a cell that is empty or holds a blank is written in double quotes.
+// The tables of the pages: each page makes its table control when it opens (makeTable); the
+// helpers below find it by the page's window and the table's id. A table goes when another is
+// made for the same window and id or once its page's window is gone.
+struct PageTable {
+    host::WindowId dialog = 0;
+    uint32_t id = 0;
+    std::unique_ptr<CmDlgTable> table;
+};
+
+std::vector<PageTable>& pageTables() {
+    // Never destroyed: the table control class may be gone before the program's end.
+    static auto* tables = new std::vector<PageTable>;
+    return *tables;
+}
+
+CmDlgTable* tableOf(host::WindowId d, uint32_t table) {
+    for (PageTable& t : pageTables())
+        if (t.dialog == d && t.id == table)
+            return t.table.get();
+    return nullptr;
+}
+
+CmDlgTable& makeTable(host::WindowId d, uint32_t table, const std::vector<CmDlgTableColumn>& columns,
+                      INT4 rows, INT4 maxShownRows = 8) {
+    std::vector<PageTable>& tables = pageTables();
+    tables.erase(std::remove_if(tables.begin(), tables.end(),
+                                [d, table](const PageTable& t) {
+                                    return !host::isWindow(t.dialog) || (t.dialog == d && t.id == table);
+                                }),
+                 tables.end());
+    tables.push_back({d, table, std::make_unique<CmDlgTable>()});
+    tables.back().table->mCreate(d, table, columns, rows, maxShownRows);
+    return *tables.back().table;
+}
+
+// A column's cells from row 0, trimmed.
 std::vector<std::string> columnCells(host::WindowId d, uint32_t table, INT4 column) {
-    const std::string typed = host::windowTitle(host::childById(d, mMixCellId(table, 0, column)));
-    std::vector<std::string> cells;
-    std::size_t at = 0;
-    while (at < typed.size()) {
-        while (at < typed.size() && (typed[at] == ' ' || typed[at] == '\t'))
-            ++at;
-        if (at >= typed.size())
-            break;
-        const char quote = typed[at];
-        if (quote == '"' || quote == '\'') {
-            const std::size_t close = typed.find(quote, at + 1);
-            const std::size_t end = close == std::string::npos ? typed.size() : close;
-            std::string cell = typed.substr(at + 1, end - at - 1);
-            // A quoted name keeps its quotes: the name check reads them.
-            cells.push_back(quote == '\'' ? "'" + cell + "'" : cell);
-            at = close == std::string::npos ? typed.size() : close + 1;
-        } else {
-            std::size_t end = at;
-            while (end < typed.size() && typed[end] != ' ' && typed[end] != '\t')
-                ++end;
-            cells.push_back(typed.substr(at, end - at));
-            at = end;
-        }
-    }
-    return cells;
+    CmDlgTable* t = tableOf(d, table);
+    return t != nullptr ? t->mColumn(column) : std::vector<std::string>();
 }
 
 void setColumnCells(host::WindowId d, uint32_t table, INT4 column, const std::vector<std::string>& cells) {
-    std::string joined;
-    for (const std::string& cell : cells) {
-        if (!joined.empty())
-            joined += ' ';
-        const bool quoted = cell.empty() || cell.find_first_of(" \t") != std::string::npos;
-        joined += quoted ? "\"" + cell + "\"" : cell;
-    }
-    host::setWindowText(host::childById(d, mMixCellId(table, 0, column)), joined);
-}
-
-void addColumn(host::WindowId d, uint32_t table, INT4 column, const std::string& caption) {
-    label(d, caption);
-    host::addControl(d, host::ControlKind::Edit, mMixCellId(table, 0, column), "");
+    if (CmDlgTable* t = tableOf(d, table))
+        t->mSetColumn(column, cells);
 }
 
 std::string cellText(host::WindowId d, uint32_t table, INT4 row, INT4 column) {
-    const std::vector<std::string> cells = columnCells(d, table, column);
-    return row >= 0 && static_cast<std::size_t>(row) < cells.size()
-               ? trimmed(cells[static_cast<std::size_t>(row)])
-               : std::string();
+    CmDlgTable* t = tableOf(d, table);
+    return t != nullptr ? t->mCell(column, row) : std::string();
 }
 
 void setCell(host::WindowId d, uint32_t table, INT4 row, INT4 column, const std::string& t) {
-    std::vector<std::string> cells = columnCells(d, table, column);
-    if (cells.size() <= static_cast<std::size_t>(row))
-        cells.resize(static_cast<std::size_t>(row) + 1);
-    cells[static_cast<std::size_t>(row)] = t;
-    setColumnCells(d, table, column, cells);
+    if (CmDlgTable* shown = tableOf(d, table))
+        shown->mSetCell(column, row, t);
 }
 
-void focusCell(host::WindowId d, uint32_t table, INT4, INT4 column) {
-    setFocusTo(d, mMixCellId(table, 0, column));
+void focusCell(host::WindowId d, uint32_t table, INT4 row, INT4 column) {
+    if (CmDlgTable* t = tableOf(d, table))
+        t->mFocusCell(column, row);
+}
+
+// Only the rows marked may be edited (none when `rows` is all false).
+void setEditableRows(host::WindowId d, uint32_t table, const std::vector<bool>& rows) {
+    if (CmDlgTable* t = tableOf(d, table)) {
+        t->mControl().mSetEditableRows(&rows);
+        t->mControl().mInvalidate();
+    }
+}
+
+std::vector<std::string> componentLetters(INT4 n) {
+    std::vector<std::string> letters;
+    for (INT4 r = 0; r < n; ++r)
+        letters.push_back(mGetFactorLetter(r, true));
+    return letters;
 }
 
 void resetComponents(CmDesignBlock& d, INT4 n) {
@@ -226,15 +238,6 @@ INT4 binomial(INT4 n, INT4 k) {
 }
 
 } // namespace
-
-uint32_t mMixCellId(uint32_t table, INT4, INT4 column) {
-    const uint32_t base = table == kMixRepsTable            ? 31000
-                          : table == kMixComponentTable     ? 32000
-                          : table == kMixModifyTable        ? 35000
-                          : table == kMixModifyProcessTable ? 36000
-                                                            : 33000;
-    return base + static_cast<uint32_t>(column);
-}
 
 CmDesignBlock mDefaultMixtureDesign(bool augment) {
     CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());
@@ -579,6 +582,7 @@ void CmMixDesignDesignsDlg::mSetEditableRows() {
                            ? std::min(n, std::max(host::listSelection(d, kMixDegree), 0) + 1) + 2
                            : n + 1;
     std::vector<bool> editable(static_cast<std::size_t>(b + 2), false);
+    const bool table = host::isChecked(d, kMixTypeReps);
     for (INT4 r = 0; r < b + 2 && r < first; ++r)
         editable[static_cast<std::size_t>(r)] = true;
     editable[static_cast<std::size_t>(b + 1)] = host::isChecked(d, kMixAxial);
@@ -596,10 +600,10 @@ void CmMixDesignDesignsDlg::mSetEditableRows() {
         for (INT4 r = i; r < b; ++r)
             editable[static_cast<std::size_t>(r)] = false;
     }
-    // The one field of the counts is open while any of its types may be given.
-    const bool table = host::isChecked(d, kMixTypeReps);
-    enable(d, mMixCellId(kMixRepsTable, 0, 2),
-           table && std::find(editable.begin(), editable.end(), true) != editable.end());
+    // The counts of the types that may be given, while the replicates go by type.
+    if (!table)
+        std::fill(editable.begin(), editable.end(), false);
+    setEditableRows(d, kMixRepsTable, editable);
 }
 
 bool CmMixDesignDesignsDlg::mOnInitDialog() {
@@ -620,18 +624,14 @@ bool CmMixDesignDesignsDlg::mOnInitDialog() {
     label(d, "Replicates of the &whole design:");
     host::addControl(d, host::ControlKind::ListBox, kMixReplicates, "");
     const INT4 b = mBlendRows();
-    std::string types = "Point types:";
-    for (INT4 r = 0; r < b + 2; ++r)
-        types += std::string(r == 0 ? "  " : ",  ") +
-                 (r < b    ? std::to_string(r + 1)
-                  : r == b ? "0"
-                           : "-1") +
-                 " " +
-                 (r < b    ? kBlendNames[r]
-                  : r == b ? "center point"
-                           : "axial point");
-    label(d, types);
-    addColumn(d, kMixRepsTable, 2, "Numbe&r of replicates of each type:");
+    // A row per type of point: its number, its kind and its replicates.
+    makeTable(d, kMixRepsTable,
+              {{"Point Type", 80, true, 4}, {"Description", 130, true, 20}, {"Replicates", 90, false, 4}},
+              b + 2);
+    for (INT4 r = 0; r < b + 2; ++r) {
+        setCell(d, kMixRepsTable, r, 0, r < b ? std::to_string(r + 1) : r == b ? "0" : "-1");
+        setCell(d, kMixRepsTable, r, 1, r < b ? kBlendNames[r] : r == b ? "center point" : "axial point");
+    }
     okCancelReset(d);
 
     if (type != DESIGN_SIMPLEX_CENTROID) {
@@ -685,6 +685,7 @@ bool CmMixDesignDesignsDlg::mOnOK() {
             const std::string typed = cellText(d, kMixRepsTable, r, 2);
             if (!wholeNumber(typed, count) || count < 1 || count > 1000) {
                 fail(d, 0, MSG_MIX_REPLICATES);
+                // The cell can take the cursor only while it may be edited.
                 focusCell(d, kMixRepsTable, r, 2);
                 return false;
             }
@@ -736,9 +737,7 @@ CmMixDesignComponentsDlg::CmMixDesignComponentsDlg(CmDesignBlock& design) : m_de
 
 std::vector<std::string> CmMixDesignComponentsDlg::mColumnTexts(INT4 column) const {
     std::vector<std::string> out = columnCells(hwnd, kMixComponentTable, column);
-    for (std::string& cell : out)
-        cell = trimmed(cell);
-    out.resize(m_design.factorCount);
+    out.resize(static_cast<std::size_t>(std::max<INT4>(m_design.factorCount, 0)));
     return out;
 }
 
@@ -867,13 +866,13 @@ bool CmMixDesignComponentsDlg::mOnInitDialog() {
     label(d, "(lower and upper are for the first total, if you specified more than one)");
     if (m_design.factors.size() < static_cast<std::size_t>(n))
         resetComponents(m_design, n);
-    std::string letters = "Components:";
-    for (INT4 r = 0; r < n; ++r)
-        letters += " " + mGetFactorLetter(r, true);
-    label(d, letters);
-    addColumn(d, kMixComponentTable, 1, "&Names:");
-    addColumn(d, kMixComponentTable, 2, "&Lower bounds:");
-    addColumn(d, kMixComponentTable, 3, "&Upper bounds:");
+    makeTable(d, kMixComponentTable,
+              {{mTableLabelText(7358, "Component"), 80, true, 10},
+               {mTableLabelText(7360, "Name"), 120, false, 31},
+               {mTableLabelText(7629, "Lower"), 100, false, 15},
+               {mTableLabelText(7630, "Upper"), 100, false, 15}},
+              n);
+    setColumnCells(d, kMixComponentTable, 0, componentLetters(n));
     m_lower.clear();
     m_upper.clear();
     std::vector<std::string> names;
@@ -1027,14 +1026,16 @@ bool CmMixLinearConstraintsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     const INT4 n = m_design.factorCount;
     label(d, "Specify a coefficient for one or more components, and a value for Lower and/or Upper");
-    std::string order = "Each constraint: Lower";
-    for (INT4 i = 0; i < n; ++i)
-        order += ", " + mGetFactorLetter(i, true);
-    label(d, order + ", Upper (\"\" for an empty cell)");
-    for (INT4 k = 0; k < 10; ++k) {
-        label(d, "Constraint &" + std::to_string((k + 1) % 10) + ":");
-        host::addControl(d, host::ControlKind::Edit, kMixConstraintFirst + static_cast<uint32_t>(k), "");
-    }
+    // A column per constraint: its lower bound, the components' coefficients, its upper bound.
+    std::vector<CmDlgTableColumn> columns{{"", 60, true, 10}};
+    for (INT4 k = 1; k <= 10; ++k)
+        columns.push_back({std::to_string(k), 56, false, 15});
+    makeTable(d, kMixConstraintTable, columns, n + 2, std::min<INT4>(n + 3, 10));
+    std::vector<std::string> rowNames{"Lower"};
+    for (const std::string& letter : componentLetters(n))
+        rowNames.push_back(letter);
+    rowNames.push_back("Upper");
+    setColumnCells(d, kMixConstraintTable, 0, rowNames);
     okCancelReset(d);
     for (std::size_t k = 0; k < m_design.constraints.size() && k < 10; ++k) {
         const CmDesignConstraint& c = m_design.constraints[k];
@@ -1045,40 +1046,19 @@ bool CmMixLinearConstraintsDlg::mOnInitDialog() {
         std::vector<std::string> cells;
         for (double v : values)
             cells.push_back(v == 0.0 || v == kMissingValue ? std::string() : oneValue(v));
-        std::string joined;
-        for (const std::string& cell : cells)
-            joined += (joined.empty() ? "" : " ") + (cell.empty() ? std::string("\"\"") : cell);
-        CmDlgEdit(d, kMixConstraintFirst + static_cast<uint32_t>(k)).mSetText(joined);
+        setColumnCells(d, kMixConstraintTable, static_cast<INT4>(k) + 1, cells);
     }
-    return true;
+    focusCell(d, kMixConstraintTable, 0, 1);
+    return false;
 }
 
 bool CmMixLinearConstraintsDlg::mOnOK() {
     const host::WindowId d = hwnd;
     const INT4 n = m_design.factorCount;
-    m_design.constraints.clear();
+    // The record keeps its constraints until every column has passed.
+    std::vector<CmDesignConstraint> read;
     for (INT4 k = 0; k < 10; ++k) {
-        const uint32_t field = kMixConstraintFirst + static_cast<uint32_t>(k);
-        // The field's cells, read as a table column is read.
-        const std::string typed = host::windowTitle(host::childById(d, field));
-        std::vector<std::string> cells;
-        std::size_t at = 0;
-        while (at < typed.size()) {
-            while (at < typed.size() && typed[at] == ' ')
-                ++at;
-            if (at >= typed.size())
-                break;
-            if (typed[at] == '"') {
-                const std::size_t close = typed.find('"', at + 1);
-                cells.push_back(close == std::string::npos ? typed.substr(at + 1)
-                                                           : typed.substr(at + 1, close - at - 1));
-                at = close == std::string::npos ? typed.size() : close + 1;
-            } else {
-                const std::size_t end = std::min(typed.find(' ', at), typed.size());
-                cells.push_back(typed.substr(at, end - at));
-                at = end;
-            }
-        }
+        const std::vector<std::string> cells = columnCells(d, kMixConstraintTable, k + 1);
         if (std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return trimmed(c).empty(); }))
             continue;
         std::vector<double> values;
@@ -1087,24 +1067,26 @@ bool CmMixLinearConstraintsDlg::mOnOK() {
         std::string tooLong;
         if (!mParseConstraint(cells, n, values, row, message, tooLong)) {
             if (message == MSG_DOE_NUMBER_TOO_LONG)
-                fail(d, field, message, {tooLong});
+                fail(d, 0, message, {tooLong});
             else
-                fail(d, field, message);
+                fail(d, 0, message);
+            focusCell(d, kMixConstraintTable, row, k + 1);
             return false;
         }
         CmDesignConstraint c;
         c.lower = values.front();
         c.coefficients.assign(values.begin() + 1, values.end() - 1);
         c.upper = values.back();
-        m_design.constraints.push_back(c);
+        read.push_back(c);
     }
+    m_design.constraints = read;
     return true;
 }
 
 void CmMixLinearConstraintsDlg::mResetDefaults() {
     m_design.constraints.clear();
-    for (INT4 k = 0; k < 10; ++k)
-        CmDlgEdit(hwnd, kMixConstraintFirst + static_cast<uint32_t>(k)).mSetText("");
+    for (INT4 k = 1; k <= 10; ++k)
+        setColumnCells(hwnd, kMixConstraintTable, k, {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1140,26 +1122,17 @@ void CmMixDesignProcessVarsDlg::mFillFractions(INT4 select) {
 void CmMixDesignProcessVarsDlg::mSetEditableRows() {
     const host::WindowId d = hwnd;
     const bool inUse = host::isChecked(d, kMixProcessNumber);
-    // The fields hold one cell per process variable in use; new rows start from the defaults.
-    static const char* const kDefaults[] = {"", "X", "-1", "1"};
-    for (INT4 c = 1; c <= 3; ++c) {
-        enable(d, mMixCellId(kMixProcessTable, 0, c), inUse);
-        if (!inUse)
-            continue;
-        std::vector<std::string> cells = columnCells(d, kMixProcessTable, c);
-        const std::size_t had = cells.size();
-        cells.resize(static_cast<std::size_t>(m_number));
-        for (std::size_t r = had; r < cells.size(); ++r)
-            cells[r] = c == 1 ? "X" + std::to_string(r + 1) : kDefaults[c];
-        setColumnCells(d, kMixProcessTable, c, cells);
-    }
+    // The rows of the process variables in use may be edited; the others keep their defaults.
+    std::vector<bool> editable(static_cast<std::size_t>(kProcessRows), false);
+    for (INT4 r = 0; inUse && r < m_number && r < kProcessRows; ++r)
+        editable[static_cast<std::size_t>(r)] = true;
+    setEditableRows(d, kMixProcessTable, editable);
 }
 
 void CmMixDesignProcessVarsDlg::mFillTable(bool defaults) {
-    // The table shows the rows in use (one row by default).
-    const INT4 rows = defaults ? 1 : std::max<INT4>(static_cast<INT4>(m_design.processVariables.size()), 1);
+    // A row for each of the seven process variables: the record's, then the defaults.
     std::vector<std::string> names, lows, highs;
-    for (INT4 r = 0; r < rows; ++r) {
+    for (INT4 r = 0; r < kProcessRows; ++r) {
         const auto i = static_cast<std::size_t>(r);
         std::string name = "X" + std::to_string(r + 1), low = "-1", high = "1";
         if (!defaults && i < m_design.processVariables.size()) {
@@ -1188,10 +1161,16 @@ bool CmMixDesignProcessVarsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::ListBox, kMixProcessType, "");
     label(d, "&Fraction number:");
     host::addControl(d, host::ControlKind::ListBox, kMixFraction, "");
-    label(d, "Process variables in order: X1 to X7");
-    addColumn(d, kMixProcessTable, 1, "N&ames:");
-    addColumn(d, kMixProcessTable, 2, "&Low levels:");
-    addColumn(d, kMixProcessTable, 3, "&High levels:");
+    makeTable(d, kMixProcessTable,
+              {{"Process Var.", 100, true, 10},
+               {mTableLabelText(7360, "Name"), 120, false, 31},
+               {"Low", 100, false, 80},
+               {"High", 100, false, 80}},
+              kProcessRows);
+    std::vector<std::string> letters;
+    for (INT4 r = 0; r < kProcessRows; ++r)
+        letters.push_back("X" + std::to_string(r + 1));
+    setColumnCells(d, kMixProcessTable, 0, letters);
     okCancelReset(d);
     for (INT4 k = 1; k <= kProcessRows; ++k)
         host::listAddString(d, kMixProcessCount, std::to_string(k));
@@ -1272,11 +1251,8 @@ bool CmMixDesignProcessVarsDlg::mOnOK() {
     for (INT4 r = 0; r < number; ++r) {
         names.push_back(cellText(d, kMixProcessTable, r, 1));
         labels.push_back("X" + std::to_string(r + 1));
-        const std::vector<std::string> lowCells = columnCells(d, kMixProcessTable, 2);
-        const std::vector<std::string> highCells = columnCells(d, kMixProcessTable, 3);
-        const auto i = static_cast<std::size_t>(r);
-        lows.push_back(i < lowCells.size() ? lowCells[i] : std::string());
-        highs.push_back(i < highCells.size() ? highCells[i] : std::string());
+        lows.push_back(cellText(d, kMixProcessTable, r, 2));
+        highs.push_back(cellText(d, kMixProcessTable, r, 3));
     }
     INT4 index = 0;
     if (!mCheckColumnNames(names, labels, "Process Variable", index)) {
@@ -1477,13 +1453,26 @@ CmMixDesignDisplayDlg::CmMixDesignDisplayDlg() {
 }
 
 bool CmMixDesignDisplayDlg::mOnInitDialog() {
+    const host::WindowId d = hwnd;
+    // A row per design, a column per number of components (2 to 20), the runs where the design
+    // exists; the title and the heading above the table.
     const std::vector<std::string> lines = mMixtureDesignLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const host::WindowId shown = host::addControl(hwnd, host::ControlKind::Static, 0xFFFF, lines[i]);
-        // The table's rows line up in characters of one width (the title is plain text).
-        host::setControlFixedPitch(shown, i > 0);
+    label(d, lines[0]);
+    label(d, "Number of Components");
+    std::vector<CmDlgTableColumn> columns{{"Design", 84, true, 12}};
+    for (INT4 q = 2; q <= 20; ++q)
+        columns.push_back({std::to_string(q), 44, true, 8});
+    const auto rows = static_cast<INT4>(lines.size()) - 3;
+    CmDlgTable& table = makeTable(d, kMixDisplayTable, columns, rows, rows + 1);
+    for (INT4 r = 0; r < rows; ++r) {
+        const std::string& line = lines[static_cast<std::size_t>(r) + 3];
+        table.mSetCell(0, r, trimmed(line.substr(0, 12)));
+        for (INT4 q = 2; q <= 20; ++q) {
+            const std::size_t at = 12 + static_cast<std::size_t>(q - 2) * 5;
+            table.mSetCell(q - 1, r, at < line.size() ? trimmed(line.substr(at, 5)) : std::string());
+        }
     }
-    okCancelReset(hwnd, false);
+    okCancelReset(d, false);
     return true;
 }
 
@@ -1507,16 +1496,17 @@ void CmModifyMixVarsDlg::mFill() {
 
 bool CmModifyMixVarsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    std::string letters = "Components:";
-    for (INT4 i = 0; i < m_design.factorCount; ++i)
-        letters += " " + mGetFactorLetter(i, true);
-    label(d, letters);
-    addColumn(d, kMixModifyTable, 1, "&Names:");
+    const INT4 n = std::max<INT4>(m_design.factorCount, 0);
+    makeTable(
+        d, kMixModifyTable,
+        {{mTableLabelText(7358, "Component"), 80, true, 10}, {mTableLabelText(7360, "Name"), 160, false, 31}},
+        n, n < 7 ? n + 1 : 8);
+    setColumnCells(d, kMixModifyTable, 0, componentLetters(n));
     host::addControl(d, host::ControlKind::Button, kMixModifyProcess, "&Process Variables");
     okCancelReset(d);
     mFill();
     enable(d, kMixModifyProcess, !m_design.processVariables.empty());
-    setFocusTo(d, mMixCellId(kMixModifyTable, 0, 1));
+    focusCell(d, kMixModifyTable, 0, 1);
     return false;
 }
 
@@ -1545,12 +1535,13 @@ bool CmModifyMixVarsDlg::mOnOK() {
         const std::string& bad = names[static_cast<std::size_t>(index)];
         if (mCheckVarNameSyntaxNoSignal(bad.c_str()) == 0)
             mCheckVarNameSyntax(bad.c_str());
-        failQueued(d, mMixCellId(kMixModifyTable, 0, 1));
+        failQueued(d, 0);
+        focusCell(d, kMixModifyTable, index, 1);
         ok = false;
     }
     for (INT4 i = 0; ok && i < n; ++i)
         if (m_nameFree && !m_nameFree(i, names[static_cast<std::size_t>(i)])) {
-            setFocusTo(d, mMixCellId(kMixModifyTable, 0, 1));
+            focusCell(d, kMixModifyTable, i, 1);
             ok = false;
         }
     if (ok)
@@ -1601,16 +1592,20 @@ void CmModifyMixProcVarsDlg::mFill() {
 
 bool CmModifyMixProcVarsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    std::string order = "Process variables:";
-    for (std::size_t k = 0; k < m_snapshot.size(); ++k)
-        order += " X" + std::to_string(k + 1);
-    label(d, order);
-    addColumn(d, kMixModifyProcessTable, 1, "&Names:");
-    addColumn(d, kMixModifyProcessTable, 2, "&Low settings:");
-    addColumn(d, kMixModifyProcessTable, 3, "&High settings:");
+    const auto rows = static_cast<INT4>(m_snapshot.size());
+    makeTable(d, kMixModifyProcessTable,
+              {{"Process Var.", 100, true, 10},
+               {mTableLabelText(7360, "Name"), 120, false, 31},
+               {"Low", 100, false, 80},
+               {"High", 100, false, 80}},
+              rows, rows < 7 ? rows + 1 : 8);
+    std::vector<std::string> letters;
+    for (INT4 k = 0; k < rows; ++k)
+        letters.push_back("X" + std::to_string(k + 1));
+    setColumnCells(d, kMixModifyProcessTable, 0, letters);
     okCancelReset(d);
     mFill();
-    setFocusTo(d, mMixCellId(kMixModifyProcessTable, 0, 1));
+    focusCell(d, kMixModifyProcessTable, 0, 1);
     return false;
 }
 
@@ -1627,23 +1622,31 @@ bool CmModifyMixProcVarsDlg::mOnOK() {
         names[k] = trimmed(names[k]);
         labels.push_back("X" + std::to_string(k + 1));
     }
-    const uint32_t nameField = mMixCellId(kMixModifyProcessTable, 0, 1);
     INT4 index = 0;
     if (!mCheckColumnNames(names, labels, "Process Variable", index)) {
         const std::string& bad = names[static_cast<std::size_t>(index)];
         if (mCheckVarNameSyntaxNoSignal(bad.c_str()) == 0)
             mCheckVarNameSyntax(bad.c_str());
-        return failQueued(d, nameField);
+        failQueued(d, 0);
+        focusCell(d, kMixModifyProcessTable, index, 1);
+        return false;
     }
     for (std::size_t k = 0; k < count; ++k)
         if (m_nameFree && !m_nameFree(m_components + static_cast<INT4>(k), names[k])) {
-            setFocusTo(d, nameField);
+            focusCell(d, kMixModifyProcessTable, static_cast<INT4>(k), 1);
             return false;
         }
     std::vector<CmDesignFactor> out = m_snapshot;
-    const uint32_t lowField = mMixCellId(kMixModifyProcessTable, 0, 2);
-    const uint32_t highField = mMixCellId(kMixModifyProcessTable, 0, 3);
+    // A failed setting: the message, then the cell cursor on it.
+    constexpr INT4 lowField = 2, highField = 3;
+    std::size_t row = 0;
+    const auto fail = [d, &row](INT4 column, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+        mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        focusCell(d, kMixModifyProcessTable, static_cast<INT4>(row), column);
+        return false;
+    };
     for (std::size_t k = 0; k < count; ++k) {
+        row = k;
         CmDesignFactor& p = out[k];
         p.name = names[k];
         const std::string low = trimmed(lows[k]), high = trimmed(highs[k]);
@@ -1651,27 +1654,26 @@ bool CmModifyMixProcVarsDlg::mOnOK() {
         const bool lowNumeric = isNumber(low, lowValue), highNumeric = isNumber(high, highValue);
         if (p.text) {
             if (low.empty() || lowNumeric)
-                return fail(d, lowField, MSG_MIX_SETTING_TEXT);
+                return fail(lowField, MSG_MIX_SETTING_TEXT);
             if (high.empty() || highNumeric)
-                return fail(d, highField, MSG_MIX_SETTING_TEXT);
+                return fail(highField, MSG_MIX_SETTING_TEXT);
             if (low.find('"') != std::string::npos || high.find('"') != std::string::npos)
-                return fail(d, low.find('"') != std::string::npos ? lowField : highField,
-                            MSG_MIX_LEVEL_QUOTE);
+                return fail(low.find('"') != std::string::npos ? lowField : highField, MSG_MIX_LEVEL_QUOTE);
             if (low == high)
-                return fail(d, lowField, MSG_MIX_TEXT_LEVELS_EQUAL);
+                return fail(lowField, MSG_MIX_TEXT_LEVELS_EQUAL);
             p.lowText = low;
             p.highText = high;
         } else {
             if (!lowNumeric)
-                return fail(d, lowField, MSG_MIX_SETTING_NUMERIC);
+                return fail(lowField, MSG_MIX_SETTING_NUMERIC);
             if (!highNumeric)
-                return fail(d, highField, MSG_MIX_SETTING_NUMERIC);
+                return fail(highField, MSG_MIX_SETTING_NUMERIC);
             if (low.size() > 15)
-                return fail(d, lowField, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+                return fail(lowField, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
             if (high.size() > 15)
-                return fail(d, highField, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
+                return fail(highField, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
             if (!(lowValue < highValue))
-                return fail(d, lowField, MSG_DOE_LOW_NOT_BELOW_HIGH);
+                return fail(lowField, MSG_DOE_LOW_NOT_BELOW_HIGH);
             p.low = lowValue;
             p.high = highValue;
         }

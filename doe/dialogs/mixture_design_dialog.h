@@ -8,6 +8,7 @@
 // gives it; the entry stores the record and queues the design command.
 #pragma once
 #include "doe/design_block.h"
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 
 #include <functional>
@@ -59,18 +60,19 @@ enum : uint32_t {
     kMixResultsSummary = 7567,
     kMixResultsDetailed = 7568,
     kMixResultsData = 7569,
-    // The linear constraints page: constraint k (0 to 9) in field kMixConstraintFirst + k.
-    kMixConstraintFirst = 34001,
+    // The linear constraints page's table: a column per constraint (1 to 10), its rows the lower
+    // bound, the components' coefficients and the upper bound; Display Available Designs' table.
+    kMixConstraintTable = 7222,
+    kMixDisplayTable = 7222,
     // Modify Variables and its Process Variables page.
     kMixModifyProcess = 7781,
     kMixModifyTable = 7786,
     kMixModifyProcessTable = 7788,
 };
 
-// A table of a page is shown as one row of controls per table row: a label for each read-only
-// cell and a field for each editable one, the field of row r and column c having the id
-// mMixCellId(table, r, c).
-uint32_t mMixCellId(uint32_t table, INT4 row, INT4 column);
+// Each page's table (kMixRepsTable, kMixComponentTable, kMixProcessTable, kMixConstraintTable,
+// kMixModifyTable, kMixModifyProcessTable) is a table control whose first column names the rows
+// (read-only); a failed check puts the cell cursor on the offending cell.
 
 // The mixture defaults: 3 components, one total of 1.0, degree 1, replicate counts 1, random
 // order and stored; with `augment` the axial points and a centre point too.

@@ -674,8 +674,29 @@ std::vector<std::string> CmRSAvailableDesignsDlg::mLines() {
 bool CmRSAvailableDesignsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "Available Response Surface Designs (with Number of Runs)");
-    for (const std::string& line : mLines())
-        host::setControlFixedPitch(label(d, line), true);
+    label(d, "Factors");
+    // A row per kind of design, a column per number of factors (2 to 7), the runs where the
+    // catalogue has the design.
+    const std::vector<std::string> lines = mLines();
+    std::vector<CmDlgTableColumn> columns{{"Design", 270, true, 40}};
+    for (INT4 k = 2; k <= 7; ++k)
+        columns.push_back({std::to_string(k), 44, true, 8});
+    const auto rows = static_cast<INT4>(lines.size()) - 2;
+    m_table.mCreate(d, kRSDisplayTable, columns, rows, rows + 1);
+    for (INT4 r = 0; r < rows; ++r) {
+        const std::string& line = lines[static_cast<std::size_t>(r) + 2];
+        const auto cell = [&line](std::size_t at, std::size_t length) {
+            if (at >= line.size())
+                return std::string();
+            std::string t = line.substr(at, length);
+            t.erase(0, t.find_first_not_of(' '));
+            t.erase(t.find_last_not_of(' ') + 1);
+            return t;
+        };
+        m_table.mSetCell(0, r, cell(0, 32));
+        for (INT4 k = 2; k <= 7; ++k)
+            m_table.mSetCell(k - 1, r, cell(32 + static_cast<std::size_t>(k - 2) * 5, 5));
+    }
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     return true;

@@ -7,6 +7,7 @@
 // command.
 #pragma once
 #include "doe/design_block.h"
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 
 #include <string>
@@ -18,6 +19,7 @@ enum : uint32_t {
     kRSBoxBehnken = 7099,
     kRSFactorCount = 7058,
     kRSDisplayDesigns = 7013,
+    kRSDisplayTable = 7222, // Display Available Designs: designs by number of factors
     kRSDesigns = 7003,
     kRSResults = 7000,
     kRSFactors = 7001,
@@ -137,4 +139,7 @@ protected:
     void mOnCommand(host::WPARAM, host::LPARAM) override {}
     bool mOnOK() override { return true; }
     void mResetDefaults() override {}
+
+private:
+    CmDlgTable m_table;
 };

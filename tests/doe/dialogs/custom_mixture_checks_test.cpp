@@ -11,6 +11,7 @@
 #include "messages/message_ids.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
@@ -233,9 +234,9 @@ TEST_F(CustomMixtureDialogTest, ComponentsWithTheirBoundsBecomeTheWorksheetsDesi
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
-                host::setWindowText(host::childById(d, kCmxLowerCells), "0.2 0.1 0.1");
+                ksxtest::typeTableColumn(d, kCmxBoundsTable, kCmxLowerColumn, "0.2 0.1 0.1");
                 host::clickButton(d, host::IDOK); // above C1's smallest value
-                host::setWindowText(host::childById(d, kCmxLowerCells), "0.1 0.1 0.1");
+                ksxtest::typeTableColumn(d, kCmxBoundsTable, kCmxLowerColumn, "0.1 0.1 0.1");
                 host::clickButton(d, host::IDOK);
             }});
     ASSERT_TRUE(mDoDefineCustomDesign(2));

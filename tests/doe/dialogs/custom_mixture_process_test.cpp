@@ -240,10 +240,10 @@ TEST_F(CustomMixtureProcessTest, ConstraintsTypedOnTheLowerUpperPageAreStoredWit
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
-                type(d, kMixConstraintFirst, "\"\" 1 1 \"\" \"\"");
+                ksxtest::typeTableColumn(d, kMixConstraintTable, 1, "\"\" 1 1 \"\" \"\"");
                 host::clickButton(d, host::IDOK); // no bound
-                type(d, kMixConstraintFirst, "0.3 1 1 \"\" 0.9");
-                type(d, kMixConstraintFirst + 2, "\"\" \"\" 1 -1 0.4");
+                ksxtest::typeTableColumn(d, kMixConstraintTable, 1, "0.3 1 1 \"\" 0.9");
+                ksxtest::typeTableColumn(d, kMixConstraintTable, 3, "\"\" \"\" 1 -1 0.4");
                 host::clickButton(d, host::IDOK);
             },
             [&](host::WindowId d) {
@@ -252,7 +252,7 @@ TEST_F(CustomMixtureProcessTest, ConstraintsTypedOnTheLowerUpperPageAreStoredWit
                 host::clickButton(d, host::IDOK);
             },
             [&](host::WindowId d) {
-                reopened = shown(d, kMixConstraintFirst + 1);
+                reopened = ksxtest::shownTableColumn(d, kMixConstraintTable, 2);
                 host::clickButton(d, host::IDCANCEL);
             }});
     ASSERT_TRUE(mDoDefineCustomDesign(2));
@@ -298,8 +298,8 @@ TEST_F(CustomMixtureProcessTest, ConstraintsFollowTheirComponentsColumns) {
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
-                type(d, kMixConstraintFirst, "0.3 1 2 \"\" 0.9");
-                type(d, kMixConstraintFirst + 1, "\"\" \"\" \"\" 1 0.5");
+                ksxtest::typeTableColumn(d, kMixConstraintTable, 1, "0.3 1 2 \"\" 0.9");
+                ksxtest::typeTableColumn(d, kMixConstraintTable, 2, "\"\" \"\" \"\" 1 0.5");
                 host::clickButton(d, host::IDOK);
             }});
     ASSERT_TRUE(mDoDefineCustomDesign(2));
@@ -395,7 +395,7 @@ TEST_F(CustomMixtureProcessTest, TheTotalOfTheBoundsIsReadAsItLosesTheFocus) {
                 totalOffered = enabled(d, kCmxTotal);
                 focus(kCmxTotal);
                 type(d, kCmxTotal, "abc");
-                focus(kCmxLowerCells);
+                focus(kCmxBoundsTable);
                 boxesInFocusChange = boxes.boxes.size();
                 host::dispatchPostedMessages(d);
                 boxesAfter = boxes.boxes.size();
@@ -523,7 +523,7 @@ TEST_F(CustomMixtureSecondProcessTest, ProcessVariablesAndConstraintsTravelWithT
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
-                type(d, kMixConstraintFirst, "\"\" 1 1 \"\" 0.8");
+                ksxtest::typeTableColumn(d, kMixConstraintTable, 1, "\"\" 1 1 \"\" 0.8");
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
