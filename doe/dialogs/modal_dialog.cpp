@@ -91,12 +91,20 @@ bool mDialogMessageFail(UINT4 id, std::initializer_list<zul::FormatArg> args) {
     return false;
 }
 
+namespace {
+
+// How many check messages were left for showing after a focus change.
+unsigned g_pendingPosts = 0;
+
+} // namespace
+
 std::string& mDialogPendingMessage() {
     static std::string text;
     return text;
 }
 
 void mPostPendingMessage(host::WindowId dialog, const std::string& text) {
+    ++g_pendingPosts;
     mDialogPendingMessage() = text;
     host::postMessage(dialog, WM_SHOW_PENDING_MESSAGE, 0, 0);
 }
@@ -186,8 +194,11 @@ void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
         if (skipValidation)
             return;
         const auto it = m_focusChecks.find(id);
+        const unsigned posts = g_pendingPosts;
         if (it != m_focusChecks.end() && it->second)
             it->second();
+        if (g_pendingPosts != posts)
+            m_refusedField = id;
         return;
     }
     if (list == 0 || closing)
@@ -285,6 +296,7 @@ host::LRESULT CmModalDialog::mDispatch(const host::Message& m) {
         closing = skipValidation = true;
         showNow(mDialogPendingMessage());
         closing = false;
+        mReturnToRefusedField();
         return 1;
     default:
         if (m.message == host::WM_PAINT)
@@ -348,6 +360,22 @@ void CmModalDialog::mAddHelpButton() {
         host::moveWindow(help, {c.left, top, c.left + width, top + c.height()});
         host::moveWindow(d, {box.left, box.top, box.right, box.bottom + c.height() + kGap});
     }
+}
+
+void CmModalDialog::mReturnToRefusedField() {
+    const uint32_t field = m_refusedField;
+    m_refusedField = 0;
+    const host::WindowId focus = host::focusWindow();
+    const host::WindowId edit = field != 0 ? host::childById(hwnd, field) : 0;
+    host::ControlKind kind;
+    if (edit == 0 || focus == 0 || host::parentWindow(focus) != hwnd ||
+        !host::controlKindOf(hwnd, host::controlId(focus), kind) || kind != host::ControlKind::Button ||
+        !host::isWindowEnabled(edit) || !host::isWindowVisible(edit))
+        return;
+    // Back without checking anything on the way (the button has no check of its own).
+    m_resetting = true;
+    host::setFocus(edit);
+    m_resetting = false;
 }
 
 std::string CmDlgEdit::mText() const {

@@ -95,6 +95,10 @@ private:
     // Every design dialog has a Help button: one is added after the dialog's own controls when
     // it made none (beside the Cancel button when the dialog places its controls itself).
     void mAddHelpButton();
+    // A field whose check failed as the focus left it for a button gets the focus back once its
+    // message was shown, its text selected for retyping (the message took the button's click).
+    void mReturnToRefusedField();
+    uint32_t m_refusedField = 0;
     std::unique_ptr<CmDlgVarList> m_varList;
     std::map<uint32_t, std::function<void()>> m_focusChecks;
     bool m_resetting = false;

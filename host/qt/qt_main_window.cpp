@@ -4,6 +4,7 @@
 #include "host/qt/qt_toolbar_icons.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDragEnterEvent>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QUrl>
@@ -816,6 +818,37 @@ void addEntries(QMenu* menu, const std::vector<front::MenuEntry>& entries, front
 } // namespace
 
 void MainWindow::showHelp(const QString& title, const QString& text) {
+    // Help asked for in a modal dialog opens in a window of that dialog: the dialog blocks every
+    // other window, which could then be neither read past it, moved nor closed until it ends. The
+    // window goes with the dialog, beside which it opens, leaving the dialog active.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != help_) {
+        auto* window = modal->findChild<QDialog*>("dialogHelpWindow", Qt::FindDirectChildrenOnly);
+        if (window == nullptr) {
+            window = new QDialog(modal, Qt::Window);
+            window->setObjectName("dialogHelpWindow");
+            window->setAttribute(Qt::WA_ShowWithoutActivating);
+            auto* layout = new QVBoxLayout(window);
+            auto* browser = new QTextBrowser(window);
+            browser->setObjectName("helpText");
+            layout->addWidget(browser);
+            window->resize(480, 320);
+            const QRect beside = modal->frameGeometry();
+            QPoint at(beside.right() + 8, beside.top());
+            if (const QScreen* screen = modal->screen(); screen != nullptr) {
+                const QRect area = screen->availableGeometry();
+                if (at.x() + window->width() > area.right())
+                    at.setX(std::max(area.left(), beside.left() - window->width() - 8));
+                at.setY(
+                    std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - window->height())));
+            }
+            window->move(at);
+        }
+        window->setWindowTitle(title);
+        window->findChild<QTextBrowser*>("helpText")->setPlainText(text);
+        window->show();
+        window->raise();
+        return;
+    }
     if (help_ == nullptr) {
         auto* window = new QDialog(this, Qt::Window);
         window->setObjectName("helpWindow");

@@ -496,22 +496,29 @@ TEST_F(ModalDialogTest, APlacedDialogsHelpButtonIsPlacedBesideItsButtons) {
     }
 }
 
-// The focus going from a bad field to a button: to Help or OK the field is checked, to Reset
-// Defaults (the windows' stand-in for the system-menu item) it is not.
+// The focus going from a bad field to a button: to Help or OK the field is checked (and gets the
+// focus back after its message), to Reset Defaults (the windows' stand-in for the system-menu
+// item) it is not.
 TEST_F(ModalDialogTest, AFieldIsCheckedOnTheWayToAButtonButNotToResetDefaults) {
     VariableListDialog dialog;
     host::setDialogResponder([&](host::WindowId d) {
         host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
         const auto focus = [d](uint32_t id) { host::setFocus(host::childById(d, id)); };
-        for (uint32_t button : {kDialogHelpId, static_cast<uint32_t>(host::IDOK), kResetDefaultsId}) {
+        // After the message the focus is back in the refused field (to a radio button it stays).
+        const std::pair<uint32_t, uint32_t> cases[] = {{kDialogHelpId, 7201},
+                                                       {static_cast<uint32_t>(host::IDOK), 7201},
+                                                       {kResetDefaultsId, kResetDefaultsId},
+                                                       {7300, 7300}};
+        for (const auto& c : cases) {
             focus(7201);
             host::setWindowText(host::childById(d, 7201), "2");
-            focus(button);
+            focus(c.first);
             deliverPosted(d);
+            EXPECT_EQ(host::controlId(host::focusWindow()), c.second) << c.first;
         }
         host::clickButton(d, host::IDCANCEL);
     });
     EXPECT_FALSE(dialog.mDoModal(0));
-    ASSERT_EQ(boxes.boxes.size(), 2u);
+    ASSERT_EQ(boxes.boxes.size(), 3u);
     EXPECT_EQ(boxes.boxes[1].text, "Please enter a number greater than 0 and less than 1.");
 }
