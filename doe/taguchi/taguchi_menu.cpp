@@ -652,6 +652,13 @@ bool checkLevelCells(CmWorksheet& worksheet, const std::vector<CmTaguchiFactorRe
         rows = count;
         const CmTaguchiFactorRec& f = factors[i];
         const bool textData = v->cmVarData.mGeteDataType() == TEXT_DATA;
+        bool allMissing = !textData && thisKind == COLUMN_VARIABLE;
+        for (INT4 r = 1; r <= count && allMissing; ++r)
+            allMissing = v->cmVarData.mIsMissing(r, 1);
+        if (allMissing) {
+            warn(MSG_TG_LEVEL_COLUMN_MISSING, {number});
+            return false;
+        }
         for (INT4 r = 1; r <= count; ++r) {
             INT4 level = 0;
             if (textData) {

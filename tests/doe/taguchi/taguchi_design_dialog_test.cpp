@@ -818,6 +818,23 @@ TEST_F(TaguchiPredictDialogTest, LevelsPageOffersColumnsAndConstants) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+TEST_F(TaguchiPredictDialogTest, LevelColumnOfMissingValuesIsRefused) {
+    analysed(false);
+    run({"LET C7 = C5 * '*'", "NOTE"});
+    predict([](const std::string& caption, host::WindowId d) {
+        if (caption == "Predict Taguchi Results") {
+            host::clickButton(d, kTPLevels);
+            host::clickButton(d, host::IDCANCEL);
+            return;
+        }
+        for (uint32_t i = 0; i < 3; ++i)
+            text(d, kTPLevelCellBase + i, "C7");
+        host::clickButton(d, host::IDOK);
+        host::clickButton(d, host::IDCANCEL);
+    });
+    EXPECT_EQ(messages(), std::vector<std::string>{"The column \"C7\" contains all missing values."});
+}
+
 TEST(TaguchiPredictLevelsTest, ListFlagsFollowTheNamedVariable) {
     EXPECT_EQ(CmTaguchiPredictLevelsDlg::mListFlags(false, 0), 127);
     EXPECT_EQ(CmTaguchiPredictLevelsDlg::mListFlags(true, 0), 127);
