@@ -1085,10 +1085,20 @@ void mDoModifyDesign() {
         mMessageBox(MSG_DOE_NO_DESIGN_DIALOG, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
-    // A mixture design's component columns must still hold a mixture before it is modified.
-    if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE &&
-        !designColumnsUsable(*worksheet, design, nullptr, true))
-        return;
+    // The design's columns are checked before it is modified (a mixture's components against its
+    // bounds and totals too); the factor names and the run count are taken from the columns.
+    {
+        CmDesignBlock loaded = design;
+        mUseCustomDesignColumns(doe, loaded);
+        if (!designColumnsUsable(*worksheet, loaded, nullptr,
+                                 mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE))
+            return;
+        for (std::size_t i = 0; i < design.factors.size() && i < loaded.factors.size(); ++i)
+            design.factors[i].name = loaded.factors[i].name;
+        for (std::size_t j = 0; j < design.processVariables.size() && j < loaded.processVariables.size(); ++j)
+            design.processVariables[j].name = loaded.processVariables[j].name;
+        design.runs = loaded.runs;
+    }
     const DesignColumnMap map = designColumnMap(doe, design);
     DesignRowsAccess access = designRowsAccess(*worksheet, design, map);
     if (mDesignFamily(design.type) == DESIGN_FAMILY_MIXTURE) {

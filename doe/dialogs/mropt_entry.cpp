@@ -112,10 +112,11 @@ void mRunResponseOptimizer() {
     }
     const INT4 family = mDesignFamily(design.type);
     const bool mixture = family == DESIGN_FAMILY_MIXTURE;
-    // A mixture design's component columns must still hold a mixture.
-    if (mixture) {
+    // The design's columns are checked first (a mixture's components against its bounds and
+    // totals too); the factor names are those of the columns.
+    {
         DesignLoadProblem problem;
-        if (!mLoadWorksheetDesign(*worksheet, design, problem, nullptr, true)) {
+        if (!mLoadWorksheetDesign(*worksheet, design, problem, nullptr, mixture)) {
             mMessageBox(problem.message.c_str(), "KESTRIX",
                         host::MB_OK | (problem.sessionError ? host::MB_ICONSTOP : host::MB_ICONEXCLAMATION));
             return;
