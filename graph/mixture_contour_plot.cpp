@@ -1570,6 +1570,9 @@ void drawComponentData(const GraphDimensionResult*) {
     mOpenNumberedSegment("Object/Frame/Simplex", "set");
     mSetLineColorIndex(1);
     mSetLineStyle(1);
+    // the values and names centred on their places, whatever alignment the graph's layout left
+    // (a later graph of a layout whose regions have no border would otherwise set them apart)
+    mSetPendingTextMode(0, 0);
     const TernarySystem& sys = g_system;
     auto plane = [](double a, double b, double c, double& x, double& y) {
         const double v[3] = {a, b, c};

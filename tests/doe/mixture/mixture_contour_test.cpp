@@ -602,3 +602,41 @@ TEST_F(MixtureContourTest, OutlineOfALinearConstraintThatKeepsATriangle) {
 }
 
 } // namespace
+
+namespace {
+
+// Two mixture contour plots overlaid in a layout whose regions have no border (TYPE 0, as the
+// overlaid contour macro draws them): the second graph's values and names stand where the
+// first graph's do, centred on their places, not shifted by the alignment the layout left.
+TEST_F(MixtureContourTest, OverlaidGraphsWriteTheirFrameTextsAlike) {
+    ASSERT_EQ(fitQuadratic().find("ERROR"), std::string::npos);
+    const std::vector<std::string> graph = {
+        "MIXCONTOUR C4 C13;",      "NOLEGEND;", "FIGURE 0 1 0 1;", "TYPE 0;",
+        "DATA 0.1 0.75 0.1 0.85;", "TYPE 0;",   "TITLE 'Both'."};
+    std::vector<std::string> lines = {"GPRO", "LAYOUT"};
+    lines.insert(lines.end(), graph.begin(), graph.end());
+    lines.insert(lines.end(), graph.begin(), graph.end());
+    lines.push_back("ENDLAYOUT");
+    const std::string text = joined(run(lines));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const std::string window = "/driver/msw/kestrix" + std::to_string(mGraphWindows().size() - 1);
+    // the frame's segment of each graph: its alignment and the texts with their places
+    const auto frameTexts = [&window](const std::string& figure) {
+        const std::string dump = host::gfx::dumpTree(window + "/" + figure + "/Object/Frame/Simplex");
+        std::string kept;
+        for (std::size_t at = 0; at < dump.size();) {
+            const std::size_t end = std::min(dump.find('\n', at), dump.size());
+            const std::string line = dump.substr(at, end - at);
+            if (line.find("text") != std::string::npos)
+                kept += line + "\n";
+            at = end + 1;
+        }
+        return kept;
+    };
+    const std::string first = frameTexts("Figure1"), second = frameTexts("Figure2");
+    EXPECT_NE(first.find("text alignment: **"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"C1\""), std::string::npos) << first;
+    EXPECT_EQ(second, first);
+}
+
+} // namespace
