@@ -129,7 +129,7 @@ private:
     bool m_mixture = false; // the group is the point type of a mixture design
 };
 
-// The Low/High page of the factors: one field per table column (Low, High), the cells in row order.
+// The Low/High page of the factors: a table of a row per factor (letter, name, Low, High).
 // For a mixture design (custom kind 2) the page lists the process variables instead: Coded is
 // offered only when every process-variable column holds -1 and +1, and with Uncoded a numeric
 // process variable keeps the levels of its data.
@@ -213,8 +213,8 @@ private:
     bool m_proportions = false;
 };
 
-// The Lower/Upper page: the total the bounds refer to and one field per table column (Lower,
-// Upper), the cells in row order.
+// The Lower/Upper page: the total the bounds refer to and a table of a row per component (letter,
+// name, Lower, Upper).
 class CmUserDesignMixLevelsDlg : public CmModalDialog {
 public:
     CmUserDesignMixLevelsDlg(CustomDesignWork& work, INT4 amountColumn, double total, bool proportions);

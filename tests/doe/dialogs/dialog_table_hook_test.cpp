@@ -104,6 +104,25 @@ TEST_F(DialogTableHookTest, TabWalksTheEditableCellsAndLeavesAfterTheLast) {
     EXPECT_TRUE(dialog.mDoModal(0));
 }
 
+TEST_F(DialogTableHookTest, TabPassesOverRowsThatCannotBeEdited) {
+    TableDialog dialog;
+    host::setDialogResponder([&](host::WindowId d) {
+        const std::vector<bool> rows{true, false, true};
+        dialog.table.mControl().mSetEditableRows(&rows);
+        dialog.table.mFocusCell(1, 0);
+        const TABLEPOINT expected[] = {{2, 0}, {1, 2}, {2, 2}};
+        for (const TABLEPOINT& e : expected) {
+            EXPECT_TRUE(tab(d, false));
+            const TABLEPOINT at = activeCell(dialog.table);
+            EXPECT_EQ(at.x, e.x);
+            EXPECT_EQ(at.y, e.y);
+        }
+        EXPECT_FALSE(tab(d, false));
+        host::clickButton(d, host::IDOK);
+    });
+    EXPECT_TRUE(dialog.mDoModal(0));
+}
+
 TEST_F(DialogTableHookTest, TypedCellsAreReadEvenWithTheEditorStillOpen) {
     TableDialog dialog;
     host::setDialogResponder([&](host::WindowId d) {
