@@ -30,18 +30,22 @@ void refuse(UINT4 id, std::initializer_list<zul::FormatArg> args) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, args);
 }
 
-// A typed bound: false when it is empty, not a number or too long (the message queued).
+// A typed bound read as a number: false when it is empty or not a number (the message queued).
 bool readBound(const std::string& text, double& value) {
-    if (text.size() > 16) {
-        refuse(MSG_DOE_NUMBER_TOO_LONG, {zul::FormatArg(text.substr(0, 16))});
-        return false;
-    }
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
     if (text.empty() || end == text.c_str() || *end != '\0') {
         refuse(MSG_DOE_COMPONENT_LEVELS_NUMERIC, {});
         return false;
     }
+    return true;
+}
+
+// A typed bound of more than 16 characters is too long a number (the message queued).
+bool boundTooLong(const std::string& text) {
+    if (text.size() <= 16)
+        return false;
+    refuse(MSG_DOE_NUMBER_TOO_LONG, {zul::FormatArg(text.substr(0, 16))});
     return true;
 }
 
@@ -76,11 +80,19 @@ bool mCheckComponentBounds(const std::vector<std::string>& lowTexts,
     for (std::size_t r = 0; r < rows; ++r) {
         row = static_cast<INT4>(r);
         double lo = 0, hi = 0;
+        // A text that is not a number is refused before one that is too long, the low before the
+        // high.
         column = 2;
         if (!readBound(lowTexts[r], lo))
             return false;
         column = 3;
         if (!readBound(highTexts[r], hi))
+            return false;
+        column = 2;
+        if (boundTooLong(lowTexts[r]))
+            return false;
+        column = 3;
+        if (boundTooLong(highTexts[r]))
             return false;
         column = 2;
         if (lo < 0) {

@@ -1,6 +1,7 @@
 // Checks of the design dialogs' tables and questions about a design's factors.
 #include "doe/design_dialog_checks.h"
 #include "services/ksx_message.h"
+#include "support/box_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,27 @@ TEST(DesignDialogChecksTest, ComponentBounds) {
         mCheckComponentBounds({"0.1", "0.12345678901234567"}, {"0.5", "0.5"}, 1.0, low, high, row, column));
     EXPECT_EQ(row, 1);
     EXPECT_EQ(column, 2);
+    mClearMessages();
+    // A long text that is no number is refused as not numeric, and a high that is no number comes
+    // before a low that is too long.
+    struct Refusal {
+        const char *lo, *hi;
+        INT4 column;
+        const char* message;
+    };
+    for (const Refusal& c :
+         {Refusal{"0.1abcdefghijklmnop", "0.5", 2, "Component levels must be numeric."},
+          Refusal{"0.12345678901234567", "x", 3, "Component levels must be numeric."},
+          Refusal{"0.1", "0.12345678901234567", 3, "0.12345678901234... is too long a number."}}) {
+        mClearMessages();
+        ksxtest::BoxRecorder boxes;
+        EXPECT_FALSE(mCheckComponentBounds({c.lo}, {c.hi}, 1.0, low, high, row, column))
+            << c.lo << " " << c.hi;
+        EXPECT_EQ(column, c.column) << c.lo << " " << c.hi;
+        mFlushMessages();
+        ASSERT_EQ(boxes.boxes.size(), 1u) << c.lo << " " << c.hi;
+        EXPECT_EQ(boxes.boxes[0].text, c.message);
+    }
     mClearMessages();
     struct Case {
         const char *lo, *hi;
