@@ -626,8 +626,10 @@ bool CmMixDesignDesignsDlg::mOnInitDialog() {
     const INT4 b = mBlendRows();
     // A row per type of point: its number, its kind and its replicates.
     makeTable(d, kMixRepsTable,
-              {{"Point Type", 80, true, 4}, {"Description", 130, true, 20}, {"Replicates", 90, false, 4}},
-              b + 2);
+              {{mTableLabelText(7546, "Point Type"), 90, true, 4},
+               {mTableLabelText(7547, "Description"), 130, true, 20},
+               {mTableLabelText(7548, "Number"), 90, false, 4}},
+              b + 2, 7);
     for (INT4 r = 0; r < b + 2; ++r) {
         setCell(d, kMixRepsTable, r, 0, r < b ? std::to_string(r + 1) : r == b ? "0" : "-1");
         setCell(d, kMixRepsTable, r, 1, r < b ? kBlendNames[r] : r == b ? "center point" : "axial point");
@@ -869,9 +871,9 @@ bool CmMixDesignComponentsDlg::mOnInitDialog() {
     makeTable(d, kMixComponentTable,
               {{mTableLabelText(7358, "Component"), 80, true, 10},
                {mTableLabelText(7360, "Name"), 120, false, 31},
-               {mTableLabelText(7629, "Lower"), 100, false, 15},
-               {mTableLabelText(7630, "Upper"), 100, false, 15}},
-              n);
+               {mTableLabelText(7629, "Lower"), 100, false, 10},
+               {mTableLabelText(7630, "Upper"), 100, false, 10}},
+              n, 7);
     setColumnCells(d, kMixComponentTable, 0, componentLetters(n));
     m_lower.clear();
     m_upper.clear();
@@ -1165,7 +1167,7 @@ bool CmMixDesignProcessVarsDlg::mOnInitDialog() {
     label(d, "&Fraction number:");
     host::addControl(d, host::ControlKind::ListBox, kMixFraction, "");
     makeTable(d, kMixProcessTable,
-              {{"Process Var.", 100, true, 10},
+              {{mTableLabelText(7543, "Process Variable"), 120, true, 10},
                {mTableLabelText(7360, "Name"), 120, false, 31},
                {"Low", 100, false, 80},
                {"High", 100, false, 80}},
