@@ -129,9 +129,14 @@ void mControlTableInput(host::WindowId dialog, host::WindowId table, const host:
         break;
     }
     case Kind::MouseDown:
-        if (!focusInside(table))
+        if (!focusInside(table)) {
             host::setFocus(table);
-        host::sendMessage(table, host::WM_LBUTTONDOWN, 0, point(input));
+            // What the control that lost the focus left to show (a failed check's message)
+            // comes once the focus change is over, before the click acts.
+            host::dispatchPostedMessages(dialog);
+        }
+        if (host::isWindow(table))
+            host::sendMessage(table, host::WM_LBUTTONDOWN, 0, point(input));
         break;
     case Kind::VScroll:
     case Kind::HScroll:
@@ -142,8 +147,10 @@ void mControlTableInput(host::WindowId dialog, host::WindowId table, const host:
                               0);
         break;
     case Kind::FocusIn:
-        if (!focusInside(table))
+        if (!focusInside(table)) {
             host::setFocus(table);
+            host::dispatchPostedMessages(dialog);
+        }
         break;
     default:
         break;

@@ -626,8 +626,10 @@ bool CmMixDesignDesignsDlg::mOnInitDialog() {
     const INT4 b = mBlendRows();
     // A row per type of point: its number, its kind and its replicates.
     makeTable(d, kMixRepsTable,
-              {{"Point Type", 80, true, 4}, {"Description", 130, true, 20}, {"Replicates", 90, false, 4}},
-              b + 2);
+              {{mTableLabelText(7546, "Point Type"), 90, true, 4},
+               {mTableLabelText(7547, "Description"), 130, true, 20},
+               {mTableLabelText(7548, "Number"), 90, false, 4}},
+              b + 2, 7);
     for (INT4 r = 0; r < b + 2; ++r) {
         setCell(d, kMixRepsTable, r, 0, r < b ? std::to_string(r + 1) : r == b ? "0" : "-1");
         setCell(d, kMixRepsTable, r, 1, r < b ? kBlendNames[r] : r == b ? "center point" : "axial point");
@@ -869,9 +871,9 @@ bool CmMixDesignComponentsDlg::mOnInitDialog() {
     makeTable(d, kMixComponentTable,
               {{mTableLabelText(7358, "Component"), 80, true, 10},
                {mTableLabelText(7360, "Name"), 120, false, 31},
-               {mTableLabelText(7629, "Lower"), 100, false, 15},
-               {mTableLabelText(7630, "Upper"), 100, false, 15}},
-              n);
+               {mTableLabelText(7629, "Lower"), 100, false, 10},
+               {mTableLabelText(7630, "Upper"), 100, false, 10}},
+              n, 7);
     setColumnCells(d, kMixComponentTable, 0, componentLetters(n));
     m_lower.clear();
     m_upper.clear();
@@ -1027,15 +1029,19 @@ bool CmMixLinearConstraintsDlg::mOnInitDialog() {
     const INT4 n = m_design.factorCount;
     label(d, "Specify a coefficient for one or more components, and a value for Lower and/or Upper");
     // A column per constraint: its lower bound, the components' coefficients, its upper bound.
-    std::vector<CmDlgTableColumn> columns{{"", 60, true, 10}};
+    std::vector<CmDlgTableColumn> columns{{mTableLabelText(7358, "Component"), 75, true, 12}};
     for (INT4 k = 1; k <= 10; ++k)
-        columns.push_back({std::to_string(k), 56, false, 15});
+        columns.push_back({std::to_string(k), 50, false, 6});
     makeTable(d, kMixConstraintTable, columns, n + 2, std::min<INT4>(n + 3, 10));
-    std::vector<std::string> rowNames{"Lower"};
+    std::vector<std::string> rowNames{mTableLabelText(7629, "Lower")};
     for (const std::string& letter : componentLetters(n))
         rowNames.push_back(letter);
-    rowNames.push_back("Upper");
+    rowNames.push_back(mTableLabelText(7630, "Upper"));
     setColumnCells(d, kMixConstraintTable, 0, rowNames);
+    // The labels of the rows stand on the button face, as headings do.
+    if (CmDlgTable* t = tableOf(d, kMixConstraintTable))
+        for (INT4 r = 0; r < n + 2; ++r)
+            t->mControl().mSetColCellBkColor(0, r, kTableButtonFaceColour);
     okCancelReset(d);
     for (std::size_t k = 0; k < m_design.constraints.size() && k < 10; ++k) {
         const CmDesignConstraint& c = m_design.constraints[k];
@@ -1055,8 +1061,8 @@ bool CmMixLinearConstraintsDlg::mOnInitDialog() {
 bool CmMixLinearConstraintsDlg::mOnOK() {
     const host::WindowId d = hwnd;
     const INT4 n = m_design.factorCount;
-    // The record keeps its constraints until every column has passed.
-    std::vector<CmDesignConstraint> read;
+    // The constraints are read again from the table; those read before a failing column stay.
+    m_design.constraints.clear();
     for (INT4 k = 0; k < 10; ++k) {
         const std::vector<std::string> cells = columnCells(d, kMixConstraintTable, k + 1);
         if (std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return trimmed(c).empty(); }))
@@ -1077,9 +1083,8 @@ bool CmMixLinearConstraintsDlg::mOnOK() {
         c.lower = values.front();
         c.coefficients.assign(values.begin() + 1, values.end() - 1);
         c.upper = values.back();
-        read.push_back(c);
+        m_design.constraints.push_back(c);
     }
-    m_design.constraints = read;
     return true;
 }
 
@@ -1162,7 +1167,7 @@ bool CmMixDesignProcessVarsDlg::mOnInitDialog() {
     label(d, "&Fraction number:");
     host::addControl(d, host::ControlKind::ListBox, kMixFraction, "");
     makeTable(d, kMixProcessTable,
-              {{"Process Var.", 100, true, 10},
+              {{mTableLabelText(7543, "Process Variable"), 120, true, 10},
                {mTableLabelText(7360, "Name"), 120, false, 31},
                {"Low", 100, false, 80},
                {"High", 100, false, 80}},
