@@ -64,7 +64,6 @@ public:
     // when the dialog names none).
     void mShowHelp() const;
 
-
     // The variable list, when the dialog made one with mAttachVarList; the field its selection
     // goes to (the variable field that last had the focus).
     CmDlgVarList* varList() const { return m_varList.get(); }
