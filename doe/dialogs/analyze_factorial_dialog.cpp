@@ -236,10 +236,11 @@ void CmAnalyzeDesignDlg::mResetDefaults() {
     CmDlgEdit(d, kAFResponses).mSetText("");
     switch (m_page) {
     case AnalyzeDesignPage::Main: {
-        // Every setting goes back to zero (the effects alpha too), with every term of the design's
+        // Every setting goes back to zero except the effects alpha, which takes its default (an
+        // alpha of 0 would only be refused by the Graphs page), with every term of the design's
         // model chosen.
         CmDesignAnalysis a;
-        a.effectsAlpha = 0;
+        a.effectsAlpha = 0.1;
         a.secondUnits = m_surface ? 1 : 0;
         a.terms.assign(m_workDesign.termCodes.empty() ? mDefaultTermCodes(m_workDesign).size()
                                                       : m_workDesign.termCodes.size(),
