@@ -140,10 +140,10 @@ void eraseDesignTempColumn(const char* text) {
 // is the plot's scratch column: the refit before the plot stored the model there (the design
 // dialogs queue that refit with each plot), so the plot erases it when it has run, whether its
 // text came from a dialog or was typed. A model column the user named, or one below C2000,
-// stays.
+// stays; so does any inside a macro, whose own columns may stand there and serve more plots.
 void eraseScratchModelColumn(INT4 column) {
     CmWorksheet* worksheet = g_pCurrentWorksheet;
-    if (column < kFirstTempModelColumn || worksheet == nullptr)
+    if (column < kFirstTempModelColumn || worksheet == nullptr || mGetMacroLevel() > 0)
         return;
     CmVariable* variable = worksheet->mFindVariable(column, COLUMN_VARIABLE);
     if (variable == nullptr || !variable->mGetName(true).IsEmpty())
