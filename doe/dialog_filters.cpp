@@ -77,6 +77,15 @@ INT4 mCheckConstantForDialog(const DialogVariableFacts& facts, INT4 flags) {
 
 std::vector<INT4> mParseVarList(const std::string& text,
                                 const std::function<INT4(const std::string&)>& numberOfName) {
+    std::vector<std::string> shown;
+    return mParseVarList(text, numberOfName, shown);
+}
+
+std::vector<INT4> mParseVarList(const std::string& text,
+                                const std::function<INT4(const std::string&)>& numberOfName,
+                                std::vector<std::string>& shown) {
+    shown.clear();
+    const auto byNumber = [](INT4 v) { return "C" + std::to_string(v); };
     std::vector<INT4> out;
     out.reserve(10);
     std::size_t at = 0;
@@ -111,12 +120,16 @@ std::vector<INT4> mParseVarList(const std::string& text,
         if (rangePending) {
             const INT4 a = out.back(), b = number;
             out.resize(rangeStart);
-            for (INT4 v = std::min(a, b); v <= std::max(a, b); ++v)
+            shown.resize(rangeStart);
+            for (INT4 v = std::min(a, b); v <= std::max(a, b); ++v) {
                 out.push_back(v);
+                shown.push_back(byNumber(v));
+            }
             rangePending = false;
         } else {
             rangeStart = out.size();
             out.push_back(number);
+            shown.push_back(token.size() > 15 ? token.substr(0, 12) + "..." : token);
         }
     }
     return out;

@@ -78,3 +78,9 @@ INT4 mCheckConstantForDialog(const DialogVariableFacts& facts, INT4 flags);
 // C12 gives 12); a dash between two items gives every number between them in ascending order.
 std::vector<INT4> mParseVarList(const std::string& text,
                                 const std::function<INT4(const std::string&)>& numberOfName);
+// The same list with, for each number, the text a message names that variable by: the item as
+// typed (a name stays a name; an item longer than 15 characters is cut to its first 12 and
+// "..."), or "C%d" for each column of a dash range.
+std::vector<INT4> mParseVarList(const std::string& text,
+                                const std::function<INT4(const std::string&)>& numberOfName,
+                                std::vector<std::string>& shown);

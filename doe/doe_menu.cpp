@@ -1199,15 +1199,21 @@ void mDoDisplayDesign() {
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
     auto parseExcluded = [&columns](const std::string& text, std::vector<INT4>* out) {
         std::string bad;
-        const std::vector<INT4> numbers = mParseVarList(text, [&columns, &bad](const std::string& name) {
-            const INT4 n = columns.numberOfName(name);
-            if (n == 0 && bad.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
-                bad = name;
-            return n;
-        });
-        for (INT4 n : numbers)
+        std::vector<std::string> shownAs; // each column as the message names it (as typed)
+        const std::vector<INT4> numbers = mParseVarList(
+            text,
+            [&columns, &bad](const std::string& name) {
+                const INT4 n = columns.numberOfName(name);
+                if (n == 0 && bad.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+                    bad = name;
+                return n;
+            },
+            shownAs);
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            const INT4 n = numbers[k];
             if (bad.empty() && (columns.column(n) == nullptr || mIsDesignColumn(columns.design, n)))
-                bad = "C" + std::to_string(n);
+                bad = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(n);
+        }
         if (!bad.empty()) {
             CmString message;
             mFormatMessageText(g_MessageCollector, MSG_DOE_EXCLUDE_NOT_COLUMN, message, {bad});

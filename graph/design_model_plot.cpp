@@ -436,6 +436,10 @@ void mSetDesignPlotModelColumn(INT4 column) {
     g_modelColumn = column;
 }
 
+INT4 mDesignPlotModelColumn() {
+    return g_modelColumn;
+}
+
 INT4 mPrepareDesignPlot(INT4 modelColumn, INT4 responseColumn, bool surface) {
     DesignModelPlotSettings& s = g_DesignModelPlotSettings;
     g_surface = surface;

@@ -64,6 +64,8 @@ extern const INT4 kDesignPlotKeywordCodes[kDesignPlotKeywordCount];
 void mResetDesignModelPlot();
 // The model column, known before the subcommands are read (FLEVELS and HOLD count its factors).
 void mSetDesignPlotModelColumn(INT4 column);
+// The model column of the design plot read last (0 when none was read).
+INT4 mDesignPlotModelColumn();
 // Runs the design keyword at `position` (1 HIGH, 2 LOW, 3 MIDD, 4 HOLD, 5 ALLP, 6 SING, 7 FACT,
 // 8 INUN, 9 FLEV) on the scanned arguments.
 void mApplyDesignPlotKeyword(const INT4& position, INT4& ignored, INT4& abort);

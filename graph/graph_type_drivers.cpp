@@ -2,6 +2,7 @@
 
 #include "command/command_dictionary.h"
 #include "graph/contour_plot.h"
+#include "graph/design_model_plot.h"
 #include "graph/design_plot_types.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_keywords.h"
@@ -16,6 +17,10 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/temp_columns.h"
+#include "worksheet/variable.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 
@@ -45,6 +50,7 @@ constexpr GraphTypeRoutines kOwnRoutines = {
 };
 
 DesignTempColumnEraser g_eraser = nullptr;
+constexpr INT4 kFirstTempModelColumn = 2000; // the first of the temporary columns
 
 using Reader = void (*)(const INT4&, CellStore&);
 
@@ -130,6 +136,22 @@ void eraseDesignTempColumn(const char* text) {
         mPutErrorLine(text);
 }
 
+// A design plot's model column from C2000 on (the system's temporary columns) that has no name
+// is the plot's scratch column: the refit before the plot stored the model there (the design
+// dialogs queue that refit with each plot), so the plot erases it when it has run, whether its
+// text came from a dialog or was typed. A model column the user named, or one below C2000,
+// stays; so does any inside a macro, whose own columns may stand there and serve more plots.
+void eraseScratchModelColumn(INT4 column) {
+    CmWorksheet* worksheet = g_pCurrentWorksheet;
+    if (column < kFirstTempModelColumn || worksheet == nullptr || mGetMacroLevel() > 0)
+        return;
+    CmVariable* variable = worksheet->mFindVariable(column, COLUMN_VARIABLE);
+    if (variable == nullptr || !variable->mGetName(true).IsEmpty())
+        return;
+    variable->mSetTemporary(true);
+    mFreeTempColumn(column);
+}
+
 // Mixture, overlaid contour and design plots: the reader once for graph 1, then each graph
 // selected and drawn from the mesh the selection prepared.
 void runModelPlot(CellStore& store, ModelPlot kind) {
@@ -137,6 +159,7 @@ void runModelPlot(CellStore& store, ModelPlot kind) {
     g_GraphSubcommandAbort = 0;
     if (isDesignPlot(kind)) {
         g_DesignPlotMode = 1;
+        mSetDesignPlotModelColumn(0);
     } else {
         g_MixturePlotMode = 1;
         if (kind == ModelPlot::Overlaid)
@@ -190,9 +213,10 @@ void runModelPlot(CellStore& store, ModelPlot kind) {
     g_MixturePlotMode = 0;
     g_DesignPlotMode = 0;
     g_GraphSubcommandAbort = 0;
-    if (isDesignPlot(kind))
+    if (isDesignPlot(kind)) {
         eraseDesignTempColumn("Error modifying DOE design");
-    else if (mGetMacroLevel() <= 0)
+        eraseScratchModelColumn(mDesignPlotModelColumn());
+    } else if (mGetMacroLevel() <= 0)
         eraseDesignTempColumn("Error following DOE plot");
     mEndGraphCommand(top);
 }

@@ -236,10 +236,11 @@ void CmAnalyzeDesignDlg::mResetDefaults() {
     CmDlgEdit(d, kAFResponses).mSetText("");
     switch (m_page) {
     case AnalyzeDesignPage::Main: {
-        // Every setting goes back to zero (the effects alpha too), with every term of the design's
+        // Every setting goes back to zero except the effects alpha, which takes its default (an
+        // alpha of 0 would only be refused by the Graphs page), with every term of the design's
         // model chosen.
         CmDesignAnalysis a;
-        a.effectsAlpha = 0;
+        a.effectsAlpha = 0.1;
         a.secondUnits = m_surface ? 1 : 0;
         a.terms.assign(m_workDesign.termCodes.empty() ? mDefaultTermCodes(m_workDesign).size()
                                                       : m_workDesign.termCodes.size(),
@@ -289,12 +290,16 @@ bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, 
         return false;
     };
     std::string unknown;
-    columns = mParseVarList(typed, [this, &unknown](const std::string& name) {
-        const INT4 n = m_facts.numberOfName(name);
-        if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
-            unknown = name;
-        return n;
-    });
+    std::vector<std::string> shownAs; // each column as the message names it (as typed)
+    columns = mParseVarList(
+        typed,
+        [this, &unknown](const std::string& name) {
+            const INT4 n = m_facts.numberOfName(name);
+            if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+                unknown = name;
+            return n;
+        },
+        shownAs);
     if (!unknown.empty())
         return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
     if (columns.empty() && needOne)
@@ -303,8 +308,9 @@ bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, 
     if (static_cast<INT4>(columns.size()) > limit)
         return m_page == AnalyzeDesignPage::Covariates ? fail(MSG_AD_TOO_MANY_COVARIATES, {limit})
                                                        : fail(MSG_DOE_TOO_MANY_RESPONSES, {limit});
-    for (INT4 c : columns) {
-        const std::string shown = "C" + std::to_string(c);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const INT4 c = columns[k];
+        const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
         switch (mRefusal(c)) {
         case 0:
             break;

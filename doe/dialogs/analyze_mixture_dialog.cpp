@@ -332,20 +332,25 @@ bool CmAnalyzeMixDsgnDlg::mReadResponses(std::vector<INT4>& columns, bool needOn
         return false;
     };
     std::string unknown;
-    columns = mParseVarList(text, [this, &unknown](const std::string& name) {
-        const INT4 n = m_facts.numberOfName(name);
-        if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
-            unknown = name;
-        return n;
-    });
+    std::vector<std::string> shownAs; // each column as the message names it (as typed)
+    columns = mParseVarList(
+        text,
+        [this, &unknown](const std::string& name) {
+            const INT4 n = m_facts.numberOfName(name);
+            if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+                unknown = name;
+            return n;
+        },
+        shownAs);
     if (!unknown.empty())
         return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
     if (columns.empty() && needOne)
         return fail(MSG_DOE_SELECT_RESPONSE);
     if (static_cast<INT4>(columns.size()) > kMaxResponses)
         return fail(MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
-    for (INT4 c : columns) {
-        const std::string shown = "C" + std::to_string(c);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const INT4 c = columns[k];
+        const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
         switch (c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c)) {
         case 0:
             break;

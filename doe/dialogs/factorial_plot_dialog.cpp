@@ -465,20 +465,23 @@ bool CmFactPlotSetupDlg::mReadResponses(std::vector<INT4>& columns, bool deferre
     };
     const std::string typed = CmDlgEdit(d, kFPResponses).mText();
     std::string unknown;
-    columns = mParseVarList(typed, [this, &unknown](const std::string& name) {
-        const INT4 n = m_facts.numberOfName(name);
-        if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
-            unknown = name;
-        return n;
-    });
+    std::vector<std::string> shownAs; // each column as the message names it (as typed)
+    columns = mParseVarList(
+        typed,
+        [this, &unknown](const std::string& name) {
+            const INT4 n = m_facts.numberOfName(name);
+            if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+                unknown = name;
+            return n;
+        },
+        shownAs);
     if (!unknown.empty())
         return refuse(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
     if (static_cast<INT4>(columns.size()) > kMaxResponses)
         return refuse(MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
-    for (INT4 c : columns) {
-        char name[16];
-        std::snprintf(name, sizeof name, "C%d", static_cast<int>(c));
-        const std::string shown = name;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const INT4 c = columns[k];
+        const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
         switch (mRefusal(c)) {
         case 0:
             break;

@@ -128,6 +128,7 @@ bool CmModalDialog::mDoModal(host::WindowId parent) {
     }
     mOnInitDialog();
     mAddHelpButton();
+    mStartVarListOff();
     cancelHandle = host::childById(dialog, host::IDCANCEL);
     const int result = host::runModalDialog(dialog);
     hwnd = 0;
@@ -217,6 +218,19 @@ void CmModalDialog::mOnFocusNotice(uint32_t id, uint32_t code) {
     } else if (code == host::LBN_SETFOCUS && id == kVarListId) {
         host::enableWindow(host::childById(d, kVarSelectId), host::listCount(d, kVarListId) > 0);
     }
+}
+
+void CmModalDialog::mStartVarListOff() {
+    const host::WindowId d = hwnd;
+    const host::WindowId list = host::childById(d, kVarListId);
+    if (list == 0 || host::dialogTemplate(d) == "TaguchiPredictLevels")
+        return;
+    const host::WindowId focus = host::focusWindow();
+    const uint32_t focusId = focus != 0 && host::parentWindow(focus) == d ? host::controlId(focus) : 0;
+    if (focusId == kVarListId || focusId == kVarSelectId || isVarField(focusId))
+        return;
+    host::enableWindow(list, false);
+    host::enableWindow(host::childById(d, kVarSelectId), false);
 }
 
 void CmModalDialog::mOnResetKey() {

@@ -97,6 +97,9 @@ private:
     // A field whose check failed as the focus left it for a button gets the focus back once its
     // message was shown, its text selected for retyping (the message took the button's click).
     void mReturnToRefusedField();
+    // The variable list and Select start off unless a variable field (or the list) already has
+    // the focus; the first variable field that takes it turns them on.
+    void mStartVarListOff();
     uint32_t m_refusedField = 0;
     std::unique_ptr<CmDlgVarList> m_varList;
     std::map<uint32_t, std::function<void()>> m_focusChecks;

@@ -126,19 +126,24 @@ bool CmRSPlotOptimizeDlg::mCheckAndStore() {
     const host::WindowId d = hwnd;
     std::vector<INT4> chosen;
     std::string unknown;
-    const std::vector<INT4> typed =
-        mParseVarList(CmDlgEdit(d, kOCResponses).mText(), [this, &unknown](const std::string& name) {
+    std::vector<std::string> shownAs; // each column as the message names it (as typed)
+    const std::vector<INT4> typed = mParseVarList(
+        CmDlgEdit(d, kOCResponses).mText(),
+        [this, &unknown](const std::string& name) {
             const INT4 n = m_numberOfName ? m_numberOfName(name) : 0;
             if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
                 unknown = name;
             return n;
-        });
+        },
+        shownAs);
     if (!unknown.empty())
         return fail(d, kOCResponses, MSG_DOE_NOT_A_FITTED_RESPONSE, {unknown});
-    for (INT4 c : typed) {
+    for (std::size_t k = 0; k < typed.size(); ++k) {
+        const INT4 c = typed[k];
         const CmDOEFittedModel* m = mFindFittedModel(m_models, c);
         if (m == nullptr || m->key != c || (isFactorialType(m_design.type) && m->secondFlag))
-            return fail(d, kOCResponses, MSG_DOE_NOT_A_FITTED_RESPONSE, {columnText(c)});
+            return fail(d, kOCResponses, MSG_DOE_NOT_A_FITTED_RESPONSE,
+                        {k < shownAs.size() ? shownAs[k] : columnText(c)});
         if (std::find(chosen.begin(), chosen.end(), c) == chosen.end())
             chosen.push_back(c);
     }

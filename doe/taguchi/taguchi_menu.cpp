@@ -67,11 +67,12 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-// Runs a dialog of the controls `build` adds, with OK, Cancel and Help (the topic `helpContext`,
-// also on F1); true when it ended with OK.
+// Runs a dialog of the controls `build` adds, with OK (captioned `okText`), Cancel and Help (the
+// topic `helpContext`, also on F1); true when it ended with OK.
 bool runDialog(const std::string& templateName, const std::string& caption,
                const std::function<void(host::WindowId)>& build,
-               const std::function<bool(host::WindowId)>& onOk, UINT4 helpContext) {
+               const std::function<bool(host::WindowId)>& onOk, UINT4 helpContext,
+               const std::string& okText = "OK") {
     const host::WindowId dialog =
         host::createDialog(host::mainWindow(), templateName, caption,
                            [&onOk, helpContext, caption](const host::Message& m) -> host::LRESULT {
@@ -95,7 +96,7 @@ bool runDialog(const std::string& templateName, const std::string& caption,
     if (dialog == 0)
         return false;
     build(dialog);
-    host::addControl(dialog, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(dialog, host::ControlKind::Button, host::IDOK, okText);
     host::addControl(dialog, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(dialog, host::ControlKind::Button, kDialogHelpId, "Help");
     return host::runModalDialog(dialog) == host::IDOK;
@@ -1375,7 +1376,7 @@ bool mDoTaguchiModify() {
                 newWorksheet = host::isChecked(d, kNewWorksheet);
                 return true;
             },
-            design.m_bDynamic ? 1672u : 1965u);
+            design.m_bDynamic ? 1672u : 1965u, "&Specify");
         if (!ok)
             return true;
         CmWorksheet* applied = nullptr;

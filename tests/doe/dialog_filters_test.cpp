@@ -13,6 +13,18 @@ TEST(DialogFiltersTest, VariableLists) {
     EXPECT_TRUE(mParseVarList("", names).empty());
 }
 
+TEST(DialogFiltersTest, VariableListsNameEachColumnAsTyped) {
+    const auto names = [](const std::string& name) {
+        return name == "Fill rate" ? 9 : name == "Temperature of the oven" ? 2 : 0;
+    };
+    std::vector<std::string> shown;
+    EXPECT_EQ(mParseVarList("c1 'Fill rate' 'Temperature of the oven' C6-C4", names, shown),
+              (std::vector<INT4>{1, 9, 2, 4, 5, 6}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"c1", "Fill rate", "Temperature ...", "C4", "C5", "C6"}));
+    EXPECT_EQ(mParseVarList("'Fill rate' - C7", names, shown), (std::vector<INT4>{7, 8, 9}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"C7", "C8", "C9"}));
+}
+
 TEST(DialogFiltersTest, ColumnsAndConstants) {
     CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());
     d.type = DESIGN_FF_FULL;

@@ -256,7 +256,9 @@ TEST_F(AnalyzeMixtureTest, ChecksOfTheDialog) {
     };
     const std::vector<Case> cases = {
         {"", "At least one response column must be selected."},
-        {"Sand", "C5 is a column of the design and cannot be a response."},
+        {"Sand", "Sand is a column of the design and cannot be a response."},
+        {"C5", "C5 is a column of the design and cannot be a response."},
+        {"'Sand' - C6", "C5 is a column of the design and cannot be a response."},
         {"Nothing", "Nothing is not a column in use."},
         {"C20", "C20 is not a column in use."},
     };

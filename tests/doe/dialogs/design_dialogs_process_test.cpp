@@ -179,8 +179,8 @@ TEST_F(DesignDialogsProcessTest, TheTermsPagesModelSurvivesSaveAndRetrieve) {
     script(ksxtest::factorialDesignSteps(3, 1, 1, false, "Temp Time Press"));
     mDoCreateDesign(0);
     run({"LET C8 = 10 + 3*C5 - 2*C6 + 0.1*C1", "NAME C8 'Yield'"});
-    // Reset Defaults of the dialog leaves an alpha of 0, which the Graphs page refuses; a page
-    // accepted and the dialog cancelled changes nothing.
+    // Reset Defaults of the dialog gives the effects alpha its default, which the Graphs page
+    // shows and accepts; a page accepted and the dialog cancelled changes nothing.
     const CmDOEObj before = doe();
     script({[](host::WindowId d) {
                 host::clickButton(d, kResetDefaultsId);
@@ -190,9 +190,8 @@ TEST_F(DesignDialogsProcessTest, TheTermsPagesModelSurvivesSaveAndRetrieve) {
                 host::clickButton(d, host::IDCANCEL);
             },
             [](host::WindowId d) {
-                EXPECT_EQ(host::windowTitle(host::childById(d, kAFAlpha)), "0");
+                EXPECT_EQ(host::windowTitle(host::childById(d, kAFAlpha)), "0.1");
                 host::clickButton(d, host::IDOK);
-                host::clickButton(d, host::IDCANCEL);
             },
             [](host::WindowId d) {
                 host::clickButton(d, kATRemoveAll);
@@ -201,8 +200,7 @@ TEST_F(DesignDialogsProcessTest, TheTermsPagesModelSurvivesSaveAndRetrieve) {
             }});
     mDoAnalyzeDesign(0);
     EXPECT_TRUE(doe() == before);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "Please enter a number greater than 0 and less than 1.");
+    EXPECT_TRUE(boxes.boxes.empty());
 
     script({[](host::WindowId d) {
                 text(d, kAFResponses, "Yield");
@@ -237,7 +235,7 @@ TEST_F(DesignDialogsProcessTest, TheTermsPagesModelSurvivesSaveAndRetrieve) {
     const CmDesignAnalysis analysis = mDecodeAnalysisBlock(doe().analysis.block);
     EXPECT_EQ(analysis.residualVariables, "Temp");
     EXPECT_TRUE(analysis.graphs[6]);
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(DesignDialogsProcessTest, AnalyzeWithoutADesignSaysSo) {

@@ -540,7 +540,7 @@ TEST_F(RSDesignDialogTest, AnalysisSettingsSurviveSaveAndRetrieveInASecondProces
     mDoAnalyzeDesign(1);
     const std::vector<std::string> out = run({"SAVE 'first'"});
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "C5 is a column of the design and cannot be a response.");
+    EXPECT_EQ(boxes.boxes[0].text, "B is a column of the design and cannot be a response.");
     EXPECT_EQ(column(7).size(), 14u); // the fits
     std::string session;
     for (const std::string& line : out)
