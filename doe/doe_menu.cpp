@@ -627,6 +627,7 @@ void mDoSelectOptimalDesign() {
     if (mLoadModelList(doe, stored))
         stored.mGetIds(storedResponses);
     responses.insert(responses.end(), storedResponses.begin(), storedResponses.end());
+    c.responses = responses;
     for (INT4 n = 1; n <= columns.lastColumn(); ++n) {
         const CmVariable* v = columns.column(n);
         if (v == nullptr || v->cmVarData.mGetRowCt() != columns.runs ||
