@@ -12,6 +12,7 @@
 #include "services/command_args.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
+#include "services/macro_state.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
@@ -252,7 +253,13 @@ void mResetForCommand(const INT4& checkStore) {
     S.iByCount = 0;
 }
 
+namespace {
+// The request text of the last command typed or queued in the session (not read from a macro).
+char g_sessionRequestText[sizeof g_StatementState.szRequestText] = {};
+} // namespace
+
 void mPrepareCommandText() {
+    const bool inMacro = g_iMacroLevel >= 1 && g_iMacroLevel <= 2;
     if (S.iReaderMode == READ_COMMAND) {
         const FreeReadState& r = g_FreeReadState;
         const INT4 width = std::clamp<INT4>(r.lineLength, 1, sizeof r.lineBuffer);
@@ -266,17 +273,26 @@ void mPrepareCommandText() {
                     break;
                 }
         }
-        std::memset(S.szRequestText, ' ', sizeof S.szRequestText);
-        std::memcpy(S.szRequestText, r.lineBuffer + start,
-                    static_cast<std::size_t>(std::min<INT4>(80, width - start)));
-        if (start == 0 &&
-            (std::memcmp(S.szCommandWord, "RSCO", 4) == 0 || std::memcmp(S.szCommandWord, "RSSU", 4) == 0)) {
-            INT4 end = 30;
-            while (end >= 0 && S.szRequestText[end] == ' ')
-                --end;
-            while (end >= 0 && S.szRequestText[end] != ' ')
-                S.szRequestText[end--] = ' ';
+        if (inMacro && g_sessionRequestText[0] != '\0') {
+            // A graph that a macro draws belongs to the command that ran the macro: its window
+            // is titled with that command, not with the macro's own statement (a macro names a
+            // title of its own with WTITLE).
+            std::memcpy(S.szRequestText, g_sessionRequestText, sizeof S.szRequestText);
+        } else {
+            std::memset(S.szRequestText, ' ', sizeof S.szRequestText);
+            std::memcpy(S.szRequestText, r.lineBuffer + start,
+                        static_cast<std::size_t>(std::min<INT4>(80, width - start)));
+            if (start == 0 && (std::memcmp(S.szCommandWord, "RSCO", 4) == 0 ||
+                               std::memcmp(S.szCommandWord, "RSSU", 4) == 0)) {
+                INT4 end = 30;
+                while (end >= 0 && S.szRequestText[end] == ' ')
+                    --end;
+                while (end >= 0 && S.szRequestText[end] != ' ')
+                    S.szRequestText[end--] = ' ';
+            }
         }
+        if (!inMacro)
+            std::memcpy(g_sessionRequestText, S.szRequestText, sizeof g_sessionRequestText);
     }
     if (S.bEndOfInput == 0) {
         mSetSeverityLevel(4);

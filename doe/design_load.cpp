@@ -392,7 +392,10 @@ bool mCheckMixtureColumns(const CmWorksheet& worksheet, const CmDesignBlock& des
             }
             sum += cells[i];
         }
-        if (!mAreNearlyEqual(sum, target, 0.0)) {
+        // Row totals are held to the relative 1e-5 with which Define Custom Mixture Design accepts
+        // its data and the mixture fit its rows, so that a design accepted there is never refused
+        // here (data typed to six digits, such as 0.333333 three times, add up to 0.999999).
+        if (!mIsNearlyEqual(target, sum)) {
             CmString text;
             mFormatMessageText(g_MessageCollector, MSG_DOE_LOAD_COMPONENT_SUM, text,
                                {zul::FormatArg(r + 1), zul::FormatArg(levelText(target))});

@@ -36,6 +36,7 @@
 #include "doe/fitted_models.h"
 #include "doe/mixture_model_queries.h"
 #include "doe/mixture_unit_columns.h"
+#include "doe/stored_models.h"
 #include "doe/unit_conversions.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -612,9 +613,25 @@ void mDoSelectOptimalDesign() {
     c.numberOf = [&columns](const std::string& name) { return columns.numberOfName(name); };
     c.nameUsed = [&columns](const std::string& name) { return columns.numberOfName(name) != 0; };
     c.freeColumn = columns.lastColumn() < 4000 ? columns.lastColumn() + 1 : 0;
+    // The design's responses (those of its analysis settings and of its fitted or stored models)
+    // are no design columns: the lists leave them out.
+    std::vector<INT4> responses;
+    const CmDOEObj& doe = worksheet->mGetDesign();
+    if (doe.mHasAnalysis())
+        responses = mDecodeAnalysisBlock(doe.analysis.block).responseColumns;
+    for (const CmDOEFittedModels* fitted : {&doe.analysis.factorial, &doe.analysis.surface})
+        for (const CmDOEFittedModel& m : fitted->entries)
+            responses.push_back(m.key);
+    CmDOEModelList stored;
+    std::vector<INT4> storedResponses;
+    if (mLoadModelList(doe, stored))
+        stored.mGetIds(storedResponses);
+    responses.insert(responses.end(), storedResponses.begin(), storedResponses.end());
+    c.responses = responses;
     for (INT4 n = 1; n <= columns.lastColumn(); ++n) {
         const CmVariable* v = columns.column(n);
-        if (v == nullptr || v->cmVarData.mGetRowCt() != columns.runs)
+        if (v == nullptr || v->cmVarData.mGetRowCt() != columns.runs ||
+            std::find(responses.begin(), responses.end(), n) != responses.end())
             continue;
         const bool text = v->cmVarData.mGeteDataType() == TEXT_DATA;
         bool allMissing = true;

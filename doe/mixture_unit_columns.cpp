@@ -71,6 +71,11 @@ parameterValues(const CmDesignBlock& d, const MixtureParameterColumns& c, INT4 u
     return out;
 }
 
+// A parameter column's value matches the design's within 1e-12, absolute up to magnitude 1 and
+// relative above it: amounts in the thousands worked out along another path (a design command's
+// own conversion of its bounds) differ from ours by rounding units larger than 1e-12.
+constexpr double kParameterTolerance = 1e-12;
+
 } // namespace
 
 bool mMixtureParameterColumnsMatch(const CmWorksheet& worksheet, const CmDesignBlock& d,
@@ -86,7 +91,8 @@ bool mMixtureParameterColumnsMatch(const CmWorksheet& worksheet, const CmDesignB
             const double x = v->cmVarData.mGetNumeric(static_cast<INT4>(r + 1), 1);
             const bool missing = v->cmVarData.mIsMissing(static_cast<INT4>(r + 1), 1);
             if (missing != (expected[r] >= kMissingValue) ||
-                (!missing && std::fabs(x - expected[r]) > 1e-9 * std::max(1.0, std::fabs(expected[r]))))
+                (!missing &&
+                 std::fabs(x - expected[r]) > kParameterTolerance * std::max(1.0, std::fabs(expected[r]))))
                 return false;
         }
     }

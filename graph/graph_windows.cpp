@@ -1,6 +1,7 @@
 #include "graph/graph_windows.h"
 
 #include "base/memory.h"
+#include "graph/frame_subcommands.h"
 #include "graph/kit_wrap.h"
 #include "graphdoc/graph_attributes.h"
 #include "graphdoc/graph_doc.h"
@@ -264,9 +265,16 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     r.doc->mSetAssociate(worksheet);
     r.number = w.running++;
     r.aspect = height / width;
-    char title[81] = {};
-    INT4 last = mGetLstCmd(title, 80);
-    r.title.assign(title, static_cast<size_t>(last));
+    // The window's title: the text of the command's WTITLE, else the text of the command that
+    // made the graph.
+    if (g_FrameSettings.windowTitleGiven != 0) {
+        const std::string& given = g_FrameSettings.windowTitle;
+        r.title = given.substr(0, given.find_last_not_of(' ') + 1);
+    } else {
+        char title[81] = {};
+        INT4 last = mGetLstCmd(title, 80);
+        r.title.assign(title, static_cast<size_t>(last));
+    }
     char path[64];
     std::snprintf(path, sizeof path, "/driver/msw/kestrix%d", r.number);
     r.path = path;

@@ -183,6 +183,20 @@ bool mParseOptimalColumns(const std::string& textIn, const OptimalDesignColumns&
     return true;
 }
 
+namespace {
+
+// The first of `list` that is one of the design's responses, as the fields show it ("" when none).
+std::string firstResponse(const OptimalDesignColumns& c, const std::vector<INT4>& list) {
+    for (INT4 n : list)
+        if (std::find(c.responses.begin(), c.responses.end(), n) != c.responses.end()) {
+            const std::string shown = c.columnText ? c.columnText(n) : std::string();
+            return shown.empty() ? "C" + std::to_string(n) : shown;
+        }
+    return std::string();
+}
+
+} // namespace
+
 UINT4 mCheckOptimalDesign(const OptimalDesignSettings& s, const OptimalDesignColumns& c, uint32_t& focus,
                           std::string& bad) {
     focus = kODPoints;
@@ -195,6 +209,8 @@ UINT4 mCheckOptimalDesign(const OptimalDesignSettings& s, const OptimalDesignCol
         focus = kODColumns;
         if (!mParseOptimalColumns(s.designColumns, c, list, bad))
             return MSG_DOE_RESPONSE_NOT_COLUMN;
+        if (!(bad = firstResponse(c, list)).empty())
+            return MSG_OPT_RESPONSE_COLUMN;
         if (list.size() < 2)
             return MSG_OPT_TWO_COLUMNS;
         if (c.mixture)
@@ -206,6 +222,8 @@ UINT4 mCheckOptimalDesign(const OptimalDesignSettings& s, const OptimalDesignCol
         focus = s.task == 1 ? kODAugmentColumn : kODEvaluateColumn;
         if (!mParseOptimalColumns(s.task == 1 ? s.augmentColumn : s.evaluateColumn, c, list, bad))
             return MSG_DOE_RESPONSE_NOT_COLUMN;
+        if (!(bad = firstResponse(c, list)).empty())
+            return MSG_OPT_RESPONSE_COLUMN;
         if (list.size() > 1)
             return MSG_OPT_ONE_COLUMN;
     }
@@ -453,6 +471,8 @@ void CmSelectOptDesignDlg::mCheckField(uint32_t field) {
     std::string message;
     if (!mParseOptimalColumns(CmDlgEdit(hwnd, field).mText(), m_columns, columns, bad))
         message = text(MSG_DOE_RESPONSE_NOT_COLUMN, {bad});
+    else if (!(bad = firstResponse(m_columns, columns)).empty())
+        message = text(MSG_OPT_RESPONSE_COLUMN, {bad});
     else if (field != kODColumns && columns.size() > 1) // one indicator or evaluate column
         message = text(MSG_CUS_MAX_COLUMNS, {1});
     if (message.empty())

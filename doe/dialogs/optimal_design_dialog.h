@@ -99,6 +99,8 @@ struct OptimalDesignColumns {
     // them, and whether each holds text.
     std::vector<CmVarListItem> listable;
     std::vector<bool> listableText;
+    // The design's responses, which no column field takes (the lists leave them out).
+    std::vector<INT4> responses;
     // The design the Terms page lists the terms of; without it the page is not shown.
     const CmDesignBlock* design = nullptr;
     // Mixture designs: the model text of the chosen terms (the terms separated by " &\n   ",

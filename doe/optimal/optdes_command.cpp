@@ -164,7 +164,18 @@ void putFixed(double x, INT4 w, INT4 d) {
     mFPutData(x, w, d);
 }
 
+// A design statistic with 5 significant digits in 12 columns. The general form shows at most 9
+// decimals, so a tiny nonzero determinant would print as 0.000000000 and read as a singular
+// design: a nonzero value whose digits the fixed form cannot show gets the exponent form.
 void putDecimal(double x) {
+    if (x != 0.0 && x != kMissingValue && std::isfinite(x)) {
+        INT4 integerDigits = 1, decimals = 0;
+        mFormatNumber(x, 5, &integerDigits, &decimals);
+        if (decimals > 9) {
+            mEPutData(x, 12, 5);
+            return;
+        }
+    }
     mGPutData(x, 12, 5);
 }
 

@@ -6,6 +6,7 @@
 #include "base/missing_value.h"
 #include "doe/design_columns.h"
 #include "doe/design_load.h"
+#include "doe/dialogs/custom_mixture_checks.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -50,6 +51,12 @@ TEST_F(MixtureColumnsCheckTest, ComponentRowsAreCheckedInTheDesignsUnits) {
     const Case cases[] = {
         {"proportions within bounds", 3, {1}, {{0.7, 0.2, 0.1}, {0.1, 0.8, 0.1}, {0.3, 0.4, 0.3}}, ""},
         {"a sum off by 5e-13 passes", 3, {1}, {{0.3, 0.4, 0.2999999999995}}, ""},
+        {"rows typed to six digits (0.999999) pass", 3, {1}, {{0.333333, 0.333333, 0.333333}}, ""},
+        {"a sum off by 2e-5 fails",
+         3,
+         {1},
+         {{0.3, 0.4, 0.29998}},
+         "DOE design corrupted.  The sum of component values in row 1 do not equal the total 1."},
         {"a sum of 0.999 fails",
          3,
          {1},
@@ -300,5 +307,27 @@ TEST_F(MixtureColumnsCheckTest, TheColumnsOfAMixtureDesignMadeHereAreChecked) {
                   c.message.empty());
         EXPECT_EQ(problem.message, c.message);
         EXPECT_EQ(problem.sessionError, c.sessionError);
+    }
+}
+
+// Define Custom Mixture Design accepts rows whose totals agree within a relative 1e-5; the check
+// run before a design dialog or an analysis opens on the design never refuses such rows, and
+// refuses those the dialog refuses.
+TEST_F(MixtureColumnsCheckTest, TheLoadCheckAcceptsWhatTheCustomDialogAccepts) {
+    const double offsets[] = {0.0, 5e-13, 1e-6, 9e-6, 2e-5, 1e-3};
+    for (double offset : offsets) {
+        SCOPED_TRACE(offset);
+        const std::vector<std::vector<double>> components = {{0.7, 0.3}, {0.2, 0.4}, {0.1, 0.3 - offset}};
+        const CmMixtureDataCheck data = mCheckMixtureComponentData(components, nullptr);
+        const bool dialogAccepts = data.message == 0;
+        run("ERASE C1-C4");
+        for (std::size_t k = 0; k < components.size(); ++k)
+            setNumbers(static_cast<INT4>(k + 1), components[k]);
+        CmDesignBlock design = mixtureDesign(3, {1}, 2);
+        design.customProportions = data.proportions;
+        DesignLoadProblem problem;
+        EXPECT_EQ(mCheckMixtureColumns(*mGetCurrentWorksheet(), design, problem), dialogAccepts)
+            << problem.message;
+        EXPECT_EQ(dialogAccepts, offset < 1e-5);
     }
 }

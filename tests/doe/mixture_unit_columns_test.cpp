@@ -1,5 +1,6 @@
 // The components of a mixture design converted between amounts and proportions in the worksheet.
 #include "doe/design_block.h"
+#include "doe/design_columns.h"
 #include "doe/mixture_unit_columns.h"
 #include "doe/unit_conversions.h"
 #include "support/command_session.h"
@@ -65,3 +66,50 @@ TEST_F(MixtureUnitColumnsTest, CustomDesignProcessVariablesAreCodedInTheirOwnCol
 }
 
 } // namespace
+
+// The parameter columns (totals, lower and upper bounds) match the design within 1e-12: absolute
+// for proportions, relative for amounts above 1; a change above that is a corrupt column.
+TEST_F(MixtureUnitColumnsTest, ParameterColumnsMatchWithinTheEngineTolerance) {
+    CmDesignBlock d;
+    d.present = true;
+    d.version = "DOE_VERSION_3";
+    d.type = DESIGN_EXTREME_VERTICES;
+    d.factorCount = 3;
+    d.factors.resize(3);
+    const double lows[] = {100, 200, 100}, highs[] = {700, 800, 700};
+    for (std::size_t i = 0; i < 3; ++i) {
+        d.factors[i].low = lows[i];
+        d.factors[i].high = highs[i];
+    }
+    d.mixtureTotals = {1000.0};
+    MixtureParameterColumns c;
+    c.totals = 11;
+    c.lower = 12;
+    c.upper = 13;
+    struct Case {
+        INT4 units;
+        INT4 column;
+        double change;
+        bool match;
+    };
+    const Case cases[] = {
+        {UNITS_PROPORTIONS, 12, 0.0, true},    {UNITS_PROPORTIONS, 12, 5e-13, true},
+        {UNITS_PROPORTIONS, 12, 1e-11, false}, {UNITS_PROPORTIONS, 13, -1e-10, false},
+        {UNITS_PSEUDO, 13, 5e-13, true},       {UNITS_PSEUDO, 13, 1e-11, false},
+        {UNITS_AMOUNTS, 11, 1e-10, true},      {UNITS_AMOUNTS, 13, 5e-10, true},
+        {UNITS_AMOUNTS, 13, 1e-8, false},      {UNITS_AMOUNTS, 11, 1e-8, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.units) + " C" + std::to_string(k.column) + " " +
+                     std::to_string(k.change));
+        setColumn(11, {0.0});
+        setColumn(12, {0.0, 0.0, 0.0});
+        setColumn(13, {0.0, 0.0, 0.0});
+        ASSERT_TRUE(mWriteMixtureParameterColumns(*g_pCurrentWorksheet, d, c, k.units));
+        ASSERT_TRUE(mMixtureParameterColumnsMatch(*g_pCurrentWorksheet, d, c, k.units));
+        std::vector<double> values = column(k.column);
+        values.front() += k.change;
+        setColumn(k.column, values);
+        EXPECT_EQ(mMixtureParameterColumnsMatch(*g_pCurrentWorksheet, d, c, k.units), k.match);
+    }
+}

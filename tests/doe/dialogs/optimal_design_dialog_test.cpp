@@ -66,6 +66,8 @@ TEST(OptimalDesignText, ChecksOfTheSettings) {
     const OptimalDesignColumns blocked = surfaceColumns(3, 3);
     OptimalDesignColumns mixture = surfaceColumns(3);
     mixture.mixture = true;
+    OptimalDesignColumns withResponse = surfaceColumns(3);
+    withResponse.responses = {10};
     struct Case {
         const char* what;
         const OptimalDesignColumns* columns;
@@ -107,6 +109,24 @@ TEST(OptimalDesignText, ChecksOfTheSettings) {
              s.designColumns = "C5 Foo";
          },
          4, MSG_DOE_RESPONSE_NOT_COLUMN},
+        {"distance over a response column", &withResponse,
+         [](OptimalDesignSettings& s) {
+             s.distance = true;
+             s.designColumns = "C5 C10";
+         },
+         4, MSG_OPT_RESPONSE_COLUMN},
+        {"a response as the evaluate column", &withResponse,
+         [](OptimalDesignSettings& s) {
+             s.task = 2;
+             s.evaluateColumn = "C10";
+         },
+         0, MSG_OPT_RESPONSE_COLUMN},
+        {"another column as the evaluate column", &withResponse,
+         [](OptimalDesignSettings& s) {
+             s.task = 2;
+             s.evaluateColumn = "C11";
+         },
+         0, 0},
         {"distance without points", &three,
          [](OptimalDesignSettings& s) {
              s.distance = true;
