@@ -6,6 +6,7 @@
 #include "host/text/cp1252.h"
 #include "host/win/accel.h"
 #include "host/win/common_controls.h"
+#include "host/win/dialog.h"
 #include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 #include "tablewidget/table_control.h"
@@ -48,6 +49,16 @@ constexpr uint32_t kLibHScroll = 0x0114, kLibVScroll = 0x0115;
 bool focusInside(host::WindowId table) {
     const host::WindowId focus = host::focusWindow();
     return focus != 0 && (focus == table || host::isDescendant(focus, table));
+}
+
+// The focus goes into the table from another control: the dialog hears it as it hears a field
+// taking the focus (its focus notice, with the table's id), after the control that lost it.
+void takeFocus(host::WindowId dialog, host::WindowId table) {
+    host::setFocus(table);
+    if (host::isWindow(dialog) && host::isWindow(table) && host::hasFocusNotices(dialog) &&
+        focusInside(table))
+        host::sendMessage(dialog, host::WM_COMMAND, host::controlId(table) | (host::EN_SETFOCUS << 16),
+                          table);
 }
 
 // The cell being edited, drawn over the table as the edit box would stand there: its text in
@@ -112,7 +123,7 @@ void mControlTableInput(host::WindowId dialog, host::WindowId table, const host:
             break;
         }
         if (!focusInside(table))
-            host::setFocus(table);
+            takeFocus(dialog, table);
         const host::WindowId target = host::focusWindow();
         if (input.key != 0)
             host::sendMessage(target, host::WM_KEYDOWN, input.key, 0);
@@ -130,7 +141,7 @@ void mControlTableInput(host::WindowId dialog, host::WindowId table, const host:
     }
     case Kind::MouseDown:
         if (!focusInside(table)) {
-            host::setFocus(table);
+            takeFocus(dialog, table);
             // What the control that lost the focus left to show (a failed check's message)
             // comes once the focus change is over, before the click acts.
             host::dispatchPostedMessages(dialog);
@@ -148,7 +159,7 @@ void mControlTableInput(host::WindowId dialog, host::WindowId table, const host:
         break;
     case Kind::FocusIn:
         if (!focusInside(table)) {
-            host::setFocus(table);
+            takeFocus(dialog, table);
             host::dispatchPostedMessages(dialog);
         }
         break;
@@ -216,7 +227,7 @@ bool mControlTableTab(host::WindowId dialog, host::WindowId table, bool back) {
     keys.shift = back;
     HeldKeys held(keys);
     if (!focusInside(table))
-        host::setFocus(table);
+        takeFocus(dialog, table);
     // The dialog's key handling moves the cell when the table has one beyond in that direction
     // and keeps the key; else the focus leaves the table.
     return host::sendMessage(dialog, host::WM_KEYDOWN, host::VK_TAB, 0) == 0;

@@ -391,6 +391,18 @@ public:
     bool dialogTableTab(uint32_t dialog, uint32_t id, bool back) override {
         return mDialogTableTab(dialog, id, back);
     }
+    void dialogAnswers(uint32_t dialog, const std::vector<front::ControlAnswer>& controls) override {
+        if (host::isWindow(dialog))
+            applyAnswers(dialog, controls, 0);
+    }
+    bool dialogKey(uint32_t dialog, uint32_t key, bool& ended) override {
+        ended = false;
+        if (!host::isWindow(dialog))
+            return false;
+        const bool kept = host::sendMessage(dialog, host::WM_KEYDOWN, key, 0) != 0;
+        ended = !host::isWindow(dialog) || host::isDialogEnded(dialog);
+        return kept;
+    }
 
     std::vector<uint32_t> toolWindows() override { return mShownToolWindows(); }
 

@@ -1141,6 +1141,9 @@ bool CmUserDesignLevelsDlg::mOnInitDialog() {
     }
     mFillTable(false);
     host::setCheck(d, m_work.custom.uncoded ? kCusUncoded : kCusCoded, true);
+    // The page opens with the cell cursor on the first level, ready for typing.
+    if (rows > 0)
+        m_table.mFocusCell(kCusLowColumn, 0);
     return true;
 }
 
@@ -1249,6 +1252,8 @@ bool CmUserDesignLevelsDlg::mOnOK() {
 
 void CmUserDesignLevelsDlg::mResetDefaults() {
     mFillTable(true);
+    if (m_table.mRows() > 0)
+        m_table.mFocusCell(kCusLowColumn, 0);
     host::setCheck(hwnd, kCusCoded, false);
     host::setCheck(hwnd, kCusUncoded, true);
     if (processVariables())

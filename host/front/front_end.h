@@ -570,6 +570,15 @@ public:
     // Tab (Shift+Tab with `back`) in the table goes through the dialog's key handling: true when
     // the focus is to move on to the next (previous) control, false when the dialog kept the key.
     virtual bool dialogTableTab(uint32_t /*dialog*/, uint32_t /*id*/, bool /*back*/) { return true; }
+    // The controls' states as the user left them, put into the model before a table of the dialog
+    // acts on the focus it takes (the field the focus leaves is then checked on its current text).
+    virtual void dialogAnswers(uint32_t /*dialog*/, const std::vector<ControlAnswer>& /*controls*/) {}
+    // A key the dialog hears before its controls act on it (Escape: the dialog is closing); true
+    // when the dialog kept it, `ended` when that ended the dialog.
+    virtual bool dialogKey(uint32_t /*dialog*/, uint32_t /*key*/, bool& ended) {
+        ended = false;
+        return false;
+    }
 
     // ---- Tool windows.
     // The model's modeless tool windows that are shown (the palettes all graph windows share),

@@ -38,6 +38,8 @@ enum : unsigned { kButtonsMask = 0xF, kIconMask = 0xF0, kDefaultSecond = 0x100 }
 enum : int { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
 // The button of a design dialog that puts its controls back to their defaults (F3 presses it).
 constexpr uint32_t kResetDefaults = 10000;
+// The Escape key's code as the model's key messages have it.
+constexpr uint32_t kEscapeKey = 0x1B;
 enum ControlKind { kButton, kCheckBox, kRadioButton, kListBox, kEdit, kStatic, kTrackBar };
 
 struct BoxButton {
@@ -217,6 +219,21 @@ protected:
             notify(0, front::kNotifyHelp);
             return;
         }
+        // Escape reaches the dialog's own key handling first (the dialog is closing: no field
+        // complains on the way out), as it does from a table; then it cancels.
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !ended_) {
+            bool ended = false;
+            const bool kept = model_.dialogKey(dialog_, kEscapeKey, ended);
+            if (ended) {
+                ended_ = true;
+                done(kCancel);
+                return;
+            }
+            if (kept) {
+                applySpec(model_.dialogSpec(dialog_));
+                return;
+            }
+        }
         if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
             const auto it = widgets_.find(kResetDefaults);
             if (it != widgets_.end() && it->second.second->isEnabled() && it->second.second->isVisible()) {
@@ -296,8 +313,11 @@ private:
             widget = new QSlider(Qt::Horizontal, this);
             break;
         case front::kDialogTableKind:
-            // The table tells the model of its focus itself.
-            widget = createDialogTable(this, model_, dialog_, control);
+            // The table tells the model of its focus itself; the other controls' states go to
+            // the model first, and what the model changed is shown afterwards.
+            widget = createDialogTable(
+                this, model_, dialog_, control,
+                {[this] { handOverAnswers(); }, [this, id = control.id] { followTableFocus(id); }});
             break;
         default: {
             auto* label = new QLabel(text, this);
@@ -377,6 +397,27 @@ private:
             return;
         }
         press(button);
+    }
+
+    // A table is taking the focus: the model hears the fields' present texts first.
+    void handOverAnswers() {
+        if (!ended_ && !applying_ && !notifying_)
+            model_.dialogAnswers(dialog_, answers());
+    }
+
+    // After a table took the focus: the controls as the model now has them, and the focus where
+    // the model put it when that is not the table (a field whose check failed took it back).
+    void followTableFocus(uint32_t table) {
+        if (ended_ || applying_ || notifying_)
+            return;
+        const front::DialogSpec spec = model_.dialogSpec(dialog_);
+        applying_ = true;
+        applyControls(spec);
+        if (const auto it = widgets_.find(spec.focus);
+            spec.focus != 0 && spec.focus != table && it != widgets_.end() &&
+            it->second.second->isEnabled() && !it->second.second->hasFocus())
+            it->second.second->setFocus(Qt::OtherFocusReason);
+        applying_ = false;
     }
 
     // The focus entered a control, or a list's selection changed or it was double-clicked.

@@ -14,8 +14,9 @@ constexpr uint32_t kCellCursor = 301;
 
 class DialogTable : public CanvasWidget {
 public:
-    DialogTable(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog, uint32_t id)
-        : CanvasWidget(parent), model_(model), dialog_(dialog), id_(id) {
+    DialogTable(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog, uint32_t id,
+                DialogTableHooks hooks)
+        : CanvasWidget(parent), model_(model), dialog_(dialog), id_(id), hooks_(std::move(hooks)) {
         setCursor(Qt::ArrowCursor);
         // The pointer's moves set the cursor over the cells and headers.
         setMouseTracking(true);
@@ -27,9 +28,16 @@ public:
         hbar_->hide();
         attachScrollBars(vbar_, hbar_);
         setInputHandler([this](const front::ViewInput& input) {
+            // The focus arriving or a press may take the focus from another control.
+            const bool focusing =
+                input.kind == front::ViewInput::FocusIn || input.kind == front::ViewInput::MouseDown;
+            if (focusing && hooks_.before)
+                hooks_.before();
             if (input.kind != front::ViewInput::Resize)
                 model_.dialogTableInput(dialog_, id_, input);
             repaintFromModel();
+            if (focusing && hooks_.after)
+                hooks_.after();
         });
         placeBars();
     }
@@ -93,6 +101,7 @@ private:
 
     front::WindowModelAccess& model_;
     uint32_t dialog_, id_;
+    DialogTableHooks hooks_;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
 };
@@ -100,8 +109,8 @@ private:
 } // namespace
 
 QWidget* createDialogTable(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog,
-                           const front::ControlSpec& control) {
-    auto* table = new DialogTable(parent, model, dialog, control.id);
+                           const front::ControlSpec& control, DialogTableHooks hooks) {
+    auto* table = new DialogTable(parent, model, dialog, control.id, std::move(hooks));
     table->setFixedSize(std::max(control.width, 40), std::max(control.height, 20));
     return table;
 }

@@ -7,11 +7,21 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace host::qt {
+
+// What the dialog does around the table's taking the focus (the focus arriving or a press):
+// `before` hands the states of the dialog's other controls to the model, so that the field the
+// focus leaves is checked on the text it now shows; `after` shows what the model changed then
+// (a refused field taking the focus back, controls turned on or off).
+struct DialogTableHooks {
+    std::function<void()> before, after;
+};
 
 // The drawing area of table `control` (its id and size) of `dialog`, a child of `parent`.
 QWidget* createDialogTable(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog,
-                           const front::ControlSpec& control);
+                           const front::ControlSpec& control, DialogTableHooks hooks = {});
 // Paints the table again from the model (after the model changed it, e.g. a button's action).
 void refreshDialogTable(QWidget* table);
 

@@ -1033,10 +1033,12 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
                 // before the next line acts.
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
-        } else if (words[0] == "key" && words.size() > 1 && (words[1] == "F3" || words[1] == "F1")) {
+        } else if (words[0] == "key" && words.size() > 1 &&
+                   (words[1] == "F3" || words[1] == "F1" || words[1] == "Escape")) {
             // The key goes to the control with the focus, and on to the dialog when it has no use for it.
             QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
-            QKeyEvent press(QEvent::KeyPress, words[1] == "F1" ? Qt::Key_F1 : Qt::Key_F3, Qt::NoModifier);
+            const int key = words[1] == "F1" ? Qt::Key_F1 : words[1] == "F3" ? Qt::Key_F3 : Qt::Key_Escape;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(target, &press);
         } else if (words[0] == "caret" && words.size() > 2) {
             if (auto* edit = dialog.findChild<QLineEdit*>(name)) {

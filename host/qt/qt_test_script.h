@@ -16,10 +16,10 @@
 // dblclick ID INDEX" (an item of a list double-clicked), "#dialog show ID" (writes the control's
 // state: "SHOW ID kind \"TEXT\"", " disabled", a list's items with "*" before the selected),
 // "#dialog caret ID START [LENGTH]" (an edit field's caret put there, or LENGTH characters from it
-// selected), "#dialog shot" (one more picture of the dialog as it is now), "#dialog key F3" or "#dialog
-// key F1" (the key pressed where the focus is; help asked for in a dialog is also written there as
-// "HELP ..." lines), "#dialog press ID" (a button clicked with the mouse: it takes the focus first, so
-// that the field the focus leaves is checked; a message the check shows takes the click; a disabled
+// selected), "#dialog shot" (one more picture of the dialog as it is now), "#dialog key F3", "#dialog
+// key F1" or "#dialog key Escape" (the key pressed where the focus is; help asked for in a dialog is also
+// written there as "HELP ..." lines), "#dialog press ID" (a button clicked with the mouse: it takes the focus
+// first, so that the field the focus leaves is checked; a message the check shows takes the click; a disabled
 // or hidden button is written as "PRESS REFUSED ID"), "#dialog close" (Escape). A dialog
 // still open when they run out is closed (a modal one). A dialog larger than the screen adds
 // "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The model's modeless dialogs (the

@@ -183,4 +183,61 @@ TEST(WindowSessionFrontEndTest, TheShownModelessDialogsAreListedAndTheirPressesR
     EXPECT_TRUE(frontEnd.after.empty());
 }
 
+// A front end that hands a dialog the fields' texts without a press, and keys before its controls.
+class DialogKeyProbe : public ProbeFrontEnd {
+public:
+    bool open(host::front::WindowModelAccess& model) override {
+        using namespace host;
+        const auto make = [this](bool endsOnEscape) {
+            const WindowId dialog = createDialog(mainWindow(), "PROBE", "Keys",
+                                                 [this, endsOnEscape](const Message& m) -> LRESULT {
+                                                     if (m.message == WM_COMMAND)
+                                                         commands.push_back(static_cast<uint32_t>(m.wParam));
+                                                     if (m.message != WM_KEYDOWN)
+                                                         return 0;
+                                                     keys.push_back(static_cast<uint32_t>(m.wParam));
+                                                     if (endsOnEscape)
+                                                         endDialog(m.window, IDCANCEL);
+                                                     return endsOnEscape ? 1 : 0;
+                                                 });
+            addControl(dialog, ControlKind::Edit, 100, "old");
+            return dialog;
+        };
+        const WindowId dialog = make(false);
+        model.dialogAnswers(dialog, {{100, false, "new", {}, 0}});
+        editText = windowTitle(childById(dialog, 100));
+        kept = model.dialogKey(dialog, 0x1B, ended);
+        const WindowId ending = make(true);
+        keptByEnding = model.dialogKey(ending, 0x1B, endedByEnding);
+        return false;
+    }
+
+    std::vector<uint32_t> commands, keys;
+    std::string editText;
+    bool kept = true, ended = true, keptByEnding = false, endedByEnding = false;
+};
+
+TEST(WindowSessionFrontEndTest, FieldsTextsAndKeysReachTheDialogWithoutAPress) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ksx_wskey_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "config");
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    DialogKeyProbe frontEnd;
+    mRunWindowSession("", frontEnd);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+
+    // The typed text with its change notice, and nothing pressed.
+    EXPECT_EQ(frontEnd.editText, "new");
+    EXPECT_EQ(frontEnd.commands, std::vector<uint32_t>{100u | (0x0300u << 16)});
+    // Escape reaches each dialog's key handling; the one that ends on it says so.
+    EXPECT_EQ(frontEnd.keys, (std::vector<uint32_t>{0x1B, 0x1B}));
+    EXPECT_FALSE(frontEnd.kept);
+    EXPECT_FALSE(frontEnd.ended);
+    EXPECT_TRUE(frontEnd.keptByEnding);
+    EXPECT_TRUE(frontEnd.endedByEnding);
+}
+
 } // namespace
