@@ -45,6 +45,9 @@ struct FreeReadState {
     bool journalThisLine = true;
     bool suppressNextEcho = false;
     bool dataEchoOff = false;
+    // Set by a data reader whose lines are data whatever words they hold (a FORMAT or tab-delimited
+    // record): the first word of a data line is not looked up as a command.
+    bool dataWordsAreData = false;
 };
 
 extern FreeReadState g_FreeReadState;

@@ -263,13 +263,16 @@ bool isWord(const std::string& line, const char* word) {
 
 // Reads one data line in `mode`. False at the end of the data: the end of the source, or a
 // command line (END included). A command line in a named data file is never run: it ends the
-// data with a note.
+// data with a note. With `commandsAreData` every line is data, whatever its first word (the
+// caller looks for the END that ends typed data itself).
 bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
     StatementState& s = g_StatementState;
     const INT4 saved = s.iReaderMode;
     do {
         s.iReaderMode = mode;
+        g_FreeReadState.dataWordsAreData = commandsAreData;
         mReadStatement();
+        g_FreeReadState.dataWordsAreData = false;
         s.iReaderMode = saved;
         // When the program closes, the input ends as by STOP: that ends the data too.
         if (s.bEndOfInput > 0 || mIsCloseRequested())
@@ -814,14 +817,20 @@ void RowReader::readFree() {
     }
 }
 
+// A record's lines are data whatever words they hold ("New" is a text like any other); typed
+// data (not from a named data file) end at a line whose first word is END.
+bool formattedDataEnd(const std::string& line) {
+    return !fromNamedFile() && isWord(line, "END");
+}
+
 void RowReader::readFormatted() {
     const bool interactive = mDataInputInteractive();
     while (!limitReached()) {
-        if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
+        if (!mReadDataLineText(READ_DATA_SCANNED, true))
             break;
         const std::string first = bufferLine();
-        if (dataEntryWord(first))
-            continue;
+        if (formattedDataEnd(first))
+            break;
         std::vector<FormattedValue> values;
         const bool complete = mReadFormattedRecord(
             E.format, first,
@@ -861,7 +870,7 @@ void RowReader::readFormatted() {
 bool RowReader::mReadDelimitedNames(std::string& kept, bool& keptIsData) {
     for (const INT4 c : E.columns)
         mClearVarName(COLUMN_VARIABLE, c, true);
-    if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
+    if (!mReadDataLineText(READ_DATA_SCANNED, true))
         return false;
     const std::string line = bufferLine();
     if (!fromNamedFile() && isWord(line, "END"))
@@ -944,7 +953,7 @@ void RowReader::readDelimited() {
         } else if (std::string_view quick; plain.next(quick)) {
             line = quick;
         } else {
-            if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
+            if (!mReadDataLineText(READ_DATA_SCANNED, true))
                 break;
             line = bufferLine();
             if (!fromNamedFile() && isWord(line, "END"))
@@ -1158,11 +1167,11 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
     const bool interactive = mDataInputInteractive();
     INT4 exponents = 0;
     while (E.rowLimit <= 0 || values.size() < E.rowLimit) {
-        if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
+        if (!mReadDataLineText(READ_DATA_SCANNED, true))
             break;
         const std::string first = bufferLine();
-        if (dataEntryWord(first))
-            continue;
+        if (formattedDataEnd(first))
+            break;
         const auto nextLine = [](std::string& line) {
             if (!mReadDataLineText(READ_DATA_SCANNED, true))
                 return false;
