@@ -820,7 +820,16 @@ void RowReader::readFree() {
 // A record's lines are data whatever words they hold ("New" is a text like any other); typed
 // data (not from a named data file) end at a line whose first word is END.
 bool formattedDataEnd(const std::string& line) {
-    return !fromNamedFile() && isWord(line, "END");
+    if (fromNamedFile())
+        return false;
+    const std::size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos || line.size() - at < 3)
+        return false;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (std::toupper(static_cast<unsigned char>(line[at + k])) != "END"[k])
+            return false;
+    // "END." and "END OF DATA." end the data too; "ENDIVE" is data.
+    return line.size() == at + 3 || !std::isalnum(static_cast<unsigned char>(line[at + 3]));
 }
 
 void RowReader::readFormatted() {
