@@ -66,6 +66,8 @@ bool lastLineIsEnd() {
 
 void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
     StatementState& s = g_StatementState;
+    const bool formatted = g_FreeReadState.formattedData;
+    g_FreeReadState.formattedData = false;
     static constexpr std::array<const char*, 5> kDataCommands = {"SET ", "READ", "INSE", "TSET", "DSET"};
     bool dataCommand = false;
     for (const char* word : kDataCommands)
@@ -85,12 +87,21 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
     s.iReaderMode = READ_SKIP_AFTER_ERROR;
     int skipped = 0;
     for (int i = 0; i < kMaxSkippedLines; ++i) {
+        // The lines of formatted data are data whatever word they begin with ("New" is a text):
+        // once one line was taken for data they are passed over up to END. A command line
+        // straight after the refused command shows that no data lines follow: it runs.
+        g_FreeReadState.dataWordsAreData = formatted && i > 0;
         mReadStatement();
+        g_FreeReadState.dataWordsAreData = false;
         if (s.bEndOfInput > 0)
             break;
-        if (commandWordIs("END ")) {
+        if (formatted ? lastLineIsEnd() : commandWordIs("END ")) {
             ++skipped;
             break;
+        }
+        if (formatted && i > 0) {
+            ++skipped;
+            continue;
         }
         // A command line is not data: the commands typed after a refused command without
         // data lines run.

@@ -48,6 +48,9 @@ struct FreeReadState {
     // Set by a data reader whose lines are data whatever words they hold (a FORMAT or tab-delimited
     // record): the first word of a data line is not looked up as a command.
     bool dataWordsAreData = false;
+    // Set by a data command that was given a FORMAT: its data lines run up to END whatever they
+    // hold, also when the command is refused and its data are passed over.
+    bool formattedData = false;
 };
 
 extern FreeReadState g_FreeReadState;

@@ -470,6 +470,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
     const bool setOrInsert = E.kind != Kind::Read;
     switch (keyword) {
     case KEY_FORMAT:
+        g_FreeReadState.formattedData = true;
         return takeFormat(last);
     case KEY_NOBS:
         if (E.matrix)
@@ -1384,6 +1385,7 @@ void mSetColumnData() {
 
 void mReadDataEntryCommand(INT4&) {
     E = EntryState{};
+    g_FreeReadState.formattedData = false;
     if (mGetErrorCount() > 0)
         return;
     const std::string word(g_StatementState.szCommandWord, 4);
