@@ -104,9 +104,10 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
     if (subcommandsLeft) {
         bool fileGiven = false;
         for (int i = 0; i < kMaxSkippedLines; ++i) {
-            g_FreeReadState.dataWordsAreData = true;
-            mReadStatement();
-            g_FreeReadState.dataWordsAreData = false;
+            {
+                const DataWordsAreDataScope words(true);
+                mReadStatement();
+            }
             if (s.bEndOfInput > 0)
                 break;
             ++skipped;
@@ -126,9 +127,10 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
         // they are passed over up to END. At the terminal a command line straight after the
         // refused command shows that the person typed no data lines: it runs.
         const bool wordsAreData = formatted && (i > 0 || !firstMayBeCommand);
-        g_FreeReadState.dataWordsAreData = wordsAreData;
-        mReadStatement();
-        g_FreeReadState.dataWordsAreData = false;
+        {
+            const DataWordsAreDataScope words(wordsAreData);
+            mReadStatement();
+        }
         if (s.bEndOfInput > 0)
             break;
         if (formatted ? lastLineIsEnd() : commandWordIs("END ")) {

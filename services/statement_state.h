@@ -55,6 +55,14 @@ struct FreeReadState {
 
 extern FreeReadState g_FreeReadState;
 
+// Sets `dataWordsAreData` for one read; it is cleared again however the read ends.
+struct DataWordsAreDataScope {
+    explicit DataWordsAreDataScope(bool on) { g_FreeReadState.dataWordsAreData = on; }
+    ~DataWordsAreDataScope() { g_FreeReadState.dataWordsAreData = false; }
+    DataWordsAreDataScope(const DataWordsAreDataScope&) = delete;
+    DataWordsAreDataScope& operator=(const DataWordsAreDataScope&) = delete;
+};
+
 // The last non-blank character of the line just read (a blank when there is none).
 inline char mLastNonBlankCharacter() {
     const FreeReadState& r = g_FreeReadState;

@@ -270,9 +270,10 @@ bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
     const INT4 saved = s.iReaderMode;
     do {
         s.iReaderMode = mode;
-        g_FreeReadState.dataWordsAreData = commandsAreData;
-        mReadStatement();
-        g_FreeReadState.dataWordsAreData = false;
+        {
+            const DataWordsAreDataScope words(commandsAreData);
+            mReadStatement();
+        }
         s.iReaderMode = saved;
         // When the program closes, the input ends as by STOP: that ends the data too.
         if (s.bEndOfInput > 0 || mIsCloseRequested())
