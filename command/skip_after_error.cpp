@@ -62,10 +62,20 @@ bool lastLineIsEnd() {
     return at + 3 == size || !std::isalnum(static_cast<unsigned char>(line[at + 3]));
 }
 
+void noteSkipped(int skipped) {
+    if (skipped > 0) {
+        mLinePutText("* NOTE * " + std::to_string(skipped) +
+                     " data lines of the refused command skipped, up to END.");
+        mLineEnd();
+    }
+}
+
 } // namespace
 
 void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
     StatementState& s = g_StatementState;
+    bool formatted = g_FreeReadState.formattedData;
+    g_FreeReadState.formattedData = false;
     static constexpr std::array<const char*, 5> kDataCommands = {"SET ", "READ", "INSE", "TSET", "DSET"};
     bool dataCommand = false;
     for (const char* word : kDataCommands)
@@ -76,7 +86,13 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
     // was END or a line the reader will read again (a command that ended the data).
     if (mDataLinesRead() != dataLinesBefore && (!g_FreeReadState.needNewLine || lastLineIsEnd()))
         return;
-    if (g_FreeReadState.fileNameGiven || s.iTextArgLength > 0 || mAreSubcommands() != 0)
+    if (g_FreeReadState.fileNameGiven || s.iTextArgLength > 0)
+        return;
+    // Subcommands still to come: the command was refused before its reader read them (an error
+    // in force in an exec file). DSET reads no data lines; the others' subcommands and data lines
+    // are passed over together.
+    const bool subcommandsLeft = mAreSubcommands() != 0;
+    if (subcommandsLeft && (std::memcmp(commandWord, "DSET", 4) == 0 || mDataLinesRead() != dataLinesBefore))
         return;
     if (mInputAtTerminal() && mAreWorkQuestionsAnswered())
         return;
@@ -84,13 +100,46 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
     mFlushMessages();
     s.iReaderMode = READ_SKIP_AFTER_ERROR;
     int skipped = 0;
+    const bool firstMayBeCommand = mInputAtTerminal() && !subcommandsLeft;
+    if (subcommandsLeft) {
+        bool fileGiven = false;
+        for (int i = 0; i < kMaxSkippedLines; ++i) {
+            {
+                const DataWordsAreDataScope words(true);
+                mReadStatement();
+            }
+            if (s.bEndOfInput > 0)
+                break;
+            ++skipped;
+            formatted = formatted || (commandWordIs("FORM") && std::memcmp(commandWord, "TSET", 4) != 0);
+            fileGiven = fileGiven || commandWordIs("FILE");
+            if (mLastNonBlankCharacter() != ';')
+                break;
+        }
+        if (fileGiven || s.bEndOfInput > 0) {
+            s.iReaderMode = READ_COMMAND;
+            noteSkipped(skipped);
+            return;
+        }
+    }
     for (int i = 0; i < kMaxSkippedLines; ++i) {
-        mReadStatement();
+        // The lines of formatted data are data whatever word they begin with ("New" is a text):
+        // they are passed over up to END. At the terminal a command line straight after the
+        // refused command shows that the person typed no data lines: it runs.
+        const bool wordsAreData = formatted && (i > 0 || !firstMayBeCommand);
+        {
+            const DataWordsAreDataScope words(wordsAreData);
+            mReadStatement();
+        }
         if (s.bEndOfInput > 0)
             break;
-        if (commandWordIs("END ")) {
+        if (formatted ? lastLineIsEnd() : commandWordIs("END ")) {
             ++skipped;
             break;
+        }
+        if (wordsAreData) {
+            ++skipped;
+            continue;
         }
         // A command line is not data: the commands typed after a refused command without
         // data lines run.
@@ -101,9 +150,5 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
         ++skipped;
     }
     s.iReaderMode = READ_COMMAND;
-    if (skipped > 0) {
-        mLinePutText("* NOTE * " + std::to_string(skipped) +
-                     " data lines of the refused command skipped, up to END.");
-        mLineEnd();
-    }
+    noteSkipped(skipped);
 }

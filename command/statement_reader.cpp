@@ -489,7 +489,7 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
             if (mode == READ_COMMAND)
                 std::memcpy(R.lastCommandWord, S.szCommandWord, 4);
         }
-        if (lineCount <= 1 && (mode == READ_COMMAND || isDataMode(mode))) {
+        if (lineCount <= 1 && (mode == READ_COMMAND || (isDataMode(mode) && !R.dataWordsAreData))) {
             INT4 attribute = 0;
             mLookupCommandWord(attribute);
         }

@@ -45,9 +45,23 @@ struct FreeReadState {
     bool journalThisLine = true;
     bool suppressNextEcho = false;
     bool dataEchoOff = false;
+    // Set by a data reader whose lines are data whatever words they hold (a FORMAT or tab-delimited
+    // record): the first word of a data line is not looked up as a command.
+    bool dataWordsAreData = false;
+    // Set by a data command that was given a FORMAT: its data lines run up to END whatever they
+    // hold, also when the command is refused and its data are passed over.
+    bool formattedData = false;
 };
 
 extern FreeReadState g_FreeReadState;
+
+// Sets `dataWordsAreData` for one read; it is cleared again however the read ends.
+struct DataWordsAreDataScope {
+    explicit DataWordsAreDataScope(bool on) { g_FreeReadState.dataWordsAreData = on; }
+    ~DataWordsAreDataScope() { g_FreeReadState.dataWordsAreData = false; }
+    DataWordsAreDataScope(const DataWordsAreDataScope&) = delete;
+    DataWordsAreDataScope& operator=(const DataWordsAreDataScope&) = delete;
+};
 
 // The last non-blank character of the line just read (a blank when there is none).
 inline char mLastNonBlankCharacter() {

@@ -41,6 +41,15 @@ char lastCharacter(const std::string& text) {
     return last == std::string::npos ? ' ' : text[last];
 }
 
+// A line whose first word is END (leading blanks and case ignored; "END." and "END OF DATA" end
+// too, "ENDIVE" does not).
+bool isEndLine(const std::string& text) {
+    const std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos || text.size() - at < 3 || upper(text.substr(at, 3)) != "END")
+        return false;
+    return text.size() == at + 3 || !std::isalnum(static_cast<unsigned char>(text[at + 3]));
+}
+
 // Whether a command word names a known session command (the statement state is kept).
 INT4 identifyCommand(const std::string& word) {
     const StatementState saved = g_StatementState;
@@ -284,7 +293,18 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
          main.find('\'', firstQuote + 1) - firstQuote - 1 > 8);
     if (fromFile)
         return true;
-    for (;;) {
+    // Under FORMAT every line up to END is data, whatever word it begins with ("New" is a text
+    // like any other); with TAB the first line (the names) is data whatever it holds.
+    bool formatted = false, tabbed = false, subcommands = false;
+    for (const std::string& line : statement.lines) {
+        if (subcommands) {
+            const std::string subcommand = mMacroCommandWord(line);
+            formatted = formatted || subcommand == "FORM";
+            tabbed = tabbed || subcommand == "TAB " || subcommand == "TABS";
+        }
+        subcommands = subcommands || lastCharacter(line) == ';';
+    }
+    for (bool first = true;; first = false) {
         std::string line;
         if (!input_.next(false, false, info)) {
             mMacroReportError(6, 0, 6, "");
@@ -292,6 +312,23 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
         }
         const std::string text = info.end > 0 ? info.text : std::string();
         const std::string lineWord = mMacroCommandWord(text);
+        if (formatted) {
+            if (info.kind == MSTMT_ENDMACRO) {
+                mLineEnd();
+                mLinePutText("* ERROR * Missing END for READ, SET, TSET or INSERT.");
+                mLineEndAsError();
+                input_.giveBack();
+                break;
+            }
+            if (isEndLine(text))
+                break;
+            statement.lines.push_back(text);
+            continue;
+        }
+        if (tabbed && first && info.end > 0 && !isEndLine(text)) {
+            statement.lines.push_back(text);
+            continue;
+        }
         if (upper(text.substr(0, std::min<std::size_t>(text.find_last_not_of(' ') + 1, text.size()))) ==
                 "END" ||
             (info.end > 0 && upper(std::string(text.substr(info.start - 1))) == "END")) {

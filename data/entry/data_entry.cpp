@@ -263,13 +263,17 @@ bool isWord(const std::string& line, const char* word) {
 
 // Reads one data line in `mode`. False at the end of the data: the end of the source, or a
 // command line (END included). A command line in a named data file is never run: it ends the
-// data with a note.
+// data with a note. With `commandsAreData` every line is data, whatever its first word (the
+// caller looks for the END that ends typed data itself).
 bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
     StatementState& s = g_StatementState;
     const INT4 saved = s.iReaderMode;
     do {
         s.iReaderMode = mode;
-        mReadStatement();
+        {
+            const DataWordsAreDataScope words(commandsAreData);
+            mReadStatement();
+        }
         s.iReaderMode = saved;
         // When the program closes, the input ends as by STOP: that ends the data too.
         if (s.bEndOfInput > 0 || mIsCloseRequested())
@@ -467,6 +471,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
     const bool setOrInsert = E.kind != Kind::Read;
     switch (keyword) {
     case KEY_FORMAT:
+        g_FreeReadState.formattedData = true;
         return takeFormat(last);
     case KEY_NOBS:
         if (E.matrix)
@@ -814,14 +819,29 @@ void RowReader::readFree() {
     }
 }
 
+// A record's lines are data whatever words they hold ("New" is a text like any other); typed
+// data (not from a named data file) end at a line whose first word is END.
+bool formattedDataEnd(const std::string& line) {
+    if (fromNamedFile())
+        return false;
+    const std::size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos || line.size() - at < 3)
+        return false;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (std::toupper(static_cast<unsigned char>(line[at + k])) != "END"[k])
+            return false;
+    // "END." and "END OF DATA." end the data too; "ENDIVE" is data.
+    return line.size() == at + 3 || !std::isalnum(static_cast<unsigned char>(line[at + 3]));
+}
+
 void RowReader::readFormatted() {
     const bool interactive = mDataInputInteractive();
     while (!limitReached()) {
-        if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
+        if (!mReadDataLineText(READ_DATA_SCANNED, true))
             break;
         const std::string first = bufferLine();
-        if (dataEntryWord(first))
-            continue;
+        if (formattedDataEnd(first))
+            break;
         std::vector<FormattedValue> values;
         const bool complete = mReadFormattedRecord(
             E.format, first,
@@ -861,7 +881,7 @@ void RowReader::readFormatted() {
 bool RowReader::mReadDelimitedNames(std::string& kept, bool& keptIsData) {
     for (const INT4 c : E.columns)
         mClearVarName(COLUMN_VARIABLE, c, true);
-    if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
+    if (!mReadDataLineText(READ_DATA_SCANNED, true))
         return false;
     const std::string line = bufferLine();
     if (!fromNamedFile() && isWord(line, "END"))
@@ -944,7 +964,7 @@ void RowReader::readDelimited() {
         } else if (std::string_view quick; plain.next(quick)) {
             line = quick;
         } else {
-            if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
+            if (!mReadDataLineText(READ_DATA_SCANNED, true))
                 break;
             line = bufferLine();
             if (!fromNamedFile() && isWord(line, "END"))
@@ -1158,11 +1178,11 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
     const bool interactive = mDataInputInteractive();
     INT4 exponents = 0;
     while (E.rowLimit <= 0 || values.size() < E.rowLimit) {
-        if (!mReadDataLineText(READ_DATA_SCANNED, fromNamedFile()))
+        if (!mReadDataLineText(READ_DATA_SCANNED, true))
             break;
         const std::string first = bufferLine();
-        if (dataEntryWord(first))
-            continue;
+        if (formattedDataEnd(first))
+            break;
         const auto nextLine = [](std::string& line) {
             if (!mReadDataLineText(READ_DATA_SCANNED, true))
                 return false;
@@ -1366,6 +1386,7 @@ void mSetColumnData() {
 
 void mReadDataEntryCommand(INT4&) {
     E = EntryState{};
+    g_FreeReadState.formattedData = false;
     if (mGetErrorCount() > 0)
         return;
     const std::string word(g_StatementState.szCommandWord, 4);
