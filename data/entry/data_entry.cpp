@@ -30,6 +30,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/engine_words.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/text_cells.h"
 #include "worksheet/variable_id.h"
@@ -261,10 +262,21 @@ bool isWord(const std::string& line, const char* word) {
     return line.size() - i == n || line[i + n] == ' ' || line[i + n] == '\t';
 }
 
+// Whether a line's first word is END ("END", "END.", "END OF DATA.").
+bool endsWithEnd(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line.size() - i < 3)
+        return false;
+    for (const char c : {'E', 'N', 'D'})
+        if (std::toupper(static_cast<unsigned char>(line[i++])) != c)
+            return false;
+    return i == line.size() || !std::isalnum(static_cast<unsigned char>(line[i]));
+}
+
 // Reads one data line in `mode`. False at the end of the data: the end of the source, or a
-// command line (END included). A command line in a named data file is never run: it ends the
-// data with a note. With `commandsAreData` every line is data, whatever its first word (the
-// caller looks for the END that ends typed data itself).
+// command line (END included), which then runs unless it is END. A command line in a named data
+// file is never run: it ends the data with a note. With `commandsAreData` every line is data, whatever its
+// first word (the caller looks for the END that ends typed data itself).
 bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
     StatementState& s = g_StatementState;
     const INT4 saved = s.iReaderMode;
@@ -286,6 +298,11 @@ bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
         if (fromNamedFile()) {
             mQueueMessage(MSG_COMMAND_IN_DATA_FILE, NOTE_MSG);
             mFinishPendingGridEdit();
+        } else if (!endsWithEnd(line) && mGetMacroLevel() <= 0) {
+            // A command typed (or in an exec file) after the data ends them and then runs: its
+            // line is scanned again as the next statement. END only ends the data. (A macro's
+            // compiled statements run such a line by themselves.)
+            g_FreeReadState.needNewLine = false;
         }
         return false;
     }
