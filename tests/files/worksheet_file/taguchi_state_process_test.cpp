@@ -16,6 +16,7 @@
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "support/test_paths.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -107,10 +108,10 @@ protected:
                 host::clickButton(dlg, host::IDOK);
             } else if (at == 2) {
                 for (std::size_t i = 0; i < names.size(); ++i)
-                    host::setWindowText(host::childById(dlg, kTGFactorNameBase + static_cast<uint32_t>(i)),
-                                        names[i]);
+                    ksxtest::typeTableCell(dlg, kTGFactorTable, kTGNameColumn, static_cast<int32_t>(i),
+                                           names[i]);
                 if (!signal.empty())
-                    host::setWindowText(host::childById(dlg, kTGSignalLevels), signal);
+                    ksxtest::typeTableCell(dlg, kTGSignalTable, kTGSignalLevelsColumn, 0, signal);
                 host::clickButton(dlg, host::IDOK);
             }
         });
@@ -206,8 +207,8 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
             host::clickButton(dlg, host::IDCANCEL);
             return;
         }
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, kTGFactorNameBase + 2)), "Press");
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, kTGSignalLevels)), "1 2");
+        EXPECT_EQ(ksxtest::tableCell(dlg, kTGFactorTable, kTGNameColumn, 2), "Press");
+        EXPECT_EQ(ksxtest::tableCell(dlg, kTGSignalTable, kTGSignalLevelsColumn, 0), "1 2");
         host::clickButton(dlg, host::IDCANCEL);
     });
     mDoTaguchiDesign();
@@ -684,7 +685,7 @@ TEST_F(TaguchiStateProcessTest, TheCreatePagesShowTheSavedDesignInASecondProcess
             host::clickButton(dlg, host::IDOK);
             break;
         case 2:
-            host::setWindowText(host::childById(dlg, kTGFactorNameBase), "Heat");
+            ksxtest::typeTableCell(dlg, kTGFactorTable, kTGNameColumn, 0, "Heat");
             host::clickButton(dlg, kTGToInteractions);
             host::clickButton(dlg, kTGInteractions);
             host::clickButton(dlg, host::IDOK);
@@ -723,7 +724,7 @@ TEST_F(TaguchiStateProcessTest, TheCreatePagesShowTheSavedDesignInASecondProcess
             break;
         case 2:
             byInteractions = host::isChecked(dlg, kTGToInteractions);
-            name = host::windowTitle(host::childById(dlg, kTGFactorNameBase));
+            name = ksxtest::tableCell(dlg, kTGFactorTable, kTGNameColumn, 0);
             host::clickButton(dlg, kTGInteractions);
             break;
         default:
