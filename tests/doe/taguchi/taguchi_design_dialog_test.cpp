@@ -732,7 +732,7 @@ TEST_F(TaguchiPredictDialogTest, TermsNeedTheirMainEffectsAndOkNeedsLevels) {
         } else {
             ++levelsOpened;
             EXPECT_EQ(host::listCount(d, kTPAvailable), -1);
-            EXPECT_EQ(host::windowTitle(host::childById(d, kTPLevelCellBase + 1)), "");
+            EXPECT_EQ(ksxtest::tableCell(d, kTPLevelTable, kTPLevelsColumn, 1), "");
             host::clickButton(d, host::IDCANCEL);
         }
     });
@@ -757,12 +757,11 @@ TEST_F(TaguchiPredictDialogTest, LevelsChosenFromListsInCodedUnits) {
         }
         host::clickButton(d, kTPList);
         host::clickButton(d, kTPCoded);
-        EXPECT_EQ(host::windowTitle(host::childById(d, kTPChoicesBase)), "(1, 2, 3)");
-        EXPECT_EQ(host::windowTitle(host::childById(d, kTPLevelCellBase)), "1");
-        text(d, kTPLevelCellBase + 1, "4");
+        EXPECT_EQ(ksxtest::tableCell(d, kTPLevelTable, kTPLevelsColumn, 0), "1");
+        ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, 1, "4");
         host::clickButton(d, host::IDOK); // not a level
-        text(d, kTPLevelCellBase + 1, "3");
-        text(d, kTPLevelCellBase + 2, "2");
+        ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, 1, "3");
+        ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, 2, "2");
         host::clickButton(d, host::IDOK);
     });
     EXPECT_EQ(messages(), std::vector<std::string>{"Levels don't match."});
@@ -800,12 +799,12 @@ TEST_F(TaguchiPredictDialogTest, LevelsPageOffersColumnsAndConstants) {
             return;
         }
         offered = host::listItems(d, kVarListId);
-        host::setFocus(host::childById(d, kTPLevelCellBase + 1));
+        mTableControlSetFocus(host::childById(d, kTPLevelTable), kTPLevelsColumn, 1);
         host::listSetSelection(d, kVarListId, static_cast<int>(offered.size()) - 2);
         host::clickButton(d, kVarSelectId);
         host::doubleClickListItem(d, kVarListId, static_cast<int>(offered.size()) - 1);
-        for (uint32_t i = 0; i < 3; ++i)
-            cells.push_back(host::windowTitle(host::childById(d, kTPLevelCellBase + i)));
+        for (int32_t i = 0; i < 3; ++i)
+            cells.push_back(ksxtest::tableCell(d, kTPLevelTable, kTPLevelsColumn, i));
         host::clickButton(d, kTPList);
         listOffInListMethod = !host::isWindowEnabled(host::childById(d, kVarListId));
         host::clickButton(d, host::IDCANCEL);
@@ -829,8 +828,8 @@ TEST_F(TaguchiPredictDialogTest, LevelColumnOfMissingValuesIsRefused) {
             host::clickButton(d, host::IDCANCEL);
             return;
         }
-        for (uint32_t i = 0; i < 3; ++i)
-            text(d, kTPLevelCellBase + i, "C7");
+        for (int32_t i = 0; i < 3; ++i)
+            ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, i, "C7");
         host::clickButton(d, host::IDOK);
         host::clickButton(d, host::IDCANCEL);
     });
@@ -851,8 +850,8 @@ TEST_F(TaguchiPredictDialogTest, OneResponseLeavesNoStandardDeviationsToPredict)
     bool stdevEnabled = true, stdevChecked = true;
     predict([&](const std::string& caption, host::WindowId d) {
         if (caption != "Predict Taguchi Results") {
-            for (uint32_t i = 0; i < 3; ++i)
-                text(d, kTPLevelCellBase + i, "C1");
+            for (int32_t i = 0; i < 3; ++i)
+                ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, i, "C1");
             host::clickButton(d, host::IDOK);
             return;
         }

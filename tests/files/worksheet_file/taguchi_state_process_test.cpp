@@ -369,8 +369,8 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
     // the default terms are the four main effects; the new levels are given on the Levels page
     host::setDialogResponder([](host::WindowId dlg) {
         if (host::windowTitle(dlg) == "Predict Taguchi Results - Levels") {
-            for (uint32_t i = 0; i < 4; ++i)
-                host::setWindowText(host::childById(dlg, kTPLevelCellBase + i), "K" + std::to_string(i + 1));
+            for (int32_t i = 0; i < 4; ++i)
+                ksxtest::typeTableCell(dlg, kTPLevelTable, kTPLevelsColumn, i, "K" + std::to_string(i + 1));
             host::clickButton(dlg, host::IDOK);
             return;
         }
@@ -428,8 +428,8 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
         if (caption == "Predict Taguchi Results - Terms") {
             terms = host::listItems(dlg, kTPSelected);
         } else if (caption == "Predict Taguchi Results - Levels") {
-            for (uint32_t i = 0; i < 4; ++i)
-                levels.push_back(host::windowTitle(host::childById(dlg, kTPLevelCellBase + i)));
+            for (int32_t i = 0; i < 4; ++i)
+                levels.push_back(ksxtest::tableCell(dlg, kTPLevelTable, kTPLevelsColumn, i));
         } else {
             host::clickButton(dlg, kTPTerms);
             host::clickButton(dlg, kTPLevels);
