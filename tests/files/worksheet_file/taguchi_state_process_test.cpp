@@ -3,6 +3,7 @@
 // Design keeps its settings, and both objects travel with the worksheet file: saved here, opened
 // and saved again by the program in a second process, and read back equal.
 #include "app/hooks/hook_groups.h"
+#include "base/system_fonts.h"
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
 #include "commands/command_registration.h"
@@ -51,6 +52,8 @@ protected:
         oldFolder = fs::current_path();
         fs::current_path(folder);
         CommandSessionTest::SetUp();
+        // The dialogs' tables edit their cells in the dialog font the program makes at start-up.
+        mCreateDialogFont();
         host::WindowSpec spec;
         main = host::createWindow(spec);
         host::setMainWindow(main);
@@ -529,8 +532,19 @@ void dialogs(std::vector<std::function<void(host::WindowId)>> steps) {
 std::function<void(host::WindowId)> fill(std::vector<std::pair<uint32_t, std::string>> fields,
                                          uint32_t radio = 0) {
     return [fields, radio](host::WindowId dlg) {
-        for (const auto& [id, text] : fields)
-            host::setWindowText(host::childById(dlg, id), text);
+        // Modify Factors: 7800 + i names factor i, 7900 + i its level values (cells of its
+        // table); Add Signal: 7727 the name, 7726 the level values (cells of its table).
+        const bool factorTable = host::childById(dlg, kTGFactorTable) != 0;
+        const bool signalTable = host::childById(dlg, kTGSignalTable) != 0;
+        for (const auto& [id, text] : fields) {
+            if (factorTable && id >= 7800 && id < 8000)
+                ksxtest::typeTableCell(dlg, kTGFactorTable, id < 7900 ? 1 : 2,
+                                       static_cast<int32_t>(id < 7900 ? id - 7800 : id - 7900), text);
+            else if (signalTable && (id == 7726 || id == 7727))
+                ksxtest::typeTableCell(dlg, kTGSignalTable, id == 7727 ? 0 : 1, 0, text);
+            else
+                host::setWindowText(host::childById(dlg, id), text);
+        }
         if (radio != 0) {
             host::setCheck(dlg, 7503, radio == 7503);
             host::setCheck(dlg, 7791, radio == 7791);
