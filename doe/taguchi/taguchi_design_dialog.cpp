@@ -1128,14 +1128,20 @@ CmTaguchiAvailableDesignsDlg::CmTaguchiAvailableDesignsDlg() {
     addResetDefaults = false;
 }
 
-std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
-    struct Table {
-        const char* title;
-        std::vector<UINT4> columns;
-        std::vector<std::vector<const char*>> rows;
-    };
-    const std::vector<Table> tables = {
+namespace {
+
+// One table of the Available Designs page: its title, control, column titles and rows.
+struct AvailableTable {
+    const char* title;
+    uint32_t id;
+    std::vector<UINT4> columns;
+    std::vector<std::vector<const char*>> rows;
+};
+
+const std::vector<AvailableTable>& availableTables() {
+    static const std::vector<AvailableTable> tables = {
         {"Single-level designs",
+         7704,
          {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_3_LEVEL, STR_TG_4_LEVEL, STR_TG_5_LEVEL},
          {{"L4", "2-3", "", "", ""},
           {"L8", "2-7", "", "", ""},
@@ -1147,9 +1153,11 @@ std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
           {"L27", "", "2-13", "", ""},
           {"L32", "2-31", "", "", ""}}},
         {"Mixed 2-3 level designs",
+         7712,
          {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_3_LEVEL},
          {{"L18", "1", "1-7"}, {"L36", "1-11", "2-12"}, {"L36", "1-3", "13"}, {"L54", "1", "3-25"}}},
         {"Mixed 2-4 level designs",
+         7705,
          {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_4_LEVEL},
          {{"L8", "1-4", "1"},
           {"L16", "2-12", "1"},
@@ -1157,16 +1165,29 @@ std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
           {"L16", "1-6", "3"},
           {"L16", "1-3", "4"},
           {"L32", "1", "2-9"}}},
-        {"Mixed 3-6 level designs", {STR_TG_DESIGNS, STR_TG_3_LEVEL, STR_TG_6_LEVEL}, {{"L18", "1-6", "1"}}},
-        {"Mixed 2-8 level designs", {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_8_LEVEL}, {{"L16", "1-8", "1"}}},
+        {"Mixed 3-6 level designs",
+         7711,
+         {STR_TG_DESIGNS, STR_TG_3_LEVEL, STR_TG_6_LEVEL},
+         {{"L18", "1-6", "1"}}},
+        {"Mixed 2-8 level designs",
+         7713,
+         {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_8_LEVEL},
+         {{"L16", "1-8", "1"}}},
     };
+    return tables;
+}
+
+} // namespace
+
+std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
+    const std::vector<AvailableTable>& tables = availableTables();
     auto cellText = [](const std::string& t) {
         std::string s = t;
         s.resize(std::max<std::size_t>(s.size() + 2, 10), ' ');
         return s;
     };
     std::vector<std::string> lines;
-    for (const Table& t : tables) {
+    for (const AvailableTable& t : tables) {
         lines.emplace_back(t.title);
         std::string head;
         for (UINT4 c : t.columns)
@@ -1183,9 +1204,21 @@ std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
 }
 
 bool CmTaguchiAvailableDesignsDlg::mOnInitDialog() {
-    // The tables' columns line up in characters of one width.
-    for (const std::string& line : mLines())
-        host::setControlFixedPitch(label(hwnd, line), true);
+    // Each table read-only, every column of one width, all its rows shown.
+    m_tables.clear();
+    for (const AvailableTable& t : availableTables()) {
+        label(hwnd, t.title);
+        std::vector<CmDlgTableColumn> columns;
+        for (UINT4 c : t.columns)
+            columns.push_back({stringText(c), 65, true, 8});
+        auto table = std::make_unique<CmDlgTable>();
+        const auto rows = static_cast<INT4>(t.rows.size());
+        table->mCreate(hwnd, t.id, columns, rows, rows + 1);
+        for (INT4 r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < t.rows[static_cast<std::size_t>(r)].size(); ++c)
+                table->mSetCell(static_cast<INT4>(c), r, t.rows[static_cast<std::size_t>(r)][c]);
+        m_tables.push_back(std::move(table));
+    }
     host::addControl(hwnd, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(hwnd, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     return true;

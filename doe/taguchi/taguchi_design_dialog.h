@@ -10,6 +10,7 @@
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,4 +201,7 @@ protected:
     void mOnCommand(host::WPARAM, host::LPARAM) override {}
     bool mOnOK() override { return true; }
     void mResetDefaults() override {}
+
+private:
+    std::vector<std::unique_ptr<CmDlgTable>> m_tables;
 };
