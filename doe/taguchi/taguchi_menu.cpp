@@ -18,6 +18,7 @@
 #include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
 #include "doe/taguchi/taguchi_predict_dialog.h"
+#include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -79,6 +80,15 @@ bool runDialog(const std::string& templateName, const std::string& caption,
                                if (m.message == host::WM_HELP) {
                                    mShowDialogHelp(helpContext, caption);
                                    return 1;
+                               }
+                               // Tab moves through a table's cells before the focus leaves it.
+                               if (m.message == host::WM_KEYDOWN && m.wParam == host::VK_TAB) {
+                                   const host::WindowId focus = host::focusWindow();
+                                   if (focus == 0 || !host::isDescendant(focus, m.window))
+                                       return 0;
+                                   host::Message tab = m;
+                                   tab.window = focus;
+                                   return mTableControlTabFilter(tab) ? 1 : 0;
                                }
                                if (m.message != host::WM_COMMAND)
                                    return 0;
