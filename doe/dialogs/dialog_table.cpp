@@ -43,7 +43,7 @@ bool CmDlgTable::mCreate(host::WindowId dialog, uint32_t id, const std::vector<C
     m_rows = std::max<INT4>(rows, 0);
     const auto count = static_cast<int32_t>(columns.size());
     const int32_t shown = std::min<int32_t>(m_rows + 1, std::max<INT4>(maxShownRows, 2));
-    m_layout = TABLELAYOUT{36, count, count, m_rows, shown, kRowHeight, 0, 0, 0};
+    m_layout = TABLELAYOUT{36, count, count, m_rows, shown, kRowHeight, 0, 0, m_notifyId};
     int32_t width = 4;
     for (const CmDlgTableColumn& c : columns)
         width += c.width;

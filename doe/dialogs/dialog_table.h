@@ -34,6 +34,10 @@ public:
     // Makes control `id` of `dialog`; false when the table control cannot be made.
     bool mCreate(host::WindowId dialog, uint32_t id, const std::vector<CmDlgTableColumn>& columns, INT4 rows,
                  INT4 maxShownRows = 8);
+    // Before mCreate: the table posts the dialog a WM_COMMAND with TCM_EDITORPLACED in the high
+    // word and `id` in the low word each time its cell editor moves to a cell (lParam: the column
+    // in the high word, the row in the low word).
+    void mNotifyEditorPlaced(uint32_t id) { m_notifyId = static_cast<int32_t>(id); }
     TableWindow mWindow() const { return m_window; }
     INT4 mRows() const { return m_rows; }
     CmTableControl& mControl() { return *m_control; }
@@ -53,4 +57,5 @@ private:
     host::WindowId m_dialog = 0;
     INT4 m_rows = 0;
     TABLELAYOUT m_layout{};
+    int32_t m_notifyId = 0;
 };

@@ -20,10 +20,6 @@ namespace {
 
 // The notification a list sends when its selection changes.
 constexpr uint32_t kSelectionChanged = 1;
-// The factors table is laid out as a grid up to this many rows; longer ones are left to the
-// windows' own layout, which scrolls.
-constexpr std::size_t kGridRows = 9;
-constexpr INT4 kLine = 28, kMargin = 8;
 
 // A numbered message in a box at once; the dialog stays open.
 void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
@@ -52,10 +48,6 @@ std::string trimmed(const std::string& s) {
     if (first == std::string::npos)
         return std::string();
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-std::string cell(host::WindowId d, uint32_t id) {
-    return trimmed(host::windowTitle(host::childById(d, id)));
 }
 
 void setCell(host::WindowId d, uint32_t id, const std::string& text) {
@@ -770,80 +762,51 @@ CmTaguchiFactorsDlg::CmTaguchiFactorsDlg(CmTaguchiDesign& design, bool focusSign
 
 bool CmTaguchiFactorsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    const std::size_t n = m_copy.m_vcmFactors.size();
-    const bool grid = n <= kGridRows;
-    INT4 x = kMargin, y = kMargin;
-    const auto place = [grid, &x, &y](host::WindowId w, INT4 width) {
-        if (grid)
-            host::moveWindow(w, {x, y, x + width, y + kLine - 6});
-        x += width + 6;
-    };
-    const auto newLine = [&x, &y]() {
-        x = kMargin;
-        y += kLine;
-    };
-    place(label(d, "Assign factors"), 120);
-    newLine();
-    place(host::addControl(d, host::ControlKind::RadioButton, kTGToColumns,
-                           "To &columns of the array as specified below"),
-          330);
-    newLine();
-    place(host::addControl(d, host::ControlKind::RadioButton, kTGToInteractions,
-                           "To allow &estimation of selected "),
-          240);
-    place(host::addControl(d, host::ControlKind::Button, kTGInteractions, "&Interactions..."), 110);
-    newLine();
-    // The grid has a row of column titles; the scrolled list names each cell in full instead.
-    if (grid) {
-        for (const auto& [title, width] :
-             std::initializer_list<std::pair<UINT4, INT4>>{{STR_TG_FACTOR, 50},
-                                                           {STR_TG_NAME, 140},
-                                                           {STR_TG_LEVEL_VALUES, 240},
-                                                           {STR_TG_COLUMN, 150},
-                                                           {STR_TG_LEVELS, 50}})
-            place(label(d, stringText(title)), width);
-        newLine();
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto k = static_cast<uint32_t>(i);
-        const CmTaguchiFactorRec& f = m_copy.m_vcmFactors[i];
-        INT4 first = 0, last = 0;
-        allowedColumns(m_copy, static_cast<INT4>(i), first, last);
-        const std::string range =
-            first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
-        place(label(d, grid ? f.m_strLabel : stringText(STR_TG_FACTOR) + " " + f.m_strLabel + ", name:"), 50);
-        place(host::addControl(d, host::ControlKind::Edit, kTGFactorNameBase + k, ""), 140);
-        place(label(d, grid ? "Values:" : "Level values (" + f.m_strLevelCount + " levels):"), 50);
-        place(host::addControl(d, host::ControlKind::Edit, kTGFactorLevelsBase + k, ""), 184);
-        place(label(d, "Column (" + range + "):"), 96);
-        place(host::addControl(d, host::ControlKind::Edit, kTGFactorColumnBase + k, ""), 48);
-        if (grid)
-            place(label(d, f.m_strLevelCount), 50);
-        newLine();
-    }
+    const auto n = static_cast<INT4>(m_copy.m_vcmFactors.size());
+    label(d, "Assign factors");
+    host::addControl(d, host::ControlKind::RadioButton, kTGToColumns,
+                     "To &columns of the array as specified below");
+    host::addControl(d, host::ControlKind::RadioButton, kTGToInteractions,
+                     "To allow &estimation of selected ");
+    host::addControl(d, host::ControlKind::Button, kTGInteractions, "&Interactions...");
+    // With a signal table below it the factor table shows fewer rows at once.
+    m_factors.mCreate(d, kTGFactorTable,
+                      {{mTableLabelText(7359, "Factor"), 60, true, 8},
+                       {mTableLabelText(7360, "Name"), 110, false, 31},
+                       {mTableLabelText(7455, "Level Values"), 250, false, 31},
+                       {mTableLabelText(7532, "Column"), 70, false, 8},
+                       {mTableLabelText(7451, "Levels"), 60, true, 8}},
+                      n, m_copy.m_bDynamic ? 6 : 9);
     if (m_copy.m_bDynamic) {
-        place(label(d, "&Signal Factor"), 96);
-        place(host::addControl(d, host::ControlKind::Edit, kTGSignalName, ""), 140);
-        place(label(d, "Level Values:"), 96);
-        place(host::addControl(d, host::ControlKind::Edit, kTGSignalLevels, ""), 240);
-        newLine();
+        label(d, "&Signal Factor", kTGSignalLabel);
+        m_signal.mCreate(d, kTGSignalTable,
+                         {{mTableLabelText(7360, "Name"), 165, false, 31},
+                          {mTableLabelText(7455, "Level Values"), 385, false, 31}},
+                         1);
     }
-    y += kLine / 2;
-    x = kMargin + 700 - 3 * 96;
-    for (const auto& [id, text] : std::initializer_list<std::pair<uint32_t, const char*>>{
-             {host::IDOK, "OK"}, {host::IDCANCEL, "Cancel"}, {kResetDefaultsId, "Reset &Defaults"}})
-        place(host::addControl(d, host::ControlKind::Button, id, text), 90);
-    newLine();
-    if (grid)
-        host::moveWindow(d, {0, 0, 700 + 2 * kMargin, y + kMargin});
+    buttons(d);
     mShow();
     return false;
 }
 
 void CmTaguchiFactorsDlg::mSetMode(bool byInteractions) {
     const host::WindowId d = hwnd;
-    for (std::size_t i = 0; i < m_copy.m_vcmFactors.size(); ++i)
-        enable(d, kTGFactorColumnBase + static_cast<uint32_t>(i), !byInteractions);
+    CmTableControl& table = m_factors.mControl();
+    if (byInteractions) {
+        table.mSetColumnStyle(kTGArrayColumn, static_cast<uint32_t>(TCS_READONLY));
+    } else {
+        // Each factor chooses among the array columns of its level group.
+        table.mSetColumnStyle(kTGArrayColumn, static_cast<uint32_t>(TCS_DROPLIST));
+        for (std::size_t i = 0; i < m_copy.m_vcmFactors.size(); ++i) {
+            INT4 first = 0, last = 0;
+            allowedColumns(m_copy, static_cast<INT4>(i), first, last);
+            std::string choices;
+            for (INT4 c = first; c <= last; ++c)
+                choices += (c == first ? "" : "\n") + std::to_string(c);
+            table.mSetComboboxChoice(kTGArrayColumn, static_cast<INT4>(i), choices.c_str());
+        }
+    }
+    table.mInvalidate();
     host::setCheck(d, kTGToColumns, !byInteractions);
     host::setCheck(d, kTGToInteractions, byInteractions);
     enable(d, kTGInteractions, byInteractions);
@@ -851,39 +814,47 @@ void CmTaguchiFactorsDlg::mSetMode(bool byInteractions) {
 }
 
 void CmTaguchiFactorsDlg::mShow() {
-    const host::WindowId d = hwnd;
     mSetMode(m_copy.m_bByInteractions);
-    for (std::size_t i = 0; i < m_copy.m_vcmFactors.size(); ++i) {
-        const auto k = static_cast<uint32_t>(i);
-        const CmTaguchiFactorRec& f = m_copy.m_vcmFactors[i];
-        setCell(d, kTGFactorNameBase + k, f.m_strName);
-        setCell(d, kTGFactorLevelsBase + k, f.m_strLevels);
-        setCell(d, kTGFactorColumnBase + k, f.m_strArrayColumn);
+    std::vector<std::string> labels, names, levels, columns, counts;
+    for (const CmTaguchiFactorRec& f : m_copy.m_vcmFactors) {
+        labels.push_back(f.m_strLabel);
+        names.push_back(f.m_strName);
+        levels.push_back(f.m_strLevels);
+        columns.push_back(f.m_strArrayColumn);
+        counts.push_back(f.m_strLevelCount);
     }
+    m_factors.mSetColumn(kTGLabelColumn, labels);
+    m_factors.mSetColumn(kTGNameColumn, names);
+    m_factors.mSetColumn(kTGLevelValuesColumn, levels);
+    m_factors.mSetColumn(kTGArrayColumn, columns);
+    m_factors.mSetColumn(kTGLevelCountColumn, counts);
     if (m_copy.m_bDynamic) {
-        setCell(d, kTGSignalName, m_copy.m_cmSignal.m_strName);
-        setCell(d, kTGSignalLevels, m_copy.m_cmSignal.m_strLevels);
+        m_signal.mSetColumn(kTGSignalNameColumn, {m_copy.m_cmSignal.m_strName});
+        m_signal.mSetColumn(kTGSignalLevelsColumn, {m_copy.m_cmSignal.m_strLevels});
         if (m_focusSignal)
-            focus(d, kTGSignalName);
+            m_signal.mFocusCell(kTGSignalNameColumn, 0);
     }
 }
 
 void CmTaguchiFactorsDlg::mReadTable(bool all) {
-    for (std::size_t i = 0; i < m_copy.m_vcmFactors.size(); ++i) {
-        const auto k = static_cast<uint32_t>(i);
+    const std::vector<std::string> names = m_factors.mColumn(kTGNameColumn);
+    const std::vector<std::string> levels = m_factors.mColumn(kTGLevelValuesColumn);
+    const std::vector<std::string> columns = m_factors.mColumn(kTGArrayColumn);
+    for (std::size_t i = 0; i < m_copy.m_vcmFactors.size() && i < names.size(); ++i) {
         CmTaguchiFactorRec& f = m_copy.m_vcmFactors[i];
-        f.m_strName = cell(hwnd, kTGFactorNameBase + k);
+        f.m_strName = names[i];
         if (all) {
-            f.m_strLevels = cell(hwnd, kTGFactorLevelsBase + k);
-            f.m_strArrayColumn = cell(hwnd, kTGFactorColumnBase + k);
+            f.m_strLevels = levels[i];
+            f.m_strArrayColumn = columns[i];
         }
     }
 }
 
-bool CmTaguchiFactorsDlg::mFail(uint32_t focusId, UINT4 message, std::initializer_list<zul::FormatArg> args) {
+bool CmTaguchiFactorsDlg::mFail(CmDlgTable& table, INT4 column, std::size_t row, UINT4 message,
+                                std::initializer_list<zul::FormatArg> args) {
     if (message != 0)
         warn(message, args);
-    focus(hwnd, focusId);
+    table.mFocusCell(column, static_cast<INT4>(row));
     return false;
 }
 
@@ -898,10 +869,12 @@ void CmTaguchiFactorsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
             return;
         m_copy.m_bByInteractions = byInteractions;
         mSetMode(byInteractions);
-        if (!byInteractions)
-            for (std::size_t i = 0; i < m_copy.m_vcmFactors.size(); ++i)
-                setCell(hwnd, kTGFactorColumnBase + static_cast<uint32_t>(i),
-                        m_copy.m_vcmFactors[i].m_strArrayColumn);
+        if (!byInteractions) {
+            std::vector<std::string> columns;
+            for (const CmTaguchiFactorRec& f : m_copy.m_vcmFactors)
+                columns.push_back(f.m_strArrayColumn);
+            m_factors.mSetColumn(kTGArrayColumn, columns);
+        }
     } else if (id == kTGInteractions) {
         mReadTable(false);
         if (const UINT4 refused = mTaguchiInteractionsRefused(m_copy); refused != 0) {
@@ -919,8 +892,11 @@ bool CmTaguchiFactorsDlg::mOnOK() {
     const std::size_t n = m_copy.m_vcmFactors.size();
     // 1. interactions must have been chosen
     if (byInteractions && !m_copy.m_bInteractionsAssigned) {
-        if (const UINT4 refused = mTaguchiInteractionsRefused(m_copy); refused != 0)
-            return mFail(kTGToColumns, refused);
+        if (const UINT4 refused = mTaguchiInteractionsRefused(m_copy); refused != 0) {
+            warn(refused);
+            focus(d, kTGToColumns);
+            return false;
+        }
         const std::string text = stringText(MSG_TG_SELECT_INTERACTIONS);
         if (mMessageBox(text.c_str(), "KESTRIX", host::MB_OKCANCEL | host::MB_ICONEXCLAMATION) ==
             host::IDOK) {
@@ -931,57 +907,55 @@ bool CmTaguchiFactorsDlg::mOnOK() {
         return false;
     }
     // 2. names
-    std::vector<std::string> names, levels, columns;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto k = static_cast<uint32_t>(i);
-        names.push_back(cell(d, kTGFactorNameBase + k));
-        levels.push_back(cell(d, kTGFactorLevelsBase + k));
-        columns.push_back(cell(d, kTGFactorColumnBase + k));
-    }
+    std::vector<std::string> names = m_factors.mColumn(kTGNameColumn);
+    std::vector<std::string> levels = m_factors.mColumn(kTGLevelValuesColumn);
+    std::vector<std::string> columns = m_factors.mColumn(kTGArrayColumn);
+    names.resize(n);
+    levels.resize(n);
+    columns.resize(n);
     INT4 bad = -1;
     UINT4 message = 0;
     if (!taguchi::mCheckFactorNames(names, bad, message)) {
         if (message == 0)
             mCheckVarNameSyntax(names[static_cast<std::size_t>(bad)].c_str());
-        return mFail(kTGFactorNameBase + static_cast<uint32_t>(bad), message);
+        return mFail(m_factors, kTGNameColumn, static_cast<std::size_t>(bad), message);
     }
     // 3. level values
     std::vector<CmTaguchiFactorRec> factors = m_copy.m_vcmFactors;
     if (!taguchi::mSetFactorLevelValues(levels, factors, bad, message))
-        return mFail(kTGFactorLevelsBase + static_cast<uint32_t>(bad), message);
+        return mFail(m_factors, kTGLevelValuesColumn, static_cast<std::size_t>(bad), message);
     // 4. the array columns
     if (!byInteractions)
         for (std::size_t i = 0; i < n; ++i) {
-            const auto k = static_cast<uint32_t>(i);
             for (std::size_t j = 0; j < i; ++j)
                 if (columns[j] == columns[i])
-                    return mFail(kTGFactorColumnBase + k, MSG_TG_COLUMN_UNIQUE);
+                    return mFail(m_factors, kTGArrayColumn, i, MSG_TG_COLUMN_UNIQUE);
             INT4 first = 0, last = 0;
             allowedColumns(m_copy, static_cast<INT4>(i), first, last);
             char* end = nullptr;
             const long v = std::strtol(columns[i].c_str(), &end, 10);
             if (columns[i].empty() || *end != '\0' || v < first || v > last)
-                return mFail(kTGFactorColumnBase + k, MSG_TG_COLUMN_RANGE);
+                return mFail(m_factors, kTGArrayColumn, i, MSG_TG_COLUMN_RANGE);
         }
     // 5. the signal factor
     CmTaguchiFactorRec signal = m_copy.m_cmSignal;
     if (m_copy.m_bDynamic) {
-        const std::string name = cell(d, kTGSignalName);
+        const std::string name = m_signal.mCell(kTGSignalNameColumn, 0);
         if (!taguchi::mCheckSignalName(name, message)) {
             if (message == 0)
                 mCheckVarNameSyntax(name.c_str());
-            return mFail(kTGSignalName, message);
+            return mFail(m_signal, kTGSignalNameColumn, 0, message);
         }
         for (const std::string& f : names)
             if (upper(f) == upper(name))
-                return mFail(kTGSignalName, MSG_TG_SIGNAL_NAME_IN_USE);
-        const std::string text = cell(d, kTGSignalLevels);
+                return mFail(m_signal, kTGSignalNameColumn, 0, MSG_TG_SIGNAL_NAME_IN_USE);
+        const std::string text = m_signal.mCell(kTGSignalLevelsColumn, 0);
         std::vector<std::string> values;
         INT4 argument = 0;
         if (!taguchi::mParseSignalLevels(text, 2, values, message, argument)) {
             if (message == MSG_TG_SIGNAL_LEVELS_MINIMUM)
-                return mFail(kTGSignalLevels, message, {argument});
-            return mFail(kTGSignalLevels, message);
+                return mFail(m_signal, kTGSignalLevelsColumn, 0, message, {argument});
+            return mFail(m_signal, kTGSignalLevelsColumn, 0, message);
         }
         std::string joined;
         for (const std::string& v : values)
@@ -1154,14 +1128,20 @@ CmTaguchiAvailableDesignsDlg::CmTaguchiAvailableDesignsDlg() {
     addResetDefaults = false;
 }
 
-std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
-    struct Table {
-        const char* title;
-        std::vector<UINT4> columns;
-        std::vector<std::vector<const char*>> rows;
-    };
-    const std::vector<Table> tables = {
+namespace {
+
+// One table of the Available Designs page: its title, control, column titles and rows.
+struct AvailableTable {
+    const char* title;
+    uint32_t id;
+    std::vector<UINT4> columns;
+    std::vector<std::vector<const char*>> rows;
+};
+
+const std::vector<AvailableTable>& availableTables() {
+    static const std::vector<AvailableTable> tables = {
         {"Single-level designs",
+         7704,
          {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_3_LEVEL, STR_TG_4_LEVEL, STR_TG_5_LEVEL},
          {{"L4", "2-3", "", "", ""},
           {"L8", "2-7", "", "", ""},
@@ -1173,9 +1153,11 @@ std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
           {"L27", "", "2-13", "", ""},
           {"L32", "2-31", "", "", ""}}},
         {"Mixed 2-3 level designs",
+         7712,
          {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_3_LEVEL},
          {{"L18", "1", "1-7"}, {"L36", "1-11", "2-12"}, {"L36", "1-3", "13"}, {"L54", "1", "3-25"}}},
         {"Mixed 2-4 level designs",
+         7705,
          {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_4_LEVEL},
          {{"L8", "1-4", "1"},
           {"L16", "2-12", "1"},
@@ -1183,16 +1165,29 @@ std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
           {"L16", "1-6", "3"},
           {"L16", "1-3", "4"},
           {"L32", "1", "2-9"}}},
-        {"Mixed 3-6 level designs", {STR_TG_DESIGNS, STR_TG_3_LEVEL, STR_TG_6_LEVEL}, {{"L18", "1-6", "1"}}},
-        {"Mixed 2-8 level designs", {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_8_LEVEL}, {{"L16", "1-8", "1"}}},
+        {"Mixed 3-6 level designs",
+         7711,
+         {STR_TG_DESIGNS, STR_TG_3_LEVEL, STR_TG_6_LEVEL},
+         {{"L18", "1-6", "1"}}},
+        {"Mixed 2-8 level designs",
+         7713,
+         {STR_TG_DESIGNS, STR_TG_2_LEVEL, STR_TG_8_LEVEL},
+         {{"L16", "1-8", "1"}}},
     };
+    return tables;
+}
+
+} // namespace
+
+std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
+    const std::vector<AvailableTable>& tables = availableTables();
     auto cellText = [](const std::string& t) {
         std::string s = t;
         s.resize(std::max<std::size_t>(s.size() + 2, 10), ' ');
         return s;
     };
     std::vector<std::string> lines;
-    for (const Table& t : tables) {
+    for (const AvailableTable& t : tables) {
         lines.emplace_back(t.title);
         std::string head;
         for (UINT4 c : t.columns)
@@ -1209,9 +1204,21 @@ std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
 }
 
 bool CmTaguchiAvailableDesignsDlg::mOnInitDialog() {
-    // The tables' columns line up in characters of one width.
-    for (const std::string& line : mLines())
-        host::setControlFixedPitch(label(hwnd, line), true);
+    // Each table read-only, every column of one width, all its rows shown.
+    m_tables.clear();
+    for (const AvailableTable& t : availableTables()) {
+        label(hwnd, t.title);
+        std::vector<CmDlgTableColumn> columns;
+        for (UINT4 c : t.columns)
+            columns.push_back({stringText(c), 65, true, 8});
+        auto table = std::make_unique<CmDlgTable>();
+        const auto rows = static_cast<INT4>(t.rows.size());
+        table->mCreate(hwnd, t.id, columns, rows, rows + 1);
+        for (INT4 r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < t.rows[static_cast<std::size_t>(r)].size(); ++c)
+                table->mSetCell(static_cast<INT4>(c), r, t.rows[static_cast<std::size_t>(r)][c]);
+        m_tables.push_back(std::move(table));
+    }
     host::addControl(hwnd, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(hwnd, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     return true;

@@ -6,9 +6,11 @@
 // and writes it back on its OK; the menu entry stores the accepted design and queues OADesign.
 #pragma once
 #include "base/printf_format.h"
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,13 @@ enum : uint32_t {
     kTGLevelsLabel2 = 7550,
     kTGDesignList = 7074,
     kTGSignal = 7538,
-    // Factors: one row of cells per factor
+    // Factors: the factor table (one row per factor) and the signal table (one row)
     kTGToColumns = 7544,
     kTGToInteractions = 7545,
     kTGInteractions = 7546,
-    kTGFactorNameBase = 7800,
-    kTGFactorLevelsBase = 7850,
-    kTGFactorColumnBase = 7900,
-    kTGSignalName = 7223,
-    kTGSignalLevels = 7224,
+    kTGFactorTable = 7547,
+    kTGSignalLabel = 7703,
+    kTGSignalTable = 7223,
     // Interactions
     kTGAvailable = 7076,
     kTGSelected = 7077,
@@ -47,6 +47,19 @@ enum : uint32_t {
     kTGRemove = 7011,
     kTGRemoveAll = 7012,
     kTGFactorList = 7705,
+};
+
+// The columns of the factor table: the factor's letter, its name, its level values, its array
+// column (a choice of the allowed columns; read-only when the columns follow the interactions) and
+// its number of levels; of the signal table: the name and the level values.
+enum : INT4 {
+    kTGLabelColumn = 0,
+    kTGNameColumn = 1,
+    kTGLevelValuesColumn = 2,
+    kTGArrayColumn = 3,
+    kTGLevelCountColumn = 4,
+    kTGSignalNameColumn = 0,
+    kTGSignalLevelsColumn = 1,
 };
 
 // One line of the Designs page: runs, then levels and factors of one group (single-level kinds) or
@@ -132,10 +145,13 @@ private:
     void mShow();
     void mSetMode(bool byInteractions);
     void mReadTable(bool all);
-    bool mFail(uint32_t focus, UINT4 message, std::initializer_list<zul::FormatArg> args = {});
+    bool mFail(CmDlgTable& table, INT4 column, std::size_t row, UINT4 message,
+               std::initializer_list<zul::FormatArg> args = {});
     CmTaguchiDesign& m_design;
     CmTaguchiDesign m_copy;
     bool m_focusSignal;
+    CmDlgTable m_factors;
+    CmDlgTable m_signal;
 };
 
 class CmTaguchiInteractionsDlg : public CmModalDialog {
@@ -185,4 +201,7 @@ protected:
     void mOnCommand(host::WPARAM, host::LPARAM) override {}
     bool mOnOK() override { return true; }
     void mResetDefaults() override {}
+
+private:
+    std::vector<std::unique_ptr<CmDlgTable>> m_tables;
 };

@@ -9,6 +9,7 @@
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_design_command.h"
 #include "doe/dialogs/dialog_columns.h"
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/doe_menu.h"
 #include "doe/taguchi/taguchi_analyze_dialog.h"
@@ -17,6 +18,7 @@
 #include "doe/taguchi/taguchi_design_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
 #include "doe/taguchi/taguchi_predict_dialog.h"
+#include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -79,6 +81,15 @@ bool runDialog(const std::string& templateName, const std::string& caption,
                                if (m.message == host::WM_HELP) {
                                    mShowDialogHelp(helpContext, caption);
                                    return 1;
+                               }
+                               // Tab moves through a table's cells before the focus leaves it.
+                               if (m.message == host::WM_KEYDOWN && m.wParam == host::VK_TAB) {
+                                   const host::WindowId focus = host::focusWindow();
+                                   if (focus == 0 || !host::isDescendant(focus, m.window))
+                                       return 0;
+                                   host::Message tab = m;
+                                   tab.window = focus;
+                                   return mTableControlTabFilter(tab) ? 1 : 0;
                                }
                                if (m.message != host::WM_COMMAND)
                                    return 0;
@@ -930,10 +941,10 @@ enum : uint32_t {
     kModifyFactors = 7503,
     kModifySignal = 7791,
     kSignalLevels = 7726,
-    kSignalName = 7727,
-    kFactorNameBase = 7800,  // one Name field per factor
-    kFactorLevelsBase = 7900 // one Level Values field per factor
 };
+// The Modify Factors table (Factor, Name, Level Values, Levels) and the Add Signal table (Name,
+// Level Values).
+enum : INT4 { kModName = 1, kModLevelValues = 2, kSignalNameCell = 0, kSignalLevelsCell = 1 };
 
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -1090,32 +1101,42 @@ CmWorksheet* copyToNewWorksheet(CmWorksheet& source, const CmTaguchiDesign& desi
 // The Modify Factors page and its change: names and level values of the inner array's factors.
 bool modifyFactors(CmWorksheet& current, CmTaguchiDesign& design, const TargetChooser& chooseTarget) {
     CmTaguchiDesign copy = design;
+    CmDlgTable table;
     const bool ok = runDialog(
         "TaguchiModifyFactors", "Modify Factors",
-        [&design](host::WindowId d) {
-            for (std::size_t i = 0; i < design.m_vcmFactors.size(); ++i) {
-                const CmTaguchiFactorRec& f = design.m_vcmFactors[i];
-                const auto n = static_cast<uint32_t>(i);
-                label(d, "Factor " + f.m_strLabel + " name:");
-                host::addControl(d, host::ControlKind::Edit, kFactorNameBase + n, f.m_strName);
-                label(d, "Factor " + f.m_strLabel + " level values (" + f.m_strLevelCount + "):");
-                host::addControl(d, host::ControlKind::Edit, kFactorLevelsBase + n, f.m_strLevels);
+        [&design, &table](host::WindowId d) {
+            const auto n = static_cast<INT4>(design.m_vcmFactors.size());
+            table.mCreate(d, kTGFactorTable,
+                          {{mTableLabelText(7359, "Factor"), 60, true, 8},
+                           {mTableLabelText(7360, "Name"), 110, false, 31},
+                           {mTableLabelText(7455, "Level Values"), 250, false, 31},
+                           {mTableLabelText(7451, "Levels"), 60, true, 8}},
+                          n, 9);
+            for (INT4 i = 0; i < n; ++i) {
+                const CmTaguchiFactorRec& f = design.m_vcmFactors[static_cast<std::size_t>(i)];
+                table.mSetCell(0, i, f.m_strLabel);
+                table.mSetCell(kModName, i, f.m_strName);
+                table.mSetCell(kModLevelValues, i, f.m_strLevels);
+                table.mSetCell(3, i, f.m_strLevelCount);
             }
+            table.mFocusCell(kModName, 0);
         },
-        [&](host::WindowId d) {
+        [&](host::WindowId) {
             CmTaguchiDesign page = design;
-            std::vector<std::string> names;
-            for (std::size_t i = 0; i < page.m_vcmFactors.size(); ++i)
-                names.push_back(trimmed(fieldText(d, kFactorNameBase + static_cast<uint32_t>(i))));
+            std::vector<std::string> names = table.mColumn(kModName);
+            std::vector<std::string> typedLevels = table.mColumn(kModLevelValues);
+            names.resize(page.m_vcmFactors.size());
+            typedLevels.resize(page.m_vcmFactors.size());
             INT4 bad = -1;
             UINT4 message = 0;
             if (!taguchi::mCheckFactorNames(names, bad, message)) {
                 refuseName(names[static_cast<std::size_t>(bad)], message);
+                table.mFocusCell(kModName, bad);
                 return false;
             }
             for (std::size_t i = 0; i < page.m_vcmFactors.size(); ++i) {
                 CmTaguchiFactorRec& f = page.m_vcmFactors[i];
-                const auto n = static_cast<uint32_t>(i);
+                const auto row = static_cast<INT4>(i);
                 const std::string& name = names[i];
                 CmVariableId holder;
                 if (!current.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder) &&
@@ -1125,14 +1146,16 @@ bool modifyFactors(CmWorksheet& current, CmTaguchiDesign& design, const TargetCh
                                       return g.m_i4Column == holder.mGetNumber();
                                   }))) {
                     warn(MSG_TG_NAME_IN_USE, {name});
+                    table.mFocusCell(kModName, row);
                     return false;
                 }
-                const std::string levels = trimmed(fieldText(d, kFactorLevelsBase + n));
+                const std::string levels = typedLevels[i];
                 const std::vector<std::string> items = words(levels);
                 const std::set<std::string> distinct(items.begin(), items.end());
                 if (static_cast<INT4>(items.size()) != f.mGetLevelCount() ||
                     distinct.size() != items.size()) {
                     warn(MSG_TG_LEVEL_VALUE_COUNT, {f.mGetLevelCount(), name});
+                    table.mFocusCell(kModLevelValues, row);
                     return false;
                 }
                 bool numeric = true;
@@ -1186,32 +1209,41 @@ bool modifyFactors(CmWorksheet& current, CmTaguchiDesign& design, const TargetCh
 bool addSignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetChooser& chooseTarget) {
     std::string name, text;
     std::vector<double> levels;
+    CmDlgTable table;
     const bool ok = runDialog(
         "TaguchiModifySignal", "Add Signal factor",
-        [&design](host::WindowId d) {
-            label(d, "Signal factor &name:");
-            host::addControl(d, host::ControlKind::Edit, kSignalName, design.m_cmSignal.m_strName);
-            label(d, "Signal &level values:");
-            host::addControl(d, host::ControlKind::Edit, kSignalLevels, design.m_cmSignal.m_strLevels);
+        [&design, &table](host::WindowId d) {
+            table.mCreate(d, kTGSignalTable,
+                          {{mTableLabelText(7360, "Name"), 150, false, 31},
+                           {mTableLabelText(7455, "Level Values"), 350, false, 31}},
+                          1);
+            table.mSetCell(kSignalNameCell, 0, design.m_cmSignal.m_strName);
+            table.mSetCell(kSignalLevelsCell, 0, design.m_cmSignal.m_strLevels);
+            table.mFocusCell(kSignalNameCell, 0);
         },
-        [&](host::WindowId d) {
-            name = trimmed(fieldText(d, kSignalName));
+        [&](host::WindowId) {
+            name = table.mCell(kSignalNameCell, 0);
             CmVariableId holder;
             UINT4 message = 0;
             if (!taguchi::mCheckSignalName(name, message)) {
                 refuseName(name, message);
+                table.mFocusCell(kSignalNameCell, 0);
                 return false;
             }
             if (!current.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder)) {
                 warn(MSG_TG_SIGNAL_NAME_IN_USE);
+                table.mFocusCell(kSignalNameCell, 0);
                 return false;
             }
-            text = trimmed(fieldText(d, kSignalLevels));
+            text = table.mCell(kSignalLevelsCell, 0);
             std::vector<std::string> items;
-            if (!typedSignalLevels(text, 1, items))
+            if (!typedSignalLevels(text, 1, items)) {
+                table.mFocusCell(kSignalLevelsCell, 0);
                 return false;
+            }
             if (!signalLevels(joined(items), 1, levels)) {
                 warn(MSG_TG_SIGNAL_LEVEL_COUNT);
+                table.mFocusCell(kSignalLevelsCell, 0);
                 return false;
             }
             return true;

@@ -21,21 +21,6 @@ void enable(host::WindowId d, uint32_t id, bool on) {
     host::enableWindow(host::childById(d, id), on);
 }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-std::string cell(host::WindowId d, uint32_t id) {
-    return trimmed(host::windowTitle(host::childById(d, id)));
-}
-
-void setCell(host::WindowId d, uint32_t id, const std::string& text) {
-    host::setWindowText(host::childById(d, id), text);
-}
-
 void buttons(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
@@ -383,6 +368,11 @@ void CmTaguchiPredictLevelsDlg::mEnableList() {
 
 void CmTaguchiPredictLevelsDlg::mPutSelection() {
     const host::WindowId d = hwnd;
+    // The current row is that of the table's level cell cursor (its notice may still be queued).
+    TABLEPOINT active{-1, -1};
+    if (m_table.mControl().mGetActiveCell(&active) != 0 && active.x == kTPLevelsColumn && active.y >= 0 &&
+        static_cast<std::size_t>(active.y) < m_records.size())
+        m_row = static_cast<std::size_t>(active.y);
     const int at = host::listSelection(d, kVarListId);
     if (!m_list || !host::isChecked(d, kTPVariables) || at < 0 || at >= m_list->mCount() ||
         m_row >= m_records.size())
@@ -391,10 +381,27 @@ void CmTaguchiPredictLevelsDlg::mPutSelection() {
     const CmVarListItem& item = m_list->mItems()[static_cast<std::size_t>(at)];
     const std::string name =
         item.name.empty() ? (item.constant ? "K" : "C") + std::to_string(item.number) : item.name;
-    setCell(d, kTPLevelCellBase + static_cast<uint32_t>(m_row), name);
+    m_table.mSetCell(kTPLevelsColumn, static_cast<INT4>(m_row), name);
+    m_table.mControl().mInvalidate();
     host::listSetSelection(d, kVarListId, -1);
-    if (m_row + 1 < m_records.size())
-        host::setFocus(host::childById(d, kTPLevelCellBase + static_cast<uint32_t>(m_row + 1)));
+    // The next row becomes current; the last stays, its cell shown anew with the name.
+    const std::size_t next = std::min(m_row + 1, m_records.size() - 1);
+    m_table.mFocusCell(kTPLevelsColumn, static_cast<INT4>(next));
+    mRowChosen(next);
+}
+
+void CmTaguchiPredictLevelsDlg::mRowChosen(std::size_t row) {
+    if (row >= m_records.size())
+        return;
+    // The cell chosen becomes the current row; one that names a variable offers the variables of
+    // its kind.
+    m_row = row;
+    if (!host::isChecked(hwnd, kTPVariables))
+        return;
+    const std::string named = m_table.mCell(kTPLevelsColumn, static_cast<INT4>(row));
+    const INT4 kind = !named.empty() && m_variables.namedKind ? m_variables.namedKind(named) : 0;
+    if (kind != 0)
+        mFillList(mListFlags(host::isChecked(hwnd, kTPCoded), kind));
 }
 
 bool CmTaguchiPredictLevelsDlg::mOnInitDialog() {
@@ -411,14 +418,12 @@ bool CmTaguchiPredictLevelsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kTPVariables,
                      "Select &variables stored in worksheet");
     host::addControl(d, host::ControlKind::RadioButton, kTPList, "Select levels from a &list");
-    label(d, "Factor and its new levels (a column or constant, or one of the levels listed):");
     m_records = mRecords(m_design, m_copy, m_copy.m_bUseVariables, m_copy.m_bCodedLevels);
-    for (std::size_t i = 0; i < m_records.size(); ++i) {
-        const auto k = static_cast<uint32_t>(i);
-        label(d, mTaguchiFactorShown(m_records[i]));
-        host::addControl(d, host::ControlKind::Edit, kTPLevelCellBase + k, "");
-        label(d, "", kTPChoicesBase + k);
-    }
+    m_table.mNotifyEditorPlaced(kTPLevelTable);
+    m_table.mCreate(
+        d, kTPLevelTable,
+        {{mTableLabelText(7359, "Factor"), 120, true, 31}, {mTableLabelText(7451, "Levels"), 160, false, 31}},
+        static_cast<INT4>(m_records.size()), 5);
     buttons(d);
     mShow();
     m_row = 0;
@@ -433,28 +438,30 @@ void CmTaguchiPredictLevelsDlg::mShow() {
     host::setCheck(d, kTPCoded, coded);
     host::setCheck(d, kTPVariables, variables);
     host::setCheck(d, kTPList, !variables);
+    CmTableControl& table = m_table.mControl();
+    // Variables are typed (or selected from the list); levels are chosen from each factor's own.
+    table.mSetColumnStyle(kTPLevelsColumn, variables ? 0u : static_cast<uint32_t>(TCS_DROPLIST));
+    std::vector<std::string> factors, levels;
     for (std::size_t i = 0; i < m_records.size(); ++i) {
-        const auto k = static_cast<uint32_t>(i);
         const CmTaguchiFactorRec& r = m_records[i];
-        setCell(d, kTPLevelCellBase + k, variables ? r.m_strArrayColumn : shownLevel(r, coded));
-        setCell(d, kTPChoicesBase + k,
-                variables ? std::string() : "(" + joinedWith(choices(r, coded), ", ") + ")");
+        factors.push_back(mTaguchiFactorShown(r));
+        levels.push_back(variables ? r.m_strArrayColumn : shownLevel(r, coded));
+        if (!variables)
+            table.mSetComboboxChoice(kTPLevelsColumn, static_cast<INT4>(i),
+                                     joinedWith(choices(r, coded), "\n").c_str());
     }
+    m_table.mSetColumn(kTPFactorColumn, factors);
+    m_table.mSetColumn(kTPLevelsColumn, levels);
 }
 
-void CmTaguchiPredictLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
+void CmTaguchiPredictLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM lParam) {
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
     const auto code = static_cast<uint32_t>((wParam >> 16) & 0xFFFF);
     if (closing)
         return;
-    if (code == host::EN_SETFOCUS && id >= kTPLevelCellBase && id < kTPLevelCellBase + m_records.size()) {
-        // The cell clicked becomes the current row; one that names a variable offers the variables
-        // of its kind.
-        m_row = id - kTPLevelCellBase;
-        const std::string named = cell(hwnd, id);
-        const INT4 kind = !named.empty() && m_variables.namedKind ? m_variables.namedKind(named) : 0;
-        if (host::isChecked(hwnd, kTPVariables) && kind != 0)
-            mFillList(mListFlags(host::isChecked(hwnd, kTPCoded), kind));
+    if (id == kTPLevelTable && code == static_cast<uint32_t>(TCM_EDITORPLACED)) {
+        if (static_cast<INT4>((lParam >> 16) & 0xFFFF) == kTPLevelsColumn)
+            mRowChosen(static_cast<std::size_t>(lParam & 0xFFFF));
         return;
     }
     if ((id == kVarSelectId && code == host::BN_CLICKED) || (id == kVarListId && code == host::LBN_DBLCLK)) {
@@ -469,13 +476,12 @@ void CmTaguchiPredictLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     if (variables == m_copy.m_bUseVariables && coded == m_copy.m_bCodedLevels)
         return;
     // the cells typed so far stay with the method they were typed for
-    for (std::size_t i = 0; i < m_records.size(); ++i) {
-        const std::string typed = cell(hwnd, kTPLevelCellBase + static_cast<uint32_t>(i));
-        if (m_copy.m_bUseVariables)
-            m_records[i].m_strArrayColumn = typed;
-    }
-    if (m_copy.m_bUseVariables)
+    if (m_copy.m_bUseVariables) {
+        const std::vector<std::string> typed = m_table.mColumn(kTPLevelsColumn);
+        for (std::size_t i = 0; i < m_records.size() && i < typed.size(); ++i)
+            m_records[i].m_strArrayColumn = typed[i];
         m_copy.m_vcmVariableLevels = m_records;
+    }
     m_copy.m_bUseVariables = variables;
     m_copy.m_bCodedLevels = coded;
     m_records = mRecords(m_design, m_copy, variables, coded);
@@ -485,9 +491,8 @@ void CmTaguchiPredictLevelsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 
 bool CmTaguchiPredictLevelsDlg::mOnOK() {
     const host::WindowId d = hwnd;
-    std::vector<std::string> cells;
-    for (std::size_t i = 0; i < m_records.size(); ++i)
-        cells.push_back(cell(d, kTPLevelCellBase + static_cast<uint32_t>(i)));
+    std::vector<std::string> cells = m_table.mColumn(kTPLevelsColumn);
+    cells.resize(m_records.size());
     CmTaguchiPredict s = m_copy;
     s.m_bUseVariables = host::isChecked(d, kTPVariables);
     s.m_bCodedLevels = host::isChecked(d, kTPCoded);
@@ -495,7 +500,7 @@ bool CmTaguchiPredictLevelsDlg::mOnOK() {
     if (s.m_bUseVariables) {
         INT4 bad = 0;
         if (m_check && !m_check(records, cells, s.m_bCodedLevels, bad)) {
-            host::setFocus(host::childById(d, kTPLevelCellBase + static_cast<uint32_t>(bad)));
+            m_table.mFocusCell(kTPLevelsColumn, bad);
             return false;
         }
         for (std::size_t i = 0; i < records.size(); ++i)
@@ -507,7 +512,7 @@ bool CmTaguchiPredictLevelsDlg::mOnOK() {
             const auto at = std::find(allowed.begin(), allowed.end(), cells[i]);
             if (cells[i].empty() || at == allowed.end()) {
                 warn(cells[i].empty() ? MSG_TG_LEVELS_BLANK : MSG_TG_LEVELS_DONT_MATCH);
-                host::setFocus(host::childById(d, kTPLevelCellBase + static_cast<uint32_t>(i)));
+                m_table.mFocusCell(kTPLevelsColumn, static_cast<INT4>(i));
                 return false;
             }
             std::string value = cells[i];

@@ -5,6 +5,7 @@
 // predict settings and writes it back on its OK; the menu entry stores the accepted settings and
 // queues the %ROBUST and %PREDICT calls.
 #pragma once
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/taguchi/taguchi_objects.h"
 
@@ -28,13 +29,18 @@ enum : uint32_t {
     kTPAddAll = 7010,
     kTPRemove = 7011,
     kTPRemoveAll = 7012,
-    // Levels: one cell per factor of the chosen main effects
+    // Levels: a table with a row per factor of the chosen main effects
     kTPUncoded = 7514,
     kTPCoded = 7513,
     kTPVariables = 7706,
     kTPList = 7707,
-    kTPLevelCellBase = 7950,
-    kTPChoicesBase = 8000,
+    kTPLevelTable = 7222,
+};
+// The columns of the levels table: the factor (read-only) and its new levels (a variable's name,
+// or in the list method a choice of the factor's levels).
+enum : INT4 {
+    kTPFactorColumn = 0,
+    kTPLevelsColumn = 1,
 };
 
 // The check of the Levels page's cells against the worksheet: one column or constant per factor
@@ -123,6 +129,8 @@ protected:
 
 private:
     void mShow();
+    // The level cell of `row` became the current cell.
+    void mRowChosen(std::size_t row);
     // The variable list refilled with the filter; enabled in the variables method when it has items.
     void mFillList(INT4 flags);
     void mEnableList();
@@ -138,4 +146,5 @@ private:
     std::unique_ptr<CmDlgVarList> m_list;
     std::size_t m_row = 0;
     std::vector<CmTaguchiFactorRec> m_records;
+    CmDlgTable m_table;
 };

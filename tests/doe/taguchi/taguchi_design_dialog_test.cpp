@@ -20,6 +20,7 @@
 #include "messages/message_ids.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "support/test_paths.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
@@ -353,15 +354,16 @@ TEST_F(TaguchiDesignDialogTest, TheFactorsPageChecksNamesLevelsColumnsAndTheSign
     list.push_back(pickRow(1, [](host::WindowId d) { host::clickButton(d, kTGSignal); }));
     std::vector<std::string> shownLevels;
     list.push_back([&attempts, &shownLevels](host::WindowId d) {
-        shownLevels.push_back(host::windowTitle(host::childById(d, kTGFactorLevelsBase)));
+        shownLevels.push_back(ksxtest::tableCell(d, kTGFactorTable, kTGLevelValuesColumn, 0));
         for (const Attempt& a : attempts) {
-            for (uint32_t i = 0; i < 3; ++i) {
-                text(d, kTGFactorNameBase + i, a.names[i]);
-                text(d, kTGFactorLevelsBase + i, a.levels[i]);
-                text(d, kTGFactorColumnBase + i, a.columns[i]);
+            for (int32_t i = 0; i < 3; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                ksxtest::typeTableCell(d, kTGFactorTable, kTGNameColumn, i, a.names[k]);
+                ksxtest::typeTableCell(d, kTGFactorTable, kTGLevelValuesColumn, i, a.levels[k]);
+                ksxtest::typeTableCell(d, kTGFactorTable, kTGArrayColumn, i, a.columns[k]);
             }
-            text(d, kTGSignalName, a.signalName);
-            text(d, kTGSignalLevels, a.signalLevels);
+            ksxtest::typeTableCell(d, kTGSignalTable, kTGSignalNameColumn, 0, a.signalName);
+            ksxtest::typeTableCell(d, kTGSignalTable, kTGSignalLevelsColumn, 0, a.signalLevels);
             host::clickButton(d, host::IDOK);
         }
     });
@@ -401,15 +403,15 @@ TEST_F(TaguchiDesignDialogTest, InteractionsChooseTheColumnsAndCancelChangesNoth
             },
             pickRow(1),
             [](host::WindowId d) {
-                text(d, kTGFactorNameBase, "Changed");
+                ksxtest::typeTableCell(d, kTGFactorTable, kTGNameColumn, 0, "Changed");
                 host::clickButton(d, kTGToInteractions);
                 host::clickButton(d, host::IDCANCEL);
             },
             [](host::WindowId d) {
-                EXPECT_EQ(host::windowTitle(host::childById(d, kTGFactorNameBase)), "A");
+                EXPECT_EQ(ksxtest::tableCell(d, kTGFactorTable, kTGNameColumn, 0), "A");
                 EXPECT_TRUE(host::isChecked(d, kTGToColumns));
                 host::clickButton(d, kTGToInteractions);
-                EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kTGFactorColumnBase)));
+                EXPECT_TRUE(host::isWindowEnabled(host::childById(d, kTGInteractions)));
                 host::clickButton(d, host::IDOK); // asks to select interactions: OK opens the page
                 host::clickButton(d, host::IDOK);
             },
@@ -512,7 +514,7 @@ protected:
                                   })};
         if (dynamic)
             list.push_back([](host::WindowId d) {
-                text(d, kTGSignalLevels, "1 2");
+                ksxtest::typeTableCell(d, kTGSignalTable, kTGSignalLevelsColumn, 0, "1 2");
                 host::clickButton(d, host::IDOK);
             });
         script(list);
@@ -730,7 +732,7 @@ TEST_F(TaguchiPredictDialogTest, TermsNeedTheirMainEffectsAndOkNeedsLevels) {
         } else {
             ++levelsOpened;
             EXPECT_EQ(host::listCount(d, kTPAvailable), -1);
-            EXPECT_EQ(host::windowTitle(host::childById(d, kTPLevelCellBase + 1)), "");
+            EXPECT_EQ(ksxtest::tableCell(d, kTPLevelTable, kTPLevelsColumn, 1), "");
             host::clickButton(d, host::IDCANCEL);
         }
     });
@@ -755,12 +757,11 @@ TEST_F(TaguchiPredictDialogTest, LevelsChosenFromListsInCodedUnits) {
         }
         host::clickButton(d, kTPList);
         host::clickButton(d, kTPCoded);
-        EXPECT_EQ(host::windowTitle(host::childById(d, kTPChoicesBase)), "(1, 2, 3)");
-        EXPECT_EQ(host::windowTitle(host::childById(d, kTPLevelCellBase)), "1");
-        text(d, kTPLevelCellBase + 1, "4");
+        EXPECT_EQ(ksxtest::tableCell(d, kTPLevelTable, kTPLevelsColumn, 0), "1");
+        ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, 1, "4");
         host::clickButton(d, host::IDOK); // not a level
-        text(d, kTPLevelCellBase + 1, "3");
-        text(d, kTPLevelCellBase + 2, "2");
+        ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, 1, "3");
+        ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, 2, "2");
         host::clickButton(d, host::IDOK);
     });
     EXPECT_EQ(messages(), std::vector<std::string>{"Levels don't match."});
@@ -798,12 +799,12 @@ TEST_F(TaguchiPredictDialogTest, LevelsPageOffersColumnsAndConstants) {
             return;
         }
         offered = host::listItems(d, kVarListId);
-        host::setFocus(host::childById(d, kTPLevelCellBase + 1));
+        mTableControlSetFocus(host::childById(d, kTPLevelTable), kTPLevelsColumn, 1);
         host::listSetSelection(d, kVarListId, static_cast<int>(offered.size()) - 2);
         host::clickButton(d, kVarSelectId);
         host::doubleClickListItem(d, kVarListId, static_cast<int>(offered.size()) - 1);
-        for (uint32_t i = 0; i < 3; ++i)
-            cells.push_back(host::windowTitle(host::childById(d, kTPLevelCellBase + i)));
+        for (int32_t i = 0; i < 3; ++i)
+            cells.push_back(ksxtest::tableCell(d, kTPLevelTable, kTPLevelsColumn, i));
         host::clickButton(d, kTPList);
         listOffInListMethod = !host::isWindowEnabled(host::childById(d, kVarListId));
         host::clickButton(d, host::IDCANCEL);
@@ -827,8 +828,8 @@ TEST_F(TaguchiPredictDialogTest, LevelColumnOfMissingValuesIsRefused) {
             host::clickButton(d, host::IDCANCEL);
             return;
         }
-        for (uint32_t i = 0; i < 3; ++i)
-            text(d, kTPLevelCellBase + i, "C7");
+        for (int32_t i = 0; i < 3; ++i)
+            ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, i, "C7");
         host::clickButton(d, host::IDOK);
         host::clickButton(d, host::IDCANCEL);
     });
@@ -849,8 +850,8 @@ TEST_F(TaguchiPredictDialogTest, OneResponseLeavesNoStandardDeviationsToPredict)
     bool stdevEnabled = true, stdevChecked = true;
     predict([&](const std::string& caption, host::WindowId d) {
         if (caption != "Predict Taguchi Results") {
-            for (uint32_t i = 0; i < 3; ++i)
-                text(d, kTPLevelCellBase + i, "C1");
+            for (int32_t i = 0; i < 3; ++i)
+                ksxtest::typeTableCell(d, kTPLevelTable, kTPLevelsColumn, i, "C1");
             host::clickButton(d, host::IDOK);
             return;
         }

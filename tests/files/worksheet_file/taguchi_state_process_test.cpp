@@ -3,6 +3,7 @@
 // Design keeps its settings, and both objects travel with the worksheet file: saved here, opened
 // and saved again by the program in a second process, and read back equal.
 #include "app/hooks/hook_groups.h"
+#include "base/system_fonts.h"
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
 #include "commands/command_registration.h"
@@ -16,6 +17,7 @@
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "support/test_paths.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -50,6 +52,8 @@ protected:
         oldFolder = fs::current_path();
         fs::current_path(folder);
         CommandSessionTest::SetUp();
+        // The dialogs' tables edit their cells in the dialog font the program makes at start-up.
+        mCreateDialogFont();
         host::WindowSpec spec;
         main = host::createWindow(spec);
         host::setMainWindow(main);
@@ -107,10 +111,10 @@ protected:
                 host::clickButton(dlg, host::IDOK);
             } else if (at == 2) {
                 for (std::size_t i = 0; i < names.size(); ++i)
-                    host::setWindowText(host::childById(dlg, kTGFactorNameBase + static_cast<uint32_t>(i)),
-                                        names[i]);
+                    ksxtest::typeTableCell(dlg, kTGFactorTable, kTGNameColumn, static_cast<int32_t>(i),
+                                           names[i]);
                 if (!signal.empty())
-                    host::setWindowText(host::childById(dlg, kTGSignalLevels), signal);
+                    ksxtest::typeTableCell(dlg, kTGSignalTable, kTGSignalLevelsColumn, 0, signal);
                 host::clickButton(dlg, host::IDOK);
             }
         });
@@ -206,8 +210,8 @@ TEST_F(TaguchiStateProcessTest, DialogsQueueTheCommandsAndTheSettingsTravelWithT
             host::clickButton(dlg, host::IDCANCEL);
             return;
         }
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, kTGFactorNameBase + 2)), "Press");
-        EXPECT_EQ(host::windowTitle(host::childById(dlg, kTGSignalLevels)), "1 2");
+        EXPECT_EQ(ksxtest::tableCell(dlg, kTGFactorTable, kTGNameColumn, 2), "Press");
+        EXPECT_EQ(ksxtest::tableCell(dlg, kTGSignalTable, kTGSignalLevelsColumn, 0), "1 2");
         host::clickButton(dlg, host::IDCANCEL);
     });
     mDoTaguchiDesign();
@@ -368,8 +372,8 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
     // the default terms are the four main effects; the new levels are given on the Levels page
     host::setDialogResponder([](host::WindowId dlg) {
         if (host::windowTitle(dlg) == "Predict Taguchi Results - Levels") {
-            for (uint32_t i = 0; i < 4; ++i)
-                host::setWindowText(host::childById(dlg, kTPLevelCellBase + i), "K" + std::to_string(i + 1));
+            for (int32_t i = 0; i < 4; ++i)
+                ksxtest::typeTableCell(dlg, kTPLevelTable, kTPLevelsColumn, i, "K" + std::to_string(i + 1));
             host::clickButton(dlg, host::IDOK);
             return;
         }
@@ -427,8 +431,8 @@ TEST_F(TaguchiPredictProcessTest, PredictQueuesTheMacrosAndItsSettingsTravelWith
         if (caption == "Predict Taguchi Results - Terms") {
             terms = host::listItems(dlg, kTPSelected);
         } else if (caption == "Predict Taguchi Results - Levels") {
-            for (uint32_t i = 0; i < 4; ++i)
-                levels.push_back(host::windowTitle(host::childById(dlg, kTPLevelCellBase + i)));
+            for (int32_t i = 0; i < 4; ++i)
+                levels.push_back(ksxtest::tableCell(dlg, kTPLevelTable, kTPLevelsColumn, i));
         } else {
             host::clickButton(dlg, kTPTerms);
             host::clickButton(dlg, kTPLevels);
@@ -528,8 +532,19 @@ void dialogs(std::vector<std::function<void(host::WindowId)>> steps) {
 std::function<void(host::WindowId)> fill(std::vector<std::pair<uint32_t, std::string>> fields,
                                          uint32_t radio = 0) {
     return [fields, radio](host::WindowId dlg) {
-        for (const auto& [id, text] : fields)
-            host::setWindowText(host::childById(dlg, id), text);
+        // Modify Factors: 7800 + i names factor i, 7900 + i its level values (cells of its
+        // table); Add Signal: 7727 the name, 7726 the level values (cells of its table).
+        const bool factorTable = host::childById(dlg, kTGFactorTable) != 0;
+        const bool signalTable = host::childById(dlg, kTGSignalTable) != 0;
+        for (const auto& [id, text] : fields) {
+            if (factorTable && id >= 7800 && id < 8000)
+                ksxtest::typeTableCell(dlg, kTGFactorTable, id < 7900 ? 1 : 2,
+                                       static_cast<int32_t>(id < 7900 ? id - 7800 : id - 7900), text);
+            else if (signalTable && (id == 7726 || id == 7727))
+                ksxtest::typeTableCell(dlg, kTGSignalTable, id == 7727 ? 0 : 1, 0, text);
+            else
+                host::setWindowText(host::childById(dlg, id), text);
+        }
         if (radio != 0) {
             host::setCheck(dlg, 7503, radio == 7503);
             host::setCheck(dlg, 7791, radio == 7791);
@@ -684,7 +699,7 @@ TEST_F(TaguchiStateProcessTest, TheCreatePagesShowTheSavedDesignInASecondProcess
             host::clickButton(dlg, host::IDOK);
             break;
         case 2:
-            host::setWindowText(host::childById(dlg, kTGFactorNameBase), "Heat");
+            ksxtest::typeTableCell(dlg, kTGFactorTable, kTGNameColumn, 0, "Heat");
             host::clickButton(dlg, kTGToInteractions);
             host::clickButton(dlg, kTGInteractions);
             host::clickButton(dlg, host::IDOK);
@@ -723,7 +738,7 @@ TEST_F(TaguchiStateProcessTest, TheCreatePagesShowTheSavedDesignInASecondProcess
             break;
         case 2:
             byInteractions = host::isChecked(dlg, kTGToInteractions);
-            name = host::windowTitle(host::childById(dlg, kTGFactorNameBase));
+            name = ksxtest::tableCell(dlg, kTGFactorTable, kTGNameColumn, 0);
             host::clickButton(dlg, kTGInteractions);
             break;
         default:
