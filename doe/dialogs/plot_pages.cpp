@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
+#include "doe/design_command_text.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -313,7 +314,8 @@ void CmPlotWireframeDlg::mResetDefaults() {
 CmPlotHoldSettingsDlg::CmPlotHoldSettingsDlg(const CmDesignBlock& design, SurfacePlotSettings& settings,
                                              INT4& holdSetting)
     : m_design(design), m_settings(settings), m_holdSetting(holdSetting) {
-    templateName = "OverlaidPlotSettings";
+    m_surface = mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL;
+    templateName = m_surface ? "RSPlotSettings" : "OverlaidPlotSettings";
     const INT4 kind = settings.kind;
     caption = kind == 1 || kind == 3   ? "Contour/Surface (Wireframe) Plots - Surface - Settings"
               : kind == 0 || kind == 4 ? "Contour/Surface (Wireframe) Plots - Contour - Settings"
@@ -435,7 +437,7 @@ void CmPlotHoldSettingsDlg::mSetUpFactorTable() {
                           {{mTableLabelText(7359, "Factor"), 60, true, 15},
                            {mTableLabelText(7360, "Name"), 120, true, 31},
                            {mTableLabelText(7361, "Setting"), 140, false, 80}},
-                          static_cast<INT4>(rows), 4);
+                          static_cast<INT4>(rows), m_surface ? 8 : 4);
     for (std::size_t i = 0; i < rows; ++i) {
         const CmDesignFactor& f = m_design.factors[i];
         const auto row = static_cast<INT4>(i);
@@ -489,6 +491,11 @@ bool CmPlotHoldSettingsDlg::mOnInitDialog() {
     label(d, "You may select one of the three choices for settings OR enter your own setting by typing a "
              "value in the table.  (Settings represent uncoded levels.)");
     mSetUpFactorTable();
+    if (m_surface) {
+        endButtons(d);
+        mCheckFactorChoice();
+        return false;
+    }
     label(d, "Hold covariates at:", kPPCovariatesLabel);
     radio(d, kPPCovHigh, "Hi&gh settings");
     radio(d, kPPCovMiddle, "Mi&ddle settings");
@@ -503,14 +510,18 @@ bool CmPlotHoldSettingsDlg::mOnInitDialog() {
     for (uint32_t id : {kPPCovariatesLabel, kPPCovHigh, kPPCovMiddle, kPPCovLow})
         enable(d, id, !none);
     endButtons(d);
+    mCheckFactorChoice();
+    return false;
+}
+
+void CmPlotHoldSettingsDlg::mCheckFactorChoice() {
     const INT4 choice = m_holdSetting;
-    host::setCheck(d, choice == 1 ? kPPHoldHigh : choice == 2 ? kPPHoldLow : kPPHoldMiddle, true);
+    host::setCheck(hwnd, choice == 1 ? kPPHoldHigh : choice == 2 ? kPPHoldLow : kPPHoldMiddle, true);
     // A text factor has no middle setting.
     bool text = false;
     for (const CmDesignFactor& f : m_design.factors)
         text = text || f.text;
-    enable(d, kPPHoldMiddle, !text);
-    return false;
+    enable(hwnd, kPPHoldMiddle, !text);
 }
 
 void CmPlotHoldSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
@@ -555,6 +566,8 @@ bool CmPlotHoldSettingsDlg::mOnOK() {
         }
     m_settings.holds = holds;
     m_holdSetting = host::isChecked(d, kPPHoldHigh) ? 1 : host::isChecked(d, kPPHoldMiddle) ? 0 : 2;
+    if (m_surface)
+        return true;
     const bool covariatesRead = m_covariateHolds.empty() || mReadCovariateTable();
     // The covariate list is written either way: it drops the columns no model uses any more.
     mStoreCovariateHolds();
@@ -562,6 +575,14 @@ bool CmPlotHoldSettingsDlg::mOnOK() {
 }
 
 void CmPlotHoldSettingsDlg::mResetDefaults() {
+    if (m_surface) {
+        host::setCheck(hwnd, kPPHoldHigh, false);
+        host::setCheck(hwnd, kPPHoldLow, false);
+        host::setCheck(hwnd, kPPHoldMiddle, true);
+        mShowChoice(0);
+        m_factorTable.mFocusCell(kPPSettingColumn, 0);
+        return;
+    }
     host::setCheck(hwnd, kPPHoldHigh, false);
     host::setCheck(hwnd, kPPHoldMiddle, false);
     host::setCheck(hwnd, kPPHoldLow, true);

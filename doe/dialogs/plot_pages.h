@@ -117,9 +117,10 @@ private:
 
 // The hold settings of a contour or surface plot: the factors off the plot's axes held all at
 // their high, middle or low settings, or each at a value typed in its row (uncoded levels; a text
-// factor at one of its two level texts, chosen in its cell); likewise the covariates of the plotted
-// responses' models, at their largest values, means or smallest values or as typed. OK stores the hold values
-// and the choices; the covariates' holds go to the settings' covariate list in column order.
+// factor at one of its two level texts, chosen in its cell); for factorial designs likewise the
+// covariates of the plotted responses' models, at their largest values, means or smallest values or
+// as typed. OK stores the hold values and the choices; the covariates' holds go to the settings'
+// covariate list in column order.
 class CmPlotHoldSettingsDlg : public CmModalDialog {
 public:
     // `holdSetting`: 0 middle, 1 high, 2 low.
@@ -146,6 +147,10 @@ private:
     void mStoreCovariateHolds();
     void mSetUpFactorTable();
     void mSetUpCovariateTable();
+    void mCheckFactorChoice();
+    // A response-surface design's page: its factors only (its models have no covariates), up to
+    // seven rows shown, Reset Defaults at the middle settings.
+    bool m_surface = false;
     std::map<INT4, double> m_covariateHolds;
     CmDlgTable m_factorTable;
     CmDlgTable m_covariateTable;

@@ -182,6 +182,42 @@ TEST_F(PlotHoldSettingsTest, ResetDefaultsHoldsFactorsLowAndCovariatesAtTheirMea
     EXPECT_EQ(settings.covariateHolds, (std::vector<double>{12.5, 14.5}));
 }
 
+TEST_F(PlotHoldSettingsTest, ResponseSurfaceDesignsHoldFactorsOnlyAndResetToTheMiddle) {
+    design.type = DESIGN_CENTRAL_COMPOSITE;
+    design.factors[2].low = 0;
+    design.factors[2].high = 5;
+    settings.holds = {11, 12, 4};
+    settings.covariateColumns = {14};
+    settings.covariateHolds = {3};
+    bool covariateTable = true;
+    std::string shown, reset;
+    // Cancel after a change keeps everything.
+    EXPECT_FALSE(run([&](host::WindowId d) {
+        covariateTable = host::childById(d, kPPCovariateTable) != 0 || host::childById(d, kPPCovHigh) != 0;
+        shown = ksxtest::shownTableColumn(d, kPPFactorTable, kPPSettingColumn);
+        host::clickButton(d, kPPHoldHigh);
+        host::clickButton(d, host::IDCANCEL);
+    }));
+    EXPECT_FALSE(covariateTable);
+    EXPECT_EQ(shown, "11 12 4");
+    EXPECT_EQ(settings.holds, (std::vector<double>{11, 12, 4}));
+    EXPECT_EQ(choice, 2);
+    // Reset Defaults: Middle checked, every factor at the mean of its levels; the covariate list
+    // of the record is not the page's to change.
+    bool middle = false;
+    EXPECT_TRUE(run([&](host::WindowId d) {
+        host::clickButton(d, kResetDefaultsId);
+        middle = host::isChecked(d, kPPHoldMiddle) && !host::isChecked(d, kPPHoldLow);
+        reset = ksxtest::shownTableColumn(d, kPPFactorTable, kPPSettingColumn);
+        host::clickButton(d, host::IDOK);
+    }));
+    EXPECT_TRUE(middle);
+    EXPECT_EQ(reset, "15 15 2.5");
+    EXPECT_EQ(settings.holds, (std::vector<double>{15, 15, 2.5}));
+    EXPECT_EQ(choice, 0);
+    EXPECT_EQ(settings.covariateColumns, (std::vector<INT4>{14}));
+}
+
 TEST(PlotHoldRecordTest, CovariateListKeepsItsPlaceAndItsEnd) {
     ContourPlotRecord p;
     p.settings.kind = 4;
