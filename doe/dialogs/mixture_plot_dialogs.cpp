@@ -815,8 +815,8 @@ bool CmMixPlotSettingsDlg::mReadComponentSettings(std::vector<double>& amounts) 
     return true;
 }
 
-// Each shown process variable's coded setting into its row: a drop-down cell shows -1 or 1, the
-// others one common format.
+// Each shown process variable's coded setting into its row: a two-way one (every one of the simplex
+// design plot, a text one) -1 or 1, the others one common format.
 void CmMixPlotSettingsDlg::mShowProcessSettings(const std::vector<double>& coded) {
     const std::vector<std::string> texts = commonTexts(coded);
     for (std::size_t k = 0; k < m_processVars.size(); ++k) {
@@ -883,10 +883,6 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
         const auto row = static_cast<INT4>(k);
         m_processTable.mSetCell(0, row, "X" + std::to_string(j + 1));
         m_processTable.mSetCell(1, row, trimmed(f.name));
-        if (f.text || s.kind == 3) {
-            m_processTable.mControl().mSetComboboxChoice(kMPSettingColumn, row, "-1\n1");
-            m_processTable.mControl().mSetCellStyle(kMPSettingColumn, row, TCS_DROPLIST);
-        }
     }
     enable(d, kMPProcessTable, process);
     host::addControl(d, host::ControlKind::Static, kMPHoldAmountLabel, "Hold mixture &amount at:");
@@ -978,12 +974,14 @@ bool CmMixPlotSettingsDlg::mOnOK() {
                 m_processTable.mFocusCell(kMPSettingColumn, row);
                 return false;
             }
-            // A drop-down cell holds -1 or 1; a text process variable has no other setting.
+            // The simplex design plot holds at either end only, and a text process variable has
+            // no setting but its two levels.
             const bool twoWay =
                 s.kind == 3 || m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text;
-            if (twoWay) {
-                coded.push_back(v > 0 ? 1.0 : -1.0);
-                continue;
+            if (twoWay && v != -1.0 && v != 1.0) {
+                fail(MSG_MIX_PV_SETTING_TWO_WAY);
+                m_processTable.mFocusCell(kMPSettingColumn, row);
+                return false;
             }
             if (v < -1.0 - kEpsilon || v > 1.0 + kEpsilon) {
                 fail(MSG_MIX_PV_SETTING_RANGE);

@@ -105,8 +105,8 @@ enum : uint32_t {
     kMPProcessHigh = 7650,
     kMPHoldAmountLabel = 7721,
     kMPAmountHold = 7633,
-    // The process-variable table (Process Var., Name, Setting; a text process variable's setting
-    // cell, and every one of the simplex design plot, a drop-down list of -1 and 1).
+    // The process-variable table (Process Var., Name, Setting; a text process variable's setting,
+    // and every one of the simplex design plot, is -1 or 1).
     kMPProcessTable = 7729,
     // The components' part of the page and its table (Component, Name, Setting).
     kMPHoldComponentLabel = 7719,

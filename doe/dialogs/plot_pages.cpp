@@ -429,8 +429,8 @@ void CmPlotHoldSettingsDlg::mStoreCovariateHolds() {
     }
 }
 
-// One row per factor (at most 50): its letter, its name and its hold value; a text factor's cell
-// chooses between its two level texts. The first row's Setting cell takes the focus.
+// One row per factor (at most 50): its letter, its name and its hold value (a text factor's level
+// text, which OK checks). The first row's Setting cell takes the focus.
 void CmPlotHoldSettingsDlg::mSetUpFactorTable() {
     const std::size_t rows = std::min<std::size_t>(m_design.factors.size(), 50);
     m_factorTable.mCreate(hwnd, kPPFactorTable,
@@ -446,11 +446,6 @@ void CmPlotHoldSettingsDlg::mSetUpFactorTable() {
         m_factorTable.mSetCell(0, row, letter);
         m_factorTable.mSetCell(kPPNameColumn, row, f.name);
         const double v = i < m_settings.holds.size() ? m_settings.holds[i] : mHoldValue(f, m_holdSetting);
-        if (f.text) {
-            m_factorTable.mControl().mSetComboboxChoice(kPPSettingColumn, row,
-                                                        (f.lowText + "\n" + f.highText).c_str());
-            m_factorTable.mControl().mSetCellStyle(kPPSettingColumn, row, TCS_DROPLIST);
-        }
         m_factorTable.mSetCell(kPPSettingColumn, row,
                                f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
     }

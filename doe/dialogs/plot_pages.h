@@ -117,7 +117,7 @@ private:
 
 // The hold settings of a contour or surface plot: the factors off the plot's axes held all at
 // their high, middle or low settings, or each at a value typed in its row (uncoded levels; a text
-// factor at one of its two level texts, chosen in its cell); for factorial designs likewise the
+// factor at one of its two level texts); for factorial designs likewise the
 // covariates of the plotted responses' models, at their largest values, means or smallest values or
 // as typed. OK stores the hold values and the choices; the covariates' holds go to the settings'
 // covariate list in column order.
