@@ -502,7 +502,7 @@ bool CmPlotHoldSettingsDlg::mOnInitDialog() {
     mCollectCovariates();
     mSetUpCovariateTable();
     const bool none = m_covariateHolds.empty();
-    for (uint32_t id : {kPPCovariatesLabel, kPPCovHigh, kPPCovMiddle, kPPCovLow})
+    for (uint32_t id : {kPPCovariatesLabel, kPPCovHigh, kPPCovMiddle, kPPCovLow, kPPCovariateTable})
         enable(d, id, !none);
     endButtons(d);
     mCheckFactorChoice();
