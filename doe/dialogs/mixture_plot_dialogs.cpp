@@ -774,30 +774,31 @@ void CmMixPlotSettingsDlg::mShowComponentSettings(const std::vector<double>& amo
         values.push_back(mMixtureValueInUnits(m_design, amounts[i], static_cast<INT4>(i)));
     const std::vector<std::string> texts = commonTexts(values);
     for (std::size_t i = 0; i < texts.size(); ++i)
-        CmDlgEdit(hwnd, kMPComponentSetting + static_cast<uint32_t>(i)).mSetText(texts[i]);
+        m_componentTable.mSetCell(kMPSettingColumn, static_cast<INT4>(i), texts[i]);
+    m_componentTable.mControl().mInvalidate();
 }
 
 // Every component's setting, in the design's units, must be a number between the component's
 // bounds; over process variables they must sum to the total. The settings go back in amounts.
 bool CmMixPlotSettingsDlg::mReadComponentSettings(std::vector<double>& amounts) {
-    const host::WindowId d = hwnd;
     double sum = 0;
     for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i) {
         const auto c = static_cast<INT4>(i);
-        const uint32_t id = kMPComponentSetting + static_cast<uint32_t>(i);
-        const std::string text = CmDlgEdit(d, id).mText();
+        const std::string text = m_componentTable.mCell(kMPSettingColumn, c);
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
         if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
-            host::setFocus(host::childById(d, id));
-            return fail(MSG_MIX_COMPONENT_SETTING_NUMERIC);
+            fail(MSG_MIX_COMPONENT_SETTING_NUMERIC);
+            m_componentTable.mFocusCell(kMPSettingColumn, c);
+            return false;
         }
         const CmDesignFactor& f = m_design.factors[i];
         const double low = mMixtureValueInUnits(m_design, f.low, c);
         const double high = mMixtureValueInUnits(m_design, f.high, c);
         if (v < low - kEpsilon || v > high + kEpsilon) {
-            host::setFocus(host::childById(d, id));
-            return fail(MSG_MIX_COMPONENT_SETTING_RANGE, {fixed(low), fixed(high)});
+            fail(MSG_MIX_COMPONENT_SETTING_RANGE, {fixed(low), fixed(high)});
+            m_componentTable.mFocusCell(kMPSettingColumn, c);
+            return false;
         }
         // The units are a linear function of the amount.
         const double atZero = mMixtureValueInUnits(m_design, 0.0, c);
@@ -807,25 +808,24 @@ bool CmMixPlotSettingsDlg::mReadComponentSettings(std::vector<double>& amounts) 
     }
     const double total = unitsTotal(m_design);
     if (!componentMode && std::fabs(sum - total) > kEpsilon) {
-        host::setFocus(host::childById(d, kMPComponentSetting));
-        return fail(MSG_MIX_COMPONENT_SETTING_SUM, {fixed(total)});
+        fail(MSG_MIX_COMPONENT_SETTING_SUM, {fixed(total)});
+        m_componentTable.mFocusCell(kMPSettingColumn, 0);
+        return false;
     }
     return true;
 }
 
-// Each shown process variable's coded setting into its row: a text process variable's list shows
-// -1 or 1, the fields one common format.
+// Each shown process variable's coded setting into its row: a two-way one (every one of the simplex
+// design plot, a text one) -1 or 1, the others one common format.
 void CmMixPlotSettingsDlg::mShowProcessSettings(const std::vector<double>& coded) {
-    const host::WindowId d = hwnd;
     const std::vector<std::string> texts = commonTexts(coded);
     for (std::size_t k = 0; k < m_processVars.size(); ++k) {
-        const uint32_t id = kMPProcessSetting + static_cast<uint32_t>(k);
-        if (m_plot.settings.kind == 3 ||
-            m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text)
-            host::listSetSelection(d, id, coded[k] > 0 ? 1 : 0);
-        else
-            CmDlgEdit(d, id).mSetText(texts[k]);
+        const bool choice = m_plot.settings.kind == 3 ||
+                            m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text;
+        m_processTable.mSetCell(kMPSettingColumn, static_cast<INT4>(k),
+                                choice ? (coded[k] > 0 ? "1" : "-1") : texts[k]);
     }
+    m_processTable.mControl().mInvalidate();
 }
 
 bool CmMixPlotSettingsDlg::mOnInitDialog() {
@@ -840,15 +840,19 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
         host::addControl(d, host::ControlKind::Static, kMPHoldComponentLabel, "Hold components at:");
         for (const HoldRadio& r : componentRadios)
             radio(d, r.id, r.text);
+        // One row per component; without held components three empty rows that take no input.
         const std::size_t rows = components ? std::min<std::size_t>(m_design.factors.size(), 50) : 3;
-        for (std::size_t i = 0; i < rows; ++i) {
-            const uint32_t id = kMPComponentSetting + static_cast<uint32_t>(i);
-            label(d, components ? trimmed(mGetFactorLetter(static_cast<INT4>(i), true)) + "  " +
-                                      trimmed(m_design.factors[i].name) + ":"
-                                : std::string());
-            host::addControl(d, host::ControlKind::Edit, id, "");
-            enable(d, id, components);
+        m_componentTable.mCreate(d, kMPComponentTable,
+                                 {{mTableLabelText(7358, "Component"), 96, true, 2},
+                                  {mTableLabelText(7360, "Name"), 120, true, 31},
+                                  {mTableLabelText(7361, "Setting"), 110, !components, 15}},
+                                 static_cast<INT4>(rows), 4);
+        for (std::size_t i = 0; components && i < rows; ++i) {
+            m_componentTable.mSetCell(0, static_cast<INT4>(i),
+                                      trimmed(mGetFactorLetter(static_cast<INT4>(i), true)));
+            m_componentTable.mSetCell(1, static_cast<INT4>(i), trimmed(m_design.factors[i].name));
         }
+        enable(d, kMPComponentTable, components);
         const INT4 choice = m_plot.componentHoldChoice;
         if (choice < 0 || choice > 2)
             mAssert("false", "CmMixPlotSettingsDlg", 0);
@@ -868,25 +872,19 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     // One row per process variable shown; without any, three empty rows that take no input.
     const bool process = mProcessApplies();
     const std::size_t rows = process ? m_processVars.size() : 3;
-    for (std::size_t k = 0; k < rows; ++k) {
-        const uint32_t id = kMPProcessSetting + static_cast<uint32_t>(k);
-        if (!process) {
-            label(d, "");
-            host::addControl(d, host::ControlKind::Edit, id, "");
-            enable(d, id, false);
-            continue;
-        }
+    m_processTable.mCreate(d, kMPProcessTable,
+                           {{mTableLabelText(7627, "Process Var."), 96, true, 2},
+                            {mTableLabelText(7360, "Name"), 120, true, 31},
+                            {mTableLabelText(7361, "Setting"), 110, !process, 15}},
+                           static_cast<INT4>(rows), 4);
+    for (std::size_t k = 0; process && k < rows; ++k) {
         const auto j = static_cast<std::size_t>(m_processVars[k]);
         const CmDesignFactor& f = m_design.processVariables[j];
-        label(d, "X" + std::to_string(j + 1) + "  " + trimmed(f.name) + ":");
-        if (f.text || s.kind == 3) {
-            list(d, id);
-            host::listAddString(d, id, "-1");
-            host::listAddString(d, id, "1");
-        } else {
-            host::addControl(d, host::ControlKind::Edit, id, "");
-        }
+        const auto row = static_cast<INT4>(k);
+        m_processTable.mSetCell(0, row, "X" + std::to_string(j + 1));
+        m_processTable.mSetCell(1, row, trimmed(f.name));
     }
+    enable(d, kMPProcessTable, process);
     host::addControl(d, host::ControlKind::Static, kMPHoldAmountLabel, "Hold mixture &amount at:");
     list(d, kMPAmountHold);
     buttons(d);
@@ -928,11 +926,11 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     enable(d, kMPHoldAmountLabel, amount);
     enable(d, kMPAmountHold, amount);
     if (components) {
-        host::setFocus(host::childById(d, kMPComponentSetting));
+        m_componentTable.mFocusCell(kMPSettingColumn, 0);
         return false;
     }
     if (process) {
-        host::setFocus(host::childById(d, kMPProcessSetting));
+        m_processTable.mFocusCell(kMPSettingColumn, 0);
         return false;
     }
     return true;
@@ -967,21 +965,28 @@ bool CmMixPlotSettingsDlg::mOnOK() {
     if (mProcessApplies()) {
         // Every row is checked before anything is kept.
         for (std::size_t k = 0; k < m_processVars.size(); ++k) {
-            const uint32_t id = kMPProcessSetting + static_cast<uint32_t>(k);
-            if (s.kind == 3 || m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text) {
-                coded.push_back(host::listSelection(d, id) == 1 ? 1.0 : -1.0);
-                continue;
-            }
-            const std::string text = CmDlgEdit(d, id).mText();
+            const auto row = static_cast<INT4>(k);
+            const std::string text = m_processTable.mCell(kMPSettingColumn, row);
             char* end = nullptr;
             const double v = std::strtod(text.c_str(), &end);
             if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
-                host::setFocus(host::childById(d, id));
-                return fail(MSG_MIX_SETTING_NUMERIC);
+                fail(MSG_MIX_SETTING_NUMERIC);
+                m_processTable.mFocusCell(kMPSettingColumn, row);
+                return false;
+            }
+            // The simplex design plot holds at either end only, and a text process variable has
+            // no setting but its two levels.
+            const bool twoWay =
+                s.kind == 3 || m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text;
+            if (twoWay && v != -1.0 && v != 1.0) {
+                fail(MSG_MIX_PV_SETTING_TWO_WAY);
+                m_processTable.mFocusCell(kMPSettingColumn, row);
+                return false;
             }
             if (v < -1.0 - kEpsilon || v > 1.0 + kEpsilon) {
-                host::setFocus(host::childById(d, id));
-                return fail(MSG_MIX_PV_SETTING_RANGE);
+                fail(MSG_MIX_PV_SETTING_RANGE);
+                m_processTable.mFocusCell(kMPSettingColumn, row);
+                return false;
             }
             coded.push_back(v);
         }
@@ -1023,10 +1028,10 @@ void CmMixPlotSettingsDlg::mResetDefaults() {
     checkCode(d, simplex ? kSimplexProcessRadios : kProcessRadios, 2);
     if (mProcessApplies()) {
         mShowProcessSettings(std::vector<double>(m_processVars.size(), -1.0));
-        host::setFocus(host::childById(d, kMPProcessSetting));
+        m_processTable.mFocusCell(kMPSettingColumn, 0);
     }
     if (mComponentApplies())
-        host::setFocus(host::childById(d, kMPComponentSetting));
+        m_componentTable.mFocusCell(kMPSettingColumn, 0);
     if (m_totals.size() > 1)
         host::listSetSelection(d, kMPAmountHold, 0);
 }

@@ -6,6 +6,7 @@
 // record with the worksheet and queue the plot command made from it.
 #pragma once
 #include "doe/design_block.h"
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/mixture_plot_record.h"
 
@@ -104,15 +105,17 @@ enum : uint32_t {
     kMPProcessHigh = 7650,
     kMPHoldAmountLabel = 7721,
     kMPAmountHold = 7633,
-    // The process-variable table: row k's setting (a field, or a list of -1 and 1 for a text
-    // process variable) at 8600 + k.
-    kMPProcessSetting = 8600,
-    // The components' part of the page; row i's setting at 8650 + i.
+    // The process-variable table (Process Var., Name, Setting; a text process variable's setting,
+    // and every one of the simplex design plot, is -1 or 1).
+    kMPProcessTable = 7729,
+    // The components' part of the page and its table (Component, Name, Setting).
     kMPHoldComponentLabel = 7719,
     kMPComponentLower = 7651,
     kMPComponentMiddle = 7652,
     kMPComponentUpper = 7653,
-    kMPComponentSetting = 8650,
+    kMPComponentTable = 7730,
+    // The settings column of both tables.
+    kMPSettingColumn = 2,
     // The simplex design plot's page: two-way choices.
     kMPSimplexLower = 7706,
     kMPSimplexUpper = 7707,
@@ -228,6 +231,8 @@ private:
     std::vector<INT4> m_processVars;
     std::vector<double> m_totals; // the design's distinct totals, ascending
     bool m_reset = false;
+    CmDlgTable m_componentTable;
+    CmDlgTable m_processTable;
 };
 
 // The options page of the contour and simplex design plots: axis minimums (when they apply),

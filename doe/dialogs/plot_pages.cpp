@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
+#include "doe/design_command_text.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -313,7 +314,8 @@ void CmPlotWireframeDlg::mResetDefaults() {
 CmPlotHoldSettingsDlg::CmPlotHoldSettingsDlg(const CmDesignBlock& design, SurfacePlotSettings& settings,
                                              INT4& holdSetting)
     : m_design(design), m_settings(settings), m_holdSetting(holdSetting) {
-    templateName = "OverlaidPlotSettings";
+    m_surface = mDesignFamily(design.type) != DESIGN_FAMILY_FACTORIAL;
+    templateName = m_surface ? "RSPlotSettings" : "OverlaidPlotSettings";
     const INT4 kind = settings.kind;
     caption = kind == 1 || kind == 3   ? "Contour/Surface (Wireframe) Plots - Surface - Settings"
               : kind == 0 || kind == 4 ? "Contour/Surface (Wireframe) Plots - Contour - Settings"
@@ -328,12 +330,14 @@ double CmPlotHoldSettingsDlg::mHoldValue(const CmDesignFactor& f, INT4 choice) {
 }
 
 void CmPlotHoldSettingsDlg::mShowChoice(INT4 choice) {
-    for (std::size_t i = 0; i < m_design.factors.size(); ++i) {
+    for (std::size_t i = 0; i < m_design.factors.size() && static_cast<INT4>(i) < m_factorTable.mRows();
+         ++i) {
         const CmDesignFactor& f = m_design.factors[i];
         const double v = mHoldValue(f, choice);
-        CmDlgEdit(hwnd, kPPFactorSetting + static_cast<uint32_t>(i))
-            .mSetText(f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
+        m_factorTable.mSetCell(kPPSettingColumn, static_cast<INT4>(i),
+                               f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
     }
+    m_factorTable.mControl().mInvalidate();
 }
 
 // The covariate list kept in the settings, by column.
@@ -381,27 +385,29 @@ void CmPlotHoldSettingsDlg::mShowCovariates() {
         values.push_back(entry.second);
     std::string format;
     mGetCommonFormatString(values.data(), static_cast<INT4>(values.size()), format);
-    uint32_t id = kPPCovariateSetting;
+    INT4 row = 0;
     for (double v : values) {
         char buffer[400];
         std::snprintf(buffer, sizeof buffer, format.c_str(), v);
         std::string text = buffer;
         text.erase(0, text.find_first_not_of(' '));
-        CmDlgEdit(hwnd, id++).mSetText(text);
+        m_covariateTable.mSetCell(kPPSettingColumn, row++, text);
     }
+    m_covariateTable.mControl().mInvalidate();
 }
 
-// Every covariate's field must hold a number; the values replace the held ones in column order.
+// Every covariate's Setting cell must hold a number; the values replace the held ones in column
+// order.
 bool CmPlotHoldSettingsDlg::mReadCovariateTable() {
     std::vector<double> values;
-    uint32_t id = kPPCovariateSetting;
-    for (std::size_t k = 0; k < m_covariateHolds.size(); ++k, ++id) {
-        const std::string text = CmDlgEdit(hwnd, id).mText();
+    for (std::size_t k = 0; k < m_covariateHolds.size(); ++k) {
+        const std::string text = m_covariateTable.mCell(kPPSettingColumn, static_cast<INT4>(k));
         char* end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
         if (text.empty() || end == text.c_str() || *end != '\0') {
-            host::setFocus(host::childById(hwnd, id));
-            return fail(MSG_PP_SETTING_NUMERIC);
+            fail(MSG_PP_SETTING_NUMERIC);
+            m_covariateTable.mFocusCell(kPPSettingColumn, static_cast<INT4>(k));
+            return false;
         }
         values.push_back(value);
     }
@@ -423,6 +429,54 @@ void CmPlotHoldSettingsDlg::mStoreCovariateHolds() {
     }
 }
 
+// One row per factor (at most 50): its letter, its name and its hold value (a text factor's level
+// text, which OK checks). The first row's Setting cell takes the focus.
+void CmPlotHoldSettingsDlg::mSetUpFactorTable() {
+    const std::size_t rows = std::min<std::size_t>(m_design.factors.size(), 50);
+    m_factorTable.mCreate(hwnd, kPPFactorTable,
+                          {{mTableLabelText(7359, "Factor"), 60, true, 15},
+                           {mTableLabelText(7360, "Name"), 120, true, 31},
+                           {mTableLabelText(7361, "Setting"), 140, false, 80}},
+                          static_cast<INT4>(rows), m_surface ? 8 : 4);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const CmDesignFactor& f = m_design.factors[i];
+        const auto row = static_cast<INT4>(i);
+        std::string letter = mGetFactorLetter(row);
+        letter.erase(0, letter.find_first_not_of(' '));
+        m_factorTable.mSetCell(0, row, letter);
+        m_factorTable.mSetCell(kPPNameColumn, row, f.name);
+        const double v = i < m_settings.holds.size() ? m_settings.holds[i] : mHoldValue(f, m_holdSetting);
+        m_factorTable.mSetCell(kPPSettingColumn, row,
+                               f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
+    }
+    m_factorTable.mControl().mInvalidate();
+    if (rows > 0)
+        m_factorTable.mFocusCell(kPPSettingColumn, 0);
+}
+
+// One row per covariate, in column order, named in both the Factor and the Name column; without
+// covariates three empty rows that take no input.
+void CmPlotHoldSettingsDlg::mSetUpCovariateTable() {
+    const bool none = m_covariateHolds.empty();
+    const std::size_t rows = none ? 3 : m_covariateHolds.size();
+    m_covariateTable.mCreate(hwnd, kPPCovariateTable,
+                             {{mTableLabelText(7359, "Factor"), 60, true, 10},
+                              {mTableLabelText(7360, "Name"), 120, true, 31},
+                              {mTableLabelText(7361, "Setting"), 140, none, 80}},
+                             static_cast<INT4>(rows), 4);
+    INT4 row = 0;
+    for (const auto& entry : m_covariateHolds) {
+        const std::string name =
+            covariates.name ? covariates.name(entry.first) : "C" + std::to_string(entry.first);
+        m_covariateTable.mSetCell(0, row, name);
+        m_covariateTable.mSetCell(kPPNameColumn, row, name);
+        ++row;
+    }
+    mShowCovariates();
+    if (!none)
+        m_covariateTable.mFocusCell(kPPSettingColumn, 0);
+}
+
 bool CmPlotHoldSettingsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "Hold extra factors at:");
@@ -431,14 +485,11 @@ bool CmPlotHoldSettingsDlg::mOnInitDialog() {
     radio(d, kPPHoldLow, "&Low settings");
     label(d, "You may select one of the three choices for settings OR enter your own setting by typing a "
              "value in the table.  (Settings represent uncoded levels.)");
-    for (std::size_t i = 0; i < m_design.factors.size() && i < 50; ++i) {
-        const CmDesignFactor& f = m_design.factors[i];
-        std::string letter = mGetFactorLetter(static_cast<INT4>(i));
-        letter.erase(0, letter.find_first_not_of(' '));
-        label(d, letter + "  " + f.name + ":");
-        const double v = i < m_settings.holds.size() ? m_settings.holds[i] : mHoldValue(f, m_holdSetting);
-        edit(d, kPPFactorSetting + static_cast<uint32_t>(i),
-             f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
+    mSetUpFactorTable();
+    if (m_surface) {
+        endButtons(d);
+        mCheckFactorChoice();
+        return false;
     }
     label(d, "Hold covariates at:", kPPCovariatesLabel);
     radio(d, kPPCovHigh, "Hi&gh settings");
@@ -449,33 +500,23 @@ bool CmPlotHoldSettingsDlg::mOnInitDialog() {
     host::setCheck(d, covChoice == 1 ? kPPCovHigh : covChoice == 2 ? kPPCovLow : kPPCovMiddle, true);
     mLoadCovariateHolds();
     mCollectCovariates();
-    // One row per covariate; without covariates three empty rows that take no input.
-    const std::size_t rows = m_covariateHolds.empty() ? 3 : m_covariateHolds.size();
-    auto it = m_covariateHolds.begin();
-    for (std::size_t k = 0; k < rows; ++k) {
-        const std::string name = it != m_covariateHolds.end() && covariates.name ? covariates.name(it->first)
-                                 : it != m_covariateHolds.end() ? "C" + std::to_string(it->first)
-                                                                : std::string();
-        label(d, name.empty() ? std::string() : name + ":");
-        edit(d, kPPCovariateSetting + static_cast<uint32_t>(k), std::string());
-        if (it == m_covariateHolds.end())
-            enable(d, kPPCovariateSetting + static_cast<uint32_t>(k), false);
-        else
-            ++it;
-    }
-    mShowCovariates();
+    mSetUpCovariateTable();
     const bool none = m_covariateHolds.empty();
-    for (uint32_t id : {kPPCovariatesLabel, kPPCovHigh, kPPCovMiddle, kPPCovLow})
+    for (uint32_t id : {kPPCovariatesLabel, kPPCovHigh, kPPCovMiddle, kPPCovLow, kPPCovariateTable})
         enable(d, id, !none);
     endButtons(d);
+    mCheckFactorChoice();
+    return false;
+}
+
+void CmPlotHoldSettingsDlg::mCheckFactorChoice() {
     const INT4 choice = m_holdSetting;
-    host::setCheck(d, choice == 1 ? kPPHoldHigh : choice == 2 ? kPPHoldLow : kPPHoldMiddle, true);
+    host::setCheck(hwnd, choice == 1 ? kPPHoldHigh : choice == 2 ? kPPHoldLow : kPPHoldMiddle, true);
     // A text factor has no middle setting.
     bool text = false;
     for (const CmDesignFactor& f : m_design.factors)
         text = text || f.text;
-    enable(d, kPPHoldMiddle, !text);
-    return true;
+    enable(hwnd, kPPHoldMiddle, !text);
 }
 
 void CmPlotHoldSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
@@ -490,25 +531,28 @@ void CmPlotHoldSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 
 bool CmPlotHoldSettingsDlg::mOnOK() {
     const host::WindowId d = hwnd;
-    const std::size_t n = std::min<std::size_t>(m_design.factors.size(), 50);
+    const std::size_t n =
+        std::min<std::size_t>(m_design.factors.size(), static_cast<std::size_t>(m_factorTable.mRows()));
     std::vector<double> holds = m_settings.holds;
     holds.resize(std::max(holds.size(), n), 0.0);
     // Every row is checked before any value is kept; an empty numeric row keeps its value.
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t i = 0; i < n; ++i) {
             const CmDesignFactor& f = m_design.factors[i];
-            const uint32_t id = kPPFactorSetting + static_cast<uint32_t>(i);
-            const std::string text = CmDlgEdit(d, id).mText();
+            const auto row = static_cast<INT4>(i);
+            const std::string text = m_factorTable.mCell(kPPSettingColumn, row);
             char* end = nullptr;
             const double value = std::strtod(text.c_str(), &end);
             const bool number = !text.empty() && end != text.c_str() && *end == '\0';
             if (pass == 0 && f.text && text != f.lowText && text != f.highText) {
-                host::setFocus(host::childById(d, id));
-                return fail(MSG_RSPLOT_TEXT_HOLD_LEVEL);
+                fail(MSG_RSPLOT_TEXT_HOLD_LEVEL);
+                m_factorTable.mFocusCell(kPPSettingColumn, row);
+                return false;
             }
             if (pass == 0 && !f.text && !text.empty() && !number) {
-                host::setFocus(host::childById(d, id));
-                return fail(MSG_PP_SETTING_NUMERIC);
+                fail(MSG_PP_SETTING_NUMERIC);
+                m_factorTable.mFocusCell(kPPSettingColumn, row);
+                return false;
             }
             if (pass == 1 && f.text)
                 holds[i] = text == f.lowText ? 0.0 : 1.0;
@@ -517,6 +561,8 @@ bool CmPlotHoldSettingsDlg::mOnOK() {
         }
     m_settings.holds = holds;
     m_holdSetting = host::isChecked(d, kPPHoldHigh) ? 1 : host::isChecked(d, kPPHoldMiddle) ? 0 : 2;
+    if (m_surface)
+        return true;
     const bool covariatesRead = m_covariateHolds.empty() || mReadCovariateTable();
     // The covariate list is written either way: it drops the columns no model uses any more.
     mStoreCovariateHolds();
@@ -524,6 +570,14 @@ bool CmPlotHoldSettingsDlg::mOnOK() {
 }
 
 void CmPlotHoldSettingsDlg::mResetDefaults() {
+    if (m_surface) {
+        host::setCheck(hwnd, kPPHoldHigh, false);
+        host::setCheck(hwnd, kPPHoldLow, false);
+        host::setCheck(hwnd, kPPHoldMiddle, true);
+        mShowChoice(0);
+        m_factorTable.mFocusCell(kPPSettingColumn, 0);
+        return;
+    }
     host::setCheck(hwnd, kPPHoldHigh, false);
     host::setCheck(hwnd, kPPHoldMiddle, false);
     host::setCheck(hwnd, kPPHoldLow, true);

@@ -4,6 +4,7 @@
 // caption to show and changes the settings only on OK.
 #pragma once
 #include "doe/design_block.h"
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/plot_command_text.h"
 
@@ -42,18 +43,21 @@ enum : uint32_t {
     // The wireframe page.
     kPPWireColor = 7071,
     kPPSurfaceColor = 7072,
-    // The hold settings page: the choices and one setting field per factor.
+    // The hold settings page: the choices and the factors' table (Factor, Name, Setting).
     kPPHoldHigh = 7126,
     kPPHoldMiddle = 7127,
     kPPHoldLow = 7128,
-    kPPFactorSetting = 8500,
-    // The covariates of the plotted responses' models: their choices and one field per covariate.
+    kPPFactorTable = 7222,
+    // The covariates of the plotted responses' models: their choices and their table.
     kPPCovariatesLabel = 7796,
     kPPCovHigh = 7802,
     kPPCovMiddle = 7801,
     kPPCovLow = 7800,
-    kPPCovariateSetting = 8560,
+    kPPCovariateTable = 7223,
 };
+
+// The columns of the hold settings page's tables.
+enum : INT4 { kPPNameColumn = 1, kPPSettingColumn = 2 };
 
 // What the hold settings page needs of the worksheet to hold covariates.
 struct PlotCovariateFacts {
@@ -113,9 +117,10 @@ private:
 
 // The hold settings of a contour or surface plot: the factors off the plot's axes held all at
 // their high, middle or low settings, or each at a value typed in its row (uncoded levels; a text
-// factor at one of its two level texts); likewise the covariates of the plotted responses' models,
-// at their largest values, means or smallest values or as typed. OK stores the hold values and the
-// choices; the covariates' holds go to the settings' covariate list in column order.
+// factor at one of its two level texts); for factorial designs likewise the
+// covariates of the plotted responses' models, at their largest values, means or smallest values or
+// as typed. OK stores the hold values and the choices; the covariates' holds go to the settings'
+// covariate list in column order.
 class CmPlotHoldSettingsDlg : public CmModalDialog {
 public:
     // `holdSetting`: 0 middle, 1 high, 2 low.
@@ -140,7 +145,15 @@ private:
     void mShowCovariates();
     bool mReadCovariateTable();
     void mStoreCovariateHolds();
+    void mSetUpFactorTable();
+    void mSetUpCovariateTable();
+    void mCheckFactorChoice();
+    // A response-surface design's page: its factors only (its models have no covariates), up to
+    // seven rows shown, Reset Defaults at the middle settings.
+    bool m_surface = false;
     std::map<INT4, double> m_covariateHolds;
+    CmDlgTable m_factorTable;
+    CmDlgTable m_covariateTable;
     const CmDesignBlock& m_design;
     SurfacePlotSettings& m_settings;
     INT4& m_holdSetting;

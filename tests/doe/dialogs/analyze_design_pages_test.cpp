@@ -8,6 +8,7 @@
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "support/box_recorder.h"
+#include "support/dialog_table_cells.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -324,19 +325,23 @@ TEST_F(AnalyzeDesignPagesTest, HoldSettingsPageChecksEachRow) {
     INT4 choice = 2;
     CmPlotHoldSettingsDlg page(design, settings, choice);
     EXPECT_EQ(page.caption, "Contour/Surface (Wireframe) Plots - Contour - Settings");
-    std::string high;
-    EXPECT_TRUE(run(page, [&high](host::WindowId d) {
+    std::string high, names, letters;
+    EXPECT_TRUE(run(page, [&](host::WindowId d) {
         EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kPPHoldMiddle))); // a text factor
+        letters = ksxtest::shownTableColumn(d, kPPFactorTable, 0);
+        names = ksxtest::shownTableColumn(d, kPPFactorTable, kPPNameColumn);
         host::clickButton(d, kPPHoldHigh);
-        high = host::windowTitle(host::childById(d, kPPFactorSetting + 1));
-        host::setWindowText(host::childById(d, kPPFactorSetting + 1), "Newer");
+        high = ksxtest::tableCell(d, kPPFactorTable, kPPSettingColumn, 1);
+        ksxtest::typeTableCell(d, kPPFactorTable, kPPSettingColumn, 1, "Newer");
         host::clickButton(d, host::IDOK);
-        host::setWindowText(host::childById(d, kPPFactorSetting + 1), "Old");
-        host::setWindowText(host::childById(d, kPPFactorSetting), "abc");
+        ksxtest::typeTableCell(d, kPPFactorTable, kPPSettingColumn, 1, "Old");
+        ksxtest::typeTableCell(d, kPPFactorTable, kPPSettingColumn, 0, "abc");
         host::clickButton(d, host::IDOK);
-        host::setWindowText(host::childById(d, kPPFactorSetting), ""); // keeps its value
+        ksxtest::typeTableCell(d, kPPFactorTable, kPPSettingColumn, 0, ""); // keeps its value
         host::clickButton(d, host::IDOK);
     }));
+    EXPECT_EQ(letters, "A B");
+    EXPECT_EQ(names, "F1 F2");
     EXPECT_EQ(high, "New");
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].text, "Incorrect level for holding text factor.");

@@ -9,6 +9,7 @@
 #include "doe/plot_command_text.h"
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
+#include "support/dialog_table_cells.h"
 
 #include <cstring>
 #include <functional>
@@ -19,11 +20,19 @@ namespace {
 
 using Step = std::function<void(host::WindowId)>;
 
-std::string field(host::WindowId d, uint32_t id) {
-    return host::windowTitle(host::childById(d, id));
+// The Setting cell of a covariate's row, shown and typed.
+std::string field(host::WindowId d, int32_t row) {
+    return ksxtest::tableCell(d, kPPCovariateTable, kPPSettingColumn, row);
 }
-void type(host::WindowId d, uint32_t id, const std::string& text) {
-    host::setWindowText(host::childById(d, id), text);
+void type(host::WindowId d, int32_t row, const std::string& text) {
+    ksxtest::typeTableCell(d, kPPCovariateTable, kPPSettingColumn, row, text);
+}
+int32_t covariateRows(host::WindowId d) {
+    return ksxtest::tableRows(host::childById(d, kPPCovariateTable));
+}
+bool cellReadOnly(host::WindowId d, uint32_t table, int32_t column, int32_t row) {
+    const CmTableWidget* widget = mTableControlObject(host::childById(d, table));
+    return widget != nullptr && widget->mColumn(column)->mRowReadOnly(row);
 }
 bool enabled(host::WindowId d, uint32_t id) {
     return host::isWindowEnabled(host::childById(d, id));
@@ -79,17 +88,17 @@ TEST_F(PlotHoldSettingsTest, CovariatesAreHeldByTheirChoiceOrAsTyped) {
     std::vector<std::string> shown, high;
     bool radiosOn = false, fourthRow = true;
     EXPECT_TRUE(run([&](host::WindowId d) {
-        shown = {field(d, kPPCovariateSetting), field(d, kPPCovariateSetting + 1)};
+        shown = {field(d, 0), field(d, 1)};
         radiosOn = enabled(d, kPPCovHigh) && enabled(d, kPPCovMiddle) && enabled(d, kPPCovLow) &&
                    enabled(d, kPPCovariatesLabel);
-        fourthRow = host::childById(d, kPPCovariateSetting + 2) != 0;
+        fourthRow = covariateRows(d) > 2;
         host::clickButton(d, kPPCovHigh); // every covariate at its largest value
-        high = {field(d, kPPCovariateSetting), field(d, kPPCovariateSetting + 1)};
-        type(d, kPPCovariateSetting, "abc");
+        high = {field(d, 0), field(d, 1)};
+        type(d, 0, "abc");
         host::clickButton(d, host::IDOK);
-        type(d, kPPCovariateSetting, "");
+        type(d, 0, "");
         host::clickButton(d, host::IDOK);
-        type(d, kPPCovariateSetting, "2.5");
+        type(d, 0, "2.5");
         host::clickButton(d, host::IDOK);
     }));
     EXPECT_EQ(shown, (std::vector<std::string>{"12.50", "7.25"})); // one format for all
@@ -107,7 +116,7 @@ TEST_F(PlotHoldSettingsTest, CovariatesAreHeldByTheirChoiceOrAsTyped) {
     bool highChecked = false;
     EXPECT_FALSE(run([&](host::WindowId d) {
         highChecked = host::isChecked(d, kPPCovHigh);
-        shown = {field(d, kPPCovariateSetting), field(d, kPPCovariateSetting + 1)};
+        shown = {field(d, 0), field(d, 1)};
         host::clickButton(d, kPPCovLow);
         host::clickButton(d, host::IDCANCEL);
     }));
@@ -141,11 +150,9 @@ TEST_F(PlotHoldSettingsTest, WithoutCovariatesTheirChoicesAndRowsTakeNoInput) {
     EXPECT_TRUE(run([&](host::WindowId d) {
         anyOn = enabled(d, kPPCovHigh) || enabled(d, kPPCovMiddle) || enabled(d, kPPCovLow) ||
                 enabled(d, kPPCovariatesLabel);
-        for (uint32_t k = 0; k < 4; ++k)
-            if (host::childById(d, kPPCovariateSetting + k) != 0) {
-                ++rows;
-                anyOn = anyOn || enabled(d, kPPCovariateSetting + k);
-            }
+        rows = covariateRows(d);
+        for (int32_t k = 0; k < rows; ++k)
+            anyOn = anyOn || !cellReadOnly(d, kPPCovariateTable, kPPSettingColumn, k);
         host::clickButton(d, host::IDOK);
     }));
     EXPECT_FALSE(anyOn);
@@ -173,6 +180,42 @@ TEST_F(PlotHoldSettingsTest, ResetDefaultsHoldsFactorsLowAndCovariatesAtTheirMea
     EXPECT_EQ(settings.holds, (std::vector<double>{10, 10, 10}));
     EXPECT_EQ(settings.covariateHold, 0);
     EXPECT_EQ(settings.covariateHolds, (std::vector<double>{12.5, 14.5}));
+}
+
+TEST_F(PlotHoldSettingsTest, ResponseSurfaceDesignsHoldFactorsOnlyAndResetToTheMiddle) {
+    design.type = DESIGN_CENTRAL_COMPOSITE;
+    design.factors[2].low = 0;
+    design.factors[2].high = 5;
+    settings.holds = {11, 12, 4};
+    settings.covariateColumns = {14};
+    settings.covariateHolds = {3};
+    bool covariateTable = true;
+    std::string shown, reset;
+    // Cancel after a change keeps everything.
+    EXPECT_FALSE(run([&](host::WindowId d) {
+        covariateTable = host::childById(d, kPPCovariateTable) != 0 || host::childById(d, kPPCovHigh) != 0;
+        shown = ksxtest::shownTableColumn(d, kPPFactorTable, kPPSettingColumn);
+        host::clickButton(d, kPPHoldHigh);
+        host::clickButton(d, host::IDCANCEL);
+    }));
+    EXPECT_FALSE(covariateTable);
+    EXPECT_EQ(shown, "11 12 4");
+    EXPECT_EQ(settings.holds, (std::vector<double>{11, 12, 4}));
+    EXPECT_EQ(choice, 2);
+    // Reset Defaults: Middle checked, every factor at the mean of its levels; the covariate list
+    // of the record is not the page's to change.
+    bool middle = false;
+    EXPECT_TRUE(run([&](host::WindowId d) {
+        host::clickButton(d, kResetDefaultsId);
+        middle = host::isChecked(d, kPPHoldMiddle) && !host::isChecked(d, kPPHoldLow);
+        reset = ksxtest::shownTableColumn(d, kPPFactorTable, kPPSettingColumn);
+        host::clickButton(d, host::IDOK);
+    }));
+    EXPECT_TRUE(middle);
+    EXPECT_EQ(reset, "15 15 2.5");
+    EXPECT_EQ(settings.holds, (std::vector<double>{15, 15, 2.5}));
+    EXPECT_EQ(choice, 0);
+    EXPECT_EQ(settings.covariateColumns, (std::vector<INT4>{14}));
 }
 
 TEST(PlotHoldRecordTest, CovariateListKeepsItsPlaceAndItsEnd) {
@@ -269,7 +312,7 @@ TEST_F(PlotHoldSettingsTest, SettingsButtonsCheckTheChosenResponseFirst) {
             host::clickButton(d, kSPSettings);
             host::clickButton(d, host::IDCANCEL);
         } else {
-            held = field(d, kPPCovariateSetting);
+            held = field(d, 0);
             host::clickButton(d, host::IDCANCEL);
         }
     });

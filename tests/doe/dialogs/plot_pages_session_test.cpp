@@ -12,6 +12,7 @@
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "support/factorial_design_steps.h"
 #include "support/test_paths.h"
 #include "worksheet/worksheet.h"
@@ -105,8 +106,8 @@ TEST_F(PlotPagesSessionTest, HoldsLevelsAndTitleReachThePlotAndASecondProcess) {
                 host::clickButton(d, host::IDOK);
             },
             [&shown](host::WindowId d) {
-                shown = field(d, kPPCovariateSetting); // the mean of Temp
-                type(d, kPPCovariateSetting, "2.5");
+                shown = ksxtest::tableCell(d, kPPCovariateTable, kPPSettingColumn, 0); // the mean of Temp
+                ksxtest::typeTableCell(d, kPPCovariateTable, kPPSettingColumn, 0, "2.5");
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
@@ -146,7 +147,7 @@ TEST_F(PlotPagesSessionTest, HoldsLevelsAndTitleReachThePlotAndASecondProcess) {
                 host::clickButton(d, host::IDCANCEL);
             },
             [&covariate](host::WindowId d) {
-                covariate = field(d, kPPCovariateSetting);
+                covariate = ksxtest::tableCell(d, kPPCovariateTable, kPPSettingColumn, 0);
                 host::clickButton(d, host::IDCANCEL);
             },
             [&levels, &number](host::WindowId d) {
