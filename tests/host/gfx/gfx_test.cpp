@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace gfx = host::gfx;
 
@@ -305,7 +306,10 @@ TEST_F(Kit, MetafileRoundTripWithLibrariesAndBadFiles) {
     }());
 
     // Through a file; without "overwrite" an existing file is refused.
-    auto file = (std::filesystem::temp_directory_path() / "ksx_gfx_test.kgf").string();
+    // a name of this process's own: test programs of other builds may run at the same time
+    auto file =
+        (std::filesystem::temp_directory_path() / ("ksx_gfx_test_" + std::to_string(::getpid()) + ".kgf"))
+            .string();
     std::remove(file.c_str());
     EXPECT_TRUE(gfx::writeMetafile("/pic", file, "overwrite, follow cross-references"));
     EXPECT_FALSE(gfx::writeMetafile("/pic", file, ""));
