@@ -263,13 +263,16 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
         }
         return i;
     };
+    // The rows a column record holds, from its own length. A damaged file may hold any shape: the
+    // width is taken in 64 bits (no overflow).
+    const auto rowsOf = [doubles](const Head& h) {
+        const int64_t width = h.shape < 0 ? -static_cast<int64_t>(h.shape) : 0;
+        INT4 count = width > 0 ? static_cast<INT4>(h.length / ((width + 3) / 4)) : h.length;
+        return doubles ? count / 2 : count;
+    };
     for (const Head& h : heads) {
         if (h.type == 3 && h.number >= 1 && h.number <= 4000) {
-            // A damaged file may hold any shape: the width is taken in 64 bits (no overflow).
-            const int64_t width = h.shape < 0 ? -static_cast<int64_t>(h.shape) : 0;
-            INT4 count = width > 0 ? static_cast<INT4>(h.length / ((width + 3) / 4)) : h.length;
-            if (doubles)
-                count /= 2;
+            const INT4 count = rowsOf(h);
             const size_t i = slot(h.number);
             counts[i] = count;
             columnNames[i] = h.name;
@@ -325,7 +328,10 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
         const int64_t width = h.shape < 0 ? -static_cast<int64_t>(h.shape) : 0;
         const size_t groups = static_cast<size_t>((width + 3) / 4);
         size_t at = h.data;
-        for (INT4 r = 0; r < counts[i]; ++r) {
+        // each record's own rows: a damaged file may hold two records of one column, the later
+        // one's count kept for the column
+        const INT4 count = std::min(rowsOf(h), counts[i]);
+        for (INT4 r = 0; r < count; ++r) {
             std::memset(&cell, 0, sizeof cell);
             cell.i4Row = r + offset;
             cell.i4Col = column;
