@@ -593,6 +593,11 @@ host::Rect CmTableEditColumn::mOpenListRect() const {
     const int32_t below = std::max((bottom - cell.bottom) / h, 0);
     const int32_t above = std::max((cell.top - 2) / h, 0);
     const int32_t want = std::min(count, kListShownItems);
+    if (std::max(below, above) < want) {
+        // A small table: the list covers the table from its top, the cell too.
+        const int32_t n = std::max(std::min(want, (bottom - 2) / h), 1);
+        return {cell.left, 2, cell.right, 2 + n * h};
+    }
     if (below >= want || below >= above) {
         const int32_t n = std::min(want, below);
         return {cell.left, cell.bottom, cell.right, cell.bottom + n * h};
