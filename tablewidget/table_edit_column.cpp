@@ -116,7 +116,8 @@ void CmTableEditColumn::mSetRowText(int32_t row, const std::string& text) {
 
 void CmTableEditColumn::selectListItem(const std::string& text) {
     m_listSelection = -1;
-    for (std::size_t i = 0; i < m_listItems.size(); ++i)
+    // An empty cell shows no item.
+    for (std::size_t i = 0; !text.empty() && i < m_listItems.size(); ++i)
         if (startsWithNoCase(m_listItems[i], text)) {
             m_listSelection = static_cast<int32_t>(i);
             break;
@@ -559,9 +560,15 @@ void CmTableEditColumn::mCloseList(bool keep) {
     if (!m_listDropped)
         return;
     m_listDropped = false;
-    if (!keep && m_listOpenedAt != m_listSelection && m_listOpenedAt >= 0)
+    if (!keep && m_listOpenedAt != m_listSelection && m_listOpenedAt >= 0) {
         mChooseListItem(m_listOpenedAt);
-    else if (m_modified)
+    } else if (!keep && m_listOpenedAt < 0 && m_listSelection >= 0) {
+        // The cell showed no item when the list opened: it is left empty again.
+        m_listSelection = -1;
+        host::setWindowText(m_dropList, std::string());
+        m_modified = true;
+        mSaveEditText();
+    } else if (m_modified)
         mChooseListItem(m_listSelection);
     m_table->mInvalidateRect({0, 0, m_table->mDrawWidth(), m_table->mDrawHeight()});
 }

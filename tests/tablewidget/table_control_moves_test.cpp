@@ -352,6 +352,15 @@ TEST_F(TableMoves, DropListCellsOpenByKeysAndChooseWithUpDownEnterAndEscape) {
     key(list, host::VK_DOWN);
     expectCell(2, 2);
     EXPECT_EQ(cellText(2, 1), "Middle");
+    // An empty cell is left empty by Esc after the list was walked.
+    EXPECT_EQ(cellText(2, 2), "");
+    key(dropList(), 0x73);
+    key(dropList(), host::VK_DOWN);
+    EXPECT_EQ(host::windowTitle(dropList()), "Low");
+    key(dropList(), host::VK_ESCAPE);
+    EXPECT_EQ(host::windowTitle(dropList()), "");
+    key(dropList(), host::VK_DOWN); // leaves the cell: nothing was chosen
+    EXPECT_EQ(cellText(2, 2), "");
 }
 
 TEST_F(TableMoves, DropListCellsOpenByClicksAndPaintTheirList) {
