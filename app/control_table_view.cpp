@@ -117,7 +117,12 @@ void mControlTableInput(host::WindowId dialog, host::WindowId table, const host:
     using Kind = host::front::ViewInput::Kind;
     switch (input.kind) {
     case Kind::KeyDown: {
-        // Esc goes to the dialog's key handling: the dialog is closing, no field complains.
+        // Esc closes an open drop-down list; otherwise it goes to the dialog's key handling: the
+        // dialog is closing, no field complains.
+        if (input.key == 0x1B && mControlTableListOpen(table)) {
+            host::sendMessage(host::focusWindow(), host::WM_KEYDOWN, input.key, 0);
+            break;
+        }
         if (input.key == 0x1B) {
             host::sendMessage(dialog, host::WM_KEYDOWN, input.key, 0);
             break;
@@ -220,6 +225,12 @@ std::vector<host::front::WindowModelAccess::TableScrollBar> mControlTableScrollB
         bars.push_back(shown);
     }
     return bars;
+}
+
+bool mControlTableListOpen(host::WindowId table) {
+    const CmTableWidget* widget = mTableControlObject(table);
+    const CmTableEditColumn* column = widget != nullptr ? widget->mActiveColumn() : nullptr;
+    return column != nullptr && column->m_listDropped && column->mListShown();
 }
 
 bool mControlTableTab(host::WindowId dialog, host::WindowId table, bool back) {

@@ -19,4 +19,6 @@ void mControlTableInput(host::WindowId dialog, host::WindowId table, const host:
 std::vector<host::front::WindowModelAccess::TableScrollBar> mControlTableScrollBars(host::WindowId table);
 // Tab (Shift+Tab with `back`) goes through the dialog's key handling, which may move the cell
 // cursor and keep the key; true when the focus is to leave the table.
+// True while the table's active drop-down cell shows its open list.
+bool mControlTableListOpen(host::WindowId table);
 bool mControlTableTab(host::WindowId dialog, host::WindowId table, bool back);

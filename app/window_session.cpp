@@ -3,6 +3,7 @@
 #include "app/app_object.h"
 #include "app/app_startup.h"
 #include "app/console.h"
+#include "app/control_table_view.h"
 #include "app/dialog_table_view.h"
 #include "app/graph_editor_frame.h"
 #include "app/graph_window_input.h"
@@ -390,6 +391,10 @@ public:
     }
     bool dialogTableTab(uint32_t dialog, uint32_t id, bool back) override {
         return mDialogTableTab(dialog, id, back);
+    }
+    bool dialogTableListOpen(uint32_t dialog, uint32_t id) override {
+        const host::WindowId library = mControlTableOf(dialog, id);
+        return library != 0 && mControlTableListOpen(library);
     }
     void dialogAnswers(uint32_t dialog, const std::vector<front::ControlAnswer>& controls) override {
         if (host::isWindow(dialog))

@@ -21,7 +21,9 @@ constexpr uint32_t WM_CUT = 0x0300, WM_PASTE = 0x0302, WM_CLEAR = 0x0303;
 constexpr uint32_t CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147, CB_SETCURSEL = 0x014E,
                    CB_SHOWDROPDOWN = 0x014F, CB_GETDROPPEDSTATE = 0x0157;
 constexpr uint32_t CBN_SELCHANGE = 1, CBN_KILLFOCUS = 4, EN_KILLFOCUS = 0x0200;
-constexpr uint16_t VK_PRIOR = 0x21, VK_NEXT = 0x22;
+constexpr uint16_t VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_F4 = 0x73;
+// The most items an open list shows at once.
+constexpr int32_t kListShownItems = 8;
 // The height of a drop list's selection field with the dialog font.
 constexpr int32_t kSelectionFieldHeight = 18;
 // A row's choice list is used up to this many characters.
@@ -114,7 +116,8 @@ void CmTableEditColumn::mSetRowText(int32_t row, const std::string& text) {
 
 void CmTableEditColumn::selectListItem(const std::string& text) {
     m_listSelection = -1;
-    for (std::size_t i = 0; i < m_listItems.size(); ++i)
+    // An empty cell shows no item.
+    for (std::size_t i = 0; !text.empty() && i < m_listItems.size(); ++i)
         if (startsWithNoCase(m_listItems[i], text)) {
             m_listSelection = static_cast<int32_t>(i);
             break;
@@ -429,8 +432,33 @@ host::LRESULT CmTableEditColumn::dropListProc(const host::Message& m) {
             return alt ? 0 : (sendMove(kMovePreviousColumn), 0);
         case host::VK_RIGHT:
             return alt ? 0 : (sendMove(kMoveNextColumn), 0);
+        case VK_F4:
+            // F4 opens the list and closes it on the item it shows.
+            if (m_listDropped)
+                mCloseList(true);
+            else
+                mOpenList();
+            return 0;
+        case host::VK_RETURN:
+            if (!m_listDropped)
+                return host::defWindowProc(m);
+            mCloseList(true);
+            return 0;
+        case host::VK_ESCAPE:
+            if (!m_listDropped)
+                return host::defWindowProc(m);
+            mCloseList(false);
+            return 0;
         case host::VK_UP:
         case host::VK_DOWN: {
+            // Alt+Down (Alt+Up) opens or closes the list.
+            if (alt || host::isKeyDown(host::VK_MENU)) {
+                if (m_listDropped)
+                    mCloseList(true);
+                else
+                    mOpenList();
+                return 0;
+            }
             if (!m_listDropped)
                 return sendMove(m.wParam == host::VK_UP ? kMoveUp : kMoveDown), 0;
             const int32_t next = m.wParam == host::VK_UP ? std::max(m_listSelection - 1, 0)
@@ -438,6 +466,7 @@ host::LRESULT CmTableEditColumn::dropListProc(const host::Message& m) {
             if (next != m_listSelection && next >= 0) {
                 select(next);
                 notifyControl(list, CBN_SELCHANGE);
+                showListItem(next);
             }
             return 0;
         }
@@ -448,6 +477,27 @@ host::LRESULT CmTableEditColumn::dropListProc(const host::Message& m) {
             return host::defWindowProc(m);
         }
     }
+    case host::WM_CHAR: {
+        // A character chooses the next item that starts with it.
+        const unsigned char ch = static_cast<unsigned char>(m.wParam);
+        if (ch < 0x20 || count == 0)
+            return 0;
+        for (int32_t step = 1; step <= count; ++step) {
+            const int32_t at = ((m_listSelection < 0 ? -1 : m_listSelection) + step) % count;
+            if (startsWithNoCase(m_listItems[static_cast<std::size_t>(at)],
+                                 std::string(1, static_cast<char>(ch)))) {
+                if (m_listDropped) {
+                    select(at);
+                    notifyControl(list, CBN_SELCHANGE);
+                    showListItem(at);
+                } else {
+                    mChooseListItem(at);
+                }
+                break;
+            }
+        }
+        return 0;
+    }
     case TCM_DROPLISTCHANGED:
     case WM_CUT:
     case WM_PASTE:
@@ -455,7 +505,10 @@ host::LRESULT CmTableEditColumn::dropListProc(const host::Message& m) {
         m_modified = true;
         return 0;
     case CB_SHOWDROPDOWN:
-        m_listDropped = m.wParam != 0;
+        if (m.wParam != 0)
+            mOpenList();
+        else
+            mCloseList(true);
         return 1;
     case CB_GETDROPPEDSTATE:
         return m_listDropped ? 1 : 0;
@@ -471,4 +524,156 @@ host::LRESULT CmTableEditColumn::dropListProc(const host::Message& m) {
     default:
         return host::defWindowProc(m);
     }
+}
+
+// ---- The open list of a drop-down cell ----
+
+bool CmTableEditColumn::mListShown() const {
+    return m_dropList != 0 && host::isWindow(m_dropList) && host::isWindowShown(m_dropList) &&
+           m_activeShown >= 0 && (mRowStyle(mGetActiveRow()) & TCS_DROPLIST) != 0;
+}
+
+void CmTableEditColumn::showListItem(int32_t index) {
+    const int32_t shown =
+        std::max(mOpenListRect().bottom - mOpenListRect().top, 0) / std::max(mCellHeight(), 1);
+    if (index < m_listTop)
+        m_listTop = index;
+    else if (shown > 0 && index >= m_listTop + shown)
+        m_listTop = index - shown + 1;
+    m_listTop = std::max(m_listTop, 0);
+    m_table->mInvalidateRect({0, 0, m_table->mDrawWidth(), m_table->mDrawHeight()});
+}
+
+void CmTableEditColumn::mOpenList() {
+    if (!mListShown() || m_listItems.empty()) {
+        if (mListShown())
+            mMessageBeep(0);
+        return;
+    }
+    m_listDropped = true;
+    m_listOpenedAt = m_listSelection;
+    m_listTop = 0;
+    showListItem(std::max(m_listSelection, 0));
+}
+
+void CmTableEditColumn::mCloseList(bool keep) {
+    if (!m_listDropped)
+        return;
+    m_listDropped = false;
+    if (!keep && m_listOpenedAt != m_listSelection && m_listOpenedAt >= 0) {
+        mChooseListItem(m_listOpenedAt);
+    } else if (!keep && m_listOpenedAt < 0 && m_listSelection >= 0) {
+        // The cell showed no item when the list opened: it is left empty again.
+        m_listSelection = -1;
+        host::setWindowText(m_dropList, std::string());
+        m_modified = true;
+        mSaveEditText();
+    } else if (m_modified)
+        mChooseListItem(m_listSelection);
+    m_table->mInvalidateRect({0, 0, m_table->mDrawWidth(), m_table->mDrawHeight()});
+}
+
+void CmTableEditColumn::mChooseListItem(int32_t index) {
+    const int32_t count = static_cast<int32_t>(m_listItems.size());
+    if (!m_dropList || index < 0 || index >= count)
+        return;
+    m_listSelection = index;
+    host::setWindowText(m_dropList, m_listItems[static_cast<std::size_t>(index)]);
+    // The cell hears the change as it hears a typed cell: the text is kept in the row at once.
+    notifyControl(m_dropList, CBN_SELCHANGE);
+    m_modified = true;
+    mSaveEditText();
+    m_table->mInvalidateRect({0, 0, m_table->mDrawWidth(), m_table->mDrawHeight()});
+}
+
+host::Rect CmTableEditColumn::mActiveCellRect() const {
+    const int32_t h = mCellHeight();
+    return {m_rect.left, m_rect.top + m_activeShown * h, m_rect.right, m_rect.top + (m_activeShown + 1) * h};
+}
+
+host::Rect CmTableEditColumn::mOpenListRect() const {
+    const host::Rect cell = mActiveCellRect();
+    const int32_t h = std::max(mCellHeight(), 1);
+    const int32_t count = static_cast<int32_t>(m_listItems.size());
+    const int32_t bottom = m_table->mDrawHeight() - 2;
+    // Below the cell when the items fit there, else where more of them fit (above or below).
+    const int32_t below = std::max((bottom - cell.bottom) / h, 0);
+    const int32_t above = std::max((cell.top - 2) / h, 0);
+    const int32_t want = std::min(count, kListShownItems);
+    if (std::max(below, above) < want) {
+        // A small table: the list covers the table from its top, the cell too.
+        const int32_t n = std::max(std::min(want, (bottom - 2) / h), 1);
+        return {cell.left, 2, cell.right, 2 + n * h};
+    }
+    if (below >= want || below >= above) {
+        const int32_t n = std::min(want, below);
+        return {cell.left, cell.bottom, cell.right, cell.bottom + n * h};
+    }
+    const int32_t n = std::min(want, above);
+    return {cell.left, cell.top - n * h, cell.right, cell.top};
+}
+
+int32_t CmTableEditColumn::mListItemAt(int32_t x, int32_t y) const {
+    if (!m_listDropped)
+        return -1;
+    const host::Rect r = mOpenListRect();
+    if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+        return -1;
+    const int32_t at = m_listTop + (y - r.top) / std::max(mCellHeight(), 1);
+    return at < static_cast<int32_t>(m_listItems.size()) ? at : -1;
+}
+
+void CmTableEditColumn::mPaintDropList(host::gdi::Surface& surface) {
+    if (!mListShown())
+        return;
+    const host::gdi::FontHandle font = m_table->mPaintFont();
+    auto text = [&](const host::Rect& r, const std::string& t, uint32_t ink, uint32_t back) {
+        std::string shown;
+        int32_t width = 0;
+        for (char ch : t) {
+            width += surface.charWidth(font, static_cast<unsigned char>(ch));
+            if (width > r.right - r.left - 4)
+                break;
+            shown += ch;
+        }
+        surface.drawText(r.left + 2, r.top + 3, shown, font, ink, back);
+    };
+    // The cell: the item shown on the highlight, with the arrow button at its right.
+    const host::Rect cell = mActiveCellRect();
+    const host::Rect field{cell.left + 1, cell.top + 1, cell.right - kArrowWidth, cell.bottom - 1};
+    surface.fillRect({field.left, field.top, field.right, field.bottom}, kTableHighlightColour);
+    const std::string current =
+        m_listSelection >= 0 && m_listSelection < static_cast<int32_t>(m_listItems.size())
+            ? m_listItems[static_cast<std::size_t>(m_listSelection)]
+            : std::string();
+    text(field, current, 0xFFFFFFu, kTableHighlightColour);
+    const host::Rect arrow{cell.right - kArrowWidth, cell.top + 1, cell.right - 1, cell.bottom - 1};
+    surface.fillRect({arrow.left, arrow.top, arrow.right, arrow.bottom}, kTableButtonFaceColour);
+    surface.fillRect({arrow.left, arrow.top, arrow.right, arrow.top + 1}, 0xFFFFFFu);
+    surface.fillRect({arrow.left, arrow.top, arrow.left + 1, arrow.bottom}, 0xFFFFFFu);
+    surface.fillRect({arrow.left, arrow.bottom - 1, arrow.right, arrow.bottom}, kTableButtonShadowColour);
+    surface.fillRect({arrow.right - 1, arrow.top, arrow.right, arrow.bottom}, kTableButtonShadowColour);
+    const int32_t cx = (arrow.left + arrow.right) / 2, cy = (arrow.top + arrow.bottom) / 2 - 1;
+    for (int32_t i = 0; i < 4; ++i)
+        surface.fillRect({cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, 0);
+    if (!m_listDropped)
+        return;
+    // The open list: its items on white, the chosen one highlighted, in a black frame.
+    const host::Rect r = mOpenListRect();
+    const int32_t h = std::max(mCellHeight(), 1);
+    surface.fillRect({r.left, r.top, r.right, r.bottom}, kTableWindowColour);
+    for (int32_t i = 0; r.top + i * h < r.bottom; ++i) {
+        const int32_t at = m_listTop + i;
+        if (at >= static_cast<int32_t>(m_listItems.size()))
+            break;
+        const host::Rect item{r.left + 1, r.top + i * h, r.right - 1, r.top + (i + 1) * h};
+        const bool chosen = at == m_listSelection;
+        const uint32_t back = chosen ? kTableHighlightColour : kTableWindowColour;
+        surface.fillRect({item.left, item.top, item.right, item.bottom}, back);
+        text(item, m_listItems[static_cast<std::size_t>(at)], chosen ? 0xFFFFFFu : 0u, back);
+    }
+    surface.fillRect({r.left, r.top, r.right, r.top + 1}, 0);
+    surface.fillRect({r.left, r.bottom - 1, r.right, r.bottom}, 0);
+    surface.fillRect({r.left, r.top, r.left + 1, r.bottom}, 0);
+    surface.fillRect({r.right - 1, r.top, r.right, r.bottom}, 0);
 }

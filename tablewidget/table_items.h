@@ -178,11 +178,26 @@ public:
     bool m_listDropped = false;
     int32_t m_listItemHeight = 0;
 
+    // The open list of the active drop-down cell: opening and closing it (`keep` false puts back
+    // the item chosen when it opened), the item a click at (x, y) lands on (-1: none), choosing an
+    // item (written to the cell at once), where the open list stands and its painting.
+    bool mListShown() const;
+    void mOpenList();
+    void mCloseList(bool keep);
+    int32_t mListItemAt(int32_t x, int32_t y) const;
+    void mChooseListItem(int32_t index);
+    host::Rect mActiveCellRect() const;
+    host::Rect mOpenListRect() const;
+    void mPaintDropList(host::gdi::Surface& surface);
+    // The width of the arrow at the right of a drop-down cell.
+    static constexpr int32_t kArrowWidth = 14;
+
 private:
     void placeEditor();
     void placeEditBox(const host::Rect& cell);
     void placeDropList(const host::Rect& cell, int32_t row);
     void selectListItem(const std::string& text);
+    void showListItem(int32_t index);
     host::LRESULT editBoxProc(const host::Message& m);
     host::LRESULT dropListProc(const host::Message& m);
     bool sendMove(int32_t code);
@@ -192,6 +207,7 @@ private:
     bool m_modified = false;
     int32_t m_settingFocus = 0;
     bool m_destroying = false;
+    int32_t m_listTop = 0, m_listOpenedAt = -1;
     int32_t m_textLimit = 256;
     std::vector<std::string> m_choices;
 };

@@ -162,9 +162,28 @@ bool CmTableWidget::mSetActiveCell(int32_t column, int32_t row) {
     return true;
 }
 
+namespace {
+bool pointIn(const host::Rect& r, int32_t x, int32_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+} // namespace
+
 void CmTableWidget::mOnMouse(int32_t x, int32_t y, bool doubleClick) {
     if (!m_initialised || x < 0 || y < 0 || x > m_width || y > m_height)
         return;
+    // A click on the open list chooses its item; anywhere else it closes the list first.
+    CmTableEditColumn* before = mActiveColumn();
+    if (before && before->m_listDropped) {
+        const int32_t item = before->mListItemAt(x, y);
+        const bool onCell = before->mListShown() && pointIn(before->mActiveCellRect(), x, y);
+        if (item >= 0)
+            before->mChooseListItem(item);
+        before->mCloseList(true);
+        if (item >= 0 || onCell)
+            return;
+    }
+    const bool wasShown = before && before->mListShown();
+    const host::Rect wasCell = wasShown ? before->mActiveCellRect() : host::Rect{};
     bool moved = false;
     bool inCell = false;
     int32_t left = 2;
@@ -188,6 +207,15 @@ void CmTableWidget::mOnMouse(int32_t x, int32_t y, bool doubleClick) {
     if (moved)
         mSynchronise(mActiveColumn());
     mRefresh();
+    // A click on a drop-down cell's arrow, or on the drop-down cell already being edited, opens
+    // its list.
+    if (CmTableEditColumn* now = mActiveColumn(); inCell && now && now->mListShown()) {
+        const host::Rect cell = now->mActiveCellRect();
+        const bool onArrow = pointIn(cell, x, y) && x >= cell.right - CmTableEditColumn::kArrowWidth;
+        const bool again = wasShown && now == before && pointIn(wasCell, x, y);
+        if (onArrow || again)
+            now->mOpenList();
+    }
     if (inCell && doubleClick)
         host::sendMessage(host::parentWindow(m_window), host::WM_COMMAND,
                           (static_cast<host::WPARAM>(5) << 16) |

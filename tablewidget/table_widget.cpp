@@ -245,6 +245,9 @@ void CmTableWidget::mPaint(host::gdi::Surface& surface, const host::Rect& area) 
             label->mPaint(surface, area);
             x += column->m_width;
         }
+        // The active drop-down cell and its open list stand over the other cells.
+        if (CmTableEditColumn* active = mActiveColumn(); active && columnShown(active->mIndex()))
+            active->mPaintDropList(surface);
         const int32_t iRc = mDrawHeight();
         const int32_t iWindowH = m_height;
         if (!(iRc <= iWindowH))

@@ -570,6 +570,8 @@ public:
     // Tab (Shift+Tab with `back`) in the table goes through the dialog's key handling: true when
     // the focus is to move on to the next (previous) control, false when the dialog kept the key.
     virtual bool dialogTableTab(uint32_t /*dialog*/, uint32_t /*id*/, bool /*back*/) { return true; }
+    // True while the table shows an open drop-down list: Esc then closes the list, not the dialog.
+    virtual bool dialogTableListOpen(uint32_t /*dialog*/, uint32_t /*id*/) { return false; }
     // The controls' states as the user left them, put into the model before a table of the dialog
     // acts on the focus it takes (the field the focus leaves is then checked on its current text).
     virtual void dialogAnswers(uint32_t /*dialog*/, const std::vector<ControlAnswer>& /*controls*/) {}

@@ -65,8 +65,10 @@ protected:
             event->ignore();
             return;
         }
+        // Esc on an open drop-down list only closes the list.
+        const bool listOpen = model_.dialogTableListOpen(dialog_, id_);
         CanvasWidget::keyPressEvent(event);
-        if (event->key() == Qt::Key_Escape)
+        if (event->key() == Qt::Key_Escape && !listOpen)
             event->ignore();
     }
 

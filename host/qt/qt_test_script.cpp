@@ -817,7 +817,8 @@ void TestScript::pressScrollBar(QScrollBar& bar, bool drag, const QString& part)
 }
 
 // "#dialog table ID type TEXT", "#dialog table ID key NAME" (Down, Up, Left, Right, Tab, Backtab,
-// PageUp, PageDown, F4, F5, Delete, Backspace, Escape), "#dialog table ID click X Y", "#dialog table ID
+// PageUp, PageDown, F4, F5, Delete, Backspace, Escape, Return, AltDown, AltUp), "#dialog table ID
+// click X Y", "#dialog table ID
 // hover X Y" (logs "CURSOR ID cross|arrow"), "#dialog table ID scroll V|H ACTION" (LineDown,
 // LineUp, PageDown, PageUp, or a number: the thumb dragged there), "#dialog table ID barclick
 // V|H PART" (a real mouse click on the bar's LineDown, LineUp, PageDown or PageUp part), "#dialog
@@ -888,13 +889,16 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
             {"Delete", Qt::Key_Delete}, {"Backspace", Qt::Key_Backspace},
             {"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab},
             {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
-            {"Escape", Qt::Key_Escape}};
+            {"Escape", Qt::Key_Escape}, {"Return", Qt::Key_Return},
+            {"AltDown", Qt::Key_Down},  {"AltUp", Qt::Key_Up}};
         const auto it = keys.find(words[1]);
+        const bool alt = words[1].startsWith("Alt");
         if (it != keys.end()) {
             const bool back = it->second == Qt::Key_Backtab;
             if (it->second == Qt::Key_Tab || back)
                 table.setFocus(Qt::OtherFocusReason);
-            QKeyEvent press(QEvent::KeyPress, it->second, back ? Qt::ShiftModifier : Qt::NoModifier,
+            QKeyEvent press(QEvent::KeyPress, it->second,
+                            back ? Qt::ShiftModifier : (alt ? Qt::AltModifier : Qt::NoModifier),
                             it->second == Qt::Key_Backspace ? QString(QChar(8)) : QString());
             QCoreApplication::sendEvent(&table, &press);
             if (it->second == Qt::Key_Tab || back) {

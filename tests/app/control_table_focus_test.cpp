@@ -4,9 +4,14 @@
 #include "app/control_table_view.h"
 #include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
+#include "host/win/accel.h"
+#include "host/win/common_controls.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "support/box_recorder.h"
+#include "tablewidget/table_control.h"
+#include "tablewidget/table_layout.h"
+#include "tablewidget/table_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +101,53 @@ TEST_F(ControlTableFocusTest, TheTableTakingTheFocusIsHeardAsAFocusNotice) {
         });
         EXPECT_FALSE(dialog.mDoModal(0));
     }
+}
+
+// A drop-down cell driven as the window front end drives it: F4 and Alt+Down open its list, Esc
+// closes only the list (the dialog stays), and a click on an item writes it to the cell.
+TEST_F(ControlTableFocusTest, DropDownCellsOpenAndCloseWithoutClosingTheDialog) {
+    FocusDialog dialog;
+    bool stillOpen = false;
+    host::setDialogResponder([&](host::WindowId d) {
+        CmTableControl& control = dialog.table.mControl();
+        control.mSetColumnStyle(1, static_cast<uint32_t>(TCS_DROPLIST));
+        control.mSetComboboxChoices(1, "Low\nHigh");
+        dialog.table.mFocusCell(1, 0);
+        const host::WindowId table = mControlTableOf(d, kTable);
+        auto key = [&](uint32_t vk, bool alt) {
+            host::front::ViewInput input;
+            input.kind = host::front::ViewInput::KeyDown;
+            input.key = vk;
+            input.alt = alt;
+            mControlTableInput(d, table, input);
+        };
+        struct Opener {
+            uint32_t vk;
+            bool alt;
+        };
+        for (const Opener& o : {Opener{0x73, false}, Opener{host::VK_DOWN, true}}) {
+            key(o.vk, o.alt);
+            EXPECT_TRUE(mControlTableListOpen(table));
+            key(host::VK_ESCAPE, false);
+            EXPECT_FALSE(mControlTableListOpen(table));
+            EXPECT_TRUE(host::isWindow(d));
+        }
+        key(0x73, false);
+        const CmTableEditColumn* column = mTableControlObject(table)->mActiveColumn();
+        ASSERT_NE(column, nullptr);
+        const host::Rect list = column->mOpenListRect();
+        host::front::ViewInput click;
+        click.kind = host::front::ViewInput::MouseDown;
+        click.x = list.left + 5;
+        click.y = list.bottom - 3; // the last item
+        mControlTableInput(d, table, click);
+        EXPECT_FALSE(mControlTableListOpen(table));
+        EXPECT_EQ(dialog.table.mCell(1, 0), "High");
+        stillOpen = host::isWindow(d);
+        host::clickButton(d, host::IDCANCEL);
+    });
+    EXPECT_FALSE(dialog.mDoModal(0));
+    EXPECT_TRUE(stillOpen);
 }
 
 } // namespace

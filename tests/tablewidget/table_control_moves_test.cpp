@@ -307,6 +307,106 @@ TEST_F(TableMoves, DropListCellsOfferTheirRowsChoicesAndSaveTheChosenItem) {
     EXPECT_NE(editBox(), 0u);
 }
 
+TEST_F(TableMoves, DropListCellsOpenByKeysAndChooseWithUpDownEnterAndEscape) {
+    mTableControlSetColumnStyle(control, 2, TCS_DROPLIST);
+    mTableControlSetComboboxChoices(control, 2, "Low\nMiddle\nHigh");
+    mTableControlSetColumnString(control, 2, 1, "Low");
+    mTableControlSetFocus(control, 2, 1);
+    const host::WindowId list = dropList();
+    ASSERT_NE(list, 0u);
+    auto dropped = [&] { return host::sendMessage(list, 0x0157, 0, 0) != 0; };
+    struct Opener {
+        uint16_t vk;
+        bool alt;
+    };
+    // F4, Alt+Down and Alt+Up each open the list, and close it again on the item shown.
+    for (const Opener& o : {Opener{0x73, false}, Opener{host::VK_DOWN, true}, Opener{host::VK_UP, true}}) {
+        SCOPED_TRACE(o.vk);
+        key(list, o.vk, false, o.alt);
+        EXPECT_TRUE(dropped());
+        key(list, o.vk, false, o.alt);
+        EXPECT_FALSE(dropped());
+        expectCell(2, 1);
+    }
+    // Open, Down twice and Enter: the item is written to the cell and the cell stays.
+    key(list, 0x73);
+    key(list, host::VK_DOWN);
+    key(list, host::VK_DOWN);
+    key(list, host::VK_DOWN); // the last item holds
+    EXPECT_EQ(host::windowTitle(list), "High");
+    key(list, host::VK_RETURN);
+    EXPECT_FALSE(dropped());
+    EXPECT_EQ(cellText(2, 1), "High");
+    expectCell(2, 1);
+    // Esc puts back the item the list opened on and keeps the dialog open.
+    key(list, 0x73);
+    key(list, host::VK_UP);
+    EXPECT_EQ(host::windowTitle(list), "Middle");
+    key(list, host::VK_ESCAPE);
+    EXPECT_FALSE(dropped());
+    EXPECT_EQ(cellText(2, 1), "High");
+    // A character chooses the next item starting with it, open or closed.
+    typeChars(list, "m");
+    EXPECT_EQ(cellText(2, 1), "Middle");
+    // Closed, Up and Down still move the cell, which keeps its choice.
+    key(list, host::VK_DOWN);
+    expectCell(2, 2);
+    EXPECT_EQ(cellText(2, 1), "Middle");
+    // An empty cell is left empty by Esc after the list was walked.
+    EXPECT_EQ(cellText(2, 2), "");
+    key(dropList(), 0x73);
+    key(dropList(), host::VK_DOWN);
+    EXPECT_EQ(host::windowTitle(dropList()), "Low");
+    key(dropList(), host::VK_ESCAPE);
+    EXPECT_EQ(host::windowTitle(dropList()), "");
+    key(dropList(), host::VK_DOWN); // leaves the cell: nothing was chosen
+    EXPECT_EQ(cellText(2, 2), "");
+}
+
+TEST_F(TableMoves, DropListCellsOpenByClicksAndPaintTheirList) {
+    mTableControlSetColumnStyle(control, 2, TCS_DROPLIST);
+    mTableControlSetComboboxChoices(control, 2, "Low\nMiddle\nHigh");
+    mTableControlSetFocus(control, 0, 0);
+    const int32_t arrowX = 2 + 127 * 3 - 5;
+    // A click on a drop-down cell's arrow opens its list at once.
+    click(arrowX, cellY(0));
+    expectCell(2, 0);
+    CmTableEditColumn& c = column(2);
+    EXPECT_TRUE(c.m_listDropped);
+    const host::Rect open = c.mOpenListRect();
+    EXPECT_EQ(open.top, 33 + 33); // below the cell
+    EXPECT_EQ(open.bottom - open.top, 3 * 33);
+    // The open list is painted over the cells below, the chosen item highlighted.
+    host::sendMessage(control, host::WM_PAINT, 0, 0);
+    const auto& log = surface.log();
+    auto has = [&](const std::string& prefix) {
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& line) { return line.find(prefix) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("'Middle'"));
+    EXPECT_EQ(surface.colourAt(cellX(2), open.top + 33 + 10), kTableWindowColour);
+    // A click on an item chooses it and closes the list.
+    click(cellX(2), open.top + 33 + 10);
+    EXPECT_FALSE(c.m_listDropped);
+    EXPECT_EQ(cellText(2, 0), "Middle");
+    expectCell(2, 0);
+    // A click on the cell being edited opens it again; a click elsewhere closes it and acts.
+    click(cellX(2), cellY(0));
+    EXPECT_TRUE(c.m_listDropped);
+    click(cellX(0), cellY(4));
+    EXPECT_FALSE(c.m_listDropped);
+    expectCell(0, 4);
+    EXPECT_EQ(cellText(2, 0), "Middle");
+    // A click on a drop-down cell away from its arrow only makes it the active cell.
+    click(cellX(2), cellY(4));
+    expectCell(2, 4);
+    EXPECT_FALSE(column(2).m_listDropped);
+    // Near the bottom the list opens above the cell.
+    key(dropList(), 0x73);
+    EXPECT_TRUE(column(2).m_listDropped);
+    EXPECT_EQ(column(2).mOpenListRect().bottom, 33 + 33 * 4);
+}
+
 TEST_F(TableMoves, ReadOnlyCellsOpenNoEditorAndAreNotHighlighted) {
     mTableControlSetCellStyle(control, 1, 2, TCS_READONLY);
     mTableControlSetFocus(control, 1, 1);
