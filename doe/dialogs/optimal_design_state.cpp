@@ -2,6 +2,7 @@
 
 #include "base/istream.h"
 #include "command/cdl/cdl_model.h"
+#include "doe/byte_stream.h"
 #include "host/storage/storage.h"
 
 #include <algorithm>
@@ -9,47 +10,6 @@
 #include <memory>
 
 namespace {
-
-// The model object's stream form written into a byte vector.
-class ModelBytes final : public host::Stream {
-public:
-    host::HRESULT read(void*, uint32_t, uint32_t* done) override {
-        if (done)
-            *done = 0;
-        return host::S_FALSE;
-    }
-    host::HRESULT write(const void* buffer, uint32_t count, uint32_t* done) override {
-        if (m_bytes.size() < m_position + count)
-            m_bytes.resize(static_cast<std::size_t>(m_position + count), 0);
-        if (count > 0)
-            std::memcpy(m_bytes.data() + m_position, buffer, count);
-        m_position += count;
-        if (done)
-            *done = count;
-        return host::S_OK;
-    }
-    host::HRESULT seek(int64_t move, uint32_t origin, uint64_t* newPosition) override {
-        const int64_t base = origin == host::STREAM_SEEK_CUR   ? static_cast<int64_t>(m_position)
-                             : origin == host::STREAM_SEEK_END ? static_cast<int64_t>(m_bytes.size())
-                                                               : 0;
-        if (base + move < 0)
-            return host::STG_E_INVALIDFUNCTION;
-        m_position = static_cast<uint64_t>(base + move);
-        if (newPosition)
-            *newPosition = m_position;
-        return host::S_OK;
-    }
-    host::HRESULT setSize(uint64_t size) override {
-        m_bytes.resize(static_cast<std::size_t>(size), 0);
-        return host::S_OK;
-    }
-    uint64_t size() const override { return m_bytes.size(); }
-    const std::vector<uint8_t>& bytes() const { return m_bytes; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-    uint64_t m_position = 0;
-};
 
 // The model of the chosen terms over the worksheet's columns; false when a column is missing.
 bool buildModel(const OptimalDesignSettings& s, const OptimalDesignColumns& c,
@@ -106,7 +66,7 @@ void mKeepOptimalTerms(const OptimalDesignSettings& s, const OptimalDesignColumn
         analysis.block = mEncodeMixtureAnalysis(m, analysis.block);
     }
     CDLModelCommand model;
-    auto* bytes = new ModelBytes();
+    auto* bytes = new ByteStream();
     CmIStream stream(bytes);
     if (buildModel(s, c, column, model) && model.mWrite(&stream) == 0)
         analysis.model = bytes->bytes();
