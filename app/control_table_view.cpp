@@ -1,5 +1,6 @@
 #include "app/control_table_view.h"
 
+#include "app/table_view_input.h"
 #include "base/system_fonts.h"
 #include "host/front/canvas_surface.h"
 #include "host/gdi/font_objects.h"
@@ -17,32 +18,8 @@
 
 namespace {
 
-host::LPARAM point(const host::front::ViewInput& input) {
-    return static_cast<host::LPARAM>((static_cast<uint32_t>(input.x) & 0xFFFF) |
-                                     (static_cast<uint32_t>(input.y) & 0xFFFF) << 16);
-}
-
-// The modifier keys as the input had them, for the length of one message.
-class HeldKeys {
-public:
-    explicit HeldKeys(const host::front::ViewInput& input)
-        : m_shift(host::isKeyDown(host::VK_SHIFT)), m_control(host::isKeyDown(host::VK_CONTROL)),
-          m_alt(host::isKeyDown(host::VK_MENU)) {
-        host::setKeyDown(host::VK_SHIFT, input.shift);
-        host::setKeyDown(host::VK_CONTROL, input.control);
-        host::setKeyDown(host::VK_MENU, input.alt);
-    }
-    ~HeldKeys() {
-        host::setKeyDown(host::VK_SHIFT, m_shift);
-        host::setKeyDown(host::VK_CONTROL, m_control);
-        host::setKeyDown(host::VK_MENU, m_alt);
-    }
-    HeldKeys(const HeldKeys&) = delete;
-    HeldKeys& operator=(const HeldKeys&) = delete;
-
-private:
-    bool m_shift, m_control, m_alt;
-};
+using tableview::HeldKeys;
+using tableview::point;
 
 constexpr uint32_t kLibHScroll = 0x0114, kLibVScroll = 0x0115;
 
