@@ -42,9 +42,7 @@ void buttons(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 void clearList(host::WindowId d, uint32_t id) {
     while (host::listCount(d, id) > 0)

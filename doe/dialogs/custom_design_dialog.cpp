@@ -372,9 +372,7 @@ void label(host::WindowId d, const std::string& t) {
     host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 std::string fieldText(host::WindowId d, uint32_t id) {
     return CmDlgEdit(d, id).mText();

@@ -66,9 +66,7 @@ INT4 maximumFactors(INT4 type) {
     return type == DESIGN_PLACKETT_BURMAN ? 47 : type == DESIGN_GENERAL_FULL ? 9 : 15;
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 } // namespace
 

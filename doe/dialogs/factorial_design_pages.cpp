@@ -40,13 +40,9 @@ bool fail(host::WindowId dialog, uint32_t focus, const std::string& message) {
     return false;
 }
 
-host::WindowId label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
-    return host::addControl(d, host::ControlKind::Static, id, t);
-}
+using dlg::label;
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 std::string trimmed(const std::string& s) {
     const std::size_t first = s.find_first_not_of(" \t\r\n");

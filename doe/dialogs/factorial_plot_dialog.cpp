@@ -34,9 +34,7 @@ void label(host::WindowId d, const std::string& t) {
     host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 INT4 getI4(const CmDOEBlock& b, std::size_t at) {
     return host::le::getI32(b.data() + at);

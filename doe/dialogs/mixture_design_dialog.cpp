@@ -66,9 +66,7 @@ void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
     host::addControl(d, host::ControlKind::Static, id, t);
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 void okCancelReset(host::WindowId d, bool reset = true) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");

@@ -7,6 +7,7 @@
 #pragma once
 #include "base/printf_format.h"
 #include "base/types.h"
+#include "host/win/dialog.h"
 #include "host/win/window.h"
 
 #include <functional>
@@ -26,6 +27,17 @@ inline constexpr uint32_t WM_SHOW_PENDING_MESSAGE = 1424;
 inline constexpr uint32_t kVarListId = 7075;
 inline constexpr uint32_t kVarSelectId = 7017;
 inline constexpr uint32_t kVarFieldFirst = 7190, kVarFieldLast = 7193;
+
+// The small control steps the design dialogs' pages all take: a text label (a static control, id
+// 0xFFFF unless one is given) and a control enabled or disabled by its id.
+namespace dlg {
+inline host::WindowId label(host::WindowId dialog, const std::string& text, uint32_t id = 0xFFFF) {
+    return host::addControl(dialog, host::ControlKind::Static, id, text);
+}
+inline void enable(host::WindowId dialog, uint32_t id, bool on) {
+    host::enableWindow(host::childById(dialog, id), on);
+}
+} // namespace dlg
 
 class CmDlgVarList;
 

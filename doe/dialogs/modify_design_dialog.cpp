@@ -23,9 +23,7 @@ void label(host::WindowId d, const std::string& t) {
     host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 bool modifyFailed() {
     char buffer[256] = {};

@@ -44,9 +44,7 @@ void error(UINT4 id) {
     mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, {});
 }
 
-host::WindowId label(host::WindowId d, const std::string& text, uint32_t id = 0xFFFF) {
-    return host::addControl(d, host::ControlKind::Static, id, text);
-}
+using dlg::label;
 
 std::string fieldText(host::WindowId d, uint32_t id) {
     const host::WindowId w = host::childById(d, id);

@@ -21,9 +21,7 @@ std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return mDialogMessageText(id, args);
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 bool fail(host::WindowId d, uint32_t focus, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);

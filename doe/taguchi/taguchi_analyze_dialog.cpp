@@ -18,9 +18,7 @@ void label(host::WindowId d, const std::string& text) {
     host::addControl(d, host::ControlKind::Static, 0xFFFF, text);
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 std::string trimmed(const std::string& s) {
     const std::size_t first = s.find_first_not_of(" \t");

@@ -31,13 +31,9 @@ std::string stringText(UINT4 id) {
     return mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
 }
 
-host::WindowId label(host::WindowId d, const std::string& text, uint32_t id = 0xFFFF) {
-    return host::addControl(d, host::ControlKind::Static, id, text);
-}
+using dlg::label;
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 void focus(host::WindowId d, uint32_t id) {
     host::setFocus(host::childById(d, id));

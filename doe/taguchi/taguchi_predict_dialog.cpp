@@ -13,13 +13,9 @@ void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, args);
 }
 
-host::WindowId label(host::WindowId d, const std::string& text, uint32_t id = 0xFFFF) {
-    return host::addControl(d, host::ControlKind::Static, id, text);
-}
+using dlg::label;
 
-void enable(host::WindowId d, uint32_t id, bool on) {
-    host::enableWindow(host::childById(d, id), on);
-}
+using dlg::enable;
 
 void buttons(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
