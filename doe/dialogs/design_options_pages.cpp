@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -60,6 +61,20 @@ void randomizeClicked(host::WindowId d) {
     const bool on = host::isChecked(d, kDORandomize);
     enable(d, kDOBaseLabel, on);
     enable(d, kDOBase, on);
+}
+
+// The check, as its field loses the focus, of an optional whole number from 1 to high() typed
+// into the field `id` of the dialog whose window is `dialog`.
+std::function<void()> wholeNumberCheck(const host::WindowId& dialog, uint32_t id,
+                                       std::function<double()> high) {
+    return [&dialog, id, high] {
+        CmDlgEdit field(dialog, id);
+        field.emptyAllowed = true;
+        field.low = 1;
+        field.high = high();
+        field.rangeKind = 3;
+        field.mValidateIntegerOnExit();
+    };
 }
 
 } // namespace
@@ -145,22 +160,10 @@ bool CmFactorialOptionsDlg::mOnInitDialog() {
 
     showRandomizeAndStore(d, m_design);
     // The design commands take a base of at most kLargestBase.
-    mCheckOnFocusLoss(kDOBase, [this] {
-        CmDlgEdit field(hwnd, kDOBase);
-        field.emptyAllowed = true;
-        field.low = 1;
-        field.high = kLargestBase;
-        field.rangeKind = 3;
-        field.mValidateIntegerOnExit();
-    });
-    mCheckOnFocusLoss(kDOFraction, [this] {
-        CmDlgEdit field(hwnd, kDOFraction);
-        field.emptyAllowed = true;
-        field.low = 1;
-        field.high = mFractions(mFoldChosen());
-        field.rangeKind = 3;
-        field.mValidateIntegerOnExit();
-    });
+    mCheckOnFocusLoss(kDOBase, wholeNumberCheck(hwnd, kDOBase, [] { return kLargestBase; }));
+    mCheckOnFocusLoss(kDOFraction, wholeNumberCheck(hwnd, kDOFraction, [this] {
+                          return static_cast<double>(mFractions(mFoldChosen()));
+                      }));
     return true;
 }
 
@@ -266,14 +269,7 @@ bool CmDesignOptionsDlg::mOnInitDialog() {
     addRandomizeAndStore(d);
     okCancelReset(d);
     showRandomizeAndStore(d, m_design);
-    mCheckOnFocusLoss(kDOBase, [this] {
-        CmDlgEdit field(hwnd, kDOBase);
-        field.emptyAllowed = true;
-        field.low = 1;
-        field.high = kLargestBase;
-        field.rangeKind = 3;
-        field.mValidateIntegerOnExit();
-    });
+    mCheckOnFocusLoss(kDOBase, wholeNumberCheck(hwnd, kDOBase, [] { return kLargestBase; }));
     return true;
 }
 
