@@ -14,12 +14,7 @@
 //   R plot + png (cairo):           6.24-6.70 s, 119 MB (R reading alone: 96 MB)
 #include "bench/support/bench_paths.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,31 +51,11 @@ std::string program() {
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
 }
 
-struct Run {
-    double seconds = -1.0, megabytes = -1.0;
-};
+using Run = ksxbench::ProcessRun;
 
 // One process run by the shell in the data folder: its clock time and peak resident set.
 Run run(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    std::string line = "exec ";
-    line += command;
-    const std::string where = folder().string();
-    const pid_t child = ::fork();
-    if (child < 0)
-        return {};
-    if (child == 0) {
-        if (::chdir(where.c_str()) != 0)
-            ::_exit(126);
-        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return ksxbench::runInFolder(folder().string().c_str(), command.c_str());
 }
 
 Run session(const std::string& name, const std::string& commands) {

@@ -17,12 +17,7 @@
 // usage: bench_wopen_dbase [KSX13]
 #include "bench/support/bench_paths.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,30 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-    double seconds = -1.0, megabytes = -1.0;
-};
+using Run = ksxbench::ProcessRun;
 
 // One process run by the shell in `where`: its clock time and peak resident set.
 Run run(const fs::path& where, const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::string line = "exec " + command;
-    const std::string folder = where.string();
-    const pid_t child = ::fork();
-    if (child < 0)
-        return {};
-    if (child == 0) {
-        if (::chdir(folder.c_str()) != 0)
-            ::_exit(126);
-        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return ksxbench::runInFolder(where.string().c_str(), command.c_str());
 }
 
 struct Range {

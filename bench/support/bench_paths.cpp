@@ -1,9 +1,12 @@
 #include "bench/support/bench_paths.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -41,6 +44,26 @@ const char* runFolder(const char* prefix) {
     pattern.copy(g_runFolder, sizeof g_runFolder - 1);
     std::atexit(removeRunFolder);
     return g_runFolder;
+}
+
+ProcessRun runInFolder(const char* folder, const char* command) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string line = std::string("exec ") + command;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        if (::chdir(folder) != 0)
+            ::_exit(126);
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 } // namespace ksxbench

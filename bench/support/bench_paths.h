@@ -1,6 +1,6 @@
-// The benchmarks' source folder, where the peer scripts they time lie, and the temporary folder
-// of one run. They are compiled into one small support object rather than into every benchmark,
-// so that the benchmarks compile the same in every checkout and a compiler cache shares them
+// The benchmarks' source folder, where the peer scripts they time lie, the temporary folder of
+// one run, and a command timed in a folder. They are compiled into one small support object rather than into
+// every benchmark, so that the benchmarks compile the same in every checkout and a compiler cache shares them
 // between clones.
 #pragma once
 
@@ -14,5 +14,12 @@ const char* benchSourceDir();
 // that two runs at once never share their files. The same folder on every call; the program
 // stops with a message when it cannot be made.
 const char* runFolder(const char* prefix);
+
+// One command run by the shell in `folder`: its clock time in seconds and its peak resident set
+// in MiB, or -1 for both when it could not run or ended with a status other than 0.
+struct ProcessRun {
+    double seconds = -1.0, megabytes = -1.0;
+};
+ProcessRun runInFolder(const char* folder, const char* command);
 
 } // namespace ksxbench
