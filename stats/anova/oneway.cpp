@@ -870,6 +870,53 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
     return true;
 }
 
+// Adds run j of responses (begin[j] to end[j], in row order) to the extended sums of level j,
+// for j < count, two levels side by side: each level's sums still take its rows in order, without
+// a store and load of the extended sums for every row.
+void addLevelRuns(const double* const* begin, const double* const* end, std::size_t count, double grandMean,
+                  long double* sums, long double* squares) {
+    std::size_t j = 0;
+    for (; j + 1 < count; j += 2) {
+        const double* a = begin[j];
+        const double* b = begin[j + 1];
+        const double* const endA = end[j];
+        const double* const endB = end[j + 1];
+        long double sumA = sums[j], squareA = squares[j], sumB = sums[j + 1], squareB = squares[j + 1];
+        for (; a < endA && b < endB; ++a, ++b) {
+            const long double dA = static_cast<long double>(*a) - grandMean;
+            const long double dB = static_cast<long double>(*b) - grandMean;
+            sumA += dA;
+            squareA += dA * dA;
+            sumB += dB;
+            squareB += dB * dB;
+        }
+        for (; a < endA; ++a) {
+            const long double d = static_cast<long double>(*a) - grandMean;
+            sumA += d;
+            squareA += d * d;
+        }
+        for (; b < endB; ++b) {
+            const long double d = static_cast<long double>(*b) - grandMean;
+            sumB += d;
+            squareB += d * d;
+        }
+        sums[j] = sumA;
+        squares[j] = squareA;
+        sums[j + 1] = sumB;
+        squares[j + 1] = squareB;
+    }
+    for (; j < count; ++j) {
+        long double sum = sums[j], square = squares[j];
+        for (const double* a = begin[j]; a < end[j]; ++a) {
+            const long double d = static_cast<long double>(*a) - grandMean;
+            sum += d;
+            square += d * d;
+        }
+        sums[j] = sum;
+        squares[j] = square;
+    }
+}
+
 // The extended sums of the responses less grandMean, and the counts, of each of k levels, with
 // position(r) the level (from 0) of row r (from 0): -1 for a row not used, k for a row whose code
 // is no level's (an internal error).
@@ -927,48 +974,13 @@ void accumulateByLevel(const double* response, INT4 rows, double grandMean, INT4
         for (INT4 i = 0; i < size; ++i)
             if (at[i] >= 0)
                 block[next[static_cast<std::size_t>(at[i])]++] = response[first + i];
-        // two levels at a time, side by side: each level's sums still take its rows in order
-        INT4 j = 0;
-        for (; j + 1 < k; j += 2) {
-            const std::size_t a = static_cast<std::size_t>(j), b = a + 1;
-            long double sumA = sums[a], squareA = squares[a], sumB = sums[b], squareB = squares[b];
-            INT4 i = blockCount[a], h = blockCount[b];
-            const INT4 endA = blockCount[a + 1], endB = blockCount[b + 1];
-            for (; i < endA && h < endB; ++i, ++h) {
-                const long double dA = static_cast<long double>(block[i]) - grandMean;
-                const long double dB = static_cast<long double>(block[h]) - grandMean;
-                sumA += dA;
-                squareA += dA * dA;
-                sumB += dB;
-                squareB += dB * dB;
-            }
-            for (; i < endA; ++i) {
-                const long double d = static_cast<long double>(block[i]) - grandMean;
-                sumA += d;
-                squareA += d * d;
-            }
-            for (; h < endB; ++h) {
-                const long double d = static_cast<long double>(block[h]) - grandMean;
-                sumB += d;
-                squareB += d * d;
-            }
-            sums[a] = sumA;
-            squares[a] = squareA;
-            sums[b] = sumB;
-            squares[b] = squareB;
+        const double* begins[64];
+        const double* ends[64];
+        for (INT4 j = 0; j < k; ++j) {
+            begins[j] = block + blockCount[static_cast<std::size_t>(j)];
+            ends[j] = block + blockCount[static_cast<std::size_t>(j) + 1];
         }
-        for (; j < k; ++j) {
-            long double sum = sums[static_cast<std::size_t>(j)],
-                        square = squares[static_cast<std::size_t>(j)];
-            for (INT4 i = blockCount[static_cast<std::size_t>(j)];
-                 i < blockCount[static_cast<std::size_t>(j) + 1]; ++i) {
-                const long double d = static_cast<long double>(block[i]) - grandMean;
-                sum += d;
-                square += d * d;
-            }
-            sums[static_cast<std::size_t>(j)] = sum;
-            squares[static_cast<std::size_t>(j)] = square;
-        }
+        addLevelRuns(begins, ends, static_cast<std::size_t>(k), grandMean, sums.data(), squares.data());
     }
     for (INT4 j = 0; j < k; ++j) {
         S[j] = static_cast<double>(sums[static_cast<std::size_t>(j)]);
@@ -1026,51 +1038,12 @@ void accumulateCoded(const double* response, const uint8_t* codes, INT4 rows, do
             mPutInternalError("AOV12", "005100");
             return;
         }
-        // two codes at a time, side by side: each code's sums still take its rows in order
-        std::size_t j = 0;
-        for (; j + 1 < u; j += 2) {
-            const double* a = stretches.get() + j * kBlock;
-            const double* b = a + kBlock;
-            const double* const endA = ends[j];
-            const double* const endB = ends[j + 1];
-            counts[j] += static_cast<INT4>(endA - a);
-            counts[j + 1] += static_cast<INT4>(endB - b);
-            long double sumA = sums[j], squareA = squares[j], sumB = sums[j + 1], squareB = squares[j + 1];
-            for (; a < endA && b < endB; ++a, ++b) {
-                const long double dA = static_cast<long double>(*a) - grandMean;
-                const long double dB = static_cast<long double>(*b) - grandMean;
-                sumA += dA;
-                squareA += dA * dA;
-                sumB += dB;
-                squareB += dB * dB;
-            }
-            for (; a < endA; ++a) {
-                const long double d = static_cast<long double>(*a) - grandMean;
-                sumA += d;
-                squareA += d * d;
-            }
-            for (; b < endB; ++b) {
-                const long double d = static_cast<long double>(*b) - grandMean;
-                sumB += d;
-                squareB += d * d;
-            }
-            sums[j] = sumA;
-            squares[j] = squareA;
-            sums[j + 1] = sumB;
-            squares[j + 1] = squareB;
+        const double* begins[kFewCodes];
+        for (std::size_t j = 0; j < u; ++j) {
+            begins[j] = stretches.get() + j * kBlock;
+            counts[j] += static_cast<INT4>(ends[j] - begins[j]);
         }
-        for (; j < u; ++j) {
-            const double* a = stretches.get() + j * kBlock;
-            counts[j] += static_cast<INT4>(ends[j] - a);
-            long double sum = sums[j], square = squares[j];
-            for (; a < ends[j]; ++a) {
-                const long double d = static_cast<long double>(*a) - grandMean;
-                sum += d;
-                square += d * d;
-            }
-            sums[j] = sum;
-            squares[j] = square;
-        }
+        addLevelRuns(begins, ends, u, grandMean, sums.data(), squares.data());
     }
     for (std::size_t j = 0; j < u; ++j) {
         const INT4 p = at[used[j]];
