@@ -67,6 +67,19 @@ CmAnalyzeDesignDlg::CmAnalyzeDesignDlg(CmDesignBlock& design, CmDesignAnalysis& 
     }
 }
 
+std::vector<INT4> mParseResponseList(const ResponseColumnFacts& facts, const std::string& text,
+                                     std::vector<std::string>& shown, std::string& unknown) {
+    return mParseVarList(
+        text,
+        [&facts, &unknown](const std::string& name) {
+            const INT4 n = facts.numberOfName(name);
+            if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
+                unknown = name;
+            return n;
+        },
+        shown);
+}
+
 INT4 mTermCodeOfFactors(const std::vector<INT4>& factors) {
     std::string digits;
     for (INT4 f : factors)
@@ -291,15 +304,7 @@ bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, 
     };
     std::string unknown;
     std::vector<std::string> shownAs; // each column as the message names it (as typed)
-    columns = mParseVarList(
-        typed,
-        [this, &unknown](const std::string& name) {
-            const INT4 n = m_facts.numberOfName(name);
-            if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
-                unknown = name;
-            return n;
-        },
-        shownAs);
+    columns = mParseResponseList(m_facts, typed, shownAs, unknown);
     if (!unknown.empty())
         return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
     if (columns.empty() && needOne)

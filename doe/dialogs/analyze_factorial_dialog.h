@@ -61,6 +61,11 @@ struct ResponseColumnFacts {
     INT4 runs = 0;                                        // the design's run count
 };
 
+// The columns of a typed response list, with each as a message names it (as typed) in `shown`;
+// `unknown` gets the first item that names no column and does not read as a column number.
+std::vector<INT4> mParseResponseList(const ResponseColumnFacts& facts, const std::string& text,
+                                     std::vector<std::string>& shown, std::string& unknown);
+
 // The code of a term of factors (numbered from 1), or 0 when no code writes them.
 INT4 mTermCodeOfFactors(const std::vector<INT4>& factors);
 

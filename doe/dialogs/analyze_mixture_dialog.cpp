@@ -333,15 +333,7 @@ bool CmAnalyzeMixDsgnDlg::mReadResponses(std::vector<INT4>& columns, bool needOn
     };
     std::string unknown;
     std::vector<std::string> shownAs; // each column as the message names it (as typed)
-    columns = mParseVarList(
-        text,
-        [this, &unknown](const std::string& name) {
-            const INT4 n = m_facts.numberOfName(name);
-            if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
-                unknown = name;
-            return n;
-        },
-        shownAs);
+    columns = mParseResponseList(m_facts, text, shownAs, unknown);
     if (!unknown.empty())
         return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
     if (columns.empty() && needOne)

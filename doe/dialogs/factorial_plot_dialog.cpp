@@ -464,15 +464,7 @@ bool CmFactPlotSetupDlg::mReadResponses(std::vector<INT4>& columns, bool deferre
     const std::string typed = CmDlgEdit(d, kFPResponses).mText();
     std::string unknown;
     std::vector<std::string> shownAs; // each column as the message names it (as typed)
-    columns = mParseVarList(
-        typed,
-        [this, &unknown](const std::string& name) {
-            const INT4 n = m_facts.numberOfName(name);
-            if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))
-                unknown = name;
-            return n;
-        },
-        shownAs);
+    columns = mParseResponseList(m_facts, typed, shownAs, unknown);
     if (!unknown.empty())
         return refuse(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
     if (static_cast<INT4>(columns.size()) > kMaxResponses)
