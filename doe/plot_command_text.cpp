@@ -46,6 +46,19 @@ std::string own(double value) {
     return mValueInGroupFormat(value, {value});
 }
 
+// The factorial plot macros' options page: the Y axis's minimum and maximum, the full matrix and
+// the title.
+void appendPlotOptions(std::string& text, const FactorialPlotSettings& s) {
+    if (s.hasYMin)
+        text += "  YMin " + own(s.yMin) + ";\n";
+    if (s.hasYMax)
+        text += "  YMax " + own(s.yMax) + ";\n";
+    if (s.fullRange)
+        text += "  Full;\n";
+    if (!s.title.empty())
+        text += "  Title \"" + s.title + "\";\n";
+}
+
 INT4 factorColumn(const CmDesignBlock& d, std::size_t i) {
     return mFactorColumn(d, static_cast<INT4>(i));
 }
@@ -252,14 +265,7 @@ std::string mixtureFactorialPlotText(const CmDesignBlock& d, const std::string& 
         }
     }
     text += "  Levels" + levels + ";\n";
-    if (s.hasYMin)
-        text += "  YMin " + own(s.yMin) + ";\n";
-    if (s.hasYMax)
-        text += "  YMax " + own(s.yMax) + ";\n";
-    if (s.fullRange)
-        text += "  Full;\n";
-    if (!s.title.empty())
-        text += "  Title \"" + s.title + "\";\n";
+    appendPlotOptions(text, s);
     endCommand(text);
     return text;
 }
@@ -338,14 +344,7 @@ PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& a
         appendSelectedLevels(text, d, selected, false);
         text += centerPointLine(d);
     }
-    if (s.hasYMin)
-        text += "  YMin " + own(s.yMin) + ";\n";
-    if (s.hasYMax)
-        text += "  YMax " + own(s.yMax) + ";\n";
-    if (s.fullRange)
-        text += "  Full;\n";
-    if (!s.title.empty())
-        text += "  Title \"" + s.title + "\";\n";
+    appendPlotOptions(text, s);
     endCommand(text);
     if (s.fittedMeans) {
         text += "Erase";
