@@ -455,6 +455,7 @@ void readProblemInput(INT4 h, ProblemInput& x) {
     in.censoring.failureCensored = S.failureCensored;
     in.censoring.failures = S.censorFailures;
     in.candidateRows = p.rows;
+    in.levelsFromAllRows = S.by != 0;
 }
 
 // The probability plot points of one problem (raw times) with the probabilities of the first
@@ -593,7 +594,9 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
             return false;
     }
     const INT4 n = static_cast<INT4>(theta.size());
+    // the engine gives the errors of the estimated parameters only: a set shape or scale has none
     std::vector<double> se(fit.se.begin(), fit.se.end());
+    se.resize(static_cast<std::size_t>(n), M);
     if (lastFixed)
         se.back() = M;
     LifeFittedModel fitted{d, theta, fit.covariance, zeroFailure};

@@ -207,7 +207,7 @@ bool mMatchCensorValue(const LifeCensoring& censoring, LifeLevels& levels) {
 }
 
 bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, const std::vector<INT4>& rows,
-                     std::vector<LifeCase>& cases) {
+                     std::vector<LifeCase>& cases, bool merge) {
     cases.clear();
     const double startTolerance = columnTolerance(in.start);
     const double endTolerance = columnTolerance(in.end);
@@ -243,7 +243,7 @@ bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, con
         LifeCase& current = cases.back();
         current.count += static_cast<INT4>(std::lround(frequency));
         current.row = std::min(current.row, r);
-        if (i + 1 == rows.size() || !sameRow(r, rows[i + 1]))
+        if (!merge || i + 1 == rows.size() || !sameRow(r, rows[i + 1]))
             open = false;
     }
     if (in.censoring.failureCensored) {
@@ -378,7 +378,14 @@ bool mReadLifeProblem(const LifeProblemColumns& in, INT4 distribution, bool nonp
         return false;
     const LifeLevels* levels = nullptr;
     if (in.censoring.column != nullptr) {
-        if (!mCheckCensorColumnLevels(*in.censoring.column, out.usableRows, out.levels))
+        std::vector<INT4> levelRows = out.usableRows;
+        if (in.levelsFromAllRows && !in.candidateRows.empty()) {
+            LifeProblemColumns all = in;
+            all.candidateRows.clear();
+            if (!mSelectLifeRows(all, levelRows))
+                return false;
+        }
+        if (!mCheckCensorColumnLevels(*in.censoring.column, levelRows, out.levels))
             return false;
         if (in.censoring.valueGiven) {
             if (!mMatchCensorValue(in.censoring, out.levels))

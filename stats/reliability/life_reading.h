@@ -61,6 +61,10 @@ struct LifeProblemColumns {
     const LifeColumn* frequency = nullptr;
     LifeCensoring censoring;
     std::vector<INT4> candidateRows; // rows (from 1) of the problem; empty for every row
+    // The censoring column's levels (which value means censored) come from every usable row of
+    // the columns, not from the candidate rows alone: a BY group whose rows hold one value takes
+    // the same meaning of it as the whole column.
+    bool levelsFromAllRows = false;
 };
 
 // The cases of one problem with their counts.
@@ -80,8 +84,10 @@ bool mCountLifeProblems(INT4 mode, bool startEnd, const std::vector<INT4>& varia
 bool mSelectLifeRows(const LifeProblemColumns& in, std::vector<INT4>& rows);
 bool mCheckCensorColumnLevels(const LifeColumn& column, const std::vector<INT4>& rows, LifeLevels& levels);
 bool mMatchCensorValue(const LifeCensoring& censoring, LifeLevels& levels);
+// Consecutive equal rows form one case; with `merge` false every row is a case of its own (the
+// regression's, whose rows keep their design rows).
 bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, const std::vector<INT4>& rows,
-                     std::vector<LifeCase>& cases);
+                     std::vector<LifeCase>& cases, bool merge = true);
 bool mClassifyLifeCases(const LifeProblemColumns& in, INT4 distribution, bool nonparametric,
                         std::vector<LifeCase>& cases, LifeCensorCounts& counts);
 bool mTransformLifeTimes(INT4 distribution, bool nonparametric, std::vector<LifeCase>& cases);
