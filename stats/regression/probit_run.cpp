@@ -147,30 +147,6 @@ std::vector<double> defaultStart(const LogisticSettings& s, const LogisticModel&
     return start;
 }
 
-// The expected information of the binomial model at theta over the estimated parameters.
-std::vector<double> expectedInformation(const LogisticSettings& s, const LogisticModel& model,
-                                        const std::vector<double>& theta, INT4 free) {
-    const INT4 q = static_cast<INT4>(model.columns.size());
-    const double C = theta[static_cast<std::size_t>(q)];
-    std::vector<double> I(static_cast<std::size_t>(free) * free, 0.0), d(free, 0.0);
-    for (const LogisticPattern& p : model.patterns) {
-        double eta = 0.0;
-        for (INT4 j = 0; j < q; ++j)
-            eta += p.x[j] * theta[j];
-        const double F = linkCdf(s.link, eta), f = mLogisticDensity(s.link, eta);
-        const double P = std::clamp(C + (1.0 - C) * F, 1e-12, 1.0 - 1e-12);
-        for (INT4 j = 0; j < q; ++j)
-            d[j] = (1.0 - C) * f * p.x[j];
-        if (free > q)
-            d[q] = 1.0 - F;
-        const double w = p.trials / (P * (1.0 - P));
-        for (INT4 i = 0; i < free; ++i)
-            for (INT4 j = 0; j < free; ++j)
-                I[static_cast<std::size_t>(i) * free + j] += w * d[i] * d[j];
-    }
-    return I;
-}
-
 ProbitData probitData(const LogisticSettings& s, const LogisticModel& model) {
     ProbitData d;
     d.link = s.link;
@@ -185,6 +161,19 @@ ProbitData probitData(const LogisticSettings& s, const LogisticModel& model) {
         d.trials.push_back(p.trials);
     }
     return d;
+}
+
+// The observed information (the negative Hessian of the log-likelihood) at theta over the
+// estimated parameters, dense: the coefficients, and the natural response rate when estimated.
+std::vector<double> observedInformation(const ProbitData& data, const std::vector<double>& theta, INT4 free) {
+    std::vector<double> g, info;
+    mProbitScoreInformation(data, theta, g, info);
+    std::vector<double> I(static_cast<std::size_t>(free) * free);
+    for (INT4 i = 1; i <= free; ++i)
+        for (INT4 j = 1; j <= free; ++j)
+            I[static_cast<std::size_t>(i - 1) * free + j - 1] =
+                info[mPackedAt(std::min(i, j), std::max(i, j))];
+    return I;
 }
 
 std::vector<double> typedStart(const LogisticSettings& s) {
@@ -222,7 +211,7 @@ bool fitModel(const LogisticSettings& s, const LogisticModel& model, ProbitFitRe
     out.theta = theta;
     out.ll = result.L;
     out.free = s.estimateRate ? q + 1 : q;
-    out.covariance = expectedInformation(s, model, theta, out.free);
+    out.covariance = observedInformation(data, theta, out.free);
     if (!invert(out.covariance, out.free)) {
         forcedLine("* ERROR * The variance/covariance matrix of the estimates does not exist.");
         mQueueMessage(0, ERROR_MSG);
@@ -250,19 +239,57 @@ void probitOrder(const ProbitColumns& c, const ProbitFitResult& f, std::vector<d
             packed.push_back(covarianceAt(f, order[i], order[j]));
 }
 
-// A design column besides the constant, the factor's level indicators and the stress (a term
-// such as the factor by the stress) enters each group's intercept at its mean over the data
-// (weighted by the trials; 0 for a term of factors only): a_g + c_j m_j, with
-// 2 m_j Cov(b0, c_j) + m_j^2 Var(c_j) added to the intercept's variance and -m_j Cov(c_j, beta)
-// to its covariance term.
-void addFurtherColumns(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
-                       const ProbitFitResult& f, ProbitGroupMoments& m) {
+// The factor-by-stress column of each level from 2 (-1 where the model has none): the column that
+// equals the stress wherever the level's indicator is 1 and is 0 elsewhere.
+std::vector<INT4> slopeColumns(const LogisticModel& model, const ProbitColumns& c) {
     const INT4 q = static_cast<INT4>(model.columns.size());
+    std::vector<INT4> out(c.levels.size(), -1);
+    for (INT4 k = 1; k < q; ++k) {
+        if (k == c.stress || std::find(c.levels.begin(), c.levels.end(), k) != c.levels.end())
+            continue;
+        for (std::size_t l = 0; l < c.levels.size(); ++l) {
+            bool same = true, nonzero = false;
+            for (const LogisticPattern& p : model.patterns) {
+                const double v = p.x[static_cast<std::size_t>(k)];
+                const double w =
+                    p.x[static_cast<std::size_t>(c.levels[l])] * p.x[static_cast<std::size_t>(c.stress)];
+                same = same && std::fabs(v - w) <= 1e-12 * std::max(1.0, std::fabs(w));
+                nonzero = nonzero || v != 0.0;
+            }
+            if (same && nonzero && out[l] < 0) {
+                out[l] = k;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool hasSeparateSlopes(const std::vector<INT4>& slopes) {
+    return std::any_of(slopes.begin(), slopes.end(), [](INT4 k) { return k >= 0; });
+}
+
+// Group g's intercept a_g and slope as linear combinations of the coefficients, with their
+// variances and covariance. The intercept is b0 + e_g plus every further design column (a
+// covariate besides the stress) at its mean over the data, weighted by the trials (0 for a term
+// of factors only); the slope is beta plus the group's factor-by-stress coefficient.
+ProbitGroupMoments groupMoments(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
+                                const std::vector<INT4>& slopes, const ProbitFitResult& f, INT4 g) {
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    std::vector<double> ca(static_cast<std::size_t>(q), 0.0), cb(static_cast<std::size_t>(q), 0.0);
+    ca[0] = 1.0;
+    cb[static_cast<std::size_t>(c.stress)] = 1.0;
+    if (g >= 2) {
+        ca[static_cast<std::size_t>(c.levels[static_cast<std::size_t>(g - 2)])] = 1.0;
+        if (const INT4 k = slopes[static_cast<std::size_t>(g - 2)]; k >= 0)
+            cb[static_cast<std::size_t>(k)] = 1.0;
+    }
     double weight = 0.0;
     for (const LogisticPattern& p : model.patterns)
         weight += p.trials;
     for (INT4 j = 1; j < q; ++j) {
-        if (j == c.stress || std::find(c.levels.begin(), c.levels.end(), j) != c.levels.end())
+        if (j == c.stress || std::find(c.levels.begin(), c.levels.end(), j) != c.levels.end() ||
+            std::find(slopes.begin(), slopes.end(), j) != slopes.end())
             continue;
         const std::size_t t = static_cast<std::size_t>(model.columns[static_cast<std::size_t>(j)].term - 1);
         bool factorsOnly = true;
@@ -275,35 +302,59 @@ void addFurtherColumns(const LogisticSettings& s, const LogisticModel& model, co
                 mean += p.trials * p.x[static_cast<std::size_t>(j)];
             mean /= weight;
         }
-        m.a += f.theta[static_cast<std::size_t>(j)] * mean;
-        m.v += 2.0 * mean * covarianceAt(f, 0, j) + mean * mean * covarianceAt(f, j, j);
-        m.k -= mean * covarianceAt(f, j, c.stress);
+        ca[static_cast<std::size_t>(j)] = mean;
     }
+    const auto form = [&](const std::vector<double>& u, const std::vector<double>& v) {
+        double sum = 0.0;
+        for (INT4 i = 0; i < q; ++i)
+            for (INT4 j = 0; j < q; ++j)
+                sum +=
+                    u[static_cast<std::size_t>(i)] * covarianceAt(f, i, j) * v[static_cast<std::size_t>(j)];
+        return sum;
+    };
+    ProbitGroupMoments m;
+    for (INT4 j = 0; j < q; ++j) {
+        m.a += ca[static_cast<std::size_t>(j)] * f.theta[static_cast<std::size_t>(j)];
+        m.beta += cb[static_cast<std::size_t>(j)] * f.theta[static_cast<std::size_t>(j)];
+    }
+    m.v = form(ca, ca);
+    m.k = -form(ca, cb);
+    m.vBeta = form(cb, cb);
+    return m;
 }
 
-// The score statistic of the test for equal slopes: the model with a stress slope for each level
-// (the extra slopes 0) at the estimates, its score and observed information.
-double equalSlopesStatistic(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
-                            const ProbitFitResult& f) {
-    const INT4 q = static_cast<INT4>(model.columns.size());
-    const INT4 extra = static_cast<INT4>(c.levels.size());
+// The probit data of the design columns `keep` with, after them, the stress times each level's
+// indicator when `extend` is given.
+ProbitData keptData(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
+                    const std::vector<INT4>& keep, bool extend) {
     ProbitData d;
     d.link = s.link;
     d.categories = 2;
-    d.predictors = q - 1 + extra;
+    d.predictors = static_cast<INT4>(keep.size()) - 1 + (extend ? static_cast<INT4>(c.levels.size()) : 0);
     d.estimateRate = s.estimateRate;
     for (const LogisticPattern& p : model.patterns) {
-        for (INT4 j = 1; j < q; ++j)
-            d.x.push_back(p.x[static_cast<std::size_t>(j)]);
-        for (INT4 l : c.levels)
-            d.x.push_back(p.x[static_cast<std::size_t>(l)] * p.x[static_cast<std::size_t>(c.stress)]);
+        for (std::size_t j = 1; j < keep.size(); ++j)
+            d.x.push_back(p.x[static_cast<std::size_t>(keep[j])]);
+        if (extend)
+            for (INT4 l : c.levels)
+                d.x.push_back(p.x[static_cast<std::size_t>(l)] * p.x[static_cast<std::size_t>(c.stress)]);
         d.counts.push_back(p.events);
         d.counts.push_back(p.trials - p.events);
         d.trials.push_back(p.trials);
     }
-    std::vector<double> theta(f.theta.begin(), f.theta.begin() + q);
+    return d;
+}
+
+// The score statistic of the test for equal slopes: the model of one slope (its coefficients
+// `theta` over the design columns `keep`, the natural response rate last) extended by a stress
+// slope for each level, the extra slopes 0, with its score and observed information there.
+double equalSlopesStatistic(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
+                            const std::vector<INT4>& keep, const std::vector<double>& fitted) {
+    const ProbitData d = keptData(s, model, c, keep, true);
+    const INT4 extra = static_cast<INT4>(c.levels.size());
+    std::vector<double> theta(fitted.begin(), fitted.end() - 1);
     theta.insert(theta.end(), static_cast<std::size_t>(extra), 0.0);
-    theta.push_back(f.theta[static_cast<std::size_t>(q)]);
+    theta.push_back(fitted.back());
     std::vector<double> g, info;
     mProbitScoreInformation(d, theta, g, info);
     const INT4 n = static_cast<INT4>(theta.size());
@@ -320,6 +371,36 @@ double equalSlopesStatistic(const LogisticSettings& s, const LogisticModel& mode
         for (INT4 j = 0; j < free; ++j)
             u += g[i] * A[static_cast<std::size_t>(i) * free + j] * g[j];
     return u;
+}
+
+// The test for equal slopes of the fit. A model that already has a slope for each level is first
+// fitted again without its factor-by-stress columns: the score test is taken at the fit of one
+// common slope.
+double equalSlopesTest(const LogisticSettings& s, const LogisticModel& model, const ProbitColumns& c,
+                       const std::vector<INT4>& slopes, const ProbitFitResult& f) {
+    const INT4 q = static_cast<INT4>(model.columns.size());
+    std::vector<INT4> keep;
+    std::vector<double> theta;
+    for (INT4 j = 0; j < q; ++j)
+        if (std::find(slopes.begin(), slopes.end(), j) == slopes.end()) {
+            keep.push_back(j);
+            theta.push_back(f.theta[static_cast<std::size_t>(j)]);
+        }
+    theta.push_back(f.theta[static_cast<std::size_t>(q)]);
+    if (hasSeparateSlopes(slopes)) {
+        const ProbitData reduced = keptData(s, model, c, keep, false);
+        ProbitModel likelihood(reduced);
+        LifeFitOptions o;
+        o.maxIterations = std::max<INT4>(s.maxIterations, 1);
+        o.lastFixed = !s.estimateRate;
+        o.llTolerance = s.llTolerance;
+        o.parameterTolerance = s.thetaTolerance;
+        LifeDamping damping;
+        LifeFitResult result;
+        if (!mLifeMaxLikelihood(likelihood, o, damping, theta, result))
+            return M;
+    }
+    return equalSlopesStatistic(s, model, c, keep, theta);
 }
 
 void putFixedAuto(double value, INT4 decimals) {
@@ -558,6 +639,7 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
     const INT4 df = fit.historical ? patterns : patterns - fit.free;
 
     // the estimates of each group
+    const std::vector<INT4> slopes = slopeColumns(model, columns);
     std::vector<double> theta, packed;
     probitOrder(columns, fit, theta, packed);
     ProbitTableInput table;
@@ -575,11 +657,11 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
     std::vector<ProbitGroupMoments> moments;
     std::vector<ProbitGroupResults> results;
     std::vector<ProbitPotency> potencies;
-    const bool potency = defined && groups > 1 && s.stressTransform != 0;
+    // the relative potency of two levels is a constant only when their lines are parallel
+    const bool potency = defined && groups > 1 && s.stressTransform != 0 && !hasSeparateSlopes(slopes);
     if (defined) {
         for (INT4 g = 1; g <= groups; ++g) {
-            moments.push_back(mGroupInterceptMoments(theta, packed, groups, g));
-            addFurtherColumns(s, model, columns, fit, moments.back());
+            moments.push_back(groupMoments(s, model, columns, slopes, fit, g));
             results.push_back(mProbitGroupResults(table, moments.back()));
         }
         if (potency)
@@ -673,7 +755,7 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         mLineEnd();
         putRegressionTable(s, model, fit);
         if (groups > 1) {
-            const double u = equalSlopesStatistic(s, model, columns, fit);
+            const double u = equalSlopesTest(s, model, columns, slopes, fit);
             mLinePutText("Test for equal slopes:  Chi-Square = ");
             putFixedAuto(u, isMissingValue(u) ? 0 : mChooseDecimals(u, 7));
             mLinePutListSeparator();

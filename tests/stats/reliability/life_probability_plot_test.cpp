@@ -311,8 +311,8 @@ TEST_F(LifePlotTest, ResidualPlotsOfStartEndDataGoThroughTheTurnbullEstimate) {
 
 TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
     // Bliss's beetle mortality (dose, killed, exposed); R: glm(cbind(r, n - r) ~ dose,
-    // binomial(probit)) with the percentiles (qnorm(p) - b0) / b1 and Fieller's limits (see
-    // tests/sessions/probit_analysis.ksx)
+    // binomial(probit)) with the percentiles (qnorm(p) - b0) / b1 and Fieller's limits from the
+    // observed information (see tests/sessions/probit_analysis.ksx)
     setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
     setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
     setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
@@ -321,9 +321,9 @@ TEST_F(LifePlotTest, ProbitPlotsOfTheBeetleData) {
     const LifePlotDrawn& prob = mDrawnLifePlots()[0];
     EXPECT_EQ(prob.layout.censoringLine.substr(0, 12), "Probit Data ");
     EXPECT_EQ(prob.layout.xLabel, "C1");
-    const double r[3][4] = {{0.10, 1.70589114212, 1.69084634262, 1.71763966865},
-                            {0.50, 1.77085239514, 1.76311440921, 1.77819378684},
-                            {0.90, 1.83581364816, 1.82580490323, 1.84832547759}};
+    const double r[3][4] = {{0.10, 1.70589114212, 1.69115166334, 1.71743125888},
+                            {0.50, 1.77085239514, 1.76320854676, 1.77818401382},
+                            {0.90, 1.83581364816, 1.82564702111, 1.84855517781}};
     for (const auto& row : r) {
         double x = 0, lo = 0, hi = 0;
         pointAt(prob.curves[0], LIFE_NORMAL, row[0], x, lo, hi);
@@ -381,9 +381,9 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     EXPECT_TRUE(mDrawnLifePlots().empty());
     EXPECT_TRUE(mGraphWindows().empty());
     ASSERT_EQ(rows.size(), 201u);
-    const double r[3][4] = {{1.6907, 0.0569114178876, 0.0301620837716, 0.0995594077195},
-                            {1.7873, 0.6272116576567, 0.5706572928059, 0.6811463635607},
-                            {1.8839, 0.9871327874120, 0.9708762121875, 0.9948643904446}};
+    const double r[3][4] = {{1.6907, 0.0569114178876, 0.0305231786223, 0.0986431666974},
+                            {1.7873, 0.6272116576567, 0.5703509899714, 0.6814252494578},
+                            {1.8839, 0.9871327874120, 0.9705924353300, 0.9949270978749}};
     const std::size_t at[3] = {0, 100, 200};
     for (INT4 k = 0; k < 3; ++k)
         for (INT4 j = 0; j < 4; ++j)
@@ -391,9 +391,9 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     const std::vector<std::vector<double>> fiducial =
         listed({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "PRTG."});
     ASSERT_EQ(fiducial.size(), 201u);
-    const double f[3][4] = {{1.6907, 0.0569114178876, 0.0272108786225, 0.0938481829181},
-                            {1.7873, 0.6272116576567, 0.5713119284093, 0.6829268889136},
-                            {1.8839, 0.9871327874120, 0.9733745980546, 0.9955936547999}};
+    const double f[3][4] = {{1.6907, 0.0569114178876, 0.0276147521984, 0.0931092215789},
+                            {1.7873, 0.6272116576567, 0.5713119017312, 0.6834981050648},
+                            {1.8839, 0.9871327874120, 0.9731448853836, 0.9956571824326}};
     for (INT4 k = 0; k < 3; ++k)
         for (INT4 j = 0; j < 4; ++j)
             EXPECT_NEAR(fiducial[at[k]][static_cast<std::size_t>(j)], f[k][j], 2e-6) << k << " " << j;

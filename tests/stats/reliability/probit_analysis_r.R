@@ -1,10 +1,12 @@
 # Reference values of PROBIT (tests/sessions/probit_analysis*.ksx) from R: glm with the probit,
 # logit and complementary log-log links, percentiles with Finney's fiducial limits and the
 # delta-method standard errors of MASS::dose.p, survival probabilities at given doses with
-# their fiducial limits, the natural response rate by optim of the same likelihood (standard
-# errors from the expected information), the relative potency of two groups with Fieller's
-# limits, and the score test for equal slopes (observed information of the model with one
-# slope per group, at the common-slope estimates).
+# their fiducial limits, the natural response rate by optim of the same likelihood, the relative
+# potency of two groups with Fieller's limits, and the score test for equal slopes (observed
+# information of the model with one slope per group, at the common-slope estimates). Every
+# covariance is the inverse of the observed information (the negative Hessian of the
+# log-likelihood at the estimates, from its analytic gradient), which for the probit and
+# complementary log-log links differs from glm's expected information.
 library(MASS)
 beetle <- data.frame(x = c(1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839),
                      r = c(6, 13, 18, 28, 52, 53, 61, 60), n = c(59, 60, 62, 56, 63, 59, 62, 60))
@@ -17,18 +19,26 @@ fieller <- function(num, den, vn, c, vd) {
   c((e - sqrt(D)) / g, (e + sqrt(D)) / g)
 }
 show <- function(...) cat(sprintf(...), "\n")
+obsV <- function(f) {
+  X <- model.matrix(f); n <- f$prior.weights; y <- n * f$y; fam <- f$family
+  nll <- function(t) { p <- fam$linkinv(drop(X %*% t)); -sum(y * log(p) + (n - y) * log(1 - p)) }
+  gr <- function(t) { eta <- drop(X %*% t); p <- fam$linkinv(eta)
+    -drop(t(X) %*% ((y - n * p) * fam$mu.eta(eta) / (p * (1 - p)))) }
+  solve(optimHess(coef(f), nll, gr))
+}
 for (lk in c("probit", "logit", "cloglog")) {
   f <- glm(cbind(r, n - r) ~ x, family = binomial(link = lk), data = beetle,
            control = glm.control(epsilon = 1e-14))
-  b <- coef(f); V <- vcov(f)
+  b <- coef(f); V <- obsV(f)
   p <- cdf[[lk]](b[1] + b[2] * beetle$x)
   ll <- sum(beetle$r * log(p) + (beetle$n - beetle$r) * log(1 - p))
   show("%s: b %.10g %.10g se %.10g %.10g loglik %.10g", lk, b[1], b[2], sqrt(V[1, 1]), sqrt(V[2, 2]), ll)
   for (pp in c(0.1, 0.5, 0.9)) {
     num <- quant[[lk]](pp) - b[1]
     fl <- fieller(num, b[2], V[1, 1], -V[1, 2], V[2, 2])
-    dp <- dose.p(f, p = pp)
-    show("  p %.2f: %.10g delta se %.10g fiducial %.10g %.10g", pp, dp[1], attr(dp, "SE"), fl[1], fl[2])
+    x <- num / b[2]
+    se <- sqrt(V[1, 1] + 2 * x * V[1, 2] + x^2 * V[2, 2]) / abs(b[2])
+    show("  p %.2f: %.10g delta se %.10g fiducial %.10g %.10g", pp, x, se, fl[1], fl[2])
   }
   if (lk == "probit") {
     for (s in c(1.7, 1.8)) {
@@ -50,7 +60,7 @@ o <- optim(o$par, nll, method = "BFGS", control = list(reltol = 1e-16, maxit = 1
 t <- o$par
 eta <- t[1] + t[2] * pooled$x; F <- pnorm(eta); P <- t[3] + (1 - t[3]) * F
 D <- cbind((1 - t[3]) * dnorm(eta), (1 - t[3]) * dnorm(eta) * pooled$x, 1 - F)
-I <- t(D) %*% (D * pooled$n / (P * (1 - P)))
+I <- optimHess(t, nll)
 show("natural response: %.10g %.10g %.10g se %.10g %.10g %.10g loglik %.10g", t[1], t[2], t[3],
      sqrt(diag(solve(I)))[1], sqrt(diag(solve(I)))[2], sqrt(diag(solve(I)))[3], -o$value)
 # two groups, log dose, probit: the relative potency and the test for equal slopes
@@ -58,7 +68,7 @@ groups <- data.frame(x = log(c(beetle$x, beetle$x + 0.03)), r = rep(beetle$r, 2)
                      g = factor(rep(1:2, each = 8)))
 f <- glm(cbind(r, n - r) ~ x + g, family = binomial(link = "probit"), data = groups,
          control = glm.control(epsilon = 1e-14))
-b <- coef(f); V <- vcov(f)
+b <- coef(f); V <- obsV(f)
 fl <- fieller(-b[3], b[2], V[3, 3], -V[3, 2], V[2, 2])
 show("two groups: b %.10g %.10g %.10g; potency 1 vs 2 %.10g fiducial %.10g %.10g", b[1], b[2], b[3],
      exp(-b[3] / b[2]), exp(fl[1]), exp(fl[2]))
@@ -83,7 +93,7 @@ for (lk in c("probit", "logit", "cloglog")) {
            control = glm.control(epsilon = 1e-14, maxit = 100))
   p <- fitted(f)
   show("esoph %s: loglik %.8g", lk, sum(e$ncases * log(p) + e$ncontrols * log(1 - p)))
-  print(cbind(coef = coef(f), se = sqrt(diag(vcov(f)))), digits = 10)
+  print(cbind(coef = coef(f), se = sqrt(diag(obsV(f)))), digits = 10)
   nlle <- function(t) {
     eta <- model.matrix(~ alc + factor(age) + factor(age):alc, data = e) %*% t
     P <- cdf[[lk]](drop(eta))
@@ -97,7 +107,7 @@ for (lk in c("probit", "logit", "cloglog")) {
 # relative potencies of the age groups under a log10 stress (LGNT), probit
 f <- glm(cbind(ncases, ncontrols) ~ log10(alc) + factor(age), family = binomial(link = "probit"),
          data = e, control = glm.control(epsilon = 1e-14, maxit = 100))
-b <- coef(f); V <- vcov(f)
+b <- coef(f); V <- obsV(f)
 eff <- function(i) if (i == 1) 0 else b[i + 1]
 for (ij in list(c(1, 2), c(2, 3), c(5, 6))) {
   i <- ij[1]; j <- ij[2]
@@ -111,7 +121,7 @@ for (ij in list(c(1, 2), c(2, 3), c(5, 6))) {
 f <- glm(cbind(ncases, ncontrols) ~ alc + factor(age), family = binomial(link = "probit"), data = e,
          control = glm.control(epsilon = 1e-14, maxit = 100))
 k <- 3:7
-show("esoph age groups: Wald chi-square %.8g", drop(t(coef(f)[k]) %*% solve(vcov(f)[k, k]) %*% coef(f)[k]))
+show("esoph age groups: Wald chi-square %.8g", drop(t(coef(f)[k]) %*% solve(obsV(f)[k, k]) %*% coef(f)[k]))
 # Pearson and deviance residuals of the beetle data (probit)
 f <- glm(cbind(r, n - r) ~ x, family = binomial(link = "probit"), data = beetle,
          control = glm.control(epsilon = 1e-14))
