@@ -209,6 +209,8 @@ bool mMatchCensorValue(const LifeCensoring& censoring, LifeLevels& levels) {
 bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, const std::vector<INT4>& rows,
                      std::vector<LifeCase>& cases, bool merge) {
     cases.clear();
+    if (!merge)
+        cases.reserve(rows.size());
     const double startTolerance = columnTolerance(in.start);
     const double endTolerance = columnTolerance(in.end);
     const auto levelAt = [&](INT4 r) {

@@ -5,6 +5,7 @@
 #include "services/variable_kind.h"
 #include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_regression_plots.h"
+#include "stats/reliability/life_regression_terms.h"
 #include "stats/reliability/life_relation_plot.h"
 
 #include "base/missing_value.h"
@@ -134,6 +135,7 @@ struct LifeRegSettings {
     bool history = false;
     INT4 maxIterations = 20;
     double llTolerance = 1e-4, parameterTolerance = 1e-4;
+    LifeSingularityTolerances singularity; // TOLE: the first and the third
     INT4 brief = 2;
     std::vector<INT4> coef, seco, vcco, logl, clco;
     std::vector<INT4> residuals[5]; // RESI, SRES, ARES, CSRE, DRES
@@ -146,6 +148,7 @@ struct LifeRegSettings {
     bool standardizedPlot = false, coxSnellPlot = false;  // SPPL, EPPL
     bool relationPlot = false, relationFailures = false;  // RPLO, PFAI
     bool fittedModelPlot = false, individualPlot = false; // AFPP, AIPP
+    bool printPlots = false;                              // PRTG
     INT4 relationLimits = 0;                              // ONEC 1, ALLC 2
     // AFPP's own switches: limits on the design-value lines (ONEC 1) or on every line (ALLC 2);
     // ONEC and ALLC belong to the list of the last RPLO or AFPP read
@@ -459,6 +462,9 @@ bool applyKeyword(INT4 keyword) {
         const double a = mGetArgNumber(1), b = count >= 2 ? mGetArgNumber(2) : 0.0;
         if (!(a < 1.0 && b < 1.0))
             return lineError("Specify tolerances < 1.");
+        S.singularity.dependent = a;
+        if (count >= 2)
+            S.singularity.constant = b;
         return true;
     }
     case KW_BRIE: {
@@ -514,6 +520,9 @@ bool applyKeyword(INT4 keyword) {
         return true;
     case KW_AIPP:
         S.individualPlot = true;
+        return true;
+    case KW_PRTG:
+        S.printPlots = true;
         return true;
     case KW_PTIL:
         return mReadPercents(S.list == LIST_ESTI ? S.estimatePercents : S.relationPercents);
@@ -1059,6 +1068,50 @@ std::vector<TermLabels> termLabels(const ModelColumns& m) {
     return out;
 }
 
+// The name of the term that design column `column` (from 1, the intercept 1) belongs to.
+std::string termOfColumn(const ModelColumns& m, INT4 column) {
+    INT4 last = 1;
+    for (const TermLabels& t : termLabels(m)) {
+        last += t.levels.empty() ? 1 : static_cast<INT4>(t.levels.size());
+        if (column <= last)
+            return t.name;
+    }
+    return "Intercept";
+}
+
+// The terms with their coefficients' positions among the parameters (the intercept at 0).
+std::vector<LifeTermCoefficients> termCoefficients(const ModelColumns& m) {
+    std::vector<LifeTermCoefficients> out;
+    INT4 next = 1;
+    for (const TermLabels& t : termLabels(m)) {
+        LifeTermCoefficients c{t.name, {}};
+        const INT4 count = t.levels.empty() ? 1 : static_cast<INT4>(t.levels.size());
+        for (INT4 k = 0; k < count; ++k)
+            c.positions.push_back(next++);
+        out.push_back(c);
+    }
+    return out;
+}
+
+// The factors in model order with their levels as the regression table shows them.
+std::vector<LifeFactorLevels> factorLevels(const ModelColumns& m) {
+    std::vector<LifeFactorLevels> out;
+    for (INT4 f : S.factors) {
+        // the values in their sorted order, whichever of them is the reference level
+        LifeFactorLevels one{mFormatVarNameText(COLUMN_VARIABLE, f, 0), {}};
+        if (m.columns.at(f).text) {
+            one.levels = m.levelTexts.at(f);
+        } else {
+            std::vector<double> values = m.levels.at(f);
+            std::sort(values.begin(), values.end());
+            for (double v : values)
+                one.levels.push_back(numberText(v));
+        }
+        out.push_back(one);
+    }
+    return out;
+}
+
 void padded(const std::string& text, std::size_t width) {
     mLinePutText(text);
     if (text.size() < width)
@@ -1233,12 +1286,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 if (c != nullptr && !c->missingAt(r) && c->numbers[static_cast<std::size_t>(r - 1)] < 0.0)
                     return lineError("Data must be >= 0 for this distribution.");
     LifeFitData data;
-    for (INT4 r : rows) {
-        std::vector<LifeCase> one;
-        if (!mBuildLifeCases(in, levelsUsed, {r}, one))
-            return false;
-        data.cases.insert(data.cases.end(), one.begin(), one.end());
-    }
+    if (!mBuildLifeCases(in, levelsUsed, rows, data.cases, false))
+        return false;
     if (levelsUsed != nullptr && levels.singleLevel)
         for (LifeCase& c : data.cases)
             c.censorLevel = 0;
@@ -1269,6 +1318,10 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     if (!mLifeStartValues(request, data, theta))
         return false;
     const bool historical = mIsHistoricalRun(static_cast<INT4>(S.starts.size()), S.maxIterations);
+    if (const INT4 dependent = mLifeDependentDesignColumn(data, S.singularity)) {
+        mPutLifeRankDeficiency(termOfColumn(m, dependent));
+        return false;
+    }
 
     std::vector<INT4> predictors = S.predictors;
     mSetTitleTwoLists(S.transformSeen ? kTitleAcceleratedLife : kTitleLifeRegression, &startColumn, 1,
@@ -1435,6 +1488,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             relation.limits = S.relationLimits;
             relation.z = S.z;
             relation.confidence = S.confidence;
+            relation.print = S.printPlots;
             relation.response = startColumn;
             relation.predictor = variable;
             if (!S.censors.empty())
@@ -1486,6 +1540,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                         group.failY.push_back(y);
                     }
                 }
+                group.designValue = g >= realGroups;
                 relation.groups.push_back(group);
             }
             mDrawLifeRelationPlot(relation);
@@ -1544,6 +1599,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         level.arbitrary = S.startEnd;
         level.limits = S.fittedLimits;
         level.confidence = S.confidence;
+        level.print = S.printPlots;
         for (std::size_t i = 0; i < data.cases.size(); ++i) {
             const LifeCase& c = data.cases[i];
             const LifeCase raw = rawCase(c);
@@ -1610,6 +1666,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         level.arbitrary = S.startEnd;
         level.limits = S.fittedLimits;
         level.confidence = S.confidence;
+        level.print = S.printPlots;
         if (S.designCount > 0)
             level.designValue = S.designValues[0];
         for (const LifeCase& c : data.cases) {
@@ -1652,12 +1709,16 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         info.censorValue = levels.texts.empty() ? numberText(levels.numbers.front()) : levels.texts.front();
     }
     mPrintResponseInfo(info);
+    if (S.brief > 2)
+        mPutLifeFactorInformation(factorLevels(m));
     mPrintEstimationMethod(historical, LIFE_MAXIMUM_LIKELIHOOD, false, S.distribution);
     const std::vector<INT4> relations(S.transforms, S.transforms + 2);
     const INT4 accelerating = S.transformSeen ? std::min<INT4>(static_cast<INT4>(m.covariates.size()), 2) : 0;
     mPrintDistributionLine(S.distribution, relations, accelerating);
     putRegressionTable(termLabels(m), shown, se, hasScale && !fixed);
     mPrintLogLikelihood(fit.L);
+    if (S.brief > 2 && !S.factors.empty())
+        mPutLifeMultipleDfTests(termCoefficients(m), theta, fit.covariance);
     return drawLevelPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
 }
 
@@ -1871,9 +1932,9 @@ void mLifeRegression(INT4&) {
     }
     const std::vector<INT4> censors = S.censors;
     if (S.standardizedPlot)
-        mLifeResidualPlots(LIFE_PLOT_STANDARDIZED, S.distribution, 1, censors, standardized);
+        mLifeResidualPlots(LIFE_PLOT_STANDARDIZED, S.distribution, 1, censors, standardized, S.printPlots);
     if (S.coxSnellPlot && mGetErrorCount() == 0)
-        mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell);
+        mLifeResidualPlots(LIFE_PLOT_COX_SNELL, S.distribution, 1, censors, coxSnell, S.printPlots);
     g_residualSamples.clear();
     if ((S.fittedModelPlot || S.individualPlot) && mGetErrorCount() == 0 && g_levelPlots.empty()) {
         // a model of two predictors: its plots at each level are not drawn yet
@@ -1898,6 +1959,7 @@ void mLifeRegression(INT4&) {
             relation.limits = S.relationLimits;
             relation.z = S.z;
             relation.confidence = S.confidence;
+            relation.print = S.printPlots;
             relation.response = S.responses.front();
             relation.predictor = S.predictors.front();
             relation.censorColumns = S.censors;

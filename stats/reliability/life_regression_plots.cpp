@@ -1,6 +1,7 @@
 #include "stats/reliability/life_regression_plots.h"
 
 #include "services/ksx_message.h"
+#include "services/output_line.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_percentiles.h"
 #include "stats/reliability/life_plot_positions.h"
@@ -228,7 +229,7 @@ double mLifeResidualStatistic(INT4 kind, INT4 distribution, const std::vector<IN
 }
 
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
-                        const std::vector<LifeResidualSample>& samples) {
+                        const std::vector<LifeResidualSample>& samples, bool print) {
     const INT4 axis = residualAxis(kind, distribution);
     for (std::size_t from = 0; from < samples.size(); from += 10) {
         const std::size_t to = std::min(samples.size(), from + 10);
@@ -259,6 +260,11 @@ void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std
                 c.fitY.push_back(mProbabilityAxisValue(axis, p));
                 c.fitX.push_back(kind == LIFE_PLOT_COX_SNELL ? -c.scale * std::log(1.0 - p)
                                                              : mStdQuantileByCode(axis, p));
+            }
+        if (print)
+            for (const LifePlotCurve& c : curves) {
+                mPrintPlotColumns("Plotting positions", c.dataX, c.dataY, nullptr, nullptr);
+                mPrintPlotColumns("Fitted line", c.fitX, c.fitY, nullptr, nullptr);
             }
         s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
         s.statistics.countsShown = true;
@@ -369,6 +375,11 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     const bool byRows = !in.designRows.empty();
     const INT4 d = in.distribution;
+    if (in.print) {
+        mLinePutText(in.individual ? "Probability Plot - Individual Fits"
+                                   : "Probability Plot - Fitted Model");
+        mLineEnd();
+    }
     for (std::size_t from = 0; from < levels.size(); from += 10) {
         const std::size_t to = std::min(levels.size(), from + 10);
         LifePlotSettings s;
@@ -506,6 +517,16 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
             fittedLine(model, row, grid.grid, in.z, in.limits > 0, c);
             curves.push_back(c);
         }
+        if (in.print)
+            for (std::size_t k = 0; k < curves.size(); ++k) {
+                const LifePlotCurve& c = curves[k];
+                const bool limits = !in.individual && (in.limits == 2 || (in.limits == 1 && k >= to - from));
+                if (k < to - from)
+                    mPrintPlotColumns("Plotting positions", c.dataX, c.dataY, nullptr, nullptr);
+                if (!c.fitX.empty())
+                    mPrintPlotColumns("Fitted line", c.fitX, c.fitY, limits ? &c.lower : nullptr,
+                                      limits ? &c.upper : nullptr);
+            }
         s.arbitrary = in.arbitrary;
         s.confidence = in.confidence;
         s.confidenceText = !in.individual && in.limits == 2;

@@ -36,9 +36,10 @@ struct LifeFitStatistic {
     double value = kMissingValue;
 };
 
-// Draws the plot of `kind` (LIFE_PLOT_COX_SNELL or LIFE_PLOT_STANDARDIZED) of the samples.
+// Draws the plot of `kind` (LIFE_PLOT_COX_SNELL or LIFE_PLOT_STANDARDIZED) of the samples; with
+// `print` (PRTG) each sample's "Plotting positions" and "Fitted line" are listed in the session.
 void mLifeResidualPlots(INT4 kind, INT4 distribution, INT4 estimation, const std::vector<INT4>& censorColumns,
-                        const std::vector<LifeResidualSample>& samples);
+                        const std::vector<LifeResidualSample>& samples, bool print = false);
 // The Anderson-Darling statistic of one sample's points in that plot against its line (the
 // standard distribution, or the exponential of the Cox-Snell residuals' fitted mean).
 double mLifeResidualStatistic(INT4 kind, INT4 distribution, const std::vector<INT4>& censorColumns,
@@ -76,6 +77,9 @@ struct LifeLevelPlotInput {
     // lines of the fitted model at design rows (labels and model-scale rows), after the levels
     std::vector<std::string> designLabels;
     std::vector<std::vector<double>> designLineRows;
+    // PRTG: the plotted values listed in the session, each level's "Plotting positions" and
+    // "Fitted line", after the plot's title line
+    bool print = false;
 };
 // With `statistics` each level's Anderson-Darling statistic against its line is added to it.
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStatistic>* statistics = nullptr);

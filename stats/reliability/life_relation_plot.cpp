@@ -76,6 +76,19 @@ void mDrawLifeRelationPlot(const RelationPlotInput& in) {
         }
         return;
     }
+    // failure times of several groups: a group without a failure leaves them all off the plot
+    bool failures = in.failures;
+    if (failures && in.groups.size() > 1)
+        for (const RelationGroup& g : in.groups)
+            if (g.failX.empty() && !g.designValue) {
+                for (const char* text : {"* NOTE * When plotting failure times on a relation plot,",
+                                         "       * each problem must have at least one uncensored or",
+                                         "       * interval censored observation.", ""}) {
+                    mLinePutText(text);
+                    mLineEndAsError();
+                }
+                failures = false;
+            }
     std::vector<double> percents = in.percents.empty() ? std::vector<double>{0.5} : in.percents;
     if (percents.size() > 10)
         percents.resize(10);
@@ -124,7 +137,7 @@ void mDrawLifeRelationPlot(const RelationPlotInput& in) {
                 c.lower.push_back(limits ? e.lower : M);
                 c.upper.push_back(limits ? e.upper : M);
             }
-            if (in.failures && j == 0) {
+            if (failures && j == 0) {
                 for (std::size_t k = 0; k < g.failX.size() && k < g.failY.size(); ++k) {
                     c.dataX.push_back(plotX(in.transform, g.failX[k]));
                     c.dataY.push_back(g.failY[k]);
@@ -132,6 +145,17 @@ void mDrawLifeRelationPlot(const RelationPlotInput& in) {
             }
             curves.push_back(c);
         }
+    if (in.print) {
+        for (const LifePlotCurve& c : curves)
+            if (!c.dataX.empty())
+                mPrintPlotColumns("Failure times", c.dataX, c.dataY, nullptr, nullptr);
+        for (const LifePlotCurve& c : curves)
+            mPrintPlotColumns("Fitted lines", c.fitX, c.fitY, nullptr, nullptr);
+        for (const LifePlotCurve& c : curves)
+            if (std::any_of(c.lower.begin(), c.lower.end(), [](double v) { return !mIsLifeMissing(v); }))
+                mPrintPlotColumns("X from Fitted lines-Confidence lines", c.fitX, c.fitY, &c.lower, &c.upper,
+                                  false);
+    }
     if (curves.size() > 10)
         curves.resize(10);
     s.legendKind = curves.size() == 1 ? 1 : 2;

@@ -15,6 +15,7 @@ struct RelationGroup {
     std::string label;
     LifeFittedModel model;            // theta: the constant, the variable's coefficient, the scale
     std::vector<double> failX, failY; // failures: the variable in its own units and the time
+    bool designValue = false;         // the group of a design value: a line without failures
 };
 
 struct RelationPlotInput {
@@ -28,6 +29,9 @@ struct RelationPlotInput {
     std::vector<INT4> censorColumns;
     double low = 0.0, high = 0.0; // the variable's range in its own units
     std::vector<RelationGroup> groups;
+    // PRTG: the plotted values listed in the session ("Failure times", "Fitted lines" and "X from
+    // Fitted lines-Confidence lines")
+    bool print = false;
 };
 
 // x rounded toward zero to n significant digits.
