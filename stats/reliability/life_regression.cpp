@@ -836,6 +836,14 @@ void designRow(const ModelColumns& m, INT4 r, std::vector<double>& out) {
         m, [&m, r](INT4 c) { return levelCode(m, c, r); }, out);
 }
 
+// A model of two numeric predictor columns of which at least one is a covariate (an accelerating
+// variable): its plots at each level and relation plots take the levels of both.
+bool twoNumericPredictors(const ModelColumns& m) {
+    if (S.predictors.size() != 2 || (isFactor(S.predictors[0]) && isFactor(S.predictors[1])))
+        return false;
+    return !m.columns.at(S.predictors[0]).text && !m.columns.at(S.predictors[1]).text;
+}
+
 // The rows of new predictor values (ESTI): their design rows and, for the tables, the values as
 // given. False, with the error raised, when a factor's value is not one of its levels.
 struct NewPredictorRows {
@@ -1234,8 +1242,13 @@ bool drawLevelPlots(INT4 h) {
             coxSnell = mLifeResidualStatistic(LIFE_PLOT_COX_SNELL, S.distribution, censors,
                                               g_residualSamples[at + 1]);
     }
-    mPutAndersonDarlingTable(S.individualPlot, individual, S.fittedModelPlot, fitted, S.coxSnellPlot,
-                             coxSnell, S.standardizedPlot, standardized);
+    // a plot at each level that could not be drawn (its note follows the last problem) has no rows
+    const bool individualRows = S.individualPlot && !individual.empty();
+    const bool fittedRows = S.fittedModelPlot && !fitted.empty();
+    if (!(individualRows || fittedRows || S.standardizedPlot || S.coxSnellPlot))
+        return true;
+    mPutAndersonDarlingTable(individualRows, individual, fittedRows, fitted, S.coxSnellPlot, coxSnell,
+                             S.standardizedPlot, standardized);
     return mGetErrorCount() == 0;
 }
 
@@ -1436,20 +1449,28 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         g_residualSamples.push_back(standardized);
         g_residualSamples.push_back(coxSnell);
     }
-    if (S.relationPlot && S.predictors.size() == 2 && data.designColumns == 3 && theta.size() >= 3 &&
-        !isFactor(S.predictors[0]) && !isFactor(S.predictors[1])) {
-        // a model of two predictors: a relation plot against each accelerating variable, the other
-        // predictor's levels being the legend groups; at a level w of the other variable the line
-        // is the one-variable model whose constant is b0 + b_w T(w)
-        const INT4 plotted = std::min<INT4>(std::max<INT4>(S.transformCount, 1), 2);
+    if (S.relationPlot && twoNumericPredictors(m) && theta.size() >= 3) {
+        // a model of two predictors: a relation plot against each accelerating variable (a
+        // covariate), the other predictor's levels being the legend groups; at a level w of the
+        // other predictor the line is the one-variable model of the design row's intercept and
+        // slope in the plotted variable's transformed value T: the row is linear in T, a0 + T a1
+        std::vector<std::size_t> plottedPositions;
+        for (std::size_t p = 0; p < 2; ++p)
+            if (!isFactor(S.predictors[p]))
+                plottedPositions.push_back(p);
+        if (plottedPositions.size() == 2)
+            plottedPositions.resize(
+                static_cast<std::size_t>(std::min<INT4>(std::max<INT4>(S.transformCount, 1), 2)));
+        const INT4 plotted = static_cast<INT4>(plottedPositions.size());
         const std::size_t np = theta.size();
+        const bool hasScale = static_cast<INT4>(np) > data.designColumns;
         const auto covariance = [&fit](std::size_t i, std::size_t j) {
             if (i > j)
                 std::swap(i, j);
             return fit.covariance[i + j * (j + 1) / 2];
         };
         for (INT4 v = 0; v < plotted && mGetErrorCount() == 0; ++v) {
-            const std::size_t own = static_cast<std::size_t>(v) + 1, other = 3 - own;
+            const std::size_t own = plottedPositions[static_cast<std::size_t>(v)] + 1, other = 3 - own;
             const INT4 variable = S.predictors[own - 1], legend = S.predictors[other - 1];
             std::vector<double> levels;
             double low = 0.0, high = 0.0;
@@ -1495,19 +1516,32 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 relation.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
             relation.low = low;
             relation.high = high;
+            // two values of the plotted variable whose transforms differ, for the row's slope in T
+            const INT4 ownTransform = transformOf(m, variable);
+            double x1 = low, x2 = high;
+            if (!(mAccelTransform(ownTransform, x2) != mAccelTransform(ownTransform, x1)))
+                x2 = x1 + 1.0;
+            const double T1 = mAccelTransform(ownTransform, x1), T2 = mAccelTransform(ownTransform, x2);
             for (std::size_t g = 0; g < levels.size(); ++g) {
                 const double w = levels[g];
-                const double t = mAccelTransform(S.transforms[other - 1], w);
                 RelationGroup group;
                 char text[32];
                 std::snprintf(text, sizeof text, "%.6g", w);
                 group.label = text;
-                // (b0 + t b_other, b_own, the scale): A theta with its covariance A V A'
+                // (the row's intercept a0 theta, its slope a1 theta, the scale): A theta with its
+                // covariance A V A'
+                std::vector<double> rowA, rowB;
+                designRowOf(
+                    m, [&](INT4 c) { return c == variable ? x1 : w; }, rowA);
+                designRowOf(
+                    m, [&](INT4 c) { return c == variable ? x2 : w; }, rowB);
                 std::vector<double> a0(np, 0.0), a1(np, 0.0), a2(np, 0.0);
-                a0[0] = 1.0;
-                a0[other] = t;
-                a1[own] = 1.0;
-                a2[np - 1] = 1.0;
+                for (std::size_t j = 0; j < rowA.size() && j < np; ++j) {
+                    a1[j] = (rowB[j] - rowA[j]) / (T2 - T1);
+                    a0[j] = rowA[j] - T1 * a1[j];
+                }
+                if (hasScale)
+                    a2[np - 1] = 1.0;
                 const std::vector<std::vector<double>> A = {a0, a1, a2};
                 std::vector<double> reduced(3, 0.0), packed;
                 for (std::size_t r = 0; r < 3; ++r)
@@ -1521,7 +1555,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                                 sum += A[i][k] * covariance(k, l) * A[j][l];
                         packed.push_back(sum);
                     }
-                if (np == 3) {
+                if (!hasScale) {
                     // no scale (exponential): the reduced model has two coefficients
                     reduced.pop_back();
                     packed.resize(3);
@@ -1582,8 +1616,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             raw.end = in.end->numbers[at];
         return raw;
     };
-    if ((S.fittedModelPlot || S.individualPlot) && S.predictors.size() == 2 && !isFactor(S.predictors[0]) &&
-        !isFactor(S.predictors[1])) {
+    if ((S.fittedModelPlot || S.individualPlot) && twoNumericPredictors(m)) {
         // a model of two predictors: the levels are the combinations of their values; each
         // level's line is the model's at the design row of its last case
         LifeLevelPlotInput level;
@@ -1614,7 +1647,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         // design values: one line at both values, or, with one of them given, a line at it for
         // each level of the other predictor
-        if (S.designCount > 0 && data.designColumns == 3) {
+        if (S.designCount > 0) {
             const auto label = [](double a, double b) {
                 char text[64];
                 std::snprintf(text, sizeof text, "%.6g, %.6g", a, b);
@@ -1636,8 +1669,10 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             }
             for (const auto& pair : pairs) {
                 level.designLabels.push_back(label(pair.first, pair.second));
-                level.designLineRows.push_back({1.0, mAccelTransform(S.transforms[0], pair.first),
-                                                mAccelTransform(S.transforms[1], pair.second)});
+                std::vector<double> row;
+                designRowOf(
+                    m, [&](INT4 c) { return c == S.predictors[0] ? pair.first : pair.second; }, row);
+                level.designLineRows.push_back(row);
             }
         }
         if (S.individualPlot) {
