@@ -196,7 +196,7 @@ void mNormalProbabilityLimits(double p, double se, double z, double& lower, doub
 KaplanMeierResult mKaplanMeier(const std::vector<LifeCase>& cases, double units) {
     KaplanMeierResult km;
     double r = units, S = 1.0, G = 0.0, mean = 0.0, previous = 0.0, D = 0.0;
-    std::vector<double> area; // A[j]: the area after failure j up to the last failure seen
+    std::vector<double> steps; // the area under the curve from the previous failure to each failure
     const double tolerance[3] = {0.25e-12, 0.5e-12, 0.75e-12};
     double* quartile[3] = {&km.q1, &km.median, &km.q3};
     for (const LifeCase& c : cases) {
@@ -223,9 +223,7 @@ KaplanMeierResult mKaplanMeier(const std::vector<LifeCase>& cases, double units)
         km.se.push_back(se);
         const double step = (t - previous) * before;
         mean += step;
-        for (double& a : area)
-            a += step;
-        area.push_back(0.0);
+        steps.push_back(step);
         previous = t;
         D += d;
         r -= d;
@@ -235,7 +233,11 @@ KaplanMeierResult mKaplanMeier(const std::vector<LifeCase>& cases, double units)
     if (m == 0)
         return km;
     km.mean = mean;
-    // the areas under the curve beyond each failure, the last failure's being 0
+    // the areas under the curve beyond each failure up to the last one (the last failure's 0):
+    // the steps of the later failures summed from the end
+    std::vector<double> area(m, 0.0);
+    for (std::size_t j = m - 1; j > 0; --j)
+        area[j - 1] = area[j] + steps[j];
     double V = 0.0;
     for (std::size_t j = 0; j + 1 < m; ++j) {
         const double rj = km.atRisk[j], dj = km.failed[j];
