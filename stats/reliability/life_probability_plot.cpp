@@ -713,7 +713,12 @@ struct Builder {
             mAddValueListItem(104, {1});
         } else {
             mAddTwoWordRecord(GREC_CONNECT_ELEMENT, 1, cols.groupList);
-            lineItems(n, !probabilityKind(s.kind) || someWithout);
+            if (static_cast<INT4>(s.lineTypes.size()) >= n && static_cast<INT4>(s.lineColours.size()) >= n) {
+                mAddValueListItem(g_GraphRequest.lastRecord, 103, n, s.lineTypes.data(), g_CellStore);
+                mAddValueListItem(g_GraphRequest.lastRecord, 104, n, s.lineColours.data(), g_CellStore);
+            } else {
+                lineItems(n, !probabilityKind(s.kind) || someWithout);
+            }
         }
         if (nonparametricKind(s.kind)) {
             mAddOneWordItem(g_GraphRequest.lastRecord, GITEM_ORDER, 1, g_CellStore);
@@ -876,7 +881,12 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
         std::vector<double> px, py;
         for (INT4 j = 0; j < n; ++j) {
             const LifePlotCurve& curve = curves[static_cast<std::size_t>(j)];
-            const double colour = n == 1 ? 1.0 : kColours[j % 5];
+            const double colour = static_cast<INT4>(s.lineColours.size()) > j
+                                      ? s.lineColours[static_cast<std::size_t>(j)]
+                                  : n == 1 ? 1.0
+                                           : kColours[j % 5];
+            const double limitType =
+                static_cast<INT4>(s.limitTypes.size()) > j ? s.limitTypes[static_cast<std::size_t>(j)] : 2.0;
             // the plot points
             presentPairs(curve.dataX, curve.dataY, layout.xLog, px, py);
             if (b.anyData && !px.empty()) {
@@ -903,7 +913,7 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
                 if (px.size() < 2)
                     continue;
                 mAddArrayPairRecord(GREC_LINES, static_cast<INT4>(px.size()), px.data(), py.data());
-                mAddValueListItem(103, {2});
+                mAddValueListItem(103, {limitType});
                 mAddValueListItem(104, {colour});
             }
         }

@@ -94,6 +94,9 @@ struct LifePlotSettings {
     std::vector<std::string> relationTickLabels;
     std::string yLabel;          // the time axis's label
     bool individualFits = false; // the probability plot of a distribution fitted at each level
+    // the line type and colour of each curve's line and confidence lines, when the plot sets
+    // them itself (the relation plot); empty: the plots' own cycle
+    std::vector<double> lineTypes, lineColours, limitTypes;
 };
 
 // What the driver computed: the texts, the axis ranges, the ticks and the legend.

@@ -156,6 +156,29 @@ void mDrawLifeRelationPlot(const RelationPlotInput& in) {
                 mPrintPlotColumns("X from Fitted lines-Confidence lines", c.fitX, c.fitY, &c.lower, &c.upper,
                                   false);
     }
+    // the line styles: with one group the median percent's line is solid black and the others
+    // take the next pairs in turn; with several groups every line of a group takes the group's
+    // pair. Limit lines follow their line, except that the median's own limits (ONEC) are solid.
+    static const double kGroupTypes[10] = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2};
+    static const double kGroupColours[10] = {1, 2, 4, 9, 12, 1, 2, 4, 9, 12};
+    static const double kPercentStyles[9][2] = {{2, 2}, {3, 4}, {4, 9}, {1, 12}, {2, 1},
+                                                {3, 2}, {4, 4}, {1, 9}, {2, 12}};
+    std::size_t next = 0;
+    for (std::size_t g = 0; g < in.groups.size(); ++g)
+        for (std::size_t j = 0; j < percents.size(); ++j) {
+            double type = 1.0, colour = 1.0;
+            if (in.groups.size() > 1) {
+                type = kGroupTypes[g % 10];
+                colour = kGroupColours[g % 10];
+            } else if (j != median) {
+                type = kPercentStyles[next % 9][0];
+                colour = kPercentStyles[next % 9][1];
+                ++next;
+            }
+            s.lineTypes.push_back(type);
+            s.lineColours.push_back(colour);
+            s.limitTypes.push_back(in.limits == 1 && in.groups.size() == 1 ? 1.0 : type);
+        }
     if (curves.size() > 10)
         curves.resize(10);
     s.legendKind = curves.size() == 1 ? 1 : 2;

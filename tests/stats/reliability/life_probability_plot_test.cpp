@@ -612,8 +612,11 @@ TEST_F(LifePlotTest, DesignValueIsALegendGroupOfTheRelationPlotOfTwoVariables) {
         ASSERT_EQ(d.curves.size(), 3u) << p;
         const LifePlotCurve& line = d.curves[2];
         EXPECT_NE(line.label.find(plots[p].label), std::string::npos) << line.label;
-        // no failures in the design value's group, the real groups keep theirs
+        // no failures in the design value's group, the real groups keep theirs; each group's
+        // lines take the group's style
         EXPECT_TRUE(line.dataX.empty()) << p;
+        EXPECT_EQ(d.settings.lineTypes, (std::vector<double>{1, 2, 3})) << p;
+        EXPECT_EQ(d.settings.lineColours, (std::vector<double>{1, 2, 4})) << p;
         EXPECT_EQ(d.curves[0].dataX.size() + d.curves[1].dataX.size(), 14u) << p;
         // the group's median line passes through the model's median at both design values, with
         // its limits around it
@@ -659,6 +662,11 @@ TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
         EXPECT_LT(d.curves[1].fitY[k], d.curves[2].fitY[k]);
         EXPECT_LT(d.curves[1].lower[k], d.curves[1].fitY[k]);
     }
+    // the median line is solid black and the others take the next styles; the median's own
+    // limits (ONEC) are solid
+    EXPECT_EQ(d.settings.lineTypes, (std::vector<double>{2, 1, 3}));
+    EXPECT_EQ(d.settings.lineColours, (std::vector<double>{2, 1, 4}));
+    EXPECT_EQ(d.settings.limitTypes, (std::vector<double>{1, 1, 1}));
     // the axis is labelled in degrees: 150, 160, ... 200
     ASSERT_FALSE(d.settings.relationTickLabels.empty());
     EXPECT_EQ(d.settings.relationTickLabels.front(), "150    ");
