@@ -19,7 +19,8 @@ program=$1
 page=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config"
+# The session runs in an empty folder of its own, so that what it lists holds only its files.
+mkdir -p "$work/config" "$work/session"
 
 # The block: the indented lines (and blank lines) after "## Example" up to the next heading or
 # the first line that is not indented.
@@ -37,7 +38,7 @@ fi
 sed -n -e 's/^KSX > //p' -e 's/^DATA> //p' -e 's/^SUBC> //p' -e 's/^CONT> //p' "$work/expected.raw" > "$work/input"
 
 status=0
-(cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
+(cd "$work/session" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
   "$program" --console < "$work/input" > "$work/raw.out" 2> "$work/stderr.txt") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "$page: the program exited with status $status; standard error:"
@@ -53,7 +54,7 @@ awk '
     while (n > 0 && lines[n] ~ /^[ \t]*$/) n--
     for (i = 1; i <= n; i++) print lines[i]
   }
-' "$work/raw.out" | sed -e "s#$work#WORK#g" -e 's/[ \t]*$//' > "$work/actual"
+' "$work/raw.out" | sed -e "s#$work/session#WORK#g" -e 's/[ \t]*$//' > "$work/actual"
 sed -e 's/[ \t]*$//' "$work/expected.raw" > "$work/expected"
 
 if [ "$update" -eq 1 ]; then
