@@ -88,10 +88,10 @@ TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
               regress.end());
     EXPECT_NE(std::find(regress.begin(), regress.end(), "      NOCONSTANT"), regress.end());
     // Without a page: the topic, its syntax line and description.
-    request.key = "EIGE"; // a syntax line without subcommands
+    // A command without a page (take another when GPAUSE gets one) and without subcommands.
+    request.key = "GPAU";
     EXPECT_EQ(host::openHelp(request),
-              (std::vector<std::string>{"Help topic: EIGE", "  EIGEN M put values into C [vectors into M]",
-                                        "  Eigenvalues and eigenvectors of a matrix."}));
+              (std::vector<std::string>{"Help topic: GPAU", "  GPAUSE [K]", "  Pauses between graphs."}));
     request.key = "ZZZZ"; // no syntax line: the topic and its description
     EXPECT_EQ(host::openHelp(request),
               (std::vector<std::string>{"Help topic: ZZZZ", "  Not used in this version."}));
