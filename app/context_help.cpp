@@ -14,9 +14,15 @@ namespace {
 
 UINT4 g_dialogHelpContext = 0;
 
+// The help files the program names are all served from its help book.
 bool servedByHelpService(const std::string& file) {
-    return ::strcasecmp(file.c_str(), kDefaultHelpFile) == 0 ||
-           ::strcasecmp(file.c_str(), kCommandHelpFile) == 0;
+    const std::string name =
+        file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
+    for (const char* ours :
+         {kDefaultHelpFile, kCommandHelpFile, "KSX13LU.HLP", "KSX13US.HLP", "KSX13TUT.HLP", "KSX12SS.HLP"})
+        if (::strcasecmp(name.c_str(), ours) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -29,9 +35,10 @@ INT4 mWinHelp(UINT4 context, unsigned command, const std::string& file) {
         const std::string path =
             name.find('/') != std::string::npos ? name : host::runtimeFilesDir() + "/" + name;
         if (!host::fileExists(path)) {
+            // The box names the file as it was asked for, never the program's folder.
             std::string text;
             host::loadString(STR_HELP_FILE_NOT_AVAILABLE, text);
-            host::showMessageBox(mGetMainWindowHandle(), text, path, host::MB_OK | host::MB_ICONINFORMATION);
+            host::showMessageBox(mGetMainWindowHandle(), text, name, host::MB_OK | host::MB_ICONINFORMATION);
             return 0;
         }
     }

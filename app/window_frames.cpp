@@ -1,5 +1,7 @@
 #include "app/window_frames.h"
 
+#include "app/help_book_access.h"
+
 #include "base/cmstring.h"
 
 #include "app/app_object.h"
@@ -13,6 +15,7 @@
 #include "graph/graph_windows.h"
 #include "graphdoc/graph_window_frame.h"
 #include "host/clipboard/clipboard.h"
+#include "host/help/help_book.h"
 #include "host/help/help_service.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
@@ -362,6 +365,23 @@ front::FrameModelAccess* mOpenWindowFrames(front::WindowFrontEnd& frontEnd, std:
     host::setHelpViewer([](const host::HelpRequest& request) {
         if (g_frontEnd == nullptr)
             return false;
+        // A request that opens a page of the help book shows it in the help window; any other
+        // shows the text the help gives for it.
+        const host::HelpTarget target = host::resolveHelp(request);
+        if (!target.page.empty() && host::findHelpPage(target.page) != nullptr) {
+            const host::front::HelpPane pane =
+                target.pane == host::HelpTarget::Index      ? host::front::HelpPane::Index
+                : target.pane == host::HelpTarget::Search   ? host::front::HelpPane::Search
+                : target.pane == host::HelpTarget::Contents ? host::front::HelpPane::Contents
+                                                            : host::front::HelpPane::Page;
+            if (g_frontEnd->showHelpBook(mHelpBookAccess(), target.page, pane))
+                return true;
+            std::string text;
+            for (const std::string& line : host::helpPageText(*host::findHelpPage(target.page)))
+                text += line + "\n";
+            g_frontEnd->showHelp("Help", host::cp1252ToUtf8(text));
+            return true;
+        }
         std::string text;
         for (const std::string& line : host::helpLines(request))
             text += line + "\n";

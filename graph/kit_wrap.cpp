@@ -387,6 +387,7 @@ INT4 mGetLucidoraGraphID() {
 
 void mDisplayLucidoraID(INT4 helpId) {
     host::HelpRequest request;
+    request.file = "KSX13LU.HLP"; // the output guide
     request.command = host::HELP_CONTEXT;
     request.context = static_cast<uint32_t>(helpId);
     host::openHelp(request);

@@ -273,6 +273,7 @@ void CmSession::mShowSectionHelp(INT4 first) const {
     if (topic <= 0)
         return;
     host::HelpRequest request;
+    request.file = "KSX13LU.HLP"; // the output guide
     request.command = host::HELP_CONTEXT;
     request.context = static_cast<uint32_t>(topic);
     host::openHelp(request);

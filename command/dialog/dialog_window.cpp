@@ -693,6 +693,8 @@ void openHelp() {
     // The help of the command the dialog builds.
     request.word = s.record->commandWord();
     request.key = request.word.substr(0, 4);
+    // The dialog's title tells its page from another topic of the same number.
+    request.title = poolText(s.record->boxWord(0, 9));
     request.file = context == 24800 || context == 24881 || context == 24882 || context == 24900
                        ? "KSX12SS.HLP"
                        : "KSX13.HLP";
@@ -1243,6 +1245,11 @@ int mMakeDialogBox(int box) {
                                         return boxCommand(m, saved, savedTexts);
                                     if (m.message == host::WM_KEYDOWN || m.message == host::WM_SYSKEYDOWN)
                                         return boxKey(m);
+                                    // F1 in the windows' dialog comes as the help request.
+                                    if (m.message == host::WM_HELP) {
+                                        openHelp();
+                                        return 1;
+                                    }
                                     if (m.message == host::WM_SYSCOMMAND &&
                                         (m.wParam & 0xFFFF) == kResetDefaultsCommand && s.currentBox == 0) {
                                         resetDefaults();

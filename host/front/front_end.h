@@ -657,6 +657,29 @@ struct PrintDialogChoice {
     int32_t copies = 1;
 };
 
+// What the help window reads from the program: the pages as HTML (links "page:ID"), the contents
+// by subject, the index and the search. Texts are UTF-8.
+enum class HelpPane { Page, Contents, Index, Search };
+class HelpBookAccess {
+public:
+    struct ContentsEntry {
+        std::string text;
+        std::string page; // empty for a subject that only holds others
+        std::vector<ContentsEntry> items;
+    };
+    struct Entry {
+        std::string text;
+        std::string page;
+    };
+    virtual ~HelpBookAccess() = default;
+    virtual std::vector<ContentsEntry> contents() = 0;
+    virtual std::vector<Entry> index() = 0;
+    // The pages holding all the words, best first (the text is the page's title).
+    virtual std::vector<Entry> search(const std::string& words) = 0;
+    // The title and HTML of a page; false when there is none.
+    virtual bool page(const std::string& id, std::string& title, std::string& html) = 0;
+};
+
 // The module's side.
 class WindowFrontEnd {
 public:
@@ -716,6 +739,13 @@ public:
     }
     // Shows help text in the help window (opened when it is not open), titled `title`.
     virtual void showHelp(const std::string& title, const std::string& text) { (void)title, (void)text; }
+    // Shows the help book's window at page `page` (HelpBookAccess) with `pane` forward; false
+    // when the front end has no such window (the program then shows the page's text through
+    // showHelp). The book outlives the front end.
+    virtual bool showHelpBook(HelpBookAccess& book, const std::string& page, HelpPane pane) {
+        (void)book, (void)page, (void)pane;
+        return false;
+    }
 
     // ---- The colour dialog.
     // Shows the colour dialog on `initial` (colours as 0x00BBGGRR) with the sixteen custom

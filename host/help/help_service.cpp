@@ -1,10 +1,13 @@
 #include "host/help/help_service.h"
 
+#include "host/help/help_book.h"
 #include "host/sys/paths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <strings.h>
 
 namespace host {
 
@@ -92,6 +95,79 @@ const Syntax* syntaxOf(std::string_view key) {
 
 } // namespace
 
+std::vector<std::string> helpSyntaxLines(std::string_view key) {
+    std::vector<std::string> out;
+    if (const Syntax* syntax = syntaxOf(key); syntax != nullptr) {
+        out.push_back(syntax->line);
+        for (const std::string& sub : syntax->subcommands)
+            out.push_back("  " + sub);
+    }
+    return out;
+}
+
+std::string helpContentsPage(std::string_view file) {
+    const std::string name(
+        file.substr(file.find_last_of('/') == std::string_view::npos ? 0 : file.find_last_of('/') + 1));
+    static const std::pair<const char*, const char*> kContents[] = {
+        {"KSX13SC.HLP", "Session Commands"},
+        {"KSX13LU.HLP", "Output Guide"},
+        {"KSX13US.HLP", "Using the Output Guide"},
+        {"KSX13TUT.HLP", "Tutorials"},
+        {"KSX12SS.HLP", "Contents"},
+    };
+    for (const auto& [known, page] : kContents)
+        if (::strcasecmp(name.c_str(), known) == 0)
+            return page;
+    return "Contents";
+}
+
+HelpTarget resolveHelp(const HelpRequest& request) {
+    HelpTarget target;
+    const std::string contents = helpContentsPage(request.file);
+    const bool guide = ::strcasecmp(contents.c_str(), "Output Guide") == 0;
+    switch (request.command) {
+    case HELP_PARTIALKEY:
+        // The command help is searched by its words, the others by their text.
+        target.pane = contents == "Session Commands" ? HelpTarget::Index : HelpTarget::Search;
+        target.page = contents;
+        return target;
+    case HELP_HELPONHELP:
+        target.page = "Using Help";
+        return target;
+    case HELP_CONTEXT:
+        break;
+    default:
+        target.pane = HelpTarget::Contents;
+        target.page = contents;
+        return target;
+    }
+    // The command help's context numbers are its own; the other files' numbers are topics.
+    if (request.context != 0 && contents != "Session Commands") {
+        // Of the pages of a topic number, the one titled as the window that asks (a dialog's page
+        // is titled as the dialog) comes first.
+        if (!request.title.empty())
+            for (const HelpPage& page : helpPages())
+                if (page.title == request.title &&
+                    std::find(page.topics.begin(), page.topics.end(), request.context) != page.topics.end()) {
+                    target.page = page.id;
+                    return target;
+                }
+        if (const HelpPage* page = findHelpPageForTopic(request.context, guide); page != nullptr) {
+            target.page = page->id;
+            return target;
+        }
+    }
+    const std::string word = request.word.empty() ? request.key : request.word;
+    if (const HelpPage* page = findHelpPageForKey(word); page != nullptr && !word.empty() && word[0] != ' ') {
+        target.page = page->id;
+        return target;
+    }
+    if (request.context == 5215) // the topic of HELP itself
+        if (const HelpPage* page = findHelpPage("HELP"); page != nullptr)
+            target.page = page->id;
+    return target;
+}
+
 bool openHelpSyntax(const std::string& path) {
     return loadSyntax(path);
 }
@@ -127,6 +203,13 @@ std::vector<std::string> openHelp(const HelpRequest& request) {
 }
 
 std::vector<std::string> helpLines(const HelpRequest& request) {
+    const HelpTarget target = resolveHelp(request);
+    if (const HelpPage* page = findHelpPage(target.page); page != nullptr) {
+        if (target.pane == HelpTarget::Page || target.pane == HelpTarget::Contents)
+            return helpPageText(*page);
+        return {
+            "Search the help: type HELP followed by a command name, or use Help > Search in the windows."};
+    }
     if (request.command != HELP_CONTEXT)
         return {"Help contents: type HELP followed by a command name for its description."};
     std::string key = request.key;

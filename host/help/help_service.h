@@ -1,8 +1,10 @@
 // The help service: opens a topic or the contents of a help file. A window front end installs
-// a viewer; without one (the console) the service gives the lines to print instead: the topic
-// key, the command's syntax line from "KSX13HLP.SYN", its one-line description from the help
-// index "KSX13HLP.IDX" and its subcommands, which the build places beside the program. The help files
-// themselves are not part of this system.
+// a viewer; without one (the console) the service gives the lines to print instead: the page of
+// the help book (host/help/help_book.h) that the request opens, or for a command without a page
+// the topic key, the command's syntax line from "KSX13HLP.SYN", its one-line description from the
+// help index "KSX13HLP.IDX" and its subcommands, which the build places beside the program. All
+// help files the program names ("KSX13.HLP", "KSX13SC.HLP", the output guide's "KSX13LU.HLP", ...)
+// are served from the one book.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -44,6 +46,16 @@ void setHelpViewer(HelpViewer viewer);
 // program defines them; used for a command whose syntax source lists none.
 using HelpSubcommandSource = std::function<std::vector<std::string>(std::string_view key)>;
 void setHelpSubcommandSource(HelpSubcommandSource source);
+
+// How a request is shown: the id of the page it opens (empty when none) and which part of the
+// help window comes forward (the page itself, the index or the search).
+struct HelpTarget {
+    enum Pane { Page, Contents, Index, Search } pane = Page;
+    std::string page;
+};
+HelpTarget resolveHelp(const HelpRequest& request);
+// The page that lists the contents of a help file ("Contents", "Session Commands", ...).
+std::string helpContentsPage(std::string_view file);
 
 // Opens the help. With a viewer the result is empty; otherwise it holds the lines to print.
 std::vector<std::string> openHelp(const HelpRequest& request);

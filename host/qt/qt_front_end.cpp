@@ -4,6 +4,7 @@
 #include "host/qt/qt_dialogs.h"
 #include "host/qt/qt_file_dialogs.h"
 #include "host/qt/qt_fonts.h"
+#include "host/qt/qt_help_window.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_popup_menu.h"
 #include "host/qt/qt_test_script.h"
@@ -113,6 +114,17 @@ public:
         if (script_.active())
             script_.logHelp(QString::fromStdString(title), QString::fromStdString(text));
         window_->showHelp(QString::fromStdString(title), QString::fromStdString(text));
+    }
+
+    bool showHelpBook(front::HelpBookAccess& book, const std::string& page, front::HelpPane pane) override {
+        if (!window_)
+            return false;
+        if (script_.active())
+            script_.logHelp("page", QString::fromStdString(page));
+        // While a modal dialog is up the help window belongs to it, so that it can be used there.
+        QWidget* modal = QApplication::activeModalWidget();
+        help_.show(modal != nullptr && modal != help_.widget() ? modal : window_.get(), book, page, pane);
+        return true;
     }
 
     int messageBox(const front::MessageBoxSpec& box) override {
@@ -285,6 +297,7 @@ private:
     int argc_; // the application keeps a reference to it for its whole life
     QApplication app_;
     std::unique_ptr<MainWindow> window_;
+    HelpWindow help_;
     front::WindowModelAccess* model_ = nullptr;
     TestScript script_;
     uint32_t clipboardChanges_ = 1; // what the system clipboard held at the start is looked at

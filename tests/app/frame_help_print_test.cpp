@@ -47,32 +47,25 @@ TEST_F(FrameHelpTest, HelpMenuItemsOpenTheirFiles) {
         unsigned command;
         uint32_t context;
         const char* file;
-        bool served; // the program's own help files; the others are not shipped and give the box
     };
+    // Every help file the menu names is served from the help book: none gives a box.
     const Case cases[] = {
-        {43005, HELP_CONTENTS, 0, "KSX13.HLP", true},       {43020, HELP_CONTEXT, 49168, "KSX13.HLP", true},
-        {43025, HELP_PARTIALKEY, 0, "KSX13.HLP", true},     {43030, HELP_HELPONHELP, 0, "KSX13.HLP", true},
-        {43026, HELP_CONTENTS, 0, "KSX13SC.HLP", true},     {40766, HELP_PARTIALKEY, 0, "KSX13SC.HLP", true},
-        {43027, HELP_CONTENTS, 0, "KSX13LU.HLP", false},    {40763, HELP_PARTIALKEY, 0, "KSX13LU.HLP", false},
-        {40764, HELP_CONTENTS, 0, "KSX13US.HLP", false},    {40706, HELP_CONTENTS, 0, "KSX13TUT.HLP", false},
-        {40765, HELP_PARTIALKEY, 0, "KSX13TUT.HLP", false},
+        {43005, HELP_CONTENTS, 0, "KSX13.HLP"},      {43020, HELP_CONTEXT, 49168, "KSX13.HLP"},
+        {43025, HELP_PARTIALKEY, 0, "KSX13.HLP"},    {43030, HELP_HELPONHELP, 0, "KSX13.HLP"},
+        {43026, HELP_CONTENTS, 0, "KSX13SC.HLP"},    {40766, HELP_PARTIALKEY, 0, "KSX13SC.HLP"},
+        {43027, HELP_CONTENTS, 0, "KSX13LU.HLP"},    {40763, HELP_PARTIALKEY, 0, "KSX13LU.HLP"},
+        {40764, HELP_CONTENTS, 0, "KSX13US.HLP"},    {40706, HELP_CONTENTS, 0, "KSX13TUT.HLP"},
+        {40765, HELP_PARTIALKEY, 0, "KSX13TUT.HLP"},
     };
     for (const Case& c : cases) {
         shown.clear();
         boxes.boxes.clear();
         command(c.id);
-        if (c.served) {
-            ASSERT_EQ(shown.size(), 1u) << c.id;
-            EXPECT_EQ(shown[0].command, c.command) << c.id;
-            EXPECT_EQ(shown[0].context, c.context) << c.id;
-            EXPECT_EQ(shown[0].file, c.file) << c.id;
-        } else {
-            EXPECT_TRUE(shown.empty()) << c.id;
-            ASSERT_EQ(boxes.boxes.size(), 1u) << c.id;
-            EXPECT_EQ(boxes.boxes[0].text, "Help file not available.");
-            const std::string caption = boxes.boxes[0].caption;
-            EXPECT_EQ(caption.substr(caption.size() - std::string(c.file).size()), c.file);
-        }
+        ASSERT_EQ(shown.size(), 1u) << c.id;
+        EXPECT_EQ(shown[0].command, c.command) << c.id;
+        EXPECT_EQ(shown[0].context, c.context) << c.id;
+        EXPECT_EQ(shown[0].file, c.file) << c.id;
+        EXPECT_TRUE(boxes.boxes.empty()) << c.id;
     }
 }
 

@@ -127,13 +127,21 @@ TEST_F(WindowFramesTest, TheSessionContextMenuIsShownThroughTheFrontEnd) {
 TEST_F(WindowFramesTest, HelpIsShownInTheHelpWindow) {
     host::HelpRequest request;
     request.command = host::HELP_CONTENTS;
+    // A front end without the help book's window shows the page's text.
     EXPECT_TRUE(host::openHelp(request).empty());
     ASSERT_EQ(frontEnd.help.size(), 1u);
-    EXPECT_EQ(frontEnd.help[0],
-              "Help: Help contents: type HELP followed by a command name for its description.\n");
+    EXPECT_EQ(frontEnd.help[0].substr(0, 28), "Help: Contents: Kestrix Help");
+    // A request no page answers (GPAUSE has none yet) shows the text the help gives for it.
+    request.command = host::HELP_CONTEXT;
+    request.key = "GPAU";
+    EXPECT_TRUE(host::openHelp(request).empty());
+    ASSERT_EQ(frontEnd.help.size(), 2u);
+    EXPECT_EQ(frontEnd.help[1].substr(0, 23), "Help: Help topic: GPAU\n");
     // Without the windows the console form comes back.
     mCloseWindowFrames();
-    EXPECT_EQ(host::openHelp(request).size(), 1u);
+    request.command = host::HELP_CONTENTS;
+    request.key.clear();
+    EXPECT_EQ(host::openHelp(request).front(), "Contents: Kestrix Help");
 }
 
 TEST_F(WindowFramesTest, WaitingMovesTheClockUntilATimerIsDue) {

@@ -79,25 +79,29 @@ TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
         "/KSX13HLP.IDX"));
     host::HelpRequest request;
     request.command = host::HELP_CONTEXT;
+    // A command with a page of the help book: its page.
     request.key = "REGR";
     const std::vector<std::string> regress = host::openHelp(request);
     ASSERT_GE(regress.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(regress.begin(), regress.begin() + 5),
-              (std::vector<std::string>{"Help topic: REGR", "  REGRESS C on K predictors C...C",
-                                        "  Regression analysis.", "  Subcommands:", "    NOCONSTANT"}));
-    request.key = "ABSO"; // a syntax line without subcommands
+    EXPECT_EQ(regress.front(), "REGRESS: Regression analysis");
+    EXPECT_NE(std::find(regress.begin(), regress.end(), "    REGRESS C on K predictors C...C"),
+              regress.end());
+    EXPECT_NE(std::find(regress.begin(), regress.end(), "      NOCONSTANT"), regress.end());
+    // Without a page: the topic, its syntax line and description.
+    // A command without a page (take another when GPAUSE gets one) and without subcommands.
+    request.key = "GPAU";
     EXPECT_EQ(host::openHelp(request),
-              (std::vector<std::string>{"Help topic: ABSO", "  ABSOLUTE E put into E",
-                                        "  Absolute values of a column or constant."}));
+              (std::vector<std::string>{"Help topic: GPAU", "  GPAUSE [K]", "  Pauses between graphs."}));
     request.key = "ZZZZ"; // no syntax line: the topic and its description
     EXPECT_EQ(host::openHelp(request),
               (std::vector<std::string>{"Help topic: ZZZZ", "  Not used in this version."}));
     request.key = "_PLO";
     request.word = "PLOT";
-    EXPECT_EQ(host::openHelp(request)[1], "  PLOT C*C [... C*C]");
-    EXPECT_EQ(host::openHelp(request)[2], "  Scatter plot.");
+    EXPECT_EQ(host::openHelp(request).front(), "PLOT: Scatter plot");
+    // The contents of the command help: the commands by subject.
     request.command = host::HELP_CONTENTS;
-    EXPECT_EQ(host::openHelp(request).size(), 1u);
+    request.file = kCommandHelpFile;
+    EXPECT_EQ(host::openHelp(request).front(), "Session Commands: Session command help");
 }
 
 TEST_F(HelpTest, EveryDictionaryWordHasALineInTheHelpIndex) {

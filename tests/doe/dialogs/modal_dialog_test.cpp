@@ -414,9 +414,8 @@ TEST_F(ModalDialogTest, HelpButtonAndF1OpenTheDialogsTopic) {
         EXPECT_EQ(r.context, 1610u);
         EXPECT_EQ(r.title, "Two fields");
     }
-    EXPECT_EQ(host::helpLines(asked[0]),
-              (std::vector<std::string>{"Help topic 1610: Two fields",
-                                        "  No help text is available for this topic."}));
+    // The topic's page: the factorial design dialogs.
+    EXPECT_EQ(host::helpLines(asked[0]).front(), "Factorial Designs: The factorial design dialogs");
     // A dialog without a help context opens the contents.
     TwoFieldDialog none;
     host::HelpRequest seen;

@@ -1,0 +1,502 @@
+#include "host/help/help_book.h"
+
+#include "host/sys/paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+
+namespace host {
+
+namespace {
+
+std::vector<HelpPage> g_pages;
+bool g_loaded = false;
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string();
+    const std::size_t last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// The items of a header field, separated by commas.
+std::vector<std::string> items(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        if (std::string item = trimmed(text.substr(from, comma - from)); !item.empty())
+            out.push_back(std::move(item));
+        from = comma + 1;
+    }
+    return out;
+}
+
+// A command word: capital letters and hyphens (and a leading "%" of a macro) only.
+bool isCommandWord(std::string_view id) {
+    if (id.empty())
+        return false;
+    for (std::size_t i = 0; i < id.size(); ++i)
+        if (!(std::isupper(static_cast<unsigned char>(id[i])) || (i > 0 && id[i] == '-') ||
+              (i == 0 && id[i] == '%')))
+            return false;
+    return true;
+}
+
+// Reads the header fields below a page's first line; the body follows the first blank line.
+void readHeader(HelpPage& page, const std::string& line) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+        return;
+    const std::string name = trimmed(std::string_view(line).substr(0, colon));
+    const std::string value = trimmed(std::string_view(line).substr(colon + 1));
+    if (name == "Subject")
+        page.subject = value;
+    else if (name == "List")
+        page.list = lower(value);
+    else if (name == "Command")
+        page.command = upper(value);
+    else if (name == "Keys")
+        for (const std::string& key : items(value))
+            page.keys.push_back(upper(key.substr(0, 4)));
+    else if (name == "Index")
+        page.index = items(value);
+    else if (name == "Related")
+        page.related = items(value);
+    else if (name == "Topics" || name == "Guide")
+        for (const std::string& topic : items(value))
+            if (!topic.empty() &&
+                std::all_of(topic.begin(), topic.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                (name == "Topics" ? page.topics : page.guide)
+                    .push_back(static_cast<uint32_t>(std::stoul(topic)));
+}
+
+bool load(const std::string& path) {
+    g_pages.clear();
+    g_loaded = true;
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    HelpPage* page = nullptr;
+    bool inHeader = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("# ", 0) == 0) {
+            page = &g_pages.emplace_back();
+            const std::string head = line.substr(2);
+            const std::size_t colon = head.find(": ");
+            page->id = trimmed(head.substr(0, colon));
+            page->title = colon == std::string::npos ? page->id : trimmed(head.substr(colon + 2));
+            if (isCommandWord(page->id))
+                page->keys.push_back(page->id.substr(0, 4));
+            inHeader = true;
+            continue;
+        }
+        if (page == nullptr)
+            continue;
+        if (inHeader) {
+            if (trimmed(line).empty())
+                inHeader = false;
+            else
+                readHeader(*page, line);
+            continue;
+        }
+        page->body.push_back(line);
+    }
+    for (HelpPage& p : g_pages)
+        while (!p.body.empty() && trimmed(p.body.back()).empty())
+            p.body.pop_back();
+    return true;
+}
+
+void ensureLoaded() {
+    if (!g_loaded)
+        load(runtimeFilesDir() + "/" + std::string(kHelpBookFile));
+}
+
+bool isHeading(const std::string& line) {
+    return line.rfind("## ", 0) == 0;
+}
+
+bool hasSection(const HelpPage& page, std::string_view name) {
+    for (const std::string& line : page.body)
+        if (isHeading(line) && trimmed(std::string_view(line).substr(3)) == name)
+            return true;
+    return false;
+}
+
+// The syntax of the page's command, as indented lines.
+std::vector<std::string> syntaxBlock(const HelpPage& page) {
+    std::vector<std::string> out;
+    if (page.keys.empty())
+        return out;
+    for (const std::string& line : helpSyntaxLines(page.keys.front()))
+        out.push_back("    " + line);
+    return out;
+}
+
+// The body with the syntax put in: into an empty "## Syntax" section, or as a section of its own
+// before the first section when the page has none.
+std::vector<std::string> bodyWithSyntax(const HelpPage& page) {
+    const std::vector<std::string> syntax = syntaxBlock(page);
+    std::vector<std::string> out;
+    const bool own = hasSection(page, "Syntax");
+    bool placed = syntax.empty();
+    for (std::size_t i = 0; i < page.body.size(); ++i) {
+        const std::string& line = page.body[i];
+        if (!placed && !own && isHeading(line)) {
+            out.push_back("## Syntax");
+            out.insert(out.end(), syntax.begin(), syntax.end());
+            out.push_back("");
+            placed = true;
+        }
+        out.push_back(line);
+        if (!placed && own && line == "## Syntax") {
+            std::size_t next = i + 1;
+            while (next < page.body.size() && trimmed(page.body[next]).empty())
+                ++next;
+            if (next >= page.body.size() || isHeading(page.body[next])) {
+                out.insert(out.end(), syntax.begin(), syntax.end());
+                out.push_back("");
+            }
+            placed = true;
+        }
+    }
+    if (!placed) {
+        if (!out.empty())
+            out.push_back("");
+        out.push_back("## Syntax");
+        out.insert(out.end(), syntax.begin(), syntax.end());
+    }
+    // One blank line between parts.
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const std::string& a, const std::string& b) { return a.empty() && b.empty(); }),
+              out.end());
+    return out;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string pageLink(const std::string& id, const std::string& text) {
+    return "<a href=\"page:" + escaped(id) + "\">" + escaped(text) + "</a>";
+}
+
+// The lines of a body as HTML: "## " headings, indented lines as preformatted blocks, "- " lines
+// as lists, other lines joined into paragraphs.
+void appendHtml(std::string& html, const std::vector<std::string>& body) {
+    enum class Block { None, Paragraph, Pre, List } block = Block::None;
+    auto close = [&] {
+        if (block == Block::Paragraph)
+            html += "</p>\n";
+        else if (block == Block::Pre)
+            html += "</pre>\n";
+        else if (block == Block::List)
+            html += "</li></ul>\n";
+        block = Block::None;
+    };
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const std::string& line = body[i];
+        if (isHeading(line)) {
+            close();
+            html += "<h3>" + escaped(line.substr(3)) + "</h3>\n";
+        } else if (line.rfind("    ", 0) == 0 || (block == Block::Pre && trimmed(line).empty())) {
+            // A blank line inside a block stays in it when the block goes on after it.
+            if (trimmed(line).empty()) {
+                std::size_t next = i + 1;
+                while (next < body.size() && trimmed(body[next]).empty())
+                    ++next;
+                if (next >= body.size() || body[next].rfind("    ", 0) != 0) {
+                    close();
+                    continue;
+                }
+            }
+            if (block != Block::Pre) {
+                close();
+                html += "<pre>";
+                block = Block::Pre;
+            }
+            html += escaped(line.size() >= 4 ? line.substr(4) : std::string()) + "\n";
+        } else if (trimmed(line).empty()) {
+            close();
+        } else if (line.rfind("- ", 0) == 0) {
+            if (block == Block::List)
+                html += "</li><li>";
+            else {
+                close();
+                html += "<ul><li>";
+                block = Block::List;
+            }
+            html += escaped(line.substr(2)) + " ";
+        } else {
+            if (block == Block::None) {
+                html += "<p>";
+                block = Block::Paragraph;
+            }
+            html += escaped(trimmed(line)) + " ";
+        }
+    }
+    close();
+}
+
+} // namespace
+
+std::vector<std::string> HelpPage::example() const {
+    std::vector<std::string> out;
+    bool inside = false;
+    for (const std::string& line : body) {
+        if (isHeading(line)) {
+            if (inside)
+                break;
+            inside = trimmed(std::string_view(line).substr(3)) == "Example";
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (line.rfind("    ", 0) == 0)
+            out.push_back(line.substr(4));
+        else if (trimmed(line).empty())
+            out.push_back(std::string());
+        else if (!out.empty())
+            break; // the words after the example
+    }
+    while (!out.empty() && out.back().empty())
+        out.pop_back();
+    while (!out.empty() && out.front().empty())
+        out.erase(out.begin());
+    return out;
+}
+
+bool openHelpBook(const std::string& path) {
+    return load(path);
+}
+
+const std::vector<HelpPage>& helpPages() {
+    ensureLoaded();
+    return g_pages;
+}
+
+const HelpPage* findHelpPage(std::string_view id) {
+    const std::string wanted = lower(trimmed(id));
+    for (const HelpPage& page : helpPages())
+        if (lower(page.id) == wanted)
+            return &page;
+    return nullptr;
+}
+
+const HelpPage* findHelpPageForKey(std::string_view key) {
+    std::string wanted = upper(trimmed(key));
+    if (wanted.empty())
+        return nullptr;
+    wanted.resize(std::min<std::size_t>(wanted.size(), 4));
+    for (const HelpPage& page : helpPages())
+        if (std::find(page.keys.begin(), page.keys.end(), wanted) != page.keys.end())
+            return &page;
+    return nullptr;
+}
+
+const HelpPage* findHelpPageForTopic(uint32_t topic, bool guide) {
+    for (const HelpPage& page : helpPages())
+        if (const std::vector<uint32_t>& topics = guide ? page.guide : page.topics;
+            std::find(topics.begin(), topics.end(), topic) != topics.end())
+            return &page;
+    return nullptr;
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> helpPageList(const HelpPage& page) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    if (page.list.empty())
+        return out;
+    for (const HelpPage& p : helpPages()) {
+        const bool dialog = p.id.rfind("Dialog ", 0) == 0;
+        const bool wanted = page.list == "commands"  ? isCommandWord(p.id)
+                            : page.list == "dialogs" ? dialog
+                                                     : !p.guide.empty();
+        if (!wanted || &p == &page)
+            continue;
+        const std::string subject = p.subject.empty() ? std::string("Other") : p.subject;
+        auto it =
+            std::find_if(out.begin(), out.end(), [&](const auto& entry) { return entry.first == subject; });
+        if (it == out.end())
+            it = out.insert(out.end(), {subject, {}});
+        it->second.push_back(p.id);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+std::vector<std::string> helpPageText(const HelpPage& page) {
+    std::vector<std::string> out{page.id == page.title ? page.id : page.id + ": " + page.title};
+    if (!page.subject.empty())
+        out.push_back("(" + page.subject + ")");
+    out.push_back("");
+    for (const std::string& line : bodyWithSyntax(page))
+        out.push_back(isHeading(line) ? line.substr(3) : line);
+    for (const auto& [subject, ids] : helpPageList(page)) {
+        out.push_back("");
+        out.push_back(subject);
+        std::string line = " ";
+        for (const std::string& id : ids) {
+            const HelpPage* p = findHelpPage(id);
+            const std::string entry = id.rfind("Dialog ", 0) == 0 && p != nullptr ? p->title : id;
+            if (line.size() + entry.size() + 1 > 78) {
+                out.push_back(line);
+                line = " ";
+            }
+            line += " " + entry;
+        }
+        out.push_back(line);
+    }
+    if (!page.related.empty()) {
+        out.push_back("");
+        std::string related = "See also:";
+        for (std::size_t i = 0; i < page.related.size(); ++i)
+            related += (i == 0 ? " " : ", ") + page.related[i];
+        out.push_back(related);
+    }
+    if (!page.command.empty())
+        if (const HelpPage* command = findHelpPageForKey(page.command);
+            command != nullptr && command != &page) {
+            out.push_back("");
+            out.push_back(std::string(72, '-'));
+            const std::vector<std::string> text = helpPageText(*command);
+            out.insert(out.end(), text.begin(), text.end());
+        }
+    return out;
+}
+
+std::string helpPageHtml(const HelpPage& page) {
+    std::string html =
+        "<h2>" + escaped(page.id == page.title ? page.id : page.id + ": " + page.title) + "</h2>\n";
+    if (!page.subject.empty())
+        html += "<p><i>" + escaped(page.subject) + "</i></p>\n";
+    appendHtml(html, bodyWithSyntax(page));
+    for (const auto& [subject, ids] : helpPageList(page)) {
+        html += "<h3>" + escaped(subject) + "</h3>\n<p>";
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const HelpPage* p = findHelpPage(ids[i]);
+            html += (i == 0 ? "" : " &middot; ") +
+                    pageLink(ids[i], ids[i].rfind("Dialog ", 0) == 0 && p != nullptr ? p->title : ids[i]);
+        }
+        html += "</p>\n";
+    }
+    if (!page.related.empty()) {
+        html += "<h3>See also</h3>\n<p>";
+        for (std::size_t i = 0; i < page.related.size(); ++i) {
+            const HelpPage* target = findHelpPage(page.related[i]);
+            html += (i == 0 ? "" : ", ") +
+                    pageLink(target != nullptr ? target->id : page.related[i], page.related[i]);
+        }
+        html += "</p>\n";
+    }
+    if (!page.command.empty())
+        if (const HelpPage* command = findHelpPageForKey(page.command);
+            command != nullptr && command != &page) {
+            html +=
+                "<hr>\n<p>The command this dialog writes: " + pageLink(command->id, command->id) + "</p>\n";
+            html += helpPageHtml(*command);
+        }
+    return html;
+}
+
+std::vector<HelpIndexEntry> helpIndex() {
+    std::set<std::pair<std::string, std::string>> entries;
+    for (const HelpPage& page : helpPages()) {
+        if (page.id.rfind("Dialog ", 0) == 0)
+            entries.emplace(page.title + " (dialog)", page.id);
+        else
+            entries.emplace(page.id, page.id);
+        for (const std::string& word : page.index)
+            entries.emplace(word, page.id);
+        if (isCommandWord(page.id) && !page.keys.empty()) {
+            const std::vector<std::string> syntax = helpSyntaxLines(page.keys.front());
+            for (std::size_t i = 1; i < syntax.size(); ++i) {
+                const std::string sub = trimmed(syntax[i]);
+                const std::string word = sub.substr(0, sub.find_first_of(" ;"));
+                if (!word.empty() && std::isalpha(static_cast<unsigned char>(word[0])))
+                    entries.emplace(word + " (" + page.id + ")", page.id);
+            }
+        }
+    }
+    std::vector<HelpIndexEntry> out;
+    for (const auto& [word, id] : entries)
+        out.push_back({word, id});
+    std::stable_sort(out.begin(), out.end(), [](const HelpIndexEntry& a, const HelpIndexEntry& b) {
+        return lower(a.word) < lower(b.word);
+    });
+    return out;
+}
+
+std::vector<std::string> searchHelp(std::string_view words) {
+    std::vector<std::string> wanted;
+    std::string word;
+    for (const char c : std::string(words) + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '%' || c == '-')
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else if (!word.empty()) {
+            wanted.push_back(word);
+            word.clear();
+        }
+    }
+    std::vector<std::string> best, rest;
+    if (wanted.empty())
+        return best;
+    for (const HelpPage& page : helpPages()) {
+        const std::string head = lower(page.id + " " + page.title);
+        std::string all = head + " " + lower(page.subject);
+        for (const std::string& line : page.body)
+            all += " " + lower(line);
+        const bool everywhere = std::all_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
+            return all.find(w) != std::string::npos;
+        });
+        if (!everywhere)
+            continue;
+        const bool inHead = std::all_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
+            return head.find(w) != std::string::npos;
+        });
+        (inHead ? best : rest).push_back(page.id);
+    }
+    best.insert(best.end(), rest.begin(), rest.end());
+    return best;
+}
+
+} // namespace host

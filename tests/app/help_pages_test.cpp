@@ -1,0 +1,273 @@
+// The help book answers every question the program asks it: every command of the syntax source,
+// every subcommand of a written page, every generated dialog's Help button, every help topic
+// number the program opens and every entry of the Help menu leads to a page. (The examples of the
+// pages are run by tests/sessions/run_help_example.sh.)
+#include "app/help_book_access.h"
+#include "command/dialog/dialog_record.h"
+#include "host/help/help_book.h"
+#include "host/help/help_service.h"
+#include "support/box_recorder.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The commands that have no page yet, by their 4-letter key. The list may only shrink: a command
+// given a page must leave it (the test fails while it is still here).
+const std::set<std::string> kCommandsWithoutPage = {
+#include "help_pages_missing.inc"
+};
+
+// The macros the program supplies (resources/macros/NAME.MAC, called as %NAME) that have no page
+// yet; the same rule.
+const std::set<std::string> kMacrosWithoutPage = {
+    "%ContAmnt", "%ContFour", "%ContProc", "%FFCube",   "%FFInt",   "%FFMain",  "%FactOver",
+    "%GFInt",    "%GFMain",   "%MixOver",  "%OverCont", "%SimAmnt", "%SimFour", "%SimProc",
+};
+
+// The help topic numbers the program opens (a window's Help button or F1) that no page answers
+// yet; the same rule.
+const std::set<uint32_t> kTopicsWithoutPage = {
+#include "help_topics_missing.inc"
+};
+
+// The topic numbers of the main help that the program's windows open by number.
+constexpr uint32_t kTopicsUsed[] = {
+    1003,  1010,  1510,  1511,  1512,  1513,  1514,  1515,  1517,  1518,  1519,  1520,  1521,  1522,  1523,
+    1524,  1531,  1532,  1550,  1552,  1553,  1554,  1560,  1562,  1564,  1565,  1566,  1567,  1570,  1571,
+    1572,  1580,  1581,  1582,  1583,  1610,  1615,  1616,  1617,  1619,  1620,  1621,  1622,  1632,  1633,
+    1643,  1645,  1646,  1647,  1651,  1664,  1665,  1666,  1667,  1677,  1680,  1710,  1711,  1712,  1713,
+    1715,  1721,  1751,  1753,  1788,  1789,  1790,  1791,  1851,  1852,  1853,  1854,  1862,  1950,  1951,
+    1952,  1953,  1954,  1955,  1957,  1962,  1963,  1964,  1965,  1966,  2330,  4280,  9102,  9201,  9401,
+    9550,  13900, 13927, 13935, 13936, 13940, 13945, 13950, 13955, 14000, 49168, 55387, 55390, 55399, 55404,
+    55409, 55410, 55411, 55419, 55422, 55423, 55424, 55425, 55426, 55427, 55428, 55480,
+};
+
+// The command keys of the syntax source (resources/help/syntax.hlp), each with the first words
+// of its subcommand lines.
+std::vector<std::pair<std::string, std::vector<std::string>>> syntaxCommands() {
+    std::ifstream in(std::string(ksxtest::testSourceDir()) + "/../resources/help/syntax.hlp");
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == ' ') {
+            const std::size_t first = line.find_first_not_of(' ');
+            const std::string word = line.substr(first, line.find_first_of(" ;", first) - first);
+            if (!out.empty() && !word.empty())
+                out.back().second.push_back(word);
+            continue;
+        }
+        out.push_back({line.substr(0, std::min<std::size_t>(4, line.find(' '))), {}});
+    }
+    return out;
+}
+
+bool bodyHolds(const host::HelpPage& page, const std::string& word) {
+    for (const std::string& line : page.body) {
+        std::size_t at = line.find(word);
+        while (at != std::string::npos) {
+            const bool startsWord = at == 0 || !std::isalnum(static_cast<unsigned char>(line[at - 1]));
+            const std::size_t end = at + word.size();
+            const bool endsWord = end >= line.size() || !std::isalnum(static_cast<unsigned char>(line[end]));
+            if (startsWord && endsWord)
+                return true;
+            at = line.find(word, at + 1);
+        }
+    }
+    return false;
+}
+
+TEST(HelpPages, EveryCommandHasAFullPageOrIsListedAsMissing) {
+    const auto commands = syntaxCommands();
+    ASSERT_GT(commands.size(), 250u);
+    int full = 0;
+    std::set<std::string> keys;
+    for (const auto& [key, subcommands] : commands) {
+        if (!keys.insert(key).second)
+            continue;
+        const host::HelpPage* page = host::findHelpPageForKey(key);
+        if (page == nullptr) {
+            EXPECT_TRUE(kCommandsWithoutPage.count(key)) << key << " has no help page";
+            continue;
+        }
+        EXPECT_FALSE(kCommandsWithoutPage.count(key))
+            << key << " has a page now: take it off help_pages_missing.inc";
+        ++full;
+        // A full page: words, an example, and every subcommand explained.
+        EXPECT_FALSE(page->example().empty()) << page->id << " has no example";
+        EXPECT_GE(page->body.size(), 6u) << page->id << " says too little";
+        for (const std::string& sub : subcommands)
+            EXPECT_TRUE(bodyHolds(*page, sub)) << page->id << " does not explain its subcommand " << sub;
+    }
+    for (const std::string& key : kCommandsWithoutPage)
+        EXPECT_TRUE(keys.count(key)) << key << " is listed as missing but is no command";
+    std::cout << "[ help ] " << full << " of " << keys.size() << " commands have a full page\n";
+}
+
+TEST(HelpPages, EverySuppliedMacroHasAPageOrIsListedAsMissing) {
+    const std::filesystem::path folder =
+        std::filesystem::path(ksxtest::testSourceDir()) / ".." / "resources" / "macros";
+    std::set<std::string> macros;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".MAC")
+            macros.insert("%" + entry.path().stem().string());
+    ASSERT_FALSE(macros.empty());
+    for (const std::string& macro : macros) {
+        const host::HelpPage* page = host::findHelpPage(macro);
+        if (page == nullptr)
+            EXPECT_TRUE(kMacrosWithoutPage.count(macro)) << macro << " has no help page";
+        else
+            EXPECT_FALSE(kMacrosWithoutPage.count(macro)) << macro << " has a page now: take it off the list";
+    }
+    for (const std::string& macro : kMacrosWithoutPage)
+        EXPECT_TRUE(macros.count(macro)) << macro << " is listed but not supplied";
+}
+
+TEST(HelpPages, ConsoleHelpPrintsThePage) {
+    host::HelpRequest request;
+    request.command = host::HELP_CONTEXT;
+    request.key = "DESC";
+    const std::vector<std::string> lines = host::helpLines(request);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "DESCRIBE: Descriptive statistics");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Example"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "    DESCRIBE C...C"), lines.end());
+    // A graphics variant opens its command's page.
+    request.key = "_PLO";
+    request.word = "PLOT";
+    EXPECT_EQ(host::helpLines(request).front(), "PLOT: Scatter plot");
+}
+
+TEST(HelpPages, EveryGeneratedDialogOpensItsPage) {
+    ksxtest::BoxRecorder boxes; // the numbers without a dialog say so in a box
+    int dialogs = 0, withCommandPage = 0;
+    for (INT4 number = 1; number < 1000; ++number) {
+        const std::optional<CmDialogRecord> record = mLoadDialogRecord(number);
+        if (!record)
+            continue;
+        ++dialogs;
+        const std::string id = "Dialog " + std::to_string(number);
+        const host::HelpPage* page = host::findHelpPage(id);
+        ASSERT_NE(page, nullptr) << id;
+        for (int box = 0; box < record->boxCount(); ++box) {
+            // What the dialog's Help button and F1 ask for.
+            host::HelpRequest request;
+            request.file = "KSX13.HLP";
+            request.command = host::HELP_CONTEXT;
+            request.context =
+                static_cast<uint32_t>(number) * 100u + static_cast<uint16_t>(record->boxWord(box, 13));
+            request.word = record->commandWord();
+            request.key = request.word.substr(0, 4);
+            request.title = record->poolText(record->boxWord(0, 9));
+            EXPECT_EQ(host::resolveHelp(request).page, id) << id << " box " << box;
+        }
+        if (!page->command.empty() && host::findHelpPageForKey(page->command) != nullptr)
+            ++withCommandPage;
+    }
+    EXPECT_GT(dialogs, 150);
+    std::cout << "[ help ] " << dialogs << " dialogs have a page; " << withCommandPage
+              << " of them are followed by their command's full page\n";
+}
+
+TEST(HelpPages, EveryTopicNumberOpensAPageOrIsListedAsMissing) {
+    int answered = 0;
+    for (const uint32_t topic : kTopicsUsed) {
+        host::HelpRequest request;
+        request.file = "KSX13.HLP";
+        request.command = host::HELP_CONTEXT;
+        request.context = topic;
+        const std::string page = host::resolveHelp(request).page;
+        if (page.empty()) {
+            EXPECT_TRUE(kTopicsWithoutPage.count(topic)) << "topic " << topic << " has no page";
+        } else {
+            EXPECT_FALSE(kTopicsWithoutPage.count(topic))
+                << "topic " << topic << " has a page now: take it off help_topics_missing.inc";
+            EXPECT_NE(host::findHelpPage(page), nullptr) << topic;
+            ++answered;
+        }
+    }
+    std::cout << "[ help ] " << answered << " of " << std::size(kTopicsUsed)
+              << " topic numbers have a page\n";
+}
+
+TEST(HelpPages, TheHelpMenuOpensItsPages) {
+    struct Entry {
+        const char* file;
+        unsigned command;
+        const char* page;
+        host::HelpTarget::Pane pane;
+    };
+    const Entry entries[] = {
+        {"KSX13.HLP", host::HELP_CONTENTS, "Contents", host::HelpTarget::Contents},
+        {"KSX13.HLP", host::HELP_PARTIALKEY, "Contents", host::HelpTarget::Search},
+        {"KSX13.HLP", host::HELP_HELPONHELP, "Using Help", host::HelpTarget::Page},
+        {"KSX13SC.HLP", host::HELP_CONTENTS, "Session Commands", host::HelpTarget::Contents},
+        {"KSX13SC.HLP", host::HELP_PARTIALKEY, "Session Commands", host::HelpTarget::Index},
+        {"KSX13LU.HLP", host::HELP_CONTENTS, "Output Guide", host::HelpTarget::Contents},
+        {"KSX13LU.HLP", host::HELP_PARTIALKEY, "Output Guide", host::HelpTarget::Search},
+        {"KSX13US.HLP", host::HELP_CONTENTS, "Using the Output Guide", host::HelpTarget::Contents},
+        {"KSX13TUT.HLP", host::HELP_CONTENTS, "Tutorials", host::HelpTarget::Contents},
+    };
+    for (const Entry& entry : entries) {
+        host::HelpRequest request;
+        request.file = entry.file;
+        request.command = entry.command;
+        const host::HelpTarget target = host::resolveHelp(request);
+        EXPECT_EQ(target.page, entry.page) << entry.file << " " << entry.command;
+        EXPECT_EQ(target.pane, entry.pane) << entry.file << " " << entry.command;
+        EXPECT_NE(host::findHelpPage(target.page), nullptr) << entry.page;
+    }
+    // The output guide's topics: a command's output opens its page.
+    host::HelpRequest guide;
+    guide.file = "KSX13LU.HLP";
+    guide.command = host::HELP_CONTEXT;
+    guide.context = 1001; // the histogram of DESCRIBE
+    EXPECT_EQ(host::resolveHelp(guide).page, "DESCRIBE");
+}
+
+TEST(HelpPages, ContentsIndexAndSearchLeadToPages) {
+    const auto contents = mHelpContents();
+    ASSERT_GE(contents.size(), 4u);
+    EXPECT_EQ(contents.front().page, "Contents");
+    // The menus with their dialogs, then the commands by subject.
+    const auto menus = std::find_if(contents.begin(), contents.end(),
+                                    [](const auto& e) { return e.text == "Menus and their dialogs"; });
+    ASSERT_NE(menus, contents.end());
+    EXPECT_FALSE(menus->items.empty());
+    const auto index = host::helpIndex();
+    const auto has = [&](const std::string& word, const std::string& page) {
+        return std::any_of(index.begin(), index.end(),
+                           [&](const host::HelpIndexEntry& e) { return e.word == word && e.page == page; });
+    };
+    EXPECT_TRUE(has("REGRESS", "REGRESS"));
+    EXPECT_TRUE(has("GHISTOGRAM (REGRESS)", "REGRESS"));
+    EXPECT_TRUE(has("1-Sample t (dialog)", "Dialog 7"));
+    for (const host::HelpIndexEntry& entry : index)
+        EXPECT_NE(host::findHelpPage(entry.page), nullptr) << entry.word;
+    const std::vector<std::string> found = host::searchHelp("trimmed mean");
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(std::count(found.begin(), found.end(), "DESCRIBE"), 1);
+    EXPECT_TRUE(host::searchHelp("zzqqxx nothing").empty());
+    // Every link of every page leads to a page.
+    for (const host::HelpPage& page : host::helpPages()) {
+        const std::string html = host::helpPageHtml(page);
+        for (std::size_t at = html.find("href=\"page:"); at != std::string::npos;
+             at = html.find("href=\"page:", at + 1)) {
+            const std::size_t from = at + 11;
+            const std::string target = html.substr(from, html.find('"', from) - from);
+            EXPECT_NE(host::findHelpPage(target), nullptr) << page.id << " links to " << target;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#!/bin/sh
+# Runs the example of one help page: run_help_example.sh [--update] PROGRAM PAGE.
+#
+# A page's example (the indented block under "## Example", resources/help/README.md) shows a
+# session: the lines typed after the prompts ("KSX > ", "DATA> ", "SUBC> ", "CONT> ") and what
+# the program printed. The typed lines are given to `PROGRAM --console` in a fresh folder, as a
+# session transcript is (the C locale, a fixed clock, a fresh configuration folder); its output
+# from the first prompt on, without the last prompt, must equal the block (trailing blanks aside),
+# else the difference is shown and the run fails. With --update the block is replaced by the
+# output instead, which is how a page's example is written: type the commands, then update.
+set -eu
+unset KSX13_RESOURCES
+update=0
+if [ "${1:-}" = "--update" ]; then
+  update=1
+  shift
+fi
+program=$1
+page=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The session runs in an empty folder of its own, so that what it lists holds only its files.
+mkdir -p "$work/config" "$work/session"
+
+# The block: the indented lines (and blank lines) after "## Example" up to the next heading or
+# the first line that is not indented.
+awk '
+  /^## / { inside = ($0 == "## Example"); if (!inside && started) exit; next }
+  !inside { next }
+  /^    / { started = 1; for (; blanks > 0; blanks--) print ""; print substr($0, 5); next }
+  /^[ \t]*$/ { if (started) blanks++; next }
+  { if (started) exit }
+' "$page" > "$work/expected.raw"
+if [ ! -s "$work/expected.raw" ]; then
+  echo "$page: no example"
+  exit 1
+fi
+sed -n -e 's/^KSX > //p' -e 's/^DATA> //p' -e 's/^SUBC> //p' -e 's/^CONT> //p' "$work/expected.raw" > "$work/input"
+
+status=0
+(cd "$work/session" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
+  "$program" --console < "$work/input" > "$work/raw.out" 2> "$work/stderr.txt") || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "$page: the program exited with status $status; standard error:"
+  cat "$work/stderr.txt"
+  exit 1
+fi
+# From the first prompt on; the prompt the program writes when the input ends is not part of it.
+awk '
+  !seen && index($0, "KSX > ") != 1 { next }
+  { seen = 1; lines[++n] = $0 }
+  END {
+    if (n > 0 && lines[n] ~ /^KSX > ?$/) n--
+    while (n > 0 && lines[n] ~ /^[ \t]*$/) n--
+    for (i = 1; i <= n; i++) print lines[i]
+  }
+' "$work/raw.out" | sed -e "s#$work/session#WORK#g" -e 's/[ \t]*$//' > "$work/actual"
+sed -e 's/[ \t]*$//' "$work/expected.raw" > "$work/expected"
+
+if [ "$update" -eq 1 ]; then
+  # The page with its block replaced by the output, each line indented by four blanks.
+  awk -v actual="$work/actual" '
+    function emit(   line) {
+      while ((getline line < actual) > 0) print (line == "" ? "" : "    " line)
+      print ""
+    }
+    /^## / { if (inside && !done) { emit(); done = 1 } inside = ($0 == "## Example"); print; next }
+    inside && !done && (/^    / || /^[ \t]*$/) { started = started || /^    /; next }
+    inside && !done { if (started) { emit(); done = 1 } print; next }
+    { print }
+    END { if (inside && !done) emit() }
+  ' "$page" > "$work/page.new"
+  # A page ends with its last line (no blank line after it).
+  awk '{ lines[++n] = $0 } END { while (n > 0 && lines[n] == "") n--; for (i = 1; i <= n; i++) print lines[i] }' \
+    "$work/page.new" > "$page"
+  exit 0
+fi
+if ! diff -u "$work/expected" "$work/actual"; then
+  echo "--- $page: the example's output differs from the program's (above); standard error:"
+  cat "$work/stderr.txt"
+  exit 1
+fi
