@@ -233,8 +233,12 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
         in.collinearityTolerance = m_dCollinearityTol;
     if (m_dConstantTol > 0)
         in.constantTolerance = m_dConstantTol;
-    std::vector<double> y, x;
+    std::vector<double> y, x, key;
     m_vi4FitRows.clear();
+    m_vi4FitRows.reserve(m_vi4Rows.size());
+    in.x.reserve(m_vi4Rows.size(), at(in.p));
+    in.y.reserve(m_vi4Rows.size(), at(model.mGetNumRespCols()));
+    in.keys.reserve(m_vi4Rows.size(), m_vpcmFactors.size() + (m_pcmBlocks ? 1 : 0));
     for (INT4 r : m_vi4Rows) {
         if (!model.mGetDesignRow(0, r, y, x))
             continue;
@@ -242,7 +246,7 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
         x.resize(at(in.p), 0.0);
         in.x.push_back(x);
         in.y.push_back(y);
-        std::vector<double> key;
+        key.clear();
         for (const CmVariable* f : m_vpcmFactors)
             key.push_back(f->cmVarData.mGetNumeric(r, 1));
         if (m_pcmBlocks)
@@ -275,11 +279,15 @@ bool CmRSRegress::mFitAndReport() {
     if (!model.mLoadBlocks(MSG_TO_SESSION))
         return false;
     RsFitInput in;
+    // the factor of the last scan, which the fit takes over when every column can be estimated
+    std::unique_ptr<RsDesignFactor> factored;
     for (;;) {
         mBuildInput(in);
         bool dropped = false;
         for (;;) {
-            const RsEstimability e = mRsCheckEstimability(in);
+            factored.reset();
+            factored = std::make_unique<RsDesignFactor>(in);
+            const RsEstimability e = factored->mEstimability();
             if (e.column < 0)
                 break;
             const INT4 type = in.types[at(e.column)];
@@ -322,7 +330,7 @@ bool CmRSRegress::mFitAndReport() {
 
     const bool deletion = m_pSink && m_pSink->mWantsDeletionStatistics();
     RsFitResult fit;
-    if (!mRsFit(in, deletion, fit)) {
+    if (!factored->mFit(deletion, fit)) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_CANNOT_SOLVE, MSG_TO_SESSION, ERROR_MSG, {});
         return false;
     }
