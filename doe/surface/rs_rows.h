@@ -17,10 +17,9 @@ public:
     void push_back(std::span<const double> row) {
         if (m_rows == 0 && m_values.empty())
             m_width = row.size();
-        const std::size_t at = m_values.size();
-        m_values.resize(at + m_width, 0.0);
-        for (std::size_t k = 0; k < m_width && k < row.size(); ++k)
-            m_values[at + k] = row[k];
+        const std::size_t taken = row.size() < m_width ? row.size() : m_width;
+        m_values.insert(m_values.end(), row.begin(), row.begin() + static_cast<std::ptrdiff_t>(taken));
+        m_values.resize(m_values.size() + (m_width - taken), 0.0);
         ++m_rows;
     }
     void push_back(const std::vector<double>& row) { push_back(std::span<const double>(row)); }

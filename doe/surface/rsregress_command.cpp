@@ -77,6 +77,25 @@ std::vector<double> valuesOf(const CmVariable* v) {
     return out;
 }
 
+// Reads a numeric column's cells as mGetNumeric(row, 1) does, from its one block of cells when
+// it has one (rows past the held ones are missing), else through mGetNumeric.
+class CellReader {
+public:
+    explicit CellReader(const CmVariable* column) : m_column(column) {
+        m_cells = column->cmVarData.mGetColumnCells(1, m_held);
+    }
+    double at(INT4 row) const {
+        if (m_cells == nullptr)
+            return m_column->cmVarData.mGetNumeric(row, 1);
+        return row >= 1 && row <= m_held ? m_cells[row - 1] : kMissingValue;
+    }
+
+private:
+    const CmVariable* m_column;
+    const double* m_cells = nullptr;
+    INT4 m_held = 0;
+};
+
 std::string termText(const CmModelTerm* term) {
     CmString text;
     term->mGetText(text, true, true, 0, false);
@@ -233,6 +252,13 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
         in.collinearityTolerance = m_dCollinearityTol;
     if (m_dConstantTol > 0)
         in.constantTolerance = m_dConstantTol;
+    // the factor and block columns' cells read straight from their blocks when they are one
+    std::vector<const CmVariable*> keyColumns(m_vpcmFactors.begin(), m_vpcmFactors.end());
+    if (m_pcmBlocks)
+        keyColumns.push_back(m_pcmBlocks);
+    std::vector<CellReader> keyReaders;
+    for (const CmVariable* c : keyColumns)
+        keyReaders.emplace_back(c);
     std::vector<double> y, x, key;
     m_vi4FitRows.clear();
     m_vi4FitRows.reserve(m_vi4Rows.size());
@@ -247,10 +273,8 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
         in.x.push_back(x);
         in.y.push_back(y);
         key.clear();
-        for (const CmVariable* f : m_vpcmFactors)
-            key.push_back(f->cmVarData.mGetNumeric(r, 1));
-        if (m_pcmBlocks)
-            key.push_back(m_pcmBlocks->cmVarData.mGetNumeric(r, 1));
+        for (const CellReader& reader : keyReaders)
+            key.push_back(reader.at(r));
         in.keys.push_back(key);
     }
     const double N = static_cast<double>(in.x.size());
