@@ -262,22 +262,28 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
     std::vector<double> y, x, key;
     m_vi4FitRows.clear();
     m_vi4FitRows.reserve(m_vi4Rows.size());
-    in.x.reserve(m_vi4Rows.size(), at(in.p));
+    // Without blocks every design row is the products of the row's settings, made again when the
+    // fit needs it rather than kept (RsFitInput::x).
+    const bool keepRows = m_pcmBlocks != nullptr;
+    if (keepRows)
+        in.x.reserve(m_vi4Rows.size(), at(in.p));
     in.y.reserve(m_vi4Rows.size(), at(model.mGetNumRespCols()));
     in.keys.reserve(m_vi4Rows.size(), m_vpcmFactors.size() + (m_pcmBlocks ? 1 : 0));
     for (INT4 r : m_vi4Rows) {
         if (!model.mGetDesignRow(0, r, y, x))
             continue;
         m_vi4FitRows.push_back(r);
-        x.resize(at(in.p), 0.0);
-        in.x.push_back(x);
+        if (keepRows) {
+            x.resize(at(in.p), 0.0);
+            in.x.push_back(x);
+        }
         in.y.push_back(y);
         key.clear();
         for (const CellReader& reader : keyReaders)
             key.push_back(reader.at(r));
         in.keys.push_back(key);
     }
-    const double N = static_cast<double>(in.x.size());
+    const double N = static_cast<double>(in.y.size());
     in.factorMeans.assign(m_vpcmFactors.size(), 0.0);
     in.factorSds.assign(m_vpcmFactors.size(), 1.0);
     for (std::size_t f = 0; f < m_vpcmFactors.size(); ++f) {

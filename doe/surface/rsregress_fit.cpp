@@ -142,9 +142,8 @@ struct Scaled {
     std::vector<double> A;
     INT4 q = 0, m = 0, n = 0;
     std::vector<double> yMean, ySd;
-    // The scaled design row r: q values.
-    void x(INT4 r, double* row) const {
-        const RsRows::Row raw = in->x[at(r)];
+    // The scaled design row r (q values) of its raw row (in->p values, mRsRawRow).
+    void x(const double* raw, double* row) const {
         for (INT4 k = 0; k < q; ++k) {
             double v = 0;
             for (INT4 l = 0; l < q; ++l)
@@ -182,18 +181,19 @@ Scaled scale(const RsFitInput& in) {
     }
     s.q = q;
     s.m = m;
-    s.n = static_cast<INT4>(in.x.size());
+    s.n = static_cast<INT4>(in.y.size());
     return s;
 }
 
 // The Givens factor of the scaled rows, folded one row at a time.
 Givens factor(const Scaled& s) {
     const INT4 q = s.q, m = s.m;
-    std::vector<double> R, S, c, sn, x(at(q)), y(at(m));
+    std::vector<double> R, S, c, sn, x(at(q)), y(at(m)), raw(at(s.in->p));
     matrix Z;
     CmQRDecomposition::mResize(0, m, q, R, S, c, sn, Z);
     for (INT4 r = 0; r < s.n; ++r) {
-        s.x(r, x.data());
+        mRsRawRow(*s.in, r, raw.data());
+        s.x(raw.data(), x.data());
         for (INT4 j = 0; j < m; ++j)
             y[at(j)] = s.y(r, j);
         CmQRDecomposition::mAddRow(0, x, y, R, Z, S, c, sn);
@@ -211,6 +211,22 @@ Givens factor(const Scaled& s) {
 }
 
 } // namespace
+
+void mRsRawRow(const RsFitInput& in, INT4 r, double* row) {
+    if (!in.x.empty()) {
+        const RsRows::Row x = in.x[at(r)];
+        for (INT4 c = 0; c < in.p; ++c)
+            row[at(c)] = at(c) < x.size() ? x[at(c)] : 0.0;
+        return;
+    }
+    const RsRows::Row key = in.keys[at(r)];
+    for (INT4 c = 0; c < in.p; ++c) {
+        double product = 1.0;
+        for (INT4 f : in.monomials[at(c)])
+            product *= f >= 0 && at(f) < key.size() ? key[at(f)] : 0.0;
+        row[at(c)] = product;
+    }
+}
 
 void mRsModelKind(const std::vector<INT4>& types, bool blocked, INT4& kind, INT4& rows) {
     kind = 0;
@@ -273,7 +289,7 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
     const Scaled& s = m_parts->s;
     const Givens& g = m_parts->g;
     const INT4 q = g.q, m = g.m;
-    const INT4 N = static_cast<INT4>(in.x.size());
+    const INT4 N = static_cast<INT4>(in.y.size());
     bool blocked = false;
     for (INT4 c = 1; c < in.p; ++c)
         blocked = blocked || in.types[at(c)] == RS_LEAD;
@@ -451,20 +467,21 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
 
     // observations
     out.observations.assign(at(m), {});
-    std::vector<double> z(at(q)), x(at(q));
+    std::vector<double> z(at(q)), x(at(q)), raw(at(in.p));
     for (INT4 r = 0; r < m; ++r) {
         out.observations[at(r)].reserve(at(N));
         const double S = residualDf > 0 ? out.S[at(r)] : 0.0;
         const double sd = s.ySd[at(r)], mean = s.yMean[at(r)];
         for (INT4 i = 0; i < N; ++i) {
             RsFitResult::Observation o{};
+            mRsRawRow(in, i, raw.data());
             double fit = 0;
             for (INT4 c = 0; c < in.p; ++c)
                 if (in.types[at(c)] != RS_DROPPED)
-                    fit += in.x[at(i)][at(c)] * out.coef[at(r)][at(c)];
+                    fit += raw[at(c)] * out.coef[at(r)][at(c)];
             const double f = (fit - mean) / sd;
             const double e = s.y(i, r) - f;
-            s.x(i, x.data());
+            s.x(raw.data(), x.data());
             forward(g, x.data(), z.data());
             double h = 0;
             for (double v : z)

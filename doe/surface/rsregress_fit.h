@@ -20,7 +20,10 @@ struct RsFitInput {
     INT4 p = 0;
     std::vector<INT4> types;
     std::vector<std::vector<INT4>> monomials;
-    RsRows x;    // raw design rows (p values each)
+    // Raw design rows (p values each). Without block columns they may be left empty: each row is
+    // then the constant 1 and, for every other column, the product of its monomial's factor
+    // settings in `keys`, taken in the monomial's order (mRsRawRow).
+    RsRows x;
     RsRows y;    // responses of each row
     RsRows keys; // factor values and block of each row: pure error
     std::vector<double> factorMeans, factorSds;
@@ -77,6 +80,9 @@ RsEstimability mRsCheckEstimability(const RsFitInput& in);
 // Fits the model over the columns whose type is not RS_DROPPED. `deletion` asks for deleted
 // residuals, Cook's distances and DFITS. False when the coefficients cannot be solved.
 bool mRsFit(const RsFitInput& in, bool deletion, RsFitResult& out);
+
+// The raw design row r of `in` (p values): its row of x, or the products of its settings.
+void mRsRawRow(const RsFitInput& in, INT4 r, double* row);
 
 // The model kind and number of regression rows from the types.
 void mRsModelKind(const std::vector<INT4>& types, bool blocked, INT4& kind, INT4& rows);
