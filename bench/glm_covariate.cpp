@@ -8,6 +8,10 @@
 // (type III) tables (best of three); "peer_seconds" shows it and "ratio" is ours (processor) over
 // the peer's. "peak_mb" and "peer_peak_mb" are the most memory each process held, the data read
 // included.
+//
+// Measured here (8 cores shared, load about 30; statsmodels 0.13 and numpy from Debian): ours 4.4-5.4 s
+// of processor time before the design rows were built in place -> 2.5-2.9 s, peak 86-89 MB;
+// statsmodels 16.7-20.2 s (its least-squares fit through the machine's BLAS), peak 1.19 GB.
 #include "bench/support/bench_paths.h"
 
 #include <benchmark/benchmark.h>

@@ -7,6 +7,10 @@
 // when Rscript is installed, bench/rsregress_lm.R times lm + anova on the same file (best of three)
 // and the counters "r_seconds" and "r_peak_mb" show it; "ratio" is ours (processor) over R's.
 // "peak_mb" and "r_peak_mb" are the most memory each process held, the data read included.
+//
+// Measured here (8 cores shared, load about 30; R 4.2): 10^5 rows, ours about 38 s before the
+// pure-error points were hashed -> 0.58 s -> 0.37 s of processor time, peak 62 -> 34 MB; R 0.04-0.05
+// s, peak 106 MB. 10^6 rows, ours 5.1 -> 4.2 s, peak 240 -> 162 MB; R 3.8-7.4 s, peak 424 MB.
 #include "bench/support/bench_paths.h"
 
 #include <benchmark/benchmark.h>
