@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -65,6 +66,16 @@ ProcessRun runInFolder(const char* folder, const char* command) {
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
             static_cast<double>(usage.ru_maxrss) / 1024.0, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+ProcessRun runConsoleSession(const char* folder, const char* name, const char* commands) {
+    const std::filesystem::path script = std::filesystem::path(folder) / (std::string(name) + ".ksx");
+    std::ofstream(script) << commands;
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13";
+    const std::string command =
+        "'" + program.string() + "' --console < '" + script.string() + "' > /dev/null";
+    return runInFolder(folder, command.c_str());
 }
 
 } // namespace ksxbench

@@ -24,4 +24,8 @@ struct ProcessRun {
 };
 ProcessRun runInFolder(const char* folder, const char* command);
 
+// One session of the program beside the benchmark (build/bin/ksx13 --console) run in `folder`
+// with `commands` on its input (written to the file NAME.ksx there), its output discarded.
+ProcessRun runConsoleSession(const char* folder, const char* name, const char* commands);
+
 } // namespace ksxbench

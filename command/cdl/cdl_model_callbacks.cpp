@@ -157,6 +157,35 @@ INT4 mCountModelLevels(const CDLModel& model, const CmVariable& column) {
     return values.mGetValueCt();
 }
 
+namespace {
+// Whether the column takes at least two distinct values over the model's rows: a numeric column
+// is scanned for a value other than its first (the count of distinct values, which orders them
+// all, is the same question for numbers, and stops at no second value); a text column, or one
+// holding a value that is not a number, is counted.
+bool hasTwoModelLevels(const CDLModel& model, const CmVariable& column) {
+    const CmVariableData& data = column.cmVarData;
+    if (data.mGeteDataType() != NUMERIC_DATA)
+        return mCountModelLevels(model, column) >= 2;
+    const INT4 lastRow = data.mGetRowCt();
+    bool seen = false;
+    double first = 0.0;
+    for (INT4 row : model.mGetRowsForChecks(column)) {
+        if (row < 1 || row > lastRow)
+            continue;
+        const double v = data.mGetNumeric(row, 1);
+        if (std::isnan(v))
+            return mCountModelLevels(model, column) >= 2;
+        if (!seen) {
+            seen = true;
+            first = v;
+        } else if (v < first || first < v) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 bool mIsModelFactor(const CDLModel& model, const CmVariable* column) {
     INT4 index = -1;
     return column && numberOf(column) > 0 && model.mFindColumnIndex(numberOf(column), index);
@@ -234,7 +263,7 @@ bool mFinishModelChecking(CDLCommandBase* command) {
                 continue;
             if (!hasMainEffect(*model, column))
                 return fail(mixture ? MSG_LINEAR_COMPONENTS_REQUIRED : MSG_MAIN_EFFECT_REQUIRED);
-            if (mCountModelLevels(*model, *column) < 2)
+            if (!hasTwoModelLevels(*model, *column))
                 return fail(MSG_TOO_FEW_DISTINCT_VALUES, {int64_t{2}});
             if ((term->i4Type == TERM_DIFFERENCE || term->i4Type == TERM_SQ_DIFFERENCE) && k >= 4)
                 return fail(MSG_DIFFERENCE_CROSSED);

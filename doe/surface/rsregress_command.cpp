@@ -77,6 +77,25 @@ std::vector<double> valuesOf(const CmVariable* v) {
     return out;
 }
 
+// Reads a numeric column's cells as mGetNumeric(row, 1) does, from its one block of cells when
+// it has one (rows past the held ones are missing), else through mGetNumeric.
+class CellReader {
+public:
+    explicit CellReader(const CmVariable* column) : m_column(column) {
+        m_cells = column->cmVarData.mGetColumnCells(1, m_held);
+    }
+    double at(INT4 row) const {
+        if (m_cells == nullptr)
+            return m_column->cmVarData.mGetNumeric(row, 1);
+        return row >= 1 && row <= m_held ? m_cells[row - 1] : kMissingValue;
+    }
+
+private:
+    const CmVariable* m_column;
+    const double* m_cells = nullptr;
+    INT4 m_held = 0;
+};
+
 std::string termText(const CmModelTerm* term) {
     CmString text;
     term->mGetText(text, true, true, 0, false);
@@ -233,23 +252,38 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
         in.collinearityTolerance = m_dCollinearityTol;
     if (m_dConstantTol > 0)
         in.constantTolerance = m_dConstantTol;
-    std::vector<double> y, x;
+    // the factor and block columns' cells read straight from their blocks when they are one
+    std::vector<const CmVariable*> keyColumns(m_vpcmFactors.begin(), m_vpcmFactors.end());
+    if (m_pcmBlocks)
+        keyColumns.push_back(m_pcmBlocks);
+    std::vector<CellReader> keyReaders;
+    for (const CmVariable* c : keyColumns)
+        keyReaders.emplace_back(c);
+    std::vector<double> y, x, key;
     m_vi4FitRows.clear();
+    m_vi4FitRows.reserve(m_vi4Rows.size());
+    // Without blocks every design row is the products of the row's settings, made again when the
+    // fit needs it rather than kept (RsFitInput::x).
+    const bool keepRows = m_pcmBlocks != nullptr;
+    if (keepRows)
+        in.x.reserve(m_vi4Rows.size(), at(in.p));
+    in.y.reserve(m_vi4Rows.size(), at(model.mGetNumRespCols()));
+    in.keys.reserve(m_vi4Rows.size(), m_vpcmFactors.size() + (m_pcmBlocks ? 1 : 0));
     for (INT4 r : m_vi4Rows) {
         if (!model.mGetDesignRow(0, r, y, x))
             continue;
         m_vi4FitRows.push_back(r);
-        x.resize(at(in.p), 0.0);
-        in.x.push_back(x);
+        if (keepRows) {
+            x.resize(at(in.p), 0.0);
+            in.x.push_back(x);
+        }
         in.y.push_back(y);
-        std::vector<double> key;
-        for (const CmVariable* f : m_vpcmFactors)
-            key.push_back(f->cmVarData.mGetNumeric(r, 1));
-        if (m_pcmBlocks)
-            key.push_back(m_pcmBlocks->cmVarData.mGetNumeric(r, 1));
+        key.clear();
+        for (const CellReader& reader : keyReaders)
+            key.push_back(reader.at(r));
         in.keys.push_back(key);
     }
-    const double N = static_cast<double>(in.x.size());
+    const double N = static_cast<double>(in.y.size());
     in.factorMeans.assign(m_vpcmFactors.size(), 0.0);
     in.factorSds.assign(m_vpcmFactors.size(), 1.0);
     for (std::size_t f = 0; f < m_vpcmFactors.size(); ++f) {
@@ -275,11 +309,15 @@ bool CmRSRegress::mFitAndReport() {
     if (!model.mLoadBlocks(MSG_TO_SESSION))
         return false;
     RsFitInput in;
+    // the factor of the last scan, which the fit takes over when every column can be estimated
+    std::unique_ptr<RsDesignFactor> factored;
     for (;;) {
         mBuildInput(in);
         bool dropped = false;
         for (;;) {
-            const RsEstimability e = mRsCheckEstimability(in);
+            factored.reset();
+            factored = std::make_unique<RsDesignFactor>(in);
+            const RsEstimability e = factored->mEstimability();
             if (e.column < 0)
                 break;
             const INT4 type = in.types[at(e.column)];
@@ -322,7 +360,7 @@ bool CmRSRegress::mFitAndReport() {
 
     const bool deletion = m_pSink && m_pSink->mWantsDeletionStatistics();
     RsFitResult fit;
-    if (!mRsFit(in, deletion, fit)) {
+    if (!factored->mFit(deletion, fit)) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_CANNOT_SOLVE, MSG_TO_SESSION, ERROR_MSG, {});
         return false;
     }

@@ -3,10 +3,12 @@
 #include "base/missing_value.h"
 #include "doe/matrix.h"
 #include "doe/qr_decomposition.h"
+#include "doe/surface/rsregress_points.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 namespace {
 
@@ -25,6 +27,8 @@ struct Givens {
           rss(at(responses), 0.0) {}
     double& r(INT4 i, INT4 j) { return R[at(i) * at(q) + at(j)]; }
     double& z(INT4 i, INT4 j) { return Z[at(i) * at(m) + at(j)]; }
+    double r(INT4 i, INT4 j) const { return R[at(i) * at(q) + at(j)]; }
+    double z(INT4 i, INT4 j) const { return Z[at(i) * at(m) + at(j)]; }
 };
 
 // The scaling of the raw design: scaled row = A raw row over the active columns (row-major
@@ -75,16 +79,14 @@ bool expand(const RsFitInput& in, const std::vector<INT4>& active, const std::ve
     return true;
 }
 
-// Solves R' z = x (forward substitution) for the q x q upper-triangular R.
-std::vector<double> forward(Givens& g, const std::vector<double>& x) {
-    std::vector<double> z(x);
+// Solves R' z = x (forward substitution) for the q x q upper-triangular R; z holds q values.
+void forward(const Givens& g, const double* x, double* z) {
     for (INT4 i = 0; i < g.q; ++i) {
-        double s = z[at(i)];
+        double s = x[at(i)];
         for (INT4 k = 0; k < i; ++k)
             s -= g.r(k, i) * z[at(k)];
         z[at(i)] = g.r(i, i) != 0.0 ? s / g.r(i, i) : 0.0;
     }
-    return z;
 }
 
 // Inverse of a small symmetric positive-definite matrix by Gauss-Jordan; false when singular.
@@ -132,17 +134,29 @@ std::vector<INT4> activeColumns(const RsFitInput& in) {
     return active;
 }
 
-// The scaled rows of the active columns, and the scaled responses with their means and
-// standard deviations.
+// The scaling of the active columns and of the responses (their means and standard deviations).
+// A scaled row is made from its raw row when it is needed rather than kept for every row.
 struct Scaled {
+    const RsFitInput* in = nullptr;
     std::vector<INT4> active;
     std::vector<double> A;
-    std::vector<std::vector<double>> xs, ys;
+    INT4 q = 0, m = 0, n = 0;
     std::vector<double> yMean, ySd;
+    // The scaled design row r (q values) of its raw row (in->p values, mRsRawRow).
+    void x(const double* raw, double* row) const {
+        for (INT4 k = 0; k < q; ++k) {
+            double v = 0;
+            for (INT4 l = 0; l < q; ++l)
+                v += A[at(k) * at(q) + at(l)] * raw[at(active[at(l)])];
+            row[at(k)] = v;
+        }
+    }
+    double y(INT4 r, INT4 j) const { return (in->y[at(r)][at(j)] - yMean[at(j)]) / ySd[at(j)]; }
 };
 
 Scaled scale(const RsFitInput& in) {
     Scaled s;
+    s.in = &in;
     s.active = activeColumns(in);
     const INT4 q = static_cast<INT4>(s.active.size());
     if (!expand(in, s.active, in.factorMeans, in.factorSds, s.A)) {
@@ -165,50 +179,54 @@ Scaled scale(const RsFitInput& in) {
         s.yMean[at(j)] = mean;
         s.ySd[at(j)] = sd > 1e-12 ? sd : 1.0;
     }
-    for (std::size_t r = 0; r < in.x.size(); ++r) {
-        std::vector<double> row(at(q), 0.0);
-        for (INT4 k = 0; k < q; ++k) {
-            double v = 0;
-            for (INT4 l = 0; l < q; ++l)
-                v += s.A[at(k) * at(q) + at(l)] * in.x[r][at(s.active[at(l)])];
-            row[at(k)] = v;
-        }
-        s.xs.push_back(std::move(row));
-        std::vector<double> yr(at(m));
-        for (INT4 j = 0; j < m; ++j)
-            yr[at(j)] = (in.y[r][at(j)] - s.yMean[at(j)]) / s.ySd[at(j)];
-        s.ys.push_back(std::move(yr));
-    }
+    s.q = q;
+    s.m = m;
+    s.n = static_cast<INT4>(in.y.size());
     return s;
 }
 
+// The Givens factor of the scaled rows, folded one row at a time.
 Givens factor(const Scaled& s) {
-    const INT4 q = static_cast<INT4>(s.active.size());
-    const INT4 m = s.ys.empty() ? 0 : static_cast<INT4>(s.ys.front().size());
-    const INT4 n = static_cast<INT4>(s.xs.size());
-    matrix X(n, q, 0.0), Y(n, m, 0.0);
-    for (INT4 r = 0; r < n; ++r) {
-        for (INT4 j = 0; j < q; ++j)
-            X(r, j) = s.xs[at(r)][at(j)];
+    const INT4 q = s.q, m = s.m;
+    std::vector<double> R, S, c, sn, x(at(q)), y(at(m)), raw(at(s.in->p));
+    matrix Z;
+    CmQRDecomposition::mResize(0, m, q, R, S, c, sn, Z);
+    for (INT4 r = 0; r < s.n; ++r) {
+        mRsRawRow(*s.in, r, raw.data());
+        s.x(raw.data(), x.data());
         for (INT4 j = 0; j < m; ++j)
-            Y(r, j) = s.ys[at(r)][at(j)];
+            y[at(j)] = s.y(r, j);
+        CmQRDecomposition::mAddRow(0, x, y, R, Z, S, c, sn);
     }
-    CmQRDecomposition qr;
-    qr.mFactorMatrixRows(0, X, Y);
     Givens g(q, m);
-    const std::vector<double>& R = qr.mGetR();
     for (INT4 j = 0; j < q; ++j)
         for (INT4 i = 0; i <= j; ++i)
             g.r(i, j) = R[at(i) + at(j) * (at(j) + 1) / 2];
     for (INT4 i = 0; i < q; ++i)
         for (INT4 j = 0; j < m; ++j)
-            g.z(i, j) = qr.mGetZ()(i, j);
+            g.z(i, j) = Z(i, j);
     for (INT4 j = 0; j < m; ++j)
-        g.rss[at(j)] = qr.mGetS()[at(j)] * qr.mGetS()[at(j)];
+        g.rss[at(j)] = S[at(j)] * S[at(j)];
     return g;
 }
 
 } // namespace
+
+void mRsRawRow(const RsFitInput& in, INT4 r, double* row) {
+    if (!in.x.empty()) {
+        const RsRows::Row x = in.x[at(r)];
+        for (INT4 c = 0; c < in.p; ++c)
+            row[at(c)] = at(c) < x.size() ? x[at(c)] : 0.0;
+        return;
+    }
+    const RsRows::Row key = in.keys[at(r)];
+    for (INT4 c = 0; c < in.p; ++c) {
+        double product = 1.0;
+        for (INT4 f : in.monomials[at(c)])
+            product *= f >= 0 && at(f) < key.size() ? key[at(f)] : 0.0;
+        row[at(c)] = product;
+    }
+}
 
 void mRsModelKind(const std::vector<INT4>& types, bool blocked, INT4& kind, INT4& rows) {
     kind = 0;
@@ -221,10 +239,30 @@ void mRsModelKind(const std::vector<INT4>& types, bool blocked, INT4& kind, INT4
     rows = (kind == 0 ? 1 : kind == 1 ? 3 : kind == 2 ? 2 : 3) + (blocked ? 1 : 0);
 }
 
+struct RsDesignFactor::Parts {
+    const RsFitInput& in;
+    Scaled s;
+    Givens g;
+    explicit Parts(const RsFitInput& input) : in(input), s(scale(input)), g(factor(s)) {}
+};
+
+RsDesignFactor::RsDesignFactor(const RsFitInput& in) : m_parts(std::make_unique<Parts>(in)) {}
+
+RsDesignFactor::~RsDesignFactor() = default;
+
 RsEstimability mRsCheckEstimability(const RsFitInput& in) {
+    return RsDesignFactor(in).mEstimability();
+}
+
+bool mRsFit(const RsFitInput& in, bool deletion, RsFitResult& out) {
+    return RsDesignFactor(in).mFit(deletion, out);
+}
+
+RsEstimability RsDesignFactor::mEstimability() const {
+    const RsFitInput& in = m_parts->in;
+    const Scaled& s = m_parts->s;
+    const Givens& g = m_parts->g;
     RsEstimability result;
-    const Scaled s = scale(in);
-    Givens g = factor(s);
     const INT4 q = g.q;
     for (INT4 j = q - 1; j >= 1; --j) {
         double T = 0;
@@ -246,11 +284,12 @@ RsEstimability mRsCheckEstimability(const RsFitInput& in) {
     return result;
 }
 
-bool mRsFit(const RsFitInput& in, bool deletion, RsFitResult& out) {
-    const Scaled s = scale(in);
-    Givens g = factor(s);
+bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
+    const RsFitInput& in = m_parts->in;
+    const Scaled& s = m_parts->s;
+    const Givens& g = m_parts->g;
     const INT4 q = g.q, m = g.m;
-    const INT4 N = static_cast<INT4>(in.x.size());
+    const INT4 N = static_cast<INT4>(in.y.size());
     bool blocked = false;
     for (INT4 c = 1; c < in.p; ++c)
         blocked = blocked || in.types[at(c)] == RS_LEAD;
@@ -312,38 +351,21 @@ bool mRsFit(const RsFitInput& in, bool deletion, RsFitResult& out) {
     out.df[at(n) + 3] = N - 1;
 
     // pure error over the rows whose factor values and block agree
-    std::vector<INT4> point(in.keys.size(), -1);
-    std::vector<std::size_t> firsts;
-    const auto same = [](double a, double c) {
-        const double lo = c * (1 - 1e-12), hi = c * (1 + 1e-12);
-        return a >= std::min(lo, hi) && a <= std::max(lo, hi);
-    };
-    for (std::size_t r = 0; r < in.keys.size(); ++r) {
-        for (std::size_t f = 0; f < firsts.size() && point[r] < 0; ++f) {
-            bool eq = true;
-            for (std::size_t k = 0; k < in.keys[r].size() && eq; ++k)
-                eq = same(in.keys[r][k], in.keys[firsts[f]][k]);
-            if (eq)
-                point[r] = static_cast<INT4>(f);
-        }
-        if (point[r] < 0) {
-            point[r] = static_cast<INT4>(firsts.size());
-            firsts.push_back(r);
-        }
-    }
-    const INT4 pureDf = N - static_cast<INT4>(firsts.size());
+    std::vector<INT4> point;
+    const INT4 points = mRsDesignPoints(in.keys, point);
+    const INT4 pureDf = N - points;
     out.df[at(n) + 2] = pureDf;
     out.df[at(n) + 1] = residualDf - pureDf;
     for (INT4 r = 0; r < m; ++r) {
-        std::vector<double> cnt(firsts.size(), 0.0), sum(firsts.size(), 0.0), sq(firsts.size(), 0.0);
-        for (std::size_t i = 0; i < s.ys.size(); ++i) {
-            const double v = s.ys[i][at(r)];
+        std::vector<double> cnt(at(points), 0.0), sum(at(points), 0.0), sq(at(points), 0.0);
+        for (INT4 i = 0; i < s.n; ++i) {
+            const double v = s.y(i, r);
             cnt[at(point[i])] += 1;
             sum[at(point[i])] += v;
             sq[at(point[i])] += v * v;
         }
         double pe = 0;
-        for (std::size_t f = 0; f < firsts.size(); ++f)
+        for (std::size_t f = 0; f < at(points); ++f)
             if (cnt[f] > 1)
                 pe += sq[f] - sum[f] * sum[f] / cnt[f];
         if (std::fabs(pe) < 1e-12)
@@ -445,18 +467,22 @@ bool mRsFit(const RsFitInput& in, bool deletion, RsFitResult& out) {
 
     // observations
     out.observations.assign(at(m), {});
+    std::vector<double> z(at(q)), x(at(q)), raw(at(in.p));
     for (INT4 r = 0; r < m; ++r) {
+        out.observations[at(r)].reserve(at(N));
         const double S = residualDf > 0 ? out.S[at(r)] : 0.0;
         const double sd = s.ySd[at(r)], mean = s.yMean[at(r)];
         for (INT4 i = 0; i < N; ++i) {
             RsFitResult::Observation o{};
+            mRsRawRow(in, i, raw.data());
             double fit = 0;
             for (INT4 c = 0; c < in.p; ++c)
                 if (in.types[at(c)] != RS_DROPPED)
-                    fit += in.x[at(i)][at(c)] * out.coef[at(r)][at(c)];
+                    fit += raw[at(c)] * out.coef[at(r)][at(c)];
             const double f = (fit - mean) / sd;
-            const double e = s.ys[at(i)][at(r)] - f;
-            const std::vector<double> z = forward(g, s.xs[at(i)]);
+            const double e = s.y(i, r) - f;
+            s.x(raw.data(), x.data());
+            forward(g, x.data(), z.data());
             double h = 0;
             for (double v : z)
                 h += v * v;

@@ -5,7 +5,9 @@
 // rows so that the command object (rsregress_command) only gathers them from the worksheet.
 #pragma once
 #include "base/types.h"
+#include "doe/surface/rs_rows.h"
 
+#include <memory>
 #include <vector>
 
 // Predictor types of the design columns.
@@ -18,9 +20,12 @@ struct RsFitInput {
     INT4 p = 0;
     std::vector<INT4> types;
     std::vector<std::vector<INT4>> monomials;
-    std::vector<std::vector<double>> x;    // raw design rows (p values each)
-    std::vector<std::vector<double>> y;    // responses of each row
-    std::vector<std::vector<double>> keys; // factor values and block of each row: pure error
+    // Raw design rows (p values each). Without block columns they may be left empty: each row is
+    // then the constant 1 and, for every other column, the product of its monomial's factor
+    // settings in `keys`, taken in the monomial's order (mRsRawRow).
+    RsRows x;
+    RsRows y;    // responses of each row
+    RsRows keys; // factor values and block of each row: pure error
     std::vector<double> factorMeans, factorSds;
     double collinearityTolerance = 1e-18;
     double constantTolerance = 2e-21;
@@ -52,12 +57,32 @@ struct RsFitResult {
     std::vector<std::vector<Observation>> observations;
 };
 
+// The scaled design of one input factored once, for the estimability scan and then the fit; the
+// input must outlive it and stay as it is.
+class RsDesignFactor {
+public:
+    explicit RsDesignFactor(const RsFitInput& in);
+    ~RsDesignFactor();
+    RsDesignFactor(const RsDesignFactor&) = delete;
+    RsDesignFactor& operator=(const RsDesignFactor&) = delete;
+    // What mRsCheckEstimability and mRsFit give for the input.
+    RsEstimability mEstimability() const;
+    bool mFit(bool deletion, RsFitResult& out) const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
 // Scans the columns of `in` whose type is not RS_DROPPED for one that cannot be estimated.
 RsEstimability mRsCheckEstimability(const RsFitInput& in);
 
 // Fits the model over the columns whose type is not RS_DROPPED. `deletion` asks for deleted
 // residuals, Cook's distances and DFITS. False when the coefficients cannot be solved.
 bool mRsFit(const RsFitInput& in, bool deletion, RsFitResult& out);
+
+// The raw design row r of `in` (p values): its row of x, or the products of its settings.
+void mRsRawRow(const RsFitInput& in, INT4 r, double* row);
 
 // The model kind and number of regression rows from the types.
 void mRsModelKind(const std::vector<INT4>& types, bool blocked, INT4& kind, INT4& rows);

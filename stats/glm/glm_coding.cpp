@@ -497,20 +497,81 @@ bool mCountDesignColumns(GlmModel& model) {
     return true;
 }
 
+namespace {
+
+// Whether a term's design entries are the plain Kronecker product of its factors' coded entries:
+// each of its factors has one cell (is nested in nothing) and none of its covariates is nested.
+bool plainTerm(const GlmModel& model, const GlmTerm& t) {
+    for (INT4 f : t.own)
+        if (model.levels[static_cast<std::size_t>(f)].cellLevels.size() != 1)
+            return false;
+    for (std::size_t k = 0; k < t.powers.size(); ++k)
+        if (t.powers[k] != 0 && model.covariateNesting[k] != 0)
+            return false;
+    return true;
+}
+
+// The design entries of a plain term written in place at `out`, with the products taken in the
+// same order as the blocks of the general path: the entries so far times each factor's entries,
+// then times the covariates' product v, then times scale.
+void plainTermRow(const GlmModel& model, const GlmTerm& t, const INT4* codes, double v, INT4 coding,
+                  double scale, double* out) {
+    std::size_t length = 1;
+    out[0] = 1.0;
+    for (INT4 f : t.own) {
+        const GlmFactorLevels& L = model.levels[static_cast<std::size_t>(f)];
+        const INT4 levels = L.cellLevels[0];
+        const INT4 code = codes[f];
+        const INT4 level =
+            code > 0 && code > L.cellStart[0] && code <= L.cellStart[0] + levels ? code - L.cellStart[0] : 0;
+        const std::size_t m = static_cast<std::size_t>(std::max<INT4>(levels - 1, 0));
+        // the entries of codedEntries(level, levels, coding): `fill` everywhere but `one` at `hot`
+        double fill = 0.0;
+        std::size_t hot = m;
+        if (level >= 1 && levels >= 2) {
+            if (coding == 1) {
+                if (level < levels)
+                    hot = static_cast<std::size_t>(level - 1);
+                else
+                    fill = -1.0;
+            } else if (level > 1) {
+                hot = static_cast<std::size_t>(level - 2);
+            }
+        }
+        // from the last entry back, so that out[i] is read before its place is written
+        for (std::size_t i = length; i-- > 0;) {
+            const double u = out[i];
+            for (std::size_t k = m; k-- > 0;)
+                out[i * m + k] = u * (k == hot ? 1.0 : fill);
+        }
+        length *= m;
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = out[i] * v * scale;
+}
+
+} // namespace
+
 void mBuildDesignRow(const GlmModel& model, const INT4* codes, const double* cov, INT4 coding, double scale,
                      double* x) {
     x[0] = scale;
     for (const GlmTerm& t : model.terms) {
+        double v = 1.0;
+        for (std::size_t k = 0; k < t.powers.size(); ++k)
+            if (t.powers[k] != 0)
+                v *= t.powers[k] == 1 ? cov[k] : std::pow(cov[k], t.powers[k]);
+        if (plainTerm(model, t)) {
+            plainTermRow(model, t, codes, v, coding, scale, x + (t.first - 1));
+            continue;
+        }
         Block b{{1.0}};
         for (INT4 f : t.own) {
             const GlmFactorLevels& L = model.levels[static_cast<std::size_t>(f)];
             b = product(b, factorBlock(L, codes[f], coding));
         }
-        double v = 1.0;
         for (std::size_t k = 0; k < t.powers.size(); ++k) {
             if (t.powers[k] == 0)
                 continue;
-            v *= std::pow(cov[k], t.powers[k]);
             for (std::size_t f = 0; f < model.levels.size(); ++f)
                 if ((model.covariateNesting[k] >> f) & 1)
                     b = product(b, indicatorBlock(model.levels[f], codes[f]));
@@ -527,14 +588,28 @@ double mRowWeight(const GlmModel& model, INT4 row) {
 }
 
 void mBuildDataRow(const GlmModel& model, INT4 row, INT4 coding, double* x, double* y) {
-    std::vector<INT4> codes(model.levels.size(), 0);
+    // the codes and covariate values on the stack for the usual few factors and covariates
+    constexpr std::size_t kFew = 32;
+    INT4 fewCodes[kFew];
+    double fewCov[kFew];
+    std::vector<INT4> manyCodes;
+    std::vector<double> manyCov;
+    INT4* codes = fewCodes;
+    double* cov = fewCov;
+    if (model.levels.size() > kFew) {
+        manyCodes.resize(model.levels.size());
+        codes = manyCodes.data();
+    }
+    if (model.covariates.size() > kFew) {
+        manyCov.resize(model.covariates.size());
+        cov = manyCov.data();
+    }
     for (std::size_t f = 0; f < model.levels.size(); ++f)
         codes[f] = model.levels[f].codes[static_cast<std::size_t>(row - 1)];
-    std::vector<double> cov(model.covariates.size(), 0.0);
-    for (std::size_t k = 0; k < cov.size(); ++k)
+    for (std::size_t k = 0; k < model.covariates.size(); ++k)
         cov[k] = valueAt(model.covariateOffsets[k], row);
     const double s = model.weight == 0 ? 1.0 : std::sqrt(mRowWeight(model, row));
-    mBuildDesignRow(model, codes.data(), cov.data(), coding, s, x);
+    mBuildDesignRow(model, codes, cov, coding, s, x);
     if (y != nullptr)
         for (std::size_t j = 0; j < model.responses.size(); ++j)
             y[j] = valueAt(model.responseOffsets[j], row);

@@ -199,6 +199,41 @@ void getSequentialSSCP(GlmFit& fit) {
     fit.seqSSCP.push_back(total);
 }
 
+// Orders the rows by their factors' level codes, the first factor first, rows with equal codes in
+// their order: one stable counting pass per factor, from the last factor to the first.
+void sortByLevelCodes(const GlmModel& model, std::vector<INT4>& order) {
+    std::vector<INT4> sorted(order.size());
+    std::vector<std::size_t> counts;
+    for (std::size_t f = model.levels.size(); f-- > 0;) {
+        const std::vector<INT4>& codes = model.levels[f].codes;
+        INT4 largest = 0, smallest = 0;
+        for (INT4 row : order) {
+            largest = std::max(largest, codes[static_cast<std::size_t>(row - 1)]);
+            smallest = std::min(smallest, codes[static_cast<std::size_t>(row - 1)]);
+        }
+        if (smallest < 0) { // never made by the level coding: the comparison sort takes any code
+            std::stable_sort(order.begin(), order.end(), [&](INT4 a, INT4 b) {
+                for (const GlmFactorLevels& L : model.levels) {
+                    const INT4 ca = L.codes[static_cast<std::size_t>(a - 1)];
+                    const INT4 cb = L.codes[static_cast<std::size_t>(b - 1)];
+                    if (ca != cb)
+                        return ca < cb;
+                }
+                return false;
+            });
+            return;
+        }
+        counts.assign(static_cast<std::size_t>(largest) + 2, 0);
+        for (INT4 row : order)
+            ++counts[static_cast<std::size_t>(codes[static_cast<std::size_t>(row - 1)]) + 1];
+        for (std::size_t c = 1; c < counts.size(); ++c)
+            counts[c] += counts[c - 1];
+        for (INT4 row : order)
+            sorted[counts[static_cast<std::size_t>(codes[static_cast<std::size_t>(row - 1)])]++] = row;
+        order.swap(sorted);
+    }
+}
+
 } // namespace
 
 void mGetSequentialSS(GlmFit& fit) {
@@ -346,15 +381,7 @@ bool mFitGlm(const GlmModel& model, GlmFit& fit, bool keepDesign) {
                 return false;
         return true;
     };
-    std::stable_sort(order.begin(), order.end(), [&](INT4 a, INT4 b) {
-        for (std::size_t f = 0; f < nf; ++f) {
-            const INT4 ca = model.levels[f].codes[static_cast<std::size_t>(a - 1)];
-            const INT4 cb = model.levels[f].codes[static_cast<std::size_t>(b - 1)];
-            if (ca != cb)
-                return ca < cb;
-        }
-        return false;
-    });
+    sortByLevelCodes(model, order);
     const bool grouped = model.covariates.empty() && !weighted;
     // group boundaries in `order`
     std::vector<std::size_t> starts;

@@ -28,6 +28,7 @@
 #include "stats/model_terms/model_storage.h"
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
+#include "stats/regression/pattern_order.h"
 #include "stats/regression/probit_run.h"
 #include "stats/regression/report_lines.h"
 #include "stats/reliability/life_arguments.h"
@@ -1162,35 +1163,14 @@ PatternKeys patternKeys(const std::vector<INT4>& usable) {
 
 bool buildPatterns(std::vector<INT4> usable) {
     // Equal predictors are adjacent once the rows are ordered by the predictors and the response:
-    // one stable sort by all of them, the first predictor most significant. (Keys that are not
-    // numbers are not ordered by <, and take the stable passes column by column.)
+    // the order of one stable sort by all of them, the first predictor most significant, made by
+    // ranking each column's values and counting passes. (Keys that are not numbers are not
+    // ordered by <, and take the stable passes column by column.)
     const PatternKeys keys = patternKeys(usable);
     const std::size_t predictorCount = S.predictors.size();
     auto key = [&](std::size_t k, INT4 r) { return keys.keys[k][static_cast<std::size_t>(r)]; };
     if (keys.comparable) {
-        // Each row's keys side by side, so that a comparison reads one place of memory.
-        const std::size_t width = keys.keys.size();
-        std::vector<double> packed(usable.size() * width);
-        for (std::size_t i = 0; i < usable.size(); ++i)
-            for (std::size_t k = 0; k < width; ++k)
-                packed[i * width + k] = key(k, usable[i]);
-        std::vector<INT4> order(usable.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](INT4 a, INT4 b) {
-            const double* x = packed.data() + static_cast<std::size_t>(a) * width;
-            const double* y = packed.data() + static_cast<std::size_t>(b) * width;
-            for (std::size_t k = 0; k < width; ++k) {
-                if (x[k] < y[k])
-                    return true;
-                if (y[k] < x[k])
-                    return false;
-            }
-            return false;
-        });
-        std::vector<INT4> sorted(usable.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            sorted[i] = usable[static_cast<std::size_t>(order[i])];
-        usable = std::move(sorted);
+        mOrderRowsByKeys(keys.keys, usable);
     } else {
         mVisitLifeColumns(
             {S.predictors, S.responses}, [](INT4 c, INT4 r) { return cell(c, r); }, usable);

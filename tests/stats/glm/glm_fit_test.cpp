@@ -15,6 +15,7 @@
 #include "stats/model_terms/model_storage.h"
 #include "stats/model_terms/term_matching.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -179,6 +180,50 @@ TEST_F(GlmFitTest, EffectsCodingOfRows) {
         mBuildDataRow(model, static_cast<INT4>(row) + 1, 1, x.data(), nullptr);
         EXPECT_EQ(x, want[row]) << row;
     }
+}
+
+TEST_F(GlmFitTest, DesignRowsOfCrossedTermsAndCovariatesInBothCodings) {
+    // A (3 levels), B (2 levels), X: the entries of A*B are the products of A's and B's entries,
+    // X*X is the square and A*X the entries of A times X; in effects (1) and reference (0) coding.
+    setColumn(1, {1, 2, 3, 4, 5, 6, 7});
+    setColumn(2, {1, 2, 3, 1, 2, 3, 2});
+    setColumn(3, {1, 1, 1, 2, 2, 2, 1});
+    setColumn(4, {0.5, -1.25, 3.0, 0.1, 2.5, -0.3, 1.7});
+    run({"GLM C1 = C2 C3 C2*C3 C4 C4*C4 C2*C4;", "COVARIATES C4."});
+    GlmModel model;
+    ASSERT_TRUE(mCheckGlmColumns(model) && mCheckGlmRows(model, 1) && mFindFactorNesting(model) &&
+                mCodeFactorLevels(model) && mCountDesignColumns(model));
+    ASSERT_EQ(model.p, 10);
+    const std::vector<double> a = {1, 2, 3, 1, 2, 3, 2}, b = {1, 1, 1, 2, 2, 2, 1},
+                              x = {0.5, -1.25, 3.0, 0.1, 2.5, -0.3, 1.7};
+    auto entries = [](double level, INT4 levels, INT4 coding) {
+        std::vector<double> e(static_cast<std::size_t>(levels - 1), 0.0);
+        const INT4 l = static_cast<INT4>(level);
+        if (coding == 1 && l < levels)
+            e[static_cast<std::size_t>(l - 1)] = 1.0;
+        else if (coding == 1)
+            std::fill(e.begin(), e.end(), -1.0);
+        else if (l > 1)
+            e[static_cast<std::size_t>(l - 2)] = 1.0;
+        return e;
+    };
+    std::vector<double> got(10);
+    for (INT4 coding : {1, 0})
+        for (std::size_t row = 0; row < a.size(); ++row) {
+            const std::vector<double> ea = entries(a[row], 3, coding), eb = entries(b[row], 2, coding);
+            std::vector<double> want = {1.0};
+            want.insert(want.end(), ea.begin(), ea.end());
+            want.insert(want.end(), eb.begin(), eb.end());
+            for (double u : ea)
+                for (double v : eb)
+                    want.push_back(u * v);
+            want.push_back(x[row]);
+            want.push_back(x[row] * x[row]);
+            for (double u : ea)
+                want.push_back(u * x[row]);
+            mBuildDataRow(model, static_cast<INT4>(row) + 1, coding, got.data(), nullptr);
+            EXPECT_EQ(got, want) << "coding " << coding << ", row " << row;
+        }
 }
 
 TEST_F(GlmFitTest, NestedFactorCountsLevelsWithinCells) {

@@ -1,0 +1,109 @@
+// RSREGRESS of a response on the full quadratic model in three continuous factors (3 linear, 3
+// square and 3 interaction terms) over 10^5 and 10^6 rows, with the default output, timed as a
+// user runs it (build/bin/ksx13 --console with the commands on its input) against the same
+// session that only reads the data: "compute" is the difference, of processor time and on the
+// clock. With continuous factors nearly every row is a design point of its own, so the pure-error
+// groups must be found in one pass for the time to grow linearly with the rows. In the same run,
+// when Rscript is installed, bench/rsregress_lm.R times lm + anova on the same file (best of three)
+// and the counters "r_seconds" and "r_peak_mb" show it; "ratio" is ours (processor) over R's.
+// "peak_mb" and "r_peak_mb" are the most memory each process held, the data read included.
+//
+// Measured here (8 cores shared, load about 30; R 4.2): 10^5 rows, ours about 38 s before the
+// pure-error points were hashed -> 0.58 s -> 0.37 s of processor time, peak 62 -> 34 MB; R 0.04-0.05
+// s, peak 106 MB. 10^6 rows, ours 5.1 -> 4.2 s, peak 240 -> 162 MB; R 3.8-7.4 s, peak 424 MB.
+#include "bench/support/bench_paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double uniform(uint64_t& state) {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return (z >> 11) * 0x1.0p-53;
+}
+
+fs::path folder() {
+    static const fs::path dir = ksxbench::runFolder("ksx_bench_rsregress");
+    return dir;
+}
+
+// The data file of `rows` rows: the response, then the factors A, B, C uniform on (-1, 1) with
+// six decimals; the response a quadratic in them plus uniform noise (so that no row is unusual
+// by its residual). Made once per size.
+std::string dataFile(int64_t rows) {
+    const std::string name = "rs_" + std::to_string(rows) + ".txt";
+    if (fs::exists(folder() / name))
+        return name;
+    std::ofstream out(folder() / name);
+    uint64_t state = 20261217;
+    char line[128];
+    for (int64_t r = 0; r < rows; ++r) {
+        const double a = 2 * uniform(state) - 1, b = 2 * uniform(state) - 1, c = 2 * uniform(state) - 1;
+        const double y = 50 + 3 * a - 2 * b + c + 1.5 * a * a - b * b + 0.5 * c * c + 0.8 * a * b -
+                         0.4 * b * c + 0.3 * a * c + (uniform(state) - 0.5);
+        std::snprintf(line, sizeof line, "%.6f %.6f %.6f %.6f\n", y, a, b, c);
+        out << line;
+    }
+    return name;
+}
+
+ksxbench::ProcessRun runSession(const std::string& name, const std::string& commands) {
+    return ksxbench::runConsoleSession(folder().string().c_str(), name.c_str(), commands.c_str());
+}
+
+void BM_RsRegressQuadratic(benchmark::State& state) {
+    const std::string data = dataFile(state.range(0));
+    const std::string read = "READ '" + data + "' C1-C4\n";
+    const std::string job = "RSREGRESS C1 = C2 C3 C4 C2*C2 C3*C3 C4*C4 C2*C3 C2*C4 C3*C4.\n";
+    double compute = 0.0, processor = 0.0, peak = 0.0, readPeak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const ksxbench::ProcessRun base = runSession("read", read);
+        state.ResumeTiming();
+        const ksxbench::ProcessRun whole = runSession("rsregress", read + job);
+        if (base.seconds < 0 || whole.seconds < 0) {
+            state.SkipWithError("the session failed");
+            return;
+        }
+        compute += whole.seconds - base.seconds;
+        processor += whole.processorSeconds - base.processorSeconds;
+        peak = std::max(peak, whole.megabytes);
+        readPeak = std::max(readPeak, base.megabytes);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["compute_seconds"] = compute / n;
+    state.counters["compute_cpu_seconds"] = processor / n;
+    state.counters["peak_mb"] = peak;
+    state.counters["read_peak_mb"] = readPeak;
+    if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
+        return;
+    const std::string command = "Rscript '" + std::string(ksxbench::benchSourceDir()) + "/rsregress_lm.R' '" +
+                                data + "' > r_seconds.txt";
+    const ksxbench::ProcessRun r = ksxbench::runInFolder(folder().string().c_str(), command.c_str());
+    double seconds = -1.0;
+    std::ifstream(folder() / "r_seconds.txt") >> seconds;
+    if (r.seconds < 0 || seconds <= 0)
+        return;
+    state.counters["r_seconds"] = seconds;
+    state.counters["r_peak_mb"] = r.megabytes;
+    state.counters["ratio"] = processor / n / seconds;
+}
+BENCHMARK(BM_RsRegressQuadratic)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

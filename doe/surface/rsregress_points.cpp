@@ -1,0 +1,128 @@
+#include "doe/surface/rsregress_points.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Whether a lies within a relative 1e-12 of c: the agreement of two settings.
+bool agrees(double a, double c) {
+    const double lo = c * (1 - 1e-12), hi = c * (1 + 1e-12);
+    return a >= std::min(lo, hi) && a <= std::max(lo, hi);
+}
+
+// The first point whose first row agrees with each of `rows` in turn, a new point when none does.
+// Rows not in `rows` are left alone.
+INT4 scan(const RsRows& keys, const std::vector<std::size_t>& rows, std::vector<INT4>& point) {
+    std::vector<std::size_t> firsts;
+    for (std::size_t r : rows) {
+        point[r] = -1;
+        for (std::size_t f = 0; f < firsts.size() && point[r] < 0; ++f) {
+            bool eq = true;
+            for (std::size_t k = 0; k < keys[r].size() && eq; ++k)
+                eq = agrees(keys[r][k], keys[firsts[f]][k]);
+            if (eq)
+                point[r] = static_cast<INT4>(f);
+        }
+        if (point[r] < 0) {
+            point[r] = static_cast<INT4>(firsts.size());
+            firsts.push_back(r);
+        }
+    }
+    return static_cast<INT4>(firsts.size());
+}
+
+uint64_t hashRow(RsRows::Row row) {
+    uint64_t h = 0x243F6A8885A308D3ull;
+    for (double v : row) {
+        // -0 and +0 are equal settings: both hash as +0
+        h = (h ^ std::bit_cast<uint64_t>(v + 0.0)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    return h ^ (h >> 32);
+}
+
+// Groups the rows whose settings are equal (==), in order of first appearance; the first row of
+// each group in `firsts`.
+void groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<std::size_t>& firsts) {
+    const std::size_t n = keys.size();
+    std::size_t capacity = 16;
+    while (capacity < 2 * n)
+        capacity *= 2;
+    std::vector<INT4> table(capacity, -1); // group index, -1 empty
+    const std::size_t mask = capacity - 1;
+    group.assign(n, -1);
+    firsts.clear();
+    for (std::size_t r = 0; r < n; ++r) {
+        const RsRows::Row row = keys[r];
+        for (std::size_t slot = hashRow(row) & mask;; slot = (slot + 1) & mask) {
+            const INT4 g = table[slot];
+            if (g < 0) {
+                table[slot] = static_cast<INT4>(firsts.size());
+                group[r] = static_cast<INT4>(firsts.size());
+                firsts.push_back(r);
+                break;
+            }
+            if (std::equal(row.begin(), row.end(), keys[firsts[static_cast<std::size_t>(g)]].begin())) {
+                group[r] = g;
+                break;
+            }
+        }
+    }
+}
+
+// Whether two different values of one setting among the rows agree.
+bool nearValues(const RsRows& keys, const std::vector<std::size_t>& rows, std::size_t width) {
+    std::vector<double> values(rows.size());
+    for (std::size_t k = 0; k < width; ++k) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            values[i] = keys[rows[i]][k];
+        std::sort(values.begin(), values.end());
+        // the range of agreement of a value holds the value, so a pair that agrees has
+        // neighbours in sorted order that agree
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            const double a = values[i - 1], b = values[i];
+            if (a != b && (agrees(a, b) || agrees(b, a)))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+INT4 mRsDesignPointsByScan(const RsRows& keys, std::vector<INT4>& point) {
+    point.assign(keys.size(), -1);
+    std::vector<std::size_t> rows(keys.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        rows[r] = r;
+    return scan(keys, rows, point);
+}
+
+INT4 mRsDesignPoints(const RsRows& keys, std::vector<INT4>& point) {
+    const std::size_t width = keys.width();
+    for (const RsRows::Row row : keys) {
+        for (double v : row)
+            if (std::isnan(v)) // agrees with nothing, not even itself
+                return mRsDesignPointsByScan(keys, point);
+    }
+    std::vector<INT4> group;
+    std::vector<std::size_t> firsts;
+    groupEqualRows(keys, group, firsts);
+    if (!nearValues(keys, firsts, width)) {
+        // agreement is equality: the groups are the points
+        point = std::move(group);
+        return static_cast<INT4>(firsts.size());
+    }
+    // Equal rows land in the same point, so the scan of the groups' first rows, in the same order,
+    // finds the points of the scan of all rows.
+    std::vector<INT4> ofFirst(keys.size(), -1);
+    const INT4 count = scan(keys, firsts, ofFirst);
+    point.assign(keys.size(), -1);
+    for (std::size_t r = 0; r < keys.size(); ++r)
+        point[r] = ofFirst[firsts[static_cast<std::size_t>(group[r])]];
+    return count;
+}

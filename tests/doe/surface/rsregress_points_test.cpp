@@ -1,0 +1,93 @@
+// The design points of the pure error found through a hash of equal settings agree with the scan
+// of every row against the points before it: repeated points of a design, continuous settings,
+// settings within a relative 1e-12 of each other (where agreement is not equality), zeros of
+// both signs, infinities, values that agree with nothing and blocks.
+#include "doe/surface/rsregress_points.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Keys = std::vector<std::vector<double>>;
+
+RsRows table(const Keys& keys) {
+    RsRows rows;
+    for (const std::vector<double>& row : keys)
+        rows.push_back(row);
+    return rows;
+}
+
+double uniform(uint64_t& state) {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return (z >> 11) * 0x1.0p-53;
+}
+
+void expectSamePoints(const Keys& list, INT4 expectedCount) {
+    const RsRows keys = table(list);
+    std::vector<INT4> fast, plain;
+    const INT4 n = mRsDesignPoints(keys, fast);
+    const INT4 m = mRsDesignPointsByScan(keys, plain);
+    EXPECT_EQ(m, n);
+    EXPECT_EQ(plain, fast);
+    if (expectedCount >= 0) {
+        EXPECT_EQ(expectedCount, n);
+    }
+}
+
+TEST(RsRegressPoints, RepeatedPointsOfADesignWithBlocks) {
+    uint64_t state = 7;
+    Keys keys;
+    for (int i = 0; i < 500; ++i)
+        keys.push_back({std::floor(uniform(state) * 3) - 1, std::floor(uniform(state) * 3) - 1,
+                        1.0 + std::floor(uniform(state) * 2)});
+    expectSamePoints(keys, 18);
+}
+
+TEST(RsRegressPoints, ContinuousSettingsAreEachTheirOwnPoint) {
+    uint64_t state = 11;
+    Keys keys;
+    for (int i = 0; i < 300; ++i)
+        keys.push_back({uniform(state), 10 * uniform(state) - 5, uniform(state) * 1e6});
+    keys.push_back(keys[17]); // one replicate
+    expectSamePoints(keys, 300);
+}
+
+TEST(RsRegressPoints, SettingsWithinTheToleranceJoinTheFirstPointTheyAgreeWith) {
+    const double e = 1.0 + 4e-13; // agrees with 1
+    const double f = 1.0 + 8e-13; // agrees with e, not with 1 going one way
+    Keys keys = {{1.0, 2.0}, {e, 2.0},   {f, 2.0}, {f, 2.0 * e},
+                 {1.0, 2.0}, {3.0, 0.0}, {f, 2.0}, {e, 2.0 * e}};
+    expectSamePoints(keys, -1);
+    std::vector<INT4> point;
+    mRsDesignPoints(table(keys), point);
+    EXPECT_EQ(0, point[1]); // joins the first point, not a point of its own
+    uint64_t state = 3;
+    Keys mixed;
+    for (int i = 0; i < 400; ++i) {
+        const double level = std::floor(uniform(state) * 4);
+        const double nudge = uniform(state) < 0.3 ? 1.0 + 1e-13 * std::floor(uniform(state) * 30) : 1.0;
+        mixed.push_back({(level + 1) * nudge, std::floor(uniform(state) * 2)});
+    }
+    expectSamePoints(mixed, -1);
+}
+
+TEST(RsRegressPoints, ZerosOfBothSignsInfinitiesAndNotANumber) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    expectSamePoints({{0.0, 1.0}, {-0.0, 1.0}, {0.0, -0.0}, {-0.0, 0.0}}, 2);
+    expectSamePoints({{inf, 1.0}, {-inf, 1.0}, {inf, 1.0}, {1e308, 1.0}, {1.7976931348623157e308, 1.0}}, -1);
+    expectSamePoints({{nan, 1.0}, {nan, 1.0}, {2.0, 1.0}, {2.0, 1.0}}, 3);
+    expectSamePoints({}, 0);
+    expectSamePoints({{}, {}}, 1);
+}
+
+} // namespace
