@@ -1,0 +1,138 @@
+// Graphs that statistical and graph commands draw, as a new user meets them on small well-known
+// data (rows of R's mtcars): each graph's picture is written to "pictures/" of the test's working
+// folder to be looked at, no text in it covers another, runs under a frame line or is cut by the
+// picture's edge, and its data lie where the data say.
+#include "commands/command_registration.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "graph/residual_graphs.h"
+#include "host/gfx/gfx.h"
+#include "host/gfx/gfx_render.h"
+#include "host/raster/image_files.h"
+#include "support/command_session.h"
+#include "support/golden.h"
+#include "support/picture_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+// mtcars: mpg, cyl, disp, hp, wt, qsec, am (the first 20 cars).
+const std::vector<double> kMpg = {21,   21,   22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2,
+                                  17.8, 16.4, 17.3, 15.2, 10.4, 10.4, 14.7, 32.4, 30.4, 33.9};
+const std::vector<double> kCyl = {6, 6, 4, 6, 8, 6, 8, 4, 4, 6, 6, 8, 8, 8, 8, 8, 8, 4, 4, 4};
+const std::vector<double> kDisp = {160,   160,   108,   258,   360, 225, 360, 146.7, 140.8, 167.6,
+                                   167.6, 275.8, 275.8, 275.8, 472, 460, 440, 78.7,  75.7,  71.1};
+const std::vector<double> kHp = {110, 110, 93,  110, 175, 105, 245, 62, 95, 123,
+                                 123, 180, 180, 180, 205, 215, 230, 66, 52, 65};
+const std::vector<double> kWt = {2.62, 2.875, 2.32, 3.215, 3.44, 3.46,  3.57,  3.19, 3.15,  3.44,
+                                 3.44, 4.07,  3.73, 3.78,  5.25, 5.424, 5.345, 2.2,  1.615, 1.835};
+
+class GraphReadabilityTest : public CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterAllCommands(); }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        mClearResidualGraphs();
+        std::filesystem::create_directories("pictures");
+        setColumn(1, kMpg);
+        setColumn(2, kCyl);
+        setColumn(3, kDisp);
+        setColumn(4, kHp);
+        setColumn(5, kWt);
+        run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp' C5 'wt'"});
+    }
+    // Runs the lines; every graph window they open is written as a picture named after the case
+    // (with its number when there are several) and checked for readability. Returns the windows'
+    // indexes.
+    std::vector<std::size_t> drawn(const std::string& name, const std::vector<std::string>& lines) {
+        const std::size_t before = mGraphWindows().size();
+        const std::string text = joined(run(lines));
+        EXPECT_EQ(text.find("* ERROR *"), std::string::npos) << name << "\n" << text;
+        std::vector<std::size_t> windows;
+        for (std::size_t w = before; w < mGraphWindows().size(); ++w) {
+            windows.push_back(w);
+            const std::string& path = mGraphWindows()[w].path;
+            const gfx::PixelSize size = gfx::driverWindowSize(path);
+            const std::string file =
+                "pictures/" + name +
+                (w + 1 == mGraphWindows().size() && w == before ? "" : "_" + std::to_string(w - before + 1)) +
+                ".png";
+            std::ofstream(file, std::ios::binary)
+                << host::raster::encodePng(gfx::renderToRaster(path, size.width, size.height), 24);
+            for (const std::string& problem : textCollisions(path))
+                ADD_FAILURE() << file << ": " << problem;
+        }
+        EXPECT_FALSE(windows.empty()) << name << "\n" << text;
+        return windows;
+    }
+    static std::string tree(std::size_t window) { return gfx::dumpTree(mGraphWindows()[window].path); }
+};
+
+TEST_F(GraphReadabilityTest, RegressionResidualGraphsAreDrawnAndReadable) {
+    const auto windows = drawn("regress_residuals", {"REGRESS C1 2 C4 C5;", "GHISTOGRAM;", "GNORMAL;",
+                                                     "GFITS;", "GORDER;", "GVARS C4."});
+    EXPECT_EQ(windows.size(), 5u);
+}
+
+TEST_F(GraphReadabilityTest, DescribeGraphs) {
+    const auto windows =
+        drawn("describe", {"DESCRIBE C1;", "BY C2;", "GHISTOGRAM;", "GNHIST;", "GDOTPLOT;", "GBOXPLOT."});
+    // a histogram, a histogram with its normal curve and a dotplot for each of the three levels,
+    // and one boxplot of the levels
+    EXPECT_EQ(windows.size(), 8u);
+}
+
+TEST_F(GraphReadabilityTest, DescribeBoxplotOfOneColumn) {
+    drawn("describe_box", {"DESCRIBE C1;", "GBOXPLOT."});
+}
+
+// A replicated two-level design of three factors (eight runs twice).
+const std::vector<double> kY = {22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 45, 37, 50, 41};
+
+TEST_F(GraphReadabilityTest, FactorialResidualAndEffectsGraphs) {
+    setColumn(11, {-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1});
+    setColumn(12, {-1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, 1});
+    setColumn(13, {-1, -1, -1, -1, 1, 1, 1, 1, -1, -1, -1, -1, 1, 1, 1, 1});
+    setColumn(14, kY);
+    run({"NAME C11 'A' C12 'B' C13 'C' C14 'Y'"});
+    // the residual histogram alone, then every graph of the analysis in one run (where the
+    // effects graphs before it leave none of their settings to the residual graphs)
+    drawn("ffactorial_histogram", {"FFACTORIAL C14 = C11|C12|C13;", "GHISTOGRAM."});
+    const std::string alone = tree(mGraphWindows().size() - 1);
+    mClearResidualGraphs();
+    const auto windows = drawn("ffactorial", {"FFACTORIAL C14 = C11|C12|C13;", "GEFFECTS;", "GPARETO;",
+                                              "GHISTOGRAM;", "GNORMAL;", "GFITS;", "GORDER."});
+    EXPECT_EQ(windows.size(), 6u);
+    EXPECT_EQ(tree(windows[2]).substr(tree(windows[2]).find('\n')), alone.substr(alone.find('\n')));
+    // the residuals of the replicated full model are the halves of each pair's difference
+    ASSERT_FALSE(mResidualGraphs().empty());
+    const ResidualGraph& histogram = mResidualGraphs().front();
+    EXPECT_EQ(histogram.request.graph, RESIDUAL_HISTOGRAM);
+    std::vector<double> expected;
+    for (std::size_t k = 0; k < 8; ++k) {
+        const double half = (kY[k] - kY[k + 8]) / 2;
+        expected.push_back(half);
+        expected.push_back(-half);
+    }
+    std::vector<double> got = histogram.residuals;
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k)
+        EXPECT_NEAR(got[k], expected[k], 1e-9) << k;
+}
+
+} // namespace
+} // namespace ksxtest
