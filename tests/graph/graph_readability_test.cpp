@@ -98,6 +98,21 @@ TEST_F(GraphReadabilityTest, DescribeBoxplotOfOneColumn) {
     drawn("describe_box", {"DESCRIBE C1;", "GBOXPLOT."});
 }
 
+TEST_F(GraphReadabilityTest, ContourLinesAndBands) {
+    std::vector<double> x, y, z;
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 12; ++i) {
+            x.push_back(i);
+            y.push_back(j);
+            z.push_back(std::sin(i / 3.0) + std::cos(j / 4.0));
+        }
+    setColumn(11, x);
+    setColumn(12, y);
+    setColumn(13, z);
+    drawn("contour_lines", {"CONTOUR C13*C12*C11"});
+    drawn("contour_bands", {"CONTOUR C13*C12*C11;", "AREA."});
+}
+
 // A replicated two-level design of three factors (eight runs twice).
 const std::vector<double> kY = {22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 45, 37, 50, 41};
 
