@@ -9,6 +9,7 @@
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "host/raster/image_files.h"
+#include "host/sys/paths.h"
 #include "support/command_session.h"
 #include "support/golden.h"
 #include "support/picture_checks.h"
@@ -111,6 +112,46 @@ TEST_F(GraphReadabilityTest, ContourLinesAndBands) {
     setColumn(13, z);
     drawn("contour_lines", {"CONTOUR C13*C12*C11"});
     drawn("contour_bands", {"CONTOUR C13*C12*C11;", "AREA."});
+}
+
+TEST_F(GraphReadabilityTest, ControlCharts) {
+    // an individuals chart whose point 15 fails test 1 (beyond three sigmas)
+    std::vector<double> x = {28,   27.5, 28.4, 27.9, 28.2, 28.6, 27.7, 28.1, 28.3, 27.8,
+                             28.0, 28.5, 27.6, 28.2, 31.5, 28.1, 27.9, 28.4, 28.0, 28.3};
+    setColumn(11, x);
+    drawn("ichart_tests", {"ICHART C11;", "TEST 1."});
+    drawn("ichart_boxcox", {"ICHART C11;", "BOXCOX 0.5."});
+}
+
+TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
+    std::vector<double> x, y, z;
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i) {
+            x.push_back(i);
+            y.push_back(j * 10);
+            z.push_back(std::sin(i / 2.0) * std::cos(j / 3.0) * 100);
+        }
+    setColumn(11, x);
+    setColumn(12, y);
+    setColumn(13, z);
+    drawn("pltx", {"PLTX C13*C12*C11"});
+    drawn("surface", {"SURFACE C13*C12*C11"});
+}
+
+TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
+    // the macros are looked up beside the program
+    const std::filesystem::path from = std::filesystem::path(std::getenv("KSX13_RESOURCES")) / "MACROS";
+    const std::filesystem::path to = std::filesystem::path(host::programDir()) / "MACROS";
+    std::filesystem::create_directories(to);
+    for (const char* name : {"FFInt.MAC", "FFMain.MAC"})
+        std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing);
+    setColumn(11, {-1, 1, -1, 1, -1, 1, -1, 1});
+    setColumn(12, {-1, -1, 1, 1, -1, -1, 1, 1});
+    setColumn(13, {-1, -1, -1, -1, 1, 1, 1, 1});
+    setColumn(14, {22, 32, 35, 55, 44, 40, 60, 39});
+    run({"NAME C11 'Temperature' C12 'Pressure' C13 'Catalyst' C14 'Yield'"});
+    drawn("ffint", {"%FFInt C11 C12 C13;", "Resp C14."});
+    drawn("ffmain", {"%FFMain C11 C12 C13;", "Resp C14."});
 }
 
 // A replicated two-level design of three factors (eight runs twice).

@@ -89,7 +89,8 @@ inline std::vector<std::string> textCollisions(std::string_view path, int width,
                 out.push_back("text " + describe(t[i]) + " covers " + describe(t[j]));
         const auto [minX, maxX] = std::minmax_element(t[i].x, t[i].x + 4);
         const auto [minY, maxY] = std::minmax_element(t[i].y, t[i].y + 4);
-        if (*minX < -0.5 || *minY < -0.5 || *maxX > width + 0.5 || *maxY > height + 0.5)
+        // (a text whose box touches the edge has its glyphs cut there)
+        if (*minX < 1 || *minY < 1 || *maxX > width - 1 || *maxY > height - 1)
             out.push_back("text " + describe(t[i]) + " is cut by the picture's edge");
         for (const host::gfx::DrawnLine& line : picture.lines) {
             if (!isFrameLine(line.segment))
