@@ -105,6 +105,20 @@ TEST_F(GraphReadabilityTest, DescribeGraphs) {
     EXPECT_EQ(windows.size(), 8u);
 }
 
+// Groups named by a text column keep their whole names on the axis.
+TEST_F(GraphReadabilityTest, BoxplotGroupsKeepTheirNames) {
+    const std::string coded = joined(run({"CODE (4) 'Four cyl.' (6) 'Six cyl.' (8) 'Eight cyl.' C2 C16"}));
+    ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
+    for (const auto& lines : {std::vector<std::string>{"BOXPLOT C1*C16"},
+                              std::vector<std::string>{"DESCRIBE C1;", "BY C16;", "GBOXPLOT."}}) {
+        const auto windows = drawn("boxplot_names_" + lines.front().substr(0, 4), lines);
+        ASSERT_FALSE(windows.empty());
+        const std::string all = tree(windows.back());
+        for (const char* name : {"\"Four cyl.\"", "\"Six cyl.\"", "\"Eight cyl.\""})
+            EXPECT_NE(all.find(name), std::string::npos) << lines.front() << ": " << name;
+    }
+}
+
 TEST_F(GraphReadabilityTest, DescribeBoxplotOfOneColumn) {
     drawn("describe_box", {"DESCRIBE C1;", "GBOXPLOT."});
 }
