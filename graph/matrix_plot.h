@@ -67,7 +67,7 @@ void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]);
 // region that the grid of panels fills.
 // The default leaves room for the tick labels and names left of and below the grid, and for the
 // title above it.
-inline constexpr double kGridLeft = 0.15, kGridRight = 0.97, kGridBottom = 0.17, kGridTop = 0.9;
+inline constexpr double kGridLeft = 0.18, kGridRight = 0.97, kGridBottom = 0.17, kGridTop = 0.9;
 void mMatrixOuterFrame(double frame[4]);
 // Whether the current panel draws no tick marks and labels on that side of that axis: only the
 // matrix's edges carry them, and a half matrix with its diagonal named leaves out those that would
