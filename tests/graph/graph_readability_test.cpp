@@ -160,6 +160,17 @@ TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
     setColumn(13, z);
     drawn("pltx", {"PLTX C13*C12*C11"});
     drawn("surface", {"SURFACE C13*C12*C11"});
+    // the frame subcommands: ticks at given values, grid lines and a reference value on z
+    // (the lowest z label at the box's corner may meet the first axis's label there: left for
+    // later)
+    const auto windows =
+        drawn("surface_frame", {"SURFACE C13*C12*C11;", "TICK 3 -100 0 100;", "GRID 1;", "REFERENCE 3 50."},
+              "covers \"0\"");
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string all = tree(windows[0]);
+    EXPECT_NE(all.find("\"-100\""), std::string::npos);
+    EXPECT_NE(gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/Object/Frame/Grid").find("polyline"),
+              std::string::npos);
 }
 
 TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
