@@ -191,6 +191,28 @@ TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     drawn("ffmain", {"%FFMain C11 C12 C13;", "Resp C14."}, "covers \"Yield\"");
 }
 
+// The residual graphs of the response-surface and mixture analyses.
+TEST_F(GraphReadabilityTest, DesignAnalysesResidualGraphs) {
+    run({"CCDESIGN 2;", "XMATRIX C11 C12."});
+    setColumn(13, {43.1, 52.3, 48.8, 61.2, 56.4, 55.9, 57.1, 41.7, 60.5, 46.0, 55.3, 57.8, 56.6});
+    run({"NAME C11 'Temp' C12 'Time' C13 'Yield'"});
+    auto windows = drawn("rsregress", {"RSREGRESS 'Yield' = C11 C12 C11*C11 C12*C12 C11*C12;", "GHISTOGRAM;",
+                                       "GNORMAL;", "GFITS;", "GORDER;", "BRIEF 0."});
+    EXPECT_EQ(windows.size(), 4u);
+    setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
+    setColumn(22, {0, 1, 0, .5, 0, .5, 1 / 3.0, 1 / 6.0, 2 / 3.0, 1 / 6.0, 0, 1, 0, 1 / 3.0});
+    run({"LET C23 = 1 - C21 - C22"});
+    setColumn(
+        24, {11.37, 13.28, 7.58, 13.25, 8.72, 14.53, 12.85, 11.53, 14.43, 10.02, 10.63, 14.66, 9.11, 11.79});
+    run({"NAME C21 'Sand' C22 'Silt' C23 'Clay' C24 'Yld'"});
+    windows = drawn("mixreg", {"MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "GHISTOGRAM;", "GNORMAL;",
+                               "GFITS;", "GORDER;", "RTYPE 2."});
+    EXPECT_EQ(windows.size(), 4u);
+    // the histogram counts every residual the analysis recorded
+    ASSERT_FALSE(mResidualGraphs().empty());
+    EXPECT_EQ(mResidualGraphs()[mResidualGraphs().size() - 4].residuals.size(), 14u);
+}
+
 // A replicated two-level design of three factors (eight runs twice).
 const std::vector<double> kY = {22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 45, 37, 50, 41};
 
