@@ -185,10 +185,9 @@ TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     setColumn(13, {-1, -1, -1, -1, 1, 1, 1, 1});
     setColumn(14, {22, 32, 35, 55, 44, 40, 60, 39});
     run({"NAME C11 'Temperature' C12 'Pressure' C13 'Catalyst' C14 'Yield'"});
-    // (in a figure narrower than the page the tick labels of the second axis are measured too
-    // narrow, so that its name stands over them: left for later)
-    drawn("ffint", {"%FFInt C11 C12 C13;", "Resp C14."}, "covers \"Yield\"");
-    drawn("ffmain", {"%FFMain C11 C12 C13;", "Resp C14."}, "covers \"Yield\"");
+    // (in figures narrower than the page the second axis's name keeps clear of its tick labels)
+    drawn("ffint", {"%FFInt C11 C12 C13;", "Resp C14."});
+    drawn("ffmain", {"%FFMain C11 C12 C13;", "Resp C14."});
 }
 
 // The residual graphs of the response-surface and mixture analyses.
