@@ -1,4 +1,5 @@
 #include "graph/graph_regions.h"
+
 #include "graph/brushing.h"
 #include "graph/graph_data_object.h"
 
@@ -16,6 +17,7 @@
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
 #include "graph/layout_subcommands.h"
+#include "graph/symbols.h"
 #include "graph/three_d_state.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -359,6 +361,8 @@ void mSetupLegendPosition() {
     g_LegendExtent[3] = g_LegendExtent[4] = g_LegendAnchor[0];
     g_LegendExtent[0] = g_LegendExtent[1] = g_LegendExtent[2] = g_LegendAnchor[1];
     g_GraphFigureNumber = ++g_FigureCount;
+    // a new figure's legend lists no symbol groups yet
+    g_SymbolLegendGroups = {};
 }
 
 void mDrawLegendBox() {

@@ -91,6 +91,21 @@ TEST_F(GraphReadabilityTest, ScatterPlotWithTitle) {
     drawn("plot", {"PLOT C1*C3;", "TITLE \"Mileage and displacement\"."});
 }
 
+// Symbols and lines grouped by the same column: the legend lists each level once.
+TEST_F(GraphReadabilityTest, SymbolsAndLinesOfTheSameGroupsShareTheirLegend) {
+    const auto windows = drawn("plot_groups", {"PLOT C1*C5;", "SYMBOL C2;", "CONNECT C2."});
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string legend = gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/region/Legend");
+    for (const char* level : {"\"4\"", "\"6\"", "\"8\""})
+        EXPECT_EQ(occurrences(legend, level), 1u) << level << "\n" << legend;
+    // lines grouped by another column keep entries of their own
+    run({"LET C17 = C2 > 5"});
+    const auto other = drawn("plot_groups_other", {"PLOT C1*C5;", "SYMBOL C2;", "CONNECT C17."});
+    ASSERT_EQ(other.size(), 1u);
+    const std::string both = gfx::dumpTree(mGraphWindows()[other[0]].path + "/Figure1/region/Legend");
+    EXPECT_NE(both.find("Connect"), std::string::npos) << both;
+}
+
 TEST_F(GraphReadabilityTest, RegressionResidualGraphsAreDrawnAndReadable) {
     const auto windows = drawn("regress_residuals", {"REGRESS C1 2 C4 C5;", "GHISTOGRAM;", "GNORMAL;",
                                                      "GFITS;", "GORDER;", "GVARS C4."});
