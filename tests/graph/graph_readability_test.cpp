@@ -227,6 +227,15 @@ TEST_F(GraphReadabilityTest, DesignAnalysesResidualGraphs) {
     EXPECT_EQ(mResidualGraphs()[mResidualGraphs().size() - 4].residuals.size(), 14u);
 }
 
+TEST_F(GraphReadabilityTest, SimplexDesignPlot) {
+    run({"SCDESIGN 3;", "AUGMENT;", "XMATRIX C11-C13."});
+    run({"NAME C11 'Cement' C12 'Water' C13 'Sand'"});
+    const auto windows = drawn("simplex", {"SIMPLEX C11 C12 C13"});
+    ASSERT_EQ(windows.size(), 1u);
+    // the design points are the plots' solid dots
+    EXPECT_NE(tree(windows[0]).find("marker symbol: (*)"), std::string::npos);
+}
+
 // A replicated two-level design of three factors (eight runs twice).
 const std::vector<double> kY = {22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 45, 37, 50, 41};
 
