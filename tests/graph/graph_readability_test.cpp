@@ -57,9 +57,9 @@ protected:
     // Runs the lines; every graph window they open is written as a picture named after the case
     // (with its number when there are several) and checked for readability. Returns the windows'
     // indexes.
-    // `tolerated` names a kind of problem left for later (it is reported, not failed).
+    // `tolerated` names kinds of problem left for later (they are reported, not failed).
     std::vector<std::size_t> drawn(const std::string& name, const std::vector<std::string>& lines,
-                                   const std::string& tolerated = {}) {
+                                   const std::vector<std::string>& tolerated = {}) {
         const std::size_t before = mGraphWindows().size();
         const std::string text = joined(run(lines));
         EXPECT_EQ(text.find("* ERROR *"), std::string::npos) << name << "\n" << text;
@@ -75,7 +75,8 @@ protected:
             std::ofstream(file, std::ios::binary)
                 << host::raster::encodePng(gfx::renderToRaster(path, size.width, size.height), 24);
             for (const std::string& problem : textCollisions(path)) {
-                if (!tolerated.empty() && problem.find(tolerated) != std::string::npos)
+                if (std::any_of(tolerated.begin(), tolerated.end(),
+                                [&](const std::string& t) { return problem.find(t) != std::string::npos; }))
                     std::printf("known: %s: %s\n", file.c_str(), problem.c_str());
                 else
                     ADD_FAILURE() << file << ": " << problem;
@@ -174,13 +175,18 @@ TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
     setColumn(12, y);
     setColumn(13, z);
     drawn("pltx", {"PLTX C13*C12*C11"});
+    // (left for later: on a slanting edge of the box the tick marks may reach into their labels,
+    // and the labels of two axes meeting at a corner may cover each other)
+    const std::vector<std::string> corner = {"Object/Frame/Tick", "covers \"50\""};
+    drawn("pltx_cars", {"PLTX C4*C3*C1"}, corner);
+    drawn("surface_cars", {"SURFACE C4*C3*C5"}, corner);
     drawn("surface", {"SURFACE C13*C12*C11"});
     // the frame subcommands: ticks at given values, grid lines and a reference value on z
     // (the lowest z label at the box's corner may meet the first axis's label there: left for
     // later)
     const auto windows =
         drawn("surface_frame", {"SURFACE C13*C12*C11;", "TICK 3 -100 0 100;", "GRID 1;", "REFERENCE 3 50."},
-              "covers \"0\"");
+              {"covers \"0\""});
     ASSERT_EQ(windows.size(), 1u);
     const std::string all = tree(windows[0]);
     EXPECT_NE(all.find("\"-100\""), std::string::npos);
