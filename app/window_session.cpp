@@ -474,6 +474,9 @@ public:
         for (const GraphWindowRecord& record : mGraphWindows()) {
             if (static_cast<uint32_t>(record.number) != graph)
                 continue;
+            // The window's size is the graph's size from now on: a picture exported from the
+            // window converts the graph at the size it is shown.
+            host::gfx::setDriverWindowSize(record.path, {width, height});
             // The selected objects show their handle marks in the picture.
             ged::mWithSelectionMarks(
                 record.path, [&] { rgb = host::gfx::renderToRaster(record.path, width, height).data(); });

@@ -274,6 +274,10 @@ void mDrawPlotTitles(const INT4& kind) {
 void mDrawAnnotations() {
     if (mGetErrorCount() > 0 || mOverlaidAfterFirst())
         return;
+    // the titles and annotation of a matrix plot belong to the whole matrix: they are drawn once,
+    // when it is finished, not with each panel
+    if (g_MatrixPlotMode != 0 && g_MatrixPlotPhase != 2)
+        return;
     // measure in a scratch segment with the figure's window
     mOpenDrawingSegment("?Picture/angedr");
     mGrSetWindow(-1.0, 1.0, -1.0, 1.0);

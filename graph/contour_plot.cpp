@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "graph/clip_regions.h"
+#include "graph/contour_colours.h"
 #include "graph/contour_keywords.h"
 #include "graph/contour_mesh.h"
 #include "graph/contour_trace.h"
@@ -34,8 +35,30 @@
 namespace {
 
 ContourGraphMesh g_mesh;
-// Palette colours of the bands when the AREA element gives none.
-constexpr INT4 kBandColours[] = {10, 4, 11, 5, 9, 3, 13, 7, 8, 2, 12, 6, 14, 15};
+// Whether the graph's bands (an AREA element) show the levels: the lines then keep the element's
+// own colour, drawn over the bands.
+bool g_bandsShown = false;
+
+// Whether the current element gives line colours, or fill types or colours, of its own.
+bool ownLineColours() {
+    return g_GraphDraw.attrs.lineColor.count > 0;
+}
+bool ownFill() {
+    return g_GraphDraw.attrs.fillType.count > 0 || g_GraphDraw.attrs.fillColor.count > 0;
+}
+
+// Level k of n lines in the ramp's colour, when neither the element nor the mixture plot gives
+// one and no bands show the levels.
+void rampLineColour(std::size_t k, std::size_t n) {
+    if (!ownLineColours() && !g_bandsShown)
+        mSetLineColorValue(mRampColourText(mContourRampColour(k, n, true)));
+}
+
+// Band g of n solid in the ramp's colour, when the element gives no fill of its own.
+void rampBandColour(std::size_t g, std::size_t n) {
+    mSetFillStyle(1, 0);
+    mSetFaceColorValue(mRampColourText(mContourRampColour(g, n, false)));
+}
 
 std::vector<double> columnOf(const GraphDimensionResult& d) {
     std::vector<double> v;
@@ -65,6 +88,8 @@ void drawLines(const ContourGrid& grid, const std::vector<double>& levels, std::
         mSelectLineAttrs(static_cast<INT4>(k + 1), 1, changed, g_CellStore);
         if (mixtureLevelColors())
             mSetLineColorIndex(mMixtureLevelColor(k));
+        else
+            rampLineColour(k, drawn);
         for (const ContourLine& line : mTraceContourLines(grid, levels[k])) {
             std::vector<double> xs(line.x.size()), ys(line.y.size());
             for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -87,18 +112,20 @@ void drawBands(const ContourGrid& grid, const std::vector<double>& levels, std::
         mResetCachedAttrs();
         mResetCachedLineAttrs();
         INT4 changed = 0;
-        const bool ownFill = g_GraphDraw.attrs.fillType.count > 0 || g_GraphDraw.attrs.fillColor.count > 0;
+        const bool own = ownFill();
         mSelectFillAttrs(static_cast<INT4>(g + 1), 1, changed, g_CellStore);
-        if (!ownFill) {
-            // without TYPE or COLOR the bands are solid, from blue (low) to red (high)
-            mSetFillStyle(1, 0);
-            mSetFaceColorIndex(kBandColours[g % (sizeof kBandColours / sizeof kBandColours[0])]);
-        }
         // the pieces of a band are edged in its own colour, so that no seam shows between them;
         // the lines are the CONNECT element's
         mGrSetVisibility(GrText("edges = on"));
         mGrSetEdgePattern(GrText(mLinePatternText(1)));
-        mSetGeometryColor("edges", g_KitState.face.color);
+        if (!own) {
+            // without TYPE or COLOR the bands are solid, in the ramp's order from low to high
+            rampBandColour(g, bands.size());
+            const std::string colour = mRampColourText(mContourRampColour(g, bands.size(), false));
+            mGrSetColor(GrText("edges = " + colour));
+        } else {
+            mSetGeometryColor("edges", g_KitState.face.color);
+        }
         for (const ContourPolygon& p : bands[g]) {
             std::vector<double> xs(p.x.size()), ys(p.y.size());
             for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -108,7 +135,7 @@ void drawBands(const ContourGrid& grid, const std::vector<double>& levels, std::
             mDrawArea(static_cast<INT4>(xs.size()), xs.data(), ys.data());
         }
         // (a solid face edged in its own colour is kept solid)
-        if (!ownFill)
+        if (!own)
             mGrSetFacePattern(GrText("solid"));
         mCloseDrawingSegment();
     }
@@ -158,7 +185,7 @@ void drawContourLegend(bool area, const std::vector<double>& levels, std::size_t
     LegendPositions table;
     mPlaceTextLines(kind, values, table);
     mCloseDrawingSegment();
-    const bool ownFill = g_GraphDraw.attrs.fillType.count > 0 || g_GraphDraw.attrs.fillColor.count > 0;
+    const bool own = ownFill();
     for (INT4 g = 1; g <= count && mGetErrorCount() == 0; ++g) {
         mGrOpenSegmentByKey(legendKey);
         mOpenNumberedSegment(".", "Group");
@@ -167,15 +194,14 @@ void drawContourLegend(bool area, const std::vector<double>& levels, std::size_t
         INT4 changed = 0;
         if (area) {
             mSelectFillAttrs(g, 1, changed, g_CellStore);
-            if (!ownFill) {
-                mSetFillStyle(1, 0);
-                mSetFaceColorIndex(kBandColours[static_cast<std::size_t>(g - 1) %
-                                                (sizeof kBandColours / sizeof kBandColours[0])]);
-            }
+            if (!own)
+                rampBandColour(static_cast<std::size_t>(g - 1), static_cast<std::size_t>(count));
         } else {
             mSelectLineAttrs(g, 1, changed, g_CellStore);
             if (mixtureLevelColors())
                 mSetLineColorIndex(mMixtureLevelColor(static_cast<std::size_t>(g - 1)));
+            else
+                rampLineColour(static_cast<std::size_t>(g - 1), static_cast<std::size_t>(count));
         }
         mPlaceTextBlock(kind, g, area ? count : count + 1, "", values, table);
         mCloseDrawingSegment();
@@ -201,6 +227,7 @@ void drawContourData(const GraphDimensionResult*) {
     bool bands = false;
     for (const FoundRecord& f : elements)
         bands = bands || codes[f.which - 1] == GREC_AREA;
+    g_bandsShown = bands;
     auto element = [&](bool area) {
         mOpenNumberedSegment("Object/Data/Contour", "set");
         mSetClipRegion();

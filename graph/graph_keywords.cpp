@@ -61,10 +61,11 @@ const std::vector<INT4>& disabledKeywords() {
         GKEY_FRAME,  GKEY_NOFRAME, GKEY_AXIS,    GKEY_TICK,      GKEY_GRID,      GKEY_REFERENCE, GKEY_TEXT,
         GKEY_MARKER, GKEY_LINE,    GKEY_POLYGON, GKEY_OVERLAY,   GKEY_NOOVERLAY, GKEY_SAME,      GKEY_MINIMUM,
         GKEY_MIN,    GKEY_MAXIMUM, GKEY_MAX,     GKEY_TRANSPOSE, GKEY_SCAN,      GKEY_SCFR};
-    static const std::vector<INT4> other3d = {GKEY_FRAME,     GKEY_NOFRAME,   GKEY_AXIS,    GKEY_TICK,
-                                              GKEY_GRID,      GKEY_REFERENCE, GKEY_TEXT,    GKEY_MARKER,
-                                              GKEY_LINE,      GKEY_POLYGON,   GKEY_OVERLAY, GKEY_SAME,
-                                              GKEY_TRANSPOSE, GKEY_SCAN,      GKEY_SCFR};
+    // (the 3-D scatter and surface plots read AXIS, TICK, GRID and REFERENCE: their frame draws
+    // those records along the box's edges)
+    static const std::vector<INT4> other3d = {GKEY_FRAME,     GKEY_NOFRAME, GKEY_TEXT,    GKEY_MARKER,
+                                              GKEY_LINE,      GKEY_POLYGON, GKEY_OVERLAY, GKEY_SAME,
+                                              GKEY_TRANSPOSE, GKEY_SCAN,    GKEY_SCFR};
     static const std::vector<INT4> mixture2d = {
         GKEY_FRAME,   GKEY_AXIS,    GKEY_TICK,      GKEY_GRID, GKEY_REFERENCE, GKEY_LINE,
         GKEY_POLYGON, GKEY_OVERLAY, GKEY_NOOVERLAY, GKEY_SAME, GKEY_MINIMUM,   GKEY_MIN,

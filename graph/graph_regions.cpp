@@ -1,4 +1,5 @@
 #include "graph/graph_regions.h"
+
 #include "graph/brushing.h"
 #include "graph/graph_data_object.h"
 
@@ -16,6 +17,7 @@
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
 #include "graph/layout_subcommands.h"
+#include "graph/symbols.h"
 #include "graph/three_d_state.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -315,7 +317,10 @@ void mSetupFigureSegment() {
     mSetFaceColorIndex(g_GraphDraw.current.fillColor);
     if (records > 0)
         selectFill(1);
-    drawBox(0, 0, 1, 0, 1, 1, 0, 1);
+    // the panels of a matrix plot share one page: only the first draws the box, whose filled
+    // face would hide the panels drawn before a later one
+    if (g_MatrixPlotMode == 0 || g_MatrixPlotPhase == 0)
+        drawBox(0, 0, 1, 0, 1, 1, 0, 1);
     mCloseDrawingSegment();
 }
 
@@ -336,8 +341,8 @@ void mDrawDataRegionBox() {
     }
     // (a simplex design plot's data region is its triangle, drawn by the plot, as in the
     // mixture contour plots)
-    if (!mixtureContour() && g_Annotation.simplexDesign == 0 && g_GraphDimension != 3 &&
-        g_MatrixPlotMode == 0) {
+    // (each panel of a matrix plot is boxed, as the whole region of a plain plot is)
+    if (!mixtureContour() && g_Annotation.simplexDesign == 0 && g_GraphDimension != 3) {
         const double* d = g_DataRegion;
         drawBox(d[0], d[1], d[3], d[1], d[3], d[4], d[0], d[4]);
     }
@@ -356,6 +361,8 @@ void mSetupLegendPosition() {
     g_LegendExtent[3] = g_LegendExtent[4] = g_LegendAnchor[0];
     g_LegendExtent[0] = g_LegendExtent[1] = g_LegendExtent[2] = g_LegendAnchor[1];
     g_GraphFigureNumber = ++g_FigureCount;
+    // a new figure's legend lists no symbol groups yet
+    g_SymbolLegendGroups = {};
 }
 
 void mDrawLegendBox() {

@@ -346,6 +346,16 @@ void mSetFaceColorIndex(const INT4& index) {
     mSetGeometryColor("faces", index);
 }
 
+void mSetLineColorValue(const std::string& colour) {
+    K.sent.lineColor = -1;
+    mGrSetColor(GrText("lines = " + colour + ", edges = " + colour + ", face contrast = " + colour));
+}
+
+void mSetFaceColorValue(const std::string& colour) {
+    K.sent.faceColor = -1;
+    mGrSetColor(GrText("faces = " + colour));
+}
+
 void mSetLineWidth(const double& w) {
     double width = std::max(w, 1.0);
     K.line.width = width;

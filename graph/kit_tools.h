@@ -46,6 +46,10 @@ void mSetLineColorIndex(const INT4& index);
 void mSetMarkerColorIndex(const INT4& index);
 void mSetTextColorIndex(const INT4& index);
 void mSetFaceColorIndex(const INT4& index);
+// Line (with edge) or face colour given by value, "(r=... g=... b=...)", outside the palette: the
+// kit's cache forgets the colour it sent, so the next colour by index is sent again.
+void mSetLineColorValue(const std::string& colour);
+void mSetFaceColorValue(const std::string& colour);
 void mSetLineWidth(const double& w);
 void mSetLineStyle(const INT4& type);
 void mSetMarkerSize(const double& s);

@@ -181,6 +181,9 @@ void mGrSetCameraProjection(const GrText& projection) {
 void mGrSetColorByIndex(const GrText& kinds, const INT4& index) {
     gfx::setColorByIndex(kinds.text, index);
 }
+void mGrSetColor(const GrText& options) {
+    gfx::setColor(options.text);
+}
 void mGrSetVisibility(const GrText& options) {
     gfx::setVisibility(options.text);
 }

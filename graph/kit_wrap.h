@@ -57,6 +57,8 @@ void mGrSetCameraUpVector(const double& x, const double& y, const double& z);
 void mGrSetCameraProjection(const GrText& projection);
 
 void mGrSetColorByIndex(const GrText& kinds, const INT4& index);
+// Colours by value: "lines = (r=1 g=0 b=0), faces = red".
+void mGrSetColor(const GrText& options);
 void mGrSetVisibility(const GrText& options);
 void mGrSetHeuristics(const GrText& options);
 void mGrSetRenderingOptions(const GrText& options);

@@ -210,18 +210,28 @@ void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]) {
         return;
     mPlaceMatrixPanel();
     g_MatrixPlot.present[static_cast<std::size_t>(g_GraphNumber - 1)] = 1;
-    mDrawRequestGraph(DRAWER_PLOT, dimensions);
+    // a variable against itself says nothing: the diagonal of a matrix of one list keeps its
+    // frame (the edge panels carry the scales) and draws no points
+    if (mMatrixPanelOnDiagonal())
+        mDrawRequestGraph(DRAWER_PLOT, dimensions, [](const GraphDimensionResult*) {});
+    else
+        mDrawRequestGraph(DRAWER_PLOT, dimensions);
     // the figure of a panel before the last stays open until the matrix is finished: close it,
     // so that the next panel's figure stands beside it
     if (g_GraphNumber < g_GraphCount && mGetErrorCount() == 0)
         mCloseDrawingSegment();
 }
 
+bool mMatrixPanelOnDiagonal() {
+    const MatrixPlotState& m = g_MatrixPlot;
+    return m.oneList != 0 && m.row == m.column;
+}
+
 void mMatrixOuterFrame(double frame[4]) {
     const MatrixPlotState& m = g_MatrixPlot;
     const bool given =
         m.frame[0] >= 0 && m.frame[1] > m.frame[0] && m.frame[2] >= 0 && m.frame[3] > m.frame[2];
-    const double grid[4] = {kGridLow, kGridHigh, kGridLow, kGridHigh};
+    const double grid[4] = {kGridLeft, kGridRight, kGridBottom, kGridTop};
     std::copy(given ? m.frame : grid, (given ? m.frame : grid) + 4, frame);
 }
 

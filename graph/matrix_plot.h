@@ -59,11 +59,15 @@ INT4 mMatrixPanelCount();
 // Row and column of panel u (counted from 0 after panel 1): row = u div columns + 1 and
 // column = u mod columns, a column of 0 meaning the last column of the row before.
 void mMatrixPanelPosition(const INT4& u, const INT4& columns, INT4& row, INT4& column);
+// Whether the current panel lies on the diagonal of a matrix of one list (a column against itself).
+bool mMatrixPanelOnDiagonal();
 // Draws the current graph as panel g_GraphNumber of the grid: a small scatter plot in its cell.
 void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]);
 // The matrix's outer frame (x1 x2 y1 y2, page units): its own frame when one is set, else the
 // region that the grid of panels fills.
-inline constexpr double kGridLow = 0.1, kGridHigh = 0.95;
+// The default leaves room for the tick labels and names left of and below the grid, and for the
+// title above it.
+inline constexpr double kGridLeft = 0.18, kGridRight = 0.97, kGridBottom = 0.17, kGridTop = 0.9;
 void mMatrixOuterFrame(double frame[4]);
 // Whether the current panel draws no tick marks and labels on that side of that axis: only the
 // matrix's edges carry them, and a half matrix with its diagonal named leaves out those that would

@@ -281,7 +281,10 @@ void drawLineElement(Shape shape, INT4 record, const PlotData& d) {
     std::vector<LegendColumn> values;
     const std::vector<std::vector<std::size_t>> groups = groupPoints(d, columns, values);
     const INT4 kind = shape == Shape::Area ? LEGEND_BOX : LEGEND_LINE;
-    const bool legend = mShouldDrawText() != 0 && !columns.empty();
+    // lines joining the symbols' groups are named by the symbols' entries: no second list of the
+    // same levels
+    const bool legend = mShouldDrawText() != 0 && !columns.empty() &&
+                        !(shape == Shape::Connect && mSymbolLegendListsGroups(columns));
     GrKey legendKey = 0;
     LegendPositions table;
     if (legend) {

@@ -77,14 +77,16 @@ bool readLevels(INT4 by, std::vector<std::string>& names, std::vector<INT4>& row
     }
     CmFieldFormat format;
     mGetVariableFormat(by, format, store);
+    // each level named whole (up to 40 characters), blanks kept inside the name
+    constexpr INT4 kWidth = 40;
     for (INT4 level = 1; level <= count; ++level) {
-        char field[8];
+        char field[kWidth];
         std::memset(field, ' ', sizeof field);
-        mPutFormattedValue(by, level, table - 1, field, 8, JUSTIFY_RIGHT, 0, format, store);
-        std::string text;
-        for (const char c : field)
-            if (c != ' ')
-                text += c;
+        mPutFormattedValue(by, level, table - 1, field, kWidth, JUSTIFY_RIGHT, 0, format, store);
+        std::string text(field, sizeof field);
+        const std::size_t first = text.find_first_not_of(' ');
+        text = first == std::string::npos ? std::string()
+                                          : text.substr(first, text.find_last_not_of(' ') - first + 1);
         names.push_back(text);
     }
     return true;
@@ -117,7 +119,7 @@ std::vector<RowsGraph> plannedGraphs(INT4 count, const INT4* columns, INT4 by, I
     for (INT4 i = 0; i < count; ++i) {
         RowsGraph g;
         g.xLabel = mColumnNameText(columns[i]);
-        g.title = kindWord(kind) + g.xLabel + " by " + byName.substr(0, 8);
+        g.title = kindWord(kind) + g.xLabel + " by " + byName;
         g.names = levels;
         for (INT4 level = 1; level <= static_cast<INT4>(levels.size()); ++level)
             g.rows.push_back(columnValues(columns[i], &rowLevel, level, store));
@@ -244,7 +246,7 @@ void plot(INT4 count, const INT4* columns, INT4 by, INT4 kind, bool means, CellS
     for (INT4 i = 0; i < count; ++i)
         text += (i > 0 ? ", " : "") + mColumnNameText(columns[i]);
     if (by > 0)
-        text += " by " + mColumnNameText(by).substr(0, 8);
+        text += " by " + mColumnNameText(by);
     mMarkRequestText(requestText(text));
     for (const RowsGraph& g : plannedGraphs(count, columns, by, kind, store)) {
         if (mCheckGraphInterrupt() != 0)

@@ -1,5 +1,7 @@
 #include "graph/simplex_design_plot.h"
 
+#include "graph/symbols.h"
+
 #include "base/missing_value.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
@@ -288,8 +290,11 @@ void drawSimplexData(const GraphDimensionResult*) {
         px.push_back(figureX(p.x[k]));
         py.push_back(figureY(p.y[k]));
     }
-    if (!px.empty())
+    // the design points in the plots' default solid dots, not the kit's one-pixel marker
+    if (!px.empty()) {
+        mSelectMarkerSet(mDefaultMarkerSet());
         mDrawMarker(static_cast<INT4>(px.size()), px.data(), py.data());
+    }
     for (std::size_t k = 0; k < p.labels.size() && k < p.x.size(); ++k)
         if (!p.labels[k].empty())
             mDrawTextAt(figureX(p.x[k] + 0.02), figureY(p.y[k] + 0.02), p.labels[k],

@@ -288,12 +288,20 @@ void mDrawDataLabels(const SymbolPoints& points, const std::vector<std::size_t>&
     }
 }
 
+SymbolLegendGroups g_SymbolLegendGroups;
+
+bool mSymbolLegendListsGroups(const std::vector<GroupingColumn>& groups) {
+    return !groups.empty() && g_SymbolLegendGroups.figure == g_GraphFigureNumber &&
+           g_SymbolLegendGroups.groups == groups;
+}
+
 void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
     if (mGetErrorCount() > 0)
         return;
     const bool legend = mShouldDrawText() != 0 && !points.groups.empty();
     GrKey legendKey = 0;
     if (legend) {
+        g_SymbolLegendGroups = {g_GraphFigureNumber, points.groups};
         mOpenNumberedSegment("Region/Legend", "Symbol");
         legendKey = openSegmentKey();
         mCloseDrawingSegment();

@@ -15,7 +15,19 @@ struct GroupingColumn {
     bool text = false;
     std::vector<double> numbers;
     std::vector<std::string> texts;
+    bool operator==(const GroupingColumn&) const = default;
 };
+
+// The grouping of the last SYMBOL element that placed legend entries in figure `figure`: a line
+// element grouped the same way in the same figure adds no entries of its own (its groups are the
+// levels the symbols' entries already list).
+struct SymbolLegendGroups {
+    INT4 figure = 0;
+    std::vector<GroupingColumn> groups;
+};
+extern SymbolLegendGroups g_SymbolLegendGroups;
+// Whether the symbols' legend of the current figure lists these groups already.
+bool mSymbolLegendListsGroups(const std::vector<GroupingColumn>& groups);
 
 // The points of one data element in data coordinates; the missing value leaves a point out.
 struct SymbolPoints {

@@ -73,8 +73,11 @@ double figureHeight(double h) {
 void textSize(const std::string& text, double& width, double& height) {
     double ext[3] = {0, 0, 0};
     mComputeTextExtent(text, static_cast<INT4>(text.size()), ext);
-    width = figureWidth(ext[0]);
-    height = figureHeight(ext[1]);
+    // the kit measures in the page's window: a figure that takes a part of the page has its
+    // units that much smaller
+    const double across = g_FigureRegion[3] - g_FigureRegion[0], up = g_FigureRegion[4] - g_FigureRegion[1];
+    width = figureWidth(ext[0]) / (across > 0 && across <= 1 ? across : 1.0);
+    height = figureHeight(ext[1]) / (up > 0 && up <= 1 ? up : 1.0);
 }
 
 // The whole box of a text in figure units: the kit's extent less half the width and a quarter of

@@ -151,6 +151,20 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
             return values;
         for (INT4 d = first; d <= last; ++d)
             values.push_back(d);
+        // a scale of less than two decades shows too few decades to read: 2 and 5 times each
+        // decade are ticked too, where they lie on the scale
+        const auto inside = [&](double v) { return v >= smin - 1e-12 && v <= smax + 1e-12; };
+        if (std::count_if(values.begin(), values.end(), inside) < 3) {
+            std::vector<double> more;
+            for (INT4 d = static_cast<INT4>(std::floor(smin)); d <= static_cast<INT4>(std::ceil(smax)); ++d)
+                for (const double m : {1.0, 2.0, 5.0}) {
+                    const double v = d + std::log10(m);
+                    if (inside(v))
+                        more.push_back(v);
+                }
+            if (more.size() > values.size())
+                values = more;
+        }
         g_AxisScaleMin[a] = smin;
         g_AxisScaleMax[a] = smax;
         increment = 1.0;

@@ -24,6 +24,13 @@
 
 namespace {
 
+// The axis limits an effects graph set are its own: the graphs drawn after it (the residual
+// graphs of the same analysis) scale their axes from their own data.
+void clearAxisLimits() {
+    g_GraphState.xMinimum = g_GraphState.xMaximum = kMissingValue;
+    g_GraphState.yMinimum = g_GraphState.yMaximum = kMissingValue;
+}
+
 std::string requestText(std::string text, std::size_t length) {
     if (text.size() > length - 1)
         text.resize(length - 1);
@@ -229,6 +236,7 @@ void mPlotEffectsNormal(const EffectsPlotInput& in) {
         factorKey(in, false, xLow, xHigh, yLow, yHigh);
     const std::size_t windows = mGraphWindows().size();
     mRunPlotElementsRequest();
+    clearAxisLimits();
     nameNewWindow(windows, "Effects Plot for " + name);
     mCloseGraphRequest();
 }
@@ -333,7 +341,8 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
         mAddValueListItem(104, {2});
         char text[40];
         std::snprintf(text, sizeof text, "%.3f<", reference);
-        mAddLabelRecord(text, reference, barHigh);
+        // the value stands above the data region's top edge, clear of the frame
+        mAddLabelRecord(text, reference, barHigh + 0.05 * (barHigh - barLow));
         mAddValueListItem(1072, {0.8});
         mAddPairItem(1, 1);
     }
@@ -341,6 +350,7 @@ void mPlotEffectsPareto(const EffectsPlotInput& in) {
         factorKey(in, true, valueLow, valueHigh, barLow, barHigh);
     const std::size_t windows = mGraphWindows().size();
     mRunPlotElementsRequest();
+    clearAxisLimits();
     nameNewWindow(windows, "Effects Pareto for " + name);
     mCloseGraphRequest();
 }

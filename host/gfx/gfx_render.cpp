@@ -711,6 +711,14 @@ private:
         case Kind::Line:
         case Kind::Polyline:
             drawLines(s, pts, false, false);
+            if (m_lines && shown(s, "lines")) {
+                DrawnLine line{pathOf(s), {}, {}};
+                for (const PointF& p : pts) {
+                    line.x.push_back(p.x);
+                    line.y.push_back(p.y);
+                }
+                m_lines->push_back(std::move(line));
+            }
             break;
         case Kind::Marker:
             if (!pts.empty())
@@ -730,6 +738,16 @@ private:
         }
         case Kind::Polygon:
             drawArea(s, pts);
+            if (m_lines && !pts.empty() && shown(s, "edges")) {
+                DrawnLine line{pathOf(s), {}, {}};
+                for (const PointF& p : pts) {
+                    line.x.push_back(p.x);
+                    line.y.push_back(p.y);
+                }
+                line.x.push_back(pts.front().x);
+                line.y.push_back(pts.front().y);
+                m_lines->push_back(std::move(line));
+            }
             break;
         case Kind::Ellipse: {
             if (it.points.size() < 3)
@@ -768,6 +786,8 @@ private:
 public:
     // Where the boxes of the texts drawn go, when they are wanted.
     std::vector<TextBox>* m_boxes = nullptr;
+    // Where the lines drawn go, when they are wanted.
+    std::vector<DrawnLine>* m_lines = nullptr;
 
 private:
     Canvas& m_canvas;
@@ -822,7 +842,8 @@ Rgb colourOf(std::string_view value) {
 namespace {
 
 bool renderInto(cairo_t* cr, int width, int height, bool raster, std::string_view path,
-                const RenderOptions& options, std::vector<TextBox>* boxes = nullptr) {
+                const RenderOptions& options, std::vector<TextBox>* boxes = nullptr,
+                std::vector<DrawnLine>* lines = nullptr) {
     if (!options.antialias)
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     Canvas canvas(cr, width, height, raster);
@@ -834,6 +855,7 @@ bool renderInto(cairo_t* cr, int width, int height, bool raster, std::string_vie
     }
     Renderer renderer(canvas, options);
     renderer.m_boxes = boxes;
+    renderer.m_lines = lines;
     std::vector<const Seg*> walking;
     long budget = 200000;
     Frame frame;
@@ -932,6 +954,17 @@ std::vector<TextBox> renderedTextBoxes(std::string_view path, int width, int hei
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return boxes;
+}
+
+DrawnPicture renderedPicture(std::string_view path, int width, int height) {
+    DrawnPicture picture;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::clamp(width, 1, 16384),
+                                                          std::clamp(height, 1, 16384));
+    cairo_t* cr = cairo_create(surface);
+    renderInto(cr, width, height, true, path, {}, &picture.texts, &picture.lines);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return picture;
 }
 
 std::string renderToSvg(std::string_view path, int width, int height, const RenderOptions& options) {

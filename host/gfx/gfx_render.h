@@ -54,6 +54,19 @@ struct TextBox {
 };
 std::vector<TextBox> renderedTextBoxes(std::string_view path, int width, int height);
 
+// A line or polyline drawn in the picture (pixels, y down) and the path of the segment that holds
+// it, so that a check can tell frame lines from data.
+struct DrawnLine {
+    std::string segment;
+    std::vector<double> x, y;
+};
+// The texts' boxes and the lines of the picture drawn at `width` by `height` pixels.
+struct DrawnPicture {
+    std::vector<TextBox> texts;
+    std::vector<DrawnLine> lines;
+};
+DrawnPicture renderedPicture(std::string_view path, int width, int height);
+
 // The colour of a kit colour value ("index 4", "red", "r=1 g=0.5 b=0", ...); black when it is
 // not understood. Indexes 0 to 15 are the standard graph colours, 16 to 31 grey.
 raster::Rgb colourOf(std::string_view value);

@@ -172,6 +172,27 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         if (present(y2))
             yHigh = y2;
     }
+    // a failed test's number stands above its point (below it when the point lies under the
+    // centre line): the value axis makes room for it inside the frame, unless MINIMUM or MAXIMUM
+    // fixed that end
+    {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        mChartAxisLimits(x1, x2, y1, y2);
+        for (int pass = 0; pass < 2; ++pass)
+            for (INT4 i = 0; i < K; ++i) {
+                const auto u = static_cast<std::size_t>(i);
+                if (u >= flags.size() || flags[u] == 0 || !present(r.series[0][u]))
+                    continue;
+                const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
+                const double v = r.series[0][u], room = 0.13 * (yHigh - yLow);
+                if (present(centre) && v < centre) {
+                    if (!present(y1))
+                        yLow = std::min(yLow, v - room);
+                } else if (!present(y2)) {
+                    yHigh = std::max(yHigh, v + room);
+                }
+            }
+    }
     const std::vector<ChartStamp> stamps = mChartStamps();
     // the record area: the frame's records, one line record per run of values of each series
     // and stage, one label per failed point and per line, one per stamp value
@@ -228,7 +249,8 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     // each stamp row raises the data region
     constexpr double kStampRow = 0.04;
     const double bottom = 0.15 + (stamps.empty() ? 0.0 : kStampRow * static_cast<double>(stamps.size()));
-    const double top = 0.85;
+    // a second title line (the Box-Cox line) needs room above the frame too
+    const double top = !ownTitle && texts.titles.size() > 1 ? 0.8 : 0.85;
     mAddRegionRecord(GREC_DATA_REGION, 0.13, right, bottom, top);
     // titles: the chart's own, or its default title and the Box-Cox line
     if (!ownTitle)
@@ -363,6 +385,8 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         mAddLabelRecord(requestText(mChartLineLabel(line.kind, line.multiple, last), 40),
                         g_GraphState.xMaximum, last);
         mAddPairItem(1, 0);
+        // clear of the frame's right edge, which lies beyond the scale's end
+        mAddCodedItem(1076, 0.02, 0.0);
     }
     // stage boundaries with the HPROCESS value at the start of each stage
     if (stages.size() > 1 && s.hprocess != 0) {

@@ -2,6 +2,7 @@
 // prompt in the text, keys that are accelerators and what the view draws.
 #include "app/window_session.h"
 #include "commands/command_registration.h"
+#include "graph/graph_export.h"
 #include "host/win/msgbox.h"
 #include "services/run_state.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -193,7 +195,10 @@ TEST(WindowSessionCanvasTest, AGraphWindowIsListedAndItsPictureDrawn) {
     CanvasFrontEnd frontEnd;
     std::vector<front::GraphWindowSpec> graphs;
     std::vector<uint8_t> rgb;
-    bool drawn = false;
+    bool drawn = false, exported = false;
+    const std::string picture =
+        (std::filesystem::temp_directory_path() / ("shown_size" + std::to_string(getpid()) + ".png"))
+            .string();
     frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "SET C1"); });
     frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "1 2 2 3 3 3 4 4 5"); });
     frontEnd.steps.push_back([](front::WindowModelAccess& m) { type(m, "END"); });
@@ -203,6 +208,8 @@ TEST(WindowSessionCanvasTest, AGraphWindowIsListedAndItsPictureDrawn) {
         if (graphs.empty())
             return;
         drawn = m.graphPicture(graphs[0].graph, 200, 150, rgb);
+        // a picture exported from the window has the window's size
+        exported = mSaveGraphWindow(0, FORMAT_PNG_HIGH, picture);
     });
     runSession(frontEnd);
     ASSERT_EQ(graphs.size(), 1u);
@@ -210,6 +217,18 @@ TEST(WindowSessionCanvasTest, AGraphWindowIsListedAndItsPictureDrawn) {
     ASSERT_TRUE(drawn);
     ASSERT_EQ(rgb.size(), 200u * 150u * 3u);
     EXPECT_TRUE(std::any_of(rgb.begin(), rgb.end(), [](uint8_t b) { return b != 255; }));
+    ASSERT_TRUE(exported);
+    std::ifstream in(picture, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 24u);
+    auto word = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(word(16), 200u);
+    EXPECT_EQ(word(20), 150u);
+    in.close();
+    std::filesystem::remove(picture);
 }
 
 } // namespace

@@ -125,8 +125,13 @@ TEST_F(AnnotationTest, AMarkerWithoutItsOnlyPointLeavesAnEmptySegment) {
 TEST_F(AnnotationTest, MatrixPlotsTakeCoordinatesAsGiven) {
     g_MatrixPlotMode = 1;
     points(GREC_SYMBOLS, {0.3}, {0.4});
+    // a panel draws none of the matrix's annotation; the finished matrix draws it once
+    g_MatrixPlotPhase = 1;
     mDrawAnnotations();
-    g_MatrixPlotMode = 0;
+    EXPECT_TRUE(lines(at("Marker1"), {"marker:"}).empty());
+    g_MatrixPlotPhase = 2;
+    mDrawAnnotations();
+    g_MatrixPlotMode = g_MatrixPlotPhase = 0;
     EXPECT_EQ(lines(at("Marker1"), {"marker:"}), (std::vector<std::string>{"marker: (-0.39998 -0.19999 0)"}));
 }
 

@@ -6,6 +6,7 @@
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "host/gfx/gfx.h"
+#include "host/gfx/gfx_render.h"
 #include "support/command_session.h"
 #include "support/golden.h"
 
@@ -77,6 +78,58 @@ TEST_F(ContourPlotTest, GridIsDrawnAsItIs) {
     EXPECT_EQ(occurrences(data, "Connect"), m.levels.size() - 1) << data;
     EXPECT_EQ(gfx::openSegmentCount(), 0);
     expectGolden("contour_grid.txt", data);
+}
+
+// The colour value a segment's dump gives its lines (or faces): "" when it sets none.
+std::string colourOf(const std::string& dump, const std::string& kind) {
+    const std::size_t at = dump.find("color:");
+    if (at == std::string::npos)
+        return {};
+    const std::string line = dump.substr(at, dump.find('\n', at) - at);
+    const std::size_t k = line.find(kind + "=");
+    if (k == std::string::npos)
+        return {};
+    const std::size_t end = line.find(')', k);
+    return line.substr(k + kind.size() + 1,
+                       end == std::string::npos ? std::string::npos : end - k - kind.size());
+}
+
+// Without colours of their own the levels' lines (and the bands) take an ordered ramp: each
+// level's colour differs from the others, darker for lower levels, and the legend's entry of a
+// level shows its line's colour.
+TEST_F(ContourPlotTest, LevelsWithoutColoursTakeAnOrderedRamp) {
+    grid();
+    const std::string text = joined(run({"GPRO", "CONTOUR C3*C2*C1"}));
+    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+    const std::size_t levels = mLastContourMesh().levels.size() - 1;
+    ASSERT_GE(levels, 3u);
+    const std::string figure = "/driver/msw/kestrix0/Figure1";
+    std::vector<double> luminance;
+    for (std::size_t k = 1; k <= levels; ++k) {
+        const std::string line = colourOf(
+            gfx::dumpTree(figure + "/Object/Data/Contour/set1/Connect" + std::to_string(k)), "lines");
+        ASSERT_NE(line.find("r="), std::string::npos) << k << ": " << line;
+        const host::raster::Rgb rgb = gfx::colourOf(line);
+        luminance.push_back(0.2126 * rgb.r + 0.7152 * rgb.g + 0.0722 * rgb.b);
+        const std::string entry =
+            colourOf(gfx::dumpTree(figure + "/region/Legend/Contour1/Group" + std::to_string(k)), "lines");
+        EXPECT_EQ(entry, line) << "legend entry " << k;
+    }
+    for (std::size_t k = 1; k < luminance.size(); ++k)
+        EXPECT_GT(luminance[k], luminance[k - 1] + 5) << k;
+    // the bands likewise, from the lowest to the highest
+    run({"GPRO", "CONTOUR C3*C2*C1;", "AREA."});
+    std::vector<double> bands;
+    for (std::size_t g = 1; g <= levels + 1; ++g) {
+        const std::string face = colourOf(
+            gfx::dumpTree("/driver/msw/kestrix1/Figure1/Object/Data/Contour/set1/Area" + std::to_string(g)),
+            "faces");
+        ASSERT_NE(face.find("r="), std::string::npos) << g << ": " << face;
+        const host::raster::Rgb rgb = gfx::colourOf(face);
+        bands.push_back(0.2126 * rgb.r + 0.7152 * rgb.g + 0.0722 * rgb.b);
+    }
+    for (std::size_t g = 1; g < bands.size(); ++g)
+        EXPECT_GT(bands[g], bands[g - 1]) << g;
 }
 
 TEST_F(ContourPlotTest, ScatteredPointsAreInterpolatedOnTheDefaultMesh) {

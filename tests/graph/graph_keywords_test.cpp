@@ -82,8 +82,11 @@ TEST_F(GraphKeywordsTest, ContextsDisableKeywords) {
     EXPECT_EQ(codes[GKEY_TEXT - 1], 13361);
     g_GraphDimension = 3;
     mGraphKeywordTable(words, codes);
-    EXPECT_EQ(words[GKEY_AXIS - 1], "@@@@");
-    EXPECT_EQ(codes[GKEY_AXIS - 1], -1);
+    // a 3-D plot reads its frame's elements (drawn along the box) but no TEXT
+    for (const INT4 frame : {GKEY_AXIS, GKEY_TICK, GKEY_GRID, GKEY_REFERENCE})
+        EXPECT_NE(words[static_cast<std::size_t>(frame - 1)], "@@@@") << frame;
+    EXPECT_EQ(words[GKEY_TEXT - 1], "@@@@");
+    EXPECT_EQ(codes[GKEY_TEXT - 1], -1);
     EXPECT_EQ(words[GKEY_NOOVERLAY - 1], "NOOV"); // only the mixture 3-D plots drop NOOVERLAY
     EXPECT_EQ(words[GKEY_TITLE - 1], "TITL");
     g_GraphDimension = 2;

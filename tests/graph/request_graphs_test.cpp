@@ -12,12 +12,15 @@
 #include "stats/basic/histogram_requests.h"
 #include "support/command_session.h"
 #include "support/golden.h"
+#include "support/picture_checks.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/temp_columns.h"
 #include "worksheet/variable_id.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -148,6 +151,96 @@ TEST_F(RequestGraphsTest, MatrixPlotDrawsOnePanelPerPairInOneWindow) {
     run({"PLOT C2*C1"});
     ASSERT_EQ(mGraphWindows().size(), 2u);
     EXPECT_TRUE(mGraphWindows()[1].done);
+}
+
+// The markers of one figure's data segment placed on the page (-1 to 1 each way): the segment's
+// window maps its own -1 to 1 onto the figure.
+struct PagePoints {
+    std::vector<double> x, y;
+};
+PagePoints markersOnPage(const std::string& dataDump) {
+    PagePoints p;
+    std::istringstream in(dataDump);
+    double w[4] = {-1, 1, -1, 1};
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find_first_not_of(' ');
+        if (at == std::string::npos)
+            continue;
+        double a, b;
+        if (line.compare(at, 8, "window: ") == 0)
+            std::sscanf(line.c_str() + at + 8, "%lf %lf %lf %lf", &w[0], &w[1], &w[2], &w[3]);
+        else if (line.compare(at, 9, "marker: (") == 0 &&
+                 std::sscanf(line.c_str() + at + 9, "%lf %lf", &a, &b) == 2) {
+            p.x.push_back(w[0] + (a + 1) / 2 * (w[1] - w[0]));
+            p.y.push_back(w[2] + (b + 1) / 2 * (w[3] - w[2]));
+        }
+    }
+    return p;
+}
+
+// Whether v is a u times a positive slope plus a constant, to 1e-4 of its range.
+bool increasingLinear(const std::vector<double>& u, const std::vector<double>& v) {
+    if (u.size() != v.size() || u.size() < 2)
+        return false;
+    const auto [uLow, uHigh] = std::minmax_element(u.begin(), u.end());
+    const double slope = (v[uHigh - u.begin()] - v[uLow - u.begin()]) / (*uHigh - *uLow);
+    if (!(slope > 0))
+        return false;
+    for (std::size_t i = 0; i < u.size(); ++i)
+        if (std::fabs(v[uLow - u.begin()] + slope * (u[i] - *uLow) - v[i]) >
+            1e-4 * (slope * (*uHigh - *uLow)))
+            return false;
+    return true;
+}
+
+// A full matrix of four columns: twelve panels of points, each column against each other one in
+// its cell of the grid (the diagonal holds no points), one title, and every text readable.
+TEST_F(RequestGraphsTest, MatrixPlotOfFourColumnsDrawsItsTwelvePanels) {
+    const std::vector<std::vector<double>> data = {
+        {21, 22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2, 17.8},
+        {160, 108, 258, 360, 225, 360, 146.7, 140.8, 167.6, 167.6},
+        {110, 93, 110, 175, 105, 245, 62, 95, 123, 123},
+        {2.62, 2.32, 3.215, 3.44, 3.46, 3.57, 3.19, 3.15, 3.44, 3.44}};
+    for (INT4 c = 0; c < 4; ++c)
+        setColumn(c + 1, data[static_cast<std::size_t>(c)]);
+    const std::string text = joined(run({"MATRIXPLOT C1-C4;", "TITLE \"Pairs\"."}));
+    ASSERT_EQ(mGraphWindows().size(), 1u) << text;
+    int panels = 0;
+    std::vector<double> left(4, 1e9), bottom(4, 1e9);
+    for (INT4 r = 1; r <= 4; ++r)
+        for (INT4 c = 1; c <= 4; ++c) {
+            const std::string figure = "/driver/msw/kestrix0/Figure" + std::to_string((r - 1) * 4 + c);
+            const PagePoints p = markersOnPage(gfx::dumpTree(figure + "/Object/Data"));
+            if (r == c) {
+                EXPECT_TRUE(p.x.empty()) << "diagonal panel " << r;
+                continue;
+            }
+            ++panels;
+            // x follows column c, y follows column r, row by row
+            EXPECT_TRUE(increasingLinear(data[static_cast<std::size_t>(c - 1)], p.x)) << r << "," << c;
+            EXPECT_TRUE(increasingLinear(data[static_cast<std::size_t>(r - 1)], p.y)) << r << "," << c;
+            const auto [xLow, xHigh] = std::minmax_element(p.x.begin(), p.x.end());
+            const auto [yLow, yHigh] = std::minmax_element(p.y.begin(), p.y.end());
+            left[static_cast<std::size_t>(c - 1)] = std::min(left[static_cast<std::size_t>(c - 1)], *xLow);
+            bottom[static_cast<std::size_t>(r - 1)] =
+                std::min(bottom[static_cast<std::size_t>(r - 1)], *yLow);
+            // the panel's points stay in its own cell of the grid
+            EXPECT_LT(*xHigh - *xLow, 2.0 / 4) << r << "," << c;
+            EXPECT_LT(*yHigh - *yLow, 2.0 / 4) << r << "," << c;
+        }
+    EXPECT_EQ(panels, 12);
+    // columns run left to right, rows top to bottom
+    for (std::size_t k = 1; k < 4; ++k) {
+        EXPECT_GT(left[k], left[k - 1]);
+        EXPECT_LT(bottom[k], bottom[k - 1]);
+    }
+    const std::string all = tree(0);
+    EXPECT_EQ(occurrences(all, "\"Pairs\""), 1u) << all;
+    // each column is named once below its column of panels and once left of its row
+    for (const char* name : {"\"C1\"", "\"C2\"", "\"C3\"", "\"C4\""})
+        EXPECT_EQ(occurrences(all, name), 2u) << name;
+    for (const std::string& problem : textCollisions(mGraphWindows()[0].path))
+        ADD_FAILURE() << problem;
 }
 
 // The panels of a matrix carry ticks, scales and names only on the matrix's edges; a half matrix

@@ -274,5 +274,22 @@ TEST_F(TickMarksTest, LogAxisOfAPlotTicksEveryDecade) {
     EXPECT_NE(tree.find("\"1000\""), std::string::npos) << tree; // labels show 10 to the tick
 }
 
+// A log axis spanning less than two decades (times from 5 to 20) would show one decade's tick:
+// it ticks and labels 1, 2 and 5 times each decade inside its scale.
+TEST_F(TickMarksTest, ShortLogAxisTicksOneTwoAndFive) {
+    setColumn(1, {5, 8, 13, 20});
+    setColumn(2, {1, 2, 3, 4});
+    plotRequest({}, [] { g_AxisScaleState.log[0] = 1; });
+    ASSERT_EQ(mGetErrorCount(), 0) << joined(run({}));
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    std::vector<double> shown;
+    for (const double v : result(1, 1).majorPositions)
+        shown.push_back(v);
+    EXPECT_GE(shown.size(), 3u);
+    const std::string tree = tickTree(0);
+    for (const char* label : {"\"5\"", "\"10\"", "\"20\""})
+        EXPECT_NE(tree.find(label), std::string::npos) << label << "\n" << tree;
+}
+
 } // namespace
 } // namespace ksxtest

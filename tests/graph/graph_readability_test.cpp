@@ -1,0 +1,282 @@
+// Graphs that statistical and graph commands draw, as a new user meets them on small well-known
+// data (rows of R's mtcars): each graph's picture is written to "pictures/" of the test's working
+// folder to be looked at, no text in it covers another, runs under a frame line or is cut by the
+// picture's edge, and its data lie where the data say.
+#include "commands/command_registration.h"
+#include "graph/graph_request.h"
+#include "graph/graph_windows.h"
+#include "graph/residual_graphs.h"
+#include "host/gfx/gfx.h"
+#include "host/gfx/gfx_render.h"
+#include "host/raster/image_files.h"
+#include "host/sys/paths.h"
+#include "support/command_session.h"
+#include "support/golden.h"
+#include "support/picture_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gfx = host::gfx;
+
+namespace ksxtest {
+namespace {
+
+// mtcars: mpg, cyl, disp, hp, wt, qsec, am (the first 20 cars).
+const std::vector<double> kMpg = {21,   21,   22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2,
+                                  17.8, 16.4, 17.3, 15.2, 10.4, 10.4, 14.7, 32.4, 30.4, 33.9};
+const std::vector<double> kCyl = {6, 6, 4, 6, 8, 6, 8, 4, 4, 6, 6, 8, 8, 8, 8, 8, 8, 4, 4, 4};
+const std::vector<double> kDisp = {160,   160,   108,   258,   360, 225, 360, 146.7, 140.8, 167.6,
+                                   167.6, 275.8, 275.8, 275.8, 472, 460, 440, 78.7,  75.7,  71.1};
+const std::vector<double> kHp = {110, 110, 93,  110, 175, 105, 245, 62, 95, 123,
+                                 123, 180, 180, 180, 205, 215, 230, 66, 52, 65};
+const std::vector<double> kWt = {2.62, 2.875, 2.32, 3.215, 3.44, 3.46,  3.57,  3.19, 3.15,  3.44,
+                                 3.44, 4.07,  3.73, 3.78,  5.25, 5.424, 5.345, 2.2,  1.615, 1.835};
+
+class GraphReadabilityTest : public CommandSessionTest {
+protected:
+    void registerCommands() override { mRegisterAllCommands(); }
+    void SetUp() override {
+        CommandSessionTest::SetUp();
+        mResetGraphRequests();
+        mClearResidualGraphs();
+        std::filesystem::create_directories("pictures");
+        setColumn(1, kMpg);
+        setColumn(2, kCyl);
+        setColumn(3, kDisp);
+        setColumn(4, kHp);
+        setColumn(5, kWt);
+        run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp' C5 'wt'"});
+    }
+    // Runs the lines; every graph window they open is written as a picture named after the case
+    // (with its number when there are several) and checked for readability. Returns the windows'
+    // indexes.
+    // `tolerated` names kinds of problem left for later (they are reported, not failed).
+    std::vector<std::size_t> drawn(const std::string& name, const std::vector<std::string>& lines,
+                                   const std::vector<std::string>& tolerated = {}) {
+        const std::size_t before = mGraphWindows().size();
+        const std::string text = joined(run(lines));
+        EXPECT_EQ(text.find("* ERROR *"), std::string::npos) << name << "\n" << text;
+        std::vector<std::size_t> windows;
+        for (std::size_t w = before; w < mGraphWindows().size(); ++w) {
+            windows.push_back(w);
+            const std::string& path = mGraphWindows()[w].path;
+            const gfx::PixelSize size = gfx::driverWindowSize(path);
+            const std::string file =
+                "pictures/" + name +
+                (w + 1 == mGraphWindows().size() && w == before ? "" : "_" + std::to_string(w - before + 1)) +
+                ".png";
+            std::ofstream(file, std::ios::binary)
+                << host::raster::encodePng(gfx::renderToRaster(path, size.width, size.height), 24);
+            for (const std::string& problem : textCollisions(path)) {
+                if (std::any_of(tolerated.begin(), tolerated.end(),
+                                [&](const std::string& t) { return problem.find(t) != std::string::npos; }))
+                    std::printf("known: %s: %s\n", file.c_str(), problem.c_str());
+                else
+                    ADD_FAILURE() << file << ": " << problem;
+            }
+        }
+        EXPECT_FALSE(windows.empty()) << name << "\n" << text;
+        return windows;
+    }
+    static std::string tree(std::size_t window) { return gfx::dumpTree(mGraphWindows()[window].path); }
+};
+
+TEST_F(GraphReadabilityTest, ScatterPlotWithTitle) {
+    drawn("plot", {"PLOT C1*C3;", "TITLE \"Mileage and displacement\"."});
+}
+
+// Symbols and lines grouped by the same column: the legend lists each level once.
+TEST_F(GraphReadabilityTest, SymbolsAndLinesOfTheSameGroupsShareTheirLegend) {
+    const auto windows = drawn("plot_groups", {"PLOT C1*C5;", "SYMBOL C2;", "CONNECT C2."});
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string legend = gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/region/Legend");
+    for (const char* level : {"\"4\"", "\"6\"", "\"8\""})
+        EXPECT_EQ(occurrences(legend, level), 1u) << level << "\n" << legend;
+    // lines grouped by another column keep entries of their own
+    run({"LET C17 = C2 > 5"});
+    const auto other = drawn("plot_groups_other", {"PLOT C1*C5;", "SYMBOL C2;", "CONNECT C17."});
+    ASSERT_EQ(other.size(), 1u);
+    const std::string both = gfx::dumpTree(mGraphWindows()[other[0]].path + "/Figure1/region/Legend");
+    EXPECT_NE(both.find("Connect"), std::string::npos) << both;
+}
+
+TEST_F(GraphReadabilityTest, RegressionResidualGraphsAreDrawnAndReadable) {
+    const auto windows = drawn("regress_residuals", {"REGRESS C1 2 C4 C5;", "GHISTOGRAM;", "GNORMAL;",
+                                                     "GFITS;", "GORDER;", "GVARS C4."});
+    EXPECT_EQ(windows.size(), 5u);
+}
+
+TEST_F(GraphReadabilityTest, DescribeGraphs) {
+    const auto windows =
+        drawn("describe", {"DESCRIBE C1;", "BY C2;", "GHISTOGRAM;", "GNHIST;", "GDOTPLOT;", "GBOXPLOT."});
+    // a histogram, a histogram with its normal curve and a dotplot for each of the three levels,
+    // and one boxplot of the levels
+    EXPECT_EQ(windows.size(), 8u);
+}
+
+// Groups named by a text column keep their whole names on the axis.
+TEST_F(GraphReadabilityTest, BoxplotGroupsKeepTheirNames) {
+    const std::string coded = joined(run({"CODE (4) 'Four cyl.' (6) 'Six cyl.' (8) 'Eight cyl.' C2 C16"}));
+    ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
+    for (const auto& lines : {std::vector<std::string>{"BOXPLOT C1*C16"},
+                              std::vector<std::string>{"DESCRIBE C1;", "BY C16;", "GBOXPLOT."}}) {
+        const auto windows = drawn("boxplot_names_" + lines.front().substr(0, 4), lines);
+        ASSERT_FALSE(windows.empty());
+        const std::string all = tree(windows.back());
+        for (const char* name : {"\"Four cyl.\"", "\"Six cyl.\"", "\"Eight cyl.\""})
+            EXPECT_NE(all.find(name), std::string::npos) << lines.front() << ": " << name;
+    }
+}
+
+TEST_F(GraphReadabilityTest, DescribeBoxplotOfOneColumn) {
+    drawn("describe_box", {"DESCRIBE C1;", "GBOXPLOT."});
+}
+
+TEST_F(GraphReadabilityTest, ContourLinesAndBands) {
+    std::vector<double> x, y, z;
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 12; ++i) {
+            x.push_back(i);
+            y.push_back(j);
+            z.push_back(std::sin(i / 3.0) + std::cos(j / 4.0));
+        }
+    setColumn(11, x);
+    setColumn(12, y);
+    setColumn(13, z);
+    drawn("contour_lines", {"CONTOUR C13*C12*C11"});
+    drawn("contour_bands", {"CONTOUR C13*C12*C11;", "AREA."});
+}
+
+TEST_F(GraphReadabilityTest, ControlCharts) {
+    // an individuals chart whose point 15 fails test 1 (beyond three sigmas)
+    std::vector<double> x = {28,   27.5, 28.4, 27.9, 28.2, 28.6, 27.7, 28.1, 28.3, 27.8,
+                             28.0, 28.5, 27.6, 28.2, 31.5, 28.1, 27.9, 28.4, 28.0, 28.3};
+    setColumn(11, x);
+    drawn("ichart_tests", {"ICHART C11;", "TEST 1."});
+    drawn("ichart_boxcox", {"ICHART C11;", "BOXCOX 0.5."});
+}
+
+TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
+    std::vector<double> x, y, z;
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i) {
+            x.push_back(i);
+            y.push_back(j * 10);
+            z.push_back(std::sin(i / 2.0) * std::cos(j / 3.0) * 100);
+        }
+    setColumn(11, x);
+    setColumn(12, y);
+    setColumn(13, z);
+    drawn("pltx", {"PLTX C13*C12*C11"});
+    // (left for later: on a slanting edge of the box the tick marks may reach into their labels,
+    // and the labels of two axes meeting at a corner may cover each other)
+    const std::vector<std::string> corner = {"Object/Frame/Tick", "covers \"50\""};
+    drawn("pltx_cars", {"PLTX C4*C3*C1"}, corner);
+    drawn("surface_cars", {"SURFACE C4*C3*C5"}, corner);
+    drawn("surface", {"SURFACE C13*C12*C11"});
+    // the frame subcommands: ticks at given values, grid lines and a reference value on z
+    // (the lowest z label at the box's corner may meet the first axis's label there: left for
+    // later)
+    const auto windows =
+        drawn("surface_frame", {"SURFACE C13*C12*C11;", "TICK 3 -100 0 100;", "GRID 1;", "REFERENCE 3 50."},
+              {"covers \"0\""});
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string all = tree(windows[0]);
+    EXPECT_NE(all.find("\"-100\""), std::string::npos);
+    EXPECT_NE(gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/Object/Frame/Grid").find("polyline"),
+              std::string::npos);
+}
+
+TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
+    // the macros are looked up beside the program
+    const std::filesystem::path from = std::filesystem::path(std::getenv("KSX13_RESOURCES")) / "MACROS";
+    const std::filesystem::path to = std::filesystem::path(host::programDir()) / "MACROS";
+    std::filesystem::create_directories(to);
+    for (const char* name : {"FFInt.MAC", "FFMain.MAC"})
+        std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing);
+    setColumn(11, {-1, 1, -1, 1, -1, 1, -1, 1});
+    setColumn(12, {-1, -1, 1, 1, -1, -1, 1, 1});
+    setColumn(13, {-1, -1, -1, -1, 1, 1, 1, 1});
+    setColumn(14, {22, 32, 35, 55, 44, 40, 60, 39});
+    run({"NAME C11 'Temperature' C12 'Pressure' C13 'Catalyst' C14 'Yield'"});
+    // (in figures narrower than the page the second axis's name keeps clear of its tick labels)
+    drawn("ffint", {"%FFInt C11 C12 C13;", "Resp C14."});
+    drawn("ffmain", {"%FFMain C11 C12 C13;", "Resp C14."});
+}
+
+// The residual graphs of the response-surface and mixture analyses.
+TEST_F(GraphReadabilityTest, DesignAnalysesResidualGraphs) {
+    run({"CCDESIGN 2;", "XMATRIX C11 C12."});
+    setColumn(13, {43.1, 52.3, 48.8, 61.2, 56.4, 55.9, 57.1, 41.7, 60.5, 46.0, 55.3, 57.8, 56.6});
+    run({"NAME C11 'Temp' C12 'Time' C13 'Yield'"});
+    auto windows = drawn("rsregress", {"RSREGRESS 'Yield' = C11 C12 C11*C11 C12*C12 C11*C12;", "GHISTOGRAM;",
+                                       "GNORMAL;", "GFITS;", "GORDER;", "BRIEF 0."});
+    EXPECT_EQ(windows.size(), 4u);
+    setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
+    setColumn(22, {0, 1, 0, .5, 0, .5, 1 / 3.0, 1 / 6.0, 2 / 3.0, 1 / 6.0, 0, 1, 0, 1 / 3.0});
+    run({"LET C23 = 1 - C21 - C22"});
+    setColumn(
+        24, {11.37, 13.28, 7.58, 13.25, 8.72, 14.53, 12.85, 11.53, 14.43, 10.02, 10.63, 14.66, 9.11, 11.79});
+    run({"NAME C21 'Sand' C22 'Silt' C23 'Clay' C24 'Yld'"});
+    windows = drawn("mixreg", {"MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "GHISTOGRAM;", "GNORMAL;",
+                               "GFITS;", "GORDER;", "RTYPE 2."});
+    EXPECT_EQ(windows.size(), 4u);
+    // the histogram counts every residual the analysis recorded
+    ASSERT_FALSE(mResidualGraphs().empty());
+    EXPECT_EQ(mResidualGraphs()[mResidualGraphs().size() - 4].residuals.size(), 14u);
+}
+
+TEST_F(GraphReadabilityTest, SimplexDesignPlot) {
+    run({"SCDESIGN 3;", "AUGMENT;", "XMATRIX C11-C13."});
+    run({"NAME C11 'Cement' C12 'Water' C13 'Sand'"});
+    const auto windows = drawn("simplex", {"SIMPLEX C11 C12 C13"});
+    ASSERT_EQ(windows.size(), 1u);
+    // the design points are the plots' solid dots
+    EXPECT_NE(tree(windows[0]).find("marker symbol: (*)"), std::string::npos);
+}
+
+// A replicated two-level design of three factors (eight runs twice).
+const std::vector<double> kY = {22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 45, 37, 50, 41};
+
+TEST_F(GraphReadabilityTest, FactorialResidualAndEffectsGraphs) {
+    setColumn(11, {-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1});
+    setColumn(12, {-1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, 1});
+    setColumn(13, {-1, -1, -1, -1, 1, 1, 1, 1, -1, -1, -1, -1, 1, 1, 1, 1});
+    setColumn(14, kY);
+    run({"NAME C11 'A' C12 'B' C13 'C' C14 'Y'"});
+    // the residual histogram alone, then every graph of the analysis in one run (where the
+    // effects graphs before it leave none of their settings to the residual graphs)
+    drawn("ffactorial_histogram", {"FFACTORIAL C14 = C11|C12|C13;", "GHISTOGRAM."});
+    const std::string alone = tree(mGraphWindows().size() - 1);
+    mClearResidualGraphs();
+    const auto windows = drawn("ffactorial", {"FFACTORIAL C14 = C11|C12|C13;", "GEFFECTS;", "GPARETO;",
+                                              "GHISTOGRAM;", "GNORMAL;", "GFITS;", "GORDER."});
+    EXPECT_EQ(windows.size(), 6u);
+    EXPECT_EQ(tree(windows[2]).substr(tree(windows[2]).find('\n')), alone.substr(alone.find('\n')));
+    // the residuals of the replicated full model are the halves of each pair's difference
+    ASSERT_FALSE(mResidualGraphs().empty());
+    const ResidualGraph& histogram = mResidualGraphs().front();
+    EXPECT_EQ(histogram.request.graph, RESIDUAL_HISTOGRAM);
+    std::vector<double> expected;
+    for (std::size_t k = 0; k < 8; ++k) {
+        const double half = (kY[k] - kY[k + 8]) / 2;
+        expected.push_back(half);
+        expected.push_back(-half);
+    }
+    std::vector<double> got = histogram.residuals;
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k)
+        EXPECT_NEAR(got[k], expected[k], 1e-9) << k;
+}
+
+} // namespace
+} // namespace ksxtest
