@@ -15,10 +15,11 @@ const char* benchSourceDir();
 // stops with a message when it cannot be made.
 const char* runFolder(const char* prefix);
 
-// One command run by the shell in `folder`: its clock time in seconds and its peak resident set
-// in MiB, or -1 for both when it could not run or ended with a status other than 0.
+// One command run by the shell in `folder`: its clock time in seconds, its processor time (user
+// and system, which moves little with the machine's load) and its peak resident set in MiB, or -1
+// for all when it could not run or ended with a status other than 0.
 struct ProcessRun {
-    double seconds = -1.0, megabytes = -1.0;
+    double seconds = -1.0, megabytes = -1.0, processorSeconds = -1.0;
 };
 ProcessRun runInFolder(const char* folder, const char* command);
 
