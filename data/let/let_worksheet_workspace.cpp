@@ -57,7 +57,8 @@ const double* cellsInStore(INT4 n, INT4 rows) {
 bool inCellStore(const double* values) {
     const auto* at = reinterpret_cast<const std::byte*>(values);
     const std::byte* base = g_CellStore.base();
-    return base != nullptr && at >= base && at < base + static_cast<std::size_t>(g_CellStore.reservedCells()) * 8;
+    return base != nullptr && at >= base &&
+           at < base + static_cast<std::size_t>(g_CellStore.reservedCells()) * 8;
 }
 
 } // namespace
