@@ -14,9 +14,11 @@
 //                           after (marker lists, no kept copy of the graph): 2.4 s, 334-341 MB
 //   ICHART 10^6, TEST 1     before: quadratic in the failed points (10^4 points 1.4 s, the
 //                           issue's 2 x 10^4 points 55 s); after: 12.2 s, 665-681 MB (10^5: 1.2 s)
-//   clock, this program (first run, before the processor time was printed): 10^5 ichart 0.75-2.4 s,
-//   ichart_test 4.5-6.6 s; 10^6 ichart 5.8-18 s, ichart_test 11-28 s, mrchart 4.3-6.5 s,
-//   mrchart_test 5.4-15 s; numpy 0.04-0.19 s at 53 MB.
+//   this program, processor time less the READ's (clock times 1.1-1.7 times these):
+//     10^5 points: ichart 0.29-0.72 s 55 MB, ichart_test 1.24-1.78 s 87 MB, mrchart 0.50-0.67 s,
+//                  mrchart_test 0.56-0.81 s; numpy 0.01-0.04 s, 33 MB
+//     10^6 points: ichart 3.9-5.1 s 334 MB, ichart_test 14.5 s 665 MB, mrchart 5.3-5.5 s 334 MB,
+//                  mrchart_test 4.2-6.0 s 354 MB; numpy 0.04-0.16 s, 53 MB
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>
