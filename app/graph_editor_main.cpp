@@ -9,6 +9,7 @@
 #include "app/window_session.h"
 #include "commands/command_registration.h"
 #include "graph/graph_export.h"
+#include "graph/graph_request.h"
 #include "host/front/front_end_loader.h"
 #include "host/resource/strings.h"
 #include "host/text/cp1252.h"
@@ -32,6 +33,7 @@ std::string loadText(uint32_t id, const std::string& arg = {}) {
 } // namespace
 
 int main(int argc, char** argv) {
+    mKeepDrawnGraphs(false); // graphs drawn are not kept for reading back (what tests do)
     std::string file;
     bool options = true;
     for (int i = 1; i < argc; ++i) {

@@ -8,6 +8,7 @@
 #include "app/release.h"
 #include "app/window_session.h"
 #include "commands/command_registration.h"
+#include "graph/graph_request.h"
 #include "host/front/front_end_loader.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
             commandLine += ' ';
         commandLine += argv[i];
     }
+    // Graphs drawn are not kept for reading back (what tests do): a session holds no copy of them.
+    mKeepDrawnGraphs(false);
     try {
         mRegisterAllCommands();
 #ifdef KSX_WITH_WINDOWS

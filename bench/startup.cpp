@@ -164,6 +164,16 @@ void BM_RscriptNothing(benchmark::State& state) {
 }
 BENCHMARK(BM_RscriptNothing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The best peer: Python started and ended with nothing to do.
+void BM_PythonNothing(benchmark::State& state) {
+    for (auto _ : state)
+        if (!runToStop("/usr/bin/python3", {"python3", "-c", "pass"})) {
+            state.SkipWithError("python3 cannot be run");
+            break;
+        }
+}
+BENCHMARK(BM_PythonNothing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "graph/mixture_contour_plot.h"
 #include "graph/record_loader.h"
 #include "graph/subcommand_args.h"
+#include "graph/symbols.h"
 #include "graph/tick_labels.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -23,6 +24,7 @@
 #include "worksheet/engine_names.h"
 #include "worksheet/variable_id.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,14 +61,26 @@ void toFrame(double& x, double& y) {
     y = mLinearInterpolate(y, sy.scaleMin, sy.scaleMax, g_DataArea[1], g_DataArea[3]);
 }
 
-// The points of the loaded MARKER, LINE or POLYGON record with both coordinates present.
+// The points of the loaded MARKER, LINE or POLYGON record with both coordinates present, taken
+// to figure units as toFrame takes them (the axis scales read once for all of them).
 void collectPoints(std::vector<double>& xs, std::vector<double>& ys) {
     const PointListState& p = g_GraphDraw.points;
-    for (INT4 k = 1; k <= p.count && p.xList > 0 && p.yList > 0; ++k) {
+    if (p.count < 1 || p.xList <= 0 || p.yList <= 0)
+        return;
+    const FrameAxisScale sx = mFrameAxisScale(1), sy = mFrameAxisScale(2);
+    const INT4 log[2] = {sx.log, sy.log};
+    const bool matrix = g_MatrixPlotMode != 0;
+    xs.reserve(static_cast<std::size_t>(p.count));
+    ys.reserve(static_cast<std::size_t>(p.count));
+    for (INT4 k = 1; k <= p.count; ++k) {
         double x = g_CellStore.real(p.xList + k), y = g_CellStore.real(p.yList + k);
         if (x == kMissingValue || y == kMissingValue)
             continue;
-        toFrame(x, y);
+        mLogCoordPair(x, y, log);
+        if (!matrix) {
+            x = mLinearInterpolate(x, sx.scaleMin, sx.scaleMax, g_DataArea[0], g_DataArea[2]);
+            y = mLinearInterpolate(y, sy.scaleMin, sy.scaleMax, g_DataArea[1], g_DataArea[3]);
+        }
         xs.push_back(x);
         ys.push_back(y);
     }
@@ -166,6 +180,13 @@ void mDrawAnnotationMarkers() {
     mSelectSymbolAttrs(1, 1, changed, g_CellStore);
     std::vector<double> xs, ys;
     collectPoints(xs, ys);
+    // Many markers (a control chart's points) go into one marker list, as the points of a plot
+    // do: what a subsegment per marker shows, at a fraction of the memory.
+    if (xs.size() >= static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1))) {
+        mDrawMarkers(static_cast<INT4>(xs.size()), xs.data(), ys.data());
+        mCloseDrawingSegment();
+        return;
+    }
     for (std::size_t k = 0; k < xs.size(); ++k) {
         mOpenDrawingSegment("");
         mDrawMarker(1, &xs[k], &ys[k]);

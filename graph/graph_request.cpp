@@ -35,6 +35,7 @@ constexpr INT4 kRequestTextLength = 80;
 constexpr INT4 kShortGraphRecord = 14;
 
 std::vector<DrawnGraph> g_drawn;
+bool g_keepDrawn = true;
 std::vector<GraphEntry> g_entries; // the simple form's description of each graph, by graph number
 bool g_interrupt = false;
 
@@ -62,7 +63,7 @@ std::vector<double> dimensionData(const GraphDimensionResult& d, INT4 count) {
 void run(INT4 drawer, const char* type) {
     const INT4 header = g_GraphRequest.areaStart;
     const std::vector<GraphRecord> records =
-        header > 0 && g_GraphRequest.recordCount > 0
+        g_keepDrawn && header > 0 && g_GraphRequest.recordCount > 0
             ? mDecodeRequestRecords(header, g_GraphRequest.recordCount, g_CellStore)
             : std::vector<GraphRecord>{};
     if (g_GraphCount <= 0)
@@ -77,18 +78,20 @@ void run(INT4 drawer, const char* type) {
         GraphDimensionResult dims[3];
         mGetRequestGraph(g_GraphNumber, dims, g_CellStore);
         std::copy(dims, dims + 3, g_GraphRequest.dimension);
-        DrawnGraph d;
-        d.drawer = drawer;
-        d.requestText = g_GraphRequest.text;
-        if (static_cast<std::size_t>(g) <= g_entries.size())
-            d.graph = g_entries[static_cast<std::size_t>(g - 1)];
-        std::copy(dims, dims + 3, d.dimension);
-        // the values that a dotplot or boxplot shows lie along its first axis
-        const bool rows = drawer == DRAWER_DOTPLOT || drawer == DRAWER_BOXPLOT;
-        d.data = dimensionData(dims[rows ? 0 : 1], d.graph.count);
-        d.records = records;
-        d.state = g_GraphState;
-        g_drawn.push_back(std::move(d));
+        if (g_keepDrawn) {
+            DrawnGraph d;
+            d.drawer = drawer;
+            d.requestText = g_GraphRequest.text;
+            if (static_cast<std::size_t>(g) <= g_entries.size())
+                d.graph = g_entries[static_cast<std::size_t>(g - 1)];
+            std::copy(dims, dims + 3, d.dimension);
+            // the values that a dotplot or boxplot shows lie along its first axis
+            const bool rows = drawer == DRAWER_DOTPLOT || drawer == DRAWER_BOXPLOT;
+            d.data = dimensionData(dims[rows ? 0 : 1], d.graph.count);
+            d.records = records;
+            d.state = g_GraphState;
+            g_drawn.push_back(std::move(d));
+        }
         if (drawer == DRAWER_PLOT_ELEMENTS)
             mDrawPlot(1, dims);
         else
@@ -151,6 +154,12 @@ void openRequest(INT4 n, INT4 areaWords, std::string_view label) {
 
 const std::vector<DrawnGraph>& mDrawnGraphs() {
     return g_drawn;
+}
+
+void mKeepDrawnGraphs(bool keep) {
+    g_keepDrawn = keep;
+    if (!keep)
+        g_drawn.clear();
 }
 
 void mResetGraphRequests() {

@@ -174,8 +174,12 @@ struct DrawnGraph {
     GraphState state;
 };
 
-// Every graph run since the last reset, in order.
+// Every graph run since the last reset, in order (while they are kept).
 const std::vector<DrawnGraph>& mDrawnGraphs();
+// Whether each graph run is kept with its data and decoded records for mDrawnGraphs (the default,
+// which tests read); the program turns it off, so that a session does not hold a copy of every
+// graph's data.
+void mKeepDrawnGraphs(bool keep);
 // No open request, no drawn graphs, the state at its defaults, no interrupt (program start; tests).
 void mResetGraphRequests();
 // Makes the next mCheckGraphInterrupt report a user interrupt (tests).

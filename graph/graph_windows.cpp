@@ -402,10 +402,10 @@ void hmNextNumberedSegment(std::string_view path, std::string_view prefix) {
         p.pop_back();
     while (!n.empty() && n.back() == ' ')
         n.pop_back();
+    // The next number is one more than the subsegments named with the prefix (counted by the kit
+    // as they come, so that a segment of many numbered subsegments gets each in constant time).
     gfx::openSegment(p);
-    gfx::beginSegmentSearch(n + "*");
-    int k = gfx::showSegmentCount() + 1;
-    gfx::endSegmentSearch();
+    int k = gfx::countSubsegments(".", n + "*") + 1;
     gfx::closeSegment();
     std::string child = n + std::to_string(k);
     gfx::openSegment(p + "/" + child);

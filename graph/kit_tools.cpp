@@ -4,6 +4,7 @@
 #include "graph/graph_windows.h"
 #include "graph/kit_state.h"
 #include "graph/kit_wrap.h"
+#include "graph/symbols.h"
 #include "host/gfx/gfx.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
@@ -227,15 +228,28 @@ void mDrawConnectLine(const INT4& n, const double* x, const double* y) {
     if (K.line.type == 0 || g_DrawSwitches.lines == 0 || n < 2 || !x || !y)
         return;
     constexpr INT4 kPiece = 2000; // segments of one piece
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    std::vector<double> piece;
     for (INT4 start = 0; start < n - 1;) {
         INT4 end = std::min(n - 1, start + kPiece);
         mGrOpenSegment(GrText(""));
+        // A piece whose points the kit can all hold is one polyline, as its ink points would make
+        // it; a piece with a point it cannot hold goes point by point (the ink restarts there).
+        piece.clear();
+        bool held = true;
         for (INT4 i = start; i <= end; ++i) {
             double ox, oy;
             mapPoint(x[i], y[i], ox, oy);
-            mGrInsertInkPoint(ox, oy, 0.0);
+            held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+            piece.insert(piece.end(), {ox, oy, 0.0});
         }
-        mGrRestartInk();
+        if (held) {
+            mGrInsertPolyline(end - start + 1, piece.data());
+        } else {
+            for (std::size_t k = 0; k < piece.size(); k += 3)
+                mGrInsertInkPoint(piece[k], piece[k + 1], 0.0);
+            mGrRestartInk();
+        }
         mGrCloseSegment();
         start = end; // the next piece starts at this one's end point
     }
@@ -272,6 +286,19 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
         rows.push_back(row);
     }
     host::gfx::insertMarkerList(std::move(at), std::move(rows));
+}
+
+void mDrawMarkers(const INT4& n, const double* x, const double* y) {
+    if (n < std::max<INT4>(g_MarkerListFrom, 1) || !x || !y) {
+        mDrawMarker(n, x, y);
+        return;
+    }
+    mDrawMarkerList(static_cast<std::size_t>(n), [&](std::size_t k, double& px, double& py, INT4& row) {
+        px = x[k];
+        py = y[k];
+        row = 0;
+        return true;
+    });
 }
 
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length) {

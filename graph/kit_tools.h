@@ -39,6 +39,10 @@ void mDrawMarker(const INT4& n, const double* x, const double* y);
 // Markers as one marker list of the open segment: `point(i, x, y, row)` gives point i of n (false
 // leaves it out), x and y as mDrawMarker takes them, and its worksheet row.
 void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double&, double&, INT4&)>& point);
+// The markers of mDrawMarker, as one marker list (standing for no rows) when there are as many as
+// a plot's points that go into a marker list (g_MarkerListFrom): the same picture at a fraction
+// of the memory.
+void mDrawMarkers(const INT4& n, const double* x, const double* y);
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length);
 void mDrawPolygonPoints(const INT4& n, const double* x, const double* y);
 void mDrawArea(const INT4& n, const double* x, const double* y);

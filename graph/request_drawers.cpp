@@ -121,7 +121,7 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
         fy.push_back(py);
     }
     if (!fx.empty())
-        mDrawMarker(static_cast<INT4>(fx.size()), fx.data(), fy.data());
+        mDrawMarkers(static_cast<INT4>(fx.size()), fx.data(), fy.data());
     mCloseDrawingSegment();
     // the request's marker, line, polygon and text records, in the same scales
     mDrawAnnotations();

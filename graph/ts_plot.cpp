@@ -62,7 +62,7 @@ void drawSeries(const GraphDimensionResult* dims) {
     }
     flush();
     if (!all.x.empty())
-        mDrawMarker(static_cast<INT4>(all.x.size()), all.x.data(), all.y.data());
+        mDrawMarkers(static_cast<INT4>(all.x.size()), all.x.data(), all.y.data());
     mCloseDrawingSegment();
 }
 

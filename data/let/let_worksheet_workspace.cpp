@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -39,6 +40,25 @@ bool wholeNumbers(const double* values, INT4 count) {
         if (values[i] != kMissingValue && std::fabs(values[i] - std::round(values[i])) > 1E-12)
             return false;
     return true;
+}
+
+// The rows of numeric column n where they lie in the cell store, null when they are not one block
+// of numbers there (a text column, no rows, values held by the variable itself).
+const double* cellsInStore(INT4 n, INT4 rows) {
+    const CmVariable* v = findVariable(COLUMN_VARIABLE, n);
+    if (v == nullptr || rows <= 0 || v->cmVarData.mOwnsBuffers())
+        return nullptr;
+    INT4 held = 0;
+    const double* cells = v->cmVarData.mGetColumnCells(1, held);
+    return cells != nullptr && held >= rows ? cells : nullptr;
+}
+
+// Whether values lie in the cell store, where storing a column may move them.
+bool inCellStore(const double* values) {
+    const auto* at = reinterpret_cast<const std::byte*>(values);
+    const std::byte* base = g_CellStore.base();
+    return base != nullptr && at >= base &&
+           at < base + static_cast<std::size_t>(g_CellStore.reservedCells()) * 8;
 }
 
 } // namespace
@@ -81,6 +101,11 @@ INT4 LetWorksheetWorkspace::columnWidth(INT4 n) const {
 const double* LetWorksheetWorkspace::columnNumbers(INT4 n) const {
     if (n == pendingColumn_)
         return pending_.data();
+    // A numeric column is read where it lies, so that a statement that reads one cell (or sums a
+    // column) does not copy the whole column first.
+    if (n >= 1 && n <= 4000 && columnWidth(n) == 0)
+        if (const double* cells = cellsInStore(n, columnRows(n)))
+            return cells;
     auto it = cache_.find(n);
     if (it == cache_.end()) {
         std::vector<double> values(static_cast<std::size_t>(columnRows(n)));
@@ -155,6 +180,13 @@ INT4 LetWorksheetWorkspace::dataTypeCode(INT4 kind, INT4 n) const {
 }
 
 bool LetWorksheetWorkspace::storeColumn(INT4 n, const double* values, INT4 rows) {
+    // Values read in place from a column are taken aside first: making room for column n may move
+    // the columns in the store.
+    std::vector<double> aside;
+    if (rows > 0 && inCellStore(values)) {
+        aside.assign(values, values + rows);
+        values = aside.data();
+    }
     forget(n);
     if (!mAllocateColumn(n, rows, 0, 0))
         return false;

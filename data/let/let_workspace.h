@@ -35,7 +35,8 @@ public:
     // Rows of column n (0 when it has none) and its text width (0 for a numeric column).
     virtual INT4 columnRows(INT4 n) const = 0;
     virtual INT4 columnWidth(INT4 n) const = 0;
-    // The rows of a numeric column, contiguous; valid until the next store.
+    // The rows of a numeric column, contiguous; valid until the next store (they may be the
+    // column's own cells, which a store may move).
     virtual const double* columnNumbers(INT4 n) const = 0;
     // Row `row` of a text column, blank-padded to the column's width.
     virtual std::string columnText(INT4 n, INT4 row) const = 0;

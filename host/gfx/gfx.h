@@ -96,6 +96,11 @@ int showExistence(std::string_view path, std::string_view what);
 // Searches (each begin pushes a search; end pops it; a find past the last answers false)
 
 void beginSegmentSearch(std::string_view pattern);
+// How many subsegments of the segment at path (relative to the open segment; "." the open one)
+// have names that match the one-level pattern ("Set*"): what beginSegmentSearch("path/pattern")
+// and showSegmentCount answer, without the paths. The count of a segment's last pattern is kept as
+// its subsegments come and go, so that asking again after each new subsegment takes constant time.
+int countSubsegments(std::string_view path, std::string_view pattern);
 int showSegmentCount();
 bool findSegment(std::string& path);
 void endSegmentSearch();

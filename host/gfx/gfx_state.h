@@ -46,6 +46,17 @@ struct KitState {
     ErrorHandler handler;
     int errors = 0;
     std::vector<Search> segmentSearches, contentsSearches, openSearches;
+    // Tables of the named subsegments of segments with many of them, by the name as compared (the
+    // first of each name, as a path finds it): made on the first lookup by name, kept up to date
+    // as subsegments come, go, are renamed or brought to the front, and dropped with the segment.
+    std::unordered_map<const Seg*, std::unordered_map<std::string, Seg*>> childTables;
+    // Per segment, the last one-level pattern whose matching subsegments were counted, and their
+    // count, kept up to date in the same way (countSubsegments).
+    struct PatternCount {
+        std::string pattern; // as compared (normName)
+        int count = 0;
+    };
+    std::unordered_map<const Seg*, PatternCount> patternCounts;
     std::vector<Picked> selection;
     size_t selectionNext = 0;
     std::map<std::string, std::string> systemOptions;
@@ -81,6 +92,9 @@ bool hasWildcard(std::string_view path);
 Seg* ownerOfKey(Key key, Item** item); // a segment (item null) or an item's owner
 void forgetKeys(Seg* s);               // before a segment is destroyed
 Seg* createChild(Seg* parent, std::string_view name);
+// The named subsegment of s with the name `lname` (as compared), the first of that name; null when
+// none.
+Seg* childByComparedName(Seg* s, const std::string& lname);
 
 // Net value lookup with styles and locks; groups ("everything", "geometry") cover their kinds.
 std::optional<std::string> netValue(const Seg* s, std::string_view family, std::string_view option);

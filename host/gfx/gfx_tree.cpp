@@ -10,6 +10,11 @@ namespace host::gfx {
 namespace detail {
 
 namespace {
+// The tables of named subsegments and the pattern counts follow a segment's subsegments: a new
+// one (always at the end) and one about to leave its owner.
+void noteChildAdded(Seg* parent, Seg* child);
+void noteChildLeaving(Seg* parent, Seg* child);
+
 KitState& freshKit(KitState& k) {
     k = KitState{};
     k.root = std::make_unique<Seg>();
@@ -182,6 +187,7 @@ Seg* createChild(Seg* parent, std::string_view name) {
     Seg* raw = s.get();
     kit().segByKey[raw->key] = raw;
     parent->children.push_back(std::move(s));
+    noteChildAdded(parent, raw);
     return raw;
 }
 
@@ -245,11 +251,7 @@ Seg* childByName(Seg* s, const std::string& comp) {
             return it != kit().segByKey.end() && it->second->parent == s ? it->second : nullptr;
         }
     }
-    std::string n = normName(comp);
-    for (auto& c : s->children)
-        if (c->lname == n)
-            return c.get();
-    return nullptr;
+    return childByComparedName(s, normName(comp));
 }
 
 bool globMatch(std::string_view pat, std::string_view name) {
@@ -271,6 +273,50 @@ bool globMatch(std::string_view pat, std::string_view name) {
     while (p < pat.size() && pat[p] == '*')
         ++p;
     return p == pat.size();
+}
+
+// A segment with this many subsegments finds them by name through a table.
+constexpr size_t kChildTableFrom = 32;
+
+// Whether a segment search's one-level pattern (as compared) takes this subsegment: unnamed ones
+// only for "*".
+bool countedBy(const std::string& pattern, const Seg* child) {
+    return (pattern == "*" || !child->name.empty()) && globMatch(pattern, child->lname);
+}
+
+// The first subsegment of parent other than `except` with the name lname (as compared).
+Seg* firstNamed(const Seg* parent, const std::string& lname, const Seg* except) {
+    for (auto& c : parent->children)
+        if (c.get() != except && c->lname == lname)
+            return c.get();
+    return nullptr;
+}
+
+void noteChildAdded(Seg* parent, Seg* child) {
+    KitState& k = kit();
+    if (!k.childTables.empty() && !child->lname.empty())
+        if (auto t = k.childTables.find(parent); t != k.childTables.end())
+            t->second.emplace(child->lname, child); // an earlier one of the name stays the first
+    if (!k.patternCounts.empty())
+        if (auto c = k.patternCounts.find(parent);
+            c != k.patternCounts.end() && countedBy(c->second.pattern, child))
+            ++c->second.count;
+}
+
+void noteChildLeaving(Seg* parent, Seg* child) {
+    KitState& k = kit();
+    if (!k.childTables.empty() && !child->lname.empty())
+        if (auto t = k.childTables.find(parent); t != k.childTables.end())
+            if (auto e = t->second.find(child->lname); e != t->second.end() && e->second == child) {
+                if (Seg* next = firstNamed(parent, child->lname, child))
+                    e->second = next;
+                else
+                    t->second.erase(e);
+            }
+    if (!k.patternCounts.empty())
+        if (auto c = k.patternCounts.find(parent);
+            c != k.patternCounts.end() && countedBy(c->second.pattern, child))
+            --c->second.count;
 }
 
 Seg* baseOf(const std::string& p) {
@@ -334,6 +380,26 @@ Seg* resolve(std::string_view path, bool create) {
     return s;
 }
 
+Seg* childByComparedName(Seg* s, const std::string& lname) {
+    if (s->children.size() < kChildTableFrom) {
+        for (auto& c : s->children)
+            if (c->lname == lname)
+                return c.get();
+        return nullptr;
+    }
+    auto& tables = kit().childTables;
+    auto t = tables.find(s);
+    if (t == tables.end()) {
+        t = tables.try_emplace(s).first;
+        t->second.reserve(s->children.size());
+        for (auto& c : s->children)
+            if (!c->lname.empty())
+                t->second.emplace(c->lname, c.get()); // the first of a name
+    }
+    auto e = t->second.find(lname);
+    return e == t->second.end() ? nullptr : e->second;
+}
+
 std::vector<Seg*> resolveAll(std::string_view pattern) {
     std::vector<Seg*> out;
     auto expanded = expandAliases(pattern);
@@ -365,9 +431,16 @@ void forgetKeys(Seg* s) {
         k.itemByKey.erase(it->key);
     k.segByKey.erase(s->key);
     k.pixelSizes.erase(s->key);
+    if (!k.childTables.empty())
+        k.childTables.erase(s);
+    if (!k.patternCounts.empty())
+        k.patternCounts.erase(s);
     std::erase(k.open, s);
+    if (k.drivers.empty())
+        return;
+    const std::string path = lower(pathOf(s));
     for (auto d = k.drivers.begin(); d != k.drivers.end();)
-        d = d->first == lower(pathOf(s)) ? k.drivers.erase(d) : std::next(d);
+        d = d->first == path ? k.drivers.erase(d) : std::next(d);
 }
 
 } // namespace detail
@@ -483,6 +556,7 @@ void destroy(Seg* s) {
         report(106, 2, "The root segment cannot be deleted");
         return;
     }
+    noteChildLeaving(s->parent, s);
     forgetKeys(s);
     auto& sib = s->parent->children;
     sib.erase(std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == s; }));
@@ -558,6 +632,7 @@ void renameSegment(std::string_view oldPath, std::string_view newPath) {
         report(111, 2, "A segment cannot be moved to \"" + std::string(newPath) + "\"");
         return;
     }
+    noteChildLeaving(s->parent, s);
     auto& sib = s->parent->children;
     auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == s; });
     std::unique_ptr<Seg> owned = std::move(*it);
@@ -566,6 +641,7 @@ void renameSegment(std::string_view oldPath, std::string_view newPath) {
     owned->lname = normName(leaf);
     owned->parent = newParent;
     newParent->children.push_back(std::move(owned));
+    noteChildAdded(newParent, s);
 }
 
 namespace {
@@ -599,8 +675,16 @@ void bringToFront(std::string_view path) {
         return;
     }
     auto& sib = s->parent->children;
+    if (sib.back().get() == s)
+        return; // in front already (a new subsegment)
     auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == s; });
     std::rotate(it, it + 1, sib.end());
+    // Another subsegment of the same name may now be the first of it.
+    KitState& k = kit();
+    if (!k.childTables.empty() && !s->lname.empty())
+        if (auto t = k.childTables.find(s->parent); t != k.childTables.end())
+            if (auto e = t->second.find(s->lname); e != t->second.end() && e->second == s)
+                e->second = firstNamed(s->parent, s->lname, nullptr);
 }
 
 void flushContents(std::string_view path, std::string_view kinds) {
@@ -723,6 +807,27 @@ void beginSegmentSearch(std::string_view pattern) {
     for (Seg* seg : resolveAll(pattern))
         s.paths.push_back(pathOf(seg));
     kit().segmentSearches.push_back(std::move(s));
+}
+
+int countSubsegments(std::string_view path, std::string_view pattern) {
+    const std::string pat = trim(pattern);
+    const bool oneLevel = !pat.empty() && pat[0] != '?' && pat.find('/') == std::string::npos &&
+                          pat.find('*') != std::string::npos && pat.find("...") == std::string::npos;
+    Seg* s = oneLevel ? resolve(path, false) : nullptr;
+    if (s == nullptr) {
+        const std::string where = trim(path);
+        return static_cast<int>(resolveAll(where.empty() ? pat : where + "/" + pat).size());
+    }
+    const std::string norm = normName(pat);
+    auto [it, made] = kit().patternCounts.try_emplace(s);
+    KitState::PatternCount& c = it->second;
+    if (made || c.pattern != norm) {
+        c.pattern = norm;
+        c.count = 0;
+        for (auto& ch : s->children)
+            c.count += countedBy(norm, ch.get()) ? 1 : 0;
+    }
+    return c.count;
 }
 
 int showSegmentCount() {

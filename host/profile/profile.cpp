@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace host {
@@ -47,6 +48,12 @@ struct CachedFile {
 CachedFile& cachedFile() {
     static CachedFile cache;
     return cache;
+}
+
+// The files this process has written since they were last forced to disk: only they need it.
+std::set<std::string>& unflushedFiles() {
+    static std::set<std::string> files;
+    return files;
 }
 
 // The file's lines, each converted to Windows-1252.
@@ -204,14 +211,25 @@ bool writeProfileString(const std::string& section, const std::string& key, cons
     std::string bytes;
     for (const auto& line : lines)
         bytes += cp1252ToUtf8(line) + "\n";
+    // A file that already holds these bytes (the value set again, as at each exit) is left as it
+    // is: no new file, no rename.
+    if (error == 0 && cachedFile().path == path && cachedFile().bytes == bytes)
+        return true;
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && makeFolders(path.substr(0, slash)) != 0)
         return false;
-    return replaceFile(path, bytes, false) == 0;
+    if (replaceFile(path, bytes, false) != 0)
+        return false;
+    unflushedFiles().insert(path);
+    return true;
 }
 
 bool flushProfile(const std::string& fileName) {
-    int error = syncFile(profilePath(fileName));
+    // What this process did not write is as safe on disk as it was when it started.
+    const std::string path = profilePath(fileName);
+    if (unflushedFiles().erase(path) == 0)
+        return true;
+    int error = syncFile(path);
     return error == 0 || error == ENOENT;
 }
 

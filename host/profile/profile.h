@@ -26,7 +26,8 @@ std::string readProfileString(const std::string& section, const std::string& key
 bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& fileName);
 
-// Forces the file to disk; false when that fails. A file never written is nothing to flush.
+// Forces the file to disk; false when that fails. A file this process has not written since it
+// was last flushed is nothing to flush; setting a key to the value it has already writes nothing.
 bool flushProfile(const std::string& fileName);
 
 } // namespace host

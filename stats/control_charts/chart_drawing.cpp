@@ -88,6 +88,8 @@ void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
         while (j + 1 <= to && present(y[static_cast<std::size_t>(j + 1)]))
             ++j;
         std::vector<double> xs, ys;
+        xs.reserve(static_cast<std::size_t>(j - i + 2));
+        ys.reserve(static_cast<std::size_t>(j - i + 2));
         if (j == i) {
             xs = {i + 0.5, i + 1.5};
             ys = {y[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]};

@@ -62,6 +62,34 @@ TEST_F(LetCommandTest, ConstantsAndSingleRows) {
     EXPECT_EQ(std::string(text).substr(0, 3), "abc");
 }
 
+// Columns are read where they lie in the worksheet's store: a column stored from another one, or
+// from itself, or lengthened (which may move the columns after it), keeps the values read.
+TEST_F(LetCommandTest, ColumnsReadInPlaceSurviveStoresThatMoveColumns) {
+    setNumbers(1, {1, 2, 3});
+    setNumbers(2, {10, 20});
+    setNumbers(3, {7, 8, 9, 10});
+    run("LET C4 = C1");
+    EXPECT_EQ(numbers(4), (std::vector<double>{1, 2, 3}));
+    run("LET C1 = C3"); // C1 grows from 3 to 4 rows
+    EXPECT_EQ(numbers(1), (std::vector<double>{7, 8, 9, 10}));
+    run("LET C2 = C2"); // a column stored from its own cells
+    EXPECT_EQ(numbers(2), (std::vector<double>{10, 20}));
+    run("LET C2 = C1 + C3");
+    EXPECT_EQ(numbers(2), (std::vector<double>{14, 16, 18, 20}));
+    run("LET C1(6) = C3(2)"); // lengthens C1 with a missing row
+    EXPECT_EQ(numbers(1), (std::vector<double>{7, 8, 9, 10, kMissingValue, 8}));
+    run("LET K1 = C1(6) + C2(4)");
+    double k = 0;
+    ASSERT_EQ(mGetConstant(1, &k), 1);
+    EXPECT_EQ(k, 28);
+    run("LET K2 = SUM(C3)");
+    ASSERT_EQ(mGetConstant(2, &k), 1);
+    EXPECT_EQ(k, 34);
+    EXPECT_EQ(mGetErrorCount(), 0);
+    EXPECT_EQ(numbers(3), (std::vector<double>{7, 8, 9, 10}));
+    EXPECT_EQ(numbers(4), (std::vector<double>{1, 2, 3}));
+}
+
 TEST_F(LetCommandTest, ColumnNamesAreKnown) {
     setNumbers(1, {2, 5});
     ASSERT_EQ(mSetVarLabel(3, 1, "Height", 0, 0), 1);

@@ -77,4 +77,28 @@ TEST_F(ProfileTest, AFileThatCannotBeWrittenReportsFailure) {
     EXPECT_FALSE(host::writeProfileString("S", "k", "v", "KSX13.INI"));
 }
 
+TEST_F(ProfileTest, AValueSetAgainLeavesTheFileAsItIs) {
+    ASSERT_TRUE(host::writeProfileString("Session", "Font", "Courier", "KSX13.INI"));
+    ASSERT_TRUE(host::flushProfile("KSX13.INI"));
+    const std::string path = dir + "/kestrix/KSX13.INI";
+    // A second name of the file as it is: a replacement (a new file renamed over it) parts them.
+    const std::string before = dir + "/before.ini";
+    std::filesystem::create_hard_link(path, before);
+    // The same value again: the file is not replaced.
+    EXPECT_TRUE(host::writeProfileString("Session", "Font", "Courier", "KSX13.INI"));
+    EXPECT_TRUE(host::writeProfileString("session", "FONT", "Courier", "KSX13.INI"));
+    EXPECT_TRUE(std::filesystem::equivalent(path, before));
+    EXPECT_TRUE(host::flushProfile("KSX13.INI"));
+    // A new value replaces it, and reads back.
+    EXPECT_TRUE(host::writeProfileString("Session", "Font", "Arial", "KSX13.INI"));
+    EXPECT_FALSE(std::filesystem::equivalent(path, before));
+    EXPECT_EQ(host::readProfileString("Session", "Font", "", "KSX13.INI", 80), "Arial");
+    EXPECT_EQ(fileText(), "[Session]\nFont=Arial\n");
+    EXPECT_TRUE(host::flushProfile("KSX13.INI"));
+    // A file changed by hand to a value set again is written with the value.
+    std::ofstream(path) << "[Session]\nFont=Courier\n";
+    EXPECT_TRUE(host::writeProfileString("Session", "Font", "Arial", "KSX13.INI"));
+    EXPECT_EQ(fileText(), "[Session]\nFont=Arial\n");
+}
+
 } // namespace

@@ -1,0 +1,148 @@
+// ICHART and MRCHART of 10^5 and 10^6 points as a user runs them (build/bin/ksx13 --console with
+// the commands on its input), without tests and with TEST 1, on a process whose mean shifts by
+// four standard deviations halfway (so that about a sixth of the points fail test 1 and each
+// gets its label on the chart), against numpy computing the same limits and test 1
+// (bench/control_chart_sessions_numpy.py, the reading excluded). "compute" is a session minus
+// the session that only READs the data, on the clock and of processor time (which moves little with
+// the machine's load); memory is the peak resident set of the whole process.
+// Two sizes show whether the time grows linearly with the points. Three interleaved rounds; the
+// printed ranges are what the README's table shows.
+//
+// Measured on the 8-core build machine under a load of 28-32 (clock times moved by a factor of
+// three; processor time of the whole session, the READ's 0.3-0.4 s included):
+//   ICHART 10^6, no tests   before: 19.4 s of processor time (87 s on the clock), 1285 MB
+//                           after (marker lists, no kept copy of the graph): 2.4 s, 334-341 MB
+//   ICHART 10^6, TEST 1     before: quadratic in the failed points (10^4 points 1.4 s, the
+//                           issue's 2 x 10^4 points 55 s); after: 12.2 s, 665-681 MB (10^5: 1.2 s)
+//   this program, processor time less the READ's (clock times 1.1-1.7 times these):
+//     10^5 points: ichart 0.29-0.72 s 55 MB, ichart_test 1.24-1.78 s 87 MB, mrchart 0.50-0.67 s,
+//                  mrchart_test 0.56-0.81 s; numpy 0.01-0.04 s, 33 MB
+//     10^6 points: ichart 3.9-5.1 s 334 MB, ichart_test 14.5 s 665 MB, mrchart 5.3-5.5 s 334 MB,
+//                  mrchart_test 4.2-6.0 s 354 MB; numpy 0.04-0.16 s, 53 MB
+#include "bench/support/bench_paths.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* folder() {
+    return ksxbench::runFolder("ksx_bench_control_chart_sessions");
+}
+
+void writeData(int points) {
+    std::ofstream out(fs::path(folder()) / ("shift_" + std::to_string(points) + ".txt"));
+    std::mt19937_64 generator(20261217);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    char line[32];
+    for (int i = 0; i < points; ++i) {
+        std::snprintf(line, sizeof line, "%.4f\n", (i < points / 2 ? 10.0 : 14.0) + normal(generator));
+        out << line;
+    }
+}
+
+std::string program() {
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
+}
+
+ksxbench::ProcessRun session(const std::string& name, const std::string& commands) {
+    std::ofstream(fs::path(folder()) / (name + ".ksx")) << commands;
+    const std::string command = "'" + program() + "' --console < " + name + ".ksx > /dev/null";
+    return ksxbench::runInFolder(folder(), command.c_str());
+}
+
+// The seconds numpy prints for the job, and its peak memory.
+struct PeerRun {
+    double seconds = -1.0, megabytes = -1.0;
+};
+PeerRun numpy(const std::string& job, int points) {
+    const std::string out = std::string(folder()) + "/numpy_" + job + ".out";
+    const std::string command = "/usr/bin/python3 '" + std::string(ksxbench::benchSourceDir()) +
+                                "/control_chart_sessions_numpy.py' " + job + " " + std::to_string(points) +
+                                " > '" + out + "'";
+    const ksxbench::ProcessRun whole = ksxbench::runInFolder(folder(), command.c_str());
+    PeerRun r;
+    if (whole.seconds < 0)
+        return r;
+    std::ifstream in(out);
+    in >> r.seconds;
+    r.megabytes = whole.megabytes;
+    return in ? r : PeerRun{};
+}
+
+struct Range {
+    double low = 1e300, high = -1e300;
+    void add(double v) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    bool empty() const { return high < low; }
+};
+
+struct Job {
+    std::string name, chart, subcommands, peer;
+    Range seconds, processor, memory, peerSeconds, peerMemory;
+};
+
+} // namespace
+
+int main() {
+    ::setenv("XDG_CONFIG_HOME", folder(), 1); // the program's settings stay in the run's folder
+    const bool haveNumpy = std::system("/usr/bin/python3 -c 'import numpy' > /dev/null 2>&1") == 0;
+    for (const int points : {100000, 1000000}) {
+        writeData(points);
+        const std::string read = "READ 'shift_" + std::to_string(points) + ".txt' C1\n";
+        std::vector<Job> jobs = {{"ichart", "ICHART C1", "", "ichart", {}, {}, {}, {}, {}},
+                                 {"ichart_test", "ICHART C1", "TEST 1", "ichart", {}, {}, {}, {}, {}},
+                                 {"mrchart", "MRCHART C1", "", "mrchart", {}, {}, {}, {}, {}},
+                                 {"mrchart_test", "MRCHART C1", "TEST 1", "mrchart", {}, {}, {}, {}, {}}};
+        Range readMemory;
+        for (int round = 0; round < 3; ++round) {
+            const ksxbench::ProcessRun base = session("read", read);
+            if (base.seconds < 0) {
+                std::fprintf(stderr, "the reading session failed\n");
+                return 1;
+            }
+            readMemory.add(base.megabytes);
+            for (Job& job : jobs) {
+                const std::string commands =
+                    read + job.chart + (job.subcommands.empty() ? ".\n" : ";\n  " + job.subcommands + ".\n");
+                const ksxbench::ProcessRun whole = session(job.name, commands);
+                if (whole.seconds < 0) {
+                    std::fprintf(stderr, "the session %s failed\n", job.name.c_str());
+                    return 1;
+                }
+                job.seconds.add(whole.seconds - base.seconds);
+                job.processor.add(whole.processorSeconds - base.processorSeconds);
+                job.memory.add(whole.megabytes);
+                if (haveNumpy) {
+                    const PeerRun peer = numpy(job.peer, points);
+                    if (peer.seconds >= 0) {
+                        job.peerSeconds.add(peer.seconds);
+                        job.peerMemory.add(peer.megabytes);
+                    }
+                }
+            }
+        }
+        std::printf("%d points (READ alone peaks at %.0f MB); compute seconds, peak MB:\n", points,
+                    readMemory.high);
+        for (const Job& job : jobs) {
+            std::printf("  %-13s ours %.3f-%.3f s (processor %.3f-%.3f s) %4.0f-%4.0f MB", job.name.c_str(),
+                        job.seconds.low, job.seconds.high, job.processor.low, job.processor.high,
+                        job.memory.low, job.memory.high);
+            if (!job.peerSeconds.empty())
+                std::printf("   numpy %.4f-%.4f s %3.0f-%3.0f MB", job.peerSeconds.low, job.peerSeconds.high,
+                            job.peerMemory.low, job.peerMemory.high);
+            std::printf("\n");
+        }
+    }
+    return 0;
+}
