@@ -11,6 +11,7 @@
 #include "graph/graph_export.h"
 #include "host/front/front_end_loader.h"
 #include "host/resource/strings.h"
+#include "host/sys/process.h"
 #include "host/text/cp1252.h"
 #include "messages/message_ids.h"
 
@@ -32,6 +33,8 @@ std::string loadText(uint32_t id, const std::string& arg = {}) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A save larger than the file-size limit fails with its message; the session goes on.
+    host::ignoreFileSizeLimitSignal();
     std::string file;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
