@@ -975,7 +975,13 @@ INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, 
 
 INT4 mEngineIsProject(const char* name, const INT4& length) {
     const std::string path = buildEngineFileName(name, length, "KPJ", true);
-    if (!path.empty() && !exists(path))
+    // Missing: neither the project's name nor the name as typed (a worksheet file named with its
+    // own extension is a file of another kind) is there.
+    std::string typed =
+        name != nullptr && length > 0 ? std::string(name, static_cast<std::size_t>(length)) : "";
+    while (!typed.empty() && typed.back() == ' ')
+        typed.pop_back();
+    if (!path.empty() && !exists(path) && (typed.empty() || !exists(typed)))
         return 2;
     return !path.empty() && mCheckProjectFile(path) == 6 ? 1 : 0;
 }
