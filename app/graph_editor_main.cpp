@@ -12,6 +12,7 @@
 #include "graph/graph_request.h"
 #include "host/front/front_end_loader.h"
 #include "host/resource/strings.h"
+#include "host/sys/process.h"
 #include "host/text/cp1252.h"
 #include "messages/message_ids.h"
 
@@ -34,6 +35,8 @@ std::string loadText(uint32_t id, const std::string& arg = {}) {
 
 int main(int argc, char** argv) {
     mKeepDrawnGraphs(false); // graphs drawn are not kept for reading back (what tests do)
+    // A save larger than the file-size limit fails with its message; the session goes on.
+    host::ignoreFileSizeLimitSignal();
     std::string file;
     bool options = true;
     for (int i = 1; i < argc; ++i) {

@@ -12,6 +12,7 @@
 #include "host/front/front_end_loader.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"
+#include "host/sys/process.h"
 #include "host/text/cp1252.h"
 #include "messages/message_ids.h"
 
@@ -38,6 +39,8 @@ void printUsage(std::FILE* to) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A save larger than the file-size limit fails with its message; the session goes on.
+    host::ignoreFileSizeLimitSignal();
     std::string commandLine;
     bool console = false;
     bool repliesInInput = false;

@@ -201,6 +201,21 @@ bool parsePokeRange(std::string item, _MROWCOL& first, _MROWCOL& last) {
     return ok;
 }
 
+// The cells a poke may reach: the worksheet's 4000 columns, and rows down to where one column
+// holds 10,000,000 values (80 MB); a poke holds at most 1,000,000 cells. A poke beyond them is
+// not processed (a busy answer would have the peer try again): one cell far down a column would
+// otherwise make the program take the memory of every row above it.
+constexpr int64_t kMaxPokeColumn = 4000;
+constexpr int64_t kMaxPokeRow = 10000000;
+constexpr int64_t kMaxPokeCells = 1000000;
+
+bool pokeFits(const _MROWCOL& first, const _MROWCOL& size) {
+    const int64_t rows = std::max<int32_t>(size.row, 1), columns = std::max<int32_t>(size.col, 1);
+    const int64_t firstRow = std::max<int32_t>(first.row, 1);
+    return rows * columns <= kMaxPokeCells && firstRow + rows - 1 <= kMaxPokeRow &&
+           static_cast<int64_t>(first.col) + columns - 1 <= kMaxPokeColumn;
+}
+
 Status servePoke(const std::string& topic, const std::string& item, const std::string& data) {
     Manager& m = mgr();
     if (m.notify == nullptr)
@@ -213,6 +228,8 @@ Status servePoke(const std::string& topic, const std::string& item, const std::s
     if (!parsePokeRange(item, first, last))
         return Status::Busy;
     const _MROWCOL size = mGetDataSize(data.c_str());
+    if (!pokeFits(first, size))
+        return Status::NotProcessed;
     _MROWCOL position;
     if (!m.notify(DNOTIFY_BEGINDATA, service, topic.c_str(), item.c_str(), &position, &size, &first, &last,
                   nullptr, kTextFormat))

@@ -14,6 +14,7 @@
 #include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "services/run_state.h"
+#include "services/statement_state.h"
 #include "services/variable_kind.h"
 #include "session/line_store.h"
 #include "worksheet/access.h"
@@ -52,6 +53,10 @@ struct Exchange {
     std::string serviceName = "KESTRIX";
     bool noticePending = false;
     std::deque<std::string> executes;
+    // An execute string ran and the session has not come back to its command prompt yet; the
+    // number of closing lines given to it so far.
+    bool executeOpen = false;
+    INT4 closingLines = 0;
     std::string executeTopic;
     bool topicTaken = false;
     // hot links
@@ -299,6 +304,11 @@ bool mDDEStartExchange() {
         e.started = true;
         mDDELoadPrefsOnce();
         e.handle = DMGR_Initialize(mDDEServerRequest, mDDENotify, e.serviceName.c_str());
+        // Another process took the program's name first: the session says so (nothing would
+        // reach it, and its own links to that name are refused).
+        if (e.handle != nullptr && !host::ddebus::serviceNameTakenBy().empty())
+            mWriteMessageArgs(g_MessageCollector, MSG_DDE_NAME_TAKEN, MSG_TO_SESSION, WARNING_MSG,
+                              {e.serviceName.c_str()});
     }
     return e.handle != nullptr;
 }
@@ -380,11 +390,44 @@ void mDDEDispatchBus() {
     host::ddebus::dispatch();
 }
 
+namespace {
+
+// The session waits for a command at its command prompt: an execute string may run. At any
+// other prompt the user is typing a data block, subcommands or a continued command, which an
+// external command must neither end nor join.
+bool atCommandPrompt() {
+    return g_FreeReadState.promptNumber == 1;
+}
+
+// An execute string that left the session at another prompt (a command ending in ";", a SET
+// without END) is closed, so that the user's next line is read as a command again.
+bool executeNeedsClosing(const Exchange& e) {
+    return e.executeOpen && !atCommandPrompt();
+}
+
+// The line that closes what an execute string left open: subcommands are abandoned, a data
+// block ends, a continued command ends with an empty line. After three lines the execute is
+// given up as closed.
+bool closeExecute(Exchange& e) {
+    if (atCommandPrompt() || e.closingLines >= 3) {
+        e.executeOpen = false;
+        return false;
+    }
+    ++e.closingLines;
+    const INT4 prompt = g_FreeReadState.promptNumber % 100;
+    mDDESubmitLinkCommands(prompt == 3 ? "ABORT" : prompt == 4 ? "END" : "");
+    host::postMessage(0, 0, 0, 0);
+    return true;
+}
+
+} // namespace
+
 bool mDDEHasWork() {
     const Exchange& e = ex();
     if (e.handle == nullptr)
         return false;
-    return !e.executes.empty() || host::ddebus::hasPending() || e.noticePending ||
+    return (!e.executes.empty() && atCommandPrompt()) || executeNeedsClosing(e) ||
+           host::ddebus::hasPending() || e.noticePending ||
            (e.changesPending && mDDEGetPrefs().RequestMode == 0) || mQueuedChangeCount() > 0;
 }
 
@@ -421,9 +464,13 @@ bool mDDEPump() {
             mDDESignalChanges();
             did = true;
         }
-        if (!e.executes.empty()) {
+        if (e.executeOpen && closeExecute(e))
+            return true;
+        if (!e.executes.empty() && atCommandPrompt()) {
             const std::string next = e.executes.front();
             e.executes.pop_front();
+            e.executeOpen = true;
+            e.closingLines = 0;
             mDDESubmitLinkCommands(next);
             // The input wait looks at the submitted text on its next turn: wake it.
             host::postMessage(0, 0, 0, 0);

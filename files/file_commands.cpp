@@ -219,7 +219,14 @@ void mExecRetrieveSave() {
         return;
     case FORM_PROJECT:
         if (!save) {
-            if (mEngineIsProject(nameText(), nameLength()) == 0) {
+            const INT4 kind = mEngineIsProject(nameText(), nameLength());
+            // A missing file is not a file of another kind: say that it is not there.
+            if (kind == 2) {
+                mQueueMessage(MSG_NO_SUCH_FILE_OR_DEVICE, ERROR_MSG);
+                cancel();
+                return;
+            }
+            if (kind == 0) {
                 errorLine(" Not a KESTRIX project file");
                 cancel();
                 return;

@@ -156,6 +156,10 @@ void reportSaveError(INT4 code) {
     case host::STG_E_INVALIDNAME:
         id = 10091;
         break;
+    case host::STG_E_MEDIUMFULL:
+        // A full device, a full quota or a file past the process's size limit.
+        id = MSG_STREAM_MEDIUM_FULL;
+        break;
     default:
         break;
     }
@@ -863,10 +867,14 @@ template <class Writer> bool saveTextForm(std::string path, INT2 savedFormat, Wr
         std::ofstream out(written, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
+        errno = 0;
         code = writer(*w, out);
         out.flush();
-        if (code == 0 && !out)
-            code = host::STG_E_WRITEFAULT;
+        // A failed write of the stream is the cause, whatever the writer made of it: a full
+        // device (or quota, or the process's file-size limit) is told apart by the error number.
+        if (!out)
+            code = errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? host::STG_E_MEDIUMFULL
+                                                                        : host::STG_E_WRITEFAULT;
     }
     if (code == 0 && host::syncFile(written) != 0)
         code = host::STG_E_WRITEFAULT;
@@ -967,6 +975,14 @@ INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, 
 
 INT4 mEngineIsProject(const char* name, const INT4& length) {
     const std::string path = buildEngineFileName(name, length, "KPJ", true);
+    // Missing: neither the project's name nor the name as typed (a worksheet file named with its
+    // own extension is a file of another kind) is there.
+    std::string typed =
+        name != nullptr && length > 0 ? std::string(name, static_cast<std::size_t>(length)) : "";
+    while (!typed.empty() && typed.back() == ' ')
+        typed.pop_back();
+    if (!path.empty() && !exists(path) && (typed.empty() || !exists(typed)))
+        return 2;
     return !path.empty() && mCheckProjectFile(path) == 6 ? 1 : 0;
 }
 

@@ -22,6 +22,7 @@ enum : INT2 {
 // ---- engine entries (the file name as engine text and its length) ----
 INT4 mEngineRetrieveProject(const char* name, const INT4& length);
 INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, const INT4& worksheetsOnly);
+// 1 when the engine name stands for a project file, 2 when no file of that name exists, else 0.
 INT4 mEngineIsProject(const char* name, const INT4& length);
 INT4 mOpenWorksheetFile(const char* name, const INT4& length, const INT4& mode);
 INT4 mReadFlatWorksheet(const char* name, const INT4& length, const INT4& mode);

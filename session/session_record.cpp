@@ -134,8 +134,9 @@ INT4 CmSession::mReadRecord(host::Stream* stream) {
         putWord(block, count);
         block += field;
     }
-    // Take the block apart, checking every length against it.
-    if (block.size() < 4)
+    // Take the block apart, checking every length against it: the text length and count words
+    // take 8 bytes, so a shorter block is refused before any length is compared with what is left.
+    if (block.size() < 8)
         return 1;
     const INT4 textLength = wordAt(block, 0);
     if (textLength < 1 || static_cast<std::size_t>(textLength) > block.size() - 8)

@@ -71,6 +71,11 @@ INT4 kindOfLetter(char letter) {
     }
 }
 
+// The highest number of each kind of variable: columns, stored constants and matrices.
+INT4 variableLimit(INT4 kind) {
+    return kind == CONSTANT_VARIABLE ? 1000 : kind == COLUMN_VARIABLE ? 4000 : 100;
+}
+
 struct Variable {
     INT4 kind = 0;
     INT4 number = 0;
@@ -88,7 +93,11 @@ Variable readReference(Cursor& cursor) {
     v.kind = start > 1 ? kindOfLetter(at(start - 1)) : 0;
     if (start > 2 && std::isalpha(static_cast<unsigned char>(at(start - 2))) != 0)
         v.kind = 0; // a word, not a one-letter reference
-    v.number = static_cast<INT4>(std::lround(std::strtod(digits.c_str(), nullptr)));
+    const double number = std::strtod(digits.c_str(), nullptr);
+    v.number = static_cast<INT4>(std::lround(std::clamp(number, -1.0, 1.0e9)));
+    // A variable past the worksheet's limits (C0, C4001, K1001, M101) is no variable to name.
+    if (v.kind != 0 && (v.number < 1 || v.number > variableLimit(v.kind)))
+        v.kind = -1;
     return v;
 }
 
@@ -115,8 +124,7 @@ Variable readMacroVariable(Cursor& cursor) {
         v.kind = mMacroFindLocalName(name, number);
         v.number = number;
     }
-    const INT4 limit = v.kind == CONSTANT_VARIABLE ? 1000 : v.kind == COLUMN_VARIABLE ? 4000 : 100;
-    if (v.kind != 0 && (v.number < 1 || v.number > limit))
+    if (v.kind != 0 && (v.number < 1 || v.number > variableLimit(v.kind)))
         v.kind = -1;
     return v;
 }

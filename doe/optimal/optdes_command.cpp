@@ -958,9 +958,15 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
         s.components = mixture ? static_cast<INT4>(run.variables.size()) : 0;
         if (dGenerateSeed > 0)
             mSetRandomBase(dGenerateSeed);
+        // The improvement of a large design may take long: the user's break stops it (the
+        // session then says that the command was cancelled).
+        s.stopRequested = [] {
+            mYieldAndCheckBreak();
+            return g_bBreakLatched != 0;
+        };
         DOptResult result;
         if (!mRunDOptimal(cand, s, result))
-            return run.error(result.error);
+            return result.stopped ? false : run.error(result.error);
         mEchoPendingCommand();
         if (i4Brief >= 1) {
             if (result.sequentialUsed)

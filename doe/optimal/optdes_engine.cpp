@@ -89,6 +89,8 @@ struct Engine {
     std::vector<INT4> list;   // the points of the trial (candidate rows), negative: dependent mark
     std::vector<INT4> counts; // per candidate row
     std::string error;
+    bool stopped = false; // the caller asked the run to stop
+    INT4 steps = 0;       // steps of the improvement methods so far
 
     Engine(const DOptCandidates& cand, DOptSettings& set)
         : c(cand), s(set), p(cand.p), R(cand.p), counts(at(cand.rows), 0) {}
@@ -281,11 +283,24 @@ struct Engine {
         return 1;
     }
 
-    // k-point exchange; false after an error.
+    // True when the caller asks the run to stop (checked between single additions, removals and
+    // swaps, so that a long improvement ends soon after the user's break).
+    bool stopNow() {
+        // Asked at every 16th step: the question serves the windows, which costs more than a step
+        // of a small design.
+        if (!s.stopRequested || ++steps % 16 != 0 || !s.stopRequested())
+            return false;
+        stopped = true;
+        return true;
+    }
+
+    // k-point exchange; false after an error or a stop.
     bool exchange(INT4 k, double& logDet) {
         double old = R.logDet();
         for (;;) {
             for (INT4 i = 0; i < k; ++i) {
+                if (stopNow())
+                    return false;
                 const INT4 choice = bestAddition();
                 if (choice < 0) {
                     error = kRankDeficient;
@@ -294,6 +309,8 @@ struct Engine {
                 append(choice);
             }
             for (INT4 i = 0; i < k; ++i) {
+                if (stopNow())
+                    return false;
                 INT4 place = -1;
                 double best = 0;
                 std::vector<double> z;
@@ -329,6 +346,8 @@ struct Engine {
         std::vector<std::vector<double>> zd(at(n));
         std::vector<double> zx;
         for (;;) {
+            if (stopNow())
+                return;
             for (INT4 j = 0; j < n; ++j)
                 R.solve(c.row(list[at(j)] - 1), zd[at(j)]);
             double best = 1.0;
@@ -493,7 +512,8 @@ bool mRunDOptimal(const DOptCandidates& candidates, DOptSettings& s, DOptResult&
     INT4 trials = s.trials > 0 ? s.trials : (s.randomPercent > 0 ? 10 : 1);
     result.bestCounts.assign(at(candidates.rows), 0);
     const auto fail = [&]() {
-        result.error = e.error.empty() ? kRankDeficient : e.error;
+        result.stopped = e.stopped;
+        result.error = e.stopped ? std::string() : e.error.empty() ? kRankDeficient : e.error;
         return false;
     };
     if (hasEvaluate && !hasAugment) {
@@ -548,6 +568,8 @@ bool mRunDOptimal(const DOptCandidates& candidates, DOptSettings& s, DOptResult&
         t.logDet = e.R.logDet();
         if (s.fedorov) {
             e.fedorov();
+            if (e.stopped)
+                return fail();
             t.logDet = e.R.logDet();
         } else if (s.exchange > 0) {
             if (!e.exchange(s.exchange, t.logDet))

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct DOptSettings {
     // matrix; a mixture model leaves out the centring of pairs of its first `components` columns.
     bool mixture = false;
     INT4 components = 0;
+    // Asked between the steps of the improvement methods; true stops the run (the user's break).
+    std::function<bool()> stopRequested;
 };
 
 struct DOptTrial {
@@ -49,7 +52,8 @@ struct DOptResult {
     std::vector<INT4> bestCounts; // per candidate row
     bool sequentialUsed = false;  // the driver switched the sequential method on
     INT4 trialsRun = 0;
-    std::string error; // the error line's text when the command stops
+    std::string error;    // the error line's text when the command stops
+    bool stopped = false; // stopped at the user's request (no error line)
 };
 
 // Runs the D-optimal trials; false with `error` set when the command stops.

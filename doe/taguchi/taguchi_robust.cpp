@@ -292,6 +292,22 @@ void printTable(const std::string& title, const std::string& note, const std::ve
     }
 }
 
+// A table's title and note with, in place of the table, a line saying why it cannot be made.
+void printNote(const std::string& title, const std::string& note, const std::vector<std::string>& why) {
+    mPutLine();
+    mPutCString(title);
+    mPutLine();
+    if (!note.empty()) {
+        mPutCString(note);
+        mPutLine();
+    }
+    mPutLine();
+    for (const std::string& line : why) {
+        mPutCString(line);
+        mPutLine();
+    }
+}
+
 } // namespace
 
 void mRunRobustMacro(const std::vector<std::string>& lines) {
@@ -406,9 +422,16 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
         r.dynamic ? std::string(r.useReference ? "Dynamic response, lines through the reference point"
                                                : "Dynamic response, no fixed reference point")
                   : std::string(kKinds[std::clamp<INT4>(r.kind, 0, 3)]);
-    if (r.tableSN)
+    // Without a ratio in any run (responses without spread, or zero responses where the ratio
+    // divides by them) a table would show every factor with delta 0 and rank 1.
+    const bool anySN = std::find(hasSN.begin(), hasSN.end(), true) != hasSN.end();
+    if (r.tableSN && anySN)
         printTable("Response Table for Signal to Noise Ratios", note, names,
                    taguchi::mResponseTable(runFactors, sn, hasSN));
+    else if (r.tableSN)
+        printNote("Response Table for Signal to Noise Ratios", note,
+                  {"The signal to noise ratio cannot be computed for any run:",
+                   "the responses of each run have no spread, or are zero."});
     if (r.tableMeans && !r.dynamic)
         printTable("Response Table for Means", "", names, taguchi::mResponseTable(runFactors, mean, present));
     if (r.tableSlopes && r.dynamic)
@@ -447,7 +470,7 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     plots.runFactors = runFactors;
     const std::string stdevName =
         CmString(static_cast<int>(r.logStd ? STR_ROBUST_LN_STDEVS : STR_ROBUST_STDEVS)).str();
-    if (r.graphSN)
+    if (r.graphSN && anySN)
         plots.mainEffects.push_back({CmString(static_cast<int>(STR_ROBUST_SN)).str(), "SN", sn, hasSN, {}});
     if (r.graphMeans)
         plots.mainEffects.push_back(

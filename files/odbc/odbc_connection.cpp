@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -76,24 +77,70 @@ std::string mConnectionValue(const std::string& value) {
     return v;
 }
 
+namespace {
+
+// A driver name that may be loaded: no path, and registered with the driver manager.
+ConnectionRefusal checkDriver(const std::string& driver, const std::vector<std::string>& registered) {
+    if (driver.find('/') != std::string::npos || driver.find('\\') != std::string::npos)
+        return ConnectionRefusal::DriverFile;
+    const std::string wanted = upper(driver);
+    if (std::none_of(registered.begin(), registered.end(),
+                     [&](const std::string& name) { return upper(trimmed(name)) == wanted; }))
+        return ConnectionRefusal::DriverNotRegistered;
+    return ConnectionRefusal::Allowed;
+}
+
+// The driver of the data source `name`; false when the driver manager knows no such source.
+bool sourceDriver(const std::string& name, const std::vector<std::pair<std::string, std::string>>& sources,
+                  std::string& driver) {
+    const std::string wanted = upper(trimmed(name));
+    for (const auto& [source, sourceDriver] : sources)
+        if (upper(trimmed(source)) == wanted) {
+            driver = trimmed(sourceDriver);
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 ConnectionRefusal mCheckConnection(const std::string& connection, const std::vector<std::string>& registered,
-                                   std::string& value) {
+                                   std::string& value,
+                                   const std::vector<std::pair<std::string, std::string>>& sources) {
+    // Connecting by a data source's name alone.
+    if (std::string driver; sourceDriver(connection, sources, driver)) {
+        value = driver;
+        if (const ConnectionRefusal refusal = checkDriver(driver, registered);
+            refusal != ConnectionRefusal::Allowed)
+            return refusal;
+    }
+    static const char* const kFileKeys[] = {"FILEDSN",        "SAVEFILE", "LOADEXT", "TRACEFILE", "TRACEDLL",
+                                            "TRANSLATIONDLL", "SETUP",    "SETUP64", "DRIVER64"};
     for (const auto& [key, raw] : mConnectionAttributes(connection)) {
         value = mConnectionValue(raw);
         // A file data source names its own driver, perhaps as a file; SAVEFILE makes the driver
-        // manager write a file.
-        if (key == "FILEDSN" || key == "SAVEFILE") {
+        // manager write a file; the others make the driver or the manager load a library or
+        // append to a file.
+        if (std::any_of(std::begin(kFileKeys), std::end(kFileKeys),
+                        [&](const char* k) { return key == k; })) {
             value = key;
             return ConnectionRefusal::FileAttribute;
         }
+        if (key == "DSN") {
+            std::string driver;
+            if (!sourceDriver(value, sources, driver))
+                continue;
+            value = driver;
+            if (const ConnectionRefusal refusal = checkDriver(driver, registered);
+                refusal != ConnectionRefusal::Allowed)
+                return refusal;
+            continue;
+        }
         if (key != "DRIVER")
             continue;
-        if (value.find('/') != std::string::npos || value.find('\\') != std::string::npos)
-            return ConnectionRefusal::DriverFile;
-        const std::string wanted = upper(value);
-        if (std::none_of(registered.begin(), registered.end(),
-                         [&](const std::string& name) { return upper(trimmed(name)) == wanted; }))
-            return ConnectionRefusal::DriverNotRegistered;
+        if (const ConnectionRefusal refusal = checkDriver(value, registered);
+            refusal != ConnectionRefusal::Allowed)
+            return refusal;
     }
     value.clear();
     return ConnectionRefusal::Allowed;

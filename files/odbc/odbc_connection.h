@@ -19,8 +19,13 @@ std::vector<std::pair<std::string, std::string>> mConnectionAttributes(const std
 std::string mConnectionValue(const std::string& value);
 
 // Why a connection string is refused, with the attribute's value; Allowed when nothing in it
-// names a library or a file for the driver manager. `registered` are the driver names the
-// driver manager knows (compared ignoring case).
+// names a library or a file for the driver manager or the driver. `registered` are the driver
+// names the driver manager knows (compared ignoring case); `sources` the data sources it knows,
+// each with the driver its entry names: a data source (the whole text, or a DSN attribute) is
+// taken only when that driver is a registered one. Attributes that name a library the driver
+// is to load (LoadExt of the SQLite driver, a translation or trace library) or a file it is to
+// write (a trace file) are refused with their key.
 enum class ConnectionRefusal { Allowed, DriverFile, DriverNotRegistered, FileAttribute };
 ConnectionRefusal mCheckConnection(const std::string& connection, const std::vector<std::string>& registered,
-                                   std::string& value);
+                                   std::string& value,
+                                   const std::vector<std::pair<std::string, std::string>>& sources = {});

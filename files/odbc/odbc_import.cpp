@@ -9,6 +9,7 @@
 #include "command/data_window_calls.h"
 #include "files/conversion/foreign_read.h"
 #include "files/odbc/odbc_connection.h"
+#include "host/sys/sqlite_guard.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
 #include "host/win/dialog.h"
@@ -180,6 +181,8 @@ bool mODBCInitialize() {
     case BindResult::bound:
         break;
     }
+    // A query may not make the SQLite driver load a library (its load_extension function).
+    host::guardSqliteExtensionLoading();
     return st().api.SQLAllocEnv(&st().env) == SQL_SUCCESS;
 }
 
@@ -886,7 +889,7 @@ std::vector<std::string> registeredDrivers() {
 // and data sources; else the refusal is in the session.
 bool connectionAllowed(const char* connection) {
     std::string value;
-    switch (mCheckConnection(connection, registeredDrivers(), value)) {
+    switch (mCheckConnection(connection, registeredDrivers(), value, mODBCDataSources())) {
     case ConnectionRefusal::Allowed:
         return true;
     case ConnectionRefusal::DriverFile:

@@ -65,6 +65,8 @@ struct State {
     guint adviseSubscription = 0;
     bool serving = false;
     std::string service;
+    // The service whose name another connection of the bus owned when this program asked for it.
+    std::string taken;
     ServerHandler handler;
     PeerGoneHandler peerGone;
     AdviseHandler advise;
@@ -396,6 +398,7 @@ void disconnect() {
     s.adviseSubscription = 0;
     s.serving = false;
     s.service.clear();
+    s.taken.clear();
     // What the closing left queued is dropped with the callbacks' targets.
     while (g_main_context_iteration(s.context, FALSE)) {
     }
@@ -437,6 +440,9 @@ bool serve(const std::string& service, ServerHandler handler, PeerGoneHandler go
     if (answer != kPrimaryOwner) {
         g_dbus_connection_unregister_object(s.connection, s.object);
         s.object = 0;
+        constexpr guint32 kExists = 3;
+        if (answer == kExists)
+            s.taken = service;
         return false;
     }
     s.serving = true;
@@ -449,6 +455,21 @@ bool serve(const std::string& service, ServerHandler handler, PeerGoneHandler go
 bool isServing() {
     return state().serving;
 }
+
+const std::string& serviceNameTakenBy() {
+    return state().taken;
+}
+
+namespace {
+
+// True for a call to the name this program asked for and another connection owns: whoever took
+// it is not known to be this program's kind, so nothing is sent to it.
+bool toTakenName(const std::string& service) {
+    const std::string& taken = state().taken;
+    return !taken.empty() && g_ascii_strcasecmp(taken.c_str(), service.c_str()) == 0;
+}
+
+} // namespace
 
 const std::string& servedService() {
     return state().service;
@@ -492,7 +513,7 @@ Status call(const std::string& service, Method method, const std::string& topic,
     reply.clear();
     if (s.serving && service == s.service && s.handler)
         return s.handler(method, "", topic, item, data, reply);
-    if (s.connection == nullptr)
+    if (s.connection == nullptr || toTakenName(service))
         return Status::NoConversation;
     if (topic.size() > kMaxPayload || item.size() > kMaxPayload || data.size() > kMaxPayload)
         return Status::Failed;
@@ -541,7 +562,7 @@ Status call(const std::string& service, Method method, const std::string& topic,
 
 bool canStartService(const std::string& service) {
     State& s = state();
-    if (s.connection == nullptr)
+    if (s.connection == nullptr || toTakenName(service))
         return false;
     GError* error = nullptr;
     GVariant* result =
@@ -565,7 +586,7 @@ bool canStartService(const std::string& service) {
 
 Status startService(const std::string& service, int timeoutMs) {
     State& s = state();
-    if (s.connection == nullptr)
+    if (s.connection == nullptr || toTakenName(service))
         return Status::NoConversation;
     const std::string bus = busNameFor(service);
     GError* error = nullptr;

@@ -57,6 +57,9 @@ using PeerGoneHandler = std::function<void(const std::string& sender)>;
 // (another program serves it) or the bus refused.
 bool serve(const std::string& service, ServerHandler handler, PeerGoneHandler gone);
 bool isServing();
+// The service name that serve() asked for and found owned by another connection of the bus; ""
+// when there was none. Calls to that name are refused (NoConversation), whatever its case.
+const std::string& serviceNameTakenBy();
 const std::string& servedService();
 // Sends an advise update to one client ("" is the program itself, whose advise handler gets it at once).
 bool sendAdvise(const std::string& destination, const std::string& topic, const std::string& item,

@@ -1,9 +1,13 @@
 #include "host/sys/file_claims.h"
 
 #include "host/sys/safe_file.h"
+#include "host/sys/temp_files.h"
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -67,6 +71,117 @@ bool isClaimedName(std::string_view name, const std::vector<std::string>& extens
     return false;
 }
 
+// Marks of claimed files. A file of the save's temporary naming may be a file of the user's own;
+// only one this program created is ever removed as a leftover. Each claim leaves a mark in the
+// user's private temporary folder: a file named by a hash of the claimed file's full path that
+// holds that path and the device and inode of the file under it. The mark goes with the claim;
+// a save that was killed leaves it, and the clean-up then knows the file for its own.
+std::string marksFolder() {
+    const std::string folder = temporaryFolder();
+    if (folder.empty())
+        return {};
+    const std::string marks = folder + "/claims";
+    struct stat st {};
+    if (::mkdir(marks.c_str(), 0700) != 0 &&
+        (::lstat(marks.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()))
+        return {};
+    return marks;
+}
+
+// `path` with its folder resolved: the same file gives the same text whatever the current folder.
+std::string fullPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (::realpath(folder.c_str(), resolved) == nullptr)
+        return {};
+    std::string full = resolved;
+    if (full.back() != '/')
+        full += '/';
+    return full + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::string markPath(const std::string& full) {
+    const std::string folder = marksFolder();
+    if (folder.empty() || full.empty())
+        return {};
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : full) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return folder + "/" + name;
+}
+
+// The mark's text: the path, the file's device and inode and, where the file system keeps it,
+// its birth time (an inode number is given again to a file made after the marked one went; the
+// birth time tells them apart, and a write to the marked file does not change it).
+std::string markText(const std::string& full, int fd, const struct stat& st) {
+    std::string text = full + "\n" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + " " +
+                       std::to_string(static_cast<unsigned long long>(st.st_ino));
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0)
+        text += " " + std::to_string(static_cast<long long>(sx.stx_btime.tv_sec)) + "." +
+                std::to_string(static_cast<unsigned long>(sx.stx_btime.tv_nsec));
+    return text + "\n";
+}
+
+// Records that the file open as `fd` under `path` is this program's temporary file.
+void writeMark(const std::string& path, int fd) {
+    struct stat st {};
+    const std::string full = fullPath(path);
+    const std::string mark = markPath(full);
+    if (mark.empty() || ::fstat(fd, &st) != 0)
+        return;
+    const int out = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0)
+        return;
+    const std::string text = markText(full, fd, st);
+    writeAll(out, text);
+    ::close(out);
+}
+
+// The text of the mark of `path`, "" when there is none.
+std::string readMark(const std::string& full) {
+    const std::string mark = markPath(full);
+    std::string text;
+    if (mark.empty() || readWholeFile(mark, text) != 0)
+        return {};
+    return text;
+}
+
+void dropMark(const std::string& path) {
+    const std::string full = fullPath(path);
+    if (const std::string mark = markPath(full); !mark.empty() && readMark(full).rfind(full + "\n", 0) == 0)
+        ::unlink(mark.c_str());
+}
+
+// True when the file open as `fd` under `path` carries this program's mark.
+bool isMarked(const std::string& path, int fd) {
+    struct stat st {};
+    const std::string full = fullPath(path);
+    return !full.empty() && ::fstat(fd, &st) == 0 && readMark(full) == markText(full, fd, st);
+}
+
+// Removes `path` when it is a regular file of this user that no process holds a lock on and,
+// with `markNeeded`, that carries this program's mark; true when it was removed.
+bool removeUnlocked(const std::string& path, bool markNeeded) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool removed = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && tryLockFile(fd) == 0 &&
+        stillNamed(fd, path) && (!markNeeded || isMarked(path, fd)))
+        removed = ::unlink(path.c_str()) == 0; // still locked: no save can take it meanwhile
+    if (removed)
+        dropMark(path);
+    ::close(fd);
+    return removed;
+}
+
 } // namespace
 
 int claimNewFile(const std::string& path) {
@@ -79,6 +194,7 @@ int claimNewFile(const std::string& path) {
         ::close(fd);
         return EAGAIN;
     }
+    writeMark(path, fd);
     std::lock_guard<std::mutex> guard(s_claimsMutex);
     auto [it, added] = claims().emplace(path, fd);
     if (!added) {
@@ -112,6 +228,7 @@ void releaseClaim(const std::string& path, bool remove) {
         return;
     if (remove && stillNamed(it->second, path))
         ::unlink(path.c_str());
+    dropMark(path);
     ::close(it->second);
     claims().erase(it);
 }
@@ -130,6 +247,7 @@ void moveClaim(const std::string& path, int fd) {
     }
     ::close(it->second);
     it->second = fd;
+    writeMark(path, fd);
 }
 
 int tryLockFile(int fd) {
@@ -143,16 +261,7 @@ int tryLockFile(int fd) {
 }
 
 bool removeUnlockedFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool removed = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && tryLockFile(fd) == 0 &&
-        stillNamed(fd, path))
-        removed = ::unlink(path.c_str()) == 0; // still locked: no save can take it meanwhile
-    ::close(fd);
-    return removed;
+    return removeUnlocked(path, false);
 }
 
 bool isSaveTemporaryName(std::string_view name, const std::vector<std::string>& extensions) {
@@ -185,9 +294,12 @@ int removeSaveLeftovers(const std::string& folder, const std::vector<std::string
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr)
         return 0;
-    std::vector<std::string> leftovers;
+    // A "TMP<digits>" name may be the user's own file: it goes only with this program's mark.
+    // A replace file's name carries the program's own mark in itself.
+    std::vector<std::pair<std::string, bool>> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
+        const bool markNeeded = isClaimedName(name, extensions);
         bool isTarget = false, isLeftover = isSaveTemporaryName(name, extensions) ||
                                             (anyReplaceFile && isAnyReplaceFileName(name));
         for (const std::string& target : targets) {
@@ -195,15 +307,15 @@ int removeSaveLeftovers(const std::string& folder, const std::vector<std::string
             isLeftover = isLeftover || isReplaceFileName(name, target);
         }
         if (isLeftover && !isTarget)
-            leftovers.emplace_back(name);
+            leftovers.emplace_back(name, markNeeded);
     }
     ::closedir(dir);
     std::string prefix = folder.empty() ? std::string() : folder;
     if (!prefix.empty() && prefix.back() != '/')
         prefix += '/';
     int removed = 0;
-    for (const std::string& name : leftovers)
-        removed += removeUnlockedFile(prefix + name) ? 1 : 0;
+    for (const auto& [name, markNeeded] : leftovers)
+        removed += removeUnlocked(prefix + name, markNeeded) ? 1 : 0;
     return removed;
 }
 

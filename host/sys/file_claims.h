@@ -1,7 +1,9 @@
 // Claimed files and the clean-up of leftovers of interrupted saves. A save writes its new file
 // under a temporary name first; the process holds an advisory lock on every such file for as
-// long as the save runs. A file of the save's temporary naming that no process holds a lock on
-// is the leftover of a save that was killed part-way, and may be removed.
+// long as the save runs, and leaves a mark in the user's private temporary folder while it holds
+// the claim. A file of the save's temporary naming that no process holds a lock on, and that
+// carries the mark of a claim (a user's own file of that name never does), is the leftover of a
+// save that was killed part-way, and may be removed.
 #pragma once
 #include <string>
 #include <string_view>
@@ -48,8 +50,8 @@ bool isAnyReplaceFileName(std::string_view name);
 
 // Removes from `folder` the leftovers of interrupted saves: files of the names above (the
 // replace files of each name of `targets`, or with `anyReplaceFile` those of every name) that
-// removeUnlockedFile may remove. Files named in `targets` are never removed. Returns the number
-// removed.
+// removeUnlockedFile may remove; a "TMP<digits>" file only when it carries the mark of a claim.
+// Files named in `targets` are never removed. Returns the number removed.
 int removeSaveLeftovers(const std::string& folder, const std::vector<std::string>& extensions,
                         const std::vector<std::string>& targets = {}, bool anyReplaceFile = false);
 

@@ -1,5 +1,6 @@
 #include "host/sys/process.h"
 
+#include <csignal>
 #include <cstdio>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -18,6 +19,13 @@ void fatalExit(int code) {
 
 bool standardInputIsTerminal() {
     return ::isatty(STDIN_FILENO) != 0;
+}
+
+void ignoreFileSizeLimitSignal() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 } // namespace host

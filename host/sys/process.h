@@ -14,4 +14,8 @@ uint32_t currentThreadId();
 // false for a file or a pipe.
 bool standardInputIsTerminal();
 
+// Makes a write past the process's file-size limit fail with EFBIG (reported like a full device)
+// instead of ending the process with the file-size signal.
+void ignoreFileSizeLimitSignal();
+
 } // namespace host

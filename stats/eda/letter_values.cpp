@@ -61,6 +61,9 @@ INT4 mExecLetterValues(CellStore&) {
         return 0;
     }
     if (n > kMostValues) {
+        // The letters run out past this many values: say so, as for missing data.
+        eda::line(" * Preliminary version of letter values");
+        eda::line("   More than " + std::to_string(kMostValues) + " values not allowed");
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return 0;
     }

@@ -55,6 +55,24 @@ sleep 0.5
 grep -qE '^ +1 +1\.0 +4 +7 +8 +abc' out || fail "the poked cells are not in C3 to C5"
 case "$(call Execute Nothing 'ERASE C1')" in *NotProcessed*) ;; *) fail "an execute on an unknown topic is taken" ;; esac
 
+# An execute that arrives while the user types a data block waits for the command prompt: the
+# block goes on, the user's next data line stays data, and the execute runs after END.
+type_line "SET C40"; type_line "1 2"
+wait_for "DATA> 1 2"
+expect_eq "execute while typing data" "$(call Execute System 'LET K5 = 40')" "()"
+sleep 0.5
+type_line "3 4"; type_line "END"
+wait_for "LET K5 = 40"
+type_line "PRINT C40 K5"
+wait_for "K5 40"
+grep -qE '^ +1 +2 +3 +4$' out || fail "the data block was broken by the execute: $(cat out)"
+# An execute that ends inside a command's subcommands is closed: the user's next line is a command.
+expect_eq "execute ending in ;" "$(call Execute System 'PRINT C40;')" "()"
+sleep 0.5
+type_line "LET K6 = 66"
+type_line "PRINT K6"
+wait_for "K6 66"
+
 # Malformed transactions (wrong argument types) are refused by the transport.
 dbus-send --session --print-reply --dest=$bus /org/kestrix/Dde org.kestrix.Dde.Poke int32:1 int32:2 int32:3 \
   > malformed 2>&1 && fail "a malformed poke was accepted"
@@ -72,6 +90,10 @@ request of a range past the columns: not processed
 poke of text with control characters: ok
 execute on an unknown topic: not processed
 empty execute: not processed
+poke of one cell far down a column: not processed
+poke of one cell at the last row there is: not processed
+poke past the columns: not processed
+poke running past the columns: not processed
 EOF
 diff hostile.want hostile.out || fail "hostile transactions"
 # The worksheet is unchanged by them (C3 is numeric: the control characters land in C20).
@@ -164,6 +186,16 @@ case "$(call Request System Topics)" in *NotProcessed*) ;; *) fail "a request is
 case "$(call Execute System 'LET C1 = 5')" in *NotProcessed*) ;; *) fail "an execute is taken while requests are ignored" ;; esac
 wait $ignoring
 grep -q "LET C1 = 5" out3 && fail "an ignored execute ran: $(cat out3)"
+
+# A process that owns the program's name before it starts: the program says so, serves nothing,
+# and sends nothing to that process under the name.
+"$peer" server KESTRIX > squatter.out 2>&1 &
+for _ in $(seq 1 100); do grep -q serving squatter.out && break; sleep 0.1; done
+{ sleep 1; echo "XDEX 'KESTRIX' 'hello'"; echo "XDGE 'KESTRIX' 'SHEET' 'PRICE'"; sleep 0.5; } |
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out8 2>&1 || fail "the program beside the name's owner did not end normally"
+tr -s ' \n*' ' ' < out8 | grep -q "Another program on the session bus already holds the name KESTRIX:" ||
+  fail "the taken name is not reported: $(cat out8)"
+expect_eq "what the name's owner received" "$(cat squatter.out)" "serving KESTRIX"
 
 if [ $fails -ne 0 ]; then
   echo "---- session"; cat out; echo "---- peer"; cat peer.out 2>/dev/null

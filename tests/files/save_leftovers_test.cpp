@@ -71,7 +71,7 @@ TEST_F(SaveLeftoversTest, TheNextSaveInTheFolderRemovesTheFilesOfASaveKilledPart
     ASSERT_EQ(mSaveWorksheetFile(path("data.KSW"), 13), 0);
     // What a killed save over data.KSW leaves: TMP0.KSW and its replace file; a killed first save
     // of new.KSW leaves new.KSW's replace file. The user's own files lie beside them.
-    write("TMP0.KSW");
+    killedSave(path("TMP0.KSW"));
     write("TMP0.KSW.ksxnew-aB3xY9", std::string(1 << 20, 'p'));
     write("data.KSW.ksxnew-Qw12Er");
     killedSave(path("TMP1.KSW"));
@@ -110,14 +110,14 @@ TEST_F(SaveLeftoversTest, FilesOfASaveStillRunningElsewhereAreLeftAlone) {
 TEST_F(SaveLeftoversTest, ProjectAndPortableSavesRemoveTheLeftoversOfTheirKinds) {
     ASSERT_TRUE(mSetNumericCell(1, 1, 3));
     write("work.KPJ", "old project");
-    write("TMP0.KPJ");
+    killedSave(path("TMP0.KPJ"));
     write("TMP3.kpj.ksxnew-Zz9Yy8");
     ASSERT_EQ(mSaveProject(path("work.KPJ"), false), 0);
     EXPECT_EQ(names(), (std::set<std::string>{"work.KPJ"}));
 
     write("sheet.KSP", "old portable");
-    write("TMP0.KSP");
-    write("TMP12.KSP");
+    killedSave(path("TMP0.KSP"));
+    killedSave(path("TMP12.KSP"));
     ASSERT_TRUE(mSavePortableWorksheet(path("sheet.KSP")));
     EXPECT_EQ(names(), (std::set<std::string>{"work.KPJ", "sheet.KSP"}));
     EXPECT_GT(fs::file_size(path("sheet.KSP")), 20u);
@@ -155,6 +155,31 @@ TEST_F(SaveLeftoversTest, AKilledFirstSaveLeavesNoFileUnderItsNameAndStartUpRemo
     EXPECT_EQ(names(), expected);
     ::close(fd);
     host::releaseClaim(path("busy.KSW"), true);
+}
+
+// Files of the user's own that happen to have the save's temporary naming are no leftovers: no
+// save, project save or start-up removes them, and the save writes beside them.
+TEST_F(SaveLeftoversTest, TheUsersOwnFilesOfTheTemporaryNamingAreKept) {
+    const std::set<std::string> users = {"TMP0.KSW", "TMP7.KSW", "TMP0.KPJ", "TMP12.KSP", "tmp3.ksw"};
+    for (const std::string& name : users)
+        write(name, "mine: " + name);
+    ASSERT_TRUE(mSetNumericCell(1, 1, 6));
+    ASSERT_EQ(mSaveWorksheetFile(path("data.KSW"), 13), 0);
+    ASSERT_EQ(mSaveWorksheetFile(path("data.KSW"), 13), 0);
+    ASSERT_EQ(mSaveProject(path("work.KPJ"), false), 0);
+    ASSERT_EQ(mSaveProject(path("work.KPJ"), false), 0);
+    ASSERT_TRUE(mSavePortableWorksheet(path("sheet.KSP")));
+    ASSERT_TRUE(mSavePortableWorksheet(path("sheet.KSP")));
+    mRemoveStaleSaveFiles(folder.string());
+
+    std::set<std::string> expected = users;
+    expected.insert({"data.KSW", "work.KPJ", "sheet.KSP"});
+    EXPECT_EQ(names(), expected);
+    for (const std::string& name : users) {
+        std::ifstream in(path(name));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine: " + name);
+    }
+    EXPECT_EQ(firstCellOf("data.KSW"), 6);
 }
 
 } // namespace

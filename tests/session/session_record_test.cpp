@@ -1,6 +1,7 @@
 // The session's record in a project: text, font ids, title lines and paragraph ids come back at
 // every compression level, and the sections come back on their lines.
 #include "app/engine_reset.h"
+#include "base/compress.h"
 #include "base/istream.h"
 #include "files/worksheet_file/memory_stream.h"
 #include "session/line_store.h"
@@ -136,6 +137,25 @@ TEST_F(SessionRecordTest, RecordWithoutTheMarkerKeepsItsText) {
     ASSERT_EQ(read(in, bytes), 0);
     EXPECT_EQ(in.line(2).text, "C1   3");
     EXPECT_TRUE(in.mListSections().empty());
+}
+
+// A compressed block that expands to fewer bytes than its own length fields need (4 to 7 bytes,
+// the length word claiming more text than there is) is refused, not read past its end.
+TEST_F(SessionRecordTest, CompressedBlockShorterThanItsFieldsIsRefused) {
+    for (const std::string& block :
+         {std::string("\x01\0\0\0", 4), std::string("\x01\0\0\0x", 5), std::string("\xff\xff\0\0xy", 6),
+          std::string("\x03\0\0\0abc", 7), std::string("\x01\0\0\0x\x05\0\0", 8)}) {
+        void* packed = nullptr;
+        LONG32 packedLength = 0;
+        ASSERT_EQ(mCompress(block.data(), static_cast<LONG32>(block.size()), &packed, &packedLength, 4), 1);
+        std::string bytes("\x04\0\0\0", 4);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((static_cast<UINT4>(packedLength) >> shift) & 0xFF));
+        bytes.append(static_cast<const char*>(packed), static_cast<std::size_t>(packedLength));
+        zulDeAlloc(packed);
+        CmSession in(1000);
+        EXPECT_EQ(read(in, bytes), 1) << block.size();
+    }
 }
 
 } // namespace

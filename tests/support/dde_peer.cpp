@@ -170,6 +170,10 @@ int hostile() {
          std::string("a\x01\x02\tb\n")},
         {"execute on an unknown topic", Method::Execute, "Nothing", "", "ERASE C1"},
         {"empty execute", Method::Execute, "System", "", ""},
+        {"poke of one cell far down a column", Method::Poke, kTopic, "R100000000C1", "5\n"},
+        {"poke of one cell at the last row there is", Method::Poke, kTopic, "R2147483647C2", "5\n"},
+        {"poke past the columns", Method::Poke, kTopic, "R1C4001", "5\n"},
+        {"poke running past the columns", Method::Poke, kTopic, "R1C3999", "5\t6\t7\n"},
     };
     for (const Try& t : tries) {
         const Status s = call("KESTRIX", t.method, t.topic, t.item, t.data, reply, 30000);

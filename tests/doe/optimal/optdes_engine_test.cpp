@@ -149,6 +149,32 @@ TEST(OptDesEngine, ImprovementNeverFallsBelowTheStartingDesign) {
     EXPECT_EQ(start, result.trials[0].list);
 }
 
+// A huge exchange count makes each round long: the caller's stop request ends the run soon after
+// it is first answered yes, with no error line, for both improvement methods.
+TEST(OptDesEngine, AStopRequestEndsTheImprovement) {
+    const DOptCandidates c = quadratic(kTwelve);
+    for (const bool fedorov : {false, true}) {
+        DOptSettings s;
+        s.points = 9;
+        s.exchange = fedorov ? 0 : 100000;
+        s.fedorov = fedorov;
+        INT4 asked = 0, afterYes = 0;
+        s.stopRequested = [&] {
+            if (++asked > 3)
+                ++afterYes;
+            return asked > 3;
+        };
+        DOptResult result;
+        const bool finished = mRunDOptimal(c, s, result);
+        if (fedorov && finished)
+            continue; // Fedorov's method may finish before the fourth question
+        EXPECT_FALSE(finished);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_EQ("", result.error);
+        EXPECT_EQ(afterYes, 1);
+    }
+}
+
 TEST(OptDesEngine, SingularStartsAndEvaluation) {
     // every candidate on one line: the quadratic model cannot be estimated
     const DOptCandidates line = quadratic({{-1, -1}, {0, 0}, {1, 1}, {0.5, 0.5}, {-0.5, -0.5}, {0.2, 0.2}});

@@ -38,4 +38,40 @@ TEST(OdbcConnection, OnlyRegisteredDriversAndDataSourcesPass) {
     EXPECT_EQ(mCheckConnection("DRIVER=SQLite3", {}, value), ConnectionRefusal::DriverNotRegistered);
 }
 
+// Attributes that make a driver or the driver manager load a library or write a file of the
+// command's choosing are refused, whatever their case and bracing; a data source is taken only
+// when the driver its entry names is a registered one.
+TEST(OdbcConnection, LibrariesTraceFilesAndDataSourcesOfUnregisteredDriversAreRefused) {
+    const std::vector<std::string> registered{"SQLite3"};
+    const std::vector<std::pair<std::string, std::string>> sources{
+        {"KsxTest", "SQLite3"}, {"evil", "/tmp/evil.so"}, {"Other", "libother.so"}};
+    const struct {
+        const char* connection;
+        ConnectionRefusal refusal;
+        const char* value;
+    } cases[] = {
+        {"DRIVER={SQLite3};Database=odbc.db;LoadExt=./evil.so", ConnectionRefusal::FileAttribute, "LOADEXT"},
+        {"DSN=KsxTest;loadext={a.so}", ConnectionRefusal::FileAttribute, "LOADEXT"},
+        {"DRIVER=SQLite3;Tracefile=/home/u/.bashrc", ConnectionRefusal::FileAttribute, "TRACEFILE"},
+        {"DSN=KsxTest; TraceFile = x", ConnectionRefusal::FileAttribute, "TRACEFILE"},
+        {"DSN=KsxTest;TraceDll=libx.so", ConnectionRefusal::FileAttribute, "TRACEDLL"},
+        {"DSN=KsxTest;TranslationDLL=libx.so", ConnectionRefusal::FileAttribute, "TRANSLATIONDLL"},
+        {"DSN=KsxTest;Setup=libx.so", ConnectionRefusal::FileAttribute, "SETUP"},
+        {"DSN=KsxTest;Driver64=libx.so", ConnectionRefusal::FileAttribute, "DRIVER64"},
+        {"evil", ConnectionRefusal::DriverFile, "/tmp/evil.so"},
+        {"EVIL", ConnectionRefusal::DriverFile, "/tmp/evil.so"},
+        {"DSN=evil;Database=x", ConnectionRefusal::DriverFile, "/tmp/evil.so"},
+        {"DSN={evil}", ConnectionRefusal::DriverFile, "/tmp/evil.so"},
+        {"DSN=Other", ConnectionRefusal::DriverNotRegistered, "libother.so"},
+        {"KsxTest", ConnectionRefusal::Allowed, ""},
+        {"DSN=KsxTest;Database=odbc.db;Timeout=100", ConnectionRefusal::Allowed, ""},
+        {"DSN=Unknown", ConnectionRefusal::Allowed, ""},
+    };
+    for (const auto& c : cases) {
+        std::string value = "?";
+        EXPECT_EQ(mCheckConnection(c.connection, registered, value, sources), c.refusal) << c.connection;
+        EXPECT_EQ(value, c.value) << c.connection;
+    }
+}
+
 } // namespace

@@ -76,8 +76,9 @@ TEST_F(FileClaimsTest, AStaleFileIsRemovedAndALockedOneIsNot) {
     EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions), 0);
     EXPECT_TRUE(fs::exists(held));
     ::close(fd);
-    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions), 1);
-    EXPECT_FALSE(fs::exists(held));
+    // Unlocked now, but a file the program never claimed: the user's own, which stays.
+    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions), 0);
+    EXPECT_TRUE(fs::exists(held));
 }
 
 TEST_F(FileClaimsTest, ALockHeldByAnotherProcessKeepsTheFileAndEndsWithIt) {
@@ -160,18 +161,43 @@ TEST_F(FileClaimsTest, TheUsersFilesOfOtherNamesAreNeverTouched) {
         file(name);
     fs::create_directory(dir + "/TMP5.KSW");           // a folder of the naming
     fs::create_symlink("data.KSW", dir + "/TMP6.KSW"); // a link of the naming
-    file("TMP0.KSW");
+    file("TMP0.KSW");                                  // of the naming, but never claimed: the user's own
     file("TMP9.KPJ.ksxnew-Zz9Yy8");
     file("data.KSW.ksxnew-Qw12Er");
 
-    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions, {"data.KSW"}), 3);
+    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions, {"data.KSW"}), 2);
     std::set<std::string> expected = users;
-    expected.insert({"TMP5.KSW", "TMP6.KSW"});
+    expected.insert({"TMP5.KSW", "TMP6.KSW", "TMP0.KSW"});
     EXPECT_EQ(names(), expected);
     // The target of a save is never one of its leftovers, whatever its name.
     file("TMP0.KSW");
     EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions, {"TMP0.KSW"}), 0);
     EXPECT_TRUE(fs::exists(dir + "/TMP0.KSW"));
+}
+
+// The mark of a killed save's claim names the file it made: a file the user put under that name
+// afterwards is not taken for the leftover, and the leftover of a killed save after a replace is.
+TEST_F(FileClaimsTest, OnlyTheFileAKilledClaimMadeIsRemoved) {
+    auto killedClaim = [](const std::string& name, bool replaced) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (host::claimNewFile(name) != 0 || (replaced && host::replaceFile(name, "partial") != 0))
+                ::_exit(2);
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    };
+    killedClaim(dir + "/TMP0.KSW", false);
+    fs::remove(dir + "/TMP0.KSW");
+    file("TMP0.KSW", "the user's");
+    killedClaim(dir + "/TMP1.KPJ", true);
+    killedClaim(dir + "/TMP2.KSP", false);
+    EXPECT_EQ(host::removeSaveLeftovers(dir, kExtensions), 2);
+    EXPECT_EQ(names(), (std::set<std::string>{"TMP0.KSW"}));
 }
 
 TEST_F(FileClaimsTest, AClaimFollowsItsNameThroughAReplaceAndEndsWithTheRelease) {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Saves larger than the process's file-size limit (ulimit -f): each fails with the message of a
+# full device, the session goes on (no end by the file-size signal) and the files saved before
+# stay whole.
+#   file_size_limit.sh PROGRAM
+set -u
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+# A small worksheet first (saved whole), then one of about 3 MB against a limit of 1 MB.
+(
+  ulimit -f 1024
+  printf '%s\n' "SET C1" "1 2 3" "END" "SAVE 'small'" "SAVE 'small';" "PROJECT." \
+    "RANDOM 100000 C1-C4" "SAVE 'big'" "SAVE 'big';" "PROJECT." "SAVE 'big';" "PORTABLE." \
+    "WSAVE 'flat'" "INFO C1" "STOP" |
+    XDG_CONFIG_HOME="$work/config" "$program" --console > out 2>&1
+  echo $? > status
+)
+status=$(cat status)
+[ "$status" = 0 ] || fail "the session ended with status $status: $(tail -5 out)"
+count=$(grep -c "There is no space left on the storage device" out)
+[ "$count" -ge 3 ] || fail "the failed saves are not reported as a full device ($count): $(cat out)"
+grep -q "100000" out || fail "the session did not go on after the failed saves: $(tail -20 out)"
+# The files saved before the failures are whole: a new process reads them back.
+printf '%s\n' "RETRIEVE 'small'" "PRINT C1" "RETRIEVE 'small';" "PROJECT." "PRINT C1" "STOP" |
+  XDG_CONFIG_HOME="$work/config" "$program" --console > back 2>&1
+[ "$(grep -cE '^ +1 +2 +3$' back)" = 2 ] || fail "the earlier saves were damaged: $(cat back)"
+ls TMP* >/dev/null 2>&1 && fail "temporary files were left: $(ls)"
+if [ $fails -ne 0 ]; then
+  exit 1
+fi
+echo "saves past the file-size limit: all checks passed"
