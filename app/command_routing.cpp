@@ -32,6 +32,7 @@
 #include "graph/graph_editor_handoff.h"
 #include "graph/graph_transfer.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_window_list.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gdi/print_dialog.h"
 #include "host/win/message_queue.h"
@@ -636,7 +637,14 @@ void CMainFrame::mSetupCommands() {
         ui.enable(mShellLinks().anyGraphsToClose() &&
                   (mIsKsxCommandAllowed() || mShellLinks().graphicsPaused()));
     });
+    // Close All Graphs: every graph window is discarded, the closes counted, the user asked once
+    // for all and then for each unsaved graph.
+    onCommand(45055, [](uint32_t) { ged::mDiscardAllGraphWindows(true, true, true); });
     onCommand(59392, [](uint32_t) { mShowMainToolbar(!mIsMainToolbarVisible()); });
+    onUpdate(59392, [](CommandUI& ui) {
+        ui.enable(true);
+        ui.setCheck(mIsMainToolbarVisible() ? 1 : 0);
+    });
     onCommand(40712, [](uint32_t) { mShowProjManToolbar(!mIsProjManToolbarVisible()); });
     onUpdate(40712, [](CommandUI& ui) {
         ui.enable(true);

@@ -56,6 +56,19 @@ public:
         }
         return dialog_.pressOk();
     }
+    std::vector<front::FileDialogControlSpec> fileSelected(const std::string& path) override {
+        if (path != dialog_.selectedPath())
+            dialog_.selectFile(path);
+        return controlsOf(dialog_);
+    }
+    std::vector<front::FileDialogControlSpec> nameTyped(const std::string& folder,
+                                                        const std::string& name) override {
+        if (!folder.empty())
+            dialog_.setFolder(folder);
+        if (name != dialog_.nameText())
+            dialog_.typeName(name);
+        return controlsOf(dialog_);
+    }
 
 private:
     host::FileDialog& dialog_;

@@ -195,7 +195,7 @@ public:
         for (INT4 row = top; row <= bottom; ++row) {
             for (INT4 position = first; position <= last; ++position) {
                 std::string cell;
-                mFormatGridCell(*worksheet, view->mColumnAtPosition(position), row, cell);
+                mFormatGridCellExact(*worksheet, view->mColumnAtPosition(position), row, cell);
                 if (position > first)
                     text += '\t';
                 text += cell;

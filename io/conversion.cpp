@@ -67,6 +67,17 @@ bool optionSettings(void* handle, const char* path, _EFILEOPTIONS* options, _PRE
     return true;
 }
 
+// Whether the file's name ends in ".csv" (in any letter case).
+bool isCommaSeparatedName(const char* path) {
+    const size_t length = std::strlen(path);
+    if (length < 4)
+        return false;
+    std::string ext(path + length - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".CSV";
+}
+
 // Asks whether a file that no reader recognises is to be read as text.
 bool askReadAsText(const char* path) {
     std::string upper(path);
@@ -179,7 +190,13 @@ bool EFileConvertFrom(IoDateTime* time, void* handle, void*, char* path, EFILE_R
             info->lastError = EFERR_INVALID_PARAMETERS;
             return false;
         }
-        code = ReadAscFile(time, path, read, options->i2Separator, options->i2Delimiter, options->i2Decimal,
+        // A comma-separated file (named .csv) read with the default field settings (single
+        // character, tab) takes the comma as its separator.
+        INT2 separator = options->i2Separator;
+        if (isCommaSeparatedName(path) && options->enFieldDefinition == FIELD_SINGLE_CHARACTER &&
+            separator == '\t')
+            separator = ',';
+        code = ReadAscFile(time, path, read, separator, options->i2Delimiter, options->i2Decimal,
                            options->enFieldDefinition, firstPass, options, state);
         type = FILE_TEXT;
     }

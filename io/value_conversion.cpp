@@ -281,7 +281,7 @@ FILETYPES FileTypeFromName(const char* path) {
     } table[] = {{".KSW", FILE_KSW},   {".KSP", FILE_KSP},     {".XLS", FILE_EXCEL},   {".WKS", FILE_LOTUS},
                  {".WK1", FILE_LOTUS}, {".WK2", FILE_LOTUS},   {".WK3", FILE_LOTUS},   {".WRK", FILE_LOTUS},
                  {".WR1", FILE_LOTUS}, {".WB1", FILE_QUATTRO}, {".WQ1", FILE_QUATTRO}, {".DBF", FILE_DBASE},
-                 {".TXT", FILE_TEXT},  {".DAT", FILE_TEXT}};
+                 {".TXT", FILE_TEXT},  {".DAT", FILE_TEXT},    {".CSV", FILE_TEXT}};
     for (const auto& entry : table)
         if (ext == entry.ext)
             return entry.type;
@@ -325,9 +325,10 @@ char* FileExtFromFilterText(char* filterText, char* extension, FILETYPES* type) 
                  {STR_IO_FILTER_EXCEL4, ".XLS", FILE_EXCEL},    {STR_IO_FILTER_EXCEL95, ".XLS", FILE_EXCEL95},
                  {STR_IO_FILTER_EXCEL97, ".XLS", FILE_EXCEL97}, {STR_IO_FILTER_QUATTRO, ".WB1", FILE_QUATTRO},
                  {STR_IO_FILTER_LOTUS, ".WK1", FILE_LOTUS},     {STR_IO_FILTER_DBASE, ".DBF", FILE_DBASE},
-                 {STR_IO_FILTER_TEXT, ".TXT", FILE_TEXT},       {STR_IO_FILTER_DATA, ".DAT", FILE_TEXT},
-                 {STR_IO_FILTER_KESTRIX10, ".KSW", FILE_KSW10}, {STR_IO_FILTER_KESTRIX11, ".KSW", FILE_KSW11},
-                 {STR_IO_FILTER_KESTRIX12, ".KSW", FILE_KSW12}, {STR_IO_FILTER_PROJECT, ".KPJ", FILE_KPJ}};
+                 {STR_IO_FILTER_CSV, ".CSV", FILE_TEXT},        {STR_IO_FILTER_TEXT, ".TXT", FILE_TEXT},
+                 {STR_IO_FILTER_DATA, ".DAT", FILE_TEXT},       {STR_IO_FILTER_KESTRIX10, ".KSW", FILE_KSW10},
+                 {STR_IO_FILTER_KESTRIX11, ".KSW", FILE_KSW11}, {STR_IO_FILTER_KESTRIX12, ".KSW", FILE_KSW12},
+                 {STR_IO_FILTER_PROJECT, ".KPJ", FILE_KPJ}};
     const char* ext = ".KSW";
     FILETYPES found = FILE_KSW;
     if (filterText) {

@@ -122,6 +122,8 @@ bool CmSession::mDoCommand(UINT4 id) {
     case 57642:
         m_selection = {SELECT_STREAM, 0, lineCount() - 1, 0, static_cast<INT4>(m_lines.back().text.size()),
                        false};
+        // The whole text is drawn again, now selected.
+        mRequestPaint(16);
         return true;
     case 41015:
         mSaveAs();

@@ -576,6 +576,48 @@ std::string CmVariable::mFormatValue(double value) const {
     return numberText(value, displayClass == CLASS_EXPONENTIAL, decimals);
 }
 
+namespace {
+
+// The decimals (fixed form) or digits after the first (scientific form) of the shortest text that
+// reads back as `magnitude`.
+INT4 roundTripDecimals(double magnitude, bool scientific) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      scientific ? std::chars_format::scientific : std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return 0;
+    const std::string text(buffer, result.ptr);
+    const size_t point = text.find('.');
+    if (point == std::string::npos)
+        return 0;
+    const size_t end = scientific ? text.find('e') : text.size();
+    return static_cast<INT4>(end - point - 1);
+}
+
+} // namespace
+
+std::string CmVariable::mFormatValueToShow(double value, double width) const {
+    const INT4 displayClass = pcmFormat != nullptr ? mGetFormatClass() : CLASS_FIXED;
+    const bool automatic = pcmFormat == nullptr || pcmFormat->mGetAutoFormat();
+    if (!automatic || (displayClass != CLASS_FIXED && displayClass != CLASS_EXPONENTIAL) ||
+        !std::isfinite(value))
+        return mFormatValue(value);
+    const bool scientific = displayClass == CLASS_EXPONENTIAL;
+    const bool numeric = pcmFormat != nullptr && pcmFormat->mGetKind() == FORMAT_NUMERIC;
+    const INT4 least = numeric ? std::max(pcmFormat->mGetDecimals(), 0) : 0;
+    const size_t room = width > 0 ? static_cast<size_t>(width) : 0;
+    // From the digits the value needs down to the format's own, the first text that fits; a value
+    // that needs fewer digits than the format shows no trailing zeros.
+    const INT4 needed = roundTripDecimals(std::fabs(value), scientific);
+    const INT4 floor = std::min(needed, least);
+    for (INT4 decimals = needed; decimals > floor; --decimals) {
+        std::string text = numberText(value, scientific, decimals);
+        if (text.size() <= room)
+            return text;
+    }
+    return numberText(value, scientific, floor);
+}
+
 INT4 CmVariable::mGetDisplayText(INT4 row, std::string& text) {
     if (bTemporary) {
         mRefreshData();

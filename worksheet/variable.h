@@ -87,6 +87,10 @@ public:
     INT4 mGetDisplayText(INT4 row, std::string& text);
     // One number formatted by the variable's format.
     std::string mFormatValue(double value) const;
+    // One number as the data window shows it in `width` characters: by the format when the user
+    // set one; under the automatic numeric format with the digits that read back as the stored
+    // value, fewer (not below the format's decimals) when those do not fit.
+    std::string mFormatValueToShow(double value, double width) const;
     void mRefreshData();
     bool mDeriveAutoFormat();
     void mResetFormat();

@@ -111,8 +111,12 @@ bool convertPass(const char* path) {
 }
 
 void pushLibraryError() {
-    if (!rs().sizeRefused && mIsConversionLibraryBound())
-        mPushRunTimeError(mMapConversionError(mIOLibrary().EFileGetLastError(mIOHandle())));
+    if (rs().sizeRefused || !mIsConversionLibraryBound())
+        return;
+    // A conversion the user declined (No to reading the file as text) ends with no error: there
+    // is nothing to report.
+    if (const INT2 code = mIOLibrary().EFileGetLastError(mIOHandle()); code != 0)
+        mPushRunTimeError(mMapConversionError(code));
 }
 
 INT2 sizeRecord(_DATATYPE& cell) {

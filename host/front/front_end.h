@@ -647,6 +647,12 @@ public:
     // OK on the file's full path with the type shown: false when the program refused it (it has
     // told the user why) and the dialog stays open.
     virtual bool accepted(const std::string& path, int filterIndex) = 0;
+    // A file chosen in the list (its full path), or a name typed in the name field (as typed,
+    // with the folder shown): the controls' states after the program answered it.
+    virtual std::vector<FileDialogControlSpec> fileSelected(const std::string&) { return {}; }
+    virtual std::vector<FileDialogControlSpec> nameTyped(const std::string&, const std::string&) {
+        return {};
+    }
 };
 
 // The print dialog's choice: a printer by name, or a PDF file to print to.

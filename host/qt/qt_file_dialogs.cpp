@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -41,12 +43,22 @@ public:
             setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
         if (!spec.folder.empty())
             setDirectory(QString::fromStdString(spec.folder));
-        if (!spec.fileName.empty())
+        // A name with wildcards ("*.kgf") is a pattern for the list, which the type list shows
+        // already: the name field stays empty rather than offer it as a name.
+        if (!spec.fileName.empty() && spec.fileName.find_first_of("*?") == std::string::npos)
             selectFile(QString::fromStdString(spec.fileName));
         connect(this, &QFileDialog::filterSelected, [this](const QString& filter) {
             events_.typeChanged(static_cast<int>(filters_.indexOf(filter)) + 1);
         });
         addControls(spec.controls);
+        // The file chosen in the list and the name typed go to the program as they change, so
+        // that its buttons (Preview, Options, Description) act on that file.
+        connect(this, &QFileDialog::currentChanged, [this](const QString& path) {
+            if (!QFileInfo(path).isDir())
+                apply(events_.fileSelected(path.toStdString()));
+        });
+        if (QLineEdit* name = findChild<QLineEdit*>("fileNameEdit"))
+            connect(name, &QLineEdit::textEdited, [this](const QString& text) { tellName(text); });
     }
 
     void done(int result) override {
@@ -86,11 +98,20 @@ private:
             row->addWidget(button);
             buttons_[c.id] = button;
             const uint32_t id = c.id;
-            connect(button, &QAbstractButton::clicked, [this, id] { apply(events_.clicked(id)); });
+            connect(button, &QAbstractButton::clicked, [this, id] {
+                // The name in the field is the program's before the button acts on it.
+                if (const QLineEdit* name = findChild<QLineEdit*>("fileNameEdit"))
+                    tellName(name->text());
+                apply(events_.clicked(id));
+            });
         }
         row->addStretch(1);
         grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
         apply(controls);
+    }
+
+    void tellName(const QString& text) {
+        apply(events_.nameTyped(directory().absolutePath().toStdString(), text.toStdString()));
     }
 
     void apply(const std::vector<front::FileDialogControlSpec>& controls) {

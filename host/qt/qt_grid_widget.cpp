@@ -192,6 +192,10 @@ void GridWidget::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(x, 0, width, rowHeight_), Qt::AlignCenter, fromUtf8(column.label));
         painter.drawText(QRect(x + kCellPadding, rowHeight_, width - 2 * kCellPadding, rowHeight_),
                          Qt::AlignCenter, fromUtf8(column.name));
+        if (nameRow_ && position == info_.currentColumn) {
+            painter.setPen(QPen(Qt::black, 2));
+            painter.drawRect(QRect(x, rowHeight_, width, rowHeight_).adjusted(1, 1, -1, -1));
+        }
         for (int r = 0; r < rows; ++r) {
             const int row = top + r;
             const QRect cell(x, headerHeight_ + r * rowHeight_, width, rowHeight_);
@@ -205,7 +209,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
                                  Qt::AlignVCenter | (column.text ? Qt::AlignLeft : Qt::AlignRight),
                                  fromUtf8(text));
             }
-            if (row == info_.currentRow && position == info_.currentColumn) {
+            if (!nameRow_ && row == info_.currentRow && position == info_.currentColumn) {
                 painter.setPen(QPen(Qt::black, 2));
                 painter.drawRect(cell.adjusted(1, 1, -1, -1));
             }
@@ -231,19 +235,46 @@ void GridWidget::paintEvent(QPaintEvent*) {
 bool GridWidget::selectCell(int row, int column, bool extend) {
     if (!commitEdit())
         return false;
+    nameRow_ = false;
     const bool moved = model_.gridSetCurrent(grid_, row, column, extend);
     refresh();
     return moved;
 }
 
 void GridWidget::moveBy(int rows, int columns, bool extend) {
+    if (nameRow_) {
+        // From the name row: down to row 1 (and on), across along the name row, up nowhere.
+        if (rows > 0) {
+            selectCell(rows, info_.currentColumn, false);
+        } else if (columns != 0 && commitEdit()) {
+            model_.gridSetCurrent(grid_, std::max(1, info_.currentRow),
+                                  std::clamp(info_.currentColumn + columns, 1, std::max(1, info_.columns)),
+                                  false);
+            refresh();
+        }
+        return;
+    }
+    // Up from row 1 reaches the name row.
+    if (rows < 0 && info_.currentRow + rows < 1 && info_.currentRow == 1 && !extend) {
+        if (commitEdit()) {
+            model_.gridSetCurrent(grid_, 1, info_.currentColumn, false);
+            nameRow_ = true;
+            refresh();
+        }
+        return;
+    }
     selectCell(std::max(1, info_.currentRow + rows),
                std::clamp(info_.currentColumn + columns, 1, std::max(1, info_.columns)), extend);
 }
 
-void GridWidget::startEdit(const QString& text) {
+void GridWidget::startEdit(const QString& text, bool shown) {
+    if (nameRow_) {
+        startNameEdit(info_.currentColumn, shown ? nullptr : &text);
+        return;
+    }
     editRow_ = info_.currentRow;
     editColumn_ = info_.currentColumn;
+    editOriginal_ = shown ? std::optional<QString>(text) : std::nullopt;
     editor_->setText(text);
     placeEditor();
     editor_->show();
@@ -255,20 +286,33 @@ QRect GridWidget::nameCellRect(int column) const {
     return cellRect(kNameRow, column);
 }
 
-void GridWidget::startNameEdit(int column) {
+void GridWidget::startNameEdit(int column, const QString* typed) {
     if (!commitEdit())
         return;
     const std::vector<front::GridColumn> header = model_.gridColumns(grid_, column, 1);
     if (header.empty())
         return;
+    // The name cell becomes the current cell, so that whatever is typed after the edit ends
+    // (Enter, or the focus gone elsewhere and back) goes to the name, never into a data cell.
+    if (column != info_.currentColumn || !nameRow_) {
+        model_.gridSetCurrent(grid_, std::max(1, info_.currentRow), column, false);
+        info_ = model_.gridInfo(grid_);
+        nameRow_ = true;
+        viewport()->update();
+    }
     editRow_ = kNameRow;
     editColumn_ = column;
     editor_->setMaxLength(31);
-    editor_->setText(fromUtf8(header.front().name));
+    const QString name = fromUtf8(header.front().name);
+    editOriginal_ = typed == nullptr ? std::optional<QString>(name) : std::nullopt;
+    editor_->setText(typed == nullptr ? name : *typed);
     placeEditor();
     editor_->show();
     editor_->setFocus();
-    editor_->selectAll();
+    if (typed == nullptr)
+        editor_->selectAll();
+    else
+        editor_->end(false);
 }
 
 void GridWidget::placeEditor() {
@@ -297,10 +341,16 @@ bool GridWidget::commitEdit() {
         return true;
     committing_ = true;
     const std::string text = editor_->text().toStdString();
-    const bool stored = editRow_ == kNameRow ? model_.gridSetName(grid_, editColumn_, text)
-                                             : model_.gridEnter(grid_, editRow_, editColumn_, text);
+    // An editor that shows the cell's own value or name unchanged stores nothing: the text it
+    // shows may be rounded, and storing it would change the value.
+    const bool unchanged = editOriginal_.has_value() && *editOriginal_ == editor_->text();
+    const bool stored = unchanged              ? true
+                        : editRow_ == kNameRow ? model_.gridSetName(grid_, editColumn_, text)
+                                               : model_.gridEnter(grid_, editRow_, editColumn_, text);
     committing_ = false;
+    skipped_ = unchanged && editRow_ != kNameRow;
     if (stored) {
+        editOriginal_.reset();
         editRow_ = editColumn_ = 0;
         editor_->setMaxLength(32767);
         editor_->hide();
@@ -313,6 +363,7 @@ bool GridWidget::commitEdit() {
 
 void GridWidget::cancelEdit() {
     editRow_ = editColumn_ = 0;
+    editOriginal_.reset();
     editor_->setMaxLength(32767);
     editor_->hide();
     setFocus();
@@ -368,8 +419,12 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         if (!commitEdit())
             return;
         setFocus();
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // A stored value moved the current cell down; one left unchanged moves it the same.
+            if (skipped_)
+                moveBy(1, 0, false);
             return;
+        }
     }
     switch (event->key()) {
     case Qt::Key_Up:
@@ -397,12 +452,18 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         selectCell((event->modifiers() & Qt::ControlModifier) != 0 ? 1 : info_.currentRow, 1, extend);
         return;
     case Qt::Key_F2: {
+        if (nameRow_) {
+            startNameEdit(info_.currentColumn);
+            return;
+        }
         const std::vector<std::string> cell =
             model_.gridCells(grid_, info_.currentRow, 1, info_.currentColumn, 1);
-        startEdit(cell.empty() ? QString() : fromUtf8(cell.front()));
+        startEdit(cell.empty() ? QString() : fromUtf8(cell.front()), true);
         return;
     }
     case Qt::Key_Delete:
+        if (nameRow_)
+            return;
         model_.gridEnter(grid_, info_.currentRow, info_.currentColumn, std::string());
         refresh();
         return;
@@ -589,7 +650,7 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     const Hit hit = hitTest(event->position().toPoint());
     if (hit.row > 0 && selectCell(hit.row, hit.column)) {
         const std::vector<std::string> cell = model_.gridCells(grid_, hit.row, 1, hit.column, 1);
-        startEdit(cell.empty() ? QString() : fromUtf8(cell.front()));
+        startEdit(cell.empty() ? QString() : fromUtf8(cell.front()), true);
     }
 }
 

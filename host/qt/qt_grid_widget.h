@@ -3,11 +3,12 @@
 // column of any length scrolls at the cost of one page. The header shows each column's label
 // ("C1") above its name; the row numbers run down the left. Keys move the current cell (arrows,
 // Home, Page Up and Down, Tab), typing opens the cell editor, Enter stores the value through the
-// model (which checks it as the data entry commands do) and Escape drops it. A click on a
-// column's name cell (below its label) opens the editor there: Enter names the column through
-// the model. Dragging a column's right edge in the header sets its width in the model. A right
-// click (or the menu key) shows the cell menu: cut, copy, paste and clear the selected cells, and
-// name the column.
+// model (which checks it as the data entry commands do) and Escape drops it; an editor opened on a
+// cell's value and left unchanged stores nothing. The names form a row above row 1: a click on a
+// column's name cell (below its label) or Up from row 1 makes it current, and the editor opened
+// there (by the click, by typing or F2) names the column through the model. Dragging a column's right edge in
+// the header sets its width in the model. A right click (or the menu key) shows the cell menu: cut, copy,
+// paste and clear the selected cells, and name the column.
 #pragma once
 #include "host/front/front_end.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <optional>
 
 namespace host::qt {
 
@@ -26,12 +28,18 @@ public:
     QString refresh();
     // Makes (row, column) the current cell, as a click does (rows and display positions from 1).
     bool selectCell(int row, int column, bool extend = false);
-    // Opens the editor on the current cell with `text` typed so far.
-    void startEdit(const QString& text);
-    // Opens the editor on the name cell of display position `column`, as a click there does.
-    void startNameEdit(int column);
+    // Opens the editor on the current cell with `text` typed so far; `shown`: the text is the
+    // cell's own, so that Enter without a change stores nothing.
+    void startEdit(const QString& text, bool shown = false);
+    // Opens the editor on the name cell of display position `column`, as a click there does (the
+    // name cell becomes current); `typed`: the first characters typed, replacing the name.
+    void startNameEdit(int column, const QString* typed = nullptr);
     // Where the name cell of display position `column` is in the viewport (empty when not in view).
     QRect nameCellRect(int column) const;
+    // Where cell (row, display position) is in the viewport (empty when not in view).
+    QRect dataCellRect(int row, int column) const { return cellRect(row, column); }
+    // Whether the current cell is the name cell of the current column.
+    bool onNameRow() const { return nameRow_; }
     // The cell menu's entries (texts with "&" access keys; "" for a separator) and carrying out
     // entry `index` of it.
     static QStringList contextEntries();
@@ -104,8 +112,13 @@ private:
     QLineEdit* editor_ = nullptr;
     int editRow_ = 0, editColumn_ = 0;
     bool committing_ = false;
-    int resizing_ = 0;   // the display position whose width is being dragged
-    int resizeLeft_ = 0; // the left edge of that column
+    // The text the editor opened with when it shows the cell's own value or name (Enter without
+    // a change stores nothing); unset for an editor opened by typing.
+    std::optional<QString> editOriginal_;
+    bool nameRow_ = false; // the name cell of the current column is current
+    bool skipped_ = false; // the last edit ended left a cell unchanged and stored nothing
+    int resizing_ = 0;     // the display position whose width is being dragged
+    int resizeLeft_ = 0;   // the left edge of that column
     int rowHeight_ = 18, headerHeight_ = 36, rowLabelWidth_ = 60, charWidth_ = 7;
 };
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -341,7 +342,7 @@ void MainWindow::applySessionActivation() {
 void MainWindow::command(uint32_t id) {
     switch (id) {
     case kCascade:
-        mdi_->cascadeSubWindows();
+        cascade();
         break;
     case kTile:
         mdi_->tileSubWindows();
@@ -362,6 +363,34 @@ void MainWindow::command(uint32_t id) {
     if (id == kCascade || id == kTile || id == kMinimizeAll || id == kRestoreIcons)
         arranged_ = true;
     model_.runCommand(id);
+}
+
+void MainWindow::cascade() {
+    // The shown windows, each a title bar's height right of and below the one before, all of one
+    // size that leaves room for the steps (at least two thirds of the area each way); the
+    // window in front stays in front.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            windows.append(sub);
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+    const int steps = static_cast<int>(windows.size()) - 1;
+    const int width = std::max(area.width() * 2 / 3, area.width() - step * steps);
+    const int height = std::max(area.height() * 2 / 3, area.height() - step * steps);
+    int offset = 0;
+    for (QMdiSubWindow* sub : windows) {
+        if (sub->isMaximized())
+            sub->showNormal();
+        // Past the room left, the steps start again from the top left.
+        if (offset + width > area.width() || offset + height > area.height())
+            offset = 0;
+        sub->setGeometry(offset, offset, width, height);
+        sub->raise();
+        offset += step;
+    }
 }
 
 QList<QMdiSubWindow*> MainWindow::childWindows() const {

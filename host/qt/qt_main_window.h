@@ -101,6 +101,9 @@ private:
     // The command of a menu item or toolbar button: the Window menu's arrangements are done on
     // the windows here as well, then the model runs it.
     void command(uint32_t id);
+    // Cascade: the shown windows stepped down from the top left, each of a size that the area
+    // holds.
+    void cascade();
     // The Window menu's list of windows replaces the model's placeholder items.
     void fillWindowList(QMenu* menu);
     // Brings the session window to the front with the focus when the model asked for it since

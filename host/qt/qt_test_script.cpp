@@ -2,6 +2,7 @@
 
 #include "host/qt/qt_fonts.h"
 #include "host/qt/qt_main_window.h"
+#include "host/qt/qt_real_input.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -357,6 +358,10 @@ void TestScript::step(MainWindow& window) {
             gridAction(window, line.mid(6));
             return;
         }
+        if (line.startsWith("#real ")) {
+            realAction(window, line.mid(6));
+            return;
+        }
         if (line.startsWith("#tree ") || line.startsWith("#list ") || line.startsWith("#report ") ||
             line.startsWith("#label ") || line.startsWith("#form ")) {
             controlAction(window, line);
@@ -628,6 +633,14 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
             grid->contextAction(chosen);
     } else if (words[0] == "show" && words.size() >= 2) {
         log_ << grid->describe(words[1].toInt());
+    } else if (words[0] == "current") {
+        // The current cell: "CURRENT ROW COL", or "CURRENT NAME COL" on the name row, and
+        // " editing" while its editor is open.
+        const front::GridInfo info = window.model().gridInfo(grid->grid());
+        log_ << QString("CURRENT %1 %2%3")
+                    .arg(grid->onNameRow() ? QString("NAME") : QString::number(info.currentRow))
+                    .arg(info.currentColumn)
+                    .arg(grid->editor()->isVisible() ? " editing" : "");
     } else if (words[0] == "select" && words.size() >= 3) {
         grid->selectCell(words[1].toInt(), words[2].toInt());
     } else if (words[0] == "key" && words.size() >= 2) {
@@ -668,6 +681,38 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
     } else {
         std::fprintf(stderr, "unknown grid action: %s\n", action.toLocal8Bit().constData());
     }
+}
+
+void TestScript::realAction(MainWindow& window, const QString& action) {
+    const QStringList words = action.split(' ');
+    if (!real::available()) {
+        std::fprintf(stderr, "no display server input for: #real %s\n", action.toLocal8Bit().constData());
+        return;
+    }
+    if (words[0] == "type") {
+        real::type(action.mid(5));
+        return;
+    }
+    if (words[0] == "key" && words.size() > 1) {
+        real::key(words[1]);
+        return;
+    }
+    GridWidget* grid = window.currentGrid();
+    if (words[0] == "grid" && grid != nullptr && words.size() > 2) {
+        if (words[1] == "name") {
+            const QRect cell = grid->nameCellRect(words[2].toInt());
+            if (!cell.isEmpty())
+                real::click(grid->viewport()->mapToGlobal(cell.center()));
+            return;
+        }
+        if (words[1] == "cell" && words.size() > 3) {
+            const QRect cell = grid->dataCellRect(words[2].toInt(), words[3].toInt());
+            if (!cell.isEmpty())
+                real::click(grid->viewport()->mapToGlobal(cell.center()), 1, words.value(4, "1").toInt());
+            return;
+        }
+    }
+    std::fprintf(stderr, "unknown real action: %s\n", action.toLocal8Bit().constData());
 }
 
 void TestScript::pressKeys(QWidget* target, const QString& keys) {
@@ -1051,6 +1096,15 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
                 else
                     edit->setCursorPosition(words[2].toInt());
             }
+        } else if (words[0] == "realclick" && words.size() > 3) {
+            // The mouse clicked through the display server at a point of the control (pixels
+            // from its top left).
+            if (auto* control = dialog.findChild<QWidget*>(name))
+                real::click(control->mapToGlobal(QPoint(words[2].toInt(), words[3].toInt())));
+        } else if (words[0] == "realtype") {
+            real::type(words.mid(1).join(' '));
+        } else if (words[0] == "realkey" && words.size() > 1) {
+            real::key(words[1]);
         } else if (words[0] == "shot") {
             shootDialog(dialog);
         } else if (words[0] == "show" && words.size() > 1) {
@@ -1187,6 +1241,19 @@ void TestScript::answerFileDialog(QFileDialog& dialog, const front::FileDialogSp
         } else if (line.startsWith("click ")) {
             if (auto* control = dialog.findChild<QAbstractButton*>("control" + line.mid(6)))
                 control->click();
+        } else if (line.startsWith("realtype ")) {
+            // A click into the name field, its text selected and typed over, through the display
+            // server.
+            if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+                real::click(name->mapToGlobal(name->rect().center()));
+                real::key("Ctrl+a");
+                real::type(line.mid(9));
+            }
+        } else if (line.startsWith("realclick ")) {
+            if (auto* control = dialog.findChild<QWidget*>("control" + line.mid(10)))
+                real::click(control->mapToGlobal(control->rect().center()));
+        } else if (line.startsWith("realkey ")) {
+            real::key(line.mid(8));
         } else {
             if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
                 name->setText(line);

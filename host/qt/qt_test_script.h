@@ -20,12 +20,13 @@
 // key F1" or "#dialog key Escape" (the key pressed where the focus is; help asked for in a dialog is also
 // written there as "HELP ..." lines), "#dialog press ID" (a button clicked with the mouse: it takes the focus
 // first, so that the field the focus leaves is checked; a message the check shows takes the click; a disabled
-// or hidden button is written as "PRESS REFUSED ID"), "#dialog close" (Escape). A dialog
-// still open when they run out is closed (a modal one). A dialog larger than the screen adds
-// "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The model's modeless dialogs (the
-// session's Find and Replace, the data window's) are described as they appear; while no modal
-// dialog is open a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\" ACTION"
-// acts on the one of that caption, ACTION as after "#dialog " ("press ID" is "click ID"), e.g.
+// or hidden button is written as "PRESS REFUSED ID"), "#dialog close" (Escape), "#dialog realclick ID X Y"
+// (the mouse clicked through the display server at pixel (X, Y) of the control), "#dialog realtype TEXT" and
+// "#dialog realkey NAME" (keys sent the same way). A dialog still open when they run out is closed (a modal
+// one). A dialog larger than the screen adds "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The
+// model's modeless dialogs (the session's Find and Replace, the data window's) are described as they appear;
+// while no modal dialog is open a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\"
+// ACTION" acts on the one of that caption, ACTION as after "#dialog " ("press ID" is "click ID"), e.g.
 // "#modeless \"Find in Session Window\" text 14019 apple". The windows file lists those still
 // shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
 // the system clipboard's text to the windows file ("CLIPBOARD TEXT"), and "#exists NAME" whether
@@ -44,7 +45,8 @@
 // drags the right edge of the column's header by DX pixels; "#grid name COL TEXT" clicks the
 // column's name cell, types TEXT and presses Enter; "#grid menu TEXT" chooses the entry of the
 // cell menu (logged as "GRID MENU ..."); "#grid show ROWS" writes the columns in view and the
-// cells of ROWS rows to the windows file; "#grid close" presses the data
+// cells of ROWS rows to the windows file; "#grid current" the current cell there ("CURRENT ROW COL",
+// "CURRENT NAME COL" on the name row, " editing" while its editor is open); "#grid close" presses the data
 // window's close box; "#grid bench PAGES" scrolls
 // down the grid a page at a time, each page drawn at once, and writes the mean and longest time of
 // a redraw to the file KSX13_GUI_BENCH names (else to standard error).
@@ -145,8 +147,10 @@ public:
     // default extension and extra controls) and acted on by the next lines that start "#file ":
     // "#file NAME" types NAME into the name field and presses the accept button (the dialog may
     // stay open when the program refuses it), "#file type N" chooses type N, "#file click ID"
-    // clicks an extra control, "#file cancel" presses Cancel. A dialog they leave open is
-    // cancelled.
+    // clicks an extra control, "#file cancel" presses Cancel; through the display server as a
+    // person does: "#file realtype TEXT" clicks into the name field and types TEXT over its text,
+    // "#file realclick ID" clicks an extra control, "#file realkey NAME" presses a key ("Return").
+    // A dialog they leave open is cancelled.
     void answerFileDialog(QFileDialog& dialog, const front::FileDialogSpec& spec);
     // The print dialog: written to the dialogs file ("PRINT DIALOG", " selection" when that may
     // be chosen) and answered by the next line when it starts "#print ": "#print FILE" prints to
@@ -172,6 +176,11 @@ private:
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);
     void benchScroll(GridWidget& grid, int pages);
+    // "#real ..." lines: input sent through the display server (qt_real_input), as a person's
+    // mouse and keyboard send it: "#real grid name COL" and "#real grid cell ROW COL [COUNT]"
+    // click the data window's name cell or cell (COUNT 2: a double click), "#real type TEXT" types
+    // where the keyboard focus is, "#real key NAME" presses a key by its X name ("Return", "Up").
+    void realAction(MainWindow& window, const QString& action);
     // Presses a key combination ("Ctrl+L") in the widget.
     void pressKeys(QWidget* target, const QString& keys);
     // "#place LEFT TOP WIDTH HEIGHT TITLE" moves and sizes the window of that title as the user

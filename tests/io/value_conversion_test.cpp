@@ -131,7 +131,7 @@ TEST(FileTypeFromName, TheLastExtensionDecides) {
         {"a.ksw", FILE_KSW},           {"b.KSP", FILE_KSP},          {"c.xls", FILE_EXCEL},
         {"d.wk1", FILE_LOTUS},         {"e.wr1", FILE_LOTUS},        {"f.wq1", FILE_QUATTRO},
         {"g.dbf", FILE_DBASE},         {"h.txt", FILE_TEXT},         {"i.DAT", FILE_TEXT},
-        {"j.csv", FILE_UNKNOWN},       {"noext", FILE_UNKNOWN},      {"a.xls.txt", FILE_TEXT},
+        {"j.csv", FILE_TEXT},          {"noext", FILE_UNKNOWN},      {"a.xls.txt", FILE_TEXT},
         {"/data.dat/x", FILE_UNKNOWN}, {"/x.xls/y.dbf", FILE_DBASE}, {"report.datafile", FILE_UNKNOWN}};
     for (const auto& c : cases)
         EXPECT_EQ(FileTypeFromName(c.name), c.type) << c.name;
@@ -146,7 +146,7 @@ TEST(FileExtFromFilterText, MapsTheDisplayTextAndUpperCasesIt) {
                  {"Excel (*.xls)", ".XLS", FILE_EXCEL}, {"Kestrix Portable", ".KSP", FILE_KSP},
                  {"dBase", ".DBF", FILE_DBASE},         {"Data (*.dat)", ".DAT", FILE_TEXT},
                  {"Kestrix 11", ".KSW", FILE_KSW11},    {"Kestrix Project", ".KPJ", FILE_KPJ},
-                 {"whatever", ".KSW", FILE_KSW}};
+                 {"CSV (*.csv)", ".CSV", FILE_TEXT},    {"whatever", ".KSW", FILE_KSW}};
     for (const auto& c : cases) {
         char text[64];
         std::strcpy(text, c.text);

@@ -9,7 +9,9 @@
 
 namespace {
 
-void formatCell(const CmVariable& variable, INT4 row, std::string& text) {
+// `width`: the characters the cell offers (numbers under the automatic format show the digits
+// that read back as the stored value, as many as fit); negative: by the column's format alone.
+void formatCell(const CmVariable& variable, INT4 row, std::string& text, double width = -1) {
     const CmVariableData& data = variable.cmVarData;
     if (data.mGeteDataType() == TEXT_DATA) {
         CmString cell;
@@ -18,7 +20,8 @@ void formatCell(const CmVariable& variable, INT4 row, std::string& text) {
     } else if (data.mIsMissing(row, 1)) {
         text.assign(1, '*');
     } else {
-        text = variable.mFormatValue(data.mGetNumeric(row, 1));
+        const double value = data.mGetNumeric(row, 1);
+        text = width < 0 ? variable.mFormatValue(value) : variable.mFormatValueToShow(value, width);
     }
 }
 
@@ -61,6 +64,13 @@ void mFormatGridCell(const CmWorksheet& worksheet, INT4 column, INT4 row, std::s
         formatCell(*variable, row, text);
 }
 
+void mFormatGridCellExact(const CmWorksheet& worksheet, INT4 column, INT4 row, std::string& text) {
+    text.clear();
+    const CmVariable* variable = worksheet.mFindVariable(column, COLUMN_VARIABLE);
+    if (variable != nullptr && row >= 1 && row <= variable->cmVarData.mGetRowCt())
+        formatCell(*variable, row, text, 1.0e6);
+}
+
 std::vector<std::string> mGetGridPage(const CmWorksheet& worksheet, const CmWorksheetView& view,
                                       INT4 firstRow, INT4 rows, INT4 firstPosition, INT4 columns) {
     rows = std::max<INT4>(rows, 0);
@@ -74,6 +84,7 @@ std::vector<std::string> mGetGridPage(const CmWorksheet& worksheet, const CmWork
             worksheet.mFindVariable(view.mColumnAtPosition(position), COLUMN_VARIABLE);
         if (variable == nullptr)
             continue;
+        const double width = view.mGetColumnWidth(view.mColumnAtPosition(position));
         const INT4 length = variable->cmVarData.mGetRowCt();
         for (INT4 r = 0; r < rows; ++r) {
             const INT4 row = firstRow + r;
@@ -81,7 +92,8 @@ std::vector<std::string> mGetGridPage(const CmWorksheet& worksheet, const CmWork
                 continue;
             formatCell(*variable, row,
                        texts[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
-                             static_cast<std::size_t>(c)]);
+                             static_cast<std::size_t>(c)],
+                       width);
         }
     }
     return texts;

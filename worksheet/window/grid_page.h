@@ -33,8 +33,12 @@ CmGridColumn mGetGridColumn(const CmWorksheet& worksheet, const CmWorksheetView&
 // The display text of one cell of the worksheet: "*" for a missing numeric value, numbers by the
 // column's format, texts as stored; "" past the column's end or for an absent column.
 void mFormatGridCell(const CmWorksheet& worksheet, INT4 column, INT4 row, std::string& text);
+// The same, but a number under the automatic format with all the digits that read back as the
+// stored value (cells copied out of the window).
+void mFormatGridCellExact(const CmWorksheet& worksheet, INT4 column, INT4 row, std::string& text);
 
 // The texts of rows firstRow .. firstRow + rows - 1 of the columns at display positions
-// firstPosition .. firstPosition + columns - 1, row by row.
+// firstPosition .. firstPosition + columns - 1, row by row; a number under the automatic format
+// with the digits that read back as the stored value, as many as the column's width holds.
 std::vector<std::string> mGetGridPage(const CmWorksheet& worksheet, const CmWorksheetView& view,
                                       INT4 firstRow, INT4 rows, INT4 firstPosition, INT4 columns);
