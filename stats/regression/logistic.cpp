@@ -1918,20 +1918,6 @@ void mSetLogisticDefaults() {
     S.brief = std::clamp<INT4>(g_OutputState.iDetailLevel, 0, 3);
 }
 
-INT4 mReadLogisticSubcommand(INT4 code) {
-    if (code == SUBC_ABORT) {
-        S.abort = true;
-        return code;
-    }
-    if (code == SUBC_HELP) {
-        mShowCommandHelp(SUBC_HELP);
-        return code;
-    }
-    if (code >= SUBC_FIRST_KEYWORD && code - SUBC_FIRST_KEYWORD + 1 <= static_cast<INT4>(KW_LRST))
-        applyKeyword(code - SUBC_FIRST_KEYWORD + 1);
-    return code;
-}
-
 void mCheckTwoColumnForm(INT4 responseCount, INT4 form, INT4& result) {
     if (responseCount == 2) {
         result = form;

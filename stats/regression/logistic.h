@@ -11,12 +11,10 @@ void mReadOrdinalLogistic(INT4& result);
 void mReadNominalLogistic(INT4& result);
 void mExecLogistic(INT4& result);
 
-// Shared with the probit command: every setting of the logistic command state to its default;
-// one subcommand code of mReadSubcommand (1 abort, 2 HELP, 3 end, 4..23 the 20 common keywords);
+// Shared with the probit command: every setting of the logistic command state to its default,
 // and the check of the ST, SF or FT form (`form` 1, 2, 3) against the number of response columns,
 // which stores the form in `result` when two columns were given.
 void mSetLogisticDefaults();
-INT4 mReadLogisticSubcommand(INT4 code);
 void mCheckTwoColumnForm(INT4 responseCount, INT4 form, INT4& result);
 
 #include <string_view>

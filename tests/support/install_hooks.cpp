@@ -1,6 +1,22 @@
-// Every test program starts with the layers wired as the program wires them at start-up.
+// Every test program starts with the layers wired as the program wires them at start-up, and
+// every test starts from the engine as a fresh process has it: a test that leaves a session
+// attached, an output file open, a graph request or a setting changed does not change what the
+// next test sees, so each test program passes whole and in any order.
+#include "app/engine_reset.h"
 #include "app/layer_hooks.h"
 
+#include <gtest/gtest.h>
+
 namespace {
-const bool g_hooksInstalled = (mInstallLayerHooks(), true);
+
+class EngineResetEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { mResetEngineState(); }
+};
+
+const bool g_hooksInstalled = [] {
+    mInstallLayerHooks();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EngineResetEachTest);
+    return true;
+}();
+
 } // namespace
