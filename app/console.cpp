@@ -15,6 +15,7 @@
 #include "services/ask_yes_no.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
+#include "services/reported_errors.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 #include "session/session_output.h"
@@ -42,6 +43,8 @@ std::FILE* g_out = stdout;
 // The input was given up part-way (a line past the bound): the commands after it never ran, so
 // the session does not end as a success.
 bool g_inputAbandoned = false;
+// The input ended before a command (STOP) ended the session.
+bool g_inputEnded = false;
 
 // Session text on its way to the terminal: control characters from files and data are shown, not
 // obeyed.
@@ -103,6 +106,7 @@ bool readTypedLine() {
     }
     std::string typed;
     if (!readBoundedLine(typed)) {
+        g_inputEnded = true;
         mPostCloseRequest();
         return false;
     }
@@ -252,6 +256,8 @@ int answerBox(const host::MessageBoxRequest& box) {
     }
     const unsigned icon = box.type & 0xF0;
     const bool failure = icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION;
+    if (failure)
+        mCountReportedError();
     mQueueMessageArgsUnique(g_MessageCollector, failure ? MSG_BOX_ERROR_TEXT : MSG_BOX_NOTE_TEXT,
                             MSG_TO_SESSION, PLAIN_MSG, {std::string_view(text)});
     return answer;
@@ -299,6 +305,8 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     host::setMessageBoxResponder(answerBox);
     host::setFileDialogResponder(answerFileDialog);
     g_inputAbandoned = false;
+    g_inputEnded = false;
+    mClearReportedErrorCount();
     mForgetUnaskedQuestions();
     mSetWelcomeText(STR_WELCOME_CONSOLE);
     // The questions about unsaved work are put only where a person answers them.
@@ -328,5 +336,14 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     host::setFileDialogResponder(nullptr);
     mSetWorkQuestionsAnswered(false);
     mSetTypedQuestionsAnswered(true);
-    return started && !g_inputAbandoned ? 0 : 1;
+    if (!started)
+        return kConsoleExitStartFailed;
+    if (g_inputAbandoned)
+        return kConsoleExitIncomplete;
+    // A person at a terminal saw what happened; a script's caller learns it from the status.
+    if (g_personAtTerminal)
+        return kConsoleExitSuccess;
+    if (g_inputEnded)
+        return kConsoleExitIncomplete;
+    return mReportedErrorCount() > 0 ? kConsoleExitCommandFailed : kConsoleExitSuccess;
 }

@@ -18,9 +18,28 @@ enum class ConsoleInput { Terminal, Pipe };
 // the engine's lines go into it, and every line that becomes final is written to `out`.
 void mAttachConsoleOutput(std::FILE* out, ConsoleInput input = ConsoleInput::Pipe);
 
+// The exit statuses of the console program. A session that reads a terminal ends with 0, 1 or 4
+// (the person there saw what failed); one that reads a script (a pipe, a redirected file) says
+// how the script went, for the shell, make, a scheduler or CI:
+//   0  every command ran without an error and the script ended with STOP;
+//   1  the program could not start (2, an unknown option, is the command line's own);
+//   3  at least one command reported an error (a refused or failed command, an unknown command,
+//      an error line or error box); warnings and notes do not count;
+//   4  the script did not run to its STOP: its input ended without one, or was given up part-way
+//      (a line without end); this wins over 3.
+enum ConsoleExitStatus : int {
+    kConsoleExitSuccess = 0,
+    kConsoleExitStartFailed = 1,
+    kConsoleExitCommandFailed = 3,
+    kConsoleExitIncomplete = 4,
+};
+
 // Starts the program at the console, runs the session and shuts down; returns the program's
-// exit code (1 when start-up failed). The questions the session types (YESNO, "Continue? ",
+// exit status (ConsoleExitStatus). The questions the session types (YESNO, "Continue? ",
 // STEP's "More?", the data-entry questions) are asked when standard input is a terminal; from
 // a pipe or a file they take their defaults without reading a line, unless `repliesInInput`
-// says the input holds their replies.
+// says the input holds their replies. The same switch decides how a refused line is read: a
+// person at a terminal types it again, and so does input written as typed there (the replies
+// in the input); a script's refused subcommand or data line ends its command, and the session
+// goes on with the next command line, as in an exec file.
 int mRunConsoleSession(const std::string& commandLine, bool repliesInInput = false);

@@ -23,6 +23,7 @@ void mSkipAfterError() {
     StatementState& s = g_StatementState;
     s.iReaderMode = READ_SKIP_AFTER_ERROR;
     int skipped = 0;
+    mPromptSkippedLinesAsCommands(true);
     for (int i = 0; i < kMaxSkippedLines; ++i) {
         mReadStatement();
         if (s.bEndOfInput > 0) {
@@ -35,6 +36,7 @@ void mSkipAfterError() {
         }
         ++skipped;
     }
+    mPromptSkippedLinesAsCommands(false);
     if (skipped > 0) {
         mLinePutText("* " + std::to_string(skipped) + " lines bypassed");
         mLineEnd();

@@ -7,12 +7,14 @@
 #include "command/command_feed.h"
 #include "command/command_files.h"
 #include "command/session_loop.h"
+#include "command/skip_after_error.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/password_mask.h"
+#include "services/reported_errors.h"
 #include "services/run_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
@@ -243,16 +245,25 @@ void mGetStatementTextSpan() {
     R.scanPosition = pos;
 }
 
+namespace {
+bool g_skippedLinesPromptedAsCommands = false;
+} // namespace
+
+void mPromptSkippedLinesAsCommands(bool on) {
+    g_skippedLinesPromptedAsCommands = on;
+}
+
 void mWritePrompt(const INT4& mode) {
     if (mode == -1) {
         R.promptNumber = 0;
         showPromptLine();
         return;
     }
-    if (!mInputAtInteractiveTerminal())
+    if (!mSessionPromptsForInput())
         return;
     mLinePageControl(-2);
-    R.promptNumber = mode == READ_COMMAND                                       ? 1
+    const bool asCommand = mode == READ_SKIP_AFTER_ERROR && g_skippedLinesPromptedAsCommands;
+    R.promptNumber = mode == READ_COMMAND || asCommand                          ? 1
                      : mode == READ_ARGUMENT_LINES || mode == READ_CONTINUATION ? 2
                      : mode == READ_SUBCOMMAND                                  ? 3
                                                                                 : 4;
@@ -266,7 +277,7 @@ void mWritePrompt(const INT4& mode) {
 }
 
 void mWriteMacroPrompt(const INT4& mode) {
-    if (mode != -1 && mInputAtInteractiveTerminal()) {
+    if (mode != -1 && mSessionPromptsForInput()) {
         R.promptNumber = mode == READ_COMMAND                                       ? 1
                          : mode == READ_ARGUMENT_LINES || mode == READ_CONTINUATION ? 2
                          : mode == READ_SUBCOMMAND                                  ? 3
@@ -359,7 +370,7 @@ void mEchoInputLine() {
             return;
     }
     const bool forced = o.iTerminalInputUnit == kForcedEchoUnit;
-    if (!(mInputAtInteractiveTerminal() && o.iOutputUnit == o.iTerminalUnit)) {
+    if (!(mSessionPromptsForInput() && o.iOutputUnit == o.iTerminalUnit)) {
         const INT4 keep = mode == READ_COMMAND ? 5 : 2;
         mLinePageControl(keep);
     }
@@ -411,6 +422,38 @@ void mEchoInputLineForced() {
     o.iTerminalInputUnit = terminal;
 }
 
+namespace {
+
+// A line of a statement (not data) longer than the input width is refused whole: what fits would
+// run as something else (a number cut short, a list of terms without its end, a ";" lost so that
+// the subcommands run as commands). It is echoed as read, with the message, and the reader goes
+// on with the next line. A person at the keyboard types the line again. In a script the statement
+// fails: a first line is dropped with the lines that belong to it (up to the next command line),
+// and a later line raises the error state, so that its command does not run.
+void refuseCutLine(INT4 mode, INT4 lineCount, INT4 width) {
+    mEchoInputLine();
+    mLineEnd();
+    mLinePutText("* ERROR * A command line is longer than " + std::to_string(width) +
+                 " characters and was not read:");
+    mLineEndAsError();
+    mLinePutText("        * none of it was run.  Continue it on the next line after an &");
+    mLineEndAsError();
+    mLinePutText("        * at the end of this one, or widen the input with IW.");
+    mLineEndAsError();
+    mLineEnd();
+    mCountReportedError();
+    g_charactersCut = 0;
+    if (mInputAtInteractiveTerminal())
+        return;
+    if (mode == READ_COMMAND && lineCount <= 1) {
+        mSkipAfterError();
+        return;
+    }
+    mQueueMessage(0, ERROR_MSG);
+}
+
+} // namespace
+
 void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
     const INT4 mode = S.iReaderMode;
     const INT4 promptMode = lineCount <= 1 ? mode : READ_ARGUMENT_LINES;
@@ -421,7 +464,7 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
                 S.bEndOfInput = 0;
                 mPromptForInput(promptMode);
                 mGetInputLine(line(), width, 0);
-                const bool retry = mode == READ_COMMAND && mInputAtInteractiveTerminal() && S.bEndOfInput > 0;
+                const bool retry = mode == READ_COMMAND && mSessionPromptsForInput() && S.bEndOfInput > 0;
                 if (!retry)
                     break;
             }
@@ -436,10 +479,13 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
         // one it starts a comment.
         const bool dataLine = isDataMode(mode);
         bool inText = false;
+        bool comment = false;
         for (INT4 i = 1; i <= width; ++i) {
             const char ch = line()[i - 1];
-            if (ch == '#' && !inText)
+            if (ch == '#' && !inText) {
+                comment = true;
                 break;
+            }
             if (dataLine && ch == '"')
                 inText = !inText;
             if (ch != ' ') {
@@ -456,6 +502,13 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
         R.lastNonBlank = last;
         if (last == 0) {
             mEchoInputLine();
+            continue;
+        }
+        // (What lies beyond the width of a line whose comment starts within it is comment.)
+        if (g_charactersCut > 0 && !comment && !dataLine && mode != READ_SKIP_AFTER_ERROR) {
+            refuseCutLine(mode, lineCount, width);
+            if (S.bEndOfInput > 0)
+                return;
             continue;
         }
         R.continuationPending =

@@ -34,6 +34,10 @@ INT4 mReadContinuationLine();
 void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd);
 void mPromptForInput(const INT4& mode);
 void mWritePrompt(const INT4& mode);
+// While on, the lines read in the skipping mode are prompted as command lines ("KSX > "), not as
+// data: the lines a script passes over after an unknown or refused command stand where a command
+// could (mSkipAfterError), and the command line that ends the skipping shows its usual prompt.
+void mPromptSkippedLinesAsCommands(bool on);
 void mWriteMacroPrompt(const INT4& mode);
 // Fills `buffer` (blank-padded to `length`) with the next physical line of the current source.
 void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth);

@@ -184,7 +184,8 @@ bool EFileConvertFrom(IoDateTime* time, void* handle, void*, char* path, EFILE_R
         // The program reads its compound worksheets itself.
         type = native == 2 ? FILE_KSW12 : FILE_KSW;
     } else {
-        if (FileTypeFromName(path) != FILE_TEXT && firstPass && !askReadAsText(path))
+        const bool textNamed = state != nullptr && state->bTextNamed;
+        if (FileTypeFromName(path) != FILE_TEXT && firstPass && !textNamed && !askReadAsText(path))
             return false;
         if (!options) {
             info->lastError = EFERR_INVALID_PARAMETERS;

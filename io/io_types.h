@@ -171,6 +171,9 @@ struct _PREVIEWINFO {
     bool bFirstPass;
     INT4 i4ColumnOffset;
     INT4 i4FirstDataRow;
+    // The caller named the file's form as text (a command's file type TEXT): a file that no
+    // reader recognises is read as text without asking whether to.
+    bool bTextNamed;
 };
 
 // Description texts of a file for the file dialogs.

@@ -7,6 +7,7 @@
 #include "services/engine_support.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/reported_errors.h"
 #include "services/session_link.h"
 #include "services/statement_state.h"
 
@@ -28,8 +29,10 @@ using Args = std::vector<zul::FormatArg>;
 void raiseCounts(KsxMessage& collector, INT4 severity) {
     if (severity > 3)
         ++collector.severeCount;
-    if (severity > 2)
+    if (severity > 2) {
         ++collector.errorCount;
+        mCountReportedError();
+    }
 }
 
 // The current command's name up to its first blank.
@@ -311,6 +314,8 @@ void mFlushMessagesKeepState() {
 
 int mWriteMessageArgs(KsxMessage& collector, UINT4 id, INT4 destination, INT4 severity,
                       std::initializer_list<zul::FormatArg> args) {
+    if (severity > 2)
+        mCountReportedError();
     return writeAtOnce(collector, id, destination, severity, Args(args));
 }
 
@@ -327,6 +332,8 @@ void mQueueOrWriteMessage(KsxMessage& collector, UINT4 id, INT4 destination, INT
         return;
     }
     if (collector.queue.empty()) {
+        if (severity > 2)
+            mCountReportedError();
         writeAtOnce(collector, id, destination, severity, Args(args));
         return;
     }

@@ -2,6 +2,7 @@
 // session loop, the command reader and the output file.
 #pragma once
 #include "base/types.h"
+#include "services/ask_yes_no.h"
 
 struct OutputState {
     INT4 iDetailLevel = 2; // BRIEF: 0 to 6; 0 writes no line
@@ -31,9 +32,10 @@ extern OutputState g_OutputState;
 
 // ---- Who is at the keyboard ----
 // Every decision that depends on whether a person types the session's input is made from the
-// three tests below and from nothing else: not from the kind of the program's standard input
-// (the console's standard input is the terminal input unit whether it is a terminal or a pipe),
-// and not from copies of the comparisons elsewhere.
+// four tests below and from nothing else: not from the kind of the program's standard input
+// (the console's standard input is the terminal input unit whether it is a terminal or a pipe;
+// whether a person types it is the console's one setting, mSetTypedQuestionsAnswered), and not
+// from copies of the comparisons elsewhere.
 //
 // The terminal input unit is the session's keyboard: the lines typed in the session window, or
 // the lines of the console's standard input. Exec files, macro files and data files are other
@@ -57,14 +59,24 @@ inline bool mInputAtTerminal() {
     return g_OutputState.iInputUnit == g_OutputState.iTerminalInputUnit;
 }
 
-// Input at an interactive terminal: the session is interactive and its input is the terminal
-// input unit, so the user sees each line asked for and can answer. Then and only then the
-// prompts "KSX > ", "CONT> ", "SUBC> " and "DATA> " are written; a refused subcommand is
-// ignored and may be typed again at "SUBC> " (elsewhere the remaining subcommands are skipped
-// and the command fails); a refused data line is typed again and data-entry help and questions
-// about the data are put; an unknown command is reported in its short form and the following
-// lines are not skipped; a failed scan asks for no continuation line; and every statement
-// starts with a clean error state.
-inline bool mInputAtInteractiveTerminal() {
+// The session prompts for its input: it is interactive and its input is the terminal input
+// unit. Then the prompts "KSX > ", "CONT> ", "SUBC> " and "DATA> " are written, the echo of a
+// command is not kept together with the lines before it, a command read that finds no line waits
+// for the next one, and every statement starts with a clean error state. It holds at the console whether
+// standard input is a terminal or a pipe, so that a script's session reads as the same lines typed.
+inline bool mSessionPromptsForInput() {
     return mSessionIsInteractive() && mInputAtTerminal();
+}
+
+// Input at an interactive terminal: the session prompts for its input and a person types it,
+// who sees each line asked for and can type a refused line again (mAreTypedQuestionsAnswered:
+// the session window, a terminal, or a console told that its input holds the replies). Then and
+// only then a refused subcommand is ignored and may be typed again at "SUBC> " (elsewhere the
+// remaining subcommands are skipped and the command fails); a refused data line is typed again
+// and data-entry help and questions about the data are put; an unknown command is reported in its
+// short form and the following lines are not skipped; and a failed scan asks for no continuation
+// line. A script piped into the console is read by the rules of an exec file for all of these: it
+// cannot type anything again.
+inline bool mInputAtInteractiveTerminal() {
+    return mSessionPromptsForInput() && mAreTypedQuestionsAnswered();
 }

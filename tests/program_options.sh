@@ -20,17 +20,28 @@ check "an unknown option is named" '[[ $err == "ksx13: unknown option '"'"'--bog
 check "an unknown option is followed by the usage" '[[ $err == *"Usage: ksx13"* ]]'
 out=$("$program" --version); status=$?
 check "--version" '[ $status -eq 0 ] && [[ $out == *"Release"* ]]'
-# After "--", "--help" is a file name: the console session starts and reports the missing file.
+# After "--", "--help" is a file name: the console session starts and reports the missing file
+# (an error: status 3).
 dir=$(mktemp -d)
 out=$(cd "$dir" && printf 'STOP\n' | "$program" --console -- --help 2>&1); status=$?
 rm -rf "$dir"
-check "-- ends the options" '[ $status -eq 0 ] && [[ $out != "Usage: ksx13"* ]] && [[ $out == *"KSX > "* ]]'
+check "-- ends the options" '[ $status -eq 3 ] && [[ $out != "Usage: ksx13"* ]] && [[ $out == *"KSX > "* ]]'
 # Piped input answers YESNO only with --replies-in-input; otherwise the answer is its default, Yes,
-# and the reply line is run as a command.
+# and the reply line is run as a command (an unknown one: the script failed, status 3).
 dir=$(mktemp -d)
-out=$(cd "$dir" && printf 'YESNO K1\nno\nPRINT K1\n' | "$program" --console --replies-in-input 2>&1); status=$?
+out=$(cd "$dir" && printf 'YESNO K1\nno\nPRINT K1\nSTOP\n' | "$program" --console --replies-in-input 2>&1); status=$?
 check "--replies-in-input lets the input answer" '[ $status -eq 0 ] && [[ $out == *"K1    0"* ]]'
-out=$(cd "$dir" && printf 'YESNO K1\nno\nPRINT K1\n' | "$program" --console 2>&1); status=$?
+out=$(cd "$dir" && printf 'YESNO K1\nno\nPRINT K1\nSTOP\n' | "$program" --console 2>&1); status=$?
 rm -rf "$dir"
-check "without it the question takes its default" '[ $status -eq 0 ] && [[ $out == *"K1    1"* ]] && [[ $out == *"Not asked, since no one can answer here: YESNO K1"* ]]'
+check "without it the question takes its default" '[ $status -eq 3 ] && [[ $out == *"K1    1"* ]] && [[ $out == *"Not asked, since no one can answer here: YESNO K1"* ]]'
+# The exit status of a script tells its caller how it went.
+check "--help names the exit statuses" '[[ $("$program" --help) == *"  3  a command reported an error"* ]]'
+dir=$(mktemp -d)
+for case in "0|LET K1 = 1\nPRINT K1\nSTOP\n" "3|FROB K1\nPRINT K1\nSTOP\n" "4|LET K1 = 1\nPRINT K1\n" \
+            "4|FROB K1\nPRINT K1\n" "3|PRINT C1;\nFOO.\nSTOP\n"; do
+  expected=${case%%|*}
+  (cd "$dir" && printf "${case#*|}" | "$program" --console >/dev/null 2>&1); status=$?
+  check "a script ${case#*|} ends with status $expected (got $status)" '[ $status -eq $expected ]'
+done
+rm -rf "$dir"
 exit $((failures > 0))

@@ -144,8 +144,9 @@ void mCompactCellStore(CellStore& store) {
 }
 
 void mCheckCellStoreAfterCommand(CellStore& store, const INT4&) {
-    if (mInputAtInteractiveTerminal()) {
-        // Typed commands start clean; exec files and macros keep a failed state.
+    if (mSessionPromptsForInput()) {
+        // Commands of the session's own input start clean, typed or piped in as a script (one
+        // failed command does not stop the next); exec files and macros keep a failed state.
         mSetSevereErrorCount(0);
         mSetErrorCount(0);
         mSetMessageContext(0);

@@ -9,6 +9,7 @@
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "session/output_functions.h"
@@ -581,7 +582,8 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
     for (INT4 i = 0; i < n + 4; ++i) {
         if (i == b) {
             put("Regression           ");
-            mPutInteger(dfReg, 4);
+            // degrees of freedom print whole: a large data set widens the field
+            mLinePutCount(dfReg, 4);
             put(" ");
             mFPutData(ssReg, 10, seqDec);
             put(" ");
@@ -601,7 +603,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
         if (i == n + 2 && fit.df[at(n + 1)] == dfRes)
             continue;
         put(label(i));
-        mPutInteger(df, 4);
+        mLinePutCount(df, 4);
         put(" ");
         if (df < 1)
             put("         *");

@@ -380,7 +380,10 @@ bool CmOpenFileOptions::mFillOpenOptions(_EFILEOPTIONS& o, std::string& path, _P
         o.bIgnoreBlankRows = true;
     mFillOptions(o);
     state.bMerge = bMerge;
+    // Text named by the command (FTYPE; TEXT.) needs no question whether to read the file so.
+    state.bTextNamed = enFileType == FILE_TEXT;
     mConvertFileIn(path.c_str(), true);
+    state.bTextNamed = false;
     mPrepareConvertedColumns();
     state.bPreviewOnly = false;
     if (!columns.empty()) {

@@ -129,8 +129,10 @@ bool convertForeign(const std::string& path) {
                 ok = false;
             } else {
                 mPrintSessionLines(zul::formatPrintf(CmString(10078).str(), {path}));
+                // A foreign file was never saved as a worksheet: its time is when it was last
+                // modified, as a merge says.
                 std::string line;
-                mFormatFileTimeLine(static_cast<uint32_t>(modified), line, 10079);
+                mFormatFileTimeLine(static_cast<uint32_t>(modified), line, 10041);
                 queueComment(line);
                 mSetSavedFormat(target->mGetOwner(), 0);
                 target->mClearChanged();
@@ -259,6 +261,7 @@ bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
     state.bMerge = false;
     state.bPreviewOnly = false;
     state.bColumnsPrepared = false;
+    state.bTextNamed = false;
     std::string path;
     if (!source) {
         const bool ok = openFromDialog(direct);

@@ -139,7 +139,11 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
             line = labels(ids[i], -1, 0) + " ";
         else
             line = integer(ids[i], 6) + "   ";
-        line += integer(counts[i], counts[i] > 9999 ? 5 : 4);
+        // A count of six digits or more takes one of the two blanks after it, so that its mean,
+        // standard deviation and interval stay in the columns of the other levels.
+        const std::string n = integer(counts[i], counts[i] > 9999 ? 5 : 4);
+        line += n;
+        const std::string gap = n.size() > 5 ? " " : "  ";
         double sd = 0.0;
         if (mode == 0) {
             sd = x[i];
@@ -148,7 +152,7 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
             const double v = (x[i] - counts[i] * d * d) / (counts[i] - 1);
             sd = v > 0.0 ? std::sqrt(v) : 0.0;
         }
-        line += "  " + fixed(means[i], 8, dec) + "  " + nonzero(sd, 8, dec) + "  ";
+        line += gap + fixed(means[i], 8, dec) + "  " + nonzero(sd, 8, dec) + "  ";
         mDrawChartInterval(line, 35, scale.position(lower[i]), scale.position(means[i]),
                            scale.position(upper[i]));
         writeLine(line);

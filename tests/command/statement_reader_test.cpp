@@ -1,6 +1,8 @@
 #include "command/statement_reader.h"
+#include "services/ask_yes_no.h"
 #include "services/command_args.h"
 #include "services/output_state.h"
+#include "services/reported_errors.h"
 #include "services/statement_state.h"
 #include "support/session_fixture.h"
 
@@ -101,11 +103,15 @@ TEST_F(ReaderTest, DataLinesAreScannedUnlessACommandWordStartsThem) {
 }
 
 TEST_F(ReaderTest, InputWidthLimitsWhatIsSeen) {
+    // C2 lies past column 160: the line is refused whole (never cut to PRINT C1), and the reader
+    // goes on with the next line; after IW 200 the same line is read whole.
     const std::string line = "PRINT" + std::string(150, ' ') + "C1" + std::string(10, ' ') + "C2";
-    type(line + "\n" + line);
+    type(line + "\nPRINT C3");
     read();
-    EXPECT_EQ(g_StatementState.iArgCount, 1); // C2 lies past column 160
+    EXPECT_EQ(g_StatementState.iArgCount, 1);
+    EXPECT_EQ(mGetArgId(1), 3);
     g_FreeReadState.lineLength = 200;
+    type(line);
     read();
     EXPECT_EQ(g_StatementState.iArgCount, 2);
 }
@@ -116,10 +122,10 @@ TEST_F(ReaderTest, OverlongAndBinaryLinesAreCutWithoutHarm) {
         if (c != '\n' && c != '\r')
             binary += static_cast<char>(c);
     g_FreeReadState.lineLength = 512;
-    type(std::string(3000, 'x'));
+    // Beyond the most the feed hands over (512 characters) the line is refused whole.
+    type(std::string(3000, 'x') + "\nPRINT C1");
     read();
-    EXPECT_EQ(word(), "XXXX");
-    EXPECT_EQ(g_FreeReadState.lastNonBlank, 512); // the feed hands over at most 512 characters
+    EXPECT_EQ(word(), "PRIN");
     // An error interrupts the queued text, so each line is queued after the last was read.
     for (const std::string& line :
          {binary, binary.substr(40), std::string("'"), std::string("\""), std::string("EXEC '")}) {
@@ -222,6 +228,40 @@ TEST_F(ReaderTest, TheCharactersBeyondTheInputWidthAreCounted) {
         read(READ_DATA_SCANNED);
         EXPECT_EQ(mLastLineCharactersCut(), c.cut) << c.width << " " << c.length;
     }
+}
+
+// A statement line longer than the input width is refused whole with an error, never cut: the
+// reader goes on with the next line. A person types the line again; a script passes over the
+// lines that belong to the refused command, up to the next command line.
+TEST_F(ReaderTest, AStatementLineBeyondTheInputWidthIsRefusedWhole) {
+    const std::string longLet = "LET K1 = " + std::string(146, ' ') + "1 + 123456789";
+    mClearReportedErrorCount();
+    type(longLet + "\nPRINT K1");
+    read();
+    EXPECT_EQ(word(), "PRIN");
+    EXPECT_NE(sessionText().find("KSX > LET K1 =       "), std::string::npos);
+    EXPECT_NE(sessionText().find("* ERROR * A command line is longer than 160 characters and was not read:"),
+              std::string::npos);
+    EXPECT_EQ(mReportedErrorCount(), 1);
+
+    // Beyond the width of a line whose comment starts within it lies only comment.
+    type("PRINT K1 # " + std::string(200, 'x'));
+    read();
+    EXPECT_EQ(word(), "PRIN");
+    EXPECT_EQ(mReportedErrorCount(), 1);
+
+    g_FreeReadState.lineLength = 200;
+    type(longLet);
+    read();
+    EXPECT_EQ(word(), "LET ");
+    g_FreeReadState.lineLength = 160;
+
+    mSetTypedQuestionsAnswered(false);
+    type("TALLY C1 " + std::string(160, ' ') + "C2;\n  CUMCNTS;\n  CUMPCTS.\nPRINT K1");
+    read();
+    mSetTypedQuestionsAnswered(true);
+    EXPECT_EQ(word(), "PRIN");
+    EXPECT_NE(sessionText().find("* 2 lines bypassed"), std::string::npos) << sessionText();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/reported_errors.h"
 #include "services/statement_state.h"
 #include "services/yield_loop.h"
 #include "tests/support/box_recorder.h"
@@ -71,6 +72,44 @@ TEST_F(MessageTest, ClearReturnsCountsToTheBaseline) {
     mSetMessageContext(0);
     mClearMessages();
     EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+// The errors the session reported are counted for a script's exit status: every error and
+// severe message or error state, queued or written at once, and the count survives the clearing
+// of the collector; warnings are taken as errors, notes and plain messages are not.
+TEST_F(MessageTest, ReportedErrorsAreCountedWhateverClearsTheCollector) {
+    struct Case {
+        const char* what;
+        void (*raise)();
+        bool counted;
+    };
+    const Case cases[] = {
+        {"error queued", [] { mQueueMessage(MSG_WORKSHEET_TOO_LARGE, ERROR_MSG); }, true},
+        {"error grade queued", [] { mQueueMessage(MSG_WORKSHEET_TOO_LARGE, ERROR_GRADE_MSG); }, true},
+        {"warning queued", [] { mQueueMessage(MSG_WORKSHEET_TOO_LARGE, WARNING_MSG); }, true},
+        {"error state only", [] { mQueueMessage(0, ERROR_MSG); }, true},
+        {"error written at once", [] { mWriteMessage(MSG_WORKSHEET_TOO_LARGE, ERROR_MSG); }, true},
+        {"error written with arguments",
+         [] {
+             mWriteMessageArgs(g_MessageCollector, MSG_WORKSHEET_TOO_LARGE, MSG_TO_SESSION, ERROR_MSG, {});
+         },
+         true},
+        {"error line", [] { mPutErrorLine("Subcommand in error."); }, true},
+        {"note queued", [] { mQueueMessage(MSG_WORKSHEET_TOO_LARGE, NOTE_MSG); }, false},
+        {"plain message", [] { mQueueMessage(MSG_WORKSHEET_TOO_LARGE, PLAIN_MSG); }, false},
+        {"note written at once",
+         [] { mWriteMessageArgs(g_MessageCollector, MSG_WORKSHEET_TOO_LARGE, MSG_TO_SESSION, NOTE_MSG, {}); },
+         false},
+    };
+    for (const Case& c : cases) {
+        mClearReportedErrorCount();
+        c.raise();
+        mClearMessages();
+        mResetMessageCollector();
+        EXPECT_EQ(mReportedErrorCount() > 0, c.counted) << c.what;
+    }
+    mClearReportedErrorCount();
+    EXPECT_EQ(mReportedErrorCount(), 0);
 }
 
 TEST_F(MessageTest, PlaceholdersTakeTheArguments) {

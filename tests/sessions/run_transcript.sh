@@ -2,8 +2,10 @@
 # Runs one session transcript: run_transcript.sh PROGRAM TRANSCRIPT (the path without .ksx).
 # The session runs in a fresh folder holding the files of data/, with a fresh configuration
 # folder, the C locale and a fixed clock; its output, with the folder's name shown as WORK, must equal
-# TRANSCRIPT.out (the diff is shown otherwise). Every run must end with status 0, except that the
-# last run ends with the status written in TRANSCRIPT.status when that file exists.
+# TRANSCRIPT.out (the diff is shown otherwise). A script's session ends with 0, 3 (a command
+# reported an error) or 4 (the input ended without STOP); every run must end with one of these,
+# except that the last run ends with exactly the status written in TRANSCRIPT.status when that file
+# exists. Any other status (start-up failed, a crash, a sanitizer's report) fails the transcript.
 #
 # A line of the transcript that is exactly "#-- new process" ends one run of the program and
 # starts the next one in the same folder, with the same configuration folder, so that what one
@@ -70,13 +72,18 @@ while [ -f "$runs/run.$n" ]; do
   (set -f; cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
     "$program" --console $args < "$runs/run.$n" >> "$work/raw.out" 2>> "$work/stderr.txt") || status=$?
   # A program that fails (in the sanitizer build: an address error, a leak, undefined behaviour)
-  # fails the transcript, with what it wrote to standard error. A transcript whose last run must
-  # fail names the status it expects in NAME.status.
-  expected=0
+  # fails the transcript, with what it wrote to standard error. The statuses a script's session
+  # gives for how the script went (its output shows why) pass; a transcript that shows one names
+  # the status of its last run in NAME.status.
+  expected="0, 3 or 4"
+  passed=false
+  case "$status" in 0 | 3 | 4) passed=true ;; esac
   if [ ! -f "$runs/run.$((n + 1))" ] && [ -f "$transcript.status" ]; then
     expected=$(cat "$transcript.status")
+    passed=false
+    if [ "$status" -eq "$expected" ]; then passed=true; fi
   fi
-  if [ "$status" -ne "$expected" ]; then
+  if [ "$passed" != true ]; then
     echo "--- run $n: the program exited with status $status (expected $expected); standard error:"
     cat "$work/stderr.txt"
     exit 1

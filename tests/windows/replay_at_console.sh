@@ -26,7 +26,9 @@ awk '/^(KSX >|SUBC>|CONT>|DATA>)/ {
 status=0
 (cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
   "$program" --console < input.ksx > console.txt 2>&1) || status=$?
-if [ "$status" -ne 0 ]; then
+# The replayed lines form a script: it ends with 0, 3 (a command reported an error) or 4 (no
+# STOP); any other status (a crash, start-up failed) fails the case.
+if [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$status" -ne 4 ]; then
   echo "--- the console ended with status $status"
   cat "$work/console.txt"
   exit 1

@@ -178,8 +178,8 @@ bool CmTestTwoProportions::mCompute() {
     const std::string difference = "p(" + labels[0] + ") - p(" + labels[1] + ")";
     mPutResourceString(STR_ESTIMATE_FOR);
     mPutCString(difference + ":  ");
-    // the decimals of the sample proportions above
-    putFixedFree(r.difference, 6);
+    // six significant digits, like the bounds below: a difference of 0.1 reads -0.1
+    putFree(r.difference);
     mPutLine();
     putFree(confidence * 100.0);
     mPutCString("% ");
