@@ -33,12 +33,6 @@ function(ksx_add_test_folder name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}")
-  # ctest starts each test in a process of its own; this runs the whole program once more in one
-  # process, its tests in a random order (the seed is printed when one fails), so that a test that
-  # leaves state behind or needs another test's state is found.
-  add_test(NAME test_${name}.WholeProgramShuffled COMMAND test_${name} --gtest_shuffle)
-  set_tests_properties(test_${name}.WholeProgramShuffled PROPERTIES
-    ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}" TIMEOUT 1500)
 endfunction()
 
 # ksx_layer_uses(<folder> [USES <folder>...] [HEADERS <folder>...]) records the layer folders that

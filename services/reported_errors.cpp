@@ -18,3 +18,8 @@ void mCountReportedError() {
     if (g_reportedErrors < std::numeric_limits<INT4>::max())
         ++g_reportedErrors;
 }
+
+void mWithdrawReportedErrorsAbove(INT4 count) {
+    if (count >= 0 && count < g_reportedErrors)
+        g_reportedErrors = count;
+}

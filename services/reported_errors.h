@@ -11,3 +11,6 @@ void mClearReportedErrorCount();
 // Counts one error (the message collector for each error it raises; the console for an error
 // box it shows as a line).
 void mCountReportedError();
+// Sets the count back to `count` when it is lower: the errors counted since were raised by trials
+// that the engine withdrew (argument patterns tried in turn until one matches the line).
+void mWithdrawReportedErrorsAbove(INT4 count);

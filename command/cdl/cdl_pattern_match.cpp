@@ -5,6 +5,7 @@
 #include "command/cdl/cdl_scanner.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/reported_errors.h"
 #include "worksheet/variable.h"
 
 #include <optional>
@@ -57,6 +58,9 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
         return false;
     }
     const INT4 raisedBefore = collector.errorCount;
+    // The errors of patterns that do not take the line are trials: they count against a script
+    // only when no pattern takes it.
+    const INT4 reportedBefore = mReportedErrorCount();
 
     std::vector<CDLPatternMatch> states;
     for (const auto& [name, pattern] : patterns) {
@@ -193,5 +197,6 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
     patternName = won.sName;
     for (CDLPatternMatch& s : states)
         s.release();
+    mWithdrawReportedErrorsAbove(reportedBefore);
     return true;
 }

@@ -84,7 +84,11 @@ TEST(BareCommandWords, OnlyWordsOfSubsystemsNotBuiltYetAnswerNotAvailable) {
     std::set<std::string> notAvailable;
     for (const auto& [word, folder] : folders) {
         const std::string output = readFile(folder / "out.txt");
-        EXPECT_EQ(readFile(folder / "status"), "0\n") << word << " ends the program abnormally:\n" << output;
+        // a script's own ends: 0, 3 (the command failed) or 4 (no STOP); not a crash or a timeout
+        const std::string status = readFile(folder / "status");
+        EXPECT_TRUE(status == "0\n" || status == "3\n" || status == "4\n")
+            << word << " ends the program abnormally (" << status << "):\n"
+            << output;
         if (output.find(word + " is not available in this version of Kestrix.") != std::string::npos)
             notAvailable.insert(word);
     }

@@ -42,6 +42,8 @@ protected:
     // Runs the program on `input`; false when it failed or was stopped after its time ran out.
     // With `interruptWhen`, Ctrl+C is sent once, as soon as that file has appeared in the folder
     // (the program has got that far, its handler installed), however slowly it starts.
+    // A script's statuses: 0 all went well, 3 a command failed, 4 the input ended without STOP.
+    static bool endedAsAScript(int status) { return status == 0 || status == 3 || status == 4; }
     bool run(const std::string& input, const std::string& interruptWhen = {}) {
         std::ofstream(folder / "in.txt", std::ios::binary) << input;
         const std::string environment =
@@ -58,7 +60,7 @@ protected:
                        "' ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done; sleep 0.5; kill -INT $pid; "
                        "wait $pid";
         const int status = std::system(command.c_str());
-        return !interruptWhen.empty() || status == 0;
+        return !interruptWhen.empty() || (WIFEXITED(status) && endedAsAScript(WEXITSTATUS(status)));
     }
     // Runs the program on `input` as its own child and returns its peak resident memory in
     // kilobytes (the program's and its helpers'), -1 when it did not end normally.
@@ -77,7 +79,8 @@ protected:
             return -1;
         int status = 0;
         rusage usage{};
-        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            !endedAsAScript(WEXITSTATUS(status)))
             return -1;
         return usage.ru_maxrss;
     }

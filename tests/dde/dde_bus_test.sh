@@ -12,6 +12,9 @@ cd "$work"
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 expect_eq() { [ "$2" == "$3" ] || fail "$1: got [$2], wanted [$3]"; }
+# The last command was a session that ended as a script ends: 0, 3 (a command failed; some of the
+# commands here fail on purpose) or 4 (its input ended without STOP); not a crash or a signal.
+ended() { local s=$?; [ $s -eq 0 ] || [ $s -eq 3 ] || [ $s -eq 4 ]; }
 
 bus=org.kestrix.Dde.KESTRIX
 call() { gdbus call --session --dest $bus --object-path /org/kestrix/Dde --method "org.kestrix.Dde.$1" "${@:2}" 2>&1; }
@@ -149,30 +152,30 @@ type_line "PRINT C30"
 wait_for "be a circular reference with your DDE Links."
 
 exec 3>&-
-wait $pid || fail "the program did not end normally"
+wait $pid; ended || fail "the program did not end normally"
 
 # Links are saved with the worksheet and opened again when a second process retrieves it.
 "$peer" server PEER2 > peer2.out 2>&1 &
 for _ in $(seq 1 100); do grep -q serving peer2.out && break; sleep 0.1; done
 { echo "XDAD 'PEER2' 'SHEET' 'PRICE';"; echo "REPL C15."; sleep 1; echo "SAVE 'linked'"; sleep 0.5; } |
-  XDG_CONFIG_HOME="$work/config" "$program" --console > out1 2>&1 || fail "the first process did not end normally"
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out1 2>&1; ended || fail "the first process did not end normally"
 { echo "RETRIEVE 'linked'"; sleep 1.5; echo "PRINT C15"; sleep 0.3; } |
-  XDG_CONFIG_HOME="$work/config" "$program" --console > out2 2>&1 || fail "the second process did not end normally"
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out2 2>&1; ended || fail "the second process did not end normally"
 expect_eq "advise starts of the saved link" "$(grep -c 'advise start SHEET PRICE' peer2.out)" "2"
 # The second process's link brought the peer's updates to its second client (210, 220, 230).
 grep -A1 '^C15$' out2 | grep -qE '^ +230$' || fail "the reopened link does not follow the peer: $(cat out2)"
 # The same through a project: saved by a third process, retrieved by a fourth (updates 410-430).
 { echo "XDAD 'PEER2' 'SHEET' 'PRICE';"; echo "REPL C15."; sleep 1; echo "SAVE 'linked';"; echo "PROJECT."; sleep 0.5; } |
-  XDG_CONFIG_HOME="$work/config" "$program" --console > out4 2>&1 || fail "the third process did not end normally"
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out4 2>&1; ended || fail "the third process did not end normally"
 { echo "RETRIEVE 'linked';"; echo "PROJECT."; sleep 1.5; echo "PRINT C15"; sleep 0.3; } |
-  XDG_CONFIG_HOME="$work/config" "$program" --console > out5 2>&1 || fail "the fourth process did not end normally"
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out5 2>&1; ended || fail "the fourth process did not end normally"
 grep -A1 '^C15$' out5 | grep -qE '^ +430$' || fail "the link saved in the project does not follow the peer: $(cat out5)"
 # A saved link's session commands come from the file, which may come from anyone: retrieved where
 # nobody is asked, the link follows its data and its commands do not run.
 { echo "XDAD 'PEER2' 'SHEET' 'PRICE';"; echo "REPL C15;"; echo "COMM 'LET C16 = 99'."; sleep 1; echo "SAVE 'commands'"; sleep 0.5; } |
-  XDG_CONFIG_HOME="$work/config" "$program" --console > out6 2>&1 || fail "the fifth process did not end normally"
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out6 2>&1; ended || fail "the fifth process did not end normally"
 { echo "RETRIEVE 'commands'"; sleep 1.5; echo "PRINT C15 C16"; sleep 0.3; } |
-  XDG_CONFIG_HOME="$work/config" "$program" --console > out7 2>&1 || fail "the sixth process did not end normally"
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out7 2>&1; ended || fail "the sixth process did not end normally"
 grep -q "PRICE (PRICE) read from the file was opened" out7 || fail "the dropped commands are not noted: $(cat out7)"
 grep -q " 99" out7 && fail "a saved link's commands ran unasked: $(cat out7)"
 grep -qE '^ +1 +[0-9]+ ' out7 || fail "the link without its commands does not follow the peer: $(cat out7)"
@@ -192,7 +195,7 @@ grep -q "LET C1 = 5" out3 && fail "an ignored execute ran: $(cat out3)"
 "$peer" server KESTRIX > squatter.out 2>&1 &
 for _ in $(seq 1 100); do grep -q serving squatter.out && break; sleep 0.1; done
 { sleep 1; echo "XDEX 'KESTRIX' 'hello'"; echo "XDGE 'KESTRIX' 'SHEET' 'PRICE'"; sleep 0.5; } |
-  XDG_CONFIG_HOME="$work/config" "$program" --console > out8 2>&1 || fail "the program beside the name's owner did not end normally"
+  XDG_CONFIG_HOME="$work/config" "$program" --console > out8 2>&1; ended || fail "the program beside the name's owner did not end normally"
 tr -s ' \n*' ' ' < out8 | grep -q "Another program on the session bus already holds the name KESTRIX:" ||
   fail "the taken name is not reported: $(cat out8)"
 expect_eq "what the name's owner received" "$(cat squatter.out)" "serving KESTRIX"

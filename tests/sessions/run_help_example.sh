@@ -36,6 +36,13 @@ if [ ! -s "$work/expected.raw" ]; then
   exit 1
 fi
 sed -n -e 's/^KSX > //p' -e 's/^DATA> //p' -e 's/^SUBC> //p' -e 's/^CONT> //p' "$work/expected.raw" > "$work/input"
+# The session ends as a script should, so its exit status says whether any command failed: an
+# example runs without an error.
+stopped=0
+if ! tail -n 1 "$work/input" | grep -qi '^ *STOP *$'; then
+  echo STOP >> "$work/input"
+  stopped=1
+fi
 
 status=0
 (cd "$work/session" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
@@ -45,12 +52,12 @@ if [ "$status" -ne 0 ]; then
   cat "$work/stderr.txt"
   exit 1
 fi
-# From the first prompt on; the prompt the program writes when the input ends is not part of it.
-awk '
+# From the first prompt on; the STOP added to end the input is not part of it.
+awk -v stopped="$stopped" '
   !seen && index($0, "KSX > ") != 1 { next }
   { seen = 1; lines[++n] = $0 }
   END {
-    if (n > 0 && lines[n] ~ /^KSX > ?$/) n--
+    if (n > 0 && (lines[n] ~ /^KSX > ?$/ || (stopped && lines[n] ~ /^KSX > STOP$/))) n--
     while (n > 0 && lines[n] ~ /^[ \t]*$/) n--
     for (i = 1; i <= n; i++) print lines[i]
   }

@@ -61,7 +61,7 @@ TEST_F(WorksheetOpenTest, OpenAndMergeQueueTheFileTimeLine) {
     ASSERT_TRUE(open(false));
     EXPECT_EQ(mGetCurrentWorksheet()->mGetTitle(), "in.csv");
     EXPECT_EQ(mGetSavedFormat(mGetCurrentWorksheet()->mGetOwner()), 0);
-    EXPECT_EQ(queued().rfind("# Worksheet was saved on ", 0), 0u) << queued();
+    EXPECT_EQ(queued().rfind("# File was last modified on ", 0), 0u) << queued();
     EXPECT_EQ(queued().back(), '\n');
     mPendingCommandSlot(2).reset();
     ASSERT_TRUE(open(true));
