@@ -49,43 +49,18 @@ void writeData(int points) {
     }
 }
 
-std::string program() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
-}
-
 ksxbench::ProcessRun session(const std::string& name, const std::string& commands) {
-    std::ofstream(fs::path(folder()) / (name + ".ksx")) << commands;
-    const std::string command = "'" + program() + "' --console < " + name + ".ksx > /dev/null";
-    return ksxbench::runInFolder(folder(), command.c_str());
+    return ksxbench::runConsoleSession(folder(), name.c_str(), commands.c_str());
 }
 
 // The seconds numpy prints for the job, and its peak memory.
-struct PeerRun {
-    double seconds = -1.0, megabytes = -1.0;
-};
-PeerRun numpy(const std::string& job, int points) {
-    const std::string out = std::string(folder()) + "/numpy_" + job + ".out";
+ksxbench::PeerRun numpy(const std::string& job, int points) {
     const std::string command = "/usr/bin/python3 '" + std::string(ksxbench::benchSourceDir()) +
-                                "/control_chart_sessions_numpy.py' " + job + " " + std::to_string(points) +
-                                " > '" + out + "'";
-    const ksxbench::ProcessRun whole = ksxbench::runInFolder(folder(), command.c_str());
-    PeerRun r;
-    if (whole.seconds < 0)
-        return r;
-    std::ifstream in(out);
-    in >> r.seconds;
-    r.megabytes = whole.megabytes;
-    return in ? r : PeerRun{};
+                                "/control_chart_sessions_numpy.py' " + job + " " + std::to_string(points);
+    return ksxbench::runPeerScript(folder(), command, "numpy_" + job + ".out");
 }
 
-struct Range {
-    double low = 1e300, high = -1e300;
-    void add(double v) {
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    bool empty() const { return high < low; }
-};
+using ksxbench::Range;
 
 struct Job {
     std::string name, chart, subcommands, peer;
@@ -124,7 +99,7 @@ int main() {
                 job.processor.add(whole.processorSeconds - base.processorSeconds);
                 job.memory.add(whole.megabytes);
                 if (haveNumpy) {
-                    const PeerRun peer = numpy(job.peer, points);
+                    const ksxbench::PeerRun peer = numpy(job.peer, points);
                     if (peer.seconds >= 0) {
                         job.peerSeconds.add(peer.seconds);
                         job.peerMemory.add(peer.megabytes);

@@ -30,14 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRows = 1000000;
 
-double uniform(uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return (z >> 11) * 0x1.0p-53;
-}
+using ksxbench::uniform;
 
 // The data file, made once: the response, the factors A and B (levels 1 to 10 in random order)
 // and the covariate X (three decimals); the response is linear in them plus uniform noise.
@@ -87,15 +80,13 @@ void BM_GlmCovariate(benchmark::State& state) {
     if (std::system("/usr/bin/python3 -c 'import statsmodels' > /dev/null 2>&1") != 0)
         return;
     const std::string command = "/usr/bin/python3 '" + std::string(ksxbench::benchSourceDir()) +
-                                "/glm_covariate_statsmodels.py' glm.txt > peer_seconds.txt";
-    const ksxbench::ProcessRun peer = ksxbench::runInFolder(where.c_str(), command.c_str());
-    double seconds = -1.0;
-    std::ifstream(folder() / "peer_seconds.txt") >> seconds;
-    if (peer.seconds < 0 || seconds <= 0)
+                                "/glm_covariate_statsmodels.py' glm.txt";
+    const ksxbench::PeerRun peer = ksxbench::runPeerScript(where.c_str(), command, "peer_seconds.txt");
+    if (peer.seconds <= 0)
         return;
-    state.counters["peer_seconds"] = seconds;
+    state.counters["peer_seconds"] = peer.seconds;
     state.counters["peer_peak_mb"] = peer.megabytes;
-    state.counters["ratio"] = processor / n / seconds;
+    state.counters["ratio"] = processor / n / peer.seconds;
 }
 BENCHMARK(BM_GlmCovariate)->Unit(benchmark::kMillisecond)->Iterations(3);
 

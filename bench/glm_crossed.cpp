@@ -4,6 +4,7 @@
 // sequential and adjusted sums of squares, coefficients and the per-row diagnostics. Compare
 // with bench/glm_crossed_lm.R (lm + anova on the same kind of data).
 #include "app/engine_reset.h"
+#include "bench/support/bench_paths.h"
 #include "command/command_feed.h"
 #include "command/dispatcher.h"
 #include "command/session_loop.h"
@@ -29,14 +30,7 @@ namespace {
 constexpr INT4 kRows = 1000000;
 constexpr INT4 kLevels = 10;
 
-double uniform(uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return (z >> 11) * 0x1.0p-53;
-}
+using ksxbench::uniform;
 
 bool g_typed = false;
 

@@ -27,14 +27,7 @@ constexpr INT4 kColumns = kPredictors + 1; // with the constant
 
 // Deterministic data: predictor j, row i, from a 64-bit mixing generator; the response is a fixed
 // linear combination plus noise.
-double uniform(uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return (z >> 11) * 0x1.0p-53;
-}
+using ksxbench::uniform;
 
 struct Data {
     std::vector<double> values; // predictors column by column, then the response

@@ -42,41 +42,18 @@ void writeData() {
         << "GMACRO\nCELLS\nDO K2 = 1:1000\nLET K3 = K3 + C1(K2)\nENDDO\nENDMACRO\n";
 }
 
-std::string program() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
-}
-
 ksxbench::ProcessRun session(const std::string& name, const std::string& commands) {
-    std::ofstream(fs::path(folder()) / (name + ".ksx")) << commands;
-    const std::string command = "'" + program() + "' --console < " + name + ".ksx > /dev/null";
-    return ksxbench::runInFolder(folder(), command.c_str());
+    return ksxbench::runConsoleSession(folder(), name.c_str(), commands.c_str());
 }
 
-struct PeerRun {
-    double seconds = -1.0, megabytes = -1.0;
-};
-PeerRun numpy(const std::string& job) {
-    const std::string out = std::string(folder()) + "/numpy_" + job + ".out";
+// The seconds numpy prints for the job, and its peak memory.
+ksxbench::PeerRun numpy(const std::string& job) {
     const std::string command = "/usr/bin/python3 '" + std::string(ksxbench::benchSourceDir()) +
-                                "/let_column_sessions_numpy.py' " + job + " > '" + out + "'";
-    const ksxbench::ProcessRun whole = ksxbench::runInFolder(folder(), command.c_str());
-    PeerRun r;
-    if (whole.seconds < 0)
-        return r;
-    std::ifstream in(out);
-    in >> r.seconds;
-    r.megabytes = whole.megabytes;
-    return in ? r : PeerRun{};
+                                "/let_column_sessions_numpy.py' " + job;
+    return ksxbench::runPeerScript(folder(), command, "numpy_" + job + ".out");
 }
 
-struct Range {
-    double low = 1e300, high = -1e300;
-    void add(double v) {
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    bool empty() const { return high < low; }
-};
+using ksxbench::Range;
 
 } // namespace
 
@@ -113,7 +90,7 @@ int main() {
             job.processor.add(whole.processorSeconds - base.processorSeconds);
             job.memory.add(whole.megabytes);
             if (haveNumpy) {
-                const PeerRun peer = numpy(job.peer);
+                const ksxbench::PeerRun peer = numpy(job.peer);
                 if (peer.seconds >= 0) {
                     job.peerSeconds.add(peer.seconds);
                     job.peerMemory.add(peer.megabytes);

@@ -53,10 +53,6 @@ void writeData(const fs::path& file, int n) {
     }
 }
 
-std::string program() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
-}
-
 using Run = ksxbench::ProcessRun;
 
 Run run(const std::string& command) {
@@ -64,18 +60,11 @@ Run run(const std::string& command) {
 }
 
 Run session(const std::string& name, const std::string& commands) {
-    std::ofstream(folder() / (name + ".ksx")) << commands;
-    return run("'" + program() + "' --console < " + name + ".ksx > " + name + ".txt");
+    return ksxbench::runConsoleSession(folder().string().c_str(), name.c_str(), commands.c_str(),
+                                       (name + ".txt").c_str());
 }
 
-struct Range {
-    double low = 1e300, high = -1e300;
-    void add(double v) {
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    bool empty() const { return high < low; }
-};
+using ksxbench::Range;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // stacked data into groups). Only the executor is timed; the columns are filled once before.
 #include "stats/anova/oneway.h"
 #include "app/engine_reset.h"
+#include "bench/support/bench_paths.h"
 #include "command/command_feed.h"
 #include "command/session_loop.h"
 #include "services/variable_kind.h"
@@ -24,14 +25,7 @@ namespace {
 constexpr INT4 kRows = 1000000;
 constexpr INT4 kLevels = 10;
 
-double uniform(uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return (z >> 11) * 0x1.0p-53;
-}
+using ksxbench::uniform;
 
 // The response in C1 and the level (1 to 10, in random order) in C2.
 void setUpWorksheet() {

@@ -47,10 +47,6 @@ fs::path folder() {
     return dir;
 }
 
-std::string program() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13").string();
-}
-
 using Run = ksxbench::ProcessRun;
 
 // One process run by the shell in the data folder: its clock time and peak resident set.
@@ -59,22 +55,10 @@ Run run(const std::string& command) {
 }
 
 Run session(const std::string& name, const std::string& commands) {
-    std::ofstream(folder() / (name + ".ksx")) << commands;
-    std::string command = "'";
-    command += program();
-    command += "' --console < ";
-    command += name;
-    command += ".ksx > /dev/null";
-    return run(command);
+    return ksxbench::runConsoleSession(folder().string().c_str(), name.c_str(), commands.c_str());
 }
 
-struct Range {
-    double low = 1e300, high = -1e300;
-    void add(double v) {
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-};
+using ksxbench::Range;
 
 } // namespace
 

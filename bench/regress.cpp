@@ -6,6 +6,7 @@
 // computation is timed; the columns are filled once before.
 #include "stats/regression/regress.h"
 #include "app/engine_reset.h"
+#include "bench/support/bench_paths.h"
 #include "command/command_feed.h"
 #include "command/session_loop.h"
 #include "numeric/dist_front_ends.h"
@@ -29,14 +30,7 @@ namespace {
 constexpr INT4 kRows = 1000000;
 constexpr INT4 kPredictors = 10;
 
-double uniform(uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return (z >> 11) * 0x1.0p-53;
-}
+using ksxbench::uniform;
 
 // A worksheet with the predictors in C2..C11 and the response in C1 (uniform noise, so that no
 // row is unusual and the listing stays empty).

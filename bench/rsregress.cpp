@@ -27,14 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double uniform(uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return (z >> 11) * 0x1.0p-53;
-}
+using ksxbench::uniform;
 
 fs::path folder() {
     static const fs::path dir = ksxbench::runFolder("ksx_bench_rsregress");
@@ -91,16 +84,14 @@ void BM_RsRegressQuadratic(benchmark::State& state) {
     state.counters["read_peak_mb"] = readPeak;
     if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
         return;
-    const std::string command = "Rscript '" + std::string(ksxbench::benchSourceDir()) + "/rsregress_lm.R' '" +
-                                data + "' > r_seconds.txt";
-    const ksxbench::ProcessRun r = ksxbench::runInFolder(folder().string().c_str(), command.c_str());
-    double seconds = -1.0;
-    std::ifstream(folder() / "r_seconds.txt") >> seconds;
-    if (r.seconds < 0 || seconds <= 0)
+    const std::string command =
+        "Rscript '" + std::string(ksxbench::benchSourceDir()) + "/rsregress_lm.R' '" + data + "'";
+    const ksxbench::PeerRun r = ksxbench::runPeerScript(folder().string().c_str(), command, "r_seconds.txt");
+    if (r.seconds <= 0)
         return;
-    state.counters["r_seconds"] = seconds;
+    state.counters["r_seconds"] = r.seconds;
     state.counters["r_peak_mb"] = r.megabytes;
-    state.counters["ratio"] = processor / n / seconds;
+    state.counters["ratio"] = processor / n / r.seconds;
 }
 BENCHMARK(BM_RsRegressQuadratic)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -68,14 +68,27 @@ ProcessRun runInFolder(const char* folder, const char* command) {
             static_cast<double>(usage.ru_maxrss) / 1024.0, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-ProcessRun runConsoleSession(const char* folder, const char* name, const char* commands) {
-    const std::filesystem::path script = std::filesystem::path(folder) / (std::string(name) + ".ksx");
-    std::ofstream(script) << commands;
+ProcessRun runConsoleSession(const char* folder, const char* name, const char* commands, const char* output) {
+    const std::string script = std::string(name) + ".ksx";
+    std::ofstream(std::filesystem::path(folder) / script) << commands;
     const std::filesystem::path program =
         std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13";
-    const std::string command =
-        "'" + program.string() + "' --console < '" + script.string() + "' > /dev/null";
+    // The session runs in `folder`, so the script and the output are named relative to it.
+    const std::string command = "'" + program.string() + "' --console < '" + script + "' > '" +
+                                (output != nullptr ? output : "/dev/null") + "'";
     return runInFolder(folder, command.c_str());
+}
+
+PeerRun runPeerScript(const char* folder, const std::string& command, const std::string& outFile) {
+    const std::string line = command + " > '" + outFile + "'";
+    const ProcessRun whole = runInFolder(folder, line.c_str());
+    PeerRun r;
+    if (whole.seconds < 0)
+        return r;
+    std::ifstream in(std::filesystem::path(folder) / outFile);
+    in >> r.seconds;
+    r.megabytes = whole.megabytes;
+    return in ? r : PeerRun{};
 }
 
 } // namespace ksxbench

@@ -1,8 +1,13 @@
 // The benchmarks' source folder, where the peer scripts they time lie, the temporary folder of
-// one run, and a command timed in a folder. They are compiled into one small support object rather than into
-// every benchmark, so that the benchmarks compile the same in every checkout and a compiler cache shares them
-// between clones.
+// one run, a command timed in a folder, and the small helpers the benchmarks share (a range of
+// measurements, a peer script's own timing, a uniform random number). The functions are compiled into one
+// small support object rather than into every benchmark, so that the benchmarks compile the same in every
+// checkout and a compiler cache shares them between clones.
 #pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
 
 namespace ksxbench {
 
@@ -25,7 +30,40 @@ struct ProcessRun {
 ProcessRun runInFolder(const char* folder, const char* command);
 
 // One session of the program beside the benchmark (build/bin/ksx13 --console) run in `folder`
-// with `commands` on its input (written to the file NAME.ksx there), its output discarded.
-ProcessRun runConsoleSession(const char* folder, const char* name, const char* commands);
+// with `commands` on its input (written to the file NAME.ksx there), its output written to the
+// file `output` in `folder`, or discarded when `output` is null.
+ProcessRun runConsoleSession(const char* folder, const char* name, const char* commands,
+                             const char* output = nullptr);
+
+// A peer script's run: the seconds it measured for its own job (the number it prints first) and
+// the peak resident set of its whole process in MiB; -1 for both when the command failed or printed
+// no number.
+struct PeerRun {
+    double seconds = -1.0, megabytes = -1.0;
+};
+// Runs `command` by the shell in `folder` with its output written to the file `outFile` there,
+// and reads the seconds back from that file.
+PeerRun runPeerScript(const char* folder, const std::string& command, const std::string& outFile);
+
+// The lowest and highest of the measurements added; empty() until one is.
+struct Range {
+    double low = 1e300, high = -1e300;
+    void add(double v) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    bool empty() const { return high < low; }
+};
+
+// A number uniform on [0, 1) from the 64-bit state, which it advances (splitmix64), so that the
+// benchmarks' data are the same on every machine. Inline: the data loops call it per value.
+inline double uniform(uint64_t& state) {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return (z >> 11) * 0x1.0p-53;
+}
 
 } // namespace ksxbench
