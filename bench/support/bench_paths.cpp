@@ -70,7 +70,8 @@ ProcessRun runInFolder(const char* folder, const char* command) {
 
 ProcessRun runConsoleSession(const char* folder, const char* name, const char* commands, const char* output) {
     const std::string script = std::string(name) + ".ksx";
-    std::ofstream(std::filesystem::path(folder) / script) << commands;
+    // A script that ends with STOP exits with 0 when every command ran, so a failed session shows.
+    std::ofstream(std::filesystem::path(folder) / script) << commands << "STOP\n";
     const std::filesystem::path program =
         std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ksx13";
     // The session runs in `folder`, so the script and the output are named relative to it.
