@@ -121,8 +121,9 @@ ConnectionRefusal mCheckConnection(const std::string& connection, const std::vec
         // A file data source names its own driver, perhaps as a file; SAVEFILE makes the driver
         // manager write a file; the others make the driver or the manager load a library or
         // append to a file.
+        const std::string& name = key; // a lambda takes a plain name, not a structured binding
         if (std::any_of(std::begin(kFileKeys), std::end(kFileKeys),
-                        [&](const char* k) { return key == k; })) {
+                        [&name](const char* k) { return name == k; })) {
             value = key;
             return ConnectionRefusal::FileAttribute;
         }
