@@ -5,18 +5,9 @@
 # the data excluded); the benchmark reads the process's peak memory.
 #   /usr/bin/python3 control_chart_sessions_numpy.py ichart|mrchart N
 import sys
-import time
 
 import numpy as np
-
-
-def best(f):
-    times = []
-    for _ in range(3):
-        start = time.perf_counter()
-        f()
-        times.append(time.perf_counter() - start)
-    return min(times)
+from peer_timing import best
 
 
 def ichart(x):

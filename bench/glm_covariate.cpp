@@ -13,6 +13,7 @@
 // of processor time before the design rows were built in place -> 2.5-2.9 s, peak 86-89 MB;
 // statsmodels 16.7-20.2 s (its least-squares fit through the machine's BLAS), peak 1.19 GB.
 #include "bench/support/bench_paths.h"
+#include "bench/support/session_timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,26 +58,10 @@ void BM_GlmCovariate(benchmark::State& state) {
     const std::string where = folder().string();
     const std::string read = "READ 'glm.txt' C1-C4\n";
     const std::string job = read + "GLM C1 = C2 C3 C4;\nCOVARIATES C4.\n";
-    double compute = 0.0, processor = 0.0, peak = 0.0, readPeak = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const ksxbench::ProcessRun base = ksxbench::runConsoleSession(where.c_str(), "read", read.c_str());
-        state.ResumeTiming();
-        const ksxbench::ProcessRun whole = ksxbench::runConsoleSession(where.c_str(), "glm", job.c_str());
-        if (base.seconds < 0 || whole.seconds < 0) {
-            state.SkipWithError("the session failed");
-            return;
-        }
-        compute += whole.seconds - base.seconds;
-        processor += whole.processorSeconds - base.processorSeconds;
-        peak = std::max(peak, whole.megabytes);
-        readPeak = std::max(readPeak, base.megabytes);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["compute_seconds"] = compute / n;
-    state.counters["compute_cpu_seconds"] = processor / n;
-    state.counters["peak_mb"] = peak;
-    state.counters["read_peak_mb"] = readPeak;
+    const double processor =
+        ksxbench::timeJobAgainstReading(state, where.c_str(), read.c_str(), "glm", job.c_str());
+    if (processor < 0)
+        return;
     if (std::system("/usr/bin/python3 -c 'import statsmodels' > /dev/null 2>&1") != 0)
         return;
     const std::string command = "/usr/bin/python3 '" + std::string(ksxbench::benchSourceDir()) +
@@ -86,7 +71,7 @@ void BM_GlmCovariate(benchmark::State& state) {
         return;
     state.counters["peer_seconds"] = peer.seconds;
     state.counters["peer_peak_mb"] = peer.megabytes;
-    state.counters["ratio"] = processor / n / peer.seconds;
+    state.counters["ratio"] = processor / peer.seconds;
 }
 BENCHMARK(BM_GlmCovariate)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,18 +3,9 @@
 # a Python loop that adds the first 1000 values one element at a time ("cells").
 #   /usr/bin/python3 let_column_sessions_numpy.py sum|cells
 import sys
-import time
 
 import numpy as np
-
-
-def best(f):
-    times = []
-    for _ in range(3):
-        start = time.perf_counter()
-        f()
-        times.append(time.perf_counter() - start)
-    return min(times)
+from peer_timing import best
 
 
 def sums(x):

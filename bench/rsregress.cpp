@@ -12,6 +12,7 @@
 // pure-error points were hashed -> 0.58 s -> 0.37 s of processor time, peak 62 -> 34 MB; R 0.04-0.05
 // s, peak 106 MB. 10^6 rows, ours 5.1 -> 4.2 s, peak 240 -> 162 MB; R 3.8-7.4 s, peak 424 MB.
 #include "bench/support/bench_paths.h"
+#include "bench/support/session_timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,34 +55,15 @@ std::string dataFile(int64_t rows) {
     return name;
 }
 
-ksxbench::ProcessRun runSession(const std::string& name, const std::string& commands) {
-    return ksxbench::runConsoleSession(folder().string().c_str(), name.c_str(), commands.c_str());
-}
-
 void BM_RsRegressQuadratic(benchmark::State& state) {
     const std::string data = dataFile(state.range(0));
     const std::string read = "READ '" + data + "' C1-C4\n";
     const std::string job = "RSREGRESS C1 = C2 C3 C4 C2*C2 C3*C3 C4*C4 C2*C3 C2*C4 C3*C4.\n";
-    double compute = 0.0, processor = 0.0, peak = 0.0, readPeak = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const ksxbench::ProcessRun base = runSession("read", read);
-        state.ResumeTiming();
-        const ksxbench::ProcessRun whole = runSession("rsregress", read + job);
-        if (base.seconds < 0 || whole.seconds < 0) {
-            state.SkipWithError("the session failed");
-            return;
-        }
-        compute += whole.seconds - base.seconds;
-        processor += whole.processorSeconds - base.processorSeconds;
-        peak = std::max(peak, whole.megabytes);
-        readPeak = std::max(readPeak, base.megabytes);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["compute_seconds"] = compute / n;
-    state.counters["compute_cpu_seconds"] = processor / n;
-    state.counters["peak_mb"] = peak;
-    state.counters["read_peak_mb"] = readPeak;
+    const std::string where = folder().string(), whole = read + job;
+    const double processor =
+        ksxbench::timeJobAgainstReading(state, where.c_str(), read.c_str(), "rsregress", whole.c_str());
+    if (processor < 0)
+        return;
     if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
         return;
     const std::string command =
@@ -91,7 +73,7 @@ void BM_RsRegressQuadratic(benchmark::State& state) {
         return;
     state.counters["r_seconds"] = r.seconds;
     state.counters["r_peak_mb"] = r.megabytes;
-    state.counters["ratio"] = processor / n / r.seconds;
+    state.counters["ratio"] = processor / r.seconds;
 }
 BENCHMARK(BM_RsRegressQuadratic)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

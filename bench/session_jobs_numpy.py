@@ -3,18 +3,9 @@
 #   /usr/bin/python3 session_jobs_numpy.py table|cor|save|load|sort|describe|oneway
 import os
 import sys
-import time
 
 import numpy as np
-
-
-def best(f):
-    times = []
-    for _ in range(3):
-        start = time.perf_counter()
-        f()
-        times.append(time.perf_counter() - start)
-    return min(times)
+from peer_timing import best
 
 
 def read(name, columns):
