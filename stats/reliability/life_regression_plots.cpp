@@ -345,7 +345,7 @@ bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifeP
             request.scores.push_back(points.positions[k]);
             request.counts.push_back(1.0);
         }
-    if (request.failureTimes.empty())
+    if (mCheckPlotSampleFit(static_cast<INT4>(request.failureTimes.size()), false, 3, label))
         return false;
     std::vector<double> theta;
     if (!mLifeStartValues(request, data, theta))
@@ -450,14 +450,19 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
             LifeFittedModel own;
             if (in.individual) {
                 c.location = c.scale = kMissingValue;
-                const INT4 errors = mGetErrorCount();
+                const INT4 errors = mGetErrorCount(), severe = mGetSevereErrorCount();
                 if (fitLevel(d, modelScale, points, c.label, own)) {
                     c.location = own.theta[0];
                     c.scale = own.theta.size() > 1 ? own.theta[1] : 1.0;
                 } else {
-                    // a level that cannot be fitted has no line; the other levels are drawn
+                    // a level that cannot be fitted (too few distinct rows, no failure) keeps its
+                    // points without a line, its message written under its title now; the other
+                    // levels are drawn, so the fit's error state goes back to what it was
                     own.theta.clear();
+                    if (mHasQueuedMessages() != 0)
+                        mFlushMessagesKeepState();
                     mSetErrorCount(errors);
+                    mSetSevereErrorCount(severe);
                 }
             }
             // the Anderson-Darling statistic of the level's points against its line

@@ -959,5 +959,41 @@ TEST_F(LifePlotTest, LregPlotsAtEachLevelComeWithTheirAndersonDarlingTable) {
     keepPicture("lreg_cox_snell_accel.png");
 }
 
+TEST_F(LifePlotTest, IndividualFitsKeepTheLevelsThatCannotBeFitted) {
+    // two accelerating variables whose combinations mostly hold one row (or only censored rows):
+    // such a level keeps its points without a line, under its title and the fit's message, and
+    // the level that can be fitted is drawn with its line
+    setColumn(1, {900, 1300, 1700, 2000, 500, 700, 950, 300, 420});
+    setColumn(2, {1, 1, 1, 0, 1, 1, 1, 0, 1});
+    setColumn(3, {150, 150, 150, 150, 150, 180, 180, 200, 200});
+    setColumn(4, {10, 10, 10, 10, 20, 10, 20, 10, 20});
+    const std::string out =
+        joined(run({"LREG C1 = C3 C4;", "CENS C2;", "LINE;", "LINE;", "BRIEF 0;", "AIPP."}));
+    EXPECT_EQ(out.find("ASSERTION"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Error in Kestrix system"), std::string::npos) << out;
+    EXPECT_EQ(mGetErrorCount(), 0) << out;
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << out;
+    const LifePlotDrawn& d = last();
+    ASSERT_EQ(d.curves.size(), 6u);
+    // (150, 10): four rows, three failures; the other levels a single row each, and (200, 10)
+    // only a censored one
+    EXPECT_FALSE(d.curves[0].fitX.empty());
+    for (std::size_t l = 1; l < 6; ++l) {
+        EXPECT_TRUE(d.curves[l].fitX.empty()) << d.curves[l].label;
+        EXPECT_EQ(d.curves[l].location, kMissingValue) << d.curves[l].label;
+    }
+    EXPECT_EQ(d.curves[4].label, "200, 10");
+    EXPECT_TRUE(d.curves[4].dataX.empty());
+    EXPECT_EQ(d.curves[5].dataX.size(), 1u);
+    EXPECT_EQ(count(out, "The number of estimated parameters must be less than or equal to"), 4u) << out;
+    EXPECT_EQ(count(out, "There must be at least one plot point on a probability plot."), 1u) << out;
+    EXPECT_NE(out.find("For fitted line in probability plot based on individual fits for 200, 10\n"
+                       "* NOTE * Maximum likelihood estimates could not be calculated"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    keepPicture("lreg_individual_fits_single_rows.png");
+}
+
 } // namespace
 } // namespace ksxtest
