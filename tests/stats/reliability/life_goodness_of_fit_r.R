@@ -27,3 +27,19 @@ for (d in fits) {
   A <- -F[1] - log(1 - F[1]) + sum(piece(p[-n], F[-n], F[-1])) + piece(p[n], F[n], 1 - e, log(e))
   cat(sprintf("    {%d, %.15g, %.15g, %.12g, %.12g},\n", d[[1]], mu, sigma, n * A, cor(d[[5]](t), d[[4]](p))))
 }
+# The censored case: MASS::gehan's 6-MP arm, Weibull fit, modified Kaplan-Meier positions (each
+# failure a point), the same pieces; N = 21 (failures and censored).
+library(MASS)
+g <- gehan[gehan$treat == "6-MP", ]
+f <- survreg(Surv(time, cens) ~ 1, data = g, dist = "weibull")
+mu <- coef(f)[[1]]; sigma <- f$scale
+o <- order(g$time, -g$cens); tt <- g$time[o]; dd <- g$cens[o]
+r <- length(tt); S <- 1; pos <- c(); ft <- c()
+for (i in seq_along(tt)) {
+  if (dd[i] == 1) { u <- S * (1 - 1 / r); pos <- c(pos, (S + u) / 2); ft <- c(ft, tt[i]); S <- u }
+  r <- r - 1
+}
+p <- 1 - pos; m <- length(ft)
+F <- 1 - exp(-exp((log(ft) - mu) / sigma))
+A <- -F[1] - log(1 - F[1]) + sum(piece(p[-m], F[-m], F[-1])) + piece(p[m], F[m], 1 - e, log(e))
+cat(sprintf("gehan 6-MP: mu %.15g sigma %.15g AD* %.12g\n", mu, sigma, length(tt) * A))

@@ -3,6 +3,7 @@
 // with median-rank plotting positions.
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_goodness_of_fit.h"
+#include "stats/reliability/life_plot_positions.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,27 @@ TEST(LifeGoodnessOfFit, AndersonDarlingAndCorrelationAgreeWithR) {
         EXPECT_NEAR(mAndersonDarling(model, pts, 25.0), r.ad, 1e-7 * r.ad) << r.code;
         EXPECT_NEAR(mPlotCorrelation(r.code, pts), r.correlation, 1e-10) << r.code;
     }
+}
+
+TEST(LifeGoodnessOfFit, HeavilyCensoredSampleHasTheLargeStatisticOfItsOpenUpperPiece) {
+    // MASS::gehan's 6-MP arm: 9 failures among 21 patients, the modified Kaplan-Meier positions
+    // end at 0.507, so the last piece (a = 0.507 up to F = 1 - 1e-12) alone gives about
+    // 21 x 0.493^2 x ln(1e12). R (the formula computed by hand on survreg's Weibull fit, see
+    // life_goodness_of_fit_r.R): 130.874000484
+    const double times[] = {6, 6, 6, 6, 7, 9, 10, 10, 11, 13, 16, 17, 19, 20, 22, 23, 25, 32, 32, 34, 35};
+    const INT4 failed[] = {1, 1, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
+    std::vector<LifeCase> cases;
+    for (std::size_t i = 0; i < 21; ++i) {
+        LifeCase c;
+        c.kind = failed[i] == 1 ? LIFE_EXACT : LIFE_RIGHT;
+        c.start = c.end = times[i];
+        cases.push_back(c);
+    }
+    const LifePlotPoints pts =
+        mPlottingPositions(LIFE_WEIBULL, PLOT_MODIFIED_KAPLAN_MEIER, PLOT_TIES_EACH, cases, 21.0);
+    ASSERT_EQ(pts.times.size(), 9u);
+    const LifeFittedModel model{LIFE_WEIBULL, {3.51942923414786, 0.73869727217157}, {}, false};
+    EXPECT_NEAR(mAndersonDarling(model, pts, 21.0), 130.874000484, 1e-6);
 }
 
 TEST(LifeGoodnessOfFit, EdgeCases) {
