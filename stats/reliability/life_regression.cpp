@@ -836,12 +836,39 @@ void designRow(const ModelColumns& m, INT4 r, std::vector<double>& out) {
         m, [&m, r](INT4 c) { return levelCode(m, c, r); }, out);
 }
 
-// A model of two numeric predictor columns of which at least one is a covariate (an accelerating
-// variable): its plots at each level and relation plots take the levels of both.
-bool twoNumericPredictors(const ModelColumns& m) {
-    if (S.predictors.size() != 2 || (isFactor(S.predictors[0]) && isFactor(S.predictors[1])))
-        return false;
-    return !m.columns.at(S.predictors[0]).text && !m.columns.at(S.predictors[1]).text;
+// A model of two predictor columns of which at least one is a covariate (an accelerating
+// variable), the other a covariate or a factor (numeric or text): its plots at each level and
+// relation plots take the levels of both.
+bool twoPredictorModel() {
+    return S.predictors.size() == 2 && !(isFactor(S.predictors[0]) && isFactor(S.predictors[1]));
+}
+
+// The label of a predictor's value: a number as written, or a text factor's level (by its code).
+std::string levelLabel(const ModelColumns& m, INT4 column, double code) {
+    const LifeColumn& c = m.columns.at(column);
+    if (c.text) {
+        const std::vector<std::string>& texts = m.levelTexts.at(column);
+        const double at = std::round(code);
+        if (!(at >= 1.0 && at <= static_cast<double>(texts.size())))
+            return {};
+        std::string text = texts[static_cast<std::size_t>(at) - 1];
+        const std::size_t a = text.find_first_not_of(' ');
+        if (a == std::string::npos)
+            return {};
+        return text.substr(a, text.find_last_not_of(' ') - a + 1);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", code);
+    return text;
+}
+
+// The transforms of the accelerating variables (the model's covariates, at most two), for the
+// plots' titles.
+std::vector<INT4> acceleratingTransforms(const ModelColumns& m) {
+    std::vector<INT4> out;
+    for (std::size_t j = 0; j < m.covariates.size() && j < 2; ++j)
+        out.push_back(S.transforms[j]);
+    return out;
 }
 
 // The rows of new predictor values (ESTI): their design rows and, for the tables, the values as
@@ -1449,7 +1476,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         g_residualSamples.push_back(standardized);
         g_residualSamples.push_back(coxSnell);
     }
-    if (S.relationPlot && twoNumericPredictors(m) && theta.size() >= 3) {
+    if (S.relationPlot && twoPredictorModel() && theta.size() >= 3) {
         // a model of two predictors: a relation plot against each accelerating variable (a
         // covariate), the other predictor's levels being the legend groups; at a level w of the
         // other predictor the line is the one-variable model of the design row's intercept and
@@ -1480,7 +1507,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                     low = high = x;
                 low = std::min(low, x);
                 high = std::max(high, x);
-                levels.push_back(mGetNumericCell(legend, c.row));
+                levels.push_back(levelCode(m, legend, c.row));
             }
             std::sort(levels.begin(), levels.end());
             levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
@@ -1503,7 +1530,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             }
             RelationPlotInput relation;
             relation.distribution = S.distribution;
-            relation.transform = S.transforms[own - 1];
+            relation.transform = transformOf(m, variable);
+            relation.transforms = acceleratingTransforms(m);
             relation.percents = S.relationPercents;
             relation.failures = S.relationFailures;
             relation.limits = S.relationLimits;
@@ -1525,9 +1553,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             for (std::size_t g = 0; g < levels.size(); ++g) {
                 const double w = levels[g];
                 RelationGroup group;
-                char text[32];
-                std::snprintf(text, sizeof text, "%.6g", w);
-                group.label = text;
+                group.label = levelLabel(m, legend, w);
                 // (the row's intercept a0 theta, its slope a1 theta, the scale): A theta with its
                 // covariance A V A'
                 std::vector<double> rowA, rowB;
@@ -1562,7 +1588,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 }
                 group.model = LifeFittedModel{S.distribution, reduced, packed, false};
                 for (const LifeCase& c : data.cases) {
-                    if (g >= realGroups || mGetNumericCell(legend, c.row) != w ||
+                    if (g >= realGroups || levelCode(m, legend, c.row) != w ||
                         (c.kind != LIFE_EXACT && c.kind != LIFE_INTERVAL))
                         continue;
                     const double t0 = in.start->numbers[static_cast<std::size_t>(c.row - 1)];
@@ -1616,13 +1642,15 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             raw.end = in.end->numbers[at];
         return raw;
     };
-    if ((S.fittedModelPlot || S.individualPlot) && twoNumericPredictors(m)) {
+    if ((S.fittedModelPlot || S.individualPlot) && twoPredictorModel()) {
         // a model of two predictors: the levels are the combinations of their values; each
         // level's line is the model's at the design row of its last case
         LifeLevelPlotInput level;
         level.distribution = S.distribution;
-        level.transform = S.transforms[0];
-        level.transforms = {S.transforms[0], S.transforms[1]};
+        level.transform = transformOf(m, isFactor(S.predictors[0]) ? S.predictors[1] : S.predictors[0]);
+        level.transforms = acceleratingTransforms(m);
+        for (INT4 p : S.predictors)
+            level.levelTexts.push_back(m.columns.at(p).text ? m.levelTexts.at(p) : std::vector<std::string>{});
         level.theta = theta;
         level.covariance = fit.covariance;
         level.response = startColumn;
@@ -1638,8 +1666,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             const LifeCase raw = rawCase(c);
             level.cases.push_back(raw);
             level.modelCases.push_back(c);
-            level.levelKeys.push_back(
-                {mGetNumericCell(S.predictors[0], c.row), mGetNumericCell(S.predictors[1], c.row)});
+            level.levelKeys.push_back({levelCode(m, S.predictors[0], c.row), levelCode(m, S.predictors[1], c.row)});
             std::vector<double> row;
             for (INT4 j = 0; j < data.designColumns; ++j)
                 row.push_back(data.x(i, j));
@@ -1648,10 +1675,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         // design values: one line at both values, or, with one of them given, a line at it for
         // each level of the other predictor
         if (S.designCount > 0) {
-            const auto label = [](double a, double b) {
-                char text[64];
-                std::snprintf(text, sizeof text, "%.6g, %.6g", a, b);
-                return std::string(text);
+            const auto label = [&m](double a, double b) {
+                return levelLabel(m, S.predictors[0], a) + ", " + levelLabel(m, S.predictors[1], b);
             };
             const double d0 = S.designValues[0], d1 = S.designValues[1];
             std::vector<std::pair<double, double>> pairs;
@@ -1800,20 +1825,25 @@ void mPutAndersonDarlingTable(bool individual, const std::vector<LifeFitStatisti
                               double coxSnellValue, bool standardized, double standardizedValue) {
     // the levels: the values of the accelerating variables, each variable in its own width
     const std::vector<LifeFitStatistic>& levels = individual ? individualValues : fittedValues;
+    // a number as written (right-aligned), a text factor's level (left-aligned)
+    const auto shown = [](const LifeFitStatistic& l, std::size_t j) {
+        return j < l.texts.size() && !l.texts[j].empty() ? l.texts[j] : numberText(l.level[j]);
+    };
     std::vector<std::size_t> widths;
     for (const LifeFitStatistic& l : levels)
         for (std::size_t j = 0; j < l.level.size(); ++j) {
             if (widths.size() <= j)
                 widths.push_back(0);
-            widths[j] = std::max(widths[j], numberText(l.level[j]).size());
+            widths[j] = std::max(widths[j], shown(l, j).size());
         }
-    const auto label = [&widths](const std::vector<double>& level) {
+    const auto label = [&widths, &shown](const LifeFitStatistic& l) {
         std::string text;
-        for (std::size_t j = 0; j < level.size(); ++j) {
-            const std::string v = numberText(level[j]);
+        for (std::size_t j = 0; j < l.level.size(); ++j) {
+            const std::string v = shown(l, j);
+            const std::string pad(widths[j] > v.size() ? widths[j] - v.size() : 0, ' ');
             if (j > 0)
                 text += ' ';
-            text += std::string(widths[j] > v.size() ? widths[j] - v.size() : 0, ' ') + v;
+            text += j < l.texts.size() && !l.texts[j].empty() ? v + pad : pad + v;
         }
         return text.substr(0, 80);
     };
@@ -1844,7 +1874,7 @@ void mPutAndersonDarlingTable(bool individual, const std::vector<LifeFitStatisti
         }
         mLineEnd();
         for (std::size_t l = 0; l < levels.size(); ++l) {
-            const std::string text = label(levels[l].level);
+            const std::string text = label(levels[l]);
             mLinePutText(text);
             if (static_cast<INT4>(text.size()) < w)
                 mLineSkip(w - static_cast<INT4>(text.size()));

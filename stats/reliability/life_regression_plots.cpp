@@ -362,6 +362,21 @@ bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifeP
     return true;
 }
 
+// The label of level variable j's value v: a number as written, or a text factor's level.
+std::string levelText(const LifeLevelPlotInput& in, std::size_t j, double v) {
+    if (j < in.levelTexts.size() && !in.levelTexts[j].empty()) {
+        const double at = std::round(v);
+        if (!(at >= 1.0 && at <= static_cast<double>(in.levelTexts[j].size())))
+            return {};
+        std::string text = in.levelTexts[j][static_cast<std::size_t>(at) - 1];
+        const std::size_t a = text.find_first_not_of(' ');
+        return a == std::string::npos ? std::string() : text.substr(a, text.find_last_not_of(' ') - a + 1);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
 } // namespace
 
 void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStatistic>* statistics) {
@@ -426,10 +441,11 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
             first = std::min(first, a);
             last = std::max(last, b);
             LifePlotCurve c;
-            for (double v : levels[l]) {
-                char text[32];
-                std::snprintf(text, sizeof text, "%.6g", v);
-                c.label += (c.label.empty() ? "" : ", ") + std::string(text);
+            std::vector<std::string> texts;
+            for (std::size_t j = 0; j < levels[l].size(); ++j) {
+                const std::string text = levelText(in, j, levels[l][j]);
+                c.label += (j == 0 ? "" : ", ") + text;
+                texts.push_back(j < in.levelTexts.size() && !in.levelTexts[j].empty() ? text : std::string());
             }
             c.dataX = points.times;
             c.dataY = points.positions;
@@ -476,7 +492,7 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
                 c.fitStatistic = mAndersonDarling(line, points, N);
             }
             if (statistics != nullptr)
-                statistics->push_back(LifeFitStatistic{levels[l], c.fitStatistic});
+                statistics->push_back(LifeFitStatistic{levels[l], texts, c.fitStatistic});
             levelModels.push_back(own);
             curves.push_back(c);
         }

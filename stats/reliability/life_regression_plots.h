@@ -33,6 +33,7 @@ double mExponentialMeanOfIntervals(const std::vector<LifeCase>& cases);
 // residuals, or a level (the values of its accelerating variables) of a plot at each level.
 struct LifeFitStatistic {
     std::vector<double> level;
+    std::vector<std::string> texts; // per variable: a text factor's level, empty for a number
     double value = kMissingValue;
 };
 
@@ -73,6 +74,9 @@ struct LifeLevelPlotInput {
     // a model of two predictors: per case the values of both level variables (a level is a
     // combination) and its design row (model scale, the constant first); the transforms of the title
     std::vector<std::vector<double>> levelKeys, designRows;
+    // per level variable: the levels of a text factor, whose key values are their positions (from
+    // 1) in this list; empty for a numeric variable
+    std::vector<std::vector<std::string>> levelTexts;
     std::vector<INT4> transforms;
     // lines of the fitted model at design rows (labels and model-scale rows), after the levels
     std::vector<std::string> designLabels;

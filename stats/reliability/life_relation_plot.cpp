@@ -112,7 +112,7 @@ void mDrawLifeRelationPlot(const RelationPlotInput& in) {
     s.responses = {in.response};
     s.censorColumns = in.censorColumns;
     s.labelColumn = in.predictor;
-    s.transforms = {in.transform};
+    s.transforms = in.transforms.empty() ? std::vector<INT4>{in.transform} : in.transforms;
     s.yLabel = mVariableName(COLUMN_VARIABLE, in.response).substr(0, 31);
     s.relationAxis = in.transform == ACCEL_LOG10 || in.transform == ACCEL_LN ? 1
                      : reciprocal(in.transform)                              ? 2

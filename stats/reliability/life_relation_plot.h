@@ -21,6 +21,8 @@ struct RelationGroup {
 struct RelationPlotInput {
     INT4 distribution = 6;
     INT4 transform = 0; // LifeAccelRelation of the variable
+    // the transforms of every accelerating variable of the model, for the title; empty: `transform`
+    std::vector<INT4> transforms;
     std::vector<double> percents;
     bool failures = false;
     INT4 limits = 0; // 0 none, 1 on the median percent's line, 2 on every line

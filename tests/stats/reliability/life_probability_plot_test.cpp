@@ -995,5 +995,66 @@ TEST_F(LifePlotTest, IndividualFitsKeepTheLevelsThatCannotBeFitted) {
     keepPicture("lreg_individual_fits_single_rows.png");
 }
 
+TEST_F(LifePlotTest, TextFactorGivesTheLevelsOfThePlotsAtEachLevelAndTheRelationPlotsGroups) {
+    // the data of ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables with the voltage as a text
+    // factor; R (lreg_two_predictors_r.R): the model's medians at 130, 150 and 180 degrees per level
+    setColumn(1, {900, 1300, 1700, 2000, 500, 700, 950, 1200, 300, 420, 610, 800, 150, 260, 330, 450});
+    setColumn(2, {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1});
+    setColumn(3, {150, 150, 150, 150, 150, 150, 150, 150, 180, 180, 180, 180, 180, 180, 180, 180});
+    setColumn(4, {10, 10, 10, 10, 20, 20, 20, 20, 10, 10, 10, 10, 20, 20, 20, 20});
+    run({"CODE (10) \"low\" (20) \"high\" C4 C5"});
+    struct Median {
+        const char* level;
+        double at130, at150, at180;
+    };
+    const Median medians[] = {{"high", 1695.48469075, 803.802265206, 296.879109932},
+                              {"low", 3279.12536779, 1554.58106635, 574.174350177}};
+    const std::string out = joined(run({"LREG C1 = C3 C5;", "CENS C2;", "FACT C5;", "ARRH;", "AIPP;", "AFPP;",
+                                        "DVAL 130;", "RPLO;", "PTIL 50;", "PFAI."}));
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+    ASSERT_EQ(mDrawnLifePlots().size(), 3u) << out;
+    // the relation plot against the temperature: a group of lines for each level of the factor
+    const LifePlotDrawn& relation = mDrawnLifePlots()[0];
+    EXPECT_EQ(relation.settings.kind, LIFE_PLOT_RELATION);
+    EXPECT_EQ(relation.layout.longTitle.substr(0, 36), "Relation Plot (Fitted Arrhenius) for");
+    ASSERT_EQ(relation.curves.size(), 2u);
+    for (std::size_t g = 0; g < 2; ++g) {
+        const LifePlotCurve& line = relation.curves[g];
+        EXPECT_NE(line.label.find(medians[g].level), std::string::npos) << line.label;
+        EXPECT_EQ(line.dataX.size(), g == 0 ? 8u : 6u) << line.label;
+        // the lines run from the design temperature to the highest one
+        for (const auto& [t, want] : {std::pair{130.0, medians[g].at130}, std::pair{180.0, medians[g].at180}}) {
+            bool found = false;
+            for (std::size_t k = 0; k < line.fitX.size(); ++k)
+                if (std::fabs(line.fitX[k] + mAccelTransform(ACCEL_ARRHENIUS, t)) < 1e-9) {
+                    found = true;
+                    EXPECT_NEAR(line.fitY[k] / want, 1.0, 1e-5) << line.label << " " << t;
+                }
+            EXPECT_TRUE(found) << line.label << " " << t;
+        }
+    }
+    // the plots at each level: the cells of temperature and level, the fitted model's lines at the
+    // design temperature for each level
+    const LifePlotDrawn& individual = mDrawnLifePlots()[1];
+    const LifePlotDrawn& fitted = mDrawnLifePlots()[2];
+    EXPECT_TRUE(individual.settings.individualFits);
+    ASSERT_EQ(individual.curves.size(), 4u);
+    ASSERT_EQ(fitted.curves.size(), 6u);
+    const char* labels[] = {"150, high", "150, low", "180, high", "180, low", "130, high", "130, low"};
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(fitted.curves[k].label, labels[k]);
+    EXPECT_EQ(fitted.settings.transforms, (std::vector<INT4>{ACCEL_ARRHENIUS}));
+    for (std::size_t g = 0; g < 2; ++g) {
+        double x = 0, lo = 0, hi = 0;
+        pointAt(fitted.curves[4 + g], LIFE_WEIBULL, 0.5, x, lo, hi);
+        EXPECT_NEAR(x / medians[g].at130, 1.0, 1e-5) << labels[4 + g];
+        pointAt(fitted.curves[g], LIFE_WEIBULL, 0.5, x, lo, hi);
+        EXPECT_NEAR(x / medians[g].at150, 1.0, 1e-5) << labels[g];
+    }
+    // the goodness-of-fit table names the levels by their texts
+    EXPECT_NE(out.find("150 high "), std::string::npos) << out;
+    EXPECT_NE(out.find("180 low  "), std::string::npos) << out;
+}
+
 } // namespace
 } // namespace ksxtest

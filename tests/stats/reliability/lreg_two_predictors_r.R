@@ -20,3 +20,13 @@ for (v in c(5, 10)) {
   mu <- sum(coef(fit) * c(1, 11604.83 / (130 + 273.16), log(v)))
   print(format(exp(mu + fit$scale * log(-log(1 - p))), digits = 12))
 }
+# The voltage as a text factor ("high" for 20, "low" for 10; its levels in text order, "high"
+# first): the model's medians at 130 degrees for each level (AFPP's design-value lines and the
+# relation plot's lines of each level) and at the cell (150, "high").
+lev <- factor(ifelse(volt == 20, "high", "low"))
+ff <- survreg(Surv(time, status) ~ arr + lev, dist = "weibull")
+print(format(c(coef(ff), ff$scale), digits = 12))
+for (l in c("high", "low")) for (t in c(130, 150, 180)) {
+  mu <- coef(ff)[[1]] + coef(ff)[[2]] * 11604.83 / (t + 273.16) + (l == "low") * coef(ff)[[3]]
+  cat(l, t, format(exp(mu + ff$scale * log(log(2))), digits = 12), "\n")
+}
