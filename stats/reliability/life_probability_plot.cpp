@@ -587,6 +587,10 @@ struct Builder {
         mAddValueListItem(1072, {0.8});
         mAddTextRecord(requestText(layout.censoringLine));
         mAddValueListItem(1072, {0.8});
+        if (s.kind == LIFE_PLOT_RELATION) {
+            relationLegends();
+            return;
+        }
         if (s.legendKind == 1) {
             for (std::size_t i = 0; i < layout.rowLabels.size(); ++i) {
                 label(trimmed(layout.rowLabels[i]), 0.815, layout.rowY[i]);
@@ -618,21 +622,109 @@ struct Builder {
             note(left, y - 0.065);
     }
 
-    // A text record's position is in data units: the figure position (x, y) on the scales that
-    // the axis limits give over the data region.
-    void label(const std::string& text, double x, double y) {
+    // The data units of the figure position (x, y) on the scales that the axis limits give over
+    // the data region.
+    void toData(double x, double y, double& dx, double& dy) const {
         const double fx = (x - 0.15) / (dataRight - 0.15), fy = (y - 0.15) / (0.82 - 0.15);
-        double dx = layout.xMin + fx * (layout.xMax - layout.xMin);
+        dx = layout.xMin + fx * (layout.xMax - layout.xMin);
         if (layout.xLog && layout.xMin > 0.0 && layout.xMax > 0.0) {
             const double a = std::log10(layout.xMin), b = std::log10(layout.xMax);
             dx = std::pow(10.0, a + fx * (b - a));
         }
-        double dy = layout.yMin + fy * (layout.yMax - layout.yMin);
+        dy = layout.yMin + fy * (layout.yMax - layout.yMin);
         if (layout.yLog && layout.yMin > 0.0 && layout.yMax > 0.0) {
             const double a = std::log10(layout.yMin), b = std::log10(layout.yMax);
             dy = std::pow(10.0, a + fy * (b - a));
         }
+    }
+
+    // A text record's position is in data units.
+    void label(const std::string& text, double x, double y) {
+        double dx = 0.0, dy = 0.0;
+        toData(x, y, dx, dy);
         mAddLabelRecord(requestText(text), dx, dy);
+    }
+
+    // A legend entry's line: a short piece of the line's type and colour from figure x to x2 at y.
+    void lineSample(double x, double x2, double y, double type, double colour) {
+        double xs[2], ys[2];
+        toData(x, y, xs[0], ys[0]);
+        toData(x2, y, xs[1], ys[1]);
+        mAddArrayPairRecord(GREC_LINES, 2, xs, ys);
+        mAddValueListItem(103, {type});
+        mAddValueListItem(104, {colour});
+    }
+
+    // The relation plot's legends beside the data region. One group: each percent's line with its
+    // label. Several groups: each group's line style (and its failures' symbol) with its label,
+    // and below it "Percentiles" and the percents in two columns of five.
+    void relationLegends() {
+        const INT4 n = static_cast<INT4>(curves.size());
+        const INT4 groups = std::max<INT4>(s.relationGroups, 1);
+        const INT4 percents = std::max<INT4>(n / groups, 1);
+        const auto styleOf = [this](INT4 line, double& type, double& colour) {
+            type = static_cast<INT4>(s.lineTypes.size()) > line ? s.lineTypes[static_cast<std::size_t>(line)] : 1.0;
+            colour = static_cast<INT4>(s.lineColours.size()) > line ? s.lineColours[static_cast<std::size_t>(line)]
+                                                                  : 1.0;
+        };
+        const double x1 = 0.82, x2 = 0.915;
+        if (groups == 1) {
+            if (n < 2)
+                return;
+            double y = 0.78;
+            for (INT4 j = 0; j < n; ++j, y -= 0.035) {
+                double type = 1.0, colour = 1.0;
+                styleOf(j, type, colour);
+                lineSample(x1, x1 + 0.045, y + 0.008, type, colour);
+                const std::string text = j < static_cast<INT4>(s.relationPercentLabels.size())
+                                             ? trimmed(s.relationPercentLabels[static_cast<std::size_t>(j)])
+                                             : curves[static_cast<std::size_t>(j)].label;
+                label(text, x1 + 0.055, y);
+                mAddValueListItem(1072, {0.7});
+                mAddPairItem(1, 0);
+            }
+            return;
+        }
+        // the groups, from the top down to the percent list
+        double y = 0.78;
+        for (INT4 g = 0; g < groups; ++g, y -= 0.035) {
+            double type = 1.0, colour = 1.0;
+            styleOf(g * percents, type, colour);
+            lineSample(x1, x1 + 0.045, y + 0.008, type, colour);
+            std::string text = g < static_cast<INT4>(s.relationGroupLabels.size())
+                                   ? trimmed(s.relationGroupLabels[static_cast<std::size_t>(g)])
+                                   : std::to_string(g + 1);
+            if (text.size() > 12)
+                text.resize(12);
+            for (INT4 j = 0; j < percents; ++j) {
+                // the group's failures are drawn with its symbol: the legend shows it on the line
+                const std::size_t line = static_cast<std::size_t>(g * percents + j);
+                if (line >= curves.size() || curves[line].dataX.empty())
+                    continue;
+                double px = 0.0, py = 0.0;
+                toData(x1 + 0.0225, y + 0.008, px, py);
+                mAddArrayPairRecord(GREC_SYMBOLS, 1, &px, &py);
+                mAddValueListItem(100, {kSymbols[g % 10]});
+                mAddValueListItem(101, {static_cast<double>(kColours[g % 5])});
+                mAddValueListItem(102, {kSymbolSizes[g % 5]});
+                break;
+            }
+            label(text, x1 + 0.055, y);
+            mAddValueListItem(1072, {0.7});
+            mAddPairItem(1, 0);
+        }
+        static const double kRows[6] = {0.34, 0.31, 0.28, 0.25, 0.22, 0.375};
+        label("Percentiles", x1, kRows[5]);
+        mAddValueListItem(1072, {0.7});
+        mAddPairItem(1, 0);
+        for (std::size_t j = 0; j < 10 && j < s.relationPercentLabels.size(); ++j) {
+            const std::string text = trimmed(s.relationPercentLabels[j]);
+            if (text.empty())
+                continue;
+            label(text, j < 5 ? x1 : x2, kRows[j % 5]);
+            mAddValueListItem(1072, {0.7});
+            mAddPairItem(1, 0);
+        }
     }
 
     // The note of lower-bound-only intervals, in two lines so that it stays on the page beside
@@ -845,7 +937,9 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
         mCloseGraphRequest();
         return;
     }
-    if (s.legendKind != 1)
+    if (s.kind == LIFE_PLOT_RELATION)
+        b.dataRight = 0.8;
+    else if (s.legendKind != 1)
         b.dataRight = nonparametricKind(s.kind) ? 0.75 : probabilityKind(s.kind) ? 0.6 : 0.67;
     else if (probabilityKind(s.kind))
         b.dataRight = 0.8 - 0.01 * layout.failureColumnWidth;
@@ -889,7 +983,15 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
                 static_cast<INT4>(s.limitTypes.size()) > j ? s.limitTypes[static_cast<std::size_t>(j)] : 2.0;
             // the plot points
             presentPairs(curve.dataX, curve.dataY, layout.xLog, px, py);
-            if (b.anyData && !px.empty()) {
+            if (s.kind == LIFE_PLOT_RELATION && !px.empty()) {
+                // the failures: black dots with one group, else the group's symbol and colour
+                const INT4 groups = std::max<INT4>(s.relationGroups, 1);
+                const INT4 g = j / std::max<INT4>(n / groups, 1);
+                mAddArrayPairRecord(GREC_SYMBOLS, static_cast<INT4>(px.size()), px.data(), py.data());
+                mAddValueListItem(100, {groups == 1 ? 6.0 : kSymbols[g % 10]});
+                mAddValueListItem(101, {groups == 1 ? 1.0 : static_cast<double>(kColours[g % 5])});
+                mAddValueListItem(102, {groups == 1 ? 0.5 : kSymbolSizes[g % 5]});
+            } else if (b.anyData && !px.empty()) {
                 mAddArrayPairRecord(GREC_SYMBOLS, static_cast<INT4>(px.size()), px.data(), py.data());
                 mAddValueListItem(100, {n == 1 || b.someWithout ? 6.0 : kSymbols[j % 10]});
                 mAddValueListItem(101, {colour});

@@ -97,6 +97,11 @@ struct LifePlotSettings {
     // the line type and colour of each curve's line and confidence lines, when the plot sets
     // them itself (the relation plot); empty: the plots' own cycle
     std::vector<double> lineTypes, lineColours, limitTypes;
+    // the relation plot's legends: the curves are its lines, group after group with one line per
+    // percent; one group: a legend of the percents' lines; several: a legend of the groups (their
+    // lines' style, and the symbol of their failures) and the list of the percents
+    INT4 relationGroups = 0;
+    std::vector<std::string> relationGroupLabels, relationPercentLabels;
 };
 
 // What the driver computed: the texts, the axis ranges, the ticks and the legend.
@@ -121,7 +126,8 @@ struct LifePlotLayout {
 void mPrintPlotColumns(const std::string& title, const std::vector<double>& x, const std::vector<double>& y,
                        const std::vector<double>* lower, const std::vector<double>* upper, bool withX = true);
 
-// Draws one plot of at most 10 curves (kinds 0-7); the step curves of kinds 4 and 6 come back extended to
+// Draws one plot of at most 10 curves (kinds 0-6; the relation plot, kind 7, of as many as its
+// groups and percents make); the step curves of kinds 4 and 6 come back extended to
 // the user's limits. Failures raise the error count.
 void mDrawProbabilityPlot(const LifePlotSettings& settings, std::vector<LifePlotCurve>& curves,
                           LifePlotLayout& layout);

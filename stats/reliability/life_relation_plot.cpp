@@ -179,8 +179,16 @@ void mDrawLifeRelationPlot(const RelationPlotInput& in) {
             s.lineColours.push_back(colour);
             s.limitTypes.push_back(in.limits == 1 && in.groups.size() == 1 ? 1.0 : type);
         }
-    if (curves.size() > 10)
-        curves.resize(10);
+    // the legends: the percents' labels (10, the unused ones blank) and the groups' labels
+    s.relationGroups = static_cast<INT4>(in.groups.size());
+    s.relationPercentLabels.assign(10, std::string(5, ' '));
+    for (std::size_t j = 0; j < percents.size(); ++j) {
+        std::string percent(4, ' ');
+        mLinePutFormatted(100.0 * percents[j], 4, 1, percent.data());
+        s.relationPercentLabels[j] = percent + "%";
+    }
+    for (const RelationGroup& g : in.groups)
+        s.relationGroupLabels.push_back(g.label);
     s.legendKind = curves.size() == 1 ? 1 : 2;
     LifePlotLayout layout;
     mDrawProbabilityPlot(s, curves, layout);

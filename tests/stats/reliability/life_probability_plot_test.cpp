@@ -16,6 +16,7 @@
 #include "stats/reliability/life_utilities.h"
 #include "stats/reliability/probit_plots.h"
 #include "support/command_session.h"
+#include "support/picture_checks.h"
 #include "support/test_paths.h"
 
 #include "life_test_data.h"
@@ -1054,6 +1055,101 @@ TEST_F(LifePlotTest, TextFactorGivesTheLevelsOfThePlotsAtEachLevelAndTheRelation
     // the goodness-of-fit table names the levels by their texts
     EXPECT_NE(out.find("150 high "), std::string::npos) << out;
     EXPECT_NE(out.find("180 low  "), std::string::npos) << out;
+}
+
+TEST_F(LifePlotTest, RelationPlotDrawsEveryLineOfTenGroupsAndTenPercentsWithItsTwoLegends) {
+    // an accelerating variable (two temperatures) and a text factor of 10 levels, 2 units at each
+    // temperature and level
+    static const char* const kLevels[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo",
+                                          "Foxtrot", "Golf", "Hotel", "India", "Juliett"};
+    std::vector<double> times, temperatures, codes, status;
+    for (INT4 l = 0; l < 10; ++l)
+        for (double t : {150.0, 180.0})
+            for (double spread : {0.7, 1.3}) {
+                times.push_back((t == 150.0 ? 1500.0 : 500.0) * (1.0 + 0.1 * l) * spread);
+                temperatures.push_back(t);
+                codes.push_back(l + 1);
+                status.push_back(1);
+            }
+    status.back() = 0; // Juliett's last unit censored
+    setColumn(1, times);
+    setColumn(2, status);
+    setColumn(3, temperatures);
+    setColumn(4, codes);
+    std::string code = "CODE";
+    for (INT4 l = 0; l < 10; ++l)
+        code += " (" + std::to_string(l + 1) + ") \"" + kLevels[l] + "\"";
+    run({code + " C4 C5"});
+    const std::vector<std::string> model{"LREG C1 = C3 C5;", "CENS C2;", "FACT C5;", "ARRH;", "BRIEF 0;", "RPLO;"};
+    std::vector<std::string> lines = model;
+    lines.push_back("PTIL 1 5 10 20 30 50 70 80 90 99;");
+    lines.push_back("PFAI.");
+    const std::string out = joined(run(lines));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << out;
+    const LifePlotDrawn& d = last();
+    ASSERT_EQ(d.curves.size(), 100u);
+    EXPECT_EQ(d.settings.relationGroups, 10);
+    EXPECT_EQ(d.settings.relationGroupLabels, std::vector<std::string>(kLevels, kLevels + 10));
+    EXPECT_EQ(d.settings.relationPercentLabels,
+              (std::vector<std::string>{" 1.0%", " 5.0%", "10.0%", "20.0%", "30.0%", "50.0%", "70.0%", "80.0%",
+                                        "90.0%", "99.0%"}));
+    // every line of a group takes the group's style; each group's failures ride on its first line
+    const double types[10] = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2}, colours[10] = {1, 2, 4, 9, 12, 1, 2, 4, 9, 12};
+    for (std::size_t k = 0; k < 100; ++k) {
+        EXPECT_EQ(d.settings.lineTypes[k], types[k / 10]) << k;
+        EXPECT_EQ(d.settings.lineColours[k], colours[k / 10]) << k;
+        EXPECT_EQ(d.curves[k].fitX.size(), 26u) << k;
+        EXPECT_EQ(d.curves[k].dataX.size(), k % 10 != 0 ? 0u : k == 90 ? 3u : 4u) << k;
+    }
+    EXPECT_EQ(gfx::openSegmentCount(), 0);
+    for (const std::string& problem : textCollisions(mGraphWindows().back().path))
+        ADD_FAILURE() << problem;
+    keepPicture("lreg_relation_ten_groups.png");
+    // one percent: the percent legend lists it alone
+    mClearDrawnLifePlots();
+    lines = model;
+    lines.back() = "RPLO.";
+    joined(run(lines));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u);
+    EXPECT_EQ(last().curves.size(), 10u);
+    EXPECT_EQ(last().settings.relationPercentLabels[0], "50.0%");
+    EXPECT_EQ(last().settings.relationPercentLabels[1], "     ");
+    // a level without a failure: the note for it, and the failures are left off the plot
+    status[4] = status[5] = status[6] = status[7] = 0; // Bravo's four units censored
+    setColumn(2, status);
+    mClearDrawnLifePlots();
+    lines = model;
+    lines.back() = "RPLO;";
+    lines.push_back("PFAI.");
+    const std::string censored = joined(run(lines));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << censored;
+    EXPECT_EQ(count(censored, "* NOTE * When plotting failure times on a relation plot,\n"
+                              "       * each problem must have at least one uncensored or\n"
+                              "       * interval censored observation.\n"),
+              1u)
+        << censored;
+    for (const LifePlotCurve& c : last().curves)
+        EXPECT_TRUE(c.dataX.empty()) << c.label;
+    // 11 levels: the note, and no relation plot
+    for (double t : {150.0, 180.0}) {
+        times.push_back(t == 150.0 ? 2000.0 : 700.0);
+        temperatures.push_back(t);
+        codes.push_back(11);
+        status.push_back(1);
+    }
+    setColumn(1, times);
+    setColumn(2, status);
+    setColumn(3, temperatures);
+    setColumn(4, codes);
+    run({code + " (11) \"Kilo\" C4 C5"});
+    mClearDrawnLifePlots();
+    lines = model;
+    lines.back() = "RPLO.";
+    const std::string eleven = joined(run(lines));
+    EXPECT_TRUE(mDrawnLifePlots().empty()) << eleven;
+    EXPECT_NE(eleven.find("* NOTE * The legend variable in the relation plot can have at most 10 levels."),
+              std::string::npos)
+        << eleven;
 }
 
 } // namespace
