@@ -420,8 +420,8 @@ std::string stepwiseText(const CmMixtureAnalysis& m, const CDLModel& model) {
     }
     if (!m.forceTerms.empty())
         text += "    Force " + termListText(model, m.forceTerms) + ";\n";
-    // The Best count is kept with the settings, but the MIXREG command takes no Best subcommand:
-    // it is not written.
+    if (m.best != 0)
+        text += "    Best " + std::to_string(m.best) + ";\n";
     return text;
 }
 

@@ -749,7 +749,7 @@ bool CmAnalyzeMixDsgnOptionsDlg::mOnOK() {
         CmDlgEdit best(d, kAMBest);
         best.rangeKind = 3;
         best.low = 0;
-        best.high = 255;
+        best.high = 10; // as many as MIXREG's BEST takes
         INT4 value = 0;
         if (!best.mGetInteger(value))
             return false;

@@ -282,6 +282,10 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         ok = storageList(line.entry() == K_SMEA ? Q.storeMeans : Q.storeMeanErrors);
         break;
     case K_TOLE:
+        if (g_StatementState.iArgCount >= 1)
+            Q.dependence = mGetArgReal(1);
+        if (g_StatementState.iArgCount >= 2)
+            Q.constant = mGetArgReal(2);
         break;
     case K_GEFF:
         Q.geffects = alphaValue(Q.geffectsAlpha);
@@ -693,6 +697,10 @@ bool checkData(Checked& c) {
     if (Q.fitCentre && centres == 0)
         return failCheck("No centerpoint rows to fit.");
     d.fitc = Q.fitCentre ? 1 : centres > 0 ? -1 : 0;
+    if (Q.dependence > 0.0)
+        d.dependence = Q.dependence;
+    if (Q.constant > 0.0)
+        d.constant = Q.constant;
     if (d.blocks >= 2 && centres > 0) {
         std::vector<char> hasRun(static_cast<std::size_t>(d.blocks) + 1, 0);
         for (INT4 k = 0; k < n; ++k)

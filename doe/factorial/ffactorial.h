@@ -40,6 +40,8 @@ struct FFactorialRequest {
     bool meansGiven = false;
     std::vector<INT4> storeMeans, storeMeanErrors; // SMEANS and SSTD columns
     std::vector<INT4> temporary;                   // columns made for the residual plots, erased at the end
+    // TOLERANCE a [b]: the dependence tolerance, and the constant-column one (-1: not given).
+    double dependence = -1.0, constant = -1.0;
 };
 
 extern FFactorialRequest g_FFactorialRequest;

@@ -21,6 +21,9 @@ double dot(const Column& a, const Column& b) {
 class Basis {
 public:
     explicit Basis(INT4 rows) : m_rows(rows) {}
+    // A basis that starts with the constant: a column (nearly) constant is not taken either.
+    Basis(INT4 rows, double dependence, double constant)
+        : m_rows(rows), m_dependence(dependence), m_constant(constant), m_checkConstant(true) {}
 
     // Adds x when it is not (nearly) a combination of the columns already taken; returns whether
     // it was taken.
@@ -35,9 +38,18 @@ public:
                     r[static_cast<std::size_t>(i)] -= c * m_q[k][static_cast<std::size_t>(i)];
             }
         const double norm = std::sqrt(dot(r, r));
-        const double size = std::sqrt(dot(x, x));
-        if (!(norm > 1e-9 * std::max(size, 1e-300)) || size == 0.0)
+        const double whole = dot(x, x);
+        const double size = std::sqrt(whole);
+        if (!(norm * norm > m_dependence * std::max(whole, 1e-300)) || size == 0.0)
             return false;
+        if (m_checkConstant && !m_q.empty()) {
+            const double mean = std::accumulate(x.begin(), x.end(), 0.0) / static_cast<double>(x.size());
+            double about = 0.0;
+            for (double v : x)
+                about += (v - mean) * (v - mean);
+            if (!(about > m_constant * whole))
+                return false;
+        }
         for (double& v : r)
             v /= norm;
         m_q.push_back(std::move(r));
@@ -87,6 +99,8 @@ public:
 
 private:
     INT4 m_rows;
+    double m_dependence = 1e-18, m_constant = 2e-21;
+    bool m_checkConstant = false;
     std::vector<Column> m_q;
     std::vector<std::vector<double>> m_r;
 };
@@ -177,9 +191,9 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
         return r;
     };
     const INT4 nfr = static_cast<INT4>(fact.size());
-    Basis constantBasis(nfr);
+    Basis constantBasis(nfr, d.dependence, d.constant);
     constantBasis.add(Column(fact.size(), 1.0));
-    Basis blockBasis(nfr);
+    Basis blockBasis(nfr, d.dependence, d.constant);
     blockBasis.add(Column(fact.size(), 1.0));
     for (INT4 j = 0; j < nb; ++j)
         blockBasis.add(restrict(blockColumn(j)));
@@ -300,7 +314,7 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
     };
     // Covariates and the centre point must stay estimable beside the terms.
     {
-        Basis b(n);
+        Basis b(n, d.dependence, d.constant);
         b.add(Column(N, 1.0));
         for (INT4 j = 0; j < nb; ++j)
             if (!b.add(blockColumn(j))) {

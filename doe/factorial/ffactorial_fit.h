@@ -26,6 +26,11 @@ struct FactorialData {
     std::vector<std::vector<INT4>> terms;         // the factors (from 0) of each term, sorted
     // 1 the centre points are fitted (curvature term); -1 present but not fitted; 0 none.
     INT4 fitc = 0;
+    // The estimability checks' tolerances (TOLERANCE replaces them): a column whose residual sum
+    // of squares after the columns before it is at or below `dependence` times its own sum of
+    // squares is dependent; one whose sum of squares about its mean is at or below `constant`
+    // times its own sum of squares is constant (and so dependent on the constant).
+    double dependence = 1e-18, constant = 2e-21;
 };
 
 enum class FactorialColumnKind { Constant, Covariate, Block, Term, Centre };

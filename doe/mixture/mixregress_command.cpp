@@ -509,6 +509,8 @@ void readSelection(CDLModel& model, CDLCommandBase& command, const Names& names,
     }
     if (selection == nullptr)
         return;
+    const double best = selectionValue(*selection, "BEST");
+    d.best = best > 0.0 ? static_cast<INT4>(best) : 0;
     if (auto* enter = dynamic_cast<CDLModel*>(selection->mFindObject("ENTER")))
         d.enter = termFlags(model, enter->m_vpModelTerms, names);
     if (auto* force = dynamic_cast<CDLModel*>(selection->mFindObject("FORCE"))) {
@@ -531,6 +533,71 @@ INT4 significantDecimals(double x, INT4 s) {
     INT4 whole = 0, d = 0;
     mFormatNumberEngine(std::fabs(x), s, whole, d);
     return d;
+}
+
+// The best alternative terms of the steps first..last-1: a column per step as wide as its widest
+// label (at least 9), the steps in groups that fit the line after a 10-character label column;
+// for each rank a Term, a T-Value and a P-Value row.
+void printAlternatives(const MixSelection& sel, const MixRegData& d, const Names& names, std::size_t first,
+                       std::size_t last) {
+    mLineEnd();
+    putLine("Best alternative terms");
+    mLineEnd();
+    std::vector<std::size_t> width(last - first, 9);
+    for (std::size_t s = first; s < last; ++s)
+        for (const auto& [term, t] : sel.steps[s].alternatives)
+            width[s - first] = std::max(width[s - first], termLabel(d.terms[term], names).size());
+    std::size_t from = first;
+    while (from < last) {
+        std::size_t to = from, used = 10;
+        while (to < last && (to == from || used + 1 + width[to - first] <= 79))
+            used += 1 + width[to++ - first];
+        mLinePutText(padded("Step", 10));
+        for (std::size_t s = from; s < to; ++s)
+            mLinePutText(" " + std::string(width[s - first] - std::min(width[s - first], std::to_string(s + 1).size()), ' ') +
+                         std::to_string(s + 1));
+        mLineEnd();
+        for (std::size_t k = 0; k < static_cast<std::size_t>(d.best); ++k) {
+            const bool any = std::any_of(sel.steps.begin() + static_cast<long>(from),
+                                         sel.steps.begin() + static_cast<long>(to),
+                                         [k](const MixSelectionStep& st) { return k < st.alternatives.size(); });
+            if (!any)
+                break;
+            mLinePutText(padded("Term", 10));
+            for (std::size_t s = from; s < to; ++s) {
+                const std::size_t w = width[s - first];
+                const auto& alt = sel.steps[s].alternatives;
+                const std::string label = k < alt.size() ? termLabel(d.terms[alt[k].first], names) : "";
+                mLinePutText(" " + std::string(w - std::min(w, label.size()), ' ') + label);
+            }
+            mLineEnd();
+            mLinePutText("T-Value   ");
+            for (std::size_t s = from; s < to; ++s) {
+                const auto& alt = sel.steps[s].alternatives;
+                if (k < alt.size())
+                    putValue(alt[k].second, static_cast<INT4>(width[s - first]), 2);
+                else
+                    mLineSkip(static_cast<INT4>(width[s - first]) + 1);
+            }
+            mLineEnd();
+            mLinePutText("P-Value   ");
+            for (std::size_t s = from; s < to; ++s) {
+                const auto& alt = sel.steps[s].alternatives;
+                const INT4 df = sel.rows - sel.steps[s].size;
+                if (k < alt.size()) {
+                    double p = kMissingValue;
+                    if (alt[k].second < kMissingValue && df >= 1)
+                        mStudentTProbability(alt[k].second, static_cast<double>(df), 0, p);
+                    putValue(p, static_cast<INT4>(width[s - first]), 3);
+                } else {
+                    mLineSkip(static_cast<INT4>(width[s - first]) + 1);
+                }
+            }
+            mLineEnd();
+            mLineEnd();
+        }
+        from = to;
+    }
 }
 
 void printSelection(const MixRegFit& f, const MixRegData& d, INT4 response, const Names& names, bool blocks,
@@ -700,6 +767,9 @@ void printSelection(const MixRegFit& f, const MixRegData& d, INT4 response, cons
             }
             mLineEnd();
         }
+        if (std::any_of(sel.steps.begin() + static_cast<long>(first), sel.steps.begin() + static_cast<long>(last),
+                        [](const MixSelectionStep& st) { return !st.alternatives.empty(); }))
+            printAlternatives(sel, d, names, first, last);
         mLineEnd();
     }
 }
@@ -854,6 +924,14 @@ bool run(CDLModel& model, CDLCommandBase& command) {
     }
     d.pseudo = pseudo;
     readSelection(model, command, names, d);
+    if (const CDLKSXCommand* sub = findSubcommand(command, "TOLERANCE")) {
+        std::vector<double> values;
+        sub->mGetInputArgValuesFrom(0, values);
+        if (!values.empty())
+            d.dependence = values[0];
+        if (values.size() > 1)
+            d.constant = values[1];
+    }
     std::vector<std::string> componentNames;
     for (INT4 c : names.components)
         componentNames.push_back(fullName(c));

@@ -375,6 +375,9 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     };
     // Dependent columns: the constant first, then the blocks and the terms after the first (the
     // constant stands in for the first linear term).
+    // (the tolerances compare squared shares; the QR compares the shares themselves)
+    const double dependence = std::sqrt(d.dependence > -1.0 ? std::max(d.dependence, 0.0) : kMixDependence);
+    const double constantShare = std::sqrt(d.constant > -1.0 ? std::max(d.constant, 0.0) : kMixConstant);
     IncrementalQR check(N);
     check.add(std::vector<double>(N, 1.0), kDependence);
     std::vector<bool> keep(at(t), true);
@@ -383,15 +386,15 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
             return 1;
         IncrementalQR constant(N);
         constant.add(std::vector<double>(N, 1.0), kDependence);
-        return constant.residualShare(c) <= kDependence ? 2 : 3;
+        return constant.residualShare(c) <= constantShare ? 2 : 3;
     };
     for (INT4 j = 0; j < b + t; ++j) {
         if (j == b)
             continue; // the first term
         const std::vector<double> c = column(j);
-        if (check.add(c, kDependence))
-            continue;
         const INT4 why = reason(c);
+        if (why == 3 && check.add(c, dependence))
+            continue;
         if (j < b) {
             mQueueMessage(why == 3   ? MSG_BLOCKS_CORRELATED
                           : why == 2 ? MSG_BLOCKS_CONSTANT

@@ -36,7 +36,16 @@ struct MixRegData {
     INT4 method = 0;
     double alphaEnter = 0.15, alphaRemove = 0.15;
     std::vector<bool> forced, enter; // per term; empty: the linear terms forced, none to start
+    INT4 best = 0;                   // best alternative terms shown at each step that enters one
+    // TOLERANCE: a column whose squared residual share (its residual sum of squares after the
+    // columns before it, over its own sum of squares) is at or below `dependence` cannot be
+    // estimated; a term column whose squared share left by the constant is at or below `constant`
+    // counts as constant. Not given: -1 (the defaults kMixDependence and kMixConstant).
+    double dependence = -1.0, constant = -1.0;
 };
+
+// The defaults of the TOLERANCE values.
+inline constexpr double kMixDependence = 1e-14, kMixConstant = 1e-14;
 
 // One step of the model selection: the model after a change.
 struct MixSelectionStep {
@@ -44,6 +53,9 @@ struct MixSelectionStep {
     std::vector<double> coef, t; // per term (missing when out)
     INT4 size = 0;               // columns of the model, blocks included
     double mse = 0.0, rsq = 0.0, press = 0.0;
+    // A step that entered a term: the next best terms to enter instead (term, its T value in the
+    // model before the step with it added), best first.
+    std::vector<std::pair<std::size_t, double>> alternatives;
 };
 
 struct MixSelection {

@@ -164,11 +164,17 @@ void mMixSelectTerms(const MixRegData& d, INT4 blocks, const std::vector<std::ve
                 changed = true;
             }
         }
+        std::vector<std::pair<std::size_t, double>> alternatives;
         if (!changed && d.method != 3) {
-            // The strongest term that may enter.
+            // The strongest term that may enter; the others ranked after it are the alternatives.
             std::size_t best = terms;
             double bestP = 2.0;
-            SubsetFit bestFit;
+            struct Candidate {
+                double p;
+                std::size_t term;
+                double t;
+            };
+            std::vector<Candidate> candidates;
             for (std::size_t k = 0; k < terms; ++k) {
                 if (in[k] || sel.status[k] == -2)
                     continue;
@@ -178,6 +184,7 @@ void mMixSelectTerms(const MixRegData& d, INT4 blocks, const std::vector<std::ve
                 if (fit.size <= current.size || fit.t[k] >= kMissingValue)
                     continue; // dependent on the terms in the model
                 const double p = twoSidedP(fit.t[k], static_cast<INT4>(N) - fit.size);
+                candidates.push_back({p, k, fit.t[k]});
                 if (p < bestP) {
                     bestP = p;
                     best = k;
@@ -186,12 +193,18 @@ void mMixSelectTerms(const MixRegData& d, INT4 blocks, const std::vector<std::ve
             if (best < terms && bestP < d.alphaEnter) {
                 in[best] = true;
                 changed = true;
+                std::stable_sort(candidates.begin(), candidates.end(),
+                                 [](const Candidate& a, const Candidate& b) { return a.p < b.p; });
+                for (const Candidate& c : candidates)
+                    if (c.term != best && alternatives.size() < static_cast<std::size_t>(std::max(d.best, 0)))
+                        alternatives.emplace_back(c.term, c.t);
             }
         }
         if (!changed)
             break;
         current = fitSubset(blocks, columns, y, in);
         record(current);
+        sel.steps.back().alternatives = std::move(alternatives);
     }
     keep = in;
 }

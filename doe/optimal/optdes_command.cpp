@@ -19,6 +19,7 @@
 #include "services/random.h"
 #include "session/output_functions.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/engine_words.h"
 #include "worksheet/output_variables.h"
 #include "worksheet/variable.h"
 #include "worksheet/variable_data.h"
@@ -984,9 +985,10 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
         pIndicator->cmVarData.mAllocate(NUMERIC_DATA, n, 1, 0, false);
         pIndicator->cmVarData.mSetNumericVector(n, 1, values, false);
     }
-    // A command the Select Optimal Design dialog queued keeps the design in its worksheet: the
-    // selected rows go to a new worksheet, which takes the design with them.
-    if ((!vpDesignOutput.empty() || !vpCarrySources.empty()) && !mIsTypedInputOrFile()) {
+    // A typed command, or one the Select Optimal Design dialog queued, keeps the design: the
+    // selected rows go to a new worksheet, which takes the design with them. A command of an exec
+    // or macro file writes its XMATRIX and CARRY columns in this worksheet.
+    if ((!vpDesignOutput.empty() || !vpCarrySources.empty()) && mIsInputFromFile() == 0) {
         std::vector<CmVariable*> sources;
         if (!vpDesignOutput.empty()) {
             if (pBlock)

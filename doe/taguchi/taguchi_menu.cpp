@@ -16,6 +16,7 @@
 #include "doe/taguchi/taguchi_checks.h"
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"
+#include "doe/taguchi/taguchi_level_cells.h"
 #include "doe/taguchi/taguchi_objects.h"
 #include "doe/taguchi/taguchi_predict_dialog.h"
 #include "host/win/accel.h"
@@ -608,90 +609,16 @@ namespace {
 // The units radio buttons of Display Design.
 enum : uint32_t { kCodedUnits = 7513, kUncodedUnits = 7514 };
 
-// The level cells of the levels page, one per factor of the chosen main effects: each a column or a
-// stored constant, all of one kind and length, every value a level of its factor (level numbers in
-// coded units). False after a message, with `bad` the row that failed.
+// The level cells of the levels page (taguchi_level_cells); false after the refusal's message,
+// with `bad` the row that failed.
 bool checkLevelCells(CmWorksheet& worksheet, const std::vector<CmTaguchiFactorRec>& factors,
                      const std::vector<std::string>& items, bool coded, INT4& bad) {
-    INT4 kind = 0, rows = -1;
-    for (std::size_t i = 0; i < items.size() && i < factors.size(); ++i) {
-        bad = static_cast<INT4>(i);
-        if (items[i].empty()) {
-            warn(MSG_TG_LEVELS_BLANK);
-            return false;
-        }
-        std::string name = items[i];
-        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
-            name = name.substr(1, name.size() - 2);
-        INT4 thisKind = 0, number = 0;
-        if (name.size() > 1 && (name[0] == 'C' || name[0] == 'c' || name[0] == 'K' || name[0] == 'k') &&
-            name.find_first_not_of("0123456789", 1) == std::string::npos) {
-            thisKind = (name[0] == 'C' || name[0] == 'c') ? COLUMN_VARIABLE : CONSTANT_VARIABLE;
-            number = std::atoi(name.c_str() + 1);
-            if (number < 1 || number > (thisKind == COLUMN_VARIABLE ? 4000 : 1000)) {
-                warn(MSG_TG_COLUMN_OR_CONSTANT);
-                return false;
-            }
-        } else {
-            CmVariableId holder;
-            if (worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder) ||
-                holder.mGeteVariable() == MATRIX_VARIABLE) {
-                warn(MSG_TG_COLUMN_OR_CONSTANT);
-                return false;
-            }
-            thisKind = holder.mGeteVariable();
-            number = holder.mGetNumber();
-        }
-        if (kind != 0 && thisKind != kind) {
-            warn(kind == COLUMN_VARIABLE ? MSG_TG_COLUMN_NAME : MSG_TG_CONSTANT_NAME);
-            return false;
-        }
-        kind = thisKind;
-        const CmVariable* v = worksheet.mFindVariable(number, thisKind);
-        if (v == nullptr || !v->mIsInUse()) {
-            if (thisKind == COLUMN_VARIABLE && v != nullptr) {
-                warn(MSG_TG_LEVEL_COLUMN_EMPTY, {number});
-                return false;
-            }
-            warn(MSG_TG_NO_SUCH_VARIABLE);
-            return false;
-        }
-        const INT4 count = thisKind == COLUMN_VARIABLE ? v->cmVarData.mGetRowCt() : 1;
-        if (rows >= 0 && count != rows) {
-            warn(MSG_TG_LEVEL_COLUMN_LENGTH, {number});
-            return false;
-        }
-        rows = count;
-        const CmTaguchiFactorRec& f = factors[i];
-        const bool textData = v->cmVarData.mGeteDataType() == TEXT_DATA;
-        bool allMissing = !textData && thisKind == COLUMN_VARIABLE;
-        for (INT4 r = 1; r <= count && allMissing; ++r)
-            allMissing = v->cmVarData.mIsMissing(r, 1);
-        if (allMissing) {
-            warn(MSG_TG_LEVEL_COLUMN_MISSING, {number});
-            return false;
-        }
-        for (INT4 r = 1; r <= count; ++r) {
-            INT4 level = 0;
-            if (textData) {
-                CmString t;
-                v->cmVarData.mGetTextString(r, 1, t);
-                level = coded ? 0 : f.mFindLevelByText(t.str());
-            } else if (!v->cmVarData.mIsMissing(r, 1)) {
-                const double d = v->cmVarData.mGetNumeric(r, 1);
-                if (coded)
-                    level =
-                        d == std::floor(d) && d >= 1 && d <= f.mGetLevelCount() ? static_cast<INT4>(d) : 0;
-                else
-                    level = f.mFindLevelByValue(d);
-            }
-            if (level <= 0) {
-                warn(MSG_TG_LEVELS_DONT_MATCH);
-                return false;
-            }
-        }
-    }
-    return true;
+    const TaguchiLevelRefusal refused = mCheckTaguchiLevelCells(worksheet, factors, items, coded);
+    if (refused.message == 0)
+        return true;
+    bad = refused.row;
+    warn(refused.message, {refused.number});
+    return false;
 }
 
 // The variable a level cell names (by name, quoted or not, or as Cn or Kn), when it is a column or

@@ -1,6 +1,7 @@
 #include "doe/taguchi/taguchi_predict.h"
 
 #include "base/missing_value.h"
+#include "doe/taguchi/taguchi_factor_values.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "worksheet/name_manager.h"
@@ -348,17 +349,17 @@ void mRunPredictMacro(const std::vector<std::string>& lines) {
         mQueueMessage(0, ERROR_MSG);
         return;
     }
-    // The factors, one value per row of the design.
+    // The factors, one value per row of the design (a text factor by its level numbers).
+    std::vector<taguchi::FactorValues> factorInfo(r.inner.size());
     std::vector<std::vector<double>> factorRows;
     std::size_t rows = 0;
-    for (INT4 c : r.inner) {
-        bool numeric = false;
-        factorRows.push_back(numbersOf(*w, c, numeric));
-        if (!numeric || factorRows.back().empty()) {
-            fail(*w, r,
-                 std::string("The factor column ").append(nameOf(*w, c)).append(" must hold numbers."));
+    for (std::size_t i = 0; i < r.inner.size(); ++i) {
+        const INT4 c = r.inner[i];
+        if (!taguchi::mReadFactorValues(*w, c, factorInfo[i]) || factorInfo[i].values.empty()) {
+            fail(*w, r, std::string("The factor column ").append(nameOf(*w, c)).append(" is empty."));
             return;
         }
+        factorRows.push_back(factorInfo[i].values);
         rows = std::max(rows, factorRows.back().size());
     }
     for (const auto& f : factorRows)
@@ -450,13 +451,11 @@ void mRunPredictMacro(const std::vector<std::string>& lines) {
             return;
         }
     }
-    // A new level in the design's units; false when it is not a level of the factor.
+    // A new level in the design's units; false when it is not a level of the factor. A text
+    // factor's level is its level number, found by its text.
     auto designLevel = [&](std::size_t f, const Level& l, double& out) {
-        if (!convert) {
-            if (l.text)
-                return false;
-            out = l.number;
-        } else if (r.designUnits == 0) { // coded design, uncoded new levels: the level's number
+        Level given = l;
+        if (convert && r.designUnits == 0) { // coded design, uncoded new levels: the level's number
             const std::vector<std::string>& values = factorLevels[f];
             std::size_t k = 0;
             for (; k < values.size(); ++k) {
@@ -466,12 +465,28 @@ void mRunPredictMacro(const std::vector<std::string>& lines) {
             }
             if (k == values.size())
                 return false;
-            out = static_cast<double>(k + 1);
-        } else { // uncoded design, coded new levels: the value of that level number
+            given = Level{};
+            given.number = static_cast<double>(k + 1);
+        } else if (convert) { // uncoded design, coded new levels: the value of that level number
             if (l.text || l.number != std::floor(l.number) || l.number < 1 ||
-                l.number > static_cast<double>(factorLevels[f].size()) ||
-                !isNumber(factorLevels[f][static_cast<std::size_t>(l.number) - 1], out))
+                l.number > static_cast<double>(factorLevels[f].size()))
                 return false;
+            const std::string& value = factorLevels[f][static_cast<std::size_t>(l.number) - 1];
+            given = Level{};
+            if (factorInfo[f].text || !isNumber(value, given.number)) {
+                given.text = true;
+                given.word = value;
+            }
+        }
+        if (factorInfo[f].text) {
+            const INT4 k = taguchi::mTextLevelNumber(factorInfo[f], given.text ? given.word : given.shown());
+            if (k == 0)
+                return false;
+            out = static_cast<double>(k);
+        } else {
+            if (given.text)
+                return false;
+            out = given.number;
         }
         return std::find(model.factors[f].begin(), model.factors[f].end(), out) != model.factors[f].end();
     };

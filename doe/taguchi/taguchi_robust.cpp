@@ -4,6 +4,7 @@
 #include "base/missing_value.h"
 #include "command/macro/macro_invocation.h"
 #include "doe/taguchi/taguchi_analysis.h"
+#include "doe/taguchi/taguchi_factor_values.h"
 #include "doe/taguchi/taguchi_predict.h"
 #include "doe/taguchi/taguchi_robust_plots.h"
 #include "messages/message_ids.h"
@@ -266,7 +267,7 @@ bool parse(CmWorksheet& w, const std::vector<std::string>& invocation, Request& 
 
 std::vector<double> valuesOf(CmWorksheet& w, INT4 c) {
     std::vector<double> out;
-    if (CmVariable* v = w.mFindVariable(c, COLUMN_VARIABLE)) {
+    if (CmVariable* v = w.mFindVariable(c, COLUMN_VARIABLE); v != nullptr && v->cmVarData.mGeteDataType() != TEXT_DATA) {
         INT4 count = 0;
         v->cmVarData.mCopyNumericValues(1, count, out);
         out.resize(static_cast<std::size_t>(std::max<INT4>(count, 0)));
@@ -319,10 +320,15 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
         mQueueMessage(0, ERROR_MSG);
         return;
     }
+    // A text factor takes part by its level numbers.
     std::vector<std::vector<double>> factors;
+    std::vector<std::vector<std::string>> levelNames;
     std::size_t rows = 0;
     for (INT4 c : r.inner) {
-        factors.push_back(valuesOf(*w, c));
+        taguchi::FactorValues f;
+        taguchi::mReadFactorValues(*w, c, f);
+        factors.push_back(std::move(f.values));
+        levelNames.push_back(std::move(f.names));
         rows = std::max(rows, factors.back().size());
     }
     std::vector<std::vector<double>> responses;
@@ -337,7 +343,7 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     if (r.dynamic)
         sameLength = sameLength && signal.size() == rows;
     if (!sameLength) {
-        errorLine("Factor, signal and response columns must be numeric and of equal length.");
+        errorLine("Factor, signal and response columns must be of equal length, the signal and responses numeric.");
         mQueueMessage(0, ERROR_MSG);
         return;
     }
@@ -468,6 +474,7 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     taguchi::RobustPlots plots;
     plots.factorNames = names;
     plots.runFactors = runFactors;
+    plots.levelNames = levelNames;
     const std::string stdevName =
         CmString(static_cast<int>(r.logStd ? STR_ROBUST_LN_STDEVS : STR_ROBUST_STDEVS)).str();
     if (r.graphSN && anySN)

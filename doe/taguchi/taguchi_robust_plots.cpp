@@ -86,6 +86,12 @@ public:
 
     INT4 column(std::vector<double> values) {
         data_.push_back(std::move(values));
+        texts_.emplace_back();
+        return first_ + static_cast<INT4>(data_.size()) - 1;
+    }
+    INT4 textColumn(std::vector<std::string> values) {
+        data_.emplace_back();
+        texts_.push_back(std::move(values));
         return first_ + static_cast<INT4>(data_.size()) - 1;
     }
     std::string name(INT4 c) const {
@@ -121,12 +127,14 @@ public:
     }
 
     std::vector<std::vector<double>>& data() { return data_; }
+    std::vector<std::vector<std::string>>& texts() { return texts_; }
     std::vector<std::string>& text() { return text_; }
 
 private:
     INT4 first_;
     std::string gsave_;
     std::vector<std::vector<double>> data_;
+    std::vector<std::vector<std::string>> texts_; // a text column's values (data_ empty there)
     std::vector<std::string> text_;
 };
 
@@ -134,11 +142,35 @@ std::string axisLabel(const RobustCharacteristic& c) {
     return c.axis.empty() ? format(STR_ROBUST_MEAN_OF, c.name) : c.axis;
 }
 
-// The padded range of the levels on the x axis.
-void xAxis(Builder& b, const std::vector<double>& levels) {
+// The name of level `level` of a text factor (`names` empty for a numeric factor: none).
+std::string levelName(const std::vector<std::string>& names, double level) {
+    const double k = level - 1;
+    return k >= 0 && k < static_cast<double>(names.size()) ? names[static_cast<std::size_t>(k)] : std::string();
+}
+
+// The padded range of the levels on the x axis; a text factor's levels (`names`) are named on
+// its ticks.
+void xAxis(Builder& b, const std::vector<double>& levels, const std::vector<std::string>& names) {
     const auto [lo, hi] = span(levels, 0.1);
     b.line("  MINIMUM 1 " + number(lo) + ";");
     b.line("  MAXIMUM 1 " + number(hi) + ";");
+    if (names.empty())
+        return;
+    std::vector<double> ticks = levels;
+    std::sort(ticks.begin(), ticks.end());
+    ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
+    std::vector<std::string> labels;
+    for (double t : ticks)
+        labels.push_back(levelName(names, t));
+    const INT4 at = b.column(ticks);
+    const INT4 label = b.textColumn(labels);
+    b.line("  TICK 1 " + b.name(at) + ";");
+    b.line("    LABEL " + b.name(label) + ";");
+}
+
+const std::vector<std::string>& namesOf(const RobustPlots& p, std::size_t factor) {
+    static const std::vector<std::string> none;
+    return factor < p.levelNames.size() ? p.levelNames[factor] : none;
 }
 
 void mainEffectsPage(Builder& b, const RobustPlots& p, const RobustCharacteristic& c,
@@ -163,7 +195,7 @@ void mainEffectsPage(Builder& b, const RobustPlots& p, const RobustCharacteristi
         b.line("PLOT " + b.name(y) + "*" + b.name(x) + ";");
         b.line("  CONNECT;");
         b.line("  SYMBOL;");
-        xAxis(b, table.levelValues[j]);
+        xAxis(b, table.levelValues[j], namesOf(p, j));
         b.line("  MINIMUM 2 " + number(lo) + ";");
         b.line("  MAXIMUM 2 " + number(hi) + ";");
         if (count > 0)
@@ -181,7 +213,17 @@ void interactionPanel(Builder& b, const RobustPlots& p, const CellMeans& cells, 
                       const RobustCharacteristic& c, double lo, double hi, const std::string& figure) {
     const INT4 y = b.column(cells.mean);
     const INT4 x = b.column(cells.x);
-    const INT4 g = b.column(cells.line);
+    // The lines of a text factor are told apart by its level texts.
+    const std::vector<std::string>& lineNames = namesOf(p, static_cast<std::size_t>(pair.second));
+    INT4 g = 0;
+    if (lineNames.empty()) {
+        g = b.column(cells.line);
+    } else {
+        std::vector<std::string> names;
+        for (double l : cells.line)
+            names.push_back(levelName(lineNames, l));
+        g = b.textColumn(names);
+    }
     const std::string& first = p.factorNames[static_cast<std::size_t>(pair.first)];
     const std::string& second = p.factorNames[static_cast<std::size_t>(pair.second)];
     b.line("PLOT " + b.name(y) + "*" + b.name(x) + ";");
@@ -191,7 +233,7 @@ void interactionPanel(Builder& b, const RobustPlots& p, const CellMeans& cells, 
     b.line("  CONNECT " + b.name(g) + ";");
     b.line("    TYPE 1 2 3 4 5 6;");
     b.line("    COLOR 1 2 4 3 9 11;");
-    xAxis(b, cells.x);
+    xAxis(b, cells.x, namesOf(p, static_cast<std::size_t>(pair.first)));
     b.line("  MINIMUM 2 " + number(lo) + ";");
     b.line("  MAXIMUM 2 " + number(hi) + ";");
     b.line("  AXIS 1;");
@@ -259,7 +301,7 @@ void scatterPage(Builder& b, const RobustPlots& p) {
             b.line("  LINE " + number(a) + " " + number(r.intercept + r.slope * a) + " " + number(z) + " " +
                    number(r.intercept + r.slope * z) + ";");
         }
-        xAxis(b, r.signal);
+        xAxis(b, r.signal, {});
         b.line("  MINIMUM 2 " + number(lo) + ";");
         b.line("  MAXIMUM 2 " + number(hi) + ";");
         b.line("  TITLE " + quoted(run) + ";");
@@ -308,8 +350,16 @@ bool mBuildRobustPlots(CmWorksheet& w, const RobustPlots& plots, std::vector<std
     }
     for (INT4 k = 0; k < count; ++k) {
         std::vector<double>& values = b.data()[static_cast<std::size_t>(k)];
-        if (CmVariable* out = w.mGetVariable(last + 1 + k, COLUMN_VARIABLE))
+        const std::vector<std::string>& texts = b.texts()[static_cast<std::size_t>(k)];
+        CmVariable* out = w.mGetVariable(last + 1 + k, COLUMN_VARIABLE);
+        if (out == nullptr)
+            continue;
+        if (!texts.empty()) {
+            std::vector<CmString> cells(texts.begin(), texts.end());
+            out->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), 1, true);
+        } else {
             out->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
+        }
     }
     b.line("ENDMACRO");
     first = last + 1;

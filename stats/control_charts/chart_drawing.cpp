@@ -250,9 +250,13 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     const double right = s.slimGiven ? 0.73 : 0.77;
     // each stamp row raises the data region
     constexpr double kStampRow = 0.04;
-    const double bottom = 0.15 + (stamps.empty() ? 0.0 : kStampRow * static_cast<double>(stamps.size()));
+    // (above the chart when the first axis's ticks stand on its upper side: the rows then take
+    // their room from the top of the data region, below the titles)
+    const bool stampsAbove = !stamps.empty() && mChartStampSide() == 2;
+    const double stampRows = stamps.empty() ? 0.0 : kStampRow * static_cast<double>(stamps.size());
+    const double bottom = 0.15 + (stampsAbove ? 0.0 : stampRows);
     // a second title line (the Box-Cox line) needs room above the frame too
-    const double top = !ownTitle && texts.titles.size() > 1 ? 0.8 : 0.85;
+    const double top = (!ownTitle && texts.titles.size() > 1 ? 0.8 : 0.85) - (stampsAbove ? stampRows + 0.075 : 0.0);
     mAddRegionRecord(GREC_DATA_REGION, 0.13, right, bottom, top);
     // titles: the chart's own, or its default title and the Box-Cox line
     if (!ownTitle)
@@ -262,7 +266,7 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         }
     // the axes and their labels, unless the chart's AXIS subcommands draw them; a chart with
     // stamps has no label on the first axis (its stamps stand there)
-    const std::string xLabel = stamps.empty() ? texts.xLabel : std::string();
+    const std::string xLabel = stamps.empty() || stampsAbove ? texts.xLabel : std::string();
     mSetChartAxisTexts(xLabel, texts.yLabel);
     if (!mChartHasFrameRecord(GREC_AXIS, 1)) {
         mAddCode26Record(1, kMissingValue, kMissingValue);
@@ -413,14 +417,15 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
             mAddLabelRecord(requestText(value, 40), bx, yHigh);
         }
     }
-    // the stamps: one row per STAMP under the first axis, its name left of the data region and
+    // the stamps: one row per STAMP under (or over) the first axis, its name left of the data region and
     // the values of the rows at the ticks that stand on whole points
     bool omitted = false;
     for (std::size_t k = 0; k < stamps.size(); ++k) {
         const ChartStamp& stamp = stamps[k];
         // the row's height in figure units, taken to the scale of the second axis (the data
         // area lies 0.01 inside the data region)
-        const double figureY = bottom - 0.085 - kStampRow * static_cast<double>(k);
+        const double figureY = stampsAbove ? top + 0.09 + kStampRow * static_cast<double>(k)
+                                           : bottom - 0.085 - kStampRow * static_cast<double>(k);
         const double y =
             yLow + (figureY - (bottom + 0.01)) * (yHigh - yLow) / ((top - 0.01) - (bottom + 0.01));
         const double nameX =

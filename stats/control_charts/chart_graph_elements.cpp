@@ -273,6 +273,21 @@ std::vector<double> mChartXTickPositions() {
     return out;
 }
 
+INT4 mChartStampSide() {
+    INT4 side = 0;
+    for (const GraphRecord& r : g_elements.records) {
+        if (r.code != GREC_TICKS || r.values.empty() || (r.values[0] != 1 && r.values[0] != 0))
+            continue;
+        const std::vector<double> given = itemValues(r, 260);
+        const double value = given.empty() ? 1.0 : given.front();
+        if (value == 0 || value == 1)
+            side = 1;
+        else if (value == 2 && side != 1)
+            side = 2;
+    }
+    return side == 0 ? 1 : side;
+}
+
 bool mGetYReferenceRange(double& lowest, double& highest) {
     bool found = false;
     for (const GraphRecord& r : g_elements.records) {

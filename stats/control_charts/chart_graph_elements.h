@@ -65,6 +65,9 @@ std::string mChartOwnTitle();
 bool mChartHasFrameRecord(INT4 code, INT4 axis);
 // The positions a TICK record gives the first axis (the last such record); empty when none.
 std::vector<double> mChartXTickPositions();
+// The side of the first axis the stamps stand on: 2 (above the chart) when the TICK subcommands of
+// that axis put its ticks on the upper side only, else 1 (under it).
+INT4 mChartStampSide();
 // The lowest and highest value of the reference lines on the second axis (axis 2 or 0);
 // false when there are none.
 bool mGetYReferenceRange(double& lowest, double& highest);

@@ -368,9 +368,12 @@ TEST_F(AnalyzeMixtureTest, StepwiseOptionsAndTheirChecks) {
                           "SUBC>     Force C5&\n"
                           "CONT>           C6&\n"
                           "CONT>           C7;\n"
+                          "SUBC>     Best 1;\n"
                           "SUBC>   Brief 2.\n"),
               std::string::npos)
         << output;
+    // the Best count is written and the selection shows the best alternative terms
+    EXPECT_NE(output.find("Best alternative terms"), std::string::npos) << output;
     const CmMixtureAnalysis m = mDecodeMixtureAnalysis(doe().analysis.block);
     EXPECT_EQ(m.method, 1);
     EXPECT_EQ(m.forceTerms, (std::vector<INT4>{0, 1, 2}));

@@ -176,6 +176,24 @@ TEST_F(ChartGraphElementsTest, StampsStandUnderTheTicksOfWholeSubgroups) {
     EXPECT_EQ(joined(out).find("Stamps omitted"), std::string::npos);
 }
 
+TEST_F(ChartGraphElementsTest, StampsOfTicksOnTheUpperSideStandAboveTheChartUnderTheTitles) {
+    const auto out = run({"XBAR C1 6;", "TICK 1;", "SIDE 2;", "STAMP C3;", "STAMP C2;", "LABEL 'Loom no.'."});
+    ASSERT_EQ(mDrawnGraphs().size(), 1u) << joined(out);
+    const auto l = labels();
+    const auto at = [&](const std::string& name) { return std::find(l.begin(), l.end(), name) - l.begin(); };
+    ASSERT_LT(at("C3"), static_cast<long>(l.size()));
+    ASSERT_LT(at("Loom no."), static_cast<long>(l.size()));
+    // the rows stand above the data, the second above the first
+    const auto row = [&](long k) { return ofCode(GREC_LABEL)[static_cast<std::size_t>(k)]->values[1]; };
+    EXPECT_GT(row(at("C3")), mDrawnGraphs().back().state.yMaximum);
+    EXPECT_GT(row(at("Loom no.")), row(at("C3")));
+    // the data region keeps its bottom and gives up two rows at its top, below the title's room
+    const auto regions = ofCode(GREC_DATA_REGION);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_NEAR(regions[0]->values[2], 0.15, 1e-12);
+    EXPECT_LT(regions[0]->values[3], 0.85 - 2 * 0.04);
+}
+
 TEST_F(ChartGraphElementsTest, TicksOffWholeSubgroupsAreOmittedWithANoteAndWrongLengthsRefused) {
     // a tick at 0 lies outside the chart (silently), 2.5 and 7.5 on no subgroup
     auto out = run({"XBAR C1 6;", "TICK 1 0 2.5 5 7.5 10;", "STAMP C2."});
