@@ -11,6 +11,7 @@
 #include "services/number_format.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
+#include "services/reported_errors.h"
 #include "services/session_link.h"
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
@@ -332,6 +333,12 @@ void mLineEnd() {
 }
 
 void mLineEndAsError() {
+    // A line that says "* ERROR *" is an error the session reports, whoever wrote it.
+    static constexpr std::string_view kErrorMark = "* ERROR *";
+    const INT4 from = g_iLeftMargin + 1;
+    if (std::max(g_iLineHighWater, g_iLinePos) - g_iLeftMargin >= static_cast<INT4>(kErrorMark.size()) &&
+        std::string_view(g_szOutputLine + from, kErrorMark.size()) == kErrorMark)
+        mCountReportedError();
     OutputState& o = g_OutputState;
     const INT4 alsoTerminal = o.bAlsoTerminal;
     const INT4 detail = o.iDetailLevel;
