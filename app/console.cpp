@@ -257,10 +257,10 @@ int answerBox(const host::MessageBoxRequest& box) {
     const unsigned icon = box.type & 0xF0;
     // A text that carries its own mark ("* ERROR * ...", as a stream failure's does) keeps it
     // and says by it whether it is an error; another is marked by its icon.
-    const bool marked = text.starts_with("* ERROR *") || text.starts_with("* WARNING *") ||
-                        text.starts_with("* NOTE *");
-    const bool failure =
-        marked ? text.starts_with("* ERROR *") : icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION;
+    const bool marked =
+        text.starts_with("* ERROR *") || text.starts_with("* WARNING *") || text.starts_with("* NOTE *");
+    const bool failure = marked ? text.starts_with("* ERROR *")
+                                : icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION;
     if (failure)
         mCountReportedError();
     if (marked)

@@ -25,10 +25,10 @@
 #include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
-#include "services/reported_errors.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/recent_files.h"
+#include "services/reported_errors.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
@@ -832,8 +832,7 @@ int saveWorksheetFileAs(const std::string& path, INT4 form) {
     if (w == nullptr)
         return 1;
     // A worksheet the file cannot hold is refused before anything is written.
-    const WorksheetFilePlan plan =
-        mPlanWorksheetFile(*w, form == 12 ? WORKSHEET_FILE_12 : WORKSHEET_FILE_13);
+    const WorksheetFilePlan plan = mPlanWorksheetFile(*w, form == 12 ? WORKSHEET_FILE_12 : WORKSHEET_FILE_13);
     if (plan.result != 0) {
         if (plan.result == kWorksheetTooLarge)
             mReportWorksheetTooLarge(plan);

@@ -332,11 +332,14 @@ void mLineEnd() {
     mLineClearBuffer();
 }
 
-void mLineEndAsError() {
-    // A line that says "* ERROR *" is an error the session reports, whoever wrote it.
+namespace {
+// Ends the line as an error line; with `count`, a line that says "* ERROR *" counts as an error
+// the session reported, whoever wrote it.
+void endErrorLine(bool count) {
     static constexpr std::string_view kErrorMark = "* ERROR *";
     const INT4 from = g_iLeftMargin + 1;
-    if (std::max(g_iLineHighWater, g_iLinePos) - g_iLeftMargin >= static_cast<INT4>(kErrorMark.size()) &&
+    if (count &&
+        std::max(g_iLineHighWater, g_iLinePos) - g_iLeftMargin >= static_cast<INT4>(kErrorMark.size()) &&
         std::string_view(g_szOutputLine + from, kErrorMark.size()) == kErrorMark)
         mCountReportedError();
     OutputState& o = g_OutputState;
@@ -349,6 +352,11 @@ void mLineEndAsError() {
     o.bForceLine = 0;
     o.bAlsoTerminal = alsoTerminal;
     o.iDetailLevel = detail;
+}
+} // namespace
+
+void mLineEndAsError() {
+    endErrorLine(true);
 }
 
 void mLineWrite(const INT4& unit, const INT4& clearFlag, const INT4& lineCount) {
@@ -447,7 +455,7 @@ void mPutErrorLine(const INT4& count, std::string_view text) {
     mLineEnd();
     mLinePutText("* ERROR * ");
     mLinePutString(count, text);
-    mLineEndAsError();
+    endErrorLine(false); // the error state queued next counts it
     mQueueMessage(0, ERROR_MSG);
 }
 

@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-printf '%s\n' "SET C1" "1 2 3" "END" "SAVE 'big'" "RANDOM 90000000 C1-C3" "SAVE 'big'" "STOP" |
+printf '%s\n' "SET C1" "1 2 3" "END" "SAVE 'big'" "RANDOM 90000000 C1-C3" "SAVE 'big';" "REPLACE." "STOP" |
   XDG_CONFIG_HOME="$work/config" "$program" --console > out 2>&1
 status=$?
 [ "$status" = 3 ] || fail "the session ended with status $status: $(tail -5 out)"

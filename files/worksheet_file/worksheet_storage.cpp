@@ -93,7 +93,8 @@ host::HRESULT writeHead(CmWorksheet& worksheet, CmIStream* stream, INT4 argument
     return 0;
 }
 
-host::HRESULT writeCurrent(CmWorksheet& worksheet, CmIStream* stream, INT4 argument, const VariableWriter& write) {
+host::HRESULT writeCurrent(CmWorksheet& worksheet, CmIStream* stream, INT4 argument,
+                           const VariableWriter& write) {
     host::HRESULT result = writeHead(worksheet, stream, argument, false);
     const auto inUse = [](const CmVariable& variable) { return variable.mIsInUse(); };
     if (result == 0)
@@ -122,11 +123,13 @@ host::HRESULT writeRelease12(CmWorksheet& worksheet, CmIStream* stream, INT4 arg
     if (result == 0)
         result = writeLinks(worksheet, stream, argument);
     if (result == 0)
-        result = writeVariables(worksheet, COLUMN_VARIABLE, kRelease12ColumnLimit, stream, argument,
-                                [](const CmVariable& variable) { return variable.mIsInUse(); }, write);
+        result = writeVariables(
+            worksheet, COLUMN_VARIABLE, kRelease12ColumnLimit, stream, argument,
+            [](const CmVariable& variable) { return variable.mIsInUse(); }, write);
     const auto exists = [](const CmVariable&) { return true; };
     if (result == 0)
-        result = writeVariables(worksheet, CONSTANT_VARIABLE, kConstantLimit, stream, argument, exists, write);
+        result =
+            writeVariables(worksheet, CONSTANT_VARIABLE, kConstantLimit, stream, argument, exists, write);
     if (result == 0)
         result = writeVariables(worksheet, MATRIX_VARIABLE, kMatrixLimit, stream, argument, exists, write);
     return result;
@@ -400,7 +403,8 @@ bool mIsCurrentReleaseFile(const std::string& path) {
     return header.mProbe(&stream);
 }
 
-WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType, const WorksheetFileLimits& limits) {
+WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType,
+                                     const WorksheetFileLimits& limits) {
     WorksheetFilePlan plan;
     if (!worksheet.mMoveOutOfStoreForWriting()) {
         plan.result = host::STG_E_MEDIUMFULL;

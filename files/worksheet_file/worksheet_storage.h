@@ -58,7 +58,8 @@ struct WorksheetFilePlan {
     std::string variable; // its name as the session shows it
 };
 // Measures the stream the writer of `fileType` would write, without writing the cells.
-WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType, const WorksheetFileLimits& limits = {});
+WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType,
+                                     const WorksheetFileLimits& limits = {});
 // The session's error line of a kWorksheetTooLarge plan.
 void mReportWorksheetTooLarge(const WorksheetFilePlan& plan);
 

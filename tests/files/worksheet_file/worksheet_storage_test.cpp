@@ -480,10 +480,12 @@ TEST_F(WorksheetFileTest, WorksheetTooLargeForTheFileIsRefusedBeforeWriting) {
         EXPECT_EQ(plan.limit, c.limit) << c.name;
         EXPECT_GT(plan.bytes, c.limit) << c.name;
         EXPECT_EQ(plan.variable, c.variable) << c.name;
-        EXPECT_EQ(mWriteWorksheetToFile(*sheet, path("old.ksw"), WORKSHEET_FILE_13, c.limits), kWorksheetTooLarge);
+        EXPECT_EQ(mWriteWorksheetToFile(*sheet, path("old.ksw"), WORKSHEET_FILE_13, c.limits),
+                  kWorksheetTooLarge);
         EXPECT_TRUE(streamBytes(path("old.ksw")) == old) << c.name;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
-                  1)
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+            1)
             << c.name;
     }
     // At the limit it is written.
