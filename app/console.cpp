@@ -255,11 +255,20 @@ int answerBox(const host::MessageBoxRequest& box) {
         return answer;
     }
     const unsigned icon = box.type & 0xF0;
-    const bool failure = icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION;
+    // A text that carries its own mark ("* ERROR * ...", as a stream failure's does) keeps it
+    // and says by it whether it is an error; another is marked by its icon.
+    const bool marked =
+        text.starts_with("* ERROR *") || text.starts_with("* WARNING *") || text.starts_with("* NOTE *");
+    const bool failure = marked ? text.starts_with("* ERROR *")
+                                : icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION;
     if (failure)
         mCountReportedError();
-    mQueueMessageArgsUnique(g_MessageCollector, failure ? MSG_BOX_ERROR_TEXT : MSG_BOX_NOTE_TEXT,
-                            MSG_TO_SESSION, PLAIN_MSG, {std::string_view(text)});
+    if (marked)
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_BOX_MARKED_TEXT, MSG_TO_SESSION, PLAIN_MSG,
+                                {std::string_view(text)});
+    else
+        mQueueMessageArgsUnique(g_MessageCollector, failure ? MSG_BOX_ERROR_TEXT : MSG_BOX_NOTE_TEXT,
+                                MSG_TO_SESSION, PLAIN_MSG, {std::string_view(text)});
     return answer;
 }
 

@@ -440,8 +440,7 @@ void refuseCutLine(INT4 mode, INT4 lineCount, INT4 width) {
     mLineEndAsError();
     mLinePutText("        * at the end of this one, or widen the input with IW.");
     mLineEndAsError();
-    mLineEnd();
-    mCountReportedError();
+    mLineEnd(); // the first error line counted the error
     g_charactersCut = 0;
     if (mInputAtInteractiveTerminal())
         return;

@@ -46,6 +46,14 @@ struct Registration {
     std::string topic, item, title;
 };
 
+// One item of a delivery of data, where it goes and what it holds (text only for a text item).
+struct IncomingItem {
+    INT4 column = 0, row = 0;
+    INT4 type = DI_EMPTY;
+    double value = 0.0;
+    std::string text;
+};
+
 struct Exchange {
     bool started = false;
     void* handle = nullptr;
@@ -71,6 +79,8 @@ struct Exchange {
     bool skip = false;
     bool updating = false;
     INT4 appendStart = 1;
+    // The items of the update in progress, kept until its end (see storeIncoming).
+    std::vector<IncomingItem> incoming;
 };
 
 Exchange& ex() {
@@ -771,15 +781,74 @@ std::string mDDEOwnDataTopic() {
 
 namespace {
 
-// The end of one delivery of data: the changed columns of its worksheet are refreshed unless the
-// delivery was skipped.
-void endIncomingData(Exchange& e, const CmWorksheet* worksheet) {
+// Keeps one item of a delivery for its end.
+void keepIncoming(Exchange& e, INT4 column, INT4 row, const _DATAITEM& field) {
+    IncomingItem item;
+    item.column = column;
+    item.row = row;
+    item.type = field.type;
+    item.value = field.value;
+    if (field.type == DI_TEXT)
+        item.text.assign(field.text, strnlen(field.text, sizeof field.text));
+    e.incoming.push_back(std::move(item));
+}
+
+// Stores the items of a delivery, column by column. A delivery comes row by row, and a column
+// grown by one row moves in the store (and the store is compacted): stored as they came, the
+// items of a large delivery took time that grew with the square of its size. In each column the
+// first item, which decides what the column holds when it is empty, is stored first, then the
+// one farthest down, which grows the column once, then the rest: the cells end as stored in order,
+// since no two items of a delivery go to one cell. False when an item could not be stored; the
+// items of the columns before it are kept.
+bool storeIncoming(Exchange& e, const CmWorksheet* worksheet) {
+    std::vector<IncomingItem> items = std::move(e.incoming);
+    e.incoming.clear();
+    if (items.empty())
+        return true;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const IncomingItem& a, const IncomingItem& b) { return a.column < b.column; });
+    TempCurrent current(worksheet);
+    const auto store = [](const IncomingItem& item) {
+        _DATAITEM field;
+        field.type = item.type;
+        field.value = item.value;
+        std::memcpy(field.text, item.text.data(), std::min(item.text.size(), sizeof field.text - 1));
+        if (!storeItem(item.column, item.row, field))
+            return false;
+        mDDEStampIncoming(item.column);
+        return true;
+    };
+    for (std::size_t from = 0; from < items.size();) {
+        std::size_t to = from;
+        std::size_t deepest = from;
+        while (to < items.size() && items[to].column == items[from].column) {
+            if (items[to].row > items[deepest].row)
+                deepest = to;
+            ++to;
+        }
+        if (!store(items[from]) || (deepest != from && !store(items[deepest])))
+            return false;
+        for (std::size_t i = from + 1; i < to; ++i)
+            if (i != deepest && !store(items[i]))
+                return false;
+        from = to;
+    }
+    return true;
+}
+
+// The end of one delivery of data: its items are stored and the changed columns of its worksheet
+// refreshed, unless the delivery was skipped. False when an item could not be stored.
+bool endIncomingData(Exchange& e, const CmWorksheet* worksheet) {
     e.updating = false;
+    bool stored = true;
     if (!e.skip) {
+        stored = storeIncoming(e, worksheet);
         TempCurrent current(worksheet);
         mRefreshChangedColumns(false, 0);
     }
+    e.incoming.clear();
     e.skip = false;
+    return stored;
 }
 
 } // namespace
@@ -807,6 +876,7 @@ bool mDDENotify(INT4 code, const char*, const char* topicText, const char*, cons
         if (!e.ownOperation && mDDEIsBusy(worksheet))
             return false;
         e.skip = first == nullptr || first->col == 0;
+        e.incoming.clear();
         return true;
     case DNOTIFY_DATAITEM: {
         e.updating = true;
@@ -817,16 +887,11 @@ bool mDDENotify(INT4 code, const char*, const char* topicText, const char*, cons
         const INT4 column = first->col + position->col;
         if (column < 1 || column > kMaxColumn)
             return false;
-        const INT4 row = std::max<INT4>(1, first->row + position->row);
-        TempCurrent current(worksheet);
-        if (!storeItem(column, row, *field))
-            return false;
-        mDDEStampIncoming(column);
+        keepIncoming(e, column, std::max<INT4>(1, first->row + position->row), *field);
         return true;
     }
     case DNOTIFY_ENDDATA:
-        endIncomingData(e, worksheet);
-        return true;
+        return endIncomingData(e, worksheet);
     case DNOTIFY_QUERYFORMAT:
         return format == 1;
     default:
@@ -858,6 +923,7 @@ bool mDDELinkNotify(INT4 code, const char* server, const char* topic, const char
         if (!e.ownOperation && mDDEIsBusy(worksheet))
             return false;
         e.skip = first == nullptr || first->col == 0;
+        e.incoming.clear();
         if (e.skip)
             return true;
         const INT4 columns = size != nullptr ? size->col : 1;
@@ -884,10 +950,7 @@ bool mDDELinkNotify(INT4 code, const char* server, const char* topic, const char
             row = e.appendStart + position->row;
         else
             return true;
-        TempCurrent temp(worksheet);
-        if (!storeItem(column, std::max<INT4>(row, 1), *field))
-            return false;
-        mDDEStampIncoming(column);
+        keepIncoming(e, column, std::max<INT4>(row, 1), *field);
         return true;
     }
     case DNOTIFY_COMMANDS:
@@ -898,8 +961,7 @@ bool mDDELinkNotify(INT4 code, const char* server, const char* topic, const char
         e.updating = false;
         return false;
     case DNOTIFY_ENDDATA:
-        endIncomingData(e, worksheet);
-        return true;
+        return endIncomingData(e, worksheet);
     case DNOTIFY_QUERYFORMAT:
         return format == 1;
     default:

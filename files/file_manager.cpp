@@ -28,6 +28,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/recent_files.h"
+#include "services/reported_errors.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
@@ -72,6 +73,21 @@ void printLines(const std::string& t) {
         mLinePutText(
             std::string_view(t).substr(start, end == std::string::npos ? std::string::npos : end - start));
         mLineEnd();
+        if (end == std::string::npos)
+            return;
+        start = end + 1;
+    }
+}
+
+// The same for an error's text, which carries its own "* ERROR * " marks: error lines, which
+// count toward the session's errors and reach the terminal whatever the output settings.
+void printErrorLines(const std::string& t) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = t.find('\n', start);
+        mLinePutText(
+            std::string_view(t).substr(start, end == std::string::npos ? std::string::npos : end - start));
+        mLineEndAsError();
         if (end == std::string::npos)
             return;
         start = end + 1;
@@ -163,7 +179,9 @@ void reportSaveError(INT4 code) {
     default:
         break;
     }
-    printLines(text(id));
+    // Not every text of the table says "* ERROR *" (a missing file's does not): the save failed.
+    mCountReportedError();
+    printErrorLines(text(id));
 }
 
 void reportOpenError(INT4 code) {
@@ -282,7 +300,7 @@ std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, cons
     }
     if (exists(path)) {
         if (mode == REPLACE_NEVER) {
-            printLines(text(10087));
+            printErrorLines(text(10087));
             return {};
         }
         if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10064))
@@ -401,7 +419,7 @@ bool prepareRetrieveTarget(const std::string& path, bool& reopen, std::unique_pt
                          host::MB_YESNO | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2) == host::IDYES;
         }
         if (!reopen) {
-            printLines(text(10150));
+            printErrorLines(text(10150));
             printLines(text(10120));
             mQueueMessage(0, ERROR_MSG);
             return false;
@@ -610,7 +628,7 @@ bool mReplaceWithSavedFile(const std::string& target, const std::string& written
         return false;
     }
     if (!putInPlace(written, target)) {
-        printLines(format(10144, target));
+        printErrorLines(format(10144, target));
         if (written != target)
             std::remove(written.c_str());
         return false;
@@ -673,7 +691,7 @@ int saveProjectAs(const std::string& path, bool worksheetsOnly) {
     }
     if (!putInPlace(written, path)) {
         ws.mFlushErrors();
-        printLines(format(10144, path));
+        printErrorLines(format(10144, path));
         if (written != path)
             std::remove(written.c_str());
         return 1;
@@ -813,6 +831,15 @@ int saveWorksheetFileAs(const std::string& path, INT4 form) {
     CmWorksheet* w = mGetCurrentWorksheet();
     if (w == nullptr)
         return 1;
+    // A worksheet the file cannot hold is refused before anything is written.
+    const WorksheetFilePlan plan = mPlanWorksheetFile(*w, form == 12 ? WORKSHEET_FILE_12 : WORKSHEET_FILE_13);
+    if (plan.result != 0) {
+        if (plan.result == kWorksheetTooLarge)
+            mReportWorksheetTooLarge(plan);
+        else
+            reportSaveError(plan.result);
+        return 1;
+    }
     const SaveName name(path);
     if (!name.mUsable())
         return 1;
@@ -964,7 +991,7 @@ INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, 
         return 1;
     if (exists(path)) {
         if (mode == REPLACE_NEVER) {
-            printLines(text(10087));
+            printErrorLines(text(10087));
             return 1;
         }
         if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10154))

@@ -11,6 +11,7 @@
 #include "services/number_format.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
+#include "services/reported_errors.h"
 #include "services/session_link.h"
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
@@ -331,7 +332,16 @@ void mLineEnd() {
     mLineClearBuffer();
 }
 
-void mLineEndAsError() {
+namespace {
+// Ends the line as an error line; with `count`, a line that says "* ERROR *" counts as an error
+// the session reported, whoever wrote it.
+void endErrorLine(bool count) {
+    static constexpr std::string_view kErrorMark = "* ERROR *";
+    const INT4 from = g_iLeftMargin + 1;
+    if (count &&
+        std::max(g_iLineHighWater, g_iLinePos) - g_iLeftMargin >= static_cast<INT4>(kErrorMark.size()) &&
+        std::string_view(g_szOutputLine + from, kErrorMark.size()) == kErrorMark)
+        mCountReportedError();
     OutputState& o = g_OutputState;
     const INT4 alsoTerminal = o.bAlsoTerminal;
     const INT4 detail = o.iDetailLevel;
@@ -342,6 +352,11 @@ void mLineEndAsError() {
     o.bForceLine = 0;
     o.bAlsoTerminal = alsoTerminal;
     o.iDetailLevel = detail;
+}
+} // namespace
+
+void mLineEndAsError() {
+    endErrorLine(true);
 }
 
 void mLineWrite(const INT4& unit, const INT4& clearFlag, const INT4& lineCount) {
@@ -440,7 +455,7 @@ void mPutErrorLine(const INT4& count, std::string_view text) {
     mLineEnd();
     mLinePutText("* ERROR * ");
     mLinePutString(count, text);
-    mLineEndAsError();
+    endErrorLine(false); // the error state queued next counts it
     mQueueMessage(0, ERROR_MSG);
 }
 

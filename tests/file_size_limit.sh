@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Saves larger than the process's file-size limit (ulimit -f): each fails with the message of a
-# full device, the session goes on (no end by the file-size signal) and the files saved before
-# stay whole.
+# full device, the session goes on (no end by the file-size signal), the script's status says
+# that commands failed, and the files saved before stay whole.
 #   file_size_limit.sh PROGRAM
 set -u
 program=$1
@@ -20,7 +20,8 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
   echo $? > status
 )
 status=$(cat status)
-[ "$status" = 0 ] || fail "the session ended with status $status: $(tail -5 out)"
+# The failed saves are errors of their commands: the script ends with status 3.
+[ "$status" = 3 ] || fail "the session ended with status $status: $(tail -5 out)"
 count=$(grep -c "There is no space left on the storage device" out)
 [ "$count" -ge 3 ] || fail "the failed saves are not reported as a full device ($count): $(cat out)"
 grep -q "100000" out || fail "the session did not go on after the failed saves: $(tail -20 out)"

@@ -115,9 +115,8 @@ int64_t CmVariableRecord::mComputeSizes(int64_t& cellBytes, int64_t& listBytes) 
     i4ExtensionLength = mGetExtensionLength();
     cellBytes = static_cast<int64_t>(i4CellSize) * i4CellCt;
     listBytes = mComputeListSizes();
-    const int64_t size = kFixedBytes + i4ExtensionLength + sName.GetLength() + sDescription.GetLength() +
-                         i4FormatSize + cellBytes + listBytes;
-    return size > std::numeric_limits<INT4>::max() ? -1 : size;
+    return kFixedBytes + i4ExtensionLength + sName.GetLength() + sDescription.GetLength() + i4FormatSize +
+           cellBytes + listBytes;
 }
 
 host::HRESULT CmVariableRecord::mWrite(CmIStream* stream, INT4 argument) {
@@ -125,7 +124,7 @@ host::HRESULT CmVariableRecord::mWrite(CmIStream* stream, INT4 argument) {
         return 1;
     int64_t cellBytes = 0, listBytes = 0;
     const int64_t size = mComputeSizes(cellBytes, listBytes);
-    if (size < 0)
+    if (size > kMaxVariableRecordSize)
         return host::STG_E_MEDIUMFULL;
     i4ObjectSize = static_cast<INT4>(size);
     i4HeaderSize = static_cast<INT4>(size - cellBytes - listBytes);

@@ -19,6 +19,8 @@
 class CmRecordReader;
 
 inline constexpr host::HRESULT kRecordDamaged = 1;
+// The largest record a frame's 32-bit sizes can say.
+inline constexpr int64_t kMaxVariableRecordSize = 0x7FFFFFFF;
 
 class CmVariableRecord : public CmWorksheetRecord {
 public:
@@ -32,8 +34,8 @@ public:
     // Takes number, data type, cell size and hidden flag from the variable.
     void mSetVariable(CmVariable* variable) override;
 
-    // The object size; the cell bytes and list bytes through the out arguments. -1 when the record
-    // would be larger than a frame can say.
+    // The object size (the whole record, its frame included; it may be beyond what a frame can say,
+    // kMaxVariableRecordSize); the cell bytes and list bytes through the out arguments.
     virtual int64_t mComputeSizes(int64_t& cellBytes, int64_t& listBytes);
     // Frame and number: 16 bytes.
     virtual host::HRESULT mReadNumber(CmIStream* stream);

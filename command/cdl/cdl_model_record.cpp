@@ -39,7 +39,7 @@ int64_t ownColumnSize(CmVariable* column) {
     record.mSetVariable(column);
     int64_t cellBytes = 0, listBytes = 0;
     const int64_t size = record.mComputeSizes(cellBytes, listBytes);
-    return size < 0 ? kTooLarge : size;
+    return size > kMaxVariableRecordSize ? kTooLarge : size;
 }
 
 // -1 when the term cannot be stored (a missing column or an unknown type); the size otherwise,

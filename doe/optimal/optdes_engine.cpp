@@ -294,8 +294,15 @@ struct Engine {
         return true;
     }
 
-    // k-point exchange; false after an error or a stop.
+    // k-point exchange; false after an error or a stop. A round adds k points and removes k; with
+    // k above the design's points it would only take out again some of the points it has just
+    // added, each addition and removal searching the longer list: such a k is refused.
     bool exchange(INT4 k, double& logDet) {
+        if (k > static_cast<INT4>(list.size())) {
+            error = "Number of points to exchange (" + std::to_string(k) +
+                    ") is larger than the number of design points (" + std::to_string(list.size()) + ").";
+            return false;
+        }
         double old = R.logDet();
         for (;;) {
             for (INT4 i = 0; i < k; ++i) {

@@ -19,6 +19,8 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -43,16 +45,19 @@ host::HRESULT writeVariable(CmVariable& variable, CmIStream* stream, INT4 argume
     return record->mWrite(stream, argument);
 }
 
+// How a variable's record goes to the stream: written, or only counted (mPlanWorksheetFile).
+using VariableWriter = std::function<host::HRESULT(CmVariable&, CmIStream*, INT4)>;
+
 // Writes a record for every variable of the kind, up to `last`, that `wanted` accepts.
 template <class Wanted>
 host::HRESULT writeVariables(CmWorksheet& worksheet, INT4 kind, INT4 last, CmIStream* stream, INT4 argument,
-                             Wanted wanted) {
+                             Wanted wanted, const VariableWriter& write) {
     const INT4 count = std::min(last, worksheet.mGetSlotCount(kind));
     for (INT4 n = 1; n <= count; ++n) {
         CmVariable* variable = worksheet.mFindVariable(n, kind);
         if (variable == nullptr || !wanted(*variable))
             continue;
-        if (const host::HRESULT result = writeVariable(*variable, stream, argument); result != 0)
+        if (const host::HRESULT result = write(*variable, stream, argument); result != 0)
             return result;
     }
     return 0;
@@ -88,17 +93,18 @@ host::HRESULT writeHead(CmWorksheet& worksheet, CmIStream* stream, INT4 argument
     return 0;
 }
 
-host::HRESULT writeCurrent(CmWorksheet& worksheet, CmIStream* stream, INT4 argument) {
+host::HRESULT writeCurrent(CmWorksheet& worksheet, CmIStream* stream, INT4 argument,
+                           const VariableWriter& write) {
     host::HRESULT result = writeHead(worksheet, stream, argument, false);
     const auto inUse = [](const CmVariable& variable) { return variable.mIsInUse(); };
     if (result == 0)
         result = writeVariables(
             worksheet, COLUMN_VARIABLE, kColumnLimit, stream, argument,
-            [](const CmVariable& variable) { return variable.mIsInUse() || variable.mIsHidden(); });
+            [](const CmVariable& variable) { return variable.mIsInUse() || variable.mIsHidden(); }, write);
     if (result == 0)
-        result = writeVariables(worksheet, CONSTANT_VARIABLE, kConstantLimit, stream, argument, inUse);
+        result = writeVariables(worksheet, CONSTANT_VARIABLE, kConstantLimit, stream, argument, inUse, write);
     if (result == 0)
-        result = writeVariables(worksheet, MATRIX_VARIABLE, kMatrixLimit, stream, argument, inUse);
+        result = writeVariables(worksheet, MATRIX_VARIABLE, kMatrixLimit, stream, argument, inUse, write);
     if (result == 0) {
         for (INT4 type : mDoeRecordTypes(worksheet.mGetDesign())) {
             std::unique_ptr<CmDoeRecord> record = mNewDoeRecord(type);
@@ -111,19 +117,103 @@ host::HRESULT writeCurrent(CmWorksheet& worksheet, CmIStream* stream, INT4 argum
     return result;
 }
 
-host::HRESULT writeRelease12(CmWorksheet& worksheet, CmIStream* stream, INT4 argument) {
+host::HRESULT writeRelease12(CmWorksheet& worksheet, CmIStream* stream, INT4 argument,
+                             const VariableWriter& write) {
     host::HRESULT result = writeHead(worksheet, stream, argument, true);
     if (result == 0)
         result = writeLinks(worksheet, stream, argument);
     if (result == 0)
-        result = writeVariables(worksheet, COLUMN_VARIABLE, kRelease12ColumnLimit, stream, argument,
-                                [](const CmVariable& variable) { return variable.mIsInUse(); });
+        result = writeVariables(
+            worksheet, COLUMN_VARIABLE, kRelease12ColumnLimit, stream, argument,
+            [](const CmVariable& variable) { return variable.mIsInUse(); }, write);
     const auto exists = [](const CmVariable&) { return true; };
     if (result == 0)
-        result = writeVariables(worksheet, CONSTANT_VARIABLE, kConstantLimit, stream, argument, exists);
+        result =
+            writeVariables(worksheet, CONSTANT_VARIABLE, kConstantLimit, stream, argument, exists, write);
     if (result == 0)
-        result = writeVariables(worksheet, MATRIX_VARIABLE, kMatrixLimit, stream, argument, exists);
+        result = writeVariables(worksheet, MATRIX_VARIABLE, kMatrixLimit, stream, argument, exists, write);
     return result;
+}
+
+// ---- the size of the stream, before it is written ----
+
+// A stream that keeps nothing: it only learns how long the stream written to it would be.
+class CountingStream final : public host::Stream {
+public:
+    host::HRESULT read(void*, uint32_t, uint32_t* done) override {
+        if (done)
+            *done = 0;
+        return host::STG_E_INVALIDFUNCTION;
+    }
+    host::HRESULT write(const void*, uint32_t count, uint32_t* done) override {
+        moveTo(m_position + count);
+        if (done)
+            *done = count;
+        return host::S_OK;
+    }
+    host::HRESULT seek(int64_t move, uint32_t origin, uint64_t* newPosition) override {
+        const int64_t base = origin == host::STREAM_SEEK_SET   ? 0
+                             : origin == host::STREAM_SEEK_CUR ? static_cast<int64_t>(m_position)
+                                                               : static_cast<int64_t>(m_size);
+        int64_t target;
+        if (origin > host::STREAM_SEEK_END || __builtin_add_overflow(base, move, &target) || target < 0)
+            return host::STG_E_INVALIDFUNCTION;
+        m_position = static_cast<uint64_t>(target);
+        if (newPosition)
+            *newPosition = m_position;
+        return host::S_OK;
+    }
+    host::HRESULT setSize(uint64_t size) override {
+        m_size = size;
+        return host::S_OK;
+    }
+    uint64_t size() const override { return m_size; }
+    // Counts `count` bytes written at the position without their being there.
+    void skip(uint64_t count) { moveTo(m_position + count); }
+
+private:
+    void moveTo(uint64_t position) {
+        m_position = position;
+        m_size = std::max(m_size, m_position);
+    }
+    uint64_t m_position = 0;
+    uint64_t m_size = 0;
+};
+
+// The file's own records are written to the counting stream; a variable's record, which holds its
+// cells, is only measured.
+host::HRESULT countStream(CmWorksheet& worksheet, INT4 fileType, int64_t recordLimit, CountingStream* counter,
+                          WorksheetFilePlan& plan) {
+    counter->addRef(); // the wrapper releases the reference it holds
+    CmIStream stream(counter);
+    const VariableWriter measure = [&](CmVariable& variable, CmIStream*, INT4) -> host::HRESULT {
+        std::unique_ptr<CmVariableRecord> record = mNewVariableRecord(variable.cmVarId.mGeteVariable());
+        record->mSetWorksheet(variable.mGetWorksheet());
+        record->mSetVariable(&variable);
+        int64_t cellBytes = 0, listBytes = 0;
+        const int64_t size = record->mComputeSizes(cellBytes, listBytes);
+        if (size > recordLimit) {
+            CmString name;
+            variable.mFormatName(31, name, 0, 0);
+            plan.variable = name.str();
+            while (!plan.variable.empty() && plan.variable.back() == ' ')
+                plan.variable.pop_back();
+            plan.bytes = static_cast<uint64_t>(size);
+            plan.limit = static_cast<uint64_t>(recordLimit);
+            return kWorksheetTooLarge;
+        }
+        counter->skip(static_cast<uint64_t>(size));
+        return 0;
+    };
+    return fileType == WORKSHEET_FILE_12 ? writeRelease12(worksheet, &stream, 0, measure)
+                                         : writeCurrent(worksheet, &stream, 0, measure);
+}
+
+std::string digitsWithCommas(uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
 }
 
 // ---- reading ----
@@ -282,8 +372,8 @@ host::HRESULT mWriteWorksheetStorage(CmWorksheet& worksheet, host::Storage* stor
 }
 
 host::HRESULT mWriteWorksheetStream(CmWorksheet& worksheet, CmIStream* stream, INT4 argument, INT4 fileType) {
-    return fileType == WORKSHEET_FILE_12 ? writeRelease12(worksheet, stream, argument)
-                                         : writeCurrent(worksheet, stream, argument);
+    return fileType == WORKSHEET_FILE_12 ? writeRelease12(worksheet, stream, argument, writeVariable)
+                                         : writeCurrent(worksheet, stream, argument, writeVariable);
 }
 
 host::HRESULT mReadWorksheetStorage(CmWorksheet& worksheet, host::Storage* storage) {
@@ -313,7 +403,45 @@ bool mIsCurrentReleaseFile(const std::string& path) {
     return header.mProbe(&stream);
 }
 
-host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType) {
+WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType,
+                                     const WorksheetFileLimits& limits) {
+    WorksheetFilePlan plan;
+    if (!worksheet.mMoveOutOfStoreForWriting()) {
+        plan.result = host::STG_E_MEDIUMFULL;
+        return plan;
+    }
+    CountingStream* counter = new CountingStream;
+    try {
+        plan.result = countStream(worksheet, fileType, limits.record, counter, plan);
+    } catch (const CmIStreamException& failure) {
+        plan.result = failure.mGetErrorCode() != 0 ? failure.mGetErrorCode() : host::STG_E_WRITEFAULT;
+    }
+    const uint64_t bytes = counter->size();
+    counter->release();
+    if (plan.result != 0)
+        return plan;
+    plan.bytes = bytes;
+    if (bytes > limits.stream) {
+        plan.result = kWorksheetTooLarge;
+        plan.limit = limits.stream;
+    }
+    return plan;
+}
+
+void mReportWorksheetTooLarge(const WorksheetFilePlan& plan) {
+    if (plan.variable.empty())
+        mWriteMessageArgs(g_MessageCollector, MSG_WORKSHEET_TOO_LARGE_FOR_FILE, MSG_TO_SESSION, ERROR_MSG,
+                          {digitsWithCommas(plan.bytes), digitsWithCommas(plan.limit)});
+    else
+        mWriteMessageArgs(g_MessageCollector, MSG_VARIABLE_TOO_LARGE_FOR_FILE, MSG_TO_SESSION, ERROR_MSG,
+                          {plan.variable, digitsWithCommas(plan.bytes), digitsWithCommas(plan.limit)});
+}
+
+host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType,
+                                    const WorksheetFileLimits& limits) {
+    const WorksheetFilePlan plan = mPlanWorksheetFile(worksheet, fileType, limits);
+    if (plan.result != 0)
+        return plan.result;
     // The file goes to the disk as the records are written, from the columns' own cells, beside
     // the old file, which it replaces once it is whole.
     return host::writeStorageFileInOnePass(path, [&worksheet, fileType](host::Storage* storage) {

@@ -36,10 +36,39 @@ host::HRESULT mReadWorksheetStream(CmWorksheet& worksheet, CmIStream* stream);
 // whose product tag contains "KSX".
 bool mIsCurrentReleaseFile(const std::string& path);
 
+// A worksheet too large for the file: nothing was written.
+inline constexpr host::HRESULT kWorksheetTooLarge = 2;
+
+// What a worksheet file can hold: each variable's record says its size in 32 bits, and the
+// "Worksheet" stream of the compound file holds less than 2 GB (the form of compound file written
+// here; the library that writes it cannot write the form with 4096-byte sectors soundly). The
+// tests lower the limits to try the rules on small worksheets.
+struct WorksheetFileLimits {
+    int64_t record = 0x7FFFFFFF;
+    uint64_t stream = 0x7FFFFFFF;
+};
+// A worksheet file weighed before anything is written. `result`: 0 when it fits, with the bytes
+// of its stream; kWorksheetTooLarge with the bytes needed and the limit they pass, and the
+// variable when one variable's record is too large; or STG_E_MEDIUMFULL when the data could not
+// leave the cell store.
+struct WorksheetFilePlan {
+    host::HRESULT result = 0;
+    uint64_t bytes = 0; // of the stream, or of the variable's record
+    uint64_t limit = 0;
+    std::string variable; // its name as the session shows it
+};
+// Measures the stream the writer of `fileType` would write, without writing the cells.
+WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType,
+                                     const WorksheetFileLimits& limits = {});
+// The session's error line of a kWorksheetTooLarge plan.
+void mReportWorksheetTooLarge(const WorksheetFilePlan& plan);
+
 // Writes a whole worksheet file, straight to the disk as its records are written: first beside
-// the old file, which the new one replaces only when it is complete and forced to disk. 0 or the
-// failing result; a stream failure gives its code.
-host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType);
+// the old file, which the new one replaces only when it is complete and forced to disk. A
+// worksheet too large for the file is refused first (mPlanWorksheetFile), the old file untouched.
+// 0 or the failing result; a stream failure gives its code.
+host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType,
+                                    const WorksheetFileLimits& limits = {});
 // Reads a worksheet file into `worksheet`: 0 or the failing result; a stream failure gives its
 // code.
 host::HRESULT mReadWorksheetFromFile(CmWorksheet& worksheet, const std::string& path);

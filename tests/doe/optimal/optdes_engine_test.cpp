@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -149,14 +150,15 @@ TEST(OptDesEngine, ImprovementNeverFallsBelowTheStartingDesign) {
     EXPECT_EQ(start, result.trials[0].list);
 }
 
-// A huge exchange count makes each round long: the caller's stop request ends the run soon after
-// it is first answered yes, with no error line, for both improvement methods.
+// A large design with an exchange count as large makes each round long: the caller's stop request
+// ends the run soon after it is first answered yes, with no error line, for both improvement
+// methods.
 TEST(OptDesEngine, AStopRequestEndsTheImprovement) {
     const DOptCandidates c = quadratic(kTwelve);
     for (const bool fedorov : {false, true}) {
         DOptSettings s;
-        s.points = 9;
-        s.exchange = fedorov ? 0 : 100000;
+        s.points = fedorov ? 9 : 200;
+        s.exchange = fedorov ? 0 : 200;
         s.fedorov = fedorov;
         INT4 asked = 0, afterYes = 0;
         s.stopRequested = [&] {
@@ -172,6 +174,30 @@ TEST(OptDesEngine, AStopRequestEndsTheImprovement) {
         EXPECT_TRUE(result.stopped);
         EXPECT_EQ("", result.error);
         EXPECT_EQ(afterYes, 1);
+    }
+}
+
+// An exchange count above the design's points is refused before the first round, whatever the
+// candidates; up to the design's points it runs.
+TEST(OptDesEngine, ExchangeCountIsBoundedByTheDesignPoints) {
+    const DOptCandidates c = quadratic(kTwelve);
+    struct Case {
+        INT4 points, exchange;
+        bool runs;
+    };
+    for (const Case& k : {Case{9, 9, true}, Case{9, 10, false}, Case{9, 100000, false}, Case{7, 8, false},
+                          Case{7, 1, true}}) {
+        DOptSettings s;
+        s.points = k.points;
+        s.exchange = k.exchange;
+        DOptResult result;
+        EXPECT_EQ(mRunDOptimal(c, s, result), k.runs) << k.points << " " << k.exchange;
+        if (k.runs)
+            EXPECT_EQ(result.error, "");
+        else
+            EXPECT_EQ(result.error, "Number of points to exchange (" + std::to_string(k.exchange) +
+                                        ") is larger than the number of design points (" +
+                                        std::to_string(k.points) + ").");
     }
 }
 

@@ -430,3 +430,72 @@ TEST_F(WorksheetFileTest, DamagedFileLeavesTheOpenWorksheetsAlone) {
 }
 
 } // namespace
+
+namespace ksxtest {
+namespace {
+
+// The size the plan measures is the size of the stream written, in each form the writers have.
+TEST_F(WorksheetFileTest, PlanMeasuresTheStreamWritten) {
+    struct Case {
+        const char* name;
+        bool filled;
+        INT4 fileType;
+    };
+    for (const Case& c : {Case{"empty", false, WORKSHEET_FILE_13}, Case{"rich", true, WORKSHEET_FILE_13},
+                          Case{"rich12", true, WORKSHEET_FILE_12}}) {
+        if (c.filled)
+            fillSource();
+        const WorksheetFilePlan plan = mPlanWorksheetFile(*sheet, c.fileType);
+        ASSERT_EQ(plan.result, 0) << c.name;
+        ASSERT_EQ(mWriteWorksheetToFile(*sheet, path(std::string(c.name) + ".ksw"), c.fileType), 0);
+        EXPECT_EQ(plan.bytes, streamBytes(path(std::string(c.name) + ".ksw")).size()) << c.name;
+    }
+}
+
+// What the file cannot hold is refused before anything is written: the old file stays as it was.
+// A stream up to the limit is written and reads back.
+TEST_F(WorksheetFileTest, WorksheetTooLargeForTheFileIsRefusedBeforeWriting) {
+    fillSource();
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("old.ksw"), WORKSHEET_FILE_13), 0);
+    const std::string old = streamBytes(path("old.ksw"));
+    // C1 "Yield" grows to 20 numeric cells (160 bytes).
+    const double more[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    variable(1, COLUMN_VARIABLE)->cmVarData.mSetNumericValues(20, 1, more, true);
+    const WorksheetFilePlan fits = mPlanWorksheetFile(*sheet, WORKSHEET_FILE_13);
+    ASSERT_EQ(fits.result, 0);
+    ASSERT_GT(fits.bytes, old.size());
+    struct Case {
+        const char* name;
+        WorksheetFileLimits limits;
+        uint64_t limit;
+        std::string variable;
+    };
+    WorksheetFileLimits stream;
+    stream.stream = fits.bytes - 1;
+    WorksheetFileLimits record;
+    record.record = 200; // C1's record holds 160 bytes of cells and more
+    for (const Case& c : {Case{"stream", stream, fits.bytes - 1, ""}, Case{"record", record, 200, "Yield"}}) {
+        const WorksheetFilePlan plan = mPlanWorksheetFile(*sheet, WORKSHEET_FILE_13, c.limits);
+        EXPECT_EQ(plan.result, kWorksheetTooLarge) << c.name;
+        EXPECT_EQ(plan.limit, c.limit) << c.name;
+        EXPECT_GT(plan.bytes, c.limit) << c.name;
+        EXPECT_EQ(plan.variable, c.variable) << c.name;
+        EXPECT_EQ(mWriteWorksheetToFile(*sheet, path("old.ksw"), WORKSHEET_FILE_13, c.limits),
+                  kWorksheetTooLarge);
+        EXPECT_TRUE(streamBytes(path("old.ksw")) == old) << c.name;
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+            1)
+            << c.name;
+    }
+    // At the limit it is written.
+    WorksheetFileLimits exact;
+    exact.stream = fits.bytes;
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("old.ksw"), WORKSHEET_FILE_13, exact), 0);
+    target = freshTarget();
+    ASSERT_EQ(mReadWorksheetFromFile(*target, path("old.ksw")), 0);
+    expectSameContent(*sheet, *target);
+}
+
+} // namespace
+} // namespace ksxtest
