@@ -342,6 +342,13 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
             }
             title = host::windowTitle(dialog);
             checkLayout(dialog);
+            // A dialog with text boxes opens with the focus in one (its first variable field), so
+            // that the variable list beside it shows the columns at once.
+            bool hasEdit = false;
+            for (host::WindowId child : host::childWindows(dialog))
+                hasEdit = hasEdit || host::windowClass(child) == "Edit";
+            if (hasEdit)
+                EXPECT_EQ(host::windowClass(host::focusWindow()), "Edit");
             for (const auto& [id, text] : c.fills)
                 host::setWindowText(host::childById(dialog, id), text);
             host::clickButton(dialog, 1);
