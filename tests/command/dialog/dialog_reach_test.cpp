@@ -17,6 +17,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -74,8 +75,6 @@ const std::map<int, const char*> kKnownGaps = {
     {60, "COUNTS CUMCOUNTS PERCENTS CUMPERCENTS ALL DECIMALS STORE"},
     {61, "MEANS MEDIANS SUMS MINIMUMS MAXIMUMS STDEV DATA N NMISS MISSING PROPORTION COUNTS ROWPERCENTS COLPERCENTS TOTPERCENTS NOALL ALL FREQUENCIES LAYOUT"},
     {62, "YATES"},
-    {63, "FREQUENCY PERCENT DENSITY CUMULATIVE CUTPOINTS MIDPOINTS NINTERVAL BAR SYMBOL CONNECT PROJECT AREA TITLE FOOTNOTE AXIS TICK GRID REFERENCE TEXT LINE POLYGON MARKER FRAME NOFRAME FIGURE DATA LEGEND NOLEGEND MINIMUM MAXIMUM SAME OVERLAY NOOVERLAY TRANSPOSE GSAVE WTITLE"},
-    {64, "TITLE FOOTNOTE AXIS TICK GRID REFERENCE TEXT LINE POLYGON MARKER FRAME NOFRAME FIGURE DATA LEGEND NOLEGEND MINIMUM MAXIMUM SAME OVERLAY NOOVERLAY TRANSPOSE GSAVE WTITLE"},
     {65, "INCREMENT START BY SAME"},
     {66, "FULL LL UR DIAGONAL BOUNDARY TITLE FOOTNOTE GSAVE WTITLE"},
     {67, "CLUSTER STACK PERCENT CUMULATIVE INCREASING DECREASING BAR SYMBOL CONNECT AREA PROJECT TITLE FOOTNOTE AXIS TICK GRID REFERENCE TEXT LINE POLYGON MARKER FRAME NOFRAME FIGURE DATA LEGEND NOLEGEND MINIMUM MAXIMUM SAME OVERLAY NOOVERLAY TRANSPOSE GSAVE WTITLE"},
@@ -205,16 +204,58 @@ void addWords(const std::string& text, std::set<std::string>& keys) {
     }
 }
 
-std::vector<SourceDialog> readDialogSources() {
-    std::vector<SourceDialog> dialogs;
-    for (const auto& entry : std::filesystem::directory_iterator(repoFile("resources/dialogs"))) {
-        if (entry.path().extension() != ".dialogs")
+// A line of a shared part as "use" places it: "@N" and "@bN" outside quotes become numbers.
+std::string placedLine(const std::string& line, int firstElement, int firstBox) {
+    std::string out;
+    bool inQuote = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            inQuote = !inQuote;
+        if (inQuote || line[i] != '@') {
+            out += line[i];
             continue;
-        std::ifstream in(entry.path());
+        }
+        const bool box = i + 1 < line.size() && line[i + 1] == 'b';
+        std::size_t j = i + (box ? 2 : 1);
+        int n = 0;
+        for (; j < line.size() && std::isdigit(static_cast<unsigned char>(line[j])); ++j)
+            n = n * 10 + (line[j] - '0');
+        out += std::to_string((box ? firstBox : firstElement) + n);
+        i = j - 1;
+    }
+    return out;
+}
+
+std::vector<SourceDialog> readDialogSources() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(repoFile("resources/dialogs")))
+        if (entry.path().extension() == ".dialogs")
+            files.push_back(entry.path().string());
+    // The shared parts first: a dialog of any source may use them.
+    std::map<std::string, std::vector<std::string>> parts;
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        std::string line;
+        std::vector<std::string>* part = nullptr;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string first, name;
+            words >> first >> name;
+            if (first == "part")
+                part = &parts[name];
+            else if (first == "endpart")
+                part = nullptr;
+            else if (part != nullptr)
+                part->push_back(line);
+        }
+    }
+    std::vector<SourceDialog> dialogs;
+    for (const std::string& file : files) {
+        std::ifstream in(file);
         std::string line;
         SourceDialog* current = nullptr;
         bool inTable = false;
-        while (std::getline(in, line)) {
+        std::function<void(const std::string&)> take = [&](const std::string& line) {
             std::istringstream words(line);
             std::string first;
             words >> first;
@@ -223,12 +264,18 @@ std::vector<SourceDialog> readDialogSources() {
                 current = &dialogs.back();
                 words >> current->number;
                 inTable = false;
-                continue;
+                return;
             }
             if (current == nullptr)
-                continue;
+                return;
             if (first == "end") {
                 current = nullptr;
+            } else if (first == "use") {
+                std::string name;
+                int element = 0, box = 0;
+                words >> name >> element >> box;
+                for (const std::string& partLine : parts[name])
+                    take(placedLine(partLine, element, box));
             } else if (first == "box") {
                 SourceBox box;
                 const auto texts = quotedTexts(line);
@@ -263,7 +310,9 @@ std::vector<SourceDialog> readDialogSources() {
                     if (texts[i].first.empty() || texts[i].first.rfind("arg.", 0) != 0)
                         addWords(texts[i].second, current->writtenKeys);
             }
-        }
+        };
+        while (std::getline(in, line))
+            take(line);
     }
     std::sort(dialogs.begin(), dialogs.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return dialogs;
