@@ -88,6 +88,27 @@ const FullCase kCases[] = {
      {{9, {{}, {15, 16, 17, 18, 19, 20, 21}, {}}}},
      "GLM C1 = C2;\n  COVARIATES C3;\n  RANDOM C2;\n  RESIDUALS 'RESI1';\n  FITS 'FITS1';\n"
      "  SRESIDUALS 'SRES1';\n  TRESIDUALS 'TRES1';\n  COOKD 'COOK1';\n  DFITS 'DFIT1';\n  HI 'HI1'.\n"},
+    // Distribution Analysis: censoring columns and value, actuarial intervals, every option.
+    {74,
+     {{{6, "C1"}, {8, "C2"}, {14, "10 2"}}, {}, {{11, 1}, {12, 1}}},
+     {{15, {{{27, "C4"}, {29, "2"}}, {24}, {}}},
+      {16, {{{39, "30"}, {41, "C5"}, {43, "90"}, {45, "5 8"}}, {}, {{46, 3}}}},
+      {17, {{}, {49, 50, 51}, {}}},
+      {18, {{}, {54, 55}, {}}}},
+     "LTEST C1;\n  FREQUENCY C2;\n  NORMAL;\n  CENSOR C4;\n  CVALUE 2;\n  ITERATIONS 30;\n  STARTING C5;\n"
+     "  CONFIDENCE 90;\n  BRIEF 2;\n  PARAMETERS 'PARA1';\n  LOGLIKELIHOOD 'LOGL1';\n  NMETHOD 2 10 2;\n"
+     "  TIME 5 8;\n  SPLOT;\n  HPLOT;\n  PPLOT.\n"},
+    // Least squares takes no iterations: the box is off and writes nothing.
+    {74,
+     {{{6, "C1"}, {10, "C4"}}, {}, {{11, 4}}},
+     {{15, {{{30, "9"}}, {25}, {}}}, {16, {{{39, "30"}}, {37}, {}}}},
+     "LTEST C1;\n  BY C4;\n  EXPONENTIAL;\n  UPTIME 9;\n  LSXY.\n"},
+    {74, {{{6, "C1 C3"}}, {}, {{11, 2}}}, {{15, {{{31, "10"}}, {26}, {}}}}, "LTEST C1 C3;\n  LOGISTIC;\n  UPFAIL 10.\n"},
+    {314,
+     {{{6, "C3"}, {8, "C1"}}, {}, {{14, 3}}},
+     {{15, {{{29, "99"}, {31, "5"}}, {}, {}}}, {16, {{}, {35}, {}}}, {17, {{}, {40}, {}}}},
+     // The first case stored PARA1 already.
+     "LTAB C3 C1;\n  LLOGISTIC;\n  CONFIDENCE 99;\n  PARAMETERS 'PARA2';\n  TIME 5;\n  PPLOT.\n"},
 };
 
 class DialogFullEntryTest : public SessionFixture {
@@ -97,7 +118,7 @@ protected:
         SessionFixture::SetUp();
         mAddWorksheet(1);
         mRegisterAllCommands();
-        // C1, C3 measurements, C2 a three-level factor, C4 a two-level one.
+        // C1, C3 measurements (C3 below C1 in each row), C2 a three-level factor, C4 a two-level one.
         const double c1[] = {3.1, 4.0, 5.2, 6.9, 7.1, 9.4, 5.5, 6.1, 4.8, 7.7, 8.2, 6.6};
         const double c3[] = {2.0, 1.0, 4.5, 3.0, 6.5, 5.0, 3.3, 4.1, 2.2, 6.0, 5.1, 4.4};
         for (int row = 1; row <= 12; ++row) {
@@ -106,6 +127,9 @@ protected:
             mSetNumericCell(3, row, c3[row - 1]);
             mSetNumericCell(4, row, (row - 1) % 2 + 1);
         }
+        // C5 starting values of a two-parameter fit.
+        mSetNumericCell(5, 1, 6.0);
+        mSetNumericCell(5, 2, 1.8);
     }
     void TearDown() override {
         host::setDialogResponder({});
