@@ -109,6 +109,25 @@ const FullCase kCases[] = {
      {{15, {{{29, "99"}, {31, "5"}}, {}, {}}}, {16, {{}, {35}, {}}}, {17, {{}, {40}, {}}}},
      // The first case stored PARA1 already.
      "LTAB C3 C1;\n  LLOGISTIC;\n  CONFIDENCE 99;\n  PARAMETERS 'PARA2';\n  TIME 5;\n  PPLOT.\n"},
+    // Individuals chart: historical parameters (so no Box-Cox), stages from a column and the
+    // values that begin them, omitted subgroups, sigma limits, the display.
+    {43,
+     {{{6, "C1"}, {13, "6"}, {15, "1.5"}, {20, "3"}}, {10, 18}, {}},
+     {{21, {{{28, "2 3"}, {30, "1 2 3"}}, {}, {{26, 2}}}},
+      {22, {{{34, "Individuals"}, {36, "Plant A"}, {38, "C2"}, {43, "kchart.gph"}}, {39, 40}, {}}},
+      {23, {{{47, "1 2"}, {49, "2 9"}, {51, "C2"}, {53, "2"}}, {}, {}}}},
+     "ICHART C1;\n  MU 6;\n  SIGMA 1.5;\n  MMR;\n  RSPAN 3;\n  TEST 1 2;\n  DEFTESTS 2 9;\n  HPROCESS C2;\n"
+     "  VALUES 2;\n  OMIT 2 3;\n  SLIMITS 1 2 3;\n  STAMP C2;\n  SYMBOL;\n  CONNECT;\n  TITLE \"Individuals\";\n"
+     "  FOOTNOTE \"Plant A\";\n  GSAVE \"kchart.gph\".\n"},
+    // Box-Cox turns the historical boxes off: what they hold is not written.
+    {43, {{{6, "C1"}, {13, "6"}, {17, "0.5"}}, {11}, {}}, {}, "ICHART C1;\n  BOXCOX 0.5.\n"},
+    // Values of stages need their column: without it their box is off.
+    {44, {{{6, "C1"}}, {}, {}}, {{9, {{{33, "2"}, {39, "2"}}, {}, {}}}}, "MRCHART C1;\n  TEST 2.\n"},
+    {40, {{{6, "C1"}, {8, "4"}}, {}, {}}, {{10, {{}, {29}, {}}}, {11, {{{35, "1"}}, {}, {}}}},
+     "XBAR C1 4;\n  TEST 1;\n  NOCHART.\n"},
+    {47, {{{6, "C2"}, {8, "5"}}, {}, {}}, {{9, {{{16, "1 2 3 4 5 6 7 8"}}, {}, {{14, 1}}}}},
+     "PCHART C2 5;\n  ESTIMATE 1 2 3 4 5 6 7 8.\n"},
+    {45, {{{6, "C1"}, {8, "2"}}, {}, {}}, {{10, {{}, {26, 27}, {}}}}, "EWMA C1 2;\n  SYMBOL;\n  CONNECT.\n"},
 };
 
 class DialogFullEntryTest : public SessionFixture {
@@ -138,7 +157,7 @@ protected:
         mDeleteWorkBook();
         std::error_code ignored;
         // Several graphs go to numbered files named after the file's first five letters.
-        for (const char* name : {"kfull.gph", "kfull001.gph", "kfull002.gph"})
+        for (const char* name : {"kfull.gph", "kfull001.gph", "kfull002.gph", "kchart.gph"})
             std::filesystem::remove(name, ignored);
     }
     ksxtest::BoxRecorder boxes;
@@ -153,6 +172,12 @@ TEST_F(DialogFullEntryTest, EveryFieldWritesWhatAUserWouldType) {
         int shown = 0;
         std::size_t sub = 0;
         host::setDialogResponder([&](host::WindowId dialog) {
+            // A refused entry opens its box again: give up rather than confirm it for ever.
+            if (shown > 1 + static_cast<int>(c.subs.size()) + 2) {
+                ++shown;
+                host::clickButton(dialog, 2);
+                return;
+            }
             if (shown++ == 0) {
                 enter(dialog, c.main);
                 // Each sub-dialog opens over the main box, is filled and confirmed.
