@@ -190,6 +190,7 @@ const DialogCase kCases[] = {
     {317, "Eigen Analysis", {{6, "M2"}, {8, "C31"}, {10, "M4"}}},
     {93, "Change Data Type (Numeric to Text)", {{6, "C2"}, {8, "C35"}}},
     {320, "Concatenate", {{6, "C35 C35"}, {8, "C32"}}},
+    {345, "Change Data Type (Text to Numeric)", {{6, "C35"}, {8, "C54"}}},
     {321, "Change Data Type (to Date/Time)", {{6, "C1"}, {8, "C33"}}},
     {322, "Extract from Date/Time to Numeric", {{6, "C33"}, {8, "C34"}}},
     {323, "Start Recording Session", {{6, "ksx_dialog_catalogue.lis"}}},

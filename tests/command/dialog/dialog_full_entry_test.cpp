@@ -128,6 +128,7 @@ const FullCase kCases[] = {
     {47, {{{6, "C2"}, {8, "5"}}, {}, {}}, {{9, {{{16, "1 2 3 4 5 6 7 8"}}, {}, {{14, 1}}}}},
      "PCHART C2 5;\n  ESTIMATE 1 2 3 4 5 6 7 8.\n"},
     {45, {{{6, "C1"}, {8, "2"}}, {}, {}}, {{10, {{}, {26, 27}, {}}}}, "EWMA C1 2;\n  SYMBOL;\n  CONNECT.\n"},
+    {345, {{{6, "C6"}, {8, "C7"}}, {}, {}}, {}, "ATON C6 C7.\n"},
 };
 
 class DialogFullEntryTest : public SessionFixture {
@@ -146,6 +147,10 @@ protected:
             mSetNumericCell(3, row, c3[row - 1]);
             mSetNumericCell(4, row, (row - 1) % 2 + 1);
         }
+        // C6 numbers written as text.
+        mAllocateAlphaColumn(6, 3, 8);
+        for (INT4 row = 1; row <= 3; ++row)
+            mSetAlphaCell(6, row, std::to_string(row * 2).c_str());
         // C5 starting values of a two-parameter fit.
         mSetNumericCell(5, 1, 6.0);
         mSetNumericCell(5, 2, 1.8);
