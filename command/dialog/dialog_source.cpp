@@ -3,6 +3,8 @@
 #include "command/dialog/dialog_record.h"
 
 #include <algorithm>
+#include <cctype>
+#include <deque>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -445,6 +447,35 @@ std::vector<uint16_t> layOut(const Dialog& d, std::string& error) {
     return w;
 }
 
+// A line of a shared part placed at `firstElement` and `firstBox`: outside quotes "@N" becomes
+// element firstElement + N and "@bN" box firstBox + N.
+std::string placedLine(const std::string& line, long firstElement, long firstBox) {
+    std::string out;
+    bool inQuote = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"')
+            inQuote = !inQuote;
+        if (inQuote || c != '@') {
+            out += c;
+            continue;
+        }
+        const bool box = i + 1 < line.size() && line[i + 1] == 'b';
+        std::size_t j = i + (box ? 2 : 1);
+        long n = 0;
+        const std::size_t digits = j;
+        for (; j < line.size() && std::isdigit(static_cast<unsigned char>(line[j])); ++j)
+            n = n * 10 + (line[j] - '0');
+        if (j == digits) {
+            out += c; // no number follows: left for the line's reader to refuse
+            continue;
+        }
+        out += std::to_string((box ? firstBox : firstElement) + n);
+        i = j - 1;
+    }
+    return out;
+}
+
 bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string& error) {
     std::istringstream in(source);
     std::string line;
@@ -454,8 +485,19 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
         error = "line " + std::to_string(lineNumber) + ": " + why;
         return false;
     };
-    while (std::getline(in, line)) {
-        ++lineNumber;
+    // The shared parts by name, and the part being read; the lines of a part a dialog uses wait in
+    // `placed` and are read before the source's next line (errors in them name the "use" line).
+    std::map<std::string, std::vector<std::string>> parts;
+    std::vector<std::string>* part = nullptr;
+    std::deque<std::string> placed;
+    while (!placed.empty() || std::getline(in, line)) {
+        const bool fromPart = !placed.empty();
+        if (fromPart) {
+            line = placed.front();
+            placed.pop_front();
+        } else {
+            ++lineNumber;
+        }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::vector<std::string> words;
@@ -465,6 +507,41 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
         if (words.empty() || (!quoted[0] && words[0][0] == '#'))
             continue;
         const std::string& key = words[0];
+        if (part) {
+            if (key == "endpart" && words.size() == 1)
+                part = nullptr;
+            else if (key == "part" || key == "dialog" || key == "end" || key == "use" || key == "template")
+                return fail(key + " inside a part");
+            else
+                part->push_back(line);
+            continue;
+        }
+        if (key == "part") {
+            if (current)
+                return fail("part inside a dialog");
+            if (words.size() != 2 || quoted[1])
+                return fail("part needs a name");
+            if (parts.count(words[1]))
+                return fail("part " + words[1] + " given twice");
+            part = &parts[words[1]];
+            continue;
+        }
+        if (key == "use" && current && !fromPart) {
+            const auto found = words.size() == 4 ? parts.find(words[1]) : parts.end();
+            const auto first = words.size() == 4 ? number(words[2]) : std::nullopt;
+            const auto box = words.size() == 4 ? number(words[3]) : std::nullopt;
+            if (found == parts.end() || !first || !box)
+                return fail("use needs a part given before and its first element and box");
+            // The dialog names the part's elements and boxes by number elsewhere (buttons,
+            // template): the numbers it gives must be where the part lands.
+            if (*first != static_cast<long>(current->elements.size()) ||
+                *box != static_cast<long>(current->boxes.size()))
+                return fail("part " + words[1] + " lands at element " + std::to_string(current->elements.size()) +
+                            " and box " + std::to_string(current->boxes.size()));
+            for (auto it = found->second.rbegin(); it != found->second.rend(); ++it)
+                placed.push_front(placedLine(*it, *first, *box));
+            continue;
+        }
         std::vector<long> numbers;
         auto numbersFrom = [&](std::size_t first) {
             numbers.clear();
@@ -683,6 +760,8 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
     }
     if (current)
         return fail("dialog " + std::to_string(current->number) + " has no end");
+    if (part)
+        return fail("a part has no endpart");
     return true;
 }
 

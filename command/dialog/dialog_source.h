@@ -20,7 +20,20 @@
 //   default <element> <n>|"<text>"
 //   template <element>...        the generation order
 //   relation <kind> <element>... ["<label>"]   (a rule of kind 7 ends with its label)
+//   use <name> <first element> <first box>      the lines of a shared part, placed here
 //   end
+//
+// A part shared by several dialogs (the frame and annotation boxes of the graphs) is written once,
+// outside every dialog and before its first use:
+//
+//   part <name>
+//   ...box, group, element, column, default and relation lines...
+//   endpart
+//
+// In a part's lines "@N" stands for its element N (counted from 0 in the part) and "@bN" for its
+// box N, outside quotes; "use" places them at the given first element and box, which must be the
+// next element and box of the dialog, so that the dialog's own lines (its template, the buttons
+// that open the part's boxes) name them by their numbers in the dialog.
 //
 // Elements are numbered in the order they appear. Texts go into the record's text pool; text words
 // a kind reads and the source leaves out point at the empty text. In a quoted text "" is a quote,

@@ -117,6 +117,9 @@ TEST_F(DialogReopenTest, RefusedEntryShowsTheDialogAgainWithNothingQueued) {
     answer([&](host::WindowId d) {
         if (showings == 1) {
             host::setWindowText(host::childById(d, kDescribeVariables), "C1 C9");
+            // The dialog opens with the focus in the Variables box, whose own check would refuse
+            // the click on OK; with the focus elsewhere OK reaches the command text's check.
+            host::setFocus(host::childById(d, 1));
             host::clickButton(d, 1);
             return;
         }

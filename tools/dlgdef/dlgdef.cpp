@@ -28,12 +28,13 @@ struct Block {
     std::vector<std::string> origins; // "file:line" of each line
 };
 
-// Splits a source into its dialogs; lines outside every dialog other than comments and blank
-// lines become a block of their own, numbered 0, so that the assembler reports them.
+// Splits a source into its dialogs; a shared part (from "part" to "endpart") becomes a block
+// numbered 0, which goes before every dialog; other lines outside every dialog than comments and
+// blank lines become a block of their own, numbered 0, so that the assembler reports them.
 std::vector<Block> splitSource(const std::string& name, const std::string& text) {
     std::vector<Block> blocks;
     Block pending;
-    bool inside = false;
+    bool inside = false, inPart = false;
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -43,6 +44,19 @@ std::vector<Block> splitSource(const std::string& name, const std::string& text)
         pending.origins.push_back(origin);
         if (first == std::string::npos || line[first] == '#')
             continue;
+        if (inPart) {
+            if (line.compare(first, 7, "endpart") == 0) {
+                inPart = false;
+                blocks.push_back(pending);
+                pending = Block{};
+            }
+            continue;
+        }
+        if (!inside && line.compare(first, 5, "part ") == 0) {
+            inPart = true;
+            pending.number = 0;
+            continue;
+        }
         if (!inside && line.compare(first, 7, "dialog ") == 0) {
             inside = true;
             pending.number = std::strtol(line.c_str() + first + 7, nullptr, 10);
@@ -57,7 +71,7 @@ std::vector<Block> splitSource(const std::string& name, const std::string& text)
             pending = Block{};
         }
     }
-    if (inside)
+    if (inside || inPart)
         blocks.push_back(pending);
     return blocks;
 }

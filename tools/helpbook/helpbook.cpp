@@ -9,6 +9,7 @@
 // The book is refused (nothing written, status 1) when a page has no id, an id is used twice, a
 // header field is unknown or a "Related" id names no page.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -101,9 +102,60 @@ int number(const std::string& text) {
     }
 }
 
-void readDialogs(const std::vector<std::string>& lines, std::vector<Dialog>& dialogs) {
+// The shared parts of the dialog sources ("part <name>" ... "endpart"), by name.
+std::map<std::string, std::vector<std::string>> readParts(const std::vector<std::string>& lines) {
+    std::map<std::string, std::vector<std::string>> parts;
+    std::vector<std::string>* part = nullptr;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> w = words(line);
+        if (!w.empty() && w[0] == "part" && w.size() > 1)
+            part = &parts[w[1]];
+        else if (!w.empty() && w[0] == "endpart")
+            part = nullptr;
+        else if (part != nullptr)
+            part->push_back(line);
+    }
+    return parts;
+}
+
+// A part's line placed at its first element and box: "@N" and "@bN" outside quotes become numbers.
+std::string placedLine(const std::string& line, int firstElement, int firstBox) {
+    std::string out;
+    bool inQuote = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            inQuote = !inQuote;
+        if (inQuote || line[i] != '@') {
+            out += line[i];
+            continue;
+        }
+        const bool box = i + 1 < line.size() && line[i + 1] == 'b';
+        std::size_t j = i + (box ? 2 : 1);
+        int n = 0;
+        for (; j < line.size() && std::isdigit(static_cast<unsigned char>(line[j])); ++j)
+            n = n * 10 + (line[j] - '0');
+        out += std::to_string((box ? firstBox : firstElement) + n);
+        i = j - 1;
+    }
+    return out;
+}
+
+void readDialogs(const std::vector<std::string>& source, std::vector<Dialog>& dialogs,
+                 const std::map<std::string, std::vector<std::string>>& parts) {
     std::string comment;
     Dialog* dialog = nullptr;
+    // The lines of the source with each "use" of a part replaced by the part's placed lines.
+    std::vector<std::string> lines;
+    for (const std::string& line : source) {
+        const std::vector<std::string> w = words(line);
+        const auto part = !w.empty() && w[0] == "use" && w.size() == 4 ? parts.find(w[1]) : parts.end();
+        if (part == parts.end()) {
+            lines.push_back(line);
+            continue;
+        }
+        for (const std::string& partLine : part->second)
+            lines.push_back(placedLine(partLine, number(w[2]), number(w[3])));
+    }
     for (const std::string& line : lines) {
         if (line.rfind("# ", 0) == 0) {
             if (line.find(" > ") != std::string::npos)
@@ -355,14 +407,20 @@ int main(int argc, char** argv) {
         book << "\n";
     }
     std::vector<Dialog> all;
+    std::vector<std::vector<std::string>> sources;
+    std::vector<std::string> everyLine;
     for (const std::string& path : dialogSources) {
         std::vector<std::string> lines;
         if (!readLines(path, lines)) {
             std::cerr << path << ": cannot be read\n";
             return 1;
         }
-        readDialogs(lines, all);
+        everyLine.insert(everyLine.end(), lines.begin(), lines.end());
+        sources.push_back(std::move(lines));
     }
+    const auto parts = readParts(everyLine);
+    for (const auto& lines : sources)
+        readDialogs(lines, all, parts);
     std::sort(all.begin(), all.end(), [](const Dialog& a, const Dialog& b) { return a.number < b.number; });
     for (const Dialog& dialog : all) {
         ids.insert("Dialog " + std::to_string(dialog.number));

@@ -190,6 +190,7 @@ const DialogCase kCases[] = {
     {317, "Eigen Analysis", {{6, "M2"}, {8, "C31"}, {10, "M4"}}},
     {93, "Change Data Type (Numeric to Text)", {{6, "C2"}, {8, "C35"}}},
     {320, "Concatenate", {{6, "C35 C35"}, {8, "C32"}}},
+    {345, "Change Data Type (Text to Numeric)", {{6, "C35"}, {8, "C54"}}},
     {321, "Change Data Type (to Date/Time)", {{6, "C1"}, {8, "C33"}}},
     {322, "Extract from Date/Time to Numeric", {{6, "C33"}, {8, "C34"}}},
     {323, "Start Recording Session", {{6, "ksx_dialog_catalogue.lis"}}},
@@ -342,6 +343,13 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
             }
             title = host::windowTitle(dialog);
             checkLayout(dialog);
+            // A dialog with text boxes opens with the focus in one (its first variable field), so
+            // that the variable list beside it shows the columns at once.
+            bool hasEdit = false;
+            for (host::WindowId child : host::childWindows(dialog))
+                hasEdit = hasEdit || host::windowClass(child) == "Edit";
+            if (hasEdit)
+                EXPECT_EQ(host::windowClass(host::focusWindow()), "Edit");
             for (const auto& [id, text] : c.fills)
                 host::setWindowText(host::childById(dialog, id), text);
             host::clickButton(dialog, 1);
@@ -405,7 +413,7 @@ TEST_F(DialogCatalogueTest, SubDialogsAddTheirSubcommands) {
          {{6, "C1"}, {8, "C2 C4"}},
          9,
          {},
-         {11, 12},
+         {15, 16},
          "Name c8 = 'RESI1' c9 = 'FITS1'\n",
          "GLM C1 = C2 C4;\n  RESIDUALS 'RESI1';\n  FITS 'FITS1'.\n"},
         {3,
