@@ -12,6 +12,7 @@
 #include "command/dialog/dialog_memory.h"
 #include "command/dialog/table_book.h"
 #include "command/dialog/table_saved.h"
+#include "command/dialog/table_widget.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_work_objects.h"
 #include "data/manip/copy_command.h"
@@ -122,6 +123,7 @@ void mResetEngineState(CellIndex storeSize) {
     mDeleteSavedTableFiles();
     mFreeTableBook();
     mBeginTableBook(nullptr);
+    mResetTableWidgets();
     mDDEResetLinks();
     // The links and the advise loops of other programs end with the worksheets they served.
     mDDERestart();
