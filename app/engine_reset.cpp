@@ -69,6 +69,7 @@
 #include "worksheet/data_window_access.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/time_value.h"
 #include "worksheet/variable_store_calls.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -95,6 +96,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetStatementState();
     mResetEngineConstants();
     mResetEngineWords();
+    mResetTimeState();
     mClearArgs();
     g_VariableStoreCalls = kCellStoreCalls;
     mResetMacroState();
