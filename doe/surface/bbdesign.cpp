@@ -15,10 +15,9 @@
 #include "services/statement_state.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
-
-constexpr INT4 kMaxSubcommandLines = 5000;
 
 struct BBDesignState {
     INT4 abort = 0;
@@ -78,20 +77,9 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         if (!mReadSurfaceColumns(B.xmatrix, B.designColumns))
             return surfaceFailure(line, B.abort, true);
         break;
-    case 6: { // BRIEF
-        INT4 n = mGetArgInteger(1);
-        if (n == 0)
-            g_StatementState.iTitleId = 0;
-        if (n > 3) {
-            mLinePutText("* NOTE * The largest legal BRIEF value is 3");
-            mLineEnd();
-            mLinePutText("         Your input is changed to default 2");
-            mLineEnd();
-            n = 2;
-        }
-        B.brief = std::clamp<INT4>(n, 0, 6);
+    case 6: // BRIEF
+        B.brief = mReadSurfaceBrief();
         break;
-    }
     case 7: // SORD
         B.stdOrderCol = mGetArgId(1);
         B.runOrderCol = mGetArgId(2);
@@ -172,30 +160,15 @@ void mParseBBDesign(INT4&) {
     if (!mReadSurfaceFactorCount(B.factors, 3, 7, "Must specify from 3 to 7 factors.", B.abort))
         return;
     B.designColumns = B.factors;
-    if (mAreSubcommands() == 0)
-        return;
     static constexpr char kWords[] = "BLOCCENTRANDLEVEXMATBRIESORD";
     static constexpr INT4 kCodes[] = {0, 1115, 116, 1958, 11920, 1115, 2220};
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 7,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
-    });
-    if (end != SubcommandEnd::Finished)
-        B.abort = 1;
+    mReadSurfaceSubcommands(kWords, kCodes, static_cast<INT4>(std::size(kCodes)), takeKeyword, B.abort);
 }
 
 void mExecBBDesign(INT4&) {
-    if (B.abort != 0 || mGetErrorCount() > 0)
-        return;
-    if (B.brief > 0)
-        mImportantOutput();
     const INT4 k = B.factors;
     std::vector<double> low, high;
-    if (!mResolveSurfaceLevels(B.levels, k, low, high, false))
+    if (!mBeginSurfaceRun(B.abort, B.brief, B.levels, k, low, high, false))
         return;
     const INT4 centre = B.centre >= 0 ? B.centre : k <= 4 ? 3 : 6;
     const auto& codes = pointCodes(k);

@@ -38,6 +38,46 @@ bool mReadSurfaceFactorCount(INT4& factors, INT4 least, INT4 most, std::string_v
     return true;
 }
 
+void mReadSurfaceSubcommands(const char* words, const INT4* codes, INT4 count,
+                             const std::function<SubcommandStep(SubcommandLine&)>& onKeyword, INT4& abort) {
+    if (mAreSubcommands() == 0)
+        return;
+    constexpr INT4 kMaxSubcommandLines = 5000;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = words,
+        .codes = codes,
+        .count = count,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .onKeyword = onKeyword,
+    });
+    if (end != SubcommandEnd::Finished)
+        abort = 1;
+}
+
+INT4 mReadSurfaceBrief() {
+    INT4 n = mGetArgInteger(1);
+    if (n == 0)
+        g_StatementState.iTitleId = 0;
+    if (n > 3) {
+        mLinePutText("* NOTE * The largest legal BRIEF value is 3");
+        mLineEnd();
+        mLinePutText("         Your input is changed to default 2");
+        mLineEnd();
+        n = 2;
+    }
+    return std::clamp<INT4>(n, 0, 6);
+}
+
+bool mBeginSurfaceRun(INT4 abort, INT4 brief, const SurfaceLevels& levels, INT4 factors, std::vector<double>& low,
+                      std::vector<double>& high, bool checkOrder) {
+    if (abort != 0 || mGetErrorCount() > 0)
+        return false;
+    if (brief > 0)
+        mImportantOutput();
+    return mResolveSurfaceLevels(levels, factors, low, high, checkOrder);
+}
+
 SubcommandStep surfaceFailure(SubcommandLine& line, INT4& abort, bool remaining) {
     line.ended = 1;
     if (mInputAtInteractiveTerminal()) {
