@@ -70,6 +70,7 @@
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
 #include "worksheet/time_value.h"
+#include "worksheet/truetype_fonts.h"
 #include "worksheet/variable_store_calls.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -97,6 +98,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetEngineConstants();
     mResetEngineWords();
     mResetTimeState();
+    // A session's exit frees the font table; a fresh process has the faces the program ships.
+    mBuildTrueTypeTable();
     mClearArgs();
     g_VariableStoreCalls = kCellStoreCalls;
     mResetMacroState();
