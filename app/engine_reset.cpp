@@ -20,6 +20,7 @@
 #include "data/typechange/type_change.h"
 #include "dde/dde_links.h"
 #include "dde/dde_server.h"
+#include "doe/design_command_flags.h"
 #include "doe/design_temp_column.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
@@ -143,6 +144,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetGraphKit();
     mResetGraphTypeRoutines();
     mSetDesignTempColumn(0);
+    mResetDesignCommandFlags();
     mResetHistogramSettings();
     mResetLegendSettings();
     mResetSymbolSettings();
