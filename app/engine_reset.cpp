@@ -22,6 +22,7 @@
 #include "dde/dde_server.h"
 #include "doe/design_command_flags.h"
 #include "doe/design_temp_column.h"
+#include "files/dialogs/data_find_dialogs.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/projman/projman_notify.h"
@@ -122,6 +123,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetRelatedDocs();
     mResetFileManager();
     mResetFileCommands();
+    mForgetDataFindDialogs();
     mResetHistory();
     mCommandEditorEnterSubmits(0);
     mEditorText().clear();
