@@ -52,6 +52,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
+#include "services/pref_column_width.h"
 #include "services/random.h"
 #include "services/session_control.h"
 #include "services/session_link.h"
@@ -139,6 +140,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetCopyState();
     mResetMessageInserts();
     mResetDataWindowSettings();
+    mResetPrefColumnWidth();
     mResetTwoSampleSettings();
     mResetRegressState();
     mClearResidualGraphs();
