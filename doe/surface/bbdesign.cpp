@@ -115,39 +115,14 @@ void printDesign(const std::vector<std::vector<double>>& rows, INT4 centre, bool
     mLineEnd();
     if (B.brief < 3)
         return;
-    mLinePageControl(static_cast<INT4>(rows.size()) + 4);
-    mLinePutText("Data Matrix");
-    if (randomized)
-        mLinePutText(" (randomized)");
-    mLineEnd();
-    mLineEnd();
-    mLinePutText("  Run");
-    if (blocked)
-        mLinePutText(" Block");
-    for (INT4 f = 1; f <= k; ++f) {
-        mLineSkip(2);
-        mLinePutChar(static_cast<char>('A' + f - 1));
-    }
-    mLineEnd();
-    const INT4 first = blocked ? 1 : 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        mLinePutInteger(static_cast<INT4>(r + 1), 5);
-        if (blocked) {
-            mLinePutInteger(static_cast<INT4>(rows[r][0]), 4);
-            mLineSkip(2);
-        }
-        for (INT4 f = 0; f < k; ++f) {
-            const double v = rows[r][static_cast<std::size_t>(first + f)];
-            if (v > 0)
-                mLinePutText("  +");
-            else if (v < 0)
-                mLinePutText("  -");
-            else
-                mLinePutInteger(0, 3);
-        }
-        mLineEnd();
-    }
-    mLineEnd();
+    mPrintSurfaceDataMatrix(rows, k, blocked, randomized, 2, [](double v) {
+        if (v > 0)
+            mLinePutText("  +");
+        else if (v < 0)
+            mLinePutText("  -");
+        else
+            mLinePutInteger(0, 3);
+    });
 }
 
 } // namespace

@@ -183,34 +183,10 @@ void printDesign(const std::vector<std::vector<double>>& rows, double alpha, boo
     mLineEnd();
     if (C.brief < 3)
         return;
-    mLinePageControl(static_cast<INT4>(rows.size()) + 4);
-    mLinePutText("Data Matrix");
-    if (randomized)
-        mLinePutText(" (randomized)");
-    mLineEnd();
-    mLineEnd();
-    mLinePutText("  Run");
-    if (blocked)
-        mLinePutText(" Block");
-    for (INT4 f = 1; f <= k; ++f) {
-        mLineSkip(6);
-        mLinePutChar(static_cast<char>('A' + f - 1));
-    }
-    mLineEnd();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        mLinePutInteger(static_cast<INT4>(r + 1), 5);
-        const INT4 first = blocked ? 1 : 0;
-        if (blocked) {
-            mLinePutInteger(static_cast<INT4>(rows[r][0]), 4);
-            mLineSkip(2);
-        }
-        for (INT4 f = 0; f < k; ++f) {
-            mLineSkip(1);
-            mLinePutFixed(rows[r][static_cast<std::size_t>(first + f)], 6, 3);
-        }
-        mLineEnd();
-    }
-    mLineEnd();
+    mPrintSurfaceDataMatrix(rows, k, blocked, randomized, 6, [](double v) {
+        mLineSkip(1);
+        mLinePutFixed(v, 6, 3);
+    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
@@ -76,6 +77,36 @@ bool mBeginSurfaceRun(INT4 abort, INT4 brief, const SurfaceLevels& levels, INT4 
     if (brief > 0)
         mImportantOutput();
     return mResolveSurfaceLevels(levels, factors, low, high, checkOrder);
+}
+
+void mPrintSurfaceDataMatrix(const std::vector<std::vector<double>>& rows, INT4 factors, bool blocked,
+                             bool randomized, INT4 letterGap, const std::function<void(double)>& putValue) {
+    mLinePageControl(static_cast<INT4>(rows.size()) + 4);
+    mLinePutText("Data Matrix");
+    if (randomized)
+        mLinePutText(" (randomized)");
+    mLineEnd();
+    mLineEnd();
+    mLinePutText("  Run");
+    if (blocked)
+        mLinePutText(" Block");
+    for (INT4 f = 1; f <= factors; ++f) {
+        mLineSkip(letterGap);
+        mLinePutChar(static_cast<char>('A' + f - 1));
+    }
+    mLineEnd();
+    const std::size_t first = blocked ? 1 : 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        mLinePutInteger(static_cast<INT4>(r + 1), 5);
+        if (blocked) {
+            mLinePutInteger(static_cast<INT4>(rows[r][0]), 4);
+            mLineSkip(2);
+        }
+        for (INT4 f = 0; f < factors; ++f)
+            putValue(rows[r][first + static_cast<std::size_t>(f)]);
+        mLineEnd();
+    }
+    mLineEnd();
 }
 
 SubcommandStep surfaceFailure(SubcommandLine& line, INT4& abort, bool remaining) {

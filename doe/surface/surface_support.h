@@ -29,6 +29,10 @@ INT4 mReadSurfaceBrief();
 // a detail above 0 and each factor's low and high resolved (mResolveSurfaceLevels).
 bool mBeginSurfaceRun(INT4 abort, INT4 brief, const SurfaceLevels& levels, INT4 factors, std::vector<double>& low,
                       std::vector<double>& high, bool checkOrder);
+// The "Data Matrix" of the design's output: each run's number, its block when blocked, then each
+// factor's value as `putValue` writes it, under a header of the factor letters `letterGap` apart.
+void mPrintSurfaceDataMatrix(const std::vector<std::vector<double>>& rows, INT4 factors, bool blocked,
+                             bool randomized, INT4 letterGap, const std::function<void(double)>& putValue);
 // A failed subcommand: at the keyboard the line may be typed again; elsewhere the reading stops
 // (with "Remaining subcommands ignored" when `remaining`) and the command is abandoned.
 SubcommandStep surfaceFailure(SubcommandLine& line, INT4& abort, bool remaining);
