@@ -12,6 +12,7 @@
 #include "command/dialog/dialog_memory.h"
 #include "command/dialog/table_book.h"
 #include "command/dialog/table_saved.h"
+#include "command/dialog/table_widget.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_work_objects.h"
 #include "data/manip/copy_command.h"
@@ -19,7 +20,9 @@
 #include "data/typechange/type_change.h"
 #include "dde/dde_links.h"
 #include "dde/dde_server.h"
+#include "doe/design_command_flags.h"
 #include "doe/design_temp_column.h"
+#include "files/dialogs/data_find_dialogs.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/projman/projman_notify.h"
@@ -49,6 +52,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/output_units.h"
+#include "services/pref_column_width.h"
 #include "services/random.h"
 #include "services/session_control.h"
 #include "services/session_link.h"
@@ -68,6 +72,8 @@
 #include "worksheet/data_window_access.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/time_value.h"
+#include "worksheet/truetype_fonts.h"
 #include "worksheet/variable_store_calls.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -94,6 +100,9 @@ void mResetEngineState(CellIndex storeSize) {
     mResetStatementState();
     mResetEngineConstants();
     mResetEngineWords();
+    mResetTimeState();
+    // A session's exit frees the font table; a fresh process has the faces the program ships.
+    mBuildTrueTypeTable();
     mClearArgs();
     g_VariableStoreCalls = kCellStoreCalls;
     mResetMacroState();
@@ -115,6 +124,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetRelatedDocs();
     mResetFileManager();
     mResetFileCommands();
+    mForgetDataFindDialogs();
     mResetHistory();
     mCommandEditorEnterSubmits(0);
     mEditorText().clear();
@@ -122,6 +132,7 @@ void mResetEngineState(CellIndex storeSize) {
     mDeleteSavedTableFiles();
     mFreeTableBook();
     mBeginTableBook(nullptr);
+    mResetTableWidgets();
     mDDEResetLinks();
     // The links and the advise loops of other programs end with the worksheets they served.
     mDDERestart();
@@ -129,6 +140,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetCopyState();
     mResetMessageInserts();
     mResetDataWindowSettings();
+    mResetPrefColumnWidth();
     mResetTwoSampleSettings();
     mResetRegressState();
     mClearResidualGraphs();
@@ -136,6 +148,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetGraphKit();
     mResetGraphTypeRoutines();
     mSetDesignTempColumn(0);
+    mResetDesignCommandFlags();
     mResetHistogramSettings();
     mResetLegendSettings();
     mResetSymbolSettings();

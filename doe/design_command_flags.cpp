@@ -21,3 +21,7 @@ bool mStoreDefaultBlocksColumn(INT4 rows) {
     return column == 0 ||
            mStoreDesignColumn(column, std::vector<double>(static_cast<std::size_t>(rows), 1.0));
 }
+
+void mResetDesignCommandFlags() {
+    g_blocksColumn = 0;
+}

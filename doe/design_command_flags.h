@@ -9,3 +9,5 @@ void mRequestDefaultBlocksColumn(INT4 column);
 INT4 mTakeDefaultBlocksColumn();
 // Fills the requested blocks column with `rows` ones, once; false after a storage failure.
 bool mStoreDefaultBlocksColumn(INT4 rows);
+// Drops a request no command took (the engine reset: a dialog's command that never ran).
+void mResetDesignCommandFlags();

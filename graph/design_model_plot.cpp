@@ -307,6 +307,9 @@ void mResetDesignModelPlot() {
     g_lowHigh.clear();
     g_graphs = 0;
     g_modelColumn = 0;
+    g_pair[0] = 0;
+    g_pair[1] = 1;
+    g_surface = false;
 }
 
 void mApplyDesignPlotKeyword(const INT4& position, INT4& ignored, INT4& abort) {

@@ -230,6 +230,7 @@ void mResetGraphTypeRoutines() {
     g_MixturePlotMode = g_DesignPlotMode = g_GraphSubcommandAbort = 0;
     g_TracePlotMode = 0;
     mResetDesignPlotTypes();
+    mResetDesignModelPlot();
 }
 
 DesignTempColumnEraser mSetDesignTempColumnEraser(DesignTempColumnEraser eraser) {

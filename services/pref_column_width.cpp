@@ -2,7 +2,8 @@
 
 namespace {
 // The preference page's default width.
-double s_columnWidth = 8.0;
+constexpr double kStartWidth = 8.0;
+double s_columnWidth = kStartWidth;
 } // namespace
 
 double mGetPrefColumnWidth() {
@@ -13,4 +14,8 @@ double mGetPrefColumnWidth() {
 
 void mSetPrefColumnWidth(double width) {
     s_columnWidth = width;
+}
+
+void mResetPrefColumnWidth() {
+    s_columnWidth = kStartWidth;
 }

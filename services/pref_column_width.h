@@ -5,3 +5,5 @@
 double mGetPrefColumnWidth();
 // Replaces the preference (the data window's preference page; tests).
 void mSetPrefColumnWidth(double width);
+// The width a fresh process has (8), before any preference is read (the engine reset).
+void mResetPrefColumnWidth();

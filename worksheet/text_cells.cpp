@@ -322,6 +322,18 @@ INT4 mGetTextArgumentRef(const INT4& n) {
     return 0;
 }
 
+std::string mTextArgumentTrimmed(INT4 n) {
+    const INT4 ref = mGetTextArgumentRef(n);
+    const INT4 length = mGetTextRefLength(ref);
+    std::string buffer(static_cast<std::size_t>(std::max<INT4>(length, 0)) + 1, ' ');
+    INT4 used = 0;
+    mCopyTextRef(ref, length, buffer.data(), used);
+    std::string value(buffer.data(), static_cast<std::size_t>(std::max<INT4>(used, 0)));
+    while (!value.empty() && value.back() == ' ')
+        value.pop_back();
+    return value;
+}
+
 INT4 mGetTextRefLength(const INT4& ref) {
     if (ref == 0) {
         internalError("392900");

@@ -19,6 +19,7 @@
 #include "worksheet/cell_store.h"
 
 #include <cstdint>
+#include <string>
 
 inline constexpr INT4 kCharsPerCell = 8;
 inline constexpr double kQuotedTextValue = -1.23456E30; // value of a quoted-text literal
@@ -84,6 +85,8 @@ INT4 mGetTextRefLengthCapped(const INT4& ref);
 // copied. The field form takes at most 80 characters of the text.
 void mCopyTextRef(const INT4& ref, const INT4& length, char* text, INT4& used);
 void mGetTextRefField(const INT4& ref, const INT4& length, char* text, INT4& used);
+// The whole text of argument n (a text argument), trailing blanks removed.
+std::string mTextArgumentTrimmed(INT4 n);
 // 1 when argument n (a literal or a constant) is missing: a text all blank, a number at least
 // 1.23456E30.
 INT4 mIsArgumentMissing(const INT4& n);

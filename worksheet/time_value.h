@@ -136,7 +136,7 @@ std::string mPatternListEntry(INT4 list, LONG32 i);
 extern mTimeCls g_TimeCls;
 
 // Puts the shared instance, the name tables, the locale table and the pattern lists back to their
-// start (English (United States)); tests call it.
+// start (English (United States)), as a fresh process has them; the engine reset calls it.
 void mResetTimeState();
 
 // ---- engine entry points on g_TimeCls: arguments by reference, text as address and length ----

@@ -287,6 +287,6 @@ std::string mPatternListEntry(INT4 list, LONG32 i) {
 void mResetTimeState() {
     mSetTimeLocale(mBuiltInTimeLocale());
     mResetTimeNames();
-    mClearPatternLists();
+    patternLists() = PatternLists{};
     g_TimeCls = mTimeCls();
 }

@@ -1181,6 +1181,10 @@ void mSetTableVariableList(const TbwVariableList& list) {
     mod().varList = list;
 }
 
+void mResetTableWidgets() {
+    mod() = Module{};
+}
+
 bool mTbwColumnTakesVariables(int columnClass) {
     return columnClass == SSFC_CYCLE || columnClass == SSFC_VARIABLE || columnClass == SSFC_CODE ||
            columnClass == SSFC_LABEL;

@@ -96,6 +96,9 @@ struct TbwVariableList {
     void (*disable)() = nullptr;
 };
 void mSetTableVariableList(const TbwVariableList& list);
+// Forgets every widget and what the last focused table was, as the program starts: the window
+// model is reset without destroying its windows one by one, so their ids can come back.
+void mResetTableWidgets();
 // Whether a column of this class takes worksheet variables, so that the variable list serves it.
 bool mTbwColumnTakesVariables(int columnClass);
 // The area of the widget to paint again (client coordinates), and taking it when painting.

@@ -109,8 +109,69 @@ double meanTotal(const CmDesignBlock& design) {
     return sum / static_cast<double>(totals.size());
 }
 
+// The process variables held at their low settings (-1 coded) in the plots, the default choice.
+void holdProcessVariablesLow(const CmDesignBlock& design, MixPlotRecord& plot) {
+    plot.processHoldChoice = 2;
+    plot.settings.processHolds.assign(7, 0.0);
+    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
+        plot.settings.processHolds[j] = -1.0;
+}
+
+// The components not on the axes held at their lower bounds, the default choice.
+void holdComponentsLow(const CmDesignBlock& design, MixPlotRecord& plot) {
+    plot.componentHoldChoice = 2;
+    plot.settings.componentHolds.assign(50, 0.0);
+    for (std::size_t i = 0; i < design.factors.size() && i < 50; ++i)
+        plot.settings.componentHolds[i] = design.factors[i].low;
+}
+
 const uint32_t kTriplet[3] = {kMPX, kMPY, kMPZ};
 const uint32_t kFour[4] = {kMPFour1, kMPFour2, kMPFour3, kMPFour4};
+
+// The choice of the components on the axes: a triplet (its X, Y and Z lists), four for a matrix
+// plot when `matrix` (their lists shown when there are four components to choose), or all
+// triplets.
+void componentChoiceControls(host::WindowId d, const CmDesignBlock& design, bool matrix) {
+    radio(d, kMPTriplet, "Select a trip&let of components for a single plot");
+    label(d, "&X-Axis:");
+    list(d, kMPX);
+    label(d, "&Y-Axis:");
+    list(d, kMPY);
+    label(d, "&Z-Axis:");
+    list(d, kMPZ);
+    if (matrix) {
+        radio(d, kMPMatrix, "Select &four components for a matrix plot");
+        if (design.factors.size() > 3)
+            for (uint32_t id : kFour)
+                list(d, id);
+    }
+    radio(d, kMPAllTriplets, "&Generate plots for all triplets of components");
+}
+
+// The triplet's lists enabled with a triplet chosen and the four lists with a matrix plot, each
+// back at the components in their order.
+void resetComponentLists(host::WindowId d, bool triplet, bool matrix) {
+    for (int a = 0; a < 3; ++a) {
+        enable(d, kTriplet[a], triplet);
+        host::listSetSelection(d, kTriplet[a], a);
+    }
+    for (int a = 0; a < 4; ++a) {
+        enable(d, kFour[a], matrix);
+        host::listSetSelection(d, kFour[a], a);
+    }
+}
+
+// The components the settings put on the axes of a triplet or of a matrix plot, shown in its lists.
+void showAxisComponents(host::WindowId d, const MixturePlotSettings& s, bool triplet, bool matrix) {
+    if (triplet)
+        for (int a = 0; a < 3; ++a)
+            host::listSetSelection(d, kTriplet[a], s.axis[a] > 0 ? s.axis[a] - 1 : a);
+    if (matrix) {
+        const INT4 four[4] = {s.axis[0], s.axis[1], s.axis[2], s.fourth};
+        for (int a = 0; a < 4; ++a)
+            host::listSetSelection(d, kFour[a], four[a] > 0 ? four[a] - 1 : a);
+    }
+}
 
 // Radio choices that are one choice, though the lists between them split the radios into groups
 // of their own: the chosen one stays checked alone.
@@ -157,14 +218,8 @@ void mApplySimplexDefaults(const CmDesignBlock& design, MixPlotRecord& plot) {
     s.grid = 0.1;
     s.processInPlot = design.processVariables.empty() ? 0 : 1;
     s.amountInPlot = design.mixtureTotals.size() > 1;
-    plot.processHoldChoice = 2;
-    s.processHolds.assign(7, 0.0);
-    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
-        s.processHolds[j] = -1.0;
-    plot.componentHoldChoice = 2;
-    s.componentHolds.assign(50, 0.0);
-    for (std::size_t i = 0; i < design.factors.size() && i < 50; ++i)
-        s.componentHolds[i] = design.factors[i].low;
+    holdProcessVariablesLow(design, plot);
+    holdComponentsLow(design, plot);
     s.amountHold = design.mixtureTotals.empty() ? 1.0 : design.mixtureTotals.front();
     plot.defaultsApplied = true;
 }
@@ -178,19 +233,7 @@ CmSimplexPlotDlg::CmSimplexPlotDlg(const CmDesignBlock& design, MixPlotRecord& p
 
 bool CmSimplexPlotDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    radio(d, kMPTriplet, "Select a trip&let of components for a single plot");
-    label(d, "&X-Axis:");
-    list(d, kMPX);
-    label(d, "&Y-Axis:");
-    list(d, kMPY);
-    label(d, "&Z-Axis:");
-    list(d, kMPZ);
-    radio(d, kMPMatrix, "Select &four components for a matrix plot");
-    // The lists of the matrix plot are shown when there are four components to choose.
-    if (m_design.factors.size() > 3)
-        for (uint32_t id : kFour)
-            list(d, id);
-    radio(d, kMPAllTriplets, "&Generate plots for all triplets of components");
+    componentChoiceControls(d, m_design, true);
     label(d, "Component Unit in Plots");
     radio(d, kMPAmount, "A&mount");
     radio(d, kMPProportion, "P&roportion");
@@ -228,14 +271,7 @@ void CmSimplexPlotDlg::mShow() {
     for (uint32_t id : {kMPTriplet, kMPMatrix, kMPAllTriplets})
         host::setCheck(d, id, id == choice);
     mOnComponentsChoice();
-    if (s.singleTriplet)
-        for (int a = 0; a < 3; ++a)
-            host::listSetSelection(d, kTriplet[a], s.axis[a] > 0 ? s.axis[a] - 1 : a);
-    else if (s.fourPlots) {
-        const INT4 four[4] = {s.axis[0], s.axis[1], s.axis[2], s.fourth};
-        for (int a = 0; a < 4; ++a)
-            host::listSetSelection(d, kFour[a], four[a] > 0 ? four[a] - 1 : a);
-    }
+    showAxisComponents(d, s, s.singleTriplet, !s.singleTriplet && s.fourPlots);
     const uint32_t units[3] = {kMPAmount, kMPProportion, kMPPseudocomponent};
     for (int u = 0; u < 3; ++u)
         host::setCheck(d, units[u], s.plotUnits == u);
@@ -270,14 +306,7 @@ void CmSimplexPlotDlg::mUpdateSettingsButton() {
 void CmSimplexPlotDlg::mOnComponentsChoice() {
     const host::WindowId d = hwnd;
     const bool triplet = host::isChecked(d, kMPTriplet), matrix = host::isChecked(d, kMPMatrix);
-    for (int a = 0; a < 3; ++a) {
-        enable(d, kTriplet[a], triplet);
-        host::listSetSelection(d, kTriplet[a], a);
-    }
-    for (int a = 0; a < 4; ++a) {
-        enable(d, kFour[a], matrix);
-        host::listSetSelection(d, kFour[a], a);
-    }
+    resetComponentLists(d, triplet, matrix);
     mUpdatePlotAllBoxes();
     mUpdateLabelRadios();
     mUpdateSettingsButton();
@@ -384,10 +413,7 @@ void CmSimplexPlotDlg::mResetDefaults() {
 void mApplyTraceDefaults(const CmDesignBlock& design, bool pseudo, MixPlotRecord& plot) {
     MixturePlotSettings& s = plot.settings;
     s.refitUnits = pseudo ? 4 : 3;
-    plot.processHoldChoice = 2;
-    s.processHolds.assign(7, 0.0);
-    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
-        s.processHolds[j] = -1.0;
+    holdProcessVariablesLow(design, plot);
     s.amountHold = meanTotal(design);
     plot.defaultsApplied = true;
 }
@@ -1303,14 +1329,8 @@ void mApplyContourSurfaceDefaults(const CmDesignBlock& design, bool pseudo, MixP
     } else {
         s.edgeColor = 1;
     }
-    plot.processHoldChoice = 2;
-    s.processHolds.assign(7, 0.0);
-    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
-        s.processHolds[j] = -1.0;
-    plot.componentHoldChoice = 2;
-    s.componentHolds.assign(50, 0.0);
-    for (std::size_t i = 0; i < design.factors.size() && i < 50; ++i)
-        s.componentHolds[i] = design.factors[i].low;
+    holdProcessVariablesLow(design, plot);
+    holdComponentsLow(design, plot);
     s.amountHold = meanTotal(design);
     plot.defaultsApplied = true;
 }
@@ -1411,20 +1431,7 @@ bool CmMixPlotSetupDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "&Response:");
     list(d, kMPResponse);
-    radio(d, kMPTriplet, "Select a trip&let of components for a single plot");
-    label(d, "&X-Axis:");
-    list(d, kMPX);
-    label(d, "&Y-Axis:");
-    list(d, kMPY);
-    label(d, "&Z-Axis:");
-    list(d, kMPZ);
-    if (m_contour) {
-        radio(d, kMPMatrix, "Select &four components for a matrix plot");
-        if (m_design.factors.size() > 3)
-            for (uint32_t id : kFour)
-                list(d, id);
-    }
-    radio(d, kMPAllTriplets, "&Generate plots for all triplets of components");
+    componentChoiceControls(d, m_design, m_contour);
     radio(d, kMPPair, "Select a pair of numeric process &variables for a single plot");
     label(d, "X-&Axis:");
     list(d, kMPPairX);
@@ -1495,14 +1502,7 @@ void CmMixPlotSetupDlg::mShow() {
     for (uint32_t id : {kMPTriplet, kMPMatrix, kMPAllTriplets, kMPPair, kMPAllPairs})
         host::setCheck(d, id, id == choice);
     mSetRadioDependents();
-    if (choice == kMPTriplet)
-        for (int a = 0; a < 3; ++a)
-            host::listSetSelection(d, kTriplet[a], s.axis[a] > 0 ? s.axis[a] - 1 : a);
-    if (choice == kMPMatrix) {
-        const INT4 four[4] = {s.axis[0], s.axis[1], s.axis[2], s.fourth};
-        for (int a = 0; a < 4; ++a)
-            host::listSetSelection(d, kFour[a], four[a] > 0 ? four[a] - 1 : a);
-    }
+    showAxisComponents(d, s, choice == kMPTriplet, choice == kMPMatrix);
     if (s.singlePair) {
         host::listSetSelection(d, kMPPairX, s.axis[0] > 0 ? s.axis[0] - 1 : 0);
         host::listSetSelection(d, kMPPairY, s.axis[1] > 0 ? s.axis[1] - 1 : 1);
@@ -1545,14 +1545,7 @@ void CmMixPlotSetupDlg::mSetRadioDependents() {
     const bool components = triplet || matrix || host::isChecked(d, kMPAllTriplets);
     for (uint32_t id : {kMPAmount, kMPProportion, kMPPseudocomponent})
         enable(d, id, components);
-    for (int a = 0; a < 3; ++a) {
-        enable(d, kTriplet[a], triplet);
-        host::listSetSelection(d, kTriplet[a], a);
-    }
-    for (int a = 0; a < 4; ++a) {
-        enable(d, kFour[a], matrix);
-        host::listSetSelection(d, kFour[a], a);
-    }
+    resetComponentLists(d, triplet, matrix);
     const bool pair = host::isChecked(d, kMPPair);
     enable(d, kMPPairX, pair);
     enable(d, kMPPairY, pair);
@@ -1718,14 +1711,8 @@ void CmMixPlotSetupDlg::mResetDefaults() {
 
 void mApplyOverlaidDefaults(const CmDesignBlock& design, MixPlotRecord& plot) {
     MixturePlotSettings& s = plot.settings;
-    plot.componentHoldChoice = 2;
-    plot.processHoldChoice = 2;
-    s.componentHolds.assign(50, 0.0);
-    for (std::size_t i = 0; i < design.factors.size() && i < 50; ++i)
-        s.componentHolds[i] = design.factors[i].low;
-    s.processHolds.assign(7, 0.0);
-    for (std::size_t j = 0; j < design.processVariables.size() && j < 7; ++j)
-        s.processHolds[j] = -1.0;
+    holdComponentsLow(design, plot);
+    holdProcessVariablesLow(design, plot);
     s.amountHold = meanTotal(design);
     plot.defaultsApplied = true;
 }

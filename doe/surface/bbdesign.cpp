@@ -15,10 +15,9 @@
 #include "services/statement_state.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
-
-constexpr INT4 kMaxSubcommandLines = 5000;
 
 struct BBDesignState {
     INT4 abort = 0;
@@ -78,20 +77,9 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
         if (!mReadSurfaceColumns(B.xmatrix, B.designColumns))
             return surfaceFailure(line, B.abort, true);
         break;
-    case 6: { // BRIEF
-        INT4 n = mGetArgInteger(1);
-        if (n == 0)
-            g_StatementState.iTitleId = 0;
-        if (n > 3) {
-            mLinePutText("* NOTE * The largest legal BRIEF value is 3");
-            mLineEnd();
-            mLinePutText("         Your input is changed to default 2");
-            mLineEnd();
-            n = 2;
-        }
-        B.brief = std::clamp<INT4>(n, 0, 6);
+    case 6: // BRIEF
+        B.brief = mReadSurfaceBrief();
         break;
-    }
     case 7: // SORD
         B.stdOrderCol = mGetArgId(1);
         B.runOrderCol = mGetArgId(2);
@@ -127,39 +115,14 @@ void printDesign(const std::vector<std::vector<double>>& rows, INT4 centre, bool
     mLineEnd();
     if (B.brief < 3)
         return;
-    mLinePageControl(static_cast<INT4>(rows.size()) + 4);
-    mLinePutText("Data Matrix");
-    if (randomized)
-        mLinePutText(" (randomized)");
-    mLineEnd();
-    mLineEnd();
-    mLinePutText("  Run");
-    if (blocked)
-        mLinePutText(" Block");
-    for (INT4 f = 1; f <= k; ++f) {
-        mLineSkip(2);
-        mLinePutChar(static_cast<char>('A' + f - 1));
-    }
-    mLineEnd();
-    const INT4 first = blocked ? 1 : 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        mLinePutInteger(static_cast<INT4>(r + 1), 5);
-        if (blocked) {
-            mLinePutInteger(static_cast<INT4>(rows[r][0]), 4);
-            mLineSkip(2);
-        }
-        for (INT4 f = 0; f < k; ++f) {
-            const double v = rows[r][static_cast<std::size_t>(first + f)];
-            if (v > 0)
-                mLinePutText("  +");
-            else if (v < 0)
-                mLinePutText("  -");
-            else
-                mLinePutInteger(0, 3);
-        }
-        mLineEnd();
-    }
-    mLineEnd();
+    mPrintSurfaceDataMatrix(rows, k, blocked, randomized, 2, [](double v) {
+        if (v > 0)
+            mLinePutText("  +");
+        else if (v < 0)
+            mLinePutText("  -");
+        else
+            mLinePutInteger(0, 3);
+    });
 }
 
 } // namespace
@@ -172,30 +135,15 @@ void mParseBBDesign(INT4&) {
     if (!mReadSurfaceFactorCount(B.factors, 3, 7, "Must specify from 3 to 7 factors.", B.abort))
         return;
     B.designColumns = B.factors;
-    if (mAreSubcommands() == 0)
-        return;
     static constexpr char kWords[] = "BLOCCENTRANDLEVEXMATBRIESORD";
     static constexpr INT4 kCodes[] = {0, 1115, 116, 1958, 11920, 1115, 2220};
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 7,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
-    });
-    if (end != SubcommandEnd::Finished)
-        B.abort = 1;
+    mReadSurfaceSubcommands(kWords, kCodes, static_cast<INT4>(std::size(kCodes)), takeKeyword, B.abort);
 }
 
 void mExecBBDesign(INT4&) {
-    if (B.abort != 0 || mGetErrorCount() > 0)
-        return;
-    if (B.brief > 0)
-        mImportantOutput();
     const INT4 k = B.factors;
     std::vector<double> low, high;
-    if (!mResolveSurfaceLevels(B.levels, k, low, high, false))
+    if (!mBeginSurfaceRun(B.abort, B.brief, B.levels, k, low, high, false))
         return;
     const INT4 centre = B.centre >= 0 ? B.centre : k <= 4 ? 3 : 6;
     const auto& codes = pointCodes(k);

@@ -15,11 +15,10 @@
 #include "services/statement_state.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace {
-
-constexpr INT4 kMaxSubcommandLines = 5000;
 
 struct CCDesignState {
     INT4 abort = 0;
@@ -91,20 +90,9 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
     case 6: // ALPHA
         C.alpha = mGetArgReal(1);
         break;
-    case 7: { // BRIEF
-        INT4 n = mGetArgInteger(1);
-        if (n == 0)
-            g_StatementState.iTitleId = 0;
-        if (n > 3) {
-            mLinePutText("* NOTE * The largest legal BRIEF value is 3");
-            mLineEnd();
-            mLinePutText("         Your input is changed to default 2");
-            mLineEnd();
-            n = 2;
-        }
-        C.brief = std::clamp<INT4>(n, 0, 6);
+    case 7: // BRIEF
+        C.brief = mReadSurfaceBrief();
         break;
-    }
     case 8: // HALF
         if (k == 5) {
             C.cubeRuns = 16;
@@ -195,34 +183,10 @@ void printDesign(const std::vector<std::vector<double>>& rows, double alpha, boo
     mLineEnd();
     if (C.brief < 3)
         return;
-    mLinePageControl(static_cast<INT4>(rows.size()) + 4);
-    mLinePutText("Data Matrix");
-    if (randomized)
-        mLinePutText(" (randomized)");
-    mLineEnd();
-    mLineEnd();
-    mLinePutText("  Run");
-    if (blocked)
-        mLinePutText(" Block");
-    for (INT4 f = 1; f <= k; ++f) {
-        mLineSkip(6);
-        mLinePutChar(static_cast<char>('A' + f - 1));
-    }
-    mLineEnd();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        mLinePutInteger(static_cast<INT4>(r + 1), 5);
-        const INT4 first = blocked ? 1 : 0;
-        if (blocked) {
-            mLinePutInteger(static_cast<INT4>(rows[r][0]), 4);
-            mLineSkip(2);
-        }
-        for (INT4 f = 0; f < k; ++f) {
-            mLineSkip(1);
-            mLinePutFixed(rows[r][static_cast<std::size_t>(first + f)], 6, 3);
-        }
-        mLineEnd();
-    }
-    mLineEnd();
+    mPrintSurfaceDataMatrix(rows, k, blocked, randomized, 6, [](double v) {
+        mLineSkip(1);
+        mLinePutFixed(v, 6, 3);
+    });
 }
 
 } // namespace
@@ -244,30 +208,15 @@ void mParseCCDesign(INT4&) {
         return;
     C.cubeRuns = 1 << C.factors;
     C.designColumns = C.factors;
-    if (mAreSubcommands() == 0)
-        return;
     static constexpr char kWords[] = "BLOCCENTRANDLEVEXMATALPHBRIEHALFSORDINSC";
     static constexpr INT4 kCodes[] = {1114, 1215, 116, 1958, 11920, 1112, 1115, 0, 2220, 0};
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 10,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
-    });
-    if (end != SubcommandEnd::Finished)
-        C.abort = 1;
+    mReadSurfaceSubcommands(kWords, kCodes, static_cast<INT4>(std::size(kCodes)), takeKeyword, C.abort);
 }
 
 void mExecCCDesign(INT4&) {
-    if (C.abort != 0 || mGetErrorCount() > 0)
-        return;
-    if (C.brief > 0)
-        mImportantOutput();
     const INT4 k = C.factors;
     std::vector<double> low, high;
-    if (!mResolveSurfaceLevels(C.levels, k, low, high, true))
+    if (!mBeginSurfaceRun(C.abort, C.brief, C.levels, k, low, high, true))
         return;
     if (C.blocks == 0 && C.centreArgs >= 2) {
         mPutErrorLine("Only one argument allowed on CENTER");

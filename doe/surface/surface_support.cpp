@@ -5,6 +5,7 @@
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
+#include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
@@ -36,6 +37,76 @@ bool mReadSurfaceFactorCount(INT4& factors, INT4 least, INT4 most, std::string_v
         return false;
     }
     return true;
+}
+
+void mReadSurfaceSubcommands(const char* words, const INT4* codes, INT4 count,
+                             const std::function<SubcommandStep(SubcommandLine&)>& onKeyword, INT4& abort) {
+    if (mAreSubcommands() == 0)
+        return;
+    constexpr INT4 kMaxSubcommandLines = 5000;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = words,
+        .codes = codes,
+        .count = count,
+        .maxLines = kMaxSubcommandLines,
+        .refused = RefusedLineRule::ReadOnAtTerminal,
+        .onKeyword = onKeyword,
+    });
+    if (end != SubcommandEnd::Finished)
+        abort = 1;
+}
+
+INT4 mReadSurfaceBrief() {
+    INT4 n = mGetArgInteger(1);
+    if (n == 0)
+        g_StatementState.iTitleId = 0;
+    if (n > 3) {
+        mLinePutText("* NOTE * The largest legal BRIEF value is 3");
+        mLineEnd();
+        mLinePutText("         Your input is changed to default 2");
+        mLineEnd();
+        n = 2;
+    }
+    return std::clamp<INT4>(n, 0, 6);
+}
+
+bool mBeginSurfaceRun(INT4 abort, INT4 brief, const SurfaceLevels& levels, INT4 factors, std::vector<double>& low,
+                      std::vector<double>& high, bool checkOrder) {
+    if (abort != 0 || mGetErrorCount() > 0)
+        return false;
+    if (brief > 0)
+        mImportantOutput();
+    return mResolveSurfaceLevels(levels, factors, low, high, checkOrder);
+}
+
+void mPrintSurfaceDataMatrix(const std::vector<std::vector<double>>& rows, INT4 factors, bool blocked,
+                             bool randomized, INT4 letterGap, const std::function<void(double)>& putValue) {
+    mLinePageControl(static_cast<INT4>(rows.size()) + 4);
+    mLinePutText("Data Matrix");
+    if (randomized)
+        mLinePutText(" (randomized)");
+    mLineEnd();
+    mLineEnd();
+    mLinePutText("  Run");
+    if (blocked)
+        mLinePutText(" Block");
+    for (INT4 f = 1; f <= factors; ++f) {
+        mLineSkip(letterGap);
+        mLinePutChar(static_cast<char>('A' + f - 1));
+    }
+    mLineEnd();
+    const std::size_t first = blocked ? 1 : 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        mLinePutInteger(static_cast<INT4>(r + 1), 5);
+        if (blocked) {
+            mLinePutInteger(static_cast<INT4>(rows[r][0]), 4);
+            mLineSkip(2);
+        }
+        for (INT4 f = 0; f < factors; ++f)
+            putValue(rows[r][first + static_cast<std::size_t>(f)]);
+        mLineEnd();
+    }
+    mLineEnd();
 }
 
 SubcommandStep surfaceFailure(SubcommandLine& line, INT4& abort, bool remaining) {

@@ -278,6 +278,12 @@ WindowId mDataFindDialog() {
     return isWindow(g_replace.dialog) ? g_replace.dialog : 0;
 }
 
+void mForgetDataFindDialogs() {
+    g_find.dialog = 0;
+    g_replace.dialog = 0;
+    g_restartFind = g_restartReplace = true;
+}
+
 bool mDataFindNextAvailable() {
     return !mGetWorkBook().mGetFindSettings().sFindText.empty();
 }

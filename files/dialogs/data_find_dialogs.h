@@ -24,6 +24,9 @@ host::WindowId mOpenDataFindDialog();
 host::WindowId mOpenDataReplaceDialog();
 // The open dialog (0: none).
 host::WindowId mDataFindDialog();
+// Forgets the dialogs without closing them and starts the next searches afresh, as a fresh process
+// has it (the engine reset: the window model was reset under them, and their ids come back).
+void mForgetDataFindDialogs();
 // Find Next: the last search again from after the current cell; without a find text the Find
 // dialog opens. False when nothing was found (the user was told).
 bool mDataFindNext();

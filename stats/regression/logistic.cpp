@@ -26,6 +26,7 @@
 #include "stats/basic/basic_support.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
+#include "stats/model_terms/response_equation.h"
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
 #include "stats/regression/pattern_order.h"
@@ -154,88 +155,12 @@ void lineError(std::string_view text) {
 // ---- reader ----
 
 bool readEquation() {
-    mResetModelParseState();
-    mReadModelTerms(5, g_CellStore);
-    ModelTerms& m = g_ModelTerms;
-    bool afterEquals = false;
-    std::vector<INT4> term;
-    bool joined = false; // the last token was "*"
-    INT4 lastColumn = 0; // the column just read, when a range may start at it
-    auto closeTerm = [&] {
-        if (!term.empty())
-            S.terms.push_back(term);
-        term.clear();
-    };
-    for (;;) {
-        mScanModelToken(g_CellStore);
-        if (m.parseError != 0)
-            return false;
-        if (m.scan.atEnd != 0)
-            break;
-        if (m.scan.isVariable == 0) {
-            const char c = static_cast<char>(m.scan.value);
-            if (c == '-' && lastColumn > 0) {
-                // a range of columns, C2-C6, stands for each column from the first to the last
-                mScanModelToken(g_CellStore);
-                if (m.parseError != 0)
-                    return false;
-                if (m.scan.atEnd != 0 || m.scan.isVariable == 0 || m.scan.value < lastColumn) {
-                    errorLine("Illegal term in model.");
-                    return false;
-                }
-                for (INT4 column = lastColumn + 1; column <= m.scan.value; ++column) {
-                    if (!afterEquals) {
-                        S.responses.push_back(column);
-                        continue;
-                    }
-                    closeTerm();
-                    term.push_back(column);
-                }
-                lastColumn = 0;
-                continue;
-            }
-            lastColumn = 0;
-            if (c == '=' && !afterEquals) {
-                afterEquals = true;
-                continue;
-            }
-            if (afterEquals && c == '*' && !term.empty() && !joined) {
-                joined = true;
-                continue;
-            }
-            if (afterEquals && c == '+' && !joined) {
-                closeTerm();
-                continue;
-            }
-            errorLine("Illegal term in model.");
-            return false;
-        }
-        const INT4 column = m.scan.value;
-        if (!afterEquals) {
-            S.responses.push_back(column);
-            lastColumn = column;
-            continue;
-        }
-        // a range starts only at a column that is a term of its own (not within A*B)
-        lastColumn = joined ? 0 : column;
-        if (!joined)
-            closeTerm();
-        if (std::find(term.begin(), term.end(), column) != term.end()) {
-            errorLine("Illegal term in model.");
-            return false;
-        }
-        term.push_back(column);
-        joined = false;
-    }
-    if (joined) {
-        errorLine("Illegal term in model.");
+    ResponseEquation equation;
+    if (!mReadResponseEquation(equation, true))
         return false;
-    }
-    closeTerm();
-    if (S.responses.empty() || !afterEquals || S.terms.empty()) {
-        errorLine("Illegal term in model.");
-        return false;
-    }
+    S.responses = std::move(equation.responses);
+    S.terms = std::move(equation.terms);
+    S.predictors = std::move(equation.predictors);
     if (S.kind == LOGISTIC_BINARY && S.responses.size() > 2) {
         errorLine("Specify one or two columns for the response variable.");
         return false;
@@ -244,10 +169,6 @@ bool readEquation() {
         errorLine("Specify one column for the response variable.");
         return false;
     }
-    for (const auto& t : S.terms)
-        for (INT4 c : t)
-            if (std::find(S.predictors.begin(), S.predictors.end(), c) == S.predictors.end())
-                S.predictors.push_back(c);
     return true;
 }
 
@@ -257,19 +178,6 @@ void notAvailable(INT4 keyword) {
                                     : std::string_view(kWords + 4 * (keyword - 1), 4));
     mLinePutText(" subcommand is not available in this version - ignored.");
     mLineEndAsError();
-}
-
-// The text of text argument a, trailing blanks removed.
-std::string textArgument(INT4 a) {
-    const INT4 ref = mGetTextArgumentRef(a);
-    const INT4 length = mGetTextRefLength(ref);
-    std::string buffer(static_cast<std::size_t>(std::max<INT4>(length, 0)) + 1, ' ');
-    INT4 used = 0;
-    mCopyTextRef(ref, length, buffer.data(), used);
-    std::string value(buffer.data(), static_cast<std::size_t>(std::max<INT4>(used, 0)));
-    while (!value.empty() && value.back() == ' ')
-        value.pop_back();
-    return value;
 }
 
 bool applyKeyword(INT4 keyword) {
@@ -312,7 +220,7 @@ bool applyKeyword(INT4 keyword) {
                 mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
                 return false;
             }
-            const std::string value = text ? textArgument(a + 1) : std::string();
+            const std::string value = text ? mTextArgumentTrimmed(a + 1) : std::string();
             S.references.emplace_back(mGetArgId(a), text ? M : mGetArgNumber(a + 1));
             S.referenceTexts.push_back(text ? (value.empty() ? std::string(" ") : value) : std::string());
         }
@@ -480,7 +388,7 @@ bool applyKeyword(INT4 keyword) {
                 return false;
             }
             if (text)
-                S.orderTexts.push_back(textArgument(a));
+                S.orderTexts.push_back(mTextArgumentTrimmed(a));
             else
                 S.order.push_back(mGetArgNumber(a));
             numbers = numbers || !text;

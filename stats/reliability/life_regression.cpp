@@ -25,6 +25,7 @@
 #include "session/output_titles.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
+#include "stats/model_terms/response_equation.h"
 #include "stats/regression/report_lines.h"
 #include "stats/reliability/life_arguments.h"
 #include "stats/reliability/life_engine.h"
@@ -200,54 +201,15 @@ bool lineError(std::string_view text) {
 // ---- reader ----
 
 bool readEquation() {
-    mResetModelParseState();
-    mReadModelTerms(5, g_CellStore);
-    ModelTerms& m = g_ModelTerms;
-    bool afterEquals = false;
-    bool joined = false;
-    std::vector<INT4> term;
-    auto closeTerm = [&] {
-        if (!term.empty())
-            S.terms.push_back(term);
-        term.clear();
-    };
-    for (;;) {
-        mScanModelToken(g_CellStore);
-        if (m.parseError != 0)
-            return false;
-        if (m.scan.atEnd != 0)
-            break;
-        if (m.scan.isVariable == 0) {
-            const char c = static_cast<char>(m.scan.value);
-            if (c == '=' && !afterEquals) {
-                afterEquals = true;
-                continue;
-            }
-            if (afterEquals && c == '*' && !term.empty() && !joined) {
-                joined = true;
-                continue;
-            }
-            if (afterEquals && c == '+' && !joined) {
-                closeTerm();
-                continue;
-            }
-            return lineError("Illegal term in model.");
-        }
-        const INT4 column = m.scan.value;
-        if (!afterEquals) {
-            S.responses.push_back(column);
-            continue;
-        }
-        if (!joined)
-            closeTerm();
-        if (std::find(term.begin(), term.end(), column) != term.end())
-            return lineError("Illegal term in model.");
-        term.push_back(column);
-        joined = false;
+    ResponseEquation equation;
+    if (!mReadResponseEquation(equation, false)) {
+        if (g_ModelTerms.parseError == 0)
+            mQueueMessage(0, ERROR_MSG);
+        return false;
     }
-    closeTerm();
-    if (joined || S.responses.empty() || !afterEquals || S.terms.empty())
-        return lineError("Illegal term in model.");
+    S.responses = std::move(equation.responses);
+    S.terms = std::move(equation.terms);
+    S.predictors = std::move(equation.predictors);
     INT4 rows = -1;
     for (INT4 r : S.responses) {
         if (mGetRCCharCt(COLUMN_VARIABLE, r) > 0) {
@@ -265,10 +227,6 @@ bool readEquation() {
         }
         rows = n;
     }
-    for (const auto& t : S.terms)
-        for (INT4 c : t)
-            if (std::find(S.predictors.begin(), S.predictors.end(), c) == S.predictors.end())
-                S.predictors.push_back(c);
     return true;
 }
 
@@ -286,19 +244,6 @@ bool readColumns(std::vector<INT4>& list, const char* mustMatch) {
         return lineError(mustMatch);
     list = columns;
     return true;
-}
-
-// The text of text argument a, trailing blanks removed.
-std::string textArgument(INT4 a) {
-    const INT4 ref = mGetTextArgumentRef(a);
-    const INT4 length = mGetTextRefLength(ref);
-    std::string buffer(static_cast<std::size_t>(std::max<INT4>(length, 0)) + 1, ' ');
-    INT4 used = 0;
-    mCopyTextRef(ref, length, buffer.data(), used);
-    std::string value(buffer.data(), static_cast<std::size_t>(std::max<INT4>(used, 0)));
-    while (!value.empty() && value.back() == ' ')
-        value.pop_back();
-    return value;
 }
 
 // REFE: (column, level) pairs, the level a number, a stored constant or a text.
@@ -320,7 +265,7 @@ bool readReferences(INT4 count) {
         pair.text = text;
         if (text) {
             // a blank text stands for the missing text
-            const std::string value = textArgument(a + 1);
+            const std::string value = mTextArgumentTrimmed(a + 1);
             pair.textValue = value.empty() ? std::string(1, ' ') : value;
         } else {
             pair.number = mGetArgNumber(a + 1);
@@ -379,7 +324,7 @@ bool readEstimate(INT4 count) {
     }
     for (INT4 a = 1; a <= count; ++a) {
         const bool text = mIsTextArgument(a) == 1;
-        S.newTexts.push_back(text ? textArgument(a) : std::string());
+        S.newTexts.push_back(text ? mTextArgumentTrimmed(a) : std::string());
         S.newNumbers.push_back(text ? M : mGetArgNumber(a));
     }
     return true;

@@ -5,6 +5,7 @@
 #include "graph/graph_export.h"
 #include "host/win/msgbox.h"
 #include "services/run_state.h"
+#include "support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -122,15 +123,10 @@ void type(front::WindowModelAccess& model, const std::string& line, bool enter =
 std::string runSession(CanvasFrontEnd& frontEnd) {
     mRegisterAllCommands();
     mResetRunState(); // the close that ended an earlier session
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ksx_wscanvas_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "config");
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    mRunWindowSession("", frontEnd);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
+    {
+        const ksxtest::SessionFolder folder("ksx_wscanvas_");
+        mRunWindowSession("", frontEnd);
+    }
     return frontEnd.text;
 }
 

@@ -6,6 +6,7 @@
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
+#include "support/session_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,16 +74,11 @@ public:
 };
 
 TEST(WindowSessionFrontEndTest, TheScreenSizeAndTheFontDialogReachTheModel) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ksx_wsfe_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "config");
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
     ProbeFrontEnd frontEnd;
-    mRunWindowSession("", frontEnd);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
+    {
+        const ksxtest::SessionFolder folder("ksx_wsfe_");
+        mRunWindowSession("", frontEnd);
+    }
 
     EXPECT_EQ(frontEnd.screen.right - frontEnd.screen.left, 800);
     EXPECT_EQ(frontEnd.screen.bottom - frontEnd.screen.top, 570);
@@ -160,16 +156,11 @@ public:
 };
 
 TEST(WindowSessionFrontEndTest, TheShownModelessDialogsAreListedAndTheirPressesReachTheModel) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ksx_wsml_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "config");
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
     ModelessProbe frontEnd;
-    mRunWindowSession("", frontEnd);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
+    {
+        const ksxtest::SessionFolder folder("ksx_wsml_");
+        mRunWindowSession("", frontEnd);
+    }
 
     ASSERT_NE(frontEnd.shown, 0u);
     EXPECT_EQ(frontEnd.listed, std::vector<uint32_t>{frontEnd.shown});
@@ -218,16 +209,11 @@ public:
 };
 
 TEST(WindowSessionFrontEndTest, FieldsTextsAndKeysReachTheDialogWithoutAPress) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ksx_wskey_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "config");
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
     DialogKeyProbe frontEnd;
-    mRunWindowSession("", frontEnd);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
+    {
+        const ksxtest::SessionFolder folder("ksx_wskey_");
+        mRunWindowSession("", frontEnd);
+    }
 
     // The typed text with its change notice, and nothing pressed.
     EXPECT_EQ(frontEnd.editText, "new");
