@@ -636,6 +636,93 @@ TEST_F(LifePlotTest, DesignValueIsALegendGroupOfTheRelationPlotOfTwoVariables) {
     keepPicture("lreg_relation_design_group.png");
 }
 
+// The points of every 26-point polyline of the fitted lines (the graph's "Connect" group) in a
+// graph window's segment tree.
+std::vector<std::vector<std::pair<double, double>>> connectedLines(const std::string& tree) {
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    const std::size_t connect = tree.find("Connect");
+    if (connect == std::string::npos)
+        return lines;
+    const std::size_t end = tree.find("Labels", connect);
+    std::istringstream in(tree.substr(connect, end == std::string::npos ? std::string::npos : end - connect));
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find("polyline 26:");
+        if (at == std::string::npos)
+            continue;
+        std::vector<std::pair<double, double>> points;
+        std::istringstream pts(line.substr(at + 12));
+        char open = 0;
+        double x = 0, y = 0, z = 0;
+        while (pts >> open >> x >> y >> z >> open)
+            points.emplace_back(x, y);
+        lines.push_back(points);
+    }
+    return lines;
+}
+
+TEST_F(LifePlotTest, RelationPlotOnALogAxisDrawsStraightFittedLines) {
+    // voltage stress on a natural-log scale: the percentile's log is linear in log voltage, and
+    // with the time axis logarithmic too the drawn line is straight; the ticks stand at their
+    // logarithms (15 at log(15/10)/log(2) of the way from 10 to 20), not halfway
+    struct Case {
+        std::vector<std::vector<double>> columns; // C1, C2 (censoring), C3, C4; empty: unused
+        std::vector<std::string> lines;
+        std::size_t fitted; // the fitted lines of the newest plot, the one against the voltage
+    };
+    const Case cases[] = {
+        {{{1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305},
+          {},
+          {10, 10, 10, 10, 10, 14, 14, 14, 14, 14, 20, 20, 20, 20, 20},
+          {}},
+         {"LREG C1 = C3;", "LOGE;", "BRIEF 0;", "RPLO;", "PTIL 10 50 90;", "ONEC."},
+         3},
+        // temperature (Arrhenius) and voltage (log): the plot against the voltage, a line for
+        // each temperature
+        {{{900, 1300, 1700, 2000, 500, 700, 950, 1200, 300, 420, 610, 800, 150, 260, 330, 450},
+          {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1},
+          {150, 150, 150, 150, 150, 150, 150, 150, 180, 180, 180, 180, 180, 180, 180, 180},
+          {10, 10, 10, 10, 20, 20, 20, 20, 10, 10, 10, 10, 20, 20, 20, 20}},
+         {"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;", "RPLO;", "PTIL 50;", "PFAI."},
+         2},
+    };
+    for (const Case& c : cases) {
+        mClearDrawnLifePlots();
+        for (std::size_t k = 0; k < c.columns.size(); ++k)
+            if (!c.columns[k].empty())
+                setColumn(static_cast<INT4>(k + 1), c.columns[k]);
+        const std::size_t before = mGraphWindows().size();
+        const std::string out = joined(run(c.lines));
+        ASSERT_GT(mGraphWindows().size(), before) << out;
+        const LifePlotDrawn& d = last();
+        EXPECT_TRUE(d.layout.xLog) << out;
+        const std::string drawn = tree(mGraphWindows().size() - 1);
+        const auto lines = connectedLines(drawn);
+        ASSERT_EQ(lines.size(), c.fitted) << drawn;
+        for (const auto& points : lines) {
+            ASSERT_EQ(points.size(), 26u);
+            const double dx = points.back().first - points.front().first;
+            const double dy = points.back().second - points.front().second;
+            ASSERT_GT(std::fabs(dx), 0.5);
+            for (const auto& [x, y] : points) {
+                // on the chord from the first point to the last
+                const double along = points.front().second + dy * (x - points.front().first) / dx;
+                EXPECT_NEAR(y, along, 1e-4) << c.lines[0];
+            }
+        }
+        // the tick labels 10, 15 and 20 under the axis, 15 at its logarithm's place
+        double at10 = 0, at15 = 0, at20 = 0;
+        for (auto [label, place] : {std::pair<const char*, double*>{"\"10\"", &at10}, {"\"15\"", &at15},
+                                    {"\"20\"", &at20}}) {
+            const std::size_t text = drawn.find(std::string(") ") + label);
+            ASSERT_NE(text, std::string::npos) << label << "\n" << drawn;
+            const std::size_t open = drawn.rfind('(', text);
+            *place = std::stod(drawn.substr(open + 1));
+        }
+        EXPECT_NEAR((at15 - at10) / (at20 - at10), std::log(1.5) / std::log(2.0), 1e-3) << c.lines[0];
+    }
+    keepPicture("lreg_relation_log_voltage.png");
+}
+
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
     setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
