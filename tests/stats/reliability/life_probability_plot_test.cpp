@@ -419,10 +419,11 @@ TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) 
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
     // R (lreg_design_value_r.R): the Weibull percentiles at 100 degrees at 1%, 50% and 99%
     const double r[3][2] = {{0.01, 5437.14930774}, {0.50, 11031.42607941}, {0.99, 15137.99280640}};
-    for (const char* design : {"DVAL 100;", "MDVA 1 100;"}) {
+    for (const std::string design : {"DVAL 100", "MDVA 1 100"}) {
         mClearDrawnLifePlots();
-        const std::string out =
-            joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "AFPP;", design, "PTIL 50."}));
+        // each plot's list with its own design value
+        const std::string out = joined(
+            run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", design + ";", "PTIL 50;", "AFPP;", design + "."}));
         ASSERT_EQ(mDrawnLifePlots().size(), 2u) << design << "\n" << out;
         const LifePlotDrawn& fitted = mDrawnLifePlots()[0];
         const LifePlotDrawn& relation = mDrawnLifePlots()[1];
@@ -440,12 +441,51 @@ TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) 
         EXPECT_NEAR(std::min(median.fitX.front(), median.fitX.back()),
                     -mAccelTransform(ACCEL_ARRHENIUS, 100.0), 1e-9)
             << design;
-        if (std::string(design) == "DVAL 100;")
+        if (design == "DVAL 100")
             keepPicture("lreg_relation_design_value.png");
     }
     // MDVA's positions are 1 or 2, in pairs
     const std::string odd = joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "MDVA 3 60."}));
     EXPECT_NE(odd.find("Specify 1 or 2 for first and third arguments."), std::string::npos) << odd;
+}
+
+TEST_F(LifePlotTest, RelationPlotAndFittedModelPlotHaveTheirOwnDesignValues) {
+    setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
+    setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
+    struct Case {
+        std::vector<std::string> lines;
+        double relationFrom; // the relation plot's lowest temperature
+        std::size_t fittedCurves; // the levels' curves and the design value's line
+        const char* designLabel;  // the design value's line in the fitted-model plot
+    };
+    const Case cases[] = {
+        {{"RPLO;", "DVAL 100;", "AFPP."}, 100.0, 3, ""},
+        {{"RPLO;", "MDVA 1 100;", "AFPP."}, 100.0, 3, ""},
+        {{"AFPP;", "DVAL 120;", "RPLO."}, 150.0, 4, "120"},
+        {{"AFPP;", "DVAL 120;", "RPLO;", "DVAL 100."}, 100.0, 4, "120"},
+        {{"RPLO;", "DVAL 100;", "AFPP;", "MDVA 1 120."}, 100.0, 4, "120"},
+        // a second RPLO starts its list afresh
+        {{"RPLO;", "DVAL 100;", "RPLO;", "AFPP."}, 150.0, 3, ""},
+    };
+    for (const Case& c : cases) {
+        mClearDrawnLifePlots();
+        std::vector<std::string> lines{"LREG C1 = C3;", "ARRH;", "BRIEF 0;"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        const std::string out = joined(run(lines));
+        const std::string name = c.lines[1] + " " + c.lines.back();
+        ASSERT_EQ(mDrawnLifePlots().size(), 2u) << name << "\n" << out;
+        const LifePlotDrawn& fitted = mDrawnLifePlots()[0];
+        const LifePlotDrawn& relation = mDrawnLifePlots()[1];
+        ASSERT_EQ(relation.settings.kind, LIFE_PLOT_RELATION) << name;
+        ASSERT_EQ(fitted.curves.size(), c.fittedCurves) << name;
+        if (c.fittedCurves == 4) {
+            EXPECT_EQ(fitted.curves[3].label, c.designLabel) << name;
+        }
+        const LifePlotCurve& median = relation.curves.front();
+        EXPECT_NEAR(std::min(median.fitX.front(), median.fitX.back()),
+                    -mAccelTransform(ACCEL_ARRHENIUS, c.relationFrom), 1e-9)
+            << name;
+    }
 }
 
 TEST_F(LifePlotTest, FittedModelPlotsOwnLimitSwitches) {
@@ -466,7 +506,7 @@ TEST_F(LifePlotTest, FittedModelPlotsOwnLimitSwitches) {
         {{"AFPP;", "DVAL 100;", "ALLC."}, true, true, true, -1},
         // ONEC and ALLC belong to the list they follow: RPLO's, then AFPP's
         {{"RPLO;", "ONEC;", "AFPP;", "DVAL 100."}, false, false, false, 1},
-        {{"AFPP;", "ALLC;", "RPLO;", "DVAL 100;", "PTIL 50."}, true, true, true, 0},
+        {{"AFPP;", "ALLC;", "DVAL 100;", "RPLO;", "PTIL 50."}, true, true, true, 0},
     };
     for (const Case& c : cases) {
         mClearDrawnLifePlots();
@@ -1098,7 +1138,7 @@ TEST_F(LifePlotTest, TextFactorGivesTheLevelsOfThePlotsAtEachLevelAndTheRelation
     const Median medians[] = {{"high", 1695.48469075, 803.802265206, 296.879109932},
                               {"low", 3279.12536779, 1554.58106635, 574.174350177}};
     const std::string out = joined(run({"LREG C1 = C3 C5;", "CENS C2;", "FACT C5;", "ARRH;", "AIPP;", "AFPP;",
-                                        "DVAL 130;", "RPLO;", "PTIL 50;", "PFAI."}));
+                                        "DVAL 130;", "RPLO;", "DVAL 130;", "PTIL 50;", "PFAI."}));
     EXPECT_EQ(out.find("not available"), std::string::npos) << out;
     ASSERT_EQ(mDrawnLifePlots().size(), 3u) << out;
     // the relation plot against the temperature: a group of lines for each level of the factor
