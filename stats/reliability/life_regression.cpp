@@ -42,6 +42,7 @@
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <string>
@@ -189,6 +190,9 @@ std::vector<INT4> g_levelPlotProblems;
 std::vector<RelationGroup> g_relationGroups;
 double g_relationLow = 0.0, g_relationHigh = 0.0;
 bool g_relationDrawn = false; // a model of two predictors draws its relation plots problem by problem
+// A model of two predictors: the problem's relation plots (or the note of a plot with too many
+// legend groups), drawn after its plots at each level and their Anderson-Darling table.
+std::vector<std::function<void()>> g_pendingRelationPlots;
 
 // The residuals of each problem for the residual probability plots.
 std::vector<LifeResidualSample> g_residualSamples;
@@ -1295,6 +1299,20 @@ bool drawLevelPlots(INT4 h) {
     return mGetErrorCount() == 0;
 }
 
+// The problem's plots at each level with their Anderson-Darling table, then its relation plots
+// (a model of two predictors).
+bool drawProblemPlots(INT4 h) {
+    const bool drawn = drawLevelPlots(h);
+    std::vector<std::function<void()>> relations;
+    relations.swap(g_pendingRelationPlots);
+    for (const auto& draw : relations) {
+        if (!drawn || mGetErrorCount() > 0)
+            break;
+        draw();
+    }
+    return drawn && mGetErrorCount() == 0;
+}
+
 // Fits and reports problem h (from 0).
 bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     const INT4 startColumn = S.responses[static_cast<std::size_t>(h)];
@@ -1535,9 +1553,11 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             if (!mIsLifeMissing(legendDesign))
                 levels.push_back(legendDesign);
             if (levels.size() > 10) {
-                mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
-                mLineEnd();
-                mLineEnd();
+                g_pendingRelationPlots.push_back([] {
+                    mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
+                    mLineEnd();
+                    mLineEnd();
+                });
                 continue;
             }
             const double designValue = S.relationDesign.count > 0 ? S.relationDesign.values[own - 1] : M;
@@ -1620,7 +1640,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 group.designValue = g >= realGroups;
                 relation.groups.push_back(group);
             }
-            mDrawLifeRelationPlot(relation);
+            g_pendingRelationPlots.push_back([relation] { mDrawLifeRelationPlot(relation); });
             g_relationDrawn = true;
         }
     }
@@ -1768,7 +1788,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     if (S.estimate && !S.newValues() && !estimateResults(m, data, fitted, h))
         return false;
     if (S.brief <= 0)
-        return drawLevelPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
+        return drawProblemPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
 
     LifeResponseInfo info;
     info.regression = true;
@@ -1796,7 +1816,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     mPrintLogLikelihood(fit.L);
     if (S.brief > 2 && !S.factors.empty())
         mPutLifeMultipleDfTests(termCoefficients(m), theta, fit.covariance);
-    return drawLevelPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
+    return drawProblemPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
 }
 
 } // namespace
@@ -1984,6 +2004,7 @@ void mLifeRegression(INT4&) {
     g_residualSamples.clear();
     g_relationGroups.clear();
     g_relationDrawn = false;
+    g_pendingRelationPlots.clear();
     g_levelPlots.clear();
     g_levelPlotProblems.clear();
     if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {

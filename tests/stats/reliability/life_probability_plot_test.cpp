@@ -1141,8 +1141,9 @@ TEST_F(LifePlotTest, TextFactorGivesTheLevelsOfThePlotsAtEachLevelAndTheRelation
                                         "DVAL 130;", "RPLO;", "DVAL 130;", "PTIL 50;", "PFAI."}));
     EXPECT_EQ(out.find("not available"), std::string::npos) << out;
     ASSERT_EQ(mDrawnLifePlots().size(), 3u) << out;
-    // the relation plot against the temperature: a group of lines for each level of the factor
-    const LifePlotDrawn& relation = mDrawnLifePlots()[0];
+    // the plots at each level come first, then, after their Anderson-Darling table, the relation
+    // plot against the temperature: a group of lines for each level of the factor
+    const LifePlotDrawn& relation = mDrawnLifePlots()[2];
     EXPECT_EQ(relation.settings.kind, LIFE_PLOT_RELATION);
     EXPECT_EQ(relation.layout.longTitle.substr(0, 36), "Relation Plot (Fitted Arrhenius) for");
     ASSERT_EQ(relation.curves.size(), 2u);
@@ -1163,8 +1164,8 @@ TEST_F(LifePlotTest, TextFactorGivesTheLevelsOfThePlotsAtEachLevelAndTheRelation
     }
     // the plots at each level: the cells of temperature and level, the fitted model's lines at the
     // design temperature for each level
-    const LifePlotDrawn& individual = mDrawnLifePlots()[1];
-    const LifePlotDrawn& fitted = mDrawnLifePlots()[2];
+    const LifePlotDrawn& individual = mDrawnLifePlots()[0];
+    const LifePlotDrawn& fitted = mDrawnLifePlots()[1];
     EXPECT_TRUE(individual.settings.individualFits);
     ASSERT_EQ(individual.curves.size(), 4u);
     ASSERT_EQ(fitted.curves.size(), 6u);
