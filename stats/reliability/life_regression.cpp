@@ -43,6 +43,7 @@
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <string>
@@ -125,6 +126,13 @@ enum Keyword : INT4 {
 // The nested list that the last ESTI, RPLO or AFPP opened: PTIL belongs to it.
 enum : INT4 { LIST_NONE = 0, LIST_ESTI, LIST_RPLO, LIST_AFPP };
 
+// The design values of one plot's list: a value for each of the first two predictors (missing
+// where none was given) and how many were given.
+struct DesignValues {
+    double values[2] = {kMissingValue, kMissingValue};
+    INT4 count = 0;
+};
+
 struct LifeRegSettings {
     bool abort = false;
     std::vector<INT4> responses;
@@ -155,9 +163,9 @@ struct LifeRegSettings {
     // ONEC and ALLC belong to the list of the last RPLO or AFPP read
     INT4 fittedLimits = 0;
     bool afppList = false;
-    // DVAL, MDVA: the design value of each predictor (missing where none was given)
-    double designValues[2] = {kMissingValue, kMissingValue};
-    INT4 designCount = 0;
+    // DVAL, MDVA: the design value of each predictor (missing where none was given), one set for
+    // the relation plot (RPLO's list) and one for the fitted-model plot (AFPP's list)
+    DesignValues relationDesign, fittedDesign;
     std::vector<double> relationPercents;
     std::vector<double> sets;              // SETS: the shape (Weibull) or scale, one or one per problem
     std::vector<ReferencePair> references; // REFE
@@ -183,6 +191,9 @@ std::vector<INT4> g_levelPlotProblems;
 std::vector<RelationGroup> g_relationGroups;
 double g_relationLow = 0.0, g_relationHigh = 0.0;
 bool g_relationDrawn = false; // a model of two predictors draws its relation plots problem by problem
+// A model of two predictors: the problem's relation plots (or the note of a plot with too many
+// legend groups), drawn after its plots at each level and their Anderson-Darling table.
+std::vector<std::function<void()>> g_pendingRelationPlots;
 
 // The residuals of each problem for the residual probability plots.
 std::vector<LifeResidualSample> g_residualSamples;
@@ -453,15 +464,21 @@ bool applyKeyword(INT4 keyword) {
         S.standardizedPlot = true;
         return true;
     case KW_RPLO:
+        // the list starts afresh: its percents, design values, failures and limits
         S.relationPlot = true;
         S.afppList = false;
         S.list = LIST_RPLO;
+        S.relationPercents.clear();
+        S.relationDesign = DesignValues{};
+        S.relationFailures = false;
+        S.relationLimits = 0;
         return true;
     case KW_AFPP:
         S.fittedModelPlot = true;
         S.afppList = true;
         S.list = LIST_AFPP;
         S.fittedLimits = 0;
+        S.fittedDesign = DesignValues{};
         return true;
     case KW_AIPP:
         S.individualPlot = true;
@@ -478,12 +495,14 @@ bool applyKeyword(INT4 keyword) {
     case KW_ALLC:
         (S.afppList ? S.fittedLimits : S.relationLimits) = keyword == KW_ONEC ? 1 : 2;
         return true;
-    case KW_DVAL:
-        S.designValues[0] = S.designValues[1] = kMissingValue;
+    case KW_DVAL: {
+        DesignValues& design = S.afppList ? S.fittedDesign : S.relationDesign;
+        design = DesignValues{};
         for (INT4 k = 1; k <= count && k <= 2; ++k)
-            S.designValues[k - 1] = mGetArgNumber(k);
-        S.designCount = std::min<INT4>(count, 2);
+            design.values[k - 1] = mGetArgNumber(k);
+        design.count = std::min<INT4>(count, 2);
         return true;
+    }
     case KW_MDVA: {
         // (predictor position, value) pairs
         if (count % 2 != 0) {
@@ -501,9 +520,10 @@ bool applyKeyword(INT4 keyword) {
                 return lineError("Specify 1 or 2 for first and third arguments.");
             values[std::lround(position) - 1] = mGetArgNumber(k + 1);
         }
-        S.designValues[0] = values[0];
-        S.designValues[1] = values[1];
-        S.designCount = count / 2;
+        DesignValues& design = S.afppList ? S.fittedDesign : S.relationDesign;
+        design.values[0] = values[0];
+        design.values[1] = values[1];
+        design.count = count / 2;
         return true;
     }
     case KW_EPPL:
@@ -1224,6 +1244,20 @@ bool drawLevelPlots(INT4 h) {
     return mGetErrorCount() == 0;
 }
 
+// The problem's plots at each level with their Anderson-Darling table, then its relation plots
+// (a model of two predictors).
+bool drawProblemPlots(INT4 h) {
+    const bool drawn = drawLevelPlots(h);
+    std::vector<std::function<void()>> relations;
+    relations.swap(g_pendingRelationPlots);
+    for (const auto& draw : relations) {
+        if (!drawn || mGetErrorCount() > 0)
+            break;
+        draw();
+    }
+    return drawn && mGetErrorCount() == 0;
+}
+
 // Fits and reports problem h (from 0).
 bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     const INT4 startColumn = S.responses[static_cast<std::size_t>(h)];
@@ -1458,17 +1492,20 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
             // with both variables plotted, the legend variable's design value is one group more:
             // its lines without failures
-            const double legendDesign = plotted == 2 && S.designCount > 0 ? S.designValues[other - 1] : M;
+            const double legendDesign =
+                plotted == 2 && S.relationDesign.count > 0 ? S.relationDesign.values[other - 1] : M;
             const std::size_t realGroups = levels.size();
             if (!mIsLifeMissing(legendDesign))
                 levels.push_back(legendDesign);
             if (levels.size() > 10) {
-                mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
-                mLineEnd();
-                mLineEnd();
+                g_pendingRelationPlots.push_back([] {
+                    mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
+                    mLineEnd();
+                    mLineEnd();
+                });
                 continue;
             }
-            const double designValue = S.designCount > 0 ? S.designValues[own - 1] : M;
+            const double designValue = S.relationDesign.count > 0 ? S.relationDesign.values[own - 1] : M;
             if (!mIsLifeMissing(designValue)) {
                 low = std::min(low, designValue);
                 high = std::max(high, designValue);
@@ -1548,7 +1585,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 group.designValue = g >= realGroups;
                 relation.groups.push_back(group);
             }
-            mDrawLifeRelationPlot(relation);
+            g_pendingRelationPlots.push_back([relation] { mDrawLifeRelationPlot(relation); });
             g_relationDrawn = true;
         }
     }
@@ -1619,11 +1656,11 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         // design values: one line at both values, or, with one of them given, a line at it for
         // each level of the other predictor
-        if (S.designCount > 0) {
+        if (S.fittedDesign.count > 0) {
             const auto label = [&m](double a, double b) {
                 return levelLabel(m, S.predictors[0], a) + ", " + levelLabel(m, S.predictors[1], b);
             };
-            const double d0 = S.designValues[0], d1 = S.designValues[1];
+            const double d0 = S.fittedDesign.values[0], d1 = S.fittedDesign.values[1];
             std::vector<std::pair<double, double>> pairs;
             if (!mIsLifeMissing(d0) && !mIsLifeMissing(d1)) {
                 pairs.push_back({d0, d1});
@@ -1672,8 +1709,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         level.limits = S.fittedLimits;
         level.confidence = S.confidence;
         level.print = S.printPlots;
-        if (S.designCount > 0)
-            level.designValue = S.designValues[0];
+        if (S.fittedDesign.count > 0)
+            level.designValue = S.fittedDesign.values[0];
         for (const LifeCase& c : data.cases) {
             const LifeCase raw = rawCase(c);
             level.cases.push_back(raw);
@@ -1696,7 +1733,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     if (S.estimate && !S.newValues() && !estimateResults(m, data, fitted, h))
         return false;
     if (S.brief <= 0)
-        return drawLevelPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
+        return drawProblemPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
 
     LifeResponseInfo info;
     info.regression = true;
@@ -1724,7 +1761,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     mPrintLogLikelihood(fit.L);
     if (S.brief > 2 && !S.factors.empty())
         mPutLifeMultipleDfTests(termCoefficients(m), theta, fit.covariance);
-    return drawLevelPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
+    return drawProblemPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
 }
 
 } // namespace
@@ -1912,6 +1949,7 @@ void mLifeRegression(INT4&) {
     g_residualSamples.clear();
     g_relationGroups.clear();
     g_relationDrawn = false;
+    g_pendingRelationPlots.clear();
     g_levelPlots.clear();
     g_levelPlotProblems.clear();
     if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {
@@ -1976,9 +2014,9 @@ void mLifeRegression(INT4&) {
             relation.low = g_relationLow;
             relation.high = g_relationHigh;
             // a design value outside the data widens the variable's range to include it
-            if (S.designCount > 0 && !mIsLifeMissing(S.designValues[0])) {
-                relation.low = std::min(relation.low, S.designValues[0]);
-                relation.high = std::max(relation.high, S.designValues[0]);
+            if (S.relationDesign.count > 0 && !mIsLifeMissing(S.relationDesign.values[0])) {
+                relation.low = std::min(relation.low, S.relationDesign.values[0]);
+                relation.high = std::max(relation.high, S.relationDesign.values[0]);
             }
             relation.groups = g_relationGroups;
             mDrawLifeRelationPlot(relation);

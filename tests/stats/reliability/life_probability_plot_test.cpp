@@ -419,10 +419,11 @@ TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) 
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
     // R (lreg_design_value_r.R): the Weibull percentiles at 100 degrees at 1%, 50% and 99%
     const double r[3][2] = {{0.01, 5437.14930774}, {0.50, 11031.42607941}, {0.99, 15137.99280640}};
-    for (const char* design : {"DVAL 100;", "MDVA 1 100;"}) {
+    for (const std::string design : {"DVAL 100", "MDVA 1 100"}) {
         mClearDrawnLifePlots();
-        const std::string out =
-            joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "AFPP;", design, "PTIL 50."}));
+        // each plot's list with its own design value
+        const std::string out = joined(
+            run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", design + ";", "PTIL 50;", "AFPP;", design + "."}));
         ASSERT_EQ(mDrawnLifePlots().size(), 2u) << design << "\n" << out;
         const LifePlotDrawn& fitted = mDrawnLifePlots()[0];
         const LifePlotDrawn& relation = mDrawnLifePlots()[1];
@@ -440,12 +441,51 @@ TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) 
         EXPECT_NEAR(std::min(median.fitX.front(), median.fitX.back()),
                     -mAccelTransform(ACCEL_ARRHENIUS, 100.0), 1e-9)
             << design;
-        if (std::string(design) == "DVAL 100;")
+        if (design == "DVAL 100")
             keepPicture("lreg_relation_design_value.png");
     }
     // MDVA's positions are 1 or 2, in pairs
     const std::string odd = joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", "MDVA 3 60."}));
     EXPECT_NE(odd.find("Specify 1 or 2 for first and third arguments."), std::string::npos) << odd;
+}
+
+TEST_F(LifePlotTest, RelationPlotAndFittedModelPlotHaveTheirOwnDesignValues) {
+    setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
+    setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
+    struct Case {
+        std::vector<std::string> lines;
+        double relationFrom; // the relation plot's lowest temperature
+        std::size_t fittedCurves; // the levels' curves and the design value's line
+        const char* designLabel;  // the design value's line in the fitted-model plot
+    };
+    const Case cases[] = {
+        {{"RPLO;", "DVAL 100;", "AFPP."}, 100.0, 3, ""},
+        {{"RPLO;", "MDVA 1 100;", "AFPP."}, 100.0, 3, ""},
+        {{"AFPP;", "DVAL 120;", "RPLO."}, 150.0, 4, "120"},
+        {{"AFPP;", "DVAL 120;", "RPLO;", "DVAL 100."}, 100.0, 4, "120"},
+        {{"RPLO;", "DVAL 100;", "AFPP;", "MDVA 1 120."}, 100.0, 4, "120"},
+        // a second RPLO starts its list afresh
+        {{"RPLO;", "DVAL 100;", "RPLO;", "AFPP."}, 150.0, 3, ""},
+    };
+    for (const Case& c : cases) {
+        mClearDrawnLifePlots();
+        std::vector<std::string> lines{"LREG C1 = C3;", "ARRH;", "BRIEF 0;"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        const std::string out = joined(run(lines));
+        const std::string name = c.lines[1] + " " + c.lines.back();
+        ASSERT_EQ(mDrawnLifePlots().size(), 2u) << name << "\n" << out;
+        const LifePlotDrawn& fitted = mDrawnLifePlots()[0];
+        const LifePlotDrawn& relation = mDrawnLifePlots()[1];
+        ASSERT_EQ(relation.settings.kind, LIFE_PLOT_RELATION) << name;
+        ASSERT_EQ(fitted.curves.size(), c.fittedCurves) << name;
+        if (c.fittedCurves == 4) {
+            EXPECT_EQ(fitted.curves[3].label, c.designLabel) << name;
+        }
+        const LifePlotCurve& median = relation.curves.front();
+        EXPECT_NEAR(std::min(median.fitX.front(), median.fitX.back()),
+                    -mAccelTransform(ACCEL_ARRHENIUS, c.relationFrom), 1e-9)
+            << name;
+    }
 }
 
 TEST_F(LifePlotTest, FittedModelPlotsOwnLimitSwitches) {
@@ -466,7 +506,7 @@ TEST_F(LifePlotTest, FittedModelPlotsOwnLimitSwitches) {
         {{"AFPP;", "DVAL 100;", "ALLC."}, true, true, true, -1},
         // ONEC and ALLC belong to the list they follow: RPLO's, then AFPP's
         {{"RPLO;", "ONEC;", "AFPP;", "DVAL 100."}, false, false, false, 1},
-        {{"AFPP;", "ALLC;", "RPLO;", "DVAL 100;", "PTIL 50."}, true, true, true, 0},
+        {{"AFPP;", "ALLC;", "DVAL 100;", "RPLO;", "PTIL 50."}, true, true, true, 0},
     };
     for (const Case& c : cases) {
         mClearDrawnLifePlots();
@@ -634,6 +674,93 @@ TEST_F(LifePlotTest, DesignValueIsALegendGroupOfTheRelationPlotOfTwoVariables) {
     }
     EXPECT_EQ(gfx::openSegmentCount(), 0);
     keepPicture("lreg_relation_design_group.png");
+}
+
+// The points of every 26-point polyline of the fitted lines (the graph's "Connect" group) in a
+// graph window's segment tree.
+std::vector<std::vector<std::pair<double, double>>> connectedLines(const std::string& tree) {
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    const std::size_t connect = tree.find("Connect");
+    if (connect == std::string::npos)
+        return lines;
+    const std::size_t end = tree.find("Labels", connect);
+    std::istringstream in(tree.substr(connect, end == std::string::npos ? std::string::npos : end - connect));
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find("polyline 26:");
+        if (at == std::string::npos)
+            continue;
+        std::vector<std::pair<double, double>> points;
+        std::istringstream pts(line.substr(at + 12));
+        char open = 0;
+        double x = 0, y = 0, z = 0;
+        while (pts >> open >> x >> y >> z >> open)
+            points.emplace_back(x, y);
+        lines.push_back(points);
+    }
+    return lines;
+}
+
+TEST_F(LifePlotTest, RelationPlotOnALogAxisDrawsStraightFittedLines) {
+    // voltage stress on a natural-log scale: the percentile's log is linear in log voltage, and
+    // with the time axis logarithmic too the drawn line is straight; the ticks stand at their
+    // logarithms (15 at log(15/10)/log(2) of the way from 10 to 20), not halfway
+    struct Case {
+        std::vector<std::vector<double>> columns; // C1, C2 (censoring), C3, C4; empty: unused
+        std::vector<std::string> lines;
+        std::size_t fitted; // the fitted lines of the newest plot, the one against the voltage
+    };
+    const Case cases[] = {
+        {{{1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305},
+          {},
+          {10, 10, 10, 10, 10, 14, 14, 14, 14, 14, 20, 20, 20, 20, 20},
+          {}},
+         {"LREG C1 = C3;", "LOGE;", "BRIEF 0;", "RPLO;", "PTIL 10 50 90;", "ONEC."},
+         3},
+        // temperature (Arrhenius) and voltage (log): the plot against the voltage, a line for
+        // each temperature
+        {{{900, 1300, 1700, 2000, 500, 700, 950, 1200, 300, 420, 610, 800, 150, 260, 330, 450},
+          {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1},
+          {150, 150, 150, 150, 150, 150, 150, 150, 180, 180, 180, 180, 180, 180, 180, 180},
+          {10, 10, 10, 10, 20, 20, 20, 20, 10, 10, 10, 10, 20, 20, 20, 20}},
+         {"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;", "RPLO;", "PTIL 50;", "PFAI."},
+         2},
+    };
+    for (const Case& c : cases) {
+        mClearDrawnLifePlots();
+        for (std::size_t k = 0; k < c.columns.size(); ++k)
+            if (!c.columns[k].empty())
+                setColumn(static_cast<INT4>(k + 1), c.columns[k]);
+        const std::size_t before = mGraphWindows().size();
+        const std::string out = joined(run(c.lines));
+        ASSERT_GT(mGraphWindows().size(), before) << out;
+        const LifePlotDrawn& d = last();
+        EXPECT_TRUE(d.layout.xLog) << out;
+        const std::string drawn = tree(mGraphWindows().size() - 1);
+        const auto lines = connectedLines(drawn);
+        ASSERT_EQ(lines.size(), c.fitted) << drawn;
+        for (const auto& points : lines) {
+            ASSERT_EQ(points.size(), 26u);
+            const double dx = points.back().first - points.front().first;
+            const double dy = points.back().second - points.front().second;
+            ASSERT_GT(std::fabs(dx), 0.5);
+            for (const auto& [x, y] : points) {
+                // on the chord from the first point to the last
+                const double along = points.front().second + dy * (x - points.front().first) / dx;
+                EXPECT_NEAR(y, along, 1e-4) << c.lines[0];
+            }
+        }
+        // the tick labels 10, 15 and 20 under the axis, 15 at its logarithm's place
+        double at10 = 0, at15 = 0, at20 = 0;
+        for (auto [label, place] : {std::pair<const char*, double*>{"\"10\"", &at10}, {"\"15\"", &at15},
+                                    {"\"20\"", &at20}}) {
+            const std::size_t text = drawn.find(std::string(") ") + label);
+            ASSERT_NE(text, std::string::npos) << label << "\n" << drawn;
+            const std::size_t open = drawn.rfind('(', text);
+            *place = std::stod(drawn.substr(open + 1));
+        }
+        EXPECT_NEAR((at15 - at10) / (at20 - at10), std::log(1.5) / std::log(2.0), 1e-3) << c.lines[0];
+    }
+    keepPicture("lreg_relation_log_voltage.png");
 }
 
 TEST_F(LifePlotTest, RelationPlotOfAcceleratedLifeTesting) {
@@ -1011,11 +1138,12 @@ TEST_F(LifePlotTest, TextFactorGivesTheLevelsOfThePlotsAtEachLevelAndTheRelation
     const Median medians[] = {{"high", 1695.48469075, 803.802265206, 296.879109932},
                               {"low", 3279.12536779, 1554.58106635, 574.174350177}};
     const std::string out = joined(run({"LREG C1 = C3 C5;", "CENS C2;", "FACT C5;", "ARRH;", "AIPP;", "AFPP;",
-                                        "DVAL 130;", "RPLO;", "PTIL 50;", "PFAI."}));
+                                        "DVAL 130;", "RPLO;", "DVAL 130;", "PTIL 50;", "PFAI."}));
     EXPECT_EQ(out.find("not available"), std::string::npos) << out;
     ASSERT_EQ(mDrawnLifePlots().size(), 3u) << out;
-    // the relation plot against the temperature: a group of lines for each level of the factor
-    const LifePlotDrawn& relation = mDrawnLifePlots()[0];
+    // the plots at each level come first, then, after their Anderson-Darling table, the relation
+    // plot against the temperature: a group of lines for each level of the factor
+    const LifePlotDrawn& relation = mDrawnLifePlots()[2];
     EXPECT_EQ(relation.settings.kind, LIFE_PLOT_RELATION);
     EXPECT_EQ(relation.layout.longTitle.substr(0, 36), "Relation Plot (Fitted Arrhenius) for");
     ASSERT_EQ(relation.curves.size(), 2u);
@@ -1036,8 +1164,8 @@ TEST_F(LifePlotTest, TextFactorGivesTheLevelsOfThePlotsAtEachLevelAndTheRelation
     }
     // the plots at each level: the cells of temperature and level, the fitted model's lines at the
     // design temperature for each level
-    const LifePlotDrawn& individual = mDrawnLifePlots()[1];
-    const LifePlotDrawn& fitted = mDrawnLifePlots()[2];
+    const LifePlotDrawn& individual = mDrawnLifePlots()[0];
+    const LifePlotDrawn& fitted = mDrawnLifePlots()[1];
     EXPECT_TRUE(individual.settings.individualFits);
     ASSERT_EQ(individual.curves.size(), 4u);
     ASSERT_EQ(fitted.curves.size(), 6u);
