@@ -327,6 +327,41 @@ gfx::Point centreOf(INT4 key, INT4 kind) {
     return {(b.left + b.right) / 2, (b.bottom + b.top) / 2, 0};
 }
 
+// The corner of a text object's frame (turned by `angle` degrees) from which its text starts;
+// the first of equal points wins.
+gfx::Point textUpperLeft(const Points& p, INT4 angle) {
+    if (p.empty())
+        return {};
+    const auto pick = [&](auto better) {
+        gfx::Point chosen = p[0];
+        for (const gfx::Point& q : p)
+            if (better(q, chosen))
+                chosen = q;
+        return chosen;
+    };
+    float left = p[0].x, right = p[0].x, bottom = p[0].y, top = p[0].y;
+    for (const gfx::Point& q : p) {
+        left = std::min(left, q.x);
+        right = std::max(right, q.x);
+        bottom = std::min(bottom, q.y);
+        top = std::max(top, q.y);
+    }
+    const float z = p[0].z;
+    if (angle < 90)
+        return pick([](gfx::Point a, gfx::Point b) { return a.x < b.x; });
+    if (angle == 90)
+        return {left, bottom, z};
+    if (angle < 180)
+        return pick([](gfx::Point a, gfx::Point b) { return a.y < b.y; });
+    if (angle == 180)
+        return {right, bottom, z};
+    if (angle < 270)
+        return pick([](gfx::Point a, gfx::Point b) { return a.x > b.x; });
+    if (angle == 270)
+        return {right, top, z};
+    return pick([](gfx::Point a, gfx::Point b) { return a.y > b.y; });
+}
+
 // ---- text objects ----
 
 std::string rawTextOf(gfx::Key owner) {
@@ -1266,6 +1301,14 @@ INT4 mRefillText(CmGraphDoc* doc, INT4 key) {
     if (mKindOfObject(key) != 6)
         return key;
     const gfx::Key owner = ownerOf(key);
+    const INT4 angle = wholeAngle(realOption(owner, "Angle"));
+    gfx::Point start{};
+    if (angle != 0) {
+        // Laid out upright: the frame turned back about its centre (its lines go with it, to be
+        // replaced below), the text's starting corner remembered.
+        start = textUpperLeft(pointsOf(key), angle);
+        key = rotateObject(key, 6, static_cast<float>(-angle), centreOf(key, 6));
+    }
     const Points frame = pointsOf(key);
     if (frame.empty() || !gfx::openSegmentByKey(owner))
         return key;
@@ -1277,9 +1320,16 @@ INT4 mRefillText(CmGraphDoc* doc, INT4 key) {
     }
     for (const gfx::Key item : itemsOf(owner, "text, polygons"))
         gfx::deleteByKey(item);
-    const gfx::Key made = layOutText(doc, rawTextOf(owner), left, top, right, frame[0].z);
+    INT4 made = static_cast<INT4>(layOutText(doc, rawTextOf(owner), left, top, right, frame[0].z));
     gfx::closeSegment();
-    return static_cast<INT4>(made);
+    if (angle != 0) {
+        // Turned again about the new frame's centre, then moved so that the text starts where
+        // it did.
+        made = rotateObject(made, 6, static_cast<float>(angle), centreOf(made, 6));
+        const gfx::Point now = textUpperLeft(pointsOf(made), angle);
+        made = offsetObject(made, 6, start.x - now.x, start.y - now.y);
+    }
+    return made;
 }
 
 INT4 mReplaceText(CmGraphDoc* doc, INT4 key, std::string text) {
