@@ -502,6 +502,52 @@ TEST_F(GraphEditTest, ARotatedTextLaidOutAgainKeepsItsRotation) {
     }
 }
 
+// A graph's own labels, selected, become text objects where they were drawn (the x axis label
+// "C1" centred below its axis, the y axis label "C2" turned upright and centred beside its
+// axis): each keeps its text and angle, and can be rotated and edited like a text the user wrote.
+TEST_F(GraphEditTest, ASelectedLabelBecomesATextObjectThatRotates) {
+    const struct {
+        const char* text;
+        bool centredAcross; // else centred up and down
+        const char* angle;
+        const char* turned; // after a further 90 degrees
+    } cases[] = {
+        {"C1", true, "0", "90"},
+        {"C2", false, "90", "180"},
+    };
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        gfx::beginContentsSearch("?Current/...", "text");
+        INT4 label = 0;
+        gfx::Point at{};
+        for (gfx::ContentsItem item; label == 0 && gfx::findContents(item);)
+            if (const auto g = gfx::showGeometry(item.key); g && g->text == c.text && !g->points.empty()) {
+                label = static_cast<INT4>(item.key);
+                at = g->points[0];
+            }
+        gfx::endContentsSearch();
+        ASSERT_NE(label, 0);
+        EXPECT_EQ(ged::mKindOfObject(label), 9);
+        doc->mClearSelection();
+        ged::mSelectObject(doc, label);
+        ASSERT_EQ(doc->mGetSelection().size(), 1u);
+        EXPECT_EQ(doc->mGetSelection()[0].iKind, 6);
+        EXPECT_EQ(ged::mGetObjectText(selected(0)), c.text);
+        EXPECT_EQ(ownerOption(selected(0), "Angle"), c.angle);
+        float l, b, r, t;
+        ged::mGetObjectBox(selected(0), 6, l, b, r, t);
+        if (c.centredAcross)
+            EXPECT_NEAR((l + r) / 2, at.x, 0.01);
+        else
+            EXPECT_NEAR((b + t) / 2, at.y, 0.01);
+        ASSERT_TRUE(ged::mGERotate(doc, 90));
+        EXPECT_EQ(ownerOption(selected(0), "Angle"), c.turned);
+        EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdUndo));
+        EXPECT_EQ(ownerOption(selected(0), "Angle"), c.angle);
+    }
+}
+
 TEST_F(GraphEditTest, EditsThatChangeNothingRecordNothing) {
     select({kRect});
     float l, b, r, t;
