@@ -16,13 +16,59 @@
 #include "messages/message_ids.h"
 #include "services/ini_values.h"
 #include "services/ksx_message.h"
+#include "worksheet/access.h"
+#include "worksheet/var_name_syntax.h"
+#include "worksheet/window/worksheet_empty.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/window/worksheet_windows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <type_traits>
+
+// The table an add-in declares is the one the main window fills: the same 23 addresses in the
+// same order, each typed as the function it holds.
+static_assert(KSX_ADDIN_CALLBACK_COUNT == kAddInCallbackCount);
+static_assert(sizeof(KSXCallbackTable) == sizeof(AddInFunction[kAddInCallbackCount]));
+#define KSX_SAME_ENTRY(index, field, function)                                                               \
+    static_assert(std::is_same_v<decltype(KSXCallbackTable::field), decltype(&function)>);                   \
+    static_assert(offsetof(KSXCallbackTable, field) == (index) * sizeof(AddInFunction))
+KSX_SAME_ENTRY(0, GetAlphaCell, mGetAlphaCell);
+KSX_SAME_ENTRY(1, GetNumericCell, mGetNumericCell);
+KSX_SAME_ENTRY(2, GetRCLastInUse, mGetRCLastInUse);
+KSX_SAME_ENTRY(3, GetVarInUseCt, mGetVarInUseCt);
+KSX_SAME_ENTRY(4, GetAlphaConstant, mGetAlphaConstant);
+KSX_SAME_ENTRY(5, GetConstant, mGetConstant);
+KSX_SAME_ENTRY(6, GetRCCharCt, mGetRCCharCt);
+KSX_SAME_ENTRY(7, GetRCColCt, mGetRCColCt);
+KSX_SAME_ENTRY(8, GetRCMissingCt, mGetRCMissingCt);
+KSX_SAME_ENTRY(9, GetRCRowCt, mGetRCRowCt);
+KSX_SAME_ENTRY(10, GetVarLabel, mGetVarLabel);
+KSX_SAME_ENTRY(11, GetLongVarLabel, mGetLongVarLabel);
+KSX_SAME_ENTRY(12, IsLabelUsed, mIsLabelUsed);
+KSX_SAME_ENTRY(13, IsRCVarAlpha, mIsRCVarAlpha);
+KSX_SAME_ENTRY(14, GetAvailable, mGetAvailable);
+KSX_SAME_ENTRY(15, IsRCVarEmpty, mIsRCVarEmpty);
+KSX_SAME_ENTRY(16, IsRCVarInUse, mIsRCVarInUse);
+KSX_SAME_ENTRY(17, IsVarNamed, mIsVarNamed);
+KSX_SAME_ENTRY(18, IsWSEmpty, mIsWSEmpty);
+KSX_SAME_ENTRY(19, CheckVarNameSyntax, mCheckVarNameSyntax);
+KSX_SAME_ENTRY(20, ShouldOpenNewWorksheet, mShouldOpenNewWorksheet);
+KSX_SAME_ENTRY(21, CreateDeditWindow, mCreateDeditWindow);
+KSX_SAME_ENTRY(22, BringAWindowToTop, mBringAWindowToTop);
+#undef KSX_SAME_ENTRY
+static_assert(KSX_ADDIN_FILL_CALLBACK_TABLE == WM_KSX_FILL_ADDIN_TABLE);
 
 namespace {
+
+// What an add-in calls to send a message to one of the program's windows (the main window's
+// answer to KSX_ADDIN_FILL_CALLBACK_TABLE fills the add-in's table).
+intptr_t sendToWindow(uint32_t window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return host::sendMessage(window, message, wParam, lParam);
+}
 
 struct AddIn {
     std::string name;
@@ -195,6 +241,8 @@ void loadOne(const std::filesystem::path& folder, const std::string& name) {
         host::closeSharedLibrary(handle);
         return;
     }
+    if (const auto setSend = entry<KSXSetSendMessageFunction>(handle, "KSXSetSendMessage"))
+        setSend(&sendToWindow);
     if (!buildMenu(addIn, e))
         host::closeSharedLibrary(handle);
 }

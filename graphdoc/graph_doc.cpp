@@ -323,7 +323,15 @@ bool CmGraphDoc::mIsBuiltInGraph() {
 }
 
 void CmGraphDoc::mAddToSelection(const SELECT& object) {
-    m_select.push_back(object);
+    SELECT entry = object;
+    if (entry.iKind == 9) {
+        // A graph's own text is edited as a text object, which can be rotated and laid out.
+        INT4 kind = entry.iKind;
+        entry.lKey = ged::mConvertText(this, entry.lKey, kind);
+        entry.iKind = kind;
+        entry.lOwner = static_cast<INT4>(host::gfx::showOwnerByKey(static_cast<host::gfx::Key>(entry.lKey)));
+    }
+    m_select.push_back(entry);
 }
 
 void CmGraphDoc::mClearSelection() {

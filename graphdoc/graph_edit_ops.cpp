@@ -327,6 +327,41 @@ gfx::Point centreOf(INT4 key, INT4 kind) {
     return {(b.left + b.right) / 2, (b.bottom + b.top) / 2, 0};
 }
 
+// The corner of a text object's frame (turned by `angle` degrees) from which its text starts;
+// the first of equal points wins.
+gfx::Point textUpperLeft(const Points& p, INT4 angle) {
+    if (p.empty())
+        return {};
+    const auto pick = [&](auto better) {
+        gfx::Point chosen = p[0];
+        for (const gfx::Point& q : p)
+            if (better(q, chosen))
+                chosen = q;
+        return chosen;
+    };
+    float left = p[0].x, right = p[0].x, bottom = p[0].y, top = p[0].y;
+    for (const gfx::Point& q : p) {
+        left = std::min(left, q.x);
+        right = std::max(right, q.x);
+        bottom = std::min(bottom, q.y);
+        top = std::max(top, q.y);
+    }
+    const float z = p[0].z;
+    if (angle < 90)
+        return pick([](gfx::Point a, gfx::Point b) { return a.x < b.x; });
+    if (angle == 90)
+        return {left, bottom, z};
+    if (angle < 180)
+        return pick([](gfx::Point a, gfx::Point b) { return a.y < b.y; });
+    if (angle == 180)
+        return {right, bottom, z};
+    if (angle < 270)
+        return pick([](gfx::Point a, gfx::Point b) { return a.x > b.x; });
+    if (angle == 270)
+        return {right, top, z};
+    return pick([](gfx::Point a, gfx::Point b) { return a.y > b.y; });
+}
+
 // ---- text objects ----
 
 std::string rawTextOf(gfx::Key owner) {
@@ -1266,6 +1301,14 @@ INT4 mRefillText(CmGraphDoc* doc, INT4 key) {
     if (mKindOfObject(key) != 6)
         return key;
     const gfx::Key owner = ownerOf(key);
+    const INT4 angle = wholeAngle(realOption(owner, "Angle"));
+    gfx::Point start{};
+    if (angle != 0) {
+        // Laid out upright: the frame turned back about its centre (its lines go with it, to be
+        // replaced below), the text's starting corner remembered.
+        start = textUpperLeft(pointsOf(key), angle);
+        key = rotateObject(key, 6, static_cast<float>(-angle), centreOf(key, 6));
+    }
     const Points frame = pointsOf(key);
     if (frame.empty() || !gfx::openSegmentByKey(owner))
         return key;
@@ -1277,9 +1320,82 @@ INT4 mRefillText(CmGraphDoc* doc, INT4 key) {
     }
     for (const gfx::Key item : itemsOf(owner, "text, polygons"))
         gfx::deleteByKey(item);
-    const gfx::Key made = layOutText(doc, rawTextOf(owner), left, top, right, frame[0].z);
+    INT4 made = static_cast<INT4>(layOutText(doc, rawTextOf(owner), left, top, right, frame[0].z));
     gfx::closeSegment();
-    return static_cast<INT4>(made);
+    if (angle != 0) {
+        // Turned again about the new frame's centre, then moved so that the text starts where
+        // it did.
+        made = rotateObject(made, 6, static_cast<float>(angle), centreOf(made, 6));
+        const gfx::Point now = textUpperLeft(pointsOf(made), angle);
+        made = offsetObject(made, 6, start.x - now.x, start.y - now.y);
+    }
+    return made;
+}
+
+INT4 mConvertText(CmGraphDoc* doc, INT4 key, INT4& kind) {
+    const auto item = gfx::showGeometry(static_cast<gfx::Key>(key));
+    const gfx::Key owner = ownerOf(key);
+    if (kind != 9 || mKindOfObject(key) != 9 || !item || item->points.empty() || owner == 0 || integerOption(owner, "3D") != 0 ||
+        integerOption(owner, "Polygon") == 3)
+        return key;
+    const std::string path = gfx::segmentPath(owner);
+    const std::string text = item->text.empty() ? std::string(" ") : item->text;
+    const gfx::Point at = item->points[0];
+    float px = 1, py = 0, pz = 0;
+    if (const auto direction = gfx::showNetAt(path, "text path"))
+        std::sscanf(direction->c_str(), "%f %f %f", &px, &py, &pz);
+    if (pz != 0) {
+        mAssert("fZPath == 0.0F", __FILE__, __LINE__);
+        return key;
+    }
+    const INT4 angle = wholeAngle(std::atan2(py, px) * 180.0 / 3.14159 + 360);
+    const std::string alignment = gfx::showNetAt(path, "text alignment").value_or("<v");
+    if (!gfx::openSegmentByKey(owner))
+        return key;
+    // Measured upright: the text's size along its own path.
+    gfx::setTextPath(1, 0, 0);
+    float w = 0, h = 0, xw = 0, xh = 0;
+    gfx::computeTextExtent(path, text, w, h);
+    gfx::computeTextExtent(path, "X", xw, xh);
+    const float width = 2 * w, height = 2 * h, line = 2 * xh;
+    // The centre of the text: its alignment places the box the turned text covers on the screen
+    // ("<" that box's left edge at the point, ">" its right edge, "^" its top, "v" its bottom,
+    // anything else its middle).
+    float sx = 1, sy = 1;
+    stretching(sx, sy);
+    const double a = angle * 3.14159 / 180.0;
+    const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const float boxWidth = static_cast<float>((width * sx * c + height * sy * s) / sx);
+    const float boxHeight = static_cast<float>((width * sx * s + height * sy * c) / sy);
+    const char across = alignment.empty() ? '*' : alignment[0];
+    const char up = alignment.size() < 2 ? '*' : alignment[1];
+    const gfx::Point centre{at.x + (across == '<'   ? boxWidth / 2
+                                    : across == '>' ? -boxWidth / 2
+                                                    : 0),
+                            at.y + (up == '^'   ? -boxHeight / 2
+                                    : up == 'v' ? boxHeight / 2
+                                                : 0),
+                            at.z};
+    gfx::deleteByKey(static_cast<gfx::Key>(key));
+    gfx::setVisibility("polygons=off, faces=off, edges=off");
+    gfx::setSelectability("polygons=on!,text=off");
+    gfx::setTextAlignment("<v");
+    mSetUserInteger("Angle", 0);
+    gfx::openSegment("raw");
+    gfx::setVisibility("off");
+    gfx::insertText({0, 0, 0}, text);
+    gfx::closeSegment();
+    const float left = centre.x - width / 2, bottom = centre.y - height / 2;
+    // (a hair wider than the text, so that it stays on one line)
+    INT4 made =
+        static_cast<INT4>(layOutText(doc, text, left, bottom + 1.25f * line, left + width * 1.001f, at.z));
+    gfx::closeSegment();
+    if (angle != 0)
+        made = rotateObject(made, 6, static_cast<float>(angle), centre);
+    kind = 6;
+    if (doc != nullptr)
+        doc->mSetGraphEdited(true);
+    return made;
 }
 
 INT4 mReplaceText(CmGraphDoc* doc, INT4 key, std::string text) {

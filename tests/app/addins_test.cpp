@@ -3,11 +3,15 @@
 // command ids 9000 on, receives the menu's commands through the main frame and the arguments of
 // BACK; a library that cannot be loaded or a folder that is not absolute is reported.
 #include "app/addins.h"
+#include "app/engine_reset.h"
+#include "base/missing_value.h"
 #include "host/sys/shared_library.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "shell_fixture.h"
 #include "support/test_paths.h"
+#include "worksheet/access.h"
+#include "worksheet/window/worksheet_frames.h"
 
 #include <filesystem>
 #include <fstream>
@@ -33,6 +37,9 @@ protected:
     }
     static int lastItem() { return sampleEntry<int (*)()>("SampleLastItem")(); }
     static std::string lastArguments() { return sampleEntry<const char* (*)()>("SampleLastArguments")(); }
+    static std::string readColumn(INT4 column) {
+        return sampleEntry<const char* (*)(int32_t)>("SampleReadColumn")(column);
+    }
 };
 
 TEST_F(AddInsTest, TheMenuComesAtTheEndOfTheMenuBarWithIdsFrom9000) {
@@ -89,6 +96,31 @@ TEST_F(AddInsTest, BackHandsTheArgumentTextsToTheAddIn) {
     EXPECT_TRUE(mDispatchBackCommand({"1.5", "abc"}));
     EXPECT_EQ(lastArguments(), "1.5|abc|");
     EXPECT_FALSE(mDispatchBackCommand({})); // the sample takes only arguments
+}
+
+// The add-in asks the main window for the worksheet access functions when it starts and reads
+// the current worksheet's columns through them.
+TEST_F(AddInsTest, TheAddInReadsWorksheetColumnsThroughTheCallbackTable) {
+    mResetEngineState();
+    ASSERT_NE(mCreateDeditWindow(), 0u);
+    for (const auto& [row, value] :
+         std::vector<std::pair<INT4, double>>{{1, 1.5}, {2, 2}, {3, kMissingValue}})
+        ASSERT_TRUE(mSetNumericCell(1, row, value));
+    ASSERT_EQ(mSetVarLabel(3, 1, "Height", 0, 0), 1);
+    ASSERT_TRUE(mSetAlphaCell(2, 1, "red"));
+    ASSERT_TRUE(mSetAlphaCell(2, 2, "blue "));
+    ASSERT_TRUE(mLoadAddIns(sample()));
+    const struct {
+        INT4 column;
+        const char* read;
+    } cases[] = {
+        {1, "Height: 3 rows, -1 missing: 1.5 2 *"},
+        {2, "C2: 2 rows, -1 missing: \"red\" \"blue\""},
+        {3, "C3: 0 rows, 0 missing:"},
+    };
+    // (a missing count not counted since the column changed is -1)
+    for (const auto& c : cases)
+        EXPECT_EQ(readColumn(c.column), c.read) << "C" << c.column;
 }
 
 TEST_F(AddInsTest, OnlyTheConfiguredFolderIsSearched) {

@@ -447,6 +447,107 @@ TEST_F(GraphEditTest, EveryEditChangesTheObjectsAndUndoRestoresTheTreeExactly) {
     }
 }
 
+// A rotated text object laid out again after a change of its font, size or text keeps its angle
+// and the corner its text starts from (for 30 degrees the frame's leftmost point), and its lines
+// run along the rotated frame.
+TEST_F(GraphEditTest, ARotatedTextLaidOutAgainKeepsItsRotation) {
+    ged::mSetNewTextAsker([](std::string& text) {
+        text = "A new text that is a good deal longer than the old one";
+        return true;
+    });
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"font", [&] { ged::mChangeType(doc, 0, 2); }},
+        {"size", [&] { ged::mChangeSize(doc, 0, 2.0f); }},
+        {"text", [&] { ged::mEditGeometry(doc); }},
+    };
+    const auto leftmost = [](const std::vector<gfx::Point>& p) {
+        return *std::min_element(p.begin(), p.end(), [](auto a, auto b) { return a.x < b.x; });
+    };
+    // The direction of a frame edge or of the step between two points on the screen, in degrees
+    // counterclockwise.
+    const auto direction = [](gfx::Point a, gfx::Point b) {
+        const auto px = gfx::convertPosition("object", {a, b}, "outer pixels");
+        return std::atan2(-(px[1].y - px[0].y), px[1].x - px[0].x) * 180 / M_PI;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys = annotationKeys();
+        select({kText});
+        ASSERT_TRUE(ged::mGERotate(doc, 30));
+        const gfx::Point start = leftmost(pointsOf(selected(0)));
+        c.change();
+        EXPECT_EQ(ownerOption(selected(0), "Angle"), "30");
+        const std::vector<gfx::Point> frame = pointsOf(selected(0));
+        ASSERT_EQ(frame.size(), 4u);
+        EXPECT_NEAR(direction(frame[0], frame[1]), 30, 0.5);
+        EXPECT_NEAR(leftmost(frame).x, start.x, 1e-4);
+        EXPECT_NEAR(leftmost(frame).y, start.y, 1e-4);
+        // Every line starts on the frame's left edge (from its upper left corner, the leftmost
+        // point at 30 degrees), which points 90 degrees clockwise from its top edge.
+        EXPECT_NEAR(frame[0].x, leftmost(frame).x, 1e-6);
+        const std::string owner = gfx::segmentPath(gfx::showOwnerByKey(static_cast<gfx::Key>(selected(0))));
+        gfx::beginContentsSearch(owner, "text");
+        std::vector<gfx::Point> lines;
+        for (gfx::ContentsItem item; gfx::findContents(item);)
+            if (const auto g = gfx::showGeometry(item.key); g && !g->points.empty())
+                lines.push_back(g->points[0]);
+        gfx::endContentsSearch();
+        ASSERT_FALSE(lines.empty());
+        for (const gfx::Point& line : lines)
+            EXPECT_NEAR(direction(frame[0], line), -60, 0.5);
+        ASSERT_TRUE(ged::mGERotate(doc, -30));
+    }
+}
+
+// A graph's own labels, selected, become text objects where they were drawn (the x axis label
+// "C1" centred below its axis, the y axis label "C2" turned upright and centred beside its
+// axis): each keeps its text and angle, and can be rotated and edited like a text the user wrote.
+TEST_F(GraphEditTest, ASelectedLabelBecomesATextObjectThatRotates) {
+    const struct {
+        const char* text;
+        bool centredAcross; // else centred up and down
+        const char* angle;
+        const char* turned; // after a further 90 degrees
+    } cases[] = {
+        {"C1", true, "0", "90"},
+        {"C2", false, "90", "180"},
+    };
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        gfx::beginContentsSearch("?Current/...", "text");
+        INT4 label = 0;
+        gfx::Point at{};
+        for (gfx::ContentsItem item; label == 0 && gfx::findContents(item);)
+            if (const auto g = gfx::showGeometry(item.key); g && g->text == c.text && !g->points.empty()) {
+                label = static_cast<INT4>(item.key);
+                at = g->points[0];
+            }
+        gfx::endContentsSearch();
+        ASSERT_NE(label, 0);
+        EXPECT_EQ(ged::mKindOfObject(label), 9);
+        doc->mClearSelection();
+        ged::mSelectObject(doc, label);
+        ASSERT_EQ(doc->mGetSelection().size(), 1u);
+        EXPECT_EQ(doc->mGetSelection()[0].iKind, 6);
+        EXPECT_EQ(ged::mGetObjectText(selected(0)), c.text);
+        EXPECT_EQ(ownerOption(selected(0), "Angle"), c.angle);
+        float l, b, r, t;
+        ged::mGetObjectBox(selected(0), 6, l, b, r, t);
+        if (c.centredAcross)
+            EXPECT_NEAR((l + r) / 2, at.x, 0.01);
+        else
+            EXPECT_NEAR((b + t) / 2, at.y, 0.01);
+        ASSERT_TRUE(ged::mGERotate(doc, 90));
+        EXPECT_EQ(ownerOption(selected(0), "Angle"), c.turned);
+        EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdUndo));
+        EXPECT_EQ(ownerOption(selected(0), "Angle"), c.angle);
+    }
+}
+
 TEST_F(GraphEditTest, EditsThatChangeNothingRecordNothing) {
     select({kRect});
     float l, b, r, t;
