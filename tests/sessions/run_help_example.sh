@@ -35,7 +35,10 @@ if [ ! -s "$work/expected.raw" ]; then
   echo "$page: no example"
   exit 1
 fi
-sed -n -e 's/^KSX > //p' -e 's/^DATA> //p' -e 's/^SUBC> //p' -e 's/^CONT> //p' "$work/expected.raw" > "$work/input"
+# A note that a file command leaves for the next prompt ("KSX > # File was last modified ...") is
+# the program's output, not a typed line.
+sed -n -e '/^KSX > # /d' -e 's/^KSX > //p' -e 's/^DATA> //p' -e 's/^SUBC> //p' -e 's/^CONT> //p' \
+  "$work/expected.raw" > "$work/input"
 # The session ends as a script should, so its exit status says whether any command failed: an
 # example runs without an error.
 stopped=0
