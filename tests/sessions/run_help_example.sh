@@ -47,6 +47,8 @@ if ! tail -n 1 "$work/input" | grep -qi '^ *STOP *$'; then
   stopped=1
 fi
 
+# The folder of the program (the supplied macros are beside it) is shown as PROGRAM.
+programdir=$(cd "$(dirname "$program")" && pwd)
 status=0
 (cd "$work/session" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
   "$program" --console < "$work/input" > "$work/raw.out" 2> "$work/stderr.txt") || status=$?
@@ -64,7 +66,8 @@ awk -v stopped="$stopped" '
     while (n > 0 && lines[n] ~ /^[ \t]*$/) n--
     for (i = 1; i <= n; i++) print lines[i]
   }
-' "$work/raw.out" | sed -e "s#$work/session#WORK#g" -e 's/[ \t]*$//' > "$work/actual"
+' "$work/raw.out" | sed -e "s#$work/session#WORK#g" -e "s#$programdir/#PROGRAM/#g" -e 's/[ \t]*$//' \
+  > "$work/actual"
 sed -e 's/[ \t]*$//' "$work/expected.raw" > "$work/expected"
 
 if [ "$update" -eq 1 ]; then
