@@ -40,7 +40,9 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
+#include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <chrono>
@@ -332,6 +334,10 @@ void TestScript::step(MainWindow& window) {
                 r.left() >= 0 && r.top() >= 0 && r.right() < area.width() && r.bottom() < area.height();
             log_ << QString("GRAPH PLACE %1: %2")
                         .arg(sub->windowTitle(), inside ? "inside the area" : "outside the area");
+            return;
+        }
+        if (line.startsWith("#help ")) {
+            helpAction(line.mid(6).trimmed());
             return;
         }
         if (line == "#title") {
@@ -735,6 +741,55 @@ void TestScript::logHelp(const QString& title, const QString& text) {
             logLine("HELP " + line);
 }
 
+void TestScript::helpAction(const QString& action) {
+    QWidget* help = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "helpBookWindow" && widget->isVisible())
+            help = widget;
+    if (help == nullptr) {
+        log_ << "HELPWINDOW none";
+        return;
+    }
+    const QString verb = action.section(' ', 0, 0);
+    const QString rest = action.section(' ', 1).trimmed();
+    auto button = [help](const char* name) { return help->findChild<QPushButton*>(name); };
+    if (verb == "show") {
+        auto* tabs = help->findChild<QTabWidget*>("helpTabs");
+        log_ << "HELPWINDOW " + help->windowTitle();
+        log_ << QString("HELPWINDOW tab %1, back %2, forward %3")
+                    .arg(tabs != nullptr ? tabs->tabText(tabs->currentIndex()) : QString("?"),
+                         button("helpBack")->isEnabled() ? "on" : "off",
+                         button("helpForward")->isEnabled() ? "on" : "off");
+    } else if (verb == "contents") {
+        auto* tree = help->findChild<QTreeWidget*>("helpContents");
+        const QList<QTreeWidgetItem*> found =
+            tree->findItems(rest, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty()) {
+            log_ << "HELPCONTENTS no entry " + rest;
+            return;
+        }
+        tree->setCurrentItem(found.front());
+        emit tree->itemClicked(found.front(), 0);
+    } else if (verb == "index") {
+        auto* word = help->findChild<QLineEdit*>("helpIndexWord");
+        word->setText(rest);
+        emit word->returnPressed();
+    } else if (verb == "search") {
+        auto* words = help->findChild<QLineEdit*>("helpSearchWords");
+        auto* results = help->findChild<QListWidget*>("helpSearchResults");
+        words->setText(rest);
+        emit words->returnPressed();
+        for (int row = 0; row < results->count(); ++row)
+            log_ << "HELPSEARCH " + results->item(row)->text();
+        if (results->count() > 0)
+            emit results->itemActivated(results->item(0));
+    } else if (verb == "back" || verb == "forward" || verb == "home") {
+        button(verb == "back" ? "helpBack" : verb == "forward" ? "helpForward" : "helpHome")->click();
+    } else {
+        std::fprintf(stderr, "unknown help action: %s\n", action.toLocal8Bit().constData());
+    }
+}
+
 void TestScript::benchScroll(GridWidget& grid, int pages) {
     // Pages one after another down the grid, each drawn at once: the time of each redraw.
     using Clock = std::chrono::steady_clock;
@@ -1030,6 +1085,10 @@ void TestScript::modelessAction(MainWindow& window, const QString& rest) {
 }
 
 void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
+    if (words[0] == "help") {
+        helpAction(QStringList(words.mid(1)).join(' '));
+        return;
+    }
     {
         const QString name = words.size() > 1 ? "control" + words[1] : QString();
         if (words[0] == "close") {

@@ -142,6 +142,13 @@ public:
     // without one the menu is dismissed.
     uint32_t answerPopup(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items);
     void logHelp(const QString& title, const QString& text);
+    // "#help ACTION" (or "#dialog help ACTION" while a dialog is up) acts on the help window:
+    // "show" writes its title and whether Back and Forward are enabled ("HELPWINDOW ..."),
+    // "contents TEXT" clicks the first entry of the contents with that text, "index WORD" types
+    // the first letters of a word into the index and presses Enter, "search WORDS" searches and
+    // opens the first page found (the results written as "HELPSEARCH ..."), "back", "forward"
+    // and "home" press those buttons.
+    void helpAction(const QString& action);
     // A file dialog, shown: written to the dialogs file ("FILE DIALOG open" or "save", its title,
     // then its types with "*" at the one shown, its folder ("." for the run's own), name,
     // default extension and extra controls) and acted on by the next lines that start "#file ":

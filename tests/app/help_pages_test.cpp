@@ -28,10 +28,7 @@ const std::set<std::string> kCommandsWithoutPage = {
 
 // The macros the program supplies (resources/macros/NAME.MAC, called as %NAME) that have no page
 // yet; the same rule.
-const std::set<std::string> kMacrosWithoutPage = {
-    "%ContAmnt", "%ContFour", "%ContProc", "%FFCube",   "%FFInt",   "%FFMain",  "%FactOver",
-    "%GFInt",    "%GFMain",   "%MixOver",  "%OverCont", "%SimAmnt", "%SimFour", "%SimProc",
-};
+const std::set<std::string> kMacrosWithoutPage = {};
 
 // The help topic numbers the program opens (a window's Help button or F1) that no page answers
 // yet; the same rule.

@@ -88,10 +88,12 @@ TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
               regress.end());
     EXPECT_NE(std::find(regress.begin(), regress.end(), "      NOCONSTANT"), regress.end());
     // Without a page: the topic, its syntax line and description.
-    // A command without a page (take another when GPAUSE gets one) and without subcommands.
-    request.key = "GPAU";
+    // A command without a page (the last one: BACK, which needs an add-in library for an
+    // example) and without subcommands.
+    request.key = "BACK";
     EXPECT_EQ(host::openHelp(request),
-              (std::vector<std::string>{"Help topic: GPAU", "  GPAUSE [K]", "  Pauses between graphs."}));
+              (std::vector<std::string>{"Help topic: BACK", "  BACK E...E",
+                                        "  Hands its arguments to the loaded add-in libraries."}));
     request.key = "ZZZZ"; // no syntax line: the topic and its description
     EXPECT_EQ(host::openHelp(request),
               (std::vector<std::string>{"Help topic: ZZZZ", "  Not used in this version."}));

@@ -35,7 +35,10 @@ if [ ! -s "$work/expected.raw" ]; then
   echo "$page: no example"
   exit 1
 fi
-sed -n -e 's/^KSX > //p' -e 's/^DATA> //p' -e 's/^SUBC> //p' -e 's/^CONT> //p' "$work/expected.raw" > "$work/input"
+# A note that a file command leaves for the next prompt ("KSX > # File was last modified ...") is
+# the program's output, not a typed line.
+sed -n -e '/^KSX > # /d' -e 's/^KSX > //p' -e 's/^DATA> //p' -e 's/^SUBC> //p' -e 's/^CONT> //p' \
+  "$work/expected.raw" > "$work/input"
 # The session ends as a script should, so its exit status says whether any command failed: an
 # example runs without an error.
 stopped=0
@@ -44,6 +47,8 @@ if ! tail -n 1 "$work/input" | grep -qi '^ *STOP *$'; then
   stopped=1
 fi
 
+# The folder of the program (the supplied macros are beside it) is shown as PROGRAM.
+programdir=$(cd "$(dirname "$program")" && pwd)
 status=0
 (cd "$work/session" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
   "$program" --console < "$work/input" > "$work/raw.out" 2> "$work/stderr.txt") || status=$?
@@ -61,7 +66,8 @@ awk -v stopped="$stopped" '
     while (n > 0 && lines[n] ~ /^[ \t]*$/) n--
     for (i = 1; i <= n; i++) print lines[i]
   }
-' "$work/raw.out" | sed -e "s#$work/session#WORK#g" -e 's/[ \t]*$//' > "$work/actual"
+' "$work/raw.out" | sed -e "s#$work/session#WORK#g" -e "s#$programdir/#PROGRAM/#g" -e 's/[ \t]*$//' \
+  > "$work/actual"
 sed -e 's/[ \t]*$//' "$work/expected.raw" > "$work/expected"
 
 if [ "$update" -eq 1 ]; then

@@ -414,8 +414,8 @@ TEST_F(ModalDialogTest, HelpButtonAndF1OpenTheDialogsTopic) {
         EXPECT_EQ(r.context, 1610u);
         EXPECT_EQ(r.title, "Two fields");
     }
-    // The topic's page: the factorial design dialogs.
-    EXPECT_EQ(host::helpLines(asked[0]).front(), "Factorial Designs: The factorial design dialogs");
+    // The topic's page: the Create Factorial Design dialog's own.
+    EXPECT_EQ(host::helpLines(asked[0]).front(), "Create Factorial Design: The Create Factorial Design dialog");
     // A dialog without a help context opens the contents.
     TwoFieldDialog none;
     host::HelpRequest seen;
