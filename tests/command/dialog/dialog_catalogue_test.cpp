@@ -348,8 +348,9 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
             bool hasEdit = false;
             for (host::WindowId child : host::childWindows(dialog))
                 hasEdit = hasEdit || host::windowClass(child) == "Edit";
-            if (hasEdit)
+            if (hasEdit) {
                 EXPECT_EQ(host::windowClass(host::focusWindow()), "Edit");
+            }
             for (const auto& [id, text] : c.fills)
                 host::setWindowText(host::childById(dialog, id), text);
             host::clickButton(dialog, 1);

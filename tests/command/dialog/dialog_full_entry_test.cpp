@@ -25,9 +25,9 @@ namespace {
 
 // What is entered in one box: texts typed, check boxes clicked, drop-down items chosen.
 struct Entry {
-    std::map<uint32_t, std::string> fills;
-    std::vector<uint32_t> clicks;
-    std::map<uint32_t, int> picks;
+    std::map<uint32_t, std::string> fills = {};
+    std::vector<uint32_t> clicks = {};
+    std::map<uint32_t, int> picks = {};
 };
 
 struct SubEntry {
