@@ -11,6 +11,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "session/output_titles.h"
@@ -212,14 +213,22 @@ bool CmRSRegress::mRun() {
                       predictors.data(), static_cast<INT4>(predictors.size()));
     mReadyOutput();
     mPutImportant();
+    // The user's break may stop the regression until it stores a result; the factors go back to
+    // their own units however it ends.
+    const CmBreakableWork breakable;
+    struct Units {
+        CmRSRegress& command;
+        ~Units() {
+            if (command.m_bConverted)
+                command.mConvertFactors(false);
+            command.m_bConverted = false;
+        }
+    } units{*this};
     if (m_bUnitsGiven && m_i4DataUnits != m_i4AnalysisUnits) {
         mConvertFactors(true);
         m_bConverted = true;
     }
-    const bool ok = mFitAndReport();
-    if (m_bConverted)
-        mConvertFactors(false);
-    return ok;
+    return mFitAndReport();
 }
 
 void CmRSRegress::mBuildInput(RsFitInput& in) {
@@ -271,6 +280,7 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
     in.y.reserve(m_vi4Rows.size(), at(model.mGetNumRespCols()));
     in.keys.reserve(m_vi4Rows.size(), m_vpcmFactors.size() + (m_pcmBlocks ? 1 : 0));
     for (INT4 r : m_vi4Rows) {
+        mBreakPoint(in.p + static_cast<int64_t>(keyReaders.size()));
         if (!model.mGetDesignRow(0, r, y, x))
             continue;
         m_vi4FitRows.push_back(r);
@@ -288,6 +298,7 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
     in.factorMeans.assign(m_vpcmFactors.size(), 0.0);
     in.factorSds.assign(m_vpcmFactors.size(), 1.0);
     for (std::size_t f = 0; f < m_vpcmFactors.size(); ++f) {
+        mBreakPoint(2 * static_cast<int64_t>(in.keys.size()));
         double sum = 0, ss = 0;
         for (const auto& key : in.keys)
             sum += key[f];
