@@ -540,7 +540,12 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
     put("Analysis of Variance for " + name8(m_pModel->m_vpcmRespCols[at(r)]));
     mPutLine();
     mPutLine();
-    put("Source                 DF     Seq SS      Adj SS      Adj MS      F      P");
+    // The degrees of freedom take 4 places, and more for more rows (the total has the most): the
+    // heading and the other columns move with them.
+    const INT4 dfWidth =
+        std::max<INT4>(4, static_cast<INT4>(std::to_string(std::max<INT4>(fit.df[at(n + 3)], 0)).size()));
+    put("Source" + std::string(static_cast<std::size_t>(13 + dfWidth), ' ') +
+        "DF     Seq SS      Adj SS      Adj MS      F      P");
     mPutLine();
     std::vector<double> seq, adj, ms;
     for (INT4 i = 0; i < n + 4; ++i)
@@ -593,8 +598,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
     for (INT4 i = 0; i < n + 4; ++i) {
         if (i == b) {
             put("Regression           ");
-            // degrees of freedom print whole: a large data set widens the field
-            mLinePutCount(dfReg, 4);
+            mLinePutCount(dfReg, dfWidth);
             put(" ");
             mFPutData(ssReg, 10, seqDec);
             put(" ");
@@ -614,7 +618,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
         if (i == n + 2 && fit.df[at(n + 1)] == dfRes)
             continue;
         put(label(i));
-        mLinePutCount(df, 4);
+        mLinePutCount(df, dfWidth);
         put(" ");
         if (df < 1)
             put("         *");
