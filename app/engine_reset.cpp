@@ -58,6 +58,7 @@
 #include "services/session_link.h"
 #include "services/statement_state.h"
 #include "services/test_defaults.h"
+#include "services/user_break.h"
 #include "services/yield_loop.h"
 #include "session/history.h"
 #include "session/line_store.h"
@@ -97,6 +98,7 @@ void mResetEngineState(CellIndex storeSize) {
     mLineReset();
     mResetYieldLoop();
     mResetEngineSupport();
+    mResetUserBreak();
     mResetStatementState();
     mResetEngineConstants();
     mResetEngineWords();

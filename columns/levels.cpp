@@ -8,6 +8,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/text_compare.h"
+#include "services/user_break.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/row_mask.h"
@@ -101,6 +102,7 @@ Source makeSource(const CellStore& store, INT4 offset, INT4 rows, INT4 column, I
                                  : closenessTolerance(store, offset, s.columnRows);
     const INT4 n = std::max<INT4>(rows, 0);
     s.rows.reserve(static_cast<size_t>(n));
+    mBreakPoint(n);
     for (INT4 i = 1; i <= n; ++i) {
         const INT4 row = listFlag == 1 ? list[i - 1] : i;
         if (row >= 1 && row <= s.columnRows) {
@@ -136,16 +138,21 @@ Groups groupValues(const CellStore& store, const Source& s) {
                                      : store.real(s.offset + row) == kMissingValue;
         (out ? g.leftOut : taken).push_back(p);
     }
+    mBreakPoint(static_cast<int64_t>(s.rows.size()));
+    // a break point in each comparison: the sorts are the long part of a large column's levels
     if (s.width > 0) {
         std::stable_sort(taken.begin(), taken.end(), [&](INT4 a, INT4 b) {
+            mBreakPoint(4);
             return compare(textAt(store, s.offset, s.width, s.rows[a]),
                            textAt(store, s.offset, s.width, s.rows[b])) < 0;
         });
     } else {
         std::stable_sort(taken.begin(), taken.end(), [&](INT4 a, INT4 b) {
+            mBreakPoint();
             return store.real(s.offset + s.rows[a]) < store.real(s.offset + s.rows[b]);
         });
     }
+    mBreakPoint(static_cast<int64_t>(taken.size()));
     for (size_t i = 0; i < taken.size(); ++i) {
         const INT4 p = taken[i];
         bool joins = false;
@@ -163,8 +170,10 @@ Groups groupValues(const CellStore& store, const Source& s) {
         else
             g.sorted.push_back({p});
     }
-    for (std::vector<INT4>& group : g.sorted)
+    for (std::vector<INT4>& group : g.sorted) {
+        mBreakPoint(static_cast<int64_t>(group.size()) * 4);
         std::sort(group.begin(), group.end());
+    }
     return g;
 }
 
@@ -483,6 +492,7 @@ void mergeRuns(const T* from, T* to, INT4 begin, INT4 end, INT4 run, RightFirst&
         }
         out = std::copy(a, aEnd, out);
         std::copy(b, bEnd, out);
+        mBreakPoint(stop - start);
     }
 }
 
@@ -613,6 +623,7 @@ void orderNearTies(INT4 n, At at, SetPlace setPlace, RightFirst rightFirst) {
             previous = after;
             ++last;
         }
+        mBreakPoint(last - first + 1);
         if (!allEqual) {
             group.clear();
             for (INT4 i = first; i <= last; ++i)
@@ -655,6 +666,7 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
                                                              release);
         for (INT4 i = 0; i < n; ++i)
             bits[static_cast<size_t>(i)] = orderedBits(keys[i + 1]) ^ flip;
+        mBreakPoint(n);
         uint64_t* sorted = mSortKeyBitsStably(bits.get(), index, spareBits.get(), spareRows.get(), size);
         spareRows.reset();
         // a place that a near tie moves takes its new row's key with it, so that the keys stay
@@ -688,6 +700,7 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
     OrderedKey* order = sorted.get();
     for (INT4 i = 0; i < n; ++i)
         order[i] = OrderedKey::of(orderedBits(keys[index[i]]) ^ flip, i);
+    mBreakPoint(n);
     mSortOrderedKeys(order, static_cast<size_t>(n));
     // the key of a place in the sorted order, as the band merge compares it
     orderNearTies(

@@ -18,6 +18,7 @@
 #include "services/random.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "services/yield_loop.h"
 #include "session/line_store.h"
 #include "worksheet/cell_store.h"
@@ -315,27 +316,37 @@ void mDispatchCommand(INT4& result) {
     mForgetKnownExtremes();
     mSetCommandRunning();
     C.iSavedDetailLevel = O.iDetailLevel;
-    switch (S.iCommandGroup) {
-    case GROUP_ARITHMETIC:
-    case GROUP_SESSION:
-    case GROUP_DIRECTORY:
-        mDispatchGroup123(result);
-        break;
-    case GROUP_DESIGN:
-        mDispatchDesignCommand(result);
-        break;
-    case GROUP_SPECIAL:
-        mDispatchStatCommand(result);
-        break;
-    case GROUP_PRO_GRAPH:
-        mDispatchProGraph(result);
-        break;
-    case GROUP_CHAR_GRAPH:
-        mDispatchCharGraph(result);
-        break;
-    default:
-        mPutInternalError("MCONTROL", "146000");
-        break;
+    try {
+        // A break point of the command's computation stops it here when the user breaks
+        // (services/user_break.h): the latch stays set, and the session loop says so.
+        CmBreakCatcher catcher;
+        switch (S.iCommandGroup) {
+        case GROUP_ARITHMETIC:
+        case GROUP_SESSION:
+        case GROUP_DIRECTORY:
+            mDispatchGroup123(result);
+            break;
+        case GROUP_DESIGN:
+            mDispatchDesignCommand(result);
+            break;
+        case GROUP_SPECIAL:
+            mDispatchStatCommand(result);
+            break;
+        case GROUP_PRO_GRAPH:
+            mDispatchProGraph(result);
+            break;
+        case GROUP_CHAR_GRAPH:
+            mDispatchCharGraph(result);
+            break;
+        default:
+            mPutInternalError("MCONTROL", "146000");
+            break;
+        }
+    } catch (const CmUserBreak&) {
+        result = COMMAND_CONTINUE;
+        g_bBreakLatched = 1;
+        mLineClearBuffer();
+        mRunStoppedCommandCleanups();
     }
     C.iSavedDetailLevel = std::clamp<INT4>(C.iSavedDetailLevel, 0, 6);
     O.iDetailLevel = C.iSavedDetailLevel;

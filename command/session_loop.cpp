@@ -40,8 +40,6 @@
 #include <malloc.h>
 #endif
 
-INT4 g_bBreakLatched = 0;
-
 namespace {
 
 StatementState& S = g_StatementState;
@@ -394,17 +392,6 @@ void mEchoPendingCommand() {
         }
     }
     S.iTitleId = 0;
-}
-
-void mYieldAndCheckBreak() {
-    mYieldLoop();
-    if (g_bBreakLatched == 0)
-        g_bBreakLatched = g_bUserBreak != 0 ? 1 : 0;
-}
-
-void mClearBreakLatch() {
-    g_bBreakLatched = 0;
-    mClearUserBreak();
 }
 
 void mBuildStartupInvocation(char* buffer, const INT4& length) {

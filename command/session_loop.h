@@ -4,9 +4,7 @@
 #pragma once
 #include "base/types.h"
 #include "command/output_section.h"
-
-// Nonzero once a user break was seen and not yet reported.
-extern INT4 g_bBreakLatched;
+#include "services/user_break.h"
 
 // Runs the session from its start to its end; returns 0.
 INT4 mSessionMainLoop();
@@ -37,7 +35,5 @@ INT4 mAfterRestart();
 // Writes the command's title line into the session (every executor that opens an output
 // section calls it before its first line).
 void mEchoPendingCommand();
-void mYieldAndCheckBreak();
-void mClearBreakLatch();
 // Fills `buffer` (blank-padded to `length`) with the invocation of the pending start-up file.
 void mBuildStartupInvocation(char* buffer, const INT4& length);

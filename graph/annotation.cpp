@@ -20,6 +20,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/variable_id.h"
@@ -73,6 +74,7 @@ void collectPoints(std::vector<double>& xs, std::vector<double>& ys) {
     xs.reserve(static_cast<std::size_t>(p.count));
     ys.reserve(static_cast<std::size_t>(p.count));
     for (INT4 k = 1; k <= p.count; ++k) {
+        mBreakPoint(4);
         double x = g_CellStore.real(p.xList + k), y = g_CellStore.real(p.yList + k);
         if (x == kMissingValue || y == kMissingValue)
             continue;
@@ -311,6 +313,8 @@ void mDrawAnnotations() {
     bool titleSeen = false, footnoteSeen = false;
     const bool horizontal = g_FrameSettings.transposed != 0 && !commandIs("LA");
     for (const FoundRecord& f : mFindRecordsByCode(kCodes, 6, g_CellStore)) {
+        // a text drawn (a segment, its attributes, the text) costs about 2000 values read
+        mBreakPoint(2048);
         if (mGetErrorCount() > 0)
             return;
         const INT4 code = kCodes[f.which - 1];

@@ -224,6 +224,11 @@ void mCloseGraphRequest() {
     g_GraphCount = 0;
 }
 
+void mAbandonGraphRequest() {
+    if (g_GraphRequest.open)
+        mCloseGraphRequest();
+}
+
 void mReleaseWorkStackTo(const INT4& mark) {
     INT4 top = 0;
     mGetCellStoreTop(top);

@@ -199,6 +199,9 @@ void mOpenGraphRequestSized(const INT4& n, const INT4& graphs);
 void mOpenGraphRequestWithArea(const INT4& n, const INT4& areaWords);
 // Erases the listed temporary columns and gives the work stack back to the mark of opening.
 void mCloseGraphRequest();
+// Closes the request being built, when one is open, and frees its temporary columns (a command
+// that stopped while it built a graph).
+void mAbandonGraphRequest();
 // The work stack back to `mark` (the top taken earlier), never below the store's settled blocks
 // nor below the data of a column or matrix placed meanwhile.
 void mReleaseWorkStackTo(const INT4& mark);

@@ -353,6 +353,10 @@ void hmDoneCreatingGraph() {
     }
 }
 
+bool hmIsCreatingGraph() {
+    return W().creating;
+}
+
 void hmCancelGraph() {
     WindowsState& w = W();
     w.creating = false;

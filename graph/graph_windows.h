@@ -17,6 +17,8 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
 void hmShowGraphWindow();
 void hmDoneCreatingGraph();
 void hmCancelGraph();
+// True while a graph window is being created (between its creation and hmDoneCreatingGraph).
+bool hmIsCreatingGraph();
 void hmFindOpenSegment(INT4& found, INT4& number);
 // Opens path/prefix<k>, k one more than the children of path named prefix..., in front of its
 // siblings; it stays open for the caller.

@@ -10,6 +10,7 @@
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "worksheet/truetype_fonts.h"
 
 #include <algorithm>
@@ -273,6 +274,7 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
     at.reserve(n);
     rows.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
+        mBreakPoint(4);
         double x = 0, y = 0, ox = 0, oy = 0;
         INT4 row = 0;
         if (!point(i, x, y, row))

@@ -7,6 +7,7 @@
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
@@ -80,9 +81,11 @@ void mGrInsertMarker(const double& x, const double& y, const double& z) {
     gfx::insertMarker({f4(x), f4(y), f4(z)});
 }
 void mGrInsertPolyline(const INT4& count, const double* p) {
+    mBreakPoint(int64_t{count} * 4);
     gfx::insertPolyline(points(count, p));
 }
 GrKey mGrInsertPolylineKey(const INT4& count, const double* p) {
+    mBreakPoint(int64_t{count} * 4);
     return gfx::insertPolyline(points(count, p));
 }
 void mGrEditPolyline(const GrKey& key, const INT4& offset, const INT4& deleteCount, const INT4& insertCount,

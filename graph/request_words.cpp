@@ -1,6 +1,7 @@
 #include "graph/request_words.h"
 
 #include "services/ksx_message.h"
+#include "services/user_break.h"
 #include "worksheet/cell_store.h"
 
 #include <cmath>
@@ -37,6 +38,7 @@ INT4 mStoreValueList(const INT4& n, const double* values, CellStore& store) {
     store.setReal(list, n);
     for (INT4 k = 0; k < n; ++k)
         store.setReal(list + 1 + k, values[k]);
+    mBreakPoint(n);
     return list;
 }
 

@@ -1,5 +1,7 @@
 #include "numeric/ordered_key_sort.h"
 
+#include "services/user_break.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -37,6 +39,7 @@ void orderByPlace(OrderedKey* keys, std::size_t n) {
     }
     if (ascending)
         return;
+    mBreakPoint(static_cast<int64_t>(n));
     const std::size_t span = static_cast<std::size_t>(high - low) + 1;
     if (n <= kSmall || span / 64 > n) {
         std::sort(keys, keys + n, byPlace);
@@ -73,6 +76,8 @@ void sortFromByte(OrderedKey* keys, std::size_t n, int byte) {
         orderByPlace(keys, n);
         return;
     }
+    // the pass that found the differing bytes and the two below
+    mBreakPoint(3 * static_cast<int64_t>(n));
     byte = (63 - std::countl_zero(differ)) / 8;
     std::array<std::size_t, 256> count{};
     for (std::size_t i = 0; i < n; ++i)
@@ -150,6 +155,7 @@ bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* 
             h = (h + 1) & (capacity - 1);
         }
     }
+    mBreakPoint(static_cast<int64_t>(n));
     const std::size_t k = distinct.size();
     std::vector<uint32_t> byKey(k);
     std::iota(byKey.begin(), byKey.end(), uint32_t{0});
@@ -171,6 +177,7 @@ bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* 
     for (std::size_t i = 0; i < n; ++i)
         sortedRows[next[numbers[i]]++] = rows[i];
     std::memcpy(rows, sortedRows, n * sizeof(INT4));
+    mBreakPoint(3 * static_cast<int64_t>(n));
     for (std::size_t r = 0; r < k; ++r)
         std::fill(bits + start[r], bits + start[r + 1], distinct[byKey[r]]);
     return true;
@@ -195,6 +202,7 @@ uint64_t* mSortKeyBitsStably(uint64_t* bits, INT4* rows, uint64_t* spareBits, IN
         for (int byte = 0; byte < 8; ++byte)
             ++count[static_cast<std::size_t>(byte)][(b >> (8 * byte)) & 0xFFu];
     }
+    mBreakPoint(static_cast<int64_t>(n));
     uint64_t* fromBits = bits;
     INT4* fromRows = rows;
     uint64_t* toBits = spareBits;
@@ -218,6 +226,7 @@ uint64_t* mSortKeyBitsStably(uint64_t* bits, INT4* rows, uint64_t* spareBits, IN
         }
         std::swap(fromBits, toBits);
         std::swap(fromRows, toRows);
+        mBreakPoint(static_cast<int64_t>(n));
     }
     if (fromRows != rows)
         std::memcpy(rows, fromRows, n * sizeof(INT4));

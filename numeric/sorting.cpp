@@ -19,6 +19,8 @@
 // memory for their buffers they fall back to in-place sorts. Buffers live only during the call.
 #include "numeric/sorting.h"
 
+#include "services/user_break.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -157,6 +159,7 @@ template <class Seq> void quickSort(const Seq& a, INT4 n) {
             a.swap(lo, samples[1]);
             a.swap(hi, samples[3]);
             const INT4 lastLeft = partition(a, lo, hi);
+            mBreakPoint(hi - lo);
             Range left{lo, lastLeft - 1, range.depth + 1};
             Range right{lastLeft + 2, hi, range.depth + 1};
             if (left.hi - left.lo > right.hi - right.lo)
@@ -235,6 +238,7 @@ void distribute(const double* values, INT4 n, double* copy, INT4* index, std::ve
     bounds.assign(kBuckets + 1, 0);
     for (INT4 k = 0; k < n; ++k)
         ++bounds[bucketOf(tree.data(), values[k]) + 1];
+    mBreakPoint(n);
     for (INT4 b = 0; b < kBuckets; ++b)
         bounds[b + 1] += bounds[b];
     std::vector<INT4> next(bounds.begin(), bounds.end() - 1);
@@ -243,6 +247,7 @@ void distribute(const double* values, INT4 n, double* copy, INT4* index, std::ve
         copy[at] = values[k];
         index[at] = k + 1;
     }
+    mBreakPoint(n);
 }
 
 // Scratch arrays are left uninitialised: filling them first would cost a pass over memory.

@@ -6,6 +6,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/user_break.h"
 #include "services/yield_loop.h"
 #include "worksheet/display_format.h"
 #include "worksheet/end_of_command.h"
@@ -39,6 +40,16 @@ void reportWorksheetFull() {
 void checkWriter() {
     if (mCIsTempCurrentWorksheet() || mInYieldLoop())
         mAssert("mCIsTempCurrentWorksheet( ) == false && mInYieldLoop() == false", "BookC", 0);
+}
+
+// The command changes a variable of the worksheet: unless it is a temporary column, the user's
+// break no longer stops it (services/user_break.h).
+void noteStoring(INT4 kind, INT4 number) {
+    if (mIsStoring() || !mBreakCatcherActive() || g_pCurrentWorksheet == nullptr)
+        return;
+    const CmVariable* variable = g_pCurrentWorksheet->mFindVariable(number, kind);
+    if (variable == nullptr || !variable->mIsTemporary())
+        mBeginStoring();
 }
 
 INT4 limitOf(INT4 kind) {
@@ -206,6 +217,7 @@ INT4 mGetAlphaCell(INT4 column, INT4 row, INT4, char* buffer, INT4 size) {
 }
 
 bool mSetNumericCell(INT4 column, INT4 row, double value) {
+    noteStoring(COLUMN_VARIABLE, column);
     checkWriter();
     if (!validVar(COLUMN_VARIABLE, column) || row < 1 || g_pCurrentWorksheet == nullptr)
         return false;
@@ -226,6 +238,7 @@ bool mSetNumericCell(INT4 column, INT4 row, double value) {
 }
 
 bool mSetNumericCells(INT4 column, INT4 firstRow, INT4 count, const double* values) {
+    noteStoring(COLUMN_VARIABLE, column);
     checkWriter();
     if (!validVar(COLUMN_VARIABLE, column) || firstRow < 1 || count < 0 || values == nullptr ||
         g_pCurrentWorksheet == nullptr)
@@ -254,6 +267,7 @@ bool mSetNumericCells(INT4 column, INT4 firstRow, INT4 count, const double* valu
 }
 
 bool mSetNumericMatrixCell(INT4 matrix, INT4 row, INT4 col, double value) {
+    noteStoring(MATRIX_VARIABLE, matrix);
     checkWriter();
     if (!validVar(MATRIX_VARIABLE, matrix) || row < 1 || col < 1 || g_pCurrentWorksheet == nullptr)
         return false;
@@ -274,6 +288,7 @@ bool mSetNumericMatrixCell(INT4 matrix, INT4 row, INT4 col, double value) {
 }
 
 bool mSetAlphaCell(INT4 column, INT4 row, const char* text) {
+    noteStoring(COLUMN_VARIABLE, column);
     checkWriter();
     if (!validVar(COLUMN_VARIABLE, column) || row < 1 || text == nullptr || g_pCurrentWorksheet == nullptr)
         return false;
@@ -323,6 +338,7 @@ bool mAllocateAlphaColumn(INT4 column, INT4 rows, INT4 width) {
 }
 
 bool mResizeNumericCol(INT4 column, INT4 rows) {
+    noteStoring(COLUMN_VARIABLE, column);
     if (!validVar(COLUMN_VARIABLE, column) || rows < 0 || g_pCurrentWorksheet == nullptr)
         return false;
     const bool settled = storeIsSettled();
@@ -344,6 +360,7 @@ bool mResizeNumericCol(INT4 column, INT4 rows) {
 }
 
 bool mResizeNumericMatrix(INT4 matrix, INT4 rows, INT4 cols) {
+    noteStoring(MATRIX_VARIABLE, matrix);
     if (!validVar(MATRIX_VARIABLE, matrix) || rows < 0 || cols < 0 || g_pCurrentWorksheet == nullptr)
         return false;
     const bool settled = storeIsSettled();
@@ -364,6 +381,7 @@ bool mResizeNumericMatrix(INT4 matrix, INT4 rows, INT4 cols) {
 }
 
 bool mResizeAlphaCol(INT4 column, INT4 rows, INT4 width) {
+    noteStoring(COLUMN_VARIABLE, column);
     if (!validVar(COLUMN_VARIABLE, column) || rows < -1 || g_pCurrentWorksheet == nullptr)
         return false;
     if (width != -1 && (width < 1 || width > kMaxTextChars))
@@ -395,6 +413,7 @@ bool mResizeAlphaCol(INT4 column, INT4 rows, INT4 width) {
 }
 
 void mEraseVariable(INT4 kind, INT4 number) {
+    noteStoring(kind, number);
     checkWriter();
     if (validVar(kind, number))
         mDropVariable(kind, number);
@@ -572,6 +591,7 @@ INT4 mGetConstant(INT4 constant, double* value) {
 }
 
 void mSetConstant(INT4 constant, double value) {
+    noteStoring(CONSTANT_VARIABLE, constant);
     checkWriter();
     if ((constant == 998 && value == kMissingValue) || (constant == 999 && value == g_EngineConstants.e) ||
         (constant == 1000 && value == g_EngineConstants.pi))
@@ -597,6 +617,7 @@ INT4 mGetAlphaConstant(INT4 constant, INT4 size, char* buffer) {
 }
 
 void mSetAlphaConstant(INT4 constant, const char* text) {
+    noteStoring(CONSTANT_VARIABLE, constant);
     checkWriter();
     CmVariable* variable = getVar(CONSTANT_VARIABLE, constant);
     if (variable == nullptr || text == nullptr)

@@ -4,6 +4,7 @@
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "worksheet/cell_commit.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_constants.h"
@@ -28,6 +29,16 @@ void queue(INT4 id) {
 
 CmVariable* findVariable(INT4 kind, INT4 number) {
     return g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mFindVariable(number, kind) : nullptr;
+}
+
+// The command changes a variable of the worksheet: unless it is one of its temporary columns,
+// the user's break no longer stops it (services/user_break.h).
+void noteStoring(INT4 kind, INT4 number) {
+    if (mIsStoring() || !mBreakCatcherActive())
+        return;
+    const CmVariable* variable = findVariable(kind, number);
+    if (variable != nullptr && !variable->mIsTemporary())
+        mBeginStoring();
 }
 
 CmVariable* getVariable(INT4 kind, INT4 number) {
@@ -184,6 +195,7 @@ void mAllocColumnStorage(const INT4& rows, const INT4& column, const INT4& flags
     CmVariable* variable = getVariable(COLUMN_VARIABLE, column);
     if (variable == nullptr)
         return;
+    noteStoring(COLUMN_VARIABLE, column);
     const Grant grant = grantBlock(variable->cmVarData, rows, fresh);
     if (grant == Grant::Refused)
         return;
@@ -213,6 +225,7 @@ void mAllocMatrixStorage(const INT4& rows, const INT4& cols, const INT4& matrix,
         internalError("021200");
         return;
     }
+    noteStoring(MATRIX_VARIABLE, matrix);
     if (matrix < 1 || matrix > kMaxMatrices) {
         internalError("021300");
         return;
@@ -242,6 +255,7 @@ void mAllocTextColumnStorage(const INT4& rows, const INT4& width, const INT4& co
     CmVariable* variable = getVariable(COLUMN_VARIABLE, column);
     if (variable == nullptr || (rows > 0 && !roomAtTop(cells)))
         return;
+    noteStoring(COLUMN_VARIABLE, column);
     CmVariableData& data = variable->cmVarData;
     const bool hadCells = data.mGetSize() > 0;
     mReleaseVarStorage(COLUMN_VARIABLE, column, static_cast<INT4>(cells), 1, 1);
@@ -277,6 +291,7 @@ void mPlaceColumnStorage(const INT4& rows, const INT4& column, const INT4& locat
     CmVariable* variable = getVariable(COLUMN_VARIABLE, column);
     if (variable == nullptr)
         return;
+    noteStoring(COLUMN_VARIABLE, column);
     CmVariableData& data = variable->cmVarData;
     const int64_t cells64 = int64_t{rows} * cellsPerRowOfWidth(data.mGetTextWidth());
     if (cells64 >= kCellLimit) {
@@ -337,6 +352,7 @@ void mDropVariable(const INT4& kind, const INT4& number) {
     CmVariable* variable = findVariable(kind, number);
     if (variable == nullptr)
         return;
+    noteStoring(kind, number);
     if (!variable->mGetName(true).IsEmpty()) {
         variable->mSetNameUnchecked(CmString());
         mNoteVarChanged(kind, number);
@@ -350,6 +366,7 @@ void mDropVariable(const INT4& kind, const INT4& number) {
 }
 
 void mDropVariableData(const INT4& kind, const INT4& number) {
+    noteStoring(kind, number);
     CmVariable* variable = findVariable(kind, number);
     if (variable != nullptr && !dropData(*variable, kind, number))
         internalError("361000");
@@ -365,6 +382,8 @@ void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row,
         internalError("197200");
         return;
     }
+    for (INT4 i = 0; i < count; ++i)
+        noteStoring(COLUMN_VARIABLE, columns[i]);
     struct Listed {
         INT4 column, offset, perRow, insertAt;
     };
@@ -460,6 +479,7 @@ void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row,
 }
 
 void mDeleteRowsInPlace(const INT4& column, const INT4& row, const INT4& rows, CellStore& store) {
+    noteStoring(COLUMN_VARIABLE, column);
     const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
     const INT4 perRow = cellsPerRowOfWidth(s.width);
     const INT4 rowCount = s.offset == 0 ? 0 : s.cells / perRow;
@@ -516,6 +536,7 @@ void mStoreCellsAsColumn(const INT4& column, const INT4& count, const double* va
 }
 
 void mClearColumnCells(const INT4& column, CellStore& store) {
+    noteStoring(COLUMN_VARIABLE, column);
     const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
     if (s.offset == 0)
         return;

@@ -19,6 +19,7 @@
 #include "host/exports/exports.h"
 #include "host/win/window.h"
 #include "services/ask_yes_no.h"
+#include "services/user_break.h"
 #include "session/line_store.h"
 #include "session/output_titles.h"
 #include "stats/control_charts/chart_graph_elements.h"
@@ -90,9 +91,18 @@ ged::GraphWindowServices graphWindowServices() {
     return s;
 }
 
+// A command that the user's break stopped leaves no graph half built: the request it was
+// building goes with its temporary columns, the window it was drawing with its picture.
+void abandonGraphOfStoppedCommand() {
+    mAbandonGraphRequest();
+    if (hmIsCreatingGraph())
+        hmCancelGraph();
+}
+
 } // namespace
 
 void mInstallGraphHooks() {
+    mAddStoppedCommandCleanup(abandonGraphOfStoppedCommand);
     ged::mSetGraphWindowServices(graphWindowServices());
     host::registerExport("mAreWorkQuestionsAnswered", exported(&workQuestionsAnswered));
     host::registerExport("mGetPrintableArea", exported(&mGetPrintableArea));

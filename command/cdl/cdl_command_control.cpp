@@ -11,6 +11,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "worksheet/output_variables.h"
 #include "worksheet/workbook.h"
 
@@ -60,9 +61,18 @@ bool mRunCDLCommand(const char* name) {
     const bool processed = CDLCmndDef::mProcessCommand(key.c_str(), *command, found, abort) && !abort;
     if (processed) {
         const CDLCommandTableEntry* entry = mFindCDLCommandEntry(name);
+        bool succeeded = false;
+        try {
+            succeeded = entry != nullptr && runExecutor(*entry, *command);
+        } catch (const CmUserBreak&) {
+            // Stopped by the user: its staged changes go, and the worksheet stays as it was.
+            command->mReleaseArguments();
+            mDiscardAllOutputs();
+            throw;
+        }
         if (!entry) {
             mAssert("false", "CDLCommandControl", 0);
-        } else if (runExecutor(*entry, *command)) {
+        } else if (succeeded) {
             if (!isOneOf(command->mGetName(), {"MIXREG", "OPTDES", "NEST"})) {
                 mCommitAllOutputs();
                 mGetWorkBook().mSetAllKeptOpen();
@@ -89,6 +99,9 @@ void mDoCDLCommand(const char* name, const INT4& length, INT4& found) {
     const std::new_handler previous = std::set_new_handler([] { throw std::runtime_error("out of memory"); });
     try {
         found = mRunCDLCommand(buffer) ? 1 : 0;
+    } catch (const CmUserBreak&) {
+        std::set_new_handler(previous);
+        throw;
     } catch (const std::runtime_error&) {
         std::set_new_handler(previous);
         mDiscardAllOutputs();

@@ -5,6 +5,7 @@
 #include "command/cdl/cdl_model.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/user_break.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
@@ -105,6 +106,7 @@ bool CDLModel::mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResp
     const INT4 to = allResponses ? responses - 1 : std::min(firstResponse, responses - 1);
     CmRowSet mask(n, false);
     for (INT4 r = 1; r <= n; ++r) {
+        mBreakPoint(static_cast<int64_t>(m_vpcmRespCols.size() + m_vpcmFixedFactorCols.size()) + 1);
         bool out = false;
         for (INT4 i = from; i <= to && !out; ++i) {
             if (r <= selection.mGetLength() && !selection.mContains(r)) {

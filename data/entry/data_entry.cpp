@@ -782,7 +782,7 @@ void RowReader::readFree() {
             if (interactive) {
                 mDataErrorLine(" Row in error - reenter.");
                 mClearMessages();
-            } else if (!mDataInputAtTerminal()) {
+            } else if (mDataReadAsFromFile()) {
                 ++report_.rows;
                 storeMissingRow();
                 report_.incompleteWarnings.push_back(report_.rows);

@@ -26,6 +26,10 @@ bool mDataInputInteractive() {
     return mInputAtInteractiveTerminal();
 }
 
+bool mDataReadAsFromFile() {
+    return !mDataInputInteractive() && (!mDataInputAtTerminal() || mSessionPromptsForInput());
+}
+
 void mDataErrorLine(const std::string& text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
 }

@@ -14,6 +14,10 @@ struct CmFieldFormat;
 bool mDataInputInteractive();
 // The input comes from the terminal (interactive or not).
 bool mDataInputAtTerminal();
+// The data lines are read by the rules of a data or exec file: they come from a file, or from a
+// script piped into a session that prompts for its input, where nobody can type a line again.
+// Only a terminal of a batch session (BATCH) reads by rules of its own.
+bool mDataReadAsFromFile();
 // "* ERROR * " and the text as one line; raises the error state.
 void mDataErrorLine(const std::string& text);
 // A line shown even when output is brief, without raising the error state.

@@ -10,6 +10,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -219,13 +220,18 @@ bool mSortColumns(SortCommandState& state, CellStore& store) {
     // input that is that key is written from them in one pass.
     const INT4 caseBlind = state.caseBlind ? 1 : 0;
     SortedKeys sortedKeys(nullptr, [](void* p) { std::free(p); });
-    if (state.byColumns.size() == 1)
-        sortedKeys = mSortRowsGivingKeys(state.byColumns.front(), rows, integers(store, area),
-                                         descending.front(), store);
-    for (std::size_t k = state.byColumns.size(); !sortedKeys && k-- > 0;) {
-        mSortRowsByColumn(state.byColumns[k], rows, integers(store, area), descending[k], caseBlind, store);
-        if (mGetErrorCount() > 0)
-            return false;
+    {
+        // The user's break may stop the sort; the outputs are written only after it.
+        const CmBreakableWork breakable;
+        if (state.byColumns.size() == 1)
+            sortedKeys = mSortRowsGivingKeys(state.byColumns.front(), rows, integers(store, area),
+                                             descending.front(), store);
+        for (std::size_t k = state.byColumns.size(); !sortedKeys && k-- > 0;) {
+            mSortRowsByColumn(state.byColumns[k], rows, integers(store, area), descending[k], caseBlind,
+                              store);
+            if (mGetErrorCount() > 0)
+                return false;
+        }
     }
     const SavedAttributes saved(state.inputs);
     for (INT4 i = 0; i < state.pairs; ++i) {

@@ -22,6 +22,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "worksheet/access.h"
@@ -998,6 +999,7 @@ RowDiagnostics diagnostics(const FactorialFit& fit, INT4 r) {
     const double s = fit.df[S] > 0 ? std::sqrt(rf.seqSS[S] / fit.df[S]) : 0.0;
     RowDiagnostics g;
     for (INT4 i = 0; i < n; ++i) {
+        mBreakPoint(8);
         const std::size_t k = static_cast<std::size_t>(i);
         const double e = rf.residuals[k];
         double h = std::max(rf.leverage[k], 0.0);
@@ -1346,6 +1348,8 @@ void run() {
         }
     if (Q.brief > 0)
         mImportantOutput();
+    // The user's break may stop the analysis until it stores its first result.
+    const CmBreakableWork breakable;
     Checked c;
     if (!checkData(c) || mGetErrorCount() > 0)
         return;
@@ -1698,6 +1702,9 @@ void mParseFFactorial(INT4&) {
 }
 
 void mExecFFactorial(INT4&) {
+    // the temporary columns go however the command ends, a break included
+    struct FreeTemporary {
+        ~FreeTemporary() { freeTemporary(); }
+    } temporary;
     run();
-    freeTemporary();
 }

@@ -1,5 +1,7 @@
 #include "doe/factorial/ffactorial_fit.h"
 
+#include "services/user_break.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -9,7 +11,9 @@ namespace {
 
 using Column = std::vector<double>;
 
+// Every pass of the fit over the rows goes with a dot product: the break point of the fit.
 double dot(const Column& a, const Column& b) {
+    mBreakPoint(2 * static_cast<int64_t>(a.size()));
     double s = 0.0;
     for (std::size_t i = 0; i < a.size(); ++i)
         s += a[i] * b[i];
@@ -400,6 +404,8 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
         std::map<std::vector<double>, INT4> seen;
         std::vector<double> key;
         for (std::size_t i = 0; i < N; ++i) {
+            // a search of the map of keys costs about as much as reading a hundred values
+            mBreakPoint(128);
             key.clear();
             key.push_back(d.centre.empty() ? 0.0 : d.centre[i]);
             key.push_back(d.block.empty() ? 0.0 : d.block[i]);
@@ -466,6 +472,7 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
             r.seqSS[S + 1] = std::max(0.0, rss - residualSS(withCentre, y, n));
         // pure error
         std::vector<double> cnt(static_cast<std::size_t>(groups), 0.0), sum(cnt), sq(cnt);
+        mBreakPoint(2 * static_cast<int64_t>(N));
         for (std::size_t i = 0; i < N; ++i) {
             const double v = y[i] - r.mean;
             const std::size_t g = static_cast<std::size_t>(group[i]);
@@ -537,6 +544,7 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
         r.residuals.assign(N, 0.0);
         r.leverage.assign(N, 0.0);
         for (std::size_t i = 0; i < N; ++i) {
+            mBreakPoint(static_cast<int64_t>(basis.size()) + 2);
             r.residuals[i] = res[i];
             r.fits[i] = y[i] - res[i];
             double h = 0.0;

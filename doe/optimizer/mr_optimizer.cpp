@@ -9,6 +9,7 @@
 #include "doe/optimizer/optimizer_output.h"
 #include "doe/optimizer/simplex_search.h"
 #include "doe/optimizer/start_points.h"
+#include "services/user_break.h"
 #include "session/output_functions.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
@@ -290,6 +291,8 @@ double CmMROptimizer::mPredict(const CmDoubles& coefficients, const CmDoubles& x
     const INT4 k = m_i4Factors;
     if (static_cast<INT4>(coefficients.size()) != mGetCoefficientCount() || static_cast<INT4>(x.size()) < k)
         throw std::domain_error("vector multiplication: vectors not the same size");
+    // every step of the search predicts the responses: the break point of the search
+    mBreakPoint(static_cast<int64_t>(coefficients.size()));
     double value = coefficients[0];
     for (INT4 a = 0; a < k; ++a)
         value += coefficients[at(1 + a)] * x[at(a)];

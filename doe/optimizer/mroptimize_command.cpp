@@ -12,6 +12,7 @@
 #include "doe/optimizer/mr_optimizer.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/user_break.h"
 
 #include <memory>
 
@@ -60,10 +61,20 @@ bool mExecMROptimize(CDLCommandBase* command) {
         g_vi4CovariateColumns.clear();
         return false;
     }
+    // the factor lists go however the command ends, a break included
+    struct FactorLists {
+        ~FactorLists() {
+            g_vi4FactorColumns.clear();
+            g_vi4CovariateColumns.clear();
+        }
+    } lists;
     optimizer->mReadCommand(*standard);
-    const bool result = optimizer->mOptimize();
-    g_vi4FactorColumns.clear();
-    g_vi4CovariateColumns.clear();
+    bool result = false;
+    {
+        // The user's break may stop the search: the command's results are staged, and go.
+        const CmBreakableWork breakable;
+        result = optimizer->mOptimize();
+    }
     // OPTIPLOT: the plot takes the optimizer and keeps it alive while its window is open.
     if (keep &&
         optimizer->mGetOptimum().size() == static_cast<std::size_t>(optimizer->mGetPlotFactorCount()) &&

@@ -11,6 +11,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "session/output_titles.h"
@@ -212,14 +213,22 @@ bool CmRSRegress::mRun() {
                       predictors.data(), static_cast<INT4>(predictors.size()));
     mReadyOutput();
     mPutImportant();
+    // The user's break may stop the regression until it stores a result; the factors go back to
+    // their own units however it ends.
+    const CmBreakableWork breakable;
+    struct Units {
+        CmRSRegress& command;
+        ~Units() {
+            if (command.m_bConverted)
+                command.mConvertFactors(false);
+            command.m_bConverted = false;
+        }
+    } units{*this};
     if (m_bUnitsGiven && m_i4DataUnits != m_i4AnalysisUnits) {
         mConvertFactors(true);
         m_bConverted = true;
     }
-    const bool ok = mFitAndReport();
-    if (m_bConverted)
-        mConvertFactors(false);
-    return ok;
+    return mFitAndReport();
 }
 
 void CmRSRegress::mBuildInput(RsFitInput& in) {
@@ -271,6 +280,7 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
     in.y.reserve(m_vi4Rows.size(), at(model.mGetNumRespCols()));
     in.keys.reserve(m_vi4Rows.size(), m_vpcmFactors.size() + (m_pcmBlocks ? 1 : 0));
     for (INT4 r : m_vi4Rows) {
+        mBreakPoint(in.p + static_cast<int64_t>(keyReaders.size()));
         if (!model.mGetDesignRow(0, r, y, x))
             continue;
         m_vi4FitRows.push_back(r);
@@ -288,6 +298,7 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
     in.factorMeans.assign(m_vpcmFactors.size(), 0.0);
     in.factorSds.assign(m_vpcmFactors.size(), 1.0);
     for (std::size_t f = 0; f < m_vpcmFactors.size(); ++f) {
+        mBreakPoint(2 * static_cast<int64_t>(in.keys.size()));
         double sum = 0, ss = 0;
         for (const auto& key : in.keys)
             sum += key[f];
@@ -529,7 +540,12 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
     put("Analysis of Variance for " + name8(m_pModel->m_vpcmRespCols[at(r)]));
     mPutLine();
     mPutLine();
-    put("Source                 DF     Seq SS      Adj SS      Adj MS      F      P");
+    // The degrees of freedom take 4 places, and more for more rows (the total has the most): the
+    // heading and the other columns move with them.
+    const INT4 dfWidth =
+        std::max<INT4>(4, static_cast<INT4>(std::to_string(std::max<INT4>(fit.df[at(n + 3)], 0)).size()));
+    put("Source" + std::string(static_cast<std::size_t>(13 + dfWidth), ' ') +
+        "DF     Seq SS      Adj SS      Adj MS      F      P");
     mPutLine();
     std::vector<double> seq, adj, ms;
     for (INT4 i = 0; i < n + 4; ++i)
@@ -582,8 +598,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
     for (INT4 i = 0; i < n + 4; ++i) {
         if (i == b) {
             put("Regression           ");
-            // degrees of freedom print whole: a large data set widens the field
-            mLinePutCount(dfReg, 4);
+            mLinePutCount(dfReg, dfWidth);
             put(" ");
             mFPutData(ssReg, 10, seqDec);
             put(" ");
@@ -603,7 +618,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
         if (i == n + 2 && fit.df[at(n + 1)] == dfRes)
             continue;
         put(label(i));
-        mLinePutCount(df, 4);
+        mLinePutCount(df, dfWidth);
         put(" ");
         if (df < 1)
             put("         *");

@@ -4,6 +4,7 @@
 #include "doe/matrix.h"
 #include "doe/qr_decomposition.h"
 #include "doe/surface/rsregress_points.h"
+#include "services/user_break.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +193,7 @@ Givens factor(const Scaled& s) {
     matrix Z;
     CmQRDecomposition::mResize(0, m, q, R, S, c, sn, Z);
     for (INT4 r = 0; r < s.n; ++r) {
+        mBreakPoint(int64_t{q} * (q + m));
         mRsRawRow(*s.in, r, raw.data());
         s.x(raw.data(), x.data());
         for (INT4 j = 0; j < m; ++j)
@@ -359,6 +361,7 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
     for (INT4 r = 0; r < m; ++r) {
         std::vector<double> cnt(at(points), 0.0), sum(at(points), 0.0), sq(at(points), 0.0);
         for (INT4 i = 0; i < s.n; ++i) {
+            mBreakPoint();
             const double v = s.y(i, r);
             cnt[at(point[i])] += 1;
             sum[at(point[i])] += v;
@@ -473,6 +476,7 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
         const double S = residualDf > 0 ? out.S[at(r)] : 0.0;
         const double sd = s.ySd[at(r)], mean = s.yMean[at(r)];
         for (INT4 i = 0; i < N; ++i) {
+            mBreakPoint(int64_t{q} * q + in.p);
             RsFitResult::Observation o{};
             mRsRawRow(in, i, raw.data());
             double fit = 0;

@@ -1,5 +1,7 @@
 #include "doe/surface/rsregress_points.h"
 
+#include "services/user_break.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -57,6 +59,7 @@ void groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<st
     group.assign(n, -1);
     firsts.clear();
     for (std::size_t r = 0; r < n; ++r) {
+        mBreakPoint(static_cast<int64_t>(keys[r].size()) + 1);
         const RsRows::Row row = keys[r];
         for (std::size_t slot = hashRow(row) & mask;; slot = (slot + 1) & mask) {
             const INT4 g = table[slot];

@@ -6,6 +6,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "stats/anova/anova_text.h"
 #include "worksheet/access.h"
@@ -65,6 +66,7 @@ void mComputeBalancedFits(const BalancedDesign& d, const CellSums& c, const std:
     }
     fitted.assign(at(rows * p), 0.0);
     for (INT4 r = 0; r < rows; ++r) {
+        mBreakPoint(int64_t{nt} * p);
         const INT4* row = rowLevels.data() + static_cast<std::ptrdiff_t>(r) * nf;
         for (INT4 k = 0; k < p; ++k) {
             double y = c.grand[at(k)];

@@ -10,6 +10,7 @@
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/anova/anova_text.h"
@@ -83,6 +84,7 @@ bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& respons
         }
     }
     for (INT4 r = 1; r <= data.rows; ++r) {
+        mBreakPoint(static_cast<int64_t>(all.size()));
         bool out = false;
         for (INT4 c : all)
             out = out || isMissing(c, r);
@@ -114,6 +116,7 @@ bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& respons
         data.levelTables[at(f)] = table;
         for (INT4 r = 0; r < n; ++r)
             data.levels[at(r * nf + f)] = codes[at(r)];
+        mBreakPoint(n);
     }
     const INT4 p = static_cast<INT4>(responses.size());
     data.values.assign(at(n * p), 0.0);
@@ -121,6 +124,7 @@ bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& respons
         const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, responses[at(k)]);
         for (INT4 r = 0; r < n; ++r)
             data.values[at(r * p + k)] = g_CellStore.real(offset + data.used[at(r)]);
+        mBreakPoint(n);
     }
     return true;
 }
@@ -227,6 +231,8 @@ void runAnova() {
         mEchoPendingCommand();
     }
     mImportantOutput();
+    // The user's break may stop the analysis until it stores the fits and residuals.
+    CmBreakableWork breakable;
 
     BalancedModelView view;
     BalancedDesign& d = view.design;
@@ -357,6 +363,7 @@ void runAnova() {
             g_AnovaState.i4FitsOrder != 0 ? mLoadIntegerList(s.i4FitsColsAt, p) : std::vector<INT4>{};
         std::vector<double> fitted;
         mComputeBalancedFits(d, sums, data.levels, n, fitted);
+        breakable.mEnd();
         mStoreBalancedFits(data.rows, data.used, data.values, fitted, p, q, adjustment.coef, resid, fits,
                            g_AnovaState.i4FitsOrder == 1 && g_AnovaState.i4ResidOrder == 2);
         if (mGetErrorCount() > 0)
@@ -377,9 +384,12 @@ void runAnova() {
 } // namespace
 
 void mRunAnova(INT4&) {
+    // the temporary columns of the residual graphs go however the command ends, a break included
+    struct FreeTemporaryColumns {
+        ~FreeTemporaryColumns() { mFreeAnovaTemporaryColumns(); }
+    } freeTemporary;
     if (g_AnovaState.bCommandAbort == 0 && mGetErrorCount() == 0)
         runAnova();
-    mFreeAnovaTemporaryColumns();
 }
 
 void mRunAncova(INT4& result) {

@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +46,10 @@ bool mIsBalanced(const BalancedDesign& d, const std::vector<INT4>& rowLevels, IN
     if (!lenient && rows % cells != 0)
         return false;
     std::vector<INT4> counts(at(cells), 0);
-    for (INT4 r = 0; r < rows; ++r)
+    for (INT4 r = 0; r < rows; ++r) {
+        mBreakPoint(nf);
         ++counts[at(mTermCellOf(d, all, rowLevels.data() + static_cast<std::ptrdiff_t>(r) * nf) - 1)];
+    }
     const INT4 each = rows / cells;
     for (INT4 c : counts)
         if (c != each)
@@ -77,6 +80,7 @@ CellSums mComputeCellSums(const BalancedDesign& d, const std::vector<INT4>& rowL
     }
     // One pass over the rows fills the cells of every term.
     for (INT4 r = 0; r < rows; ++r) {
+        mBreakPoint(int64_t{d.termCount()} * (variables + 1));
         const INT4* levels = rowLevels.data() + static_cast<std::ptrdiff_t>(r) * nf;
         for (INT4 t = 0; t < d.termCount(); ++t) {
             const INT4 cell = mTermCellOf(d, d.full[at(t)], levels) - 1;

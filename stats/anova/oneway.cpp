@@ -1302,8 +1302,12 @@ void mPrintOneWayTable(double& SSE, double& SSB, double& SST, double grandMean, 
     mLinePageControl(k + 10);
     writeLine(response != 0 ? "Analysis of Variance for " + name8(response)
                             : std::string("Analysis of Variance"));
-    writeLine("Source     DF        SS        MS        F        P");
     const INT4 dfB = k - 1, dfE = N - k, dfT = N - 1;
+    // The degrees of freedom take 5 places, and more for more rows: the heading and the other
+    // columns move with them.
+    const INT4 w = std::max<INT4>(5, static_cast<INT4>(std::to_string(std::max(dfT, 0)).size()));
+    writeLine("Source  " + std::string(static_cast<std::size_t>(w - 2), ' ') +
+              "DF        SS        MS        F        P");
     // Sums of squares at the rounding level of the centred total are 0; the uncentred total
     // (the grand mean's share) would wipe out the spread of responses far from 0.
     (void)grandMean;
@@ -1317,10 +1321,10 @@ void mPrintOneWayTable(double& SSE, double& SSB, double& SST, double grandMean, 
     const double P = F < kMissingValue ? mFUpperTail(dfB, dfE, F) : kMissingValue;
     const INT4 d = std::min({7, decimalsAt(SST, 7), decimalsAt(MSE, 3)});
     const std::string label = response != 0 ? name8(factor) : std::string("Factor  ");
-    writeLine(label + integer(dfB, 5) + " " + nonzero(SSB, 9, d) + " " + nonzero(msB, 9, d) + "  " +
+    writeLine(label + integer(dfB, w) + " " + nonzero(SSB, 9, d) + " " + nonzero(msB, 9, d) + "  " +
               fixed(F, 7, 2) + fixed(P, 9, 3));
-    writeLine("Error   " + integer(dfE, 5) + " " + nonzero(SSE, 9, d) + " " + nonzero(MSE, 9, d));
-    writeLine("Total   " + integer(dfT, 5) + " " + nonzero(SST, 9, d));
+    writeLine("Error   " + integer(dfE, w) + " " + nonzero(SSE, 9, d) + " " + nonzero(MSE, 9, d));
+    writeLine("Total   " + integer(dfT, w) + " " + nonzero(SST, 9, d));
 }
 
 // ---- commands ----

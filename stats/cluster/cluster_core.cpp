@@ -5,6 +5,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"
 #include "worksheet/access.h"
@@ -41,10 +42,13 @@ bool mCheckClusterColumns(const std::vector<INT4>& columns, INT4& n) {
 }
 
 bool mClusterColumnsHaveMissing(const std::vector<INT4>& columns, INT4 n) {
+    // a cell read through the worksheet costs about as much as reading 32 values
     for (INT4 column : columns)
-        for (INT4 r = 1; r <= n; ++r)
+        for (INT4 r = 1; r <= n; ++r) {
+            mBreakPoint(32);
             if (mColumnValue(column, r) == kMissingValue)
                 return true;
+        }
     return false;
 }
 
@@ -54,8 +58,10 @@ void mLoadClusterData(const std::vector<INT4>& columns, INT4 n, ClusterData& dat
     data.values.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(data.p), 0.0);
     for (INT4 v = 0; v < data.p; ++v) {
         const INT4 column = columns[static_cast<std::size_t>(v)];
-        for (INT4 i = 0; i < n; ++i)
+        for (INT4 i = 0; i < n; ++i) {
+            mBreakPoint(32);
             data.values[static_cast<std::size_t>(i) * data.p + v] = mColumnValue(column, i + 1);
+        }
     }
 }
 
@@ -96,6 +102,7 @@ double mComputeObsDistances(const ClusterData& data, INT4 code, std::vector<doub
     std::size_t at = 0;
     for (INT4 i = 2; i <= data.n; ++i)
         for (INT4 j = 1; j < i; ++j) {
+            mBreakPoint(data.p);
             double sum = 0.0;
             for (INT4 v = 0; v < data.p; ++v) {
                 const double d = data.at(i - 1, v) - data.at(j - 1, v);
@@ -178,7 +185,8 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
         double best = -1.0;
         INT4 I = 0, J = 0;
         std::size_t at = 0;
-        for (INT4 i = 2; i <= m; ++i)
+        for (INT4 i = 2; i <= m; ++i) {
+            mBreakPoint(i);
             for (INT4 j = 1; j < i; ++j, ++at) {
                 const double d = D[at];
                 if (d >= 0.0 && (best < 0.0 || d <= best)) {
@@ -187,6 +195,7 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
                     J = j;
                 }
             }
+        }
         if (I == 0)
             break; // no pair left (refused distance matrices cannot get here)
         const double dIJ = best;

@@ -7,6 +7,7 @@
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
@@ -121,6 +122,8 @@ void mRunClusterObservations() {
     mImportantOutput();
     if (S.failed || mGetErrorCount() > 0)
         return;
+    // The user's break may stop the clustering until its results are stored and printed.
+    CmBreakableWork breakable;
     INT4 n = 0;
     if (!checkData(n))
         return;
@@ -130,30 +133,36 @@ void mRunClusterObservations() {
                           objects * (static_cast<double>(S.columns.size()) + 8)))
         return;
     ClusterData data;
-    std::vector<double> D;
+    std::vector<double> D, stored;
     double dmax = 0.0;
-    if (!S.columns.empty()) {
-        mLoadClusterData(S.columns, n, data);
-        data.standardise = S.standardise;
-        if (S.distance == DIST_PEARSON || S.distance == DIST_SQ_PEARSON || S.standardise) {
-            if (!mComputeColumnScales(data))
-                return;
-        }
-        if (S.standardise)
-            mStandardiseClusterData(data);
-        dmax = mComputeObsDistances(data, S.distance, D);
-    } else {
-        S.distance = DIST_MATRIX;
-        dmax = mReadDistanceMatrix(S.matrix, n, D);
-    }
-    if (!(dmax > 0.0)) {
-        mPutErrorText("Illegal distance matrix");
-        return;
-    }
-    if (S.storeMatrix > 0 && !mStoreDistanceMatrix(S.storeMatrix, n, D))
-        return;
     Agglomeration a;
-    mAgglomerate(S.linkage, n, D, dmax, S.finalCount, S.level, a);
+    {
+        if (!S.columns.empty()) {
+            mLoadClusterData(S.columns, n, data);
+            data.standardise = S.standardise;
+            if (S.distance == DIST_PEARSON || S.distance == DIST_SQ_PEARSON || S.standardise) {
+                if (!mComputeColumnScales(data))
+                    return;
+            }
+            if (S.standardise)
+                mStandardiseClusterData(data);
+            dmax = mComputeObsDistances(data, S.distance, D);
+        } else {
+            S.distance = DIST_MATRIX;
+            dmax = mReadDistanceMatrix(S.matrix, n, D);
+        }
+        if (!(dmax > 0.0)) {
+            mPutErrorText("Illegal distance matrix");
+            return;
+        }
+        // the distances as they were before the amalgamation changes them, stored after it
+        if (S.storeMatrix > 0)
+            stored = D;
+        mAgglomerate(S.linkage, n, D, dmax, S.finalCount, S.level, a);
+    }
+    breakable.mEnd();
+    if (S.storeMatrix > 0 && !mStoreDistanceMatrix(S.storeMatrix, n, stored))
+        return;
     mSetClusterTitle(STR_TITLE_CLUSTER_OBSERVATIONS, S.columns, S.matrix);
     if (S.brief > 0)
         mPrintAmalgamationSteps(S.standardise, S.distance, S.linkage, n, dmax, a);

@@ -8,6 +8,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"
 #include "stats/cluster/cluster_command_support.h"
@@ -130,6 +131,7 @@ bool mComputeCorrelationDistances(const std::vector<INT4>& columns, INT4 n, bool
     std::vector<unsigned char> complete(static_cast<std::size_t>(n), 1);
     INT4 used = 0;
     for (INT4 r = 1; r <= n; ++r) {
+        mBreakPoint(p);
         for (INT4 column : columns)
             if (mColumnValue(column, r) == kMissingValue)
                 complete[static_cast<std::size_t>(r - 1)] = 0;
@@ -138,12 +140,14 @@ bool mComputeCorrelationDistances(const std::vector<INT4>& columns, INT4 n, bool
     std::vector<double> mean(static_cast<std::size_t>(p), 0.0), S(static_cast<std::size_t>(p), 0.0),
         e(static_cast<std::size_t>(p), 0.0);
     for (INT4 v = 0; v < p; ++v) {
+        mBreakPoint(n);
         for (INT4 r = 1; r <= n; ++r)
             if (complete[static_cast<std::size_t>(r - 1)] != 0)
                 mean[static_cast<std::size_t>(v)] += mColumnValue(columns[static_cast<std::size_t>(v)], r);
         mean[static_cast<std::size_t>(v)] /= used;
     }
     for (INT4 r = 1; r <= n; ++r) {
+        mBreakPoint(int64_t{p} * (p + 1) / 2);
         if (complete[static_cast<std::size_t>(r - 1)] == 0)
             continue;
         for (INT4 v = 0; v < p; ++v) {
@@ -192,30 +196,38 @@ void mRunClusterVariables() {
     mImportantOutput();
     if (S.failed || mGetErrorCount() > 0)
         return;
+    // The user's break may stop the clustering until its results are stored and printed.
+    CmBreakableWork breakable;
     INT4 n = 0, m = 0;
     if (!checkData(n, m))
         return;
     const double objects = m;
     if (!mClusterWorkFits(objects * (objects - 1) / 2 + 8 * objects + n))
         return;
-    std::vector<double> D;
+    std::vector<double> D, stored;
     double dmax = 0.0;
-    if (!S.columns.empty()) {
-        if (!mComputeCorrelationDistances(S.columns, n, S.distance == DIST_ABS_CORRELATION, D))
-            return;
-        dmax = S.distance == DIST_ABS_CORRELATION ? 1.0 : 2.0;
-    } else {
-        S.distance = DIST_MATRIX;
-        dmax = mReadDistanceMatrix(S.matrix, m, D);
-    }
-    if (!(dmax > 0.0)) {
-        mPutErrorText("Illegal distance matrix");
-        return;
-    }
-    if (S.storeMatrix > 0 && !mStoreDistanceMatrix(S.storeMatrix, m, D))
-        return;
     Agglomeration a;
-    mAgglomerate(S.linkage, m, D, dmax, S.finalCount, S.level, a);
+    {
+        if (!S.columns.empty()) {
+            if (!mComputeCorrelationDistances(S.columns, n, S.distance == DIST_ABS_CORRELATION, D))
+                return;
+            dmax = S.distance == DIST_ABS_CORRELATION ? 1.0 : 2.0;
+        } else {
+            S.distance = DIST_MATRIX;
+            dmax = mReadDistanceMatrix(S.matrix, m, D);
+        }
+        if (!(dmax > 0.0)) {
+            mPutErrorText("Illegal distance matrix");
+            return;
+        }
+        // the distances as they were before the amalgamation changes them, stored after it
+        if (S.storeMatrix > 0)
+            stored = D;
+        mAgglomerate(S.linkage, m, D, dmax, S.finalCount, S.level, a);
+    }
+    breakable.mEnd();
+    if (S.storeMatrix > 0 && !mStoreDistanceMatrix(S.storeMatrix, m, stored))
+        return;
     mSetClusterTitle(STR_TITLE_CLUSTER_VARIABLES, S.columns, S.matrix);
     if (S.brief > 0) {
         mPrintAmalgamationSteps(false, S.distance, S.linkage, m, dmax, a);

@@ -2,6 +2,7 @@
 
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"
 
@@ -55,6 +56,7 @@ void mComputePartitionStats(const ClusterData& data, INT4 k, const std::vector<I
     s.average.assign(at(k), 0.0);
     s.maximum.assign(at(k), 0.0);
     for (INT4 i = 0; i < data.n; ++i) {
+        mBreakPoint(2 * p);
         const INT4 c = membership[at(i)] - 1;
         ++s.counts[at(c)];
         for (INT4 v = 0; v < p; ++v) {

@@ -7,6 +7,7 @@
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"
 #include "stats/cluster/cluster_command_support.h"
@@ -211,6 +212,7 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
     // First assignment, then the centroids as the means of their clusters.
     std::fill(count.begin(), count.end(), 0);
     for (INT4 i = 0; i < n; ++i) {
+        mBreakPoint(int64_t{k} * p);
         const INT4 c = nearest(i);
         membership[static_cast<std::size_t>(i)] = c + 1;
         ++count[static_cast<std::size_t>(c)];
@@ -231,6 +233,7 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
         changed = false;
         ++passes;
         for (INT4 i = 0; i < n; ++i) {
+            mBreakPoint(int64_t{k} * p);
             const INT4 to = nearest(i);
             const INT4 from = membership[static_cast<std::size_t>(i)] - 1;
             if (to == from)
@@ -276,6 +279,8 @@ void mRunKMeans() {
     mImportantOutput();
     if (S.failed || mGetErrorCount() > 0)
         return;
+    // The user's break may stop the clustering until its results are printed and stored.
+    CmBreakableWork breakable;
     INT4 n = 0;
     std::vector<INT4> initial;
     if (!checkData(n, initial))
@@ -305,6 +310,7 @@ void mRunKMeans() {
         }
         mPrintFinalPartition(data, S.columns, stats);
     }
+    breakable.mEnd();
     if (S.membership > 0 && !mStoreMembership(S.membership, membership))
         return;
     if (!S.distanceColumns.empty()) {

@@ -9,6 +9,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "stats/basic/basic_support.h"
 #include "stats/control_charts/chart_graph_elements.h"
 #include "stats/control_charts/chart_settings.h"
@@ -87,6 +88,7 @@ void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
         INT4 j = i;
         while (j + 1 <= to && present(y[static_cast<std::size_t>(j + 1)]))
             ++j;
+        mBreakPoint(int64_t{j - i + 1} * 4);
         std::vector<double> xs, ys;
         xs.reserve(static_cast<std::size_t>(j - i + 2));
         ys.reserve(static_cast<std::size_t>(j - i + 2));
@@ -182,6 +184,7 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         mChartAxisLimits(x1, x2, y1, y2);
         for (int pass = 0; pass < 2; ++pass)
             for (INT4 i = 0; i < K; ++i) {
+                mBreakPoint();
                 const auto u = static_cast<std::size_t>(i);
                 if (u >= flags.size() || flags[u] == 0 || !present(r.series[0][u]))
                     continue;
@@ -199,6 +202,7 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     // the record area: the frame's records, one line record per run of values of each series
     // and stage, one label per failed point and per line, one per stamp value
     INT4 runs = 0;
+    mBreakPoint(static_cast<int64_t>(K) * static_cast<int64_t>(r.series.size() + 1));
     for (const auto& series : r.series)
         for (INT4 i = 0; i < K; ++i)
             if (present(series[static_cast<std::size_t>(i)]) &&
@@ -307,6 +311,7 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
     std::vector<double> px, py, fx, fy;
     for (INT4 i = 0; i < K; ++i) {
+        mBreakPoint();
         const double v = r.series[0][static_cast<std::size_t>(i)];
         if (!present(v))
             continue;
@@ -336,9 +341,11 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     const double d = 0.05 * (yHigh - yLow);
     std::vector<double> storedPoints, storedTests;
     for (INT4 i = 0; i < K; ++i) {
+        mBreakPoint();
         const auto u = static_cast<std::size_t>(i);
         if (u >= flags.size() || flags[u] == 0 || !present(r.series[0][u]))
             continue;
+        mBreakPoint(64);
         storedPoints.push_back(i + 1);
         storedTests.push_back(mLowestFailedTest(flags[u]));
         const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];

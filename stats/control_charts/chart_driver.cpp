@@ -7,6 +7,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/user_break.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
 #include "stats/control_charts/char_chart.h"
@@ -399,6 +400,8 @@ void mRunControlChart() {
     if (!formStages() || !checkRanges())
         return;
     std::vector<INT4> flags;
+    // The user's break may stop the charts until PARA stores the parameters of one.
+    CmBreakableWork breakable;
     for (INT4 column : S.columns) {
         const std::vector<double> values = chartData(column);
         if (!S.boxcox.empty() && !checkBoxCox(values))
@@ -409,8 +412,10 @@ void mRunControlChart() {
                                               : std::vector<double>{};
         if (!mComputeControlChart(values, sizes, r) || mGetErrorCount() > 0)
             break;
-        if (S.paraColumn != 0 && r.paraCount > 0)
+        if (S.paraColumn != 0 && r.paraCount > 0) {
+            breakable.mEnd();
             mStoreColumn(S.paraColumn, r.para, r.paraCount);
+        }
         ChartTexts texts;
         mSetDefaultChartTexts(column, texts);
         if (g_OutputState.iDetailLevel >= 6)

@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 
 #include <cmath>
 
@@ -51,6 +52,7 @@ void mEvaluateSpecialCauseTests(const double* x, INT4 n, double c, double s, con
         const INT4 bit = 1 << (t - 1);
         const double k = K[t - 1];
         const INT4 ki = static_cast<INT4>(std::lround(k));
+        mBreakPoint(static_cast<int64_t>(m));
         switch (t) {
         case 1:
             for (std::size_t j = 0; j < m; ++j)
@@ -133,6 +135,7 @@ void mReportTestFailures(const std::vector<INT4>& tests, const double* K, const 
         const INT4 bit = 1 << (t - 1);
         bool header = false;
         for (std::size_t i = 0; i < flags.size(); ++i) {
+            mBreakPoint();
             if ((flags[i] & bit) == 0)
                 continue;
             if (!header) {

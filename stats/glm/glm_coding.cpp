@@ -4,6 +4,7 @@
 #include "columns/levels.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "stats/model_terms/glm_state.h"
 #include "stats/model_terms/model_reader.h"
@@ -223,6 +224,7 @@ bool mCheckGlmRows(GlmModel& model, INT4 mode) {
     model.covariateMeans.assign(c, 0.0);
     model.covariateSds.assign(c, 0.0);
     for (INT4 row = 1; row <= model.rows; ++row) {
+        mBreakPoint(static_cast<int64_t>(r + c + model.factors.size()));
         bool out = false;
         for (std::size_t j = 0; j < r && !out; ++j)
             if (valueAt(model.responseOffsets[j], row) == kMissingValue) {
@@ -271,6 +273,7 @@ bool mCheckGlmRows(GlmModel& model, INT4 mode) {
     // first pass lose the digits of responses far from 0 (values near 1e13 spread by 0.1), and
     // the fit folds the deviations from these means.
     for (std::size_t j = 0; j < r; ++j) {
+        mBreakPoint(model.rows);
         double d = 0.0;
         for (INT4 row = 1; row <= model.rows; ++row)
             if (model.used[static_cast<std::size_t>(row - 1)])
@@ -279,6 +282,7 @@ bool mCheckGlmRows(GlmModel& model, INT4 mode) {
     }
     std::vector<double> deviationSums(r, 0.0);
     for (INT4 row = 1; row <= model.rows; ++row) {
+        mBreakPoint(static_cast<int64_t>(r + c));
         if (!model.used[static_cast<std::size_t>(row - 1)])
             continue;
         const double w = mRowWeight(model, row);
@@ -403,6 +407,7 @@ bool mCodeFactorLevels(GlmModel& model) {
                 cells *= model.levels[static_cast<std::size_t>(g)].total();
             std::vector<std::vector<INT4>> members(static_cast<std::size_t>(cells));
             for (INT4 row : usedRows) {
+                mBreakPoint(static_cast<int64_t>(L.nesting.size()) + 1);
                 INT4 cell = 1;
                 for (INT4 g : L.nesting) {
                     const GlmFactorLevels& G = model.levels[static_cast<std::size_t>(g)];

@@ -1,13 +1,16 @@
 #include "stats/glm/glm_diagnostics.h"
 
 #include "base/missing_value.h"
+#include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "stats/model_terms/glm_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/var_storage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,14 +31,9 @@ std::string nameField(INT4 column, INT4 justification) {
     return std::string(field, 8);
 }
 
-void store(INT4 column, INT4 row, double v) {
-    if (column != 0)
-        g_CellStore.setReal(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row, v);
-}
-
 } // namespace
 
-void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, const GlmRowStorage& st,
+void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, GlmRowStorage& st,
                             INT4& letters, bool legend) {
     const GlmState& g = g_GlmState;
     const bool table = g.i4Brief > 1 && g.bNoUnivariate == 0;
@@ -72,11 +70,13 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, co
     std::vector<INT4> key(model.levels.size());
     bool header = false;
     for (INT4 row = 1; row <= n; ++row) {
+        mBreakPoint(cacheable ? static_cast<int64_t>(key.size()) + 8 : int64_t{p} * p);
         if (!model.used[static_cast<std::size_t>(row - 1)]) {
-            for (INT4 c : {st.fits, st.residuals, st.standardized, st.deleted, st.cook, st.dfits})
-                store(c, row, kMissingValue);
+            for (INT4 slot : {GlmRowStorage::FITS, GlmRowStorage::RESIDUALS, GlmRowStorage::STANDARDIZED,
+                              GlmRowStorage::DELETED, GlmRowStorage::COOK, GlmRowStorage::DFITS})
+                st.keep(slot, row, kMissingValue);
             if (r == 1)
-                store(st.leverages, row, kMissingValue);
+                st.keep(GlmRowStorage::LEVERAGES, row, kMissingValue);
             continue;
         }
         const double v = model.weighted() ? mRowWeight(model, row) : 1.0;
@@ -167,9 +167,9 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, co
                 mLineEnd();
             }
         }
-        store(st.fits, row, fitted);
-        store(st.standardized, row, ts);
-        store(st.residuals, row, e);
+        st.keep(GlmRowStorage::FITS, row, fitted);
+        st.keep(GlmRowStorage::STANDARDIZED, row, ts);
+        st.keep(GlmRowStorage::RESIDUALS, row, e);
         if (st.deleted || st.leverages || st.cook || st.dfits) {
             const double h = h0 != kMissingValue ? h0 * v : kMissingValue;
             double td = kMissingValue, cook = kMissingValue, dfits = kMissingValue;
@@ -185,11 +185,11 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, co
                     cook = h < 0.999 ? ts * ts * (h / (1.0 - h)) / p : 10000.0;
                 }
             }
-            store(st.deleted, row, td);
-            store(st.cook, row, cook);
-            store(st.dfits, row, dfits);
+            st.keep(GlmRowStorage::DELETED, row, td);
+            st.keep(GlmRowStorage::COOK, row, cook);
+            st.keep(GlmRowStorage::DFITS, row, dfits);
             if (r == 1)
-                store(st.leverages, row, h);
+                st.keep(GlmRowStorage::LEVERAGES, row, h);
         }
     }
     if (table && legend && letters != 0) {
@@ -204,4 +204,21 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, co
         }
         mLineEnd();
     }
+}
+
+bool mStoreGlmRows(const GlmRowStorage& storage) {
+    for (INT4 slot = 0; slot < GlmRowStorage::SLOTS; ++slot) {
+        const INT4 column = storage.column(slot);
+        const std::vector<double>& values = storage.rows[slot];
+        if (column == 0 || values.empty())
+            continue;
+        const INT4 severe = mGetSevereErrorCount();
+        mAllocColumnStorage(static_cast<INT4>(values.size()), column, 0, 0, g_CellStore);
+        if (mGetSevereErrorCount() != severe || mGetErrorCount() > 0)
+            return false;
+        const INT4 at = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            g_CellStore.setReal(at + static_cast<INT4>(i) + 1, values[i]);
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/anova/balanced_manova.h"
@@ -53,9 +54,7 @@ GlmRowStorage storageOf(INT4 r, INT4 n) {
     st.cook = listEntry(s.i4CookColsAt, r);
     st.dfits = listEntry(s.i4DfitColsAt, r);
     st.leverages = r == 1 ? s.i4HiColumn : 0;
-    for (INT4 c : {st.fits, st.residuals, st.standardized, st.deleted, st.cook, st.dfits, st.leverages})
-        if (c != 0)
-            mAllocColumnStorage(n, c, 0, 0, g_CellStore);
+    st.prepare(n);
     return st;
 }
 
@@ -242,6 +241,9 @@ void mRunGlm() {
     if (mGetErrorCount() > 0)
         return;
     mImportantOutput();
+    // The user's break may stop the command until it stores its results: the fit, the tables and
+    // the row diagnostics come first.
+    CmBreakableWork breakable;
     const bool manova = s.bPartial != 0 || s.bEigen != 0 || s.bSscp != 0 || s.i4ManovaCt > 0;
     if (g_ModelTerms.randomCount > 0) {
         if (manova) {
@@ -373,6 +375,10 @@ void mRunGlm() {
             mPutGlmComparisons(model, vsControl);
         g_OutputState.iDetailLevel = detail;
     }
+    breakable.mEnd();
+    for (const GlmRowStorage& rows : storage)
+        if (!mStoreGlmRows(rows))
+            return;
     storeCoefficients(fit);
     if (mGetErrorCount() == 0)
         storeDesignMatrix(model, fit);

@@ -5,6 +5,7 @@
 #include "numeric/givens.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "stats/model_terms/glm_state.h"
 #include "worksheet/cell_store.h"
 
@@ -231,6 +232,7 @@ void sortByLevelCodes(const GlmModel& model, std::vector<INT4>& order) {
         for (INT4 row : order)
             sorted[counts[static_cast<std::size_t>(codes[static_cast<std::size_t>(row - 1)])]++] = row;
         order.swap(sorted);
+        mBreakPoint(3 * static_cast<int64_t>(order.size()));
     }
 }
 
@@ -385,15 +387,18 @@ bool mFitGlm(const GlmModel& model, GlmFit& fit, bool keepDesign) {
     const bool grouped = model.covariates.empty() && !weighted;
     // group boundaries in `order`
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < order.size(); ++i)
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        mBreakPoint(static_cast<int64_t>(nf));
         if (i == 0 || !grouped || !sameLevels(order[i - 1], order[i]))
             starts.push_back(i);
+    }
     starts.push_back(order.size());
 
     std::vector<double> x(static_cast<std::size_t>(p)), y(static_cast<std::size_t>(r));
     const INT4 m = model.usedRows();
     if (!weighted) {
         for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
+            mBreakPoint(p);
             mBuildDataRow(model, order[starts[g]], 1, x.data(), nullptr);
             const double k = static_cast<double>(starts[g + 1] - starts[g]);
             if (grouped) {
@@ -413,6 +418,8 @@ bool mFitGlm(const GlmModel& model, GlmFit& fit, bool keepDesign) {
     std::vector<double> work, dev(static_cast<std::size_t>(r + 2 * r));
     for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
         const std::size_t b = starts[g], e = starts[g + 1];
+        // the row folded into the triangle, the rows of the group copied and folded
+        mBreakPoint(int64_t{p} * p + static_cast<int64_t>(e - b) * ((keepDesign ? p : 0) + 2 * r));
         mBuildDataRow(model, order[b], 1, x.data(), y.data());
         if (keepDesign)
             for (std::size_t i = b; i < e; ++i)

@@ -841,8 +841,11 @@ void readGlm() {
 } // namespace
 
 void mExecGlm(INT4&) {
+    // The temporary fits and residuals served the residual graphs only: they go however the
+    // command ends, a break included.
+    struct FreeTemporaryColumns {
+        ~FreeTemporaryColumns() { freeTemporaryColumns(); }
+    } freeTemporary;
     if (g_bAborted == 0)
         mRunGlm();
-    // The temporary fits and residuals served the residual graphs only.
-    freeTemporaryColumns();
 }

@@ -3,6 +3,7 @@
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -36,6 +37,7 @@ void mComputeCorrelationMatrix(std::vector<double>& means, std::vector<double>& 
     incomplete = 0;
     std::vector<char> complete(static_cast<std::size_t>(n) + 1, 0);
     for (INT4 i = 1; i <= n; ++i) {
+        mBreakPoint(p);
         if (mRowHasMissing(offsets, i)) {
             ++incomplete;
             continue;
@@ -55,6 +57,7 @@ void mComputeCorrelationMatrix(std::vector<double>& means, std::vector<double>& 
     const bool correlation = choice == MATRIX_CORRELATION;
     std::vector<double> u(P);
     for (INT4 i = 1; i <= n; ++i) {
+        mBreakPoint(int64_t{p} * p);
         if (complete[static_cast<std::size_t>(i)] == 0)
             continue;
         for (std::size_t j = 0; j < P; ++j)

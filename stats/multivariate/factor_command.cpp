@@ -12,6 +12,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "session/output_titles.h"
@@ -475,74 +476,79 @@ void engine(FactorSettings& S, FactorResults& r, std::vector<INT4>& temporary) {
     if (S.loadingPlot && !preparePlotColumns(S, r, S.loadings, temporary))
         return;
     const auto P = static_cast<std::size_t>(r.p);
-    const bool onlyLoadings = !S.inputLoadings.empty() && S.inputMatrix == 0 && S.variables.empty();
-    if (onlyLoadings) {
-        note("* NOTE * Correlation matrix and coefficients, were not calculated", S);
-    } else {
-        if (S.inputMatrix != 0) {
-            r.R.assign(P * P, 0.0);
-            for (std::size_t j = 0; j < P; ++j)
-                for (std::size_t i = 0; i < P; ++i)
-                    r.R[i + j * P] = mGetNumericMatrixCell(S.inputMatrix, static_cast<INT4>(i + 1),
-                                                           static_cast<INT4>(j + 1));
+    {
+        // The user's break may stop the analysis until it begins to store its results.
+        const CmBreakableWork breakable;
+        const bool onlyLoadings = !S.inputLoadings.empty() && S.inputMatrix == 0 && S.variables.empty();
+        if (onlyLoadings) {
+            note("* NOTE * Correlation matrix and coefficients, were not calculated", S);
         } else {
-            std::vector<INT4> offsets;
-            for (const INT4 offset : r.offsets)
-                offsets.push_back(offset + 1);
-            mComputeCorrelationMatrix(r.means, r.scales, r.R, S.missingRows, offsets, S.variables, r.n, r.p,
-                                      S.matrixChoice);
-            if (mGetErrorCount() > 0)
+            if (S.inputMatrix != 0) {
+                r.R.assign(P * P, 0.0);
+                for (std::size_t j = 0; j < P; ++j)
+                    for (std::size_t i = 0; i < P; ++i)
+                        r.R[i + j * P] = mGetNumericMatrixCell(S.inputMatrix, static_cast<INT4>(i + 1),
+                                                               static_cast<INT4>(j + 1));
+            } else {
+                std::vector<INT4> offsets;
+                for (const INT4 offset : r.offsets)
+                    offsets.push_back(offset + 1);
+                mComputeCorrelationMatrix(r.means, r.scales, r.R, S.missingRows, offsets, S.variables, r.n,
+                                          r.p, S.matrixChoice);
+                if (mGetErrorCount() > 0)
+                    return;
+            }
+            r.haveR = true;
+            if (!mCheckFactorMatrix(S, r))
                 return;
+            if (S.inputMatrix == 0) {
+                const double used = r.n - S.missingRows - 1;
+                for (std::size_t j = 0; j < P; ++j)
+                    r.scales[j] =
+                        S.matrixChoice == 1 ? r.scales[j] / std::sqrt(used) : std::sqrt(r.R[j + j * P]);
+            }
         }
-        r.haveR = true;
-        if (!mCheckFactorMatrix(S, r))
+        if (S.title) {
+            if (S.inputMatrix != 0) {
+                CmString text;
+                text.mLoadString(29073);
+                std::string title = text.str();
+                const std::size_t at = title.find("%1");
+                std::string name = mFormatVarNameText(MATRIX_VARIABLE, S.inputMatrix, 0);
+                name.erase(name.find_last_not_of(' ') + 1);
+                if (at != std::string::npos)
+                    title.replace(at, 2, name);
+                mSetOutputTitle(title.c_str());
+            } else if (!S.variables.empty()) {
+                mSetTitleOneList(29073, S.variables.data(), static_cast<INT4>(S.variables.size()));
+            } else {
+                // only supplied loadings: the title names their columns
+                mSetTitleOneList(29073, S.inputLoadings.data(), static_cast<INT4>(S.inputLoadings.size()));
+            }
+            mEchoPendingCommand();
+        }
+        if (S.level > 0) {
+            if (!S.inputLoadings.empty())
+                mLinePutText("Factor Analysis with User Supplied Loadings");
+            else {
+                mLinePutText(S.method == FACTOR_PC ? "Principal Component Factor Analysis of the"
+                                                   : "Maximum Likelihood Factor Analysis of the");
+                mLinePutText(S.matrixChoice == 1 ? " Correlation Matrix" : " Covariance Matrix");
+            }
+            mLineEnd();
+            mLineEnd();
+        }
+        bool extracted = !S.inputLoadings.empty() ? mReadSuppliedLoadings(S, r)
+                         : S.method == FACTOR_PC  ? mExtractPCFactors(r)
+                                                  : mFitMLFactors(S, r);
+        if (!extracted || mGetErrorCount() > 0)
             return;
-        if (S.inputMatrix == 0) {
-            const double used = r.n - S.missingRows - 1;
-            for (std::size_t j = 0; j < P; ++j)
-                r.scales[j] = S.matrixChoice == 1 ? r.scales[j] / std::sqrt(used) : std::sqrt(r.R[j + j * P]);
-        }
-    }
-    if (S.title) {
-        if (S.inputMatrix != 0) {
-            CmString text;
-            text.mLoadString(29073);
-            std::string title = text.str();
-            const std::size_t at = title.find("%1");
-            std::string name = mFormatVarNameText(MATRIX_VARIABLE, S.inputMatrix, 0);
-            name.erase(name.find_last_not_of(' ') + 1);
-            if (at != std::string::npos)
-                title.replace(at, 2, name);
-            mSetOutputTitle(title.c_str());
-        } else if (!S.variables.empty()) {
-            mSetTitleOneList(29073, S.variables.data(), static_cast<INT4>(S.variables.size()));
-        } else {
-            // only supplied loadings: the title names their columns
-            mSetTitleOneList(29073, S.inputLoadings.data(), static_cast<INT4>(S.inputLoadings.size()));
-        }
-        mEchoPendingCommand();
-    }
-    if (S.level > 0) {
         if (!S.inputLoadings.empty())
-            mLinePutText("Factor Analysis with User Supplied Loadings");
-        else {
-            mLinePutText(S.method == FACTOR_PC ? "Principal Component Factor Analysis of the"
-                                               : "Maximum Likelihood Factor Analysis of the");
-            mLinePutText(S.matrixChoice == 1 ? " Correlation Matrix" : " Covariance Matrix");
-        }
-        mLineEnd();
-        mLineEnd();
+            r.total = 0.0;
+        if (S.rotation != ROTATE_NONE && !mRotateFactors(S, r))
+            return;
+        mComputeFactorCoefficients(S, r);
     }
-    bool extracted = !S.inputLoadings.empty() ? mReadSuppliedLoadings(S, r)
-                     : S.method == FACTOR_PC  ? mExtractPCFactors(r)
-                                              : mFitMLFactors(S, r);
-    if (!extracted || mGetErrorCount() > 0)
-        return;
-    if (!S.inputLoadings.empty())
-        r.total = 0.0;
-    if (S.rotation != ROTATE_NONE && !mRotateFactors(S, r))
-        return;
-    mComputeFactorCoefficients(S, r);
     if (S.level > 0) {
         if (S.rotation != ROTATE_NONE) {
             if (S.level >= 2)
@@ -626,10 +632,15 @@ void mResetFactorSettings(FactorSettings& s) {
 
 void mFactorEngine(FactorSettings& s, FactorResults& r) {
     r = FactorResults{};
-    std::vector<INT4> temporary;
-    engine(s, r, temporary);
-    for (const INT4 column : temporary)
-        mFreeTempColumn(column);
+    // The temporary columns of the plots go however the command ends, a break included.
+    struct TemporaryColumns {
+        std::vector<INT4> columns;
+        ~TemporaryColumns() {
+            for (const INT4 column : columns)
+                mFreeTempColumn(column);
+        }
+    } temporary;
+    engine(s, r, temporary.columns);
 }
 
 INT4 mReadFactor(CellStore&) {

@@ -12,6 +12,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
@@ -112,6 +113,7 @@ void computeScores(const std::vector<double>& Z, std::vector<double>& scores,
     const double root = std::sqrt(static_cast<double>(m - 1));
     std::vector<double> x(p);
     for (std::size_t i = 0; i < n; ++i) {
+        mBreakPoint(static_cast<int64_t>(p * (s + 1)));
         if (mRowHasMissing(S.offsets, static_cast<INT4>(i + 1)))
             continue;
         for (std::size_t j = 0; j < p; ++j) {
@@ -227,22 +229,26 @@ void run() {
         mErrorLine("Require two score columns for a SCORE plot");
         return;
     }
-    std::vector<double> means, scales, R;
-    mComputeCorrelationMatrix(means, scales, R, S.incomplete, S.offsets, S.variables, S.rows, p,
-                              S.matrixChoice);
-    if (mGetErrorCount() > 0)
-        return;
     const auto P = static_cast<std::size_t>(p);
     std::vector<double> Z(P * P), d(P), e(P), scores;
-    mTridiagonalize(p, p, R.data(), d.data(), e.data(), Z.data());
-    INT4 failed = 0;
-    mTridiagonalQL(p, p, d.data(), e.data(), Z.data(), failed);
-    if (failed != 0) {
-        mErrorLine("Calculation of eigenvalues is impossible");
-        return;
+    {
+        // The user's break may stop the analysis until its results are printed and stored.
+        const CmBreakableWork breakable;
+        std::vector<double> means, scales, R;
+        mComputeCorrelationMatrix(means, scales, R, S.incomplete, S.offsets, S.variables, S.rows, p,
+                                  S.matrixChoice);
+        if (mGetErrorCount() > 0)
+            return;
+        mTridiagonalize(p, p, R.data(), d.data(), e.data(), Z.data());
+        INT4 failed = 0;
+        mTridiagonalQL(p, p, d.data(), e.data(), Z.data(), failed);
+        if (failed != 0) {
+            mErrorLine("Calculation of eigenvalues is impossible");
+            return;
+        }
+        if (!S.scores.empty())
+            computeScores(Z, scores, means, scales, S.rows - S.incomplete);
     }
-    if (!S.scores.empty())
-        computeScores(Z, scores, means, scales, S.rows - S.incomplete);
     mSetTitleOneList(29036, S.variables.data(), p);
     mEchoPendingCommand();
     printPCA(d, Z);
@@ -295,11 +301,16 @@ INT4 mReadPCA(CellStore&) {
 }
 
 INT4 mRunPCA(CellStore&) {
-    PCASettings& S = g_PCASettings;
+    // The temporary score columns of the score plot go however the command ends, a break included.
+    struct FreeTemporaryScores {
+        ~FreeTemporaryScores() {
+            PCASettings& S = g_PCASettings;
+            if (S.temporaryScores)
+                for (const INT4 column : S.scores)
+                    mFreeTempColumn(column);
+            S.temporaryScores = false;
+        }
+    } freeScores;
     run();
-    if (S.temporaryScores)
-        for (const INT4 column : S.scores)
-            mFreeTempColumn(column);
-    S.temporaryScores = false;
     return 0;
 }

@@ -16,8 +16,8 @@
 #include "services/output_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
-#include "services/yield_loop.h"
 #include "session/output_titles.h"
 #include "stats/regression/predictor_count.h"
 #include "stats/regression/report_lines.h"
@@ -325,6 +325,7 @@ bool crossProducts() {
         INT4 count = 0;
         double s = 0.0;
         for (INT4 r = 1; r <= n; ++r) {
+            mBreakPoint();
             const double v = g_CellStore.real(offsets[j] + r);
             if (mIsRowInMask(r) != 0 && !isMissing(v)) {
                 ++count;
@@ -341,6 +342,7 @@ bool crossProducts() {
     std::vector<double> d(static_cast<std::size_t>(N));
     B.nUsed = 0;
     for (INT4 r = 1; r <= n; ++r) {
+        mBreakPoint(int64_t{N} * N);
         if (mIsRowInMask(r) == 0)
             continue;
         bool complete = true;
@@ -469,7 +471,7 @@ bool searchBestSubsets() {
             B.rssFull = rss;
         if (size >= B.nvarMin && size <= B.nvarMax)
             insertBestModel(size, code, rss);
-        mYieldLoop();
+        mBreakPoint(int64_t{dim} * dim);
     }
     return true;
 }
@@ -611,8 +613,12 @@ void mExecBestSubsets(INT4&) {
     if (B.abort || mGetErrorCount() > 0)
         return;
     mImportantOutput();
-    if (!setUp() || !crossProducts() || !sweepIncluded() || !searchBestSubsets())
-        return;
+    {
+        // Best subsets stores nothing: the user's break may stop it anywhere in its search.
+        const CmBreakableWork breakable;
+        if (!setUp() || !crossProducts() || !sweepIncluded() || !searchBestSubsets())
+            return;
+    }
     mSetTitleOneVersusList(STR_TITLE_BEST_SUBSETS, B.response, B.predictors.data(), B.K);
     mEchoPendingCommand();
     putBestSubsets();

@@ -20,6 +20,7 @@
 #include "services/output_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "stats/regression/stepwise_engine.h"
 #include "stats/regression/stepwise_output.h"
 #include "worksheet/access.h"
@@ -334,7 +335,11 @@ void execPass() {
                    const StepwiseSettings& st) { mStepwisePrintPage(e, st, C.predictors); },
         .broken = [] { return mGetUserBreak() != 0; },
     };
-    mStepwiseSelect(callbacks, C.rows, s, C.engine);
+    {
+        // Stepwise stores nothing: the user's break may stop it anywhere in its steps.
+        const CmBreakableWork breakable;
+        mStepwiseSelect(callbacks, C.rows, s, C.engine);
+    }
     std::copy(s.status.begin(), s.status.end(), C.status.begin() + static_cast<std::ptrdiff_t>(skip));
     if (s.error > 0)
         mQueueMessage(s.error, ERROR_GRADE_MSG);

@@ -8,7 +8,7 @@
 #include "numeric/prob_helpers.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
-#include "services/yield_loop.h"
+#include "services/user_break.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +69,7 @@ bool Stepper::buildMatrix(INT4 rows) {
     std::vector<double> sums(static_cast<std::size_t>(dim), 0.0);
     e_.n = 0;
     for (INT4 r = 1; r <= rows; ++r) {
-        mYieldLoop();
+        mBreakPoint(dim);
         if (!cb_.readRow(r, e_.row))
             continue;
         ++e_.n;
@@ -92,7 +92,7 @@ bool Stepper::buildMatrix(INT4 rows) {
     e_.a.assign(static_cast<std::size_t>(dim) * dim, 0.0);
     double ssAboutMean = 0.0;
     for (INT4 r = 1; r <= rows; ++r) {
-        mYieldLoop();
+        mBreakPoint(int64_t{dim} * dim);
         if (!cb_.readRow(r, e_.row))
             continue;
         for (INT4 i = c; i < dim; ++i) {
@@ -139,6 +139,7 @@ bool Stepper::buildMatrix(INT4 rows) {
                 break;
             }
             mSweep(full.data(), dim, i);
+            mBreakPoint(int64_t{dim} * dim);
         }
         if (!singular) {
             const double rss = at(y(), y());
@@ -158,6 +159,7 @@ double Stepper::press() {
         return M;
     double sum = 0.0;
     for (INT4 r = 1; r <= e_.rows; ++r) {
+        mBreakPoint(static_cast<int64_t>(model.size() * model.size()) + p);
         if (!cb_.readRow(r, e_.row))
             continue;
         double fitted = 0.0, h = 0.0;
@@ -334,7 +336,7 @@ bool Stepper::runPage() {
     if (changed)
         fillColumn(filled++, false);
     for (INT4 s = filled; s < steps; ++s) {
-        mYieldLoop();
+        mBreakPoint(int64_t{e_.p + 1} * (e_.p + 1));
         const INT4 dfIn = e_.n - e_.k - e_.c - 1, dfOut = e_.n - e_.k - e_.c;
         double fIn = st_.fEnter, fOut = st_.fRemove;
         if (st_.alphaMode) {

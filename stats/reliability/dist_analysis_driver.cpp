@@ -9,6 +9,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "session/output_titles.h"
@@ -361,7 +362,10 @@ void setTitle(INT4 problem) {
 
 // Failures before censored units at equal times, as the product-limit estimate counts them.
 std::vector<LifeCase> timeOrder(std::vector<LifeCase> cases) {
+    // the copy, and the sort's buffer of as many cases
+    mBreakPoint(16 * static_cast<int64_t>(cases.size()));
     std::stable_sort(cases.begin(), cases.end(), [](const LifeCase& a, const LifeCase& b) {
+        mBreakPoint(2);
         if (a.start != b.start)
             return a.start < b.start;
         return (a.kind == LIFE_EXACT) > (b.kind == LIFE_EXACT);
@@ -922,6 +926,8 @@ void turnbullProblem(INT4 h, const LifeProblemData& raw) {
 void mRunDistributionAnalysis(INT4&) {
     if (S.abort || S.refused || mGetErrorCount() > 0)
         return;
+    // The user's break may stop the command until it stores its first result.
+    const CmBreakableWork breakable;
     mImportantOutput();
     INT4 problems = 0;
     if (!mCheckDistAnalysisSettings(problems))

@@ -5,6 +5,7 @@
 #include "numeric/guarded.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "stats/reliability/life_headings.h"
 #include "stats/reliability/life_percentiles.h"
 #include "stats/reliability/life_utilities.h"
@@ -200,6 +201,7 @@ KaplanMeierResult mKaplanMeier(const std::vector<LifeCase>& cases, double units)
     const double tolerance[3] = {0.25e-12, 0.5e-12, 0.75e-12};
     double* quartile[3] = {&km.q1, &km.median, &km.q3};
     for (const LifeCase& c : cases) {
+        mBreakPoint(16);
         const double d = c.count;
         if (c.kind != LIFE_EXACT) {
             r -= d;

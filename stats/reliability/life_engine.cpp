@@ -4,6 +4,7 @@
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "stats/regression/iteration_checks.h"
 #include "stats/reliability/life_headings.h"
 #include "stats/reliability/life_services.h"
@@ -256,6 +257,8 @@ bool mLifeMaxLikelihood(LifeLikelihoodModel& model, const LifeFitOptions& o, Lif
     INT4 it = 0;
     bool wentNegative = false; // a probit trial drove the natural response rate below 0
     for (it = 1; it <= o.maxIterations; ++it) {
+        // an iteration takes the derivatives over the rows and a few likelihoods
+        mBreakPoint(int64_t{model.rowCount()} * (int64_t{n + 1} * (n + 1) + 4));
         model.derivatives(theta, o.c, g, info);
         bool failed = false;
         std::fill(delta.begin(), delta.end(), 0.0);

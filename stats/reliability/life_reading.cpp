@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
@@ -71,12 +72,16 @@ LifeColumn mReadLifeColumn(INT4 column) {
         c.width = mGetRCCharCt(COLUMN_VARIABLE, column);
         std::vector<char> buffer(static_cast<std::size_t>(std::max(c.width, 80)) + 1);
         for (INT4 r = 1; r <= rows; ++r) {
+            mBreakPoint(8);
             mGetAlphaCell(column, r, 0, buffer.data(), static_cast<INT4>(buffer.size()));
             c.texts.push_back(rightTrimmed(buffer.data()));
         }
     } else {
-        for (INT4 r = 1; r <= rows; ++r)
+        // a cell read through the worksheet costs about as much as reading 32 values
+        for (INT4 r = 1; r <= rows; ++r) {
+            mBreakPoint(32);
             c.numbers.push_back(mGetNumericCell(column, r));
+        }
     }
     return c;
 }
@@ -122,7 +127,9 @@ bool mSelectLifeRows(const LifeProblemColumns& in, std::vector<INT4>& rows) {
     if (candidates.empty())
         for (INT4 r = 1; r <= in.start->rows(); ++r)
             candidates.push_back(r);
+    mBreakPoint(static_cast<int64_t>(candidates.size()));
     for (INT4 r : candidates) {
+        mBreakPoint(4);
         if (in.end != nullptr) {
             if (in.start->missingAt(r) && in.end->missingAt(r))
                 continue;
@@ -156,6 +163,8 @@ bool mCheckCensorColumnLevels(const LifeColumn& column, const std::vector<INT4>&
         for (INT4 r : rows)
             if (!column.missingAt(r))
                 values.push_back(column.numbers[r - 1]);
+        // the pass above, the tolerance and the sort
+        mBreakPoint(static_cast<int64_t>(values.size()) * 24);
         levels.tolerance = mArrayTolerance(values);
         std::sort(values.begin(), values.end());
         for (double v : values)
@@ -225,6 +234,7 @@ bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, con
     double total = 0.0;
     bool open = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        mBreakPoint(8);
         const INT4 r = rows[i];
         double frequency = 1.0;
         if (in.frequency != nullptr)
@@ -295,6 +305,7 @@ bool mClassifyLifeCases(const LifeProblemColumns& in, INT4 distribution, bool no
                          [&](std::size_t a, std::size_t b) { return cases[a].start < cases[b].start; });
     double running = 0.0;
     for (std::size_t k : order) {
+        mBreakPoint(4);
         LifeCase& c = cases[k];
         if (cz.column != nullptr) {
             // level 1 is the censoring value (the first level when none was given)
@@ -367,6 +378,7 @@ bool mTransformLifeTimes(INT4 distribution, bool nonparametric, std::vector<Life
         t = distribution == LIFE_LOGNORMAL10 ? std::log10(t) : std::log(t);
         return true;
     };
+    mBreakPoint(static_cast<int64_t>(cases.size()) * 8);
     for (LifeCase& c : cases)
         if (!transform(c.start) || !transform(c.end))
             return false;
@@ -404,6 +416,7 @@ bool mReadLifeProblem(const LifeProblemColumns& in, INT4 distribution, bool nonp
     // order the rows so that equal rows are adjacent and failure censoring sees time order
     std::vector<INT4> rows = out.usableRows;
     std::stable_sort(rows.begin(), rows.end(), [&](INT4 a, INT4 b) {
+        mBreakPoint(2);
         const double sa = numberAt(in.start, a), sb = numberAt(in.start, b);
         if (sa != sb)
             return sa < sb;

@@ -22,6 +22,7 @@
 #include "services/output_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "session/output_titles.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
@@ -1299,6 +1300,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             return false;
         levelsUsed = &levels;
     }
+    mBreakPoint(2 * static_cast<int64_t>(rows.size()));
     if (mIsLogLocationScale(S.distribution))
         for (INT4 r : rows)
             for (const LifeColumn* c : {in.start, in.end})
@@ -1316,6 +1318,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         return false;
     std::vector<double> row;
     for (const LifeCase& c : data.cases) {
+        mBreakPoint(static_cast<int64_t>(row.size()) + 4);
         designRow(m, c.row, row);
         data.designColumns = static_cast<INT4>(row.size());
         data.design.insert(data.design.end(), row.begin(), row.end());
@@ -1941,6 +1944,8 @@ void mReadLifeRegression(INT4&) {
 void mLifeRegression(INT4&) {
     if (S.abort || mGetErrorCount() > 0)
         return;
+    // The user's break may stop the command until it stores its first result.
+    const CmBreakableWork breakable;
     ModelColumns m;
     if (!checkModel(m))
         return;

@@ -8,6 +8,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "stats/regression/report_lines.h"
 #include "stats/reliability/life_services.h"
 
@@ -38,6 +39,7 @@ INT4 mLifeDependentDesignColumn(const LifeFitData& data, const LifeSingularityTo
     std::vector<double> r(n * (n + 1) / 2, 0.0), z(n, 0.0), c(n), s(n), x(n);
     double rho = 0.0;
     for (std::size_t i = 0; i < data.cases.size(); ++i) {
+        mBreakPoint(int64_t{p} * p);
         const double w = std::sqrt(static_cast<double>(data.cases[i].count));
         for (INT4 j = 0; j < p; ++j)
             x[static_cast<std::size_t>(j)] = w * data.x(i, j);

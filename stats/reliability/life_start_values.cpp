@@ -5,6 +5,7 @@
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "stats/reliability/life_reading.h"
 #include "stats/reliability/life_utilities.h"
 
@@ -112,6 +113,7 @@ bool mLifeStartValues(const LifeStartRequest& request, const LifeFitData& data, 
     // candidate 1: least squares of the responses on the design rows, weighted by the counts
     std::vector<double> x, y, w;
     for (std::size_t i = 0; i < data.cases.size(); ++i) {
+        mBreakPoint(int64_t{k} * k + 4);
         for (INT4 j = 0; j < k; ++j)
             x.push_back(data.x(i, j));
         y.push_back(responseOf(data.cases[i]));

@@ -14,6 +14,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/nonparametric/nonparametric_support.h"
@@ -808,8 +809,10 @@ void makeCodes(const CmTableClassVar& v) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, v.i4Column);
     const double* cells = tableCells(v.i4Offset);
     v.codes.resize(static_cast<std::size_t>(std::max(rows, 0)));
-    for (INT4 r = 0; r < rows; ++r)
+    for (INT4 r = 0; r < rows; ++r) {
+        mBreakPoint();
         v.codes[static_cast<std::size_t>(r)] = pendingCode(v, cells[r]);
+    }
     v.codesPending = false;
 }
 
@@ -865,6 +868,7 @@ struct Accumulated {
 Accumulated accumulate(const CmTableItem& item, const std::vector<INT4>& rows, const TableData& data) {
     Accumulated a;
     for (INT4 r : rows) {
+        mBreakPoint();
         const double w = data.weight(static_cast<std::size_t>(r));
         if (item.i4Column == 0) {
             a.n += w;
@@ -940,6 +944,7 @@ struct TableBlock {
             std::vector<std::vector<INT4>*> dense(rs * cs * gs <= (std::size_t{1} << 20) ? rs * cs * gs : 0,
                                                   nullptr);
             for (INT4 row : overAllRows ? allRows : blockRows()) {
+                mBreakPoint();
                 const INT4 rp = rowVar != nullptr ? placeOf(*rowVar, row) : 0;
                 const INT4 cp = colVar != nullptr ? placeOf(*colVar, row) : 0;
                 const INT4 gp = outerColVar != nullptr ? placeOf(*outerColVar, row) : kNoGroup;
@@ -1023,12 +1028,16 @@ struct TableBlock {
             if (everyWeightedRow && !overAllRows && data->unitWeights) {
                 countEveryRow(places);
             } else if (everyWeightedRow && !overAllRows) {
-                for (std::size_t row = 0; row < data->size(); ++row)
+                for (std::size_t row = 0; row < data->size(); ++row) {
+                    mBreakPoint();
                     if (data->weight(row) > 0.0)
                         count(static_cast<INT4>(row));
+                }
             } else {
-                for (INT4 row : overAllRows ? allRows : baseRows)
+                for (INT4 row : overAllRows ? allRows : baseRows) {
+                    mBreakPoint();
                     count(row);
+                }
             }
         }
         // the places (from -3 on) that a wanted position covers
@@ -1135,6 +1144,7 @@ private:
         const double rowSpan = static_cast<double>(rowPlaces.size()),
                      colSpan = static_cast<double>(colPlaces.size());
         for (std::size_t row = 0; row < rows; ++row) {
+            mBreakPoint();
             const double x = rowCells[row] - rowLowest, y = colCells[row] - colLowest;
             const uint32_t rp = !(rowCells[row] < kMissingValue) ? rowMissing
                                 : x >= 0.0 && x < rowSpan        ? rowPlaces[static_cast<std::size_t>(x)]
@@ -1165,12 +1175,16 @@ private:
         };
         if (rowCodes != nullptr && colCodes != nullptr && groupCodes == nullptr) {
             // the usual table of two variables
-            for (std::size_t row = 0; row < rows; ++row)
+            for (std::size_t row = 0; row < rows; ++row) {
+                mBreakPoint();
                 ++counts[place(rowCodes, rowMissing, row) * cs + place(colCodes, colMissing, row)];
+            }
         } else {
-            for (std::size_t row = 0; row < rows; ++row)
+            for (std::size_t row = 0; row < rows; ++row) {
+                mBreakPoint();
                 ++counts[(place(rowCodes, rowMissing, row) * gs + place(groupCodes, groupMissing, row)) * cs +
                          place(colCodes, colMissing, row)];
+            }
         }
     }
     static constexpr std::size_t kMostPlaces = std::size_t{1} << 20;
@@ -1352,6 +1366,7 @@ void chooseItemDecimals() {
             std::vector<double> values;
             const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, item.i4Column);
             for (INT4 r = 1; r <= rows; ++r) {
+                mBreakPoint();
                 const double v = cellValue(item.i4Column, r).number;
                 if (v < kMissingValue)
                     values.push_back(v);
@@ -1915,6 +1930,7 @@ void runTables(const TableData& data) {
         if (!everyWeightedRow)
             tableRows.reserve(data.size());
         for (std::size_t row = 0; row < data.size() && !everyWeightedRow; ++row) {
+            mBreakPoint();
             if (data.weight(row) <= 0.0)
                 continue;
             bool in = true;
@@ -1943,6 +1959,7 @@ void runTables(const TableData& data) {
                 // rows in the level "Missing" of an outer row variable add nothing to "All"
                 std::vector<INT4> kept;
                 for (INT4 row : tableRows) {
+                    mBreakPoint();
                     bool in = true;
                     for (std::size_t k = 0; k < outerRowLevels.size() && in; ++k)
                         in = matches(T.ClassVars[k], row, kAll);
@@ -1960,6 +1977,7 @@ void runTables(const TableData& data) {
                 for (std::size_t k = 0; k < outerRowLevels.size(); ++k)
                     outer.texts.push_back(leftLabel(T.ClassVars[k], outerRowLevels[k][outerAt[k]]));
                 for (INT4 row : tableRows) {
+                    mBreakPoint();
                     bool in = true;
                     for (std::size_t k = 0; k < outerRowLevels.size() && in; ++k)
                         in = matches(T.ClassVars[k], row, outerRowLevels[k][outerAt[k]]);
@@ -2159,6 +2177,8 @@ void mReadTableCommand() {
 }
 
 void mRunTableCommand() {
+    // TABLE stores nothing: the user's break may stop it anywhere.
+    const CmBreakableWork breakable;
     mImportantOutput();
     if (T.failed || mGetErrorCount() > 0)
         return;
@@ -2233,6 +2253,7 @@ void mRunTableCommand() {
     if (!data.unitWeights && T.bFreq == 0)
         data.weights.reserve(static_cast<std::size_t>(T.i4RowCount));
     for (INT4 r = 0; r < T.i4RowCount && !data.unitWeights; ++r) {
+        mBreakPoint();
         bool in = everyRow || mIsRowInMask(r + 1) != 0;
         for (CmTableClassVar& v : T.ClassVars)
             in = in && placeOf(v, r) != -3;

@@ -14,6 +14,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
@@ -825,6 +826,8 @@ void runArima() {
     model.Q = A.Q;
     model.S = A.S;
     model.constant = A.constant;
+    // The user's break may stop the estimation and the forecasts; the results are stored after.
+    CmBreakableWork breakable;
     if (!mSetupArimaModel(model, x, starts, constantStart))
         return;
     if (model.constant && model.beta.back() == 0.0)
@@ -866,6 +869,7 @@ void runArima() {
             forecasted = true;
         }
     }
+    breakable.mEnd();
     if (storeAndPrint && (A.storage > 0 || !A.forecastColumns.empty()))
         storeResults(model, leading, x, forecasted ? &forecasts : nullptr);
     if (!A.originIllegal && A.detail >= 1) {
@@ -882,12 +886,16 @@ void runArima() {
 } // namespace
 
 void mExecArima() {
+    // the temporary columns of the residual plots go whatever happened, a break included
+    struct FreeTemporaryColumns {
+        ~FreeTemporaryColumns() {
+            if (A.tempResiduals)
+                mFreeTempColumn(A.residuals);
+            if (A.tempFits)
+                mFreeTempColumn(A.fits);
+            A.tempResiduals = A.tempFits = false;
+        }
+    } freeTemporary;
     if (!A.cancelled && mGetErrorCount() == 0)
         runArima();
-    // the temporary columns of the residual plots, whatever happened
-    if (A.tempResiduals)
-        mFreeTempColumn(A.residuals);
-    if (A.tempFits)
-        mFreeTempColumn(A.fits);
-    A.tempResiduals = A.tempFits = false;
 }

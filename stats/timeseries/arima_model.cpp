@@ -5,6 +5,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "worksheet/engine_words.h"
 
@@ -161,6 +162,9 @@ bool mArimaResiduals(CmArimaModel& model, const std::vector<double>& beta, bool 
     setCoefficients(model, beta);
     const double c = model.constant ? beta.back() : 0.0;
     const INT4 first = 1 - CmArimaModel::kPreSample, nw = model.nw, L = model.L;
+    // three passes over the series, each term costing a value
+    mBreakPoint(int64_t{nw - first + 1} *
+                (3 + 2 * static_cast<int64_t>(model.arTerms.size() + model.maTerms.size())));
     for (INT4 t = first; t <= nw; ++t) {
         model.at(model.w, t) -= c;
         if (std::fabs(model.at(model.w, t)) > kHuge) {
@@ -422,6 +426,7 @@ bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimatio
                 g[u] += model.at(X[u], t) * model.at(model.a, t);
             g[u] /= 2.0 * delta[u];
             for (INT4 j = 0; j <= i; ++j) {
+                mBreakPoint(model.nw - start + 1);
                 const std::size_t v = static_cast<std::size_t>(j);
                 double s = 0.0;
                 for (INT4 t = start; t <= model.nw; ++t)

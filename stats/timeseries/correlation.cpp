@@ -11,6 +11,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
+#include "services/user_break.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
@@ -106,6 +107,7 @@ void mAutocorrelations(const double* x, INT4 n, double* result, INT4 K, double m
         for (; t < m; ++t)
             s0 += e[t] * e[t + k];
         result[k - 1] = ((s0 + s1) + (s2 + s3)) / ss;
+        mBreakPoint(m);
     }
 }
 
@@ -116,6 +118,7 @@ void mPartialAutocorrelations(INT4 K, const double* r, double* result) {
     previous[1] = r[0];
     result[0] = r[0];
     for (INT4 k = 2; k <= K; ++k) {
+        mBreakPoint(2 * k);
         double num = r[k - 1], den = 1.0;
         for (INT4 j = 1; j <= k - 1; ++j) {
             num -= previous[static_cast<std::size_t>(j)] * r[k - j - 1];
@@ -244,11 +247,15 @@ void mExecAcf() {
         return;
     mImportantOutput();
     std::vector<double> r(static_cast<std::size_t>(K));
-    mAutocorrelations(x.data(), n, r.data(), K, mean, ss);
-    if (partial) {
-        std::vector<double> phi(static_cast<std::size_t>(K));
-        mPartialAutocorrelations(K, r.data(), phi.data());
-        r.swap(phi);
+    {
+        // The user's break may stop the correlations; they are stored after them.
+        const CmBreakableWork breakable;
+        mAutocorrelations(x.data(), n, r.data(), K, mean, ss);
+        if (partial) {
+            std::vector<double> phi(static_cast<std::size_t>(K));
+            mPartialAutocorrelations(K, r.data(), phi.data());
+            r.swap(phi);
+        }
     }
     if (storage != 0 && !mStoreColumn(storage, r.data(), K))
         return;
@@ -328,7 +335,10 @@ void mExecCcf() {
     }
     const double d = (n - 1.0) * sx * sy;
     std::vector<double> c(static_cast<std::size_t>(2 * K + 1));
+    // CCF stores nothing: the user's break may stop it anywhere in its lags.
+    const CmBreakableWork breakable;
     for (INT4 k = 0; k <= K; ++k) {
+        mBreakPoint(2 * (n - k));
         double s = 0.0, s_ = 0.0;
         for (INT4 t = 0; t < n - k; ++t) {
             const double a = x[static_cast<std::size_t>(t)], b = y[static_cast<std::size_t>(t + k)];

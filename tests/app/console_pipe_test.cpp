@@ -162,6 +162,24 @@ TEST_F(ConsolePipeTest, CtrlCStopsALongRandomAndKeepsTheColumn) {
     EXPECT_NE(out.find("   7   8   9", print), std::string::npos) << out;
 }
 
+// Ctrl+C during a long computation that stores its results at the end (the clustering of 4000
+// observations takes many seconds) stops it within its computation: the session says so, the
+// column it would have stored at its end is not made, and the next commands run.
+TEST_F(ConsolePipeTest, CtrlCStopsALongClusteringAndStoresNothing) {
+    run("BASE 7\nRANDOM 4000 C1-C3\nSET C10\n1 2 3\nEND\nWRITE 'started' C10\nCLUOBS C1-C3;\nNUMBER 3;\n"
+        "MEMBERSHIP C4.\nINFO\nNOTE after\nSTOP\n",
+        "started.DAT");
+    const std::string out = output();
+    const std::size_t cancelled = out.find("* NOTE  * Cancellation by user.");
+    ASSERT_NE(cancelled, std::string::npos) << out;
+    // The worksheet as it was: C1-C3 and C10, no C4.
+    const std::size_t info = out.find("KSX > INFO", cancelled);
+    ASSERT_NE(info, std::string::npos) << out;
+    EXPECT_NE(out.find("C10", info), std::string::npos) << out;
+    EXPECT_EQ(out.find("C4 ", info), std::string::npos) << out;
+    EXPECT_NE(out.find("KSX > NOTE after", info), std::string::npos) << out;
+}
+
 // A long session of ordinary commands holds its memory flat: what the program needs at its
 // peak after 10^5 commands is what it needed after 2 x 10^4. Memory that a command's data took
 // is given back or used again, and nothing the session keeps per command grows (the session

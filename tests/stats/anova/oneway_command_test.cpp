@@ -195,6 +195,38 @@ TEST_F(OneWayCommandTest, DataEdgeCases) {
     EXPECT_EQ(findLine(out, "Level       N"), -1);
 }
 
+// Degrees of freedom of six digits (more than 10^5 rows) widen their column: the heading and the
+// numbers of every row stay under one another.
+TEST_F(OneWayCommandTest, SixDigitDegreesOfFreedomKeepTheTableAligned) {
+    std::vector<double> y, g;
+    for (INT4 r = 0; r < 100010; ++r) {
+        y.push_back(static_cast<double>(r * 7919 % 1000) / 100.0);
+        g.push_back(1 + r % 10);
+    }
+    setColumn(5, y);
+    setColumn(6, g);
+    const auto out = run({"ONEWAY C5 C6"});
+    const int heading = findLine(out, "Source");
+    ASSERT_NE(heading, -1);
+    const std::string& head = out[static_cast<std::size_t>(heading)];
+    const std::size_t df = head.find("DF") + 2, ss = head.find("SS") + 2;
+    ASSERT_EQ(head.find("Source"), 0u);
+    for (const char* row : {"C6 ", "Error", "Total"}) {
+        const int at = findLine(out, row, heading);
+        ASSERT_NE(at, -1) << row;
+        const std::string& line = out[static_cast<std::size_t>(at)];
+        SCOPED_TRACE(head + "\n" + line);
+        ASSERT_GE(line.size(), ss);
+        // each number ends where its heading ends
+        EXPECT_NE(line[df - 1], ' ');
+        EXPECT_EQ(line[df], ' ');
+        EXPECT_NE(line[ss - 1], ' ');
+        EXPECT_TRUE(ss == line.size() || line[ss] == ' ');
+    }
+    EXPECT_EQ(valuesAfter(out, "Source", "Error", 8).at(0), 100000.0);
+    EXPECT_EQ(valuesAfter(out, "Source", "Total", 8).at(0), 100009.0);
+}
+
 // A numeric factor of whole numbers (levels found by value) and factors of other numbers (levels
 // searched for: not whole, or whole over a wide range) give one analysis: the same table and the
 // same level lines but for the labels, over more rows than one block of the level sums.
