@@ -1335,8 +1335,8 @@ INT4 mRefillText(CmGraphDoc* doc, INT4 key) {
 INT4 mConvertText(CmGraphDoc* doc, INT4 key, INT4& kind) {
     const auto item = gfx::showGeometry(static_cast<gfx::Key>(key));
     const gfx::Key owner = ownerOf(key);
-    if (kind != 9 || mKindOfObject(key) != 9 || !item || item->points.empty() || owner == 0 || integerOption(owner, "3D") != 0 ||
-        integerOption(owner, "Polygon") == 3)
+    if (kind != 9 || mKindOfObject(key) != 9 || !item || item->points.empty() || owner == 0 ||
+        integerOption(owner, "3D") != 0 || integerOption(owner, "Polygon") == 3)
         return key;
     const std::string path = gfx::segmentPath(owner);
     const std::string text = item->text.empty() ? std::string(" ") : item->text;

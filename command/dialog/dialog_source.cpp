@@ -536,8 +536,9 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
             // template): the numbers it gives must be where the part lands.
             if (*first != static_cast<long>(current->elements.size()) ||
                 *box != static_cast<long>(current->boxes.size()))
-                return fail("part " + words[1] + " lands at element " + std::to_string(current->elements.size()) +
-                            " and box " + std::to_string(current->boxes.size()));
+                return fail("part " + words[1] + " lands at element " +
+                            std::to_string(current->elements.size()) + " and box " +
+                            std::to_string(current->boxes.size()));
             for (auto it = found->second.rbegin(); it != found->second.rend(); ++it)
                 placed.push_front(placedLine(*it, *first, *box));
             continue;

@@ -554,13 +554,16 @@ void printAlternatives(const MixSelection& sel, const MixRegData& d, const Names
             used += 1 + width[to++ - first];
         mLinePutText(padded("Step", 10));
         for (std::size_t s = from; s < to; ++s)
-            mLinePutText(" " + std::string(width[s - first] - std::min(width[s - first], std::to_string(s + 1).size()), ' ') +
-                         std::to_string(s + 1));
+            mLinePutText(
+                " " +
+                std::string(width[s - first] - std::min(width[s - first], std::to_string(s + 1).size()),
+                            ' ') +
+                std::to_string(s + 1));
         mLineEnd();
         for (std::size_t k = 0; k < static_cast<std::size_t>(d.best); ++k) {
-            const bool any = std::any_of(sel.steps.begin() + static_cast<long>(from),
-                                         sel.steps.begin() + static_cast<long>(to),
-                                         [k](const MixSelectionStep& st) { return k < st.alternatives.size(); });
+            const bool any = std::any_of(
+                sel.steps.begin() + static_cast<long>(from), sel.steps.begin() + static_cast<long>(to),
+                [k](const MixSelectionStep& st) { return k < st.alternatives.size(); });
             if (!any)
                 break;
             mLinePutText(padded("Term", 10));
@@ -767,7 +770,8 @@ void printSelection(const MixRegFit& f, const MixRegData& d, INT4 response, cons
             }
             mLineEnd();
         }
-        if (std::any_of(sel.steps.begin() + static_cast<long>(first), sel.steps.begin() + static_cast<long>(last),
+        if (std::any_of(sel.steps.begin() + static_cast<long>(first),
+                        sel.steps.begin() + static_cast<long>(last),
                         [](const MixSelectionStep& st) { return !st.alternatives.empty(); }))
             printAlternatives(sel, d, names, first, last);
         mLineEnd();

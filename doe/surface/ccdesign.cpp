@@ -15,8 +15,8 @@
 #include "services/statement_state.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 namespace {
 

@@ -70,8 +70,8 @@ INT4 mReadSurfaceBrief() {
     return std::clamp<INT4>(n, 0, 6);
 }
 
-bool mBeginSurfaceRun(INT4 abort, INT4 brief, const SurfaceLevels& levels, INT4 factors, std::vector<double>& low,
-                      std::vector<double>& high, bool checkOrder) {
+bool mBeginSurfaceRun(INT4 abort, INT4 brief, const SurfaceLevels& levels, INT4 factors,
+                      std::vector<double>& low, std::vector<double>& high, bool checkOrder) {
     if (abort != 0 || mGetErrorCount() > 0)
         return false;
     if (brief > 0)

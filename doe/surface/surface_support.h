@@ -27,8 +27,8 @@ void mReadSurfaceSubcommands(const char* words, const INT4* codes, INT4 count,
 INT4 mReadSurfaceBrief();
 // The start of the design's run: nothing after a refused command; the output is made important at
 // a detail above 0 and each factor's low and high resolved (mResolveSurfaceLevels).
-bool mBeginSurfaceRun(INT4 abort, INT4 brief, const SurfaceLevels& levels, INT4 factors, std::vector<double>& low,
-                      std::vector<double>& high, bool checkOrder);
+bool mBeginSurfaceRun(INT4 abort, INT4 brief, const SurfaceLevels& levels, INT4 factors,
+                      std::vector<double>& low, std::vector<double>& high, bool checkOrder);
 // The "Data Matrix" of the design's output: each run's number, its block when blocked, then each
 // factor's value as `putValue` writes it, under a header of the factor letters `letterGap` apart.
 void mPrintSurfaceDataMatrix(const std::vector<std::vector<double>>& rows, INT4 factors, bool blocked,

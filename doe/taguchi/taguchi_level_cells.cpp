@@ -48,7 +48,8 @@ bool isTextFactor(CmWorksheet& worksheet, const CmTaguchiFactorRec& f) {
 
 } // namespace
 
-TaguchiLevelRefusal mCheckTaguchiLevelCells(CmWorksheet& worksheet, const std::vector<CmTaguchiFactorRec>& factors,
+TaguchiLevelRefusal mCheckTaguchiLevelCells(CmWorksheet& worksheet,
+                                            const std::vector<CmTaguchiFactorRec>& factors,
                                             const std::vector<std::string>& cells, bool coded) {
     const CmDialogColumns columns{worksheet};
     INT4 kind = 0, rows = 0;
@@ -75,7 +76,8 @@ TaguchiLevelRefusal mCheckTaguchiLevelCells(CmWorksheet& worksheet, const std::v
             const INT4 highest = thisKind == COLUMN_VARIABLE ? 4000 : 1000;
             number = name.size() <= 6 ? std::atoi(name.c_str() + 1) : highest + 1;
             if (number < 1 || number > highest)
-                return refuse(thisKind == COLUMN_VARIABLE ? MSG_TG_INVALID_COLUMN_NAME : MSG_TG_INVALID_CONSTANT_NAME);
+                return refuse(thisKind == COLUMN_VARIABLE ? MSG_TG_INVALID_COLUMN_NAME
+                                                          : MSG_TG_INVALID_CONSTANT_NAME);
         } else {
             CmVariableId holder;
             if (worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder))
@@ -119,7 +121,8 @@ TaguchiLevelRefusal mCheckTaguchiLevelCells(CmWorksheet& worksheet, const std::v
             } else if (!v->cmVarData.mIsMissing(r, 1)) {
                 const double d = v->cmVarData.mGetNumeric(r, 1);
                 if (coded)
-                    level = d == std::floor(d) && d >= 1 && d <= f.mGetLevelCount() ? static_cast<INT4>(d) : 0;
+                    level =
+                        d == std::floor(d) && d >= 1 && d <= f.mGetLevelCount() ? static_cast<INT4>(d) : 0;
                 else
                     level = f.mFindLevelByValue(d);
             }

@@ -20,5 +20,6 @@ struct TaguchiLevelRefusal {
     INT4 row = 0;
 };
 
-TaguchiLevelRefusal mCheckTaguchiLevelCells(CmWorksheet& worksheet, const std::vector<CmTaguchiFactorRec>& factors,
+TaguchiLevelRefusal mCheckTaguchiLevelCells(CmWorksheet& worksheet,
+                                            const std::vector<CmTaguchiFactorRec>& factors,
                                             const std::vector<std::string>& cells, bool coded);

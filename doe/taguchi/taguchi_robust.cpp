@@ -267,7 +267,8 @@ bool parse(CmWorksheet& w, const std::vector<std::string>& invocation, Request& 
 
 std::vector<double> valuesOf(CmWorksheet& w, INT4 c) {
     std::vector<double> out;
-    if (CmVariable* v = w.mFindVariable(c, COLUMN_VARIABLE); v != nullptr && v->cmVarData.mGeteDataType() != TEXT_DATA) {
+    if (CmVariable* v = w.mFindVariable(c, COLUMN_VARIABLE);
+        v != nullptr && v->cmVarData.mGeteDataType() != TEXT_DATA) {
         INT4 count = 0;
         v->cmVarData.mCopyNumericValues(1, count, out);
         out.resize(static_cast<std::size_t>(std::max<INT4>(count, 0)));
@@ -343,7 +344,8 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     if (r.dynamic)
         sameLength = sameLength && signal.size() == rows;
     if (!sameLength) {
-        errorLine("Factor, signal and response columns must be of equal length, the signal and responses numeric.");
+        errorLine(
+            "Factor, signal and response columns must be of equal length, the signal and responses numeric.");
         mQueueMessage(0, ERROR_MSG);
         return;
     }

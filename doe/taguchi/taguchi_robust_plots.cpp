@@ -145,7 +145,8 @@ std::string axisLabel(const RobustCharacteristic& c) {
 // The name of level `level` of a text factor (`names` empty for a numeric factor: none).
 std::string levelName(const std::vector<std::string>& names, double level) {
     const double k = level - 1;
-    return k >= 0 && k < static_cast<double>(names.size()) ? names[static_cast<std::size_t>(k)] : std::string();
+    return k >= 0 && k < static_cast<double>(names.size()) ? names[static_cast<std::size_t>(k)]
+                                                           : std::string();
 }
 
 // The padded range of the levels on the x axis; a text factor's levels (`names`) are named on

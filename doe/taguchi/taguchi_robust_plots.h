@@ -42,15 +42,15 @@ struct RobustScatterRun {
 };
 
 struct RobustPlots {
-    std::vector<std::string> factorNames;          // the inner factors, in order
-    std::vector<std::vector<double>> runFactors;   // per factor: its level in each run
+    std::vector<std::string> factorNames;             // the inner factors, in order
+    std::vector<std::vector<double>> runFactors;      // per factor: its level in each run
     std::vector<std::vector<std::string>> levelNames; // per text factor: its levels' texts (level k
                                                       // is k - 1), named on the ticks; else empty
-    std::vector<RobustCharacteristic> mainEffects; // one main-effects page each
-    std::vector<std::pair<INT4, INT4>> pairs;      // 0-based factor positions: x, lines
-    bool separatePages = false;                    // Intsep: each interaction plot on its own page
-    std::vector<RobustScatterRun> scatter;         // Scatter: one panel per run
-    std::string gsave;                             // file stem of the saved pages, empty for none
+    std::vector<RobustCharacteristic> mainEffects;    // one main-effects page each
+    std::vector<std::pair<INT4, INT4>> pairs;         // 0-based factor positions: x, lines
+    bool separatePages = false;                       // Intsep: each interaction plot on its own page
+    std::vector<RobustScatterRun> scatter;            // Scatter: one panel per run
+    std::string gsave;                                // file stem of the saved pages, empty for none
 };
 
 // Writes the plotted values into the free columns `first` to `last` of `w` and returns the macro

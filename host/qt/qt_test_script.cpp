@@ -39,8 +39,8 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTimer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -762,8 +762,7 @@ void TestScript::helpAction(const QString& action) {
                          button("helpForward")->isEnabled() ? "on" : "off");
     } else if (verb == "contents") {
         auto* tree = help->findChild<QTreeWidget*>("helpContents");
-        const QList<QTreeWidgetItem*> found =
-            tree->findItems(rest, Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem*> found = tree->findItems(rest, Qt::MatchExactly | Qt::MatchRecursive);
         if (found.isEmpty()) {
             log_ << "HELPCONTENTS no entry " + rest;
             return;

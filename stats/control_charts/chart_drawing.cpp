@@ -260,7 +260,8 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     const double stampRows = stamps.empty() ? 0.0 : kStampRow * static_cast<double>(stamps.size());
     const double bottom = 0.15 + (stampsAbove ? 0.0 : stampRows);
     // a second title line (the Box-Cox line) needs room above the frame too
-    const double top = (!ownTitle && texts.titles.size() > 1 ? 0.8 : 0.85) - (stampsAbove ? stampRows + 0.075 : 0.0);
+    const double top =
+        (!ownTitle && texts.titles.size() > 1 ? 0.8 : 0.85) - (stampsAbove ? stampRows + 0.075 : 0.0);
     mAddRegionRecord(GREC_DATA_REGION, 0.13, right, bottom, top);
     // titles: the chart's own, or its default title and the Box-Cox line
     if (!ownTitle)

@@ -15,6 +15,6 @@ struct ResponseEquation {
 // Reads the statement after the command word into `out` (which it adds to). With `columnRanges`
 // a range C2-C6 stands for each column from the first to the last, among the responses or as
 // terms of one column each. False after a refused statement: the scanner's error, or
-// "Illegal term in model." as an error line (g_ModelTerms.parseError, model_storage.h, tells which); the error state
-// is left to the caller.
+// "Illegal term in model." as an error line (g_ModelTerms.parseError, model_storage.h, tells which); the
+// error state is left to the caller.
 bool mReadResponseEquation(ResponseEquation& out, bool columnRanges);

@@ -663,9 +663,11 @@ struct Builder {
         const INT4 groups = std::max<INT4>(s.relationGroups, 1);
         const INT4 percents = std::max<INT4>(n / groups, 1);
         const auto styleOf = [this](INT4 line, double& type, double& colour) {
-            type = static_cast<INT4>(s.lineTypes.size()) > line ? s.lineTypes[static_cast<std::size_t>(line)] : 1.0;
-            colour = static_cast<INT4>(s.lineColours.size()) > line ? s.lineColours[static_cast<std::size_t>(line)]
-                                                                  : 1.0;
+            type = static_cast<INT4>(s.lineTypes.size()) > line ? s.lineTypes[static_cast<std::size_t>(line)]
+                                                                : 1.0;
+            colour = static_cast<INT4>(s.lineColours.size()) > line
+                         ? s.lineColours[static_cast<std::size_t>(line)]
+                         : 1.0;
         };
         const double x1 = 0.82, x2 = 0.915;
         if (groups == 1) {

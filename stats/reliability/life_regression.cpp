@@ -44,8 +44,8 @@
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -1502,7 +1502,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 levels.push_back(legendDesign);
             if (levels.size() > 10) {
                 g_pendingRelationPlots.push_back([] {
-                    mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
+                    mLinePutText(
+                        "* NOTE * The legend variable in the relation plot can have at most 10 levels.");
                     mLineEnd();
                     mLineEnd();
                 });
@@ -1635,7 +1636,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         level.transform = transformOf(m, isFactor(S.predictors[0]) ? S.predictors[1] : S.predictors[0]);
         level.transforms = acceleratingTransforms(m);
         for (INT4 p : S.predictors)
-            level.levelTexts.push_back(m.columns.at(p).text ? m.levelTexts.at(p) : std::vector<std::string>{});
+            level.levelTexts.push_back(m.columns.at(p).text ? m.levelTexts.at(p)
+                                                            : std::vector<std::string>{});
         level.theta = theta;
         level.covariance = fit.covariance;
         level.response = startColumn;
@@ -1651,7 +1653,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             const LifeCase raw = rawCase(c);
             level.cases.push_back(raw);
             level.modelCases.push_back(c);
-            level.levelKeys.push_back({levelCode(m, S.predictors[0], c.row), levelCode(m, S.predictors[1], c.row)});
+            level.levelKeys.push_back(
+                {levelCode(m, S.predictors[0], c.row), levelCode(m, S.predictors[1], c.row)});
             std::vector<double> row;
             for (INT4 j = 0; j < data.designColumns; ++j)
                 row.push_back(data.x(i, j));

@@ -138,26 +138,29 @@ TEST(DialogSource, RefusesUnsoundSources) {
 // A shared part placed in two dialogs at different elements and boxes: the record is the one the
 // part's lines written out in place would give, its numbers renumbered.
 TEST(DialogSource, SharedPartsArePlacedWhereTheyAreUsed) {
-    const std::string part = "part frame\n"
-                             "box \"Frame\" 200 60 @0 @2\n"
-                             "group @1\n"
-                             "group @0 @2\n"
-                             "element button 0 10 40 50 14 -1 label=\"OK\"\n"
-                             "element check 0 10 10 100 12 @1 label=\"@ not a number\" on=\";\\n  SAME\" off=\"\"\n"
-                             "element button 1 70 40 50 14 -1 label=\"Cancel\"\n"
-                             "endpart\n";
+    const std::string part =
+        "part frame\n"
+        "box \"Frame\" 200 60 @0 @2\n"
+        "group @1\n"
+        "group @0 @2\n"
+        "element button 0 10 40 50 14 -1 label=\"OK\"\n"
+        "element check 0 10 10 100 12 @1 label=\"@ not a number\" on=\";\\n  SAME\" off=\"\"\n"
+        "element button 1 70 40 50 14 -1 label=\"Cancel\"\n"
+        "endpart\n";
     const std::string head = "box \"Main\" 200 100 0 1\n"
                              "group 0 1\n"
                              "element button 0 0 0 50 14 -1 label=\"OK\"\n"
                              "element button 3 0 20 50 14 -1 box=1 label=\"&Frame...\"\n";
-    const std::string spelled = "box \"Frame\" 200 60 2 4\n"
-                                "group 3\n"
-                                "group 2 4\n"
-                                "element button 0 10 40 50 14 -1 label=\"OK\"\n"
-                                "element check 0 10 10 100 12 3 label=\"@ not a number\" on=\";\\n  SAME\" off=\"\"\n"
-                                "element button 1 70 40 50 14 -1 label=\"Cancel\"\n";
+    const std::string spelled =
+        "box \"Frame\" 200 60 2 4\n"
+        "group 3\n"
+        "group 2 4\n"
+        "element button 0 10 40 50 14 -1 label=\"OK\"\n"
+        "element check 0 10 10 100 12 3 label=\"@ not a number\" on=\";\\n  SAME\" off=\"\"\n"
+        "element button 1 70 40 50 14 -1 label=\"Cancel\"\n";
     std::string error;
-    const auto placed = mAssembleDialogRecord(part + "dialog 1\n" + head + "use frame 2 1\ntemplate 3\nend\n", 1, error);
+    const auto placed =
+        mAssembleDialogRecord(part + "dialog 1\n" + head + "use frame 2 1\ntemplate 3\nend\n", 1, error);
     ASSERT_FALSE(placed.empty()) << error;
     const auto written = mAssembleDialogRecord("dialog 1\n" + head + spelled + "template 3\nend\n", 1, error);
     ASSERT_FALSE(written.empty()) << error;

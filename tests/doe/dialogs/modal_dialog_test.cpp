@@ -415,7 +415,8 @@ TEST_F(ModalDialogTest, HelpButtonAndF1OpenTheDialogsTopic) {
         EXPECT_EQ(r.title, "Two fields");
     }
     // The topic's page: the Create Factorial Design dialog's own.
-    EXPECT_EQ(host::helpLines(asked[0]).front(), "Create Factorial Design: The Create Factorial Design dialog");
+    EXPECT_EQ(host::helpLines(asked[0]).front(),
+              "Create Factorial Design: The Create Factorial Design dialog");
     // A dialog without a help context opens the contents.
     TwoFieldDialog none;
     host::HelpRequest seen;

@@ -1,7 +1,7 @@
 // The Levels page of Predict Taguchi Results, variables method: each refusal of a cell's column or
 // constant has its own message, and text levels of a text factor are taken in uncoded units.
-#include "commands/command_registration.h"
 #include "command/cdl/cdl_registry.h"
+#include "commands/command_registration.h"
 #include "doe/taguchi/taguchi_level_cells.h"
 #include "messages/message_ids.h"
 #include "support/command_session.h"
@@ -30,12 +30,37 @@ CmTaguchiFactorRec factor(INT4 column, const std::string& values) {
 
 TEST_F(TaguchiLevelCellsTest, EachRefusalHasItsOwnMessage) {
     // C1 a text factor (lo, mid, hi), C2 a numeric one (10, 20, 30); level columns and constants.
-    run({"OADESIGN 9 3 2;", "LEVELS \"lo\" \"mid\" \"hi\" 10 20 30;", "XMATRIX C1 C2.",
-         "SET C5", "1 2", "END", "SET C6", "10 30", "END", "SET C7", "10 30 20", "END",
-         "SET C8", "* *", "END", "LET C9(1) = \"lo\"", "LET C9(2) = \"hi\"", "LET C10(1) = \"x\"",
-         "LET C10(2) = \"y\"", "DSET C11;", "DSTART '1/1/2020';", "DEND '2/1/2020';", "MONT 1.",
-         "LET K1 = 2", "LET K2 = 20", "LET K3 = C8(1)", "LET K4 = \"mid\"", "NAME C6 'Lvl' K2 'KLvl'",
-         "LET C12(1) = 1", "COPY C12 M1", "NAME M1 'Mat'"});
+    run({"OADESIGN 9 3 2;",
+         "LEVELS \"lo\" \"mid\" \"hi\" 10 20 30;",
+         "XMATRIX C1 C2.",
+         "SET C5",
+         "1 2",
+         "END",
+         "SET C6",
+         "10 30",
+         "END",
+         "SET C7",
+         "10 30 20",
+         "END",
+         "SET C8",
+         "* *",
+         "END",
+         "LET C9(1) = \"lo\"",
+         "LET C9(2) = \"hi\"",
+         "LET C10(1) = \"x\"",
+         "LET C10(2) = \"y\"",
+         "DSET C11;",
+         "DSTART '1/1/2020';",
+         "DEND '2/1/2020';",
+         "MONT 1.",
+         "LET K1 = 2",
+         "LET K2 = 20",
+         "LET K3 = C8(1)",
+         "LET K4 = \"mid\"",
+         "NAME C6 'Lvl' K2 'KLvl'",
+         "LET C12(1) = 1",
+         "COPY C12 M1",
+         "NAME M1 'Mat'"});
     CmWorksheet* w = mGetCurrentWorksheet();
     ASSERT_NE(w, nullptr);
     const std::vector<CmTaguchiFactorRec> factors{factor(1, "\"lo\" \"mid\" \"hi\""), factor(2, "10 20 30")};

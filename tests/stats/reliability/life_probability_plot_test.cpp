@@ -422,8 +422,8 @@ TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) 
     for (const std::string design : {"DVAL 100", "MDVA 1 100"}) {
         mClearDrawnLifePlots();
         // each plot's list with its own design value
-        const std::string out = joined(
-            run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", design + ";", "PTIL 50;", "AFPP;", design + "."}));
+        const std::string out = joined(run({"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "RPLO;", design + ";",
+                                            "PTIL 50;", "AFPP;", design + "."}));
         ASSERT_EQ(mDrawnLifePlots().size(), 2u) << design << "\n" << out;
         const LifePlotDrawn& fitted = mDrawnLifePlots()[0];
         const LifePlotDrawn& relation = mDrawnLifePlots()[1];
@@ -454,7 +454,7 @@ TEST_F(LifePlotTest, RelationPlotAndFittedModelPlotHaveTheirOwnDesignValues) {
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
     struct Case {
         std::vector<std::string> lines;
-        double relationFrom; // the relation plot's lowest temperature
+        double relationFrom;      // the relation plot's lowest temperature
         std::size_t fittedCurves; // the levels' curves and the design value's line
         const char* designLabel;  // the design value's line in the fitted-model plot
     };
@@ -751,8 +751,8 @@ TEST_F(LifePlotTest, RelationPlotOnALogAxisDrawsStraightFittedLines) {
         }
         // the tick labels 10, 15 and 20 under the axis, 15 at its logarithm's place
         double at10 = 0, at15 = 0, at20 = 0;
-        for (auto [label, place] : {std::pair<const char*, double*>{"\"10\"", &at10}, {"\"15\"", &at15},
-                                    {"\"20\"", &at20}}) {
+        for (auto [label, place] :
+             {std::pair<const char*, double*>{"\"10\"", &at10}, {"\"15\"", &at15}, {"\"20\"", &at20}}) {
             const std::size_t text = drawn.find(std::string(") ") + label);
             ASSERT_NE(text, std::string::npos) << label << "\n" << drawn;
             const std::size_t open = drawn.rfind('(', text);
@@ -1152,7 +1152,8 @@ TEST_F(LifePlotTest, TextFactorGivesTheLevelsOfThePlotsAtEachLevelAndTheRelation
         EXPECT_NE(line.label.find(medians[g].level), std::string::npos) << line.label;
         EXPECT_EQ(line.dataX.size(), g == 0 ? 8u : 6u) << line.label;
         // the lines run from the design temperature to the highest one
-        for (const auto& [t, want] : {std::pair{130.0, medians[g].at130}, std::pair{180.0, medians[g].at180}}) {
+        for (const auto& [t, want] :
+             {std::pair{130.0, medians[g].at130}, std::pair{180.0, medians[g].at180}}) {
             bool found = false;
             for (std::size_t k = 0; k < line.fitX.size(); ++k)
                 if (std::fabs(line.fitX[k] + mAccelTransform(ACCEL_ARRHENIUS, t)) < 1e-9) {
@@ -1188,8 +1189,8 @@ TEST_F(LifePlotTest, TextFactorGivesTheLevelsOfThePlotsAtEachLevelAndTheRelation
 TEST_F(LifePlotTest, RelationPlotDrawsEveryLineOfTenGroupsAndTenPercentsWithItsTwoLegends) {
     // an accelerating variable (two temperatures) and a text factor of 10 levels, 2 units at each
     // temperature and level
-    static const char* const kLevels[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo",
-                                          "Foxtrot", "Golf", "Hotel", "India", "Juliett"};
+    static const char* const kLevels[] = {"Alpha",   "Bravo", "Charlie", "Delta", "Echo",
+                                          "Foxtrot", "Golf",  "Hotel",   "India", "Juliett"};
     std::vector<double> times, temperatures, codes, status;
     for (INT4 l = 0; l < 10; ++l)
         for (double t : {150.0, 180.0})
@@ -1208,7 +1209,8 @@ TEST_F(LifePlotTest, RelationPlotDrawsEveryLineOfTenGroupsAndTenPercentsWithItsT
     for (INT4 l = 0; l < 10; ++l)
         code += " (" + std::to_string(l + 1) + ") \"" + kLevels[l] + "\"";
     run({code + " C4 C5"});
-    const std::vector<std::string> model{"LREG C1 = C3 C5;", "CENS C2;", "FACT C5;", "ARRH;", "BRIEF 0;", "RPLO;"};
+    const std::vector<std::string> model{"LREG C1 = C3 C5;", "CENS C2;", "FACT C5;", "ARRH;",
+                                         "BRIEF 0;",         "RPLO;"};
     std::vector<std::string> lines = model;
     lines.push_back("PTIL 1 5 10 20 30 50 70 80 90 99;");
     lines.push_back("PFAI.");
@@ -1219,8 +1221,8 @@ TEST_F(LifePlotTest, RelationPlotDrawsEveryLineOfTenGroupsAndTenPercentsWithItsT
     EXPECT_EQ(d.settings.relationGroups, 10);
     EXPECT_EQ(d.settings.relationGroupLabels, std::vector<std::string>(kLevels, kLevels + 10));
     EXPECT_EQ(d.settings.relationPercentLabels,
-              (std::vector<std::string>{" 1.0%", " 5.0%", "10.0%", "20.0%", "30.0%", "50.0%", "70.0%", "80.0%",
-                                        "90.0%", "99.0%"}));
+              (std::vector<std::string>{" 1.0%", " 5.0%", "10.0%", "20.0%", "30.0%", "50.0%", "70.0%",
+                                        "80.0%", "90.0%", "99.0%"}));
     // every line of a group takes the group's style; each group's failures ride on its first line
     const double types[10] = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2}, colours[10] = {1, 2, 4, 9, 12, 1, 2, 4, 9, 12};
     for (std::size_t k = 0; k < 100; ++k) {
