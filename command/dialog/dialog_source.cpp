@@ -528,19 +528,21 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
         }
         if (key == "use" && current && !fromPart) {
             const auto found = words.size() == 4 ? parts.find(words[1]) : parts.end();
-            const auto first = words.size() == 4 ? number(words[2]) : std::nullopt;
-            const auto box = words.size() == 4 ? number(words[3]) : std::nullopt;
-            if (found == parts.end() || !first || !box)
+            const auto firstGiven = words.size() == 4 ? number(words[2]) : std::nullopt;
+            const auto boxGiven = words.size() == 4 ? number(words[3]) : std::nullopt;
+            if (found == parts.end() || !firstGiven || !boxGiven)
                 return fail("use needs a part given before and its first element and box");
+            const long first = *firstGiven;
+            const long box = *boxGiven;
             // The dialog names the part's elements and boxes by number elsewhere (buttons,
             // template): the numbers it gives must be where the part lands.
-            if (*first != static_cast<long>(current->elements.size()) ||
-                *box != static_cast<long>(current->boxes.size()))
+            if (first != static_cast<long>(current->elements.size()) ||
+                box != static_cast<long>(current->boxes.size()))
                 return fail("part " + words[1] + " lands at element " +
                             std::to_string(current->elements.size()) + " and box " +
                             std::to_string(current->boxes.size()));
             for (auto it = found->second.rbegin(); it != found->second.rend(); ++it)
-                placed.push_front(placedLine(*it, *first, *box));
+                placed.push_front(placedLine(*it, first, box));
             continue;
         }
         std::vector<long> numbers;
