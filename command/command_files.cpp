@@ -502,6 +502,18 @@ void openRead(INT4 kind, INT4& unit) {
             found = Presence::Exists;
         }
     }
+    // The extension the program added is upper case ("%job" looks for "job.MAC"); a file saved
+    // with it in lower case ("job.mac", as Linux editors name files) is the one meant.
+    if (found == Presence::NotFound && (kind == CMDFILE_EXEC || kind == CMDFILE_MACRO) &&
+        name.size() > given.size() && name.starts_with(given)) {
+        std::string lowered = name;
+        for (std::size_t i = given.size(); i < lowered.size(); ++i)
+            lowered[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[i])));
+        if (lowered != name && presence(lowered) == Presence::Exists) {
+            name = lowered;
+            found = Presence::Exists;
+        }
+    }
     if (found == Presence::Unknown) {
         mQueueMessage(MSG_INVALID_FILE_NAME, ERROR_MSG);
         return;

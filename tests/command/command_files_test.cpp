@@ -393,6 +393,35 @@ TEST_F(CommandFilesTest, ExecFilesAreLookedUpInTheMacrosFolder) {
     fs::remove(macros, ignored); // only when no other file is left there
 }
 
+// The extension the program adds is upper case; a file saved with it in lower case is found,
+// and the extension is all that is matched without regard to case.
+TEST_F(CommandFilesTest, AddedExtensionMatchesALowerCaseFile) {
+    write("job.ksx", "NOTE job\n");
+    write("mac1.mac", "MACRO\nMAC1\nENDMACRO\n");
+    const struct {
+        INT4 kind;
+        std::string given;
+        std::string opened; // "" when nothing may open
+    } cases[] = {
+        {CMDFILE_EXEC, "job", "job.ksx"},
+        {CMDFILE_MACRO, "mac1", "mac1.mac"},
+        {CMDFILE_EXEC, "JOB", ""}, // the name itself keeps its case
+        {CMDFILE_MACRO, "Mac1", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string before = sessionText();
+        const INT4 unit = open(c.kind, CMDFILE_READ, c.given);
+        EXPECT_EQ(unit > 0, !c.opened.empty()) << c.given;
+        if (unit > 0) {
+            EXPECT_NE(added(before).find(c.opened), std::string::npos) << added(before);
+            close(CMDFILE_CLOSE_INPUT, unit);
+        } else {
+            EXPECT_NE(added(before).find("File not found: " + c.given + "."), std::string::npos)
+                << added(before);
+        }
+    }
+}
+
 TEST_F(CommandFilesTest, ExecutingAMacFileAsks) {
     write("m.mac", "NOTE m\n");
     for (int answer : {host::IDNO, host::IDYES}) {
