@@ -38,6 +38,10 @@ function(ksx_add_test_folder name)
   # leaves state behind or needs another test's state is found. The run is the longest of its
   # program, so its cost starts it among the first and it runs beside the single tests; the label
   # lets a run leave the whole-program runs out (ctest -LE whole-program).
+  # The order of tests is no sanitizer's concern: the sanitizer tree runs each test once.
+  if(KSX_SANITIZE)
+    return()
+  endif()
   add_test(NAME test_${name}.WholeProgramShuffled COMMAND test_${name} --gtest_shuffle)
   set_tests_properties(test_${name}.WholeProgramShuffled PROPERTIES
     ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}" TIMEOUT 900 COST 1000 LABELS whole-program)
