@@ -554,9 +554,9 @@ Piece tracePiece(const Cell& cell, const TraceConstants& k, std::vector<Event>& 
     std::vector<Pt> since; // the traced points after the last kept one
     // keeps the newest traced point when the chord to `next` would stray from the trace
     auto keepCorner = [&](Pt next) {
-        const Pt from = piece.pts.back();
+        const Pt kept = piece.pts.back();
         for (const Pt& p : since)
-            if (distanceToSegment(p, from, next) > kChordTolerance) {
+            if (distanceToSegment(p, kept, next) > kChordTolerance) {
                 piece.pts.push_back(since.back());
                 since.clear();
                 arc = corrections = 0;

@@ -366,6 +366,16 @@ TEST(SmoothContourTest, LinesOfSmallMeshes) {
         EXPECT_NEAR(px, 1.5, 1e-3);
     EXPECT_TRUE(mTraceSmoothContourLines(g, -1).empty());
     EXPECT_TRUE(mTraceSmoothContourLines(g, 3).empty());
+    // a level equal to the values along a row of edges: the line runs along them
+    const std::vector<double> rows{0, 0, 0, 1, 1, 1, 2, 2, 2};
+    const ContourGrid r{x.data(), y.data(), rows.data(), 3, 3};
+    const auto along = mTraceSmoothContourLines(r, 1);
+    ASSERT_EQ(along.size(), 1u);
+    ASSERT_EQ(along[0].x.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(along[0].x[k], along[0].x[0] < 1 ? static_cast<double>(k) : 2.0 - static_cast<double>(k));
+        EXPECT_EQ(along[0].y[k], 1.0);
+    }
     // a peak in the middle: one closed line round it
     const std::vector<double> peak{0, 0, 0, 0, 2, 0, 0, 0, 0};
     const ContourGrid p{x.data(), y.data(), peak.data(), 3, 3};
