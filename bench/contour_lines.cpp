@@ -3,7 +3,9 @@
 // filled bands between the levels. Compare with bench/contour_lines_r.R, which times
 // grDevices::contourLines on the same mesh and levels. On this machine (shared, busy) R took about
 // 119 ms (median of five runs) for its 451 lines; this program took about 62 ms for the same 451
-// lines, and about 128 ms for the bands.
+// lines, and about 128 ms for the bands. Through the smooth surface (what the contour plot draws,
+// on meshes of at most 101 x 101 values) the lines took about 330 ms and the bands about 400 ms.
+#include "graph/contour_smooth.h"
 #include "graph/contour_trace.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +61,31 @@ void BM_ContourBands(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContourBands)->Unit(benchmark::kMillisecond);
+
+// The same through the smooth surface, the lines the contour plot draws.
+void BM_SmoothContourLines(benchmark::State& state) {
+    const Mesh m = makeMesh();
+    const ContourGrid g{m.x.data(), m.y.data(), m.z.data(), kSide, kSide};
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        for (const auto& level : mTraceSmoothContourLevels(g, m.levels))
+            lines += level.size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_SmoothContourLines)->Unit(benchmark::kMillisecond);
+
+void BM_SmoothContourBands(benchmark::State& state) {
+    const Mesh m = makeMesh();
+    const ContourGrid g{m.x.data(), m.y.data(), m.z.data(), kSide, kSide};
+    for (auto _ : state) {
+        const auto bands = mTraceSmoothContourBands(g, m.levels);
+        benchmark::DoNotOptimize(bands.data());
+    }
+}
+BENCHMARK(BM_SmoothContourBands)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "graph/contour_colours.h"
 #include "graph/contour_keywords.h"
 #include "graph/contour_mesh.h"
-#include "graph/contour_trace.h"
+#include "graph/contour_smooth.h"
 #include "graph/frame_geometry.h"
 #include "graph/frame_inputs.h"
 #include "graph/graph_state.h"
@@ -82,6 +82,8 @@ bool mixtureLevelColors() {
 
 // The contour lines of every drawn level, in the attributes of the level's group.
 void drawLines(const ContourGrid& grid, const std::vector<double>& levels, std::size_t drawn) {
+    const std::vector<std::vector<ContourLine>> traced = mTraceSmoothContourLevels(
+        grid, std::vector<double>(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(drawn)));
     for (std::size_t k = 0; k < drawn && mGetErrorCount() == 0; ++k) {
         mOpenDrawingSegment("Connect" + std::to_string(k + 1));
         INT4 changed = 0;
@@ -90,7 +92,7 @@ void drawLines(const ContourGrid& grid, const std::vector<double>& levels, std::
             mSetLineColorIndex(mMixtureLevelColor(k));
         else
             rampLineColour(k, drawn);
-        for (const ContourLine& line : mTraceContourLines(grid, levels[k])) {
+        for (const ContourLine& line : traced[k]) {
             std::vector<double> xs(line.x.size()), ys(line.y.size());
             for (std::size_t i = 0; i < xs.size(); ++i) {
                 xs[i] = mTickPosition(1, line.x[i]);
@@ -105,7 +107,7 @@ void drawLines(const ContourGrid& grid, const std::vector<double>& levels, std::
 // The filled bands below, between and above the drawn levels, band g in the fill of group g.
 void drawBands(const ContourGrid& grid, const std::vector<double>& levels, std::size_t drawn) {
     const std::vector<double> cut(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(drawn));
-    const auto bands = mTraceContourBands(grid, cut);
+    const auto bands = mTraceSmoothContourBands(grid, cut);
     for (std::size_t g = 0; g < bands.size() && mGetErrorCount() == 0; ++g) {
         mOpenDrawingSegment("Area" + std::to_string(g + 1));
         // each band's segment gets its own attributes, whatever the last one sent

@@ -207,38 +207,39 @@ double mPolygonArea(const ContourPolygon& p) {
     return twice / 2;
 }
 
-std::vector<ContourLine> mTraceContourLines(const ContourGrid& grid, const double& level) {
-    const double atom = meshAtom(grid);
-    std::vector<Piece> pieces;
-    for (INT4 j = 0; j + 1 < grid.ny; ++j)
-        for (INT4 i = 0; i + 1 < grid.nx; ++i) {
-            Pt c[4];
-            double v[4];
-            if (!cellCorners(grid, i, j, c, v))
-                continue;
-            const double lo = std::min({v[0], v[1], v[2], v[3]}), hi = std::max({v[0], v[1], v[2], v[3]});
-            if (level <= lo || level > hi)
-                continue; // every corner on one side
-            cellPieces(c, v, level, atom, pieces);
-        }
+std::vector<ContourLine> mJoinContourPieces(const std::vector<ContourLine>& pieces) {
+    auto end = [&](std::size_t p, int e) {
+        const ContourLine& l = pieces[p];
+        const std::size_t at = e == 0 ? 0 : l.x.size() - 1;
+        return Pt{l.x[at], l.y[at]};
+    };
     // the pieces meeting at each point
     std::unordered_map<Pt, std::vector<std::size_t>, PointHash, PointEqual> at;
     at.reserve(pieces.size() * 2);
     for (std::size_t p = 0; p < pieces.size(); ++p)
-        for (int e = 0; e < 2; ++e)
-            at[pieces[p].end[e]].push_back(p * 2 + static_cast<std::size_t>(e));
+        if (!pieces[p].x.empty())
+            for (int e = 0; e < 2; ++e)
+                at[end(p, e)].push_back(p * 2 + static_cast<std::size_t>(e));
     std::vector<char> used(pieces.size(), 0);
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+        used[p] = pieces[p].x.empty() ? 1 : 0;
     std::vector<ContourLine> lines;
     auto follow = [&](std::size_t p, int e) {
         ContourLine line;
-        Pt start = pieces[p].end[e];
+        const Pt start = end(p, e);
         line.x.push_back(start.x);
         line.y.push_back(start.y);
         for (;;) {
             used[p] = 1;
-            const Pt next = pieces[p].end[1 - e];
-            line.x.push_back(next.x);
-            line.y.push_back(next.y);
+            // the piece's points after the one it was entered by
+            const ContourLine& piece = pieces[p];
+            const std::size_t n = piece.x.size();
+            for (std::size_t k = 1; k < n; ++k) {
+                const std::size_t q = e == 0 ? k : n - 1 - k;
+                line.x.push_back(piece.x[q]);
+                line.y.push_back(piece.y[q]);
+            }
+            const Pt next = end(p, 1 - e);
             constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
             std::size_t found = kNone;
             for (std::size_t ref : at[next])
@@ -257,12 +258,35 @@ std::vector<ContourLine> mTraceContourLines(const ContourGrid& grid, const doubl
     // open lines from their ends first (a point met by one piece), then the closed ones
     for (std::size_t p = 0; p < pieces.size(); ++p)
         for (int e = 0; e < 2; ++e)
-            if (used[p] == 0 && at[pieces[p].end[e]].size() == 1)
+            if (used[p] == 0 && at[end(p, e)].size() == 1)
                 follow(p, e);
     for (std::size_t p = 0; p < pieces.size(); ++p)
         if (used[p] == 0)
             follow(p, 0);
     return lines;
+}
+
+std::vector<ContourLine> mTraceContourLines(const ContourGrid& grid, const double& level) {
+    const double atom = meshAtom(grid);
+    std::vector<Piece> pieces;
+    for (INT4 j = 0; j + 1 < grid.ny; ++j)
+        for (INT4 i = 0; i + 1 < grid.nx; ++i) {
+            Pt c[4];
+            double v[4];
+            if (!cellCorners(grid, i, j, c, v))
+                continue;
+            const double lo = std::min({v[0], v[1], v[2], v[3]}), hi = std::max({v[0], v[1], v[2], v[3]});
+            if (level <= lo || level > hi)
+                continue; // every corner on one side
+            cellPieces(c, v, level, atom, pieces);
+        }
+    std::vector<ContourLine> chords(pieces.size());
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+        for (const Pt& q : pieces[p].end) {
+            chords[p].x.push_back(q.x);
+            chords[p].y.push_back(q.y);
+        }
+    return mJoinContourPieces(chords);
 }
 
 std::vector<std::vector<ContourPolygon>> mTraceContourBands(const ContourGrid& grid,

@@ -28,6 +28,9 @@ struct ContourLine {
     bool closed = false;
 };
 std::vector<ContourLine> mTraceContourLines(const ContourGrid& grid, const double& level);
+// Joins pieces of one level that meet end to end (bit for bit) into lines: the open lines from
+// their ends first, then the closed ones.
+std::vector<ContourLine> mJoinContourPieces(const std::vector<ContourLine>& pieces);
 
 // The filled bands: band 0 lies below levels[0], band k between levels[k-1] and levels[k], band
 // levels.size() above the last level (each band's lower level belongs to it). Polygons of a band

@@ -6,7 +6,7 @@
 #include "graph/annotation.h"
 #include "graph/contour_keywords.h"
 #include "graph/contour_mesh.h"
-#include "graph/contour_trace.h"
+#include "graph/contour_smooth.h"
 #include "graph/design_plot_types.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_commands.h"
@@ -1272,7 +1272,7 @@ bool evaluateComponentGraph() {
     r.clipped.clear();
     ContourGrid grid{meshX.data(), meshY.data(), r.z.data(), nx, ny};
     for (double level : r.levels)
-        for (const ContourLine& line : mTraceContourLines(grid, level)) {
+        for (const ContourLine& line : mTraceSmoothContourLines(grid, level)) {
             r.lines.push_back({level, line.x, line.y});
             for (const auto& piece : clipToTriangle(line.x, line.y)) {
                 MixtureContourResult::Line clipped{level, {}, {}};

@@ -24,6 +24,7 @@
 #include "graph/mixture_contour_plot.h"
 #include "graph/plot_drawer.h"
 #include "graph/plot_elements.h"
+#include "graph/prism_faces.h"
 #include "graph/range_error.h"
 #include "graph/record_loader.h"
 #include "graph/request_words.h"
@@ -1426,36 +1427,43 @@ void drawHoldLegend(const std::vector<std::string>& lines) {
     mCloseDrawingSegment();
 }
 
-// The edges of the prism over the triangle: the floor's sides and the three uprights, those
-// behind the prism's middle (front = false) or before it.
-void drawPrismEdges(const Scene& s, bool front) {
-    const double sin60 = std::sqrt(3.0) / 2;
-    // corners as (plane y, plane x)
-    const double corners[3][2] = {{sin60, 0.5}, {0, 0}, {0, 1}};
-    const double middle[3] = {sin60 / 3, 0.5, (s.low[2] + s.high[2]) / 2};
+// The faces of the prism over the triangle, those behind its middle (front = false) or before
+// it, each in its segment under "Object/Frame/Box": its outline when the box mode outlines it
+// (VBOX; the prism's faces take the box faces' flags), else nothing shown.
+void drawPrismFaces(const Scene& s, bool front, double zLow, double zHigh) {
+    INT4 flags[6];
+    mBoxFaceFlags(boxMode(), g_ThreeDView.position, flags);
+    const double middle[3] = {std::sqrt(3.0) / 6, 0.5, (zLow + zHigh) / 2};
     double mx = 0, my = 0, middleDepth = 0;
     s.place(middle, mx, my, middleDepth);
-    mOpenDrawingSegment(front ? "Object/Frame/Box/Front" : "Object/Frame/Box/Back");
-    mSetLineColorIndex(1);
-    mSetLineStyle(1);
-    auto edge = [&](const double a[3], const double b[3]) {
-        const double mid[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
-        double x = 0, y = 0, d = 0;
-        s.place(mid, x, y, d);
-        if ((d > middleDepth + 1e-9) == front)
-            line3D(s, a, b);
-    };
-    for (int k = 0; k < 3; ++k) {
-        const double* c = corners[k];
-        const double* n = corners[(k + 1) % 3];
-        const double a[3] = {c[0], c[1], s.low[2]}, b[3] = {n[0], n[1], s.low[2]};
-        edge(a, b);
-        const double up[3] = {c[0], c[1], s.high[2]};
-        // the upright where the Z axis stands is the axis's own line
-        if (k != 1)
-            edge(a, up);
+    for (const PrismFace& face : mPrismFaces(zLow, zHigh)) {
+        double centre[3] = {0, 0, 0};
+        for (const auto& c : face.corners)
+            for (int k = 0; k < 3; ++k)
+                centre[k] += c[static_cast<std::size_t>(k)] / static_cast<double>(face.corners.size());
+        double cx = 0, cy = 0, depth = 0;
+        s.place(centre, cx, cy, depth);
+        if ((depth > middleDepth + 1e-9) != front)
+            continue;
+        const bool outlined = flags[face.flag] != 0;
+        std::vector<double> x, y;
+        for (const auto& c : face.corners) {
+            const double at[3] = {c[0], c[1], c[2]};
+            double fx = 0, fy = 0, d = 0;
+            s.place(at, fx, fy, d);
+            x.push_back(fx);
+            y.push_back(fy);
+        }
+        mOpenDrawingSegment("Object/Frame/Box/" + face.name);
+        mDrawPolygonPoints(static_cast<INT4>(x.size()), x.data(), y.data());
+        mGrSetVisibility(GrText(outlined ? "faces=off" : "everything=off"));
+        mGrSetVisibility(GrText("lights=off"));
+        mGrSetFacePattern(GrText("solid"));
+        mSetGeometryColor("faces", 15);
+        mSetGeometryColor("lines, edges, face contrast", 1);
+        mCloseDrawingSegment();
+        g_drawn.prismFaces.push_back({face.name, face.corners, outlined});
     }
-    mCloseDrawingSegment();
 }
 
 } // namespace
@@ -1525,7 +1533,7 @@ void mDrawSimplexSurface(const SimplexSurfaceScene& in) {
     const AxisEdge zEdge{{0, 0}, 2, -1, 1};
     const bool frame = g_GraphKeywordSettings.frameOff == 0;
     if (frame) {
-        drawPrismEdges(s, false);
+        drawPrismFaces(s, false, s.low[2], s.high[2]);
         for (AxisMeasures& m : g_measures)
             m = AxisMeasures{};
         g_zEdge = &zEdge;
@@ -1567,7 +1575,7 @@ void mDrawSimplexSurface(const SimplexSurfaceScene& in) {
         drawFacets(s, facets, false);
     }
     if (frame) {
-        drawPrismEdges(s, true);
+        drawPrismFaces(s, true, s.low[2], s.high[2]);
         // the axis values and the components' names on the floor
         mOpenNumberedSegment("Object/Frame/Tick", "Set");
         mResetCachedTextAttrs();

@@ -103,5 +103,13 @@ struct Drawn3D {
     INT4 meshX = 0, meshY = 0;
     // the facets of a surface over a triangle as drawn: their corners in data coordinates
     std::vector<std::vector<std::array<double, 3>>> facets;
+    // the faces of the prism under it as drawn, in drawing order: their segment's name, corners in
+    // data coordinates, and whether the outline shows
+    struct Face {
+        std::string name;
+        std::vector<std::array<double, 3>> corners;
+        bool outlined = false;
+    };
+    std::vector<Face> prismFaces;
 };
 const Drawn3D& mLast3DGraph();

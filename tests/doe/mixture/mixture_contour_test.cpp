@@ -4,6 +4,7 @@
 // plotted ranges of MINIMUM, the bounds and the design points on the plotted slice.
 #include "commands/command_registration.h"
 #include "graph/axis_frame.h"
+#include "graph/contour_trace.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
@@ -13,6 +14,7 @@
 #include "support/command_session.h"
 #include "support/golden.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -152,11 +154,20 @@ TEST_F(MixtureContourTest, ContoursAgreeWithR) {
         EXPECT_NEAR(r.z[k], B[0] * a + B[1] * b + B[2] * c + B[3] * a * b + B[4] * a * c + B[5] * b * c,
                     1e-6);
     }
-    // Every point of R's lines is a point of ours and the other way round.
+    // The mesh: its cells' linear contours are R's lines, every point of R's a point of ours and
+    // the other way round.
+    std::vector<double> meshX(r.x.begin(), r.x.begin() + r.nx), meshY;
+    for (INT4 j = 0; j < r.ny; ++j)
+        meshY.push_back(r.y[static_cast<std::size_t>(j * r.nx)]);
+    const ContourGrid grid{meshX.data(), meshY.data(), r.z.data(), r.nx, r.ny};
     std::vector<std::array<double, 3>> ours;
-    for (const auto& line : r.lines)
-        for (std::size_t k = 0; k < line.x.size(); ++k)
-            ours.push_back({line.level, line.x[k], line.y[k]});
+    std::vector<ContourLine> chords;
+    for (double level : r.levels)
+        for (const ContourLine& line : mTraceContourLines(grid, level)) {
+            for (std::size_t k = 0; k < line.x.size(); ++k)
+                ours.push_back({level, line.x[k], line.y[k]});
+            chords.push_back(line);
+        }
     auto contains = [](const std::vector<std::array<double, 3>>& set, const std::array<double, 3>& p) {
         for (const auto& q : set)
             if (q[0] == p[0] && std::fabs(q[1] - p[1]) < 1e-7 && std::fabs(q[2] - p[2]) < 1e-7)
@@ -167,6 +178,26 @@ TEST_F(MixtureContourTest, ContoursAgreeWithR) {
         EXPECT_TRUE(contains(ours, p)) << p[0] << " " << p[1] << " " << p[2];
     for (const auto& p : ours)
         EXPECT_TRUE(contains(kRLines, p)) << p[0] << " " << p[1] << " " << p[2];
+    // The drawn lines follow the smooth surface through the mesh: they keep within a tenth of a
+    // mesh cell of R's chords.
+    ASSERT_FALSE(r.lines.empty());
+    const double cell = meshX[1] - meshX[0];
+    for (const auto& line : r.lines)
+        for (std::size_t k = 0; k < line.x.size(); ++k) {
+            double nearest = 1e300;
+            for (const ContourLine& c : chords)
+                for (std::size_t m = 0; m + 1 < c.x.size(); ++m) {
+                    const double dx = c.x[m + 1] - c.x[m], dy = c.y[m + 1] - c.y[m];
+                    const double len = dx * dx + dy * dy;
+                    const double t =
+                        len > 0 ? std::clamp(((line.x[k] - c.x[m]) * dx + (line.y[k] - c.y[m]) * dy) / len,
+                                             0.0, 1.0)
+                                : 0.0;
+                    nearest = std::min(nearest,
+                                       std::hypot(line.x[k] - c.x[m] - t * dx, line.y[k] - c.y[m] - t * dy));
+                }
+            EXPECT_LT(nearest, 0.1 * cell) << line.level << " " << line.x[k] << " " << line.y[k];
+        }
     // The drawn pieces lie inside the triangle.
     ASSERT_FALSE(r.clipped.empty());
     for (const auto& line : r.clipped)

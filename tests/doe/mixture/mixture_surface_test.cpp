@@ -6,11 +6,15 @@
 #include "commands/command_registration.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
+#include "graph/graph_windows.h"
 #include "graph/mixture_contour_plot.h"
 #include "graph/three_d_plots.h"
 #include "graph/three_d_state.h"
+#include "host/gfx/gfx.h"
 #include "support/command_session.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -133,6 +137,63 @@ TEST_F(MixtureSurfaceTest, ViewMeshAndRefusedSubcommands) {
     EXPECT_NE(text.find("ERROR"), std::string::npos) << text;
     text = surface({"MIXSURFACE C4 C13;", "ALLPAIRS."});
     EXPECT_NE(text.find("ERROR"), std::string::npos) << text;
+}
+
+// The prism over the triangle has its faces drawn, each in a segment of the box: the uprights over
+// the sides and the floor and roof, at the height axis's limits. The box mode (VBOX) outlines them
+// as it outlines a box's faces: all (the default), none, or those away from the surface's fixed
+// view (-2.5, 2.5, 1.25): the faces the flags XMax, YMin and ZMin govern.
+TEST_F(MixtureSurfaceTest, PrismFacesOutlinedByTheBoxMode) {
+    ASSERT_EQ(fit.find("ERROR"), std::string::npos) << fit;
+    struct Case {
+        const char* vbox;
+        bool outlined[5]; // BCFace, ACFace, ABFace, ZMin, ZMax
+    } cases[] = {
+        {nullptr, {true, true, true, true, true}},
+        {"VBOX 0.", {false, false, false, false, false}},
+        {"VBOX 1.", {false, true, true, true, false}},
+        {"VBOX 2.", {true, true, true, true, true}},
+    };
+    const char* names[5] = {"BCFace", "ACFace", "ABFace", "ZMin", "ZMax"};
+    for (const Case& c : cases) {
+        const std::string text =
+            c.vbox ? surface({"MIXSURFACE C4 C13;", c.vbox}) : surface({"MIXSURFACE C4 C13"});
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        const Drawn3D& d = mLast3DGraph();
+        const double lo = d.low[2], hi = d.high[2];
+        // the vertices in data coordinates (plane y, plane x): A the first component's on top
+        const std::array<double, 2> A{kSin60, 0.5}, B{0, 0}, C{0, 1};
+        auto at = [](const std::array<double, 2>& v, double z) {
+            return std::array<double, 3>{v[0], v[1], z};
+        };
+        const std::vector<std::array<double, 3>> corners[5] = {
+            {at(C, lo), at(B, lo), at(B, hi), at(C, hi)},
+            {at(A, lo), at(C, lo), at(C, hi), at(A, hi)},
+            {at(B, lo), at(A, lo), at(A, hi), at(B, hi)},
+            {at(A, lo), at(C, lo), at(B, lo)},
+            {at(A, hi), at(B, hi), at(C, hi)},
+        };
+        ASSERT_EQ(d.prismFaces.size(), 5u) << (c.vbox ? c.vbox : "default");
+        const std::string box = host::gfx::dumpTree(
+            "/driver/msw/kestrix" + std::to_string(mGraphWindows().size() - 1) + "/Figure1/Object/Frame/Box");
+        for (int k = 0; k < 5; ++k) {
+            const auto face = std::find_if(d.prismFaces.begin(), d.prismFaces.end(),
+                                           [&](const Drawn3D::Face& f) { return f.name == names[k]; });
+            ASSERT_NE(face, d.prismFaces.end()) << names[k];
+            ASSERT_EQ(face->corners.size(), corners[k].size()) << names[k];
+            for (std::size_t m = 0; m < corners[k].size(); ++m)
+                for (std::size_t a = 0; a < 3; ++a)
+                    EXPECT_NEAR(face->corners[m][a], corners[k][m][a], 1e-12) << names[k] << " corner " << m;
+            EXPECT_EQ(face->outlined, c.outlined[k]) << names[k] << " " << (c.vbox ? c.vbox : "default");
+            // its segment holds the face, shown as an outline or not at all
+            const std::size_t seg = box.find(std::string(names[k]) + "\n");
+            ASSERT_NE(seg, std::string::npos) << names[k] << "\n" << box;
+            const std::string part = box.substr(seg, box.find("polygon", seg) - seg);
+            EXPECT_NE(part.find(c.outlined[k] ? "faces=off" : "everything=off"), std::string::npos)
+                << names[k] << "\n"
+                << part;
+        }
+    }
 }
 
 TEST_F(MixtureSurfaceTest, AllTriplesOfFourComponents) {
