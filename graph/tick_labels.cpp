@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -185,6 +186,16 @@ std::vector<bool> labelsToDraw(INT4 axis, INT4 side, const std::vector<std::stri
     for (std::size_t i = 0; i < labels.size(); i += step)
         draw[labels[i].index] = true;
     return draw;
+}
+
+// Whether each text reads back as its value (to 6 significant digits).
+bool readsBack(const std::vector<std::string>& texts, const std::vector<double>& values) {
+    for (std::size_t k = 0; k < texts.size() && k < values.size(); ++k) {
+        const double read = std::strtod(texts[k].c_str(), nullptr);
+        if (std::fabs(read - values[k]) > 5e-6 * std::fabs(values[k]))
+            return false;
+    }
+    return true;
 }
 
 // The label values of the ticks that count when no label source is given.
@@ -369,7 +380,15 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
         for (const double v : labelValues(axis, ticks, values))
             texts.push_back(mFormatLikeColumn(column, v));
     } else {
-        texts = mFormatTickValues(labelValues(axis, ticks, values));
+        const std::vector<double> shown = labelValues(axis, ticks, values);
+        texts = mFormatTickValues(shown);
+        // a log axis may span more decades than one format can show (0.001 beside 1000 would
+        // read 0.00): then each label takes a format of its own
+        if (mIsLogAxis(axis) != 0 && !readsBack(texts, shown)) {
+            texts.clear();
+            for (const double v : shown)
+                texts.push_back(mFormatTickValues({v}).front());
+        }
     }
     // a month letter outside 1..12 is no label
     const std::vector<bool> shown = labelsToDraw(axis, side, texts);

@@ -154,7 +154,10 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
         // a scale of less than two decades shows too few decades to read: 2 and 5 times each
         // decade are ticked too, where they lie on the scale
         const auto inside = [&](double v) { return v >= smin - 1e-12 && v <= smax + 1e-12; };
-        if (std::count_if(values.begin(), values.end(), inside) < 3) {
+        const auto shown = [&](const std::vector<double>& v) {
+            return static_cast<std::size_t>(std::count_if(v.begin(), v.end(), inside));
+        };
+        if (shown(values) < 3) {
             std::vector<double> more;
             for (INT4 d = static_cast<INT4>(std::floor(smin)); d <= static_cast<INT4>(std::ceil(smax)); ++d)
                 for (const double m : {1.0, 2.0, 5.0}) {
@@ -162,13 +165,18 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
                     if (inside(v))
                         more.push_back(v);
                 }
-            if (more.size() > values.size())
+            if (more.size() > shown(values))
                 values = more;
         }
-        g_AxisScaleMin[a] = smin;
-        g_AxisScaleMax[a] = smax;
-        increment = 1.0;
-        return values;
+        // ends held near the data (12 to 48) may still leave fewer than three: the steps of a
+        // linear scale over them follow
+        if (shown(values) >= 3) {
+            g_AxisScaleMin[a] = smin;
+            g_AxisScaleMax[a] = smax;
+            increment = 1.0;
+            return values;
+        }
+        values.clear();
     }
     ScaleSettings s;
     s.NMIN = s.NMAX = t.majorCount;

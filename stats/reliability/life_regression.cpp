@@ -191,7 +191,8 @@ std::vector<INT4> g_levelPlotProblems;
 // The relation plot's groups: the problems.
 std::vector<RelationGroup> g_relationGroups;
 double g_relationLow = 0.0, g_relationHigh = 0.0;
-bool g_relationDrawn = false; // a model of two predictors draws its relation plots problem by problem
+// A model of two predictors draws its relation plots (or their notes) problem by problem.
+bool g_relationDrawn = false;
 // A model of two predictors: the problem's relation plots (or the note of a plot with too many
 // legend groups), drawn after its plots at each level and their Anderson-Darling table.
 std::vector<std::function<void()>> g_pendingRelationPlots;
@@ -694,6 +695,13 @@ bool checkModel(ModelColumns& m) {
             return lineError("New predictor values must be > 0 for this transformation.");
         }
     }
+    // the design values of the relation plot and of the fitted-model plot
+    std::vector<bool> factorAt;
+    for (INT4 p : S.predictors)
+        factorAt.push_back(isFactor(p));
+    for (DesignValues* design : {&S.relationDesign, &S.fittedDesign})
+        if (!mCheckLifeRegDesignValues(design->values, design->count, factorAt, S.transforms))
+            return false;
     if (!mCheckCensorValueNeedsColumns(S.censorValue.given, static_cast<INT4>(S.censors.size())) ||
         !mCheckStorageCount(static_cast<INT4>(S.coef.size()), problems, 1, "COEF") ||
         !mCheckStorageCount(static_cast<INT4>(S.seco.size()), problems, 1, "SECO") ||
@@ -1507,6 +1515,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                     mLineEnd();
                     mLineEnd();
                 });
+                // the note answers the request for this plot
+                g_relationDrawn = true;
                 continue;
             }
             const double designValue = S.relationDesign.count > 0 ? S.relationDesign.values[own - 1] : M;

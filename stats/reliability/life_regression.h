@@ -13,6 +13,16 @@
 void mReadLifeRegression(INT4& result);
 void mLifeRegression(INT4& result);
 
+// The design values of a relation plot's or fitted-model plot's list (DVAL, MDVA) against the
+// model: `values` holds the value of predictor positions 1 and 2 (missing where none was given),
+// `count` how many were given, `factorAt` whether each predictor of the model is a factor and
+// `transforms` the transformation code of the first and second covariate. There must be one value
+// for each covariate; a covariate on a log scale takes only values > 0; a factor takes none. A
+// single value of a model whose only factor comes first is the covariate's and moves to position
+// 2. Returns false, with the message queued or the error line written, when they do not fit.
+bool mCheckLifeRegDesignValues(double (&values)[2], INT4 count, const std::vector<bool>& factorAt,
+                               const INT4 (&transforms)[2]);
+
 // One row of the regression table: estimate (10 columns), standard error, Z and P for every row
 // but the last, and the limits (the last parameter's on the log scale). `showSe` is false for a
 // parameter that was not estimated.

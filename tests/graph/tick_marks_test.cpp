@@ -274,21 +274,86 @@ TEST_F(TickMarksTest, LogAxisOfAPlotTicksEveryDecade) {
     EXPECT_NE(tree.find("\"1000\""), std::string::npos) << tree; // labels show 10 to the tick
 }
 
-// A log axis spanning less than two decades (times from 5 to 20) would show one decade's tick:
-// it ticks and labels 1, 2 and 5 times each decade inside its scale.
-TEST_F(TickMarksTest, ShortLogAxisTicksOneTwoAndFive) {
-    setColumn(1, {5, 8, 13, 20});
-    setColumn(2, {1, 2, 3, 4});
-    plotRequest({}, [] { g_AxisScaleState.log[0] = 1; });
-    ASSERT_EQ(mGetErrorCount(), 0) << joined(run({}));
-    ASSERT_EQ(mGraphWindows().size(), 1u);
-    std::vector<double> shown;
-    for (const double v : result(1, 1).majorPositions)
-        shown.push_back(v);
-    EXPECT_GE(shown.size(), 3u);
-    const std::string tree = tickTree(0);
-    for (const char* label : {"\"5\"", "\"10\"", "\"20\""})
-        EXPECT_NE(tree.find(label), std::string::npos) << label << "\n" << tree;
+// The ticks of a log axis by its span. Without given ends the scale runs over whole decades where
+// the data come near one (5 to 20 on 4.67 to 100); ends given (MIN and MAX, as the life-data plots
+// give them) hold it at the data. Every decade is ticked when three or more lie on the scale,
+// else 1, 2 and 5 times each decade on it, where one decade's tick (10, 1000) would be the only
+// label, and where even these are fewer than three, the steps of a linear scale. A label shows
+// its value: one format for all where it can show each (0.5 and 1.0), else each its own (0.001
+// beside 1000, not 0.00).
+// R's axTicks(1) after plot(range, log = "x") for comparison (R keeps the scale near the data):
+//   5-20: 5 10 15 20;  1-1000: 1 5 10 50 100 500 1000;  0.3-3: 0.5 1 2;  150-1700: 200 500 1000;
+//   50-400: 50 100 150 ... 400;  1e-3-1e3: 0.001 0.01 ... 1000;  12-48: 15 20 25 ... 45
+TEST_F(TickMarksTest, LogAxisTicksAndLabelsBySpan) {
+    struct Case {
+        double lo, hi;
+        bool ends; // MIN and MAX at the data's ends
+        std::vector<double> ticks;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {5, 20, false, {5, 10, 20, 50, 100}, {"5", "10", "20", "50", "100"}},
+        {1, 1000, false, {1, 10, 100, 1000}, {"1", "10", "100", "1000"}},
+        {0.3, 3, false, {0.1, 0.2, 0.5, 1, 2}, {"0.1", "0.2", "0.5", "1.0", "2.0"}},
+        {50, 400, false, {50, 100, 200, 500, 1000}, {"50", "100", "200", "500", "1000"}},
+        {12, 48, false, {10, 20, 50, 100}, {"10", "20", "50", "100"}},
+        {1e-3,
+         1e3,
+         false,
+         {1e-3, 1e-2, 0.1, 1, 10, 100, 1000},
+         {"0.001", "0.01", "0.1", "1", "10", "100", "1000"}},
+        {5, 20, true, {5, 10, 20}, {"5", "10", "20"}},
+        {150, 1700, true, {200, 500, 1000}, {"200", "500", "1000"}},
+        {0.3, 3, true, {0.5, 1, 2}, {"0.5", "1.0", "2.0"}},
+        {50, 400, true, {50, 100, 200}, {"50", "100", "200"}},
+        {12, 48, true, {15, 25, 35, 45}, {"15", "25", "35", "45"}},
+        {1, 1000, true, {1, 10, 100, 1000}, {"1", "10", "100", "1000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lo) + " to " + std::to_string(c.hi) + (c.ends ? ", ends given" : ""));
+        mResetGraphRequests();
+        mResetAxisScaleState();
+        mResetTickResults();
+        setColumn(1, {c.lo, std::sqrt(c.lo * c.hi), c.hi});
+        setColumn(2, {1, 2, 3});
+        plotRequest({}, [&c] {
+            g_AxisScaleState.log[0] = 1;
+            if (c.ends) {
+                g_GraphState.xMinimum = c.lo;
+                g_GraphState.xMaximum = c.hi;
+            }
+        });
+        ASSERT_EQ(mGetErrorCount(), 0) << joined(run({}));
+        // the values at the major positions, back from figure units through the log scale
+        const double lo = g_DataArea[0], hi = g_DataArea[2];
+        const double smin = g_AxisScaleMin[0], smax = g_AxisScaleMax[0];
+        std::vector<double> shown;
+        for (const double p : result(1, 1).majorPositions)
+            shown.push_back(std::pow(10.0, smin + (p - lo) * (smax - smin) / (hi - lo)));
+        std::string values;
+        for (const double v : shown)
+            values += std::to_string(v) + " ";
+        ASSERT_EQ(shown.size(), c.ticks.size()) << values;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], c.ticks[i], 1e-9 * c.ticks[i]) << values;
+        // the labels of the first axis, in order: the texts on the row of the first one
+        const std::string tree = tickTree(static_cast<INT4>(mGraphWindows().size()) - 1);
+        std::vector<std::string> labels;
+        std::string row;
+        std::istringstream lines(tree);
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find("text: (");
+            if (at == std::string::npos)
+                continue;
+            const auto space = line.find(' ', at + 7), open = line.find('"'), close = line.rfind('"');
+            const std::string y = line.substr(space, line.find(')') - space);
+            if (row.empty())
+                row = y;
+            if (y == row)
+                labels.push_back(line.substr(open + 1, close - open - 1));
+        }
+        EXPECT_EQ(labels, c.labels) << tree;
+    }
 }
 
 } // namespace

@@ -600,7 +600,13 @@ TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
     EXPECT_TRUE(found);
     EXPECT_EQ(line.dataX.size(), 8u); // the 8 failures at 20 volts
     keepPicture("lreg_relation_two_variables.png");
-    // design values: both give one line; one of them a line for each level of the other variable
+    // design values: both give one line (one value for one of two accelerating variables is
+    // refused: each of them needs its value)
+    mClearDrawnLifePlots();
+    const std::string one =
+        joined(run({"LREG C1 = C3 C4;", "CENS C2;", "ARRH;", "LOGE;", "BRIEF 0;", "AFPP;", "DVAL 130."}));
+    EXPECT_TRUE(mDrawnLifePlots().empty()) << one;
+    EXPECT_NE(one.find("Specify a design value for each accelerating variable."), std::string::npos) << one;
     struct Design {
         const char* line;
         std::size_t lines;
@@ -609,7 +615,6 @@ TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
     };
     const Design designs[] = {
         {"DVAL 130 5.", 1, "130, 5", {3385.97136221, 6341.94058863, 9460.32665927}},
-        {"DVAL 130.", 2, "130, 10", {1750.72983313, 3279.12536779, 4891.49917165}},
     };
     for (const Design& design : designs) {
         mClearDrawnLifePlots();

@@ -1,6 +1,10 @@
 // Regression with life data through the engine: survival::lung on age and ln(ECOG score + 1)
 // (the accelerating-variable transform of the design row), checked against survreg; and the
-// reparametrized Newton steps reach the same estimates.
+// reparametrized Newton steps reach the same estimates; the plots' design values against the
+// model.
+#include "stats/reliability/life_regression.h"
+
+#include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_utilities.h"
@@ -154,6 +158,57 @@ TEST(LifeRegression, DesignRowTransforms) {
     mLifeDesignRowTransform(products, r2);
     EXPECT_EQ(r2[3], 2.0 * 2.0);
     EXPECT_EQ(r2[4], 5.0 * 2.0);
+}
+
+// The design values of a plot's list (DVAL, MDVA) against the model: one for each covariate (message
+// 1443 otherwise), none at a factor's position, > 0 for a covariate on a log scale; a single value
+// of a model whose only factor comes first moves to the covariate's position 2.
+TEST(LifeRegression, DesignValuesAgainstTheModel) {
+    constexpr double M = kMissingValue;
+    constexpr INT4 LIN = ACCEL_LINEAR, L10 = ACCEL_LOG10, LN = ACCEL_LN, ARR = ACCEL_ARRHENIUS;
+    enum Outcome { Accepted, CountRefused, NotPositive, AtFactor };
+    struct Case {
+        const char* model; // the predictors in order: C a covariate, F a factor
+        INT4 transforms[2];
+        double values[2];
+        INT4 count;
+        Outcome outcome;
+        double after[2]; // the values when accepted
+    };
+    const Case cases[] = {
+        {"CF", {L10, LIN}, {M, M}, 0, Accepted, {M, M}},       // none given
+        {"C", {LIN, LIN}, {-5, M}, 1, Accepted, {-5, M}},      // linear: any value
+        {"CC", {LIN, LIN}, {50, M}, 1, CountRefused, {}},      // one value for two covariates
+        {"CF", {LIN, LIN}, {50, 2}, 2, CountRefused, {}},      // a value for the factor too
+        {"F", {LIN, LIN}, {1, M}, 1, CountRefused, {}},        // no covariate
+        {"C", {L10, LIN}, {0, M}, 1, NotPositive, {}},         // log10 at 0
+        {"CC", {LIN, LN}, {-3, -1}, 2, NotPositive, {}},       // ln of the second covariate
+        {"CC", {ARR, LIN}, {-40, -3}, 2, Accepted, {-40, -3}}, // Arrhenius: below 0 degrees
+        {"FC", {L10, LIN}, {50, M}, 1, Accepted, {M, 50}},     // the value moves to the covariate
+        {"FC", {L10, LIN}, {-50, M}, 1, NotPositive, {}},      // and is checked there
+        {"FC", {LIN, LIN}, {M, 60}, 1, Accepted, {M, 60}},     // MDVA 2 60: already there
+        {"CF", {LIN, LIN}, {M, 1}, 1, AtFactor, {}},           // MDVA 2 1: the factor's place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.values[0]) + " " +
+                     std::to_string(c.values[1]));
+        std::vector<bool> factorAt;
+        for (const char* k = c.model; *k != 0; ++k)
+            factorAt.push_back(*k == 'F');
+        mClearMessages();
+        mSetErrorCount(0);
+        double values[2] = {c.values[0], c.values[1]};
+        const bool accepted = mCheckLifeRegDesignValues(values, c.count, factorAt, c.transforms);
+        EXPECT_EQ(accepted, c.outcome == Accepted);
+        EXPECT_EQ(g_MessageCollector.find(1443) != nullptr, c.outcome == CountRefused);
+        EXPECT_EQ(mGetErrorCount() > 0, c.outcome != Accepted);
+        if (c.outcome == Accepted) {
+            EXPECT_EQ(values[0], c.after[0]);
+            EXPECT_EQ(values[1], c.after[1]);
+        }
+    }
+    mClearMessages();
+    mSetErrorCount(0);
 }
 
 } // namespace
