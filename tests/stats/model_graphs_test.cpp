@@ -1,0 +1,161 @@
+// The graphs of the model commands drawn as a user asks for them, on R's warpbreaks and the first
+// four years of AirPassengers: the residual graphs of ANOVA, GLM, TWOWAY and ONEWAY plot the
+// residuals and fitted values that R's aov gives; ARIMA's series plot joins the series by a line,
+// its residual autocorrelations stand as spikes with R's values, and graphs drawn after them
+// scale their axes from their own data. Every picture is written and checked for readability.
+#include "graph/graph_request.h"
+#include "support/readable_graphs.h"
+
+#include <cmath>
+
+namespace ksxtest {
+namespace {
+
+// warpbreaks: breaks, wool (A 1, B 2), tension (L 1, M 2, H 3); nine rows per cell.
+const std::vector<double> kBreaks = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
+                                     36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
+                                     42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+// R: fitted(aov(breaks ~ wool * tension)) by cell (A-L, A-M, A-H, B-L, B-M, B-H) and
+// fitted(aov(breaks ~ tension)) by level.
+const double kCellMeans[6] = {44.555556, 24.000000, 24.555556, 28.222222, 28.777778, 18.777778};
+const double kTensionMeans[3] = {36.388889, 26.388889, 21.666667};
+// R: rstandard(lm(breaks ~ wool * tension))[1:9]
+const std::vector<double> kStandardized = {-1.798960, -1.411161, 0.915639,  -1.895910, 2.466838,
+                                           0.721739,  0.624789,  -1.798960, 2.175988};
+
+// AirPassengers, 1949-1952.
+const std::vector<double> kAir = {112, 118, 132, 129, 121, 135, 148, 148, 136, 119, 104, 118,
+                                  115, 126, 141, 135, 125, 149, 170, 170, 158, 133, 114, 140,
+                                  145, 150, 178, 163, 172, 178, 199, 199, 184, 162, 146, 166,
+                                  171, 180, 193, 181, 183, 218, 230, 242, 209, 191, 172, 194};
+// R: acf() and pacf() to lag 12 of the 47 residuals of ARIMA 1 1 0 (as the command stores them,
+// to four decimals).
+const std::vector<double> kAcf = {0.0318,  -0.1552, -0.2842, -0.2374, 0.0641, 0.2527,
+                                  -0.0369, -0.2616, -0.1647, -0.1373, 0.1457, 0.5912};
+const std::vector<double> kPacf = {0.0318,  -0.1564, -0.2806, -0.2819, -0.0538, 0.1034,
+                                   -0.1833, -0.3496, -0.2218, -0.3585, -0.3807, 0.2346};
+
+class ModelGraphsTest : public ReadableGraphsTest {
+protected:
+    void SetUp() override {
+        ReadableGraphsTest::SetUp();
+        std::vector<double> wool, tension;
+        for (int i = 0; i < 54; ++i) {
+            wool.push_back(i < 27 ? 1 : 2);
+            tension.push_back((i % 27) / 9 + 1);
+        }
+        setColumn(1, kBreaks);
+        setColumn(2, wool);
+        setColumn(3, tension);
+        setColumn(4, kAir);
+        run({"NAME C1 'breaks' C2 'wool' C3 'tension' C4 'AirPass'"});
+    }
+    static std::size_t cell(std::size_t row) { return row / 9; }
+    static std::size_t level(std::size_t row) { return (row % 27) / 9; }
+    // The graph kept for window `w` of the run just made (the drawn graphs are kept in order).
+    static const DrawnGraph& lastDrawn(std::size_t fromEnd) {
+        return mDrawnGraphs()[mDrawnGraphs().size() - 1 - fromEnd];
+    }
+    static std::vector<std::string> texts(const DrawnGraph& g) {
+        std::vector<std::string> out;
+        for (const GraphRecord& r : g.records)
+            if (!r.text.empty())
+                out.push_back(r.text);
+        return out;
+    }
+};
+
+// Each command's residuals against its fits: the fits are R's cell (or level) means and the
+// residuals the data less them, in the graph's kept values and in the points drawn.
+TEST_F(ModelGraphsTest, ResidualsVersusFitsOfTheAnalysesOfVarianceAgreeWithR) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool byTension;
+    };
+    const Case cases[] = {
+        {"anova",
+         {"ANOVA C1 = C2|C3;", "GHISTOGRAM;", "GNORMAL;", "GFITS;", "GORDER;", "GVARIABLES C3."},
+         false},
+        {"glm", {"GLM C1 = C2|C3;", "GHISTOGRAM;", "GNORMAL;", "GFITS;", "GORDER;", "GVARIABLES C3."}, false},
+        {"twoway",
+         {"TWOWAY C1 C2 C3;", "GHISTOGRAM;", "GNORMAL;", "GFITS;", "GORDER;", "GVARIABLES C2."},
+         false},
+        {"oneway",
+         {"ONEWAY C1 C3;", "GDOTPLOT;", "GBOXPLOT;", "GHISTOGRAM;", "GNORMAL;", "GFITS;", "GORDER;",
+          "GVARIABLES C2."},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mClearResidualGraphs();
+        const auto windows = drawn(c.name, c.lines);
+        EXPECT_EQ(windows.size(), c.byTension ? 7u : 5u);
+        ASSERT_EQ(mResidualGraphs().size(), 5u);
+        const ResidualGraph& fits = mResidualGraphs()[2];
+        ASSERT_EQ(fits.request.graph, RESIDUAL_VS_FITS);
+        ASSERT_EQ(fits.against.size(), kBreaks.size());
+        ASSERT_EQ(fits.residuals.size(), kBreaks.size());
+        for (std::size_t r = 0; r < kBreaks.size(); ++r) {
+            const double fit = c.byTension ? kTensionMeans[level(r)] : kCellMeans[cell(r)];
+            EXPECT_NEAR(fits.against[r], fit, 1e-5) << r;
+            EXPECT_NEAR(fits.residuals[r], kBreaks[r] - fit, 1e-5) << r;
+        }
+        // the points drawn against the fits are the residuals, under the graph's own texts
+        const DrawnGraph& versusFits = lastDrawn(2);
+        ASSERT_EQ(versusFits.data.size(), kBreaks.size());
+        for (std::size_t r = 0; r < kBreaks.size(); ++r)
+            EXPECT_NEAR(versusFits.data[r], fits.residuals[r], 1e-12) << r;
+        const std::vector<std::string> words = texts(versusFits);
+        EXPECT_NE(std::find(words.begin(), words.end(), "Residuals Versus the Fitted Values"), words.end());
+        EXPECT_NE(std::find(words.begin(), words.end(), "(response is breaks)"), words.end());
+        EXPECT_NE(tree(windows[windows.size() - 3]).find("\"Fitted Value\""), std::string::npos);
+        // the graphs before scale from their own data: nothing set the histogram's limits
+        EXPECT_EQ(lastDrawn(4).state.xMinimum, kMissingValue);
+    }
+}
+
+TEST_F(ModelGraphsTest, GlmPlotsStandardizedResidualsOfRType2) {
+    const auto windows = drawn("glm_rtype2", {"GLM C1 = C2|C3;", "GFITS;", "RTYPE 2."});
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_EQ(mResidualGraphs().size(), 1u);
+    const ResidualGraph& g = mResidualGraphs()[0];
+    EXPECT_EQ(g.request.residualType, 2);
+    ASSERT_GE(g.residuals.size(), kStandardized.size());
+    for (std::size_t r = 0; r < kStandardized.size(); ++r)
+        EXPECT_NEAR(g.residuals[r], kStandardized[r], 1e-5) << r;
+    const std::string all = tree(windows[0]);
+    EXPECT_NE(all.find("\"Standardized Residual\""), std::string::npos) << all;
+}
+
+TEST_F(ModelGraphsTest, ArimaGraphsAreDrawnWithTheirLinesAndLeaveNoScaleBehind) {
+    const auto windows = drawn("arima", {"ARIMA 1 1 0 C4;", "FORECAST 12;", "GSERIES;", "GACF;", "GPACF;",
+                                         "GHISTOGRAM;", "GNORMAL;", "GFITS;", "GORDER."});
+    ASSERT_EQ(windows.size(), 7u);
+    // the series joined by its line, the autocorrelations as spikes from 0
+    EXPECT_NE(tree(windows[0]).find("Connect1"), std::string::npos);
+    for (std::size_t w : {windows[1], windows[2]})
+        EXPECT_NE(tree(w).find("Project1"), std::string::npos);
+    const auto& graphs = mDrawnGraphs();
+    ASSERT_EQ(graphs.size(), 7u);
+    EXPECT_EQ(graphs[0].data, kAir);
+    for (const auto& [index, expected] : {std::pair{1, &kAcf}, std::pair{2, &kPacf}}) {
+        const std::vector<double>& got = graphs[static_cast<std::size_t>(index)].data;
+        ASSERT_EQ(got.size(), expected->size());
+        for (std::size_t k = 0; k < got.size(); ++k)
+            EXPECT_NEAR(got[k], (*expected)[k], 2e-4) << index << " lag " << k + 1;
+    }
+    // the residual graphs after them set no limits of their own and keep none of the ARIMA
+    // graphs': the histogram's bars and the order plot's points are all inside their frames
+    for (std::size_t g = 3; g < 7; ++g) {
+        EXPECT_EQ(graphs[g].state.xMinimum, kMissingValue) << g;
+        EXPECT_EQ(graphs[g].state.yMaximum, kMissingValue) << g;
+    }
+    // and so do the next command's graphs
+    run({"UNSTACK C1 C11 C12 C13;", "SUBSCRIPTS C3."});
+    drawn("aovoneway_after_arima", {"AOVONEWAY C11-C13;", "GBOXPLOT."});
+    EXPECT_EQ(mDrawnGraphs().back().state.xMinimum, kMissingValue);
+}
+
+} // namespace
+} // namespace ksxtest
