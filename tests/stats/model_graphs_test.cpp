@@ -4,6 +4,7 @@
 // its residual autocorrelations stand as spikes with R's values, and graphs drawn after them
 // scale their axes from their own data. Every picture is written and checked for readability.
 #include "graph/graph_request.h"
+#include "support/golden.h"
 #include "support/readable_graphs.h"
 
 #include <cmath>
@@ -155,6 +156,52 @@ TEST_F(ModelGraphsTest, ArimaGraphsAreDrawnWithTheirLinesAndLeaveNoScaleBehind) 
     run({"UNSTACK C1 C11 C12 C13;", "SUBSCRIPTS C3."});
     drawn("aovoneway_after_arima", {"AOVONEWAY C11-C13;", "GBOXPLOT."});
     EXPECT_EQ(mDrawnGraphs().back().state.xMinimum, kMissingValue);
+}
+
+// HairEyeColor summed over sex (rows Black, Brown, Red, Blond hair; columns Brown, Blue, Hazel,
+// Green eyes), and R's principal coordinates on the first two components from the singular value
+// decomposition of its standardized residuals (a component's sign is arbitrary).
+const double kColumnPrincipal[4][2] = {
+    {-0.492158, 0.088322}, {0.547414, 0.082954}, {-0.212597, -0.167391}, {0.161753, -0.339040}};
+const double kRowPrincipal[4][2] = {
+    {-0.504562, 0.214820}, {-0.148253, -0.032666}, {-0.129523, -0.319642}, {0.835348, 0.069579}};
+
+// The symmetric plot: the columns and the rows in one frame under one title, at R's coordinates,
+// each point named.
+TEST_F(ModelGraphsTest, CorrespondencePlotShowsBothSetsAtRsCoordinatesWithTheirNames) {
+    setColumn(21, {68, 119, 26, 7});
+    setColumn(22, {20, 84, 17, 94});
+    setColumn(23, {15, 54, 14, 10});
+    setColumn(24, {5, 29, 14, 16});
+    setColumn(27, {1, 2, 3, 4});
+    run({"CODE (1) 'Black' (2) 'Brown' (3) 'Red' (4) 'Blond' C27 C25",
+         "CODE (1) 'Brown' (2) 'Blue' (3) 'Hazel' (4) 'Green' C27 C26"});
+    const auto windows =
+        drawn("ca_symmetric", {"CA C21-C24;", "CONTINGENCY;", "RNAMES C25;", "CNAMES C26;", "SPLOT."});
+    ASSERT_EQ(windows.size(), 1u);
+    const DrawnGraph& g = mDrawnGraphs().back();
+    // the columns are the graph's own points: component 2 up
+    ASSERT_EQ(g.data.size(), 4u);
+    for (std::size_t j = 0; j < 4; ++j)
+        EXPECT_NEAR(std::fabs(g.data[j]), std::fabs(kColumnPrincipal[j][1]), 1e-5) << j;
+    // the rows are drawn in the same frame: their x values, then their y values
+    std::vector<double> rows;
+    for (const GraphRecord& r : g.records)
+        if (r.code == GREC_SYMBOLS)
+            rows = r.values;
+    ASSERT_EQ(rows.size(), 8u);
+    for (std::size_t j = 0; j < 4; ++j) {
+        EXPECT_NEAR(std::fabs(rows[j]), std::fabs(kRowPrincipal[j][0]), 1e-5) << j;
+        EXPECT_NEAR(std::fabs(rows[4 + j]), std::fabs(kRowPrincipal[j][1]), 1e-5) << j;
+    }
+    const std::string all = tree(windows[0]);
+    for (const char* name : {"\"Black\"", "\"Red\"", "\"Blond\"", "\"Blue\"", "\"Hazel\"", "\"Green\"",
+                             "\"Component  1\"", "\"Component  2\""})
+        EXPECT_NE(all.find(name), std::string::npos) << name;
+    EXPECT_NE(all.find("Symmetric Plot"), std::string::npos);
+    EXPECT_EQ(occurrences(all, "\"Brown\""), 2u); // a hair colour and an eye colour
+    // one frame: the second set brings no axes of its own
+    EXPECT_EQ(all.find("\"C20"), std::string::npos);
 }
 
 } // namespace
