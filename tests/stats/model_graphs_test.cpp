@@ -204,5 +204,34 @@ TEST_F(ModelGraphsTest, CorrespondencePlotShowsBothSetsAtRsCoordinatesWithTheirN
     EXPECT_EQ(all.find("\"C20"), std::string::npos);
 }
 
+// mtcars' mpg and displacement, all 32 cars.
+const std::vector<double> kMpg = {21,   21,   22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2, 17.8,
+                                  16.4, 17.3, 15.2, 10.4, 10.4, 14.7, 32.4, 30.4, 33.9, 21.5, 15.5,
+                                  15.2, 13.3, 19.2, 27.3, 26,   30.4, 15.8, 19.7, 15,   21.4};
+const std::vector<double> kDisp = {160,   160,   108,   258, 360,   225,  360,  146.7, 140.8, 167.6, 167.6,
+                                   275.8, 275.8, 275.8, 472, 460,   440,  78.7, 75.7,  71.1,  120.1, 318,
+                                   304,   350,   400,   79,  120.3, 95.1, 351,  145,   301,   121};
+
+// The dendrogram of 32 observations names every leaf (none left out for want of room), and its
+// similarity axis shows R's levels: 100 (1 - h t / 3 / dmax) for the last single-linkage merge
+// height h of hclust over the standardized columns and their largest distance dmax.
+TEST_F(ModelGraphsTest, DendrogramNamesEveryObservationAndShowsRsLevels) {
+    setColumn(11, kMpg);
+    setColumn(12, kDisp);
+    for (const char* number : {"1", "3"}) {
+        SCOPED_TRACE(number);
+        const auto windows =
+            drawn(std::string("dendrogram_") + number,
+                  {"CLUOBS C11 C12;", "STANDARDIZE;", std::string("NUMBER ") + number + ";", "DENDROGRAM."});
+        ASSERT_EQ(windows.size(), 1u);
+        const std::string ticks =
+            host::gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/Object/Frame/Tick");
+        for (int leaf = 1; leaf <= 32; ++leaf)
+            EXPECT_EQ(occurrences(ticks, "\"" + std::to_string(leaf) + "\""), 1u) << leaf;
+        for (const char* level : {"\"85.56\"", "\"90.37\"", "\"95.19\"", "\"100.00\""})
+            EXPECT_NE(ticks.find(level), std::string::npos) << level;
+    }
+}
+
 } // namespace
 } // namespace ksxtest
