@@ -233,5 +233,44 @@ TEST_F(ModelGraphsTest, DendrogramNamesEveryObservationAndShowsRsLevels) {
     }
 }
 
+// R: the first two principal-component loadings of mtcars' mpg, disp, hp, wt and qsec
+// (eigenvectors of the correlation matrix times the square roots of their eigenvalues; a factor's
+// sign is arbitrary).
+const double kLoadings[5][2] = {{0.930972, -0.175670},
+                                {-0.942280, 0.167447},
+                                {-0.912585, -0.275208},
+                                {-0.871067, 0.454599},
+                                {0.592160, 0.787222}};
+
+// FACTOR's loading plot: one point per variable at R's loadings, each named by its column.
+TEST_F(ModelGraphsTest, LoadingPlotNamesEachVariableAtRsLoadings) {
+    setColumn(11, kMpg);
+    setColumn(12, kDisp);
+    setColumn(13, {110, 110, 93, 110, 175, 105, 245, 62,  95,  123, 123, 180, 180, 180, 205, 215,
+                   230, 66,  52, 65,  97,  150, 150, 245, 175, 66,  91,  113, 264, 175, 335, 109});
+    setColumn(14, {2.62,  2.875, 2.32,  3.215, 3.44,  3.46,  3.57, 3.19,  3.15,  3.44,  3.44,
+                   4.07,  3.73,  3.78,  5.25,  5.424, 5.345, 2.2,  1.615, 1.835, 2.465, 3.52,
+                   3.435, 3.84,  3.845, 1.935, 2.14,  1.513, 3.17, 2.77,  3.57,  2.78});
+    setColumn(15, {16.46, 17.02, 18.61, 19.44, 17.02, 20.22, 15.84, 20,    22.9, 18.3,  18.9,
+                   17.4,  17.6,  18,    17.98, 17.82, 17.42, 19.47, 18.52, 19.9, 20.01, 16.87,
+                   17.3,  15.41, 17.05, 18.9,  16.7,  16.9,  14.5,  15.5,  14.6, 18.6});
+    run({"NAME C11 'mpg' C12 'disp' C13 'hp' C14 'wt' C15 'qsec'"});
+    const auto windows = drawn("factor_loadings", {"FACTOR C11-C15;", "NFACTORS 2;", "GLOADINGS."});
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_EQ(mMultivariateGraphs().size(), 1u);
+    const MultivariateGraph& g = mMultivariateGraphs()[0];
+    ASSERT_EQ(g.x.size(), 5u);
+    ASSERT_EQ(g.y.size(), 5u);
+    for (std::size_t j = 0; j < 5; ++j) {
+        EXPECT_NEAR(std::fabs(g.x[j]), std::fabs(kLoadings[j][0]), 1e-4) << j;
+        EXPECT_NEAR(std::fabs(g.y[j]), std::fabs(kLoadings[j][1]), 1e-4) << j;
+    }
+    EXPECT_EQ(g.labels, (std::vector<std::string>{"mpg", "disp", "hp", "wt", "qsec"}));
+    const std::string all = tree(windows[0]);
+    for (const char* name :
+         {"\"mpg\"", "\"disp\"", "\"hp\"", "\"wt\"", "\"qsec\"", "\"Loading Plot of mpg, ..., qsec\""})
+        EXPECT_NE(all.find(name), std::string::npos) << name;
+}
+
 } // namespace
 } // namespace ksxtest
