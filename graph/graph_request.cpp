@@ -222,6 +222,10 @@ void mCloseGraphRequest() {
     g_EngineWords.graphRequestActive = 0;
     g_entries.clear();
     g_GraphCount = 0;
+    // The axis limits a request set are its own: the graphs of later requests (the residual
+    // graphs after a command's own graphs, the next command's graphs) scale from their own data.
+    g_GraphState.xMinimum = g_GraphState.xMaximum = kMissingValue;
+    g_GraphState.yMinimum = g_GraphState.yMaximum = kMissingValue;
 }
 
 void mAbandonGraphRequest() {

@@ -197,7 +197,8 @@ void mOpenGraphRequestSized(const INT4& n, const INT4& graphs);
 // The same with a record area of `areaWords` words (at least the 600 of the plain form), for a
 // graph whose records grow with its data (the labels and marks of a control chart).
 void mOpenGraphRequestWithArea(const INT4& n, const INT4& areaWords);
-// Erases the listed temporary columns and gives the work stack back to the mark of opening.
+// Erases the listed temporary columns, gives the work stack back to the mark of opening and
+// clears the axis limits the request set.
 void mCloseGraphRequest();
 // Closes the request being built, when one is open, and frees its temporary columns (a command
 // that stopped while it built a graph).

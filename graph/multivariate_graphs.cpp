@@ -60,7 +60,7 @@ void mPlotScores(const INT4& kind, const INT4& rows, const INT4& firstOffset, co
 }
 
 void mPlotLoadings(const INT4& kind, const INT4& count, const INT4& firstOffset, const INT4& secondOffset,
-                   const INT4& firstColumn, const INT4& lastColumn) {
+                   const INT4& firstColumn, const INT4& lastColumn, const std::vector<INT4>& variables) {
     if (kind != 2) {
         mPutInternalError("KSXPLT", "1");
         return;
@@ -73,6 +73,9 @@ void mPlotLoadings(const INT4& kind, const INT4& count, const INT4& firstOffset,
     g.yLabel = "Second Factor";
     g.x = read(firstOffset, count);
     g.y = read(secondOffset, count);
+    if (static_cast<INT4>(variables.size()) == count)
+        for (INT4 column : variables)
+            g.labels.push_back(name(column));
     g_graphs.push_back(std::move(g));
     mDrawMultivariateGraph(g_graphs.back());
 }

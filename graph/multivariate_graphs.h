@@ -14,6 +14,7 @@ struct MultivariateGraph {
     INT4 kind = 0; // 1 components, 2 factors
     std::string title, xLabel, yLabel;
     std::vector<double> x, y;
+    std::vector<std::string> labels; // the points' names (the loading plot's variables), or none
     bool operator==(const MultivariateGraph&) const = default;
 };
 
@@ -24,9 +25,10 @@ void mPlotScree(const INT4& kind, const INT4& count, const double* values, const
 // The second score column against the first, `rows` rows from the cell-store offsets given.
 void mPlotScores(const INT4& kind, const INT4& rows, const INT4& firstOffset, const INT4& secondOffset,
                  const INT4& firstColumn, const INT4& lastColumn);
-// The second loadings against the first, one point per variable; kind must be 2 (factors).
+// The second loadings against the first, one point per variable, each named by its column of
+// `variables` when they are given; kind must be 2 (factors).
 void mPlotLoadings(const INT4& kind, const INT4& count, const INT4& firstOffset, const INT4& secondOffset,
-                   const INT4& firstColumn, const INT4& lastColumn);
+                   const INT4& firstColumn, const INT4& lastColumn, const std::vector<INT4>& variables = {});
 
 // The graphs asked for since the last clear (program start; tests).
 const std::vector<MultivariateGraph>& mMultivariateGraphs();

@@ -261,6 +261,22 @@ void mDrawMultivariateGraph(const MultivariateGraph& graph) {
         } else if (graph.graph == MULTIVARIATE_LOADINGS) {
             mAddValueListRecord(1, {0.0});
             mAddValueListRecord(2, {0.0});
+            // loadings lie within -1..1: both axes show that square with room above the highest
+            // point for its name
+            if (!graph.labels.empty()) {
+                g_GraphState.xMinimum = g_GraphState.yMinimum = -1.2;
+                g_GraphState.xMaximum = g_GraphState.yMaximum = 1.2;
+            }
+            // each variable named just above its point
+            for (std::size_t i = 0; i < graph.labels.size() && i < graph.x.size() && i < graph.y.size();
+                 ++i) {
+                if (graph.x[i] == kMissingValue || graph.y[i] == kMissingValue || graph.labels[i].empty())
+                    continue;
+                mAddLabelRecord(graph.labels[i] + "<", graph.x[i], graph.y[i]);
+                mAddValueListItem(1072, {0.8});
+                mAddCodedItem(1076, 0.0, 0.01);
+                mAddPairItem(0, 1);
+            }
         }
         mRunPlotRequest();
     }

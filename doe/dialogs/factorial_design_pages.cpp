@@ -8,6 +8,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "tablewidget/table_layout.h"
 #include "worksheet/var_name_syntax.h"
 
 #include <algorithm>
@@ -758,6 +759,18 @@ std::vector<std::string> CmAvailableDesignsDlg::mTableLines() {
     return out;
 }
 
+uint32_t mResolutionColour(INT4 resolution) {
+    // colours as the table stores them: blue, green and red from the high byte down
+    constexpr uint32_t kRed = 0x0000FF, kYellow = 0x00FFFF, kGreen = 0x00FF00;
+    if (resolution <= 0)
+        return 0;
+    if (resolution == 3)
+        return kRed;
+    if (resolution == 4)
+        return kYellow;
+    return resolution >= 5 ? kGreen : 0;
+}
+
 bool CmAvailableDesignsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     if (m_general) {
@@ -776,11 +789,14 @@ bool CmAvailableDesignsDlg::mOnInitDialog() {
         INT4 row = 0;
         for (INT4 r = 4; r <= 128; r *= 2, ++row) {
             m_table.mSetCell(0, row, std::to_string(r));
+            m_table.mControl().mSetColCellBkColor(0, row, kTableButtonFaceColour);
             for (INT4 k = 2; k <= 15; ++k) {
                 const INT4 resolution = mGetResolution(k, r);
                 std::string shown = resolution == 999 ? text(STR_FD_FULL) : roman(resolution);
                 shown.erase(0, shown.find_first_not_of(' '));
                 m_table.mSetCell(k - 1, row, shown);
+                if (const uint32_t colour = mResolutionColour(resolution); colour != 0)
+                    m_table.mControl().mSetColCellBkColor(k - 1, row, colour);
             }
         }
         label(d, "Available Resolution III Plackett-Burman Designs");

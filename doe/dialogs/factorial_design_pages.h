@@ -145,6 +145,11 @@ private:
 
 // Display Available Designs: the two-level catalogue's resolutions by runs and factors and the
 // Plackett-Burman designs (`general` false), or what a general full factorial design allows.
+// The colour of a cell of the table of available designs: red for resolution III, yellow for IV,
+// green for V and higher and for the full factorial (999); 0 (the table's own colour) where no
+// design exists.
+uint32_t mResolutionColour(INT4 resolution);
+
 class CmAvailableDesignsDlg : public CmModalDialog {
 public:
     explicit CmAvailableDesignsDlg(bool general);

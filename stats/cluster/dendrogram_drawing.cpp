@@ -138,6 +138,36 @@ std::string variableName(INT4 column) {
 
 // The leaf labels of leaves first..last of a graph of m leaves; returns the y of the leaves'
 // axis title.
+// The width and height of a text in figure units at `size` times the base text size.
+void textBox(const std::string& text, double size, double& width, double& height) {
+    const double base = g_GraphDraw.defaults.textHeight;
+    g_GraphDraw.defaults.textHeight = base * size;
+    double extents[3] = {0, 0, 0};
+    mComputeTextExtent(text, static_cast<INT4>(text.size()), extents);
+    g_GraphDraw.defaults.textHeight = base;
+    width = extents[0] * (g_ClipFractions[1] - g_ClipFractions[0]) / 2.0;
+    height = extents[1] * (g_ClipFractions[3] - g_ClipFractions[2]) / 2.0;
+}
+
+// The size of the leaf labels: the style's, made smaller where the widest label and a blank's room
+// beside it would not fit between two leaves, so that every leaf keeps its label, but not below
+// 0.4 of the base size (smaller would not be read; the tick drawer then labels every other leaf).
+double fittedLeafSize(const Drawing& d, const std::vector<std::string>& texts, double size) {
+    const double span = d.graph->xHigh - d.graph->xLow;
+    if (texts.empty() || !(span > 0.0))
+        return size;
+    // (the data area lies in the window's -1..1 coordinates, the text boxes in figure units 0..1)
+    const double spacing = (g_DataArea[2] - g_DataArea[0]) / 2.0 / span;
+    double needed = 0.0;
+    for (const std::string& text : texts) {
+        double width = 0.0, height = 0.0;
+        textBox(text, size, width, height);
+        needed = std::max(needed, width + 0.4 * height);
+    }
+    return needed > spacing && needed > 0.0 ? std::max(size * 0.95 * spacing / needed, std::min(size, 0.4))
+                                            : size;
+}
+
 double drawLeafLabels(const Drawing& d, INT4 first, INT4 last, INT4 m) {
     const bool names = d.kind == 2 && !d.columns.empty();
     const LeafLabelStyle style = mLeafLabelStyle(d.kind, m, names);
@@ -166,7 +196,7 @@ double drawLeafLabels(const Drawing& d, INT4 first, INT4 last, INT4 m) {
     const INT4 modeH = g_KitState.textModeH, modeV = g_KitState.textModeV;
     if (style.pendingMode)
         mSetPendingTextMode(1, 0);
-    drawLabelledTicks(1, positions, texts, style.size);
+    drawLabelledTicks(1, positions, texts, style.names ? style.size : fittedLeafSize(d, texts, style.size));
     mSetPendingTextMode(modeH, modeV);
     mResetTextAttrs();
     return style.titleY;
@@ -179,8 +209,13 @@ void drawHeightAxis(const Drawing& d) {
     for (const std::string& text : texts)
         if (text.size() > 1 && text[1] != ' ')
             size *= 0.9;
+    // drawn without the blanks that lead the formatted values (they would widen the labels' boxes
+    // past the picture's left edge)
+    std::vector<std::string> shown;
+    for (const std::string& text : texts)
+        shown.push_back(text.substr(std::min(text.find_first_not_of(' '), text.size())));
     mResetTextAttrs();
-    drawLabelledTicks(2, {0.0, 0.33 * d.h, 0.67 * d.h, d.h}, texts, size);
+    drawLabelledTicks(2, {0.0, 0.33 * d.h, 0.67 * d.h, d.h}, shown, size);
 }
 
 // The width of a text in figure units in the current text settings.

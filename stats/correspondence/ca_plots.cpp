@@ -2,13 +2,13 @@
 
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/subcommand_args.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
-#include "worksheet/text_cells.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,26 +45,6 @@ std::string wholeNumber(INT4 value, int width) {
     return s;
 }
 
-// The column of labels of a set: its names column, else a temporary text column of the numbers.
-INT4 labelColumn(const PointSet& set, const char* label) {
-    if (set.names > 0)
-        return set.names;
-    INT4 offset = 0;
-    const INT4 column = mAllocTempTextColumn(set.count, 4, offset);
-    if (column <= 0)
-        return 0;
-    for (INT4 j = 1; j <= set.count; ++j) {
-        const std::string number = wholeNumber(j, 4);
-        if (number.empty()) {
-            mPutInternalError("CAPLOT", label);
-            continue;
-        }
-        const std::string text = padded(number, 4);
-        mSetTextCell(j, column, 4, text.c_str(), g_CellStore);
-    }
-    return column;
-}
-
 void setScale(double lo, double hi) {
     g_GraphState.xMinimum = lo;
     g_GraphState.xMaximum = hi;
@@ -72,18 +52,12 @@ void setScale(double lo, double hi) {
     g_GraphState.yMaximum = hi;
 }
 
-void addPoints(const PointSet& set, const char* label) {
+void addPoints(const PointSet& set) {
     const KindLook& look = kLooks[set.kind - 1];
     mAddTwoWordRecord(GREC_SYMBOL_ELEMENT, 0, 0);
     mAddCode505ListItem({look.symbol});
     mAddValueListItem(506, {look.colour});
     mAddValueListItem(507, {look.size});
-    const INT4 column = labelColumn(set, label);
-    if (column > 0)
-        mAddTextColumnItem(g_GraphRequest.lastRecord, column, g_CellStore);
-    mAddValueListItem(1072, {0.5});
-    mAddCodedItem(1076, 0.0, 0.007);
-    mAddPairItem(0, 1);
 }
 
 void buildFrame(const PointSet& set, double lo, double hi, const std::string& title,
@@ -117,17 +91,46 @@ void buildFrame(const PointSet& set, double lo, double hi, const std::string& ti
         mAddValueListItem(103, {3});
     }
     setScale(lo, hi);
-    addPoints(set, "252400");
+    addPoints(set);
 }
 
-void buildOverlay(const PointSet& set, double lo, double hi) {
-    mBeginRequestRecords();
-    g_GraphState.regionSwitch2 = 1;
-    mAddRegionRecord(GREC_DATA_REGION, 0.16, 0.88, 0.13, 0.85);
-    mAddValueListItem(112, {0});
-    g_GraphState.regionSwitch1 = 0;
-    setScale(lo, hi);
-    addPoints(set, "279000");
+// The label of point j (from 0) of a set: its name, else its number.
+std::string pointLabel(const PointSet& set, INT4 j) {
+    if (set.names > 0) {
+        char field[120] = {};
+        INT4 trimmed = 0;
+        mGetLabelText(-set.names, j + 1, 0, field, 120, trimmed, g_CellStore);
+        return std::string(field, static_cast<std::size_t>(std::max<INT4>(trimmed, 0)));
+    }
+    return wholeNumber(j + 1, 4);
+}
+
+// Each point of a set labelled just above it by its name or number, in the text size of the
+// graph's other labels.
+void addPointLabels(const PointSet& set, const std::vector<double>& xs, const std::vector<double>& ys) {
+    for (INT4 j = 0; j < set.count; ++j) {
+        const std::string label = pointLabel(set, j);
+        if (label.empty())
+            continue;
+        mAddLabelRecord(label + "<", xs[static_cast<std::size_t>(j)], ys[static_cast<std::size_t>(j)]);
+        mAddValueListItem(1072, {0.5});
+        mAddCodedItem(1076, 0.0, 0.007);
+        mAddPairItem(0, 1);
+    }
+}
+
+// A further set of points drawn in the main layer's frame: its symbols in the look of its kind,
+// labelled as the main set's points are. (Drawn in the same figure, the sets share the frame, the
+// scales and the title instead of a second figure covering the first.)
+void addOverlayPoints(const PointSet& set, const std::vector<double>& xs, const std::vector<double>& ys) {
+    const KindLook& look = kLooks[set.kind - 1];
+    if (set.count <= 0)
+        return;
+    mAddArrayPairRecord(GREC_SYMBOLS, set.count, xs.data(), ys.data());
+    mAddValueListItem(100, {look.symbol});
+    mAddValueListItem(101, {look.colour});
+    mAddValueListItem(102, {look.size});
+    addPointLabels(set, xs, ys);
 }
 
 // Coordinate of point j (from 0) on component a (from 1) of a block of n points.
@@ -162,43 +165,41 @@ void plot(const char* titleText, const std::vector<PointSet>& sets, INT4 allPoin
         g_PageAspect[1] = 0.99;
         mBeginRequestLayout();
         std::vector<INT4> temps;
-        for (const PointSet& set : sets) {
-            std::vector<double> xs, ys;
+        std::vector<std::vector<double>> xs(sets.size()), ys(sets.size());
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            const PointSet& set = sets[s];
             for (INT4 j = 0; j < set.count; ++j) {
-                xs.push_back(coordinate(set, h, j));
-                ys.push_back(coordinate(set, v, j));
-                hi = std::max({hi, xs.back(), ys.back()});
-                lo = std::min({lo, xs.back(), ys.back()});
+                xs[s].push_back(coordinate(set, h, j));
+                ys[s].push_back(coordinate(set, v, j));
+                hi = std::max({hi, xs[s].back(), ys[s].back()});
+                lo = std::min({lo, xs[s].back(), ys[s].back()});
             }
-            temps.push_back(mStoreTempColumn(xs.data(), set.count));
-            temps.push_back(mStoreTempColumn(ys.data(), set.count));
         }
-        if (mGetErrorCount() > 0 || std::count(temps.begin(), temps.end(), 0) > 0)
+        if (!sets.empty()) {
+            temps.push_back(mStoreTempColumn(xs[0].data(), sets[0].count));
+            temps.push_back(mStoreTempColumn(ys[0].data(), sets[0].count));
+        }
+        if (mGetErrorCount() > 0 || temps.size() < 2 || std::count(temps.begin(), temps.end(), 0) > 0)
             break;
         const double m = (hi - lo) / 30.0;
         const double lo2 = lo - m, hi2 = hi + m;
-        bool failed = false;
-        for (std::size_t s = 0; s < sets.size() && !failed; ++s) {
-            const INT4 x = temps[2 * s], y = temps[2 * s + 1];
-            mResetGraphRequest();
-            g_GraphRequest.lastGraph = 0;
-            mAddGraphToRequest(g_GraphRequest.lastGraph, x, y, mGetVarOffsetByRef(COLUMN_VARIABLE, x),
-                               mGetVarOffsetByRef(COLUMN_VARIABLE, y), sets[s].count, 0, 0, g_CellStore);
-            if (mGetErrorCount() > 0) {
-                failed = true;
-                break;
-            }
-            if (s == 0) {
-                std::string hLabel, vLabel;
-                mMakeComponentLabels(v, h, hLabel, vLabel);
-                buildFrame(sets[s], lo2, hi2, title, hLabel, vLabel);
-            } else {
-                buildOverlay(sets[s], lo2, hi2);
-            }
-            mRunPlotRequest();
-            failed = mGetErrorCount() > 0;
-        }
-        if (failed)
+        mResetGraphRequest();
+        g_GraphRequest.lastGraph = 0;
+        mAddGraphToRequest(g_GraphRequest.lastGraph, temps[0], temps[1],
+                           mGetVarOffsetByRef(COLUMN_VARIABLE, temps[0]),
+                           mGetVarOffsetByRef(COLUMN_VARIABLE, temps[1]), sets[0].count, 0, 0, g_CellStore);
+        if (mGetErrorCount() > 0)
+            break;
+        std::string hLabel, vLabel;
+        mMakeComponentLabels(v, h, hLabel, vLabel);
+        buildFrame(sets[0], lo2, hi2, title, hLabel, vLabel);
+        addPointLabels(sets[0], xs[0], ys[0]);
+        for (std::size_t s = 1; s < sets.size(); ++s)
+            addOverlayPoints(sets[s], xs[s], ys[s]);
+        // the scatter-plot drawer of the request's elements: the main set's symbols in the look
+        // of its kind, labelled by name or number
+        mRunPlotElementsRequest();
+        if (mGetErrorCount() > 0)
             break;
         mEndRequestLayout();
     }

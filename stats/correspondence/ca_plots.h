@@ -1,7 +1,8 @@
 // The maps of correspondence analysis: row, column, symmetric and the two asymmetric plots. Each
-// draws one square scatter plot per pair of components, the main point set in a first layer with
-// the title, the component labels and reference lines through zero, and every further set as an
-// overlay on the same layout page. Coordinates go into temporary columns of a graph request.
+// draws one square scatter plot per pair of components: the main point set as the graph's points
+// with the title, the component labels and reference lines through zero, and every further set as
+// symbols of its own look in the same frame; each point is labelled by its name or number. The
+// main set's coordinates go into temporary columns of a graph request.
 #pragma once
 #include "base/types.h"
 #include "stats/correspondence/ca_computation.h"

@@ -619,7 +619,7 @@ void engine(FactorSettings& S, FactorResults& r, std::vector<INT4>& temporary) {
                     mGetVarOffsetByRef(COLUMN_VARIABLE, S.scores[1]), first, last);
     if (S.loadingPlot)
         mPlotLoadings(2, r.p, mGetVarOffsetByRef(COLUMN_VARIABLE, S.loadings[0]),
-                      mGetVarOffsetByRef(COLUMN_VARIABLE, S.loadings[1]), first, last);
+                      mGetVarOffsetByRef(COLUMN_VARIABLE, S.loadings[1]), first, last, S.variables);
 }
 
 } // namespace

@@ -209,6 +209,8 @@ void mDrawArimaGraph(INT4 kind, INT4 series, const std::vector<double>& y,
             mAddValueListItem(103, {1});
         }
     }
-    mRunPlotRequest();
+    // the scatter-plot drawer of the request's elements: the series joined by its line, the
+    // autocorrelations as spikes from 0
+    mRunPlotElementsRequest();
     mCloseGraphRequest();
 }

@@ -2,24 +2,12 @@
 // data (rows of R's mtcars): each graph's picture is written to "pictures/" of the test's working
 // folder to be looked at, no text in it covers another, runs under a frame line or is cut by the
 // picture's edge, and its data lie where the data say.
-#include "commands/command_registration.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
-#include "graph/residual_graphs.h"
-#include "host/gfx/gfx.h"
-#include "host/gfx/gfx_render.h"
-#include "host/raster/image_files.h"
 #include "host/sys/paths.h"
-#include "support/command_session.h"
 #include "support/golden.h"
-#include "support/picture_checks.h"
+#include "support/readable_graphs.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,14 +27,10 @@ const std::vector<double> kHp = {110, 110, 93,  110, 175, 105, 245, 62, 95, 123,
 const std::vector<double> kWt = {2.62, 2.875, 2.32, 3.215, 3.44, 3.46,  3.57,  3.19, 3.15,  3.44,
                                  3.44, 4.07,  3.73, 3.78,  5.25, 5.424, 5.345, 2.2,  1.615, 1.835};
 
-class GraphReadabilityTest : public CommandSessionTest {
+class GraphReadabilityTest : public ReadableGraphsTest {
 protected:
-    void registerCommands() override { mRegisterAllCommands(); }
     void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
-        mClearResidualGraphs();
-        std::filesystem::create_directories("pictures");
+        ReadableGraphsTest::SetUp();
         setColumn(1, kMpg);
         setColumn(2, kCyl);
         setColumn(3, kDisp);
@@ -54,38 +38,6 @@ protected:
         setColumn(5, kWt);
         run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp' C5 'wt'"});
     }
-    // Runs the lines; every graph window they open is written as a picture named after the case
-    // (with its number when there are several) and checked for readability. Returns the windows'
-    // indexes.
-    // `tolerated` names kinds of problem left for later (they are reported, not failed).
-    std::vector<std::size_t> drawn(const std::string& name, const std::vector<std::string>& lines,
-                                   const std::vector<std::string>& tolerated = {}) {
-        const std::size_t before = mGraphWindows().size();
-        const std::string text = joined(run(lines));
-        EXPECT_EQ(text.find("* ERROR *"), std::string::npos) << name << "\n" << text;
-        std::vector<std::size_t> windows;
-        for (std::size_t w = before; w < mGraphWindows().size(); ++w) {
-            windows.push_back(w);
-            const std::string& path = mGraphWindows()[w].path;
-            const gfx::PixelSize size = gfx::driverWindowSize(path);
-            const std::string file =
-                "pictures/" + name +
-                (w + 1 == mGraphWindows().size() && w == before ? "" : "_" + std::to_string(w - before + 1)) +
-                ".png";
-            std::ofstream(file, std::ios::binary)
-                << host::raster::encodePng(gfx::renderToRaster(path, size.width, size.height), 24);
-            for (const std::string& problem : textCollisions(path)) {
-                if (std::any_of(tolerated.begin(), tolerated.end(),
-                                [&](const std::string& t) { return problem.find(t) != std::string::npos; }))
-                    std::printf("known: %s: %s\n", file.c_str(), problem.c_str());
-                else
-                    ADD_FAILURE() << file << ": " << problem;
-            }
-        }
-        EXPECT_FALSE(windows.empty()) << name << "\n" << text;
-        return windows;
-    }
-    static std::string tree(std::size_t window) { return gfx::dumpTree(mGraphWindows()[window].path); }
 };
 
 TEST_F(GraphReadabilityTest, ScatterPlotWithTitle) {

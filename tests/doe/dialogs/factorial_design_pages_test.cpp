@@ -10,6 +10,7 @@
 #include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "support/dialog_table_cells.h"
+#include "tablewidget/table_layout.h"
 
 #include <functional>
 
@@ -275,6 +276,44 @@ TEST_F(FactorialDesignPagesTest, TheTableOfAvailableDesigns) {
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[1], "   4 Full  III");
     EXPECT_EQ(lines[6], " 128                          Full VIII   VI    V    V   IV   IV   IV   IV");
+}
+
+// The table's cells are coloured by resolution: III red, IV yellow, V and higher and the full
+// designs green; the run counts on the button face; cells without a design keep the table's colour.
+TEST_F(FactorialDesignPagesTest, TheAvailableDesignsAreColouredByResolution) {
+    constexpr uint32_t kRed = 0x0000FF, kYellow = 0x00FFFF, kGreen = 0x00FF00;
+    struct Cell {
+        INT4 factors, runs;
+        uint32_t colour;
+    };
+    const Cell cells[] = {{2, 4, kGreen},    {3, 4, kRed},      {4, 8, kYellow},   {5, 16, kGreen},
+                          {9, 16, kRed},     {6, 32, kGreen},   {15, 32, kYellow}, {8, 128, kGreen},
+                          {10, 128, kGreen}, {12, 128, kYellow}};
+    std::vector<uint32_t> shown;
+    uint32_t empty = 0, runs = 0;
+    respond([&](host::WindowId w) {
+        const CmTableWidget* table = mTableControlObject(host::childById(w, kFPTable));
+        ASSERT_NE(table, nullptr);
+        for (const Cell& c : cells) {
+            INT4 row = 0;
+            while ((4 << row) < c.runs)
+                ++row;
+            shown.push_back(table->mColumn(c.factors - 1)->mCellColour(row));
+        }
+        empty = table->mColumn(14)->mCellColour(0);
+        runs = table->mColumn(0)->mCellColour(5);
+        host::clickButton(w, host::IDOK);
+    });
+    CmAvailableDesignsDlg page(false);
+    ASSERT_TRUE(page.mDoModal(0));
+    ASSERT_EQ(shown.size(), std::size(cells));
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], cells[i].colour)
+            << cells[i].factors << " factors in " << cells[i].runs << " runs";
+    EXPECT_EQ(runs, kTableButtonFaceColour);
+    EXPECT_NE(empty, kRed);
+    EXPECT_NE(empty, kYellow);
+    EXPECT_NE(empty, kGreen);
 }
 
 } // namespace

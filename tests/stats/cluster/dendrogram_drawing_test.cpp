@@ -87,10 +87,10 @@ TEST_F(DendrogramDrawingTest, VariablesAreLabelledByName) {
 TEST_F(DendrogramDrawingTest, ManyLeavesGetSmallerLabelsOrNone) {
     struct Case {
         INT4 n;
-        std::size_t leafLabels; // 45 labels of two digits would run together: every second is drawn
+        std::size_t leafLabels; // 45 labels of two digits are made smaller to stand clear: all drawn
         const char* titleAt;    // the y of "Observations" in window units
     };
-    const Case cases[] = {{45, 23, "-0.839958"}, {90, 0, "-0.699965"}};
+    const Case cases[] = {{45, 45, "-0.839958"}, {90, 0, "-0.699965"}};
     for (const Case& c : cases) {
         std::vector<double> x, y;
         for (INT4 i = 0; i < c.n; ++i) {

@@ -70,37 +70,41 @@ protected:
     }
 };
 
+// The point counts of a plot's sets in drawing order: the graph's own points, then each further
+// set's symbols drawn in the same frame.
+std::vector<INT4> setCounts(const DrawnGraph& d) {
+    std::vector<INT4> counts{d.dimension[0].rows};
+    for (const GraphRecord& r : d.records)
+        if (r.code == GREC_SYMBOLS)
+            counts.push_back(static_cast<INT4>(r.values.size() / 2));
+    return counts;
+}
+
 TEST_F(CAPlotsTest, SymmetricPlotLayersAndRecords) {
     table();
     const std::string out = joined(run({"CA C1-C3;", "CONT;", "CSUP C4;", "SUPP;", "SPLO."}));
     const std::vector<DrawnGraph>& g = mDrawnGraphs();
-    // columns, rows and the supplementary column, each a layer of one page
-    ASSERT_EQ(g.size(), 3u) << out;
-    EXPECT_EQ(g[0].dimension[0].rows, 3);
-    EXPECT_EQ(g[1].dimension[0].rows, 4);
-    EXPECT_EQ(g[2].dimension[0].rows, 1);
-    for (const DrawnGraph& d : g) {
-        EXPECT_EQ(d.state.xMinimum, d.state.yMinimum);
-        EXPECT_EQ(d.state.xMaximum, d.state.yMaximum);
-        EXPECT_EQ(d.state.xMinimum, g[0].state.xMinimum);
-    }
+    // columns, rows and the supplementary column, in one frame on one square scale
+    ASSERT_EQ(g.size(), 1u) << out;
+    EXPECT_EQ(setCounts(g[0]), (std::vector<INT4>{3, 4, 1}));
+    EXPECT_EQ(g[0].state.xMinimum, g[0].state.yMinimum);
+    EXPECT_EQ(g[0].state.xMaximum, g[0].state.yMaximum);
     expectGolden("ca_symmetric_plot.txt", dump(g));
 }
 
 TEST_F(CAPlotsTest, EachPlotDrawsItsSetsInOrder) {
     struct Case {
         const char* subcommand;
-        std::vector<INT4> counts; // points of each layer in drawing order (one supplementary column)
+        std::vector<INT4> counts; // points of each set in drawing order (one supplementary column)
     };
     const Case cases[] = {{"RPLO", {4}}, {"CPLO", {3, 1}}, {"ARPL", {4, 3, 1}}, {"ACPL", {3, 4, 1}}};
     for (const Case& c : cases) {
         mResetGraphRequests();
         table();
         run({"CA C1-C3;", "CONT;", "CSUP C4;", "SUPP;", std::string(c.subcommand) + "."});
-        std::vector<INT4> got;
-        for (const DrawnGraph& d : mDrawnGraphs())
-            got.push_back(d.dimension[0].rows);
-        EXPECT_EQ(got, c.counts) << c.subcommand; // no supplementary rows: none drawn
+        ASSERT_EQ(mDrawnGraphs().size(), 1u) << c.subcommand;
+        EXPECT_EQ(setCounts(mDrawnGraphs()[0]), c.counts)
+            << c.subcommand; // no supplementary rows: none drawn
     }
 }
 
