@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -367,6 +368,22 @@ TEST(HelpPages, ContentsIndexAndSearchLeadToPages) {
                                     [](const auto& e) { return e.text == "Menus and their dialogs"; });
     ASSERT_NE(menus, contents.end());
     EXPECT_FALSE(menus->items.empty());
+    // The menus lead to the pages of the dialogs the program builds itself too.
+    std::set<std::string> menuPages;
+    const std::function<void(const std::vector<host::front::HelpBookAccess::ContentsEntry>&)> collect =
+        [&](const auto& entries) {
+            for (const auto& entry : entries) {
+                if (!entry.page.empty())
+                    menuPages.insert(entry.page);
+                collect(entry.items);
+            }
+        };
+    collect(menus->items);
+    for (const char* page :
+         {"Dialog 7", "Open Worksheet", "Save Project As", "Define Custom Factorial Design",
+          "Define Custom Mixture Design", "Modify Design", "Display Design", "Predict Taguchi Results",
+          "Response Optimizer", "Overlaid Contour Plot"})
+        EXPECT_TRUE(menuPages.count(page)) << page << " is not in the contents of the menus";
     const auto index = host::helpIndex();
     const auto has = [&](const std::string& word, const std::string& page) {
         return std::any_of(index.begin(), index.end(),
