@@ -1,6 +1,6 @@
 #include "app/help_book_access.h"
 
-#include "app/menu_source.h"
+#include "app/menu_resources.h"
 #include "host/help/help_book.h"
 #include "host/text/cp1252.h"
 
@@ -18,8 +18,9 @@ std::string menuText(std::string text) {
     return text;
 }
 
-// A menu's items that open a dialog with a page (command 40000 + n opens dialog n); popups
-// without any are left out.
+// A menu's items that open a dialog with a page: a generated dialog's page (command 40000 + n
+// opens dialog n), else the page named as the item (the dialogs the program builds itself, such
+// as Open Worksheet or Define Custom Factorial Design); popups without any are left out.
 std::vector<Entry> menuEntries(const host::MenuTemplate& menu) {
     std::vector<Entry> out;
     for (const host::MenuTemplate& item : menu.items) {
@@ -27,11 +28,21 @@ std::vector<Entry> menuEntries(const host::MenuTemplate& menu) {
             Entry popup{menuText(item.text), std::string(), menuEntries(item)};
             if (!popup.items.empty())
                 out.push_back(std::move(popup));
-        } else if (item.id > 40000 && item.id < 41000) {
-            const std::string page = "Dialog " + std::to_string(item.id - 40000);
-            if (host::findHelpPage(page) != nullptr)
-                out.push_back({menuText(item.text), page, {}});
+            continue;
         }
+        const std::string text = menuText(item.text);
+        if (text.empty())
+            continue;
+        if (item.id > 40000 && item.id < 41000) {
+            const std::string page = "Dialog " + std::to_string(item.id - 40000);
+            if (host::findHelpPage(page) != nullptr) {
+                out.push_back({text, page, {}});
+                continue;
+            }
+        }
+        // A page of the item's own name (written as the item is; a command's page is in capitals).
+        if (const host::HelpPage* page = host::findHelpPage(text); page != nullptr && page->id == text)
+            out.push_back({text, page->id, {}});
     }
     return out;
 }
@@ -76,13 +87,8 @@ public:
 
 std::vector<host::front::HelpBookAccess::ContentsEntry> mHelpContents() {
     std::vector<Entry> out{pageEntry("Contents"), pageEntry("Using Help")};
-    host::MenuTemplate menu;
-    std::string error;
-    if (mReadMenuSource(
-            mMainMenuSource(),
-            [](const std::string&) { return std::optional<host::MenuTemplate>(host::MenuTemplate{}); }, menu,
-            error)) {
-        Entry menus{"Menus and their dialogs", std::string(), menuEntries(menu)};
+    {
+        Entry menus{"Menus and their dialogs", std::string(), menuEntries(mMainMenuTemplate())};
         if (!menus.items.empty())
             out.push_back(std::move(menus));
     }

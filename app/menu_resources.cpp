@@ -73,6 +73,14 @@ MenuTemplate mainMenu() {
     return menu;
 }
 
+} // namespace
+
+host::MenuTemplate mMainMenuTemplate() {
+    return mainMenu();
+}
+
+namespace {
+
 MenuTemplate editorMenu(UINT4 id) {
     switch (id) {
     case 5209:

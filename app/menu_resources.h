@@ -8,6 +8,8 @@
 
 #include <vector>
 
+// The main menu bar as its template (the designed-experiment popup included).
+host::MenuTemplate mMainMenuTemplate();
 // A new menu built from menu resource `id`; 0 when the program has none.
 host::MenuHandle mLoadMenuResource(UINT4 id);
 // The entries of accelerator table 14000.

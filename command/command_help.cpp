@@ -210,13 +210,15 @@ void mShowHelpForKey(const char* key, const INT4& length) {
     request.file = kCommandHelpFile;
     request.command = host::HELP_CONTENTS;
     if (!text.empty() && text[0] != ' ') {
+        // The word goes with a request for the contents too: the help opens its page when it
+        // has one (a short form, a LET function).
+        request.key = padded(text);
+        while (!request.key.empty() && request.key.back() == ' ')
+            request.key.pop_back();
         const INT4 context = mFindHelpTopic(text.c_str());
         if (context != 0) {
             request.command = host::HELP_CONTEXT;
             request.context = static_cast<uint32_t>(context);
-            request.key = padded(text);
-            while (!request.key.empty() && request.key.back() == ' ')
-                request.key.pop_back();
             // A variant topic ("_PLO") is described under the word the user asked for.
             if (request.key[0] == '_') {
                 const std::string requested = mBuildHelpKey().substr(0, 4);

@@ -25,6 +25,11 @@ bool EFileGetSupportedFileTypeList(void* handle, std::string* buffer, bool appen
 bool EFileGetSupportedFileSaveTypeList(void* handle, std::string* buffer, bool append);
 // The file type of the last read or write on the handle.
 FILETYPES EFileGetFileType(void* handle);
+// The program's help: the options boxes' Help buttons (and F1) call `handler` with the help file
+// and topic of the box, so that the page opens in the program's help window. Without a handler
+// the library's own help service answers, which has no window to show it in.
+typedef void (*EFILE_HELP_FN)(const char* file, UINT4 context);
+void EFileSetHelpHandler(EFILE_HELP_FN handler);
 }
 
 // The caption of the library's message boxes: the application name given to EFileInitialize.
@@ -39,3 +44,4 @@ using EFileGetLastErrorFn = decltype(&EFileGetLastError);
 using EFileTerminateFn = decltype(&EFileTerminate);
 using EFileGetSupportedFileTypeListFn = decltype(&EFileGetSupportedFileTypeList);
 using EFileGetFileTypeFn = decltype(&EFileGetFileType);
+using EFileSetHelpHandlerFn = decltype(&EFileSetHelpHandler);

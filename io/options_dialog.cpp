@@ -334,7 +334,13 @@ void store(WindowId d, _EFILEOPTIONS& o, bool save) {
     }
 }
 
+EFILE_HELP_FN g_helpHandler = nullptr;
+
 void showHelp(const std::string& file, uint32_t context) {
+    if (g_helpHandler != nullptr) {
+        g_helpHandler(file.c_str(), context);
+        return;
+    }
     host::HelpRequest request;
     request.file = file;
     request.command = host::HELP_CONTEXT;
@@ -540,6 +546,10 @@ INT2 runProjectDialog(WindowId owner, ProjectSaveChoices* choices) {
 }
 
 } // namespace
+
+extern "C" void EFileSetHelpHandler(EFILE_HELP_FN handler) {
+    g_helpHandler = handler;
+}
 
 void ResetDefaults(uint32_t dialog) {
     const WindowId d = dialog;

@@ -7,11 +7,18 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${KSX13:-$root/build/bin/ksx13}
+# The sample add-in library of the tests, which the example of BACK loads (as its test does).
+addins=${KSX_HELP_ADDINS:-$root/build/tests/addins}
 if [ "$#" -eq 0 ]; then
   set -- "$root"/resources/help/commands/*.page
 fi
 for page in "$@"; do
   if grep -q '^## Example$' "$page"; then
-    "$root/tests/sessions/run_help_example.sh" --update "$program" "$page" || echo "$page: not updated"
+    if [ "$(basename "$page")" = back.page ]; then
+      KSX_HELP_ADDINS=$addins "$root/tests/sessions/run_help_example.sh" --update "$program" "$page" ||
+        echo "$page: not updated"
+    else
+      "$root/tests/sessions/run_help_example.sh" --update "$program" "$page" || echo "$page: not updated"
+    fi
   fi
 done

@@ -4,6 +4,7 @@
 #include "base/system.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/foreign_read.h"
+#include "host/help/help_service.h"
 #include "host/sys/file_access.h"
 #include "host/sys/paths.h"
 #include "host/sys/shared_library.h"
@@ -115,6 +116,15 @@ const std::string& mConversionLibraryErrorText() {
 
 namespace {
 
+void showLibraryHelp(const char* file, UINT4 context) {
+    host::HelpRequest request;
+    request.file = file != nullptr ? file : "";
+    request.command = context != 0 ? host::HELP_CONTEXT : host::HELP_CONTENTS;
+    request.context = context;
+    // The options boxes open only in the windows, whose help window shows the page.
+    static_cast<void>(host::openHelp(request));
+}
+
 // Binds the library; `quiet` leaves a failure to load it unreported (a later use reports it).
 bool bindLibrary(bool quiet) {
     Binding& b = binding();
@@ -132,6 +142,11 @@ bool bindLibrary(bool quiet) {
         b.module = nullptr;
         return false;
     }
+    // The options boxes' Help opens its page in the program's help (the library's own help
+    // service has no window); a library without the entry keeps its own.
+    if (const auto setHelp =
+            reinterpret_cast<EFileSetHelpHandlerFn>(mGetProcAddress(b.module, "EFileSetHelpHandler")))
+        setHelp(&showLibraryHelp);
     b.handle = b.table.EFileInitialize("KESTRIX");
     if (!b.handle) {
         b.table = ConversionLibrary{};

@@ -39,6 +39,8 @@ int g_projectFilterIndex = 1;
 int g_worksheetFilterIndex = 1;
 
 const char* const kIni = "KSX13.INI";
+// The help topics of the Options boxes of opening and of saving a file.
+constexpr INT4 kImportOptionsHelp = 9102, kExportOptionsHelp = 9201;
 
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -172,6 +174,7 @@ struct OpenHook {
         _EFILEOPTIONS& options = mWorkingOpenOptions();
         mGetOpenOptions(options);
         std::snprintf(options.szHelpFile, sizeof options.szHelpFile, "%s", "KSX13.HLP");
+        options.i4HelpContext = kImportOptionsHelp;
         const std::string path = d.fullPath();
         const INT2 changed =
             lib.EFileDoOptionsDialog(mIOHandle(), nullptr, path.c_str(), &options,
@@ -362,6 +365,7 @@ struct SaveHook {
             return;
         _EFILEOPTIONS& options = mSaveOptions();
         std::snprintf(options.szHelpFile, sizeof options.szHelpFile, "%s", "KSX13.HLP");
+        options.i4HelpContext = kExportOptionsHelp;
         const std::string path = d.fullPath();
         const INT2 changed = lib.EFileDoOptionsDialog(mIOHandle(), nullptr, path.c_str(), &options,
                                                       EFILE_SAVE_OPTIONS, g_saveType);

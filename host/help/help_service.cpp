@@ -137,6 +137,13 @@ HelpTarget resolveHelp(const HelpRequest& request) {
     case HELP_CONTEXT:
         break;
     default:
+        // A word the topic table does not hold (a short form such as ABS or STD, or the name of
+        // a LET function) opens the page that answers it, when one does; otherwise the contents.
+        if (!request.key.empty() && request.key[0] != ' ')
+            if (const HelpPage* page = findHelpPageForKey(request.key); page != nullptr) {
+                target.page = page->id;
+                return target;
+            }
         target.pane = HelpTarget::Contents;
         target.page = contents;
         return target;

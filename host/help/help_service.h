@@ -32,9 +32,11 @@ struct HelpRequest {
     std::string file;     // the help file
     unsigned command = 0; // HELP_CONTEXT, HELP_CONTENTS, HELP_HELPONHELP or HELP_PARTIALKEY
     uint32_t context = 0; // the topic's context id (HELP_CONTEXT)
-    std::string key;      // the topic key (up to 4 characters); the search word of HELP_PARTIALKEY
-    std::string word;     // the command word the topic describes, when it differs from the key
-    std::string title;    // the title of the window whose help it is (a dialog's caption), if known
+    // The topic key (up to 4 characters); the search word of HELP_PARTIALKEY; with HELP_CONTENTS,
+    // a word whose page opens instead of the contents when the help has one.
+    std::string key;
+    std::string word;  // the command word the topic describes, when it differs from the key
+    std::string title; // the title of the window whose help it is (a dialog's caption), if known
 };
 
 // Shows a request in a window; true when it was shown.

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,17 +38,95 @@ const std::set<uint32_t> kTopicsWithoutPage = {
 #include "help_topics_missing.inc"
 };
 
-// The topic numbers of the main help that the program's windows open by number.
-constexpr uint32_t kTopicsUsed[] = {
-    1003,  1010,  1510,  1511,  1512,  1513,  1514,  1515,  1517,  1518,  1519,  1520,  1521,  1522,  1523,
-    1524,  1531,  1532,  1550,  1552,  1553,  1554,  1560,  1562,  1564,  1565,  1566,  1567,  1570,  1571,
-    1572,  1580,  1581,  1582,  1583,  1610,  1615,  1616,  1617,  1619,  1620,  1621,  1622,  1632,  1633,
-    1643,  1645,  1646,  1647,  1651,  1664,  1665,  1666,  1667,  1677,  1680,  1710,  1711,  1712,  1713,
-    1715,  1721,  1751,  1753,  1788,  1789,  1790,  1791,  1851,  1852,  1853,  1854,  1862,  1950,  1951,
-    1952,  1953,  1954,  1955,  1957,  1962,  1963,  1964,  1965,  1966,  2330,  4280,  9102,  9201,  9401,
-    9550,  13900, 13927, 13935, 13936, 13940, 13945, 13950, 13955, 14000, 49168, 55387, 55390, 55399, 55404,
-    55409, 55410, 55411, 55419, 55422, 55423, 55424, 55425, 55426, 55427, 55428, 55480,
+// The dialogs the program builds itself (not from resources/dialogs/), each with the topic numbers
+// of the main help that its boxes open (its Help button and F1): every box of a dialog opens the
+// dialog's own page, which no other dialog shares.
+struct DialogTopics {
+    const char* dialog;
+    std::vector<uint32_t> topics;
 };
+const DialogTopics kDialogs[] = {
+    // Designed experiments.
+    {"Create Factorial Design",
+     {1610, 1611, 1612, 1613, 1614, 1615, 1616, 1617, 1618, 1619, 1620, 1621, 1622, 1643}},
+    {"Define Custom Factorial Design", {1630, 1632, 1633, 1634}},
+    {"Analyze Factorial Design", {1660, 1661, 1662, 1663, 1664, 1665, 1666, 1667, 1668, 1669}},
+    {"Factorial Plots", {1680, 1681, 1682, 1683, 1684, 1685}},
+    {"Contour/Surface Plots", {1690, 1691, 1692, 1693, 1694, 1695, 1760, 1761, 1762, 1763, 1764, 1765}},
+    {"Overlaid Contour Plot",
+     {1780, 1781, 1782, 1783, 1784, 1785, 1786, 1787, 1696, 1766, 1788, 1789, 1790, 1791}},
+    {"Response Optimizer", {1770, 1771, 1772, 1773, 1774, 1775, 1776, 1777, 1778}},
+    {"Create Response Surface Design", {1710, 1711, 1712, 1713, 1714, 1715, 1716}},
+    {"Define Custom Response Surface Design", {1720, 1721, 1722}},
+    {"Analyze Response Surface Design", {1750, 1751, 1752, 1753, 1754}},
+    {"Select Optimal Design", {1850, 1851, 1852, 1853, 1854, 1861, 1862}},
+    {"Create Mixture Design", {1510, 1511, 1512, 1513, 1514, 1515, 1517, 1518, 1519, 1523}},
+    {"Define Custom Mixture Design", {1520, 1521, 1522, 1524}},
+    {"Analyze Mixture Design", {1550, 1552, 1553, 1554}},
+    {"Mixture Contour/Surface Plots", {1560, 1561, 1562, 1563, 1564, 1566}},
+    {"Simplex Design Plot", {1567, 1570, 1571, 1572}},
+    {"Response Trace Plot", {1565, 1580, 1581, 1582, 1583}},
+    {"Create Taguchi Design", {1950, 1951, 1952, 1953, 1954, 1676, 1677}},
+    {"Define Custom Taguchi Design", {1966}},
+    {"Analyze Taguchi Design", {1955, 1956, 1957, 1958, 1959, 1960, 1967, 1968, 1969, 1670}},
+    {"Predict Taguchi Results", {1961, 1671, 1962, 1963}},
+    {"Modify Design",
+     {1640, 1641, 1642, 1644, 1645, 1646, 1647, 1730, 1731, 1732, 1530, 1531, 1532, 1533, 1965, 1672, 1673,
+      1674, 1675}},
+    {"Display Design", {1650, 1651, 1540, 1964}},
+    // Files, printing and projects.
+    {"Open File", {13900}},
+    {"Open Worksheet", {13901}},
+    {"Open Project", {13902}},
+    {"Save Worksheet As", {13903}},
+    {"Save Project As", {13904}},
+    {"Earlier Release Warning", {13905}},
+    {"Add File to Project", {13906}},
+    {"Worksheet Description", {13910, 13912}},
+    {"Project Description", {13911, 13913}},
+    {"Import Text", {9102}},
+    {"Export Data", {9201}},
+    {"Run an Exec", {9401}},
+    {"Print Setup", {13955}},
+    {"Print Window", {13950}},
+    {"Save Session Window As", {13940}},
+    {"Worksheet Font Selection", {2330}},
+    {"Open Graph", {14000}},
+    {"Save Graph As", {13944}},
+    {"Project Options", {13927}},
+    {"Related Documents", {1003, 1004, 1005}},
+    {"Save Report As", {13945}},
+    {"Report to Word Processor", {1010}},
+    {"Font Selection", {55399}},
+    {"Window Layout Preferences", {55390}},
+    // Calculators.
+    {"Calculator", {9550}},
+    {"Query Database (ODBC)", {13935}},
+    {"Query Database Use Rows", {13936}},
+    // Graph windows and the graph editor.
+    {"Graphics Preferences", {55387}},
+    {"Set ID Variables", {55419}},
+    {"Create Indicator Variable", {4280}},
+    {"Manage Graphs", {55426}},
+    {"Rename Graph", {55427}},
+    {"Too Many Graphs", {55428}},
+    {"Graphics Editing Preferences", {55404}},
+    {"Rotate", {55409, 55410}},
+    {"Align", {55411}},
+    {"Font", {55422}},
+    {"Size", {55423, 55424, 55425}},
+    {"Graph Text", {55480}},
+    {"Optimization Plot Level", {1779}},
+};
+
+// The dialogs above that still share a page with others (a page of the family they belong to);
+// the list may only shrink: a dialog given a page of its own must leave it.
+const std::set<std::string> kDialogsSharingAPage = {
+#include "help_dialogs_sharing.inc"
+};
+
+// The other topic numbers the program opens: the Help menu's How Do I.
+constexpr uint32_t kOtherTopics[] = {49168};
 
 // The command keys of the syntax source (resources/help/syntax.hlp), each with the first words
 // of its subcommand lines.
@@ -176,25 +256,72 @@ TEST(HelpPages, EveryGeneratedDialogOpensItsPage) {
               << " of them are followed by their command's full page\n";
 }
 
+// The page a topic number of the main help opens for a window titled `title`; empty when none.
+std::string topicPage(uint32_t topic, const std::string& title = std::string()) {
+    host::HelpRequest request;
+    request.file = "KSX13.HLP";
+    request.command = host::HELP_CONTEXT;
+    request.context = topic;
+    request.title = title;
+    return host::resolveHelp(request).page;
+}
+
 TEST(HelpPages, EveryTopicNumberOpensAPageOrIsListedAsMissing) {
-    int answered = 0;
-    for (const uint32_t topic : kTopicsUsed) {
-        host::HelpRequest request;
-        request.file = "KSX13.HLP";
-        request.command = host::HELP_CONTEXT;
-        request.context = topic;
-        const std::string page = host::resolveHelp(request).page;
+    int answered = 0, total = 0;
+    auto check = [&](uint32_t topic, const std::string& title) {
+        ++total;
+        const std::string page = topicPage(topic, title);
         if (page.empty()) {
-            EXPECT_TRUE(kTopicsWithoutPage.count(topic)) << "topic " << topic << " has no page";
-        } else {
-            EXPECT_FALSE(kTopicsWithoutPage.count(topic))
-                << "topic " << topic << " has a page now: take it off help_topics_missing.inc";
-            EXPECT_NE(host::findHelpPage(page), nullptr) << topic;
-            ++answered;
+            EXPECT_TRUE(kTopicsWithoutPage.count(topic))
+                << "topic " << topic << " (" << title << ") has no page";
+            return;
+        }
+        EXPECT_FALSE(kTopicsWithoutPage.count(topic))
+            << "topic " << topic << " has a page now: take it off help_topics_missing.inc";
+        EXPECT_NE(host::findHelpPage(page), nullptr) << topic;
+        ++answered;
+    };
+    for (const DialogTopics& dialog : kDialogs)
+        for (const uint32_t topic : dialog.topics)
+            check(topic, dialog.dialog);
+    for (const uint32_t topic : kOtherTopics)
+        check(topic, std::string());
+    std::cout << "[ help ] " << answered << " of " << total << " topic numbers have a page\n";
+}
+
+// Each dialog's boxes open one page, the dialog's own: titled with the dialog's name and opened by
+// no other dialog (but for the dialogs listed as still sharing their family's page).
+TEST(HelpPages, EveryDialogOfTheProgramOpensAPageOfItsOwn) {
+    std::map<std::string, std::vector<std::string>> dialogsOfPage;
+    int own = 0;
+    for (const DialogTopics& dialog : kDialogs) {
+        const std::string first = topicPage(dialog.topics.front(), dialog.dialog);
+        for (const uint32_t topic : dialog.topics)
+            EXPECT_EQ(topicPage(topic, dialog.dialog), first)
+                << dialog.dialog << ": topic " << topic << " opens another page than its first";
+        if (first.empty())
+            continue;
+        dialogsOfPage[first].push_back(dialog.dialog);
+        const host::HelpPage* page = host::findHelpPage(first);
+        ASSERT_NE(page, nullptr) << first;
+        const bool sharing = kDialogsSharingAPage.count(dialog.dialog) > 0;
+        const bool named = page->id == dialog.dialog;
+        EXPECT_EQ(named, !sharing) << dialog.dialog << " opens the page \"" << page->id << "\""
+                                   << (sharing ? ": take it off help_dialogs_sharing.inc" : "");
+        own += named ? 1 : 0;
+    }
+    for (const auto& [page, dialogs] : dialogsOfPage) {
+        if (dialogs.size() < 2)
+            continue;
+        for (const std::string& dialog : dialogs) {
+            EXPECT_TRUE(kDialogsSharingAPage.count(dialog)) << dialog << " shares the page " << page;
         }
     }
-    std::cout << "[ help ] " << answered << " of " << std::size(kTopicsUsed)
-              << " topic numbers have a page\n";
+    for (const std::string& dialog : kDialogsSharingAPage)
+        EXPECT_TRUE(std::any_of(std::begin(kDialogs), std::end(kDialogs),
+                                [&](const DialogTopics& d) { return dialog == d.dialog; }))
+            << dialog << " is listed as sharing but is no dialog of the table";
+    std::cout << "[ help ] " << own << " of " << std::size(kDialogs) << " dialogs have a page of their own\n";
 }
 
 TEST(HelpPages, TheHelpMenuOpensItsPages) {
@@ -241,6 +368,22 @@ TEST(HelpPages, ContentsIndexAndSearchLeadToPages) {
                                     [](const auto& e) { return e.text == "Menus and their dialogs"; });
     ASSERT_NE(menus, contents.end());
     EXPECT_FALSE(menus->items.empty());
+    // The menus lead to the pages of the dialogs the program builds itself too.
+    std::set<std::string> menuPages;
+    const std::function<void(const std::vector<host::front::HelpBookAccess::ContentsEntry>&)> collect =
+        [&](const auto& entries) {
+            for (const auto& entry : entries) {
+                if (!entry.page.empty())
+                    menuPages.insert(entry.page);
+                collect(entry.items);
+            }
+        };
+    collect(menus->items);
+    for (const char* page :
+         {"Dialog 7", "Open Worksheet", "Save Project As", "Define Custom Factorial Design",
+          "Define Custom Mixture Design", "Modify Design", "Display Design", "Predict Taguchi Results",
+          "Response Optimizer", "Overlaid Contour Plot"})
+        EXPECT_TRUE(menuPages.count(page)) << page << " is not in the contents of the menus";
     const auto index = host::helpIndex();
     const auto has = [&](const std::string& word, const std::string& page) {
         return std::any_of(index.begin(), index.end(),

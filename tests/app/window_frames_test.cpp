@@ -131,12 +131,12 @@ TEST_F(WindowFramesTest, HelpIsShownInTheHelpWindow) {
     EXPECT_TRUE(host::openHelp(request).empty());
     ASSERT_EQ(frontEnd.help.size(), 1u);
     EXPECT_EQ(frontEnd.help[0].substr(0, 28), "Help: Contents: Kestrix Help");
-    // A request no page answers (BACK has none yet) shows the text the help gives for it.
+    // A request no page answers (a key of no command) shows the text the help gives for it.
     request.command = host::HELP_CONTEXT;
-    request.key = "BACK";
+    request.key = "ZZZZ";
     EXPECT_TRUE(host::openHelp(request).empty());
     ASSERT_EQ(frontEnd.help.size(), 2u);
-    EXPECT_EQ(frontEnd.help[1].substr(0, 23), "Help: Help topic: BACK\n");
+    EXPECT_EQ(frontEnd.help[1].substr(0, 23), "Help: Help topic: ZZZZ\n");
     // Without the windows the console form comes back.
     mCloseWindowFrames();
     request.command = host::HELP_CONTENTS;

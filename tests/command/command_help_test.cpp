@@ -1,6 +1,7 @@
 // Command help: the key of a request, the graphics-mode check, the topic table, the lines the
 // console's help service prints, and the BRIEF subcommand.
 #include "command/command_help.h"
+#include "host/help/help_book.h"
 #include "host/help/help_service.h"
 #include "services/output_state.h"
 #include "services/session_control.h"
@@ -87,13 +88,15 @@ TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
     EXPECT_NE(std::find(regress.begin(), regress.end(), "    REGRESS C on K predictors C...C"),
               regress.end());
     EXPECT_NE(std::find(regress.begin(), regress.end(), "      NOCONSTANT"), regress.end());
-    // Without a page: the topic, its syntax line and description.
-    // A command without a page (the last one: BACK, which needs an add-in library for an
-    // example) and without subcommands.
+    // Without a page (here: without the help book): the topic, its syntax line and description.
+    const std::string resources = std::getenv("KSX13_RESOURCES") ? std::getenv("KSX13_RESOURCES") : ".";
+    host::openHelpBook(resources + "/no such book");
     request.key = "BACK";
     EXPECT_EQ(host::openHelp(request),
               (std::vector<std::string>{"Help topic: BACK", "  BACK E...E",
                                         "  Hands its arguments to the loaded add-in libraries."}));
+    ASSERT_TRUE(host::openHelpBook(resources + "/" + std::string(host::kHelpBookFile)));
+    EXPECT_EQ(host::openHelp(request).front(), "BACK: Hand a command to an add-in library");
     request.key = "ZZZZ"; // no syntax line: the topic and its description
     EXPECT_EQ(host::openHelp(request),
               (std::vector<std::string>{"Help topic: ZZZZ", "  Not used in this version."}));
@@ -103,7 +106,40 @@ TEST_F(HelpTest, ConsoleServicePrintsTheTopicAndItsDescription) {
     // The contents of the command help: the commands by subject.
     request.command = host::HELP_CONTENTS;
     request.file = kCommandHelpFile;
+    request.key.clear();
+    request.word.clear();
     EXPECT_EQ(host::openHelp(request).front(), "Session Commands: Session command help");
+}
+
+// A word the topic table does not hold asks for the contents, but the help opens the page that
+// answers the word: a short form the dictionary takes (ABS, STD, SUB) or a LET function.
+TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
+    const struct {
+        const char* line;
+        const char* page;
+    } cases[] = {
+        {"HELP ABS", "ABSOLUTE"},      {"HELP std", "STDEV"},
+        {"? SUB", "SUBTRACT"},         {"HELP STANDARD", "STDEV"},
+        {"HELP LOG", "LOGE"},          {"HELP GAMMA", "LET"},
+        {"HELP IGAMMA", "LET"},        {"HELP mod", "LET"},
+        {"HELP CEILING", "LET"},       {"HELP PI", "LET"},
+        {"HELP ABSOLUTE", "ABSOLUTE"}, {"HELP ZZZQ", "Session Commands"}, // no page: the contents
+    };
+    for (const auto& c : cases) {
+        g_SessionControl.bProfessionalGraphics = 0;
+        line(c.line);
+        host::HelpRequest seen;
+        host::setHelpViewer([&seen](const host::HelpRequest& request) {
+            seen = request;
+            return true;
+        });
+        mShowCommandHelp(0);
+        const host::HelpTarget target = host::resolveHelp(seen);
+        EXPECT_EQ(target.page, c.page) << c.line;
+        EXPECT_EQ(target.pane == host::HelpTarget::Contents, std::string(c.page) == "Session Commands")
+            << c.line;
+    }
+    mClearPendingOutput();
 }
 
 TEST_F(HelpTest, EveryDictionaryWordHasALineInTheHelpIndex) {

@@ -47,6 +47,13 @@ if ! tail -n 1 "$work/input" | grep -qi '^ *STOP *$'; then
   stopped=1
 fi
 
+# An example may use the sample add-in library that the build makes for its tests (KSX13BDR.so,
+# the page of BACK does): when KSX_HELP_ADDINS names its folder, the session's settings load it.
+if [ -n "${KSX_HELP_ADDINS:-}" ]; then
+  mkdir -p "$work/config/kestrix"
+  printf '[AddIns]\nFolder=%s\nLibraries=KSX13BDR.so\n' "$KSX_HELP_ADDINS" > "$work/config/kestrix/KSX13.INI"
+fi
+
 # The folder of the program (the supplied macros are beside it) is shown as PROGRAM.
 programdir=$(cd "$(dirname "$program")" && pwd)
 status=0

@@ -7,7 +7,7 @@
 // from its source: its menu path, its fields and the command text it writes, and the topic
 // numbers its Help button and F1 open (the dialog's number times 100 plus the box's help word).
 // The book is refused (nothing written, status 1) when a page has no id, an id is used twice, a
-// header field is unknown or a "Related" id names no page.
+// header field is unknown, a topic number is given to two pages or a "Related" id names no page.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -362,6 +362,7 @@ int main(int argc, char** argv) {
     std::ostringstream book;
     std::set<std::string> ids;
     std::vector<std::pair<std::string, std::string>> related; // page, related id
+    std::map<std::string, std::string> topics;                // topic number, page id
     int errors = 0;
     static const std::set<std::string> kFields = {"Subject", "Command", "Keys",  "Index",
                                                   "Related", "Topics",  "Guide", "List"};
@@ -394,6 +395,18 @@ int main(int argc, char** argv) {
                 if (kFields.count(name) == 0) {
                     std::cerr << path << ":" << n + 1 << ": unknown header field \"" << name << "\"\n";
                     ++errors;
+                } else if (name == "Topics") {
+                    // A topic number opens one page: a window's Help button must not land on
+                    // whichever of two pages comes first.
+                    std::stringstream items(line.substr(line.find(':') + 1));
+                    std::string item;
+                    while (std::getline(items, item, ','))
+                        if (const std::string topic = trimmed(item);
+                            !topic.empty() && !topics.emplace(topic, id).second) {
+                            std::cerr << path << ":" << n + 1 << ": topic " << topic << " is opened by \""
+                                      << topics[topic] << "\" already\n";
+                            ++errors;
+                        }
                 } else if (name == "Related") {
                     std::stringstream items(line.substr(line.find(':') + 1));
                     std::string item;

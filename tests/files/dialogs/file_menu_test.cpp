@@ -13,11 +13,13 @@
 #include "files/dialogs/project_items.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
+#include "host/help/help_service.h"
 #include "host/profile/profile.h"
 #include "host/win/dialog.h"
 #include "host/win/file_dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/window.h"
+#include "io/options_dialog.h"
 #include "services/ask_yes_no.h"
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
@@ -353,6 +355,39 @@ TEST_F(FileMenuLibraryTest, OpenDialogEnablesItsButtonsByFileAndType) {
         EXPECT_FALSE(states[static_cast<std::size_t>(i)].preview);
         EXPECT_FALSE(states[static_cast<std::size_t>(i)].description);
     }
+}
+
+// The Help button of the Options box of opening and of saving a text file opens its topic in the
+// program's help (not the conversion library's own help service): the options of reading (Import
+// Text) and of writing (Export Data).
+TEST_F(FileMenuLibraryTest, OptionsBoxesHelpOpensTheirTopics) {
+    std::ofstream(path("in.csv")) << "x,y\n1,2\n";
+    std::vector<uint32_t> asked;
+    host::setHelpViewer([&asked](const host::HelpRequest& r) {
+        asked.push_back(r.context);
+        return true;
+    });
+    for (const char* name : {"EFILEOPENOPTIONS", "EFILESAVEOPTIONS"})
+        dialogs[name] = [](host::WindowId d) {
+            press(d, IDC_OPT_HELP);
+            host::endDialog(d, host::IDCANCEL);
+        };
+    host::setFileDialogScript([&](FileDialog& d) {
+        d.chooseType(filterIndexOf(d, "Text"));
+        d.typeName("in.csv");
+        d.click(IDC_FILE_OPTIONS);
+        d.cancel();
+    });
+    mOpenWorksheetDialog(false, nullptr);
+    host::setFileDialogScript([&](FileDialog& d) {
+        d.chooseType(filterIndexOf(d, "Text"));
+        d.typeName("out");
+        d.click(IDC_FILE_OPTIONS);
+        d.cancel();
+    });
+    mSaveWorksheetAs(nullptr, false);
+    host::setHelpViewer({});
+    EXPECT_EQ(asked, (std::vector<uint32_t>{9102, 9201}));
 }
 
 TEST_F(FileMenuLibraryTest, OpeningANativeWorksheetQueuesRetrieve) {
