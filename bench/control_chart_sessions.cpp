@@ -19,6 +19,12 @@
 //                  mrchart_test 0.56-0.81 s; numpy 0.01-0.04 s, 33 MB
 //     10^6 points: ichart 3.9-5.1 s 334 MB, ichart_test 14.5 s 665 MB, mrchart 5.3-5.5 s 334 MB,
 //                  mrchart_test 4.2-6.0 s 354 MB; numpy 0.04-0.16 s, 53 MB
+//   after the test marks alike share one segment and long limit lines keep the ends of their
+//   level stretches (load 20-28):
+//     10^5 points: ichart 0.33-0.50 s 47 MB, ichart_test 0.26-0.50 s 52 MB, mrchart 0.21-0.49 s,
+//                  mrchart_test 0.35-0.37 s; numpy 0.008-0.06 s, 33 MB
+//     10^6 points: ichart 2.8-3.3 s 262 MB, ichart_test 3.7-3.9 s 302 MB, mrchart 2.3-3.4 s 254 MB,
+//                  mrchart_test 2.8-3.4 s 256 MB; numpy 0.04-0.16 s, 53 MB
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>

@@ -4,6 +4,8 @@
 // with bench/scatter_picture_r.R, which draws the same number of filled points with R's
 // png(type = "cairo") at the same size. The target: no slower than R. Measured on the 8-core
 // build machine (loaded by other builds): 3.3 s a picture here, 7.8 s for R.
+// Argument 0 traces and fills every marker, as pictures did before the markers were stamped;
+// argument 1 stamps them from masks of one marker (what pictures of many markers do).
 #include "app/engine_reset.h"
 #include "graph/clip_regions.h"
 #include "graph/graph_regions.h"
@@ -51,6 +53,7 @@ const char* graph() {
 
 void BM_ScatterToPng(benchmark::State& state) {
     const char* path = graph();
+    const size_t before = host::gfx::setStampedCirclesFrom(state.range(0) == 0 ? kPoints * 2 : 4096);
     size_t bytes = 0;
     for (auto _ : state) {
         const host::raster::Raster image = host::gfx::renderToRaster(path, 682, 468);
@@ -58,8 +61,9 @@ void BM_ScatterToPng(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["png_bytes"] = static_cast<double>(bytes);
+    host::gfx::setStampedCirclesFrom(before);
 }
-BENCHMARK(BM_ScatterToPng)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatterToPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

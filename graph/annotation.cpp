@@ -17,6 +17,7 @@
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
 #include "graph/tick_labels.h"
+#include "host/gfx/gfx.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
@@ -143,6 +144,80 @@ double horizontalPosition(INT4 placement, double margin) {
     return placement == -1 ? margin : placement == 1 ? 1.0 - margin : 0.5;
 }
 
+// A long run of labels that look alike (a control chart's test marks, one per failed point)
+// shares one segment: the first label sets the segment's attributes as a label does, and each
+// label's text is an item of that segment instead of a segment of its own. The picture is the
+// same at a fraction of the memory and time. Runs as long as a plot's points that go into a
+// marker list (g_MarkerListFrom) are drawn so.
+struct LabelRun {
+    bool drawing = false;     // the label being drawn belongs to a long run
+    host::gfx::Key segment{}; // the run's segment once its first label is drawn
+    double dx = 0, dy = 0;    // the run's text offset
+};
+LabelRun g_LabelRun;
+
+// The text attributes a label record loaded, its lists by their values (the same values lie in
+// lists of their own for each record).
+struct LabelLook {
+    std::vector<double> font, colour, size;
+    double direction[2] = {0, 0}, offset[2] = {0, 0};
+    INT4 fontNumber = 0, precision = 0, alignment[2] = {0, 0};
+    bool operator==(const LabelLook&) const = default;
+};
+
+std::vector<double> listValues(const GraphAttrList& list) {
+    std::vector<double> values(static_cast<std::size_t>(std::max<INT4>(list.count, 0)));
+    for (std::size_t k = 0; k < values.size(); ++k)
+        values[k] = g_CellStore.real(list.index + 1 + static_cast<INT4>(k));
+    return values;
+}
+
+LabelLook loadedLabelLook() {
+    const GraphAttrState& a = g_GraphDraw.attrs;
+    LabelLook look;
+    look.font = listValues(a.textFont);
+    look.colour = listValues(a.textColor);
+    look.size = listValues(a.textSize);
+    std::copy(a.direction, a.direction + 2, look.direction);
+    std::copy(a.offset, a.offset + 2, look.offset);
+    look.fontNumber = a.font;
+    look.precision = a.precision;
+    std::copy(a.alignment, a.alignment + 2, look.alignment);
+    return look;
+}
+
+// For each found record, the number (from 1) of the long run of labels that look alike (one after
+// another among the records) that it belongs to; 0 for the others.
+std::vector<std::size_t> labelsInLongRuns(const std::vector<FoundRecord>& found, const INT4* codes) {
+    std::vector<std::size_t> inRun(found.size(), 0);
+    std::size_t runs = 0;
+    const std::size_t longRun = static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1));
+    std::size_t start = 0;
+    LabelLook first;
+    auto close = [&](std::size_t end) {
+        if (end - start >= longRun)
+            std::fill(inRun.begin() + static_cast<std::ptrdiff_t>(start),
+                      inRun.begin() + static_cast<std::ptrdiff_t>(end), ++runs);
+    };
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (codes[found[i].which - 1] != 45) {
+            close(i);
+            start = i + 1;
+            continue;
+        }
+        mBreakPoint(64);
+        mLoadRecordAttributes(45, found[i].record, g_CellStore);
+        LabelLook look = loadedLabelLook();
+        if (i == start || !(look == first)) {
+            close(i);
+            start = i;
+            first = std::move(look);
+        }
+    }
+    close(found.size());
+    return inRun;
+}
+
 } // namespace
 
 double mMeasureTextBlock(const INT4& kind) {
@@ -251,8 +326,16 @@ void mDrawPlotTitles(const INT4& kind) {
         double x = g_GraphDraw.text.x, y = g_GraphDraw.text.y;
         toFrame(x, y);
         const std::string text = recordText(g_GraphDraw.text.reference);
-        if (!text.empty())
+        if (g_LabelRun.drawing) {
+            // the first label of a long run: its segment takes the run's texts
+            g_LabelRun.segment = host::gfx::openSegments().back();
+            g_LabelRun.dx = dx;
+            g_LabelRun.dy = dy;
+            if (!text.empty())
+                mDrawTextItemAt(x + dx, y + dy, text);
+        } else if (!text.empty()) {
             mDrawTextAt(x + dx, y + dy, text, static_cast<INT4>(text.size()));
+        }
         mCloseDrawingSegment();
         return;
     }
@@ -312,12 +395,36 @@ void mDrawAnnotations() {
     static constexpr INT4 kCodes[6] = {42, 43, 44, 34, 36, 45};
     bool titleSeen = false, footnoteSeen = false;
     const bool horizontal = g_FrameSettings.transposed != 0 && !commandIs("LA");
-    for (const FoundRecord& f : mFindRecordsByCode(kCodes, 6, g_CellStore)) {
+    const std::vector<FoundRecord> found = mFindRecordsByCode(kCodes, 6, g_CellStore);
+    const std::vector<std::size_t> inLongRun = labelsInLongRuns(found, kCodes);
+    g_LabelRun = LabelRun{};
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const FoundRecord& f = found[i];
+        const INT4 code = kCodes[f.which - 1];
+        if (inLongRun[i] != 0 && i > 0 && inLongRun[i - 1] == inLongRun[i] &&
+            g_LabelRun.segment != host::gfx::Key{}) {
+            // a label that continues a long run: its text into the run's segment
+            mBreakPoint(64);
+            if (mGetErrorCount() > 0)
+                return;
+            mLoadRecordAttributes(code, f.record, g_CellStore);
+            double x = g_GraphDraw.text.x, y = g_GraphDraw.text.y;
+            if (horizontal)
+                std::swap(x, y);
+            toFrame(x, y);
+            const std::string text = recordText(g_GraphDraw.text.reference);
+            if (!text.empty() && host::gfx::openSegmentByKey(g_LabelRun.segment)) {
+                mDrawTextItemAt(x + g_LabelRun.dx, y + g_LabelRun.dy, text);
+                host::gfx::closeSegment();
+            }
+            continue;
+        }
+        g_LabelRun = LabelRun{};
+        g_LabelRun.drawing = inLongRun[i] != 0;
         // a text drawn (a segment, its attributes, the text) costs about 2000 values read
         mBreakPoint(2048);
         if (mGetErrorCount() > 0)
             return;
-        const INT4 code = kCodes[f.which - 1];
         if (code == 34 || code == 36 || code == 45) {
             mResetTextPlacement();
             if (code == 34)
@@ -350,6 +457,7 @@ void mDrawAnnotations() {
             mDrawAnnotationMarkers();
         }
     }
+    g_LabelRun = LabelRun{};
     g_Annotation.titleSeen = titleSeen ? 1 : 0;
     g_Annotation.footnoteSeen = footnoteSeen ? 1 : 0;
     if (!titleSeen &&

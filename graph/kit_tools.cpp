@@ -315,6 +315,15 @@ void mDrawTextAt(const double& x, const double& y, std::string_view text, const 
     mGrCloseSegment();
 }
 
+void mDrawTextItemAt(const double& x, const double& y, std::string_view text) {
+    if (g_DrawSwitches.texts == 0)
+        return;
+    mFlushTextAlignment();
+    double ox, oy;
+    mapPoint(x, y, ox, oy);
+    mGrInsertText(ox, oy, 0.0, GrText(text));
+}
+
 void mDrawPolygonPoints(const INT4& n, const double* x, const double* y) {
     if (n < 1 || !x || !y)
         return;

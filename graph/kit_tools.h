@@ -44,6 +44,9 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
 // of the memory.
 void mDrawMarkers(const INT4& n, const double* x, const double* y);
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length);
+// The text as an item of the open segment itself, not of a subsegment of its own as mDrawTextAt
+// puts it: many texts with the same attributes in one segment.
+void mDrawTextItemAt(const double& x, const double& y, std::string_view text);
 void mDrawPolygonPoints(const INT4& n, const double* x, const double* y);
 void mDrawArea(const INT4& n, const double* x, const double* y);
 void mSetLineColorIndex(const INT4& index);

@@ -117,6 +117,46 @@ double residualSS(const std::vector<Column>& columns, const Column& y, INT4 rows
     return dot(r, r);
 }
 
+// b_G' (V_GG)^-1 b_G over the columns G of a source: the coefficients b and V = (X'X)^-1 of the
+// full model (Gaussian elimination with partial pivoting on the small block); 0 when the block is
+// singular.
+double sourceSS(const std::vector<std::vector<double>>& inverse, const std::vector<double>& b,
+                const std::vector<INT4>& columns) {
+    const std::size_t k = columns.size();
+    std::vector<std::vector<double>> a(k, std::vector<double>(k + 1, 0.0));
+    for (std::size_t i = 0; i < k; ++i) {
+        const auto ci = static_cast<std::size_t>(columns[i]);
+        for (std::size_t j = 0; j < k; ++j)
+            a[i][j] = inverse[ci][static_cast<std::size_t>(columns[j])];
+        a[i][k] = b[ci];
+    }
+    for (std::size_t c = 0; c < k; ++c) {
+        std::size_t pivot = c;
+        for (std::size_t i = c + 1; i < k; ++i)
+            if (std::fabs(a[i][c]) > std::fabs(a[pivot][c]))
+                pivot = i;
+        if (a[pivot][c] == 0.0)
+            return 0.0;
+        std::swap(a[c], a[pivot]);
+        for (std::size_t i = c + 1; i < k; ++i) {
+            const double f = a[i][c] / a[c][c];
+            for (std::size_t j = c; j <= k; ++j)
+                a[i][j] -= f * a[c][j];
+        }
+    }
+    std::vector<double> u(k, 0.0); // (V_GG)^-1 b_G
+    for (std::size_t i = k; i-- > 0;) {
+        double v = a[i][k];
+        for (std::size_t j = i + 1; j < k; ++j)
+            v -= a[i][j] * u[j];
+        u[i] = v / a[i][i];
+    }
+    double ss = 0.0;
+    for (std::size_t i = 0; i < k; ++i)
+        ss += b[static_cast<std::size_t>(columns[i])] * u[i];
+    return ss;
+}
+
 bool isMainEffect(const FactorialData& d, INT4 term) {
     return d.terms[static_cast<std::size_t>(term)].size() == 1;
 }
@@ -486,16 +526,12 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
         r.seqSS[S + 3] = std::max(0.0, pure);
         r.seqSS[S + 2] = std::max(0.0, rss - r.seqSS[S + 1] - r.seqSS[S + 3]);
         r.seqSS[S + 4] = total;
-        // adjusted sums of squares: the loss when a source leaves the model
+        // adjusted sums of squares: the loss when a source leaves the model, b_G' (V_GG)^-1 b_G
+        // of the source's coefficients b_G and their block V_GG of (X'X)^-1 (no model refitted)
         for (std::size_t s = 0; s < S; ++s) {
             if (fit.sources[s].df <= 0)
                 continue;
-            std::vector<Column> reduced;
-            for (INT4 k = 0; k < p; ++k)
-                if (std::find(fit.sources[s].columns.begin(), fit.sources[s].columns.end(), k) ==
-                    fit.sources[s].columns.end())
-                    reduced.push_back(fit.codedDesign[static_cast<std::size_t>(k)]);
-            r.adjSS[s] = std::max(0.0, residualSS(reduced, y, n) - rss);
+            r.adjSS[s] = std::max(0.0, sourceSS(fit.inverse, r.coef, fit.sources[s].columns));
             r.adjMS[s] = r.adjSS[s] / fit.sources[s].df;
         }
         for (std::size_t s = S; s < S + 4; ++s) {

@@ -9,8 +9,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace host::gfx {
 
@@ -19,6 +22,9 @@ using raster::Raster;
 using raster::Rgb;
 
 namespace {
+// Circles drawn at once from this many on are stamped from masks (setStampedCirclesFrom).
+size_t g_stampedCirclesFrom = 4096;
+
 constexpr Rgb kGraphColours[16] = {{255, 255, 255}, {0, 0, 0},     {255, 0, 0},     {0, 255, 0},
                                    {0, 0, 255},     {0, 255, 255}, {255, 0, 255},   {255, 255, 0},
                                    {128, 0, 0},     {0, 128, 0},   {0, 0, 128},     {0, 128, 128},
@@ -40,6 +46,53 @@ enum class Hatch { Solid, Slash, Backslash, CrossDiagonal, Horizontal, Vertical,
 
 bool finite(PointF p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The coverage masks of a filled circle of one radius with its centre at each of kPhases x
+// kPhases places within a pixel, filled by cairo: what stamped circles are blended from.
+constexpr int kPhases = 16;
+struct CircleMasks {
+    double radius = 0;
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    int reach = 0, side = 0; // the circle's centre lies `reach` pixels (and a part) into a side x side mask
+    std::vector<uint8_t> coverage;
+    const uint8_t* mask(int px, int py) const {
+        return coverage.data() + static_cast<size_t>((py * kPhases + px) * side * side);
+    }
+};
+
+// The masks of the radius (made again only when the radius or the antialiasing changes).
+const CircleMasks& circleMasks(double radius, cairo_antialias_t antialias) {
+    thread_local CircleMasks masks;
+    if (masks.side > 0 && masks.radius == radius && masks.antialias == antialias)
+        return masks;
+    masks.radius = radius;
+    masks.antialias = antialias;
+    masks.reach = static_cast<int>(std::ceil(radius)) + 1;
+    const int reach = masks.reach, side = masks.side = 2 * reach + 2;
+    masks.coverage.assign(static_cast<size_t>(kPhases * kPhases * side * side), 0);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, side, side);
+    for (int py = 0; py < kPhases; ++py)
+        for (int px = 0; px < kPhases; ++px) {
+            cairo_t* cr = cairo_create(surface);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_set_antialias(cr, antialias);
+            cairo_arc(cr, reach + static_cast<double>(px) / kPhases,
+                      reach + static_cast<double>(py) / kPhases, radius, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(surface);
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            uint8_t* out = masks.coverage.data() + static_cast<size_t>((py * kPhases + px) * side * side);
+            for (int y = 0; y < side && data; ++y)
+                std::copy(data + static_cast<ptrdiff_t>(y) * stride,
+                          data + static_cast<ptrdiff_t>(y) * stride + side, out + y * side);
+        }
+    cairo_surface_destroy(surface);
+    return masks;
 }
 
 // Far-away coordinates (which cairo's fixed-point numbers cannot hold) are held at a distance no
@@ -69,6 +122,7 @@ public:
         const int r = std::clamp(right, l, m_width), b = std::clamp(bottom, t, m_height);
         cairo_rectangle(m_cr, l, t, r - l, b - t);
         cairo_clip(m_cr);
+        m_clip = {l, t, r, b};
     }
     void resetClip() { setClip(0, 0, m_width, m_height); }
 
@@ -192,6 +246,8 @@ public:
     // Many filled circles of one radius and colour, filled as one path (in pieces, so that no
     // path grows without bound).
     void fillCircles(const std::vector<PointF>& centres, double radius, Rgb colour) {
+        if (centres.size() >= g_stampedCirclesFrom && stampCircles(centres, radius, colour))
+            return;
         ink(colour);
         // Overlapping circles unite (the circles all turn the same way).
         cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
@@ -244,9 +300,78 @@ private:
             cairo_line_to(m_cr, held(p.x), held(p.y));
     }
 
+    // Many circles on a raster of 24-bit pixels placed by whole pixels: one circle is filled by
+    // cairo into a coverage mask for each of kPhases x kPhases places of its centre within a
+    // pixel (circleMasks), and each centre takes the mask of its nearest place (within 1/32
+    // pixel), blended into the pixels inside the clip. The same picture as filling each circle, at a fraction
+    // of the time (tracing and scan-converting a million circles is most of drawing a plot of a million
+    // points). False (nothing drawn) where the target is of another kind.
+    bool stampCircles(const std::vector<PointF>& centres, double radius, Rgb colour) {
+        cairo_surface_t* target = cairo_get_target(m_cr);
+        if (!m_canvas || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24 || !(radius > 0 && radius < 64))
+            return false;
+        cairo_matrix_t m;
+        cairo_get_matrix(m_cr, &m);
+        double offsetX = 0, offsetY = 0;
+        cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+        offsetX += m.x0;
+        offsetY += m.y0;
+        if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || offsetX != std::floor(offsetX) ||
+            offsetY != std::floor(offsetY) || std::fabs(offsetX) > 1e6 || std::fabs(offsetY) > 1e6)
+            return false;
+        const CircleMasks& masks = circleMasks(radius, cairo_get_antialias(m_cr));
+        const int reach = masks.reach, side = masks.side;
+        cairo_surface_flush(target);
+        unsigned char* pixels = cairo_image_surface_get_data(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        if (!pixels)
+            return false;
+        const int ox = static_cast<int>(offsetX), oy = static_cast<int>(offsetY);
+        const int left = std::max(m_clip[0] + ox, 0), top = std::max(m_clip[1] + oy, 0);
+        const int right = std::min(m_clip[2] + ox, cairo_image_surface_get_width(target));
+        const int bottom = std::min(m_clip[3] + oy, cairo_image_surface_get_height(target));
+        const uint32_t solid = (uint32_t{colour.r} << 16) | (uint32_t{colour.g} << 8) | colour.b;
+        for (const PointF& p : centres) {
+            if (!finite(p))
+                continue;
+            const double x = p.x + ox, y = p.y + oy;
+            if (x < left - reach || x > right + reach || y < top - reach || y > bottom + reach)
+                continue;
+            // the nearest of the mask places: the whole pixel and the place within it
+            const double fx = std::floor(x * kPhases + 0.5), fy = std::floor(y * kPhases + 0.5);
+            const int cx = static_cast<int>(std::floor(fx / kPhases)),
+                      cy = static_cast<int>(std::floor(fy / kPhases));
+            const int px = static_cast<int>(fx) - cx * kPhases, py = static_cast<int>(fy) - cy * kPhases;
+            const uint8_t* mask = masks.mask(px, py);
+            const int x0 = cx - reach, y0 = cy - reach;
+            for (int my = std::max(0, top - y0); my < side && y0 + my < bottom; ++my) {
+                auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y0 + my) * stride);
+                for (int mx = std::max(0, left - x0); mx < side && x0 + mx < right; ++mx) {
+                    const uint32_t a = mask[my * side + mx];
+                    if (a == 0)
+                        continue;
+                    uint32_t& d = row[x0 + mx];
+                    if (a == 255) {
+                        d = solid;
+                        continue;
+                    }
+                    const auto mix = [a](uint32_t s, uint32_t t) {
+                        return (s * a + t * (255 - a) + 127) / 255;
+                    };
+                    d = (mix(colour.r, (d >> 16) & 0xff) << 16) | (mix(colour.g, (d >> 8) & 0xff) << 8) |
+                        mix(colour.b, d & 0xff);
+                }
+            }
+        }
+        cairo_surface_mark_dirty(target);
+        return true;
+    }
+
     cairo_t* m_cr;
     int m_width, m_height;
     bool m_canvas;
+    std::array<int, 4> m_clip{}; // left, top, right, bottom in user units
 };
 
 // Where the items of a segment go: its window's rectangle in -1..1 of the driver window and
@@ -907,6 +1032,10 @@ std::string vectorDocument(Vector kind, std::string_view path, int width, int he
 }
 
 } // namespace
+
+size_t setStampedCirclesFrom(size_t circles) {
+    return std::exchange(g_stampedCirclesFrom, std::max<size_t>(circles, 1));
+}
 
 bool renderToCairo(cairo_t* cr, std::string_view path, int width, int height, const RenderOptions& options) {
     if (!cr || width < 1 || height < 1)

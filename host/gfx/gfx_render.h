@@ -67,6 +67,12 @@ struct DrawnPicture {
 };
 DrawnPicture renderedPicture(std::string_view path, int width, int height);
 
+// Filled round markers drawn many at once on a raster are stamped from a mask of one marker
+// (drawn for each quarter-pixel place of its centre) from this many on (4096 at start), rather
+// than each traced and filled: the same picture within the blending of their edges. Answers the
+// count before; tests set it to compare the two.
+size_t setStampedCirclesFrom(size_t circles);
+
 // The colour of a kit colour value ("index 4", "red", "r=1 g=0.5 b=0", ...); black when it is
 // not understood. Indexes 0 to 15 are the standard graph colours, 16 to 31 grey.
 raster::Rgb colourOf(std::string_view value);

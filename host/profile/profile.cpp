@@ -4,6 +4,8 @@
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -37,12 +39,31 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// The last file read with its lines: start-up reads hundreds of keys from one file, and decoding
-// its lines again for each would cost more than reading its bytes, which decide whether the
-// lines kept still hold.
+// The last file read with its lines: start-up reads hundreds of keys from one file, and opening
+// and decoding it again for each would cost more than asking the system whether it changed. The
+// file's identity (device, inode, size, modification and change times) decides whether the
+// lines kept still hold; a file replaced or edited since has another.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    long long modified = 0, changed = 0; // nanoseconds
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size,
+                        st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                        st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
 struct CachedFile {
     std::string path, bytes;
     std::vector<std::string> lines;
+    std::optional<FileIdentity> identity;
 };
 
 CachedFile& cachedFile() {
@@ -58,11 +79,18 @@ std::set<std::string>& unflushedFiles() {
 
 // The file's lines, each converted to Windows-1252.
 std::vector<std::string> readLines(const std::string& path, int& error) {
+    CachedFile& cache = cachedFile();
+    const std::optional<FileIdentity> identity = identityOf(path);
+    if (identity && cache.path == path && cache.identity == identity) {
+        error = 0;
+        return cache.lines;
+    }
     std::string bytes;
     error = readWholeFile(path, bytes);
-    CachedFile& cache = cachedFile();
-    if (error == 0 && cache.path == path && cache.bytes == bytes)
+    if (error == 0 && cache.path == path && cache.bytes == bytes) {
+        cache.identity = identity;
         return cache.lines;
+    }
     std::vector<std::string> lines;
     if (error != 0)
         return lines;
@@ -82,6 +110,7 @@ std::vector<std::string> readLines(const std::string& path, int& error) {
     cache.path = path;
     cache.bytes = std::move(bytes);
     cache.lines = lines;
+    cache.identity = identity;
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include "graph/control_chart_axes.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/symbols.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -96,8 +97,16 @@ void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
             xs = {i + 0.5, i + 1.5};
             ys = {y[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]};
         } else {
-            for (INT4 k = i; k <= j; ++k)
-                xs.push_back(k + 1), ys.push_back(y[static_cast<std::size_t>(k)]);
+            // a run as long as a plot's points that go into a marker list keeps only the ends of
+            // its level stretches (a limit line is one): the points between lie on the line drawn
+            const bool thin = j - i + 1 >= std::max<INT4>(g_MarkerListFrom, 1);
+            for (INT4 k = i; k <= j; ++k) {
+                const double v = y[static_cast<std::size_t>(k)];
+                if (thin && k > i && k < j && v == y[static_cast<std::size_t>(k - 1)] &&
+                    v == y[static_cast<std::size_t>(k + 1)])
+                    continue;
+                xs.push_back(k + 1), ys.push_back(v);
+            }
         }
         mAddArrayPairRecord(GREC_LINES, static_cast<INT4>(xs.size()), xs.data(), ys.data());
         mAddValueListItem(104, {style.colour});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,24 @@ TEST_F(ProfileTest, AValueSetAgainLeavesTheFileAsItIs) {
     std::ofstream(path) << "[Session]\nFont=Courier\n";
     EXPECT_TRUE(host::writeProfileString("Session", "Font", "Arial", "KSX13.INI"));
     EXPECT_EQ(fileText(), "[Session]\nFont=Arial\n");
+}
+
+// Reads between changes of the file take its lines kept from the last read; a file edited in
+// place (the same length, a later time) or replaced by another program is read again.
+TEST_F(ProfileTest, AFileChangedBetweenReadsIsReadAgain) {
+    ASSERT_TRUE(host::writeProfileString("Session", "Font", "Courier", "KSX13.INI"));
+    EXPECT_EQ(host::readProfileString("Session", "Font", "", "KSX13.INI", 80), "Courier");
+    EXPECT_EQ(host::readProfileString("Session", "Font", "", "KSX13.INI", 80), "Courier");
+    const std::string path = dir + "/kestrix/KSX13.INI";
+    const auto written = std::filesystem::last_write_time(path);
+    std::ofstream(path) << "[Session]\nFont=Georgia\n";
+    std::filesystem::last_write_time(path, written + std::chrono::seconds(1));
+    EXPECT_EQ(host::readProfileString("Session", "Font", "", "KSX13.INI", 80), "Georgia");
+    std::ofstream(dir + "/other.ini") << "[Session]\nFont=Verdana\n";
+    std::filesystem::rename(dir + "/other.ini", path);
+    EXPECT_EQ(host::readProfileString("Session", "Font", "", "KSX13.INI", 80), "Verdana");
+    std::filesystem::remove(path);
+    EXPECT_EQ(host::readProfileString("Session", "Font", "none", "KSX13.INI", 80), "none");
 }
 
 } // namespace

@@ -34,11 +34,27 @@ protected:
     static std::vector<uint8_t> picture() {
         return gfx::renderToRaster(mGraphWindows().back().path, 682, 468).data();
     }
-    static int count(const char* kinds) {
-        gfx::beginContentsSearch("?Current/.../Annotation/Marker*/...", kinds);
+    static int count(const char* kinds, const char* segments = "Marker*") {
+        gfx::beginContentsSearch(std::string("?Current/.../Annotation/") + segments + "/...", kinds);
         const int n = gfx::showContentsCount();
         gfx::endContentsSearch();
         return n;
+    }
+    // The annotation's text segments.
+    static int textSegments() {
+        gfx::beginSegmentSearch("?Current/.../Annotation/Text*");
+        const int n = gfx::showSegmentCount();
+        gfx::endSegmentSearch();
+        return n;
+    }
+    // The points of the chart's lines.
+    static int linePoints() {
+        int points = 0;
+        gfx::beginContentsSearch("?Current/.../Annotation/Line*/...", "polylines");
+        for (gfx::ContentsItem item; gfx::findContents(item);)
+            points += static_cast<int>(gfx::showGeometry(item.key)->points.size());
+        gfx::endContentsSearch();
+        return points;
     }
     INT4 from = g_MarkerListFrom;
 };
@@ -54,12 +70,45 @@ TEST_F(ControlChartMarkerListTest, SymbolsAsMarkerListsDrawTheSamePicture) {
         EXPECT_EQ(count("marker lists"), 0);
         const int markers = count("markers");
         EXPECT_GT(markers, 0);
+        const int texts = count("texts", "Text*"), labelSegments = textSegments();
+        const int points = linePoints();
         const std::vector<uint8_t> segments = picture();
         g_MarkerListFrom = 1;
         run(command);
         EXPECT_GT(count("marker lists"), 0);
         EXPECT_EQ(count("markers"), 0);
+        // the test marks alike share one segment, their texts its items; the limit lines keep
+        // the ends of their level stretches
+        EXPECT_EQ(count("texts", "Text*"), texts);
+        EXPECT_LE(textSegments(), command.size() > 1 ? labelSegments - 1 : labelSegments);
+        EXPECT_LT(linePoints(), points);
         EXPECT_TRUE(picture() == segments);
+    }
+}
+
+// A chart of many points draws its test marks alike into one segment once they are as many as
+// a plot's points that go into a marker list, and keeps its limit lines short; a chart of fewer
+// keeps a segment for each mark.
+TEST_F(ControlChartMarkerListTest, ManyTestMarksShareOneSegment) {
+    std::vector<double> shifted;
+    for (int i = 0; i < 400; ++i)
+        shifted.push_back((i < 200 ? 10.0 : 14.0) + 0.5 * ((i * 7919) % 13 - 6) / 6.0);
+    setColumn(1, shifted);
+    std::vector<uint8_t> apart;
+    for (const INT4 from : {1000000, 50}) {
+        SCOPED_TRACE(from);
+        g_MarkerListFrom = from;
+        run({"ICHA C1;", "TEST 1."});
+        ASSERT_FALSE(mGraphWindows().empty());
+        const int texts = count("texts", "Text*");
+        EXPECT_GE(texts, 100);
+        // a segment for each text, or for the title, the test marks and the three lines' labels
+        EXPECT_EQ(textSegments(), from == 50 ? 1 + 1 + 3 : texts);
+        EXPECT_EQ(linePoints(), from == 50 ? 400 + 3 * 2 : 4 * 400);
+        if (apart.empty())
+            apart = picture();
+        else
+            EXPECT_TRUE(picture() == apart);
     }
 }
 
