@@ -1159,6 +1159,10 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
             // from its top left).
             if (auto* control = dialog.findChild<QWidget*>(name))
                 real::click(control->mapToGlobal(QPoint(words[2].toInt(), words[3].toInt())));
+        } else if (words[0] == "wait" && words.size() > 1) {
+            // Real time goes by while the dialog takes its events (an access key clicks its
+            // button a moment later).
+            real::settle(words[1].toInt());
         } else if (words[0] == "realtype") {
             real::type(words.mid(1).join(' '));
         } else if (words[0] == "realkey" && words.size() > 1) {

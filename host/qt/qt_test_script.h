@@ -22,11 +22,12 @@
 // first, so that the field the focus leaves is checked; a message the check shows takes the click; a disabled
 // or hidden button is written as "PRESS REFUSED ID"), "#dialog close" (Escape), "#dialog realclick ID X Y"
 // (the mouse clicked through the display server at pixel (X, Y) of the control), "#dialog realtype TEXT" and
-// "#dialog realkey NAME" (keys sent the same way). A dialog still open when they run out is closed (a modal
-// one). A dialog larger than the screen adds "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The
-// model's modeless dialogs (the session's Find and Replace, the data window's) are described as they appear;
-// while no modal dialog is open a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\"
-// ACTION" acts on the one of that caption, ACTION as after "#dialog " ("press ID" is "click ID"), e.g.
+// "#dialog realkey NAME" (keys sent the same way), "#dialog wait MS" (real time goes by). A dialog still open
+// when they run out is closed (a modal one). A dialog larger than the screen adds "DIALOG TOO LARGE
+// WIDTHxHEIGHT" after its description. The model's modeless dialogs (the session's Find and Replace, the data
+// window's) are described as they appear; while no modal dialog is open a "#dialog " line acts on the newest
+// of them, and "#modeless \"CAPTION\" ACTION" acts on the one of that caption, ACTION as after "#dialog "
+// ("press ID" is "click ID"), e.g.
 // "#modeless \"Find in Session Window\" text 14019 apple". The windows file lists those still
 // shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
 // the system clipboard's text to the windows file ("CLIPBOARD TEXT"), and "#exists NAME" whether
