@@ -32,7 +32,9 @@
 // shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
 // the system clipboard's text to the windows file ("CLIPBOARD TEXT"), and "#exists NAME" whether
 // the file NAME was written ("FILE NAME written", or "missing" when it is absent or empty);
-// "#title" writes the main window's title there ("TITLE ..."), "#toolbar" the shown toolbars'
+// "#title" writes the main window's title there ("TITLE ..."), "#front" the window in front of the
+// others ("FRONT TITLE"), "#menuitem ID" a menu item as its opened menu shows it ("MENU ITEM "
+// and its text, "*" before it when checked, in brackets when disabled), "#toolbar" the shown toolbars'
 // buttons ("TOOLBAR TITLE: " then each button's tooltip, "+" before it when it shows a picture,
 // "*" when checked, "[...]" when disabled).
 // The front end's screen size is written to the dialogs file as "SCREEN WIDTHxHEIGHT". A font
