@@ -6,6 +6,11 @@
 #include "app/platform_helpers.h"
 #include "base/assert.h"
 #include "host/help/help_service.h"
+#include "host/resource/strings.h"
+#include "host/win/msgbox.h"
+#include "messages/message_ids.h"
+
+#include <string>
 
 using namespace host;
 
@@ -34,7 +39,13 @@ void CMainFrame::mSetupHelpCommands() {
         onCommand(item.id, [item](uint32_t) {
             mWinHelp(item.context, item.command, item.file != nullptr ? item.file : std::string());
         });
-    onCommand(43040, [](uint32_t) { mLaunchBrowser(kWebAddress); });
+    // "KESTRIX on the Web": the program's web page in the desktop's browser; while no address is
+    // set, a box says where the help is instead of doing nothing.
+    onCommand(43040, [](uint32_t) {
+        std::string address;
+        if (!loadString(STR_WEB_ADDRESS, address) || address.empty() || !mLaunchBrowser(address))
+            mMessageBox(MSG_NO_WEB_PAGE, "KESTRIX", MB_OK | MB_ICONINFORMATION);
+    });
     // F1: the topic of the common dialog that is up, else the contents while one of the
     // program's windows is active.
     onCommand(57670, [](uint32_t) {

@@ -93,9 +93,6 @@ private:
     void mRunActivateWindowDialog();
 };
 
-// The page "KESTRIX on the &Web" opens.
-inline constexpr const char* kWebAddress = "https://www.kestrix.example/";
-
 // The keyboard hint of a window-list item: " \tCtrl+M" after the session window and so on.
 void mAddWindowKeyHint(std::string& text);
 

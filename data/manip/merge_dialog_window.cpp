@@ -22,11 +22,13 @@ namespace {
 
 constexpr INT4 kErrorSeverity = 4;
 
+// The dialogs' refusals come while no command runs (the menu item, a dialog's button): they are
+// shown in a box, where the user is looking.
 void report(UINT4 id, const std::string& title = std::string()) {
     if (title.empty())
-        mWriteMessageArgs(g_MessageCollector, id, 0, kErrorSeverity, {});
+        mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, kErrorSeverity, {});
     else
-        mWriteMessageArgs(g_MessageCollector, id, 0, kErrorSeverity, {title.c_str()});
+        mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, kErrorSeverity, {title.c_str()});
 }
 
 void help(uint32_t context) {

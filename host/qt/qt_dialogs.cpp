@@ -275,7 +275,7 @@ private:
             auto* box = new QCheckBox(text, this);
             box->installEventFilter(this);
             const uint32_t id = control.id;
-            connect(box, &QCheckBox::clicked, this, [this, id] { press(id); });
+            connect(box, &QCheckBox::clicked, this, [this, id] { toggled(id); });
             widget = box;
             break;
         }
@@ -286,7 +286,7 @@ private:
                 radios_ = new QButtonGroup(this);
             radios_->addButton(radio);
             const uint32_t id = control.id;
-            connect(radio, &QRadioButton::clicked, this, [this, id] { press(id); });
+            connect(radio, &QRadioButton::clicked, this, [this, id] { toggled(id); });
             widget = radio;
             break;
         }
@@ -370,12 +370,14 @@ private:
         return QDialog::eventFilter(watched, event);
     }
 
-    void deliverPosted() {
+    // `clicked`: a check box or radio button whose click is being handled; the model hears it
+    // as it was before the click, since the click itself changes it in the model afterwards.
+    void deliverPosted(uint32_t clicked = 0) {
         if (!postedPending_ || ended_ || notifying_)
             return;
         postedPending_ = false;
         const int boxes = g_messageBoxes;
-        notify(0, front::kNotifyPosted);
+        notify(0, front::kNotifyPosted, clicked);
         // A message the focus change left (a field refused to let the focus go) takes the click
         // of the button being pressed: the button is let go without clicking.
         if (g_messageBoxes != boxes)
@@ -397,6 +399,22 @@ private:
             return;
         }
         press(button);
+    }
+
+    // A check box or radio button clicked. A click that takes the focus from a field leaves the
+    // field's check posted; it is delivered before the click reaches the model, with the box as
+    // it was, so that the click changes it once. A message from that check takes the click, as it
+    // does a push button's.
+    void toggled(uint32_t box) {
+        const int boxes = g_messageBoxes;
+        deliverPosted(box);
+        if (ended_)
+            return;
+        if (g_messageBoxes != boxes) {
+            applySpec(model_.dialogSpec(dialog_));
+            return;
+        }
+        press(box);
     }
 
     // A table is taking the focus: the model hears the fields' present texts first.
@@ -421,13 +439,17 @@ private:
     }
 
     // The focus entered a control, or a list's selection changed or it was double-clicked.
-    void notify(uint32_t id, uint32_t code) {
+    // `clicked`: a box whose click the model has not heard yet, left out of the states it hears.
+    void notify(uint32_t id, uint32_t code, uint32_t clicked = 0) {
         if (code != front::kNotifyPosted)
             deliverPosted();
         if (ended_ || notifying_)
             return;
         notifying_ = true;
-        const bool ended = model_.dialogNotify(dialog_, answers(), id, code);
+        std::vector<front::ControlAnswer> states = answers();
+        if (clicked != 0)
+            std::erase_if(states, [clicked](const front::ControlAnswer& a) { return a.id == clicked; });
+        const bool ended = model_.dialogNotify(dialog_, states, id, code);
         notifying_ = false;
         if (ended) {
             ended_ = true;

@@ -67,7 +67,7 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     mdi_->installEventFilter(this);
     setAcceptDrops(true);
     session_ = new SessionWidget(model_);
-    session_->onEnter = [this] { freshGraphs_.clear(); };
+    session_->onEnter = [this] { freshWindows_.clear(); };
     if (model_.sessionWindowShown()) {
         QMdiSubWindow* sub = mdi_->addSubWindow(session_);
         sub->setObjectName("sessionWindow");
@@ -106,6 +106,7 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     statusBar()->addWidget(status_, 1);
     resize(900, 640);
     refresh();
+    started_ = true;
     session_->setFocus();
 }
 
@@ -334,9 +335,9 @@ void MainWindow::applySessionActivation() {
     mdi_->setActiveSubWindow(sessionWindow_);
     sessionWindow_->raise();
     session_->setFocus();
-    for (const QPointer<QMdiSubWindow>& graph : freshGraphs_)
-        if (graph != nullptr)
-            graph->raise();
+    for (const QPointer<QMdiSubWindow>& fresh : freshWindows_)
+        if (fresh != nullptr)
+            fresh->raise();
 }
 
 void MainWindow::command(uint32_t id) {
@@ -469,7 +470,7 @@ void MainWindow::syncGraphs() {
         sub->setGeometry(newGraphPlace(mdi_->size(), aspect, index));
         sub->show();
         graphs_.emplace(spec.graph, sub);
-        freshGraphs_.emplace_back(sub);
+        freshWindows_.emplace_back(sub);
         added = sub;
     }
     // Typed commands still go to the session window, and the new graph shows in front of it.
@@ -614,7 +615,7 @@ void MainWindow::syncGrids() {
             ++it;
         }
     }
-    bool added = false;
+    QMdiSubWindow* added = nullptr; // the newest data window made here
     for (uint32_t id : ids) {
         auto it = grids_.find(id);
         if (it == grids_.end()) {
@@ -643,16 +644,21 @@ void MainWindow::syncGrids() {
                 sub->setGeometry(offset, 265 + offset, 860, 300);
             sub->show();
             it = grids_.emplace(id, GridWindow{sub, grid}).first;
-            added = true;
+            added = sub;
         }
         const QString title = it->second.grid->refresh();
         if (it->second.window->windowTitle() != title)
             it->second.window->setWindowTitle(title);
     }
-    // Typed commands still go to the session window.
-    if (added && sessionWindow_ != nullptr) {
+    // Typed commands still go to the session window; a worksheet a command or a file opened
+    // shows in front of the other windows (graphs cover the place data windows open at).
+    if (added != nullptr && sessionWindow_ != nullptr) {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
+        if (started_) {
+            added->raise();
+            freshWindows_.emplace_back(added);
+        }
     }
     if (front::FrameModelAccess* frames = model_.frames()) {
         frames->gridArea(mdi_->viewport()->width(), mdi_->viewport()->height());

@@ -123,10 +123,14 @@ private:
     // Carries out the model's requests on a data window's frame that are newer than the last done.
     void applyGridRequests(uint32_t id, GridWindow& window);
     std::map<uint32_t, QMdiSubWindow*> graphs_;
-    // The graph windows opened since the last line was entered at the session window: they stay
-    // in front of it when the program brings the session window forward (for its output or its
-    // errors), so that a command's graphs are seen when it ends.
-    std::vector<QPointer<QMdiSubWindow>> freshGraphs_;
+    // The graph and data windows opened since the last line was entered at the session window,
+    // in the order they opened: they stay in front of it and of the windows before them when the
+    // program brings the session window forward (for its output or its errors), so that a
+    // command's graphs and new worksheets are seen when it ends.
+    std::vector<QPointer<QMdiSubWindow>> freshWindows_;
+    // Whether the windows the program starts with are open (a data window opened later was made
+    // by a command or a file).
+    bool started_ = false;
     struct ControlChild {
         QMdiSubWindow* window = nullptr;
         ControlWindow* controls = nullptr;

@@ -307,6 +307,21 @@ void TestScript::step(MainWindow& window) {
             }
             return;
         }
+        if (line.startsWith("#menuitem ")) {
+            // One menu item as its menu shows it when opened: "*" when checked, in brackets when
+            // disabled.
+            QAction* action = findCommand(window.menuBar()->actions(), line.mid(10).trimmed().toUInt());
+            if (action == nullptr) {
+                std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
+                return;
+            }
+            for (QObject* holder : action->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(holder))
+                    emit menu->aboutToShow();
+            const QString text = (action->isChecked() ? "*" : "") + action->text();
+            log_ << "MENU ITEM " + (action->isEnabled() ? text : "(" + text + ")");
+            return;
+        }
         if (line == "#menubar") {
             // Each popup of the menu bar with its items (submenus in brackets), as opened.
             for (QAction* top : window.menuBar()->actions()) {
@@ -338,6 +353,16 @@ void TestScript::step(MainWindow& window) {
         }
         if (line.startsWith("#help ")) {
             helpAction(line.mid(6).trimmed());
+            return;
+        }
+        if (line == "#front") {
+            // The window in front of the others now, as the end of the run writes it.
+            const QList<QMdiSubWindow*> stacked = window.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+            for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+                if ((*it)->isVisible()) {
+                    log_ << "FRONT " + (*it)->windowTitle();
+                    break;
+                }
             return;
         }
         if (line == "#title") {
@@ -1159,6 +1184,10 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
             // from its top left).
             if (auto* control = dialog.findChild<QWidget*>(name))
                 real::click(control->mapToGlobal(QPoint(words[2].toInt(), words[3].toInt())));
+        } else if (words[0] == "wait" && words.size() > 1) {
+            // Real time goes by while the dialog takes its events (an access key clicks its
+            // button a moment later).
+            real::settle(words[1].toInt());
         } else if (words[0] == "realtype") {
             real::type(words.mid(1).join(' '));
         } else if (words[0] == "realkey" && words.size() > 1) {

@@ -22,16 +22,19 @@
 // first, so that the field the focus leaves is checked; a message the check shows takes the click; a disabled
 // or hidden button is written as "PRESS REFUSED ID"), "#dialog close" (Escape), "#dialog realclick ID X Y"
 // (the mouse clicked through the display server at pixel (X, Y) of the control), "#dialog realtype TEXT" and
-// "#dialog realkey NAME" (keys sent the same way). A dialog still open when they run out is closed (a modal
-// one). A dialog larger than the screen adds "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The
-// model's modeless dialogs (the session's Find and Replace, the data window's) are described as they appear;
-// while no modal dialog is open a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\"
-// ACTION" acts on the one of that caption, ACTION as after "#dialog " ("press ID" is "click ID"), e.g.
+// "#dialog realkey NAME" (keys sent the same way), "#dialog wait MS" (real time goes by). A dialog still open
+// when they run out is closed (a modal one). A dialog larger than the screen adds "DIALOG TOO LARGE
+// WIDTHxHEIGHT" after its description. The model's modeless dialogs (the session's Find and Replace, the data
+// window's) are described as they appear; while no modal dialog is open a "#dialog " line acts on the newest
+// of them, and "#modeless \"CAPTION\" ACTION" acts on the one of that caption, ACTION as after "#dialog "
+// ("press ID" is "click ID"), e.g.
 // "#modeless \"Find in Session Window\" text 14019 apple". The windows file lists those still
 // shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
 // the system clipboard's text to the windows file ("CLIPBOARD TEXT"), and "#exists NAME" whether
 // the file NAME was written ("FILE NAME written", or "missing" when it is absent or empty);
-// "#title" writes the main window's title there ("TITLE ..."), "#toolbar" the shown toolbars'
+// "#title" writes the main window's title there ("TITLE ..."), "#front" the window in front of the
+// others ("FRONT TITLE"), "#menuitem ID" a menu item as its opened menu shows it ("MENU ITEM "
+// and its text, "*" before it when checked, in brackets when disabled), "#toolbar" the shown toolbars'
 // buttons ("TOOLBAR TITLE: " then each button's tooltip, "+" before it when it shows a picture,
 // "*" when checked, "[...]" when disabled).
 // The front end's screen size is written to the dialogs file as "SCREEN WIDTHxHEIGHT". A font

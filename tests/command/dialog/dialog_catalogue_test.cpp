@@ -6,6 +6,7 @@
 #include "command/command_feed.h"
 #include "command/dialog/dialog_memory.h"
 #include "command/dialog/dialog_record.h"
+#include "command/dialog/dialog_window.h"
 #include "commands/command_registration.h"
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -286,6 +288,19 @@ std::set<INT4> indexedDialogs() {
     return numbers;
 }
 
+// Whether the dialog's first box has a text box for columns (or columns and matrices).
+bool takesColumns(INT4 dialog) {
+    const std::optional<CmDialogRecord> record = mLoadDialogRecord(dialog);
+    if (!record || record->boxCount() < 1)
+        return false;
+    for (int e = record->boxWord(0, 4); e <= record->boxWord(0, 5) && e < record->elementCount(); ++e) {
+        const int sub = record->elementWord(e, 1);
+        if (record->elementWord(e, 0) == kElemTextBox && (sub == 2 || sub == 3))
+            return true;
+    }
+    return false;
+}
+
 // Every shown control lies inside the dialog, and every text box has a label just above it.
 void checkLayout(host::WindowId dialog) {
     const host::Rect box = host::windowRect(dialog);
@@ -350,6 +365,14 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
                 hasEdit = hasEdit || host::windowClass(child) == "Edit";
             if (hasEdit) {
                 EXPECT_EQ(host::windowClass(host::focusWindow()), "Edit");
+            }
+            // A dialog with a field for columns opens with the focus in such a field, whose
+            // variable list shows the worksheet's columns at once (not in a number field, whose
+            // list stays empty until a column field is clicked).
+            if (takesColumns(c.dialog)) {
+                const int listed = std::max(0, host::listCount(dialog, 0)) +
+                                   std::max(0, host::listCount(dialog, kMultipleListOffset));
+                EXPECT_GT(listed, 0) << "the variable list is empty at the start";
             }
             for (const auto& [id, text] : c.fills)
                 host::setWindowText(host::childById(dialog, id), text);

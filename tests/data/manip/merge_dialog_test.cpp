@@ -1,5 +1,6 @@
-// The Merge Worksheets dialogs headless: the worksheets offered, the refusals, the BY pairs and
-// included columns written into the MERGE text, another B discarding the choices, and Reset.
+// The Merge Worksheets dialogs headless: the worksheets offered, the refusals (message boxes:
+// no command runs to write them), the BY pairs and included columns written into the MERGE text,
+// another B discarding the choices, and Reset.
 #include "data/manip/merge_dialog.h"
 
 #include "host/win/accel.h"
@@ -9,6 +10,7 @@
 #include "host/win/msgbox.h"
 #include "support/data_session_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -33,8 +35,13 @@ protected:
             }
             it->second(dialog);
         });
+        host::setMessageBoxResponder([this](const host::MessageBoxRequest& box) {
+            boxes.push_back(box.text);
+            return host::IDOK;
+        });
     }
     void TearDown() override {
+        host::setMessageBoxResponder({});
         host::setDialogResponder({});
         mPendingCommandSlot(2).reset();
         DataSessionTest::TearDown();
@@ -58,13 +65,19 @@ protected:
     }
     static std::string queued() { return mPendingCommandSlot(2) ? *mPendingCommandSlot(2) : ""; }
 
+    // Whether a message box showed the text (and the session did not).
+    bool boxed(const std::string& text) const {
+        return std::find(boxes.begin(), boxes.end(), text) != boxes.end() && !shows(text);
+    }
+
     std::map<std::string, std::function<void(WindowId)>> script;
+    std::vector<std::string> boxes;
 };
 
 TEST_F(MergeDialogTest, TooFewWorksheetsWithData) {
     addSheet(2, 0);
     EXPECT_EQ(mOpenMergeDialog(), 0);
-    EXPECT_TRUE(shows("Too few worksheets (with data) are opened."));
+    EXPECT_TRUE(boxed("Too few worksheets (with data) are opened."));
 }
 
 TEST_F(MergeDialogTest, PlainMergeAndItsRefusals) {
@@ -87,8 +100,8 @@ TEST_F(MergeDialogTest, PlainMergeAndItsRefusals) {
     EXPECT_EQ(mOpenMergeDialog(), host::IDOK);
     EXPECT_EQ(offered, (std::vector<std::string>{"Worksheet 2"}));
     EXPECT_EQ(output, "Merge Worksheet");
-    EXPECT_TRUE(shows("Please select a second input worksheet."));
-    EXPECT_TRUE(shows("Invalid output worksheet name."));
+    EXPECT_TRUE(boxed("Please select a second input worksheet."));
+    EXPECT_TRUE(boxed("Invalid output worksheet name."));
     EXPECT_EQ(queued(), "Merge;\n  Name \"Both \"\"sheets\"\"\";\n  Worksheet \"Worksheet 1\";\n"
                         "  Worksheet \"Worksheet 2\".\n");
     EXPECT_EQ(mBusyFlag(2), 1);
@@ -126,8 +139,8 @@ TEST_F(MergeDialogTest, ByPairsIncludedColumnsAndOptions) {
         command(d, host::IDOK);
     };
     EXPECT_EQ(mOpenMergeDialog(), host::IDOK);
-    EXPECT_TRUE(shows("Please select one column from each worksheet."));
-    EXPECT_TRUE(shows("Please select at least one include column in Worksheet 2 ."));
+    EXPECT_TRUE(boxed("Please select one column from each worksheet."));
+    EXPECT_TRUE(boxed("Please select at least one include column in Worksheet 2 ."));
     EXPECT_EQ(queued(), "Merge;\n  Name \"Merge Worksheet\";\n  Worksheet \"Worksheet 1\";\n    By 'Id';\n"
                         "    NoMultiples;\n  Worksheet \"Worksheet 2\";\n    By 'Id';\n    NoUnmatched;\n"
                         "    Include C3;\n  Missing.\n");
@@ -156,7 +169,7 @@ TEST_F(MergeDialogTest, ResetForgetsTheChosenWorksheet) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].text, "&Reset Defaults\tF3");
     EXPECT_EQ(afterReset, "|Merge Worksheet");
-    EXPECT_TRUE(shows("Please select a second input worksheet."));
+    EXPECT_TRUE(boxed("Please select a second input worksheet."));
     EXPECT_EQ(queued(), "");
 }
 
