@@ -1,10 +1,13 @@
 #!/bin/sh
 # with_start_bus.sh PEER COMMAND [ARGUMENT]...: runs COMMAND on a private session bus whose only
 # service directory holds one service file, which starts the peer program serving "PEERX"
-# (tests/support/dde_peer.cpp) when a program asks the bus for it.
+# (tests/support/dde_peer.cpp) when a program asks the bus for it. The peer's path is also given
+# to the command as KSX_DDE_PEER (for server program files that a test picks in the finder).
 set -eu
 peer=$1
 shift
+KSX_DDE_PEER=$peer
+export KSX_DDE_PEER
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/services"
