@@ -32,9 +32,12 @@ Name=org.kestrix.Dde.PEERX
 Exec=/bin/sh -c 'exec $peer server PEERX > /dev/null 2>&1'
 SVC
 status=0
-# The started peer is told to leave when the command has ended (else it would outlive the run).
+# The started peers (PEERX from the bus, PEERV from a file picked in the finder) are told to leave
+# when the command has ended (else they would outlive the run).
 dbus-run-session --config-file="$work/bus.conf" -- sh -c '"$@"; status=$?
-  gdbus call --session --dest org.kestrix.Dde.PEERX --object-path /org/kestrix/Dde \
-    --method org.kestrix.Dde.Execute System QUIT > /dev/null 2>&1
+  for name in PEERX PEERV; do
+    gdbus call --session --dest org.kestrix.Dde.$name --object-path /org/kestrix/Dde \
+      --method org.kestrix.Dde.Execute System QUIT > /dev/null 2>&1
+  done
   exit $status' sh "$@" || status=$?
 exit $status
