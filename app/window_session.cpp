@@ -194,6 +194,11 @@ public:
         return feed == std::string::npos ? std::string() : whole.substr(feed + 1);
     }
 
+    void commandKeys(bool shift, bool control) override {
+        host::setKeyDown(host::VK_SHIFT, shift);
+        host::setKeyDown(host::VK_CONTROL, control);
+    }
+
     void runCommand(uint32_t id) override {
         if (CMainFrame* frame = mGetMainFrame())
             host::postMessage(frame->window(), host::WM_COMMAND, id, 0);
@@ -374,7 +379,19 @@ public:
         const host::Rect box = host::windowRect(dialog);
         spec.width = box.right - box.left;
         spec.height = box.bottom - box.top;
+        spec.keepsPlace = host::dialogKeepsPlace(dialog);
+        if (spec.keepsPlace) {
+            spec.placeLeft = box.left;
+            spec.placeTop = box.top;
+            spec.placeRight = box.right;
+            spec.placeBottom = box.bottom;
+        }
         return spec;
+    }
+
+    void dialogPlaced(uint32_t dialog, int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+        if (host::isWindow(dialog) && host::dialogKeepsPlace(dialog))
+            host::moveWindow(dialog, {left, top, right, bottom});
     }
 
     void paintDialogTable(uint32_t dialog, uint32_t id, front::Canvas& canvas) override {

@@ -2,10 +2,12 @@
 
 #include "base/assert.h"
 #include "dde/dde_commands.h"
+#include "dde/dde_dialog_position.h"
 #include "dde/dde_manager.h"
 #include "dde/dde_prefs.h"
 #include "dde/dde_server.h"
 #include "host/resource/strings.h"
+#include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
@@ -23,10 +25,13 @@ namespace {
 
 using namespace host;
 
-// Controls of the three dialogs.
+// Controls of the link dialogs.
 constexpr uint32_t kApplication = 9010, kTopic = 9011, kItem = 9012, kCommands = 9013, kList = 9017,
-                   kAdd = 9018, kRemove = 9021, kAnchor = 9026, kMethod = 9031, kPriority = 9032,
-                   kStatus = 9047, kAction = 9052, kChange = 9060, kWorksheet = 9131;
+                   kAdd = 9018, kRemove = 9021, kAnchor = 9026, kDeactivate = 9029, kActivate = 9030,
+                   kMethod = 9031, kPriority = 9032, kStatus = 9047, kAction = 9052, kCommandsLabel = 9057,
+                   kAnchorLabel = 9058, kMethodLabel = 9059, kChange = 9060, kWorksheet = 9131;
+// The notice of a list whose selection changed.
+constexpr uint32_t kSelectionChanged = 1;
 constexpr INT4 kMaxColumn = 4000;
 
 struct LinkNames {
@@ -89,6 +94,9 @@ void refresh(WindowId dialog, int index) {
     DMGR_EnumLinks(mDDEGetHandle(), collect, 0);
     for (const LinkNames& names : g_listed)
         listAddString(dialog, kList, lineOf(names));
+    // The all-in-one dialog (index -1) selects nothing; its buttons act on the typed names.
+    if (index < 0)
+        return;
     const bool any = !g_listed.empty();
     if (any)
         listSetSelection(dialog, kList, index > 0 && index < static_cast<int>(g_listed.size()) ? index : 0);
@@ -167,86 +175,203 @@ bool addFromFields(WindowId dialog) {
                                    static_cast<INT4>(priority), status, action);
 }
 
-// "Add New Links" (adding) or "Change Links" (the link `names`).
-void runLinkEditor(WindowId owner, const LinkNames* names) {
-    const bool adding = names == nullptr;
-    const WindowId dialog = createDialog(
-        owner, adding ? "LINKSADD" : "LINKSCHANGE", adding ? "Add New Links" : "Change Links",
-        [&](const Message& m) -> LRESULT {
-            if (m.message == WM_INITDIALOG) {
-                fillList(m.window, kMethod, {"Replace", "Append"}, 0);
-                fillList(m.window, kStatus, {"Active", "Inactive"}, 0);
-                fillList(m.window, kAction,
-                         {"Update data and execute commands", "Update data only", "Execute commmands only"},
-                         0);
-                setWindowText(childById(m.window, kPriority), std::to_string(mDDEGetPrefs().DefPriority));
-                setWindowText(childById(m.window, kAnchor), "1");
-                if (!adding) {
-                    void* link = DMGR_LookupLink(mDDEGetHandle(), names->server.c_str(), names->topic.c_str(),
-                                                 names->item.c_str());
-                    if (const _XDATA* r = link != nullptr ? DMGR_LockLink(link) : nullptr) {
-                        setWindowText(childById(m.window, kApplication), r->server);
-                        setWindowText(childById(m.window, kTopic), r->topic);
-                        setWindowText(childById(m.window, kItem), r->item);
-                        setWindowText(childById(m.window, kCommands), r->commands);
-                        setWindowText(childById(m.window, kAnchor), std::to_string(r->first.col));
-                        setWindowText(childById(m.window, kPriority), std::to_string(r->priority));
-                        if (r->merge == 0 || r->merge == 1)
-                            listSetSelection(m.window, kMethod, r->merge);
-                        if (r->status == 0 || r->status == 1)
-                            listSetSelection(m.window, kStatus, r->status);
-                        listSetSelection(m.window, kAction, r->action == 1 || r->action == 2 ? r->action : 0);
-                        DMGR_UnlockLink(link);
-                    }
-                }
-                setFocus(childById(m.window, kApplication));
-                return 0;
-            }
-            if (m.message != WM_COMMAND)
-                return 0;
-            const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
-            if ((adding && id == kAdd) || (!adding && id == kChange)) {
-                // Changing closes the former link first; it stays closed when the new one fails.
-                if (!adding)
-                    mDDECloseLinkFromCommand(names->server, names->topic, names->item);
-                if (addFromFields(m.window))
-                    endDialog(m.window, IDOK);
-            } else if (id == IDCANCEL) {
-                endDialog(m.window, IDCANCEL);
-            }
-            return 0;
-        });
+// The fields of a link, as the editors and the all-in-one dialog show them. The commands, anchor
+// column and update method go with the labels the action enables with them.
+void addLinkFields(WindowId dialog) {
     addControl(dialog, ControlKind::Static, 0, "&Application:");
     addControl(dialog, ControlKind::Edit, kApplication, "");
     addControl(dialog, ControlKind::Static, 0, "&Topic:");
     addControl(dialog, ControlKind::Edit, kTopic, "");
     addControl(dialog, ControlKind::Static, 0, "&Item:");
     addControl(dialog, ControlKind::Edit, kItem, "");
-    addControl(dialog, ControlKind::Static, 0, "&Commands:");
+    addControl(dialog, ControlKind::Static, kCommandsLabel, "&Commands:");
     addControl(dialog, ControlKind::Edit, kCommands, "");
-    addControl(dialog, ControlKind::Static, 0, "Anchor co&lumn:");
+    addControl(dialog, ControlKind::Static, kAnchorLabel, "Anchor co&lumn:");
     addControl(dialog, ControlKind::Edit, kAnchor, "");
     addControl(dialog, ControlKind::Static, 0, "&Priority:");
     addControl(dialog, ControlKind::Edit, kPriority, "");
     addControl(dialog, ControlKind::Static, 0, "&Status:");
     addControl(dialog, ControlKind::ListBox, kStatus, "");
-    addControl(dialog, ControlKind::Static, 0, "&Update method:");
+    addControl(dialog, ControlKind::Static, kMethodLabel, "&Update method:");
     addControl(dialog, ControlKind::ListBox, kMethod, "");
     addControl(dialog, ControlKind::Static, 0, "Actio&n:");
     addControl(dialog, ControlKind::ListBox, kAction, "");
+}
+
+// The update method, status and action lists with their first entries chosen, and the default
+// priority.
+void fillLinkLists(WindowId dialog) {
+    fillList(dialog, kMethod, {"Replace", "Append"}, 0);
+    fillList(dialog, kStatus, {"Active", "Inactive"}, 0);
+    fillList(dialog, kAction,
+             {"Update data and execute commands", "Update data only", "Execute commmands only"}, 0);
+    setWindowText(childById(dialog, kPriority), std::to_string(mDDEGetPrefs().DefPriority));
+}
+
+// The fields the chosen action uses are enabled: data only has no commands, commands only no
+// anchor column or update method.
+void enableForAction(WindowId dialog) {
+    const int action = std::max(listSelection(dialog, kAction), 0);
+    const bool commands = action != ACTION_DATAONLY, data = action != ACTION_COMMANDSONLY;
+    for (uint32_t id : {kCommands, kCommandsLabel})
+        enableWindow(childById(dialog, id), commands);
+    for (uint32_t id : {kAnchor, kAnchorLabel, kMethod, kMethodLabel})
+        enableWindow(childById(dialog, id), data);
+}
+
+// Fills the fields from the link of these names (nothing when there is none).
+void showLink(WindowId dialog, const LinkNames& names) {
+    void* link =
+        DMGR_LookupLink(mDDEGetHandle(), names.server.c_str(), names.topic.c_str(), names.item.c_str());
+    const _XDATA* r = link != nullptr ? DMGR_LockLink(link) : nullptr;
+    if (r == nullptr)
+        return;
+    setWindowText(childById(dialog, kApplication), r->server);
+    setWindowText(childById(dialog, kTopic), r->topic);
+    setWindowText(childById(dialog, kItem), r->item);
+    setWindowText(childById(dialog, kCommands), r->commands);
+    setWindowText(childById(dialog, kAnchor), std::to_string(r->first.col));
+    setWindowText(childById(dialog, kPriority), std::to_string(r->priority));
+    if (r->merge == 0 || r->merge == 1)
+        listSetSelection(dialog, kMethod, r->merge);
+    if (r->status == 0 || r->status == 1)
+        listSetSelection(dialog, kStatus, r->status);
+    listSetSelection(dialog, kAction, r->action == 1 || r->action == 2 ? r->action : 0);
+    DMGR_UnlockLink(link);
+}
+
+// "Add New Links" (adding) or "Change Links" (the link `names`).
+void runLinkEditor(WindowId owner, const LinkNames* names) {
+    const bool adding = names == nullptr;
+    CmDlgPosition position;
+    const WindowId dialog =
+        createDialog(owner, adding ? "LINKSADD" : "LINKSCHANGE", adding ? "Add New Links" : "Change Links",
+                     [&](const Message& m) -> LRESULT {
+                         if (m.message == WM_INITDIALOG) {
+                             position.mRestore(m.window);
+                             fillLinkLists(m.window);
+                             setWindowText(childById(m.window, kAnchor), "1");
+                             enableForAction(m.window);
+                             if (!adding)
+                                 showLink(m.window, *names);
+                             setFocus(childById(m.window, kApplication));
+                             return 0;
+                         }
+                         if (m.message != WM_COMMAND)
+                             return 0;
+                         const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
+                         const uint32_t notice = static_cast<uint32_t>(m.wParam >> 16);
+                         if (id == kAction && notice == kSelectionChanged) {
+                             enableForAction(m.window);
+                         } else if (notice != BN_CLICKED) {
+                             return 0;
+                         } else if ((adding && id == kAdd) || (!adding && id == kChange)) {
+                             // Changing closes the former link first; it stays closed when the new one fails.
+                             if (!adding)
+                                 mDDECloseLinkFromCommand(names->server, names->topic, names->item);
+                             if (addFromFields(m.window)) {
+                                 position.mSave();
+                                 endDialog(m.window, IDOK);
+                             }
+                         } else if (id == IDCANCEL) {
+                             position.mSave();
+                             endDialog(m.window, IDCANCEL);
+                         }
+                         return 0;
+                     });
+    addLinkFields(dialog);
     addControl(dialog, ControlKind::Button, adding ? kAdd : kChange, adding ? "A&dd" : "C&hange");
     addControl(dialog, ControlKind::Button, IDCANCEL, "Cancel");
     runModalDialog(dialog);
 }
 
+// The names typed in the all-in-one dialog's fields, upper-cased as links are named unless the
+// preferences keep their case (the session commands' operations do that).
+LinkNames typedNames(WindowId dialog) {
+    return {field(dialog, kApplication), field(dialog, kTopic), field(dialog, kItem)};
+}
+
+// "Manage Links" with every operation in one dialog: the list of the current worksheet's links,
+// the fields of a link (filled from the list's selection), Add, Remove, Deactivate, Activate.
+void runManageAllLinks() {
+    const WindowId dialog =
+        createDialog(mainWindow(), "DLG_MANAGELINKS", "Manage Links", [](const Message& m) -> LRESULT {
+            if (m.message == WM_INITDIALOG) {
+                fillLinkLists(m.window);
+                setWindowText(childById(m.window, kAnchor), "1");
+                enableForAction(m.window);
+                refresh(m.window, -1);
+                setFocus(childById(m.window, kApplication));
+                return 0;
+            }
+            if (m.message != WM_COMMAND)
+                return 0;
+            const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
+            const uint32_t notice = static_cast<uint32_t>(m.wParam >> 16);
+            if (notice == kSelectionChanged) {
+                LinkNames names;
+                if (id == kList && selected(m.window, names))
+                    showLink(m.window, names);
+                else if (id == kAction)
+                    enableForAction(m.window);
+                return 0;
+            }
+            if (notice != BN_CLICKED)
+                return 0;
+            const LinkNames names = typedNames(m.window);
+            switch (id) {
+            case kAdd:
+                addFromFields(m.window);
+                break;
+            case kRemove:
+                mDDECloseLinkFromCommand(names.server, names.topic, names.item);
+                break;
+            case kDeactivate:
+                mDDEFreezeLinkFromCommand(names.server, names.topic, names.item);
+                break;
+            case kActivate:
+                mDDEActivateLinkFromCommand(names.server, names.topic, names.item);
+                break;
+            case IDOK:
+            case IDCANCEL:
+                endDialog(m.window, IDOK);
+                return 0;
+            default:
+                return 0;
+            }
+            refresh(m.window, -1);
+            return 0;
+        });
+    addControl(dialog, ControlKind::Static, 0, "&Links:");
+    addControl(dialog, ControlKind::ListBox, kList, "");
+    addLinkFields(dialog);
+    addControl(dialog, ControlKind::Button, kAdd, "A&dd");
+    addControl(dialog, ControlKind::Button, kRemove, "&Remove");
+    addControl(dialog, ControlKind::Button, kDeactivate, "D&eactivate");
+    addControl(dialog, ControlKind::Button, kActivate, "Acti&vate");
+    addControl(dialog, ControlKind::Button, IDCANCEL, "&OK");
+    runModalDialog(dialog);
+    g_listed.clear();
+}
+
 } // namespace
+
+bool mIsShiftCtrlDown() {
+    return isKeyDown(VK_SHIFT) && isKeyDown(VK_CONTROL);
+}
 
 bool mDDEManageLinks() {
     if (!mDDEStartExchange())
         return false;
+    if (mIsShiftCtrlDown()) {
+        runManageAllLinks();
+        return true;
+    }
+    CmDlgPosition position;
     const WindowId dialog =
-        createDialog(mainWindow(), "LINKSELECT", "Manage Links", [](const Message& m) -> LRESULT {
+        createDialog(mainWindow(), "LINKSELECT", "Manage Links", [&position](const Message& m) -> LRESULT {
             if (m.message == WM_INITDIALOG) {
+                position.mRestore(m.window);
                 setWindowText(childById(m.window, kWorksheet), mGetCurrentWorksheetTitle().str());
                 refresh(m.window, 0);
                 return 0;
@@ -275,6 +400,7 @@ bool mDDEManageLinks() {
                 break;
             case IDOK:
             case IDCANCEL:
+                position.mSave();
                 endDialog(m.window, IDOK);
                 break;
             default:

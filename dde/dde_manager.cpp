@@ -3,8 +3,13 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/is_number.h"
+#include "base/preferences.h"
 #include "host/ipc/dde_bus.h"
 #include "host/resource/strings.h"
+#include "host/sys/file_access.h"
+#include "host/sys/paths.h"
+#include "host/sys/spawn.h"
+#include "host/win/file_dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
@@ -13,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -56,7 +63,6 @@ struct Manager {
     DDENotifyCallback notify = nullptr;
     std::string serviceName;
     INT4 lastError = DMGR_NOERROR;
-    INT4 timeout = 30000;
     std::map<std::string, std::unique_ptr<Link>> links;
     std::array<std::deque<Change>, kLevels + 1> queue;
     INT4 queued = 0;
@@ -105,6 +111,18 @@ INT4 errorOf(Status status) {
     }
 }
 
+// One transaction with another program, limited by the time-out of the settings; a server that
+// did not answer in time is named in the session with the time-out that was used.
+Status callServer(const std::string& server, Method method, const std::string& topic, const std::string& item,
+                  const std::string& data, std::string& reply) {
+    const INT4 timeout = mGetConnectTimeOut();
+    const Status status = host::ddebus::call(server, method, topic, item, data, reply, timeout);
+    if (status == Status::TimedOut)
+        mWriteMessageArgs(g_MessageCollector, MSG_DDE_TIMED_OUT, MSG_TO_SESSION, NOTE_MSG,
+                          {server, std::to_string(timeout)});
+    return status;
+}
+
 Status transact(const std::string& server, Method method, const std::string& topic, const std::string& item,
                 const std::string& data, std::string& reply) {
     Manager& m = mgr();
@@ -112,29 +130,150 @@ Status transact(const std::string& server, Method method, const std::string& top
         m.lastError = DMGR_BADARGUMENTS;
         return Status::Failed;
     }
-    Status status = host::ddebus::call(server, method, topic, item, data, reply, m.timeout);
+    Status status = callServer(server, method, topic, item, data, reply);
     if (status == Status::NoConversation && !sameText(server, m.serviceName) &&
         mStartServerProgram(server, topic))
-        status = host::ddebus::call(server, method, topic, item, data, reply, m.timeout);
+        status = callServer(server, method, topic, item, data, reply);
     if (status != Status::Ok)
         m.lastError = errorOf(status);
     return status;
 }
 
+// A setting of section "Links": its number, else the default of the string table (`fallback`
+// when the table lacks it). A value that is not a positive number of milliseconds gives the
+// default: a wait of none would make every transaction fail at once.
+INT4 linkSetting(UINT4 key, UINT4 defaultId, INT4 fallback) {
+    std::string text;
+    INT4 value = host::loadString(defaultId, text) ? static_cast<INT4>(std::strtol(text.c_str(), nullptr, 10))
+                                                   : fallback;
+    if (value <= 0)
+        value = fallback;
+    const INT4 defaultValue = value;
+    if (ZHANDLE store = mPREF_Initialize(nullptr, "KSX13.INI")) {
+        _PREFDATA data{};
+        data.iType = PREF_TEXT;
+        if (mPREF_GetItemValue(store, STR_DDE_LINKS_SECTION, key, &data) == PREF_DONE &&
+            data.value.szText[0] != 0)
+            value = static_cast<INT4>(std::strtol(data.value.szText, nullptr, 10));
+        mPREF_Terminate(store);
+    }
+    return value > 0 ? value : defaultValue;
+}
+
+// Program files chosen in the finder, by upper-cased server name: offered again the next time.
+std::map<std::string, std::string>& foundPrograms() {
+    static std::map<std::string, std::string> found;
+    return found;
+}
+
+std::string upperText(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string lowerText(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool isSystemTopic(const std::string& topic) {
+    return sameText(topic, "System");
+}
+
+std::string loaded(UINT4 id, const char* fallback) {
+    std::string text;
+    if (!host::loadString(id, text) || text.empty())
+        text = fallback;
+    return text;
+}
+
+// The finder: the person picks the server's program file. The list shows files of the server's
+// name (as it is and in lower case: program files here have no extension), in the current folder,
+// or where the file picked for this server before lies. "" when nothing was picked.
+std::string findServerExecutable(const std::string& server) {
+    host::FileDialogRequest request;
+    request.save = false;
+    request.title = loaded(STR_DDE_FIND_SERVER_TITLE, "Find Server Executable File");
+    const std::string lower = lowerText(server);
+    request.filter = server + "|" + server + (lower != server ? ";" + lower : std::string());
+    request.initialFolder = host::currentFolder();
+    request.fileName = server;
+    const auto known = foundPrograms().find(upperText(server));
+    if (known != foundPrograms().end()) {
+        const std::size_t slash = known->second.rfind('/');
+        request.initialFolder = slash == 0 ? "/" : known->second.substr(0, slash);
+        request.fileName = known->second.substr(slash + 1);
+    }
+    request.fileMustExist = true;
+    const std::optional<std::string> chosen = host::showFileDialog(request);
+    return chosen ? *chosen : std::string();
+}
+
+// Starts a program file the person picked for `server`, once the person has confirmed it, with
+// the topic as its one argument (none for the System topic); never through a shell. Waits up to
+// ExecuteServerWait milliseconds for it to serve the name; true when it does.
+bool startFoundProgram(const std::string& server, const std::string& topic, const std::string& path) {
+    Manager& m = mgr();
+    if (!host::isExecutableFile(path)) {
+        mWriteMessageArgs(g_MessageCollector, MSG_DDE_NOT_A_PROGRAM, MSG_TO_SESSION, NOTE_MSG, {path});
+        m.lastError = DMGR_NOCONVERSATION;
+        return false;
+    }
+    foundPrograms()[upperText(server)] = path;
+    std::vector<std::string> argv{path};
+    if (!isSystemTopic(topic))
+        argv.push_back(topic);
+    const std::string question =
+        mFormatMessagePlaceholders(loaded(MSG_DDE_CONFIRM_START, "Start the program %1 as the server %2?"),
+                                   {path, server, isSystemTopic(topic) ? std::string("(none)") : topic});
+    if (mMessageBox(question.c_str(),
+                    loaded(STR_DDE_FIND_SERVER_TITLE, "Find Server Executable File").c_str(),
+                    host::MB_YESNO | host::MB_ICONQUESTION) != host::IDYES) {
+        m.lastError = DMGR_NOCONVERSATION;
+        return false;
+    }
+    if (!host::startProgram(argv)) {
+        mWriteMessageArgs(g_MessageCollector, MSG_DDE_PROGRAM_NOT_STARTED, MSG_TO_SESSION, NOTE_MSG, {path});
+        m.lastError = DMGR_NOCONVERSATION;
+        return false;
+    }
+    const INT4 wait = mGetExecuteServerWait();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+    for (;;) {
+        if (host::ddebus::isServed(server))
+            return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        host::ddebus::waitForBus(static_cast<int>(std::min<long long>(left.count(), 50)));
+    }
+    mWriteMessageArgs(g_MessageCollector, MSG_DDE_PROGRAM_NOT_SERVING, MSG_TO_SESSION, NOTE_MSG,
+                      {path, server, std::to_string(wait)});
+    m.lastError = DMGR_NOCONVERSATION;
+    return false;
+}
+
 } // namespace
 
-// The offer to start a server program that is not running. Only a program that the session bus
-// is configured to start for the server's name is started (a D-Bus service file of the user or
-// the system); no command line is ever built from a server name, which may come from a peer or a
-// worksheet file. Nothing is asked, and nothing started, where no person answers.
+// The offer to start a server program that is not running. A program that the session bus is
+// configured to start for the server's name (a D-Bus service file of the user or the system) is
+// started by the bus. Otherwise the person may pick the server's program file in the finder and
+// confirm it before it starts; no command line is ever built from a server name, which may come
+// from a peer or a worksheet file. Nothing is asked, and nothing started, where no person answers.
 bool mStartServerProgram(const std::string& server, const std::string& topic) {
     Manager& m = mgr();
-    if (server.empty() || !host::ddebus::canStartService(server))
+    if (server.empty())
         return false;
+    const bool configured = host::ddebus::canStartService(server);
     if (!mAreWorkQuestionsAnswered()) {
-        mWriteMessageArgs(g_MessageCollector, MSG_DDE_START_NOT_ASKED, MSG_TO_SESSION, NOTE_MSG,
-                          {server, topic});
-        m.lastError = DMGR_NOCONVERSATION;
+        if (configured) {
+            mWriteMessageArgs(g_MessageCollector, MSG_DDE_START_NOT_ASKED, MSG_TO_SESSION, NOTE_MSG,
+                              {server, topic});
+            m.lastError = DMGR_NOCONVERSATION;
+        }
         return false;
     }
     std::string format, caption;
@@ -147,11 +286,33 @@ bool mStartServerProgram(const std::string& server, const std::string& topic) {
         m.lastError = DMGR_NOCONVERSATION;
         return false;
     }
-    if (host::ddebus::startService(server, m.timeout) != Status::Ok) {
-        mWriteMessageArgs(g_MessageCollector, MSG_DDE_START_FAILED, MSG_TO_SESSION, NOTE_MSG, {server});
+    if (configured) {
+        const Status started = host::ddebus::startService(server, mGetConnectTimeOut());
+        if (started == Status::Ok)
+            return true;
+        if (started != Status::NoConversation) {
+            mWriteMessageArgs(g_MessageCollector, MSG_DDE_START_FAILED, MSG_TO_SESSION, NOTE_MSG, {server});
+            return false;
+        }
+    }
+    const std::string path = findServerExecutable(server);
+    if (path.empty()) {
+        m.lastError = DMGR_NOCONVERSATION;
         return false;
     }
-    return true;
+    return startFoundProgram(server, topic, path);
+}
+
+INT4 mGetExecuteServerWait() {
+    return linkSetting(STR_DDE_LINKS_SERVER_WAIT, STR_DDE_LINKS_SERVER_WAIT_DEFAULT, 3000);
+}
+
+INT4 mGetConnectTimeOut() {
+    return linkSetting(STR_DDE_LINKS_TIMEOUT, STR_DDE_LINKS_TIMEOUT_DEFAULT, 30000);
+}
+
+void mDDEForgetFoundPrograms() {
+    foundPrograms().clear();
 }
 
 namespace {
@@ -389,8 +550,7 @@ void stopFollowing(Link& link, bool sendStop) {
         return;
     if (sendStop) {
         std::string reply;
-        host::ddebus::call(link.record.server, Method::AdviseStop, link.record.topic, link.record.item, "",
-                           reply, mgr().timeout);
+        callServer(link.record.server, Method::AdviseStop, link.record.topic, link.record.item, "", reply);
     }
     host::ddebus::unfollowService(link.record.server);
     link.following = false;
@@ -813,10 +973,6 @@ _XDATA* DMGR_LockLink(void* link) {
 
 bool DMGR_UnlockLink(void*) {
     return true;
-}
-
-void mDDESetConnectTimeout(INT4 milliseconds) {
-    mgr().timeout = milliseconds > 0 ? milliseconds : 30000;
 }
 
 bool mDDEHasTransport() {

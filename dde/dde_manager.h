@@ -140,15 +140,23 @@ bool mQueueDataChange(INT4 code, _XDATA& record, DDELinkCallback callback, const
                       unsigned long format);
 INT4 mQueuedChangeCount();
 
-// Timeout of every transaction with another program, in milliseconds.
-void mDDESetConnectTimeout(INT4 milliseconds);
+// The link manager's settings, section "Links" of the program's INI file, read afresh at each
+// use: "ConnectTimeOut", the time-out in milliseconds of every transaction with another program
+// (30000), and "ExecuteServerWait", how long a server program started from the finder has to
+// serve its name (2000). A missing key, or a value that is no positive number, gives the default.
+INT4 mGetConnectTimeOut();
+INT4 mGetExecuteServerWait();
 // True when a session bus carries the conversations.
 bool mDDEHasTransport();
 // Drops every link, queued change and the served name (tests; the end of the program).
 void mDDEResetManager();
 
-// When no program serves `server`: offers to start the one the session bus is configured to start
-// for it (asking the person at the windows, with the topic named), and starts it on Yes; true
-// once it serves the name. Without such a program, or without a person to answer, nothing is
-// asked or started (the latter with a note in the session).
+// When no program serves `server`: asks the person at the windows whether to start it (server and
+// topic named). On Yes the program the session bus is configured to start for it is started;
+// without one the person picks the program file in the finder ("Find Server Executable File")
+// and confirms it, and it is started with the topic as its argument (none for System). True once
+// it serves the name. Without a person to answer nothing is asked or started (with a note in the
+// session when the bus could start it).
 bool mStartServerProgram(const std::string& server, const std::string& topic);
+// Forgets the program files picked in the finder (tests).
+void mDDEForgetFoundPrograms();

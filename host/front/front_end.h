@@ -84,6 +84,11 @@ struct DialogSpec {
     std::vector<ControlSpec> controls; // in their declared order
     int32_t width = 0, height = 0;     // the client area the controls are placed in (0: not known)
     uint32_t focus = 0;                // the control that has the focus (0: none)
+    // A dialog that keeps its place between showings: it opens at `place` (its client area in
+    // screen pixels) unless that is empty, and the windows tell the model where the user puts it
+    // (dialogPlaced).
+    bool keepsPlace = false;
+    int32_t placeLeft = 0, placeTop = 0, placeRight = 0, placeBottom = 0;
 };
 
 // What the user does to a dialog's control besides pressing a button (dialogNotify): the focus
@@ -464,6 +469,8 @@ public:
     virtual CommandState commandState(uint32_t id) = 0;
     // Queues the command for the program's message loop (menu item, toolbar button).
     virtual void runCommand(uint32_t id) = 0;
+    // The modifier keys held as the user chose the command that runCommand is given next.
+    virtual void commandKeys(bool shift, bool control) { (void)shift, (void)control; }
     virtual std::string statusText() = 0;
     // The session window: its title, its text as the session holds it (lines joined by "\n"), and
     // what the user does in it (keys, characters, mouse, wheel, scroll bars, size, focus), which
@@ -479,6 +486,11 @@ public:
                               uint32_t button) = 0;
     // The dialog's controls as the model now holds them (a click may change them).
     virtual DialogSpec dialogSpec(uint32_t dialog) = 0;
+    // Where a dialog that keeps its place is now (its client area in screen pixels), told as it
+    // is shown, moved or sized.
+    virtual void dialogPlaced(uint32_t dialog, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        (void)dialog, (void)left, (void)top, (void)right, (void)bottom;
+    }
     // The controls' states are applied as for a button, then the model hears `code` (kNotify...)
     // about control `id`; true when the dialog ended.
     virtual bool dialogNotify(uint32_t /*dialog*/, const std::vector<ControlAnswer>& /*controls*/,

@@ -156,6 +156,7 @@ void answer(Method method, Status status, const std::string& reply, GDBusMethodI
                                                    "Topic or item not processed by the server.");
         return;
     case Status::Failed:
+    case Status::TimedOut:
         g_dbus_method_invocation_return_dbus_error(invocation, kErrorFailed, "The transaction failed.");
         return;
     }
@@ -302,6 +303,10 @@ Status statusOf(GError* error) {
     if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
         return Status::NoConversation;
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY))
+        return Status::TimedOut;
     return Status::Failed;
 }
 
@@ -584,6 +589,11 @@ bool canStartService(const std::string& service) {
     return found;
 }
 
+bool isServed(const std::string& service) {
+    State& s = state();
+    return s.connection != nullptr && !toTakenName(service) && !nameOwner(busNameFor(service)).empty();
+}
+
 Status startService(const std::string& service, int timeoutMs) {
     State& s = state();
     if (s.connection == nullptr || toTakenName(service))
@@ -596,8 +606,9 @@ Status startService(const std::string& service, int timeoutMs) {
         "StartServiceByName", g_variant_new("(su)", bus.c_str(), 0u), G_VARIANT_TYPE("(u)"),
         G_DBUS_CALL_FLAGS_NONE, timeoutMs > 0 ? timeoutMs : -1, nullptr, &error);
     if (result == nullptr) {
+        const Status found = statusOf(error);
         const Status status =
-            statusOf(error) == Status::NoConversation ? Status::NoConversation : Status::Failed;
+            found == Status::NoConversation || found == Status::TimedOut ? found : Status::Failed;
         g_clear_error(&error);
         return status;
     }

@@ -29,7 +29,8 @@ enum class Status {
     NoConversation, // no program serves that name (or the bus is not there)
     NotProcessed,   // the server refused the topic, item or data
     Busy,           // the server could not take the transaction now
-    Failed,         // the call failed or timed out, or the answer could not be read
+    Failed,         // the call failed, or the answer could not be read
+    TimedOut,       // the server did not answer within the time-out
 };
 
 // Payloads above this many bytes are refused in either direction.
@@ -90,8 +91,10 @@ void unfollowService(const std::string& service);
 bool canStartService(const std::string& service);
 // Asks the bus to start the program that serves the service; Ok once it serves the name (or
 // when it served it already), NoConversation when the bus knows no such program, Failed when it
-// could not be started or did not take the name within `timeoutMs` milliseconds.
+// could not be started, TimedOut when it did not take the name within `timeoutMs` milliseconds.
 Status startService(const std::string& service, int timeoutMs);
+// Whether a program serves the service's name now.
+bool isServed(const std::string& service);
 
 // ---- the input wait ----
 // Takes in what has arrived on the bus without waiting (advise updates and departures are

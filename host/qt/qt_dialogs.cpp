@@ -16,10 +16,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
@@ -195,6 +198,11 @@ public:
         applySpec(spec);
         if (scroll_ != nullptr)
             fitScreen();
+        // A dialog that keeps its place opens where the user left it.
+        keepsPlace_ = spec.keepsPlace;
+        if (keepsPlace_ && spec.placeRight > spec.placeLeft && spec.placeBottom > spec.placeTop)
+            setGeometry(spec.placeLeft, spec.placeTop, spec.placeRight - spec.placeLeft,
+                        spec.placeBottom - spec.placeTop);
     }
 
     bool endedByModel() const { return ended_; }
@@ -242,6 +250,26 @@ protected:
             }
         }
         QDialog::keyPressEvent(event);
+    }
+
+    // Where a dialog that keeps its place is goes to the model as it shows, moves or changes size.
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        tellPlace();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QDialog::moveEvent(event);
+        tellPlace();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QDialog::resizeEvent(event);
+        tellPlace();
+    }
+    void tellPlace() {
+        if (!keepsPlace_ || !isVisible() || ended_)
+            return;
+        const QRect r = geometry();
+        model_.dialogPlaced(dialog_, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
     }
 
     void reject() override {
@@ -615,6 +643,7 @@ private:
     uint32_t dialog_;
     bool modeless_;
     bool placed_ = false;
+    bool keepsPlace_ = false;
     QVBoxLayout* layout_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QButtonGroup* radios_ = nullptr;

@@ -162,7 +162,7 @@ void MainWindow::buildMenus(const std::vector<front::MenuEntry>& entries) {
         if (entry.items.empty() && !entry.separator) {
             QAction* action = menuBar()->addAction(QString::fromStdString(entry.text));
             const uint32_t id = entry.id;
-            connect(action, &QAction::triggered, this, [this, id] { model_.runCommand(id); });
+            connect(action, &QAction::triggered, this, [this, id] { runMenuCommand(id); });
             continue;
         }
         QMenu* menu = menuBar()->addMenu(QString::fromStdString(entry.text));
@@ -363,6 +363,14 @@ void MainWindow::command(uint32_t id) {
     // The model arranges its own windows too: where they went here is what it keeps.
     if (id == kCascade || id == kTile || id == kMinimizeAll || id == kRestoreIcons)
         arranged_ = true;
+    runMenuCommand(id);
+}
+
+void MainWindow::runMenuCommand(uint32_t id) {
+    const Qt::KeyboardModifiers keys =
+        heldForCommand_ ? *heldForCommand_ : QGuiApplication::queryKeyboardModifiers();
+    heldForCommand_.reset();
+    model_.commandKeys((keys & Qt::ShiftModifier) != 0, (keys & Qt::ControlModifier) != 0);
     model_.runCommand(id);
 }
 

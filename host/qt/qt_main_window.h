@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QDialog;
@@ -53,6 +54,9 @@ public:
     QWidget* helpWindow() const { return help_; }
     // A key pressed in a data or graph window: the main frame's shortcut it matches runs.
     bool frameKey(QKeyEvent* event);
+    // The modifier keys taken as held when the next menu command is chosen (the test hook's
+    // "#command ID shift ctrl"); else the keyboard's own state is read.
+    void holdKeysForNextCommand(Qt::KeyboardModifiers keys) { heldForCommand_ = keys; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +76,9 @@ public:
     bool acceptsDrop(const QMimeData* data) const;
 
 private:
+    // Tells the model which modifier keys are held as a menu command is chosen, then runs it.
+    void runMenuCommand(uint32_t id);
+    std::optional<Qt::KeyboardModifiers> heldForCommand_;
     // Where a new graph window goes in an area of `area` pixels: its rectangle, inside the area.
     QRect newGraphPlace(const QSize& area, double aspect, int index) const;
     // Graph windows opened before the area had its size are placed again once it has one.

@@ -248,7 +248,17 @@ void TestScript::step(MainWindow& window) {
         if (line.startsWith("#popup "))
             return; // no context menu is open to choose from
         if (line.startsWith("#command ")) {
-            QAction* action = findCommand(window.menuBar()->actions(), line.mid(9).trimmed().toUInt());
+            // "#command ID shift ctrl": the item chosen with those keys held.
+            const QStringList words = line.mid(9).split(' ', Qt::SkipEmptyParts);
+            QAction* action = findCommand(window.menuBar()->actions(), words.value(0).toUInt());
+            if (words.size() > 1) {
+                Qt::KeyboardModifiers keys;
+                if (words.contains("shift"))
+                    keys |= Qt::ShiftModifier;
+                if (words.contains("ctrl"))
+                    keys |= Qt::ControlModifier;
+                window.holdKeysForNextCommand(keys);
+            }
             if (action != nullptr) {
                 // The menu opens first, as a user opens it: its items take their states then. A
                 // disabled item does nothing, which is written to standard error.
@@ -1194,6 +1204,17 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
             real::key(words[1]);
         } else if (words[0] == "shot") {
             shootDialog(dialog);
+        } else if (words[0] == "place" && words.size() > 4) {
+            // Moved and sized as the user does it.
+            dialog.setGeometry(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
+        } else if (words[0] == "where") {
+            const QRect r = dialog.geometry();
+            logLine(QString("PLACE %1: %2 %3 %4 %5")
+                        .arg(dialog.windowTitle())
+                        .arg(r.left())
+                        .arg(r.top())
+                        .arg(r.width())
+                        .arg(r.height()));
         } else if (words[0] == "show" && words.size() > 1) {
             if (auto* control = dialog.findChild<QWidget*>(name))
                 logControl(words[1], *control);

@@ -6,7 +6,8 @@
 // program closes its windows. Message boxes are then answered with their default button and written to
 // standard error, as at the console, so that a scripted run never waits for a person. A line "#command ID"
 // opens the menu of that command's item and chooses the item instead of typing (a disabled one
-// is written to standard error and does nothing); "#run ID" runs the command as an item of a context
+// is written to standard error and does nothing; "#command ID shift ctrl" chooses it with Shift and
+// Ctrl held); "#run ID" runs the command as an item of a context
 // menu does. Each dialog that opens is described in the file KSX13_GUI_DIALOGS names (caption, then its
 // controls in the order shown: kind, id, text, state), and the lines after it that start "#dialog " act on
 // it:
@@ -16,7 +17,9 @@
 // dblclick ID INDEX" (an item of a list double-clicked), "#dialog show ID" (writes the control's
 // state: "SHOW ID kind \"TEXT\"", " disabled", a list's items with "*" before the selected),
 // "#dialog caret ID START [LENGTH]" (an edit field's caret put there, or LENGTH characters from it
-// selected), "#dialog shot" (one more picture of the dialog as it is now), "#dialog key F3", "#dialog
+// selected), "#dialog shot" (one more picture of the dialog as it is now), "#dialog place LEFT TOP
+// WIDTH HEIGHT" (the dialog moved and sized as the user does), "#dialog where" (writes "PLACE
+// CAPTION: LEFT TOP WIDTH HEIGHT"), "#dialog key F3", "#dialog
 // key F1" or "#dialog key Escape" (the key pressed where the focus is; help asked for in a dialog is also
 // written there as "HELP ..." lines), "#dialog press ID" (a button clicked with the mouse: it takes the focus
 // first, so that the field the focus leaves is checked; a message the check shows takes the click; a disabled

@@ -10,6 +10,11 @@ bool fileExists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
 }
 
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
 int writeAccessError(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }

@@ -26,6 +26,7 @@ struct DialogState {
     int result = IDCANCEL;
     bool modal = false; // in a modal run
     bool focusNotices = false;
+    bool keepsPlace = false;
 };
 
 struct Dialogs {
@@ -103,6 +104,17 @@ void setFocusNotices(WindowId dialog, bool on) {
 bool hasFocusNotices(WindowId dialog) {
     auto it = dialogs().dialogs.find(dialog);
     return it != dialogs().dialogs.end() && it->second.focusNotices;
+}
+
+void setDialogKeepsPlace(WindowId dialog, bool on) {
+    auto it = dialogs().dialogs.find(dialog);
+    if (it != dialogs().dialogs.end())
+        it->second.keepsPlace = on;
+}
+
+bool dialogKeepsPlace(WindowId dialog) {
+    auto it = dialogs().dialogs.find(dialog);
+    return it != dialogs().dialogs.end() && it->second.keepsPlace;
 }
 
 void setControlFixedPitch(WindowId control, bool fixed) {

@@ -32,6 +32,10 @@ bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind);
 // EN_KILLFOCUS, LBN_SETFOCUS or LBN_KILLFOCUS, when they get or lose the focus (off until set).
 void setFocusNotices(WindowId dialog, bool on);
 bool hasFocusNotices(WindowId dialog);
+// A dialog that keeps its place on the screen between showings: the windows put it at its
+// rectangle (when it has one) and tell the rectangle back as the user moves or sizes it.
+void setDialogKeepsPlace(WindowId dialog, bool on);
+bool dialogKeepsPlace(WindowId dialog);
 // A control whose text is shown in a font whose characters all have one width (lists whose
 // entries line up in columns).
 void setControlFixedPitch(WindowId control, bool fixed);

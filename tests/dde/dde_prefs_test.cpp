@@ -1,6 +1,9 @@
 // The "DDE Links" preference page: its settings read from and written to section "DDELink" of
-// "KSX13.INI", the live and pending records, and its dialog's checks.
+// "KSX13.INI", the live and pending records, and its dialog's checks; the link manager's settings
+// of section "Links" and the places of the link dialogs kept there.
 #include "base/preferences.h"
+#include "dde/dde_dialog_position.h"
+#include "dde/dde_manager.h"
 #include "dde/dde_prefs.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -255,6 +258,72 @@ TEST_F(DDEPrefsTest, TheExchangeReadsTheFileOnceWithoutAPageLoad) {
     writeIni("[DDELink]\nDefPriority=4\n");
     mDDELoadPrefsOnce(); // already read this run
     EXPECT_EQ(mDDEGetPrefs().DefPriority, 9);
+}
+
+// The link manager's time-out and start wait are read from the file at each use, with their
+// defaults where a key is missing or is no positive number.
+TEST_F(DDEPrefsTest, LinkSettingsAreReadFromSectionLinksAtEachUse) {
+    struct Case {
+        const char* ini; // nullptr: no file
+        INT4 wait, timeout;
+    } cases[] = {
+        {nullptr, 2000, 30000},
+        {"[Links]\nConnectTimeOut=5000\n", 2000, 5000},
+        {"[Links]\nExecuteServerWait=300\nConnectTimeOut=250\n", 300, 250},
+        {"[links]\nconnecttimeout = 700\n", 2000, 700},
+        {"[Links]\nConnectTimeOut=0\nExecuteServerWait=soon\n", 2000, 30000},
+        {"[Links]\nConnectTimeOut=-5\nExecuteServerWait=\n", 2000, 30000},
+        {"[DDELink]\nConnectTimeOut=900\n", 2000, 30000},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir_ + "/kestrix");
+        if (c.ini != nullptr)
+            writeIni(c.ini);
+        EXPECT_EQ(mGetExecuteServerWait(), c.wait) << (c.ini ? c.ini : "no file");
+        EXPECT_EQ(mGetConnectTimeOut(), c.timeout) << (c.ini ? c.ini : "no file");
+    }
+}
+
+// A dialog's place: kept under "Position Of" and its caption, restored only when one is kept and
+// it lies at least partly on the screen.
+TEST_F(DDEPrefsTest, LinkDialogsKeepTheirPlaceOnTheScreen) {
+    resetWindowModel();
+    setScreenSize(1024, 768);
+    struct Case {
+        const char* keys;
+        Rect expected;
+    } cases[] = {
+        {"", {0, 0, 0, 0}},
+        {"left=0\ntop=0\nright=0\nbottom=0\n", {0, 0, 0, 0}},
+        {"left=100\ntop=50\nright=400\nbottom=350\n", {100, 50, 400, 350}},
+        {"left=900\ntop=700\nright=1200\nbottom=900\n", {900, 700, 1200, 900}}, // partly on it
+        {"left=2000\ntop=50\nright=2300\nbottom=350\n", {0, 0, 0, 0}},          // wholly off it
+        {"left=-400\ntop=-300\nright=-10\nbottom=-5\n", {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        writeIni(std::string("[Position Of Add New Links]\n") + c.keys);
+        const WindowId dialog =
+            createDialog(0, "LINKSADD", "Add New Links", [](const Message&) { return 0; });
+        CmDlgPosition position;
+        position.mRestore(dialog);
+        EXPECT_TRUE(dialogKeepsPlace(dialog));
+        EXPECT_EQ(windowRect(dialog), c.expected) << c.keys;
+        destroyWindow(dialog);
+    }
+    // Saved, then restored by the next showing; other dialogs keep their own places.
+    const WindowId dialog = createDialog(0, "LINKSELECT", "Manage Links", [](const Message&) { return 0; });
+    CmDlgPosition position;
+    position.mRestore(dialog);
+    moveWindow(dialog, {-20, 30, 280, 330});
+    position.mSave();
+    destroyWindow(dialog);
+    EXPECT_NE(iniText().find("[Position Of Manage Links]"), std::string::npos);
+    const WindowId again = createDialog(0, "LINKSELECT", "Manage Links", [](const Message&) { return 0; });
+    CmDlgPosition next;
+    next.mRestore(again);
+    EXPECT_EQ(windowRect(again), (Rect{-20, 30, 280, 330}));
+    destroyWindow(again);
+    resetWindowModel();
 }
 
 } // namespace

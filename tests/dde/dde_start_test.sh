@@ -63,6 +63,16 @@ type_line "XDGE 'NOSUCH' 'SHEET' 'PRICE'"
 sleep 1
 grep -q "The server NOSUCH" out && fail "an offer was made for a server nothing can start"
 
+# A server that takes calls but never answers: the transaction ends at the time-out of the
+# settings ("ConnectTimeOut" of section "Links"), read at each use, and the session names it.
+mkdir -p config/kestrix
+printf '[Links]\nConnectTimeOut=400\n' > config/kestrix/KSX13.INI
+"$peer" silent PEERZ > silent.out 2>&1 &
+for _ in $(seq 1 100); do grep -q serving silent.out && break; sleep 0.1; done
+type_line "XDGE 'PEERZ' 'SHEET' 'PRICE'"
+wait_for "The server PEERZ did not answer within 400 milliseconds"
+rm config/kestrix/KSX13.INI
+
 # The bus's starting, as the program uses it once a person agrees.
 expect_eq "unknown server" "$("$peer" start NOSUCH)" $'can start: no\nstart: no conversation'
 expect_eq "a program that fails" "$("$peer" start PEERY)" $'can start: yes\nstart: failed'

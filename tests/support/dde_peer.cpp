@@ -12,6 +12,8 @@
 //                                it leave the bus at once; it ends by itself after 90 s.
 //   dde_peer start NAME          asks the bus to start the program configured to serve NAME and
 //                                prints whether it can ("can start: yes|no") and the outcome.
+//   dde_peer silent NAME         owns NAME on the bus and never answers a call; ends by itself after
+//                                90 s.
 //   dde_peer hostile             sends what a hostile program could: an oversized poke, pokes and
 //                                requests to unknown topics and items, and prints the answers.
 #include "host/ipc/dde_bus.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace host::ddebus;
@@ -38,6 +41,8 @@ const char* statusName(Status s) {
         return "busy";
     case Status::Failed:
         return "failed";
+    case Status::TimedOut:
+        return "timed out";
     }
     return "?";
 }
@@ -186,8 +191,9 @@ int hostile() {
 
 int main(int argc, char** argv) {
     if (argc < 2 || !connect()) {
-        std::printf(
-            "usage: dde_peer hotlink COUNT | server NAME | start NAME | hostile (with a session bus)\n");
+        std::printf("usage: dde_peer hotlink COUNT | server NAME | silent NAME | start NAME | hostile (with "
+                    "a session "
+                    "bus)\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -197,6 +203,23 @@ int main(int argc, char** argv) {
         return server(argv[2]);
     if (mode == "hostile")
         return hostile();
+    if (mode == "silent" && argc == 3) {
+        if (!serve(
+                argv[2],
+                [](Method, const std::string&, const std::string&, const std::string&, const std::string&,
+                   std::string&) { return Status::Ok; },
+                [](const std::string&) {})) {
+            std::printf("cannot serve %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("serving %s\n", argv[2]);
+        std::fflush(stdout);
+        // Calls are never taken in, so none is answered.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::_Exit(0);
+    }
     if (mode == "start" && argc == 3) {
         std::printf("can start: %s\n", canStartService(argv[2]) ? "yes" : "no");
         std::printf("start: %s\n", statusName(startService(argv[2], 20000)));

@@ -5,7 +5,7 @@
 # and a picture of the main window is written to SHOT, which must be a PNG file. When CASE.dialogs
 # exists, the dialogs that opened (described by the test hook: caption, controls in the order
 # shown, their states) must equal it; when CASE.err exists, the message boxes shown (the test
-# hook writes their texts to standard error) must equal it; when CASE.windows exists, the windows
+# hook writes their texts to standard error; the run's folder as WORK) must equal it; when CASE.windows exists, the windows
 # inside the main window and the Window menu's list of them (as the test hook writes them) must. When
 # CASE.ini exists it is the preference file the run starts with. When CASE.screen exists it holds the
 # virtual screen's size (WIDTHxHEIGHT, else 1024x768). The run uses a
@@ -86,7 +86,7 @@ fi
 if [ -f "$case.windows" ] && ! diff -u "$case.windows" "$work/windows.cmp"; then
   exit 1
 fi
-if [ -f "$case.err" ] && ! grep -v "^==" "$work/stderr.txt" | diff -u "$case.err" -; then
+if [ -f "$case.err" ] && ! grep -v "^==" "$work/stderr.txt" | sed "s|$work|WORK|g" | diff -u "$case.err" -; then
   exit 1
 fi
 # The picture is kept for a person to look at; here only its form is checked.

@@ -1,10 +1,13 @@
 #!/bin/sh
 # with_start_bus.sh PEER COMMAND [ARGUMENT]...: runs COMMAND on a private session bus whose only
 # service directory holds one service file, which starts the peer program serving "PEERX"
-# (tests/support/dde_peer.cpp) when a program asks the bus for it.
+# (tests/support/dde_peer.cpp) when a program asks the bus for it. The peer's path is also given
+# to the command as KSX_DDE_PEER (for server program files that a test picks in the finder).
 set -eu
 peer=$1
 shift
+KSX_DDE_PEER=$peer
+export KSX_DDE_PEER
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/services"
@@ -29,9 +32,12 @@ Name=org.kestrix.Dde.PEERX
 Exec=/bin/sh -c 'exec $peer server PEERX > /dev/null 2>&1'
 SVC
 status=0
-# The started peer is told to leave when the command has ended (else it would outlive the run).
+# The started peers (PEERX from the bus, PEERV from a file picked in the finder) are told to leave
+# when the command has ended (else they would outlive the run).
 dbus-run-session --config-file="$work/bus.conf" -- sh -c '"$@"; status=$?
-  gdbus call --session --dest org.kestrix.Dde.PEERX --object-path /org/kestrix/Dde \
-    --method org.kestrix.Dde.Execute System QUIT > /dev/null 2>&1
+  for name in PEERX PEERV; do
+    gdbus call --session --dest org.kestrix.Dde.$name --object-path /org/kestrix/Dde \
+      --method org.kestrix.Dde.Execute System QUIT > /dev/null 2>&1
+  done
   exit $status' sh "$@" || status=$?
 exit $status
