@@ -829,24 +829,13 @@ std::vector<std::vector<ContourPolygon>> mTraceSmoothContourBands(const ContourG
     if (grid.nx < 2 || grid.ny < 2)
         return bands;
     const Surface s(grid);
-    struct Pending {
-        bool active = false;
-        std::size_t band = 0;
-        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    } pending;
-    auto flush = [&] {
-        if (!pending.active)
-            return;
-        bands[pending.band].push_back({{pending.x0, pending.x1, pending.x1, pending.x0},
-                                       {pending.y0, pending.y0, pending.y1, pending.y1}});
-        pending.active = false;
-    };
+    ContourBandRun run(bands);
     std::vector<Event> events;
     std::vector<Piece> traced;
     for (INT4 j = 0; j + 1 < s.ny; ++j) {
         for (INT4 i = 0; i + 1 < s.nx; ++i) {
             if (!s.cellComplete(i, j)) {
-                flush();
+                run.end();
                 continue;
             }
             const Cell cell(s, i, j);
@@ -855,17 +844,11 @@ std::vector<std::vector<ContourPolygon>> mTraceSmoothContourBands(const ContourG
             const double x0 = grid.x[i], x1 = grid.x[i + 1], y0 = grid.y[j], y1 = grid.y[j + 1];
             const std::size_t first = bandOf(levels, s.z[s.at(i, j)], s.equal);
             if (events.size() == 4) {
-                // no level crosses the boundary: the cell lies in one band, joined to the pending
-                // rectangle when it continues it
-                if (pending.active && pending.band == first && pending.x1 == x0 && pending.y0 == y0) {
-                    pending.x1 = x1;
-                } else {
-                    flush();
-                    pending = {true, first, x0, x1, y0, y1};
-                }
+                // no level crosses the boundary: the cell lies in one band
+                run.add(first, x0, x1, y0, y1);
                 continue;
             }
-            flush();
+            run.end();
             if (tracePieces(cell, events, levels, traced)) {
                 cellBands(cell, events, traced, first, s, bands);
                 continue;
@@ -880,7 +863,7 @@ std::vector<std::vector<ContourPolygon>> mTraceSmoothContourBands(const ContourG
                 for (const ContourPolygon& p : chords[b])
                     bands[b].push_back(p);
         }
-        flush();
+        run.end();
     }
     return bands;
 }

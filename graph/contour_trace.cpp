@@ -289,22 +289,32 @@ std::vector<ContourLine> mTraceContourLines(const ContourGrid& grid, const doubl
     return mJoinContourPieces(chords);
 }
 
+void ContourBandRun::add(std::size_t band, double x0, double x1, double y0, double y1) {
+    if (active_ && band_ == band && x1_ == x0 && y0_ == y0) {
+        x1_ = x1;
+        return;
+    }
+    end();
+    active_ = true;
+    band_ = band;
+    x0_ = x0;
+    x1_ = x1;
+    y0_ = y0;
+    y1_ = y1;
+}
+
+void ContourBandRun::end() {
+    if (!active_)
+        return;
+    bands_[band_].push_back({{x0_, x1_, x1_, x0_}, {y0_, y0_, y1_, y1_}});
+    active_ = false;
+}
+
 std::vector<std::vector<ContourPolygon>> mTraceContourBands(const ContourGrid& grid,
                                                             const std::vector<double>& levels) {
     std::vector<std::vector<ContourPolygon>> bands(levels.size() + 1);
     const double atom = meshAtom(grid);
-    struct Pending {
-        bool active = false;
-        std::size_t band = 0;
-        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    } pending;
-    auto flush = [&] {
-        if (!pending.active)
-            return;
-        bands[pending.band].push_back({{pending.x0, pending.x1, pending.x1, pending.x0},
-                                       {pending.y0, pending.y0, pending.y1, pending.y1}});
-        pending.active = false;
-    };
+    ContourBandRun run(bands);
     std::vector<Pt> poly(4);
     std::vector<double> values(4);
     for (INT4 j = 0; j + 1 < grid.ny; ++j) {
@@ -312,22 +322,16 @@ std::vector<std::vector<ContourPolygon>> mTraceContourBands(const ContourGrid& g
             Pt c[4];
             double v[4];
             if (!cellCorners(grid, i, j, c, v)) {
-                flush();
+                run.end();
                 continue;
             }
             const double lo = std::min({v[0], v[1], v[2], v[3]}), hi = std::max({v[0], v[1], v[2], v[3]});
             const std::size_t first = bandOf(levels, lo), last = bandOf(levels, hi);
             if (first == last) {
-                // a uniform cell: joined to the pending rectangle when it continues it
-                if (pending.active && pending.band == first && pending.x1 == c[0].x && pending.y0 == c[0].y) {
-                    pending.x1 = c[1].x;
-                } else {
-                    flush();
-                    pending = {true, first, c[0].x, c[1].x, c[0].y, c[2].y};
-                }
+                run.add(first, c[0].x, c[1].x, c[0].y, c[2].y); // a uniform cell
                 continue;
             }
-            flush();
+            run.end();
             bool saddle = false;
             for (std::size_t k = first; k < last && !saddle; ++k)
                 saddle = isSaddle(v, levels[k]);
@@ -363,7 +367,7 @@ std::vector<std::vector<ContourPolygon>> mTraceContourBands(const ContourGrid& g
                 polygonBands(tri, tv, levels, first, last, crossing, bands);
             }
         }
-        flush();
+        run.end();
     }
     return bands;
 }

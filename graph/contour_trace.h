@@ -41,5 +41,21 @@ struct ContourPolygon {
 std::vector<std::vector<ContourPolygon>> mTraceContourBands(const ContourGrid& grid,
                                                             const std::vector<double>& levels);
 
+// Cells that lie wholly in one band, joined along a mesh row into one rectangle of that band:
+// `add` continues the run when the cell follows it in the same band, else ends the run and starts
+// another; `end` writes the run into its band (at a crossed or incomplete cell and a row's end).
+class ContourBandRun {
+public:
+    explicit ContourBandRun(std::vector<std::vector<ContourPolygon>>& bands) : bands_(bands) {}
+    void add(std::size_t band, double x0, double x1, double y0, double y1);
+    void end();
+
+private:
+    std::vector<std::vector<ContourPolygon>>& bands_;
+    bool active_ = false;
+    std::size_t band_ = 0;
+    double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+};
+
 // The area of a polygon (positive when counterclockwise).
 double mPolygonArea(const ContourPolygon& p);
