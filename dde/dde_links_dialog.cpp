@@ -1,6 +1,7 @@
 #include "dde/dde_links_dialog.h"
 
 #include "base/assert.h"
+#include "command/command_help.h"
 #include "dde/dde_commands.h"
 #include "dde/dde_dialog_position.h"
 #include "dde/dde_manager.h"
@@ -29,7 +30,9 @@ using namespace host;
 constexpr uint32_t kApplication = 9010, kTopic = 9011, kItem = 9012, kCommands = 9013, kList = 9017,
                    kAdd = 9018, kRemove = 9021, kAnchor = 9026, kDeactivate = 9029, kActivate = 9030,
                    kMethod = 9031, kPriority = 9032, kStatus = 9047, kAction = 9052, kCommandsLabel = 9057,
-                   kAnchorLabel = 9058, kMethodLabel = 9059, kChange = 9060, kWorksheet = 9131;
+                   kAnchorLabel = 9058, kMethodLabel = 9059, kChange = 9060, kWorksheet = 9131, kHelp = 9999;
+// The help topic of links between programs, opened by the link dialogs' Help buttons and F1.
+constexpr uint32_t kLinksHelpContext = 55381;
 // The notice of a list whose selection changed.
 constexpr uint32_t kSelectionChanged = 1;
 constexpr INT4 kMaxColumn = 4000;
@@ -257,6 +260,10 @@ void runLinkEditor(WindowId owner, const LinkNames* names) {
                              setFocus(childById(m.window, kApplication));
                              return 0;
                          }
+                         if (m.message == WM_HELP) {
+                             mOpenGeneralHelpTopic(kLinksHelpContext);
+                             return 1;
+                         }
                          if (m.message != WM_COMMAND)
                              return 0;
                          const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
@@ -265,6 +272,8 @@ void runLinkEditor(WindowId owner, const LinkNames* names) {
                              enableForAction(m.window);
                          } else if (notice != BN_CLICKED) {
                              return 0;
+                         } else if (id == kHelp) {
+                             mOpenGeneralHelpTopic(kLinksHelpContext);
                          } else if ((adding && id == kAdd) || (!adding && id == kChange)) {
                              // Changing closes the former link first; it stays closed when the new one fails.
                              if (!adding)
@@ -282,6 +291,7 @@ void runLinkEditor(WindowId owner, const LinkNames* names) {
     addLinkFields(dialog);
     addControl(dialog, ControlKind::Button, adding ? kAdd : kChange, adding ? "A&dd" : "C&hange");
     addControl(dialog, ControlKind::Button, IDCANCEL, "Cancel");
+    addControl(dialog, ControlKind::Button, kHelp, "Help");
     runModalDialog(dialog);
 }
 
@@ -332,6 +342,9 @@ void runManageAllLinks() {
             case kActivate:
                 mDDEActivateLinkFromCommand(names.server, names.topic, names.item);
                 break;
+            case kHelp:
+                mOpenGeneralHelpTopic(kLinksHelpContext);
+                return 0;
             case IDOK:
             case IDCANCEL:
                 endDialog(m.window, IDOK);
@@ -350,6 +363,7 @@ void runManageAllLinks() {
     addControl(dialog, ControlKind::Button, kDeactivate, "D&eactivate");
     addControl(dialog, ControlKind::Button, kActivate, "Acti&vate");
     addControl(dialog, ControlKind::Button, IDCANCEL, "&OK");
+    addControl(dialog, ControlKind::Button, kHelp, "Help");
     runModalDialog(dialog);
     g_listed.clear();
 }
@@ -376,11 +390,18 @@ bool mDDEManageLinks() {
                 refresh(m.window, 0);
                 return 0;
             }
+            if (m.message == WM_HELP) {
+                mOpenGeneralHelpTopic(kLinksHelpContext);
+                return 1;
+            }
             if (m.message != WM_COMMAND)
                 return 0;
             const uint32_t id = static_cast<uint32_t>(m.wParam & 0xFFFF);
             LinkNames names;
             switch (id) {
+            case kHelp:
+                mOpenGeneralHelpTopic(kLinksHelpContext);
+                break;
             case kAdd:
                 runLinkEditor(m.window, nullptr);
                 refresh(m.window, 0);
@@ -415,6 +436,7 @@ bool mDDEManageLinks() {
     addControl(dialog, ControlKind::Button, kChange, "&Change...");
     addControl(dialog, ControlKind::Button, kRemove, "&Remove");
     addControl(dialog, ControlKind::Button, IDOK, "&OK");
+    addControl(dialog, ControlKind::Button, kHelp, "Help");
     runModalDialog(dialog);
     g_listed.clear();
     return true;
