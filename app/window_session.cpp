@@ -289,7 +289,12 @@ public:
                 // Text the user typed reaches the dialog as typing does: the edit's new text,
                 // then its change notice.
                 const host::WindowId edit = host::childById(dialog, answer.id);
-                const std::string text = host::decodeUserText(answer.text);
+                std::string text = host::decodeUserText(answer.text);
+                // No more is typed than the field takes.
+                if (const int limit = host::editLimit(dialog, answer.id);
+                    limit > 0 && text.size() > static_cast<std::size_t>(limit) &&
+                    host::windowTitle(edit) != text)
+                    text.resize(static_cast<std::size_t>(limit));
                 if (host::windowTitle(edit) != text) {
                     host::setWindowText(edit, text);
                     // Typing leaves the caret at the end of the text.
@@ -364,8 +369,10 @@ public:
             }
             if (kind == host::ControlKind::TrackBar)
                 control.position = host::trackBarPosition(dialog, control.id);
-            if (kind == host::ControlKind::Edit)
+            if (kind == host::ControlKind::Edit) {
                 host::editSelection(dialog, control.id, control.selectionStart, control.selectionLength);
+                control.maxLength = host::editLimit(dialog, control.id);
+            }
             spec.controls.push_back(std::move(control));
         }
         if (const host::WindowId focus = host::focusWindow();

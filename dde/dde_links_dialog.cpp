@@ -178,6 +178,13 @@ bool addFromFields(WindowId dialog) {
                                    static_cast<INT4>(priority), status, action);
 }
 
+// The most characters typed into the application, topic, item and commands fields: the editor
+// of a new link takes 511, the editor of a link and the all-in-one dialog 255.
+void limitTextFields(WindowId dialog, int limit) {
+    for (uint32_t id : {kApplication, kTopic, kItem, kCommands})
+        editSetLimit(dialog, id, limit);
+}
+
 // The fields of a link, as the editors and the all-in-one dialog show them. The commands, anchor
 // column and update method go with the labels the action enables with them.
 void addLinkFields(WindowId dialog) {
@@ -255,6 +262,7 @@ void runLinkEditor(WindowId owner, const LinkNames* names) {
                              fillLinkLists(m.window);
                              setWindowText(childById(m.window, kAnchor), "1");
                              enableForAction(m.window);
+                             limitTextFields(m.window, adding ? 511 : 255);
                              if (!adding)
                                  showLink(m.window, *names);
                              setFocus(childById(m.window, kApplication));
@@ -311,6 +319,7 @@ void runManageAllLinks() {
                 setWindowText(childById(m.window, kAnchor), "1");
                 enableForAction(m.window);
                 refresh(m.window, -1);
+                limitTextFields(m.window, 255);
                 setFocus(childById(m.window, kApplication));
                 return 0;
             }

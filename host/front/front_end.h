@@ -64,6 +64,7 @@ struct ControlSpec {
     bool fixedPitch = false; // its text is shown in a font whose characters have one width
     // An edit field's selected characters as the model holds them (-1: not known).
     int selectionStart = -1, selectionLength = 0;
+    int maxLength = 0; // an edit field: the most characters the user may type (0: no limit)
     std::vector<std::string> items;
     std::vector<int> selected;
     int position = 0, minimum = 0, maximum = 100; // track bars

@@ -554,6 +554,11 @@ private:
             }
             case kEdit: {
                 auto* edit = static_cast<QLineEdit*>(widget);
+                // The user types no more than the limit; a longer text the program put there stays whole.
+                edit->setMaxLength(
+                    control.maxLength > 0
+                        ? std::max<int>(control.maxLength, QString::fromStdString(control.text).size())
+                        : 32767);
                 if (edit->text() != QString::fromStdString(control.text))
                     edit->setText(QString::fromStdString(control.text));
                 // The model's caret or selection (a field whose check failed has its text selected).

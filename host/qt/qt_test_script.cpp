@@ -879,6 +879,8 @@ void TestScript::logDialog(const front::DialogSpec& spec) {
             text += " disabled";
         if (control.checked)
             text += " checked";
+        if (control.maxLength > 0)
+            text += QString(" limit %1").arg(control.maxLength);
         text += '\n';
         for (std::size_t i = 0; i < control.items.size(); ++i)
             text += QString("    %1%2\n")
@@ -1207,6 +1209,11 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
         } else if (words[0] == "place" && words.size() > 4) {
             // Moved and sized as the user does it.
             dialog.setGeometry(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
+        } else if (words[0] == "focused") {
+            // Which control has the focus: "FOCUSED ID", or "FOCUSED none".
+            const QWidget* focused = dialog.focusWidget();
+            const QString name = focused != nullptr ? focused->objectName() : QString();
+            logLine("FOCUSED " + (name.startsWith("control") ? name.mid(7) : QString("none")));
         } else if (words[0] == "where") {
             const QRect r = dialog.geometry();
             logLine(QString("PLACE %1: %2 %3 %4 %5")

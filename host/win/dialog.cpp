@@ -16,6 +16,7 @@ struct Control {
     int selection = -1;
     int minimum = 0, maximum = 100, position = 0;
     int selStart = -1, selLength = 0; // edit controls; -1: the caret at the end
+    int limit = 0;                    // edit controls: the most characters typed (0: none)
     bool fixedPitch = false;
 };
 
@@ -324,6 +325,16 @@ void editSetSelection(WindowId dialog, uint32_t id, int start, int length) {
         c->selStart = std::clamp(start, 0, size);
         c->selLength = std::clamp(length, 0, size - c->selStart);
     }
+}
+
+void editSetLimit(WindowId dialog, uint32_t id, int limit) {
+    if (Control* c = control(dialog, id); c != nullptr && c->kind == ControlKind::Edit)
+        c->limit = std::max(limit, 0);
+}
+
+int editLimit(WindowId dialog, uint32_t id) {
+    const Control* c = control(dialog, id);
+    return c != nullptr && c->kind == ControlKind::Edit ? c->limit : 0;
 }
 
 bool editSelection(WindowId dialog, uint32_t id, int& start, int& length) {

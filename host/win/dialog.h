@@ -92,6 +92,10 @@ int trackBarPosition(WindowId dialog, uint32_t id); // 0 for no track bar
 // Until one is set the caret stands at the end of the text.
 void editSetSelection(WindowId dialog, uint32_t id, int start, int length);
 bool editSelection(WindowId dialog, uint32_t id, int& start, int& length);
+// The most characters the user may type into an edit control (0: no limit). Text the program
+// sets is kept whole.
+void editSetLimit(WindowId dialog, uint32_t id, int limit);
+int editLimit(WindowId dialog, uint32_t id);
 
 // What a user does: a click on a button, a double click on a list item.
 void clickButton(WindowId dialog, uint32_t id);
