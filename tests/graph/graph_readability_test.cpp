@@ -87,6 +87,42 @@ TEST_F(GraphReadabilityTest, BoxplotGroupsKeepTheirNames) {
     }
 }
 
+// Long group names beside or under the boxes are shown whole: the frame makes room for them, and
+// they neither run past the picture's edge nor into each other.
+TEST_F(GraphReadabilityTest, BoxplotLongGroupNamesAreShownWhole) {
+    struct Case {
+        std::size_t length;
+        const char* orientation; // the boxplot's subcommand line, empty for upright boxes
+    };
+    const Case cases[] = {{8, ""},           {20, ""},           {40, ""},
+                          {8, "TRANSPOSE."}, {20, "TRANSPOSE."}, {40, "TRANSPOSE."}};
+    for (const Case& c : cases) {
+        // three names of that length that differ in their first word
+        std::vector<std::string> names;
+        for (const char* first : {"Four", "Six", "Eight"}) {
+            std::string name = std::string(first) + " cylinder cars of the first test";
+            name.resize(c.length, 'x');
+            if (name.back() == ' ')
+                name.back() = 's';
+            names.push_back(name);
+        }
+        const std::string coded =
+            joined(run({"CODE (4) '" + names[0] + "' (6) '" + names[1] + "' (8) '" + names[2] + "' C2 C16"}));
+        ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
+        const bool transposed = *c.orientation != 0;
+        const std::vector<std::string> lines =
+            transposed ? std::vector<std::string>{"BOXPLOT C1*C16;", c.orientation}
+                       : std::vector<std::string>{"BOXPLOT C1*C16"};
+        const std::string name =
+            "boxplot_long_names_" + std::to_string(c.length) + (transposed ? "_transposed" : "");
+        const auto windows = drawn(name, lines);
+        ASSERT_FALSE(windows.empty()) << name;
+        const std::string all = tree(windows.back());
+        for (const std::string& n : names)
+            EXPECT_NE(all.find("\"" + n + "\""), std::string::npos) << name << ": " << n;
+    }
+}
+
 TEST_F(GraphReadabilityTest, DescribeBoxplotOfOneColumn) {
     drawn("describe_box", {"DESCRIBE C1;", "GBOXPLOT."});
 }
