@@ -92,10 +92,17 @@ TEST_F(GraphReadabilityTest, BoxplotGroupsKeepTheirNames) {
 TEST_F(GraphReadabilityTest, BoxplotLongGroupNamesAreShownWhole) {
     struct Case {
         std::size_t length;
-        const char* orientation; // the boxplot's subcommand line, empty for upright boxes
+        std::vector<std::string> lines;
+        const char* name;
     };
-    const Case cases[] = {{8, ""},           {20, ""},           {40, ""},
-                          {8, "TRANSPOSE."}, {20, "TRANSPOSE."}, {40, "TRANSPOSE."}};
+    const std::vector<Case> cases = {
+        {8, {"BOXPLOT C1*C16"}, "boxplot"},
+        {20, {"BOXPLOT C1*C16"}, "boxplot"},
+        {40, {"BOXPLOT C1*C16"}, "boxplot"},
+        {8, {"BOXPLOT C1*C16;", "TRANSPOSE."}, "boxplot_transposed"},
+        {20, {"BOXPLOT C1*C16;", "TRANSPOSE."}, "boxplot_transposed"},
+        {40, {"BOXPLOT C1*C16;", "TRANSPOSE."}, "boxplot_transposed"},
+    };
     for (const Case& c : cases) {
         // three names of that length that differ in their first word
         std::vector<std::string> names;
@@ -109,13 +116,8 @@ TEST_F(GraphReadabilityTest, BoxplotLongGroupNamesAreShownWhole) {
         const std::string coded =
             joined(run({"CODE (4) '" + names[0] + "' (6) '" + names[1] + "' (8) '" + names[2] + "' C2 C16"}));
         ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
-        const bool transposed = *c.orientation != 0;
-        const std::vector<std::string> lines =
-            transposed ? std::vector<std::string>{"BOXPLOT C1*C16;", c.orientation}
-                       : std::vector<std::string>{"BOXPLOT C1*C16"};
-        const std::string name =
-            "boxplot_long_names_" + std::to_string(c.length) + (transposed ? "_transposed" : "");
-        const auto windows = drawn(name, lines);
+        const std::string name = std::string(c.name) + "_long_names_" + std::to_string(c.length);
+        const auto windows = drawn(name, c.lines);
         ASSERT_FALSE(windows.empty()) << name;
         const std::string all = tree(windows.back());
         for (const std::string& n : names)
