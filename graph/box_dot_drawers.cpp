@@ -7,6 +7,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
+#include "graph/tick_labels.h"
 #include "graph/tick_marks.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
@@ -255,7 +256,12 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
         s.categoryCount[1] = saved.categoryCount[1];
         s.categoryTexts[1] = saved.categoryTexts[1];
         g_GraphState = limits;
+        g_FitDataRegion = nullptr;
+        g_CategoryNameScale = 1.0;
     };
+    // long row names get the room they need left of the frame
+    if (k > 1)
+        g_FitDataRegion = [] { mFitDataRegionToNames(g_rows.names); };
     mSetupGraphLayout();
     if (mGetErrorCount() == 0)
         mDrawGraphFrame();

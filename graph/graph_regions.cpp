@@ -34,6 +34,7 @@
 double g_FigureRegion[6] = {0, 0, 0, 1, 1, 1};
 double g_DataRegion[6] = {0.2, 0.2, 0.2, 0.8, 0.8, 0.8};
 double g_DataMargins[4] = {0.01, 0.01, 0.01, 0.01};
+std::function<void()> g_FitDataRegion;
 double g_DataArea[4] = {0.21, 0.21, 0.79, 0.79};
 double g_LegendRegion[4] = {kMissingValue, kMissingValue, kMissingValue, kMissingValue};
 double g_LegendAnchor[2] = {kMissingValue, kMissingValue};
@@ -328,6 +329,8 @@ void mDrawDataRegionBox() {
     if (errorsPending() || laterOverlaid())
         return;
     INT4 records = countRecords(18);
+    if (records == 0 && g_FitDataRegion && g_MatrixPlotMode == 0)
+        g_FitDataRegion();
     mOpenDrawingSegment("Region/Data Box");
     if (errorsPending())
         return;

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <functional>
 #include <string>
 
 // Per-graph region state (reset before each graph).
@@ -22,6 +23,9 @@ extern INT4 g_FigureClipRegion;
 extern INT4 g_GraphFigureNumber;
 extern INT4 g_ClipOn;          // data clipping
 extern double g_PageAspect[2]; // width, height; width missing: the window's aspect
+// Set by a drawer for its graph: fits the data region to the graph's labels before the region's
+// box is drawn, when the request gives no data region of its own.
+extern std::function<void()> g_FitDataRegion;
 // Per-picture state.
 extern INT4 g_FigureCount;
 extern INT4 g_FiguresShown;

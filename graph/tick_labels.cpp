@@ -1,6 +1,7 @@
 #include "graph/tick_labels.h"
 
 #include "base/missing_value.h"
+#include "graph/axis_frame.h"
 #include "graph/axis_scale.h"
 #include "graph/axis_scales_per_graph.h"
 #include "graph/axis_utilities.h"
@@ -35,6 +36,9 @@ constexpr INT4 kLabelLength = 80;
 
 // 1 while the side being labelled is the low one.
 INT4 g_LabelLowSide = 1;
+// The room left of the data region that category names may take (a share of the figure), the
+// smallest size they are drawn at beyond it, and the gaps the axis label keeps.
+constexpr double kMostNameRoom = 0.4, kSmallestNameScale = 0.6, kAxisNameGap = 0.02, kEdgeAir = 0.01;
 
 // The month letters of a time series plot in month-letter mode, refreshed from the user's locale
 // before the labels of each element are written.
@@ -352,6 +356,9 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
     std::vector<std::string> texts;
     if (s.index[a] != 0 && !s.categoryTexts[a].empty()) {
         const std::vector<std::string>& c = s.categoryTexts[a];
+        // names that the frame could not make room for are drawn smaller
+        if (axis == 2 && g_CategoryNameScale < 1.0)
+            mSetTextSize(g_GraphDraw.current.textHeight * g_CategoryNameScale);
         const bool userPositions = g_GraphDraw.tick.positionCount > 0;
         for (const CountedTick& t : ticks) {
             const double v = values[static_cast<std::size_t>(t.place - 1)];
@@ -444,4 +451,37 @@ void mFitTickLabelText(const std::string& sample, const INT4& length, const INT4
         return;
     }
     sizeRule(21);
+}
+
+double g_CategoryNameScale = 1.0;
+
+void mFitDataRegionToNames(const std::vector<std::string>& names) {
+    g_CategoryNameScale = 1.0;
+    if (names.empty())
+        return;
+    mSetTextFont(g_KitState.text.font);
+    mSetTextSize(g_GraphDraw.defaults.textHeight);
+    double widest = 0.0, width = 0.0, height = 0.0;
+    for (const std::string& name : names) {
+        std::string text = name.substr(0, kLabelLength);
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        textSize(text, width, height);
+        widest = std::max(widest, width);
+    }
+    // beside the names: the tick marks and the label gap on their right, the axis label (a turned
+    // line of text at the axis-label size) and a gap on their left, and a little air at the edge
+    textSize("Xg", width, height);
+    const double beside =
+        0.03 + g_GraphDraw.tick.labelGap + kAxisNameGap + height * g_AxisLabelScale + kEdgeAir;
+    mSetTextSize(g_GraphDraw.current.textHeight);
+    const double left = widest + beside;
+    if (left <= g_DataRegion[0])
+        return;
+    // the frame gives the names up to a share of the figure, beyond that they are drawn smaller
+    const double edge = std::min(left, kMostNameRoom);
+    if (left > kMostNameRoom && widest > 0)
+        g_CategoryNameScale = std::max(kSmallestNameScale, (kMostNameRoom - beside) / widest);
+    g_DataArea[0] += edge - g_DataRegion[0];
+    g_DataRegion[0] = edge;
 }

@@ -87,6 +87,44 @@ TEST_F(GraphReadabilityTest, BoxplotGroupsKeepTheirNames) {
     }
 }
 
+// Long group names beside or under the boxes are shown whole: the frame makes room for them, and
+// they neither run past the picture's edge nor into each other.
+TEST_F(GraphReadabilityTest, BoxplotLongGroupNamesAreShownWhole) {
+    struct Case {
+        std::size_t length;
+        std::vector<std::string> lines;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {8, {"BOXPLOT C1*C16"}, "boxplot"},
+        {20, {"BOXPLOT C1*C16"}, "boxplot"},
+        {40, {"BOXPLOT C1*C16"}, "boxplot"},
+        {8, {"BOXPLOT C1*C16;", "TRANSPOSE."}, "boxplot_transposed"},
+        {20, {"BOXPLOT C1*C16;", "TRANSPOSE."}, "boxplot_transposed"},
+        {40, {"BOXPLOT C1*C16;", "TRANSPOSE."}, "boxplot_transposed"},
+    };
+    for (const Case& c : cases) {
+        // three names of that length that differ in their first word
+        std::vector<std::string> names;
+        for (const char* first : {"Four", "Six", "Eight"}) {
+            std::string name = std::string(first) + " cylinder cars of the first test";
+            name.resize(c.length, 'x');
+            if (name.back() == ' ')
+                name.back() = 's';
+            names.push_back(name);
+        }
+        const std::string coded =
+            joined(run({"CODE (4) '" + names[0] + "' (6) '" + names[1] + "' (8) '" + names[2] + "' C2 C16"}));
+        ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
+        const std::string name = std::string(c.name) + "_long_names_" + std::to_string(c.length);
+        const auto windows = drawn(name, c.lines);
+        ASSERT_FALSE(windows.empty()) << name;
+        const std::string all = tree(windows.back());
+        for (const std::string& n : names)
+            EXPECT_NE(all.find("\"" + n + "\""), std::string::npos) << name << ": " << n;
+    }
+}
+
 TEST_F(GraphReadabilityTest, DescribeBoxplotOfOneColumn) {
     drawn("describe_box", {"DESCRIBE C1;", "GBOXPLOT."});
 }
