@@ -6,6 +6,7 @@
 #include "app/layer_hooks.h"
 #include "app/leave_question.h"
 #include "app/main_utilities.h"
+#include "app/platform_helpers.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/command_feed.h"
 #include "command/command_files.h"
@@ -150,6 +151,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetGraphKit();
     mResetGraphTypeRoutines();
     mSetDesignTempColumn(0);
+    mSetLastSystemError(0); // a system error no report read
     mResetDesignCommandFlags();
     mResetHistogramSettings();
     mResetLegendSettings();
