@@ -64,11 +64,7 @@ void BM_RsRegressQuadratic(benchmark::State& state) {
         ksxbench::timeJobAgainstReading(state, where.c_str(), read.c_str(), "rsregress", whole.c_str());
     if (processor < 0)
         return;
-    if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
-        return;
-    const std::string command =
-        "Rscript '" + std::string(ksxbench::benchSourceDir()) + "/rsregress_lm.R' '" + data + "'";
-    const ksxbench::PeerRun r = ksxbench::runPeerScript(folder().string().c_str(), command, "r_seconds.txt");
+    const ksxbench::PeerRun r = ksxbench::runRScript(folder().string().c_str(), "rsregress_lm.R", data);
     if (r.seconds <= 0)
         return;
     state.counters["r_seconds"] = r.seconds;

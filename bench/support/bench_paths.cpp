@@ -92,4 +92,12 @@ PeerRun runPeerScript(const char* folder, const std::string& command, const std:
     return in ? r : PeerRun{};
 }
 
+PeerRun runRScript(const char* folder, const std::string& script, const std::string& data) {
+    if (std::system("command -v Rscript > /dev/null 2>&1") != 0)
+        return {};
+    return runPeerScript(folder,
+                         "Rscript '" + std::string(benchSourceDir()) + "/" + script + "' '" + data + "'",
+                         "r_seconds.txt");
+}
+
 } // namespace ksxbench

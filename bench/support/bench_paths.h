@@ -44,6 +44,9 @@ struct PeerRun {
 // Runs `command` by the shell in `folder` with its output written to the file `outFile` there,
 // and reads the seconds back from that file.
 PeerRun runPeerScript(const char* folder, const std::string& command, const std::string& outFile);
+// Runs the R script `script` of the benchmarks' source folder on the data file `data` in `folder`
+// (its seconds written to r_seconds.txt there); -1 for both when Rscript is not installed.
+PeerRun runRScript(const char* folder, const std::string& script, const std::string& data);
 
 // The lowest and highest of the measurements added; empty() until one is.
 struct Range {
