@@ -1,57 +1,11 @@
 // Dialogs filled in every field, their sub-dialogs' too: the command text OK queues is the one a
 // user would type for the same choices, and it runs at the session prompt without an error.
-#include "command/dialog/dialog_run.h"
-
-#include "command/command_feed.h"
-#include "command/dialog/dialog_memory.h"
-#include "commands/command_registration.h"
-#include "host/win/dialog.h"
-#include "host/win/message_queue.h"
-#include "host/win/window.h"
-#include "support/box_recorder.h"
-#include "support/session_fixture.h"
-#include "worksheet/access.h"
-#include "worksheet/workbook.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
+#include "full_entry_fixture.h"
 
 namespace {
 
-// What is entered in one box: texts typed, check boxes clicked, drop-down items chosen.
-struct Entry {
-    std::map<uint32_t, std::string> fills = {};
-    std::vector<uint32_t> clicks = {};
-    std::map<uint32_t, int> picks = {};
-};
-
-struct SubEntry {
-    uint32_t button; // the main box's button that opens the sub-dialog
-    Entry entry;
-};
-
-struct FullCase {
-    INT4 dialog;
-    Entry main;
-    std::vector<SubEntry> subs;
-    const char* command;
-};
-
-void enter(host::WindowId dialog, const Entry& entry) {
-    for (const auto& [id, text] : entry.fills)
-        host::setWindowText(host::childById(dialog, id), text);
-    for (uint32_t id : entry.clicks)
-        host::clickButton(dialog, id);
-    for (const auto& [id, item] : entry.picks) {
-        host::listSetSelection(dialog, id, item);
-        host::sendMessage(dialog, host::WM_COMMAND, id, 0);
-    }
-}
+using ksxtest::DialogFullEntryTest;
+using ksxtest::FullCase;
 
 const FullCase kCases[] = {
     {63,
@@ -154,84 +108,8 @@ const FullCase kCases[] = {
     {345, {{{6, "C6"}, {8, "C7"}}, {}, {}}, {}, "ATON C6 C7.\n"},
 };
 
-class DialogFullEntryTest : public SessionFixture {
-protected:
-    void SetUp() override {
-        mDeleteWorkBook();
-        SessionFixture::SetUp();
-        mAddWorksheet(1);
-        mRegisterAllCommands();
-        // C1, C3 measurements (C3 below C1 in each row), C2 a three-level factor, C4 a two-level one.
-        const double c1[] = {3.1, 4.0, 5.2, 6.9, 7.1, 9.4, 5.5, 6.1, 4.8, 7.7, 8.2, 6.6};
-        const double c3[] = {2.0, 1.0, 4.5, 3.0, 6.5, 5.0, 3.3, 4.1, 2.2, 6.0, 5.1, 4.4};
-        for (int row = 1; row <= 12; ++row) {
-            mSetNumericCell(1, row, c1[row - 1]);
-            mSetNumericCell(2, row, (row - 1) / 4 + 1);
-            mSetNumericCell(3, row, c3[row - 1]);
-            mSetNumericCell(4, row, (row - 1) % 2 + 1);
-        }
-        // C6 numbers written as text.
-        mAllocateAlphaColumn(6, 3, 8);
-        for (INT4 row = 1; row <= 3; ++row)
-            mSetAlphaCell(6, row, std::to_string(row * 2).c_str());
-        // C5 starting values of a two-parameter fit.
-        mSetNumericCell(5, 1, 6.0);
-        mSetNumericCell(5, 2, 1.8);
-    }
-    void TearDown() override {
-        host::setDialogResponder({});
-        mResetDialogMemory();
-        SessionFixture::TearDown();
-        mDeleteWorkBook();
-        std::error_code ignored;
-        // Several graphs go to numbered files named after the file's first five letters.
-        for (const char* name : {"kfull.gph", "kfull001.gph", "kfull002.gph", "kchart.gph"})
-            std::filesystem::remove(name, ignored);
-    }
-    ksxtest::BoxRecorder boxes;
-};
-
 TEST_F(DialogFullEntryTest, EveryFieldWritesWhatAUserWouldType) {
-    for (const FullCase& c : kCases) {
-        SCOPED_TRACE(c.command);
-        for (int slot = 0; slot < 3; ++slot)
-            mPendingCommandSlot(slot).reset();
-        mResetDialogMemory();
-        int shown = 0;
-        std::size_t sub = 0;
-        host::setDialogResponder([&](host::WindowId dialog) {
-            // A refused entry opens its box again: give up rather than confirm it for ever.
-            if (shown > 1 + static_cast<int>(c.subs.size()) + 2) {
-                ++shown;
-                host::clickButton(dialog, 2);
-                return;
-            }
-            if (shown++ == 0) {
-                enter(dialog, c.main);
-                // Each sub-dialog opens over the main box, is filled and confirmed.
-                for (const SubEntry& s : c.subs)
-                    host::clickButton(dialog, s.button);
-            } else if (sub < c.subs.size()) {
-                enter(dialog, c.subs[sub++].entry);
-            }
-            host::clickButton(dialog, 1);
-        });
-        ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
-        EXPECT_EQ(shown, 1 + static_cast<int>(c.subs.size()));
-        const std::string command = mPendingCommandSlot(2).value_or("");
-        EXPECT_EQ(command, c.command);
-        mSessionView().mClearAll();
-        mBusyFlag(1);
-        INT4 done = 0;
-        for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
-            if (!mRunSessionRound(done))
-                break;
-        mFlushMessages();
-        const std::string session = sessionText();
-        EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
-        EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes.front().text);
-        boxes.boxes.clear();
-    }
+    runCases(kCases);
 }
 
 } // namespace
