@@ -375,6 +375,7 @@ public:
             }
             spec.controls.push_back(std::move(control));
         }
+        spec.focusOnBox = host::takeDialogBoxFocus(dialog);
         if (const host::WindowId focus = host::focusWindow();
             focus != 0 && host::parentWindow(focus) == dialog)
             spec.focus = host::controlId(focus);

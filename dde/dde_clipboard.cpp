@@ -91,7 +91,7 @@ bool mDDEFormatRange(INT4 c1, INT4 r1, INT4 c2, INT4 r2, std::string& data) {
     return true;
 }
 
-bool mReadClipboardLink(std::string& server, std::string& topic, std::string& item) {
+bool mReadClipboardLink(std::string& server, std::string& topic, std::string& item, bool stripFolder) {
     std::string data;
     if (!host::clipboard::getData(linkFormat(), data))
         return false;
@@ -99,7 +99,7 @@ bool mReadClipboardLink(std::string& server, std::string& topic, std::string& it
     server = nextText(data, at);
     topic = nextText(data, at);
     item = nextText(data, at);
-    if (mDDEGetPrefs().StripExcelPath && server == "Excel")
+    if (stripFolder && mDDEGetPrefs().StripExcelPath && server == "Excel")
         if (const std::size_t open = topic.find('['); open != std::string::npos)
             topic.erase(0, open);
     return true;

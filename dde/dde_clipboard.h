@@ -16,10 +16,11 @@ std::string mDDERangeItem(INT4 firstColumn, INT4 firstRow, INT4 lastColumn, INT4
 // Shift key is down.
 bool mDDEFormatRange(INT4 firstColumn, INT4 firstRow, INT4 lastColumn, INT4 lastRow, std::string& data);
 
-// Server, topic and item of the "Link" on the clipboard; false when there is none. The folder in
-// front of "[" is dropped from the topic of a server named exactly "Excel" unless the settings
-// keep it. Each text is cut at 511 characters.
-bool mReadClipboardLink(std::string& server, std::string& topic, std::string& item);
+// Server, topic and item of the "Link" on the clipboard; false when there is none. With
+// `stripFolder`, the folder in front of "[" is dropped from the topic of a server named exactly
+// "Excel" unless the settings keep it; without it the texts are as the clipboard holds them
+// (texts missing from the data are empty). Each text is cut at 511 characters.
+bool mReadClipboardLink(std::string& server, std::string& topic, std::string& item, bool stripFolder = true);
 
 // Paste Link: opens a link to the clipboard's "Link" whose data arrive at the current cell of
 // the data window (its first row and column, 1 for 0). False when nothing was opened; the

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "command/command_help.h"
+#include "dde/dde_clipboard.h"
 #include "dde/dde_commands.h"
 #include "dde/dde_dialog_position.h"
 #include "dde/dde_manager.h"
@@ -13,6 +14,8 @@
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
 #include "messages/message_ids.h"
+#include "worksheet/data_window_access.h"
+#include "worksheet/window/worksheet_view.h"
 #include "worksheet/workbook.h"
 
 #include <algorithm>
@@ -43,6 +46,10 @@ struct LinkNames {
 
 // The links listed, line by line: the dialog finds the selected link by the line's position.
 std::vector<LinkNames> g_listed;
+
+// The control that takes the focus after an operation: the dialog itself, or the field whose
+// check failed. Each operation starts by setting it to its dialog.
+WindowId g_errorFocus = 0;
 
 std::string text(INT4 id, const char* fallback) {
     std::string out;
@@ -132,11 +139,42 @@ void warn(WindowId dialog, uint32_t id, const std::string& message) {
     mMessageBox(message.c_str(), "KESTRIX", MB_OK | MB_ICONINFORMATION);
     const std::string value = windowTitle(childById(dialog, id));
     editSetSelection(dialog, id, 0, static_cast<int>(value.size()));
-    setFocus(childById(dialog, id));
+    g_errorFocus = childById(dialog, id);
+}
+
+// The focus after an operation: on the field whose check failed, else on the dialog.
+void focusAfterOperation(WindowId dialog) {
+    if (g_errorFocus != 0 && g_errorFocus != dialog)
+        setFocus(g_errorFocus);
+    else
+        focusDialogBox(dialog);
+}
+
+// The anchor column a new link proposes: the first column of the data window's block of cells,
+// within 1 to 4000.
+void proposeAnchor(WindowId dialog) {
+    CmCellBlock block;
+    INT4 column = 1;
+    if (mGetDataWindowBlock(block))
+        column = std::clamp<INT4>(block.firstColumn, 1, kMaxColumn);
+    setWindowText(childById(dialog, kAnchor), std::to_string(column));
+}
+
+// The names of a link the clipboard holds fill the application, topic and item fields; for a new
+// link the folder is dropped from a spreadsheet's topic as the settings say, elsewhere the texts
+// are taken as they are.
+void fillFromClipboard(WindowId dialog, bool stripFolder) {
+    std::string server, topic, item;
+    if (!mReadClipboardLink(server, topic, item, stripFolder))
+        return;
+    setWindowText(childById(dialog, kApplication), server);
+    setWindowText(childById(dialog, kTopic), topic);
+    setWindowText(childById(dialog, kItem), item);
 }
 
 // The add procedure: the fields checked, then the link opened for the current worksheet.
 bool addFromFields(WindowId dialog) {
+    g_errorFocus = dialog;
     const std::string server = field(dialog, kApplication), topic = field(dialog, kTopic),
                       item = field(dialog, kItem);
     if (server.empty()) {
@@ -260,8 +298,12 @@ void runLinkEditor(WindowId owner, const LinkNames* names) {
                          if (m.message == WM_INITDIALOG) {
                              position.mRestore(m.window);
                              fillLinkLists(m.window);
-                             setWindowText(childById(m.window, kAnchor), "1");
+                             if (adding)
+                                 proposeAnchor(m.window);
+                             else
+                                 setWindowText(childById(m.window, kAnchor), "1");
                              enableForAction(m.window);
+                             fillFromClipboard(m.window, adding);
                              limitTextFields(m.window, adding ? 511 : 255);
                              if (!adding)
                                  showLink(m.window, *names);
@@ -289,6 +331,8 @@ void runLinkEditor(WindowId owner, const LinkNames* names) {
                              if (addFromFields(m.window)) {
                                  position.mSave();
                                  endDialog(m.window, IDOK);
+                             } else {
+                                 focusAfterOperation(m.window);
                              }
                          } else if (id == IDCANCEL) {
                              position.mSave();
@@ -316,8 +360,9 @@ void runManageAllLinks() {
         createDialog(mainWindow(), "DLG_MANAGELINKS", "Manage Links", [](const Message& m) -> LRESULT {
             if (m.message == WM_INITDIALOG) {
                 fillLinkLists(m.window);
-                setWindowText(childById(m.window, kAnchor), "1");
+                proposeAnchor(m.window);
                 enableForAction(m.window);
+                fillFromClipboard(m.window, false);
                 refresh(m.window, -1);
                 limitTextFields(m.window, 255);
                 setFocus(childById(m.window, kApplication));
@@ -338,6 +383,7 @@ void runManageAllLinks() {
             if (notice != BN_CLICKED)
                 return 0;
             const LinkNames names = typedNames(m.window);
+            g_errorFocus = m.window;
             switch (id) {
             case kAdd:
                 addFromFields(m.window);
@@ -362,6 +408,7 @@ void runManageAllLinks() {
                 return 0;
             }
             refresh(m.window, -1);
+            focusAfterOperation(m.window);
             return 0;
         });
     addControl(dialog, ControlKind::Static, 0, "&Links:");

@@ -85,6 +85,7 @@ struct DialogSpec {
     std::vector<ControlSpec> controls; // in their declared order
     int32_t width = 0, height = 0;     // the client area the controls are placed in (0: not known)
     uint32_t focus = 0;                // the control that has the focus (0: none)
+    bool focusOnBox = false;           // the dialog itself is to take the focus, from its controls
     // A dialog that keeps its place between showings: it opens at `place` (its client area in
     // screen pixels) unless that is empty, and the windows tell the model where the user puts it
     // (dialogPlaced).

@@ -495,6 +495,8 @@ private:
                                                        it->second.second->isEnabled() &&
                                                        !it->second.second->hasFocus())
             it->second.second->setFocus(Qt::OtherFocusReason);
+        else if (spec.focusOnBox)
+            setFocus(Qt::OtherFocusReason);
         applying_ = false;
     }
 

@@ -28,6 +28,7 @@ struct DialogState {
     bool modal = false; // in a modal run
     bool focusNotices = false;
     bool keepsPlace = false;
+    bool boxFocusRequested = false;
 };
 
 struct Dialogs {
@@ -116,6 +117,22 @@ void setDialogKeepsPlace(WindowId dialog, bool on) {
 bool dialogKeepsPlace(WindowId dialog) {
     auto it = dialogs().dialogs.find(dialog);
     return it != dialogs().dialogs.end() && it->second.keepsPlace;
+}
+
+void focusDialogBox(WindowId dialog) {
+    auto it = dialogs().dialogs.find(dialog);
+    if (it == dialogs().dialogs.end())
+        return;
+    it->second.boxFocusRequested = true;
+    setFocus(dialog);
+}
+
+bool takeDialogBoxFocus(WindowId dialog) {
+    auto it = dialogs().dialogs.find(dialog);
+    if (it == dialogs().dialogs.end() || !it->second.boxFocusRequested)
+        return false;
+    it->second.boxFocusRequested = false;
+    return focusWindow() == dialog;
 }
 
 void setControlFixedPitch(WindowId control, bool fixed) {

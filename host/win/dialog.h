@@ -36,6 +36,11 @@ bool hasFocusNotices(WindowId dialog);
 // rectangle (when it has one) and tell the rectangle back as the user moves or sizes it.
 void setDialogKeepsPlace(WindowId dialog, bool on);
 bool dialogKeepsPlace(WindowId dialog);
+// The dialog itself takes the focus, no control of it: keys then reach only its default and
+// access keys. The windows hear it once (takeDialogBoxFocus), when they next show the dialog's
+// state.
+void focusDialogBox(WindowId dialog);
+bool takeDialogBoxFocus(WindowId dialog);
 // A control whose text is shown in a font whose characters all have one width (lists whose
 // entries line up in columns).
 void setControlFixedPitch(WindowId control, bool fixed);
