@@ -8,6 +8,19 @@ namespace {
 using ksxtest::DialogFullEntryTest;
 using ksxtest::FullCase;
 
+// The graph files the cases save, one name per graph so that no case is asked to replace a file (a
+// matrix plot's panels count as graphs: its file is numbered after the last of them).
+class GraphDialogEntryTest : public DialogFullEntryTest {
+public:
+    void TearDown() override {
+        std::error_code ignored;
+        for (const char* name : {"kmatrix.gph", "kmatr009.gph", "kscatter.gph", "kcontour.gph", "kplot.gph",
+                                 "ktsplot.gph", "kchart.gph"})
+            std::filesystem::remove(name, ignored);
+        DialogFullEntryTest::TearDown();
+    }
+};
+
 const FullCase kStatCases[] = {
     // Display Descriptive Statistics: the By variable, every graph and both options.
     {1,
@@ -52,6 +65,91 @@ const FullCase kStatCases[] = {
 
 TEST_F(DialogFullEntryTest, StatDialogsWriteWhatAUserWouldType) {
     runCases(kStatCases);
+}
+
+const FullCase kGraphCases[] = {
+    // Dotplot: groups, one scale, its increment, start and end.
+    {65,
+     {{{6, "C1 C3"}, {8, "C2"}, {11, "1"}, {13, "0 10"}}, {9}, {}},
+     {},
+     "DOTPLOT C1 C3;\n  BY C2;\n  SAME;\n  INCREMENT 1;\n  START 0 10.\n"},
+    // Matrix plot: half matrix, diagonal and every annotation.
+    {66,
+     {{{6, "C1 C3 C2"}}, {}, {{7, 2}, {8, 1}}},
+     {{9, {{{13, "Pairs"}, {15, "All rows"}, {17, "Matrix"}, {19, "kmatrix.gph"}}, {}, {}}}},
+     "MATRIXPLOT C1 C3 C2;\n  LL;\n  DIAGONAL;\n  TITLE \"Pairs\";\n  FOOTNOTE \"All rows\";\n"
+     "  WTITLE \"Matrix\";\n  GSAVE \"kmatrix.gph\".\n"},
+    {66, {{{6, "C1 C3"}}, {}, {{7, 1}, {8, 2}}}, {}, "MATRIXPLOT C1 C3;\n  FULL;\n  BOUNDARY.\n"},
+    {66, {{{6, "C1 C3"}}, {}, {{7, 3}}}, {}, "MATRIXPLOT C1 C3;\n  UR.\n"},
+    // The character plots' scales.
+    {335,
+     {{{7, "C1"}, {9, "C3"}, {11, "C2"}}, {}, {}},
+     {{12, {{{16, "2"}, {18, "0 12"}, {20, "1"}, {22, "0 8"}}, {}, {}}}},
+     "GStd.\nLPLOT C1 C3 C2;\n  XINCREMENT 2;\n  XSTART 0 12;\n  YINCREMENT 1;\n  YSTART 0 8.\nGPro.\n"},
+    {336,
+     {{{7, "C1 C3 C3 C1"}}, {}, {}},
+     {{8, {{{12, "2"}, {14, "0"}, {16, "2"}, {18, "0 10"}}, {}, {}}}},
+     "GStd.\nMPLOT C1 C3 C3 C1;\n  XINCREMENT 2;\n  XSTART 0;\n  YINCREMENT 2;\n  YSTART 0 10.\nGPro.\n"},
+    {337,
+     {{{7, "C1"}, {9, "C3"}, {11, "C2"}}, {}, {}},
+     {{12, {{{16, "1"}, {22, "2"}}, {}, {}}}},
+     "GStd.\nTPLOT C1 C3 C2;\n  XINCREMENT 1;\n  YSTART 2.\nGPro.\n"},
+    // Multiple time series: the period, the time origins, the time and data scales.
+    {338,
+     {{{7, "C1 C3"}, {9, "4"}}, {}, {}},
+     {{10, {{{14, "1 C1 3 C3"}, {16, "1 12"}, {18, "2"}, {20, "0 10"}, {22, "2"}}, {}, {}}}},
+     "GStd.\nMTSPLOT 4 C1 C3;\n  ORIGIN 1 C1 3 C3;\n  TSTART 1 12;\n  TINCREMENT 2;\n  START 0 10;\n  "
+     "INCREMENT 2.\nGPro.\n"},
+    // 3D scatter plot: groups of symbols and project lines, jitter, the view off its defaults (the
+    // up direction left at its default is not written), the title and the file.
+    {332,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}, {12, "C4"}, {14, "C4"}, {16, "0.1 0.1 0"}}, {11, 13, 15}, {}},
+     {{21,
+       {{{25, "-3 2 1"},
+         {27, "0.1 0 0"},
+         {29, "0 0 1"},
+         {31, "5 5"},
+         {34, "1"},
+         {37, "2 2 1"},
+         {39, "Cloud"},
+         {41, "kscatter.gph"}},
+        {},
+        {{32, 1}}}}},
+     "PLTX C1*C3*C2;\n  SYMBOL C4;\n  PROJECT C4;\n  JITTER 0.1 0.1 0;\n  VPOSITION -3 2 1;\n  VTARGET 0.1 0 "
+     "0;\n"
+     "  VFIELD 5 5;\n  VPROJECTION 1;\n  VBOX 1;\n  VASPECT 2 2 1;\n  TITLE \"Cloud\";\n  GSAVE "
+     "\"kscatter.gph\".\n"},
+    {332,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}}, {17}, {}},
+     {{21, {{}, {35}, {}}}},
+     "PLTX C1*C3*C2;\n  NOJITTER;\n  VASPECT.\n"},
+    // 3D surface: the surface, a light, irregular points on a mesh, the view.
+    {333,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}, {12, "C4"}, {14, "C4"}, {17, "1 1 1"}}, {11, 13, 15}, {}},
+     {{20, {{{29, "0"}, {31, "10"}, {37, "1 2 3"}}, {28}, {}}},
+      {21, {{{41, "-3 2 1"}, {55, "Surface"}}, {}, {{48, 1}}}}},
+     "SURFACE C1*C3*C2;\n  SYMBOL C4;\n  PROJECT C4;\n  SURFACE;\n  LIGHT 1 1 1;\n  IRREGULAR 0;\n  NMESH 1 "
+     "10;\n"
+     "  MESH 2 1 2 3;\n  VPOSITION -3 2 1;\n  VPROJECTION 1;\n  TITLE \"Surface\".\n"},
+    {333,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}}, {}, {}},
+     {{20, {{}, {27}, {}}}},
+     "SURFACE C1*C3*C2;\n  REGULAR.\n"},
+    // Contour plot: levels, lines and areas, the mesh, every annotation.
+    {334,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}, {14, "4 5 6 7"}}, {15, 16}, {}},
+     {{17, {{{26, "0"}, {28, "8"}, {30, "8"}}, {25}, {}}},
+      {18, {{{38, "Contours"}, {40, "Plant A"}, {42, "kcontour.gph"}}, {}, {}}}},
+     "CONTOUR C1*C3*C2;\n  LEVELS 4 5 6 7;\n  CONNECT;\n  AREA;\n  IRREGULAR 0;\n  NMESH 1 8;\n  NMESH 2 8;\n"
+     "  TITLE \"Contours\";\n  FOOTNOTE \"Plant A\";\n  GSAVE \"kcontour.gph\".\n"},
+    {334,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}, {12, "5"}}, {}, {}},
+     {{17, {{{32, "1 2 3"}}, {24}, {}}}},
+     "CONTOUR C1*C3*C2;\n  NLEVELS 5;\n  REGULAR;\n  MESH 1 1 2 3.\n"},
+};
+
+TEST_F(GraphDialogEntryTest, GraphDialogsWriteWhatAUserWouldType) {
+    runCases(kGraphCases);
 }
 
 } // namespace
