@@ -105,7 +105,7 @@ const DialogCase kCases[] = {
     {64, "Boxplot", {{6, "C1"}}},
     {65, "Dotplot", {{6, "C1"}}},
     {66, "Matrix Plot", {{6, "C1 C3 C5"}}},
-    {67, "Character Plot", {{6, "C1"}, {8, "C3"}}},
+    {67, "Chart", {{6, "C1"}, {8, "C3"}}},
     {68, "Standardize", {{6, "C1"}, {8, "C25"}}},
     {69, "Rank", {{6, "C1"}, {8, "C26"}}},
     {70, "Random Data (Normal)", {{6, "5"}, {8, "C27"}, {10, "0"}, {12, "1"}}},

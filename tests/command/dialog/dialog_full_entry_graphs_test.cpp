@@ -73,6 +73,42 @@ const FullCase kGraphCases[] = {
      {{{6, "C1 C3"}, {8, "C2"}, {11, "1"}, {13, "0 10"}}, {9}, {}},
      {},
      "DOTPLOT C1 C3;\n  BY C2;\n  SAME;\n  INCREMENT 1;\n  START 0 10.\n"},
+    // Chart: a function of Y by the categories of X, clusters with their gap, stacks, the scale,
+    // the order of the bars, every data display and the annotation and frame boxes.
+    {67,
+     {{{6, "C1"}, {8, "C2"}, {11, "C4"}, {13, "0.5"}, {15, "C3"}},
+      {16, 17, 19, 20, 21, 22, 23},
+      {{9, 1}, {18, 2}}},
+     {{24,
+       {{{29, "Means"},
+         {31, "By plant"},
+         {33, "0.5 0.9 \"note\""},
+         {35, "0.1 0.1 0.2 0.2"},
+         {37, "0 0 0.1 0 0.1 0.1"},
+         {39, "0.5 0.5"},
+         {41, "Chart"}}}},
+      {25,
+       {{{45, "2"},
+         {47, "2 0 5 10"},
+         {49, "2"},
+         {51, "2 5"},
+         {53, "2 0"},
+         {55, "2 10"},
+         {57, "0 1 0 1"},
+         {59, "0.1 0.9 0.1 0.9"},
+         {66, "kchart.gph"}},
+        {64},
+        {{60, 1}, {61, 2}, {62, 1}}}}},
+     "CHART MEAN(C1)*C2;\n  TRANSPOSE;\n  CLUSTER C4 0.5;\n  STACK C3;\n  PERCENT;\n  CUMULATIVE;\n"
+     "  DECREASING;\n  BAR;\n  SYMBOL;\n  CONNECT;\n  PROJECT;\n  AREA;\n  TITLE \"Means\";\n"
+     "  FOOTNOTE \"By plant\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n  POLYGON 0 0 0.1 0 0.1 "
+     "0.1;\n"
+     "  MARKER 0.5 0.5;\n  WTITLE \"Chart\";\n  AXIS 2;\n  TICK 2 0 5 10;\n  GRID 2;\n  REFERENCE 2 5;\n"
+     "  MINIMUM 2 0;\n  MAXIMUM 2 10;\n  FIGURE 0 1 0 1;\n  DATA 0.1 0.9 0.1 0.9;\n  FRAME;\n  NOLEGEND;\n"
+     "  OVERLAY;\n  GSAVE \"kchart.gph\".\n"},
+    // The first function (the sum, which is also the values themselves) is the default.
+    {67, {{{6, "C1"}, {8, "C2"}}, {}, {}}, {}, "CHART SUM(C1)*C2.\n"},
+    {67, {{{6, "C1"}, {8, "C2"}}, {}, {{9, 7}, {18, 1}}}, {}, "CHART COUNT(C1)*C2;\n  INCREASING.\n"},
     // Matrix plot: half matrix, diagonal and every annotation.
     {66,
      {{{6, "C1 C3 C2"}}, {}, {{7, 2}, {8, 1}}},
