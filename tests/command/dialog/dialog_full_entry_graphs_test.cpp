@@ -3,6 +3,12 @@
 // type for the same choices, and it runs at the session prompt without an error.
 #include "full_entry_fixture.h"
 
+#include "command/dialog/table_book.h"
+#include "command/dialog/table_cells.h"
+#include "command/dialog/table_saved.h"
+
+#include <tuple>
+
 namespace {
 
 using ksxtest::DialogFullEntryTest;
@@ -17,7 +23,52 @@ public:
         for (const char* name : {"kmatrix.gph", "kmatr009.gph", "kscatter.gph", "kcontour.gph", "kplot.gph",
                                  "ktsplot.gph", "kchart.gph"})
             std::filesystem::remove(name, ignored);
+        mDeleteSavedTableFiles();
         DialogFullEntryTest::TearDown();
+    }
+    // A table cell typed before the main box's entries: the table element, column, row and text.
+    using Cell = std::tuple<int, int, uint32_t, std::string>;
+    // Runs one case of a dialog with tables as runCases runs a case, the table cells typed first.
+    void runTableCase(const FullCase& c, const std::vector<Cell>& cells) {
+        SCOPED_TRACE(c.command);
+        for (int slot = 0; slot < 3; ++slot)
+            mPendingCommandSlot(slot).reset();
+        mResetDialogMemory();
+        int shown = 0;
+        std::size_t sub = 0;
+        host::setDialogResponder([&](host::WindowId dialog) {
+            if (shown > 1 + static_cast<int>(c.subs.size()) + 2) {
+                ++shown;
+                host::clickButton(dialog, 2);
+                return;
+            }
+            if (shown++ == 0) {
+                for (const auto& [element, column, row, text] : cells) {
+                    CmPushedTable pushed(mFindTable(element));
+                    EXPECT_TRUE(mSetCellText(column, text, false, row)) << text;
+                }
+                ksxtest::enter(dialog, c.main);
+                for (const ksxtest::SubEntry& s : c.subs)
+                    host::clickButton(dialog, s.button);
+            } else if (sub < c.subs.size()) {
+                ksxtest::enter(dialog, c.subs[sub++].entry);
+            }
+            host::clickButton(dialog, 1);
+        });
+        ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
+        EXPECT_EQ(shown, 1 + static_cast<int>(c.subs.size()));
+        EXPECT_EQ(mPendingCommandSlot(2).value_or(""), c.command);
+        mSessionView().mClearAll();
+        mBusyFlag(1);
+        INT4 done = 0;
+        for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
+            if (!mRunSessionRound(done))
+                break;
+        mFlushMessages();
+        const std::string session = sessionText();
+        EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
+        EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes.front().text);
+        boxes.boxes.clear();
     }
 };
 
@@ -186,6 +237,40 @@ const FullCase kGraphCases[] = {
 
 TEST_F(GraphDialogEntryTest, GraphDialogsWriteWhatAUserWouldType) {
     runCases(kGraphCases);
+}
+
+// Plot: the graph table's Y and X, its options, every annotation and frame entry.
+TEST_F(GraphDialogEntryTest, PlotWritesItsTablesAndEveryBox) {
+    const FullCase full = {
+        4,
+        {},
+        {{7, {{{21, "1 2"}}, {18, 19}, {}}},
+         {8,
+          {{{25, "Heights"},
+            {27, "Two samples"},
+            {29, "0.5 0.9 \"note\""},
+            {31, "0.1 0.1 0.2 0.2"},
+            {33, "0 0 0.1 0 0.1 0.1"},
+            {35, "0.5 0.5"},
+            {37, "Plot"}}}},
+         {9,
+          {{{41, "1"},
+            {43, "1 0 5 10"},
+            {45, "2"},
+            {47, "2 4"},
+            {49, "1 0"},
+            {51, "1 10"},
+            {53, "0 1 0 1"},
+            {55, "0.1 0.9 0.1 0.9"},
+            {62, "kplot.gph"}},
+           {60},
+           {{56, 2}, {57, 1}, {58, 2}}}}},
+        "PLOT C1*C3;\n  TRANSPOSE;\n  Symbol;\n  NOJITTER;\n  LOWESS;\n  ASPECT 1 2;\n  TITLE \"Heights\";\n"
+        "  FOOTNOTE \"Two samples\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n"
+        "  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n  WTITLE \"Plot\";\n  AXIS 1;\n  TICK 1 0 5 10;\n"
+        "  GRID 2;\n  REFERENCE 2 4;\n  MINIMUM 1 0;\n  MAXIMUM 1 10;\n  FIGURE 0 1 0 1;\n"
+        "  DATA 0.1 0.9 0.1 0.9;\n  NOFRAME;\n  LEGEND;\n  NOOVERLAY;\n  GSAVE \"kplot.gph\".\n"};
+    runTableCase(full, {{3, 1, 1, "C1"}, {3, 2, 1, "C3"}});
 }
 
 } // namespace
