@@ -105,7 +105,7 @@ const DialogCase kCases[] = {
     {64, "Boxplot", {{6, "C1"}}},
     {65, "Dotplot", {{6, "C1"}}},
     {66, "Matrix Plot", {{6, "C1 C3 C5"}}},
-    {67, "Character Plot", {{6, "C1"}, {8, "C3"}}},
+    {67, "Chart", {{6, "C1"}, {8, "C3"}}},
     {68, "Standardize", {{6, "C1"}, {8, "C25"}}},
     {69, "Rank", {{6, "C1"}, {8, "C26"}}},
     {70, "Random Data (Normal)", {{6, "5"}, {8, "C27"}, {10, "0"}, {12, "1"}}},
@@ -431,8 +431,8 @@ TEST_F(DialogCatalogueTest, SubDialogsAddTheirSubcommands) {
         const char* command;
     } cases[] = {
         {7, {{6, "5"}, {8, "C1"}}, 9, {{12, "1"}}, {}, "", "TTEST 5 C1;\n  ALTERNATIVE 1.\n"},
-        {1, {{3, "C1"}}, 8, {}, {10, 12}, "", "DESCRIBE C1;\n  GHISTOGRAM;\n  GBOXPLOT.\n"},
-        {2, {{3, "C1"}, {5, "C2"}}, 9, {}, {11, 13}, "", "ONEWAY C1 C2;\n  GDOTPLOT;\n  GNORMAL.\n"},
+        {1, {{3, "C1"}}, 8, {}, {11, 14}, "", "DESCRIBE C1;\n  GHISTOGRAM;\n  GBOXPLOT.\n"},
+        {2, {{3, "C1"}, {5, "C2"}}, 10, {}, {27, 31}, "", "ONEWAY C1 C2;\n  GDOTPLOT;\n  GNORMAL.\n"},
         {23,
          {{6, "C1"}, {8, "C2 C4"}},
          9,
@@ -444,7 +444,7 @@ TEST_F(DialogCatalogueTest, SubDialogsAddTheirSubcommands) {
          {{3, "C1"}, {5, "C3 C5"}},
          11,
          {},
-         {13, 14},
+         {50, 56},
          "Name c10 = 'RESI2' c11 = 'FITS2'\n",
          "REGRESS C1 2 C3 C5;\n  RESIDUALS 'RESI2';\n  FITS 'FITS2'.\n"},
     };

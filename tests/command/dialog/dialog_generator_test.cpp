@@ -48,8 +48,12 @@ protected:
         const std::vector<uint8_t> defaults = record.defaults();
         std::vector<int16_t> v(static_cast<std::size_t>(record.elementCount()));
         std::vector<std::string> t(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i)
+        for (std::size_t i = 0; i < v.size(); ++i) {
             v[i] = static_cast<int16_t>(defaults[2 + 2 * i] | defaults[3 + 2 * i] << 8);
+            // A text box's default text sits in the entry's text area at the offset its word holds.
+            if (record.elementWord(static_cast<int>(i), 0) == kElemTextBox && v[i] > 0)
+                t[i] = reinterpret_cast<const char*>(defaults.data() + 2 + 2 * v.size() + v[i]);
+        }
         for (const auto& [index, value] : words)
             v[static_cast<std::size_t>(index)] = value;
         for (const auto& [index, text] : texts)
@@ -93,10 +97,10 @@ TEST_F(DialogGeneratorTest, AuthoredDialogsWriteTheTypedCommand) {
         {1, {{3, "'a' - 'b' *"}}, {}, "DESCRIBE 'a'-'b' '*'.\n"},
         {1, {{3, "C1"}, {5, "   "}}, {}, "DESCRIBE C1.\n"},
         {2, {{3, "C1"}, {5, "C2"}}, {}, "ONEWAY C1 C2.\n"},
-        {2, {{3, "C1"}, {5, "C2"}}, {{6, 1}}, "ONEWAY C1 C2;\n  TUKEY.\n"},
+        {2, {{3, "C1"}, {5, "C2"}}, {{14, 1}}, "ONEWAY C1 C2;\n  TUKEY.\n"},
         {3, {{3, "C1"}, {5, "C2 C3"}}, {}, "REGRESS C1 2 C2 C3.\n"},
         {1, {{3, manyNames}}, {}, "DESCRIBE 'N1'"}, // a text longer than 32,767 characters
-        {3, {{3, "Y"}, {5, "C2-C4 'x 1'"}}, {{6, 1}}, "REGRESS 'Y' 4 C2-C4 'x 1';\n  NOCONSTANT.\n"},
+        {3, {{3, "Y"}, {5, "C2-C4 'x 1'"}}, {{6, 2}}, "REGRESS 'Y' 4 C2-C4 'x 1';\n  NOCONSTANT.\n"},
     };
     for (const Case& c : cases) {
         clearSlots();

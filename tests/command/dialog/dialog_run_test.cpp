@@ -79,7 +79,7 @@ TEST_F(DialogRunTest, EntriesAndOkLeaveTheTypedCommand) {
     const Case cases[] = {
         {1, {{3, "C1 C2"}}, {}, "Display Descriptive Statistics", "DESCRIBE C1 C2.\n"},
         {1, {{3, "C1"}, {5, "C3"}}, {}, "Display Descriptive Statistics", "DESCRIBE C1;\n  BY C3.\n"},
-        {2, {{3, "C1"}, {5, "C2"}}, {6}, "One-Way Analysis of Variance", "ONEWAY C1 C2;\n  TUKEY.\n"},
+        {2, {{3, "C1"}, {5, "C2"}}, {}, "One-Way Analysis of Variance", "ONEWAY C1 C2.\n"},
         {3, {{3, "C1"}, {5, "C2-C4"}}, {}, "Regression", "REGRESS C1 3 C2-C4.\n"},
     };
     for (const Case& c : cases) {
@@ -114,7 +114,7 @@ TEST_F(DialogRunTest, GeneratedTextRunsAsTyped) {
         const char* output;
     } cases[] = {
         {1, {{3, "C1 C2"}, {5, ""}}, {}, "DESCRIBE C1 C2.\n", "Descriptive Statistics: C1, C2"},
-        {2, {{3, "C1"}, {5, "C2"}}, {6}, "ONEWAY C1 C2;\n  TUKEY.\n", "One-way"},
+        {2, {{3, "C1"}, {5, "C2"}}, {}, "ONEWAY C1 C2.\n", "One-way"},
         {3, {{3, "C1"}, {5, "C2 C3"}}, {}, "REGRESS C1 2 C2 C3.\n", "The regression equation is"},
     };
     for (const auto& c : cases) {

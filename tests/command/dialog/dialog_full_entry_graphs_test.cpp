@@ -1,0 +1,276 @@
+// Descriptive statistics, one-way analysis of variance, regression and the Graph menu's dialogs
+// filled in every field, their sub-dialogs' too: the command text OK queues is the one a user would
+// type for the same choices, and it runs at the session prompt without an error.
+#include "full_entry_fixture.h"
+
+#include "command/dialog/table_book.h"
+#include "command/dialog/table_cells.h"
+#include "command/dialog/table_saved.h"
+
+#include <tuple>
+
+namespace {
+
+using ksxtest::DialogFullEntryTest;
+using ksxtest::FullCase;
+
+// The graph files the cases save, one name per graph so that no case is asked to replace a file (a
+// matrix plot's panels count as graphs: its file is numbered after the last of them).
+class GraphDialogEntryTest : public DialogFullEntryTest {
+public:
+    void TearDown() override {
+        std::error_code ignored;
+        for (const char* name : {"kmatrix.gph", "kmatr009.gph", "kscatter.gph", "kcontour.gph", "kplot.gph",
+                                 "ktsplot.gph", "kchart.gph"})
+            std::filesystem::remove(name, ignored);
+        mDeleteSavedTableFiles();
+        DialogFullEntryTest::TearDown();
+    }
+    // A table cell typed before the main box's entries: the table element, column, row and text.
+    using Cell = std::tuple<int, int, uint32_t, std::string>;
+    // Runs one case of a dialog with tables as runCases runs a case, the table cells typed first.
+    void runTableCase(const FullCase& c, const std::vector<Cell>& cells) {
+        SCOPED_TRACE(c.command);
+        for (int slot = 0; slot < 3; ++slot)
+            mPendingCommandSlot(slot).reset();
+        mResetDialogMemory();
+        int shown = 0;
+        std::size_t sub = 0;
+        host::setDialogResponder([&](host::WindowId dialog) {
+            if (shown > 1 + static_cast<int>(c.subs.size()) + 2) {
+                ++shown;
+                host::clickButton(dialog, 2);
+                return;
+            }
+            if (shown++ == 0) {
+                for (const auto& [element, column, row, text] : cells) {
+                    CmPushedTable pushed(mFindTable(element));
+                    EXPECT_TRUE(mSetCellText(column, text, false, row)) << text;
+                }
+                ksxtest::enter(dialog, c.main);
+                for (const ksxtest::SubEntry& s : c.subs)
+                    host::clickButton(dialog, s.button);
+            } else if (sub < c.subs.size()) {
+                ksxtest::enter(dialog, c.subs[sub++].entry);
+            }
+            host::clickButton(dialog, 1);
+        });
+        ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
+        EXPECT_EQ(shown, 1 + static_cast<int>(c.subs.size()));
+        EXPECT_EQ(mPendingCommandSlot(2).value_or(""), c.command);
+        mSessionView().mClearAll();
+        mBusyFlag(1);
+        INT4 done = 0;
+        for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
+            if (!mRunSessionRound(done))
+                break;
+        mFlushMessages();
+        const std::string session = sessionText();
+        EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
+        EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes.front().text);
+        boxes.boxes.clear();
+    }
+};
+
+const FullCase kStatCases[] = {
+    // Display Descriptive Statistics: the By variable, every graph and both options.
+    {1,
+     {{{3, "C1 C3"}, {5, "C2"}}, {}, {}},
+     {{8, {{}, {11, 12, 13, 14}, {}}}, {9, {{{20, "2"}, {22, "5"}}, {}, {}}}},
+     "DESCRIBE C1 C3;\n  BY C2;\n  DECIMALS 2;\n  MAXIMUM 5;\n  GHISTOGRAM;\n  GNHIST;\n  GDOTPLOT;\n"
+     "  GBOXPLOT.\n"},
+    // The options' defaults (automatic decimals, at most 100 levels) write nothing.
+    {1, {{{3, "C1"}}, {}, {}}, {{9, {}}}, "DESCRIBE C1.\n"},
+    // One-way: stored residuals and fits, the four comparisons with their rates, every graph.
+    {2,
+     {{{3, "C1"}, {5, "C2"}}, {6, 11}, {}},
+     {{9, {{{15, "10"}, {17, "1"}, {19, "10"}, {21, "2"}, {23, "10"}}, {14, 16, 18, 22}, {{24, 1}}}},
+      {10, {{{35, "C3"}}, {27, 28, 30, 31, 32, 33}, {}}}},
+     "ONEWAY C1 C2 'RESI1' 'FITS1';\n  TUKEY 10;\n  FISHER 1;\n  DUNNETT 10 2;\n  MCB 10 -1;\n  GDOTPLOT;\n"
+     "  GBOXPLOT;\n  GHISTOGRAM;\n  GNORMAL;\n  GFITS;\n  GORDER;\n  GVARIABLES C3.\n"},
+    // The comparisons' default rate (5%) is not written; the control level is; fits need residuals.
+    {2,
+     {{{3, "C1"}, {5, "C2"}}, {11}, {}},
+     {{9, {{{21, "1"}}, {14, 18, 22}, {}}}},
+     "ONEWAY C1 C2;\n  TUKEY;\n  DUNNETT 1;\n  MCB 1.\n"},
+    // Regression: every option, result, graph and storage (the one-way case stored RESI1, FITS1).
+    {3,
+     {{{3, "C1"}, {5, "C3 C2"}}, {}, {{6, 1}}},
+     {{12, {{{18, "C4"}, {20, "5 2"}, {22, "90"}, {28, "0.0001"}}, {23, 24, 25, 26}, {}}},
+      {13, {{}, {32, 33, 34, 36, 37}, {{31, 3}}}},
+      {14, {{{47, "C3"}}, {42, 43, 44, 45}, {{40, 2}}}},
+      {11, {{}, {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}, {}}}},
+     "REGRESS C1 2 C3 C2;\n  CONSTANT;\n  WEIGHTS C4;\n  PREDICT 5 2;\n  CONFIDENCE 90;\n  PFITS 'PFIT2';\n"
+     "  PSDFITS 'PSDF2';\n  CLIMITS 'CLIM2'-'CLIM3';\n  PLIMITS 'PLIM2'-'PLIM3';\n  TOLERANCE 0.0001;\n"
+     "  BRIEF 2;\n  VIF;\n  DW;\n  PRESS;\n  PURE;\n  XLOF;\n  RTYPE 3;\n  GHISTOGRAM;\n  GNORMAL;\n  "
+     "GFITS;\n"
+     "  GORDER;\n  GVARIABLES C3;\n  RESIDUALS 'RESI2';\n  SRESIDUALS 'SRES2';\n  TRESIDUALS 'TRES2';\n"
+     "  HI 'HI2';\n  COOKD 'COOK2';\n  DFITS 'DFIT2';\n  FITS 'FITS2';\n  COEFFICIENTS 'COEF2';\n"
+     "  SECOEFFICIENTS 'SECO2';\n  MSE 'MSE2';\n  XPXINV 'XPXI2';\n  RMATRIX 'RMAT2'.\n"},
+    // No constant; the confidence level and the prediction storage need new observations.
+    {3,
+     {{{3, "C1"}, {5, "C3"}}, {}, {{6, 2}}},
+     {{12, {{{22, "90"}}, {23}, {}}}, {13, {{}, {}, {{31, 0}}}}},
+     "REGRESS C1 1 C3;\n  NOCONSTANT.\n"},
+};
+
+TEST_F(DialogFullEntryTest, StatDialogsWriteWhatAUserWouldType) {
+    runCases(kStatCases);
+}
+
+const FullCase kGraphCases[] = {
+    // Dotplot: groups, one scale, its increment, start and end.
+    {65,
+     {{{6, "C1 C3"}, {8, "C2"}, {11, "1"}, {13, "0 10"}}, {9}, {}},
+     {},
+     "DOTPLOT C1 C3;\n  BY C2;\n  SAME;\n  INCREMENT 1;\n  START 0 10.\n"},
+    // Chart: a function of Y by the categories of X, clusters with their gap, stacks, the scale,
+    // the order of the bars, every data display and the annotation and frame boxes.
+    {67,
+     {{{6, "C1"}, {8, "C2"}, {11, "C4"}, {13, "0.5"}, {15, "C3"}},
+      {16, 17, 19, 20, 21, 22, 23},
+      {{9, 1}, {18, 2}}},
+     {{24,
+       {{{29, "Means"},
+         {31, "By plant"},
+         {33, "0.5 0.9 \"note\""},
+         {35, "0.1 0.1 0.2 0.2"},
+         {37, "0 0 0.1 0 0.1 0.1"},
+         {39, "0.5 0.5"},
+         {41, "Chart"}}}},
+      {25,
+       {{{45, "2"},
+         {47, "2 0 5 10"},
+         {49, "2"},
+         {51, "2 5"},
+         {53, "2 0"},
+         {55, "2 10"},
+         {57, "0 1 0 1"},
+         {59, "0.1 0.9 0.1 0.9"},
+         {66, "kchart.gph"}},
+        {64},
+        {{60, 1}, {61, 2}, {62, 1}}}}},
+     "CHART MEAN(C1)*C2;\n  TRANSPOSE;\n  CLUSTER C4 0.5;\n  STACK C3;\n  PERCENT;\n  CUMULATIVE;\n"
+     "  DECREASING;\n  BAR;\n  SYMBOL;\n  CONNECT;\n  PROJECT;\n  AREA;\n  TITLE \"Means\";\n"
+     "  FOOTNOTE \"By plant\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n  POLYGON 0 0 0.1 0 0.1 "
+     "0.1;\n"
+     "  MARKER 0.5 0.5;\n  WTITLE \"Chart\";\n  AXIS 2;\n  TICK 2 0 5 10;\n  GRID 2;\n  REFERENCE 2 5;\n"
+     "  MINIMUM 2 0;\n  MAXIMUM 2 10;\n  FIGURE 0 1 0 1;\n  DATA 0.1 0.9 0.1 0.9;\n  FRAME;\n  NOLEGEND;\n"
+     "  OVERLAY;\n  GSAVE \"kchart.gph\".\n"},
+    // The first function (the sum, which is also the values themselves) is the default.
+    {67, {{{6, "C1"}, {8, "C2"}}, {}, {}}, {}, "CHART SUM(C1)*C2.\n"},
+    {67, {{{6, "C1"}, {8, "C2"}}, {}, {{9, 7}, {18, 1}}}, {}, "CHART COUNT(C1)*C2;\n  INCREASING.\n"},
+    // Matrix plot: half matrix, diagonal and every annotation.
+    {66,
+     {{{6, "C1 C3 C2"}}, {}, {{7, 2}, {8, 1}}},
+     {{9, {{{13, "Pairs"}, {15, "All rows"}, {17, "Matrix"}, {19, "kmatrix.gph"}}, {}, {}}}},
+     "MATRIXPLOT C1 C3 C2;\n  LL;\n  DIAGONAL;\n  TITLE \"Pairs\";\n  FOOTNOTE \"All rows\";\n"
+     "  WTITLE \"Matrix\";\n  GSAVE \"kmatrix.gph\".\n"},
+    {66, {{{6, "C1 C3"}}, {}, {{7, 1}, {8, 2}}}, {}, "MATRIXPLOT C1 C3;\n  FULL;\n  BOUNDARY.\n"},
+    {66, {{{6, "C1 C3"}}, {}, {{7, 3}}}, {}, "MATRIXPLOT C1 C3;\n  UR.\n"},
+    // The character plots' scales.
+    {335,
+     {{{7, "C1"}, {9, "C3"}, {11, "C2"}}, {}, {}},
+     {{12, {{{16, "2"}, {18, "0 12"}, {20, "1"}, {22, "0 8"}}, {}, {}}}},
+     "GStd.\nLPLOT C1 C3 C2;\n  XINCREMENT 2;\n  XSTART 0 12;\n  YINCREMENT 1;\n  YSTART 0 8.\nGPro.\n"},
+    {336,
+     {{{7, "C1 C3 C3 C1"}}, {}, {}},
+     {{8, {{{12, "2"}, {14, "0"}, {16, "2"}, {18, "0 10"}}, {}, {}}}},
+     "GStd.\nMPLOT C1 C3 C3 C1;\n  XINCREMENT 2;\n  XSTART 0;\n  YINCREMENT 2;\n  YSTART 0 10.\nGPro.\n"},
+    {337,
+     {{{7, "C1"}, {9, "C3"}, {11, "C2"}}, {}, {}},
+     {{12, {{{16, "1"}, {22, "2"}}, {}, {}}}},
+     "GStd.\nTPLOT C1 C3 C2;\n  XINCREMENT 1;\n  YSTART 2.\nGPro.\n"},
+    // Multiple time series: the period, the time origins, the time and data scales.
+    {338,
+     {{{7, "C1 C3"}, {9, "4"}}, {}, {}},
+     {{10, {{{14, "1 C1 3 C3"}, {16, "1 12"}, {18, "2"}, {20, "0 10"}, {22, "2"}}, {}, {}}}},
+     "GStd.\nMTSPLOT 4 C1 C3;\n  ORIGIN 1 C1 3 C3;\n  TSTART 1 12;\n  TINCREMENT 2;\n  START 0 10;\n  "
+     "INCREMENT 2.\nGPro.\n"},
+    // 3D scatter plot: groups of symbols and project lines, jitter, the view off its defaults (the
+    // up direction left at its default is not written), the title and the file.
+    {332,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}, {12, "C4"}, {14, "C4"}, {16, "0.1 0.1 0"}}, {11, 13, 15}, {}},
+     {{21,
+       {{{25, "-3 2 1"},
+         {27, "0.1 0 0"},
+         {29, "0 0 1"},
+         {31, "5 5"},
+         {34, "1"},
+         {37, "2 2 1"},
+         {39, "Cloud"},
+         {41, "kscatter.gph"}},
+        {},
+        {{32, 1}}}}},
+     "PLTX C1*C3*C2;\n  SYMBOL C4;\n  PROJECT C4;\n  JITTER 0.1 0.1 0;\n  VPOSITION -3 2 1;\n  VTARGET 0.1 0 "
+     "0;\n"
+     "  VFIELD 5 5;\n  VPROJECTION 1;\n  VBOX 1;\n  VASPECT 2 2 1;\n  TITLE \"Cloud\";\n  GSAVE "
+     "\"kscatter.gph\".\n"},
+    {332,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}}, {17}, {}},
+     {{21, {{}, {35}, {}}}},
+     "PLTX C1*C3*C2;\n  NOJITTER;\n  VASPECT.\n"},
+    // 3D surface: the surface, a light, irregular points on a mesh, the view.
+    {333,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}, {12, "C4"}, {14, "C4"}, {17, "1 1 1"}}, {11, 13, 15}, {}},
+     {{20, {{{29, "0"}, {31, "10"}, {37, "1 2 3"}}, {28}, {}}},
+      {21, {{{41, "-3 2 1"}, {55, "Surface"}}, {}, {{48, 1}}}}},
+     "SURFACE C1*C3*C2;\n  SYMBOL C4;\n  PROJECT C4;\n  SURFACE;\n  LIGHT 1 1 1;\n  IRREGULAR 0;\n  NMESH 1 "
+     "10;\n"
+     "  MESH 2 1 2 3;\n  VPOSITION -3 2 1;\n  VPROJECTION 1;\n  TITLE \"Surface\".\n"},
+    {333,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}}, {}, {}},
+     {{20, {{}, {27}, {}}}},
+     "SURFACE C1*C3*C2;\n  REGULAR.\n"},
+    // Contour plot: levels, lines and areas, the mesh, every annotation.
+    {334,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}, {14, "4 5 6 7"}}, {15, 16}, {}},
+     {{17, {{{26, "0"}, {28, "8"}, {30, "8"}}, {25}, {}}},
+      {18, {{{38, "Contours"}, {40, "Plant A"}, {42, "kcontour.gph"}}, {}, {}}}},
+     "CONTOUR C1*C3*C2;\n  LEVELS 4 5 6 7;\n  CONNECT;\n  AREA;\n  IRREGULAR 0;\n  NMESH 1 8;\n  NMESH 2 8;\n"
+     "  TITLE \"Contours\";\n  FOOTNOTE \"Plant A\";\n  GSAVE \"kcontour.gph\".\n"},
+    {334,
+     {{{6, "C1"}, {8, "C3"}, {10, "C2"}, {12, "5"}}, {}, {}},
+     {{17, {{{32, "1 2 3"}}, {24}, {}}}},
+     "CONTOUR C1*C3*C2;\n  NLEVELS 5;\n  REGULAR;\n  MESH 1 1 2 3.\n"},
+};
+
+TEST_F(GraphDialogEntryTest, GraphDialogsWriteWhatAUserWouldType) {
+    runCases(kGraphCases);
+}
+
+// Plot: the graph table's Y and X, its options, every annotation and frame entry.
+TEST_F(GraphDialogEntryTest, PlotWritesItsTablesAndEveryBox) {
+    const FullCase full = {
+        4,
+        {},
+        {{7, {{{21, "1 2"}}, {18, 19}, {}}},
+         {8,
+          {{{25, "Heights"},
+            {27, "Two samples"},
+            {29, "0.5 0.9 \"note\""},
+            {31, "0.1 0.1 0.2 0.2"},
+            {33, "0 0 0.1 0 0.1 0.1"},
+            {35, "0.5 0.5"},
+            {37, "Plot"}}}},
+         {9,
+          {{{41, "1"},
+            {43, "1 0 5 10"},
+            {45, "2"},
+            {47, "2 4"},
+            {49, "1 0"},
+            {51, "1 10"},
+            {53, "0 1 0 1"},
+            {55, "0.1 0.9 0.1 0.9"},
+            {62, "kplot.gph"}},
+           {60},
+           {{56, 2}, {57, 1}, {58, 2}}}}},
+        "PLOT C1*C3;\n  TRANSPOSE;\n  Symbol;\n  NOJITTER;\n  LOWESS;\n  ASPECT 1 2;\n  TITLE \"Heights\";\n"
+        "  FOOTNOTE \"Two samples\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n"
+        "  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n  WTITLE \"Plot\";\n  AXIS 1;\n  TICK 1 0 5 10;\n"
+        "  GRID 2;\n  REFERENCE 2 4;\n  MINIMUM 1 0;\n  MAXIMUM 1 10;\n  FIGURE 0 1 0 1;\n"
+        "  DATA 0.1 0.9 0.1 0.9;\n  NOFRAME;\n  LEGEND;\n  NOOVERLAY;\n  GSAVE \"kplot.gph\".\n"};
+    runTableCase(full, {{3, 1, 1, "C1"}, {3, 2, 1, "C3"}});
+}
+
+} // namespace
