@@ -437,7 +437,7 @@ TEST_F(DialogCatalogueTest, SubDialogsAddTheirSubcommands) {
          {{6, "C1"}, {8, "C2 C4"}},
          9,
          {},
-         {15, 16},
+         {20, 21},
          "Name c8 = 'RESI1' c9 = 'FITS1'\n",
          "GLM C1 = C2 C4;\n  RESIDUALS 'RESI1';\n  FITS 'FITS1'.\n"},
         {3,

@@ -1,0 +1,98 @@
+// The dialogs of basic statistics, regression, analysis of variance, nonparametrics and ARIMA
+// filled in every field, their sub-dialogs' too: the command text OK queues is the one a user
+// would type for the same choices, and it runs at the session prompt without an error.
+#include "full_entry_fixture.h"
+
+namespace {
+
+using ksxtest::FullCase;
+
+// The shared worksheet, C7 a column of positive weights and C8 starting values.
+class DialogFullEntryModelsTest : public ksxtest::DialogFullEntryTest {
+public:
+    void SetUp() override {
+        DialogFullEntryTest::SetUp();
+        const double c7[] = {1, 2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 1};
+        for (int row = 1; row <= 12; ++row)
+            mSetNumericCell(7, row, c7[row - 1]);
+        // C8 starting values of a logistic fit with four coefficients.
+        for (int row = 1; row <= 4; ++row)
+            mSetNumericCell(8, row, 0.0);
+    }
+};
+
+const FullCase kCases[] = {
+    // General linear model: two responses, every option, comparison and storage.
+    {23,
+     {{{6, "C1 C3"}, {8, "C2 C4 C2*C4"}}, {}, {}},
+     {{14, {{{34, "C7"}, {37, "0.00001"}, {39, "C4 / C2*C4"}}, {40}, {{35, 1}}}},
+      {16, {{{56, "C2 C4"}}, {}, {{54, 4}}}},
+      {9, {{}, {20, 21, 22, 23, 24, 25, 26, 27, 28}, {}}},
+      {17, {{{67, "C7"}, {65, "C3"}}, {60, 61, 62, 63}, {{59, 1}}}},
+      {18, {{{71, "C2"}}, {72, 73, 74}, {}}},
+      {15, {{{44, "C2"}, {51, "90"}}, {46, 47, 48, 49}, {}}}},
+     "GLM C1 C3 = C2 C4 C2*C4;\n  WEIGHTS C7;\n  SSQUARES 1;\n  TOLERANCE 0.00001;\n"
+     "  TEST C4 / C2*C4;\n  EMS;\n  BRIEF 3;\n  MEANS C2 C4;\n  RESIDUALS 'RESI1'-'RESI2';\n"
+     "  FITS 'FITS1'-'FITS2';\n  SRESIDUALS 'SRES1'-'SRES2';\n  TRESIDUALS 'TRES1'-'TRES2';\n"
+     "  COOKD 'COOK1'-'COOK2';\n  DFITS 'DFIT1'-'DFIT2';\n  HI 'HI1';\n"
+     "  COEFFICIENTS 'COEF1'-'COEF2';\n  XMATRIX 'XMAT1';\n  RTYPE 2;\n  GHISTOGRAM;\n  GNORMAL;\n"
+     "  GFITS;\n  GORDER C7;\n  GVARIABLES C3;\n  MANOVA C2;\n  SSCP;\n  EIGEN;\n  PARTIAL;\n"
+     "  PAIRWISE C2;\n    TUKEY;\n    BONFERRONI;\n    SIDAK;\n    NOTESTS;\n    NOCI;\n"
+     "    CONFIDENCE 90.\n"},
+    // The covariates come right after the model, as the command wants them first.
+    {23,
+     {{{6, "C1"}, {8, "C2"}, {11, "C3"}, {13, "C2"}}, {}, {}},
+     {{9, {{}, {20, 21, 22, 23, 24, 25, 26}, {}}}, {18, {{}, {75}, {}}}},
+     "GLM C1 = C2;\n  COVARIATES C3;\n  RANDOM C2;\n  RESIDUALS 'RESI3';\n  FITS 'FITS3';\n"
+     "  SRESIDUALS 'SRES3';\n  TRESIDUALS 'TRES3';\n  COOKD 'COOK3';\n  DFITS 'DFIT3';\n  HI 'HI3';\n"
+     "  NOUNIVARIATE.\n"},
+    {22,
+     {{{6, "C1"}, {8, "C2 C4 C2*C4"}, {11, "C4"}}, {}, {}},
+     {{12, {{{26, "C2 / C2*C4"}}, {23, 24}, {}}},
+      {13, {{{30, "C2 C4"}}, {}, {}}},
+      {9, {{}, {17, 18}, {}}},
+      {14, {{{46, "C3"}}, {41, 42, 43, 44}, {}}}},
+     "ANOVA C1 = C2 C4 C2*C4;\n  RANDOM C4;\n  RESTRICT;\n  EMS;\n  TEST C2 / C2*C4;\n  MEANS C2 C4;\n"
+     "  RESIDUALS 'RESI4';\n  FITS 'FITS4';\n  GHISTOGRAM;\n  GNORMAL;\n  GFITS;\n  GORDER;\n"
+     "  GVARIABLES C3.\n"},
+    {22,
+     {{{6, "C1 C3"}, {8, "C2 C4"}}, {}, {}},
+     {{15, {{{34, "C2"}}, {35, 36, 37, 38}, {}}}},
+     "ANOVA C1 C3 = C2 C4;\n  MANOVA C2;\n  SSCP;\n  EIGEN;\n  PARTIAL;\n  NOUNIVARIATE.\n"},
+    {21,
+     {{{6, "C1"}, {8, "C2"}, {10, "C4"}}, {}, {}},
+     {{11, {{{17, "C2 C4"}}, {15}, {}}},
+      {12, {{{32, "C3"}}, {27, 28, 29, 30}, {}}},
+      {13, {{}, {21, 22}, {}}}},
+     "TWOWAY C1 C2 C4 'RESI5' 'FITS5';\n  ADDITIVE;\n  MEANS C2 C4;\n  GHISTOGRAM;\n  GNORMAL;\n"
+     "  GFITS;\n  GORDER;\n  GVARIABLES C3.\n"},
+    {18,
+     {{{6, "C4"}, {8, "C1 C2"}, {10, "C7"}, {12, "C2"}}, {}, {}},
+     {{13,
+       {{{20, "C2 1"}, {22, "C8"}, {24, "30"}, {26, "0.0001 0.0001"}, {28, "0.00001"}, {30, "3"}},
+        {31},
+        {{18, 1}}}},
+      {14, {{{37, "0.2"}}, {}, {{34, 3}, {35, 3}}}},
+      {15, {{}, {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53}, {}}}},
+     "BLOG C4 = C1 C2;\n  FREQUENCY C7;\n  FACTORS C2;\n  NORMIT;\n  REFERENCE C2 1;\n  STARTING C8;\n"
+     "  ITERATIONS 30;\n  CTOLERANCE 0.0001 0.0001;\n  TOLERANCE 0.00001;\n  HOSMER 3;\n  STEP;\n"
+     "  BRIEF 2;\n  LRBACKWARD 0.2;\n  COEFFICIENTS 'COEF4';\n  SECOEFFICIENTS 'SECO4';\n"
+     "  EPROBABILITY 'EPRO4';\n  XPWX 'XPWX4';\n  LOGLIKELIHOOD 'LOGL4';\n  PRESIDUALS 'PRES4';\n"
+     "  SPRESIDUALS 'SPRE4';\n  DRESIDUALS 'DRES4';\n  HI 'HI4';\n  DCHISQUARE 'DCHI4';\n"
+     "  DDEVIANCE 'DDEV4';\n  DBETA 'DBET4';\n  DSBETA 'DSBE4';\n  NTRIALS 'NTRI4'.\n"},
+    {18,
+     {{{6, "C4"}, {8, "C1 C3"}}, {}, {}},
+     {{13, {{}, {}, {{18, 2}}}}, {14, {{{37, "0.1 0.15"}}, {}, {{35, 4}}}}},
+     "BLOG C4 = C1 C3;\n  GOMPIT;\n  LRSTEPWISE 0.1 0.15.\n"},
+    {18,
+     {{{6, "C4"}, {8, "C1"}}, {}, {}},
+     {{14, {{{37, "0.25"}}, {}, {{35, 2}}}}},
+     "BLOG C4 = C1;\n  LRFORWARD 0.25.\n"},
+    {18, {{{6, "C4"}, {8, "C1 C3"}}, {}, {}}, {{14, {{}, {}, {{35, 1}}}}}, "BLOG C4 = C1 C3;\n  LRTEST.\n"},
+};
+
+TEST_F(DialogFullEntryModelsTest, EveryFieldWritesWhatAUserWouldType) {
+    runCases(kCases);
+}
+
+} // namespace
