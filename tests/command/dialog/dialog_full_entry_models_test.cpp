@@ -89,6 +89,25 @@ const FullCase kCases[] = {
      {{14, {{{37, "0.25"}}, {}, {{35, 2}}}}},
      "BLOG C4 = C1;\n  LRFORWARD 0.25.\n"},
     {18, {{{6, "C4"}, {8, "C1 C3"}}, {}, {}}, {{14, {{}, {}, {{35, 1}}}}}, "BLOG C4 = C1 C3;\n  LRTEST.\n"},
+    // ARIMA: a seasonal model, its forecasts stored, every graph and the storage of the fit.
+    {39,
+     {{{6, "1"}, {8, "0"}, {10, "0"}, {12, "C1"}, {15, "1 0 0 4"}}, {13}, {}},
+     {{16, {{{24, "C8"}}, {}, {{22, 1}, {25, 3}}}},
+      {17, {{{30, "10"}, {32, "3"}, {34, "C11 C12 C13"}}, {28}, {}}},
+      {18, {{{45, "C3"}}, {37, 38, 39, 40, 41, 42, 43}, {}}},
+      {19, {{}, {47, 48, 49}, {}}}},
+     "ARIMA 1 0 0 1 0 0 4 C1 'RESI6' 'FITS6' 'COEF6';\n  CONSTANT;\n  STARTING C8;\n"
+     "  FORECAST 10 3 C11 C12 C13;\n  GSERIES;\n  GACF;\n  GPACF;\n  GHISTOGRAM;\n  GNORMAL;\n"
+     "  GFITS;\n  GORDER;\n  GVARIABLES C3;\n  BRIEF 2.\n"},
+    // Without the seasonal check its orders are not written, nor the origin without forecasts.
+    {39,
+     {{{6, "0"}, {8, "1"}, {10, "1"}, {12, "C1"}, {15, "1 0 0 4"}}, {}, {}},
+     {{16, {{}, {}, {{22, 2}}}}, {17, {{{30, "10"}}, {}, {}}}},
+     "ARIMA 0 1 1 C1;\n  NOCONSTANT.\n"},
+    {39,
+     {{{6, "0"}, {8, "1"}, {10, "1"}, {12, "C1"}}, {}, {}},
+     {{17, {{{32, "2"}}, {28}, {}}}},
+     "ARIMA 0 1 1 C1;\n  FORECAST 2.\n"},
 };
 
 TEST_F(DialogFullEntryModelsTest, EveryFieldWritesWhatAUserWouldType) {
