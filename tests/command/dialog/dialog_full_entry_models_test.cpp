@@ -7,7 +7,8 @@ namespace {
 
 using ksxtest::FullCase;
 
-// The shared worksheet, C7 a column of positive weights and C8 starting values.
+// The shared worksheet, C7 a column of positive weights, C8 starting
+// values and C9 a column of two values.
 class DialogFullEntryModelsTest : public ksxtest::DialogFullEntryTest {
 public:
     void SetUp() override {
@@ -18,10 +19,54 @@ public:
         // C8 starting values of a logistic fit with four coefficients.
         for (int row = 1; row <= 4; ++row)
             mSetNumericCell(8, row, 0.0);
+        // C9 two values, events and non-events beside the subscripts of C4.
+        const double c9[] = {1, 1, 2, 1, 2, 2, 1, 2, 2, 1, 1, 2};
+        for (int row = 1; row <= 12; ++row)
+            mSetNumericCell(9, row, c9[row - 1]);
     }
 };
 
 const FullCase kCases[] = {
+    // The tests of means: leading constants, options and the graphs of the data.
+    {6,
+     {{{6, "5"}, {8, "1.5"}, {10, "C1 C3"}}, {}, {}},
+     {{11, {{{15, "1"}}, {}, {}}}, {12, {{}, {20, 21, 22}, {}}}},
+     "ZTEST 5 1.5 C1 C3;\n  ALTERNATIVE 1;\n  GHIST;\n  GDOTPLOT;\n  GBOXPLOT.\n"},
+    {7,
+     {{{6, "5"}, {8, "C1"}}, {}, {}},
+     {{9, {{{13, "-1"}}, {}, {}}}, {10, {{}, {18, 19, 20}, {}}}},
+     "TTEST 5 C1;\n  ALTERNATIVE -1;\n  GHIST;\n  GDOTPLOT;\n  GBOXPLOT.\n"},
+    {8,
+     {{{6, "90"}, {8, "C1"}}, {}, {}},
+     {{9, {{{13, "1"}}, {}, {}}}, {10, {{}, {18, 19, 20}, {}}}},
+     "TINTERVAL 90 C1;\n  ALTERNATIVE 1;\n  GHIST;\n  GDOTPLOT;\n  GBOXPLOT.\n"},
+    {9,
+     {{{6, "90"}, {8, "C1"}, {10, "C3"}}, {}, {}},
+     {{11, {{{15, "-1"}, {18, "0.5"}}, {16}, {}}}, {12, {{}, {23, 24}, {}}}},
+     "TWOSAMPLE 90 C1 C3;\n  ALTERNATIVE -1;\n  POOLED;\n  TEST 0.5;\n  GDOTPLOT;\n  GBOXPLOT.\n"},
+    {10,
+     {{{6, "90"}, {8, "C1"}, {10, "C4"}}, {}, {}},
+     {{11, {{{15, "1"}, {18, "1"}}, {16}, {}}}, {12, {{}, {23, 24, 25}, {}}}},
+     "TWOT 90 C1 C4;\n  ALTERNATIVE 1;\n  POOLED;\n  TEST 1;\n  GHIST;\n  GDOTPLOT;\n  GBOXPLOT.\n"},
+    {11,
+     {{{6, "C1"}, {8, "C3"}}, {}, {}},
+     {{9, {{{13, "90"}, {15, "1"}, {17, "1"}}, {}, {}}}, {10, {{}, {22, 23, 24}, {}}}},
+     "PAIRED C1 C3;\n  CONFIDENCE 90;\n  TEST 1;\n  ALTERNATIVE 1;\n  GHIST;\n  GDOTPLOT;\n"
+     "  GBOXPLOT.\n"},
+    // Proportions: raw data in columns, stacked, or summarized counts.
+    {12,
+     {{{8, "C4"}}, {}, {}},
+     {{14, {{{18, "90"}, {20, "0.4"}, {22, "1"}}, {23, 24}, {}}}},
+     "PONE C4;\n  CONFIDENCE 90;\n  TEST 0.4;\n  ALTERNATIVE 1;\n  USEZ;\n  REVERSE.\n"},
+    {12, {{{8, "C4"}, {10, "20"}, {12, "7 9"}}, {7}, {}}, {}, "PONE 20 7 9.\n"},
+    {13,
+     {{{9, "C4 C9"}}, {}, {}},
+     {{19, {{{23, "90"}, {25, "0.1"}, {27, "-1"}}, {28, 29}, {}}}},
+     "PTWO C4 C9;\n  CONFIDENCE 90;\n  TEST 0.1;\n  ALTERNATIVE -1;\n  POOLED;\n  REVERSE.\n"},
+    {13, {{{9, "C4 C9"}, {11, "C9"}, {13, "C4"}}, {7}, {}}, {}, "PTWO C9 C4;\n  STACKED.\n"},
+    {13, {{{15, "50 20"}, {17, "60 30"}}, {8}, {}}, {}, "PTWO 50 20 60 30.\n"},
+    {14, {{{6, "C1 C3"}}, {7}, {}}, {}, "CORRELATION C1 C3;\n  NOPVALUES.\n"},
+    {14, {{{6, "C1 C3 C4"}}, {8}, {}}, {}, "CORRELATION C1 C3 C4 'CORR1'.\n"},
     // General linear model: two responses, every option, comparison and storage.
     {23,
      {{{6, "C1 C3"}, {8, "C2 C4 C2*C4"}}, {}, {}},
