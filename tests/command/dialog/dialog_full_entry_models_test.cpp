@@ -8,7 +8,7 @@ namespace {
 using ksxtest::FullCase;
 
 // The shared worksheet, C7 a column of positive weights, C8 starting
-// values and C9 a column of two values.
+// values, C9 a column of two values and C10 blocks.
 class DialogFullEntryModelsTest : public ksxtest::DialogFullEntryTest {
 public:
     void SetUp() override {
@@ -23,6 +23,9 @@ public:
         const double c9[] = {1, 1, 2, 1, 2, 2, 1, 2, 2, 1, 1, 2};
         for (int row = 1; row <= 12; ++row)
             mSetNumericCell(9, row, c9[row - 1]);
+        // C10 blocks of one row for each level of C2.
+        for (int row = 1; row <= 12; ++row)
+            mSetNumericCell(10, row, (row - 1) % 4 + 1);
     }
 };
 
@@ -153,6 +156,36 @@ const FullCase kCases[] = {
      {{{6, "0"}, {8, "1"}, {10, "1"}, {12, "C1"}}, {}, {}},
      {{17, {{{32, "2"}}, {28}, {}}}},
      "ARIMA 0 1 1 C1;\n  FORECAST 2.\n"},
+    // Best subsets, resistant line, median polish, Mood's median test and Friedman.
+    {17,
+     {{{6, "C1"}, {8, "C3 C4 C7"}, {10, "C3"}}, {}, {}},
+     {{11, {{{15, "3"}, {17, "1 2"}}, {19}, {{18, 2}}}}},
+     "BREG C1 C3 C4 C7;\n  INCLUDE C3;\n  BEST 3;\n  NVARS 1 2;\n  NOCONSTANT;\n  NOWARN.\n"},
+    {17, {{{6, "C1"}, {8, "C3 C4"}}, {}, {}}, {{11, {{}, {}, {{18, 1}}}}}, "BREG C1 C3 C4;\n  CONSTANT.\n"},
+    {19,
+     {{{6, "C1"}, {8, "C3"}}, {}, {}},
+     {{9, {{{14, "20"}}, {}, {{15, 2}}}}, {10, {{}, {17, 18, 19}, {}}}},
+     "RLINE C1 C3 'RESI7' 'FITS7' 'COEF7';\n  MAXITER 20;\n  BRIEF 1.\n"},
+    {24,
+     {{{6, "C1"}, {8, "C2"}, {10, "C4"}}, {}, {}},
+     {{11, {{{17, "6"}}, {}, {{15, 1}}}}, {12, {{{23, "K1 C30 C31"}}, {19, 20, 21}, {}}}},
+     "MPOLISH C1 C2 C4 'RESI8' 'FITS8';\n  COLUMNS;\n  ITERATIONS 6;\n  EFFECTS K1 C30 C31;\n"
+     "  COMPARISON 'COMP8'.\n"},
+    {31,
+     {{{6, "C1"}, {8, "C2"}}, {}, {}},
+     {{9, {{{15, "0.2"}, {18, "0.15"}, {21, "0.1"}, {23, "1"}}, {13, 16, 19}, {}}},
+      {10, {{{28, "C32 C33 C34 C35 C36 C37 C38"}}, {25, 26}, {}}}},
+     "MOOD C1 C2 'RESI9' 'FITS9';\n  PAIRWISE 0.2;\n  LAYERS 0.15;\n  CONTROL 0.1 1;\n"
+     "  CELL C32 C33 C34 C35 C36 C37 C38.\n"},
+    // Without their check boxes the error rates and the control level are not written.
+    {31,
+     {{{6, "C1"}, {8, "C2"}}, {}, {}},
+     {{9, {{{15, "0.2"}, {23, "1"}}, {19}, {}}}},
+     "MOOD C1 C2;\n  CONTROL 1.\n"},
+    {32,
+     {{{6, "C1"}, {8, "C2"}, {10, "C10"}}, {}, {}},
+     {{11, {{}, {}, {{15, 2}}}}, {12, {{}, {17, 18}, {}}}},
+     "FRIEDMAN C1 C2 C10 'RESI10' 'FITS10';\n  DECREASING.\n"},
 };
 
 TEST_F(DialogFullEntryModelsTest, EveryFieldWritesWhatAUserWouldType) {
