@@ -73,24 +73,29 @@ const FullCase kCases[] = {
     // General linear model: two responses, every option, comparison and storage.
     {23,
      {{{6, "C1 C3"}, {8, "C2 C4 C2*C4"}}, {}, {}},
-     {{14, {{{34, "C7"}, {37, "0.00001"}, {39, "C4 / C2*C4"}}, {40}, {{35, 1}}}},
-      {16, {{{56, "C2 C4"}}, {}, {{54, 4}}}},
-      {9, {{}, {20, 21, 22, 23, 24, 25, 26, 27, 28}, {}}},
-      {17, {{{67, "C7"}, {65, "C3"}}, {60, 61, 62, 63}, {{59, 1}}}},
-      {18, {{{71, "C2"}}, {72, 73, 74}, {}}},
-      {15, {{{44, "C2"}, {51, "90"}}, {46, 47, 48, 49}, {}}}},
+     {{14, {{{38, "C7"}, {41, "0.00001"}, {43, "C4 / C2*C4"}}, {44}, {{39, 1}}}},
+      {16, {{{73, "C2 C4"}}, {}, {{71, 4}}}},
+      {9, {{{30, "C2 C4"}}, {20, 21, 22, 23, 24, 25, 26, 27, 28, 31, 32}, {}}},
+      {17, {{{84, "C7"}, {82, "C3"}}, {77, 78, 79, 80}, {{76, 1}}}},
+      {18, {{{88, "C2"}}, {89, 90, 91}, {}}},
+      {15,
+       {{{48, "C2"}, {55, "90"}, {57, "C4"}, {64, "99"}, {66, "1"}, {68, "2"}},
+        {50, 51, 52, 53, 59, 60, 61, 62},
+        {}}}},
      "GLM C1 C3 = C2 C4 C2*C4;\n  WEIGHTS C7;\n  SSQUARES 1;\n  TOLERANCE 0.00001;\n"
      "  TEST C4 / C2*C4;\n  EMS;\n  BRIEF 3;\n  MEANS C2 C4;\n  RESIDUALS 'RESI1'-'RESI2';\n"
      "  FITS 'FITS1'-'FITS2';\n  SRESIDUALS 'SRES1'-'SRES2';\n  TRESIDUALS 'TRES1'-'TRES2';\n"
      "  COOKD 'COOK1'-'COOK2';\n  DFITS 'DFIT1'-'DFIT2';\n  HI 'HI1';\n"
-     "  COEFFICIENTS 'COEF1'-'COEF2';\n  XMATRIX 'XMAT1';\n  RTYPE 2;\n  GHISTOGRAM;\n  GNORMAL;\n"
+     "  COEFFICIENTS 'COEF1'-'COEF2';\n  XMATRIX 'XMAT1';\n  INTERACT C2 C4;\n"
+     "  SMEANS 'SMEA1'-'SMEA2';\n  SSTDEV 'SSTD1'-'SSTD2';\n  RTYPE 2;\n  GHISTOGRAM;\n  GNORMAL;\n"
      "  GFITS;\n  GORDER C7;\n  GVARIABLES C3;\n  MANOVA C2;\n  SSCP;\n  EIGEN;\n  PARTIAL;\n"
      "  PAIRWISE C2;\n    TUKEY;\n    BONFERRONI;\n    SIDAK;\n    NOTESTS;\n    NOCI;\n"
-     "    CONFIDENCE 90.\n"},
+     "    CONFIDENCE 90;\n  CONTROL C4;\n    DUNNETT;\n    BONFERRONI;\n    SIDAK;\n    NOTESTS;\n"
+     "    NOCI;\n    CONFIDENCE 99;\n    ALTERNATIVE 1;\n    LEVELS 2.\n"},
     // The covariates come right after the model, as the command wants them first.
     {23,
      {{{6, "C1"}, {8, "C2"}, {11, "C3"}, {13, "C2"}}, {}, {}},
-     {{9, {{}, {20, 21, 22, 23, 24, 25, 26}, {}}}, {18, {{}, {75}, {}}}},
+     {{9, {{}, {20, 21, 22, 23, 24, 25, 26}, {}}}, {18, {{}, {92}, {}}}},
      "GLM C1 = C2;\n  COVARIATES C3;\n  RANDOM C2;\n  RESIDUALS 'RESI3';\n  FITS 'FITS3';\n"
      "  SRESIDUALS 'SRES3';\n  TRESIDUALS 'TRES3';\n  COOKD 'COOK3';\n  DFITS 'DFIT3';\n  HI 'HI3';\n"
      "  NOUNIVARIATE.\n"},
@@ -116,27 +121,32 @@ const FullCase kCases[] = {
      "  GFITS;\n  GORDER;\n  GVARIABLES C3.\n"},
     {18,
      {{{6, "C4"}, {8, "C1 C2"}, {10, "C7"}, {12, "C2"}}, {}, {}},
-     {{13,
-       {{{20, "C2 1"}, {22, "C8"}, {24, "30"}, {26, "0.0001 0.0001"}, {28, "0.00001"}, {30, "3"}},
-        {31},
-        {{18, 1}}}},
-      {14, {{{37, "0.2"}}, {}, {{34, 3}, {35, 3}}}},
-      {15, {{}, {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53}, {}}}},
+     {{16,
+       {{{24, "C2 1"}, {26, "C8"}, {28, "30"}, {30, "0.0001 0.0001"}, {32, "0.00001"}, {34, "3"}},
+        {35},
+        {{22, 1}}}},
+      {17, {{{41, "0.2"}}, {}, {{38, 3}, {39, 3}}}},
+      {18, {{}, {44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58}, {}}},
+      {19, {{}, {61, 62, 63, 64, 65, 66, 67, 68}, {}}}},
      "BLOG C4 = C1 C2;\n  FREQUENCY C7;\n  FACTORS C2;\n  NORMIT;\n  REFERENCE C2 1;\n  STARTING C8;\n"
      "  ITERATIONS 30;\n  CTOLERANCE 0.0001 0.0001;\n  TOLERANCE 0.00001;\n  HOSMER 3;\n  STEP;\n"
      "  BRIEF 2;\n  LRBACKWARD 0.2;\n  COEFFICIENTS 'COEF4';\n  SECOEFFICIENTS 'SECO4';\n"
      "  EPROBABILITY 'EPRO4';\n  XPWX 'XPWX4';\n  LOGLIKELIHOOD 'LOGL4';\n  PRESIDUALS 'PRES4';\n"
      "  SPRESIDUALS 'SPRE4';\n  DRESIDUALS 'DRES4';\n  HI 'HI4';\n  DCHISQUARE 'DCHI4';\n"
-     "  DDEVIANCE 'DDEV4';\n  DBETA 'DBET4';\n  DSBETA 'DSBE4';\n  NTRIALS 'NTRI4'.\n"},
+     "  DDEVIANCE 'DDEV4';\n  DBETA 'DBET4';\n  DSBETA 'DSBE4';\n  NTRIALS 'NTRI4';\n"
+     "  NOCCUR 'NOCC4';\n  GPDC;\n  GPDD;\n  GPDS;\n  GPDB;\n  GHDC;\n  GHDD;\n  GHDS;\n  GHDB.\n"},
     {18,
      {{{6, "C4"}, {8, "C1 C3"}}, {}, {}},
-     {{13, {{}, {}, {{18, 2}}}}, {14, {{{37, "0.1 0.15"}}, {}, {{35, 4}}}}},
+     {{16, {{}, {}, {{22, 2}}}}, {17, {{{41, "0.1 0.15"}}, {}, {{39, 4}}}}},
      "BLOG C4 = C1 C3;\n  GOMPIT;\n  LRSTEPWISE 0.1 0.15.\n"},
     {18,
      {{{6, "C4"}, {8, "C1"}}, {}, {}},
-     {{14, {{{37, "0.25"}}, {}, {{35, 2}}}}},
+     {{17, {{{41, "0.25"}}, {}, {{39, 2}}}}},
      "BLOG C4 = C1;\n  LRFORWARD 0.25.\n"},
-    {18, {{{6, "C4"}, {8, "C1 C3"}}, {}, {}}, {{14, {{}, {}, {{35, 1}}}}}, "BLOG C4 = C1 C3;\n  LRTEST.\n"},
+    {18, {{{6, "C4"}, {8, "C1 C3"}}, {}, {}}, {{17, {{}, {}, {{39, 1}}}}}, "BLOG C4 = C1 C3;\n  LRTEST.\n"},
+    // Two response columns: what they hold follows the model; without the second nothing is said.
+    {18, {{{6, "C4"}, {14, "C9"}, {8, "C1"}}, {}, {{15, 1}}}, {}, "BLOG C4 C9 = C1;\n  SF.\n"},
+    {18, {{{6, "C4"}, {8, "C1"}}, {}, {{15, 2}}}, {}, "BLOG C4 = C1.\n"},
     // ARIMA: a seasonal model, its forecasts stored, every graph and the storage of the fit.
     {39,
      {{{6, "1"}, {8, "0"}, {10, "0"}, {12, "C1"}, {15, "1 0 0 4"}}, {13}, {}},
