@@ -196,6 +196,7 @@ const FullCase kCases[] = {
      {{{6, "C1"}, {8, "C2"}, {10, "C10"}}, {}, {}},
      {{11, {{}, {}, {{15, 2}}}}, {12, {{}, {17, 18}, {}}}},
      "FRIEDMAN C1 C2 C10 'RESI10' 'FITS10';\n  DECREASING.\n"},
+    {15, {{{6, "C1 C3"}}, {7}, {}}, {}, "COVARIANCE C1 C3 'COVA1'.\n"},
 };
 
 TEST_F(DialogFullEntryModelsTest, EveryFieldWritesWhatAUserWouldType) {
