@@ -50,8 +50,8 @@ const DialogCase kCases[] = {
     {9, "2-Sample t", {{8, "C1"}, {10, "C3"}}},
     {10, "2-Sample t (Samples in One Column)", {{8, "C1"}, {10, "C4"}}},
     {11, "Paired t", {{6, "C1"}, {8, "C3"}}},
-    {12, "1 Proportion", {{6, "12"}, {8, "7"}}},
-    {13, "2 Proportions", {{6, "12"}, {8, "7"}, {10, "12"}, {12, "5"}}},
+    {12, "1 Proportion", {{8, "C4"}}},
+    {13, "2 Proportions", {{9, "C4 C4"}}},
     {14, "Correlation", {{6, "C1 C3"}}},
     {15, "Covariance", {{6, "C1 C3"}}},
     {16, "Normal Scores", {{6, "C1"}, {8, "C20"}}},
@@ -430,14 +430,14 @@ TEST_F(DialogCatalogueTest, SubDialogsAddTheirSubcommands) {
         const char* names;
         const char* command;
     } cases[] = {
-        {7, {{6, "5"}, {8, "C1"}}, 9, {{12, "1"}}, {}, "", "TTEST 5 C1;\n  ALTERNATIVE 1.\n"},
+        {7, {{6, "5"}, {8, "C1"}}, 9, {{13, "1"}}, {}, "", "TTEST 5 C1;\n  ALTERNATIVE 1.\n"},
         {1, {{3, "C1"}}, 8, {}, {11, 14}, "", "DESCRIBE C1;\n  GHISTOGRAM;\n  GBOXPLOT.\n"},
         {2, {{3, "C1"}, {5, "C2"}}, 10, {}, {27, 31}, "", "ONEWAY C1 C2;\n  GDOTPLOT;\n  GNORMAL.\n"},
         {23,
          {{6, "C1"}, {8, "C2 C4"}},
          9,
          {},
-         {15, 16},
+         {20, 21},
          "Name c8 = 'RESI1' c9 = 'FITS1'\n",
          "GLM C1 = C2 C4;\n  RESIDUALS 'RESI1';\n  FITS 'FITS1'.\n"},
         {3,

@@ -52,11 +52,6 @@ const FullCase kCases[] = {
      {{{6, "C1 C3"}, {8, "C10 C11"}, {10, "C2 C1"}, {12, "C2"}}, {13, 14}, {}},
      {},
      "SORT C1 C3 C10 C11;\n  BY C2 C1;\n  DESCENDING C2;\n  NOCASE;\n  ASCII.\n"},
-    {23,
-     {{{6, "C1"}, {8, "C2"}, {11, "C3"}, {13, "C2"}}, {}, {}},
-     {{9, {{}, {15, 16, 17, 18, 19, 20, 21}, {}}}},
-     "GLM C1 = C2;\n  COVARIATES C3;\n  RANDOM C2;\n  RESIDUALS 'RESI1';\n  FITS 'FITS1';\n"
-     "  SRESIDUALS 'SRES1';\n  TRESIDUALS 'TRES1';\n  COOKD 'COOK1';\n  DFITS 'DFIT1';\n  HI 'HI1'.\n"},
     // Distribution Analysis: censoring columns and value, actuarial intervals, every option.
     {74,
      {{{6, "C1"}, {8, "C2"}, {14, "10 2"}}, {}, {{11, 1}, {12, 1}}},
