@@ -1,0 +1,131 @@
+// The analysis dialogs of the Stat menu (tables, multivariate methods, regression models, life data,
+// control charts) filled in every field of their sub-dialogs: the command text OK queues is the one
+// a user would type for the same choices, and it runs without an error.
+#include "full_entry_fixture.h"
+
+namespace {
+
+using ksxtest::FullCase;
+
+// The shared worksheet with what the analyses need besides: C7 prior communalities of four
+// variables, C8 loadings of three variables on one factor, M1 a correlation matrix of three variables.
+class AnalysisDialogTest : public ksxtest::DialogFullEntryTest {
+protected:
+    void SetUp() override {
+        DialogFullEntryTest::SetUp();
+        const double priors[] = {0.5, 0.4, 0.6, 0.3};
+        const double loadings[] = {0.8, 0.7, 0.6};
+        for (int row = 1; row <= 4; ++row)
+            mSetNumericCell(7, row, priors[row - 1]);
+        for (int row = 1; row <= 3; ++row)
+            mSetNumericCell(8, row, loadings[row - 1]);
+        const double correlations[3][3] = {{1.0, 0.5, 0.4}, {0.5, 1.0, 0.3}, {0.4, 0.3, 1.0}};
+        ASSERT_TRUE(mAllocateMatrix(1, 3, 3, 0));
+        for (int row = 1; row <= 3; ++row)
+            for (int col = 1; col <= 3; ++col)
+                mSetNumericMatrixCell(1, row, col, correlations[row - 1][col - 1]);
+    }
+};
+
+const FullCase kCases[] = {
+    // Tally: every statistic, the decimals and the storage (values and four statistics).
+    {60,
+     {{{6, "C2"}, {14, "3"}, {16, "C10-C14"}}, {9, 10, 11, 12}, {}},
+     {},
+     "TALLY C2;\n  COUNTS;\n  CUMCOUNTS;\n  PERCENTS;\n  CUMPERCENTS;\n  ALL;\n  DECIMALS 3;\n  STORE "
+     "C10-C14.\n"},
+    // The counts are on and the decimals at 2 unless changed: the plain tally.
+    {60, {{{6, "C2 C4"}}, {}, {}}, {}, "TALLY C2 C4;\n  COUNTS.\n"},
+    {60, {{{6, "C4"}}, {8, 10}, {}}, {}, "TALLY C4;\n  PERCENTS.\n"},
+    // Cross tabulation: frequencies, layout, every cell content, summaries and margins.
+    {61,
+     {{{6, "C2 C4"}, {8, "C4"}, {10, "1 1"}}, {}, {}},
+     {{11, {{}, {17, 18, 19, 20}, {{21, 3}}}},
+      {12,
+       {{{26, "C1"},
+         {28, "C1"},
+         {30, "C1"},
+         {32, "C1"},
+         {34, "C1"},
+         {36, "C1"},
+         {38, "C3"},
+         {40, "C1"},
+         {42, "C3"},
+         {44, "5 7 C1"}},
+        {},
+        {}}},
+      {13, {{{49, "C2"}, {51, "C2"}}, {47}, {}}}},
+     "TABLE C2 C4;\n  FREQUENCIES C4;\n  LAYOUT 1 1;\n  COUNTS;\n  ROWPERCENTS;\n  COLPERCENTS;\n"
+     "  TOTPERCENTS;\n  CHISQUARE 3;\n  MEANS C1;\n  MEDIANS C1;\n  SUMS C1;\n  MINIMUMS C1;\n"
+     "  MAXIMUMS C1;\n  STDEV C1;\n  DATA C3;\n  N C1;\n  NMISS C3;\n  PROPORTION 5 7 C1;\n"
+     "  MISSING C2;\n  NOALL;\n  ALL C2.\n"},
+    {61, {{{6, "C2 C4"}}, {}, {}}, {{11, {{}, {}, {{21, 1}}}}}, "TABLE C2 C4;\n  CHISQUARE.\n"},
+    // Principal components of the covariance matrix, stored and plotted.
+    {51,
+     {{{6, "C1 C3"}, {8, "2"}}, {12}, {}},
+     {{13, {{}, {17, 18}, {}}}, {14, {{{22, "C10 C11"}, {24, "C12 C13"}}, {}, {}}}},
+     "PCA C1 C3;\n  NCOMPONENTS 2;\n  COVARIANCE;\n  COEFFICIENTS C10 C11;\n  SCORES C12 C13;\n  GSCREE;\n"
+     "  GSCORES.\n"},
+    // Factor analysis by principal components, rotated, with every storage and result option.
+    {52,
+     {{{6, "C1 C2 C3"}, {8, "2"}}, {}, {{13, 1}}},
+     {{17, {{}, {42, 43, 44}, {}}},
+      {18, {{{48, "C10 C11"}, {50, "C12 C13"}, {52, "C14 C15"}, {54, "M2"}, {56, "C16 M3"}}, {}, {}}},
+      {19, {{{61, "0.3"}}, {59}, {{62, 3}}}}},
+     "FACTOR C1 C2 C3;\n  NFACTORS 2;\n  VMAX;\n  LOADINGS C10 C11;\n  COEFFICIENTS C12 C13;\n  SCORES C14 "
+     "C15;\n"
+     "  RESIDUALS M2;\n  EIGEN C16 M3;\n  SORT 0.3;\n  BRIEF 2;\n  GSCREE;\n  GSCORES;\n  GLOADINGS.\n"},
+    // Maximum likelihood with its fitting options and an orthomax rotation.
+    {52,
+     {{{6, "C1 C2 C3 C4"}, {8, "1"}, {15, "0.5"}}, {12}, {}},
+     {{16, {{{33, "C7"}, {35, "30"}, {37, "0.01"}, {39, "0.000001"}}, {}, {}}}},
+     "FACTOR C1 C2 C3 C4;\n  NFACTORS 1;\n  ML;\n  OMAX 0.5;\n  PRIORS C7;\n  MAXITER 30;\n"
+     "  CONVERGENCE 0.01;\n  TOLERANCE 0.000001.\n"},
+    // A stored matrix instead of the variables: correlation, or covariance.
+    {52, {{{8, "1"}}, {}, {}}, {{16, {{{27, "M1"}}, {}, {}}}}, "FACTOR;\n  NFACTORS 1;\n  CORRELATION M1.\n"},
+    {52,
+     {{{8, "1"}}, {}, {}},
+     {{16, {{{29, "M1"}}, {25}, {}}}},
+     "FACTOR;\n  NFACTORS 1;\n  COVARIANCE M1.\n"},
+    {52, {{}, {}, {}}, {{16, {{{31, "C8"}}, {}, {}}}}, "FACTOR;\n  INLOADINGS C8.\n"},
+    // Discriminant analysis: quadratic, cross validated, priors, prediction and storage.
+    {53,
+     {{{6, "C4"}, {8, "C1 C3"}}, {12, 13}, {}},
+     {{14, {{{19, "0.4 0.6"}, {21, "5 4"}}, {}, {{22, 2}}}}, {15, {{{28, "C10 C11"}}, {}, {}}}},
+     "DISCRIMINANT C4 C1 C3;\n  QUADRATIC;\n  PRIORS 0.4 0.6;\n  FITS C10 C11;\n  XVAL;\n  PREDICT 5 4;\n"
+     "  BRIEF 1.\n"},
+    {53,
+     {{{6, "C4"}, {8, "C1 C3"}}, {}, {}},
+     {{15, {{{26, "C12 C13"}}, {}, {}}}},
+     "DISCRIMINANT C4 C1 C3;\n  LDF C12 C13.\n"},
+    // Clustering of observations: every linkage and distance choice is a drop-down item.
+    {54,
+     {{{6, "C1 C3"}, {16, "3"}}, {9, 13, 19}, {{7, 6}, {8, 3}}},
+     {{20, {{{25, "C10"}, {27, "C11-C13"}, {29, "M2"}}, {}, {}}}, {21, {{}, {}, {{32, 1}}}}},
+     "CLUO C1 C3;\n  WARD;\n  SQEUCLIDEAN;\n  STANDARDIZE;\n  NUMBER 3;\n  MEMBERSHIP C10;\n"
+     "  DISTANCES C11-C13;\n  DMATRIX M2;\n  BRIEF 0;\n  DENDROGRAM.\n"},
+    {54,
+     {{{6, "C1 C3"}, {18, "50"}}, {14}, {{7, 1}, {8, 1}}},
+     {},
+     "CLUO C1 C3;\n  AVERAGE;\n  MANHATTAN;\n  CUT 50.\n"},
+    {54, {{{6, "C1 C3"}}, {}, {}}, {}, "CLUO C1 C3.\n"},
+    // Clustering of variables.
+    {55,
+     {{{6, "C1 C2 C3"}, {15, "2"}}, {12, 18}, {{7, 3}, {8, 1}}},
+     {{19, {{{24, "M2"}}, {}, {}}}, {20, {{}, {}, {{27, 2}}}}},
+     "CLUV C1 C2 C3;\n  COMPLETE;\n  ABSCORRELATION;\n  NUMBER 2;\n  DMATRIX M2;\n  BRIEF 1;\n  "
+     "DENDROGRAM.\n"},
+    {55, {{{6, "C1 C3"}, {17, "0.5"}}, {13}, {{7, 2}}}, {}, "CLUV C1 C3;\n  CENTROID;\n  CUT 0.5.\n"},
+    // K-means from a number of clusters, or from an initial partition column.
+    {56,
+     {{{6, "C1 C3"}, {8, "2"}}, {11}, {}},
+     {{12, {{{17, "C10"}, {19, "C11 C12"}}, {}, {}}}, {13, {{}, {}, {{22, 3}}}}},
+     "KMEANS C1 C3;\n  NUMBER 2;\n  STANDARDIZE;\n  MEMBERSHIP C10;\n  DISTANCES C11 C12;\n  BRIEF 2.\n"},
+    {56, {{{6, "C1 C3"}, {10, "C4"}}, {}, {}}, {}, "KMEANS C1 C3;\n  INITIAL C4.\n"},
+};
+
+TEST_F(AnalysisDialogTest, DialogsWriteWhatAUserWouldType) {
+    runCases(kCases);
+}
+
+} // namespace
