@@ -8,7 +8,8 @@ namespace {
 using ksxtest::FullCase;
 
 // The shared worksheet with what the analyses need besides: C7 prior communalities of four
-// variables, C8 loadings of three variables on one factor, M1 a correlation matrix of three variables.
+// variables, C8 loadings of three variables on one factor, C9 frequencies (all 1), M1 a correlation matrix of
+// three variables.
 class AnalysisDialogTest : public ksxtest::DialogFullEntryTest {
 protected:
     void SetUp() override {
@@ -19,6 +20,8 @@ protected:
             mSetNumericCell(7, row, priors[row - 1]);
         for (int row = 1; row <= 3; ++row)
             mSetNumericCell(8, row, loadings[row - 1]);
+        for (int row = 1; row <= 12; ++row)
+            mSetNumericCell(9, row, 1.0);
         const double correlations[3][3] = {{1.0, 0.5, 0.4}, {0.5, 1.0, 0.3}, {0.4, 0.3, 1.0}};
         ASSERT_TRUE(mAllocateMatrix(1, 3, 3, 0));
         for (int row = 1; row <= 3; ++row)
@@ -122,6 +125,53 @@ const FullCase kCases[] = {
      {{12, {{{17, "C10"}, {19, "C11 C12"}}, {}, {}}}, {13, {{}, {}, {{22, 3}}}}},
      "KMEANS C1 C3;\n  NUMBER 2;\n  STANDARDIZE;\n  MEMBERSHIP C10;\n  DISTANCES C11 C12;\n  BRIEF 2.\n"},
     {56, {{{6, "C1 C3"}, {10, "C4"}}, {}, {}}, {}, "KMEANS C1 C3;\n  INITIAL C4.\n"},
+    // Ordinal logistic regression: link, order, reference level, fitting options and storage.
+    {78,
+     {{{6, "C2"}, {8, "C1 C4"}, {10, "C4"}, {12, "C9"}}, {}, {}},
+     {{13, {{{20, "3 2 1"}, {22, "C4 2"}, {24, "C7"}, {26, "50"}, {28, "0.0000001"}}, {}, {{18, 1}}}},
+      {14, {{}, {}, {{31, 2}}}},
+      {15, {{{35, "C10"}, {37, "C11"}, {39, "C12-C14"}, {41, "C15 C16"}, {43, "K1"}}, {}, {}}}},
+     "OLOG C2 = C1 C4;\n  FACTORS C4;\n  FREQUENCY C9;\n  NORMIT;\n  ORDER 3 2 1;\n  REFERENCE C4 2;\n"
+     "  STARTING C7;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  BRIEF 1;\n  COEFFICIENTS C10;\n"
+     "  SECOEFFICIENTS C11;\n  EPROBABILITY C12-C14;\n  CUMPROBABILITY C15 C16;\n  LOGLIKELIHOOD K1.\n"},
+    {78, {{{6, "C2"}, {8, "C1"}}, {}, {}}, {{13, {{}, {}, {{18, 2}}}}}, "OLOG C2 = C1;\n  GOMPIT.\n"},
+    // Nominal logistic regression: the response may be named on the reference line.
+    {79,
+     {{{6, "C2"}, {8, "C1 C4"}, {10, "C4"}, {12, "C9"}}, {}, {}},
+     {{13, {{{19, "C4 2 C2 3"}, {23, "30"}, {25, "0.0000001"}}, {}, {}}},
+      {14, {{}, {}, {{28, 4}}}},
+      {15, {{{32, "C10"}, {34, "C11"}, {36, "C12-C14"}, {38, "K1"}}, {}, {}}}},
+     "NLOG C2 = C1 C4;\n  FACTORS C4;\n  FREQUENCY C9;\n  REFERENCE C4 2 C2 3;\n  ITERATIONS 30;\n"
+     "  TOLERANCE 0.0000001;\n  BRIEF 3;\n  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  EPROBABILITY "
+     "C12-C14;\n"
+     "  LOGLIKELIHOOD K1.\n"},
+    // Regression with life data: censoring, options, results, storage and the estimates at new
+    // predictor values, whose list comes last.
+    {82,
+     {{{6, "C1"}, {8, "C3 C2"}, {11, "C2"}, {13, "C9"}}, {}, {{9, 3}}},
+     {{14, {{{22, "C4"}, {24, "2"}}, {}, {}}},
+      {15, {{{28, "C2 3"}, {32, "50"}, {34, "0.0000001"}, {36, "90"}}, {}, {}}},
+      {16,
+       {{{40, "5 2"},
+         {42, "50"},
+         {44, "C14"},
+         {46, "C15"},
+         {48, "C16 C17"},
+         {50, "6"},
+         {52, "C18"},
+         {54, "C19 C20"}},
+        {},
+        {}}},
+      {17, {{}, {}, {{57, 3}}}},
+      {18, {{{61, "C10"}, {63, "C11"}, {65, "K1"}, {67, "C12"}, {69, "C13"}}, {}, {}}}},
+     "LREG C1 = C3 C2;\n  FACTORS C2;\n  FREQUENCY C9;\n  NORMAL;\n  CENSOR C4;\n  CVALUE 2;\n"
+     "  REFERENCE C2 3;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  CONFIDENCE 90;\n  BRIEF 2;\n"
+     "  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  LOGLIKELIHOOD K1;\n  RESIDUALS C12;\n  SRESIDUALS C13;\n"
+     "  ESTIMATE 5 2;\n  PTIL 50;\n  PERC C14;\n  SEPE C15;\n  CLPE C16 C17;\n  TIME 6;\n  SURV C18;\n"
+     "  CLSU C19 C20.\n"},
+    {82, {{{6, "C1"}, {8, "C3"}}, {}, {{9, 4}}}, {}, "LREG C1 = C3;\n  LGNE.\n"},
+    {82, {{{6, "C1"}, {8, "C3"}}, {}, {{9, 7}}}, {}, "LREG C1 = C3;\n  LLOGISTIC.\n"},
+    {82, {{{6, "C1"}, {8, "C3"}}, {}, {}}, {{15, {{{30, "C8"}}, {}, {}}}}, "LREG C1 = C3;\n  STARTING C8.\n"},
 };
 
 TEST_F(AnalysisDialogTest, DialogsWriteWhatAUserWouldType) {
