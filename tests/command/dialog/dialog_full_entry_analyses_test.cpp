@@ -8,8 +8,10 @@ namespace {
 using ksxtest::FullCase;
 
 // The shared worksheet with what the analyses need besides: C7 prior communalities of four
-// variables, C8 loadings of three variables on one factor, C9 frequencies (all 1), M1 a correlation matrix of
-// three variables.
+// variables, C8 loadings of three variables on one factor, C9 frequencies (all 1),
+// C44 counts of a supplementary row or column of three, C45 C46 a two by two table, C23 a three-level factor,
+// C24 and C25 names of points and categories, C26-C29 indicator columns of two two-level variables, M1 a
+// correlation matrix of three variables.
 class AnalysisDialogTest : public ksxtest::DialogFullEntryTest {
 protected:
     void SetUp() override {
@@ -20,8 +22,29 @@ protected:
             mSetNumericCell(7, row, priors[row - 1]);
         for (int row = 1; row <= 3; ++row)
             mSetNumericCell(8, row, loadings[row - 1]);
-        for (int row = 1; row <= 12; ++row)
+        for (int row = 1; row <= 12; ++row) {
             mSetNumericCell(9, row, 1.0);
+            mSetNumericCell(23, row, (row - 1) % 3 + 1);
+            // Indicators of C4 (C26, C27) and of C23 being 1 or not (C28, C29).
+            mSetNumericCell(26, row, row % 2 == 1 ? 1.0 : 0.0);
+            mSetNumericCell(27, row, row % 2 == 1 ? 0.0 : 1.0);
+            mSetNumericCell(28, row, (row - 1) % 3 == 0 ? 1.0 : 0.0);
+            mSetNumericCell(29, row, (row - 1) % 3 == 0 ? 0.0 : 1.0);
+        }
+        const double supplementary[] = {2, 5, 3};
+        for (int row = 1; row <= 3; ++row)
+            mSetNumericCell(44, row, supplementary[row - 1]);
+        const double table[2][2] = {{5, 8}, {7, 3}};
+        for (int row = 1; row <= 2; ++row) {
+            mSetNumericCell(45, row, table[row - 1][0]);
+            mSetNumericCell(46, row, table[row - 1][1]);
+        }
+        mAllocateAlphaColumn(24, 1, 8);
+        mSetAlphaCell(24, 1, "extra");
+        const char* categories[] = {"low", "mid", "high", "odd", "even"};
+        mAllocateAlphaColumn(25, 5, 8);
+        for (INT4 row = 1; row <= 5; ++row)
+            mSetAlphaCell(25, row, categories[row - 1]);
         const double correlations[3][3] = {{1.0, 0.5, 0.4}, {0.5, 1.0, 0.3}, {0.4, 0.3, 1.0}};
         ASSERT_TRUE(mAllocateMatrix(1, 3, 3, 0));
         for (int row = 1; row <= 3; ++row)
@@ -172,6 +195,47 @@ const FullCase kCases[] = {
     {82, {{{6, "C1"}, {8, "C3"}}, {}, {{9, 4}}}, {}, "LREG C1 = C3;\n  LGNE.\n"},
     {82, {{{6, "C1"}, {8, "C3"}}, {}, {{9, 7}}}, {}, "LREG C1 = C3;\n  LLOGISTIC.\n"},
     {82, {{{6, "C1"}, {8, "C3"}}, {}, {}}, {{15, {{{30, "C8"}}, {}, {}}}}, "LREG C1 = C3;\n  STARTING C8.\n"},
+    {57, {{{6, "C1"}, {8, "C4"}, {10, "1"}}, {11}, {}}, {}, "STEM C1;\n  TRIM;\n  BY C4;\n  INCREMENT 1.\n"},
+    {59, {{{6, "C1"}, {8, "C10"}, {10, "C11"}}, {}, {{11, 1}}}, {}, "RSMOOTH C1 C10 C11;\n  SMOOTH 3.\n"},
+    {62, {{{6, "C45 C46"}}, {7}, {}}, {}, "CHISQUARE C45 C46;\n  YATES.\n"},
+    {75,
+     {{{6, "90"}, {8, "1"}, {10, "C1"}}, {}, {{11, 2}}},
+     {{12, {{}, {15, 16, 17}, {}}}},
+     "ZINTERVAL 90 1 C1;\n  ALTERNATIVE 1;\n  GHIST;\n  GDOTPLOT;\n  GBOXPLOT.\n"},
+    {75, {{{8, "1"}, {10, "C1"}}, {}, {{11, 1}}}, {}, "ZINTERVAL 1 C1;\n  ALTERNATIVE -1.\n"},
+    // Analysis of covariance with adjusted means, a test and the stored fits and residuals.
+    {76,
+     {{{6, "C1"}, {8, "C2 C4"}, {10, "C3"}}, {}, {}},
+     {{11, {{{16, "C2"}, {18, "C2 / C4"}}, {}, {}}}, {12, {{}, {21, 22}, {}}}},
+     "ANCOVA C1 = C2 C4;\n  COVARIATES C3;\n  MEANS C2;\n  TEST C2 / C4;\n  FITS 'FITS1';\n  RESIDUALS "
+     "'RESI1'.\n"},
+    // Simple correspondence analysis of a three by three table with every option.
+    {80,
+     {{{6, "C2"}, {8, "C23"}, {13, "C6"}, {15, "C6"}, {17, "2"}}, {}, {}},
+     {{18, {{{25, "C44"}, {27, "C24"}, {29, "C44"}, {31, "C24"}}, {}, {}}},
+      {19, {{}, {35, 36, 37, 38, 39, 40, 41}, {}}},
+      {20, {{{51, "2 1"}}, {44, 45, 46, 47, 48, 49}, {}}},
+      {21, {{{55, "C30 C31"}, {57, "C32 C33"}, {59, "C34 C35"}, {61, "C36 C37"}, {63, "C38-C40"}}, {}, {}}}},
+     "CA C2 C23;\n  RNAMES C6;\n  CNAMES C6;\n  NCOMPONENTS 2;\n  RSUPPLEMENTARY C44;\n  CSUPPLEMENTARY "
+     "C44;\n"
+     "  SRNAMES C24;\n  SCNAMES C24;\n  CTABLE;\n  RPROFILES;\n  CPROFILES;\n  EXPECTED;\n  DIFFERENCES;\n"
+     "  CHISQUARE;\n  INERTIA;\n  RPCOORDINATES C30 C31;\n  RSCOORDINATES C32 C33;\n  CPCOORDINATES C34 "
+     "C35;\n"
+     "  CSCOORDINATES C36 C37;\n  SVTB C38-C40;\n  AXES 2 1;\n  SUPPLEMENTARY;\n  RPLOT;\n  CPLOT;\n"
+     "  SPLOT;\n  ARPLOT;\n  ACPLOT.\n"},
+    {80, {{{6, "C45 C46"}}, {9}, {}}, {}, "CA C45 C46;\n  CONTINGENCY.\n"},
+    {80, {{{6, "C2 C4"}, {8, "C23"}}, {10}, {}}, {}, "CA C2 C4 C23;\n  RCROSS.\n"},
+    {80, {{{6, "C23"}, {8, "C2 C4"}}, {11}, {}}, {}, "CA C23 C2 C4;\n  CCROSS.\n"},
+    // Multiple correspondence analysis of two variables, or of their indicator columns.
+    {81,
+     {{{6, "C2 C4"}, {9, "C25"}, {11, "2"}}, {}, {}},
+     {{12, {{{19, "C23"}, {21, "C6"}}, {}, {}}},
+      {13, {{}, {24, 25}, {}}},
+      {14, {{{31, "2 1"}}, {28, 29}, {}}},
+      {15, {{{35, "C30 C31"}}, {}, {}}}},
+     "MCA C2 C4;\n  CNAMES C25;\n  NCOMPONENTS 2;\n  CSUPPLEMENTARY C23;\n  SCNAMES C6;\n  ITABLE;\n  BURT;\n"
+     "  COORDINATES C30 C31;\n  AXES 2 1;\n  SUPPLEMENTARY;\n  CPLOT.\n"},
+    {81, {{{6, "C26-C29"}}, {7}, {}}, {}, "MCA C26-C29;\n  INDICATOR.\n"},
 };
 
 TEST_F(AnalysisDialogTest, DialogsWriteWhatAUserWouldType) {
