@@ -1,0 +1,170 @@
+// Dialogs of the Calc, Manip and File menus and of the statistics that store and select, filled in
+// every field and sub-dialog: the command text OK queues is the one a user would type for the same
+// choices, and it runs at the session prompt without an error.
+#include "full_entry_fixture.h"
+
+namespace {
+
+using ksxtest::DialogFullEntryTest;
+using ksxtest::FullCase;
+
+// The base worksheet with two more predictors of twelve rows (C7, C8).
+class DataDialogEntryTest : public DialogFullEntryTest {
+public:
+    void SetUp() override {
+        DialogFullEntryTest::SetUp();
+        const double c7[] = {1.0, 2.5, 2.0, 4.0, 3.5, 6.0, 5.0, 4.5, 3.0, 6.5, 7.0, 5.5};
+        const double c8[] = {9.0, 3.0, 7.0, 2.0, 8.0, 1.0, 6.0, 4.0, 5.0, 3.5, 2.5, 7.5};
+        for (int row = 1; row <= 12; ++row) {
+            mSetNumericCell(7, row, c7[row - 1]);
+            mSetNumericCell(8, row, c8[row - 1]);
+        }
+    }
+
+    // As runCases, for commands that ask a question when they are done (stepwise regression's
+    // "More?"): the answer is typed after the command.
+    template <std::size_t N> void runCasesAnswering(const FullCase (&cases)[N], const char* answer) {
+        for (const FullCase& c : cases) {
+            SCOPED_TRACE(c.command);
+            for (int slot = 0; slot < 3; ++slot)
+                mPendingCommandSlot(slot).reset();
+            mResetDialogMemory();
+            std::size_t sub = 0;
+            host::setDialogResponder([&](host::WindowId dialog) {
+                if (sub == 0) {
+                    ksxtest::enter(dialog, c.main);
+                    ++sub;
+                    for (const ksxtest::SubEntry& s : c.subs)
+                        host::clickButton(dialog, s.button);
+                } else if (sub <= c.subs.size()) {
+                    ksxtest::enter(dialog, c.subs[sub++ - 1].entry);
+                }
+                host::clickButton(dialog, 1);
+            });
+            ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
+            const std::string command = mPendingCommandSlot(2).value_or("");
+            EXPECT_EQ(command, c.command);
+            mPendingCommandSlot(2) = command + answer;
+            mSessionView().mClearAll();
+            mBusyFlag(1);
+            INT4 done = 0;
+            for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
+                if (!mRunSessionRound(done))
+                    break;
+            mFlushMessages();
+            const std::string session = sessionText();
+            EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
+            EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes.front().text);
+            boxes.boxes.clear();
+        }
+    }
+};
+
+const FullCase kStoreCases[] = {
+    // Store Descriptive Statistics: every statistic, the group storage and the options.
+    {311,
+     {{{6, "C1 C3"}, {8, "C2"}, {10, "C10 C11"}, {12, "C12 C13"}, {14, "C14 C15"}}, {}, {}},
+     {{15,
+       {{{21, "C16 C17"},
+         {23, "C18 C19"},
+         {25, "C20 C21"},
+         {27, "C22 C23"},
+         {29, "C24 C25"},
+         {31, "C26 C27"},
+         {33, "C28 C29"},
+         {35, "C30 C31"},
+         {37, "C32 C33"},
+         {39, "C34 C35"},
+         {41, "C36 C37"},
+         {43, "C38 C39"},
+         {45, "C40 C41"},
+         {47, "C42 C43"},
+         {49, "C44 C45"},
+         {51, "C46 C47"},
+         {53, "C48 C49"},
+         {55, "C50 C51"},
+         {57, "C52 C53"}}}},
+      {16, {{{61, "C60"}, {63, "C61"}, {65, "C62"}}, {66, 67}, {}}}},
+     "STATS C1 C3;\n  BY C2;\n  MEANS C10 C11;\n  SUMS C16 C17;\n  MINIMUMS C18 C19;\n  MAXIMUMS C20 C21;\n"
+     "  STDEVS C12 C13;\n  N C14 C15;\n  NMISS C22 C23;\n  COUNTS C24 C25;\n  SSQ C26 C27;\n  MEDIANS C28 "
+     "C29;\n"
+     "  QONE C30 C31;\n  QTHREE C32 C33;\n  SKEWNESS C34 C35;\n  KURTOSIS C36 C37;\n  RANGE C38 C39;\n"
+     "  IQRANGE C40 C41;\n  VARIANCE C42 C43;\n  SEMEAN C44 C45;\n  CUMN C46 C47;\n  PERCENT C48 C49;\n"
+     "  CUMPERCENT C50 C51;\n  MSSD C52 C53;\n  NOEMPTY;\n  MISSING;\n  GLABELS C61;\n  GIDS C62;\n"
+     "  GVALUES C60.\n"},
+    // Counts by group alone, stored on every row.
+    {311,
+     {{{8, "C4"}}, {}, {}},
+     {{15, {{{51, "C70"}}, {}, {}}}, {16, {{}, {68}, {}}}},
+     "STATS;\n  BY C4;\n  CUMN C70;\n  EXPAND.\n"},
+};
+
+TEST_F(DataDialogEntryTest, StoreDescriptiveStatistics) {
+    runCases(kStoreCases);
+}
+
+const FullCase kRegressionCases[] = {
+    // Stepwise: the predictors forced and entered first, the method and its thresholds, options.
+    {300,
+     {{{6, "C1"}, {8, "C3 C7 C8"}, {10, "C7"}, {12, "C3"}}, {}, {}},
+     {{13, {{{23, "3"}, {25, "2"}}, {}, {}}}, {14, {{{34, "5"}, {36, "2"}, {38, "C8"}}, {40}, {{39, 1}}}}},
+     "STEPWISE C1 C3 C7 C8;\n  FORCE C3;\n  ENTER C7;\n  FENTER 3;\n  FREMOVE 2;\n  STEPS 5;\n  BEST 2;\n"
+     "  REMOVE C8;\n  CONSTANT;\n  PRESS.\n"},
+    {300,
+     {{{6, "C1"}, {8, "C3 C7 C8"}}, {}, {}},
+     {{13, {{{27, "0.1"}, {29, "0.15"}}, {20}, {}}}, {14, {{}, {}, {{39, 2}}}}},
+     "STEPWISE C1 C3 C7 C8;\n  FORWARD;\n  AENTER 0.1;\n  AREMOVE 0.15;\n  NOCONSTANT.\n"},
+    {300,
+     {{{6, "C1"}, {8, "C3 C7 C8"}}, {}, {}},
+     {{13, {{}, {21}, {}}}},
+     "STEPWISE C1 C3 C7 C8;\n  BACKWARD.\n"},
+};
+
+TEST_F(DataDialogEntryTest, StepwiseRegression) {
+    runCasesAnswering(kRegressionCases, "NO\n");
+}
+
+// Writing a text file: each layout, the names line, the decimal point, the replacement of an
+// existing file. One case a test: after a first WRITE, the round runner of the test session gives
+// the next WRITE only its first subcommand line.
+const FullCase kWriteTab[] = {
+    {340,
+     {{{6, "kdata.txt"}, {8, "C1 C3"}}, {12, 15}, {{16, 1}, {17, 1}}},
+     {},
+     "WRITE \"kdata.txt\" C1 C3;\n  TAB;\n  NONAMES;\n  DECIMAL '.';\n  REPLACE.\n"},
+};
+// A user format: the names box is off, so its check writes nothing.
+const FullCase kWriteFormat[] = {
+    {340,
+     {{{6, "kdata.txt"}, {8, "C1 C3"}, {14, "(F6.2,1X,F6.2)"}}, {13, 15}, {{17, 1}}},
+     {},
+     "WRITE \"kdata.txt\" C1 C3;\n  FORMAT (F6.2,1X,F6.2);\n  REPLACE.\n"},
+};
+const FullCase kWriteComma[] = {
+    {340,
+     {{{6, "kdata2.txt"}, {8, "C1"}}, {}, {{16, 2}, {17, 2}}},
+     {},
+     "WRITE \"kdata2.txt\" C1;\n  DECIMAL ',';\n  NOREPLACE.\n"},
+};
+
+TEST_F(DataDialogEntryTest, WriteTextFile) {
+    std::error_code ignored;
+    std::filesystem::remove("kdata2.txt", ignored);
+    runCases(kWriteTab);
+    std::filesystem::remove("kdata.txt", ignored);
+}
+
+TEST_F(DataDialogEntryTest, WriteTextFileInAUserFormat) {
+    runCases(kWriteFormat);
+    std::error_code ignored;
+    std::filesystem::remove("kdata.txt", ignored);
+}
+
+TEST_F(DataDialogEntryTest, WriteTextFileWithDecimalCommas) {
+    std::error_code ignored;
+    std::filesystem::remove("kdata2.txt", ignored);
+    runCases(kWriteComma);
+    std::filesystem::remove("kdata2.txt", ignored);
+}
+
+} // namespace
