@@ -3,12 +3,15 @@
 // choices, and it runs at the session prompt without an error.
 #include "full_entry_fixture.h"
 
+#include "services/variable_kind.h"
+
 namespace {
 
 using ksxtest::DialogFullEntryTest;
 using ksxtest::FullCase;
 
-// The base worksheet with two more predictors of twelve rows (C7, C8).
+// The base worksheet with two more predictors of twelve rows (C7, C8) and a text column of twelve
+// rows (C9).
 class DataDialogEntryTest : public DialogFullEntryTest {
 public:
     void SetUp() override {
@@ -19,13 +22,21 @@ public:
             mSetNumericCell(7, row, c7[row - 1]);
             mSetNumericCell(8, row, c8[row - 1]);
         }
+        mAllocateAlphaColumn(9, 12, 4);
+        for (INT4 row = 1; row <= 12; ++row)
+            mSetAlphaCell(9, row, ("r" + std::to_string(row)).c_str());
     }
 
-    // As runCases, for commands that ask a question when they are done (stepwise regression's
-    // "More?"): the answer is typed after the command.
-    template <std::size_t N> void runCasesAnswering(const FullCase (&cases)[N], const char* answer) {
+    // As runCases, with two differences a session round of the program has too: each case starts
+    // afresh (the end of the previous case's input asked the test session to close, which stops
+    // the data commands' subcommand readers after their first line), and `answer` is typed after
+    // the command, for commands that ask a question when they are done (stepwise regression's
+    // "More?").
+    template <std::size_t N> void runFreshCases(const FullCase (&cases)[N], const char* answer = "") {
         for (const FullCase& c : cases) {
             SCOPED_TRACE(c.command);
+            mResetRunState();
+            mSetInputWaitPump([] { mPostCloseRequest(); });
             for (int slot = 0; slot < 3; ++slot)
                 mPendingCommandSlot(slot).reset();
             mResetDialogMemory();
@@ -121,50 +132,54 @@ const FullCase kRegressionCases[] = {
 };
 
 TEST_F(DataDialogEntryTest, StepwiseRegression) {
-    runCasesAnswering(kRegressionCases, "NO\n");
+    runFreshCases(kRegressionCases, "NO\n");
 }
 
-// Writing a text file: each layout, the names line, the decimal point, the replacement of an
-// existing file. One case a test: after a first WRITE, the round runner of the test session gives
-// the next WRITE only its first subcommand line.
-const FullCase kWriteTab[] = {
+// Writing a text file and reading it back: each layout, the names line, the decimal point, the
+// replacement of an existing file, text columns, skipped lines and a row limit.
+const FullCase kTextFileCases[] = {
     {340,
-     {{{6, "kdata.txt"}, {8, "C1 C3"}}, {12, 15}, {{16, 1}, {17, 1}}},
+     {{{6, "kdata.txt"}, {8, "C1 C9"}}, {12, 15}, {{16, 1}, {17, 1}}},
      {},
-     "WRITE \"kdata.txt\" C1 C3;\n  TAB;\n  NONAMES;\n  DECIMAL '.';\n  REPLACE.\n"},
-};
-// A user format: the names box is off, so its check writes nothing.
-const FullCase kWriteFormat[] = {
+     "WRITE \"kdata.txt\" C1 C9;\n  TAB;\n  NONAMES;\n  DECIMAL '.';\n  REPLACE.\n"},
+    {343,
+     {{{6, "C80 C81"}, {8, "kdata.txt"}, {17, "2"}, {19, "1"}, {21, "2"}}, {12, 15}, {{22, 1}}},
+     {},
+     "READ C80 C81;\n  FILE 'kdata.txt';\n  NOBS 2;\n  SKIP 1;\n  TAB;\n  NONAMES;\n  ALPHA 2;\n"
+     "  DECIMAL '.'.\n"},
+    // A user format: the names box is off, so its check writes nothing.
     {340,
      {{{6, "kdata.txt"}, {8, "C1 C3"}, {14, "(F6.2,1X,F6.2)"}}, {13, 15}, {{17, 1}}},
      {},
      "WRITE \"kdata.txt\" C1 C3;\n  FORMAT (F6.2,1X,F6.2);\n  REPLACE.\n"},
-};
-const FullCase kWriteComma[] = {
+    {343,
+     {{{6, "C82 C83"}, {8, "kdata.txt"}, {14, "(F6.2,1X,F6.2)"}}, {13}, {}},
+     {},
+     "READ C82 C83;\n  FILE 'kdata.txt';\n  FORMAT (F6.2,1X,F6.2).\n"},
     {340,
      {{{6, "kdata2.txt"}, {8, "C1"}}, {}, {{16, 2}, {17, 2}}},
      {},
      "WRITE \"kdata2.txt\" C1;\n  DECIMAL ',';\n  NOREPLACE.\n"},
+    {343,
+     {{{6, "C84"}, {8, "kdata2.txt"}}, {}, {{22, 2}}},
+     {},
+     "READ C84;\n  FILE 'kdata2.txt';\n  DECIMAL ','.\n"},
 };
 
-TEST_F(DataDialogEntryTest, WriteTextFile) {
+TEST_F(DataDialogEntryTest, TextFiles) {
     std::error_code ignored;
     std::filesystem::remove("kdata2.txt", ignored);
-    runCases(kWriteTab);
-    std::filesystem::remove("kdata.txt", ignored);
-}
-
-TEST_F(DataDialogEntryTest, WriteTextFileInAUserFormat) {
-    runCases(kWriteFormat);
-    std::error_code ignored;
-    std::filesystem::remove("kdata.txt", ignored);
-}
-
-TEST_F(DataDialogEntryTest, WriteTextFileWithDecimalCommas) {
-    std::error_code ignored;
-    std::filesystem::remove("kdata2.txt", ignored);
-    runCases(kWriteComma);
-    std::filesystem::remove("kdata2.txt", ignored);
+    runFreshCases(kTextFileCases);
+    // What was read back: the skipped line, two rows, the second column as text.
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 80), 2);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(80, 1), 4.0);
+    EXPECT_EQ(mIsRCVarAlpha(COLUMN_VARIABLE, 81), 1);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 82), 12);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(83, 12), 4.4);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 84), 12);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(84, 3), 5.2);
+    for (const char* name : {"kdata.txt", "kdata2.txt"})
+        std::filesystem::remove(name, ignored);
 }
 
 } // namespace

@@ -140,7 +140,7 @@ const std::map<int, const char*> kKnownGaps = {
     {338, "ORIGIN START INCREMENT TSTART TINCREMENT"},
     {339, "COLUMNS MATRICES NOMATRICES NOCONSTANTS MISSINGS"},
     {340, "TABS"},
-    {343, "FORMAT NOBS SKIP TAB TABS NONAMES ALPHA DECIMAL"},
+    {343, "TABS"},
 };
 
 std::string repoFile(const std::string& relative) {
