@@ -299,4 +299,39 @@ TEST_F(DataDialogEntryTest, Distributions) {
     runCases(kDistributionCases);
 }
 
+// Numbers and dates to text, dates to numbers: the number format, every date/time field.
+const FullCase kTypeChangeCases[] = {
+    // C98 dates and times made from C97's day numbers.
+    {321, {{{6, "C97"}, {8, "C98"}}, {}, {}}, {}, "DATE C97 C98.\n"},
+    {93,
+     {{{6, "C1"}, {8, "C90"}}, {}, {}},
+     {{9, {{{14, "8"}, {16, "6"}, {18, "3"}, {20, "2"}, {22, "none"}}, {}, {}}}},
+     "TEXT C1 C90;\n  WIDTH 8;\n  SIGNIFICANT 3;\n  DECIMALS 2;\n  MAXWIDTH 6;\n  MISSING \"none\".\n"},
+    {93,
+     {{{6, "C98"}, {8, "C91"}}, {}, {}},
+     {{10, {{}, {27, 28, 29, 30, 31, 32, 33, 34, 35}, {{26, 2}}}}},
+     "TEXT C98 C91;\n  YEAR;\n  TWODIGIT;\n  MONTH;\n  QUARTER;\n  WEEK;\n  WKDAY;\n  DAY;\n  HOUR;\n  "
+     "MINUTE;\n"
+     "  SECOND;\n  HUNDREDTH.\n"},
+    {322,
+     {{{6, "C98"}, {8, "C92"}}, {10, 11, 12, 13, 14, 15, 16, 17, 18}, {{9, 1}}},
+     {},
+     "NUMERIC C98 C92;\n  YEAR;\n  MONTH;\n  DAY;\n  HOUR;\n  MINUTE;\n  SECOND;\n  HUNDREDTH;\n  QUARTER;\n"
+     "  WEEK;\n  WKDAY.\n"},
+    {322,
+     {{{6, "C98"}, {8, "C93"}}, {13}, {{9, 2}}},
+     {},
+     "NUMERIC C98 C93;\n  YEAR;\n  TWODIGIT;\n  QUARTER.\n"},
+};
+
+TEST_F(DataDialogEntryTest, ChangeDataType) {
+    mSetNumericCell(97, 1, 45000.25);
+    mSetNumericCell(97, 2, 45100.5);
+    runCases(kTypeChangeCases);
+    char text[32] = {};
+    mGetAlphaCell(90, 1, 0, text, sizeof text);
+    EXPECT_STREQ(text, "3.10");
+    EXPECT_DOUBLE_EQ(mGetNumericCell(93, 1), 231);
+}
+
 } // namespace
