@@ -334,4 +334,41 @@ TEST_F(DataDialogEntryTest, ChangeDataType) {
     EXPECT_DOUBLE_EQ(mGetNumericCell(93, 1), 231);
 }
 
+// Probit analysis: the response's form, the distribution, every option and stored result.
+const FullCase kProbitCases[] = {
+    {313,
+     {{{6, "C4"}, {8, "C1 C2"}, {10, "C2"}}, {}, {{13, 1}}},
+     {{15, {{{20, "C2 2"}, {22, "30"}, {26, "1E-10 1E-12"}, {28, "90"}}, {}, {{29, 2}}}},
+      {16, {{}, {32, 33, 34}, {}}}},
+     "PROBIT C4 = C1 C2;\n  FACTORS C2;\n  REFERENCE C2 2;\n  LOGIT;\n  ITERATIONS 30;\n"
+     "  TOLERANCE 1E-10 1E-12;\n  CONFIDENCE 90;\n  BRIEF 1;\n  LOGLIKELIHOOD 'LOGL1';\n"
+     "  COEFFICIENTS 'COEF1';\n  SECOEFFICIENTS 'SECO1'.\n"},
+    {313,
+     {{{6, "C4"}, {8, "C1"}, {12, "C2"}}, {}, {}},
+     {{15, {{{24, "C94"}}, {}, {}}}},
+     "PROBIT C4 = C1;\n  FREQUENCY C2;\n  NORMIT;\n  STARTING C94.\n"},
+    {313,
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{14, 1}, {13, 3}}},
+     {},
+     "PROBIT C95 C96 = C97;\n  ST;\n  WEIBULL.\n"},
+    {313,
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{14, 2}, {13, 2}}},
+     {},
+     "PROBIT C95 C96 = C97;\n  SF;\n  LLOGISTIC.\n"},
+    {313, {{{6, "C95 C96"}, {8, "C97"}}, {}, {{14, 3}}}, {}, "PROBIT C95 C96 = C97;\n  FT;\n  NORMIT.\n"},
+};
+
+TEST_F(DataDialogEntryTest, ProbitAnalysis) {
+    // Starting values (C94); units responding (C95) of those tested (C96) at five doses (C97).
+    mSetNumericCell(94, 1, 0.1);
+    mSetNumericCell(94, 2, 0.1);
+    const double responded[] = {1, 3, 5, 8, 9};
+    for (int row = 1; row <= 5; ++row) {
+        mSetNumericCell(95, row, responded[row - 1]);
+        mSetNumericCell(96, row, 10);
+        mSetNumericCell(97, row, row);
+    }
+    runCases(kProbitCases);
+}
+
 } // namespace
