@@ -371,4 +371,35 @@ TEST_F(DataDialogEntryTest, ProbitAnalysis) {
     runCases(kProbitCases);
 }
 
+// Rank regression: the scores, the estimate of tau, the fit's controls, the tests, the results
+// and every stored column.
+const FullCase kRankRegressionCases[] = {
+    {312,
+     {{{6, "C1"}, {8, "C3 C7"}, {12, "C40"}, {14, "C41"}, {16, "C42"}}, {}, {}},
+     {{18,
+       {{{24, "0.1"}, {30, "1.96"}, {34, "40 5 2"}, {36, "1E-6 1E-6"}, {38, "C94"}, {40, "M1"}}, {41}, {}}},
+      {19, {{{45, "1"}, {47, "2"}}, {48}, {}}},
+      {20, {{{52, "C43"}, {54, "C44"}, {56, "C45"}}, {}, {}}}},
+     "RREG C1 2 C3 C7;\n  WILCOXON;\n  WINSOR 0.1;\n  PSEUDO C43;\n  RESIDUALS C40;\n  COEFFICIENTS C42;\n"
+     "  FITS C41;\n  SEFITS C44;\n  SECOEFFICIENTS C45;\n  HYPOTHESIS M1;\n  ITERATIONS 40 5 2;\n"
+     "  TOLERANCE 1E-6 1E-6;\n  LEHMANN 1.96;\n  STARTING C94;\n  STEP 1;\n  QFORM;\n  NOEQUATION;\n"
+     "  DATA 2.\n"},
+    // The window estimate: the normal quantile's box is off.
+    {312,
+     {{{6, "C1"}, {8, "C3"}}, {}, {{17, 1}}},
+     {{18, {{{30, "1.96"}, {32, "3.5"}}, {28}, {}}}},
+     "RREG C1 1 C3;\n  NORMAL;\n  WINDOW 3.5.\n"},
+};
+
+TEST_F(DataDialogEntryTest, RankRegression) {
+    // Starting coefficients (C94); M1 tests the second predictor's coefficient.
+    const double start[] = {1, 0.5, 0.2};
+    for (int row = 1; row <= 3; ++row)
+        mSetNumericCell(94, row, start[row - 1]);
+    mAllocateMatrix(1, 1, 2, 0);
+    mSetNumericMatrixCell(1, 1, 1, 0);
+    mSetNumericMatrixCell(1, 1, 2, 1);
+    runCases(kRankRegressionCases);
+}
+
 } // namespace
