@@ -402,4 +402,36 @@ TEST_F(DataDialogEntryTest, RankRegression) {
     runCases(kRankRegressionCases);
 }
 
+// Small dialogs of Calc, Manip and the two-sample tests, every field of each.
+const FullCase kSmallCases[] = {
+    {68,
+     {{{6, "C1 C3"}, {8, "C50 C51"}, {17, "2 1"}, {19, "4"}}, {14}, {}},
+     {},
+     "CENTER C1 C3 C50 C51;\n  LOCATION 2 1;\n  SCALE 4.\n"},
+    {68, {{{6, "C1"}, {8, "C52"}}, {12}, {}}, {}, "CENTER C1 C52;\n  LOCATION.\n"},
+    {68, {{{6, "C1"}, {8, "C53"}}, {13}, {}}, {}, "CENTER C1 C53;\n  SCALE.\n"},
+    // The values' boxes are off with the range: what they hold is not written.
+    {68,
+     {{{6, "C1"}, {8, "C54"}, {17, "2"}, {21, "0 10"}}, {15}, {}},
+     {},
+     "CENTER C1 C54;\n  MINMAX 0 10.\n"},
+    {68, {{{6, "C1"}, {8, "C55"}}, {}, {}}, {}, "CENTER C1 C55.\n"},
+    {330, {{{6, "C1"}, {8, "C3"}}, {}, {{11, 2}}}, {}, "VTWO C1 C3;\n  ALTERNATIVE 1.\n"},
+    {331,
+     {{{6, "C1"}, {8, "C3"}, {11, "C56 C57 C58"}}, {}, {{9, 1}}},
+     {},
+     "KSTWO C1 C3;\n  ALTERNATIVE -1;\n  ECDF C56 C57 C58.\n"},
+    {89, {{{6, "5"}, {8, "C1"}, {10, "C59"}}, {11}, {}}, {}, "SAMPLE 5 C1 C59;\n  REPLACE.\n"},
+    {88, {{{6, "C1"}, {8, "C60"}, {10, "1:3"}}, {}, {}}, {}, "COPY C1 C60;\n  USE 1:3.\n"},
+    {88, {{{6, "C1"}, {8, "C61"}, {12, "C2 = 1"}}, {}, {}}, {}, "COPY C1 C61;\n  OMIT C2 = 1.\n"},
+};
+
+TEST_F(DataDialogEntryTest, SmallDialogs) {
+    runCases(kSmallCases);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(50, 1), (3.1 - 2) / 4);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(54, 1), 0);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 60), 3);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 61), 8);
+}
+
 } // namespace
