@@ -168,6 +168,51 @@ const DialogCase kCases[] = {
     {291, "Random Data (Beta)", {{6, "5"}, {8, "C27"}, {10, "2"}, {12, "3"}}},
     {292, "Random Data (Binomial)", {{6, "5"}, {8, "C27"}, {10, "10"}, {12, "0.3"}}},
     {293, "Random Data (Poisson)", {{6, "5"}, {8, "C27"}, {10, "4"}}},
+    {400, "Integer Distribution (Cumulative Probability)", {{6, "C2"}, {10, "5"}, {12, "8"}}},
+    {401, "Integer Distribution (Inverse Cumulative Probability)", {{6, "0.4"}, {10, "5"}, {12, "8"}}},
+    {402, "Integer Distribution (Probability)", {{6, "C2"}, {10, "5"}, {12, "8"}}},
+    {403, "Discrete Distribution (Cumulative Probability)", {{6, "C2"}, {10, "C91"}, {12, "C92"}}},
+    {404, "Discrete Distribution (Inverse Cumulative Probability)", {{6, "0.4"}, {10, "C91"}, {12, "C92"}}},
+    {405, "Discrete Distribution (Probability)", {{6, "C2"}, {10, "C91"}, {12, "C92"}}},
+    {406,
+     "Hypergeometric Distribution (Cumulative Probability)",
+     {{6, "C2"}, {10, "20"}, {12, "8"}, {14, "5"}}},
+    {407,
+     "Hypergeometric Distribution (Inverse Cumulative Probability)",
+     {{6, "0.4"}, {10, "20"}, {12, "8"}, {14, "5"}}},
+    {408, "Hypergeometric Distribution (Probability)", {{6, "C2"}, {10, "20"}, {12, "8"}, {14, "5"}}},
+    {409, "Cauchy Distribution (Cumulative Probability)", {{6, "C1"}, {10, "1.5"}, {12, "2"}}},
+    {410, "Cauchy Distribution (Inverse Cumulative Probability)", {{6, "0.4"}, {10, "1.5"}, {12, "2"}}},
+    {411, "Cauchy Distribution (Probability Density)", {{6, "C1"}, {10, "1.5"}, {12, "2"}}},
+    {412, "Laplace Distribution (Cumulative Probability)", {{6, "C1"}, {10, "1.5"}, {12, "2"}}},
+    {413, "Laplace Distribution (Inverse Cumulative Probability)", {{6, "0.4"}, {10, "1.5"}, {12, "2"}}},
+    {414, "Laplace Distribution (Probability Density)", {{6, "C1"}, {10, "1.5"}, {12, "2"}}},
+    {415, "Logistic Distribution (Cumulative Probability)", {{6, "C1"}, {10, "1.5"}, {12, "2"}}},
+    {416, "Logistic Distribution (Inverse Cumulative Probability)", {{6, "0.4"}, {10, "1.5"}, {12, "2"}}},
+    {417, "Logistic Distribution (Probability Density)", {{6, "C1"}, {10, "1.5"}, {12, "2"}}},
+    {418, "Extreme Value Distribution (Cumulative Probability)", {{6, "C1"}, {10, "1.5"}, {12, "2"}}},
+    {419,
+     "Extreme Value Distribution (Inverse Cumulative Probability)",
+     {{6, "0.4"}, {10, "1.5"}, {12, "2"}}},
+    {420, "Extreme Value Distribution (Probability Density)", {{6, "C1"}, {10, "1.5"}, {12, "2"}}},
+    {421,
+     "Tukey Lambda Distribution (Cumulative Probability)",
+     {{6, "C1"}, {10, "0.14"}, {12, "1.5"}, {14, "2"}}},
+    {422,
+     "Tukey Lambda Distribution (Inverse Cumulative Probability)",
+     {{6, "0.4"}, {10, "0.14"}, {12, "1.5"}, {14, "2"}}},
+    {423,
+     "Tukey Lambda Distribution (Probability Density)",
+     {{6, "C1"}, {10, "0.14"}, {12, "1.5"}, {14, "2"}}},
+    {424, "Random Data (Integer)", {{6, "5"}, {8, "C27"}, {10, "5"}, {12, "8"}}},
+    {425, "Random Data (Discrete)", {{6, "5"}, {8, "C27"}, {10, "C91"}, {12, "C92"}}},
+    {426, "Random Data (Hypergeometric)", {{6, "5"}, {8, "C27"}, {10, "20"}, {12, "8"}, {14, "5"}}},
+    {427, "Random Data (Cauchy)", {{6, "5"}, {8, "C27"}, {10, "1.5"}, {12, "2"}}},
+    {428, "Random Data (Laplace)", {{6, "5"}, {8, "C27"}, {10, "1.5"}, {12, "2"}}},
+    {429, "Random Data (Logistic)", {{6, "5"}, {8, "C27"}, {10, "1.5"}, {12, "2"}}},
+    {430, "Random Data (Extreme Value)", {{6, "5"}, {8, "C27"}, {10, "1.5"}, {12, "2"}}},
+    {431, "Random Data (Tukey Lambda)", {{6, "5"}, {8, "C27"}, {10, "0.14"}, {12, "1.5"}, {14, "2"}}},
+    {432, "Random Data (Bernoulli)", {{6, "5"}, {8, "C27"}, {10, "0.3"}}},
     // Stepwise regression asks "More?" after its first page of steps at the session window.
     {300, "Stepwise Regression", {{6, "C1"}, {8, "C3 C5"}}, "NO\n"},
     {301, "Pairwise Averages", {{6, "C1"}, {8, "C20"}}},
@@ -343,6 +388,12 @@ TEST_F(DialogCatalogueTest, EveryDialogHasACase) {
 }
 
 TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
+    // C91 values of a discrete distribution, C92 their probabilities.
+    const double c92[] = {0.2, 0.5, 0.3};
+    for (int row = 1; row <= 3; ++row) {
+        mSetNumericCell(91, row, row);
+        mSetNumericCell(92, row, c92[row - 1]);
+    }
     for (const DialogCase& c : kCases) {
         SCOPED_TRACE(c.title);
         for (int slot = 0; slot < 3; ++slot)

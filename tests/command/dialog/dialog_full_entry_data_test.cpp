@@ -1,0 +1,437 @@
+// Dialogs of the Calc, Manip and File menus and of the statistics that store and select, filled in
+// every field and sub-dialog: the command text OK queues is the one a user would type for the same
+// choices, and it runs at the session prompt without an error.
+#include "full_entry_fixture.h"
+
+#include "services/variable_kind.h"
+
+namespace {
+
+using ksxtest::DialogFullEntryTest;
+using ksxtest::FullCase;
+
+// The base worksheet with two more predictors of twelve rows (C7, C8) and a text column of twelve
+// rows (C9).
+class DataDialogEntryTest : public DialogFullEntryTest {
+public:
+    void SetUp() override {
+        DialogFullEntryTest::SetUp();
+        const double c7[] = {1.0, 2.5, 2.0, 4.0, 3.5, 6.0, 5.0, 4.5, 3.0, 6.5, 7.0, 5.5};
+        const double c8[] = {9.0, 3.0, 7.0, 2.0, 8.0, 1.0, 6.0, 4.0, 5.0, 3.5, 2.5, 7.5};
+        for (int row = 1; row <= 12; ++row) {
+            mSetNumericCell(7, row, c7[row - 1]);
+            mSetNumericCell(8, row, c8[row - 1]);
+        }
+        mAllocateAlphaColumn(9, 12, 4);
+        for (INT4 row = 1; row <= 12; ++row)
+            mSetAlphaCell(9, row, ("r" + std::to_string(row)).c_str());
+    }
+
+    // As runCases, with two differences a session round of the program has too: each case starts
+    // afresh (the end of the previous case's input asked the test session to close, which stops
+    // the data commands' subcommand readers after their first line), and `answer` is typed after
+    // the command, for commands that ask a question when they are done (stepwise regression's
+    // "More?").
+    template <std::size_t N> void runFreshCases(const FullCase (&cases)[N], const char* answer = "") {
+        for (const FullCase& c : cases) {
+            SCOPED_TRACE(c.command);
+            mResetRunState();
+            mSetInputWaitPump([] { mPostCloseRequest(); });
+            for (int slot = 0; slot < 3; ++slot)
+                mPendingCommandSlot(slot).reset();
+            mResetDialogMemory();
+            std::size_t sub = 0;
+            host::setDialogResponder([&](host::WindowId dialog) {
+                if (sub == 0) {
+                    ksxtest::enter(dialog, c.main);
+                    ++sub;
+                    for (const ksxtest::SubEntry& s : c.subs)
+                        host::clickButton(dialog, s.button);
+                } else if (sub <= c.subs.size()) {
+                    ksxtest::enter(dialog, c.subs[sub++ - 1].entry);
+                }
+                host::clickButton(dialog, 1);
+            });
+            ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
+            const std::string command = mPendingCommandSlot(2).value_or("");
+            EXPECT_EQ(command, c.command);
+            mPendingCommandSlot(2) = command + answer;
+            mSessionView().mClearAll();
+            mBusyFlag(1);
+            INT4 done = 0;
+            for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
+                if (!mRunSessionRound(done))
+                    break;
+            mFlushMessages();
+            const std::string session = sessionText();
+            EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
+            EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes.front().text);
+            boxes.boxes.clear();
+        }
+    }
+};
+
+const FullCase kStoreCases[] = {
+    // Store Descriptive Statistics: every statistic, the group storage and the options.
+    {311,
+     {{{6, "C1 C3"}, {8, "C2"}, {10, "C10 C11"}, {12, "C12 C13"}, {14, "C14 C15"}}, {}, {}},
+     {{15,
+       {{{21, "C16 C17"},
+         {23, "C18 C19"},
+         {25, "C20 C21"},
+         {27, "C22 C23"},
+         {29, "C24 C25"},
+         {31, "C26 C27"},
+         {33, "C28 C29"},
+         {35, "C30 C31"},
+         {37, "C32 C33"},
+         {39, "C34 C35"},
+         {41, "C36 C37"},
+         {43, "C38 C39"},
+         {45, "C40 C41"},
+         {47, "C42 C43"},
+         {49, "C44 C45"},
+         {51, "C46 C47"},
+         {53, "C48 C49"},
+         {55, "C50 C51"},
+         {57, "C52 C53"}}}},
+      {16, {{{61, "C60"}, {63, "C61"}, {65, "C62"}}, {66, 67}, {}}}},
+     "STATS C1 C3;\n  BY C2;\n  MEANS C10 C11;\n  SUMS C16 C17;\n  MINIMUMS C18 C19;\n  MAXIMUMS C20 C21;\n"
+     "  STDEVS C12 C13;\n  N C14 C15;\n  NMISS C22 C23;\n  COUNTS C24 C25;\n  SSQ C26 C27;\n  MEDIANS C28 "
+     "C29;\n"
+     "  QONE C30 C31;\n  QTHREE C32 C33;\n  SKEWNESS C34 C35;\n  KURTOSIS C36 C37;\n  RANGE C38 C39;\n"
+     "  IQRANGE C40 C41;\n  VARIANCE C42 C43;\n  SEMEAN C44 C45;\n  CUMN C46 C47;\n  PERCENT C48 C49;\n"
+     "  CUMPERCENT C50 C51;\n  MSSD C52 C53;\n  NOEMPTY;\n  MISSING;\n  GLABELS C61;\n  GIDS C62;\n"
+     "  GVALUES C60.\n"},
+    // Counts by group alone, stored on every row.
+    {311,
+     {{{8, "C4"}}, {}, {}},
+     {{15, {{{51, "C70"}}, {}, {}}}, {16, {{}, {68}, {}}}},
+     "STATS;\n  BY C4;\n  CUMN C70;\n  EXPAND.\n"},
+};
+
+TEST_F(DataDialogEntryTest, StoreDescriptiveStatistics) {
+    runCases(kStoreCases);
+}
+
+const FullCase kRegressionCases[] = {
+    // Stepwise: the predictors forced and entered first, the method and its thresholds, options.
+    {300,
+     {{{6, "C1"}, {8, "C3 C7 C8"}, {10, "C7"}, {12, "C3"}}, {}, {}},
+     {{13, {{{23, "3"}, {25, "2"}}, {}, {}}}, {14, {{{34, "5"}, {36, "2"}, {38, "C8"}}, {40}, {{39, 1}}}}},
+     "STEPWISE C1 C3 C7 C8;\n  FORCE C3;\n  ENTER C7;\n  FENTER 3;\n  FREMOVE 2;\n  STEPS 5;\n  BEST 2;\n"
+     "  REMOVE C8;\n  CONSTANT;\n  PRESS.\n"},
+    {300,
+     {{{6, "C1"}, {8, "C3 C7 C8"}}, {}, {}},
+     {{13, {{{27, "0.1"}, {29, "0.15"}}, {20}, {}}}, {14, {{}, {}, {{39, 2}}}}},
+     "STEPWISE C1 C3 C7 C8;\n  FORWARD;\n  AENTER 0.1;\n  AREMOVE 0.15;\n  NOCONSTANT.\n"},
+    {300,
+     {{{6, "C1"}, {8, "C3 C7 C8"}}, {}, {}},
+     {{13, {{}, {21}, {}}}},
+     "STEPWISE C1 C3 C7 C8;\n  BACKWARD.\n"},
+};
+
+TEST_F(DataDialogEntryTest, StepwiseRegression) {
+    runFreshCases(kRegressionCases, "NO\n");
+}
+
+// Writing a text file and reading it back: each layout, the names line, the decimal point, the
+// replacement of an existing file, text columns, skipped lines and a row limit.
+const FullCase kTextFileCases[] = {
+    {340,
+     {{{6, "kdata.txt"}, {8, "C1 C9"}}, {12, 15}, {{16, 1}, {17, 1}}},
+     {},
+     "WRITE \"kdata.txt\" C1 C9;\n  TAB;\n  NONAMES;\n  DECIMAL '.';\n  REPLACE.\n"},
+    {343,
+     {{{6, "C80 C81"}, {8, "kdata.txt"}, {17, "2"}, {19, "1"}, {21, "2"}}, {12, 15}, {{22, 1}}},
+     {},
+     "READ C80 C81;\n  FILE 'kdata.txt';\n  NOBS 2;\n  SKIP 1;\n  TAB;\n  NONAMES;\n  ALPHA 2;\n"
+     "  DECIMAL '.'.\n"},
+    // A user format: the names box is off, so its check writes nothing.
+    {340,
+     {{{6, "kdata.txt"}, {8, "C1 C3"}, {14, "(F6.2,1X,F6.2)"}}, {13, 15}, {{17, 1}}},
+     {},
+     "WRITE \"kdata.txt\" C1 C3;\n  FORMAT (F6.2,1X,F6.2);\n  REPLACE.\n"},
+    {343,
+     {{{6, "C82 C83"}, {8, "kdata.txt"}, {14, "(F6.2,1X,F6.2)"}}, {13}, {}},
+     {},
+     "READ C82 C83;\n  FILE 'kdata.txt';\n  FORMAT (F6.2,1X,F6.2).\n"},
+    {340,
+     {{{6, "kdata2.txt"}, {8, "C1"}}, {}, {{16, 2}, {17, 2}}},
+     {},
+     "WRITE \"kdata2.txt\" C1;\n  DECIMAL ',';\n  NOREPLACE.\n"},
+    {343,
+     {{{6, "C84"}, {8, "kdata2.txt"}}, {}, {{22, 2}}},
+     {},
+     "READ C84;\n  FILE 'kdata2.txt';\n  DECIMAL ','.\n"},
+};
+
+TEST_F(DataDialogEntryTest, TextFiles) {
+    std::error_code ignored;
+    std::filesystem::remove("kdata2.txt", ignored);
+    runFreshCases(kTextFileCases);
+    // What was read back: the skipped line, two rows, the second column as text.
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 80), 2);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(80, 1), 4.0);
+    EXPECT_EQ(mIsRCVarAlpha(COLUMN_VARIABLE, 81), 1);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 82), 12);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(83, 12), 4.4);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 84), 12);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(84, 3), 5.2);
+    for (const char* name : {"kdata.txt", "kdata2.txt"})
+        std::filesystem::remove(name, ignored);
+}
+
+// The distributions beside those with a menu of old: every parameter of each, for the cumulative
+// probability, its inverse, the probability (density) and random data.
+const FullCase kDistributionCases[] = {
+    {400, {{{6, "C2"}, {8, "C95"}, {10, "5"}, {12, "8"}}, {}, {}}, {}, "CDF C2 C95;\n  INTEGER 5 8.\n"},
+    {401, {{{6, "0.4"}, {8, "C95"}, {10, "5"}, {12, "8"}}, {}, {}}, {}, "INVCDF 0.4 C95;\n  INTEGER 5 8.\n"},
+    {402, {{{6, "C2"}, {8, "C95"}, {10, "5"}, {12, "8"}}, {}, {}}, {}, "PDF C2 C95;\n  INTEGER 5 8.\n"},
+    {403,
+     {{{6, "C2"}, {8, "C95"}, {10, "C91"}, {12, "C92"}}, {}, {}},
+     {},
+     "CDF C2 C95;\n  DISCRETE C91 C92.\n"},
+    {404,
+     {{{6, "0.4"}, {8, "C95"}, {10, "C91"}, {12, "C92"}}, {}, {}},
+     {},
+     "INVCDF 0.4 C95;\n  DISCRETE C91 C92.\n"},
+    {405,
+     {{{6, "C2"}, {8, "C95"}, {10, "C91"}, {12, "C92"}}, {}, {}},
+     {},
+     "PDF C2 C95;\n  DISCRETE C91 C92.\n"},
+    {406,
+     {{{6, "C2"}, {8, "C95"}, {10, "20"}, {12, "8"}, {14, "5"}}, {}, {}},
+     {},
+     "CDF C2 C95;\n  HYPERGEOMETRIC 20 8 5.\n"},
+    {407,
+     {{{6, "0.4"}, {8, "C95"}, {10, "20"}, {12, "8"}, {14, "5"}}, {}, {}},
+     {},
+     "INVCDF 0.4 C95;\n  HYPERGEOMETRIC 20 8 5.\n"},
+    {408,
+     {{{6, "C2"}, {8, "C95"}, {10, "20"}, {12, "8"}, {14, "5"}}, {}, {}},
+     {},
+     "PDF C2 C95;\n  HYPERGEOMETRIC 20 8 5.\n"},
+    {409, {{{6, "C1"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}}, {}, "CDF C1 C95;\n  CAUCHY 1.5 2.\n"},
+    {410,
+     {{{6, "0.4"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "INVCDF 0.4 C95;\n  CAUCHY 1.5 2.\n"},
+    {411, {{{6, "C1"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}}, {}, "PDF C1 C95;\n  CAUCHY 1.5 2.\n"},
+    {412, {{{6, "C1"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}}, {}, "CDF C1 C95;\n  LAPLACE 1.5 2.\n"},
+    {413,
+     {{{6, "0.4"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "INVCDF 0.4 C95;\n  LAPLACE 1.5 2.\n"},
+    {414, {{{6, "C1"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}}, {}, "PDF C1 C95;\n  LAPLACE 1.5 2.\n"},
+    {415, {{{6, "C1"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}}, {}, "CDF C1 C95;\n  LOGISTIC 1.5 2.\n"},
+    {416,
+     {{{6, "0.4"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "INVCDF 0.4 C95;\n  LOGISTIC 1.5 2.\n"},
+    {417, {{{6, "C1"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}}, {}, "PDF C1 C95;\n  LOGISTIC 1.5 2.\n"},
+    {418,
+     {{{6, "C1"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "CDF C1 C95;\n  EXTREMEVALUE 1.5 2.\n"},
+    {419,
+     {{{6, "0.4"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "INVCDF 0.4 C95;\n  EXTREMEVALUE 1.5 2.\n"},
+    {420,
+     {{{6, "C1"}, {8, "C95"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "PDF C1 C95;\n  EXTREMEVALUE 1.5 2.\n"},
+    {421,
+     {{{6, "C1"}, {8, "C95"}, {10, "0.14"}, {12, "1.5"}, {14, "2"}}, {}, {}},
+     {},
+     "CDF C1 C95;\n  LAMBDA 0.14 1.5 2.\n"},
+    {422,
+     {{{6, "0.4"}, {8, "C95"}, {10, "0.14"}, {12, "1.5"}, {14, "2"}}, {}, {}},
+     {},
+     "INVCDF 0.4 C95;\n  LAMBDA 0.14 1.5 2.\n"},
+    {423,
+     {{{6, "C1"}, {8, "C95"}, {10, "0.14"}, {12, "1.5"}, {14, "2"}}, {}, {}},
+     {},
+     "PDF C1 C95;\n  LAMBDA 0.14 1.5 2.\n"},
+    {424,
+     {{{6, "6"}, {8, "C96 C97"}, {10, "5"}, {12, "8"}}, {}, {}},
+     {},
+     "RANDOM 6 C96 C97;\n  INTEGER 5 8.\n"},
+    {425,
+     {{{6, "6"}, {8, "C96 C97"}, {10, "C91"}, {12, "C92"}}, {}, {}},
+     {},
+     "RANDOM 6 C96 C97;\n  DISCRETE C91 C92.\n"},
+    {426,
+     {{{6, "6"}, {8, "C96 C97"}, {10, "20"}, {12, "8"}, {14, "5"}}, {}, {}},
+     {},
+     "RANDOM 6 C96 C97;\n  HYPERGEOMETRIC 20 8 5.\n"},
+    {427,
+     {{{6, "6"}, {8, "C96 C97"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "RANDOM 6 C96 C97;\n  CAUCHY 1.5 2.\n"},
+    {428,
+     {{{6, "6"}, {8, "C96 C97"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "RANDOM 6 C96 C97;\n  LAPLACE 1.5 2.\n"},
+    {429,
+     {{{6, "6"}, {8, "C96 C97"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "RANDOM 6 C96 C97;\n  LOGISTIC 1.5 2.\n"},
+    {430,
+     {{{6, "6"}, {8, "C96 C97"}, {10, "1.5"}, {12, "2"}}, {}, {}},
+     {},
+     "RANDOM 6 C96 C97;\n  EXTREMEVALUE 1.5 2.\n"},
+    {431,
+     {{{6, "6"}, {8, "C96 C97"}, {10, "0.14"}, {12, "1.5"}, {14, "2"}}, {}, {}},
+     {},
+     "RANDOM 6 C96 C97;\n  LAMBDA 0.14 1.5 2.\n"},
+    {432, {{{6, "6"}, {8, "C96 C97"}, {10, "0.3"}}, {}, {}}, {}, "RANDOM 6 C96 C97;\n  BERNOULLI 0.3.\n"},
+};
+
+TEST_F(DataDialogEntryTest, Distributions) {
+    // C91 values of a discrete distribution, C92 their probabilities.
+    const double c92[] = {0.2, 0.5, 0.3};
+    for (int row = 1; row <= 3; ++row) {
+        mSetNumericCell(91, row, row);
+        mSetNumericCell(92, row, c92[row - 1]);
+    }
+    runCases(kDistributionCases);
+}
+
+// Numbers and dates to text, dates to numbers: the number format, every date/time field.
+const FullCase kTypeChangeCases[] = {
+    // C98 dates and times made from C97's day numbers.
+    {321, {{{6, "C97"}, {8, "C98"}}, {}, {}}, {}, "DATE C97 C98.\n"},
+    {93,
+     {{{6, "C1"}, {8, "C90"}}, {}, {}},
+     {{9, {{{14, "8"}, {16, "6"}, {18, "3"}, {20, "2"}, {22, "none"}}, {}, {}}}},
+     "TEXT C1 C90;\n  WIDTH 8;\n  SIGNIFICANT 3;\n  DECIMALS 2;\n  MAXWIDTH 6;\n  MISSING \"none\".\n"},
+    {93,
+     {{{6, "C98"}, {8, "C91"}}, {}, {}},
+     {{10, {{}, {27, 28, 29, 30, 31, 32, 33, 34, 35}, {{26, 2}}}}},
+     "TEXT C98 C91;\n  YEAR;\n  TWODIGIT;\n  MONTH;\n  QUARTER;\n  WEEK;\n  WKDAY;\n  DAY;\n  HOUR;\n  "
+     "MINUTE;\n"
+     "  SECOND;\n  HUNDREDTH.\n"},
+    {322,
+     {{{6, "C98"}, {8, "C92"}}, {10, 11, 12, 13, 14, 15, 16, 17, 18}, {{9, 1}}},
+     {},
+     "NUMERIC C98 C92;\n  YEAR;\n  MONTH;\n  DAY;\n  HOUR;\n  MINUTE;\n  SECOND;\n  HUNDREDTH;\n  QUARTER;\n"
+     "  WEEK;\n  WKDAY.\n"},
+    {322,
+     {{{6, "C98"}, {8, "C93"}}, {13}, {{9, 2}}},
+     {},
+     "NUMERIC C98 C93;\n  YEAR;\n  TWODIGIT;\n  QUARTER.\n"},
+};
+
+TEST_F(DataDialogEntryTest, ChangeDataType) {
+    mSetNumericCell(97, 1, 45000.25);
+    mSetNumericCell(97, 2, 45100.5);
+    runCases(kTypeChangeCases);
+    char text[32] = {};
+    mGetAlphaCell(90, 1, 0, text, sizeof text);
+    EXPECT_STREQ(text, "3.10");
+    EXPECT_DOUBLE_EQ(mGetNumericCell(93, 1), 231);
+}
+
+// Probit analysis: the response's form, the distribution, every option and stored result.
+const FullCase kProbitCases[] = {
+    {313,
+     {{{6, "C4"}, {8, "C1 C2"}, {10, "C2"}}, {}, {{13, 1}}},
+     {{15, {{{20, "C2 2"}, {22, "30"}, {26, "1E-10 1E-12"}, {28, "90"}}, {}, {{29, 2}}}},
+      {16, {{}, {32, 33, 34}, {}}}},
+     "PROBIT C4 = C1 C2;\n  FACTORS C2;\n  REFERENCE C2 2;\n  LOGIT;\n  ITERATIONS 30;\n"
+     "  TOLERANCE 1E-10 1E-12;\n  CONFIDENCE 90;\n  BRIEF 1;\n  LOGLIKELIHOOD 'LOGL1';\n"
+     "  COEFFICIENTS 'COEF1';\n  SECOEFFICIENTS 'SECO1'.\n"},
+    {313,
+     {{{6, "C4"}, {8, "C1"}, {12, "C2"}}, {}, {}},
+     {{15, {{{24, "C94"}}, {}, {}}}},
+     "PROBIT C4 = C1;\n  FREQUENCY C2;\n  NORMIT;\n  STARTING C94.\n"},
+    {313,
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{14, 1}, {13, 3}}},
+     {},
+     "PROBIT C95 C96 = C97;\n  ST;\n  WEIBULL.\n"},
+    {313,
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{14, 2}, {13, 2}}},
+     {},
+     "PROBIT C95 C96 = C97;\n  SF;\n  LLOGISTIC.\n"},
+    {313, {{{6, "C95 C96"}, {8, "C97"}}, {}, {{14, 3}}}, {}, "PROBIT C95 C96 = C97;\n  FT;\n  NORMIT.\n"},
+};
+
+TEST_F(DataDialogEntryTest, ProbitAnalysis) {
+    // Starting values (C94); units responding (C95) of those tested (C96) at five doses (C97).
+    mSetNumericCell(94, 1, 0.1);
+    mSetNumericCell(94, 2, 0.1);
+    const double responded[] = {1, 3, 5, 8, 9};
+    for (int row = 1; row <= 5; ++row) {
+        mSetNumericCell(95, row, responded[row - 1]);
+        mSetNumericCell(96, row, 10);
+        mSetNumericCell(97, row, row);
+    }
+    runCases(kProbitCases);
+}
+
+// Rank regression: the scores, the estimate of tau, the fit's controls, the tests, the results
+// and every stored column.
+const FullCase kRankRegressionCases[] = {
+    {312,
+     {{{6, "C1"}, {8, "C3 C7"}, {12, "C40"}, {14, "C41"}, {16, "C42"}}, {}, {}},
+     {{18,
+       {{{24, "0.1"}, {30, "1.96"}, {34, "40 5 2"}, {36, "1E-6 1E-6"}, {38, "C94"}, {40, "M1"}}, {41}, {}}},
+      {19, {{{45, "1"}, {47, "2"}}, {48}, {}}},
+      {20, {{{52, "C43"}, {54, "C44"}, {56, "C45"}}, {}, {}}}},
+     "RREG C1 2 C3 C7;\n  WILCOXON;\n  WINSOR 0.1;\n  PSEUDO C43;\n  RESIDUALS C40;\n  COEFFICIENTS C42;\n"
+     "  FITS C41;\n  SEFITS C44;\n  SECOEFFICIENTS C45;\n  HYPOTHESIS M1;\n  ITERATIONS 40 5 2;\n"
+     "  TOLERANCE 1E-6 1E-6;\n  LEHMANN 1.96;\n  STARTING C94;\n  STEP 1;\n  QFORM;\n  NOEQUATION;\n"
+     "  DATA 2.\n"},
+    // The window estimate: the normal quantile's box is off.
+    {312,
+     {{{6, "C1"}, {8, "C3"}}, {}, {{17, 1}}},
+     {{18, {{{30, "1.96"}, {32, "3.5"}}, {28}, {}}}},
+     "RREG C1 1 C3;\n  NORMAL;\n  WINDOW 3.5.\n"},
+};
+
+TEST_F(DataDialogEntryTest, RankRegression) {
+    // Starting coefficients (C94); M1 tests the second predictor's coefficient.
+    const double start[] = {1, 0.5, 0.2};
+    for (int row = 1; row <= 3; ++row)
+        mSetNumericCell(94, row, start[row - 1]);
+    mAllocateMatrix(1, 1, 2, 0);
+    mSetNumericMatrixCell(1, 1, 1, 0);
+    mSetNumericMatrixCell(1, 1, 2, 1);
+    runCases(kRankRegressionCases);
+}
+
+// Small dialogs of Calc, Manip and the two-sample tests, every field of each.
+const FullCase kSmallCases[] = {
+    {68,
+     {{{6, "C1 C3"}, {8, "C50 C51"}, {17, "2 1"}, {19, "4"}}, {14}, {}},
+     {},
+     "CENTER C1 C3 C50 C51;\n  LOCATION 2 1;\n  SCALE 4.\n"},
+    {68, {{{6, "C1"}, {8, "C52"}}, {12}, {}}, {}, "CENTER C1 C52;\n  LOCATION.\n"},
+    {68, {{{6, "C1"}, {8, "C53"}}, {13}, {}}, {}, "CENTER C1 C53;\n  SCALE.\n"},
+    // The values' boxes are off with the range: what they hold is not written.
+    {68,
+     {{{6, "C1"}, {8, "C54"}, {17, "2"}, {21, "0 10"}}, {15}, {}},
+     {},
+     "CENTER C1 C54;\n  MINMAX 0 10.\n"},
+    {68, {{{6, "C1"}, {8, "C55"}}, {}, {}}, {}, "CENTER C1 C55.\n"},
+    {330, {{{6, "C1"}, {8, "C3"}}, {}, {{11, 2}}}, {}, "VTWO C1 C3;\n  ALTERNATIVE 1.\n"},
+    {331,
+     {{{6, "C1"}, {8, "C3"}, {11, "C56 C57 C58"}}, {}, {{9, 1}}},
+     {},
+     "KSTWO C1 C3;\n  ALTERNATIVE -1;\n  ECDF C56 C57 C58.\n"},
+    {89, {{{6, "5"}, {8, "C1"}, {10, "C59"}}, {11}, {}}, {}, "SAMPLE 5 C1 C59;\n  REPLACE.\n"},
+    {88, {{{6, "C1"}, {8, "C60"}, {10, "1:3"}}, {}, {}}, {}, "COPY C1 C60;\n  USE 1:3.\n"},
+    {88, {{{6, "C1"}, {8, "C61"}, {12, "C2 = 1"}}, {}, {}}, {}, "COPY C1 C61;\n  OMIT C2 = 1.\n"},
+};
+
+TEST_F(DataDialogEntryTest, SmallDialogs) {
+    runCases(kSmallCases);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(50, 1), (3.1 - 2) / 4);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(54, 1), 0);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 60), 3);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 61), 8);
+}
+
+} // namespace
