@@ -256,12 +256,12 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
         s.categoryCount[1] = saved.categoryCount[1];
         s.categoryTexts[1] = saved.categoryTexts[1];
         g_GraphState = limits;
-        g_FitDataRegion = nullptr;
+        g_FitDataRegion = DataRegionFit{};
         g_CategoryNameScale = 1.0;
     };
     // long row names get the room they need left of the frame
     if (k > 1)
-        g_FitDataRegion = [] { mFitDataRegionToNames(g_rows.names); };
+        g_FitDataRegion = {[] { return mDataRegionLeftForNames(g_rows.names); }, g_rows.defaultRegion};
     mSetupGraphLayout();
     if (mGetErrorCount() == 0)
         mDrawGraphFrame();

@@ -19,6 +19,9 @@ struct SampleRows {
     std::vector<std::string> names; // the rows' names from the bottom; one row: no axis labels
     bool means = false;             // mark the mean of each row
     double bottom = 0.5, top = 0.0; // the second axis's ends (top 0: rows + 0.5)
+    // the request's data region is the builder's default, not the user's: its left edge moves
+    // right for long row names as it does when the request gives no region
+    bool defaultRegion = false;
     // the graph's own data elements (a BOXPLOT command's SYMBOL), drawn after the boxes on the
     // same scales; none when empty
     std::function<void()> elements;

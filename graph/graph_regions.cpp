@@ -34,7 +34,7 @@
 double g_FigureRegion[6] = {0, 0, 0, 1, 1, 1};
 double g_DataRegion[6] = {0.2, 0.2, 0.2, 0.8, 0.8, 0.8};
 double g_DataMargins[4] = {0.01, 0.01, 0.01, 0.01};
-std::function<void()> g_FitDataRegion;
+DataRegionFit g_FitDataRegion;
 double g_DataArea[4] = {0.21, 0.21, 0.79, 0.79};
 double g_LegendRegion[4] = {kMissingValue, kMissingValue, kMissingValue, kMissingValue};
 double g_LegendAnchor[2] = {kMissingValue, kMissingValue};
@@ -329,8 +329,10 @@ void mDrawDataRegionBox() {
     if (errorsPending() || laterOverlaid())
         return;
     INT4 records = countRecords(18);
-    if (records == 0 && g_FitDataRegion && g_MatrixPlotMode == 0)
-        g_FitDataRegion();
+    const DataRegionFit& fit = g_FitDataRegion;
+    const double left = fit.leftEdge && g_MatrixPlotMode == 0 && (records == 0 || fit.overRequestRegion)
+                            ? fit.leftEdge()
+                            : 0.0;
     mOpenDrawingSegment("Region/Data Box");
     if (errorsPending())
         return;
@@ -341,6 +343,10 @@ void mDrawDataRegionBox() {
     if (records > 0) {
         loadLast(18);
         selectFill(1);
+    }
+    if (left > g_DataRegion[0]) {
+        g_DataArea[0] += left - g_DataRegion[0];
+        g_DataRegion[0] = left;
     }
     // (a simplex design plot's data region is its triangle, drawn by the plot, as in the
     // mixture contour plots)

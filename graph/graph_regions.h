@@ -23,9 +23,15 @@ extern INT4 g_FigureClipRegion;
 extern INT4 g_GraphFigureNumber;
 extern INT4 g_ClipOn;          // data clipping
 extern double g_PageAspect[2]; // width, height; width missing: the window's aspect
-// Set by a drawer for its graph: fits the data region to the graph's labels before the region's
-// box is drawn, when the request gives no data region of its own.
-extern std::function<void()> g_FitDataRegion;
+// Set by a drawer for its graph: measures, before the region's box is drawn, the left edge of the
+// data region that the graph's labels need (0: no need); the region's left edge moves right to
+// it when the request gives no data region of its own, or when `overRequestRegion` says the
+// request's region is the builder's default rather than one the user gave.
+struct DataRegionFit {
+    std::function<double()> leftEdge;
+    bool overRequestRegion = false;
+};
+extern DataRegionFit g_FitDataRegion;
 // Per-picture state.
 extern INT4 g_FigureCount;
 extern INT4 g_FiguresShown;

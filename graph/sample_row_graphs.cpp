@@ -257,6 +257,7 @@ void plot(INT4 count, const INT4* columns, INT4 by, INT4 kind, bool means, CellS
         SampleRows rows;
         rows.names = g.names;
         rows.means = means;
+        rows.defaultRegion = true;
         if (!runGraph(g, kind, rows, store))
             break;
     }
@@ -355,6 +356,7 @@ void mPlotOneSampleDotBox(const INT4& count, const INT4* columns, const INT4& ki
         SampleRows rows;
         rows.names = g.names;
         rows.bottom = 0.0;
+        rows.defaultRegion = true;
         rows.top = 1.5;
         const bool ran = runGraph(g, kind, rows, store);
         g_GraphState.xMinimum = g_GraphState.xMaximum = kMissingValue;

@@ -455,10 +455,10 @@ void mFitTickLabelText(const std::string& sample, const INT4& length, const INT4
 
 double g_CategoryNameScale = 1.0;
 
-void mFitDataRegionToNames(const std::vector<std::string>& names) {
+double mDataRegionLeftForNames(const std::vector<std::string>& names) {
     g_CategoryNameScale = 1.0;
     if (names.empty())
-        return;
+        return 0.0;
     mSetTextFont(g_KitState.text.font);
     mSetTextSize(g_GraphDraw.defaults.textHeight);
     double widest = 0.0, width = 0.0, height = 0.0;
@@ -476,12 +476,8 @@ void mFitDataRegionToNames(const std::vector<std::string>& names) {
         0.03 + g_GraphDraw.tick.labelGap + kAxisNameGap + height * g_AxisLabelScale + kEdgeAir;
     mSetTextSize(g_GraphDraw.current.textHeight);
     const double left = widest + beside;
-    if (left <= g_DataRegion[0])
-        return;
     // the frame gives the names up to a share of the figure, beyond that they are drawn smaller
-    const double edge = std::min(left, kMostNameRoom);
     if (left > kMostNameRoom && widest > 0)
         g_CategoryNameScale = std::max(kSmallestNameScale, (kMostNameRoom - beside) / widest);
-    g_DataArea[0] += edge - g_DataRegion[0];
-    g_DataRegion[0] = edge;
+    return std::min(left, kMostNameRoom);
 }

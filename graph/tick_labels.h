@@ -31,9 +31,9 @@ std::vector<std::string> mFormatTickValues(const std::vector<double>& values);
 // Height in figure units of the test text "#()[]gy" in the current text settings: its extent
 // upper minus lower, turned from window units through the current clip region's fractions.
 double mMeasureTextHeight();
-// Long names on the second axis of a box plot or dotplot: the data region's left edge moves right
-// so that the widest name (measured in the labels' font and size) fits between the picture's edge
-// and the axis, up to 0.4 of the figure; names wider than that are drawn smaller, to 0.6 of
-// their size at least (`g_CategoryNameScale`, which the labels of the second axis take).
-void mFitDataRegionToNames(const std::vector<std::string>& names);
+// Long names on the second axis of a box plot or dotplot: the left edge of the data region that
+// lets the widest name (measured in the labels' font and size) fit between the picture's edge and
+// the axis, up to 0.4 of the figure; names wider than that are drawn smaller, to 0.6 of their
+// size at least (`g_CategoryNameScale`, which the labels of the second axis take).
+double mDataRegionLeftForNames(const std::vector<std::string>& names);
 extern double g_CategoryNameScale;

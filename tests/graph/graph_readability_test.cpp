@@ -87,28 +87,29 @@ TEST_F(GraphReadabilityTest, BoxplotGroupsKeepTheirNames) {
     }
 }
 
-// Long group names beside or under the boxes are shown whole: the frame makes room for them, and
-// they neither run past the picture's edge nor into each other.
-TEST_F(GraphReadabilityTest, BoxplotLongGroupNamesAreShownWhole) {
+// Long group names beside or under the boxes and dots are shown whole: the frame makes room for
+// them (up to a share of the picture, past that they shrink), and they neither run past the
+// picture's edge nor into each other. The statistical commands' graphs have a data region of their
+// own, which gives way as BOXPLOT's does.
+TEST_F(GraphReadabilityTest, LongGroupNamesAreShownWhole) {
     struct Case {
-        std::size_t length;
-        std::vector<std::string> lines;
         const char* name;
+        std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {8, {"BOXPLOT C1*C16"}, "boxplot"},
-        {20, {"BOXPLOT C1*C16"}, "boxplot"},
-        {40, {"BOXPLOT C1*C16"}, "boxplot"},
-        {8, {"BOXPLOT C1*C16;", "TRANSPOSE."}, "boxplot_transposed"},
-        {20, {"BOXPLOT C1*C16;", "TRANSPOSE."}, "boxplot_transposed"},
-        {40, {"BOXPLOT C1*C16;", "TRANSPOSE."}, "boxplot_transposed"},
+        {"boxplot", {"BOXPLOT C1*C16"}},
+        {"boxplot_transposed", {"BOXPLOT C1*C16;", "TRANSPOSE."}},
+        {"describe_box", {"DESCRIBE C1;", "BY C16;", "GBOXPLOT."}},
+        {"describe_dot", {"DESCRIBE C1;", "BY C16;", "GDOTPLOT."}},
+        {"oneway_box", {"ONEWAY C1 C16;", "GBOXPLOT."}},
+        {"oneway_dot", {"ONEWAY C1 C16;", "GDOTPLOT."}},
     };
-    for (const Case& c : cases) {
+    for (const std::size_t length : {8u, 20u, 40u}) {
         // three names of that length that differ in their first word
         std::vector<std::string> names;
         for (const char* first : {"Four", "Six", "Eight"}) {
             std::string name = std::string(first) + " cylinder cars of the first test";
-            name.resize(c.length, 'x');
+            name.resize(length, 'x');
             if (name.back() == ' ')
                 name.back() = 's';
             names.push_back(name);
@@ -116,12 +117,14 @@ TEST_F(GraphReadabilityTest, BoxplotLongGroupNamesAreShownWhole) {
         const std::string coded =
             joined(run({"CODE (4) '" + names[0] + "' (6) '" + names[1] + "' (8) '" + names[2] + "' C2 C16"}));
         ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
-        const std::string name = std::string(c.name) + "_long_names_" + std::to_string(c.length);
-        const auto windows = drawn(name, c.lines);
-        ASSERT_FALSE(windows.empty()) << name;
-        const std::string all = tree(windows.back());
-        for (const std::string& n : names)
-            EXPECT_NE(all.find("\"" + n + "\""), std::string::npos) << name << ": " << n;
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + "_long_names_" + std::to_string(length);
+            const auto windows = drawn(name, c.lines);
+            ASSERT_FALSE(windows.empty()) << name;
+            const std::string all = tree(windows.back());
+            for (const std::string& n : names)
+                EXPECT_NE(all.find("\"" + n + "\""), std::string::npos) << name << ": " << n;
+        }
     }
 }
 
