@@ -35,6 +35,7 @@
 #include "graph/axis_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/graph_state.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/histogram.h"
 #include "graph/legends.h"
@@ -116,6 +117,9 @@ void mResetEngineState(CellIndex storeSize) {
     mResetDistCommandState();
     mResetCombinationEnumerator();
     mResetDescribeState();
+    // every element, list and setting of the last graph goes; closing the requests then sets up
+    // the first graph's state
+    mResetGraphDrawState();
     mResetGraphRequests();
     mResetTypeChangeState();
     // A fresh project object, as the program has one from its start.
