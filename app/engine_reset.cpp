@@ -16,6 +16,7 @@
 #include "command/dialog/table_widget.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_work_objects.h"
+#include "command/subcommand_reader.h"
 #include "data/manip/copy_command.h"
 #include "data/sort/sort_command.h"
 #include "data/typechange/type_change.h"
@@ -102,6 +103,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetEngineSupport();
     mResetUserBreak();
     mResetStatementState();
+    // no keyword list of a command that ended is still open, and no BY groups remain
+    mResetSubcommandReader();
     mResetEngineConstants();
     mResetEngineWords();
     mResetTimeState();
