@@ -16,6 +16,7 @@
 #include "command/dialog/table_widget.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_work_objects.h"
+#include "command/subcommand_reader.h"
 #include "data/manip/copy_command.h"
 #include "data/sort/sort_command.h"
 #include "data/typechange/type_change.h"
@@ -35,6 +36,7 @@
 #include "graph/axis_frame.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/graph_state.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/histogram.h"
 #include "graph/legends.h"
@@ -101,6 +103,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetEngineSupport();
     mResetUserBreak();
     mResetStatementState();
+    // no keyword list of a command that ended is still open, and no BY groups remain
+    mResetSubcommandReader();
     mResetEngineConstants();
     mResetEngineWords();
     mResetTimeState();
@@ -116,6 +120,9 @@ void mResetEngineState(CellIndex storeSize) {
     mResetDistCommandState();
     mResetCombinationEnumerator();
     mResetDescribeState();
+    // every element, list and setting of the last graph goes; closing the requests then sets up
+    // the first graph's state
+    mResetGraphDrawState();
     mResetGraphRequests();
     mResetTypeChangeState();
     // A fresh project object, as the program has one from its start.

@@ -50,13 +50,19 @@ double mChooseListValue(const GraphAttrList& list, const INT4& group, const INT4
         if (c == 0)
             c = list.count;
     }
-    if (c < 1)
+    // A list whose entries lie past the store's top belongs to records already freed (a graph
+    // request that ended); above the top the store's pages may be given back, so it is not read.
+    if (c < 1 || list.index > g_CellStoreState.top - c)
         return 0.0;
     found = true;
     return entry(list, c, store);
 }
 
 // ---- resets
+
+void mResetGraphDrawState() {
+    g_GraphDraw = GraphDrawState{};
+}
 
 void mResetScaleLimits() {
     g_GraphDraw.axis = AxisElementState{};

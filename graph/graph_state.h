@@ -167,6 +167,9 @@ struct GraphDrawState {
 extern GraphDrawState g_GraphDraw;
 
 // ---- resets
+// The whole per-graph state as a fresh process has it: no element, list or setting of an earlier
+// graph remains.
+void mResetGraphDrawState();
 void mInitGraphState();
 void mResetScaleLimits();
 void mResetAxisState();

@@ -189,7 +189,9 @@ TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
 
 TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     // the macros are looked up beside the program
-    const std::filesystem::path from = std::filesystem::path(std::getenv("KSX13_RESOURCES")) / "MACROS";
+    const char* resources = std::getenv("KSX13_RESOURCES");
+    ASSERT_NE(resources, nullptr) << "KSX13_RESOURCES names the folder of the shipped macros";
+    const std::filesystem::path from = std::filesystem::path(resources) / "MACROS";
     const std::filesystem::path to = std::filesystem::path(host::programDir()) / "MACROS";
     std::filesystem::create_directories(to);
     for (const char* name : {"FFInt.MAC", "FFMain.MAC"})

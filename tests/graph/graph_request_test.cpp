@@ -409,6 +409,32 @@ TEST_F(AttributeChoiceTest, MarkerTypesAreMappedToTheKitsSymbols) {
     }
 }
 
+TEST_F(AttributeChoiceTest, AListPastTheStoresTopGivesNoValue) {
+    // the lists of a request that ended point at freed cells; entries past the top are not read
+    // (far past it the store has no pages: reading would crash)
+    const INT4 top = g_CellStoreState.top;
+    g_CellStore.setReal(top, 4);
+    struct Case {
+        INT4 count, index, group, flag;
+        bool found;
+    };
+    for (const Case c :
+         {Case{1, top - 1, 1, 1, true}, Case{2, top - 2, 2, 1, true}, Case{2, top - 2, 4, 1, true},
+          Case{1, top, 1, 1, false}, Case{3, top - 2, 3, 1, false}, Case{1, 2100000000, 1, 1, false},
+          Case{5, 2146000000, 3, 1, false}}) {
+        bool found = !c.found;
+        const double v =
+            mChooseListValue(GraphAttrList{c.count, c.index}, c.group, c.flag, found, g_CellStore);
+        EXPECT_EQ(found, c.found) << c.count << " " << c.index << " " << c.group;
+        EXPECT_EQ(v, c.found ? 4.0 : 0.0) << c.count << " " << c.index << " " << c.group;
+    }
+    // a stale marker list leaves the default marker
+    g_GraphDraw.attrs.markerType = GraphAttrList{1, 2100000000};
+    INT4 changed = 0;
+    mSelectSymbolAttrs(1, 1, changed, g_CellStore);
+    EXPECT_EQ(g_GraphDraw.current.markerType, g_GraphDraw.defaults.markerType);
+}
+
 TEST_F(AttributeChoiceTest, FillTypesGiveStyleAndPattern) {
     struct Case {
         double type;
