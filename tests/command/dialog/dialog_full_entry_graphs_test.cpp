@@ -273,4 +273,42 @@ TEST_F(GraphDialogEntryTest, PlotWritesItsTablesAndEveryBox) {
     runTableCase(full, {{3, 1, 1, "C1"}, {3, 2, 1, "C3"}});
 }
 
+// Time series plot: a stamp column for the time scale, every annotation and frame entry.
+TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsStampAndEveryBox) {
+    const FullCase full = {
+        5,
+        {{}, {17}, {}},
+        {{11, {{{56, "C2"}}, {}, {}}},
+         {7,
+          {{{60, "Series"},
+            {62, "Plant A"},
+            {64, "0.5 0.9 \"note\""},
+            {66, "0.1 0.1 0.2 0.2"},
+            {68, "0 0 0.1 0 0.1 0.1"},
+            {70, "0.5 0.5"},
+            {72, "Time series"}}}},
+         {8,
+          {{{76, "2"},
+            {78, "2 0 5 10"},
+            {80, "2"},
+            {82, "2 6"},
+            {84, "2 0"},
+            {86, "2 10"},
+            {88, "0 1 0 1"},
+            {90, "0.1 0.9 0.1 0.9"},
+            {97, "ktsplot.gph"}},
+           {95},
+           {{91, 1}, {92, 1}, {93, 3}}}}},
+        "TSPLOT C1;\n  TRANSPOSE;\n  STAMP C2;\n  TITLE \"Series\";\n  FOOTNOTE \"Plant A\";\n"
+        "  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n"
+        "  WTITLE \"Time series\";\n  AXIS 2;\n  TICK 2 0 5 10;\n  GRID 2;\n  REFERENCE 2 6;\n  MINIMUM 2 "
+        "0;\n"
+        "  MAXIMUM 2 10;\n  FIGURE 0 1 0 1;\n  DATA 0.1 0.9 0.1 0.9;\n  FRAME;\n  LEGEND;\n  NOOVERLAY;\n  "
+        "SAME;\n"
+        "  GSAVE \"ktsplot.gph\".\n"};
+    runTableCase(full, {{3, 1, 1, "C1"}});
+    // The stamp column is written only with the Stamp scale.
+    runTableCase({5, {}, {{11, {{}, {}, {}}}}, "TSPLOT C1.\n"}, {{3, 1, 1, "C1"}});
+}
+
 } // namespace
