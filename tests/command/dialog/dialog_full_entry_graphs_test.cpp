@@ -95,11 +95,11 @@ const FullCase kStatCases[] = {
      "ONEWAY C1 C2;\n  TUKEY;\n  DUNNETT 1;\n  MCB 1.\n"},
     // Regression: every option, result, graph and storage (the one-way case stored RESI1, FITS1).
     {3,
-     {{{3, "C1"}, {5, "C3 C2"}}, {}, {{6, 1}}},
-     {{12, {{{18, "C4"}, {20, "5 2"}, {22, "90"}, {28, "0.0001"}}, {23, 24, 25, 26}, {}}},
-      {13, {{}, {32, 33, 34, 36, 37}, {{31, 3}}}},
-      {14, {{{47, "C3"}}, {42, 43, 44, 45}, {{40, 2}}}},
-      {11, {{}, {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}, {}}}},
+     {{{3, "C1"}, {5, "C3 C2"}}, {}, {}},
+     {{12, {{{18, "C4"}, {20, "5 2"}, {22, "90"}, {28, "0.0001"}}, {23, 24, 25, 26, 29}, {}}},
+      {13, {{}, {33, 34, 35, 37, 38}, {{32, 3}}}},
+      {14, {{{48, "C3"}}, {43, 44, 45, 46}, {{41, 2}}}},
+      {11, {{}, {51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62}, {}}}},
      "REGRESS C1 2 C3 C2;\n  CONSTANT;\n  WEIGHTS C4;\n  PREDICT 5 2;\n  CONFIDENCE 90;\n  PFITS 'PFIT2';\n"
      "  PSDFITS 'PSDF2';\n  CLIMITS 'CLIM2'-'CLIM3';\n  PLIMITS 'PLIM2'-'PLIM3';\n  TOLERANCE 0.0001;\n"
      "  BRIEF 2;\n  VIF;\n  DW;\n  PRESS;\n  PURE;\n  XLOF;\n  RTYPE 3;\n  GHISTOGRAM;\n  GNORMAL;\n  "
@@ -109,8 +109,8 @@ const FullCase kStatCases[] = {
      "  SECOEFFICIENTS 'SECO2';\n  MSE 'MSE2';\n  XPXINV 'XPXI2';\n  RMATRIX 'RMAT2'.\n"},
     // No constant; the confidence level and the prediction storage need new observations.
     {3,
-     {{{3, "C1"}, {5, "C3"}}, {}, {{6, 2}}},
-     {{12, {{{22, "90"}}, {23}, {}}}, {13, {{}, {}, {{31, 0}}}}},
+     {{{3, "C1"}, {5, "C3"}}, {6}, {}},
+     {{12, {{{22, "90"}}, {23}, {}}}, {13, {{}, {}, {{32, 0}}}}},
      "REGRESS C1 1 C3;\n  NOCONSTANT.\n"},
 };
 
