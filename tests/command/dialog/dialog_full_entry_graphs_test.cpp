@@ -246,31 +246,33 @@ TEST_F(GraphDialogEntryTest, PlotWritesItsTablesAndEveryBox) {
         {},
         {{7, {{{21, "1 2"}}, {18, 19}, {}}},
          {8,
-          {{{25, "Heights"},
-            {27, "Two samples"},
-            {29, "0.5 0.9 \"note\""},
-            {31, "0.1 0.1 0.2 0.2"},
-            {33, "0 0 0.1 0 0.1 0.1"},
-            {35, "0.5 0.5"},
-            {37, "Plot"}}}},
+          {{{27, "Heights"},
+            {29, "Two samples"},
+            {31, "0.5 0.9 \"note\""},
+            {33, "0.1 0.1 0.2 0.2"},
+            {35, "0 0 0.1 0 0.1 0.1"},
+            {37, "0.5 0.5"},
+            {39, "Plot"}}}},
          {9,
-          {{{41, "1"},
-            {43, "1 0 5 10"},
-            {45, "2"},
-            {47, "2 4"},
-            {49, "1 0"},
-            {51, "1 10"},
-            {53, "0 1 0 1"},
-            {55, "0.1 0.9 0.1 0.9"},
-            {62, "kplot.gph"}},
-           {60},
-           {{56, 2}, {57, 1}, {58, 2}}}}},
+          {{{43, "1"},
+            {45, "1 0 5 10"},
+            {47, "2"},
+            {49, "2 4"},
+            {51, "1 0"},
+            {53, "1 10"},
+            {55, "0 1 0 1"},
+            {57, "0.1 0.9 0.1 0.9"},
+            {64, "kplot.gph"}},
+           {62},
+           {{58, 2}, {59, 1}, {60, 2}}}}},
         "PLOT C1*C3;\n  TRANSPOSE;\n  Symbol;\n  NOJITTER;\n  LOWESS;\n  ASPECT 1 2;\n  TITLE \"Heights\";\n"
         "  FOOTNOTE \"Two samples\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n"
         "  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n  WTITLE \"Plot\";\n  AXIS 1;\n  TICK 1 0 5 10;\n"
         "  GRID 2;\n  REFERENCE 2 4;\n  MINIMUM 1 0;\n  MAXIMUM 1 10;\n  FIGURE 0 1 0 1;\n"
         "  DATA 0.1 0.9 0.1 0.9;\n  NOFRAME;\n  LEGEND;\n  NOOVERLAY;\n  GSAVE \"kplot.gph\".\n"};
     runTableCase(full, {{3, 1, 1, "C1"}, {3, 2, 1, "C3"}});
+    runTableCase({4, {}, {{7, {{{23, "0.1 0.2"}}, {}, {}}}}, "PLOT C1*C3;\n  Symbol;\n  JITTER 0.1 0.2.\n"},
+                 {{3, 1, 1, "C1"}, {3, 2, 1, "C3"}});
 }
 
 // Time series plot: a stamp column for the time scale, every annotation and frame entry.
