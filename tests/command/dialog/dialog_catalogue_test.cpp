@@ -495,7 +495,7 @@ TEST_F(DialogCatalogueTest, SubDialogsAddTheirSubcommands) {
          {{3, "C1"}, {5, "C3 C5"}},
          11,
          {},
-         {50, 56},
+         {51, 57},
          "Name c10 = 'RESI2' c11 = 'FITS2'\n",
          "REGRESS C1 2 C3 C5;\n  RESIDUALS 'RESI2';\n  FITS 'FITS2'.\n"},
     };

@@ -95,11 +95,11 @@ const FullCase kStatCases[] = {
      "ONEWAY C1 C2;\n  TUKEY;\n  DUNNETT 1;\n  MCB 1.\n"},
     // Regression: every option, result, graph and storage (the one-way case stored RESI1, FITS1).
     {3,
-     {{{3, "C1"}, {5, "C3 C2"}}, {}, {{6, 1}}},
-     {{12, {{{18, "C4"}, {20, "5 2"}, {22, "90"}, {28, "0.0001"}}, {23, 24, 25, 26}, {}}},
-      {13, {{}, {32, 33, 34, 36, 37}, {{31, 3}}}},
-      {14, {{{47, "C3"}}, {42, 43, 44, 45}, {{40, 2}}}},
-      {11, {{}, {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}, {}}}},
+     {{{3, "C1"}, {5, "C3 C2"}}, {}, {}},
+     {{12, {{{18, "C4"}, {20, "5 2"}, {22, "90"}, {28, "0.0001"}}, {23, 24, 25, 26, 29}, {}}},
+      {13, {{}, {33, 34, 35, 37, 38}, {{32, 3}}}},
+      {14, {{{48, "C3"}}, {43, 44, 45, 46}, {{41, 2}}}},
+      {11, {{}, {51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62}, {}}}},
      "REGRESS C1 2 C3 C2;\n  CONSTANT;\n  WEIGHTS C4;\n  PREDICT 5 2;\n  CONFIDENCE 90;\n  PFITS 'PFIT2';\n"
      "  PSDFITS 'PSDF2';\n  CLIMITS 'CLIM2'-'CLIM3';\n  PLIMITS 'PLIM2'-'PLIM3';\n  TOLERANCE 0.0001;\n"
      "  BRIEF 2;\n  VIF;\n  DW;\n  PRESS;\n  PURE;\n  XLOF;\n  RTYPE 3;\n  GHISTOGRAM;\n  GNORMAL;\n  "
@@ -109,8 +109,8 @@ const FullCase kStatCases[] = {
      "  SECOEFFICIENTS 'SECO2';\n  MSE 'MSE2';\n  XPXINV 'XPXI2';\n  RMATRIX 'RMAT2'.\n"},
     // No constant; the confidence level and the prediction storage need new observations.
     {3,
-     {{{3, "C1"}, {5, "C3"}}, {}, {{6, 2}}},
-     {{12, {{{22, "90"}}, {23}, {}}}, {13, {{}, {}, {{31, 0}}}}},
+     {{{3, "C1"}, {5, "C3"}}, {6}, {}},
+     {{12, {{{22, "90"}}, {23}, {}}}, {13, {{}, {}, {{32, 0}}}}},
      "REGRESS C1 1 C3;\n  NOCONSTANT.\n"},
 };
 
@@ -246,31 +246,71 @@ TEST_F(GraphDialogEntryTest, PlotWritesItsTablesAndEveryBox) {
         {},
         {{7, {{{21, "1 2"}}, {18, 19}, {}}},
          {8,
-          {{{25, "Heights"},
-            {27, "Two samples"},
-            {29, "0.5 0.9 \"note\""},
-            {31, "0.1 0.1 0.2 0.2"},
-            {33, "0 0 0.1 0 0.1 0.1"},
-            {35, "0.5 0.5"},
-            {37, "Plot"}}}},
+          {{{27, "Heights"},
+            {29, "Two samples"},
+            {31, "0.5 0.9 \"note\""},
+            {33, "0.1 0.1 0.2 0.2"},
+            {35, "0 0 0.1 0 0.1 0.1"},
+            {37, "0.5 0.5"},
+            {39, "Plot"}}}},
          {9,
-          {{{41, "1"},
-            {43, "1 0 5 10"},
-            {45, "2"},
-            {47, "2 4"},
-            {49, "1 0"},
-            {51, "1 10"},
-            {53, "0 1 0 1"},
-            {55, "0.1 0.9 0.1 0.9"},
-            {62, "kplot.gph"}},
-           {60},
-           {{56, 2}, {57, 1}, {58, 2}}}}},
+          {{{43, "1"},
+            {45, "1 0 5 10"},
+            {47, "2"},
+            {49, "2 4"},
+            {51, "1 0"},
+            {53, "1 10"},
+            {55, "0 1 0 1"},
+            {57, "0.1 0.9 0.1 0.9"},
+            {64, "kplot.gph"}},
+           {62},
+           {{58, 2}, {59, 1}, {60, 2}}}}},
         "PLOT C1*C3;\n  TRANSPOSE;\n  Symbol;\n  NOJITTER;\n  LOWESS;\n  ASPECT 1 2;\n  TITLE \"Heights\";\n"
         "  FOOTNOTE \"Two samples\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n"
         "  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n  WTITLE \"Plot\";\n  AXIS 1;\n  TICK 1 0 5 10;\n"
         "  GRID 2;\n  REFERENCE 2 4;\n  MINIMUM 1 0;\n  MAXIMUM 1 10;\n  FIGURE 0 1 0 1;\n"
         "  DATA 0.1 0.9 0.1 0.9;\n  NOFRAME;\n  LEGEND;\n  NOOVERLAY;\n  GSAVE \"kplot.gph\".\n"};
     runTableCase(full, {{3, 1, 1, "C1"}, {3, 2, 1, "C3"}});
+    runTableCase({4, {}, {{7, {{{23, "0.1 0.2"}}, {}, {}}}}, "PLOT C1*C3;\n  Symbol;\n  JITTER 0.1 0.2.\n"},
+                 {{3, 1, 1, "C1"}, {3, 2, 1, "C3"}});
+}
+
+// Time series plot: a stamp column for the time scale, every annotation and frame entry.
+TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsStampAndEveryBox) {
+    const FullCase full = {
+        5,
+        {{}, {17}, {}},
+        {{11, {{{56, "C2"}}, {}, {}}},
+         {7,
+          {{{60, "Series"},
+            {62, "Plant A"},
+            {64, "0.5 0.9 \"note\""},
+            {66, "0.1 0.1 0.2 0.2"},
+            {68, "0 0 0.1 0 0.1 0.1"},
+            {70, "0.5 0.5"},
+            {72, "Time series"}}}},
+         {8,
+          {{{76, "2"},
+            {78, "2 0 5 10"},
+            {80, "2"},
+            {82, "2 6"},
+            {84, "2 0"},
+            {86, "2 10"},
+            {88, "0 1 0 1"},
+            {90, "0.1 0.9 0.1 0.9"},
+            {97, "ktsplot.gph"}},
+           {95},
+           {{91, 1}, {92, 1}, {93, 3}}}}},
+        "TSPLOT C1;\n  TRANSPOSE;\n  STAMP C2;\n  TITLE \"Series\";\n  FOOTNOTE \"Plant A\";\n"
+        "  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n"
+        "  WTITLE \"Time series\";\n  AXIS 2;\n  TICK 2 0 5 10;\n  GRID 2;\n  REFERENCE 2 6;\n  MINIMUM 2 "
+        "0;\n"
+        "  MAXIMUM 2 10;\n  FIGURE 0 1 0 1;\n  DATA 0.1 0.9 0.1 0.9;\n  FRAME;\n  LEGEND;\n  NOOVERLAY;\n  "
+        "SAME;\n"
+        "  GSAVE \"ktsplot.gph\".\n"};
+    runTableCase(full, {{3, 1, 1, "C1"}});
+    // The stamp column is written only with the Stamp scale.
+    runTableCase({5, {}, {{11, {{}, {}, {}}}}, "TSPLOT C1.\n"}, {{3, 1, 1, "C1"}});
 }
 
 } // namespace

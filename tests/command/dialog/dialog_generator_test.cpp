@@ -100,7 +100,7 @@ TEST_F(DialogGeneratorTest, AuthoredDialogsWriteTheTypedCommand) {
         {2, {{3, "C1"}, {5, "C2"}}, {{14, 1}}, "ONEWAY C1 C2;\n  TUKEY.\n"},
         {3, {{3, "C1"}, {5, "C2 C3"}}, {}, "REGRESS C1 2 C2 C3.\n"},
         {1, {{3, manyNames}}, {}, "DESCRIBE 'N1'"}, // a text longer than 32,767 characters
-        {3, {{3, "Y"}, {5, "C2-C4 'x 1'"}}, {{6, 2}}, "REGRESS 'Y' 4 C2-C4 'x 1';\n  NOCONSTANT.\n"},
+        {3, {{3, "Y"}, {5, "C2-C4 'x 1'"}}, {{6, 1}}, "REGRESS 'Y' 4 C2-C4 'x 1';\n  NOCONSTANT.\n"},
     };
     for (const Case& c : cases) {
         clearSlots();

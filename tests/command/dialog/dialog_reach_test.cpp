@@ -29,9 +29,7 @@ namespace {
 
 // The subcommands each dialog's texts cannot write yet, by dialog number.
 const std::map<int, const char*> kKnownGaps = {
-    {5, "INDEX CALENDAR CLOCK STAMP SYMBOL CONNECT PROJECT AREA TITLE FOOTNOTE AXIS TICK GRID REFERENCE TEXT "
-        "LINE POLYGON MARKER FRAME NOFRAME FIGURE DATA LEGEND NOLEGEND MINIMUM MAXIMUM SAME OVERLAY "
-        "NOOVERLAY TRANSPOSE GSAVE WTITLE"},
+    {5, "INDEX CALENDAR CLOCK SYMBOL CONNECT PROJECT AREA"},
     // ANOVA refuses COVARIATES (covariates belong to ANCOVA and GLM).
     {22, "COVARIATES"},
     // GLM answers XPXINV and PREDICT with "Subcommand not implemented in this version.".
