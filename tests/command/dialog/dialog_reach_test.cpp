@@ -39,8 +39,6 @@ const std::map<int, const char*> kKnownGaps = {
     {5, "INDEX CALENDAR CLOCK STAMP SYMBOL CONNECT PROJECT AREA TITLE FOOTNOTE AXIS TICK GRID REFERENCE TEXT "
         "LINE POLYGON MARKER FRAME NOFRAME FIGURE DATA LEGEND NOLEGEND MINIMUM MAXIMUM SAME OVERLAY "
         "NOOVERLAY TRANSPOSE GSAVE WTITLE"},
-    // ANOVA refuses COVARIATES (covariates belong to ANCOVA and GLM).
-    {22, "COVARIATES"},
     // GLM answers XPXINV and PREDICT with "Subcommand not implemented in this version.".
     {23, "XPXINV PREDICT"},
     // MPOLISH answers LEVELS with "LEVELS subcommand not yet installed".
