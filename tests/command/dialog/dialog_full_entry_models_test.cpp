@@ -197,6 +197,12 @@ const FullCase kCases[] = {
      {{11, {{}, {}, {{15, 2}}}}, {12, {{}, {17, 18}, {}}}},
      "FRIEDMAN C1 C2 C10 'RESI10' 'FITS10';\n  DECREASING.\n"},
     {15, {{{6, "C1 C3"}}, {7}, {}}, {}, "COVARIANCE C1 C3 'COVA1'.\n"},
+    // The comparisons' default methods: Tukey for pairs, Dunnett against the control.
+    {23,
+     {{{6, "C1"}, {8, "C2 C4"}}, {}, {}},
+     {{15, {{{48, "C2"}, {57, "C4"}}, {}, {}}}},
+     "GLM C1 = C2 C4;\n  PAIRWISE C2;\n    TUKEY;\n  CONTROL C4;\n    DUNNETT.\n"},
+    {23, {{{6, "C1"}, {8, "C2 C4"}}, {}, {}}, {}, "GLM C1 = C2 C4.\n"},
 };
 
 TEST_F(DialogFullEntryModelsTest, EveryFieldWritesWhatAUserWouldType) {
