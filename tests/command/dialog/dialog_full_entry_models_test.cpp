@@ -61,6 +61,7 @@ const FullCase kCases[] = {
      {{{8, "C4"}}, {}, {}},
      {{14, {{{18, "90"}, {20, "0.4"}, {22, "1"}}, {23, 24}, {}}}},
      "PONE C4;\n  CONFIDENCE 90;\n  TEST 0.4;\n  ALTERNATIVE 1;\n  USEZ;\n  REVERSE.\n"},
+    // Only the chosen form's fields are written.
     {12, {{{8, "C4"}, {10, "20"}, {12, "7 9"}}, {7}, {}}, {}, "PONE 20 7 9.\n"},
     {13,
      {{{9, "C4 C9"}}, {}, {}},
