@@ -204,6 +204,13 @@ const FullCase kCases[] = {
      {{15, {{{48, "C2"}, {57, "C4"}}, {}, {}}}},
      "GLM C1 = C2 C4;\n  PAIRWISE C2;\n    TUKEY;\n  CONTROL C4;\n    DUNNETT.\n"},
     {23, {{{6, "C1"}, {8, "C2 C4"}}, {}, {}}, {}, "GLM C1 = C2 C4.\n"},
+    // A blank test value or lag is the command's default, written as nothing.
+    {6, {{{8, "2"}, {10, "C1"}}, {}, {}}, {}, "ZTEST 2 C1.\n"},
+    {7, {{{8, "C1"}}, {}, {}}, {}, "TTEST C1.\n"},
+    {25, {{{8, "C1"}}, {}, {}}, {}, "STEST C1.\n"},
+    {27, {{{8, "C1"}}, {}, {}}, {}, "WTEST C1.\n"},
+    {37, {{{8, "C1"}, {10, "C20"}}, {}, {}}, {}, "DIFFERENCES C1 C20.\n"},
+    {38, {{{8, "C1"}, {10, "C21"}}, {}, {}}, {}, "LAG C1 C21.\n"},
 };
 
 TEST_F(DialogFullEntryModelsTest, EveryFieldWritesWhatAUserWouldType) {
