@@ -61,6 +61,7 @@ const FullCase kCases[] = {
      {{{8, "C4"}}, {}, {}},
      {{14, {{{18, "90"}, {20, "0.4"}, {22, "1"}}, {23, 24}, {}}}},
      "PONE C4;\n  CONFIDENCE 90;\n  TEST 0.4;\n  ALTERNATIVE 1;\n  USEZ;\n  REVERSE.\n"},
+    // Only the chosen form's fields are written.
     {12, {{{8, "C4"}, {10, "20"}, {12, "7 9"}}, {7}, {}}, {}, "PONE 20 7 9.\n"},
     {13,
      {{{9, "C4 C9"}}, {}, {}},
@@ -197,6 +198,19 @@ const FullCase kCases[] = {
      {{11, {{}, {}, {{15, 2}}}}, {12, {{}, {17, 18}, {}}}},
      "FRIEDMAN C1 C2 C10 'RESI10' 'FITS10';\n  DECREASING.\n"},
     {15, {{{6, "C1 C3"}}, {7}, {}}, {}, "COVARIANCE C1 C3 'COVA1'.\n"},
+    // The comparisons' default methods: Tukey for pairs, Dunnett against the control.
+    {23,
+     {{{6, "C1"}, {8, "C2 C4"}}, {}, {}},
+     {{15, {{{48, "C2"}, {57, "C4"}}, {}, {}}}},
+     "GLM C1 = C2 C4;\n  PAIRWISE C2;\n    TUKEY;\n  CONTROL C4;\n    DUNNETT.\n"},
+    {23, {{{6, "C1"}, {8, "C2 C4"}}, {}, {}}, {}, "GLM C1 = C2 C4.\n"},
+    // A blank test value or lag is the command's default, written as nothing.
+    {6, {{{8, "2"}, {10, "C1"}}, {}, {}}, {}, "ZTEST 2 C1.\n"},
+    {7, {{{8, "C1"}}, {}, {}}, {}, "TTEST C1.\n"},
+    {25, {{{8, "C1"}}, {}, {}}, {}, "STEST C1.\n"},
+    {27, {{{8, "C1"}}, {}, {}}, {}, "WTEST C1.\n"},
+    {37, {{{8, "C1"}, {10, "C20"}}, {}, {}}, {}, "DIFFERENCES C1 C20.\n"},
+    {38, {{{8, "C1"}, {10, "C21"}}, {}, {}}, {}, "LAG C1 C21.\n"},
 };
 
 TEST_F(DialogFullEntryModelsTest, EveryFieldWritesWhatAUserWouldType) {

@@ -30,8 +30,6 @@ namespace {
 // The subcommands each dialog's texts cannot write yet, by dialog number.
 const std::map<int, const char*> kKnownGaps = {
     {5, "INDEX CALENDAR CLOCK SYMBOL CONNECT PROJECT AREA"},
-    // ANOVA refuses COVARIATES (covariates belong to ANCOVA and GLM).
-    {22, "COVARIATES"},
     // GLM answers XPXINV and PREDICT with "Subcommand not implemented in this version.".
     {23, "XPXINV PREDICT"},
     // MPOLISH answers LEVELS with "LEVELS subcommand not yet installed".
