@@ -288,6 +288,62 @@ const FullCase kCases[] = {
      {{{6, "C2"}, {8, "5"}}, {}, {}},
      {{4, {{{46, "0.4"}, {48, "C10"}}, {}, {}}}},
      "UCHART C2 5;\n  MU 0.4;\n  PARAMETERS C10.\n"},
+    // Power and sample size: each family's quantities, its options and the storage of the table.
+    {97,
+     {{{6, "10 20"}, {8, "0.5"}, {12, "2"}}, {}, {}},
+     {{14, {{{19, "0.1"}}, {}, {{20, 2}}}}, {15, {{{24, "C10"}, {26, "C11"}, {28, "C12"}}, {}, {}}}},
+     "POWER;\n  ZONE;\n    SAMPLE 10 20;\n    DIFFERENCE 0.5;\n    SIGMA 2;\n    ALPHA 0.1;\n    ALTERNATIVE "
+     "1;\n"
+     "    SSAMPLE C10;\n    SDIFFERENCE C11;\n    SPOWER C12.\n"},
+    {98,
+     {{{8, "-1"}, {10, "0.8 0.9"}}, {}, {}},
+     {{14, {{}, {}, {{20, 1}}}}},
+     "POWER;\n  TONE;\n    DIFFERENCE -1;\n    POWER 0.8 0.9;\n    ALTERNATIVE -1.\n"},
+    {99, {{{6, "10"}, {10, "0.8"}}, {}, {}}, {}, "POWER;\n  TTWO;\n    SAMPLE 10;\n    POWER 0.8.\n"},
+    {360,
+     {{{6, "100"}, {8, "0.6"}, {12, "0.4"}}, {}, {}},
+     {{13, {{{18, "0.1"}}, {}, {{19, 2}}}}, {14, {{{23, "C10"}, {25, "C11"}, {27, "C12"}}, {}, {}}}},
+     "POWER;\n  PONE;\n    SAMPLE 100;\n    PALTERNATIVE 0.6;\n    PNULL 0.4;\n    ALPHA 0.1;\n"
+     "    ALTERNATIVE 1;\n    SSAMPLE C10;\n    SPALTERNATIVE C11;\n    SPOWER C12.\n"},
+    // The hypothesized proportion stays at its default 0.5 unless changed: nothing is written.
+    {360,
+     {{{8, "0.6"}, {10, "0.8"}}, {}, {}},
+     {},
+     "POWER;\n  PONE;\n    PALTERNATIVE 0.6;\n    POWER 0.8.\n"},
+    {361,
+     {{{6, "100"}, {8, "0.6"}, {12, "0.4"}}, {}, {}},
+     {{14, {{{23, "C10"}, {25, "C11"}, {27, "C12"}}, {}, {}}}},
+     "POWER;\n  PTWO;\n    SAMPLE 100;\n    PRONE 0.6;\n    PRTWO 0.4;\n    SSAMPLE C10;\n    SPRONE C11;\n"
+     "    SPOWER C12.\n"},
+    {362,
+     {{{6, "3"}, {8, "5"}, {10, "2"}, {14, "1.5"}}, {}, {}},
+     {{15, {{{20, "0.1"}}, {}, {}}}, {16, {{{28, "C10"}, {30, "C11"}, {32, "C12"}}, {}, {}}}},
+     "POWER;\n  ONEWAY 3;\n    SAMPLE 5;\n    MAXDIFFERENCE 2;\n    SIGMA 1.5;\n    ALPHA 0.1;\n    SSAMPLE "
+     "C10;\n"
+     "    SSSQMEANS C11;\n    SPOWER C12.\n"},
+    {362,
+     {{{6, "3"}, {12, "0.8"}}, {}, {}},
+     {{15, {{{22, "2"}}, {}, {}}}},
+     "POWER;\n  ONEWAY 3;\n    POWER 0.8;\n    SSQMEANS 2.\n"},
+    {362,
+     {{{6, "3"}, {8, "5"}}, {}, {}},
+     {{15, {{{24, "1 2 3"}}, {}, {}}}},
+     "POWER;\n  ONEWAY 3;\n    SAMPLE 5;\n    MEANS 1 2 3.\n"},
+    {363,
+     {{{6, "3"}, {8, "8"}, {10, "1 2"}, {12, "2"}, {16, "2"}, {18, "1.5"}}, {}, {}},
+     {{19, {{{24, "0.1"}, {26, "2"}, {28, "1"}}, {29}, {}}},
+      {20, {{{33, "C10"}, {35, "C11"}, {37, "C12"}, {39, "C13"}}, {}, {}}}},
+     "POWER;\n  FFDESIGN 3 8;\n    REPLICATES 1 2;\n    EFFECT 2;\n    CPBLOCK 2;\n    SIGMA 1.5;\n    ALPHA "
+     "0.1;\n"
+     "    BLOCKS 2;\n    OMIT 1;\n    FITC;\n    SREPLICATES C10;\n    SEFFECT C11;\n    SPOWER C12;\n"
+     "    SCPBLOCK C13.\n"},
+    {364,
+     {{{6, "5"}, {8, "8"}, {10, "2"}, {12, "2"}, {16, "0"}}, {}, {}},
+     {{19, {{{24, "0.1"}, {26, "1"}}, {27}, {}}},
+      {20, {{{31, "C10"}, {33, "C11"}, {35, "C12"}, {37, "C13"}}, {}, {}}}},
+     "POWER;\n  PBDESIGN 5 8;\n    REPLICATES 2;\n    EFFECT 2;\n    CPBLOCK 0;\n    ALPHA 0.1;\n    OMIT "
+     "1;\n"
+     "    FITC;\n    SREPLICATES C10;\n    SEFFECT C11;\n    SPOWER C12;\n    SCPBLOCK C13.\n"},
 };
 
 TEST_F(AnalysisDialogTest, DialogsWriteWhatAUserWouldType) {
