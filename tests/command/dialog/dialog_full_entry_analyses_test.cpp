@@ -148,53 +148,97 @@ const FullCase kCases[] = {
      {{12, {{{17, "C10"}, {19, "C11 C12"}}, {}, {}}}, {13, {{}, {}, {{22, 3}}}}},
      "KMEANS C1 C3;\n  NUMBER 2;\n  STANDARDIZE;\n  MEMBERSHIP C10;\n  DISTANCES C11 C12;\n  BRIEF 2.\n"},
     {56, {{{6, "C1 C3"}, {10, "C4"}}, {}, {}}, {}, "KMEANS C1 C3;\n  INITIAL C4.\n"},
-    // Ordinal logistic regression: link, order, reference level, fitting options and storage.
+    // Ordinal logistic regression: link, order, reference level, fitting options, results and
+    // storage.
     {78,
      {{{6, "C2"}, {8, "C1 C4"}, {10, "C4"}, {12, "C9"}}, {}, {}},
-     {{13, {{{20, "3 2 1"}, {22, "C4 2"}, {24, "C7"}, {26, "50"}, {28, "0.0000001"}}, {}, {{18, 1}}}},
-      {14, {{}, {}, {{31, 2}}}},
-      {15, {{{35, "C10"}, {37, "C11"}, {39, "C12-C14"}, {41, "C15 C16"}, {43, "K1"}}, {}, {}}}},
+     {{13,
+       {{{20, "3 2 1"}, {22, "C4 2"}, {24, "C7"}, {26, "50"}, {28, "0.0000001"}, {30, "0.0001 0.0001"}},
+        {31},
+        {{18, 1}}}},
+      {14, {{}, {35}, {{34, 2}}}},
+      {15,
+       {{{42, "C10"},
+         {44, "C11"},
+         {46, "C12-C14"},
+         {48, "C15 C16"},
+         {50, "C17-C19"},
+         {52, "K1"},
+         {54, "M2"},
+         {56, "C20"}},
+        {},
+        {}}}},
      "OLOG C2 = C1 C4;\n  FACTORS C4;\n  FREQUENCY C9;\n  NORMIT;\n  ORDER 3 2 1;\n  REFERENCE C4 2;\n"
-     "  STARTING C7;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  BRIEF 1;\n  COEFFICIENTS C10;\n"
-     "  SECOEFFICIENTS C11;\n  EPROBABILITY C12-C14;\n  CUMPROBABILITY C15 C16;\n  LOGLIKELIHOOD K1.\n"},
+     "  STARTING C7;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  CTOLERANCE 0.0001 0.0001;\n  STEP;\n"
+     "  BRIEF 1;\n  LRTEST;\n  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  EPROBABILITY C12-C14;\n"
+     "  CUMPROBABILITY C15 C16;\n  NOCCUR C17-C19;\n  LOGLIKELIHOOD K1;\n  XPWX M2;\n  NTRIALS C20.\n"},
     {78, {{{6, "C2"}, {8, "C1"}}, {}, {}}, {{13, {{}, {}, {{18, 2}}}}}, "OLOG C2 = C1;\n  GOMPIT.\n"},
+    // Selection: the alpha box is on once a method is chosen.
+    {78,
+     {{{6, "C2"}, {8, "C1 C4"}}, {}, {}},
+     {{14, {{{38, "0.2"}}, {}, {{36, 1}}}}},
+     "OLOG C2 = C1 C4;\n  LRFORWARD 0.2.\n"},
+    {78,
+     {{{6, "C2"}, {8, "C1 C4"}}, {}, {}},
+     {{14, {{}, {}, {{36, 2}}}}},
+     "OLOG C2 = C1 C4;\n  LRBACKWARD.\n"},
     // Nominal logistic regression: the response may be named on the reference line.
     {79,
      {{{6, "C2"}, {8, "C1 C4"}, {10, "C4"}, {12, "C9"}}, {}, {}},
-     {{13, {{{19, "C4 2 C2 3"}, {23, "30"}, {25, "0.0000001"}}, {}, {}}},
-      {14, {{}, {}, {{28, 4}}}},
-      {15, {{{32, "C10"}, {34, "C11"}, {36, "C12-C14"}, {38, "K1"}}, {}, {}}}},
+     {{13, {{{19, "C4 2 C2 3"}, {23, "30"}, {25, "0.0000001"}, {27, "0.0001 0.0001"}}, {28}, {}}},
+      {14, {{{35, "0.1 0.15"}}, {}, {{31, 4}, {33, 3}}}},
+      {15,
+       {{{39, "C10"}, {41, "C11"}, {43, "C12-C14"}, {45, "C15-C17"}, {47, "K1"}, {49, "M2"}, {51, "C18"}},
+        {},
+        {}}}},
      "NLOG C2 = C1 C4;\n  FACTORS C4;\n  FREQUENCY C9;\n  REFERENCE C4 2 C2 3;\n  ITERATIONS 30;\n"
-     "  TOLERANCE 0.0000001;\n  BRIEF 3;\n  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  EPROBABILITY "
-     "C12-C14;\n"
-     "  LOGLIKELIHOOD K1.\n"},
-    // Regression with life data: censoring, options, results, storage and the estimates at new
-    // predictor values, whose list comes last.
+     "  TOLERANCE 0.0000001;\n  CTOLERANCE 0.0001 0.0001;\n  STEP;\n  BRIEF 3;\n  LRSTEPWISE 0.1 0.15;\n"
+     "  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  EPROBABILITY C12-C14;\n  NOCCUR C15-C17;\n"
+     "  LOGLIKELIHOOD K1;\n  XPWX M2;\n  NTRIALS C18.\n"},
+    // Regression with life data: censoring, options, results, storage, plots and the estimates at
+    // new predictor values, whose list comes last.
     {82,
      {{{6, "C1"}, {8, "C3 C2"}, {11, "C2"}, {13, "C9"}}, {}, {{9, 3}}},
-     {{14, {{{22, "C4"}, {24, "2"}}, {}, {}}},
-      {15, {{{28, "C2 3"}, {32, "50"}, {34, "0.0000001"}, {36, "90"}}, {}, {}}},
-      {16,
-       {{{40, "5 2"},
-         {42, "50"},
-         {44, "C14"},
-         {46, "C15"},
-         {48, "C16 C17"},
-         {50, "6"},
-         {52, "C18"},
-         {54, "C19 C20"}},
+     {{15, {{{24, "C4"}, {26, "2"}}, {}, {}}},
+      {16, {{{30, "C2 3"}, {34, "50"}, {36, "0.0000001"}, {38, "90"}, {40, "0.0001 0.0001"}}, {43}, {}}},
+      {17,
+       {{{47, "5 2"},
+         {49, "50"},
+         {51, "C14"},
+         {53, "C15"},
+         {55, "C16 C17"},
+         {57, "6"},
+         {59, "C18"},
+         {61, "C19 C20"}},
         {},
         {}}},
-      {17, {{}, {}, {{57, 3}}}},
-      {18, {{{61, "C10"}, {63, "C11"}, {65, "K1"}, {67, "C12"}, {69, "C13"}}, {}, {}}}},
+      {18, {{}, {}, {{64, 3}}}},
+      {19,
+       {{{68, "C10"},
+         {70, "C11"},
+         {72, "K1"},
+         {74, "C12"},
+         {76, "C13"},
+         {78, "C50"},
+         {80, "C51"},
+         {82, "C52"},
+         {84, "C53 C54"},
+         {86, "M2"}},
+        {},
+        {}}},
+      {20, {{}, {89, 90}, {}}}},
      "LREG C1 = C3 C2;\n  FACTORS C2;\n  FREQUENCY C9;\n  NORMAL;\n  CENSOR C4;\n  CVALUE 2;\n"
-     "  REFERENCE C2 3;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  CONFIDENCE 90;\n  BRIEF 2;\n"
-     "  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  LOGLIKELIHOOD K1;\n  RESIDUALS C12;\n  SRESIDUALS C13;\n"
+     "  REFERENCE C2 3;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  CONFIDENCE 90;\n"
+     "  CTOLERANCE 0.0001 0.0001;\n  STEP;\n  BRIEF 2;\n  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n"
+     "  LOGLIKELIHOOD K1;\n  RESIDUALS C12;\n  SRESIDUALS C13;\n  ARESIDUALS C50;\n  CSRESIDUALS C51;\n"
+     "  DRESIDUALS C52;\n  CLCOEFFICIENTS C53 C54;\n  VCCOEFFICIENTS M2;\n  SPPLOT;\n  EPPLOT;\n"
      "  ESTIMATE 5 2;\n  PTIL 50;\n  PERC C14;\n  SEPE C15;\n  CLPE C16 C17;\n  TIME 6;\n  SURV C18;\n"
      "  CLSU C19 C20.\n"},
+    {82, {{{6, "C3 C1"}, {8, "C4"}}, {14}, {}}, {}, "LREG C3 C1 = C4;\n  SEND.\n"},
+    {82, {{{6, "C1"}, {8, "C3"}}, {}, {}}, {{16, {{{42, "2"}}, {}, {}}}}, "LREG C1 = C3;\n  SETS 2.\n"},
     {82, {{{6, "C1"}, {8, "C3"}}, {}, {{9, 4}}}, {}, "LREG C1 = C3;\n  LGNE.\n"},
     {82, {{{6, "C1"}, {8, "C3"}}, {}, {{9, 7}}}, {}, "LREG C1 = C3;\n  LLOGISTIC.\n"},
-    {82, {{{6, "C1"}, {8, "C3"}}, {}, {}}, {{15, {{{30, "C8"}}, {}, {}}}}, "LREG C1 = C3;\n  STARTING C8.\n"},
+    {82, {{{6, "C1"}, {8, "C3"}}, {}, {}}, {{16, {{{32, "C8"}}, {}, {}}}}, "LREG C1 = C3;\n  STARTING C8.\n"},
     {57, {{{6, "C1"}, {8, "C4"}, {10, "1"}}, {11}, {}}, {}, "STEM C1;\n  TRIM;\n  BY C4;\n  INCREMENT 1.\n"},
     {59, {{{6, "C1"}, {8, "C10"}, {10, "C11"}}, {}, {{11, 1}}}, {}, "RSMOOTH C1 C10 C11;\n  SMOOTH 3.\n"},
     {62, {{{6, "C45 C46"}}, {7}, {}}, {}, "CHISQUARE C45 C46;\n  YATES.\n"},
