@@ -77,14 +77,16 @@ const FullCase kCases[] = {
          {38, "C3"},
          {40, "C1"},
          {42, "C3"},
-         {44, "5 7 C1"}},
+         {44, "5 7 C1"},
+         {46, "C3"},
+         {48, "C1"}},
         {},
         {}}},
-      {13, {{{49, "C2"}, {51, "C2"}}, {47}, {}}}},
+      {13, {{{53, "C2"}, {55, "C2"}}, {51}, {}}}},
      "TABLE C2 C4;\n  FREQUENCIES C4;\n  LAYOUT 1 1;\n  COUNTS;\n  ROWPERCENTS;\n  COLPERCENTS;\n"
      "  TOTPERCENTS;\n  CHISQUARE 3;\n  MEANS C1;\n  MEDIANS C1;\n  SUMS C1;\n  MINIMUMS C1;\n"
-     "  MAXIMUMS C1;\n  STDEV C1;\n  DATA C3;\n  N C1;\n  NMISS C3;\n  PROPORTION 5 7 C1;\n"
-     "  MISSING C2;\n  NOALL;\n  ALL C2.\n"},
+     "  MAXIMUMS C1;\n  STDEV C1;\n  DATA C3;\n  N C1;\n  NMISS C3;\n  PROPORTION 5 7 C1;\n  STATS C3;\n"
+     "  ORDER C1;\n  MISSING C2;\n  NOALL;\n  ALL C2.\n"},
     {61, {{{6, "C2 C4"}}, {}, {}}, {{11, {{}, {}, {{21, 1}}}}}, "TABLE C2 C4;\n  CHISQUARE.\n"},
     // Principal components of the covariance matrix, stored and plotted.
     {51,
@@ -96,11 +98,13 @@ const FullCase kCases[] = {
     {52,
      {{{6, "C1 C2 C3"}, {8, "2"}}, {}, {{13, 1}}},
      {{17, {{}, {42, 43, 44}, {}}},
-      {18, {{{48, "C10 C11"}, {50, "C12 C13"}, {52, "C14 C15"}, {54, "M2"}, {56, "C16 M3"}}, {}, {}}},
-      {19, {{{61, "0.3"}}, {59}, {{62, 3}}}}},
+      {18,
+       {{{48, "C10 C11"}, {50, "C12 C13"}, {52, "C14 C15"}, {54, "M2"}, {56, "C16 M3"}, {58, "M4"}}, {}, {}}},
+      {19, {{{63, "0.3"}}, {61}, {{64, 3}}}}},
      "FACTOR C1 C2 C3;\n  NFACTORS 2;\n  VMAX;\n  LOADINGS C10 C11;\n  COEFFICIENTS C12 C13;\n  SCORES C14 "
      "C15;\n"
-     "  RESIDUALS M2;\n  EIGEN C16 M3;\n  SORT 0.3;\n  BRIEF 2;\n  GSCREE;\n  GSCORES;\n  GLOADINGS.\n"},
+     "  RESIDUALS M2;\n  EIGEN C16 M3;\n  ROTMATRIX M4;\n  SORT 0.3;\n  BRIEF 2;\n  GSCREE;\n  GSCORES;\n  "
+     "GLOADINGS.\n"},
     // Maximum likelihood with its fitting options and an orthomax rotation.
     {52,
      {{{6, "C1 C2 C3 C4"}, {8, "1"}, {15, "0.5"}}, {12}, {}},
@@ -325,8 +329,9 @@ const FullCase kCases[] = {
     {46, {{}, {}, {}}, {{4, {{{34, "C1 C3"}}, {}, {}}}}, "MACHART;\n  RSUBGROUPS C1 C3.\n"},
     {47,
      {{{6, "C2"}, {8, "5"}}, {}, {}},
-     {{4, {{{45, "C10"}}, {}, {}}}},
-     "PCHART C2 5;\n  PARAMETERS C10.\n"},
+     {{4, {{{45, "0.3"}, {47, "C10"}}, {}, {}}}},
+     "PCHART C2 5;\n  P 0.3;\n  PARAMETERS C10.\n"},
+    {48, {{{6, "C2"}, {8, "5"}}, {}, {}}, {{4, {{{45, "0.3"}}, {}, {}}}}, "NPCHART C2 5;\n  P 0.3.\n"},
     {49, {{{6, "C2"}}, {}, {}}, {{4, {{{44, "2"}}, {}, {}}}}, "CCHART C2;\n  MU 2.\n"},
     {50,
      {{{6, "C2"}, {8, "5"}}, {}, {}},
