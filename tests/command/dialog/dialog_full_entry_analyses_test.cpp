@@ -51,6 +51,13 @@ protected:
             for (int col = 1; col <= 3; ++col)
                 mSetNumericMatrixCell(1, row, col, correlations[row - 1][col - 1]);
     }
+    void TearDown() override {
+        DialogFullEntryTest::TearDown();
+        // A dendrogram of each of three final clusters goes to its own numbered file.
+        std::error_code ignored;
+        for (const char* name : {"kclus001.gph", "kclus002.gph", "kclus003.gph"})
+            std::filesystem::remove(name, ignored);
+    }
 };
 
 const FullCase kCases[] = {
@@ -131,9 +138,12 @@ const FullCase kCases[] = {
     // Clustering of observations: every linkage and distance choice is a drop-down item.
     {54,
      {{{6, "C1 C3"}, {16, "3"}}, {9, 13, 19}, {{7, 6}, {8, 3}}},
-     {{20, {{{25, "C10"}, {27, "C11-C13"}, {29, "M2"}}, {}, {}}}, {21, {{}, {}, {{32, 1}}}}},
+     {{20, {{{26, "C10"}, {28, "C11-C13"}, {30, "M2"}}, {}, {}}},
+      {21, {{}, {}, {{33, 1}}}},
+      {22, {{{37, "Clusters"}, {41, "kclus.gph"}}, {}, {{38, 1}, {39, 1}}}}},
      "CLUO C1 C3;\n  WARD;\n  SQEUCLIDEAN;\n  STANDARDIZE;\n  NUMBER 3;\n  MEMBERSHIP C10;\n"
-     "  DISTANCES C11-C13;\n  DMATRIX M2;\n  BRIEF 0;\n  DENDROGRAM.\n"},
+     "  DISTANCES C11-C13;\n  DMATRIX M2;\n  BRIEF 0;\n  DENDROGRAM;\n  TITLE \"Clusters\";\n  MULTIPLE;\n"
+     "  YDISTANCE;\n  GSAVE \"kclus.gph\".\n"},
     {54,
      {{{6, "C1 C3"}, {18, "50"}}, {14}, {{7, 1}, {8, 1}}},
      {},
@@ -142,7 +152,7 @@ const FullCase kCases[] = {
     // Clustering of variables.
     {55,
      {{{6, "C1 C2 C3"}, {15, "2"}}, {12, 18}, {{7, 3}, {8, 1}}},
-     {{19, {{{24, "M2"}}, {}, {}}}, {20, {{}, {}, {{27, 2}}}}},
+     {{19, {{{25, "M2"}}, {}, {}}}, {20, {{}, {}, {{28, 2}}}}},
      "CLUV C1 C2 C3;\n  COMPLETE;\n  ABSCORRELATION;\n  NUMBER 2;\n  DMATRIX M2;\n  BRIEF 1;\n  "
      "DENDROGRAM.\n"},
     {55, {{{6, "C1 C3"}, {17, "0.5"}}, {13}, {{7, 2}}}, {}, "CLUV C1 C3;\n  CENTROID;\n  CUT 0.5.\n"},
