@@ -278,6 +278,15 @@ const DialogCase kCases[] = {
     {97, "Power and Sample Size for 1-Sample Z", {{6, "10"}, {8, "1"}}},
     {98, "Power and Sample Size for 1-Sample t", {{6, "10"}, {8, "1"}}},
     {99, "Power and Sample Size for 2-Sample t", {{6, "10"}, {8, "1"}}},
+    {360, "Power and Sample Size for 1 Proportion", {{6, "100"}, {8, "0.6"}}},
+    {361, "Power and Sample Size for 2 Proportions", {{6, "100"}, {8, "0.6"}}},
+    {362, "Power and Sample Size for One-Way ANOVA", {{6, "3"}, {8, "5"}, {10, "2"}}},
+    {363,
+     "Power and Sample Size for 2-Level Factorial Design",
+     {{6, "3"}, {8, "8"}, {10, "2 3"}, {12, "2"}, {16, "0"}}},
+    {364,
+     "Power and Sample Size for Plackett-Burman Design",
+     {{6, "5"}, {8, "8"}, {10, "2"}, {12, "2"}, {16, "0"}}},
     // Split Worksheet makes the new worksheets current: it runs last.
     {339, "Split Worksheet", {{6, "C4"}}},
 };

@@ -51,6 +51,13 @@ protected:
             for (int col = 1; col <= 3; ++col)
                 mSetNumericMatrixCell(1, row, col, correlations[row - 1][col - 1]);
     }
+    void TearDown() override {
+        DialogFullEntryTest::TearDown();
+        // A dendrogram of each of three final clusters goes to its own numbered file.
+        std::error_code ignored;
+        for (const char* name : {"kclus001.gph", "kclus002.gph", "kclus003.gph"})
+            std::filesystem::remove(name, ignored);
+    }
 };
 
 const FullCase kCases[] = {
@@ -77,14 +84,16 @@ const FullCase kCases[] = {
          {38, "C3"},
          {40, "C1"},
          {42, "C3"},
-         {44, "5 7 C1"}},
+         {44, "5 7 C1"},
+         {46, "C3"},
+         {48, "C1"}},
         {},
         {}}},
-      {13, {{{49, "C2"}, {51, "C2"}}, {47}, {}}}},
+      {13, {{{53, "C2"}, {55, "C2"}}, {51}, {}}}},
      "TABLE C2 C4;\n  FREQUENCIES C4;\n  LAYOUT 1 1;\n  COUNTS;\n  ROWPERCENTS;\n  COLPERCENTS;\n"
      "  TOTPERCENTS;\n  CHISQUARE 3;\n  MEANS C1;\n  MEDIANS C1;\n  SUMS C1;\n  MINIMUMS C1;\n"
-     "  MAXIMUMS C1;\n  STDEV C1;\n  DATA C3;\n  N C1;\n  NMISS C3;\n  PROPORTION 5 7 C1;\n"
-     "  MISSING C2;\n  NOALL;\n  ALL C2.\n"},
+     "  MAXIMUMS C1;\n  STDEV C1;\n  DATA C3;\n  N C1;\n  NMISS C3;\n  PROPORTION 5 7 C1;\n  STATS C3;\n"
+     "  ORDER C1;\n  MISSING C2;\n  NOALL;\n  ALL C2.\n"},
     {61, {{{6, "C2 C4"}}, {}, {}}, {{11, {{}, {}, {{21, 1}}}}}, "TABLE C2 C4;\n  CHISQUARE.\n"},
     // Principal components of the covariance matrix, stored and plotted.
     {51,
@@ -96,11 +105,13 @@ const FullCase kCases[] = {
     {52,
      {{{6, "C1 C2 C3"}, {8, "2"}}, {}, {{13, 1}}},
      {{17, {{}, {42, 43, 44}, {}}},
-      {18, {{{48, "C10 C11"}, {50, "C12 C13"}, {52, "C14 C15"}, {54, "M2"}, {56, "C16 M3"}}, {}, {}}},
-      {19, {{{61, "0.3"}}, {59}, {{62, 3}}}}},
+      {18,
+       {{{48, "C10 C11"}, {50, "C12 C13"}, {52, "C14 C15"}, {54, "M2"}, {56, "C16 M3"}, {58, "M4"}}, {}, {}}},
+      {19, {{{63, "0.3"}}, {61}, {{64, 3}}}}},
      "FACTOR C1 C2 C3;\n  NFACTORS 2;\n  VMAX;\n  LOADINGS C10 C11;\n  COEFFICIENTS C12 C13;\n  SCORES C14 "
      "C15;\n"
-     "  RESIDUALS M2;\n  EIGEN C16 M3;\n  SORT 0.3;\n  BRIEF 2;\n  GSCREE;\n  GSCORES;\n  GLOADINGS.\n"},
+     "  RESIDUALS M2;\n  EIGEN C16 M3;\n  ROTMATRIX M4;\n  SORT 0.3;\n  BRIEF 2;\n  GSCREE;\n  GSCORES;\n  "
+     "GLOADINGS.\n"},
     // Maximum likelihood with its fitting options and an orthomax rotation.
     {52,
      {{{6, "C1 C2 C3 C4"}, {8, "1"}, {15, "0.5"}}, {12}, {}},
@@ -127,9 +138,12 @@ const FullCase kCases[] = {
     // Clustering of observations: every linkage and distance choice is a drop-down item.
     {54,
      {{{6, "C1 C3"}, {16, "3"}}, {9, 13, 19}, {{7, 6}, {8, 3}}},
-     {{20, {{{25, "C10"}, {27, "C11-C13"}, {29, "M2"}}, {}, {}}}, {21, {{}, {}, {{32, 1}}}}},
+     {{20, {{{26, "C10"}, {28, "C11-C13"}, {30, "M2"}}, {}, {}}},
+      {21, {{}, {}, {{33, 1}}}},
+      {22, {{{37, "Clusters"}, {41, "kclus.gph"}}, {}, {{38, 1}, {39, 1}}}}},
      "CLUO C1 C3;\n  WARD;\n  SQEUCLIDEAN;\n  STANDARDIZE;\n  NUMBER 3;\n  MEMBERSHIP C10;\n"
-     "  DISTANCES C11-C13;\n  DMATRIX M2;\n  BRIEF 0;\n  DENDROGRAM.\n"},
+     "  DISTANCES C11-C13;\n  DMATRIX M2;\n  BRIEF 0;\n  DENDROGRAM;\n  TITLE \"Clusters\";\n  MULTIPLE;\n"
+     "  YDISTANCE;\n  GSAVE \"kclus.gph\".\n"},
     {54,
      {{{6, "C1 C3"}, {18, "50"}}, {14}, {{7, 1}, {8, 1}}},
      {},
@@ -138,7 +152,7 @@ const FullCase kCases[] = {
     // Clustering of variables.
     {55,
      {{{6, "C1 C2 C3"}, {15, "2"}}, {12, 18}, {{7, 3}, {8, 1}}},
-     {{19, {{{24, "M2"}}, {}, {}}}, {20, {{}, {}, {{27, 2}}}}},
+     {{19, {{{25, "M2"}}, {}, {}}}, {20, {{}, {}, {{28, 2}}}}},
      "CLUV C1 C2 C3;\n  COMPLETE;\n  ABSCORRELATION;\n  NUMBER 2;\n  DMATRIX M2;\n  BRIEF 1;\n  "
      "DENDROGRAM.\n"},
     {55, {{{6, "C1 C3"}, {17, "0.5"}}, {13}, {{7, 2}}}, {}, "CLUV C1 C3;\n  CENTROID;\n  CUT 0.5.\n"},
@@ -148,53 +162,102 @@ const FullCase kCases[] = {
      {{12, {{{17, "C10"}, {19, "C11 C12"}}, {}, {}}}, {13, {{}, {}, {{22, 3}}}}},
      "KMEANS C1 C3;\n  NUMBER 2;\n  STANDARDIZE;\n  MEMBERSHIP C10;\n  DISTANCES C11 C12;\n  BRIEF 2.\n"},
     {56, {{{6, "C1 C3"}, {10, "C4"}}, {}, {}}, {}, "KMEANS C1 C3;\n  INITIAL C4.\n"},
-    // Ordinal logistic regression: link, order, reference level, fitting options and storage.
+    // Ordinal logistic regression: link, order, reference level, fitting options, results and
+    // storage.
     {78,
      {{{6, "C2"}, {8, "C1 C4"}, {10, "C4"}, {12, "C9"}}, {}, {}},
-     {{13, {{{20, "3 2 1"}, {22, "C4 2"}, {24, "C7"}, {26, "50"}, {28, "0.0000001"}}, {}, {{18, 1}}}},
-      {14, {{}, {}, {{31, 2}}}},
-      {15, {{{35, "C10"}, {37, "C11"}, {39, "C12-C14"}, {41, "C15 C16"}, {43, "K1"}}, {}, {}}}},
+     {{13,
+       {{{20, "3 2 1"}, {22, "C4 2"}, {24, "C7"}, {26, "50"}, {28, "0.0000001"}, {30, "0.0001 0.0001"}},
+        {31},
+        {{18, 1}}}},
+      {14, {{}, {35}, {{34, 2}}}},
+      {15,
+       {{{42, "C10"},
+         {44, "C11"},
+         {46, "C12-C14"},
+         {48, "C15 C16"},
+         {50, "C17-C19"},
+         {52, "K1"},
+         {54, "M2"},
+         {56, "C20"}},
+        {},
+        {}}}},
      "OLOG C2 = C1 C4;\n  FACTORS C4;\n  FREQUENCY C9;\n  NORMIT;\n  ORDER 3 2 1;\n  REFERENCE C4 2;\n"
-     "  STARTING C7;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  BRIEF 1;\n  COEFFICIENTS C10;\n"
-     "  SECOEFFICIENTS C11;\n  EPROBABILITY C12-C14;\n  CUMPROBABILITY C15 C16;\n  LOGLIKELIHOOD K1.\n"},
+     "  STARTING C7;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  CTOLERANCE 0.0001 0.0001;\n  STEP;\n"
+     "  BRIEF 1;\n  LRTEST;\n  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  EPROBABILITY C12-C14;\n"
+     "  CUMPROBABILITY C15 C16;\n  NOCCUR C17-C19;\n  LOGLIKELIHOOD K1;\n  XPWX M2;\n  NTRIALS C20.\n"},
     {78, {{{6, "C2"}, {8, "C1"}}, {}, {}}, {{13, {{}, {}, {{18, 2}}}}}, "OLOG C2 = C1;\n  GOMPIT.\n"},
+    // Selection: the alpha box is on once a method is chosen.
+    {78,
+     {{{6, "C2"}, {8, "C1 C4"}}, {}, {}},
+     {{14, {{{38, "0.2"}}, {}, {{36, 1}}}}},
+     "OLOG C2 = C1 C4;\n  LRFORWARD 0.2.\n"},
+    {78,
+     {{{6, "C2"}, {8, "C1 C4"}}, {}, {}},
+     {{14, {{}, {}, {{36, 2}}}}},
+     "OLOG C2 = C1 C4;\n  LRBACKWARD.\n"},
     // Nominal logistic regression: the response may be named on the reference line.
     {79,
      {{{6, "C2"}, {8, "C1 C4"}, {10, "C4"}, {12, "C9"}}, {}, {}},
-     {{13, {{{19, "C4 2 C2 3"}, {23, "30"}, {25, "0.0000001"}}, {}, {}}},
-      {14, {{}, {}, {{28, 4}}}},
-      {15, {{{32, "C10"}, {34, "C11"}, {36, "C12-C14"}, {38, "K1"}}, {}, {}}}},
+     {{13, {{{19, "C4 2 C2 3"}, {23, "30"}, {25, "0.0000001"}, {27, "0.0001 0.0001"}}, {28}, {}}},
+      {14, {{{35, "0.1 0.15"}}, {}, {{31, 4}, {33, 3}}}},
+      {15,
+       {{{39, "C10"}, {41, "C11"}, {43, "C12-C14"}, {45, "C15-C17"}, {47, "K1"}, {49, "M2"}, {51, "C18"}},
+        {},
+        {}}}},
      "NLOG C2 = C1 C4;\n  FACTORS C4;\n  FREQUENCY C9;\n  REFERENCE C4 2 C2 3;\n  ITERATIONS 30;\n"
-     "  TOLERANCE 0.0000001;\n  BRIEF 3;\n  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  EPROBABILITY "
-     "C12-C14;\n"
-     "  LOGLIKELIHOOD K1.\n"},
-    // Regression with life data: censoring, options, results, storage and the estimates at new
-    // predictor values, whose list comes last.
+     "  TOLERANCE 0.0000001;\n  CTOLERANCE 0.0001 0.0001;\n  STEP;\n  BRIEF 3;\n  LRSTEPWISE 0.1 0.15;\n"
+     "  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  EPROBABILITY C12-C14;\n  NOCCUR C15-C17;\n"
+     "  LOGLIKELIHOOD K1;\n  XPWX M2;\n  NTRIALS C18.\n"},
+    // Regression with life data: censoring, options, results, storage, plots and the estimates at
+    // new predictor values, whose list comes last.
     {82,
      {{{6, "C1"}, {8, "C3 C2"}, {11, "C2"}, {13, "C9"}}, {}, {{9, 3}}},
-     {{14, {{{22, "C4"}, {24, "2"}}, {}, {}}},
-      {15, {{{28, "C2 3"}, {32, "50"}, {34, "0.0000001"}, {36, "90"}}, {}, {}}},
-      {16,
-       {{{40, "5 2"},
-         {42, "50"},
-         {44, "C14"},
-         {46, "C15"},
-         {48, "C16 C17"},
-         {50, "6"},
-         {52, "C18"},
-         {54, "C19 C20"}},
+     {{15, {{{24, "C4"}, {26, "2"}}, {}, {}}},
+      {16, {{{30, "C2 3"}, {34, "50"}, {36, "0.0000001"}, {38, "90"}, {40, "0.0001 0.0001"}}, {43}, {}}},
+      {17,
+       {{{48, "5 2"},
+         {50, "50"},
+         {52, "C14"},
+         {54, "C15"},
+         {56, "C16 C17"},
+         {58, "6"},
+         {60, "C18"},
+         {62, "C19 C20"}},
         {},
         {}}},
-      {17, {{}, {}, {{57, 3}}}},
-      {18, {{{61, "C10"}, {63, "C11"}, {65, "K1"}, {67, "C12"}, {69, "C13"}}, {}, {}}}},
+      {18, {{}, {}, {{65, 3}}}},
+      {19,
+       {{{69, "C10"},
+         {71, "C11"},
+         {73, "K1"},
+         {75, "C12"},
+         {77, "C13"},
+         {79, "C50"},
+         {81, "C51"},
+         {83, "C52"},
+         {85, "C53 C54"},
+         {87, "M2"}},
+        {},
+        {}}},
+      {20, {{}, {90, 91}, {}}}},
      "LREG C1 = C3 C2;\n  FACTORS C2;\n  FREQUENCY C9;\n  NORMAL;\n  CENSOR C4;\n  CVALUE 2;\n"
-     "  REFERENCE C2 3;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  CONFIDENCE 90;\n  BRIEF 2;\n"
-     "  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n  LOGLIKELIHOOD K1;\n  RESIDUALS C12;\n  SRESIDUALS C13;\n"
+     "  REFERENCE C2 3;\n  ITERATIONS 50;\n  TOLERANCE 0.0000001;\n  CONFIDENCE 90;\n"
+     "  CTOLERANCE 0.0001 0.0001;\n  STEP;\n  BRIEF 2;\n  COEFFICIENTS C10;\n  SECOEFFICIENTS C11;\n"
+     "  LOGLIKELIHOOD K1;\n  RESIDUALS C12;\n  SRESIDUALS C13;\n  ARESIDUALS C50;\n  CSRESIDUALS C51;\n"
+     "  DRESIDUALS C52;\n  CLCOEFFICIENTS C53 C54;\n  VCCOEFFICIENTS M2;\n  SPPLOT;\n  EPPLOT;\n"
      "  ESTIMATE 5 2;\n  PTIL 50;\n  PERC C14;\n  SEPE C15;\n  CLPE C16 C17;\n  TIME 6;\n  SURV C18;\n"
      "  CLSU C19 C20.\n"},
+    // An accelerating variable, transformed, with the plots of accelerated life testing.
+    {82,
+     {{{6, "C1"}, {8, "C2"}}, {}, {}},
+     {{16, {{}, {}, {{44, 2}}}}, {20, {{}, {92, 93, 94, 95, 96}, {}}}},
+     "LREG C1 = C2;\n  ARRHENIUS;\n  RPLOT;\n  AIPP;\n  AFPP;\n  CI;\n  PRTG.\n"},
+    {82, {{{6, "C3 C1"}, {8, "C4"}}, {14}, {}}, {}, "LREG C3 C1 = C4;\n  SEND.\n"},
+    {82, {{{6, "C1"}, {8, "C3"}}, {}, {}}, {{16, {{{42, "2"}}, {}, {}}}}, "LREG C1 = C3;\n  SETS 2.\n"},
     {82, {{{6, "C1"}, {8, "C3"}}, {}, {{9, 4}}}, {}, "LREG C1 = C3;\n  LGNE.\n"},
     {82, {{{6, "C1"}, {8, "C3"}}, {}, {{9, 7}}}, {}, "LREG C1 = C3;\n  LLOGISTIC.\n"},
-    {82, {{{6, "C1"}, {8, "C3"}}, {}, {}}, {{15, {{{30, "C8"}}, {}, {}}}}, "LREG C1 = C3;\n  STARTING C8.\n"},
+    {82, {{{6, "C1"}, {8, "C3"}}, {}, {}}, {{16, {{{32, "C8"}}, {}, {}}}}, "LREG C1 = C3;\n  STARTING C8.\n"},
     {57, {{{6, "C1"}, {8, "C4"}, {10, "1"}}, {11}, {}}, {}, "STEM C1;\n  TRIM;\n  BY C4;\n  INCREMENT 1.\n"},
     {59, {{{6, "C1"}, {8, "C10"}, {10, "C11"}}, {}, {{11, 1}}}, {}, "RSMOOTH C1 C10 C11;\n  SMOOTH 3.\n"},
     {62, {{{6, "C45 C46"}}, {7}, {}}, {}, "CHISQUARE C45 C46;\n  YATES.\n"},
@@ -281,13 +344,70 @@ const FullCase kCases[] = {
     {46, {{}, {}, {}}, {{4, {{{34, "C1 C3"}}, {}, {}}}}, "MACHART;\n  RSUBGROUPS C1 C3.\n"},
     {47,
      {{{6, "C2"}, {8, "5"}}, {}, {}},
-     {{4, {{{45, "C10"}}, {}, {}}}},
-     "PCHART C2 5;\n  PARAMETERS C10.\n"},
+     {{4, {{{45, "0.3"}, {47, "C10"}}, {}, {}}}},
+     "PCHART C2 5;\n  P 0.3;\n  PARAMETERS C10.\n"},
+    {48, {{{6, "C2"}, {8, "5"}}, {}, {}}, {{4, {{{45, "0.3"}}, {}, {}}}}, "NPCHART C2 5;\n  P 0.3.\n"},
     {49, {{{6, "C2"}}, {}, {}}, {{4, {{{44, "2"}}, {}, {}}}}, "CCHART C2;\n  MU 2.\n"},
     {50,
      {{{6, "C2"}, {8, "5"}}, {}, {}},
      {{4, {{{46, "0.4"}, {48, "C10"}}, {}, {}}}},
      "UCHART C2 5;\n  MU 0.4;\n  PARAMETERS C10.\n"},
+    // Power and sample size: each family's quantities, its options and the storage of the table.
+    {97,
+     {{{6, "10 20"}, {8, "0.5"}, {12, "2"}}, {}, {}},
+     {{14, {{{19, "0.1"}}, {}, {{20, 2}}}}, {15, {{{24, "C10"}, {26, "C11"}, {28, "C12"}}, {}, {}}}},
+     "POWER;\n  ZONE;\n    SAMPLE 10 20;\n    DIFFERENCE 0.5;\n    SIGMA 2;\n    ALPHA 0.1;\n    ALTERNATIVE "
+     "1;\n"
+     "    SSAMPLE C10;\n    SDIFFERENCE C11;\n    SPOWER C12.\n"},
+    {98,
+     {{{8, "-1"}, {10, "0.8 0.9"}}, {}, {}},
+     {{14, {{}, {}, {{20, 1}}}}},
+     "POWER;\n  TONE;\n    DIFFERENCE -1;\n    POWER 0.8 0.9;\n    ALTERNATIVE -1.\n"},
+    {99, {{{6, "10"}, {10, "0.8"}}, {}, {}}, {}, "POWER;\n  TTWO;\n    SAMPLE 10;\n    POWER 0.8.\n"},
+    {360,
+     {{{6, "100"}, {8, "0.6"}, {12, "0.4"}}, {}, {}},
+     {{13, {{{18, "0.1"}}, {}, {{19, 2}}}}, {14, {{{23, "C10"}, {25, "C11"}, {27, "C12"}}, {}, {}}}},
+     "POWER;\n  PONE;\n    SAMPLE 100;\n    PALTERNATIVE 0.6;\n    PNULL 0.4;\n    ALPHA 0.1;\n"
+     "    ALTERNATIVE 1;\n    SSAMPLE C10;\n    SPALTERNATIVE C11;\n    SPOWER C12.\n"},
+    // The hypothesized proportion stays at its default 0.5 unless changed: nothing is written.
+    {360,
+     {{{8, "0.6"}, {10, "0.8"}}, {}, {}},
+     {},
+     "POWER;\n  PONE;\n    PALTERNATIVE 0.6;\n    POWER 0.8.\n"},
+    {361,
+     {{{6, "100"}, {8, "0.6"}, {12, "0.4"}}, {}, {}},
+     {{14, {{{23, "C10"}, {25, "C11"}, {27, "C12"}}, {}, {}}}},
+     "POWER;\n  PTWO;\n    SAMPLE 100;\n    PRONE 0.6;\n    PRTWO 0.4;\n    SSAMPLE C10;\n    SPRONE C11;\n"
+     "    SPOWER C12.\n"},
+    {362,
+     {{{6, "3"}, {8, "5"}, {10, "2"}, {14, "1.5"}}, {}, {}},
+     {{15, {{{20, "0.1"}}, {}, {}}}, {16, {{{28, "C10"}, {30, "C11"}, {32, "C12"}}, {}, {}}}},
+     "POWER;\n  ONEWAY 3;\n    SAMPLE 5;\n    MAXDIFFERENCE 2;\n    SIGMA 1.5;\n    ALPHA 0.1;\n    SSAMPLE "
+     "C10;\n"
+     "    SSSQMEANS C11;\n    SPOWER C12.\n"},
+    {362,
+     {{{6, "3"}, {12, "0.8"}}, {}, {}},
+     {{15, {{{22, "2"}}, {}, {}}}},
+     "POWER;\n  ONEWAY 3;\n    POWER 0.8;\n    SSQMEANS 2.\n"},
+    {362,
+     {{{6, "3"}, {8, "5"}}, {}, {}},
+     {{15, {{{24, "1 2 3"}}, {}, {}}}},
+     "POWER;\n  ONEWAY 3;\n    SAMPLE 5;\n    MEANS 1 2 3.\n"},
+    {363,
+     {{{6, "3"}, {8, "8"}, {10, "1 2"}, {12, "2"}, {16, "2"}, {18, "1.5"}}, {}, {}},
+     {{19, {{{24, "0.1"}, {26, "2"}, {28, "1"}}, {29}, {}}},
+      {20, {{{33, "C10"}, {35, "C11"}, {37, "C12"}, {39, "C13"}}, {}, {}}}},
+     "POWER;\n  FFDESIGN 3 8;\n    REPLICATES 1 2;\n    EFFECT 2;\n    CPBLOCK 2;\n    SIGMA 1.5;\n    ALPHA "
+     "0.1;\n"
+     "    BLOCKS 2;\n    OMIT 1;\n    FITC;\n    SREPLICATES C10;\n    SEFFECT C11;\n    SPOWER C12;\n"
+     "    SCPBLOCK C13.\n"},
+    {364,
+     {{{6, "5"}, {8, "8"}, {10, "2"}, {12, "2"}, {16, "0"}}, {}, {}},
+     {{19, {{{24, "0.1"}, {26, "1"}}, {27}, {}}},
+      {20, {{{31, "C10"}, {33, "C11"}, {35, "C12"}, {37, "C13"}}, {}, {}}}},
+     "POWER;\n  PBDESIGN 5 8;\n    REPLICATES 2;\n    EFFECT 2;\n    CPBLOCK 0;\n    ALPHA 0.1;\n    OMIT "
+     "1;\n"
+     "    FITC;\n    SREPLICATES C10;\n    SEFFECT C11;\n    SPOWER C12;\n    SCPBLOCK C13.\n"},
 };
 
 TEST_F(AnalysisDialogTest, DialogsWriteWhatAUserWouldType) {
