@@ -434,4 +434,68 @@ TEST_F(DataDialogEntryTest, SmallDialogs) {
     EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 61), 8);
 }
 
+// Stacking, unstacking and splitting, into the worksheet or new ones.
+const FullCase kWorksheetCases[] = {
+    {72, {{{6, "C1 C3"}, {8, "C62"}, {10, "C63"}}, {}, {}}, {}, "STACK C1 C3 C62;\n  SUBSCRIPTS C63.\n"},
+    {87,
+     {{{6, "C1"}, {8, "C64 C65 C66"}, {10, "C2"}}, {}, {}},
+     {},
+     "UNSTACK C1 C64 C65 C66;\n  SUBSCRIPTS C2.\n"},
+    // After the last column: the columns' box is off.
+    {87,
+     {{{6, "C3"}, {8, "C70"}, {10, "C4"}}, {11, 14}, {}},
+     {},
+     "UNSTACK C3;\n  SUBSCRIPTS C4;\n  VARNAMES;\n  AFTER.\n"},
+};
+const FullCase kNewWorksheetCases[] = {
+    {72, {{{6, "C1 C3"}, {15, "Stacked"}}, {13}, {}}, {}, "STACK C1 C3;\n  NEW;\n  NAME \"Stacked\".\n"},
+    {87,
+     {{{6, "C1"}, {10, "C2"}, {17, "Unstacked"}}, {15}, {}},
+     {},
+     "UNSTACK C1;\n  SUBSCRIPTS C2;\n  NEW;\n  NAME \"Unstacked\".\n"},
+    {339,
+     {{{6, "C4"}, {8, "C1 C3"}}, {9, 12, 13}, {}},
+     {},
+     "SPLIT;\n  BY C4;\n  COLUMNS C1 C3;\n  NOMATRICES;\n  NOCONSTANTS;\n  MISSINGS.\n"},
+    {339, {{{6, "C2"}, {11, "M1"}}, {}, {}}, {}, "SPLIT;\n  BY C2;\n  MATRICES M1.\n"},
+};
+
+TEST_F(DataDialogEntryTest, StackUnstackAndSplit) {
+    runCases(kWorksheetCases);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 62), 24);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(63, 24), 2);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 66), 4);
+    // After the last column in use (C66), not in C70.
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 67), 6);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 68), 6);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 70), 0);
+}
+
+// Each case starts from the fixture's worksheet: the one before made another one current.
+TEST_F(DataDialogEntryTest, StackUnstackAndSplitIntoNewWorksheets) {
+    for (const FullCase& c : kNewWorksheetCases) {
+        TearDown();
+        SetUp();
+        mAllocateMatrix(1, 2, 2, 0);
+        const FullCase one[] = {c};
+        runCases(one);
+    }
+}
+
+// Recording the session in a file: its options.
+const FullCase kRecordCases[] = {
+    {323,
+     {{{6, "krecord.lis"}, {10, "80"}, {12, "60"}}, {7, 8}, {}},
+     {},
+     "OUTFILE \"krecord.lis\";\n  NOTERM;\n  OW 80;\n  OH 60;\n  NOECHO.\n"},
+    {324, {}, {}, "NOOUTFILE.\n"},
+};
+
+TEST_F(DataDialogEntryTest, RecordingTheSession) {
+    runCases(kRecordCases);
+    EXPECT_TRUE(std::filesystem::exists("krecord.lis"));
+    std::error_code ignored;
+    std::filesystem::remove("krecord.lis", ignored);
+}
+
 } // namespace
