@@ -498,4 +498,33 @@ TEST_F(DataDialogEntryTest, RecordingTheSession) {
     std::filesystem::remove("krecord.lis", ignored);
 }
 
+// The exploratory displays: rootogram, coded table, condensed plot.
+const FullCase kExploratoryCases[] = {
+    {307,
+     {{{6, "C1"}, {8, "C99"}, {12, "6"}, {14, "2"}}, {}, {}},
+     {{15, {{{25, "C74"}, {18, "C71"}, {20, "C72"}, {22, "C73"}}, {}, {}}}},
+     "ROOTOGRAM C1 C99;\n  BOUNDARIES C74;\n  DRRS C71;\n  FITTED C72;\n  COUNTS C73;\n  MEAN 6;\n  STDEV "
+     "2.\n"},
+    {307, {{{10, "C98 C99"}}, {}, {}}, {}, "ROOTOGRAM;\n  FREQUENCIES C98 C99.\n"},
+    {308, {{{6, "C1"}, {8, "C2"}, {10, "C4"}}, {}, {{11, 1}}}, {}, "CTABLE C1 C2 C4;\n  MAXIMUM.\n"},
+    {308, {{{6, "C1"}, {8, "C2"}, {10, "C4"}}, {}, {{11, 2}}}, {}, "CTABLE C1 C2 C4;\n  MINIMUM.\n"},
+    {308, {{{6, "C1"}, {8, "C2"}, {10, "C4"}}, {}, {}}, {}, "CTABLE C1 C2 C4;\n  EXTREME.\n"},
+    {309,
+     {{{6, "C1"}, {8, "C3"}, {10, "12"}, {12, "5"}, {14, "0 8"}, {16, "0 10"}}, {}, {}},
+     {},
+     "CPLOT C1 C3;\n  LINES 12;\n  CHARACTERS 5;\n  XBOUNDS 0 8;\n  YBOUNDS 0 10.\n"},
+};
+
+TEST_F(DataDialogEntryTest, ExploratoryDisplays) {
+    // Boundaries of five bins (C99) and the counts of six (C98).
+    const double counts[] = {1, 3, 5, 2, 1, 0};
+    for (int row = 1; row <= 6; ++row)
+        mSetNumericCell(98, row, counts[row - 1]);
+    for (int row = 1; row <= 5; ++row)
+        mSetNumericCell(99, row, 2 * row);
+    runCases(kExploratoryCases);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 74), 5);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 73), 6);
+}
+
 } // namespace
