@@ -527,4 +527,33 @@ TEST_F(DataDialogEntryTest, ExploratoryDisplays) {
     EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 73), 6);
 }
 
+// Transposing a matrix, or columns into the worksheet or a new one.
+const FullCase kTransposeCases[] = {
+    {315, {{{6, "M1"}, {8, "M2"}}, {}, {}}, {}, "TRANSPOSE M1 M2.\n"},
+    {315,
+     {{{6, "C80 C81"}}, {}, {}},
+     {{9, {{{14, "C83 C84 C85"}, {16, "C82"}, {18, "C86"}}, {}, {}}}},
+     "TRANSPOSE C80 C81;\n  VARNAMES C82;\n  STORE C83 C84 C85;\n  LABELS C86.\n"},
+    {315,
+     {{{6, "C80 C81"}}, {}, {}},
+     {{9, {{{18, "C87"}}, {19}, {}}}},
+     "TRANSPOSE C80 C81;\n  LABELS C87;\n  AFTER.\n"},
+    {315,
+     {{{6, "C80 C81"}}, {}, {}},
+     {{9, {{{22, "Turned"}}, {20}, {}}}},
+     "TRANSPOSE C80 C81;\n  NEW;\n  NAME \"Turned\".\n"},
+};
+
+TEST_F(DataDialogEntryTest, Transpose) {
+    // M1 a 2 x 3 matrix; C80, C81 three rows each; C82 the names of the new columns.
+    mAllocateMatrix(1, 2, 3, 0);
+    mAllocateAlphaColumn(82, 3, 4);
+    for (INT4 row = 1; row <= 3; ++row) {
+        mSetNumericCell(80, row, row);
+        mSetNumericCell(81, row, row + 3);
+        mSetAlphaCell(82, row, std::string(1, static_cast<char>('a' + row - 1)).c_str());
+    }
+    runCases(kTransposeCases);
+}
+
 } // namespace
