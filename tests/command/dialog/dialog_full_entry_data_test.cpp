@@ -182,9 +182,17 @@ TEST_F(DataDialogEntryTest, TextFiles) {
         std::filesystem::remove(name, ignored);
 }
 
-// The distributions beside those with a menu of old: every parameter of each, for the cumulative
-// probability, its inverse, the probability (density) and random data.
+// Every distribution's parameters, for the cumulative probability, its inverse, the probability
+// (density) and random data.
 const FullCase kDistributionCases[] = {
+    // The noncentral t, chi-square and F, for the cumulative probability and its inverse.
+    {250, {{{6, "C1"}, {8, "C95"}, {10, "5"}, {12, "1.5"}}, {}, {}}, {}, "CDF C1 C95;\n  T 5 1.5.\n"},
+    {254, {{{6, "0.4"}, {10, "4"}, {12, "2"}}, {}, {}}, {}, "INVCDF 0.4;\n  CHISQUARE 4 2.\n"},
+    {256,
+     {{{6, "C1"}, {8, "C95"}, {10, "3"}, {12, "12"}, {14, "1"}}, {}, {}},
+     {},
+     "CDF C1 C95;\n  F 3 12 1.\n"},
+    {257, {{{6, "0.4"}, {10, "3"}, {12, "12"}, {14, "1"}}, {}, {}}, {}, "INVCDF 0.4;\n  F 3 12 1.\n"},
     {400, {{{6, "C2"}, {8, "C95"}, {10, "5"}, {12, "8"}}, {}, {}}, {}, "CDF C2 C95;\n  INTEGER 5 8.\n"},
     {401, {{{6, "0.4"}, {8, "C95"}, {10, "5"}, {12, "8"}}, {}, {}}, {}, "INVCDF 0.4 C95;\n  INTEGER 5 8.\n"},
     {402, {{{6, "C2"}, {8, "C95"}, {10, "5"}, {12, "8"}}, {}, {}}, {}, "PDF C2 C95;\n  INTEGER 5 8.\n"},
