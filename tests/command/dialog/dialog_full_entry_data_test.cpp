@@ -185,6 +185,10 @@ TEST_F(DataDialogEntryTest, TextFiles) {
 // Every distribution's parameters, for the cumulative probability, its inverse, the probability
 // (density) and random data.
 const FullCase kDistributionCases[] = {
+    // The parameters' defaults are shown, so the dialog writes them.
+    {83, {{{6, "C1"}}, {}, {}}, {}, "CDF C1;\n  NORMAL 0 1.\n"},
+    {286, {{{6, "5"}, {8, "C96"}}, {}, {}}, {}, "RANDOM 5 C96;\n  EXPONENTIAL 1.\n"},
+    {411, {{{6, "C1"}}, {}, {}}, {}, "PDF C1;\n  CAUCHY 0 1.\n"},
     // The noncentral t, chi-square and F, for the cumulative probability and its inverse.
     {250, {{{6, "C1"}, {8, "C95"}, {10, "5"}, {12, "1.5"}}, {}, {}}, {}, "CDF C1 C95;\n  T 5 1.5.\n"},
     {254, {{{6, "0.4"}, {10, "4"}, {12, "2"}}, {}, {}}, {}, "INVCDF 0.4;\n  CHISQUARE 4 2.\n"},
