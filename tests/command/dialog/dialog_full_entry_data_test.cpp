@@ -41,7 +41,13 @@ public:
                 mPendingCommandSlot(slot).reset();
             mResetDialogMemory();
             std::size_t sub = 0;
+            int shown = 0;
             host::setDialogResponder([&](host::WindowId dialog) {
+                // A refused entry opens its box again: give up rather than confirm it for ever.
+                if (shown++ > 1 + static_cast<int>(c.subs.size()) + 2) {
+                    host::clickButton(dialog, 2);
+                    return;
+                }
                 if (sub == 0) {
                     ksxtest::enter(dialog, c.main);
                     ++sub;
@@ -53,6 +59,7 @@ public:
                 host::clickButton(dialog, 1);
             });
             ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
+            EXPECT_EQ(shown, 1 + static_cast<int>(c.subs.size()));
             const std::string command = mPendingCommandSlot(2).value_or("");
             EXPECT_EQ(command, c.command);
             mPendingCommandSlot(2) = command + answer;
