@@ -41,7 +41,13 @@ public:
                 mPendingCommandSlot(slot).reset();
             mResetDialogMemory();
             std::size_t sub = 0;
+            int shown = 0;
             host::setDialogResponder([&](host::WindowId dialog) {
+                // A refused entry opens its box again: give up rather than confirm it for ever.
+                if (shown++ > 1 + static_cast<int>(c.subs.size()) + 2) {
+                    host::clickButton(dialog, 2);
+                    return;
+                }
                 if (sub == 0) {
                     ksxtest::enter(dialog, c.main);
                     ++sub;
@@ -53,6 +59,7 @@ public:
                 host::clickButton(dialog, 1);
             });
             ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
+            EXPECT_EQ(shown, 1 + static_cast<int>(c.subs.size()));
             const std::string command = mPendingCommandSlot(2).value_or("");
             EXPECT_EQ(command, c.command);
             mPendingCommandSlot(2) = command + answer;
@@ -182,9 +189,21 @@ TEST_F(DataDialogEntryTest, TextFiles) {
         std::filesystem::remove(name, ignored);
 }
 
-// The distributions beside those with a menu of old: every parameter of each, for the cumulative
-// probability, its inverse, the probability (density) and random data.
+// Every distribution's parameters, for the cumulative probability, its inverse, the probability
+// (density) and random data.
 const FullCase kDistributionCases[] = {
+    // The parameters' defaults are shown, so the dialog writes them.
+    {83, {{{6, "C1"}}, {}, {}}, {}, "CDF C1;\n  NORMAL 0 1.\n"},
+    {286, {{{6, "5"}, {8, "C96"}}, {}, {}}, {}, "RANDOM 5 C96;\n  EXPONENTIAL 1.\n"},
+    {411, {{{6, "C1"}}, {}, {}}, {}, "PDF C1;\n  CAUCHY 0 1.\n"},
+    // The noncentral t, chi-square and F, for the cumulative probability and its inverse.
+    {250, {{{6, "C1"}, {8, "C95"}, {10, "5"}, {12, "1.5"}}, {}, {}}, {}, "CDF C1 C95;\n  T 5 1.5.\n"},
+    {254, {{{6, "0.4"}, {10, "4"}, {12, "2"}}, {}, {}}, {}, "INVCDF 0.4;\n  CHISQUARE 4 2.\n"},
+    {256,
+     {{{6, "C1"}, {8, "C95"}, {10, "3"}, {12, "12"}, {14, "1"}}, {}, {}},
+     {},
+     "CDF C1 C95;\n  F 3 12 1.\n"},
+    {257, {{{6, "0.4"}, {10, "3"}, {12, "12"}, {14, "1"}}, {}, {}}, {}, "INVCDF 0.4;\n  F 3 12 1.\n"},
     {400, {{{6, "C2"}, {8, "C95"}, {10, "5"}, {12, "8"}}, {}, {}}, {}, "CDF C2 C95;\n  INTEGER 5 8.\n"},
     {401, {{{6, "0.4"}, {8, "C95"}, {10, "5"}, {12, "8"}}, {}, {}}, {}, "INVCDF 0.4 C95;\n  INTEGER 5 8.\n"},
     {402, {{{6, "C2"}, {8, "C95"}, {10, "5"}, {12, "8"}}, {}, {}}, {}, "PDF C2 C95;\n  INTEGER 5 8.\n"},
@@ -432,6 +451,128 @@ TEST_F(DataDialogEntryTest, SmallDialogs) {
     EXPECT_DOUBLE_EQ(mGetNumericCell(54, 1), 0);
     EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 60), 3);
     EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 61), 8);
+}
+
+// Stacking, unstacking and splitting, into the worksheet or new ones.
+const FullCase kWorksheetCases[] = {
+    {72, {{{6, "C1 C3"}, {8, "C62"}, {10, "C63"}}, {}, {}}, {}, "STACK C1 C3 C62;\n  SUBSCRIPTS C63.\n"},
+    {87,
+     {{{6, "C1"}, {8, "C64 C65 C66"}, {10, "C2"}}, {}, {}},
+     {},
+     "UNSTACK C1 C64 C65 C66;\n  SUBSCRIPTS C2.\n"},
+    // After the last column: the columns' box is off.
+    {87,
+     {{{6, "C3"}, {8, "C70"}, {10, "C4"}}, {11, 14}, {}},
+     {},
+     "UNSTACK C3;\n  SUBSCRIPTS C4;\n  VARNAMES;\n  AFTER.\n"},
+};
+const FullCase kNewWorksheetCases[] = {
+    {72, {{{6, "C1 C3"}, {15, "Stacked"}}, {13}, {}}, {}, "STACK C1 C3;\n  NEW;\n  NAME \"Stacked\".\n"},
+    {87,
+     {{{6, "C1"}, {10, "C2"}, {17, "Unstacked"}}, {15}, {}},
+     {},
+     "UNSTACK C1;\n  SUBSCRIPTS C2;\n  NEW;\n  NAME \"Unstacked\".\n"},
+    {339,
+     {{{6, "C4"}, {8, "C1 C3"}}, {9, 12, 13}, {}},
+     {},
+     "SPLIT;\n  BY C4;\n  COLUMNS C1 C3;\n  NOMATRICES;\n  NOCONSTANTS;\n  MISSINGS.\n"},
+    {339, {{{6, "C2"}, {11, "M1"}}, {}, {}}, {}, "SPLIT;\n  BY C2;\n  MATRICES M1.\n"},
+};
+
+TEST_F(DataDialogEntryTest, StackUnstackAndSplit) {
+    runCases(kWorksheetCases);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 62), 24);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(63, 24), 2);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 66), 4);
+    // After the last column in use (C66), not in C70.
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 67), 6);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 68), 6);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 70), 0);
+}
+
+// Each case starts from the fixture's worksheet: the one before made another one current.
+TEST_F(DataDialogEntryTest, StackUnstackAndSplitIntoNewWorksheets) {
+    for (const FullCase& c : kNewWorksheetCases) {
+        TearDown();
+        SetUp();
+        mAllocateMatrix(1, 2, 2, 0);
+        const FullCase one[] = {c};
+        runCases(one);
+    }
+}
+
+// Recording the session in a file: its options.
+const FullCase kRecordCases[] = {
+    {323,
+     {{{6, "krecord.lis"}, {10, "80"}, {12, "60"}}, {7, 8}, {}},
+     {},
+     "OUTFILE \"krecord.lis\";\n  NOTERM;\n  OW 80;\n  OH 60;\n  NOECHO.\n"},
+    {324, {}, {}, "NOOUTFILE.\n"},
+};
+
+TEST_F(DataDialogEntryTest, RecordingTheSession) {
+    runCases(kRecordCases);
+    EXPECT_TRUE(std::filesystem::exists("krecord.lis"));
+    std::error_code ignored;
+    std::filesystem::remove("krecord.lis", ignored);
+}
+
+// The exploratory displays: rootogram, coded table, condensed plot.
+const FullCase kExploratoryCases[] = {
+    {307,
+     {{{6, "C1"}, {8, "C99"}, {12, "6"}, {14, "2"}}, {}, {}},
+     {{15, {{{25, "C74"}, {18, "C71"}, {20, "C72"}, {22, "C73"}}, {}, {}}}},
+     "ROOTOGRAM C1 C99;\n  BOUNDARIES C74;\n  DRRS C71;\n  FITTED C72;\n  COUNTS C73;\n  MEAN 6;\n  STDEV "
+     "2.\n"},
+    {307, {{{10, "C98 C99"}}, {}, {}}, {}, "ROOTOGRAM;\n  FREQUENCIES C98 C99.\n"},
+    {308, {{{6, "C1"}, {8, "C2"}, {10, "C4"}}, {}, {{11, 1}}}, {}, "CTABLE C1 C2 C4;\n  MAXIMUM.\n"},
+    {308, {{{6, "C1"}, {8, "C2"}, {10, "C4"}}, {}, {{11, 2}}}, {}, "CTABLE C1 C2 C4;\n  MINIMUM.\n"},
+    {308, {{{6, "C1"}, {8, "C2"}, {10, "C4"}}, {}, {}}, {}, "CTABLE C1 C2 C4;\n  EXTREME.\n"},
+    {309,
+     {{{6, "C1"}, {8, "C3"}, {10, "12"}, {12, "5"}, {14, "0 8"}, {16, "0 10"}}, {}, {}},
+     {},
+     "CPLOT C1 C3;\n  LINES 12;\n  CHARACTERS 5;\n  XBOUNDS 0 8;\n  YBOUNDS 0 10.\n"},
+};
+
+TEST_F(DataDialogEntryTest, ExploratoryDisplays) {
+    // Boundaries of five bins (C99) and the counts of six (C98).
+    const double counts[] = {1, 3, 5, 2, 1, 0};
+    for (int row = 1; row <= 6; ++row)
+        mSetNumericCell(98, row, counts[row - 1]);
+    for (int row = 1; row <= 5; ++row)
+        mSetNumericCell(99, row, 2 * row);
+    runCases(kExploratoryCases);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 74), 5);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 73), 6);
+}
+
+// Transposing a matrix, or columns into the worksheet or a new one.
+const FullCase kTransposeCases[] = {
+    {315, {{{6, "M1"}, {8, "M2"}}, {}, {}}, {}, "TRANSPOSE M1 M2.\n"},
+    {315,
+     {{{6, "C80 C81"}}, {}, {}},
+     {{9, {{{14, "C83 C84 C85"}, {16, "C82"}, {18, "C86"}}, {}, {}}}},
+     "TRANSPOSE C80 C81;\n  VARNAMES C82;\n  STORE C83 C84 C85;\n  LABELS C86.\n"},
+    {315,
+     {{{6, "C80 C81"}}, {}, {}},
+     {{9, {{{18, "C87"}}, {19}, {}}}},
+     "TRANSPOSE C80 C81;\n  LABELS C87;\n  AFTER.\n"},
+    {315,
+     {{{6, "C80 C81"}}, {}, {}},
+     {{9, {{{22, "Turned"}}, {20}, {}}}},
+     "TRANSPOSE C80 C81;\n  NEW;\n  NAME \"Turned\".\n"},
+};
+
+TEST_F(DataDialogEntryTest, Transpose) {
+    // M1 a 2 x 3 matrix; C80, C81 three rows each; C82 the names of the new columns.
+    mAllocateMatrix(1, 2, 3, 0);
+    mAllocateAlphaColumn(82, 3, 4);
+    for (INT4 row = 1; row <= 3; ++row) {
+        mSetNumericCell(80, row, row);
+        mSetNumericCell(81, row, row + 3);
+        mSetAlphaCell(82, row, std::string(1, static_cast<char>('a' + row - 1)).c_str());
+    }
+    runCases(kTransposeCases);
 }
 
 } // namespace
