@@ -37,11 +37,16 @@ struct RowValues {
     std::vector<std::vector<double>> rows; // the values of rows 1..k
 };
 
+// The dimension of the values (0 or 1) and of the row numbers (the other one).
+std::size_t valueDimension() {
+    return g_rows.upright ? 1 : 0;
+}
+
 RowValues rowValues(const GraphDimensionResult dims[3], std::size_t rowCount) {
     RowValues out;
     out.rows.resize(rowCount);
-    const GraphDimensionResult& xs = dims[0];
-    const GraphDimensionResult& ys = dims[1];
+    const GraphDimensionResult& xs = dims[valueDimension()];
+    const GraphDimensionResult& ys = dims[1 - valueDimension()];
     const INT4 n = std::min(xs.rows, ys.rows);
     for (INT4 r = 1; r <= n && xs.offset > 0 && ys.offset > 0; ++r) {
         const double x = g_CellStore.real(xs.offset + r);
@@ -70,6 +75,14 @@ double px(double v) {
 }
 double py(double v) {
     return mTickPosition(2, v);
+}
+
+// The place in the figure of value v in row r.
+struct Place {
+    double x, y;
+};
+Place at(double v, double r) {
+    return g_rows.upright ? Place{px(r), py(v)} : Place{px(v), py(r)};
 }
 
 // Markers of one kind in a segment of their own under the data segment: a segment holds one
@@ -138,17 +151,23 @@ void drawBoxes(const std::vector<std::vector<double>>& rows) {
         if (b.n == 0)
             continue;
         const double c = static_cast<double>(i + 1);
-        const double y0 = py(c - kBoxHalfHeight), y1 = py(c + kBoxHalfHeight), ym = py(c);
-        const double x1 = px(b.q1), x3 = px(b.q3);
-        const double bx[5] = {x1, x3, x3, x1, x1}, by[5] = {y0, y0, y1, y1, y0};
+        const double lo = c - kBoxHalfHeight, hi = c + kBoxHalfHeight;
+        const Place corners[5] = {at(b.q1, lo), at(b.q3, lo), at(b.q3, hi), at(b.q1, hi), at(b.q1, lo)};
+        double bx[5], by[5];
+        for (std::size_t k = 0; k < 5; ++k) {
+            bx[k] = corners[k].x;
+            by[k] = corners[k].y;
+        }
         mSelectLineAttrs(1, 1, changed, g_CellStore);
         mDrawConnectLine(5, bx, by);
-        line(px(b.median), y0, px(b.median), y1);
-        line(px(b.lowWhisker), ym, x1, ym);
-        line(x3, ym, px(b.highWhisker), ym);
+        auto segment = [](Place a, Place b) { line(a.x, a.y, b.x, b.y); };
+        segment(at(b.median, lo), at(b.median, hi));
+        segment(at(b.lowWhisker, c), at(b.q1, c));
+        segment(at(b.q3, c), at(b.highWhisker, c));
         for (const double o : b.outliers) {
-            ox.push_back(px(o));
-            oy.push_back(ym);
+            const Place p = at(o, c);
+            ox.push_back(p.x);
+            oy.push_back(p.y);
         }
     }
     markers("Outliers", kOutlierSymbol, kMarkSize, ox, oy);
@@ -162,9 +181,11 @@ void drawMeans(const std::vector<std::vector<double>>& rows, bool boxes) {
         long double sum = 0.0L;
         for (const double v : rows[i])
             sum += v;
-        x.push_back(px(static_cast<double>(sum / static_cast<long double>(rows[i].size()))));
         // on a dotplot the mean sits under its row's dots
-        y.push_back(py(static_cast<double>(i + 1) - (boxes ? 0.0 : kDotBase + 0.12)));
+        const Place p = at(static_cast<double>(sum / static_cast<long double>(rows[i].size())),
+                           static_cast<double>(i + 1) - (boxes ? 0.0 : kDotBase + 0.12));
+        x.push_back(p.x);
+        y.push_back(p.y);
     }
     markers("Means", kMeanSymbol, kMarkSize, x, y);
 }
@@ -232,36 +253,49 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
     if (mGetErrorCount() > 0)
         return;
     const bool boxes = drawer == DRAWER_BOXPLOT;
-    const std::size_t k = rowCountOf(dimensions[1]);
+    // dots stack up their rows: only boxes stand upright
+    if (!boxes)
+        g_rows.upright = false;
+    const std::size_t rowAxis = g_rows.upright ? 0 : 1; // the axis that names the rows
+    const std::size_t k = rowCountOf(dimensions[rowAxis]);
     const RowValues values = rowValues(dimensions, k);
     mResetTickResults();
     AxisScaleState& s = g_AxisScaleState;
     const AxisScaleState saved = s;
     std::snprintf(s.graphType, sizeof s.graphType, "%s", boxes ? "BOXP" : "DOTP");
     g_FrameGraph.histogram = 0;
-    // the second axis shows the rows: their names as category labels, none for a single row
-    s.index[1] = 1;
-    s.categoryCount[1] = k > 1 ? static_cast<INT4>(k) : 0;
-    s.categoryTexts[1] = k > 1 ? g_rows.names : std::vector<std::string>{};
-    s.categoryTexts[1].resize(s.categoryCount[1] > 0 ? k : 0);
+    // the rows' axis shows their names as category labels, none for a single row
+    s.index[rowAxis] = 1;
+    s.categoryCount[rowAxis] = k > 1 ? static_cast<INT4>(k) : 0;
+    s.categoryTexts[rowAxis] = k > 1 ? g_rows.names : std::vector<std::string>{};
+    s.categoryTexts[rowAxis].resize(s.categoryCount[rowAxis] > 0 ? k : 0);
     const GraphState limits = g_GraphState;
-    if (g_GraphState.yMinimum == kMissingValue)
-        g_GraphState.yMinimum = g_rows.bottom;
-    if (g_GraphState.yMaximum == kMissingValue)
-        g_GraphState.yMaximum = g_rows.top > 0 ? g_rows.top : static_cast<double>(k) + 0.5;
+    double& low = rowAxis == 0 ? g_GraphState.xMinimum : g_GraphState.yMinimum;
+    double& high = rowAxis == 0 ? g_GraphState.xMaximum : g_GraphState.yMaximum;
+    if (low == kMissingValue)
+        low = g_rows.bottom;
+    if (high == kMissingValue)
+        high = g_rows.top > 0 ? g_rows.top : static_cast<double>(k) + 0.5;
     // what this graph set goes back, so that later graphs of other kinds do not inherit it
     auto restore = [&] {
         std::memcpy(s.graphType, saved.graphType, sizeof s.graphType);
-        s.index[1] = saved.index[1];
-        s.categoryCount[1] = saved.categoryCount[1];
-        s.categoryTexts[1] = saved.categoryTexts[1];
+        s.index[rowAxis] = saved.index[rowAxis];
+        s.categoryCount[rowAxis] = saved.categoryCount[rowAxis];
+        s.categoryTexts[rowAxis] = saved.categoryTexts[rowAxis];
         g_GraphState = limits;
         g_FitDataRegion = DataRegionFit{};
         g_CategoryNameScale = 1.0;
+        g_CategoryNamesTurned = false;
     };
-    // long row names get the room they need left of the frame
+    // long row names get the room they need left of the frame, or under it when upright
     if (k > 1)
-        g_FitDataRegion = {[] { return mDataRegionLeftForNames(g_rows.names); }, g_rows.defaultRegion};
+        g_FitDataRegion = {[](double& left, double& bottom) {
+                               if (g_rows.upright)
+                                   bottom = mDataRegionBottomForNames(g_rows.names);
+                               else
+                                   left = mDataRegionLeftForNames(g_rows.names);
+                           },
+                           g_rows.defaultRegion};
     mSetupGraphLayout();
     if (mGetErrorCount() == 0)
         mDrawGraphFrame();

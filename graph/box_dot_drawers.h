@@ -1,6 +1,8 @@
 // The drawers of dotplots and boxplots of samples: one horizontal row per sample (a column, or a
-// level of a grouping column), the values along the first axis. A graph of these drawers has the
-// values as its first dimension and each value's row number (1 at the bottom) as its second; the
+// level of a grouping column), the values along the first axis; or, for an upright boxplot, one
+// box per sample side by side along the first axis, the values up the second. A graph of these
+// drawers has the values as its first dimension and each value's row number (1 at the bottom) as
+// its second, the other way round when upright; the
 // rows' names and whether their means are marked come from the builder of the request
 // (mSetSampleRows) before the run (mRunDotplotRequest, mRunBoxplotRequest). A dotplot stacks one dot per
 // value over bins of the first axis; a boxplot draws the box from the first to the third quartile with the
@@ -22,6 +24,9 @@ struct SampleRows {
     // the request's data region is the builder's default, not the user's: its left edge moves
     // right for long row names as it does when the request gives no region
     bool defaultRegion = false;
+    // the rows stand side by side along the first axis, named under it, and their values run up
+    // the second (a BOXPLOT without TRANSPOSE); the graph's dimensions are exchanged to match
+    bool upright = false;
     // the graph's own data elements (a BOXPLOT command's SYMBOL), drawn after the boxes on the
     // same scales; none when empty
     std::function<void()> elements;

@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "graph/attribute_readers.h"
 #include "graph/box_dot_drawers.h"
+#include "graph/frame_subcommands.h"
 #include "graph/graph_state.h"
 #include "graph/keyword_levels.h"
 #include "graph/plot_drawer.h"
@@ -30,7 +31,7 @@ constexpr INT4 kDataLabelItem = 107;
 
 // The SYMBOL elements of the command: each value a symbol at its box, in the groups of the
 // element's grouping column, with its data label when asked for.
-void drawSymbolElements(const SampleGroups& groups) {
+void drawSymbolElements(const SampleGroups& groups, bool upright) {
     const INT4 code = GREC_SYMBOL_ELEMENT;
     for (const FoundRecord& f : mFindRecordsByCode(&code, 1, g_CellStore)) {
         if (mGetErrorCount() > 0)
@@ -41,8 +42,9 @@ void drawSymbolElements(const SampleGroups& groups) {
         for (std::size_t b = 0; b < groups.values.size(); ++b)
             for (std::size_t j = 0; j < groups.values[b].size(); ++j) {
                 const INT4 row = b < groups.rows.size() && j < groups.rows[b].size() ? groups.rows[b][j] : 0;
-                points.x.push_back(groups.values[b][j]);
-                points.y.push_back(static_cast<double>(b + 1));
+                const double box = static_cast<double>(b + 1);
+                points.x.push_back(upright ? box : groups.values[b][j]);
+                points.y.push_back(upright ? groups.values[b][j] : box);
                 points.rows.push_back(row);
                 lastRow = std::max(lastRow, row);
             }
@@ -92,8 +94,11 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
     SampleGroups groups;
     if (measured <= 0 || !mSampleGroups(measured, by, groups, g_CellStore))
         return;
-    // the drawer reads each value along the first axis and its box's number along the second,
-    // both in a work area that the command releases with its graph records
+    // upright boxes stand side by side along the first axis; TRANSPOSE lays them along the second
+    const bool upright = g_FrameSettings.transposed == 0;
+    // the drawer reads each value and its box's number (along the first axis and the second, or
+    // the other way round when upright), both in a work area that the command releases with its
+    // graph records
     std::vector<double> values, boxes;
     for (std::size_t i = 0; i < groups.values.size(); ++i)
         for (const double v : groups.values[i]) {
@@ -110,9 +115,9 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
         g_CellStore.setReal(area + n + r, boxes[static_cast<std::size_t>(r)]);
     }
     GraphDimensionResult dims[3] = {dimensions[0], dimensions[1], dimensions[2]};
-    dims[0] =
+    dims[upright ? 1 : 0] =
         GraphDimensionResult{.variable = measured, .indexFlag = 0, .rows = n, .link = 0, .offset = area - 1};
-    dims[1] =
+    dims[upright ? 0 : 1] =
         GraphDimensionResult{.variable = by, .indexFlag = 0, .rows = n, .link = 0, .offset = area + n - 1};
     // the axis scaling reads the graph's record
     const INT4 graph = std::max<INT4>(g_GraphNumber, 1);
@@ -135,7 +140,8 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
                     rows.names[b] = mFormatLikeColumn(by, g_CellStore.real(offset + groups.rows[b].front()));
         }
     }
-    rows.elements = [&groups] { drawSymbolElements(groups); };
+    rows.upright = upright;
+    rows.elements = [&groups, upright] { drawSymbolElements(groups, upright); };
     mSetSampleRows(rows);
     mDrawSampleRows(DRAWER_BOXPLOT, dims);
     mClearSampleRows();

@@ -330,9 +330,9 @@ void mDrawDataRegionBox() {
         return;
     INT4 records = countRecords(18);
     const DataRegionFit& fit = g_FitDataRegion;
-    const double left = fit.leftEdge && g_MatrixPlotMode == 0 && (records == 0 || fit.overRequestRegion)
-                            ? fit.leftEdge()
-                            : 0.0;
+    double left = 0.0, bottom = 0.0;
+    if (fit.edges && g_MatrixPlotMode == 0 && (records == 0 || fit.overRequestRegion))
+        fit.edges(left, bottom);
     mOpenDrawingSegment("Region/Data Box");
     if (errorsPending())
         return;
@@ -347,6 +347,10 @@ void mDrawDataRegionBox() {
     if (left > g_DataRegion[0]) {
         g_DataArea[0] += left - g_DataRegion[0];
         g_DataRegion[0] = left;
+    }
+    if (bottom > g_DataRegion[1] && bottom < g_DataRegion[4]) {
+        g_DataArea[1] += bottom - g_DataRegion[1];
+        g_DataRegion[1] = bottom;
     }
     // (a simplex design plot's data region is its triangle, drawn by the plot, as in the
     // mixture contour plots)

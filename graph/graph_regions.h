@@ -23,12 +23,13 @@ extern INT4 g_FigureClipRegion;
 extern INT4 g_GraphFigureNumber;
 extern INT4 g_ClipOn;          // data clipping
 extern double g_PageAspect[2]; // width, height; width missing: the window's aspect
-// Set by a drawer for its graph: measures, before the region's box is drawn, the left edge of the
-// data region that the graph's labels need (0: no need); the region's left edge moves right to
-// it when the request gives no data region of its own, or when `overRequestRegion` says the
-// request's region is the builder's default rather than one the user gave.
+// Set by a drawer for its graph: measures, before the region's box is drawn, the left and bottom
+// edges of the data region that the graph's labels need (raising the zeros it is given); the
+// region's edges move in to them when the request gives no data region of its own, or when
+// `overRequestRegion` says the request's region is the builder's default rather than one the
+// user gave.
 struct DataRegionFit {
-    std::function<double()> leftEdge;
+    std::function<void(double& left, double& bottom)> edges;
     bool overRequestRegion = false;
 };
 extern DataRegionFit g_FitDataRegion;

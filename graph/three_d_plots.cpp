@@ -331,6 +331,36 @@ void outwardOnScreen(const Scene& s, const AxisEdge& e, double& ux, double& uy) 
     }
 }
 
+// A unit direction on the page (pixels across and up alike).
+struct Along {
+    double x = 1, y = 0;
+};
+// The figure direction (x, y) as a unit direction on the page, a figure unit across being pageW
+// and one up pageH page units.
+Along onPage(double x, double y, double pageW, double pageH) {
+    Along a{x * pageW, y * pageH};
+    if (const double l = std::hypot(a.x, a.y); l > 0) {
+        a.x /= l;
+        a.y /= l;
+    }
+    return a;
+}
+
+// How far (page units) along `way` from a tick's place the centre of its label of w by h goes: past
+// the mark's end and the gap by half the box's reach along that way, and, where the way runs close
+// to the axis's own edge, far enough that the box keeps the gap from the edge's line too (unless
+// the way runs almost along the edge, where no distance would do).
+double labelDistance(const Along& way, const Along& across, double w, double h, double mark, double gap) {
+    const double half = std::fabs(way.x) * w / 2 + std::fabs(way.y) * h / 2;
+    double distance = mark + gap + half;
+    const double sine = std::fabs(way.x * across.x + way.y * across.y);
+    if (sine > 0.3) {
+        const double halfAcross = std::fabs(across.x) * w / 2 + std::fabs(across.y) * h / 2;
+        distance = std::max(distance, (halfAcross + gap) / sine);
+    }
+    return distance;
+}
+
 // The data point on the edge of an axis at value v of that axis.
 void edgePoint(const Scene& s, INT4 axis, const AxisEdge& e, double v, double out[3]) {
     const INT4 o1 = axis == 0 ? 1 : 0, o2 = axis == 2 ? 1 : 2;
@@ -446,13 +476,25 @@ void drawTicks(const Scene& s, INT4 axis) {
             }
     }
     if (t.noLabels != 1) {
-        // the texts leave the edge the way the marks point on the screen, aligned so that they
-        // grow away from the box
+        // the texts leave the edge the way the marks point on the screen; the way and the room are
+        // taken on the page, where a step across and a step up are alike (a figure unit up is
+        // shorter than one across on a wide page)
         double ux = 0, uy = 0;
         outwardOnScreen(s, e, ux, uy);
-        mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
-        const double perBox = (s.right - s.left) / (2 * s.camera.halfWidth);
-        const double gap = given3D(t.labelGap) ? t.labelGap : 0.015;
+        double pageW = 1, pageH = 1;
+        mGetAspectScale(pageW, pageH);
+        const Along way = onPage(ux, uy, pageW, pageH);
+        // the axis's own edge on the page, and the way across it
+        double lowEnd[3], highEnd[3], x0 = 0, y0 = 0, x1 = 0, y1 = 0, depth = 0;
+        edgePoint(s, axis, e, s.low[axis], lowEnd);
+        edgePoint(s, axis, e, s.high[axis], highEnd);
+        s.place(lowEnd, x0, y0, depth);
+        s.place(highEnd, x1, y1, depth);
+        const Along edge = onPage(x1 - x0, y1 - y0, pageW, pageH);
+        const Along across{-edge.y, edge.x};
+        // each label is centred on its place
+        mSetPendingTextMode(0, 0);
+        const double gap = (given3D(t.labelGap) ? t.labelGap : 0.015) * pageW;
         // the record's text attributes, at 0.7 of the text size
         mSelectTextAttrs(1, 1, changed, g_CellStore);
         mSetTextSize(g_GraphDraw.current.textHeight * 0.7);
@@ -476,15 +518,25 @@ void drawTicks(const Scene& s, INT4 axis) {
             }
             if (text.empty())
                 continue;
-            double at[3], x = 0, y = 0, d = 0;
+            // beyond the end of the mark as drawn (its length on the screen depends on the view)
+            double at[3], x = 0, y = 0, d = 0, ex = 0, ey = 0;
             edgePoint(s, axis, e, positions[k], at);
             s.place(at, x, y, d);
-            const double offset = std::max(out, 0.0) * S * perBox + gap;
-            mDrawTextAt(x + ux * offset, y + uy * offset, text, static_cast<INT4>(text.size()));
-            // the label's extent along the way it leaves the edge
-            double extent[3] = {0, 0, 0};
+            double end[3] = {s.toBox(0, at[0]), s.toBox(1, at[1]), s.toBox(2, at[2])};
+            end[e.leaves - 1] += e.sign * std::max(out, 0.0) * S;
+            s.placeBox(end, ex, ey, d);
+            const double mark = std::hypot((ex - x) * pageW, (ey - y) * pageH);
+            // the label's whole box on the page
+            double extent[3] = {0, 0, 0}, letter[3] = {0, 0, 0};
             mComputeTextExtent(text, static_cast<INT4>(text.size()), extent);
-            m.labelExtent = std::max(m.labelExtent, std::fabs(ux) * extent[0] + std::fabs(uy) * extent[1]);
+            mComputeTextExtent("X", 1, letter);
+            const double w = (extent[0] + letter[0]) * pageW, h = (extent[1] + letter[1] / 3) * pageH;
+            const double distance = labelDistance(way, across, w, h, mark, gap);
+            mDrawTextAt(x + way.x * distance / pageW, y + way.y * distance / pageH, text,
+                        static_cast<INT4>(text.size()));
+            // how far the label reaches beyond the mark's end and the gap, in figure units across
+            const double half = std::fabs(way.x) * w / 2 + std::fabs(way.y) * h / 2;
+            m.labelExtent = std::max(m.labelExtent, (distance + half - mark - gap) / pageW);
         }
         mSetPendingTextMode(0, 0);
     }

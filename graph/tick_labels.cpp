@@ -354,11 +354,22 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
     const AxisScaleState& s = g_AxisScaleState;
     const INT4 a = axis - 1;
     std::vector<std::string> texts;
+    double turnedFrom = kMissingValue;
     if (s.index[a] != 0 && !s.categoryTexts[a].empty()) {
         const std::vector<std::string>& c = s.categoryTexts[a];
         // names that the frame could not make room for are drawn smaller
-        if (axis == 2 && g_CategoryNameScale < 1.0)
+        if (g_CategoryNameScale < 1.0)
             mSetTextSize(g_GraphDraw.current.textHeight * g_CategoryNameScale);
+        // names too wide to stand side by side under the axis read upwards, each ending at its tick;
+        // they turn in a segment of their own, and the texts drawn after them keep the direction
+        // they had
+        if (axis == 1 && g_CategoryNamesTurned) {
+            turnedFrom = labelAngle();
+            mOpenDrawingSegment("Names");
+            mSetTextSize(g_GraphDraw.current.textHeight * g_CategoryNameScale);
+            mSetTextAngle(-1.0, 0.0);
+            mSetPendingTextMode(g_LabelLowSide == 1 ? 1 : -1, 0);
+        }
         const bool userPositions = g_GraphDraw.tick.positionCount > 0;
         for (const CountedTick& t : ticks) {
             const double v = values[static_cast<std::size_t>(t.place - 1)];
@@ -402,6 +413,21 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
     for (std::size_t k = 0; k < texts.size(); ++k)
         if (shown[k])
             drawLabel(axis, side, static_cast<INT4>(k) + 1, texts[k]);
+    if (turnedFrom != kMissingValue) {
+        mCloseDrawingSegment();
+        mSetTextAngle(-std::sin(turnedFrom), std::cos(turnedFrom));
+    }
+    // the names under upright boxes reach as far as their whole boxes, descenders and all, so that
+    // the axis label under them keeps clear
+    if (axis == 1 && mGraphTypeIs("BOXP") && s.index[a] != 0 && !g_CategoryNamesTurned) {
+        double& extent = g_TickResults[0][side - 1].labelExtent;
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            double width = 0, height = 0;
+            boxSize(texts[k], width, height);
+            if (shown[k])
+                extent = std::max(extent, height);
+        }
+    }
 }
 
 void mFitTickLabelText(const std::string& sample, const INT4& length, const INT4& n, const INT4& rowFlag,
@@ -454,11 +480,14 @@ void mFitTickLabelText(const std::string& sample, const INT4& length, const INT4
 }
 
 double g_CategoryNameScale = 1.0;
+bool g_CategoryNamesTurned = false;
 
-double mDataRegionLeftForNames(const std::vector<std::string>& names) {
-    g_CategoryNameScale = 1.0;
-    if (names.empty())
-        return 0.0;
+namespace {
+
+// The widest of the names (trimmed, as the labels show them) at the labels' default size, and the
+// height of a line of axis-label text beside them, both in figure units; the text size is set
+// back afterwards.
+double widestName(const std::vector<std::string>& names, double& axisLabelHeight, std::string* widestText) {
     mSetTextFont(g_KitState.text.font);
     mSetTextSize(g_GraphDraw.defaults.textHeight);
     double widest = 0.0, width = 0.0, height = 0.0;
@@ -467,17 +496,69 @@ double mDataRegionLeftForNames(const std::vector<std::string>& names) {
         while (!text.empty() && text.back() == ' ')
             text.pop_back();
         textSize(text, width, height);
+        if (width > widest && widestText != nullptr)
+            *widestText = text;
         widest = std::max(widest, width);
     }
-    // beside the names: the tick marks and the label gap on their right, the axis label (a turned
-    // line of text at the axis-label size) and a gap on their left, and a little air at the edge
     textSize("Xg", width, height);
-    const double beside =
-        0.03 + g_GraphDraw.tick.labelGap + kAxisNameGap + height * g_AxisLabelScale + kEdgeAir;
+    axisLabelHeight = height * g_AxisLabelScale;
+    return widest;
+}
+
+// Beside the names, away from the axis: the tick marks and the label gap, the axis label and a
+// gap before it, and a little air at the edge.
+double besideNames(double axisLabelHeight) {
+    return 0.03 + g_GraphDraw.tick.labelGap + kAxisNameGap + axisLabelHeight + kEdgeAir;
+}
+
+// The share of their size names that reach `reach` (figure units, `beside` included) keep
+// within the most room they may take (`g_CategoryNameScale`), and the room they take at that
+// size: more than the most only where the smallest size still needs it.
+double nameRoom(double reach, double beside) {
+    g_CategoryNameScale = reach > kMostNameRoom && reach - beside > 0
+                              ? std::max(kSmallestNameScale, (kMostNameRoom - beside) / (reach - beside))
+                              : 1.0;
+    return std::min(reach, std::max(kMostNameRoom, beside + g_CategoryNameScale * (reach - beside)));
+}
+
+} // namespace
+
+double mDataRegionLeftForNames(const std::vector<std::string>& names) {
+    g_CategoryNameScale = 1.0;
+    if (names.empty())
+        return 0.0;
+    double labelHeight = 0;
+    const double widest = widestName(names, labelHeight, nullptr);
     mSetTextSize(g_GraphDraw.current.textHeight);
+    const double beside = besideNames(labelHeight);
     const double left = widest + beside;
     // the frame gives the names up to a share of the figure, beyond that they are drawn smaller
-    if (left > kMostNameRoom && widest > 0)
-        g_CategoryNameScale = std::max(kSmallestNameScale, (kMostNameRoom - beside) / widest);
-    return std::min(left, kMostNameRoom);
+    return nameRoom(left, beside);
+}
+
+double mDataRegionBottomForNames(const std::vector<std::string>& names) {
+    g_CategoryNameScale = 1.0;
+    g_CategoryNamesTurned = false;
+    if (names.empty())
+        return 0.0;
+    double labelHeight = 0;
+    std::string text;
+    widestName(names, labelHeight, &text);
+    double width = 0, height = 0;
+    boxSize(text, width, height);
+    mSetTextSize(g_GraphDraw.current.textHeight);
+    double across = 1, up = 1;
+    pixelsPerFigureUnit(across, up);
+    const double w = width * across, h = height * up; // pixels along and across the widest name
+    // side by side when each name fits its share of the axis with a blank between neighbours
+    const double share = (g_DataRegion[3] - g_DataRegion[0]) * across / static_cast<double>(names.size());
+    const double beside = besideNames(labelHeight);
+    double reach = height + beside;
+    if (w + 0.35 * h > share) {
+        // else turned to read upwards, reaching down by their length (a quarter turn keeps its
+        // length in pixels, whatever the figure's shape)
+        g_CategoryNamesTurned = true;
+        reach = w / up + beside;
+    }
+    return nameRoom(reach, beside);
 }

@@ -36,4 +36,10 @@ double mMeasureTextHeight();
 // the axis, up to 0.4 of the figure; names wider than that are drawn smaller, to 0.6 of their
 // size at least (`g_CategoryNameScale`, which the labels of the second axis take).
 double mDataRegionLeftForNames(const std::vector<std::string>& names);
+// Names under the first axis (upright boxes): the bottom edge of the data region that lets them
+// stand side by side under their ticks, or, when the widest does not fit its share of the axis,
+// turned to read upwards (`g_CategoryNamesTurned`); up to 0.4 of the figure, past that they are
+// drawn smaller as beside the second axis.
+double mDataRegionBottomForNames(const std::vector<std::string>& names);
 extern double g_CategoryNameScale;
+extern bool g_CategoryNamesTurned;

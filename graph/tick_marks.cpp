@@ -293,7 +293,7 @@ bool skipAxis(INT4 axis) {
         const INT4 categoryAxis = g_FrameSettings.transposed != 0 ? 2 : 1;
         GraphDimensionResult dims[3];
         mGetRequestGraph(g_GraphNumber, dims, g_CellStore);
-        if (axis == categoryAxis && dims[0].variable == 0)
+        if (axis == categoryAxis && dims[categoryAxis - 1].variable == 0)
             return true;
     }
     return false;

@@ -1,6 +1,7 @@
 // The BOXPLOT command's SYMBOL element: the values drawn as symbols at their boxes, one group per
-// level of its grouping column (at most one), with data labels on request; and the boxes of a
-// date/time grouping column labelled with its dates.
+// level of its grouping column (at most one), with data labels on request; the boxes of a
+// date/time grouping column labelled with its dates; and the boxes' orientation: upright side by
+// side along the first axis, lying along the second with TRANSPOSE.
 #include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
@@ -12,6 +13,9 @@
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +108,72 @@ TEST_F(BoxPlotCommandTest, BoxesOfDatesAreLabelledAsTheColumnShowsThem) {
     const std::string ticks = lastGraph("/Figure1/object/Frame/Tick");
     EXPECT_NE(ticks.find("\"3/15/2021 12:00:00 AM\""), std::string::npos) << ticks;
     EXPECT_NE(ticks.find("\"11/15/2021 12:00:00 AM\""), std::string::npos) << ticks;
+}
+
+// The boxes of the data segment: each closed five-point polyline's width and height (figure
+// units) and its centre.
+struct DrawnBox {
+    double width, height, x, y;
+};
+std::vector<DrawnBox> drawnBoxes(const std::string& data) {
+    std::vector<DrawnBox> boxes;
+    std::istringstream lines(data);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("polyline 5:");
+        if (at == std::string::npos)
+            continue;
+        double x[5], y[5], z = 0;
+        const char* p = line.c_str() + at + 11;
+        int read = 0;
+        for (int k = 0; k < 5; ++k) {
+            int used = 0;
+            if (std::sscanf(p, " (%lf %lf %lf)%n", &x[k], &y[k], &z, &used) == 3)
+                ++read;
+            p += used;
+        }
+        if (read != 5)
+            continue;
+        const auto [x0, x1] = std::minmax_element(x, x + 5);
+        const auto [y0, y1] = std::minmax_element(y, y + 5);
+        boxes.push_back({*x1 - *x0, *y1 - *y0, (*x0 + *x1) / 2, (*y0 + *y1) / 2});
+    }
+    return boxes;
+}
+
+// Without TRANSPOSE the boxes stand side by side (group 1 left of group 2), their heights in the
+// ratio of the groups' interquartile ranges; with it they lie one above the other, their widths in
+// that ratio. R: quantile(c(1, 2, 3, 4), type = 6) gives 1.25 and 3.75, quantile(c(5:10, 40),
+// type = 6) 6 and 10: ranges 2.5 and 4.
+TEST_F(BoxPlotCommandTest, TransposeLaysTheBoxesAlongTheSecondAxis) {
+    setColumn(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 40});
+    setColumn(2, {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2});
+    struct Case {
+        std::vector<std::string> lines;
+        bool upright;
+    } cases[] = {{{"BOXPLOT C1*C2"}, true}, {{"BOXPLOT C1*C2;", "TRANSPOSE."}, false}};
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        const std::vector<DrawnBox> boxes = drawnBoxes(lastGraph("/Figure1/Object/Data"));
+        ASSERT_EQ(boxes.size(), 2u) << c.lines.size();
+        const DrawnBox &one = boxes[0], &two = boxes[1];
+        if (c.upright) {
+            EXPECT_NEAR(one.width, two.width, 1e-6);
+            EXPECT_NEAR(one.height / two.height, 2.5 / 4, 1e-4);
+            EXPECT_LT(one.x, two.x);
+            EXPECT_LT(one.y, two.y); // the second group's values lie higher
+        } else {
+            EXPECT_NEAR(one.height, two.height, 1e-6);
+            EXPECT_NEAR(one.width / two.width, 2.5 / 4, 1e-4);
+            EXPECT_LT(one.y, two.y); // group 1 at the bottom
+            EXPECT_LT(one.x, two.x);
+        }
+        // the group names label the category axis: the first axis upright, the second lying
+        const std::string ticks =
+            lastGraph("/Figure1/object/Frame/Tick/Set" + std::string(c.upright ? "1" : "2"));
+        EXPECT_NE(ticks.find("\"1\""), std::string::npos) << ticks;
+        EXPECT_NE(ticks.find("\"2\""), std::string::npos) << ticks;
+    }
 }
 
 } // namespace

@@ -168,9 +168,8 @@ TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
     setColumn(12, y);
     setColumn(13, z);
     drawn("pltx", {"PLTX C13*C12*C11"});
-    // (left for later: on a slanting edge of the box the tick marks may reach into their labels,
-    // and the labels of two axes meeting at a corner may cover each other)
-    const std::vector<std::string> corner = {"Object/Frame/Tick", "covers \"50\""};
+    // (left for later: the labels of two axes meeting at a corner may cover each other)
+    const std::vector<std::string> corner = {"covers \"50\""};
     drawn("pltx_cars", {"PLTX C4*C3*C1"}, corner);
     drawn("surface_cars", {"SURFACE C4*C3*C5"}, corner);
     drawn("surface", {"SURFACE C13*C12*C11"});
@@ -185,6 +184,19 @@ TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
     EXPECT_NE(all.find("\"-100\""), std::string::npos);
     EXPECT_NE(gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/Object/Frame/Grid").find("polyline"),
               std::string::npos);
+}
+
+// Seen from steep and shallow angles, above and below, the tick marks of the slanted edges end
+// short of their labels. (The labels of two axes meeting at a corner may still cover each other:
+// reported, left for later.)
+TEST_F(GraphReadabilityTest, ThreeDimensionalTickLabelsClearTheirMarks) {
+    const char* const views[] = {"1 1 4", "-3 -2 1.5", "2 -3 -1", "4 1 1", "-1 -4 3", "3 3 0.5"};
+    int n = 0;
+    for (const char* view : views) {
+        const std::string at = std::to_string(++n);
+        drawn("pltx_view_" + at, {"PLTX C4*C3*C1;", std::string("VPOS ") + view + "."}, {"covers"});
+        drawn("surface_view_" + at, {"SURFACE C4*C3*C5;", std::string("VPOS ") + view + "."}, {"covers"});
+    }
 }
 
 TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
