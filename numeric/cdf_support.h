@@ -38,4 +38,13 @@ double stirlingCorrection(double a, double b);
 // ln Beta(a, b).
 double lnBeta(double a, double b);
 
+// The incomplete gamma ratios P(a, x) and Q(a, x) for 0 < x < 1.1 and a < 1 (a != 0.5), from the
+// Taylor series of P(a, x) / x^a summed until a term is at most `tol`; false when the series
+// reaches its term limit first.
+bool gammaRatioTaylorSmallX(double a, double x, double tol, double& p, double& q);
+// Q(a, x) = r times Legendre's continued fraction, r = e^-x x^a / Gamma(a), and P = 1 - Q; the
+// fraction ends when two successive convergents agree within `tol` relative. False when it
+// reaches the term limit first.
+bool gammaRatioContinuedFraction(double a, double x, double r, double tol, double& p, double& q);
+
 } // namespace cdf

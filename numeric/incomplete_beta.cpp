@@ -335,69 +335,9 @@ void gammaRatioSmallA(double a, double x, double r, double& p, double& q, double
         }
         return;
     }
-    if (x < 1.1) {
-        // Taylor series for P(a, x) / x^a
-        double an = 3.0;
-        double c = x;
-        double sum = x / (a + 3.0);
-        const double tol = 0.1 * eps / (a + 1.0);
-        double t;
-        int terms = 0;
-        do {
-            an += 1.0;
-            c = -(c * (x / an));
-            t = c / (a + an);
-            sum += t;
-            if (++terms > kMaxTerms) {
-                failed = true;
-                return;
-            }
-        } while (std::fabs(t) > tol);
-        const double j = a * x * ((sum / 6.0 - 0.5 / (a + 2.0)) * x + 1.0 / (a + 1.0));
-        const double z = a * std::log(x);
-        const double h = gam1(a);
-        const double g = 1.0 + h;
-        const bool direct = x < 0.25 ? z <= -.13394e0 : a >= x / 2.59;
-        if (direct) {
-            const double w = std::exp(z);
-            p = w * g * (0.5 + (0.5 - j));
-            q = 0.5 + (0.5 - p);
-            return;
-        }
-        const double l = expMinusOne(z);
-        const double w = 0.5 + (0.5 + l);
-        q = (w * j - l) * g - h;
-        if (q < 0.0) {
-            p = 1.0;
-            q = 0.0;
-            return;
-        }
-        p = 0.5 + (0.5 - q);
-        return;
-    }
-    // continued fraction
-    double a2nm1 = 1.0, a2n = 1.0;
-    double b2nm1 = x, b2n = x + (1.0 - a);
-    double c = 1.0;
-    double an0;
-    for (int terms = 1;; ++terms) {
-        if (terms > kMaxTerms) {
-            failed = true;
-            return;
-        }
-        a2nm1 = x * a2n + c * a2nm1;
-        b2nm1 = x * b2n + c * b2nm1;
-        const double am0 = a2nm1 / b2nm1;
-        c += 1.0;
-        const double cma = c - a;
-        a2n = a2nm1 + cma * a2n;
-        b2n = b2nm1 + cma * b2n;
-        an0 = a2n / b2n;
-        if (!(std::fabs(an0 - am0) >= eps * an0))
-            break;
-    }
-    q = r * an0;
-    p = 0.5 + (0.5 - q);
+    const bool done = x < 1.1 ? gammaRatioTaylorSmallX(a, x, 0.1 * eps / (a + 1.0), p, q)
+                              : gammaRatioContinuedFraction(a, x, r, eps, p, q);
+    failed = !done;
 }
 
 // Asymptotic expansion for I_x(a, b) when a is larger than b (a >= 15, b <= 1); the result is

@@ -253,46 +253,10 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
         ans = 0.5 + (0.5 - qans);
         return;
     }
-    case TAYLOR_SMALL_X: {
-        // Taylor series for P(a, x) / x^a
-        double an = 3.0;
-        double c = x;
-        double sum = x / (a + 3.0);
-        const double tol = 3.0 * acc / (a + 1.0);
-        double t;
-        int terms = 0;
-        do {
-            an += 1.0;
-            c = -(c * (x / an));
-            t = c / (a + an);
-            sum += t;
-            if (++terms > kMaxTerms) {
-                setError(ans, qans);
-                return;
-            }
-        } while (std::fabs(t) > tol);
-        const double j = a * x * ((sum / 6.0 - 0.5 / (a + 2.0)) * x + 1.0 / (a + 1.0));
-        const double zz = a * std::log(x);
-        const double h = gam1(a);
-        const double g = 1.0 + h;
-        const bool direct = x < 0.25 ? zz <= -.13394e0 : a >= x / 2.59;
-        if (direct) {
-            const double w = std::exp(zz);
-            ans = w * g * (0.5 + (0.5 - j));
-            qans = 0.5 + (0.5 - ans);
-            return;
-        }
-        const double ll = expMinusOne(zz);
-        const double w = 0.5 + (0.5 + ll);
-        qans = (w * j - ll) * g - h;
-        if (qans < 0.0) {
-            ans = 1.0;
-            qans = 0.0;
-            return;
-        }
-        ans = 0.5 + (0.5 - qans);
+    case TAYLOR_SMALL_X:
+        if (!gammaRatioTaylorSmallX(a, x, 3.0 * acc / (a + 1.0), ans, qans))
+            setError(ans, qans);
         return;
-    }
     case FINITE_SUM: {
         // finite sums for Q when a >= 1 and 2a is an integer
         double sum, t, c;
@@ -319,32 +283,10 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
         ans = 0.5 + (0.5 - qans);
         return;
     }
-    case CONTINUED_FRACTION: {
-        const double tol = std::max(5.0 * e, acc);
-        double a2nm1 = 1.0, a2n = 1.0;
-        double b2nm1 = x, b2n = x + (1.0 - a);
-        double c = 1.0;
-        double an0;
-        for (int terms = 1;; ++terms) {
-            if (terms > kMaxTerms) {
-                setError(ans, qans);
-                return;
-            }
-            a2nm1 = x * a2n + c * a2nm1;
-            b2nm1 = x * b2n + c * b2nm1;
-            const double am0 = a2nm1 / b2nm1;
-            c += 1.0;
-            const double cma = c - a;
-            a2n = a2nm1 + cma * a2n;
-            b2n = b2nm1 + cma * b2n;
-            an0 = a2n / b2n;
-            if (!(std::fabs(an0 - am0) >= tol * an0))
-                break;
-        }
-        qans = r * an0;
-        ans = 0.5 + (0.5 - qans);
+    case CONTINUED_FRACTION:
+        if (!gammaRatioContinuedFraction(a, x, r, std::max(5.0 * e, acc), ans, qans))
+            setError(ans, qans);
         return;
-    }
     case TEMME: {
         // general Temme expansion
         if (std::fabs(s) <= 2.0 * e && a * e * e > 3.28e-3) {
