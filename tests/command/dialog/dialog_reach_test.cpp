@@ -43,7 +43,6 @@ const std::map<int, const char*> kKnownGaps = {
     {308, "LEVELS"},
     {314, "NMETHOD MLE"},
     {330, "STACKED"},
-
     {340, "TABS"},
     {343, "TABS"},
 };
