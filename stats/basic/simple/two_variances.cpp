@@ -18,8 +18,13 @@ bool CmTestTwoVariances::mReadArguments(const CDLKSXCommand& command) {
             alternative = subcommandInt(*sub);
             continue;
         }
-        // The stacked form and a confidence level have no place in the report: refuse them
-        // rather than print a result that ignores what was asked.
+        // The confidence level is kept with the options; the report has no interval to use it.
+        if (name == "CONFIDENCE") {
+            confidence = subcommandValue(*sub);
+            continue;
+        }
+        // The stacked form is not computed: refuse it rather than print a result for a layout
+        // that was not asked.
         mQueueMessageArgsUnique(g_MessageCollector, MSG_SUBCOMMAND_NOT_HONOURED, MSG_TO_SESSION, ERROR_MSG,
                                 {name.c_str()});
         return false;

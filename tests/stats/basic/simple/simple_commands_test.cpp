@@ -98,22 +98,18 @@ TEST_F(SimpleCommandsTest, PairedTUsesOnlyTheRowsOfTheSubset) {
 TEST_F(SimpleCommandsTest, TwoVariancesRefusesWhatItCannotHonour) {
     setColumn(1, kX);
     setColumn(2, kY);
-    struct Case {
-        std::vector<std::string> lines;
-        std::string word;
-    } cases[] = {
-        {{"VTWO C1 C2;", "STACKED."}, "STACKED"},
-        {{"VTWO C1 C2;", "CONFIDENCE 90."}, "CONFIDENCE"},
-    };
-    for (const Case& c : cases) {
-        const std::vector<std::string> lines = run(c.lines);
-        const std::string text = joined(lines);
-        EXPECT_NE(text.find(c.word + " cannot be used with this command"), std::string::npos) << text;
-        for (const std::string& line : lines) // no number was reported
-            EXPECT_FALSE(!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) << text;
-    }
+    const std::vector<std::string> lines = run({"VTWO C1 C2;", "STACKED."});
+    const std::string text = joined(lines);
+    EXPECT_NE(text.find("STACKED cannot be used with this command"), std::string::npos) << text;
+    for (const std::string& line : lines) // no number was reported
+        EXPECT_FALSE(!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) << text;
     const std::string honoured = joined(run({"VTWO C1 C2;", "ALTERNATIVE 1."}));
     EXPECT_EQ(honoured.find("cannot be used"), std::string::npos) << honoured;
+    // a confidence level is accepted and leaves the report as it is without one
+    const std::string plain = joined(run({"VTWO C1 C2"}));
+    const std::string confidence = joined(run({"VTWO C1 C2;", "CONFIDENCE 90."}));
+    EXPECT_EQ(confidence.find("cannot be used"), std::string::npos) << confidence;
+    EXPECT_EQ(confidence.substr(confidence.find('\n') + 1), plain);
 }
 
 TEST_F(SimpleCommandsTest, TwoSampleWithOneSubscriptReportsTheEmptySample) {
