@@ -2,6 +2,7 @@
 
 #include "app/bars.h"
 #include "app/command_prompt.h"
+#include "app/data_window_commands.h"
 #include "app/lucidora.h"
 #include "app/main_frame.h"
 #include "app/menu_resources.h"
@@ -46,6 +47,11 @@ public:
             ui.setText(label);
             ui.enable(mGetCurrentWorksheet() != nullptr);
         });
+        // Insert Cells, Rows and Columns, Move Columns, Clear Cells, Next and Previous Column.
+        for (uint32_t id : kDataWindowEditCommands) {
+            onCommand(id, mDataWindowEditCommand);
+            onUpdate(id, mDataWindowEditUpdate);
+        }
         // Find, Replace and Find Next over the current worksheet's cells.
         onCommand(46120, [](uint32_t) { mOpenDataFindDialog(); });
         onCommand(46125, [](uint32_t) { mOpenDataReplaceDialog(); });

@@ -96,6 +96,14 @@ WindowId barOf(WindowId CMainFrame::*member) {
 }
 } // namespace
 
+bool mUpdateToolbar(INT4 kind) {
+    CMainFrame* frame = mGetMainFrame();
+    if (frame == nullptr)
+        return false;
+    frame->mLayoutToolbar(kind);
+    return true;
+}
+
 bool mShowMainToolbar(bool show) {
     return showBar(barOf(&CMainFrame::m_mainToolbar), show, true);
 }

@@ -36,6 +36,9 @@ struct ClockSource {
 ClockSource& mStatusClock();
 std::string mFormatClock(int hour, int minute, bool twelveHour);
 
+// Lays the main toolbar out for window kind `kind` (-1: the active window's); false without a
+// main window. Graph views call it when they become active.
+bool mUpdateToolbar(INT4 kind);
 bool mShowMainToolbar(bool show);
 bool mShowProjManToolbar(bool show);
 bool mShowStatusBar(bool show);

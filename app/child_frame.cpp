@@ -1,5 +1,8 @@
 #include "app/child_frame.h"
 
+#include "app/app_object.h"
+#include "app/main_frame.h"
+#include "app/menus.h"
 #include "app/platform_helpers.h"
 #include "host/win/message_queue.h"
 
@@ -50,6 +53,16 @@ LRESULT CChildFrame::windowProc(const Message& m) {
         else if (m.wParam == HTCAPTION)
             m_trackedX = xOf(m.lParam), m_trackedY = yOf(m.lParam);
         return 0;
+    case WM_MDIACTIVATE:
+        // A data window made active lays the main toolbar out for data windows and puts its
+        // Editor menu in the menu bar.
+        if (static_cast<WindowId>(m.lParam) == window() && activeView() != nullptr &&
+            activeView()->kindTag() == kViewWorksheet) {
+            if (CMainFrame* main = mGetMainFrame())
+                main->mLayoutToolbar(kViewWorksheet);
+            mResetMenuBar();
+        }
+        break;
     case WM_COMMAND: {
         uint32_t id = m.wParam & 0xFFFF;
         if (isTrackedSystemCommand(id)) {

@@ -103,7 +103,18 @@ MenuTemplate editorMenu(UINT4 id) {
     case 5205:
         return {"",
                 0,
-                {{"&Find...\tCtrl+F", 46120}, {"&Replace...\tCtrl+H", 46125}, {"&Go To...\tCtrl+G", 42010}}};
+                {{"&Find...\tCtrl+F", 46120},
+                 {"&Replace...\tCtrl+H", 46125},
+                 {"&Go To...\tCtrl+G", 42010},
+                 kSeparator,
+                 {"Insert &Cells", 42060},
+                 {"Insert Ro&ws", 42065},
+                 {"Insert C&olumns", 42070},
+                 {"&Move Columns...", 42075},
+                 {"Cl&ear Cells", 57632},
+                 kSeparator,
+                 {"&Next Column\tF4", 42020},
+                 {"&Previous Column\tShift+F4", 42025}}};
     case 5206:
         return {"",
                 0,

@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/app_startup.h"
+#include "app/bars.h"
 #include "app/console.h"
 #include "app/control_table_view.h"
 #include "app/dialog_table_view.h"
@@ -602,8 +603,12 @@ public:
     }
 
     void gridActivated(uint32_t grid) override {
-        // The menus and commands (Find, Replace, Find Next, Print Window) are the data window's.
+        // The menus and commands (Find, Replace, Find Next, Print Window) are the data window's;
+        // when that changed, the windows show the data window's menu bar and toolbar at once.
+        const bool wasActive = mIsWorksheetActive();
         mActivateModelFrame(kViewWorksheet);
+        if (!wasActive && mIsWorksheetActive())
+            inputCame = true;
         CmWorksheet* worksheet = nullptr;
         // While a command reads its data the worksheet it works on stays current.
         if (viewOf(grid, worksheet) != nullptr && worksheet != mGetCurrentWorksheet() && atCommandPrompt())
@@ -952,6 +957,9 @@ bool waitForWindowInput() {
         else
             mActivateModelFrame(kViewSession);
         mResetMenuBar();
+        // The frame may have been the active one before the session ran: the main toolbar is laid
+        // out for it now.
+        mUpdateToolbar(-1);
         // The real main window shows: so does the model's, for what asks whether it is visible.
         if (host::mainWindow() != 0)
             host::showWindow(host::mainWindow(), true);

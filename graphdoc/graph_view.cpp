@@ -36,6 +36,7 @@ void CmGraphView::mOnActivateView(bool activate) {
         if (m_pDoc->mGEGetMode() != GRAPH_MODE_BRUSH)
             ged::mHideBrushPalette();
         ged::mResetHostMenuBar();
+        ged::mUpdateHostToolbar(ged::kGraphViewKind);
     } else {
         m_pDoc->mShowPalettesOnActivation(false);
         ged::mHideBrushPalette();

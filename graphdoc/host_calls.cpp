@@ -135,6 +135,9 @@ bool mIsBrushPaletteVisible() {
 void mResetHostMenuBar() {
     callOr<bool>("mResetMenuBar", false);
 }
+void mUpdateHostToolbar(INT4 kind) {
+    callOr<bool, INT4>("mUpdateToolbar", false, kind);
+}
 // Each host function is called through a pointer of the type it was registered with (the palette
 // functions return the palette as a pointer-sized handle, the brushing dialogs whether they were
 // confirmed); a call through another function type is undefined behaviour.

@@ -63,6 +63,8 @@ void mShowBrushPalette();
 void mHideBrushPalette();
 // The host's main menu bar takes the Editor menu of the window now active ("mResetMenuBar").
 void mResetHostMenuBar();
+// The host's main toolbar shows the buttons of window kind `kind` ("mUpdateToolbar"; 5 graphs).
+void mUpdateHostToolbar(INT4 kind);
 void mGESetBrushIDVars();
 void mGESetBrushingColor();
 void mGBCreateIndicatorVariable();

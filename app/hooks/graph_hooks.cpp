@@ -1,3 +1,4 @@
+#include "app/bars.h"
 #include "app/context_help.h"
 #include "app/hooks/hook_groups.h"
 #include "app/menus.h"
@@ -113,6 +114,8 @@ void mInstallGraphHooks() {
     host::registerExport("ClearDialogHelp", exported(&ClearDialogHelp));
     // A graph window's activation gives the main menu bar the graph's Editor menu.
     host::registerExport("mResetMenuBar", exported(&mResetMenuBar));
+    // ... and lays the main toolbar out for graph windows.
+    host::registerExport("mUpdateToolbar", exported(&mUpdateToolbar));
     mInstallGraphRecordSteps();
     mInstallGraphFileSteps();
     mSetDesignTempColumnEraser(&mEraseDesignTempColumn);

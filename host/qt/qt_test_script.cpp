@@ -738,6 +738,20 @@ void TestScript::realAction(MainWindow& window, const QString& action) {
         real::key(words[1]);
         return;
     }
+    if (words[0] == "toolbutton" && words.size() > 1) {
+        // A real click on the shown toolbar button of a command.
+        const uint32_t id = words[1].toUInt();
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            for (QAction* button : bar->actions())
+                if (bar->isVisible() && !button->isSeparator() && button->data().toUInt() == id)
+                    if (QWidget* widget = bar->widgetForAction(button);
+                        widget != nullptr && widget->isVisible()) {
+                        real::click(widget->mapToGlobal(widget->rect().center()));
+                        return;
+                    }
+        std::fprintf(stderr, "no toolbar button: #real %s\n", action.toLocal8Bit().constData());
+        return;
+    }
     GridWidget* grid = window.currentGrid();
     if (words[0] == "grid" && grid != nullptr && words.size() > 2) {
         if (words[1] == "name") {

@@ -2,6 +2,7 @@
 #include "app/leave_question.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
+#include "base/missing_value.h"
 #include "dde/dde_menu.h"
 #include "files/workspace/workspace.h"
 #include "host/clipboard/clipboard.h"
@@ -11,6 +12,7 @@
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "shell_fixture.h"
+#include "worksheet/access.h"
 #include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_view.h"
@@ -102,6 +104,17 @@ const Expect kExpected[] = {
     {57635, "graph view mode", false, 0, "Cu&t\tCtrl+X"},
     {57635, "graph editing 2", true, 0, "Cu&t\tCtrl+X"},
     {57632, "graph editing 2", false, 0, "Cl&ear"},
+    // The data window's Insert, Move Columns, Clear Cells and Next/Previous Column.
+    {42060, "idle data", true, 0, nullptr},
+    {42060, "busy data", false, 0, nullptr},
+    {42065, "idle data", true, 0, nullptr},
+    {42070, "idle data", true, 0, nullptr},
+    {42075, "idle data", true, 0, nullptr},
+    {42075, "busy data", false, 0, nullptr},
+    {57632, "idle data", true, 0, nullptr},
+    {57632, "busy data", false, 0, nullptr},
+    {42020, "idle data", true, 0, nullptr},
+    {42025, "busy data", false, 0, nullptr},
     {57642, "graph editing 2", true, 0, "Select &All\tCtrl+A"},
     {57637, "graph editing 2", false, 0, "&Paste\tCtrl+V"}, // nothing to paste
     {57643, "idle session", false, 0, nullptr},             // no window answers it yet
@@ -343,6 +356,60 @@ TEST_F(CommandRoutingTest, EditorMenuFollowsTheActiveWindowAndToolbarItsButtons)
     mShowMainToolbar(false);
     frame()->mLayoutToolbar(3); // a hidden toolbar is not laid out
     EXPECT_NE(toolbarButtonIndex(frame()->m_mainToolbar, 46105), -1);
+}
+
+// Each kind of window lays the toolbar out with its buttons as it becomes active (a graph view's
+// activation is the window tests' toolbar case).
+TEST_F(CommandRoutingTest, ToolbarFollowsEachActivatedWindow) {
+    struct Case {
+        const char* what;
+        Active active;
+        std::vector<UINT4> shown, removed;
+    };
+    const Case cases[] = {
+        {"data window", Active::Worksheet, {42060, 42075, 57632, 42020, 46120}, {46105, 46100, 48002, 40638}},
+        {"session", Active::Session, {46105, 46100, 46120, 40638}, {42060, 42075, 57632, 42020, 48002}},
+        {"data window again", Active::Worksheet, {42060, 42025}, {46105}},
+    };
+    mShowMainToolbar(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        apply({c.what, true, c.active, {}, false});
+        for (UINT4 id : c.shown)
+            EXPECT_NE(toolbarButtonIndex(frame()->m_mainToolbar, id), -1) << id;
+        for (UINT4 id : c.removed)
+            EXPECT_EQ(toolbarButtonIndex(frame()->m_mainToolbar, id), -1) << id;
+    }
+}
+
+// The data window's buttons act on the current worksheet's selection.
+TEST_F(CommandRoutingTest, DataWindowButtonsEditTheCurrentWorksheet) {
+    if (mGetCurrentWorksheetWnd() == nullptr) {
+        ASSERT_NE(mCreateDeditWindow(), 0u);
+    }
+    apply({"idle data", true, Active::Worksheet, {}, false});
+    const double values[] = {1, 2, 3};
+    ASSERT_TRUE(mSetNumericCells(1, 1, 3, values));
+    CmWorksheetView* view = mGetCurrentWorksheetWnd();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->mSetCurrentCell(2, 1));
+    app->routeCommand(42065); // Insert Rows above row 2
+    ASSERT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 1), 4);
+    EXPECT_EQ(mGetNumericCell(1, 2), kMissingValue);
+    EXPECT_EQ(mGetNumericCell(1, 3), 2);
+    app->routeCommand(42070); // Insert Columns before C1
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 1), 0);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 2), 4);
+    app->routeCommand(42020); // Next Column: the top of C2
+    EXPECT_EQ(view->mGetCurrentColumn(), 2);
+    EXPECT_EQ(view->mGetCurrentRow(), 1);
+    app->routeCommand(57632); // Clear Cells
+    EXPECT_EQ(mGetNumericCell(2, 1), kMissingValue);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 2), 4);
+    // While a command reads its subcommands nothing changes.
+    apply({"busy data", false, Active::Worksheet, {}, false});
+    app->routeCommand(42065);
+    EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 2), 4);
 }
 
 TEST_F(CommandRoutingTest, SessionWindowCannotBeClosed) {
