@@ -1295,36 +1295,11 @@ void CmMixMROptimizer::mPrintLinearConstraints(const CmIndices& flags) {
 // ---------------------------------------------------------------------------------------------
 // The run and its output
 
-bool CmMixMROptimizer::mOptimize() {
-    mStartOptimizerOutput();
-    mPrintParameters();
-    try {
-        mInitialize();
-        CmIndices flags;
-        mFindInconsistentRows(flags);
-        if (m_cmLinear.rows() > 0)
-            mPrintLinearConstraints(flags);
-        if (m_bStart)
-            mPrintSetting(m_vdStart, "Starting Point");
-        if (m_bDStore)
-            mStoreDesirability();
-        const double best = mSearch(true);
-        if (best > 0.0) {
-            CmDoubles y, d;
-            mPredictAll(m_vdOptimum, y);
-            mGetDesirabilities(y, d);
-            mPrintSetting(m_vdOptimum, "Global Solution");
-            mPrintResponses(y, d);
-            mPrintComposite(best);
-        } else {
-            mPutOptimizerLine("* NOTE * No optimal solution found.");
-            mPutOptimizerLine("");
-        }
-    } catch (const std::exception& error) {
-        mPutOptimizerLine(std::string("Exception error - ") + error.what());
-    }
-    mEndOptimizerOutput(m_i4Responses);
-    return true;
+void CmMixMROptimizer::mPrintRegion() {
+    CmIndices flags;
+    mFindInconsistentRows(flags);
+    if (m_cmLinear.rows() > 0)
+        mPrintLinearConstraints(flags);
 }
 
 void CmMixMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {

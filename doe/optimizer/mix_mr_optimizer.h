@@ -22,7 +22,7 @@ public:
 
     void mReadCommand(CDLKSXCommand& command) override;
     void mReadStart(CDLKSXCommand& subcommand) override;
-    bool mOptimize() override;
+    void mPrintRegion() override;
     bool mInitialize() override;
     double mGetFactorLow(INT4 i) const override;
     double mGetFactorHigh(INT4 i) const override;

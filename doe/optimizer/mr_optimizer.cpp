@@ -1366,6 +1366,7 @@ bool CmMROptimizer::mOptimize() {
     mPrintParameters();
     try {
         mInitialize();
+        mPrintRegion();
         if (m_bStart)
             mPrintSetting(m_vdStart, "Starting Point");
         if (m_bDStore)

@@ -58,8 +58,11 @@ public:
 
     // ---- the run ----
     // The whole run: parameters, search, solutions, DSTORE; returns true.
-    virtual bool mOptimize();
+    bool mOptimize();
     virtual bool mInitialize();
+    // What the run prints of the region after its set-up and before the starting point (the
+    // mixture optimizer's linear constraints); nothing here.
+    virtual void mPrintRegion() {}
     // The search from every starting point; the best composite (0 when none), `m_vdOptimum` set.
     // With `print` every local solution is printed when LOCALS was given.
     double mSearch(bool print);
