@@ -176,6 +176,13 @@ void reportSaveError(INT4 code) {
         // A full device, a full quota or a file past the process's size limit.
         id = MSG_STREAM_MEDIUM_FULL;
         break;
+    case host::STG_E_DOCFILETOOLARGE:
+        // More than a compound file holds: nothing was written.
+        mCountReportedError();
+        printErrorLines(zul::formatPrintf(
+            text(MSG_PROJECT_TOO_LARGE_FOR_FILE),
+            {mDigitsWithCommas(host::kMaxCompoundStream), mDigitsWithCommas(host::kMaxCompoundStreams)}));
+        return;
     default:
         break;
     }

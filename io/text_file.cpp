@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -416,19 +417,30 @@ template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& 
     std::FILE* file = std::fopen(path, "rbe"); // not inherited by programs started meanwhile
     if (!file)
         return Blocks::Unreadable;
+    // The buffer is as large as the file needs, up to a block (a small file is read three times
+    // for one conversion, and a cleared megabyte each time cost more than the reading), and is
+    // not cleared: only bytes read into it are handed on.
     constexpr size_t kBlock = size_t{1} << 20;
-    std::vector<char> buffer(kBlock);
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+    size_t capacity =
+        sizeError ? kBlock : static_cast<size_t>(std::min<std::uintmax_t>(fileSize + 1, kBlock));
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     size_t have = 0;
     Blocks result = Blocks::Done;
     for (;;) {
-        if (have == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        const size_t got = std::fread(buffer.data() + have, 1, buffer.size() - have, file);
+        if (have == capacity) {
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(larger.get(), buffer.get(), have);
+            buffer = std::move(larger);
+            capacity *= 2;
+        }
+        const size_t got = std::fread(buffer.get() + have, 1, capacity - have, file);
         if (got == 0 && std::ferror(file)) {
             result = Blocks::Unreadable;
             break;
         }
-        if (checkPlain && !isPlainAscii(buffer.data() + have, got)) {
+        if (checkPlain && !isPlainAscii(buffer.get() + have, got)) {
             result = Blocks::NotPlain;
             break;
         }
@@ -441,11 +453,11 @@ template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& 
             if (cut == 0)
                 continue; // a line longer than the buffer: read more of it
         }
-        if (!fn(buffer.data(), buffer.data() + cut)) {
+        if (!fn(buffer.get(), buffer.get() + cut)) {
             result = Blocks::Stopped;
             break;
         }
-        std::memmove(buffer.data(), buffer.data() + cut, have - cut);
+        std::memmove(buffer.get(), buffer.get() + cut, have - cut);
         have -= cut;
         if (atEnd)
             break;

@@ -209,13 +209,6 @@ host::HRESULT countStream(CmWorksheet& worksheet, INT4 fileType, int64_t recordL
                                          : writeCurrent(worksheet, &stream, 0, measure);
 }
 
-std::string digitsWithCommas(uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
 // ---- reading ----
 
 class StorageReader {
@@ -428,13 +421,20 @@ WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType,
     return plan;
 }
 
+std::string mDigitsWithCommas(uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
 void mReportWorksheetTooLarge(const WorksheetFilePlan& plan) {
     if (plan.variable.empty())
         mWriteMessageArgs(g_MessageCollector, MSG_WORKSHEET_TOO_LARGE_FOR_FILE, MSG_TO_SESSION, ERROR_MSG,
-                          {digitsWithCommas(plan.bytes), digitsWithCommas(plan.limit)});
+                          {mDigitsWithCommas(plan.bytes), mDigitsWithCommas(plan.limit)});
     else
         mWriteMessageArgs(g_MessageCollector, MSG_VARIABLE_TOO_LARGE_FOR_FILE, MSG_TO_SESSION, ERROR_MSG,
-                          {plan.variable, digitsWithCommas(plan.bytes), digitsWithCommas(plan.limit)});
+                          {plan.variable, mDigitsWithCommas(plan.bytes), mDigitsWithCommas(plan.limit)});
 }
 
 host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& path, INT4 fileType,

@@ -62,6 +62,8 @@ WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType,
                                      const WorksheetFileLimits& limits = {});
 // The session's error line of a kWorksheetTooLarge plan.
 void mReportWorksheetTooLarge(const WorksheetFilePlan& plan);
+// A count of bytes as those lines give it, its digits in groups of three ("2,147,483,647").
+std::string mDigitsWithCommas(uint64_t value);
 
 // Writes a whole worksheet file, straight to the disk as its records are written: first beside
 // the old file, which the new one replaces only when it is complete and forced to disk. A

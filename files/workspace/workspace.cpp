@@ -368,8 +368,14 @@ int CmWorkSpace::writeParts(host::Storage* root, INT4 level) {
             }
         }
     } catch (CmIStreamException& e) {
-        e.mHandleException();
-        result = 1;
+        // A part larger than the file holds is told by the caller, with the limit; any other
+        // failure of the stream is told here.
+        if (e.mGetErrorCode() == host::STG_E_DOCFILETOOLARGE) {
+            result = host::STG_E_DOCFILETOOLARGE;
+        } else {
+            e.mHandleException();
+            result = 1;
+        }
         mReportError(WSERR_WRITE_PROJECT);
     }
     index->release();

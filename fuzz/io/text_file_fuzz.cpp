@@ -36,5 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.bPreviewOnly = true;
     ReadAscFile(&time, path.c_str(), fuzzio::checkCell, separator, delimiter, decimal, definition, true,
                 nullptr, &state);
+    // The conversion ends here, as its handle would end it: the bytes kept for its passes go, so
+    // that nothing allocated for one input outlives it (else every input looks like a leak to the
+    // fuzzer, which then checks the whole heap after each).
+    mForgetInputFile();
     return 0;
 }

@@ -269,6 +269,15 @@ HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FIL
     return S_OK;
 }
 
+uint64_t streamBytes(const Node& node) {
+    if (!node.isStorage)
+        return node.size();
+    uint64_t total = 0;
+    for (const auto& [name, child] : node.children)
+        total += streamBytes(*child);
+    return total;
+}
+
 int writeCompoundFile(const Node& root, int fd) {
     initialise();
     // The library writes through a stream of its own over a second descriptor of the file, with

@@ -80,6 +80,9 @@ struct File {
     HRESULT commit() {
         if (!writable)
             return S_OK;
+        // A tree the file cannot hold is refused before anything is written.
+        if (storage_detail::streamBytes(*root) > kMaxCompoundStreams)
+            return STG_E_DOCFILETOOLARGE;
         // The file is written straight from the tree into the new file beside the old one.
         const int error =
             replaceFileWith(path, [this](int fd) { return storage_detail::writeCompoundFile(*root, fd); });
@@ -127,7 +130,7 @@ public:
         if (!buffer && count > 0)
             return STG_E_INVALIDPOINTER;
         if (m_position + count > storage_detail::kMaxStreamSize)
-            return STG_E_MEDIUMFULL;
+            return STG_E_DOCFILETOOLARGE;
         m_node->data.write(m_position, buffer, count);
         m_position += count;
         m_file->changed = true;
@@ -164,7 +167,7 @@ public:
         if (!m_canWrite)
             return STG_E_ACCESSDENIED;
         if (size > storage_detail::kMaxStreamSize)
-            return STG_E_MEDIUMFULL;
+            return STG_E_DOCFILETOOLARGE;
         m_node->data.resize(size);
         m_file->changed = true;
         return S_OK;
@@ -336,7 +339,7 @@ public:
         if (!open())
             return STG_E_INVALIDFUNCTION;
         if (*m_size + count > storage_detail::kMaxStreamSize)
-            return STG_E_MEDIUMFULL;
+            return STG_E_DOCFILETOOLARGE;
         if (!m_file->write(buffer, count))
             return m_file->failure();
         *m_size += count;

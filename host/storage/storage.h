@@ -35,6 +35,14 @@ inline constexpr HRESULT STG_E_INVALIDPARAMETER = static_cast<HRESULT>(0x8003005
 inline constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070);
 inline constexpr HRESULT STG_E_INVALIDHEADER = static_cast<HRESULT>(0x800300FB);
 inline constexpr HRESULT STG_E_INVALIDNAME = static_cast<HRESULT>(0x800300FC);
+inline constexpr HRESULT STG_E_DOCFILETOOLARGE = static_cast<HRESULT>(0x80030111);
+
+// What a compound file holds: each stream less than 2 GB, and its streams together 4 GB less
+// 64 MB (room for the file's own tables), since the compound-file library reads no file of 4 GB or
+// more (its sector offsets are 32 bits). More fails with STG_E_DOCFILETOOLARGE before anything is
+// written.
+inline constexpr uint64_t kMaxCompoundStream = 0x7FFFFFFF;
+inline constexpr uint64_t kMaxCompoundStreams = 0xFC000000;
 
 // Access and creation modes (the platform's values). Sharing modes are accepted and not enforced.
 enum : uint32_t {

@@ -38,7 +38,7 @@ struct Node {
 };
 
 // The largest stream this layer keeps (a compound file of format version 3 holds less anyway).
-inline constexpr uint64_t kMaxStreamSize = 0x7FFFFFFF;
+inline constexpr uint64_t kMaxStreamSize = kMaxCompoundStream;
 
 // Builds the tree from an open compound file, read from its start (`path` names it in messages).
 // The streams' bytes are read into the tree, or with `leaveInFile` left in the file, which their
@@ -49,6 +49,8 @@ HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FIL
 // Writes a compound file holding the tree to the open, empty file `fd`. Returns 0 or the errno of
 // the failing write (EIO when the compound-file library fails on its own).
 int writeCompoundFile(const Node& root, int fd);
+// The bytes of all the streams of the tree together.
+uint64_t streamBytes(const Node& node);
 
 // A compound file written in one pass to the open, empty file `fd`: the root's streams one after
 // the other, each from its start to its end, their bytes going on to the file as they come (the

@@ -296,6 +296,80 @@ TEST_F(ProjectFileTest, AProjectKeepsItsPartsThroughSaveAndOpen) {
     EXPECT_EQ(*storage, "Sales_2");
 }
 
+// A storage over a real one whose streams refuse to grow past `limit` bytes as a file too large
+// to hold them would: a project part of that size gives the file's limit as the reason.
+class CappedStream final : public host::Stream {
+public:
+    CappedStream(host::Stream* inner, uint64_t limit) : m_inner(inner), m_limit(limit) {}
+    ~CappedStream() override { m_inner->release(); }
+    host::HRESULT read(void* b, uint32_t n, uint32_t* done) override { return m_inner->read(b, n, done); }
+    host::HRESULT write(const void* b, uint32_t n, uint32_t* done) override {
+        uint64_t at = 0;
+        m_inner->seek(0, host::STREAM_SEEK_CUR, &at);
+        if (at + n > m_limit) {
+            if (done)
+                *done = 0;
+            return host::STG_E_DOCFILETOOLARGE;
+        }
+        return m_inner->write(b, n, done);
+    }
+    host::HRESULT seek(int64_t m, uint32_t o, uint64_t* at) override { return m_inner->seek(m, o, at); }
+    host::HRESULT setSize(uint64_t n) override { return m_inner->setSize(n); }
+    uint64_t size() const override { return m_inner->size(); }
+
+private:
+    host::Stream* m_inner;
+    uint64_t m_limit;
+};
+
+class CappedStorage final : public host::Storage {
+public:
+    CappedStorage(host::Storage* inner, uint64_t limit) : m_inner(inner), m_limit(limit) {}
+    ~CappedStorage() override { m_inner->release(); }
+    host::HRESULT createStream(const std::string& name, uint32_t mode, host::Stream** out) override {
+        return wrap(m_inner->createStream(name, mode, out), out);
+    }
+    host::HRESULT openStream(const std::string& name, uint32_t mode, host::Stream** out) override {
+        return wrap(m_inner->openStream(name, mode, out), out);
+    }
+    host::HRESULT createStorage(const std::string& name, uint32_t mode, host::Storage** out) override {
+        return wrap(m_inner->createStorage(name, mode, out), out);
+    }
+    host::HRESULT openStorage(const std::string& name, uint32_t mode, host::Storage** out) override {
+        return wrap(m_inner->openStorage(name, mode, out), out);
+    }
+    host::HRESULT destroyElement(const std::string& name) override { return m_inner->destroyElement(name); }
+    host::HRESULT setClass(const host::ClassId& id) override { return m_inner->setClass(id); }
+    host::ClassId classId() const override { return m_inner->classId(); }
+    std::vector<host::StorageElement> elements() const override { return m_inner->elements(); }
+    host::HRESULT commit() override { return m_inner->commit(); }
+
+private:
+    host::HRESULT wrap(host::HRESULT hr, host::Stream** out) {
+        if (hr == host::S_OK)
+            *out = new CappedStream(*out, m_limit);
+        return hr;
+    }
+    host::HRESULT wrap(host::HRESULT hr, host::Storage** out) {
+        if (hr == host::S_OK)
+            *out = new CappedStorage(*out, m_limit);
+        return hr;
+    }
+    host::Storage* m_inner;
+    uint64_t m_limit;
+};
+
+TEST_F(ProjectFileTest, APartLargerThanTheFileHoldsGivesThatReason) {
+    for (INT4 row = 1; row <= 2000; ++row)
+        mSetNumericCell(1, row, row);
+    host::Storage* file = nullptr;
+    ASSERT_EQ(host::createStorageFile(path("capped.KPJ"), host::STGM_READWRITE | host::STGM_CREATE, &file),
+              host::S_OK);
+    auto* capped = new CappedStorage(file, 8000); // the worksheet's column alone takes 16,000 bytes
+    EXPECT_EQ(mGetWorkSpace().mWrite(capped, 0, false), host::STG_E_DOCFILETOOLARGE);
+    capped->release();
+}
+
 TEST_F(ProjectFileTest, SavingOverAProjectReplacesItInOneStepAndLeavesNoTemporaryFile) {
     ASSERT_EQ(mSaveProject(path("p.KPJ"), false), 0);
     ASSERT_EQ(mSaveProject(path("p.KPJ"), false), 0);
