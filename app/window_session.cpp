@@ -364,6 +364,7 @@ public:
             control.fixedPitch = host::isControlFixedPitch(child);
             if (kind == host::ControlKind::ListBox) {
                 control.multiSelect = host::listIsMultiSelect(dialog, control.id);
+                control.dropDown = host::isControlDropDown(child) && !control.multiSelect;
                 for (const std::string& item : host::listItems(dialog, control.id))
                     control.items.push_back(utf8(item));
                 control.selected = host::listSelectedItems(dialog, control.id);

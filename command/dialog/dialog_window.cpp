@@ -1061,6 +1061,7 @@ void createElement(int e, bool groupStart, bool tabStop) {
         host::addControl(s.window, host::ControlKind::Static, static_cast<uint32_t>(e) + kPopupLabelOffset,
                          poolText(word(e, 8)));
         w = host::addControl(s.window, host::ControlKind::ListBox, idOf(e), "");
+        host::setControlDropDown(w, true);
         for (int item = 0; item < word(e, 7); ++item)
             host::listAddString(s.window, idOf(e), poolText(word(e, 9 + item)));
         break;

@@ -151,7 +151,7 @@ bool CmAnalyzeTermPageDlg::mOnInitDialog() {
     auto flag = [](const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; };
     if (m_kind == AnalyzeTermPage::SurfaceTerms) {
         label(d, "&Include the following terms:");
-        host::addControl(d, host::ControlKind::ListBox, kATOrder, "");
+        host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kATOrder, ""), true);
         addListPair(d, "&Available Terms:", "&Selected Terms:");
         check(d, kATBlocks, "Include &blocks in the model");
         buttons(d);
@@ -602,7 +602,7 @@ void CmAnalyzeTermsDlg::mInsertChosen(const Term& t) {
 bool CmAnalyzeTermsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "&Include terms in the model up through order:");
-    host::addControl(d, host::ControlKind::ListBox, kATOrder, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kATOrder, ""), true);
     addListPair(d, "&Available Terms:", "&Selected Terms:");
     host::addControl(d, host::ControlKind::Button, kATCross, "&Cross");
     host::addControl(d, host::ControlKind::Button, kATDefault, "&Default");

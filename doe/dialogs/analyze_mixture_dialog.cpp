@@ -223,7 +223,7 @@ bool CmAnalyzeMixDsgnDlg::mOnInitDialog() {
     radio(d, kAMProportions, "Proportio&ns");
     radio(d, kAMPseudo, "Pse&udocomponents");
     label(d, "Model Fitting &Method:");
-    host::addControl(d, host::ControlKind::ListBox, kAMMethod, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kAMMethod, ""), true);
     for (const char* m : kMethods)
         host::listAddString(d, kAMMethod, m);
     host::addControl(d, host::ControlKind::Button, kAMTerms, "&Terms...");
@@ -417,18 +417,18 @@ bool CmAnalyzeMixDsgnTermsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     const INT4 kind = m_state.mixture.modelKind;
     label(d, "&Include component terms for model:");
-    host::addControl(d, host::ControlKind::ListBox, kAMOrder, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kAMOrder, ""), true);
     for (INT4 i = 0; i < mMixtureOrderCount(m_design); ++i)
         host::listAddString(d, kAMOrder, kOrders[i]);
     check(d, kAMInverse, "Include in&verse component terms");
     if (kind == 1) {
         label(d, "Include p&rocess variable terms up through order: ");
-        host::addControl(d, host::ControlKind::ListBox, kAMSecondOrder, "");
+        host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kAMSecondOrder, ""), true);
         for (INT4 k = 1; k <= mLargestProcessOrder(m_design); ++k)
             host::listAddString(d, kAMSecondOrder, std::to_string(k));
     } else if (kind == 2) {
         label(d, "Include mixture a&mount terms up through order:");
-        host::addControl(d, host::ControlKind::ListBox, kAMSecondOrder, "");
+        host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kAMSecondOrder, ""), true);
         host::listAddString(d, kAMSecondOrder, "Linear");
         host::listAddString(d, kAMSecondOrder, "Quadratic");
     }

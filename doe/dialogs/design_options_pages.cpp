@@ -128,7 +128,7 @@ bool CmFactorialOptionsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kDONoFold, "Do &not fold");
     host::addControl(d, host::ControlKind::RadioButton, kDOFoldAll, "Fold on &all factors");
     host::addControl(d, host::ControlKind::RadioButton, kDOFoldOne, "Fold &just on factor:");
-    host::addControl(d, host::ControlKind::ListBox, kDOFoldFactor, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kDOFoldFactor, ""), true);
     label(d, "Fraction", kDOFractionLabel);
     host::addControl(d, host::ControlKind::RadioButton, kDOPrincipal, "Use &principal fraction");
     host::addControl(d, host::ControlKind::RadioButton, kDOFractionNumber, "Use &fraction number:");
@@ -325,7 +325,7 @@ bool CmFactorialResultsDlg::mOnInitDialog() {
     label(d, "Content of Alias Table");
     host::addControl(d, host::ControlKind::RadioButton, kDRDefaultAlias, "Default &interactions");
     host::addControl(d, host::ControlKind::RadioButton, kDRAliasOrder, "Interactions &up through order:");
-    host::addControl(d, host::ControlKind::ListBox, kDROrderList, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kDROrderList, ""), true);
     okCancelReset(d);
 
     const INT4 code = std::clamp<INT4>(m_design.printout, 0, 4);

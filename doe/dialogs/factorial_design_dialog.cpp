@@ -84,7 +84,7 @@ bool CmFactorialDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kFDGeneralFull,
                      "&General full factorial design  (2 to 9 factors)");
     label(d, "&Number of factors:");
-    host::addControl(d, host::ControlKind::ListBox, kFDFactorCount, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kFDFactorCount, ""), true);
     button(d, "Displa&y Available Designs...", kFDDisplayDesigns);
     button(d, "&Designs...", kFDDesigns);
     button(d, "&Factors...", kFDFactors);

@@ -352,19 +352,19 @@ bool CmFactorialDesignsDlg::mOnInitDialog() {
     if (m_generatorsMode)
         host::addControl(d, host::ControlKind::Edit, kFPCenter, "");
     else
-        host::addControl(d, host::ControlKind::ListBox, kFPCenterList, "");
+        host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kFPCenterList, ""), true);
     label(d, "(per block)");
     label(d, "Number of &replicates:");
     if (m_generatorsMode)
         host::addControl(d, host::ControlKind::Edit, kFPReplicates, "");
     else
-        host::addControl(d, host::ControlKind::ListBox, kFPReplicateList, "");
+        host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kFPReplicateList, ""), true);
     label(d, "(for corner points only)");
     if (m_generatorsMode) {
         host::addControl(d, host::ControlKind::Button, kFPGenerators, "Generators...");
     } else {
         label(d, "Number of &blocks:");
-        host::addControl(d, host::ControlKind::ListBox, kFPBlockList, "");
+        host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kFPBlockList, ""), true);
     }
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
@@ -556,7 +556,7 @@ CmPBDesignsDlg::CmPBDesignsDlg(CmDesignBlock& design, bool factorsCurrent)
 bool CmPBDesignsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "Number of &runs:");
-    host::addControl(d, host::ControlKind::ListBox, kFPPBRuns, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kFPPBRuns, ""), true);
     label(d, "Number of &center points:");
     host::addControl(d, host::ControlKind::Edit, kFPCenter, "");
     label(d, "(total number)");
@@ -639,7 +639,7 @@ bool CmGFDesignsDlg::mOnInitDialog() {
                      {"Number of Levels", 130, false, 15}},
                     std::max<INT4>(m_design.factorCount, 0));
     label(d, "Number of &replicates:", kFPReplicatesLabel);
-    host::addControl(d, host::ControlKind::ListBox, kFPReplicateList, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kFPReplicateList, ""), true);
     host::addControl(d, host::ControlKind::CheckBox, kFPBlockOnReplicates, "&Block on replicates");
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");

@@ -357,7 +357,7 @@ bool CmMixDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kMixVertices, "E&xtreme vertices");
     label(d, "(centroid and extreme vertices: 2 to 10 components; lattice: 2 to 20 components)");
     label(d, "&Number of components:");
-    host::addControl(d, host::ControlKind::ListBox, kMixComponentCount, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kMixComponentCount, ""), true);
     host::addControl(d, host::ControlKind::Button, kMixDisplay, "Displa&y Available Designs...");
     host::addControl(d, host::ControlKind::Button, kMixDesigns, "&Designs...");
     host::addControl(d, host::ControlKind::Button, kMixComponents, "Co&mponents...");
@@ -610,7 +610,7 @@ bool CmMixDesignDesignsDlg::mOnInitDialog() {
     if (type != DESIGN_SIMPLEX_CENTROID) {
         label(d,
               type == DESIGN_SIMPLEX_LATTICE ? "&Degree of lattice:" : "&Degree of design:", kMixDegreeLabel);
-        host::addControl(d, host::ControlKind::ListBox, kMixDegree, "");
+        host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kMixDegree, ""), true);
         host::addControl(d, host::ControlKind::CheckBox, kMixCenter, "Augment the design with &center point");
     }
     host::addControl(d, host::ControlKind::CheckBox, kMixAxial, "&Augment the design with axial points");
@@ -620,7 +620,7 @@ bool CmMixDesignDesignsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kMixTypeReps,
                      "Number of replicates for the &selected types of points");
     label(d, "Replicates of the &whole design:");
-    host::addControl(d, host::ControlKind::ListBox, kMixReplicates, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kMixReplicates, ""), true);
     const INT4 b = mBlendRows();
     // A row per type of point: its number, its kind and its replicates.
     makeTable(d, kMixRepsTable,
@@ -1159,11 +1159,11 @@ bool CmMixDesignProcessVarsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kMixNoProcess, "&None");
     host::addControl(d, host::ControlKind::RadioButton, kMixProcessNumber, "Nu&mber:");
     label(d, "Number of process &variables:");
-    host::addControl(d, host::ControlKind::ListBox, kMixProcessCount, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kMixProcessCount, ""), true);
     label(d, "&Type of design:");
-    host::addControl(d, host::ControlKind::ListBox, kMixProcessType, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kMixProcessType, ""), true);
     label(d, "&Fraction number:");
-    host::addControl(d, host::ControlKind::ListBox, kMixFraction, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kMixFraction, ""), true);
     makeTable(d, kMixProcessTable,
               {{mTableLabelText(7543, "Process Variable"), 120, true, 10},
                {mTableLabelText(7360, "Name"), 120, false, 31},

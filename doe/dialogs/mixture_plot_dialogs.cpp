@@ -39,8 +39,9 @@ void check(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::CheckBox, id, t);
 }
 
+// The plot dialogs' lists are drop-down lists.
 void list(host::WindowId d, uint32_t id) {
-    host::addControl(d, host::ControlKind::ListBox, id, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, id, ""), true);
 }
 
 void buttons(host::WindowId d) {

@@ -459,7 +459,7 @@ CmModifyReplicatesDlg::CmModifyReplicatesDlg(const CmDesignBlock& design, Design
 bool CmModifyReplicatesDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "&Number of replicates to add:");
-    host::addControl(d, host::ControlKind::ListBox, kMDReplicates, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kMDReplicates, ""), true);
     for (int k = 1; k <= 10; ++k) {
         char item[8];
         std::snprintf(item, sizeof item, "%3d", k);
@@ -578,7 +578,7 @@ bool CmModifyFoldDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kMDFoldAll, "Fold on &all factors");
     host::addControl(d, host::ControlKind::RadioButton, kMDFoldOne, "Fold &just on factor:");
     label(d, "Factor:");
-    host::addControl(d, host::ControlKind::ListBox, kMDFoldFactor, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kMDFoldFactor, ""), true);
     for (std::size_t i = 0; i < m_design.factors.size(); ++i)
         host::listAddString(d, kMDFoldFactor,
                             mGetFactorLetter(static_cast<INT4>(i)) + ": " + m_design.factors[i].name);

@@ -80,9 +80,9 @@ bool CmRSPlotOptimizeDlg::mOnInitDialog() {
         if (m.key > 0 && !(isFactorialType(m_design.type) && m.secondFlag))
             label(d, "  " + responseItem(m.key, m_label));
     label(d, "&X Axis:");
-    host::addControl(d, host::ControlKind::ListBox, kOCXAxis, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kOCXAxis, ""), true);
     label(d, "&Y Axis:");
-    host::addControl(d, host::ControlKind::ListBox, kOCYAxis, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kOCYAxis, ""), true);
     label(d, "Display plots using");
     host::addControl(d, host::ControlKind::RadioButton, kOCCoded, "&Coded units");
     host::addControl(d, host::ControlKind::RadioButton, kOCUncoded, "&Uncoded units");

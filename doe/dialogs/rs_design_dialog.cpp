@@ -209,7 +209,7 @@ bool CmRSDesignDlg::mOnInitDialog() {
                      "&Central composite  (2 to 6 factors)");
     host::addControl(d, host::ControlKind::RadioButton, kRSBoxBehnken, "&Box-Behnken  (3 to 7 factors)");
     label(d, "&Number of factors:");
-    host::addControl(d, host::ControlKind::ListBox, kRSFactorCount, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kRSFactorCount, ""), true);
     host::addControl(d, host::ControlKind::Button, kRSDisplayDesigns, "Displa&y Available Designs...");
     host::addControl(d, host::ControlKind::Button, kRSDesigns, "&Designs...");
     host::addControl(d, host::ControlKind::Button, kRSFactors, "&Factors...");
@@ -535,7 +535,7 @@ bool CmBBDesignsDlg::mOnInitDialog() {
     label(d, "Number of runs:");
     label(d, std::to_string(e.runs), kRSBBRuns);
     label(d, "Number of &blocks:");
-    host::addControl(d, host::ControlKind::ListBox, kRSBBBlocks, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kRSBBBlocks, ""), true);
     label(d, "Number of center points");
     host::addControl(d, host::ControlKind::RadioButton, kRSDefaultCenter, "De&fault:");
     label(d, std::to_string(e.centerPoints), kRSBBDefaultCenter);

@@ -407,11 +407,11 @@ bool CmRSPlotSetupDlg::mOnInitDialog() {
                      factorial ? "&Generate plots for all pairs of numeric factors"
                                : "&Generate plots for all pairs of factors");
     label(d, "&Response:");
-    host::addControl(d, host::ControlKind::ListBox, kSPResponse, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kSPResponse, ""), true);
     label(d, "&X Axis:");
-    host::addControl(d, host::ControlKind::ListBox, kSPXAxis, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kSPXAxis, ""), true);
     label(d, "&Y Axis:");
-    host::addControl(d, host::ControlKind::ListBox, kSPYAxis, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kSPYAxis, ""), true);
     label(d, "Display plots using:");
     host::addControl(d, host::ControlKind::RadioButton, kSPCoded, "&Coded units");
     host::addControl(d, host::ControlKind::RadioButton, kSPUncoded, "&Uncoded units");

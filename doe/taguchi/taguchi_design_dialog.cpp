@@ -520,7 +520,7 @@ bool CmTaguchiDesignDlg::mOnInitDialog() {
         host::addControl(d, host::ControlKind::RadioButton, kTGTwoLevel + static_cast<uint32_t>(k),
                          kKindTexts[k]);
     label(d, "&Number of factors:");
-    host::addControl(d, host::ControlKind::ListBox, kTGFactorCount, "");
+    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kTGFactorCount, ""), true);
     host::addControl(d, host::ControlKind::Button, kTGDisplayDesigns, "Displa&y Available Designs...");
     host::addControl(d, host::ControlKind::Button, kTGDesigns, "&Designs...");
     host::addControl(d, host::ControlKind::Button, kTGFactors, "&Factors...");

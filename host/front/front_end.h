@@ -15,7 +15,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 17;
+inline constexpr int kFrontEndVersion = 18;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -62,6 +62,7 @@ struct ControlSpec {
     bool multiSelect = false;
     bool groupStart = false; // a radio button that starts a new group
     bool fixedPitch = false; // its text is shown in a font whose characters have one width
+    bool dropDown = false;   // a list box shown as a drop-down list (one line, opening on demand)
     // An edit field's selected characters as the model holds them (-1: not known).
     int selectionStart = -1, selectionLength = 0;
     int maxLength = 0; // an edit field: the most characters the user may type (0: no limit)

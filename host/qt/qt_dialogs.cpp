@@ -112,6 +112,8 @@ int g_messageBoxes = 0;
 constexpr int kButtonsPerRow = 8;
 // Room around the controls placed by the definition.
 constexpr int kMargin = 8;
+// The most items an open drop-down list shows at once; more scroll.
+constexpr int kDropDownLines = 9;
 
 // The widgets of one dialog by control id, and their exchange with the model.
 class ModelDialog : public QDialog {
@@ -158,25 +160,39 @@ public:
                 layout_->addWidget(widget);
             }
         }
-        // A label's access key moves the focus to the control declared after it.
+        // A label's access key moves the focus to the control declared after it; an empty label
+        // between them (a drop-down list's own label left blank) does not count.
         for (std::size_t i = 0; i + 1 < spec.controls.size(); ++i) {
-            if (spec.controls[i].kind != kStatic)
+            if (spec.controls[i].kind != kStatic || spec.controls[i].text.empty())
                 continue;
+            std::size_t n = i + 1;
+            while (n + 1 < spec.controls.size() && spec.controls[n].kind == kStatic &&
+                   spec.controls[n].text.empty())
+                ++n;
             auto* label = qobject_cast<QLabel*>(made[i]);
-            QWidget* next = made[i + 1];
+            QWidget* next = made[n];
             if (label != nullptr && next != nullptr && next->focusPolicy() != Qt::NoFocus &&
-                spec.controls[i + 1].kind != kButton)
+                spec.controls[n].kind != kButton)
                 label->setBuddy(next);
         }
-        // A box declared right after a radio button or check box ("Number:" and its field) is
-        // named by that button's text, which is its label on the screen.
+        // A box declared right after a radio button or check box ("Number:" and its field), and
+        // the boxes declared in a row after it (a matrix plot's four drop-down lists), are named
+        // by that button's text, which is their label on the screen.
+        QString namer;
         for (std::size_t i = 1; i < spec.controls.size(); ++i) {
+            const auto isBox = [&made](std::size_t k) {
+                return qobject_cast<QLineEdit*>(made[k]) != nullptr ||
+                       qobject_cast<QComboBox*>(made[k]) != nullptr;
+            };
             const int kind = spec.controls[i - 1].kind;
-            const bool box =
-                qobject_cast<QLineEdit*>(made[i]) != nullptr || qobject_cast<QComboBox*>(made[i]) != nullptr;
-            if (box && (kind == kRadioButton || kind == kCheckBox) && made[i]->accessibleName().isEmpty())
-                if (const auto* button = qobject_cast<const QAbstractButton*>(made[i - 1]))
-                    made[i]->setAccessibleName(withoutMnemonics(button->text()));
+            if (kind == kRadioButton || kind == kCheckBox) {
+                const auto* button = qobject_cast<const QAbstractButton*>(made[i - 1]);
+                namer = button != nullptr ? withoutMnemonics(button->text()) : QString();
+            } else if (!isBox(i - 1)) {
+                namer.clear();
+            }
+            if (isBox(i) && !namer.isEmpty() && made[i]->accessibleName().isEmpty())
+                made[i]->setAccessibleName(namer);
         }
         // The one box of a dialog that has no label for it is named by the dialog's title.
         std::vector<QWidget*> boxes;
@@ -319,6 +335,10 @@ private:
             break;
         }
         case kListBox: {
+            if (control.dropDown) {
+                widget = makeDropDown(control.id);
+                break;
+            }
             auto* list = new QListWidget(this);
             list->installEventFilter(this);
             list->setSelectionMode(control.multiSelect ? QAbstractItemView::ExtendedSelection
@@ -363,12 +383,31 @@ private:
         return widget;
     }
 
+    // A drop-down list: one line showing the chosen item; a click, Alt+Down or F4 opens the items,
+    // the arrow keys and a typed letter change the choice. The model hears a choice as a list
+    // box's selection change.
+    QComboBox* makeDropDown(uint32_t id) {
+        auto* combo = new QComboBox(this);
+        combo->setEditable(false);
+        combo->setFocusPolicy(Qt::StrongFocus);
+        combo->setMaxVisibleItems(kDropDownLines);
+        combo->installEventFilter(this);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, id](int) {
+            if (!applying_)
+                notify(id, front::kNotifySelectionChange);
+        });
+        return combo;
+    }
+
     void place(QWidget* widget, const front::ControlSpec& control) {
         int height = control.bottom - control.top;
         // A one-line control is at least as tall as its text needs.
         if (control.kind == kEdit || control.kind == kButton || control.kind == kCheckBox ||
             control.kind == kRadioButton)
             height = std::max(height, widget->sizeHint().height() - 2);
+        // A drop-down list's place includes the room its items open into: it shows one line.
+        if (qobject_cast<QComboBox*>(widget) != nullptr)
+            height = std::min(height, widget->sizeHint().height());
         widget->setGeometry(control.left + kMargin, control.top + kMargin, control.right - control.left,
                             height);
     }
@@ -534,6 +573,10 @@ private:
                 break;
             }
             case kListBox: {
+                if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                    applyDropDown(*combo, control);
+                    break;
+                }
                 // The items are rebuilt only when they changed, so that the list keeps its place
                 // and the anchor of a selection the user is making with Shift or Ctrl.
                 auto* list = static_cast<QListWidget*>(widget);
@@ -591,6 +634,21 @@ private:
         }
     }
 
+    // The model's items and choice shown in a drop-down list (no notice goes back: applying_).
+    static void applyDropDown(QComboBox& combo, const front::ControlSpec& control) {
+        bool same = combo.count() == static_cast<int>(control.items.size());
+        for (int i = 0; same && i < combo.count(); ++i)
+            same = combo.itemText(i) == QString::fromStdString(control.items[static_cast<std::size_t>(i)]);
+        if (!same) {
+            combo.clear();
+            for (const std::string& item : control.items)
+                combo.addItem(QString::fromStdString(item));
+        }
+        const int chosen = control.selected.empty() ? -1 : control.selected.front();
+        if (combo.currentIndex() != chosen)
+            combo.setCurrentIndex(chosen < combo.count() ? chosen : -1);
+    }
+
     std::vector<front::ControlAnswer> answers() const {
         std::vector<front::ControlAnswer> result;
         for (const auto& [id, entry] : widgets_) {
@@ -603,6 +661,11 @@ private:
                 answer.checked = static_cast<QAbstractButton*>(widget)->isChecked();
                 break;
             case kListBox: {
+                if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+                    if (combo->currentIndex() >= 0)
+                        answer.selected.push_back(combo->currentIndex());
+                    break;
+                }
                 auto* list = static_cast<QListWidget*>(widget);
                 for (int i = 0; i < list->count(); ++i)
                     if (list->item(i)->isSelected())

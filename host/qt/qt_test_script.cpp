@@ -5,6 +5,7 @@
 #include "host/qt/qt_real_input.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -882,7 +883,8 @@ void TestScript::logDialog(const front::DialogSpec& spec) {
     for (const front::ControlSpec& control : spec.controls) {
         const bool known = control.kind >= 0 && control.kind < 7;
         text += QString("  %1 %2 \"%3\"")
-                    .arg(known                                     ? kKindNames[control.kind]
+                    .arg(control.dropDown                          ? "dropdown"
+                         : known                                   ? kKindNames[control.kind]
                          : control.kind == front::kDialogTableKind ? "table"
                                                                    : "?")
                     .arg(control.id)
@@ -1169,7 +1171,11 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
                 logLine("PRESS REFUSED " + words.value(1));
             }
         } else if (words[0] == "select" && words.size() > 2) {
-            if (auto* list = dialog.findChild<QListWidget*>(name)) {
+            // A drop-down list takes the choice as a click on its item does.
+            if (auto* combo = dialog.findChild<QComboBox*>(name)) {
+                combo->setCurrentIndex(words[2].toInt());
+                emit combo->activated(words[2].toInt());
+            } else if (auto* list = dialog.findChild<QListWidget*>(name)) {
                 list->clearSelection();
                 for (const QString& index : words.mid(2))
                     if (QListWidgetItem* item = list->item(index.toInt()))
@@ -1264,6 +1270,9 @@ void TestScript::logControl(const QString& id, QWidget& control) {
         line += QString(" button \"%1\"%2").arg(button->text(), button->isChecked() ? " checked" : "");
     else if (qobject_cast<QListWidget*>(&control) != nullptr)
         line += " list";
+    else if (auto* combo = qobject_cast<QComboBox*>(&control))
+        line += QString(" dropdown \"%1\"%2")
+                    .arg(combo->currentText(), combo->view()->isVisible() ? " open" : "");
     if (!control.isEnabled())
         line += " disabled";
     if (auto* list = qobject_cast<QListWidget*>(&control))

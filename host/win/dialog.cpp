@@ -18,6 +18,7 @@ struct Control {
     int selStart = -1, selLength = 0; // edit controls; -1: the caret at the end
     int limit = 0;                    // edit controls: the most characters typed (0: none)
     bool fixedPitch = false;
+    bool dropDown = false; // list boxes: shown as a drop-down list
 };
 
 struct DialogState {
@@ -144,6 +145,17 @@ void setControlFixedPitch(WindowId control, bool fixed) {
 bool isControlFixedPitch(WindowId control) {
     auto it = dialogs().controls.find(control);
     return it != dialogs().controls.end() && it->second.fixedPitch;
+}
+
+void setControlDropDown(WindowId control, bool dropDown) {
+    auto it = dialogs().controls.find(control);
+    if (it != dialogs().controls.end() && it->second.kind == ControlKind::ListBox)
+        it->second.dropDown = dropDown;
+}
+
+bool isControlDropDown(WindowId control) {
+    auto it = dialogs().controls.find(control);
+    return it != dialogs().controls.end() && it->second.dropDown;
 }
 
 bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind) {

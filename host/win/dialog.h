@@ -45,6 +45,10 @@ bool takeDialogBoxFocus(WindowId dialog);
 // entries line up in columns).
 void setControlFixedPitch(WindowId control, bool fixed);
 bool isControlFixedPitch(WindowId control);
+// A list box shown as a drop-down list: one line with the chosen item, the items opening below it
+// on demand. It holds, selects and tells its dialog of changes exactly as a list box does.
+void setControlDropDown(WindowId control, bool dropDown);
+bool isControlDropDown(WindowId control);
 
 // Runs the dialog modally and destroys it; the result given to endDialog, or IDCANCEL when the
 // dialog could not end otherwise (no input will come).
