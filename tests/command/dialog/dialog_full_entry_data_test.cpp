@@ -26,56 +26,6 @@ public:
         for (INT4 row = 1; row <= 12; ++row)
             mSetAlphaCell(9, row, ("r" + std::to_string(row)).c_str());
     }
-
-    // As runCases, with two differences a session round of the program has too: each case starts
-    // afresh (the end of the previous case's input asked the test session to close, which stops
-    // the data commands' subcommand readers after their first line), and `answer` is typed after
-    // the command, for commands that ask a question when they are done (stepwise regression's
-    // "More?").
-    template <std::size_t N> void runFreshCases(const FullCase (&cases)[N], const char* answer = "") {
-        for (const FullCase& c : cases) {
-            SCOPED_TRACE(c.command);
-            mResetRunState();
-            mSetInputWaitPump([] { mPostCloseRequest(); });
-            for (int slot = 0; slot < 3; ++slot)
-                mPendingCommandSlot(slot).reset();
-            mResetDialogMemory();
-            std::size_t sub = 0;
-            int shown = 0;
-            host::setDialogResponder([&](host::WindowId dialog) {
-                // A refused entry opens its box again: give up rather than confirm it for ever.
-                if (shown++ > 1 + static_cast<int>(c.subs.size()) + 2) {
-                    host::clickButton(dialog, 2);
-                    return;
-                }
-                if (sub == 0) {
-                    ksxtest::enter(dialog, c.main);
-                    ++sub;
-                    for (const ksxtest::SubEntry& s : c.subs)
-                        host::clickButton(dialog, s.button);
-                } else if (sub <= c.subs.size()) {
-                    ksxtest::enter(dialog, c.subs[sub++ - 1].entry);
-                }
-                host::clickButton(dialog, 1);
-            });
-            ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
-            EXPECT_EQ(shown, 1 + static_cast<int>(c.subs.size()));
-            const std::string command = mPendingCommandSlot(2).value_or("");
-            EXPECT_EQ(command, c.command);
-            mPendingCommandSlot(2) = command + answer;
-            mSessionView().mClearAll();
-            mBusyFlag(1);
-            INT4 done = 0;
-            for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
-                if (!mRunSessionRound(done))
-                    break;
-            mFlushMessages();
-            const std::string session = sessionText();
-            EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
-            EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes.front().text);
-            boxes.boxes.clear();
-        }
-    }
 };
 
 const FullCase kStoreCases[] = {
@@ -139,7 +89,7 @@ const FullCase kRegressionCases[] = {
 };
 
 TEST_F(DataDialogEntryTest, StepwiseRegression) {
-    runFreshCases(kRegressionCases, "NO\n");
+    runCases(kRegressionCases, {.answer = "NO\n"});
 }
 
 // Writing a text file and reading it back: each layout, the names line, the decimal point, the
@@ -176,7 +126,7 @@ const FullCase kTextFileCases[] = {
 TEST_F(DataDialogEntryTest, TextFiles) {
     std::error_code ignored;
     std::filesystem::remove("kdata2.txt", ignored);
-    runFreshCases(kTextFileCases);
+    runCases(kTextFileCases);
     // What was read back: the skipped line, two rows, the second column as text.
     EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 80), 2);
     EXPECT_DOUBLE_EQ(mGetNumericCell(80, 1), 4.0);

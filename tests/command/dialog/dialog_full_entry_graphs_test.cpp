@@ -28,47 +28,14 @@ public:
     }
     // A table cell typed before the main box's entries: the table element, column, row and text.
     using Cell = std::tuple<int, int, uint32_t, std::string>;
-    // Runs one case of a dialog with tables as runCases runs a case, the table cells typed first.
+    // Runs one case of a dialog with tables, the table cells typed before the main box's entries.
     void runTableCase(const FullCase& c, const std::vector<Cell>& cells) {
-        SCOPED_TRACE(c.command);
-        for (int slot = 0; slot < 3; ++slot)
-            mPendingCommandSlot(slot).reset();
-        mResetDialogMemory();
-        int shown = 0;
-        std::size_t sub = 0;
-        host::setDialogResponder([&](host::WindowId dialog) {
-            if (shown > 1 + static_cast<int>(c.subs.size()) + 2) {
-                ++shown;
-                host::clickButton(dialog, 2);
-                return;
-            }
-            if (shown++ == 0) {
-                for (const auto& [element, column, row, text] : cells) {
-                    CmPushedTable pushed(mFindTable(element));
-                    EXPECT_TRUE(mSetCellText(column, text, false, row)) << text;
-                }
-                ksxtest::enter(dialog, c.main);
-                for (const ksxtest::SubEntry& s : c.subs)
-                    host::clickButton(dialog, s.button);
-            } else if (sub < c.subs.size()) {
-                ksxtest::enter(dialog, c.subs[sub++].entry);
-            }
-            host::clickButton(dialog, 1);
-        });
-        ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
-        EXPECT_EQ(shown, 1 + static_cast<int>(c.subs.size()));
-        EXPECT_EQ(mPendingCommandSlot(2).value_or(""), c.command);
-        mSessionView().mClearAll();
-        mBusyFlag(1);
-        INT4 done = 0;
-        for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
-            if (!mRunSessionRound(done))
-                break;
-        mFlushMessages();
-        const std::string session = sessionText();
-        EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
-        EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes.front().text);
-        boxes.boxes.clear();
+        runCase(c, {.beforeEntry = [&cells] {
+                    for (const auto& [element, column, row, text] : cells) {
+                        CmPushedTable pushed(mFindTable(element));
+                        EXPECT_TRUE(mSetCellText(column, text, false, row)) << text;
+                    }
+                }});
     }
 };
 

@@ -11,6 +11,7 @@
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/window.h"
+#include "services/run_state.h"
 #include "support/box_recorder.h"
 #include "support/session_fixture.h"
 #include "worksheet/access.h"
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,6 +57,14 @@ inline void enter(host::WindowId dialog, const Entry& entry) {
         host::sendMessage(dialog, host::WM_COMMAND, id, 0);
     }
 }
+
+// What a case needs besides its entries: steps taken in the main box before its fields are
+// filled (typing table cells), and text typed after the command (the answer to a question a
+// command asks when it is done, as stepwise regression's "More?").
+struct CaseExtras {
+    std::function<void()> beforeEntry = {};
+    std::string answer = {};
+};
 
 class DialogFullEntryTest : public SessionFixture {
 public:
@@ -92,49 +102,61 @@ public:
     }
     ksxtest::BoxRecorder boxes;
 
-    // Runs each case: opens the dialog, fills it and its sub-dialogs, presses OK, compares the
-    // queued command with the case's and runs it, expecting no error and no message box.
-    template <std::size_t N> void runCases(const FullCase (&cases)[N]) {
-        for (const FullCase& c : cases) {
-            SCOPED_TRACE(c.command);
-            for (int slot = 0; slot < 3; ++slot)
-                mPendingCommandSlot(slot).reset();
-            mResetDialogMemory();
-            int shown = 0;
-            std::size_t sub = 0;
-            host::setDialogResponder([&](host::WindowId dialog) {
-                // A refused entry opens its box again: give up rather than confirm it for ever.
-                if (shown > 1 + static_cast<int>(c.subs.size()) + 2) {
-                    ++shown;
-                    host::clickButton(dialog, 2);
-                    return;
-                }
-                if (shown++ == 0) {
-                    enter(dialog, c.main);
-                    // Each sub-dialog opens over the main box, is filled and confirmed.
-                    for (const SubEntry& s : c.subs)
-                        host::clickButton(dialog, s.button);
-                } else if (sub < c.subs.size()) {
-                    enter(dialog, c.subs[sub++].entry);
-                }
-                host::clickButton(dialog, 1);
-            });
-            ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
-            EXPECT_EQ(shown, 1 + static_cast<int>(c.subs.size()));
-            const std::string command = mPendingCommandSlot(2).value_or("");
-            EXPECT_EQ(command, c.command);
-            mSessionView().mClearAll();
-            mBusyFlag(1);
-            INT4 done = 0;
-            for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
-                if (!mRunSessionRound(done))
-                    break;
-            mFlushMessages();
-            const std::string session = sessionText();
-            EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
-            EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes.front().text);
-            boxes.boxes.clear();
-        }
+    // Runs one case: opens the dialog, fills it and its sub-dialogs, presses OK, compares the
+    // queued command with the case's and runs it, expecting no error and no message box. Each
+    // case starts from a fresh run state, as a round of the program does: the end of the last
+    // case's input asked the test session to close, which would stop the subcommand readers of
+    // the data commands after their first line.
+    void runCase(const FullCase& c, const CaseExtras& extras = {}) {
+        SCOPED_TRACE(c.command);
+        mResetRunState();
+        mSetInputWaitPump([] { mPostCloseRequest(); });
+        for (int slot = 0; slot < 3; ++slot)
+            mPendingCommandSlot(slot).reset();
+        mResetDialogMemory();
+        int shown = 0;
+        std::size_t sub = 0;
+        host::setDialogResponder([&](host::WindowId dialog) {
+            // A refused entry opens its box again: give up rather than confirm it for ever.
+            if (shown > 1 + static_cast<int>(c.subs.size()) + 2) {
+                ++shown;
+                host::clickButton(dialog, 2);
+                return;
+            }
+            if (shown++ == 0) {
+                if (extras.beforeEntry)
+                    extras.beforeEntry();
+                enter(dialog, c.main);
+                // Each sub-dialog opens over the main box, is filled and confirmed.
+                for (const SubEntry& s : c.subs)
+                    host::clickButton(dialog, s.button);
+            } else if (sub < c.subs.size()) {
+                enter(dialog, c.subs[sub++].entry);
+            }
+            host::clickButton(dialog, 1);
+        });
+        ASSERT_EQ(mRunDialogCommand(c.dialog), 1);
+        EXPECT_EQ(shown, 1 + static_cast<int>(c.subs.size()));
+        const std::string command = mPendingCommandSlot(2).value_or("");
+        EXPECT_EQ(command, c.command);
+        if (!extras.answer.empty())
+            mPendingCommandSlot(2) = command + extras.answer;
+        mSessionView().mClearAll();
+        mBusyFlag(1);
+        INT4 done = 0;
+        for (int round = 0; round < 40 && mBusyFlag(2) != 0; ++round)
+            if (!mRunSessionRound(done))
+                break;
+        mFlushMessages();
+        const std::string session = sessionText();
+        EXPECT_EQ(session.find("* ERROR *"), std::string::npos) << session;
+        EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes.front().text);
+        boxes.boxes.clear();
+    }
+
+    template <std::size_t N> void runCases(const FullCase (&cases)[N], const CaseExtras& extras = {}) {
+        for (const FullCase& c : cases)
+            runCase(c, extras);
     }
 };
 
