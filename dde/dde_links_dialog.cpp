@@ -224,7 +224,8 @@ void limitTextFields(WindowId dialog, int limit) {
 }
 
 // The fields of a link, as the editors and the all-in-one dialog show them. The commands, anchor
-// column and update method go with the labels the action enables with them.
+// column and update method go with the labels the action enables with them; status, update method
+// and action are drop-down lists.
 void addLinkFields(WindowId dialog) {
     addControl(dialog, ControlKind::Static, 0, "&Application:");
     addControl(dialog, ControlKind::Edit, kApplication, "");
@@ -239,11 +240,11 @@ void addLinkFields(WindowId dialog) {
     addControl(dialog, ControlKind::Static, 0, "&Priority:");
     addControl(dialog, ControlKind::Edit, kPriority, "");
     addControl(dialog, ControlKind::Static, 0, "&Status:");
-    addControl(dialog, ControlKind::ListBox, kStatus, "");
+    setControlDropDown(addControl(dialog, ControlKind::ListBox, kStatus, ""), true);
     addControl(dialog, ControlKind::Static, kMethodLabel, "&Update method:");
-    addControl(dialog, ControlKind::ListBox, kMethod, "");
+    setControlDropDown(addControl(dialog, ControlKind::ListBox, kMethod, ""), true);
     addControl(dialog, ControlKind::Static, 0, "Actio&n:");
-    addControl(dialog, ControlKind::ListBox, kAction, "");
+    setControlDropDown(addControl(dialog, ControlKind::ListBox, kAction, ""), true);
 }
 
 // The update method, status and action lists with their first entries chosen, and the default
