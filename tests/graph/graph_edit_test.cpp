@@ -5,6 +5,7 @@
 #include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_export.h"
+#include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/graph_attributes.h"
 #include "graphdoc/graph_doc.h"
@@ -82,6 +83,7 @@ class GraphEditTest : public CommandSessionTest {
 protected:
     void registerCommands() override {
         mRegisterGraphCommands();
+        mRegisterGraphTypeCommands();
         mRegisterDataCommands();
     }
     void SetUp() override {
@@ -545,6 +547,52 @@ TEST_F(GraphEditTest, ASelectedLabelBecomesATextObjectThatRotates) {
         EXPECT_EQ(ownerOption(selected(0), "Angle"), c.turned);
         EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdUndo));
         EXPECT_EQ(ownerOption(selected(0), "Angle"), c.angle);
+    }
+}
+
+// A 3-D graph: its title, drawn flat above the box, becomes a text object that rotates like any
+// other and keeps its angle through a font change; the axis labels inside the 3-D box stay 3-D
+// text items, edited as one item each, neither framed nor rotated (a rotation leaves the tree as
+// it was).
+TEST_F(GraphEditTest, ThreeDGraphTitleRotatesAndItsAxisLabelsStay) {
+    setColumn(3, {3, 1, 4, 1, 5, 9});
+    run({"PLTX C3*C2*C1;", "TITLE \"Cloud\"."});
+    doc = CmGraphDoc::mGetCurrentGraph();
+    ASSERT_NE(doc, nullptr);
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    const auto textItem = [](const char* text) {
+        gfx::beginContentsSearch("?Current/...", "text");
+        INT4 found = 0;
+        for (gfx::ContentsItem item; found == 0 && gfx::findContents(item);)
+            if (const auto g = gfx::showGeometry(item.key); g && g->text == text)
+                found = static_cast<INT4>(item.key);
+        gfx::endContentsSearch();
+        return found;
+    };
+    const INT4 title = textItem("Cloud");
+    ASSERT_NE(title, 0);
+    doc->mClearSelection();
+    ged::mSelectObject(doc, title);
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(doc->mGetSelection()[0].iKind, 6);
+    ASSERT_TRUE(ged::mGERotate(doc, 30));
+    ged::mChangeType(doc, 0, 2);
+    EXPECT_EQ(ownerOption(selected(0), "Angle"), "30");
+    EXPECT_EQ(ged::mGetObjectText(selected(0)), "Cloud");
+
+    for (const char* label : {"C1", "C2", "C3"}) {
+        SCOPED_TRACE(label);
+        const INT4 key = textItem(label);
+        ASSERT_NE(key, 0);
+        doc->mClearSelection();
+        ged::mSelectObject(doc, key);
+        ASSERT_EQ(doc->mGetSelection().size(), 1u);
+        EXPECT_EQ(doc->mGetSelection()[0].iKind, 9);
+        EXPECT_EQ(selected(0), key);
+        const std::string was = tree();
+        ged::mGERotate(doc, 30);
+        EXPECT_EQ(tree(), was);
+        EXPECT_EQ(ged::mKindOfObject(key), 9);
     }
 }
 
