@@ -446,6 +446,7 @@ const FullCase kSmallCases[] = {
      "CENTER C1 C54;\n  MINMAX 0 10.\n"},
     {68, {{{6, "C1"}, {8, "C55"}}, {}, {}}, {}, "CENTER C1 C55.\n"},
     {330, {{{6, "C1"}, {8, "C3"}}, {}, {{11, 2}}}, {}, "VTWO C1 C3;\n  ALTERNATIVE 1.\n"},
+    {330, {{{6, "C1"}, {8, "C4"}, {10, "90"}}, {12}, {}}, {}, "VTWO C1 C4;\n  STACKED;\n  CONFIDENCE 90.\n"},
     {331,
      {{{6, "C1"}, {8, "C3"}, {11, "C56 C57 C58"}}, {}, {{9, 1}}},
      {},

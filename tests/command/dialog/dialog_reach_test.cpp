@@ -42,7 +42,6 @@ const std::map<int, const char*> kKnownGaps = {
     {85, "STUDENT"},
     {308, "LEVELS"},
     {314, "NMETHOD MLE"},
-    {330, "STACKED"},
     {340, "TABS"},
     {343, "TABS"},
 };
