@@ -34,16 +34,11 @@ const std::map<int, const char*> kKnownGaps = {
     {23, "XPXINV PREDICT"},
     // MPOLISH answers LEVELS with "LEVELS subcommand not yet installed".
     {24, "LEVELS"},
-    {68, "MINIMUM"},
     {70, "STUDENT BTRIALS"},
-    {74, "MLE"},
     {83, "STUDENT"},
     {84, "STUDENT"},
     {85, "STUDENT"},
     {308, "LEVELS"},
-    {314, "NMETHOD MLE"},
-    {340, "TABS"},
-    {343, "TABS"},
 };
 
 std::string repoFile(const std::string& relative) {
