@@ -34,10 +34,7 @@ const std::map<int, const char*> kKnownGaps = {
     {23, "XPXINV PREDICT"},
     // MPOLISH answers LEVELS with "LEVELS subcommand not yet installed".
     {24, "LEVELS"},
-    {70, "STUDENT BTRIALS"},
-    {83, "STUDENT"},
-    {84, "STUDENT"},
-    {85, "STUDENT"},
+    // CTABLE answers LEVELS with "LEVELS subcommand not installed".
     {308, "LEVELS"},
 };
 
