@@ -1,5 +1,6 @@
 #include "stats/basic/simple/two_variances.h"
 
+#include "base/cmstring.h"
 #include "command/cdl/cdl_command.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -7,6 +8,7 @@
 #include "stats/basic/simple/one_proportion.h"
 #include "stats/basic/simple/simple_common.h"
 #include "stats/basic/simple/simple_math.h"
+#include "worksheet/grouping.h"
 #include "worksheet/variable.h"
 
 using namespace simple;
@@ -23,8 +25,10 @@ bool CmTestTwoVariances::mReadArguments(const CDLKSXCommand& command) {
             confidence = subcommandValue(*sub);
             continue;
         }
-        // The stacked form is not computed: refuse it rather than print a result for a layout
-        // that was not asked.
+        if (name == "STACKED") {
+            stacked = true;
+            continue;
+        }
         mQueueMessageArgsUnique(g_MessageCollector, MSG_SUBCOMMAND_NOT_HONOURED, MSG_TO_SESSION, ERROR_MSG,
                                 {name.c_str()});
         return false;
@@ -38,16 +42,51 @@ bool CmTestTwoVariances::mReadArguments(const CDLKSXCommand& command) {
             return false;
         }
     }
-    if (isTextColumn(*columns[0]) || isTextColumn(*columns[1])) {
+    // Stacked, the second column holds the subscripts, which may be text.
+    if (isTextColumn(*columns[0]) || (!stacked && isTextColumn(*columns[1]))) {
         queueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
+        return false;
+    }
+    if (stacked && rowCount(*columns[0]) != rowCount(*columns[1])) {
+        queueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
         return false;
     }
     return true;
 }
 
+// The two samples of the stacked form: the data of the rows (of the row set) where both the data
+// and the subscript are present, split by the subscript's two values in their sorted order.
+bool CmTestTwoVariances::splitStacked(std::vector<double>& first, std::vector<double>& second) const {
+    CmVariable& data = *columns[0];
+    CmVariable& subscripts = *columns[1];
+    std::vector<INT4> rows;
+    for (INT4 r = 1; r <= rowCount(data); ++r)
+        if (rowInSet(r) && !isMissingCell(data, r) && !isMissingCell(subscripts, r))
+            rows.push_back(r);
+    CmGroupColumn groups;
+    groups.mLoadValues(&subscripts, rows, false);
+    if (groups.mGetValueCt() != 2) {
+        CmString text;
+        text.mLoadString(MSG_TWO_SUBSCRIPTS_REQUIRED);
+        mPutErrMsg(text.str().c_str());
+        return false;
+    }
+    for (INT4 r : rows)
+        (groups.mGetValueIndex(r) == 0 ? first : second).push_back(data.cmVarData.mGetNumeric(r, 1));
+    return true;
+}
+
 bool CmTestTwoVariances::mCompute() {
-    const SampleSummary a = mSummarize(columnValues(*columns[0]));
-    const SampleSummary b = mSummarize(columnValues(*columns[1]));
+    std::vector<double> first, second;
+    if (stacked) {
+        if (!splitStacked(first, second))
+            return false;
+    } else {
+        first = columnValues(*columns[0]);
+        second = columnValues(*columns[1]);
+    }
+    const SampleSummary a = mSummarize(first);
+    const SampleSummary b = mSummarize(second);
     const VarianceRatio r = mVarianceRatio(a, b, alternative);
     mReadyOutput();
     putFree(r.s1);

@@ -303,28 +303,75 @@ TEST_F(DataDialogEntryTest, ChangeDataType) {
     EXPECT_DOUBLE_EQ(mGetNumericCell(93, 1), 231);
 }
 
-// Probit analysis: the response's form, the distribution, every option and stored result.
+// Probit analysis: the response's form, every distribution, the fit's controls, the natural
+// response rate, the intervals, percents and stresses, every plot and every stored result.
 const FullCase kProbitCases[] = {
     {313,
-     {{{6, "C4"}, {8, "C1 C2"}, {10, "C2"}}, {}, {{13, 1}}},
-     {{15, {{{20, "C2 2"}, {22, "30"}, {26, "1E-10 1E-12"}, {28, "90"}}, {}, {{29, 2}}}},
-      {16, {{}, {32, 33, 34}, {}}}},
+     {{{6, "C4"}, {8, "C1 C2"}, {12, "C2"}}, {}, {{10, 3}}},
+     {{15, {{{23, "C2 2"}, {28, "30"}, {34, "1E-10 1E-12"}}, {}, {}}},
+      {16, {{{39, "90"}}, {}, {}}},
+      {18, {{}, {}, {{56, 2}}}},
+      {19, {{}, {61, 62, 63}, {}}}},
      "PROBIT C4 = C1 C2;\n  FACTORS C2;\n  REFERENCE C2 2;\n  LOGIT;\n  ITERATIONS 30;\n"
      "  TOLERANCE 1E-10 1E-12;\n  CONFIDENCE 90;\n  BRIEF 1;\n  LOGLIKELIHOOD 'LOGL1';\n"
      "  COEFFICIENTS 'COEF1';\n  SECOEFFICIENTS 'SECO1'.\n"},
     {313,
-     {{{6, "C4"}, {8, "C1"}, {12, "C2"}}, {}, {}},
-     {{15, {{{24, "C94"}}, {}, {}}}},
+     {{{6, "C4"}, {8, "C1"}, {14, "C2"}}, {}, {}},
+     {{15, {{{30, "C94"}}, {}, {}}}},
      "PROBIT C4 = C1;\n  FREQUENCY C2;\n  NORMIT;\n  STARTING C94.\n"},
     {313,
-     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{14, 1}, {13, 3}}},
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{9, 1}, {10, 5}}},
      {},
      "PROBIT C95 C96 = C97;\n  ST;\n  WEIBULL.\n"},
     {313,
-     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{14, 2}, {13, 2}}},
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{9, 2}, {10, 4}}},
      {},
      "PROBIT C95 C96 = C97;\n  SF;\n  LLOGISTIC.\n"},
-    {313, {{{6, "C95 C96"}, {8, "C97"}}, {}, {{14, 3}}}, {}, "PROBIT C95 C96 = C97;\n  FT;\n  NORMIT.\n"},
+    {313,
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{9, 3}, {10, 2}}},
+     {},
+     "PROBIT C95 C96 = C97;\n  FT;\n  LGNT.\n"},
+    {313,
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{9, 1}, {10, 6}}},
+     {},
+     "PROBIT C95 C96 = C97;\n  ST;\n  EXTV.\n"},
+    // Every box filled: the natural response rate estimated from a starting rate, the limits by
+    // the normal approximation, stored percentiles and survival probabilities at two stresses.
+    {313,
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{9, 1}, {10, 1}}},
+     {{15, {{{25, "0.05"}, {28, "50"}, {32, "1E-5 1E-5"}, {34, "1E-10 1E-12"}}, {26, 35}, {}}},
+      {16, {{{39, "90"}, {42, "5 95"}, {44, "2 3"}}, {40}, {}}},
+      {17, {{}, {47, 48, 49, 50, 51, 52, 53}, {}}},
+      {18, {{{58, "3"}}, {}, {{56, 4}}}},
+      {19,
+       {{{65, "M1"},
+         {67, "C40 C41"},
+         {69, "C42"},
+         {71, "C43"},
+         {73, "C44"},
+         {75, "C45"},
+         {77, "C46 C47"},
+         {79, "C48"},
+         {81, "C49"},
+         {83, "C50 C51"},
+         {85, "C52"},
+         {87, "K1"},
+         {89, "K2"}},
+        {61, 62, 63},
+        {}}}},
+     "PROBIT C95 C96 = C97;\n  ST;\n  LGNE;\n  SETC 0.05;\n  OPTC;\n  ITERATIONS 50;\n"
+     "  CTOLERANCE 1E-5 1E-5;\n  TOLERANCE 1E-10 1E-12;\n  STEP;\n  CONFIDENCE 90;\n"
+     "  NAPPROXIMATION;\n  PTIL 5 95;\n  STRESS 2 3;\n  SURVIVAL C49;\n  CLSURVIVAL C50 C51;\n"
+     "  SSTRESS C52;\n  HOSMER 3;\n  BRIEF 3;\n  PPLOT;\n  SPLOT;\n  CPLOT;\n  CI;\n  PPEARSON;\n"
+     "  PDEVIANCE;\n  PRTG;\n  LOGLIKELIHOOD 'LOGL2';\n  COEFFICIENTS 'COEF2';\n"
+     "  SECOEFFICIENTS 'SECO2';\n  VCCO M1;\n  EPROBABILITY C40 C41;\n  PRESIDUALS C42;\n"
+     "  DRESIDUALS C43;\n  PERCENTILES C44;\n  SEPERCENTILES C45;\n  CLPERCENTILES C46 C47;\n"
+     "  PPERCENTS C48;\n  NATRESPONSE K1;\n  SENATRESPONSE K2.\n"},
+    // Survival probabilities are stored only with the stresses they are for.
+    {313,
+     {{{6, "C95 C96"}, {8, "C97"}}, {}, {{9, 1}}},
+     {{19, {{{81, "C49"}, {87, "K1"}}, {}, {}}}},
+     "PROBIT C95 C96 = C97;\n  ST;\n  NORMIT;\n  NATRESPONSE K1.\n"},
 };
 
 TEST_F(DataDialogEntryTest, ProbitAnalysis) {
@@ -338,6 +385,19 @@ TEST_F(DataDialogEntryTest, ProbitAnalysis) {
         mSetNumericCell(97, row, row);
     }
     runCases(kProbitCases);
+    // The full case's stresses, its percents (the given ones first) and survival probabilities
+    // inside their limits; the natural response rate was estimated, so it has a standard error.
+    EXPECT_DOUBLE_EQ(mGetNumericCell(52, 1), 2.0);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(52, 2), 3.0);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(48, 1), 5.0);
+    EXPECT_DOUBLE_EQ(mGetNumericCell(48, 2), 95.0);
+    for (INT4 row = 1; row <= 2; ++row) {
+        EXPECT_LT(mGetNumericCell(50, row), mGetNumericCell(49, row)) << row;
+        EXPECT_GT(mGetNumericCell(51, row), mGetNumericCell(49, row)) << row;
+    }
+    double se = 0.0;
+    mGetConstantByRef(2, se);
+    EXPECT_GT(se, 0.0);
 }
 
 // Rank regression: the scores, the estimate of tau, the fit's controls, the tests, the results
@@ -386,6 +446,7 @@ const FullCase kSmallCases[] = {
      "CENTER C1 C54;\n  MINMAX 0 10.\n"},
     {68, {{{6, "C1"}, {8, "C55"}}, {}, {}}, {}, "CENTER C1 C55.\n"},
     {330, {{{6, "C1"}, {8, "C3"}}, {}, {{11, 2}}}, {}, "VTWO C1 C3;\n  ALTERNATIVE 1.\n"},
+    {330, {{{6, "C1"}, {8, "C4"}, {10, "90"}}, {12}, {}}, {}, "VTWO C1 C4;\n  STACKED;\n  CONFIDENCE 90.\n"},
     {331,
      {{{6, "C1"}, {8, "C3"}, {11, "C56 C57 C58"}}, {}, {{9, 1}}},
      {},

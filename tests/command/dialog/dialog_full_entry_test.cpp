@@ -59,7 +59,8 @@ const FullCase kCases[] = {
       {16, {{{39, "30"}, {41, "C5"}, {43, "90"}, {45, "5 8"}}, {}, {{46, 3}}}},
       {17, {{}, {49, 50, 51}, {}}},
       {18, {{}, {54, 55}, {}}}},
-     "LTEST C1;\n  FREQUENCY C2;\n  NORMAL;\n  CENSOR C4;\n  CVALUE 2;\n  ITERATIONS 30;\n  STARTING C5;\n"
+     "LTEST C1;\n  FREQUENCY C2;\n  NORMAL;\n  CENSOR C4;\n  CVALUE 2;\n  MLE;\n  ITERATIONS 30;\n  STARTING "
+     "C5;\n"
      "  CONFIDENCE 90;\n  BRIEF 2;\n  PARAMETERS 'PARA1';\n  LOGLIKELIHOOD 'LOGL1';\n  NMETHOD 2 10 2;\n"
      "  TIME 5 8;\n  SPLOT;\n  HPLOT;\n  PPLOT.\n"},
     // Least squares takes no iterations: the box is off and writes nothing.
@@ -70,12 +71,12 @@ const FullCase kCases[] = {
     {74,
      {{{6, "C1 C3"}}, {}, {{11, 2}}},
      {{15, {{{31, "10"}}, {26}, {}}}},
-     "LTEST C1 C3;\n  LOGISTIC;\n  UPFAIL 10.\n"},
+     "LTEST C1 C3;\n  LOGISTIC;\n  UPFAIL 10;\n  MLE.\n"},
     {314,
      {{{6, "C3"}, {8, "C1"}}, {}, {{14, 3}}},
      {{15, {{{29, "99"}, {31, "5"}}, {}, {}}}, {16, {{}, {35}, {}}}, {17, {{}, {40}, {}}}},
      // The first case stored PARA1 already.
-     "LTAB C3 C1;\n  LLOGISTIC;\n  CONFIDENCE 99;\n  PARAMETERS 'PARA2';\n  TIME 5;\n  PPLOT.\n"},
+     "LTAB C3 C1;\n  LLOGISTIC;\n  MLE;\n  CONFIDENCE 99;\n  PARAMETERS 'PARA2';\n  TIME 5;\n  PPLOT.\n"},
     // Individuals chart: historical parameters (so no Box-Cox), stages from a column and the
     // values that begin them, omitted subgroups, sigma limits, the display.
     {43,

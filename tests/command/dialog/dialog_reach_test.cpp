@@ -34,17 +34,8 @@ const std::map<int, const char*> kKnownGaps = {
     {23, "XPXINV PREDICT"},
     // MPOLISH answers LEVELS with "LEVELS subcommand not yet installed".
     {24, "LEVELS"},
-    {68, "MINIMUM"},
-    {70, "STUDENT BTRIALS"},
-    {74, "MLE"},
-    {83, "STUDENT"},
-    {84, "STUDENT"},
-    {85, "STUDENT"},
+    // CTABLE answers LEVELS with "LEVELS subcommand not installed".
     {308, "LEVELS"},
-    {314, "NMETHOD MLE"},
-    {330, "STACKED"},
-    {340, "TABS"},
-    {343, "TABS"},
 };
 
 std::string repoFile(const std::string& relative) {

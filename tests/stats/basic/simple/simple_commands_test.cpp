@@ -95,17 +95,70 @@ TEST_F(SimpleCommandsTest, PairedTUsesOnlyTheRowsOfTheSubset) {
     EXPECT_EQ(test[0], test[1]);
 }
 
-TEST_F(SimpleCommandsTest, TwoVariancesRefusesWhatItCannotHonour) {
+void setTexts(INT4 number, const std::vector<std::string>& texts) {
+    std::vector<CmString> cells;
+    for (const std::string& t : texts)
+        cells.emplace_back(t.c_str());
+    mGetCurrentWorksheet()
+        ->mGetVariable(number, COLUMN_VARIABLE)
+        ->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), 3, true);
+}
+
+// STACKED: C1 holds kX then kY, the subscripts mark the two samples (by their sorted values, text
+// or numbers; a row with a missing subscript is left out). R, var.test(x, y): sd 19.09328603 and
+// 31.23626269, F 0.3736312769, P 0.2173384643; var.test(y, x): F 2.6764354641; without x's last
+// value: sd 20.419411866, F 0.427334863, P 0.319957566.
+TEST_F(SimpleCommandsTest, TwoVariancesStackedSplitsTheDataByItsSubscripts) {
+    std::vector<double> data = kX;
+    data.insert(data.end(), kY.begin(), kY.end());
+    setColumn(1, data);
+    struct Case {
+        std::vector<double> subscripts;
+        bool asText;
+        std::vector<std::string> report; // s1, s2, F, P
+    };
+    const std::vector<double> ones(8, 1.0), twos(8, 2.0);
+    std::vector<double> byNumber = ones;
+    byNumber.insert(byNumber.end(), twos.begin(), twos.end());
+    std::vector<double> reversed(8, 5.0);
+    reversed.insert(reversed.end(), 8, 3.0);
+    std::vector<double> lastMissing = byNumber;
+    lastMissing[7] = kMissingValue;
+    const Case cases[] = {
+        {byNumber, false, {"19.0933", "31.2363", "0.373631", "0.217"}},
+        {byNumber, true, {"19.0933", "31.2363", "0.373631", "0.217"}},
+        {reversed, false, {"31.2363", "19.0933", "2.67644", "0.217"}},
+        {lastMissing, false, {"20.4194", "31.2363", "0.427335", "0.320"}},
+    };
+    for (const Case& c : cases) {
+        if (c.asText) {
+            std::vector<std::string> texts;
+            for (double v : c.subscripts)
+                texts.push_back(v == 1.0 ? "first" : "second");
+            setTexts(2, texts);
+        } else {
+            setColumn(2, c.subscripts);
+        }
+        std::vector<std::string> lines = run({"VTWO C1 C2;", "STACKED."});
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) {
+                                       return l.empty() || !(std::isdigit(static_cast<unsigned char>(l[0])) ||
+                                                             l[0] == '-');
+                                   }),
+                    lines.end());
+        EXPECT_EQ(lines, c.report) << c.asText;
+    }
+    // Three subscripts, and a subscripts column of another length, are refused.
+    setColumn(2, std::vector<double>{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1});
+    EXPECT_NE(joined(run({"VTWO C1 C2;", "STACKED."})).find("exactly two distinct subscripts"),
+              std::string::npos);
+    setColumn(2, kX);
+    EXPECT_NE(joined(run({"VTWO C1 C2;", "STACKED."})).find("Column lengths not equal"), std::string::npos);
+    // Unstacked, text is refused; a confidence level leaves the report as it is without one.
     setColumn(1, kX);
     setColumn(2, kY);
-    const std::vector<std::string> lines = run({"VTWO C1 C2;", "STACKED."});
-    const std::string text = joined(lines);
-    EXPECT_NE(text.find("STACKED cannot be used with this command"), std::string::npos) << text;
-    for (const std::string& line : lines) // no number was reported
-        EXPECT_FALSE(!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) << text;
-    const std::string honoured = joined(run({"VTWO C1 C2;", "ALTERNATIVE 1."}));
-    EXPECT_EQ(honoured.find("cannot be used"), std::string::npos) << honoured;
-    // a confidence level is accepted and leaves the report as it is without one
+    setTexts(3, {"a", "b", "a", "b", "a", "b", "a", "b"});
+    EXPECT_NE(joined(run({"VTWO C1 C3"})).find("Illegal use of text data"), std::string::npos);
     const std::string plain = joined(run({"VTWO C1 C2"}));
     const std::string confidence = joined(run({"VTWO C1 C2;", "CONFIDENCE 90."}));
     EXPECT_EQ(confidence.find("cannot be used"), std::string::npos) << confidence;
@@ -137,15 +190,6 @@ TEST_F(SimpleCommandsTest, ExactOneSidedBoundAtTheEndsIsPrinted) {
         EXPECT_NE(bound.find(c.bound), std::string::npos) << row[0];
         EXPECT_EQ(bound.find('*'), std::string::npos) << row[0];
     }
-}
-
-void setTexts(INT4 number, const std::vector<std::string>& texts) {
-    std::vector<CmString> cells;
-    for (const std::string& t : texts)
-        cells.emplace_back(t.c_str());
-    mGetCurrentWorksheet()
-        ->mGetVariable(number, COLUMN_VARIABLE)
-        ->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), 3, true);
 }
 
 TEST_F(SimpleCommandsTest, TextColumnsTakeTheHigherTextAsTheEvent) {
