@@ -3,6 +3,7 @@
 #include "app/menus.h"
 #include "worksheet/window/find_replace_access.h"
 #include "worksheet/window/frame_requests.h"
+#include "worksheet/window/go_to_dialog.h"
 #include "worksheet/window/grid_edits.h"
 #include "worksheet/window/move_columns_dialog.h"
 #include "worksheet/window/worksheet_view.h"
@@ -21,6 +22,7 @@ enum : uint32_t {
     kClearCells = 57632,
     kNextColumn = 42020,
     kPreviousColumn = 42025,
+    kGoTo = 42010,
 };
 
 // Puts the selection back as it was (an edit may have moved the current cell).
@@ -73,6 +75,17 @@ void mDataWindowEditCommand(uint32_t id) {
     case kPreviousColumn:
         mStepGridColumn(*view, id == kNextColumn ? 1 : -1);
         break;
+    case kGoTo: {
+        INT4 row = view->mGetCurrentRow(), column = view->mGetCurrentColumn();
+        if (!mAskGoToCell(row, column))
+            return;
+        if (view->mIsColumnHidden(column)) {
+            mShowGridRefusal("Column is hidden.");
+            return;
+        }
+        view->mSetCurrentCell(row, column);
+        break;
+    }
     default:
         return;
     }

@@ -404,13 +404,13 @@ INT4 mGEGridsDialog(WindowId owner, GRIDINFO& info) {
     addControl(dialog, ControlKind::CheckBox, kGridSnapX, "Snap to &X grid");
     addControl(dialog, ControlKind::CheckBox, kGridSnapY, "Snap to &Y grid");
     addControl(dialog, ControlKind::Static, 0xFFFF, "&Grid lines per division:");
-    addControl(dialog, ControlKind::ListBox, kGridLinesList, "");
+    setControlDropDown(addControl(dialog, ControlKind::ListBox, kGridLinesList, ""), true);
     addControl(dialog, ControlKind::Static, 0xFFFF, "Meaurement Units");
     groupStart(addControl(dialog, ControlKind::RadioButton, kGridInch, "One &inch is one division"));
     addControl(dialog, ControlKind::RadioButton, kGridCentimeter, "One &centimeter is one division");
     addControl(dialog, ControlKind::CheckBox, kGridShow, "&Show grid");
     addControl(dialog, ControlKind::Static, 0xFFFF, "&Mark every:");
-    addControl(dialog, ControlKind::ListBox, kGridMarkList, "");
+    setControlDropDown(addControl(dialog, ControlKind::ListBox, kGridMarkList, ""), true);
     addButtons(dialog);
     return run(dialog);
 }

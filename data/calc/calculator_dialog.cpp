@@ -273,7 +273,7 @@ void CmCalculatorDialog::mAddListAndDigitControls() {
     host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_VARIABLES, "");
     host::addControl(m_dialog, ControlKind::Button, IDC_CALC_SELECT_VARIABLE, "Select");
     host::addControl(m_dialog, ControlKind::Static, 6005, "&Functions:");
-    host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_CATEGORIES, "");
+    host::setControlDropDown(host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_CATEGORIES, ""), true);
     host::addControl(m_dialog, ControlKind::ListBox, IDC_CALC_FUNCTIONS, "");
     host::addControl(m_dialog, ControlKind::Button, IDC_CALC_SELECT_FUNCTION, "Select");
     host::addControl(m_dialog, ControlKind::Static, IDC_CALC_DESCRIPTION, "");

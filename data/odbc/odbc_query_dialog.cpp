@@ -307,7 +307,8 @@ int mRunODBCQueryDialog(const char* connection) {
     const std::pair<UINT4, const char*> statics[] = {
         {6061, "Available &tables:"}, {6063, "&Available fields:"}, {6055, "&Selected fields:"}};
     host::addControl(q.dialog, host::ControlKind::Static, statics[0].first, statics[0].second);
-    host::addControl(q.dialog, host::ControlKind::ListBox, IDC_ODBC_TABLES, "");
+    host::setControlDropDown(host::addControl(q.dialog, host::ControlKind::ListBox, IDC_ODBC_TABLES, ""),
+                             true);
     host::addControl(q.dialog, host::ControlKind::Static, statics[1].first, statics[1].second);
     host::addControl(q.dialog, host::ControlKind::ListBox, IDC_ODBC_AVAILABLE, "");
     host::addControl(q.dialog, host::ControlKind::Static, statics[2].first, statics[2].second);

@@ -910,6 +910,12 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
         const auto row = static_cast<INT4>(k);
         m_processTable.mSetCell(0, row, "X" + std::to_string(j + 1));
         m_processTable.mSetCell(1, row, trimmed(f.name));
+        // A two-way setting (a text process variable, every one of the simplex design plot) is
+        // chosen from a drop-down cell of -1 and 1.
+        if (f.text || s.kind == 3) {
+            m_processTable.mControl().mSetComboboxChoice(kMPSettingColumn, row, "-1\n1");
+            m_processTable.mControl().mSetCellStyle(kMPSettingColumn, row, TCS_DROPLIST);
+        }
     }
     enable(d, kMPProcessTable, process);
     host::addControl(d, host::ControlKind::Static, kMPHoldAmountLabel, "Hold mixture &amount at:");

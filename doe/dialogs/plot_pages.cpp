@@ -429,8 +429,9 @@ void CmPlotHoldSettingsDlg::mStoreCovariateHolds() {
     }
 }
 
-// One row per factor (at most 50): its letter, its name and its hold value (a text factor's level
-// text, which OK checks). The first row's Setting cell takes the focus.
+// One row per factor (at most 50): its letter, its name and its hold value; a text factor's cell
+// is a drop-down list of its two level texts (OK still checks the text). The first row's Setting
+// cell takes the focus.
 void CmPlotHoldSettingsDlg::mSetUpFactorTable() {
     const std::size_t rows = std::min<std::size_t>(m_design.factors.size(), 50);
     m_factorTable.mCreate(hwnd, kPPFactorTable,
@@ -448,6 +449,11 @@ void CmPlotHoldSettingsDlg::mSetUpFactorTable() {
         const double v = i < m_settings.holds.size() ? m_settings.holds[i] : mHoldValue(f, m_holdSetting);
         m_factorTable.mSetCell(kPPSettingColumn, row,
                                f.text ? (v != 0 ? f.highText : f.lowText) : numberText(v));
+        if (f.text) {
+            m_factorTable.mControl().mSetComboboxChoice(kPPSettingColumn, row,
+                                                        (f.lowText + "\n" + f.highText).c_str());
+            m_factorTable.mControl().mSetCellStyle(kPPSettingColumn, row, TCS_DROPLIST);
+        }
     }
     m_factorTable.mControl().mInvalidate();
     if (rows > 0)

@@ -326,10 +326,15 @@ TEST_F(AnalyzeDesignPagesTest, HoldSettingsPageChecksEachRow) {
     CmPlotHoldSettingsDlg page(design, settings, choice);
     EXPECT_EQ(page.caption, "Contour/Surface (Wireframe) Plots - Contour - Settings");
     std::string high, names, letters;
+    bool dropList = false;
     EXPECT_TRUE(run(page, [&](host::WindowId d) {
         EXPECT_FALSE(host::isWindowEnabled(host::childById(d, kPPHoldMiddle))); // a text factor
         letters = ksxtest::shownTableColumn(d, kPPFactorTable, 0);
         names = ksxtest::shownTableColumn(d, kPPFactorTable, kPPNameColumn);
+        const CmTableWidget* widget = mTableControlObject(host::childById(d, kPPFactorTable));
+        dropList = widget != nullptr &&
+                   (widget->mColumn(kPPSettingColumn)->mRowStyle(1) & TCS_DROPLIST) != 0 &&
+                   (widget->mColumn(kPPSettingColumn)->mRowStyle(0) & TCS_DROPLIST) == 0;
         host::clickButton(d, kPPHoldHigh);
         high = ksxtest::tableCell(d, kPPFactorTable, kPPSettingColumn, 1);
         ksxtest::typeTableCell(d, kPPFactorTable, kPPSettingColumn, 1, "Newer");
@@ -342,6 +347,7 @@ TEST_F(AnalyzeDesignPagesTest, HoldSettingsPageChecksEachRow) {
     }));
     EXPECT_EQ(letters, "A B");
     EXPECT_EQ(names, "F1 F2");
+    EXPECT_TRUE(dropList); // the text factor's cell chooses between its two levels
     EXPECT_EQ(high, "New");
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].text, "Incorrect level for holding text factor.");
