@@ -199,25 +199,31 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
                 c.location = t.location;
                 c.scale = t.scale;
                 if (kind == LIFE_PLOT_PROBABILITY) {
-                    // the observed proportions, monotone in the stress, as plot points
-                    // net of the natural response (Abbott's formula), so that they estimate the
-                    // tolerance distribution the fitted line shows
+                    // the observed proportions as plot points: monotone in the stress (a response
+                    // that falls with the stress through its non-responders, which rise), and net
+                    // of the natural response (Abbott's formula), so that they estimate the
+                    // tolerance distribution that the fitted line shows
                     const Observed o = observedInOrder(g);
+                    const bool falling = g.moments.beta < 0.0;
+                    std::vector<double> others;
+                    for (std::size_t k = 0; k < o.events.size(); ++k)
+                        others.push_back(
+                            missing(o.events[k]) || missing(o.trials[k]) ? M : o.trials[k] - o.events[k]);
                     std::vector<double> survival;
-                    for (double p : mMonotoneProportions(o.events, o.trials)) {
+                    for (double p : mMonotoneProportions(falling ? others : o.events, o.trials)) {
+                        if (falling && !missing(p))
+                            p = 1.0 - p;
                         const double net = mNetOfNaturalResponse(p, in.rate);
                         survival.push_back(missing(net) ? M : 1.0 - net);
                     }
-                    // a stress coefficient below 0: the response falls with the stress
-                    if (g.moments.beta < 0.0)
-                        for (double& v : survival)
-                            v = missing(v) ? M : 1.0 - v;
+                    // the points are the proportions responding, as the fitted line's percents
+                    // are, also where the response falls with the stress
                     double a = 0.01, b = 0.99;
                     const LifePlotPoints points = mNonparametricPlotPoints(d, o.stress, survival, a, b);
                     c.dataX = points.times;
                     c.dataY = points.positions;
-                    first = std::min(first, a);
-                    last = std::max(last, b);
+                    first = std::min({first, a, b});
+                    last = std::max({last, a, b});
                 }
                 curves.push_back(c);
             }

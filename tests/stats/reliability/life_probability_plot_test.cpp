@@ -493,6 +493,50 @@ TEST_F(LifePlotTest, ProbitCumulativeFailurePlotAndTheProbabilityPlotNetOfTheNat
         EXPECT_NEAR(mNetOfNaturalResponse(n.p, n.rate), n.net, 1e-12) << n.p << " " << n.rate;
 }
 
+TEST_F(LifePlotTest, ProbitCumulativeFailurePlotOfTwoGroupsAndOfAFallingResponse) {
+    // two groups of a factor: one graph of two curves over the common stress range, each with the
+    // observed proportions of its own group
+    setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839, 1.70, 1.75, 1.80, 1.85});
+    setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60, 5, 20, 40, 55});
+    setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60, 60, 60, 60, 60});
+    setColumn(4, {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2});
+    std::string out = joined(run({"PROBIT C2 C3 = C1 C4;", "ST;", "FACT C4;", "BRIEF 0;", "CPLO;", "CI."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << out;
+    const LifePlotDrawn& two = mDrawnLifePlots()[0];
+    ASSERT_EQ(two.curves.size(), 2u);
+    EXPECT_EQ(two.curves[0].dataX.size(), 8u);
+    EXPECT_EQ(two.curves[1].dataX, (std::vector<double>{1.70, 1.75, 1.80, 1.85}));
+    EXPECT_NEAR(two.curves[1].dataY[2], 40.0 / 60, 1e-12);
+    for (const LifePlotCurve& c : two.curves) {
+        ASSERT_EQ(c.fitX.size(), 201u);
+        EXPECT_DOUBLE_EQ(c.fitX.front(), 1.6907);
+        EXPECT_DOUBLE_EQ(c.fitX.back(), 1.8839);
+    }
+    EXPECT_EQ(two.layout.tableLines.size(), 3u);
+    keepPicture("probit_cumulative_two_groups.png");
+    // a response that falls with the stress: the curve falls, and the probability plot's points
+    // net of the natural response stay on the tolerance distribution's line
+    mClearDrawnLifePlots();
+    setColumn(5, {8, 7, 5, 3, 2, 1, 0, 0});
+    setColumn(6, std::vector<double>(8, 10.0));
+    setColumn(7, {1, 2, 3, 4, 5, 6, 7, 8});
+    out = joined(run({"PROBIT C5 C6 = C7;", "ST;", "BRIEF 0;", "SETC 0.05;", "PPLO;", "CPLO."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    const LifePlotCurve& falling = mDrawnLifePlots()[1].curves[0];
+    EXPECT_GT(falling.fitY.front(), falling.fitY.back());
+    EXPECT_GE(falling.fitY.back(), 0.05 - 1e-12);
+    const LifePlotCurve& points = mDrawnLifePlots()[0].curves[0];
+    // the points are the responding proportions as the line's percents are: 3 of 10 at stress 4,
+    // (0.3 - 0.05) / 0.95 net, falling as the line falls
+    ASSERT_GE(points.dataX.size(), 4u);
+    EXPECT_DOUBLE_EQ(points.dataX[3], 4.0);
+    EXPECT_NEAR(points.dataY[3], mProbabilityAxisValue(LIFE_NORMAL, 0.25 / 0.95), 1e-12);
+    EXPECT_GT(points.dataY[0], points.dataY[3]);
+    EXPECT_GT(points.fitX.front(), points.fitX.back()); // the line's stresses fall as its percents rise
+    keepPicture("probit_cumulative_falling.png");
+    keepPicture("probit_probability_falling.png", 1);
+}
+
 TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) {
     setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
     setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
