@@ -355,6 +355,10 @@ bool mProbabilityPlotRanges(const LifePlotSettings& s, const std::vector<LifePlo
                 foldRange(false, c.upper, yMin, yMax);
             }
             foldRange(false, c.fitY, yMin, yMax);
+            if (s.cumulative) {
+                foldRange(false, c.dataX, xMin, xMax);
+                foldRange(false, c.dataY, yMin, yMax);
+            }
         } else if (nonparametricKind(kind)) {
             double own = -M, ownMin = M;
             foldRange(false, c.fitX, ownMin, own);
@@ -918,7 +922,7 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
         b.anyData = b.anyData || !c.dataX.empty();
         b.someWithout = b.someWithout || c.dataX.empty();
     }
-    if (!probabilityKind(s.kind) && s.kind != LIFE_PLOT_RELATION) {
+    if (!probabilityKind(s.kind) && s.kind != LIFE_PLOT_RELATION && !s.cumulative) {
         b.anyData = false;
         b.someWithout = false;
     }
@@ -1149,6 +1153,10 @@ void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>&
                     std::string(s.transforms[k] >= 0 && s.transforms[k] <= 4 ? kNames[s.transforms[k]] : "");
         layout.shortTitle = mBuildPlotTitle(false, kShort[kind], s.responses, s.levelVariables);
         layout.longTitle = mBuildPlotTitle(false, base + ") for ", s.responses, s.levelVariables);
+    } else if (kind == LIFE_PLOT_SURVIVAL && s.cumulative) {
+        layout.shortTitle = mBuildPlotTitle(false, "CumFailPlot for ", s.responses, s.levelVariables);
+        layout.longTitle =
+            mBuildPlotTitle(false, "Cumulative Failure Plot for ", s.responses, s.levelVariables);
     } else {
         layout.shortTitle =
             mBuildPlotTitle(s.bayes && bayesAllowed, kShort[kind], s.responses, s.levelVariables);

@@ -70,6 +70,9 @@ struct LifePlotSettings {
     std::vector<INT4> responses; // response columns (the curves' variables)
     INT4 levelVariables = 0;     // a by variable or accelerating variables define the curves
     bool probit = false;
+    // kind 3 drawn as the cumulative failure curve (probit analysis): the fitted probability of
+    // response over the stress, with the observed response proportions as plot points
+    bool cumulative = false;
     std::vector<INT4> censorColumns;
     bool timeCensored = false, failureCensored = false;
     double censorTime = 0.0, censorFailures = 0.0;

@@ -20,7 +20,45 @@ bool missing(double v) {
     return !(std::fabs(v) < M);
 }
 
+// A group's observed stress levels in increasing order, with their events and trials.
+struct Observed {
+    std::vector<double> stress, events, trials;
+};
+
+Observed observedInOrder(const ProbitPlotGroup& g) {
+    std::vector<std::size_t> order(g.stress.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&g](std::size_t a, std::size_t b) { return g.stress[a] < g.stress[b]; });
+    Observed o;
+    for (std::size_t k : order) {
+        o.stress.push_back(g.stress[k]);
+        o.events.push_back(k < g.events.size() ? g.events[k] : M);
+        o.trials.push_back(k < g.trials.size() ? g.trials[k] : M);
+    }
+    return o;
+}
+
 } // namespace
+
+double mNetOfNaturalResponse(double p, double rate) {
+    if (missing(p) || !(rate > 0.0))
+        return p;
+    if (!(rate < 1.0))
+        return M;
+    return std::clamp((p - rate) / (1.0 - rate), 0.0, 1.0);
+}
+
+std::vector<double> mProbitObservedProportions(const ProbitPlotGroup& g, std::vector<double>& stress) {
+    const Observed o = observedInOrder(g);
+    stress = o.stress;
+    std::vector<double> p;
+    for (std::size_t k = 0; k < o.stress.size(); ++k)
+        p.push_back(!missing(o.events[k]) && !missing(o.trials[k]) && o.trials[k] > 0.0
+                        ? o.events[k] / o.trials[k]
+                        : M);
+    return p;
+}
 
 INT4 mProbitDistribution(INT4 link, INT4 transform) {
     if (link == 2)
@@ -57,6 +95,62 @@ std::vector<double> mMonotoneProportions(const std::vector<double>& events,
             p.push_back(b.trials > 0.0 ? b.events / b.trials : M);
     return p;
 }
+
+namespace {
+
+// The cumulative failure plot: each group's probability of response over the common stress range
+// (with the natural response rate, and its limits with CI), and the observed proportions of
+// responders at the group's stresses as points; at most 10 groups a graph.
+void drawCumulativePlots(const ProbitPlotInput& in, INT4 d, double lo, double hi) {
+    for (std::size_t from = 0; from < in.groups.size(); from += 10) {
+        const std::size_t to = std::min(in.groups.size(), from + 10);
+        LifePlotSettings s;
+        s.kind = LIFE_PLOT_SURVIVAL;
+        s.cumulative = true;
+        s.distribution = d;
+        s.estimation = 1;
+        s.probit = true;
+        s.confidence = in.confidence;
+        s.confidenceLines = in.limits;
+        s.confidenceText = in.limits;
+        s.responses = {in.response};
+        s.levelVariables = in.groups.size() > 1 ? 1 : 0;
+        s.labelColumn = in.stress;
+        s.helpId = 17005;
+        std::vector<LifePlotCurve> curves;
+        for (std::size_t i = from; i < to; ++i) {
+            const ProbitPlotGroup& g = in.groups[i];
+            LifePlotCurve c = mProbitStressCurve(in, g.moments, lo, hi, true);
+            c.label = g.label;
+            const ProbitTolerance t = mToleranceDistribution(g.moments);
+            c.location = t.location;
+            c.scale = t.scale;
+            c.dataY = mProbitObservedProportions(g, c.dataX);
+            if (in.print)
+                mPrintPlotColumns("Fitted line", c.fitX, c.fitY, in.limits ? &c.lower : nullptr,
+                                  in.limits ? &c.upper : nullptr);
+            curves.push_back(std::move(c));
+        }
+        s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
+        if (curves.size() == 1) {
+            LifePlotStatistics& st = s.statistics;
+            st.location = curves[0].location;
+            st.scale = curves[0].scale;
+            const LifeFittedModel model{d, {st.location, st.scale}, {0.0, 0.0, 0.0}, false};
+            const LifeCharacteristics ch = mLifeCharacteristics(model, false, in.z);
+            st.mttf = ch.values[LIFE_MEAN].estimate;
+            st.stdev = ch.values[LIFE_STDDEV].estimate;
+            st.median = ch.values[LIFE_MEDIAN].estimate;
+            st.iqr = ch.values[LIFE_IQR].estimate;
+        }
+        LifePlotLayout layout;
+        mDrawProbabilityPlot(s, curves, layout);
+        if (mGetErrorCount() > 0)
+            return;
+    }
+}
+
+} // namespace
 
 void mDrawProbitPlots(const ProbitPlotInput& in) {
     const INT4 d = mProbitDistribution(in.link, in.transform);
@@ -105,31 +199,31 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
                 c.location = t.location;
                 c.scale = t.scale;
                 if (kind == LIFE_PLOT_PROBABILITY) {
-                    // the observed proportions, monotone in the stress, as plot points
-                    std::vector<std::size_t> order(g.stress.size());
-                    std::iota(order.begin(), order.end(), 0);
-                    std::stable_sort(order.begin(), order.end(), [&g](std::size_t a, std::size_t b) {
-                        return g.stress[a] < g.stress[b];
-                    });
-                    std::vector<double> xs, events, trials;
-                    for (std::size_t k : order) {
-                        xs.push_back(g.stress[k]);
-                        events.push_back(g.events[k]);
-                        trials.push_back(g.trials[k]);
-                    }
+                    // the observed proportions as plot points: monotone in the stress (a response
+                    // that falls with the stress through its non-responders, which rise), and net
+                    // of the natural response (Abbott's formula), so that they estimate the
+                    // tolerance distribution that the fitted line shows
+                    const Observed o = observedInOrder(g);
+                    const bool falling = g.moments.beta < 0.0;
+                    std::vector<double> others;
+                    for (std::size_t k = 0; k < o.events.size(); ++k)
+                        others.push_back(
+                            missing(o.events[k]) || missing(o.trials[k]) ? M : o.trials[k] - o.events[k]);
                     std::vector<double> survival;
-                    for (double p : mMonotoneProportions(events, trials))
-                        survival.push_back(missing(p) ? M : 1.0 - p);
-                    // a stress coefficient below 0: the response falls with the stress
-                    if (g.moments.beta < 0.0)
-                        for (double& v : survival)
-                            v = missing(v) ? M : 1.0 - v;
+                    for (double p : mMonotoneProportions(falling ? others : o.events, o.trials)) {
+                        if (falling && !missing(p))
+                            p = 1.0 - p;
+                        const double net = mNetOfNaturalResponse(p, in.rate);
+                        survival.push_back(missing(net) ? M : 1.0 - net);
+                    }
+                    // the points are the proportions responding, as the fitted line's percents
+                    // are, also where the response falls with the stress
                     double a = 0.01, b = 0.99;
-                    const LifePlotPoints points = mNonparametricPlotPoints(d, xs, survival, a, b);
+                    const LifePlotPoints points = mNonparametricPlotPoints(d, o.stress, survival, a, b);
                     c.dataX = points.times;
                     c.dataY = points.positions;
-                    first = std::min(first, a);
-                    last = std::max(last, b);
+                    first = std::min({first, a, b});
+                    last = std::max({last, a, b});
                 }
                 curves.push_back(c);
             }
@@ -185,13 +279,8 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
                 return;
         }
     }
-    // the cumulative curve: its values are listed; it has no graph
-    if (in.cumulativePlot && in.print && lo < hi)
-        for (const ProbitPlotGroup& g : in.groups) {
-            const LifePlotCurve c = mProbitStressCurve(in, g.moments, lo, hi, true);
-            mPrintPlotColumns("Fitted line", c.fitX, c.fitY, in.limits ? &c.lower : nullptr,
-                              in.limits ? &c.upper : nullptr);
-        }
+    if (in.cumulativePlot && lo < hi)
+        drawCumulativePlots(in, d, lo, hi);
 }
 
 LifePlotCurve mProbitStressCurve(const ProbitPlotInput& in, const ProbitGroupMoments& m, double lo, double hi,

@@ -2,8 +2,10 @@
 // observed response proportions (their nonparametric estimate: the proportions made monotone in
 // the stress, weighted by the trials) with the fitted percentile line and its limits, and the
 // survival plot of the probability of no response over the stress range of every group with its
-// limits, and the cumulative curve of the probability of response (CPLO), which is listed with
-// PRTG but has no graph of its own. One curve per group, at most 10 a graph.
+// limits, and the cumulative failure plot of the probability of response (CPLO) with its limits
+// and the observed proportions of responders. One curve per group, at most 10 a graph. With a
+// natural response rate C the probability plot's points are the proportions net of it,
+// (p - C) / (1 - C), as the fitted line is the tolerance distribution alone.
 #pragma once
 #include "base/types.h"
 #include "stats/reliability/life_probability_plot.h"
@@ -29,9 +31,8 @@ struct ProbitPlotInput {
     double confidence = 95.0, z = 1.959963984540054;
     INT4 response = 0, stress = 0; // the columns, for the titles and the data-axis label
     bool probabilityPlot = false, survivalPlot = false;
-    bool cumulativePlot =
-        false;          // CPLO: the probability of response over the stress range (listed, not drawn)
-    bool print = false; // PRTG: the plotted values are listed in the session
+    bool cumulativePlot = false; // CPLO: the probability of response over the stress range
+    bool print = false;          // PRTG: the plotted values are listed in the session
 };
 
 // The probability of response (cumulative) or of no response over lo..hi in 201 stresses, with the
@@ -47,5 +48,12 @@ INT4 mProbitDistribution(INT4 link, INT4 transform);
 // proportions pooled where they decrease.
 std::vector<double> mMonotoneProportions(const std::vector<double>& events,
                                          const std::vector<double>& trials);
+
+// A response proportion net of the natural response rate (Abbott's formula), within [0, 1];
+// unchanged when the rate is 0.
+double mNetOfNaturalResponse(double p, double rate);
+// The observed proportions of responders of a group at its stresses in increasing order (the
+// stresses come back in `stress`); missing where a stress had no trials.
+std::vector<double> mProbitObservedProportions(const ProbitPlotGroup& g, std::vector<double>& stress);
 
 void mDrawProbitPlots(const ProbitPlotInput& in);

@@ -55,9 +55,10 @@ protected:
         setColumn(1, kAmlTime);
         setColumn(2, kAmlStatus);
     }
-    // The newest graph saved as a PNG in the build folder's picture folder.
-    void keepPicture(const std::string& name) {
-        ASSERT_FALSE(mGraphWindows().empty());
+    // The newest graph (or the one `back` before it) saved as a PNG in the build folder's picture
+    // folder.
+    void keepPicture(const std::string& name, std::size_t back = 0) {
+        ASSERT_GT(mGraphWindows().size(), back);
         // beside the program: the build folder's "life_plot_pictures"
         const std::filesystem::path program(ksxtest::programPath());
         const std::filesystem::path folder = (program.empty() ? std::filesystem::path(::testing::TempDir())
@@ -65,7 +66,7 @@ protected:
                                              "life_plot_pictures";
         std::filesystem::create_directories(folder);
         const std::string file = (folder / name).string();
-        ASSERT_TRUE(mSaveGraphWindow(mGraphWindows().size() - 1, FORMAT_PNG_HIGH, file));
+        ASSERT_TRUE(mSaveGraphWindow(mGraphWindows().size() - 1 - back, FORMAT_PNG_HIGH, file));
         EXPECT_GT(std::filesystem::file_size(file), 2000u);
     }
     const LifePlotDrawn& last() {
@@ -356,7 +357,7 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
     setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
     setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
-    // the cumulative curve has no graph; with PRTG its 201 values are listed with their limits.
+    // with PRTG the cumulative curve's 201 values are listed with their limits.
     // R (probit_cumulative_r.R): pnorm(eta) and, with NAPP, pnorm(eta -+ z se(eta)) at the first,
     // middle and last dose; by default the fiducial limits of the dose through the linear predictor
     const auto listed = [this](const std::vector<std::string>& lines) {
@@ -379,8 +380,8 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     };
     const std::vector<std::vector<double>> rows =
         listed({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "CPLO;", "CI;", "NAPP;", "PRTG."});
-    EXPECT_TRUE(mDrawnLifePlots().empty());
-    EXPECT_TRUE(mGraphWindows().empty());
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u);
+    EXPECT_TRUE(mDrawnLifePlots()[0].settings.cumulative);
     ASSERT_EQ(rows.size(), 201u);
     const double r[3][4] = {{1.6907, 0.0569114178876, 0.0305231786223, 0.0986431666974},
                             {1.7873, 0.6272116576567, 0.5703509899714, 0.6814252494578},
@@ -412,6 +413,128 @@ TEST_F(LifePlotTest, ProbitCumulativeCurveAndTheListingOfPlottedValues) {
     for (double x : line.fitX)
         EXPECT_NE(x, kMissingValue);
     EXPECT_EQ(mDrawnLifePlots()[0].settings.top, 1);
+}
+
+TEST_F(LifePlotTest, ProbitCumulativeFailurePlotAndTheProbabilityPlotNetOfTheNaturalResponse) {
+    // the beetle data with the natural response rate fixed at 0.12; R (probit_natural_response_r.R)
+    // fits C + (1 - C) pnorm(b0 + b1 x) by maximum likelihood
+    setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839});
+    setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60});
+    setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60});
+    const std::string out =
+        joined(run({"PROBIT C2 C3 = C1;", "ST;", "BRIEF 0;", "SETC 0.12;", "PPLO;", "CPLO;", "CI."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    // the probability plot: the proportions net of the natural response, (p - C) / (1 - C), on the
+    // normal axis; 6/59 lies below C and has no position, so the points start at the second dose
+    const LifePlotDrawn& prob = mDrawnLifePlots()[0];
+    EXPECT_EQ(prob.settings.kind, LIFE_PLOT_PROBABILITY);
+    const std::vector<double> netX = {1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610};
+    const std::vector<double> netY = {-1.227334297781, -0.864894358685, -0.171747089638,
+                                      0.847304539896,  1.197466422830,  2.089565020317};
+    ASSERT_EQ(prob.curves[0].dataX.size(), 7u);
+    for (std::size_t k = 0; k < netX.size(); ++k) {
+        EXPECT_DOUBLE_EQ(prob.curves[0].dataX[k], netX[k]);
+        EXPECT_NEAR(prob.curves[0].dataY[k], netY[k], 1e-9) << k;
+    }
+    EXPECT_EQ(prob.curves[0].dataY[6], kMissingValue);
+    // its fitted line: the percentiles of the tolerance distribution (the natural response apart)
+    const double percentiles[3][2] = {{0.10, 1.7374592394}, {0.50, 1.7856706532}, {0.90, 1.8338820669}};
+    for (const auto& row : percentiles) {
+        double x = 0, lo = 0, hi = 0;
+        pointAt(prob.curves[0], LIFE_NORMAL, row[0], x, lo, hi);
+        EXPECT_NEAR(x, row[1], 1e-6) << row[0];
+        EXPECT_LT(lo, x);
+        EXPECT_GT(hi, x);
+    }
+    // the cumulative failure plot: C + (1 - C) pnorm(b0 + b1 x) over the doses with its limits, and
+    // the observed proportions of dead beetles as points
+    const LifePlotDrawn& cum = mDrawnLifePlots()[1];
+    EXPECT_EQ(cum.settings.kind, LIFE_PLOT_SURVIVAL);
+    EXPECT_TRUE(cum.settings.cumulative);
+    EXPECT_EQ(cum.settings.helpId, 17005);
+    EXPECT_EQ(cum.layout.longTitle.substr(0, 31), "Cumulative Failure Plot for C2 ");
+    EXPECT_EQ(cum.layout.yLabel, "Probability");
+    EXPECT_EQ(cum.layout.xLabel, "C1");
+    const LifePlotCurve& curve = cum.curves[0];
+    ASSERT_EQ(curve.fitX.size(), 201u);
+    ASSERT_EQ(curve.lower.size(), 201u);
+    const double r[4][3] = {{0, 1.6907, 0.125097949592},
+                            {50, 1.7390, 0.214492343023},
+                            {100, 1.7873, 0.575200460217},
+                            {200, 1.8839, 0.996029211218}};
+    for (const auto& row : r) {
+        const std::size_t k = static_cast<std::size_t>(row[0]);
+        EXPECT_NEAR(curve.fitX[k], row[1], 1e-12);
+        EXPECT_NEAR(curve.fitY[k], row[2], 2e-6) << k;
+        EXPECT_LE(curve.lower[k], curve.fitY[k]);
+        EXPECT_GE(curve.upper[k], curve.fitY[k]);
+        EXPECT_GE(curve.lower[k], 0.12 - 1e-12) << k; // the limits keep the natural response
+    }
+    const std::vector<double> killed = {6.0 / 59,  13.0 / 60, 18.0 / 62, 28.0 / 56,
+                                        52.0 / 63, 53.0 / 59, 61.0 / 62, 1.0};
+    ASSERT_EQ(curve.dataY.size(), killed.size());
+    for (std::size_t k = 0; k < killed.size(); ++k)
+        EXPECT_NEAR(curve.dataY[k], killed[k], 1e-12) << k;
+    EXPECT_LE(cum.layout.yMin, 0.1);
+    EXPECT_GE(cum.layout.yMax, 1.0);
+    keepPicture("probit_cumulative_failure.png");
+    keepPicture("probit_net_of_natural_response.png", 1);
+
+    // Abbott's formula alone
+    struct Net {
+        double p, rate, net;
+    };
+    const Net nets[] = {{0.5, 0.0, 0.5},
+                        {0.56, 0.12, 0.5},
+                        {0.1, 0.12, 0.0},
+                        {1.0, 0.12, 1.0},
+                        {kMissingValue, 0.12, kMissingValue}};
+    for (const Net& n : nets)
+        EXPECT_NEAR(mNetOfNaturalResponse(n.p, n.rate), n.net, 1e-12) << n.p << " " << n.rate;
+}
+
+TEST_F(LifePlotTest, ProbitCumulativeFailurePlotOfTwoGroupsAndOfAFallingResponse) {
+    // two groups of a factor: one graph of two curves over the common stress range, each with the
+    // observed proportions of its own group
+    setColumn(1, {1.6907, 1.7242, 1.7552, 1.7842, 1.8113, 1.8369, 1.8610, 1.8839, 1.70, 1.75, 1.80, 1.85});
+    setColumn(2, {6, 13, 18, 28, 52, 53, 61, 60, 5, 20, 40, 55});
+    setColumn(3, {59, 60, 62, 56, 63, 59, 62, 60, 60, 60, 60, 60});
+    setColumn(4, {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2});
+    std::string out = joined(run({"PROBIT C2 C3 = C1 C4;", "ST;", "FACT C4;", "BRIEF 0;", "CPLO;", "CI."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 1u) << out;
+    const LifePlotDrawn& two = mDrawnLifePlots()[0];
+    ASSERT_EQ(two.curves.size(), 2u);
+    EXPECT_EQ(two.curves[0].dataX.size(), 8u);
+    EXPECT_EQ(two.curves[1].dataX, (std::vector<double>{1.70, 1.75, 1.80, 1.85}));
+    EXPECT_NEAR(two.curves[1].dataY[2], 40.0 / 60, 1e-12);
+    for (const LifePlotCurve& c : two.curves) {
+        ASSERT_EQ(c.fitX.size(), 201u);
+        EXPECT_DOUBLE_EQ(c.fitX.front(), 1.6907);
+        EXPECT_DOUBLE_EQ(c.fitX.back(), 1.8839);
+    }
+    EXPECT_EQ(two.layout.tableLines.size(), 3u);
+    keepPicture("probit_cumulative_two_groups.png");
+    // a response that falls with the stress: the curve falls, and the probability plot's points
+    // net of the natural response stay on the tolerance distribution's line
+    mClearDrawnLifePlots();
+    setColumn(5, {8, 7, 5, 3, 2, 1, 0, 0});
+    setColumn(6, std::vector<double>(8, 10.0));
+    setColumn(7, {1, 2, 3, 4, 5, 6, 7, 8});
+    out = joined(run({"PROBIT C5 C6 = C7;", "ST;", "BRIEF 0;", "SETC 0.05;", "PPLO;", "CPLO."}));
+    ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+    const LifePlotCurve& falling = mDrawnLifePlots()[1].curves[0];
+    EXPECT_GT(falling.fitY.front(), falling.fitY.back());
+    EXPECT_GE(falling.fitY.back(), 0.05 - 1e-12);
+    const LifePlotCurve& points = mDrawnLifePlots()[0].curves[0];
+    // the points are the responding proportions as the line's percents are: 3 of 10 at stress 4,
+    // (0.3 - 0.05) / 0.95 net, falling as the line falls
+    ASSERT_GE(points.dataX.size(), 4u);
+    EXPECT_DOUBLE_EQ(points.dataX[3], 4.0);
+    EXPECT_NEAR(points.dataY[3], mProbabilityAxisValue(LIFE_NORMAL, 0.25 / 0.95), 1e-12);
+    EXPECT_GT(points.dataY[0], points.dataY[3]);
+    EXPECT_GT(points.fitX.front(), points.fitX.back()); // the line's stresses fall as its percents rise
+    keepPicture("probit_cumulative_falling.png");
+    keepPicture("probit_probability_falling.png", 1);
 }
 
 TEST_F(LifePlotTest, DesignValuesWidenTheRelationPlotAndAddTheFittedModelsLine) {
