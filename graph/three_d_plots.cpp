@@ -301,6 +301,22 @@ struct AxisMeasures {
 };
 AxisMeasures g_measures[3];
 
+// The tick labels drawn so far in the frame: their boxes on the page (centre and half sizes) and
+// their axes. Where two axes meet at a corner of the box their end labels may fall on one
+// another: the later one is left out.
+struct LabelBox {
+    double x = 0, y = 0, halfW = 0, halfH = 0;
+    INT4 axis = 0;
+};
+std::vector<LabelBox> g_labelBoxes;
+
+bool coversAnotherAxissLabel(const LabelBox& b) {
+    return std::any_of(g_labelBoxes.begin(), g_labelBoxes.end(), [&](const LabelBox& o) {
+        return o.axis != b.axis && std::fabs(o.x - b.x) < o.halfW + b.halfW &&
+               std::fabs(o.y - b.y) < o.halfH + b.halfH;
+    });
+}
+
 // The edge the Z axis stands on when a graph puts it in a place of its own (a surface over a
 // triangle stands it at a vertex of the triangle); the view's edge otherwise.
 const AxisEdge* g_zEdge = nullptr;
@@ -532,6 +548,11 @@ void drawTicks(const Scene& s, INT4 axis) {
             mComputeTextExtent("X", 1, letter);
             const double w = (extent[0] + letter[0]) * pageW, h = (extent[1] + letter[1] / 3) * pageH;
             const double distance = labelDistance(way, across, w, h, mark, gap);
+            const LabelBox box{x * pageW + way.x * distance, y * pageH + way.y * distance,
+                               extent[0] * pageW / 2, extent[1] * pageH / 2, axis};
+            if (coversAnotherAxissLabel(box))
+                continue;
+            g_labelBoxes.push_back(box);
             mDrawTextAt(x + way.x * distance / pageW, y + way.y * distance / pageH, text,
                         static_cast<INT4>(text.size()));
             // how far the label reaches beyond the mark's end and the gap, in figure units across
@@ -646,6 +667,7 @@ void drawFrame(const Scene& s, const GraphDimensionResult* dims) {
         return;
     for (AxisMeasures& m : g_measures)
         m = AxisMeasures{};
+    g_labelBoxes.clear();
     drawBoxEdges(s, false);
     const INT4 tickCode = GREC_TICKS;
     for (const FoundRecord& f : mFindRecordsByCode(&tickCode, 1, g_CellStore)) {
