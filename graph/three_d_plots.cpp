@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <numeric>
 #include <random>
 #include <utility>
@@ -1058,6 +1059,33 @@ void mProjectBoxPoint(const ViewProjection& v, const double box[3], double& sx, 
     }
     sx = u / v.halfWidth;
     sy = w / v.halfHeight;
+}
+
+void mOrbitViewPosition(const double p[3], const double t[3], const double u[3], const double& azimuth,
+                        const double& elevation, double out[3]) {
+    std::copy(p, p + 3, out);
+    const double d[3] = {p[0] - t[0], p[1] - t[1], p[2] - t[2]};
+    const double r = norm(d), ul = norm(u);
+    if (r < 1e-12 || ul < 1e-12)
+        return;
+    const double un[3] = {u[0] / ul, u[1] / ul, u[2] / ul};
+    // the part of the way from the target across the up direction, and the way a quarter turn on
+    const double along = dot(d, un);
+    double a[3] = {d[0] - along * un[0], d[1] - along * un[1], d[2] - along * un[2]};
+    const double across = norm(a);
+    if (across < 1e-12)
+        return;
+    for (double& c : a)
+        c /= across;
+    double b[3];
+    cross(un, a, b);
+    const double degree = std::numbers::pi / 180.0, most = 89.0 * degree;
+    const double turn = azimuth * degree;
+    const double lift = std::clamp(std::atan2(along, across) + elevation * degree, -most, most);
+    for (int k = 0; k < 3; ++k) {
+        const double way = std::cos(turn) * a[k] + std::sin(turn) * b[k];
+        out[k] = t[k] + r * (std::cos(lift) * way + std::sin(lift) * un[k]);
+    }
 }
 
 const double* mViewPosition() {
