@@ -7,6 +7,7 @@
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,6 +40,15 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
     }
     if (input.middle && input.kind != Kind::KeyDown)
         return false;
+    // The scroll bars of an optimization plot move its view by whole panels.
+    if (input.kind == Kind::HScroll || input.kind == Kind::VScroll) {
+        if (doc->mGetOptiPlot() == 0)
+            return false;
+        if (CmMROptPlot* plot = mFindOptiPlot(static_cast<INT4>(graph)))
+            g_pCurOptiPlot = plot;
+        const INT4 bar = input.kind == Kind::HScroll ? 0 : 1;
+        return doc->mScrollOptiWindow(bar, doc->mGetOptiScrollPosition(bar), input.code, input.position);
+    }
     // An optimization plot's factor lines are dragged with the mouse.
     if (doc->mGetOptiPlot() != 0 &&
         (input.kind == Kind::MouseDown || input.kind == Kind::MouseMove || input.kind == Kind::MouseUp))
@@ -81,4 +91,25 @@ int32_t mGraphWindowCursor(uint32_t graph) {
     default:
         return Access::kGraphCursorArrow;
     }
+}
+
+void mGraphWindowScrollBars(uint32_t graph, host::front::WindowModelAccess::GraphScrollBar& horizontal,
+                            host::front::WindowModelAccess::GraphScrollBar& vertical) {
+    horizontal = vertical = {};
+    const GraphWindowRecord* record = recordOf(graph);
+    if (record == nullptr || record->doc->mGetOptiPlot() == 0)
+        return;
+    CmGraphDoc* doc = record->doc;
+    if (CmMROptPlot* plot = mFindOptiPlot(static_cast<INT4>(graph)))
+        g_pCurOptiPlot = plot;
+    INT4 vf = 0, nf = 0, vr = 0, nr = 0;
+    doc->mGetOptiCounts(vf, nf, vr, nr);
+    horizontal.shown = nf > vf;
+    horizontal.position = doc->mGetOptiScrollPosition(0);
+    horizontal.maximum = std::max<INT4>(nf - vf, 0);
+    horizontal.page = std::max<INT4>(vf - 1, 1);
+    vertical.shown = nr > vr;
+    vertical.position = doc->mGetOptiScrollPosition(1);
+    vertical.maximum = std::max<INT4>(nr - vr, 0);
+    vertical.page = std::max<INT4>(vr - 1, 1);
 }

@@ -12,3 +12,7 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
 void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y);
 // The pointer's shape over the graph window (WindowModelAccess::kGraphCursor...).
 int32_t mGraphWindowCursor(uint32_t graph);
+// The scroll bars of graph window `graph`: a response-optimizer plot shows one for its factor
+// columns and one for its response rows when there are more than its view shows.
+void mGraphWindowScrollBars(uint32_t graph, host::front::WindowModelAccess::GraphScrollBar& horizontal,
+                            host::front::WindowModelAccess::GraphScrollBar& vertical);

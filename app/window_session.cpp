@@ -519,6 +519,9 @@ public:
         mGraphWindowContextMenu(graph, x, y);
     }
     int32_t graphCursor(uint32_t graph) override { return mGraphWindowCursor(graph); }
+    void graphScrollBars(uint32_t graph, GraphScrollBar& horizontal, GraphScrollBar& vertical) override {
+        mGraphWindowScrollBars(graph, horizontal, vertical);
+    }
 
     std::vector<uint32_t> grids() override {
         std::vector<uint32_t> ids;

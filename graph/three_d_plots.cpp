@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <numeric>
 #include <random>
 #include <utility>
@@ -301,6 +302,22 @@ struct AxisMeasures {
 };
 AxisMeasures g_measures[3];
 
+// The tick labels drawn so far in the frame: their boxes on the page (centre and half sizes) and
+// their axes. Where two axes meet at a corner of the box their end labels may fall on one
+// another: the later one is left out.
+struct LabelBox {
+    double x = 0, y = 0, halfW = 0, halfH = 0;
+    INT4 axis = 0;
+};
+std::vector<LabelBox> g_labelBoxes;
+
+bool coversAnotherAxissLabel(const LabelBox& b) {
+    return std::any_of(g_labelBoxes.begin(), g_labelBoxes.end(), [&](const LabelBox& o) {
+        return o.axis != b.axis && std::fabs(o.x - b.x) < o.halfW + b.halfW &&
+               std::fabs(o.y - b.y) < o.halfH + b.halfH;
+    });
+}
+
 // The edge the Z axis stands on when a graph puts it in a place of its own (a surface over a
 // triangle stands it at a vertex of the triangle); the view's edge otherwise.
 const AxisEdge* g_zEdge = nullptr;
@@ -532,6 +549,11 @@ void drawTicks(const Scene& s, INT4 axis) {
             mComputeTextExtent("X", 1, letter);
             const double w = (extent[0] + letter[0]) * pageW, h = (extent[1] + letter[1] / 3) * pageH;
             const double distance = labelDistance(way, across, w, h, mark, gap);
+            const LabelBox box{x * pageW + way.x * distance, y * pageH + way.y * distance,
+                               extent[0] * pageW / 2, extent[1] * pageH / 2, axis};
+            if (coversAnotherAxissLabel(box))
+                continue;
+            g_labelBoxes.push_back(box);
             mDrawTextAt(x + way.x * distance / pageW, y + way.y * distance / pageH, text,
                         static_cast<INT4>(text.size()));
             // how far the label reaches beyond the mark's end and the gap, in figure units across
@@ -646,6 +668,7 @@ void drawFrame(const Scene& s, const GraphDimensionResult* dims) {
         return;
     for (AxisMeasures& m : g_measures)
         m = AxisMeasures{};
+    g_labelBoxes.clear();
     drawBoxEdges(s, false);
     const INT4 tickCode = GREC_TICKS;
     for (const FoundRecord& f : mFindRecordsByCode(&tickCode, 1, g_CellStore)) {
@@ -1036,6 +1059,33 @@ void mProjectBoxPoint(const ViewProjection& v, const double box[3], double& sx, 
     }
     sx = u / v.halfWidth;
     sy = w / v.halfHeight;
+}
+
+void mOrbitViewPosition(const double p[3], const double t[3], const double u[3], const double& azimuth,
+                        const double& elevation, double out[3]) {
+    std::copy(p, p + 3, out);
+    const double d[3] = {p[0] - t[0], p[1] - t[1], p[2] - t[2]};
+    const double r = norm(d), ul = norm(u);
+    if (r < 1e-12 || ul < 1e-12)
+        return;
+    const double un[3] = {u[0] / ul, u[1] / ul, u[2] / ul};
+    // the part of the way from the target across the up direction, and the way a quarter turn on
+    const double along = dot(d, un);
+    double a[3] = {d[0] - along * un[0], d[1] - along * un[1], d[2] - along * un[2]};
+    const double across = norm(a);
+    if (across < 1e-12)
+        return;
+    for (double& c : a)
+        c /= across;
+    double b[3];
+    cross(un, a, b);
+    const double degree = std::numbers::pi / 180.0, most = 89.0 * degree;
+    const double turn = azimuth * degree;
+    const double lift = std::clamp(std::atan2(along, across) + elevation * degree, -most, most);
+    for (int k = 0; k < 3; ++k) {
+        const double way = std::cos(turn) * a[k] + std::sin(turn) * b[k];
+        out[k] = t[k] + r * (std::cos(lift) * way + std::sin(lift) * un[k]);
+    }
 }
 
 const double* mViewPosition() {

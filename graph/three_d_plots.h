@@ -34,6 +34,13 @@ std::string mMakeViewProjection(const double p[3], const double t[3], const doub
 // of the plane through the target.
 void mProjectBoxPoint(const ViewProjection& v, const double box[3], double& sx, double& sy, double& depth);
 
+// A view position turned about the target t: `azimuth` degrees about the up direction u (positive
+// counter-clockwise seen from above) and `elevation` degrees towards u (negative away from it),
+// at the same distance. The elevation is held within 89 degrees of the plane across u, so that
+// the view normal never becomes parallel to the up direction. A position on the up axis (no
+// azimuth to turn) or a zero up direction leaves the position as it is.
+void mOrbitViewPosition(const double p[3], const double t[3], const double u[3], const double& azimuth,
+                        const double& elevation, double out[3]);
 // The view settings of the current graph (kept in the view block, g_ThreeDView).
 const double* mViewPosition();
 // The finished aspect: the given one, or the data ranges when VASP gave none; divided by its

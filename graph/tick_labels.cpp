@@ -354,7 +354,7 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
     const AxisScaleState& s = g_AxisScaleState;
     const INT4 a = axis - 1;
     std::vector<std::string> texts;
-    double turnedFrom = kMissingValue;
+    double turnedFrom = kMissingValue, fittedFrom = kMissingValue;
     if (s.index[a] != 0 && !s.categoryTexts[a].empty()) {
         const std::vector<std::string>& c = s.categoryTexts[a];
         // names that the frame could not make room for are drawn smaller
@@ -392,6 +392,10 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
         const INT4 length =
             std::clamp<INT4>(mFormatColumnCellByRef(column, 1, sample, kLabelLength), 0, kLabelLength);
         double factor = 1, angle = 0, row = 0;
+        // labels turned to fit turn in a segment of their own: the texts drawn after them keep the
+        // direction they had
+        fittedFrom = labelAngle();
+        mOpenDrawingSegment("Dates");
         mFitTickLabelText(std::string(sample, static_cast<std::size_t>(length)), length,
                           static_cast<INT4>(ticks.size()), 0, factor, angle, row, axis == 1 ? 1 : 0);
         // the dates are the tick values, or the category values of a category axis of dates
@@ -416,6 +420,10 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
     if (turnedFrom != kMissingValue) {
         mCloseDrawingSegment();
         mSetTextAngle(-std::sin(turnedFrom), std::cos(turnedFrom));
+    }
+    if (fittedFrom != kMissingValue) {
+        mCloseDrawingSegment();
+        mSetTextAngle(-std::sin(fittedFrom), std::cos(fittedFrom));
     }
     // the names under upright boxes reach as far as their whole boxes, descenders and all, so that
     // the axis label under them keeps clear

@@ -258,6 +258,35 @@ public:
     INT4 mGetOptiPlot() const { return m_lOptiPlot; }
     void mSetOptiPlot(INT4 plot) { m_lOptiPlot = plot; }
 
+    // ---- a response-optimizer plot's scrolled view ----
+    // The segment that holds the view's "xlabels" (the response labels at the left), "ylabels"
+    // (the factor labels at the top) and "plot" (the grid of panels). The plot names the segment
+    // it draws in; a graph shown without its plot object uses "<segment>/Figure1/optiplot".
+    void mSetOptiViewSegment(const std::string& path) { m_sOptiView = path; }
+    std::string mGetOptiViewSegment() const;
+    // Windows and cameras of the three parts for a block of a visible factors and b visible
+    // responses out of c factors and d responses (panel (i, j) spans x from j to j + 1 and y
+    // from d - i to d - i + 1); the view is at its start.
+    void mInitOptiView(INT4 visibleFactors, INT4 visibleResponses, INT4 factors, INT4 responses);
+    // One scroll bar action (bar 0 horizontal, 1 vertical; code 0 line up, 1 line down, 2 page
+    // up, 3 page down, 4 thumb position at `thumb`, others nothing): the cameras move by whole
+    // panels and the bar takes the new position. True when the view moved.
+    bool mScrollOptiWindow(INT4 bar, INT4 position, INT4 code, INT4 thumb);
+    void mAdjustOptiHScrollValues(INT4 oldPosition, INT4 newPosition, INT4 range);
+    void mAdjustOptiVScrollValues(INT4 oldPosition, INT4 newPosition, INT4 range);
+    // The view's four counts from the user options of the segment at `path` (6, 4, 6 and 4 for
+    // one that does not read).
+    static void mGetOptiUserOptions(const std::string& path, INT4& factors, INT4& responses,
+                                    INT4& visibleFactors, INT4& visibleResponses);
+    // The counts scrolling goes by: the plot's own while the graph has its plot object, else the
+    // user options of the graph's segment.
+    void mGetOptiCounts(INT4& visibleFactors, INT4& factors, INT4& visibleResponses, INT4& responses) const;
+    // The scroll bar's position (bar 0 horizontal, 1 vertical), in panels.
+    INT4 mGetOptiScrollPosition(INT4 bar) const { return m_aiOptiScroll[bar == 0 ? 0 : 1]; }
+    // After the plot drew its parts again (their cameras at the start): the cameras moved to the
+    // scroll bars' positions.
+    void mApplyOptiScroll();
+
     // The list, the current graph and the pending undo change back to empty (tests).
     static void mResetGraphDocuments();
 
@@ -305,6 +334,8 @@ private:
     ged::GRIDINFO m_GridInfo;
     ged::ALIGNDLGINFO m_AlignInfo;
     INT4 m_lOptiPlot = 0;
+    std::string m_sOptiView;
+    INT4 m_aiOptiScroll[2] = {0, 0};
     float m_fGraphicsVersion = 0;
     INT4 m_lLucidoraID = 0;
     bool m_bMayAskOnClose = true;

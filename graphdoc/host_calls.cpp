@@ -197,4 +197,12 @@ INT4 mIsOptiDeleteActive() {
     return callOr<INT4>("mIsOptiDeleteActive", 0);
 }
 
+bool mGetOptiPlotInfo(INT4& visibleFactors, INT4& factors, INT4& visibleResponses, INT4& responses) {
+    auto fn = host::findExportAs<void (*)(INT4*, INT4*, INT4*, INT4*)>("mGetOptiPlotInfo");
+    if (!fn)
+        return false;
+    fn(&visibleFactors, &factors, &visibleResponses, &responses);
+    return true;
+}
+
 } // namespace ged

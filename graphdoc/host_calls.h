@@ -56,6 +56,9 @@ void* mGetBrushPalette();
 // The response optimizer: whether the current settings may be deleted (0 when the host does
 // not answer).
 INT4 mIsOptiDeleteActive();
+// The current plot's visible factor columns, factors, visible response rows and rows; false
+// (nothing set) when the host does not answer.
+bool mGetOptiPlotInfo(INT4& visibleFactors, INT4& factors, INT4& visibleResponses, INT4& responses);
 
 // Whether the brushing palette is shown (a palette window that is visible).
 bool mIsBrushPaletteVisible();

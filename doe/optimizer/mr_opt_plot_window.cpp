@@ -23,11 +23,14 @@ namespace gfx = host::gfx;
 
 namespace {
 
-constexpr float kLeft = -0.98f, kLabelRight = -0.62f, kTop = 0.98f, kLabelBottom = 0.56f, kRight = 0.98f,
-                kBottom = -0.98f;
+// The page (-1..1 both ways): the response labels left of kLabelRight, the factor labels above
+// kLabelBottom, the panels in between; 6 factor columns and 4 response rows show at a time.
+constexpr float kLeft = -0.997f, kLabelRight = -0.7f, kTop = 0.997f, kLabelBottom = 0.7f, kBottom = -1.0f;
+constexpr INT4 kVisibleFactors = 6, kVisibleResponses = 4;
 constexpr int kBlack = 1;
-// The height of a label line on the page.
+// The height of a label line on the page, and the text's size there (of the page's height).
 constexpr float kNameLine = 0.065f;
+constexpr double kTextSize = 0.03;
 int g_Red = 2, g_Blue = 4;
 
 void text(float x, float y, const std::string& s, const char* alignment = "<v") {
@@ -37,6 +40,11 @@ void text(float x, float y, const std::string& s, const char* alignment = "<v") 
     gfx::insertText({x, y, 0}, s);
 }
 
+// The text size of a part whose window is `height` of the page's 2: the page's size.
+void partTextSize(float height) {
+    gfx::setTextFont("size = " + std::to_string(kTextSize * 2.0 / height) + " sru");
+}
+
 const GraphWindowRecord* windowOf(INT4 number) {
     for (const GraphWindowRecord& r : mGraphWindows())
         if (r.number == number)
@@ -44,71 +52,99 @@ const GraphWindowRecord* windowOf(INT4 number) {
     return nullptr;
 }
 
+CmGraphDoc* docOf(INT4 number) {
+    const GraphWindowRecord* r = windowOf(number);
+    return r != nullptr ? r->doc : nullptr;
+}
+
 } // namespace
 
-// Draws the whole picture into the open segment.
-static void drawPicture(CmMROptPlot& plot) {
+// Draws the whole picture into the open segment: the composite desirability in the corner, and
+// the parts "ylabels" (factor labels), "xlabels" (response labels) and "plot" (the panels), whose
+// cameras show a block of 6 factor columns and 4 response rows; scrolling moves the cameras.
+// Panel (i, j) spans x from j to j + 1 and y from rows - i to rows - i + 1.
+static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
     const INT4 columns = std::max<INT4>(plot.mGetColumnCount(), 1);
-    const INT4 rows = std::max<INT4>(plot.mGetResponseCount(), 1);
-    const float width = (kRight - kLabelRight) / static_cast<float>(columns);
-    const float height = (kLabelBottom - kBottom) / static_cast<float>(rows);
-    const float line = 0.065f;
+    const INT4 rows = std::max<INT4>(plot.mGetRowCount(), 1);
+    const float line = kNameLine;
     g_Red = ged::mGEGetColorIndexFromRGB(1, 0, 0);
     g_Blue = ged::mGEGetColorIndexFromRGB(0, 0, 1);
     gfx::setTextFont("size = 0.03 sru");
     gfx::setColorByIndex("lines, text", kBlack);
+    const std::string base = gfx::segmentPath(gfx::openSegments().back());
+    if (doc != nullptr) {
+        doc->mSetOptiViewSegment(base);
+        doc->mInitOptiView(kVisibleFactors, kVisibleResponses, columns, rows);
+    }
 
     // The composite desirability.
     text(kLeft, kTop - 0.5f * line, plot.mDLabelName(), "<^");
     text(kLeft, kTop - 2.5f * line, "D", "<^");
     text(kLeft + 0.06f, kTop - 2.5f * line, plot.mDLabelValue(), "<^");
 
-    // Factor labels: name, High, Cur, Low.
+    // Factor labels: name, High, Cur, Low, in their part's units (a column is one across; the
+    // part's height of 0.297 on the page is the graph's aspect ratio there).
+    const float aspect = doc != nullptr && doc->mGetAspectRatio() > 0 ? doc->mGetAspectRatio() : 1.0f;
+    const float labelsHigh = kTop - kLabelBottom;
+    const float perPageY = aspect / labelsHigh, perPageX = kVisibleFactors / (1.0f - kLabelRight);
+    gfx::openSegment("ylabels");
+    partTextSize(labelsHigh);
     for (INT4 j = 0; j < plot.mGetColumnCount(); ++j) {
-        const float x0 = kLabelRight + j * width + 0.01f;
+        const float x0 = static_cast<float>(j) + 0.01f * perPageX;
+        const float top = aspect / 2;
+        auto at = [&](float lines) { return top - lines * line * perPageY; };
         std::string low, high, current;
         plot.mFactorTexts(j, low, high, current);
-        text(x0, kTop - 0.5f * line, plot.mFactorHeading(j), "<^");
-        text(x0, kTop - 1.5f * line, "High", "<^");
-        text(x0 + 0.11f, kTop - 1.5f * line, high, "<^");
+        text(x0, at(0.5f), plot.mFactorHeading(j), "<^");
+        text(x0, at(1.5f), "High", "<^");
+        text(x0 + 0.11f * perPageX, at(1.5f), high, "<^");
         gfx::openSegment("");
         gfx::setColorByIndex("text", g_Red);
-        text(x0, kTop - 2.5f * line, "Cur", "<^");
-        text(x0 + 0.11f, kTop - 2.5f * line, current, "<^");
+        text(x0, at(2.5f), "Cur", "<^");
+        text(x0 + 0.11f * perPageX, at(2.5f), current, "<^");
         gfx::closeSegment();
-        text(x0, kTop - 3.5f * line, "Low", "<^");
-        text(x0 + 0.11f, kTop - 3.5f * line, low, "<^");
+        text(x0, at(3.5f), "Low", "<^");
+        text(x0 + 0.11f * perPageX, at(3.5f), low, "<^");
     }
+    gfx::closeSegment();
 
+    // Response labels: a row is one high (1.7 / 4 of the page).
+    const float rowPage = (kLabelBottom - kBottom) / kVisibleResponses;
+    gfx::openSegment("xlabels");
+    partTextSize(kLabelBottom - kBottom);
     for (INT4 i = 0; i < plot.mGetResponseCount(); ++i) {
-        const float top = kLabelBottom - i * height;
         const std::size_t ii = static_cast<std::size_t>(i);
-        text(kLeft, top - 0.5f * line, plot.mGetResponseNames()[ii], "<^");
-        text(kLeft, top - 1.5f * line, plot.mGetGoalLabels()[ii], "<^");
-        text(kLeft, top - 2.5f * line, plot.mPredictionText(i), "<^");
-        text(kLeft, top - 3.5f * line, plot.mDesirabilityText(i), "<^");
+        const float top = static_cast<float>(rows - i + 1);
+        auto at = [&](float lines) { return top - lines * line / rowPage; };
+        const float x0 = -0.5f + 0.003f / (kLabelRight - kLeft);
+        text(x0, at(0.5f), plot.mGetResponseNames()[ii], "<^");
+        text(x0, at(1.5f), plot.mGetGoalLabels()[ii], "<^");
+        text(x0, at(2.5f), plot.mPredictionText(i), "<^");
+        text(x0, at(3.5f), plot.mDesirabilityText(i), "<^");
+    }
+    gfx::closeSegment();
+
+    gfx::openSegment("plot");
+    for (INT4 i = 0; i < plot.mGetResponseCount(); ++i) {
+        const std::size_t ii = static_cast<std::size_t>(i);
+        const float top = static_cast<float>(rows - i + 1), bottom = top - 1;
         double ymin = 0, ymax = 0;
         plot.mResponseRange(i, ymin, ymax);
         const double span = ymax - ymin;
         for (INT4 j = 0; j < plot.mGetColumnCount(); ++j) {
-            const float left = kLabelRight + j * width;
-            const float bottom = top - height;
-            gfx::insertPolyline({{left, bottom, 0},
-                                 {left + width, bottom, 0},
-                                 {left + width, top, 0},
-                                 {left, top, 0},
-                                 {left, bottom, 0}});
+            const float left = static_cast<float>(j), right = left + 1;
+            gfx::insertPolyline(
+                {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}, {left, bottom, 0}});
             std::vector<double> xs, ys;
             plot.mCurve(i, j, xs, ys);
             if (xs.size() < 2)
                 continue;
             const double x0 = xs.front(), xr = xs.back() - xs.front();
             auto px = [&](double x) {
-                return left + width * static_cast<float>(0.05 + 0.9 * (xr != 0 ? (x - x0) / xr : 0.0));
+                return left + static_cast<float>(0.05 + 0.9 * (xr != 0 ? (x - x0) / xr : 0.0));
             };
             auto py = [&](double y) {
-                return bottom +
-                       height * static_cast<float>(0.1 + 0.8 * (span != 0 ? (y - ymin) / span : 0.5));
+                return bottom + static_cast<float>(0.1 + 0.8 * (span != 0 ? (y - ymin) / span : 0.5));
             };
             std::vector<gfx::Point> curve;
             for (std::size_t k = 0; k < xs.size(); ++k)
@@ -120,7 +156,7 @@ static void drawPicture(CmMROptPlot& plot) {
             const double y = plot.mGetPredicted()[ii];
             gfx::openSegment("");
             gfx::setLinePattern("- -");
-            gfx::insertLine({left, py(y), 0}, {left + width, py(y), 0});
+            gfx::insertLine({left, py(y), 0}, {right, py(y), 0});
             gfx::closeSegment();
             gfx::closeSegment();
             gfx::openSegment("");
@@ -130,7 +166,11 @@ static void drawPicture(CmMROptPlot& plot) {
             gfx::closeSegment();
         }
     }
+    gfx::closeSegment();
     gfx::setColorByIndex("lines, text", kBlack);
+    // the view keeps the block the scroll bars show
+    if (doc != nullptr)
+        doc->mApplyOptiScroll();
 }
 
 void CmMROptPlot::mRenderWindow(bool) {
@@ -148,7 +188,7 @@ void CmMROptPlot::mRenderWindow(bool) {
     if (CmGraphDoc* doc = mGraphWindows().back().doc)
         doc->mSetOptiPlot(1);
     m_i4Segment = gfx::openSegment("optiplot");
-    drawPicture(*this);
+    drawPicture(*this, docOf(m_i4Window));
     gfx::closeSegment();
     mEndOptiPlot();
     for (std::size_t w = 0; w < mGraphWindows().size(); ++w)
@@ -168,7 +208,7 @@ void CmMROptPlot::mRedrawWindow() {
         return;
     gfx::flushContents(path, "everything");
     gfx::openSegmentByKey(m_i4Segment);
-    drawPicture(*this);
+    drawPicture(*this, docOf(m_i4Window));
     gfx::closeSegment();
     gfx::updateDisplay();
 }
@@ -209,13 +249,17 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
     CmMROptPlot* plot = mFindOptiPlot(window);
     if (plot == nullptr || plot->mGetColumnCount() <= 0)
         return false;
-    // The page runs -1..1 both ways and fills the window.
+    // The page runs -1..1 both ways and fills the window; a column is 1.7 / 6 of it wide, and the
+    // view shows the columns from the horizontal scroll bar's position on.
     const double x = -1.0 + 2.0 * fx, y = 1.0 - 2.0 * fy;
-    const double width = (kRight - kLabelRight) / static_cast<double>(plot->mGetColumnCount());
-    const INT4 under =
-        x < kLabelRight || x > kRight
-            ? -1
-            : std::min<INT4>(static_cast<INT4>((x - kLabelRight) / width), plot->mGetColumnCount() - 1);
+    const double width = (1.0 - kLabelRight) / kVisibleFactors;
+    const CmGraphDoc* doc = docOf(window);
+    const INT4 first = doc != nullptr ? doc->mGetOptiScrollPosition(0) : 0;
+    const INT4 shown = std::min<INT4>(plot->mGetColumnCount() - first, kVisibleFactors);
+    const double right = kLabelRight + width * std::max<INT4>(shown, 0);
+    const INT4 under = x < kLabelRight || x >= right
+                           ? -1
+                           : first + std::min<INT4>(static_cast<INT4>((x - kLabelRight) / width), shown - 1);
     if (kind == 0) {
         g_DragPlot = nullptr;
         g_DragColumn = -1;
@@ -233,7 +277,7 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
             g_LevelColumn = under;
             return false;
         }
-        if (x < kLabelRight || x > kRight || y < kBottom || y > kLabelBottom)
+        if (x < kLabelRight || x > right || y < kBottom || y > kLabelBottom)
             return false;
         const INT4 column = under;
         if (column >= plot->mGetColumnCount())
@@ -254,7 +298,7 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
     if (g_DragPlot != plot || g_DragColumn < 0)
         return false;
     // Within the dragged factor's column: the line goes where the pointer is, held at the ends.
-    const double left = kLabelRight + g_DragColumn * width;
+    const double left = kLabelRight + (g_DragColumn - first) * width;
     const double fraction = std::clamp((x - left) / width, 0.0, 1.0);
     const INT4 column = g_DragColumn;
     if (kind == 2) {

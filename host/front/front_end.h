@@ -166,7 +166,7 @@ struct ViewInput {
         DoubleClick,
         Wheel,   // `delta`: 120 per notch, away from the user positive
         VScroll, // `code`: the scroll bar action (0 line up, 1 line down, 2 page up, 3 page
-        HScroll, // down, 5 dragging the box to `position`, 8 done)
+        HScroll, // down, 4 the box let go at `position`, 5 dragging the box to `position`, 8 done)
         Resize,  // the drawing area's new size is the canvas's clientSize()
         FocusIn,
         FocusOut,
@@ -511,6 +511,16 @@ public:
     virtual bool graphInput(uint32_t graph, int32_t width, int32_t height, const ViewInput& input) {
         (void)graph, (void)width, (void)height, (void)input;
         return false;
+    }
+    // The scroll bars graph window `graph` shows (a response-optimizer plot's view over more panels
+    // than fit): each one's position and largest position, in panels. Their actions come back as
+    // HScroll and VScroll input.
+    struct GraphScrollBar {
+        bool shown = false;
+        int32_t position = 0, maximum = 0, page = 1;
+    };
+    virtual void graphScrollBars(uint32_t graph, GraphScrollBar& horizontal, GraphScrollBar& vertical) {
+        (void)graph, (void)horizontal, (void)vertical;
     }
     // The user asked for graph window `graph`'s context menu at (x, y) of the window (-1, -1 from
     // the keyboard): the model shows the graph's edit menu and carries out the command chosen.

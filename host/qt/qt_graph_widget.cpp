@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -24,15 +25,86 @@ GraphWidget::GraphWidget(front::WindowModelAccess& model, uint32_t graph, QWidge
     setMinimumSize(60, 40);
     // Keys pressed here may be the main frame's shortcuts.
     setFocusPolicy(Qt::StrongFocus);
+    for (bool vertical : {false, true}) {
+        auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, this);
+        bar->hide();
+        bar->setFocusPolicy(Qt::NoFocus);
+        // A line or page step goes to the model, which says where the bar stands.
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, vertical](int action) {
+            int code = -1;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepSub:
+                code = 0;
+                break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = 1;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = 2;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = 3;
+                break;
+            default:
+                return; // dragging the box moves nothing until it is let go
+            }
+            scrolled(vertical, code, bar->value());
+            front::WindowModelAccess::GraphScrollBar h, v;
+            model_.graphScrollBars(graph_, h, v);
+            bar->setSliderPosition(vertical ? v.position : h.position);
+        });
+        connect(bar, &QAbstractSlider::sliderReleased, this,
+                [this, bar, vertical] { scrolled(vertical, 4, bar->sliderPosition()); });
+        (vertical ? vbar_ : hbar_) = bar;
+    }
+}
+
+int GraphWidget::pictureWidth() const {
+    return std::max(1, width() - (vbar_->isVisible() ? vbar_->sizeHint().width() : 0));
+}
+
+int GraphWidget::pictureHeight() const {
+    return std::max(1, height() - (hbar_->isVisible() ? hbar_->sizeHint().height() : 0));
+}
+
+void GraphWidget::updateScrollBars() {
+    front::WindowModelAccess::GraphScrollBar h, v;
+    model_.graphScrollBars(graph_, h, v);
+    const int thick = vbar_->sizeHint().width(), high = hbar_->sizeHint().height();
+    auto place = [](QScrollBar* bar, const front::WindowModelAccess::GraphScrollBar& spec, QRect where) {
+        bar->setVisible(spec.shown);
+        if (!spec.shown)
+            return;
+        const QSignalBlocker blocker(bar);
+        bar->setRange(0, spec.maximum);
+        bar->setPageStep(spec.page);
+        bar->setSingleStep(1);
+        bar->setValue(spec.position);
+        bar->setGeometry(where);
+    };
+    place(hbar_, h, QRect(0, height() - high, width() - (v.shown ? thick : 0), high));
+    place(vbar_, v, QRect(width() - thick, 0, thick, height() - (h.shown ? high : 0)));
+}
+
+void GraphWidget::scrolled(bool vertical, int code, int position) {
+    front::ViewInput input;
+    input.kind = vertical ? front::ViewInput::VScroll : front::ViewInput::HScroll;
+    input.code = code;
+    input.position = position;
+    if (model_.graphInput(graph_, pictureWidth(), pictureHeight(), input))
+        redraw();
+    else
+        updateScrollBars();
 }
 
 void GraphWidget::redraw() {
     // The picture is drawn at the screen's own pixels (twice the widget's size on a screen of
     // double density), so that lines and text stay sharp.
+    updateScrollBars();
     std::vector<uint8_t> rgb;
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
-    const int w = static_cast<int>(std::lround(width() * ratio)),
-              h = static_cast<int>(std::lround(height() * ratio));
+    const int w = static_cast<int>(std::lround(pictureWidth() * ratio)),
+              h = static_cast<int>(std::lround(pictureHeight() * ratio));
     if (w <= 0 || h <= 0 || !model_.graphPicture(graph_, w, h, rgb) ||
         rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) {
         picture_ = QImage();
@@ -64,7 +136,7 @@ bool GraphWidget::mouse(front::ViewInput::Kind kind, QMouseEvent* event) {
     input.shift = (modifiers & Qt::ShiftModifier) != 0;
     input.control = (modifiers & Qt::ControlModifier) != 0;
     input.alt = (modifiers & Qt::AltModifier) != 0;
-    if (model_.graphInput(graph_, width(), height(), input))
+    if (model_.graphInput(graph_, pictureWidth(), pictureHeight(), input))
         redraw();
     updateCursor();
     // A click may have changed what the palettes offer (the selection's attribute sections).
@@ -131,7 +203,7 @@ void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
         release.kind = front::ViewInput::MouseUp;
         release.x = dragFrom_.x();
         release.y = dragFrom_.y();
-        model_.graphInput(graph_, width(), height(), release);
+        model_.graphInput(graph_, pictureWidth(), pictureHeight(), release);
         if (QMimeData* data = dragData(); data != nullptr && scriptedDrag()) {
             scriptedDrag()(*this, data);
         } else if (data != nullptr) {
@@ -183,7 +255,7 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
     // A drag ended by Escape gets no release of its own.
     if (key == 0x1B)
         pressed_ = false;
-    if (model_.graphInput(graph_, width(), height(), input))
+    if (model_.graphInput(graph_, pictureWidth(), pictureHeight(), input))
         redraw();
     else
         QWidget::keyPressEvent(event);

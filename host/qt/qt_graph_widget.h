@@ -7,6 +7,7 @@
 #pragma once
 #include "host/front/front_end.h"
 
+#include <QAbstractSlider>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <functional>
 
 class QMimeData;
+class QScrollBar;
 
 namespace host::qt {
 
@@ -22,8 +24,10 @@ public:
     GraphWidget(front::WindowModelAccess& model, uint32_t graph, QWidget* parent = nullptr);
     uint32_t graph() const { return graph_; }
     const QImage& picture() const { return picture_; }
-    // Asks for the picture again at the window's size.
+    // Asks for the picture again at the window's size (less the scroll bars the graph shows).
     void redraw();
+    // The scroll bars (a response-optimizer plot's view): horizontal (false) or vertical.
+    QScrollBar* scrollBar(bool vertical) const { return vertical ? vbar_ : hbar_; }
     // What dragging the graph out carries (a new object the caller owns); null when the model
     // gives nothing.
     QMimeData* dragData() const;
@@ -47,6 +51,13 @@ private:
     bool mouse(front::ViewInput::Kind kind, QMouseEvent* event);
     // The pointer's shape for the graph's mode and tool.
     void updateCursor();
+    // The scroll bars as the model gives them, placed at the right and bottom edges.
+    void updateScrollBars();
+    // A scroll bar's action or its box let go, sent to the model.
+    void scrolled(bool vertical, int code, int position);
+    // The picture's size: the window less the scroll bars shown.
+    int pictureWidth() const;
+    int pictureHeight() const;
 
     front::WindowModelAccess& model_;
     uint32_t graph_;
@@ -55,6 +66,8 @@ private:
     // A press in view mode, where a drag carries the graph out: the point it went down at.
     bool dragCandidate_ = false;
     QPoint dragFrom_;
+    QScrollBar* hbar_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
 };
 
 } // namespace host::qt

@@ -217,6 +217,26 @@ void TestScript::step(MainWindow& window) {
             graphMouse(window, line);
             return;
         }
+        if (line.startsWith("#graph scroll ")) {
+            // "#graph scroll h|v line+|line-|page+|page-": the newest graph window's scroll bar
+            // steps as its arrow or its trough was clicked.
+            const QStringList words = line.mid(14).split(' ', Qt::SkipEmptyParts);
+            GraphWidget* graph = nullptr;
+            for (QMdiSubWindow* sub : window.childWindows())
+                if (sub->property("graph").isValid())
+                    graph = dynamic_cast<GraphWidget*>(sub->widget());
+            QScrollBar* bar =
+                graph != nullptr && words.size() == 2 ? graph->scrollBar(words[0] == "v") : nullptr;
+            const QString how = words.value(1);
+            if (bar == nullptr || !bar->isVisible())
+                std::fprintf(stderr, "no scroll bar: %s\n", line.toLocal8Bit().constData());
+            else
+                bar->triggerAction(how == "line+"   ? QAbstractSlider::SliderSingleStepAdd
+                                   : how == "line-" ? QAbstractSlider::SliderSingleStepSub
+                                   : how == "page+" ? QAbstractSlider::SliderPageStepAdd
+                                                    : QAbstractSlider::SliderPageStepSub);
+            return;
+        }
         if (line.startsWith("#graph keys ")) {
             // A shortcut pressed in the newest graph window.
             QMdiSubWindow* newest = nullptr;

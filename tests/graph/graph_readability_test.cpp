@@ -168,17 +168,13 @@ TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
     setColumn(12, y);
     setColumn(13, z);
     drawn("pltx", {"PLTX C13*C12*C11"});
-    // (left for later: the labels of two axes meeting at a corner may cover each other)
-    const std::vector<std::string> corner = {"covers \"50\""};
-    drawn("pltx_cars", {"PLTX C4*C3*C1"}, corner);
-    drawn("surface_cars", {"SURFACE C4*C3*C5"}, corner);
+    // the labels of two axes meeting at a corner of the box keep clear of each other
+    drawn("pltx_cars", {"PLTX C4*C3*C1"});
+    drawn("surface_cars", {"SURFACE C4*C3*C5"});
     drawn("surface", {"SURFACE C13*C12*C11"});
     // the frame subcommands: ticks at given values, grid lines and a reference value on z
-    // (the lowest z label at the box's corner may meet the first axis's label there: left for
-    // later)
     const auto windows =
-        drawn("surface_frame", {"SURFACE C13*C12*C11;", "TICK 3 -100 0 100;", "GRID 1;", "REFERENCE 3 50."},
-              {"covers \"0\""});
+        drawn("surface_frame", {"SURFACE C13*C12*C11;", "TICK 3 -100 0 100;", "GRID 1;", "REFERENCE 3 50."});
     ASSERT_EQ(windows.size(), 1u);
     const std::string all = tree(windows[0]);
     EXPECT_NE(all.find("\"-100\""), std::string::npos);
@@ -187,15 +183,18 @@ TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
 }
 
 // Seen from steep and shallow angles, above and below, the tick marks of the slanted edges end
-// short of their labels. (The labels of two axes meeting at a corner may still cover each other:
-// reported, left for later.)
+// short of their labels, and the labels of two axes meeting at a corner keep clear of each other.
 TEST_F(GraphReadabilityTest, ThreeDimensionalTickLabelsClearTheirMarks) {
     const char* const views[] = {"1 1 4", "-3 -2 1.5", "2 -3 -1", "4 1 1", "-1 -4 3", "3 3 0.5"};
     int n = 0;
     for (const char* view : views) {
         const std::string at = std::to_string(++n);
-        drawn("pltx_view_" + at, {"PLTX C4*C3*C1;", std::string("VPOS ") + view + "."}, {"covers"});
-        drawn("surface_view_" + at, {"SURFACE C4*C3*C5;", std::string("VPOS ") + view + "."}, {"covers"});
+        // (seen from low beside the corner, a tick label at the end of one axis may still meet the
+        // other axis's name: left for later)
+        const std::vector<std::string> names =
+            n == 6 ? std::vector<std::string>{"covers \"mpg\"", "covers \"wt\""} : std::vector<std::string>{};
+        drawn("pltx_view_" + at, {"PLTX C4*C3*C1;", std::string("VPOS ") + view + "."}, names);
+        drawn("surface_view_" + at, {"SURFACE C4*C3*C5;", std::string("VPOS ") + view + "."}, names);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,62 @@ TEST(ThreeDViewTest, ProjectionAgreesWithRotations) {
     mProjectBoxPoint(v, nearCorner, sx, sy, dn);
     mProjectBoxPoint(v, farCorner, sx, sy, df);
     EXPECT_GT(dn, df);
+}
+
+// Turning the view about the target by known angles: the new position, and the corners of the
+// box where the camera from there puts them (computed by hand: a camera on the y axis looks with
+// its right along -x; one 45 degrees up from the x axis has its right along y and its up along
+// (-1, 0, 1) / sqrt 2).
+TEST(ThreeDViewTest, OrbitTurnsTheViewAboutTheTarget) {
+    const double t[3] = {0, 0, 0}, up[3] = {0, 0, 1}, field[2] = {4, 4};
+    const double h = std::sqrt(0.5);
+    struct Corner {
+        double box[3], sx, sy;
+    };
+    struct Case {
+        double from[3], azimuth, elevation, to[3];
+        std::vector<Corner> corners;
+    };
+    const Case cases[] = {
+        {{3, 0, 0},
+         90,
+         0,
+         {0, 3, 0},
+         {{{1, 1, 1}, -0.5, 0.5}, {{1, -1, -1}, -0.5, -0.5}, {{-1, 1, -1}, 0.5, -0.5}}},
+        {{3, 0, 0}, 0, 45, {3 * h, 0, 3 * h}, {{{1, 1, 1}, 0.5, 0}, {{-1, -1, 1}, -0.5, h}}},
+        {{3, 0, 0}, -90, 0, {0, -3, 0}, {{{1, 1, 1}, 0.5, 0.5}}},
+        // a whole turn comes back; the default view turned a quarter keeps its height
+        {{-3.5, 1.75, 1}, 360, 0, {-3.5, 1.75, 1}, {}},
+        {{-3.5, 1.75, 1}, 90, 0, {-1.75, -3.5, 1}, {}},
+    };
+    for (const Case& c : cases) {
+        double p[3];
+        mOrbitViewPosition(c.from, t, up, c.azimuth, c.elevation, p);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], c.to[k], 1e-12) << c.azimuth << " " << c.elevation << " " << k;
+        ViewProjection v;
+        ASSERT_EQ(mMakeViewProjection(p, t, up, field, 0, v), "");
+        for (const Corner& corner : c.corners) {
+            double sx = 0, sy = 0, depth = 0;
+            mProjectBoxPoint(v, corner.box, sx, sy, depth);
+            EXPECT_NEAR(sx, corner.sx, 1e-12) << c.azimuth << " " << c.elevation;
+            EXPECT_NEAR(sy, corner.sy, 1e-12) << c.azimuth << " " << c.elevation;
+        }
+    }
+    // turned up past the top, the view stops 1 degree short of it and the camera can still be set
+    const double from[3] = {3, 0, 0};
+    double p[3];
+    mOrbitViewPosition(from, t, up, 0, 120, p);
+    EXPECT_NEAR(std::atan2(p[2], std::hypot(p[0], p[1])) * 180 / std::numbers::pi, 89, 1e-9);
+    EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 3, 1e-12);
+    ViewProjection v;
+    EXPECT_EQ(mMakeViewProjection(p, t, up, field, 0, v), "");
+    // straight above the target there is no way round to turn: the position stays
+    const double above[3] = {0, 0, 5};
+    mOrbitViewPosition(above, t, up, 30, 10, p);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 5);
 }
 
 TEST(ThreeDViewTest, CameraRefusals) {

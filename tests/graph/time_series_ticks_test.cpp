@@ -356,3 +356,37 @@ TEST_F(DateTimeAxisTest, ChartOfDateCategoriesLabelsThemAsDates) {
 
 } // namespace
 } // namespace ksxtest
+namespace ksxtest {
+namespace {
+
+// Date labels too wide for their spacing turn to fit, and only they do: the texts drawn after them
+// (the second axis's tick labels, measured by their direction) keep theirs, so the second axis's
+// label stands where it stands beside the same values over plain numbers.
+TEST_F(DateTimeAxisTest, LabelsTurnedToFitLeaveTheNextTextsDirectionAlone) {
+    std::vector<double> dates, values, numbers;
+    for (INT4 d = 1; d <= 60; ++d) {
+        dates.push_back(mDayNumberFromDate(2020, 1, d));
+        values.push_back(d * d);
+        numbers.push_back(d);
+    }
+    setColumn(1, dates);
+    setColumn(2, values);
+    setColumn(3, numbers);
+    mSetVarFormatClass(COLUMN_VARIABLE, 1, CLASS_DATETIME);
+    run({"PLOT C2*C1"});
+    run({"PLOT C2*C3"});
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    const std::string frame = "/Figure1/object/Frame/";
+    EXPECT_NE(gfx::dumpTree("/driver/msw/kestrix0" + frame + "Tick/Set1/Dates")
+                  .find("text path: 0.707107 0.707107 0"),
+              std::string::npos);
+    auto label = [&](INT4 window) {
+        const std::string tree =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window) + frame + "Axis/Set2");
+        return tree.substr(tree.find("text: ("));
+    };
+    EXPECT_EQ(label(0), label(1));
+}
+
+} // namespace
+} // namespace ksxtest
