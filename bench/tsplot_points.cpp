@@ -8,10 +8,12 @@
 // machine's load); memory is the peak resident set of the whole process. Three rounds; the
 // printed ranges are what the README's table shows.
 //
-// Measured on the 8-core build machine under a load of 30-35 (processor time less the READ's):
-//   before (a copy of the graph's values, the points and each run of the line held apart):
-//     TSPLOT 0.35-0.45 s, 94 MB; PLOT 0.30-0.40 s, 100 MB
-//   after (the points held once, each run of the line a stretch of them): see the README
+// Measured on the 8-core build machine under a load of 20-35 (processor time less the READ's):
+//   before (a copy of the graph's values, the points and each run of the line held apart), one
+//   run: TSPLOT 0.7 s, 94 MB
+//   after (the points held once, each run of the line a stretch of them): TSPLOT 0.25-0.76 s,
+//   87 MB, as PLOT of the same points (0.39-0.60 s, 87 MB); TSPLOT into a graph file 1.5-3.1 s,
+//   168 MB; R plot(type = "o") into a PNG 19.6-31.7 s, 593 MB
 #include "bench/support/bench_paths.h"
 
 #include <cstdio>
@@ -66,7 +68,8 @@ int main() {
     const std::string read = "READ 'series.txt' C2 C1\n";
     std::vector<Job> jobs = {{"tsplot", read + "TSPLOT C1.\n", {}, {}, {}},
                              {"tsplot_kgf", read + "TSPLOT C1;\n  GSAVE 'ts';\n  REPLACE.\n", {}, {}, {}},
-                             {"plot", read + "PLOT C1*C2.\n", {}, {}, {}}};
+                             {"plot", read + "PLOT C1*C2.\n", {}, {}, {}},
+                             {"plot_kgf", read + "PLOT C1*C2;\n  GSAVE 'plot';\n  REPLACE.\n", {}, {}, {}}};
     const bool haveR = std::system("command -v Rscript > /dev/null 2>&1") == 0;
     const std::string r = "Rscript '" + std::string(ksxbench::benchSourceDir()) + "/tsplot_points_r.R'";
     Range readMemory, rSeconds, rProcessor, rMemory;

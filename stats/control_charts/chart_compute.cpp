@@ -675,7 +675,7 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
             else
                 detailLine({{"SIGMA = ", sigmaOf[static_cast<std::size_t>(st)]}});
         }
-    r.n.assign(values.size(), 1.0);
+    // each point is one value: no counts are kept
     finish(f, r);
     return true;
 }
