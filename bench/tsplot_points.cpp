@@ -11,9 +11,10 @@
 // Measured on the 8-core build machine under a load of 20-35 (processor time less the READ's):
 //   before (a copy of the graph's values, the points and each run of the line held apart), one
 //   run: TSPLOT 0.7 s, 94 MB
-//   after (the points held once, each run of the line a stretch of them): TSPLOT 0.25-0.76 s,
-//   87 MB, as PLOT of the same points (0.39-0.60 s, 87 MB); TSPLOT into a graph file 1.5-3.1 s,
-//   168 MB; R plot(type = "o") into a PNG 19.6-31.7 s, 593 MB
+//   after (the points held once, each run of the line a stretch of them), two runs of this
+//   program: TSPLOT 0.25-0.76 s, 87 MB; PLOT of the same points 0.39-0.95 s, 87 MB; TSPLOT into a
+//   graph file 1.5-3.4 s, 167 MB, PLOT into one 1.3-2.4 s, 98 MB; R plot(type = "o") into a PNG
+//   20-39 s, 593 MB
 #include "bench/support/bench_paths.h"
 
 #include <cstdio>
