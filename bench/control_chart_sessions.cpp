@@ -25,6 +25,12 @@
 //                  mrchart_test 0.35-0.37 s; numpy 0.008-0.06 s, 33 MB
 //     10^6 points: ichart 2.8-3.3 s 262 MB, ichart_test 3.7-3.9 s 302 MB, mrchart 2.3-3.4 s 254 MB,
 //                  mrchart_test 2.8-3.4 s 256 MB; numpy 0.04-0.16 s, 53 MB
+//   after the markers and records read and write the points where they lie, with no copies of the
+//   column, the statistic, the moving ranges or the positions (load 20):
+//     10^5 points: ichart 0.19-0.40 s 41 MB, ichart_test 0.28-0.49 s 46 MB, mrchart 0.28-0.35 s,
+//                  mrchart_test 0.23-0.50 s; numpy 0.009-0.03 s, 33 MB
+//     10^6 points: ichart 1.6-2.2 s 175 MB, ichart_test 2.6-3.4 s 231 MB, mrchart 1.6-2.0 s 175 MB,
+//                  mrchart_test 1.8-2.5 s 176 MB; numpy 0.03-0.13 s, 53 MB
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>

@@ -63,29 +63,49 @@ void toFrame(double& x, double& y) {
     y = mLinearInterpolate(y, sy.scaleMin, sy.scaleMax, g_DataArea[1], g_DataArea[3]);
 }
 
-// The points of the loaded MARKER, LINE or POLYGON record with both coordinates present, taken
-// to figure units as toFrame takes them (the axis scales read once for all of them).
-void collectPoints(std::vector<double>& xs, std::vector<double>& ys) {
-    const PointListState& p = g_GraphDraw.points;
-    if (p.count < 1 || p.xList <= 0 || p.yList <= 0)
-        return;
-    const FrameAxisScale sx = mFrameAxisScale(1), sy = mFrameAxisScale(2);
-    const INT4 log[2] = {sx.log, sy.log};
-    const bool matrix = g_MatrixPlotMode != 0;
-    xs.reserve(static_cast<std::size_t>(p.count));
-    ys.reserve(static_cast<std::size_t>(p.count));
-    for (INT4 k = 1; k <= p.count; ++k) {
+// The points of the loaded MARKER, LINE or POLYGON record, taken to figure units as toFrame
+// takes them (the axis scales read once for all of them); a point with a coordinate absent has none.
+class RecordPoints {
+public:
+    RecordPoints()
+        : p_(g_GraphDraw.points), sx_(mFrameAxisScale(1)), sy_(mFrameAxisScale(2)), log_{sx_.log, sy_.log},
+          matrix_(g_MatrixPlotMode != 0) {}
+    // Points the record lists (with absent ones).
+    std::size_t count() const {
+        return p_.count < 1 || p_.xList <= 0 || p_.yList <= 0 ? 0 : static_cast<std::size_t>(p_.count);
+    }
+    // Point k (from 0) in figure units; false when a coordinate is absent.
+    bool at(std::size_t k, double& x, double& y) const {
         mBreakPoint(4);
-        double x = g_CellStore.real(p.xList + k), y = g_CellStore.real(p.yList + k);
+        const INT4 cell = static_cast<INT4>(k) + 1;
+        x = g_CellStore.real(p_.xList + cell), y = g_CellStore.real(p_.yList + cell);
         if (x == kMissingValue || y == kMissingValue)
-            continue;
-        mLogCoordPair(x, y, log);
-        if (!matrix) {
-            x = mLinearInterpolate(x, sx.scaleMin, sx.scaleMax, g_DataArea[0], g_DataArea[2]);
-            y = mLinearInterpolate(y, sy.scaleMin, sy.scaleMax, g_DataArea[1], g_DataArea[3]);
+            return false;
+        mLogCoordPair(x, y, log_);
+        if (!matrix_) {
+            x = mLinearInterpolate(x, sx_.scaleMin, sx_.scaleMax, g_DataArea[0], g_DataArea[2]);
+            y = mLinearInterpolate(y, sy_.scaleMin, sy_.scaleMax, g_DataArea[1], g_DataArea[3]);
         }
-        xs.push_back(x);
-        ys.push_back(y);
+        return true;
+    }
+
+private:
+    const PointListState& p_;
+    FrameAxisScale sx_, sy_;
+    INT4 log_[2];
+    bool matrix_;
+};
+
+// The present points of the loaded record in figure units.
+void collectPoints(std::vector<double>& xs, std::vector<double>& ys) {
+    const RecordPoints points;
+    const std::size_t n = points.count();
+    xs.reserve(n);
+    ys.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        double x = 0, y = 0;
+        if (points.at(k, x, y))
+            xs.push_back(x), ys.push_back(y);
     }
 }
 
@@ -255,15 +275,27 @@ void mDrawAnnotationMarkers() {
     mSelectMarkerSet(kAnnotationSet);
     INT4 changed = 0;
     mSelectSymbolAttrs(1, 1, changed, g_CellStore);
+    // Many markers (a control chart's points) go into one marker list, as the points of a plot
+    // do: what a subsegment per marker shows, at a fraction of the memory. The list reads the
+    // record's points where they lie.
+    const RecordPoints points;
+    const std::size_t listFrom = static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1));
+    if (points.count() >= listFrom) {
+        std::size_t present = 0;
+        double x = 0, y = 0;
+        for (std::size_t k = 0; k < points.count() && present < listFrom; ++k)
+            present += points.at(k, x, y) ? 1 : 0;
+        if (present >= listFrom) {
+            mDrawMarkerList(points.count(), [&](std::size_t k, double& px, double& py, INT4& row) {
+                row = 0;
+                return points.at(k, px, py);
+            });
+            mCloseDrawingSegment();
+            return;
+        }
+    }
     std::vector<double> xs, ys;
     collectPoints(xs, ys);
-    // Many markers (a control chart's points) go into one marker list, as the points of a plot
-    // do: what a subsegment per marker shows, at a fraction of the memory.
-    if (xs.size() >= static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1))) {
-        mDrawMarkers(static_cast<INT4>(xs.size()), xs.data(), ys.data());
-        mCloseDrawingSegment();
-        return;
-    }
     for (std::size_t k = 0; k < xs.size(); ++k) {
         mOpenDrawingSegment("");
         mDrawMarker(1, &xs[k], &ys[k]);

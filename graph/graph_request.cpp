@@ -350,7 +350,11 @@ INT4 mStoreRequestValues(const INT4& n, const double* values) {
     return mStoreValueList(std::max(0, n), values, g_CellStore);
 }
 
-INT4 mStoreTempColumn(const double* values, const INT4& n) {
+namespace {
+
+// A temporary column of n rows listed in the request, its storage offset in `offset`; 0 when
+// refused.
+INT4 listedTempColumn(INT4 n, INT4& offset) {
     const INT4 list = g_GraphRequest.tempList;
     if (!g_GraphRequest.open || list <= 0)
         return 0;
@@ -371,11 +375,27 @@ INT4 mStoreTempColumn(const double* values, const INT4& n) {
         mFreeTempColumn(column);
         return 0;
     }
-    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
-    for (INT4 i = 0; i < n; ++i)
-        g_CellStore.setReal(offset + i + 1, values[i]);
+    offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     g_CellStore.setInteger(list + listed + 1, column);
     g_CellStore.setInteger(list, listed + 1);
+    return column;
+}
+
+} // namespace
+
+INT4 mStoreTempColumn(const double* values, const INT4& n) {
+    INT4 offset = 0;
+    const INT4 column = listedTempColumn(n, offset);
+    for (INT4 i = 0; i < n && column > 0; ++i)
+        g_CellStore.setReal(offset + i + 1, values[i]);
+    return column;
+}
+
+INT4 mStoreTempColumn(const INT4& n, const std::function<double(INT4)>& value) {
+    INT4 offset = 0;
+    const INT4 column = listedTempColumn(n, offset);
+    for (INT4 i = 0; i < n && column > 0; ++i)
+        g_CellStore.setReal(offset + i + 1, value(i));
     return column;
 }
 

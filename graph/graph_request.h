@@ -21,6 +21,7 @@
 #include "base/types.h"
 #include "graph/graph_regions.h" // g_GraphCount, g_GraphNumber, g_GraphDimension, g_OverlayMode
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -273,6 +274,10 @@ void mAddValueListRecord(const INT4& word, std::initializer_list<double> values)
 void mAddTextRecord(std::string_view text);
 void mAddLabelRecord(std::string_view text, const double& x, const double& y);
 void mAddArrayPairRecord(const INT4& code, const INT4& n, const double* xs, const double* ys);
+// The same record with its points written in place: `point(k, x, y)` gives point k of n, called
+// once for each k in order (so a source may walk its data with a cursor).
+void mAddArrayPairRecord(const INT4& code, const INT4& n,
+                         const std::function<void(INT4, double&, double&)>& point);
 void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b);
 void mAddPositionListRecord(const INT4& code, const INT4& n, const double* values);
 void mAddCodedItem(const INT4& code, const double& a, const double& b);
@@ -298,6 +303,8 @@ INT4 mStoreRequestValues(const INT4& n, const double* values);
 // A temporary column (C2000 up) holding values(0..n-1), listed in the request to be erased at
 // its close; 0 when refused.
 INT4 mStoreTempColumn(const double* values, const INT4& n);
+// The same with the column's values written in place: `value(i)` gives row i + 1 of n.
+INT4 mStoreTempColumn(const INT4& n, const std::function<double(INT4)>& value);
 
 // A temporary text column of `rows` rows of `width` characters listed in the request (searched
 // down from the last column in use); 0 when refused. `offset` is the storage offset of its cells.

@@ -303,6 +303,24 @@ void mDrawMarkers(const INT4& n, const double* x, const double* y) {
     });
 }
 
+void mDrawMarkersFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {
+    const auto listFrom = static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1));
+    std::size_t present = 0;
+    double x = 0, y = 0;
+    for (std::size_t i = 0; i < n && n >= listFrom && present < listFrom; ++i)
+        present += point(i, x, y) ? 1 : 0;
+    if (present >= listFrom) {
+        mDrawMarkerList(n, [&](std::size_t i, double& px, double& py, INT4& row) {
+            row = 0;
+            return point(i, px, py);
+        });
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (point(i, x, y))
+            mDrawMarker(1, &x, &y);
+}
+
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length) {
     if (g_DrawSwitches.texts == 0)
         return;

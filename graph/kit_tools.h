@@ -43,6 +43,10 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
 // a plot's points that go into a marker list (g_MarkerListFrom): the same picture at a fraction
 // of the memory.
 void mDrawMarkers(const INT4& n, const double* x, const double* y);
+// The markers of mDrawMarkers at the points a source gives, without a copy of them: `point(i, x,
+// y)` gives point i of n in order (false leaves it out). A first pass counts the points up to the
+// size of a marker list.
+void mDrawMarkersFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point);
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length);
 // The text as an item of the open segment itself, not of a subsegment of its own as mDrawTextAt
 // puts it: many texts with the same attributes in one segment.

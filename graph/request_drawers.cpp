@@ -23,25 +23,6 @@
 
 namespace {
 
-struct Data {
-    std::vector<double> x, y;
-};
-
-Data graphData(const GraphDimensionResult dims[3]) {
-    Data d;
-    const GraphDimensionResult& ys = dims[1];
-    const GraphDimensionResult& xs = dims[0];
-    for (INT4 r = 1; r <= ys.rows; ++r) {
-        const double y = g_CellStore.real(ys.offset + r);
-        const double x = xs.indexFlag != 0 || xs.offset <= 0 ? r : g_CellStore.real(xs.offset + r);
-        if (y == kMissingValue || x == kMissingValue)
-            continue;
-        d.x.push_back(x);
-        d.y.push_back(y);
-    }
-    return d;
-}
-
 // The position of value v on axis 1 or 2 in figure units; false for a value a log axis cannot show.
 bool position(INT4 axis, double v, double& p) {
     if (mIsLogAxis(axis) != 0) {
@@ -88,7 +69,6 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     mResetTickResults();
     std::snprintf(g_AxisScaleState.graphType, sizeof g_AxisScaleState.graphType, "%s", graphType(drawer));
     g_FrameGraph.histogram = 0;
-    const Data data = graphData(dimensions);
     mSetupGraphLayout();
     if (mGetErrorCount() > 0)
         return;
@@ -112,16 +92,18 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     mSetClipRegion();
     // the points take the graph's default marker set, as the symbols of a SYMBOL element do
     mSelectMarkerSet(mDefaultMarkerSet());
-    std::vector<double> fx, fy;
-    for (std::size_t i = 0; i < data.x.size(); ++i) {
-        double px = 0, py = 0;
-        if (!position(1, data.x[i], px) || !position(2, data.y[i], py))
-            continue;
-        fx.push_back(px);
-        fy.push_back(py);
-    }
-    if (!fx.empty())
-        mDrawMarkers(static_cast<INT4>(fx.size()), fx.data(), fy.data());
+    // the graph's values read where they lie: a row with a value absent or one that a log axis
+    // cannot show has no marker
+    const GraphDimensionResult& xs = dimensions[0];
+    const GraphDimensionResult& ys = dimensions[1];
+    const bool indexed = xs.indexFlag != 0 || xs.offset <= 0;
+    mDrawMarkersFrom(
+        static_cast<std::size_t>(std::max<INT4>(ys.rows, 0)), [&](std::size_t i, double& px, double& py) {
+            const INT4 r = static_cast<INT4>(i) + 1;
+            const double y = g_CellStore.real(ys.offset + r);
+            const double x = indexed ? r : g_CellStore.real(xs.offset + r);
+            return y != kMissingValue && x != kMissingValue && position(1, x, px) && position(2, y, py);
+        });
     mCloseDrawingSegment();
     // the request's marker, line, polygon and text records, in the same scales
     mDrawAnnotations();

@@ -4,6 +4,7 @@
 #include "graph/graph_request.h"
 #include "graph/request_words.h"
 #include "services/output_line.h"
+#include "services/user_break.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/text_cells.h"
@@ -496,6 +497,25 @@ void mAddLabelRecord(std::string_view text, const double& x, const double& y) {
 
 void mAddArrayPairRecord(const INT4& code, const INT4& n, const double* xs, const double* ys) {
     mAddArrayPairRecord(g_GraphRequest.lastRecord, code, n, xs, ys, g_CellStore);
+}
+
+void mAddArrayPairRecord(const INT4& code, const INT4& n,
+                         const std::function<void(INT4, double&, double&)>& point) {
+    CellStore& store = g_CellStore;
+    const INT4 count = std::max(0, n);
+    const INT4 xList = mReserveValueList(count, store);
+    const INT4 yList = xList > 0 ? mReserveValueList(count, store) : 0;
+    if (yList <= 0)
+        return;
+    for (INT4 k = 0; k < count; ++k) {
+        double x = 0, y = 0;
+        point(k, x, y);
+        store.setReal(xList + 1 + k, x);
+        store.setReal(yList + 1 + k, y);
+    }
+    mBreakPoint(2 * static_cast<int64_t>(count));
+    const double body[] = {d(count), d(xList), d(yList)};
+    appendRecord(g_GraphRequest.lastRecord, code, body, 3, store);
 }
 
 void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b) {

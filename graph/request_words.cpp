@@ -29,13 +29,20 @@ RequestStoragePause::~RequestStoragePause() {
     mSetErrorCount(errors_ + mGetErrorCount());
 }
 
-INT4 mStoreValueList(const INT4& n, const double* values, CellStore& store) {
+INT4 mReserveValueList(const INT4& n, CellStore& store) {
     INT4 list = 0;
     const RequestStoragePause pause;
     mAllocWorkArea(n, WORK_REAL, list);
     if (list <= 0)
         return 0;
     store.setReal(list, n);
+    return list;
+}
+
+INT4 mStoreValueList(const INT4& n, const double* values, CellStore& store) {
+    const INT4 list = mReserveValueList(n, store);
+    if (list <= 0)
+        return 0;
     for (INT4 k = 0; k < n; ++k)
         store.setReal(list + 1 + k, values[k]);
     mBreakPoint(n);

@@ -26,5 +26,8 @@ private:
 // A copy of values(0..n-1) as a value list on the work stack (count in the list's own cell);
 // 0 when the store refuses.
 INT4 mStoreValueList(const INT4& n, const double* values, CellStore& store);
+// A value list of n cells on the work stack (count in the list's own cell) whose values the
+// caller writes in place; 0 when the store refuses.
+INT4 mReserveValueList(const INT4& n, CellStore& store);
 // An integer list of the n entries on the work stack (count in the list's own slot); 0 when refused.
 INT4 mStoreIntegerList(const INT4& n, const INT4* values, CellStore& store);

@@ -35,15 +35,20 @@ bool position(INT4 axis, double v, double& p) {
 }
 
 // The series' points as markers and one line through them; a missing value breaks the line.
+// The points are held once: each run of the line is a stretch of them.
 void drawSeries(const GraphDimensionResult* dims) {
     const GraphDimensionResult& ys = dims[1];
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
-    LinePoints all, run;
-    auto flush = [&run] {
-        if (run.x.size() > 1)
-            mDrawRunLine(run);
-        run = LinePoints{};
+    LinePoints all;
+    all.x.reserve(static_cast<std::size_t>(std::max<INT4>(ys.rows, 0)));
+    all.y.reserve(all.x.capacity());
+    std::size_t runStart = 0;
+    auto flush = [&] {
+        const std::size_t length = all.x.size() - runStart;
+        if (length > 1)
+            mDrawConnectLine(static_cast<INT4>(length), all.x.data() + runStart, all.y.data() + runStart);
+        runStart = all.x.size();
     };
     // the time runs up the page when the plot is transposed
     const INT4 timeAxis = g_FrameSettings.transposed != 0 ? 2 : 1;
@@ -54,11 +59,8 @@ void drawSeries(const GraphDimensionResult* dims) {
             flush();
             continue;
         }
-        const double px = timeAxis == 1 ? pt : pv, py = timeAxis == 1 ? pv : pt;
-        all.x.push_back(px);
-        all.y.push_back(py);
-        run.x.push_back(px);
-        run.y.push_back(py);
+        all.x.push_back(timeAxis == 1 ? pt : pv);
+        all.y.push_back(timeAxis == 1 ? pv : pt);
     }
     flush();
     if (!all.x.empty())

@@ -72,16 +72,17 @@ INT4 rows(INT4 column) {
 }
 
 std::vector<double> columnValues(INT4 column) {
-    std::vector<double> v;
-    const INT4 n = rows(column);
-    for (INT4 r = 1; r <= n; ++r)
-        v.push_back(mColumnValue(column, r));
+    const INT4 n = std::max(0, rows(column));
+    std::vector<double> v(static_cast<std::size_t>(n));
+    if (n > 0)
+        g_CellStore.copyReals(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + 1, n, v.data());
     return v;
 }
 
 bool anyPresent(INT4 column) {
-    for (double x : columnValues(column))
-        if (present(x))
+    const INT4 n = rows(column);
+    for (INT4 r = 1; r <= n; ++r)
+        if (present(mColumnValue(column, r)))
             return true;
     return false;
 }

@@ -185,10 +185,10 @@ bool singleValueSubgroups(const Frame& f, INT4 st, bool nominal) {
     return true;
 }
 
-// The moving ranges of w consecutive values inside the estimation ranges whose first and last
-// point belong to stage st (0: any) and that hold no absent value.
-std::vector<double> movingRanges(const Frame& f, const std::vector<double>& v, INT4 st, INT4 w) {
-    std::vector<double> out;
+// Calls take(range) for each moving range of w consecutive values inside the estimation ranges
+// whose first and last point belong to stage st (0: any) and that hold no absent value, in order.
+template <class Take>
+void forEachMovingRange(const Frame& f, const std::vector<double>& v, INT4 st, INT4 w, Take take) {
     for (const auto& [a, b] : f.ranges) {
         if (b - a + 1 < w)
             continue;
@@ -205,9 +205,14 @@ std::vector<double> movingRanges(const Frame& f, const std::vector<double>& v, I
                 hi = std::max(hi, x);
             }
             if (ok)
-                out.push_back(hi - lo);
+                take(hi - lo);
         }
     }
+}
+
+std::vector<double> movingRanges(const Frame& f, const std::vector<double>& v, INT4 st, INT4 w) {
+    std::vector<double> out;
+    forEachMovingRange(f, v, st, w, [&](double range) { out.push_back(range); });
     return out;
 }
 
@@ -218,18 +223,18 @@ bool rangeConstants(INT4 n, double& d2, double& d3, double& d4) {
 }
 
 double averageMovingRange(const Frame& f, const std::vector<double>& v, INT4 st, std::string_view none) {
-    const std::vector<double> r = movingRanges(f, v, st, f.s.rspan);
-    if (r.empty()) {
+    // summed in the order of the ranges, with no list of them
+    double sum = 0;
+    std::size_t count = 0;
+    forEachMovingRange(f, v, st, f.s.rspan, [&](double range) { sum += range, ++count; });
+    if (count == 0) {
         errorLine(none);
         return M;
     }
-    double sum = 0;
-    for (double x : r)
-        sum += x;
     double d2 = 1, d3 = 0, d4 = 1;
     if (!rangeConstants(f.s.rspan, d2, d3, d4))
         return M;
-    return sum / static_cast<double>(r.size()) / d2;
+    return sum / static_cast<double>(count) / d2;
 }
 
 double medianMovingRange(const Frame& f, const std::vector<double>& v, INT4 st) {
@@ -334,14 +339,14 @@ void clip(const ControlChartSettings& s, double& upper, double& lower) {
 
 // Writes the series of the chart from the statistic and the centre and standard deviation of
 // the plotted statistic at each point (missing: no limits).
-void writeSeries(const Frame& f, ChartResult& r, const std::vector<double>& centre,
-                 const std::vector<double>& sd, const Bounds& b, const std::vector<double>& n) {
+void writeSeries(Frame& f, ChartResult& r, std::vector<double> centre, const std::vector<double>& sd,
+                 const Bounds& b, const std::vector<double>& n) {
     const ControlChartSettings& s = f.s;
     const INT4 K = f.K;
     const bool plain = s.hlines.empty() && !s.slimGiven;
     const std::vector<double> multiples = s.slimGiven ? s.slim : std::vector<double>{3.0};
     r.series.clear();
-    r.series.push_back(f.stat);
+    r.series.push_back(std::move(f.stat)); // the frame's statistic is not read after this
     for (const auto& [kind, value] : plain ? std::vector<std::pair<INT4, double>>{} : s.hlines) {
         std::vector<double> line(static_cast<std::size_t>(K), M);
         if (kind == 1) {
@@ -359,7 +364,7 @@ void writeSeries(const Frame& f, ChartResult& r, const std::vector<double>& cent
         return;
     const std::size_t m = multiples.size();
     std::vector<std::vector<double>> upper(m, std::vector<double>(static_cast<std::size_t>(K), M));
-    std::vector<std::vector<double>> lower = upper;
+    std::vector<std::vector<double>> lower(m, std::vector<double>(static_cast<std::size_t>(K), M));
     for (std::size_t k = 0; k < m; ++k) {
         for (INT4 i = 0; i < K; ++i) {
             const auto u = static_cast<std::size_t>(i);
@@ -389,7 +394,7 @@ void writeSeries(const Frame& f, ChartResult& r, const std::vector<double>& cent
         r.series.push_back(std::move(u));
     for (auto& l : lower)
         r.series.push_back(std::move(l));
-    r.series.push_back(centre);
+    r.series.push_back(std::move(centre));
 }
 
 bool detail() {
@@ -406,7 +411,7 @@ void detailLine(std::initializer_list<std::pair<std::string_view, double>> parts
 
 void finish(Frame& f, ChartResult& r) {
     r.points = f.K;
-    r.stageOfPoint = f.stage;
+    r.stageOfPoint = std::move(f.stage);
 }
 
 // ---- X-bar, S, R
@@ -528,7 +533,7 @@ bool computeSubgroupChart(const std::vector<double>& values, ChartResult& r) {
     }
     Bounds b;
     b.floorZero = kind != CHART_XBAR;
-    writeSeries(f, r, centre, sd, b, n);
+    writeSeries(f, r, std::move(centre), sd, b, n);
     if (kind == CHART_XBAR) {
         r.para[0] = mu[0];
         r.para[1] = sigma[0];
@@ -584,13 +589,14 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
         return false;
     }
     std::vector<double> x(values.size(), M);
+    f.stage.reserve(values.size());
     for (INT4 i = 0; i < f.K; ++i) {
         const INT4 st = i < static_cast<INT4>(s.stageOf.size()) ? s.stageOf[static_cast<std::size_t>(i)] : 1;
         f.stage.push_back(st);
         x[static_cast<std::size_t>(i)] = transform(values[static_cast<std::size_t>(i)], lambdaOf(s, st));
     }
     if (kind == CHART_I) {
-        f.stat = x;
+        f.stat = std::move(x); // the individuals are the statistic: x is read from it below
     } else {
         f.stat.assign(values.size(), M);
         INT4 inStage = 0;
@@ -611,6 +617,7 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
                 f.stat[static_cast<std::size_t>(t)] = hi - lo;
         }
     }
+    const std::vector<double>& xs = kind == CHART_I ? f.stat : x;
     if (!setRanges(f))
         return false;
     const INT4 S = f.stages();
@@ -626,8 +633,8 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
         if (kind == CHART_I) {
             double sum = 0, count = 0;
             for (INT4 i = 0; i < f.K; ++i)
-                if (f.inRange(i) && f.stageOf(i) == st && present(x[static_cast<std::size_t>(i)]))
-                    sum += x[static_cast<std::size_t>(i)], count += 1;
+                if (f.inRange(i) && f.stageOf(i) == st && present(xs[static_cast<std::size_t>(i)]))
+                    sum += xs[static_cast<std::size_t>(i)], count += 1;
             if (count == 0) {
                 errorLine(kCannotProcess);
                 return false;
@@ -638,9 +645,9 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
         if (s.sigmaGiven)
             sg = givenFor(s.sigma, st);
         else if (s.mmr)
-            sg = medianMovingRange(f, x, st);
+            sg = medianMovingRange(f, xs, st);
         else
-            sg = averageMovingRange(f, x, st, kCannotProcess);
+            sg = averageMovingRange(f, xs, st, kCannotProcess);
         if (!present(sg))
             return false;
         sigmaOf[u] = sg;
@@ -651,7 +658,7 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
             r.sigma[u] = d3 * sg;
         }
     }
-    std::vector<double> centre(static_cast<std::size_t>(f.K)), sd = centre;
+    std::vector<double> centre(static_cast<std::size_t>(f.K)), sd(static_cast<std::size_t>(f.K));
     for (INT4 i = 0; i < f.K; ++i) {
         const auto st = static_cast<std::size_t>(f.stageOf(i) - 1);
         centre[static_cast<std::size_t>(i)] = r.center[st];
@@ -659,7 +666,7 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
     }
     Bounds b;
     b.floorZero = kind == CHART_MR;
-    writeSeries(f, r, centre, sd, b, f.n);
+    writeSeries(f, r, std::move(centre), sd, b, f.n);
     if (detail())
         for (INT4 st = 0; st < S; ++st) {
             if (kind == CHART_I)
@@ -668,7 +675,7 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
             else
                 detailLine({{"SIGMA = ", sigmaOf[static_cast<std::size_t>(st)]}});
         }
-    r.n.assign(values.size(), 1.0);
+    // each point is one value: no counts are kept
     finish(f, r);
     return true;
 }
@@ -794,7 +801,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
         if (present(se[static_cast<std::size_t>(t)]))
             sd[static_cast<std::size_t>(t)] =
                 ewma ? se[static_cast<std::size_t>(t)] : sigma * se[static_cast<std::size_t>(t)];
-    writeSeries(f, r, centre, sd, Bounds{}, n);
+    writeSeries(f, r, std::move(centre), sd, Bounds{}, n);
     if (detail())
         detailLine(ewma ? std::initializer_list<std::pair<std::string_view, double>>{{"MU = ", mu},
                                                                                      {", SP = ", sp},
@@ -931,7 +938,7 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
     b.ceilingOne = kind == CHART_P;
     b.ceilingSize = kind == CHART_NP;
     b.boundsBefore = kind == CHART_P;
-    writeSeries(f, r, centre, sd, b, n);
+    writeSeries(f, r, std::move(centre), sd, b, n);
     if (kind == CHART_P || kind == CHART_U) {
         r.para[0] = param.back();
         r.paraCount = 1;

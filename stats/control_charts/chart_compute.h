@@ -13,7 +13,9 @@ struct ChartResult {
     // statistic, the HLIN lines, with SLIMITS one upper series per multiple, one lower series
     // per multiple and the centre line.
     std::vector<std::vector<double>> series;
-    std::vector<double> n; // subgroup counts or sample sizes (-1: none)
+    // subgroup counts or sample sizes (-1: none); empty for the individuals and moving-range
+    // charts, whose every point is one value
+    std::vector<double> n;
     // per stage: centre and standard deviation of the plotted statistic for the tests, and
     // whether the limits of the stage vary with the subgroup size
     std::vector<double> center, sigma;

@@ -90,25 +90,31 @@ void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
         while (j + 1 <= to && present(y[static_cast<std::size_t>(j + 1)]))
             ++j;
         mBreakPoint(int64_t{j - i + 1} * 4);
-        std::vector<double> xs, ys;
-        xs.reserve(static_cast<std::size_t>(j - i + 2));
-        ys.reserve(static_cast<std::size_t>(j - i + 2));
         if (j == i) {
-            xs = {i + 0.5, i + 1.5};
-            ys = {y[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]};
+            const double xs[] = {i + 0.5, i + 1.5};
+            const double ys[] = {y[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]};
+            mAddArrayPairRecord(GREC_LINES, 2, xs, ys);
         } else {
             // a run as long as a plot's points that go into a marker list keeps only the ends of
             // its level stretches (a limit line is one): the points between lie on the line drawn
             const bool thin = j - i + 1 >= std::max<INT4>(g_MarkerListFrom, 1);
-            for (INT4 k = i; k <= j; ++k) {
-                const double v = y[static_cast<std::size_t>(k)];
-                if (thin && k > i && k < j && v == y[static_cast<std::size_t>(k - 1)] &&
-                    v == y[static_cast<std::size_t>(k + 1)])
-                    continue;
-                xs.push_back(k + 1), ys.push_back(v);
-            }
+            auto kept = [&](INT4 k) {
+                return !thin || k == i || k == j ||
+                       y[static_cast<std::size_t>(k)] != y[static_cast<std::size_t>(k - 1)] ||
+                       y[static_cast<std::size_t>(k)] != y[static_cast<std::size_t>(k + 1)];
+            };
+            INT4 count = 0;
+            for (INT4 k = i; k <= j; ++k)
+                count += kept(k) ? 1 : 0;
+            // the kept points go into the record where it lies, walked in order
+            INT4 next = i;
+            mAddArrayPairRecord(GREC_LINES, count, [&](INT4, double& px, double& py) {
+                while (!kept(next))
+                    ++next;
+                px = next + 1, py = y[static_cast<std::size_t>(next)];
+                ++next;
+            });
         }
-        mAddArrayPairRecord(GREC_LINES, static_cast<INT4>(xs.size()), xs.data(), ys.data());
         mAddValueListItem(104, {style.colour});
         if (style.type >= 0)
             mAddValueListItem(103, {style.type});
@@ -240,10 +246,7 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
                               : texts.titles.empty() ? std::string()
                                                      : texts.titles.front();
     mMarkRequestText(requestText(title, 50));
-    std::vector<double> x(static_cast<std::size_t>(K));
-    for (INT4 i = 0; i < K; ++i)
-        x[static_cast<std::size_t>(i)] = i + 1;
-    mStoreTempColumn(x.data(), K);
+    mStoreTempColumn(K, [](INT4 i) { return i + 1.0; });
     const INT4 temp = mStoreTempColumn(r.series[0].data(), K);
     mResetGraphRequest();
     mAddGraphToRequest(0, temp, K, 1);
@@ -319,25 +322,28 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     // the plotted statistic: connected, the points that passed every test as symbols of type 6
     // in colour 1 (or as SYMBOL gives them), those that failed as symbols of type 12 in colour 2
     addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
-    std::vector<double> px, py, fx, fy;
+    // each pass's points go into its record where it lies
+    auto failed = [&](INT4 i) {
+        return static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
+    };
+    INT4 counts[2] = {0, 0};
     for (INT4 i = 0; i < K; ++i) {
         mBreakPoint();
-        const double v = r.series[0][static_cast<std::size_t>(i)];
-        if (!present(v))
-            continue;
-        const bool failed =
-            static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
-        (failed ? fx : px).push_back(i + 1);
-        (failed ? fy : py).push_back(v);
+        if (present(r.series[0][static_cast<std::size_t>(i)]))
+            ++counts[failed(i) ? 1 : 0];
     }
     const ChartSymbolAttrs symbol = mChartSymbolAttrs();
     for (int pass = 0; pass < 2; ++pass) {
-        const auto& xs = pass == 0 ? px : fx;
-        const auto& ys = pass == 0 ? py : fy;
-        if (xs.empty())
+        if (counts[pass] == 0)
             continue;
         const bool own = pass == 0 && symbol.given;
-        mAddArrayPairRecord(GREC_SYMBOLS, static_cast<INT4>(xs.size()), xs.data(), ys.data());
+        INT4 next = 0;
+        mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
+            while (!present(r.series[0][static_cast<std::size_t>(next)]) || failed(next) != (pass == 1))
+                ++next;
+            px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
+            ++next;
+        });
         mAddValueListItem(100, {own && !symbol.type.empty() ? symbol.type.front() : pass == 0 ? 6.0 : 12.0});
         mAddValueListItem(101, {own && !symbol.colour.empty() ? symbol.colour.front()
                                 : pass == 0                   ? 1.0

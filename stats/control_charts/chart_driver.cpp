@@ -217,10 +217,10 @@ bool checkRanges() {
 std::vector<double> chartData(INT4 column) {
     if (S.rsub)
         return S.rsubValues;
-    std::vector<double> v;
-    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
-    for (INT4 r = 1; r <= rows; ++r)
-        v.push_back(mColumnValue(column, r));
+    const INT4 rows = std::max(0, mGetRCRowCtByRef(COLUMN_VARIABLE, column));
+    std::vector<double> v(static_cast<std::size_t>(rows));
+    if (rows > 0)
+        g_CellStore.copyReals(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + 1, rows, v.data());
     return v;
 }
 
@@ -403,7 +403,7 @@ void mRunControlChart() {
     // The user's break may stop the charts until PARA stores the parameters of one.
     CmBreakableWork breakable;
     for (INT4 column : S.columns) {
-        const std::vector<double> values = chartData(column);
+        std::vector<double> values = chartData(column);
         if (!S.boxcox.empty() && !checkBoxCox(values))
             break;
         ChartResult r;
@@ -412,6 +412,8 @@ void mRunControlChart() {
                                               : std::vector<double>{};
         if (!mComputeControlChart(values, sizes, r) || mGetErrorCount() > 0)
             break;
+        // the chart is drawn from its series: the column's copy goes before the drawing
+        std::vector<double>().swap(values);
         if (S.paraColumn != 0 && r.paraCount > 0) {
             breakable.mEnd();
             mStoreColumn(S.paraColumn, r.para, r.paraCount);

@@ -41,6 +41,15 @@ protected:
         gfx::endContentsSearch();
         return n;
     }
+    // The points of each polyline of the data's line.
+    static std::vector<std::size_t> lineRuns() {
+        std::vector<std::size_t> runs;
+        gfx::beginContentsSearch("?Current/.../Object/Data/...", "polylines");
+        for (gfx::ContentsItem item; gfx::findContents(item);)
+            runs.push_back(gfx::showGeometry(item.key)->points.size());
+        gfx::endContentsSearch();
+        return runs;
+    }
     INT4 from = g_MarkerListFrom;
 };
 
@@ -56,6 +65,17 @@ TEST_F(TsPlotMarkerListTest, MarkersAsOneListDrawTheSamePicture) {
     EXPECT_EQ(count("marker lists"), 1);
     EXPECT_EQ(count("markers"), 0);
     EXPECT_TRUE(picture() == items);
+}
+
+// The line through the points breaks at a missing value into runs of the points on either side.
+TEST_F(TsPlotMarkerListTest, LineBreaksAtTheMissingValue) {
+    for (const INT4 listFrom : {1000000, 1}) {
+        SCOPED_TRACE(listFrom);
+        g_MarkerListFrom = listFrom;
+        run({"TSPLOT C1"});
+        ASSERT_FALSE(mGraphWindows().empty());
+        EXPECT_EQ(lineRuns(), (std::vector<std::size_t>{3, 6}));
+    }
 }
 
 } // namespace

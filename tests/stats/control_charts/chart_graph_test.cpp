@@ -1,6 +1,7 @@
 // Control charts drawn as graphs: the request the chart builds (symbols of passing and failing
 // points, the connect line, the centre line and limits with their labels, the test marks, stage
 // boundaries) and its picture.
+#include "base/missing_value.h"
 #include "commands/command_registration.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
@@ -8,6 +9,7 @@
 #include "host/sys/safe_file.h"
 #include "support/command_session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -63,6 +65,57 @@ TEST_F(ControlChartGraphTest, IndividualsChartWithFailedTests) {
     EXPECT_NE(std::find(l.begin(), l.end(), "Mean=28.148"), l.end());
     EXPECT_NE(std::find(l.begin(), l.end(), "LCL=-4.1682"), l.end());
     savePng("control_chart_individuals.png");
+}
+
+// The chart's points go into its records in order: the connect line broken at an absent value,
+// the points that passed every test as one symbols record and those that failed as another.
+TEST_F(ControlChartGraphTest, PointsGoIntoTheirRecordsInOrder) {
+    struct Case {
+        std::vector<std::string> command;
+        std::size_t absentRow; // 0: none
+        std::vector<int> failed;
+    };
+    const std::vector<double> data = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
+                                      36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
+                                      42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+    for (const Case& c :
+         {Case{{"ICHA C1;", "TEST 1:8."}, 0, {5, 6, 7, 9, 52, 53, 54}}, Case{{"ICHA C1."}, 20, {}}}) {
+        SCOPED_TRACE(c.command[0] + std::to_string(c.absentRow));
+        std::vector<double> column = data;
+        if (c.absentRow > 0)
+            column[c.absentRow - 1] = kMissingValue;
+        setColumn(1, column);
+        mResetGraphRequests();
+        run(c.command);
+        ASSERT_EQ(mDrawnGraphs().size(), 1u);
+        std::vector<std::vector<double>> symbols, lines;
+        for (const GraphRecord& r : mDrawnGraphs().back().records)
+            if (r.code == GREC_SYMBOLS)
+                symbols.push_back(r.values);
+            else if (r.code == GREC_LINES)
+                lines.push_back(r.values);
+        // the points as a record holds them: the positions, then the values
+        auto pointsOf = [&](auto keep) {
+            std::vector<double> xs, ys;
+            for (std::size_t i = 0; i < column.size(); ++i)
+                if (column[i] != kMissingValue && keep(static_cast<int>(i) + 1))
+                    xs.push_back(static_cast<double>(i) + 1), ys.push_back(column[i]);
+            xs.insert(xs.end(), ys.begin(), ys.end());
+            return xs;
+        };
+        auto failed = [&](int row) {
+            return std::find(c.failed.begin(), c.failed.end(), row) != c.failed.end();
+        };
+        ASSERT_EQ(symbols.size(), c.failed.empty() ? 1u : 2u);
+        EXPECT_EQ(symbols[0], pointsOf([&](int row) { return !failed(row); }));
+        if (!c.failed.empty())
+            EXPECT_EQ(symbols[1], pointsOf(failed));
+        // the connect line comes first, in runs between absent values
+        const std::size_t split = c.absentRow > 0 ? c.absentRow : column.size() + 1;
+        EXPECT_EQ(lines[0], pointsOf([&](int row) { return static_cast<std::size_t>(row) < split; }));
+        if (c.absentRow > 0)
+            EXPECT_EQ(lines[1], pointsOf([&](int row) { return static_cast<std::size_t>(row) > split; }));
+    }
 }
 
 TEST_F(ControlChartGraphTest, StagesAndSigmaLimits) {
