@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 namespace {
 
@@ -78,83 +77,20 @@ void groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<st
     }
 }
 
-// Whether two different values agree (either way round).
-bool nearPair(double a, double b) {
-    return a != b && (agrees(a, b) || agrees(b, a));
-}
-
-// Whether two different values among `values` agree, from the values in order.
-bool nearSorted(std::vector<double>& values) {
-    std::sort(values.begin(), values.end());
-    // the range of agreement of a value holds the value, so a pair that agrees has neighbours
-    // in sorted order that agree
-    for (std::size_t i = 1; i < values.size(); ++i)
-        if (nearPair(values[i - 1], values[i]))
-            return true;
-    return false;
-}
-
-// The bits of a double as an integer in the order of the values, so that neighbouring doubles
-// have neighbouring keys.
-uint64_t orderedBits(double v) {
-    const uint64_t u = std::bit_cast<uint64_t>(v);
-    return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
-}
-
-// Two values that agree lie within a relative 1e-12 of each other: fewer than 2^54 * 1e-12
-// (about 18000) doubles apart, so in the same or in neighbouring stretches of 2^15 doubles.
-constexpr int kStretchBits = 15;
-
-// Whether two different values among `values` agree, in one pass: each stretch of doubles keeps
-// the one value found in it, and each value is compared with those of its own stretch and of the
-// two beside it, so every pair that can agree is compared once its second value comes. Undecided
-// (nullopt) when one stretch holds two values that do not agree; the sort decides then.
-std::optional<bool> nearByStretches(const std::vector<double>& values, std::vector<uint64_t>& stretchOf,
-                                    std::vector<double>& valueOf) {
-    constexpr uint64_t kEmpty = ~uint64_t{0}; // no stretch has this number
-    std::size_t capacity = 16;
-    while (capacity < 2 * values.size())
-        capacity *= 2;
-    const std::size_t mask = capacity - 1;
-    stretchOf.assign(capacity, kEmpty);
-    valueOf.resize(capacity);
-    const auto slotOf = [&](uint64_t stretch) {
-        std::size_t slot = static_cast<std::size_t>((stretch * 0x9E3779B97F4A7C15ull) >> 20) & mask;
-        while (stretchOf[slot] != kEmpty && stretchOf[slot] != stretch)
-            slot = (slot + 1) & mask;
-        return slot;
-    };
-    for (double v : values) {
-        const uint64_t stretch = orderedBits(v) >> kStretchBits;
-        const std::size_t own = slotOf(stretch);
-        if (stretchOf[own] == kEmpty) {
-            stretchOf[own] = stretch;
-            valueOf[own] = v;
-        } else if (valueOf[own] != v) {
-            if (nearPair(valueOf[own], v))
-                return true;
-            return std::nullopt;
-        }
-        for (const uint64_t beside : {stretch - 1, stretch + 1}) {
-            const std::size_t slot = slotOf(beside);
-            if (stretchOf[slot] != kEmpty && nearPair(valueOf[slot], v))
-                return true;
-        }
-    }
-    return false;
-}
-
 // Whether two different values of one setting among the rows agree.
 bool nearValues(const RsRows& keys, const std::vector<std::size_t>& rows, std::size_t width) {
     std::vector<double> values(rows.size());
-    std::vector<uint64_t> stretchOf;
-    std::vector<double> valueOf;
     for (std::size_t k = 0; k < width; ++k) {
         for (std::size_t i = 0; i < rows.size(); ++i)
             values[i] = keys[rows[i]][k];
-        const std::optional<bool> near = nearByStretches(values, stretchOf, valueOf);
-        if (near ? *near : nearSorted(values))
-            return true;
+        std::sort(values.begin(), values.end());
+        // the range of agreement of a value holds the value, so a pair that agrees has
+        // neighbours in sorted order that agree
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            const double a = values[i - 1], b = values[i];
+            if (a != b && (agrees(a, b) || agrees(b, a)))
+                return true;
+        }
     }
     return false;
 }
