@@ -13,6 +13,7 @@
 #include "dde/dde_prefs.h"
 #include "graphdoc/graph_prefs.h"
 #include "host/cursor/cursor.h"
+#include "host/profile/profile.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "messages/message_ids.h"
@@ -81,8 +82,12 @@ LRESULT preferencesProc(const Message& m) {
     } else if (id == IDOK) {
         CursorHandle before = setCursor(loadSystemCursor(SYSTEM_CURSOR_WAIT));
         mCaptureSessionFonts();
-        mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, PREF_APPLY, s_store, nullptr);
-        mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, PREF_SAVE, s_store, nullptr);
+        {
+            // the dialog's settings reach the file in one write, before it closes
+            host::ProfileWriteBatch batch;
+            mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, PREF_APPLY, s_store, nullptr);
+            mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, PREF_SAVE, s_store, nullptr);
+        }
         setCursor(before);
         endDialog(dlg, IDOK);
     } else if (id == IDCANCEL) {
@@ -165,7 +170,11 @@ bool mPrefRootCallback(INT4 message, ZHANDLE store, void* request) {
         addControl(dlg, ControlKind::Button, 12000, "Help");
         return runModalDialog(dlg) == IDOK;
     }
-    mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, static_cast<PREFMSG>(message), store, request);
+    {
+        // the pages' settings change the file once, when every page has written its own
+        host::ProfileWriteBatch batch;
+        mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, static_cast<PREFMSG>(message), store, request);
+    }
     if (message == PREF_SAVE)
         mPREF_SetItemValue(store, 0, 0, nullptr);
     return true;

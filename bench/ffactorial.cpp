@@ -9,6 +9,8 @@
 // Measured here (8 cores shared, load about 20; R 4.2), full model: ours about 0.19 s of processor
 // time while the adjusted sums of squares refitted the model without each source -> 0.03-0.08 s
 // from the coefficients and (X'X)^-1 of the full model, peak 26 MB; R 0.011-0.014 s, peak 56 MB.
+// With the fit going on with the basis of its estimability check (load 25-30): 0.039-0.041 s,
+// peak 25 MB; R 0.013-0.021 s in the same runs.
 #include "bench/support/bench_paths.h"
 #include "bench/support/session_timing.h"
 

@@ -11,6 +11,9 @@
 // Measured here (8 cores shared, load about 30; R 4.2): 10^5 rows, ours about 38 s before the
 // pure-error points were hashed -> 0.58 s -> 0.37 s of processor time, peak 62 -> 34 MB; R 0.04-0.05
 // s, peak 106 MB. 10^6 rows, ours 5.1 -> 4.2 s, peak 240 -> 162 MB; R 3.8-7.4 s, peak 424 MB.
+// With the responses read from their columns' cells and the model's row checks without a storage
+// look-up per cell (load 20-32): 10^5 rows 0.25-0.33 s against R 0.05-0.09 s in the same runs;
+// 10^6 rows 2.9-3.5 s against R 5.8-7.8 s.
 #include "bench/support/bench_paths.h"
 #include "bench/support/session_timing.h"
 

@@ -523,13 +523,19 @@ INT4 CmVariableData::mGetTextWidth() const {
 }
 
 INT4 CmVariableData::mGetRowCt() const {
-    const bool owns = mOwnsBuffers();
-    const INT4 cols = owns ? i4ColCt : i4StoreColCt;
-    if (cols == 0)
+    return mOwnsBuffers() ? ownRowCt() : storeRowCt();
+}
+
+INT4 CmVariableData::ownRowCt() const {
+    return i4ColCt == 0 ? 0 : i4CellCt / i4ColCt;
+}
+
+INT4 CmVariableData::storeRowCt() const {
+    if (i4StoreColCt == 0)
         return 0;
-    if (!owns && kind() == COLUMN_VARIABLE)
+    if (kind() == COLUMN_VARIABLE)
         return i4StoreTextWidth < 1 ? i4StoreCellCt : i4StoreCellCt / cellsPerRow(i4StoreTextWidth);
-    return (owns ? i4CellCt : i4StoreCellCt) / cols;
+    return i4StoreCellCt / i4StoreColCt;
 }
 
 void CmVariableData::mSetCellCt(INT4 cells) {
@@ -588,14 +594,18 @@ int64_t CmVariableData::ownIndex(INT4 row, INT4 col) const {
 }
 
 INT4 CmVariableData::storeCell(INT4 row, INT4 col) const {
-    const INT4 rows = mGetRowCt();
+    const INT4 rows = storeRowCt();
     if (i4StoreOffset == 0 || row < 1 || row > rows || col < 1 || col > std::max(i4StoreColCt, 1))
         return 0;
     return i4StoreOffset + row + (col - 1) * rows;
 }
 
 double CmVariableData::mGetNumeric(INT4 row, INT4 col) const {
-    if (mOwnsBuffers()) {
+    return numericCell(mOwnsBuffers(), row, col);
+}
+
+double CmVariableData::numericCell(bool owns, INT4 row, INT4 col) const {
+    if (owns) {
         const int64_t i = eDataType == NUMERIC_DATA ? ownIndex(row, col) : -1;
         return i >= 0 && static_cast<size_t>(i) < vdNumeric.size() ? vdNumeric[static_cast<size_t>(i)]
                                                                    : kMissingValue;
@@ -634,14 +644,16 @@ INT4 CmVariableData::mGetText(INT4 row, INT4 col, char* buffer, INT4 size) const
 }
 
 bool CmVariableData::mIsMissing(INT4 row, INT4 col) const {
-    const INT4 type = mGeteDataType();
+    // whether the variable owns its buffers is asked once: the question is the costly part of
+    // reading one cell
+    const bool owns = mOwnsBuffers();
+    const INT4 type = owns ? eDataType : i4StoreTextWidth <= 0 ? NUMERIC_DATA : TEXT_DATA;
     if (type == NO_DATA)
         return true;
-    const bool owns = mOwnsBuffers();
     if (owns) {
-        if (!(row >= 1 && row <= mGetRowCt()))
+        if (!(row >= 1 && row <= ownRowCt()))
             return mAssert("i4Row>=1 && i4Row<=mGetRowCt()", __FILE__, __LINE__), true;
-        if (!(col >= 1 && col <= mGetColCt()))
+        if (!(col >= 1 && col <= i4ColCt))
             return mAssert("i4Col>=1 && i4Col<=mGetColCt()", __FILE__, __LINE__), true;
     }
     if (type == TEXT_DATA) {
@@ -649,7 +661,7 @@ bool CmVariableData::mIsMissing(INT4 row, INT4 col) const {
         const INT4 length = mGetTextString(row, col, text);
         return owns ? isBlank(text.str()) : length < 1;
     }
-    return isMissingCell(mGetNumeric(row, col));
+    return isMissingCell(numericCell(owns, row, col));
 }
 
 void CmVariableData::mCopyNumericValues(INT4 col, INT4& count, std::vector<double>& values) const {

@@ -187,8 +187,13 @@ private:
     bool writesStoreSide() const;
     // Cell index of (row, col) in the own vector, or -1 outside it.
     int64_t ownIndex(INT4 row, INT4 col) const;
-    // Store cell number of (row, col) of numeric data.
+    // Store cell number of (row, col) of numeric data (the store side's cells).
     INT4 storeCell(INT4 row, INT4 col) const;
+    // The rows of the own buffers and of the store side.
+    INT4 ownRowCt() const;
+    INT4 storeRowCt() const;
+    // mGetNumeric once it is known whether the variable owns its buffers.
+    double numericCell(bool owns, INT4 row, INT4 col) const;
     // With `fillMissing` false the numeric cells of the requested size are left for the caller
     // to write (cells past them still read as missing).
     bool mAllocateOwn(INT4 type, INT4 rows, INT4 cols, bool fillMissing = true);

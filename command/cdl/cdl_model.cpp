@@ -273,8 +273,11 @@ std::vector<INT4> CDLModel::mGetRowsForChecks(const CmVariable& column) const {
         return m_vi4RowsInUse;
     std::vector<INT4> rows;
     const CmWorksheet* worksheet = column.mGetWorksheet();
-    for (INT4 r = 1; r <= column.cmVarData.mGetRowCt(); ++r)
-        if (!worksheet || worksheet->mGetRowSet().mContains(r))
+    const CmRowSet* selection = worksheet ? &worksheet->mGetRowSet() : nullptr;
+    const INT4 n = column.cmVarData.mGetRowCt();
+    rows.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (INT4 r = 1; r <= n; ++r)
+        if (!selection || selection->mContains(r))
             rows.push_back(r);
     return rows;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -356,7 +357,10 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
         }
         return centreColumn;
     };
-    // Covariates and the centre point must stay estimable beside the terms.
+    // Covariates and the centre point must stay estimable beside the terms. Without covariates
+    // the basis of this check takes the model's columns in model order, so the fit below goes on
+    // with it rather than building the same basis again.
+    std::optional<Basis> modelBasis;
     {
         Basis b(n, d.dependence, d.constant);
         b.add(Column(N, 1.0));
@@ -382,6 +386,8 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
                          "         No calculations were done."};
             return fit;
         }
+        if (nc == 0)
+            modelBasis.emplace(std::move(b));
     }
     for (std::size_t k = 0; k < fit.columns.size(); ++k) {
         const FactorialColumn& c = fit.columns[k];
@@ -466,8 +472,11 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
 
     // ---- each response
     Basis basis(n);
-    for (const Column& c : fit.codedDesign)
-        basis.add(c);
+    if (modelBasis)
+        basis = std::move(*modelBasis);
+    else
+        for (const Column& c : fit.codedDesign)
+            basis.add(c);
     if (static_cast<INT4>(basis.size()) != p) {
         fit.error = {"The design matrix is collinear.", "         No calculations were done."};
         return fit;
@@ -487,8 +496,11 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
                 for (std::size_t k = 0; k < pp; ++k)
                     fit.inverse[a][b] += rinv[k][a] * rinv[k][b];
     }
-    std::vector<Column> withCentre = fit.codedDesign;
-    withCentre.push_back(centreColumn);
+    std::vector<Column> withCentre; // the model's columns and the centre point, when it is pooled
+    if (curvatureInError) {
+        withCentre = fit.codedDesign;
+        withCentre.push_back(centreColumn);
+    }
     for (const Column& y : d.responses) {
         FactorialResponseFit r;
         r.mean = std::accumulate(y.begin(), y.end(), 0.0) / std::max(n, 1);

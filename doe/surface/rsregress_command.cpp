@@ -84,9 +84,13 @@ std::vector<double> valuesOf(const CmVariable* v) {
 class CellReader {
 public:
     explicit CellReader(const CmVariable* column) : m_column(column) {
-        m_cells = column->cmVarData.mGetColumnCells(1, m_held);
+        if (column != nullptr)
+            m_cells = column->cmVarData.mGetColumnCells(1, m_held);
     }
+    // a missing column reads as zero, as the model's design rows have it
     double at(INT4 row) const {
+        if (m_column == nullptr)
+            return 0.0;
         if (m_cells == nullptr)
             return m_column->cmVarData.mGetNumeric(row, 1);
         return row >= 1 && row <= m_held ? m_cells[row - 1] : kMissingValue;
@@ -279,10 +283,25 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
         in.x.reserve(m_vi4Rows.size(), at(in.p));
     in.y.reserve(m_vi4Rows.size(), at(model.mGetNumRespCols()));
     in.keys.reserve(m_vi4Rows.size(), m_vpcmFactors.size() + (m_pcmBlocks ? 1 : 0));
+    // the responses read straight from their blocks too when the design row is not kept
+    std::vector<CellReader> responseReaders;
+    if (!keepRows)
+        for (const CmVariable* c : model.m_vpcmRespCols)
+            responseReaders.emplace_back(c);
+    const CmRowSet& mask = model.m_cmRowMask;
     for (INT4 r : m_vi4Rows) {
         mBreakPoint(in.p + static_cast<int64_t>(keyReaders.size()));
-        if (!model.mGetDesignRow(0, r, y, x))
-            continue;
+        if (keepRows) {
+            if (!model.mGetDesignRow(0, r, y, x))
+                continue;
+        } else {
+            // the rows the model's design rows leave out
+            if (r <= mask.mGetLength() && !mask.mContains(r))
+                continue;
+            y.clear();
+            for (const CellReader& reader : responseReaders)
+                y.push_back(reader.at(r));
+        }
         m_vi4FitRows.push_back(r);
         if (keepRows) {
             x.resize(at(in.p), 0.0);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -51,19 +52,28 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-std::optional<FileIdentity> identityOf(const std::string& path) {
+// `statError` is the errno of a failed look-up (0 when the path names something not a file).
+std::optional<FileIdentity> identityOf(const std::string& path, int& statError) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    statError = 0;
+    if (::stat(path.c_str(), &st) != 0) {
+        statError = errno;
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode))
         return std::nullopt;
     return FileIdentity{st.st_dev, st.st_ino, st.st_size,
                         st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
                         st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
+// `missing`: the file did not exist when last looked for (a first run reads hundreds of keys
+// from no file at all).
 struct CachedFile {
     std::string path, bytes;
     std::vector<std::string> lines;
     std::optional<FileIdentity> identity;
+    bool missing = false;
 };
 
 CachedFile& cachedFile() {
@@ -77,17 +87,51 @@ std::set<std::string>& unflushedFiles() {
     return files;
 }
 
-// The file's lines, each converted to Windows-1252.
+// The contents of the files written while a write batch is open, to be written when it ends.
+struct PendingFile {
+    std::vector<std::string> lines;
+    std::string bytes;
+};
+
+struct WriteBatches {
+    int depth = 0;
+    std::map<std::string, PendingFile> pending;
+    std::set<std::string> failed;     // files whose batched write failed, until they are flushed
+    std::set<std::string> flushAfter; // pending files flushed in the batch: forced to disk after it
+};
+
+WriteBatches& writeBatches() {
+    static WriteBatches batches;
+    return batches;
+}
+
+// The file's lines, each converted to Windows-1252; the pending contents of a file written in
+// the open write batch.
 std::vector<std::string> readLines(const std::string& path, int& error) {
-    CachedFile& cache = cachedFile();
-    const std::optional<FileIdentity> identity = identityOf(path);
-    if (identity && cache.path == path && cache.identity == identity) {
+    if (auto p = writeBatches().pending.find(path); p != writeBatches().pending.end()) {
         error = 0;
-        return cache.lines;
+        return p->second.lines;
+    }
+    CachedFile& cache = cachedFile();
+    int statError = 0;
+    const std::optional<FileIdentity> identity = identityOf(path, statError);
+    if (cache.path == path) {
+        if (identity && cache.identity == identity) {
+            error = 0;
+            return cache.lines;
+        }
+        if (!identity && statError == ENOENT && cache.missing) {
+            error = ENOENT;
+            return {};
+        }
     }
     std::string bytes;
     error = readWholeFile(path, bytes);
-    if (error == 0 && cache.path == path && cache.bytes == bytes) {
+    if (error == ENOENT) {
+        cache = CachedFile{path, std::string(), {}, std::nullopt, true};
+        return {};
+    }
+    if (error == 0 && cache.path == path && !cache.missing && cache.bytes == bytes) {
         cache.identity = identity;
         return cache.lines;
     }
@@ -111,7 +155,21 @@ std::vector<std::string> readLines(const std::string& path, int& error) {
     cache.bytes = std::move(bytes);
     cache.lines = lines;
     cache.identity = identity;
+    cache.missing = false;
     return lines;
+}
+
+// Replaces the file with `bytes` (its `lines`), which then stand as the lines read last.
+bool writeLines(const std::string& path, std::vector<std::string> lines, std::string bytes) {
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && makeFolders(path.substr(0, slash)) != 0)
+        return false;
+    if (replaceFile(path, bytes, false) != 0)
+        return false;
+    unflushedFiles().insert(path);
+    int statError = 0;
+    cachedFile() = CachedFile{path, std::move(bytes), std::move(lines), identityOf(path, statError), false};
+    return true;
 }
 
 // The section name of a "[name]" line.
@@ -240,22 +298,73 @@ bool writeProfileString(const std::string& section, const std::string& key, cons
     std::string bytes;
     for (const auto& line : lines)
         bytes += cp1252ToUtf8(line) + "\n";
+    WriteBatches& batches = writeBatches();
+    const bool pending = batches.pending.count(path) != 0;
     // A file that already holds these bytes (the value set again, as at each exit) is left as it
     // is: no new file, no rename.
-    if (error == 0 && cachedFile().path == path && cachedFile().bytes == bytes)
+    if (!pending && error == 0 && cachedFile().path == path && !cachedFile().missing &&
+        cachedFile().bytes == bytes)
         return true;
-    size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && makeFolders(path.substr(0, slash)) != 0)
-        return false;
-    if (replaceFile(path, bytes, false) != 0)
-        return false;
-    unflushedFiles().insert(path);
-    return true;
+    if (batches.depth > 0) {
+        batches.pending[path] = PendingFile{std::move(lines), std::move(bytes)};
+        return true;
+    }
+    return writeLines(path, std::move(lines), std::move(bytes));
+}
+
+ProfileWriteBatch::ProfileWriteBatch() {
+    ++writeBatches().depth;
+}
+
+ProfileWriteBatch::~ProfileWriteBatch() {
+    end();
+}
+
+bool ProfileWriteBatch::end() {
+    if (m_ended)
+        return m_written;
+    m_ended = true;
+    WriteBatches& batches = writeBatches();
+    if (--batches.depth > 0)
+        return m_written = true;
+    std::map<std::string, PendingFile> pending;
+    pending.swap(batches.pending);
+    std::set<std::string> flushAfter;
+    flushAfter.swap(batches.flushAfter);
+    m_written = true;
+    for (auto& [path, file] : pending) {
+        const CachedFile& cache = cachedFile();
+        if (cache.path == path && !cache.missing && cache.bytes == file.bytes)
+            continue; // the keys were set back to what the file holds
+        if (!writeLines(path, std::move(file.lines), std::move(file.bytes))) {
+            // the file keeps what it held; the next read takes it from the file again
+            cachedFile() = CachedFile();
+            batches.failed.insert(path);
+            m_written = false;
+        }
+    }
+    // a flush asked for inside the batch forces the file to disk now that it is written
+    for (const std::string& path : flushAfter)
+        if (batches.failed.count(path) == 0 && unflushedFiles().erase(path) != 0) {
+            const int error = syncFile(path);
+            m_written = m_written && (error == 0 || error == ENOENT);
+        }
+    return m_written;
 }
 
 bool flushProfile(const std::string& fileName) {
     // What this process did not write is as safe on disk as it was when it started.
     const std::string path = profilePath(fileName);
+    // a file whose writing waits for the batch is forced to disk when the batch writes it
+    if (writeBatches().depth > 0 && writeBatches().pending.count(path) != 0) {
+        writeBatches().flushAfter.insert(path);
+        return true;
+    }
+    // a write of a batch that failed is reported by the flush that follows it
+    if (writeBatches().failed.erase(path) != 0) {
+        unflushedFiles().erase(path);
+        return false;
+    }
     if (unflushedFiles().erase(path) == 0)
         return true;
     int error = syncFile(path);

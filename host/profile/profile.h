@@ -26,8 +26,27 @@ std::string readProfileString(const std::string& section, const std::string& key
 bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& fileName);
 
-// Forces the file to disk; false when that fails. A file this process has not written since it
-// was last flushed is nothing to flush; setting a key to the value it has already writes nothing.
+// While a batch is open, writes change only what reading sees; the files are written when the
+// outermost batch ends, each once (a dialog's settings or those saved at exit cost one new file,
+// not one per key). Writing then fails as a single write would: that file is left as it was, and
+// end() and the file's next flushProfile return false. A flush of a file whose writing waits
+// for the batch forces it to disk when the batch has written it.
+class ProfileWriteBatch {
+public:
+    ProfileWriteBatch();
+    ~ProfileWriteBatch();
+    ProfileWriteBatch(const ProfileWriteBatch&) = delete;
+    ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
+    // Ends the batch (the destructor does, if not yet); false when a file could not be written.
+    bool end();
+
+private:
+    bool m_ended = false, m_written = true;
+};
+
+// Forces the file to disk; false when that fails (or when a batched write to it failed). A file this process
+// has not written since it was last flushed is nothing to flush; setting a key to the value it has already
+// writes nothing.
 bool flushProfile(const std::string& fileName);
 
 } // namespace host

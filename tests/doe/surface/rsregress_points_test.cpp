@@ -90,4 +90,19 @@ TEST(RsRegressPoints, ZerosOfBothSignsInfinitiesAndNotANumber) {
     expectSamePoints({{}, {}}, 1);
 }
 
+// Settings that agree across a power of two, negative settings, settings about 9000 doubles apart
+// (the widest agreement), and tiny settings close in their bits that do not agree.
+TEST(RsRegressPoints, AgreementAtTheEdgesOfItsRange) {
+    const double below2 = 2.0 * (1 - 4e-13), widest = 1.9999999999999 * (1 + 9.9e-13);
+    const std::vector<Keys> cases = {
+        {{2.0, 1.0}, {below2, 1.0}, {3.0, 1.0}},
+        {{-5.0, 1.0}, {-5.0 * (1 + 5e-13), 1.0}, {-7.0, 0.0}},
+        {{1.9999999999999, 1.0}, {widest, 1.0}, {0.5, 1.0}},
+        {{5e-324, 1.0}, {1e-323, 1.0}, {1.5e-323, 1.0}, {5e-324, 1.0}},
+        {{1.0, 1.0}, {1.0 + 2e-12, 1.0}, {1.0 + 4e-12, 1.0}, {1.0 + 3e-12, 1.0}},
+    };
+    for (const Keys& keys : cases)
+        expectSamePoints(keys, -1);
+}
+
 } // namespace

@@ -120,4 +120,64 @@ TEST_F(ProfileTest, AFileChangedBetweenReadsIsReadAgain) {
     EXPECT_EQ(host::readProfileString("Session", "Font", "none", "KSX13.INI", 80), "none");
 }
 
+// A file that is not there is looked for again before each read, so one made since is read.
+TEST_F(ProfileTest, AMissingFileIsReadOnceItExists) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(host::readProfileString("Session", "Font", "none", "KSX13.INI", 80), "none");
+    std::filesystem::create_directories(dir + "/kestrix");
+    std::ofstream(dir + "/kestrix/KSX13.INI") << "[Session]\nFont=Georgia\n";
+    EXPECT_EQ(host::readProfileString("Session", "Font", "none", "KSX13.INI", 80), "Georgia");
+}
+
+// Writes in a batch are read back at once and reach the file in one replacement when the
+// outermost batch ends.
+TEST_F(ProfileTest, ABatchWritesTheFileOnceAtItsEnd) {
+    ASSERT_TRUE(host::writeProfileString("Session", "Font", "Courier", "KSX13.INI"));
+    const std::string path = dir + "/kestrix/KSX13.INI";
+    const std::string before = dir + "/before.ini";
+    std::filesystem::create_hard_link(path, before);
+    {
+        host::ProfileWriteBatch outer;
+        {
+            host::ProfileWriteBatch inner;
+            EXPECT_TRUE(host::writeProfileString("Session", "Font", "Arial", "KSX13.INI"));
+            EXPECT_TRUE(host::writeProfileString("Data", "Width", "8", "KSX13.INI"));
+            EXPECT_TRUE(inner.end());
+        }
+        EXPECT_TRUE(host::writeProfileString("Data", "Width", "9", "KSX13.INI"));
+        EXPECT_TRUE(host::flushProfile("KSX13.INI")); // waits for the batch's write
+        EXPECT_EQ(host::readProfileString("Session", "Font", "", "KSX13.INI", 80), "Arial");
+        EXPECT_EQ(host::readProfileString("Data", "Width", "", "KSX13.INI", 80), "9");
+        EXPECT_TRUE(std::filesystem::equivalent(path, before));
+        EXPECT_EQ(fileText(), "[Session]\nFont=Courier\n");
+        EXPECT_TRUE(outer.end());
+    }
+    EXPECT_FALSE(std::filesystem::equivalent(path, before));
+    EXPECT_EQ(fileText(), "[Session]\nFont=Arial\n\n[Data]\nWidth=9\n");
+    EXPECT_TRUE(host::flushProfile("KSX13.INI"));
+    // keys set back to what the file holds leave it as it is
+    std::filesystem::remove(before);
+    std::filesystem::create_hard_link(path, before);
+    {
+        host::ProfileWriteBatch batch;
+        EXPECT_TRUE(host::writeProfileString("Data", "Width", "10", "KSX13.INI"));
+        EXPECT_TRUE(host::writeProfileString("Data", "Width", "9", "KSX13.INI"));
+    }
+    EXPECT_TRUE(std::filesystem::equivalent(path, before));
+}
+
+// A batch whose file cannot be written says so at its end and at the next flush; reading then
+// takes the file as it is again.
+TEST_F(ProfileTest, ABatchThatCannotWriteReportsFailure) {
+    host::ProfileWriteBatch batch;
+    EXPECT_TRUE(host::writeProfileString("S", "k", "v", "KSX13.INI"));
+    EXPECT_EQ(host::readProfileString("S", "k", "none", "KSX13.INI", 80), "v");
+    std::ofstream(dir + "/kestrix") << "a file where the folder should be";
+    EXPECT_FALSE(batch.end());
+    EXPECT_FALSE(batch.end());
+    EXPECT_EQ(host::readProfileString("S", "k", "none", "KSX13.INI", 80), "none");
+    EXPECT_FALSE(host::flushProfile("KSX13.INI"));
+    EXPECT_TRUE(host::flushProfile("KSX13.INI"));
+}
+
 } // namespace
