@@ -108,13 +108,15 @@ TEST_F(ControlChartGraphTest, PointsGoIntoTheirRecordsInOrder) {
         };
         ASSERT_EQ(symbols.size(), c.failed.empty() ? 1u : 2u);
         EXPECT_EQ(symbols[0], pointsOf([&](int row) { return !failed(row); }));
-        if (!c.failed.empty())
+        if (!c.failed.empty()) {
             EXPECT_EQ(symbols[1], pointsOf(failed));
+        }
         // the connect line comes first, in runs between absent values
         const std::size_t split = c.absentRow > 0 ? c.absentRow : column.size() + 1;
         EXPECT_EQ(lines[0], pointsOf([&](int row) { return static_cast<std::size_t>(row) < split; }));
-        if (c.absentRow > 0)
+        if (c.absentRow > 0) {
             EXPECT_EQ(lines[1], pointsOf([&](int row) { return static_cast<std::size_t>(row) > split; }));
+        }
     }
 }
 
