@@ -433,4 +433,43 @@ TEST_F(MROptDialogsTest, MixtureOptionsHaveAComponentAndASecondStartTable) {
     }
 }
 
+// The covariates of a factorial design's models in the Options sub-dialog's second table: held by
+// the chosen setting, a hold choice overwriting what was typed, a setting that is no number
+// refused with the focus on its cell.
+TEST_F(MROptDialogsTest, OptionsHoldCovariatesInTheirTable) {
+    MROptDialogFacts facts;
+    facts.family = 0;
+    facts.factors.resize(2);
+    facts.factors[0].name = "A";
+    facts.factors[1].name = "B";
+    facts.covariateColumns = [] { return std::vector<INT4>{10}; };
+    facts.columnName = [](INT4) { return std::string("Age"); };
+    facts.covariateSetting = [](INT4, INT4 hold) { return hold == 1 ? 9.0 : hold == 2 ? 1.0 : 5.5; };
+    MROptFields settings = mDefaultMROptFields();
+    settings.startTexts.assign(2, std::string());
+    std::string name, middle, high;
+    bool focused = false;
+    steps.push_back([&](host::WindowId d) {
+        name = ksxtest::tableCell(d, kMOSecondTable, 0, 0);
+        middle = ksxtest::tableCell(d, kMOSecondTable, kMOValueColumn, 0);
+        cell(d, kMOSecondTable, kMOValueColumn, 0, "3");
+        host::clickButton(d, kMOHoldHigh);
+        high = ksxtest::tableCell(d, kMOSecondTable, kMOValueColumn, 0);
+        cell(d, kMOSecondTable, kMOValueColumn, 0, "abc");
+        host::clickButton(d, host::IDOK);
+        focused = focusedOn(d, kMOSecondTable, kMOValueColumn, 0);
+        cell(d, kMOSecondTable, kMOValueColumn, 0, "7");
+        host::clickButton(d, host::IDOK);
+    });
+    CmMROptOptionsDlg dialog(settings, facts);
+    EXPECT_TRUE(dialog.mDoModal(host::mainWindow()));
+    EXPECT_EQ(name, "Age");
+    EXPECT_EQ(middle, "5.5");
+    EXPECT_EQ(high, "9");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Setting values must be numeric."});
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(settings.hold, 1);
+    EXPECT_EQ(settings.covariates, (std::map<INT4, double>{{10, 7.0}}));
+}
+
 } // namespace
