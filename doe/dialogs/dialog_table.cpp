@@ -65,6 +65,9 @@ bool CmDlgTable::mCreate(host::WindowId dialog, uint32_t id, const std::vector<C
 }
 
 void CmDlgTable::mSetCell(INT4 column, INT4 row, const std::string& text) {
+    // What was typed into the cell being edited is taken first, so that it cannot later come back
+    // over the text set here (the editor shows the new text once the table is repainted).
+    keepTypedText(m_window);
     m_control->mSetColumnString(column, row, text.c_str());
 }
 

@@ -42,6 +42,7 @@ public:
     INT4 mRows() const { return m_rows; }
     CmTableControl& mControl() { return *m_control; }
 
+    // Sets a cell; what was typed into the cell being edited is kept first, the new text wins.
     void mSetCell(INT4 column, INT4 row, const std::string& text);
     std::string mCell(INT4 column, INT4 row) const; // trimmed
     // The cells of a column from row 0 (as many as given; the rest of the column is emptied), and

@@ -24,11 +24,7 @@ std::string columnNumberText(INT4 n) {
 }
 
 constexpr std::size_t kMaxResponses = 25;
-// The Setup table's layout in pixels: its rows, line height, margin and width.
-constexpr std::size_t kSetupTableRows = 8;
-constexpr INT4 kSetupLine = 30, kSetupMargin = 8, kSetupWidth = 930;
 const char* const kGoalNames[] = {"", "Minimize", "Target", "Maximize"};
-const char* const kSetupLabels[] = {"", "", "Lower:", "Target:", "Upper:", "Weight:", "Importance:"};
 
 std::string stringText(UINT4 id) {
     char buffer[512] = {};
@@ -45,16 +41,6 @@ void error(UINT4 id) {
 }
 
 using dlg::label;
-
-std::string fieldText(host::WindowId d, uint32_t id) {
-    const host::WindowId w = host::childById(d, id);
-    return w != 0 ? host::windowTitle(w) : std::string();
-}
-
-void setField(host::WindowId d, uint32_t id, const std::string& text) {
-    if (const host::WindowId w = host::childById(d, id))
-        host::setWindowText(w, text);
-}
 
 void enable(host::WindowId d, uint32_t id, bool on) {
     if (const host::WindowId w = host::childById(d, id))
@@ -389,100 +375,74 @@ CmMROptSetupDlg::CmMROptSetupDlg(std::vector<CmMROptResponse>& records, INT4 fam
     helpContext = family == 0 ? 1774 : family == 1 ? 1771 : 1777;
 }
 
+// The table's share of its width by column: the response, the goal, the four numbers and the
+// importance, which takes the rest.
+constexpr INT4 kSetupTableWidth = 630;
+constexpr double kSetupShares[] = {0.25, 0.15, 0.1, 0.1, 0.1, 0.1};
+// At most five responses show below the labels; more scroll.
+constexpr INT4 kSetupShownLines = 6;
+
 bool CmMROptSetupDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    // Up to eight rows are laid out as a table, one line per response; more rows are left to the
-    // windows' own layout, which scrolls.
-    const bool table = m_records.size() <= kSetupTableRows;
-    INT4 x = kSetupMargin, y = kSetupMargin;
-    const auto place = [table, &x, &y](host::WindowId w, INT4 width, INT4 height = kSetupLine - 6) {
-        if (table)
-            host::moveWindow(w, {x, y, x + width, y + height});
-        x += width + 6;
-    };
-    const auto newLine = [&x, &y](INT4 height = kSetupLine) {
-        x = kSetupMargin;
-        y += height;
-    };
-    place(label(d, "Goal, lower, target and upper values, weight and importance of each response:"),
-          kSetupWidth);
-    newLine();
-    for (std::size_t i = 0; i < m_records.size(); ++i) {
-        const INT4 row = static_cast<INT4>(i);
-        place(label(d, trimmed(m_records[i].text)), 100);
-        for (INT4 goal = 1; goal <= 3; ++goal) {
-            const host::WindowId radio = host::addControl(d, host::ControlKind::RadioButton,
-                                                          mSetupCellId(row, 6 + goal), kGoalNames[goal]);
-            if (goal == 1)
-                host::setWindowStyle(radio, host::windowStyle(radio) | host::WS_GROUP);
-            place(radio, 76);
-        }
-        for (INT4 column = 2; column <= 6; ++column) {
-            place(label(d, kSetupLabels[column]), column == 6 ? 72 : 44);
-            place(host::addControl(d, host::ControlKind::Edit, mSetupCellId(row, column), ""), 54);
-        }
-        newLine();
-        mFillRow(row, m_records[i]);
+    static const char* const labels[] = {"Response", "Goal",   "Lower",     "Target",
+                                         "Upper",    "Weight", "Importance"};
+    std::vector<CmDlgTableColumn> columns;
+    INT4 used = 0;
+    for (INT4 c = 0; c < 7; ++c) {
+        const INT4 width =
+            c < 6 ? static_cast<INT4>(kSetupTableWidth * kSetupShares[c]) : kSetupTableWidth - used;
+        used += width;
+        columns.push_back({labels[c], width, c == kMOResponseColumn, 8});
     }
-    newLine(kSetupLine / 2);
-    for (const char* text :
-         {"Desirability functions for different goals - how Weights affect their shapes",
-          "Minimize the Response: desirability 1 below the target, 0 above the upper value.",
-          "Hit a target value: 0 outside the lower and upper values, 1 at the target.",
-          "Maximize the Response: desirability 0 below the lower value, 1 above the target."}) {
-        place(label(d, text), kSetupWidth);
-        newLine(kSetupLine - 6);
-    }
-    newLine(kSetupLine / 2);
-    x = kSetupWidth + kSetupMargin - 3 * 96;
-    place(host::addControl(d, host::ControlKind::Button, host::IDOK, "OK"), 90, kSetupLine);
-    place(host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel"), 90, kSetupLine);
-    place(host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults"), 90,
-          kSetupLine);
-    newLine();
-    if (table)
-        host::moveWindow(d, {0, 0, kSetupWidth + 2 * kSetupMargin, y + kSetupMargin});
+    m_table.mCreate(d, kMOStartTable, columns, static_cast<INT4>(m_records.size()), kSetupShownLines);
+    CmTableControl& table = m_table.mControl();
+    table.mSetColumnStyle(kMOGoalColumn, static_cast<uint32_t>(TCS_DROPLIST));
+    const std::string goals = std::string(kGoalNames[1]) + "\n" + kGoalNames[2] + "\n" + kGoalNames[3];
+    table.mSetComboboxChoices(kMOGoalColumn, goals.c_str());
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        mFillRow(static_cast<INT4>(i), m_records[i]);
+    table.mInvalidate();
+    label(d, "Desirability functions for different goals - how Weights affect their shapes");
+    label(d, "Minimize the Response: desirability 1 below the target, 0 above the upper value.");
+    label(d, "Hit a target value: 0 outside the lower and upper values, 1 at the target.");
+    label(d, "Maximize the Response: desirability 0 below the lower value, 1 above the target.");
+    host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
+    host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
     if (!m_records.empty())
-        focus(d, mSetupCellId(0, 2));
+        m_table.mFocusCell(kMOLowerColumn, 0);
     return false;
 }
 
 void CmMROptSetupDlg::mFillRow(INT4 row, const CmMROptResponse& r) {
-    const host::WindowId d = hwnd;
     const INT4 goal = r.goal >= 1 && r.goal <= 3 ? r.goal : 2;
-    for (INT4 g = 1; g <= 3; ++g)
-        host::setCheck(d, mSetupCellId(row, 6 + g), g == goal);
-    setField(d, mSetupCellId(row, 2), r.lower);
-    setField(d, mSetupCellId(row, 3), r.target);
-    setField(d, mSetupCellId(row, 4), r.upper);
-    setField(d, mSetupCellId(row, 5), r.weight);
-    setField(d, mSetupCellId(row, 6), r.importance);
+    m_table.mSetCell(kMOResponseColumn, row, trimmed(r.text));
+    m_table.mSetCell(kMOGoalColumn, row, kGoalNames[goal]);
+    m_table.mSetCell(kMOLowerColumn, row, r.lower);
+    m_table.mSetCell(kMOTargetColumn, row, r.target);
+    m_table.mSetCell(kMOUpperColumn, row, r.upper);
+    m_table.mSetCell(kMOWeightColumn, row, r.weight);
+    m_table.mSetCell(kMOImportanceColumn, row, r.importance);
 }
 
 bool CmMROptSetupDlg::mOnOK() {
-    const host::WindowId d = hwnd;
     std::vector<OptSetupRow> rows;
-    const auto cell = [d](INT4 row, INT4 column) {
-        return fieldText(d, mSetupCellId(row, column)).substr(0, 15);
-    };
+    const auto cell = [this](INT4 column, INT4 row) { return m_table.mCell(column, row).substr(0, 15); };
     for (std::size_t i = 0; i < m_records.size(); ++i) {
         const INT4 row = static_cast<INT4>(i);
         OptSetupRow r;
-        r.goal = kGoalNames[2];
-        for (INT4 g = 1; g <= 3; ++g)
-            if (host::isChecked(d, mSetupCellId(row, 6 + g)))
-                r.goal = kGoalNames[g];
-        r.lower = cell(row, 2);
-        r.target = cell(row, 3);
-        r.upper = cell(row, 4);
-        r.weight = cell(row, 5);
-        r.importance = cell(row, 6);
+        r.goal = cell(kMOGoalColumn, row);
+        r.lower = cell(kMOLowerColumn, row);
+        r.target = cell(kMOTargetColumn, row);
+        r.upper = cell(kMOUpperColumn, row);
+        r.weight = cell(kMOWeightColumn, row);
+        r.importance = cell(kMOImportanceColumn, row);
         rows.push_back(r);
     }
     const OptDialogRefusal refusal = mCheckOptSetupRows(rows);
     if (refusal.refused()) {
         warn(static_cast<UINT4>(refusal.message));
-        focus(d, mSetupCellId(refusal.row, refusal.column));
+        m_table.mFocusCell(refusal.column, refusal.row);
         return false;
     }
     for (std::size_t i = 0; i < m_records.size(); ++i) {
@@ -498,6 +458,10 @@ bool CmMROptSetupDlg::mOnOK() {
 }
 
 void CmMROptSetupDlg::mResetDefaults() {
+    // The cell being edited gives up its editor first, so that what was typed there cannot come
+    // back over the defaults.
+    if (!m_records.empty())
+        m_table.mFocusCell(kMOGoalColumn, 0);
     for (std::size_t i = 0; i < m_records.size(); ++i) {
         CmMROptResponse r = m_records[i];
         r.goal = 2;
@@ -508,8 +472,9 @@ void CmMROptSetupDlg::mResetDefaults() {
         r.importance = std::string(1, '1');
         mFillRow(static_cast<INT4>(i), r);
     }
+    m_table.mControl().mInvalidate();
     if (!m_records.empty())
-        focus(hwnd, mSetupCellId(0, 7));
+        m_table.mFocusCell(kMOGoalColumn, 0);
 }
 
 // ---- Options ----
@@ -538,23 +503,72 @@ void CmMROptOptionsDlg::mCollectCovariates() {
 
 void CmMROptOptionsDlg::mFillCovariates() {
     for (std::size_t i = 0; i < m_covariateRows.size(); ++i)
-        setField(hwnd, mCovariateCellId(static_cast<INT4>(i)), settingText(m_covariates[m_covariateRows[i]]));
+        m_second.mSetCell(kMOValueColumn, static_cast<INT4>(i),
+                          settingText(m_covariates[m_covariateRows[i]]));
+    m_second.mControl().mInvalidate();
 }
 
-// The starting-value rows [first, end) of the factor list: the factor's name and its field.
-void CmMROptOptionsDlg::mAddStartRows(std::size_t first, std::size_t end) {
-    const host::WindowId d = hwnd;
-    for (std::size_t i = first; i < end && i < m_facts.factors.size(); ++i) {
-        const MROptDialogFacts::Factor& f = m_facts.factors[i];
-        std::string shown = i < m_settings.startTexts.size() ? m_settings.startTexts[i] : std::string();
-        if (f.text && !m_facts.coded && !trimmed(shown).empty())
-            shown = trimmed(shown) == "-1" ? f.lowText : f.highText;
-        std::string name = f.name;
-        if (f.text)
-            name += m_facts.coded ? " (-1 or 1)" : " (" + f.lowText + " or " + f.highText + ")";
-        label(d, name + ":");
-        host::addControl(d, host::ControlKind::Edit, mStartCellId(static_cast<INT4>(i)), trimmed(shown));
+CmDlgTable& CmMROptOptionsDlg::mStartTableOf(std::size_t i, INT4& row) {
+    const bool second = m_facts.family == 2 && i >= m_firstSecond;
+    row = static_cast<INT4>(second ? i - m_firstSecond : i);
+    return second ? m_second : m_start;
+}
+
+// A starting-point table of the factors [first, end): their names and starting values, a text
+// factor's value a drop-down cell of its two levels (-1 and 1 in coded units). It shows at most
+// `capacity` lines; without rows it shows that many empty lines that take no input.
+void CmMROptOptionsDlg::mMakeStartTable(CmDlgTable& table, uint32_t id, std::size_t first, std::size_t end,
+                                        const std::string& heading, INT4 capacity) {
+    end = std::max(first, std::min(end, m_facts.factors.size()));
+    const auto n = static_cast<INT4>(end - first);
+    constexpr INT4 kWidth = 300;
+    const auto nameWidth = static_cast<INT4>(kWidth * 0.6);
+    table.mCreate(hwnd, id, {{heading, nameWidth, true, 8}, {"Starting value", kWidth - nameWidth, false, 8}},
+                  n == 0 ? capacity : n, capacity);
+    CmTableControl& control = table.mControl();
+    if (n == 0) {
+        control.mSetColumnStyle(kMOValueColumn, static_cast<uint32_t>(TCS_READONLY));
+        const std::vector<bool> none(static_cast<std::size_t>(capacity), false);
+        control.mSetEditableRows(&none);
     }
+    for (std::size_t i = first; i < end; ++i) {
+        const MROptDialogFacts::Factor& f = m_facts.factors[i];
+        const auto row = static_cast<INT4>(i - first);
+        std::string shown =
+            i < m_settings.startTexts.size() ? trimmed(m_settings.startTexts[i]) : std::string();
+        if (f.text && !m_facts.coded && !shown.empty())
+            shown = shown == "-1" ? f.lowText : f.highText;
+        table.mSetCell(0, row, trimmed(f.name));
+        table.mSetCell(kMOValueColumn, row, shown);
+        if (f.text) {
+            const std::string choices = m_facts.coded ? std::string("-1\n 1") : f.lowText + "\n" + f.highText;
+            control.mSetComboboxChoice(kMOValueColumn, row, choices.c_str());
+            control.mSetCellStyle(kMOValueColumn, row, static_cast<uint32_t>(TCS_DROPLIST));
+        }
+    }
+    control.mInvalidate();
+}
+
+// One row per covariate in column order: its name and the setting it is held at. Without
+// covariates three empty rows take no input.
+void CmMROptOptionsDlg::mMakeCovariateTable() {
+    const auto n = static_cast<INT4>(m_covariates.size());
+    m_second.mCreate(hwnd, kMOSecondTable, {{"Name", 180, true, 31}, {"Setting", 120, false, 15}},
+                     n == 0 ? 3 : n, 4);
+    CmTableControl& control = m_second.mControl();
+    if (n == 0) {
+        control.mSetColumnStyle(kMOValueColumn, static_cast<uint32_t>(TCS_READONLY));
+        const std::vector<bool> none(3, false);
+        control.mSetEditableRows(&none);
+    }
+    for (const auto& entry : m_covariates) {
+        const auto row = static_cast<INT4>(m_covariateRows.size());
+        m_covariateRows.push_back(entry.first);
+        m_second.mSetCell(
+            0, row,
+            trimmed(m_facts.columnName ? m_facts.columnName(entry.first) : columnNumberText(entry.first)));
+    }
+    mFillCovariates();
 }
 
 bool CmMROptOptionsDlg::mOnInitDialog() {
@@ -562,18 +576,14 @@ bool CmMROptOptionsDlg::mOnInitDialog() {
     if (m_facts.family == 2) {
         // Two tables: the components, then the process variables or the amount total. The second
         // one is off when the design has neither process variables nor several amounts.
-        const auto q = static_cast<std::size_t>(std::max<INT4>(m_facts.components, 0));
-        label(d, "Components in design", kMOStartTable);
-        label(d, "Starting value");
-        mAddStartRows(0, q);
-        label(d, m_facts.amountTotal ? "Amount total in design" : "Process variables in design",
-              kMOSecondTable);
-        label(d, "Starting value");
-        mAddStartRows(q, m_facts.factors.size());
-        enable(d, kMOSecondTable, m_facts.factors.size() > q);
+        m_firstSecond =
+            std::min(static_cast<std::size_t>(std::max<INT4>(m_facts.components, 0)), m_facts.factors.size());
+        mMakeStartTable(m_start, kMOStartTable, 0, m_firstSecond, "Components in design", 6);
+        mMakeStartTable(m_second, kMOSecondTable, m_firstSecond, m_facts.factors.size(),
+                        m_facts.amountTotal ? "Amount total in design" : "Process variables in design", 4);
+        enable(d, kMOSecondTable, m_facts.factors.size() > m_firstSecond);
     } else {
-        label(d, "Starting value of each factor in design (optional):");
-        mAddStartRows(0, m_facts.factors.size());
+        mMakeStartTable(m_start, kMOStartTable, 0, m_facts.factors.size(), "Factors in design", 6);
     }
     if (m_facts.family == 0) {
         m_covariates = m_settings.covariates;
@@ -587,17 +597,9 @@ bool CmMROptOptionsDlg::mOnInitDialog() {
         host::setCheck(d, kMOHoldMiddle, m_settings.hold == 0);
         host::setCheck(d, kMOHoldLow, m_settings.hold == 2);
         mCollectCovariates();
-        for (const auto& entry : m_covariates) {
-            const INT4 row = static_cast<INT4>(m_covariateRows.size());
-            m_covariateRows.push_back(entry.first);
-            label(d, trimmed(m_facts.columnName ? m_facts.columnName(entry.first)
-                                                : columnNumberText(entry.first)) +
-                         " setting:");
-            host::addControl(d, host::ControlKind::Edit, mCovariateCellId(row), "");
-        }
-        mFillCovariates();
+        mMakeCovariateTable();
         if (m_covariates.empty())
-            for (uint32_t id : {kMOHoldLabel, kMOHoldHigh, kMOHoldMiddle, kMOHoldLow})
+            for (uint32_t id : {kMOHoldLabel, kMOHoldHigh, kMOHoldMiddle, kMOHoldLow, kMOSecondTable})
                 enable(d, id, false);
     }
     host::addControl(d, host::ControlKind::CheckBox, kMOOptiPlot, "Optimi&zation plot");
@@ -616,7 +618,7 @@ bool CmMROptOptionsDlg::mOnInitDialog() {
         host::setCheck(d, kMOOptiPlot, m_settings.optiPlot);
     }
     if (!m_facts.factors.empty())
-        focus(d, mStartCellId(0));
+        m_start.mFocusCell(kMOValueColumn, 0);
     return false;
 }
 
@@ -633,10 +635,11 @@ void CmMROptOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 
 // Reads and checks the starting-value tables; a refusal is reported with the focus on its cell.
 bool CmMROptOptionsDlg::mCheckStart(std::vector<OptStartRow>& rows) {
-    const host::WindowId d = hwnd;
     for (std::size_t i = 0; i < m_facts.factors.size(); ++i) {
         const MROptDialogFacts::Factor& f = m_facts.factors[i];
-        rows.push_back({fieldText(d, mStartCellId(static_cast<INT4>(i))), f.text, f.low, f.high});
+        INT4 row = 0;
+        const CmDlgTable& table = mStartTableOf(i, row);
+        rows.push_back({table.mCell(kMOValueColumn, row), f.text, f.low, f.high});
     }
     const auto q =
         m_facts.family == 2
@@ -655,7 +658,9 @@ bool CmMROptOptionsDlg::mCheckStart(std::vector<OptStartRow>& rows) {
         error(MSG_OPTDLG_START_NUMERIC);
     else
         warn(static_cast<UINT4>(refusal.message));
-    focus(d, mStartCellId(refusal.row + (refusal.second ? static_cast<INT4>(q) : 0)));
+    INT4 row = 0;
+    CmDlgTable& table = mStartTableOf(static_cast<std::size_t>(refusal.row) + (refusal.second ? q : 0), row);
+    table.mFocusCell(kMOValueColumn, row);
     return false;
 }
 
@@ -666,12 +671,12 @@ bool CmMROptOptionsDlg::mOnOK() {
         return false;
     std::map<INT4, double> covariates;
     for (std::size_t i = 0; i < m_covariateRows.size(); ++i) {
-        const uint32_t cell = mCovariateCellId(static_cast<INT4>(i));
+        const auto row = static_cast<INT4>(i);
         double value = 0;
-        const std::string text = trimmed(fieldText(d, cell));
+        const std::string text = m_second.mCell(kMOValueColumn, row);
         if (text.empty() || !numberOf(text, value)) {
             error(MSG_OPTDLG_START_NUMERIC);
-            focus(d, cell);
+            m_second.mFocusCell(kMOValueColumn, row);
             return false;
         }
         covariates[m_covariateRows[i]] = value;
@@ -681,7 +686,7 @@ bool CmMROptOptionsDlg::mOnOK() {
         for (const OptStartRow& r : rows)
             texts.push_back(r.text);
         if (!componentSumHolds(texts, m_facts)) {
-            focus(d, mStartCellId(0));
+            m_start.mFocusCell(kMOValueColumn, 0);
             return false;
         }
     }
@@ -707,8 +712,13 @@ bool CmMROptOptionsDlg::mOnOK() {
 
 void CmMROptOptionsDlg::mResetDefaults() {
     const host::WindowId d = hwnd;
-    for (std::size_t i = 0; i < m_facts.factors.size(); ++i)
-        setField(d, mStartCellId(static_cast<INT4>(i)), "");
+    for (std::size_t i = 0; i < m_facts.factors.size(); ++i) {
+        INT4 row = 0;
+        mStartTableOf(i, row).mSetCell(kMOValueColumn, row, "");
+    }
+    m_start.mControl().mInvalidate();
+    if (m_facts.family == 2)
+        m_second.mControl().mInvalidate();
     host::setCheck(d, kMOOptiPlot, !m_facts.layoutMode);
     host::setCheck(d, kMOStoreDesirability, false);
     host::setCheck(d, kMOLocals, false);
@@ -721,5 +731,5 @@ void CmMROptOptionsDlg::mResetDefaults() {
         mFillCovariates();
     }
     if (!m_facts.factors.empty())
-        focus(d, mStartCellId(0));
+        m_start.mFocusCell(kMOValueColumn, 0);
 }

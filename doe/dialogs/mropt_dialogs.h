@@ -5,10 +5,12 @@
 // choices. They edit a working copy of the worksheet's optimizer settings; the menu entry keeps
 // them with the worksheet on OK and queues the MROptimize command text built from them.
 //
-// The tables of the sub-dialogs are realised with ordinary controls: a row of the Setup table is
-// the response's label, three radio buttons for the goal and five labelled fields; a row of the
-// starting-point table is the factor's label and one field.
+// The sub-dialogs' tables are table controls: the Setup table has one row per response (its goal a
+// drop-down cell of Minimize, Target and Maximize), the starting-point tables one row per factor
+// (a text factor's value a drop-down cell of its two levels), the covariate table one row per
+// covariate.
 #pragma once
+#include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/optimizer/mropt_dialog_checks.h"
 #include "doe/optimizer/mropt_settings.h"
@@ -40,23 +42,24 @@ enum : uint32_t {
     kMOHoldHigh = 7802,
     kMOHoldMiddle = 7801,
     kMOHoldLow = 7800,
-    // Mixture designs: the headings of the component table and of the second table (process
-    // variables, or the amount total).
+    // The starting-point table (and the Setup table), and the second table: the covariates of a
+    // factorial design, or a mixture design's process variables or amount total.
     kMOStartTable = 7222,
     kMOSecondTable = 7223,
 };
-// The fields of the Setup table: row r (from 0), column 2 Lower, 3 Target, 4 Upper, 5 Weight,
-// 6 Importance; the goal's radio buttons are columns 7 (Minimize), 8 (Target), 9 (Maximize).
-constexpr uint32_t mSetupCellId(INT4 row, INT4 column) {
-    return 8000u + static_cast<uint32_t>(row) * 10u + static_cast<uint32_t>(column);
-}
-// The starting-value field of row r of the Options dialog, and the setting of covariate row r.
-constexpr uint32_t mStartCellId(INT4 row) {
-    return 8300u + static_cast<uint32_t>(row);
-}
-constexpr uint32_t mCovariateCellId(INT4 row) {
-    return 8400u + static_cast<uint32_t>(row);
-}
+// The columns of the Setup table, one row per response.
+enum : INT4 {
+    kMOResponseColumn = 0,
+    kMOGoalColumn = 1,
+    kMOLowerColumn = 2,
+    kMOTargetColumn = 3,
+    kMOUpperColumn = 4,
+    kMOWeightColumn = 5,
+    kMOImportanceColumn = 6,
+};
+// The value column of the starting-point tables ("Starting value") and of the covariate table
+// ("Setting"); column 0 names the row.
+constexpr INT4 kMOValueColumn = 1;
 
 // What the dialogs need to know of the worksheet and its design.
 struct MROptDialogFacts {
@@ -133,6 +136,7 @@ protected:
 private:
     void mFillRow(INT4 row, const CmMROptResponse& r);
     std::vector<CmMROptResponse>& m_records;
+    CmDlgTable m_table;
 };
 
 class CmMROptOptionsDlg : public CmModalDialog {
@@ -149,10 +153,17 @@ private:
     INT4 mHoldChoice() const;
     void mCollectCovariates();
     void mFillCovariates();
-    void mAddStartRows(std::size_t first, std::size_t end);
+    void mMakeStartTable(CmDlgTable& table, uint32_t id, std::size_t first, std::size_t end,
+                         const std::string& heading, INT4 capacity);
+    void mMakeCovariateTable();
+    // The table and row of factor i's starting value.
+    CmDlgTable& mStartTableOf(std::size_t i, INT4& row);
     bool mCheckStart(std::vector<OptStartRow>& rows);
     MROptFields& m_settings;
     const MROptDialogFacts& m_facts;
     std::map<INT4, double> m_covariates;
     std::vector<INT4> m_covariateRows; // the map's columns in the order of the covariate rows
+    std::size_t m_firstSecond = 0;     // the first factor of the second table (mixture family)
+    CmDlgTable m_start;
+    CmDlgTable m_second; // the covariates (factorial family) or the second starting-point table
 };

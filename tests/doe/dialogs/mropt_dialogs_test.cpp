@@ -13,6 +13,7 @@
 #include "host/win/window.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/dialog_table_cells.h"
 #include "support/factorial_design_steps.h"
 #include "worksheet/worksheet.h"
 
@@ -52,6 +53,18 @@ protected:
     static std::string textOf(host::WindowId d, uint32_t id) {
         return host::windowTitle(host::childById(d, id));
     }
+    static void cell(host::WindowId d, uint32_t table, INT4 column, INT4 row, const std::string& t) {
+        ksxtest::typeTableCell(d, table, column, row, t);
+    }
+    // The focus is in the table and its cell cursor on the cell.
+    static bool focusedOn(host::WindowId d, uint32_t id, INT4 column, INT4 row) {
+        const host::WindowId table = host::childById(d, id);
+        const host::WindowId focused = host::focusWindow();
+        TABLEPOINT at{-1, -1};
+        if (const CmTableWidget* widget = mTableControlObject(table))
+            widget->mGetActiveCell(at);
+        return (focused == table || host::parentWindow(focused) == table) && at.x == column && at.y == row;
+    }
     // A 2^3 design with responses Yield (C8) and Cost (C9), both analysed.
     void makeAnalysedDesign() {
         for (auto& step : ksxtest::factorialDesignSteps(3, 1, 1, false))
@@ -66,7 +79,8 @@ protected:
         mDoAnalyzeDesign(0);
         run({});
     }
-    // The Setup rows: goal (7 minimize, 8 target, 9 maximize) and the five cells.
+    // The Setup rows: goal (7 minimize, 8 target, 9 maximize) and the five cells, each chosen or
+    // typed into its cell of the table.
     struct Row {
         uint32_t goal;
         std::string lower, target, upper, weight, importance;
@@ -74,12 +88,13 @@ protected:
     static void fillSetup(host::WindowId d, const std::vector<Row>& rows) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const INT4 r = static_cast<INT4>(i);
-            host::clickButton(d, mSetupCellId(r, static_cast<INT4>(rows[i].goal)));
-            text(d, mSetupCellId(r, 2), rows[i].lower);
-            text(d, mSetupCellId(r, 3), rows[i].target);
-            text(d, mSetupCellId(r, 4), rows[i].upper);
-            text(d, mSetupCellId(r, 5), rows[i].weight);
-            text(d, mSetupCellId(r, 6), rows[i].importance);
+            static const char* const goals[] = {"Minimize", "Target", "Maximize"};
+            cell(d, kMOStartTable, kMOGoalColumn, r, goals[rows[i].goal - 7]);
+            cell(d, kMOStartTable, kMOLowerColumn, r, rows[i].lower);
+            cell(d, kMOStartTable, kMOTargetColumn, r, rows[i].target);
+            cell(d, kMOStartTable, kMOUpperColumn, r, rows[i].upper);
+            cell(d, kMOStartTable, kMOWeightColumn, r, rows[i].weight);
+            cell(d, kMOStartTable, kMOImportanceColumn, r, rows[i].importance);
         }
     }
     static CmDOEObj& doe() { return mGetCurrentWorksheet()->mGetDesign(); }
@@ -174,7 +189,7 @@ TEST_F(MROptDialogsTest, SetupRefusesBadGoalsBoundsAndWeights) {
         steps.push_back([&](host::WindowId d) {
             fillSetup(d, {c.row});
             host::clickButton(d, host::IDOK);
-            focused = host::focusWindow() == host::childById(d, mSetupCellId(0, c.focusColumn));
+            focused = focusedOn(d, kMOStartTable, c.focusColumn, 0);
             host::clickButton(d, host::IDCANCEL);
         });
         mDoResponseOptimizer(0);
@@ -205,9 +220,9 @@ TEST_F(MROptDialogsTest, OptionsRefuseStartingPointsOutsideOrIncomplete) {
         });
         steps.push_back([&](host::WindowId d) {
             for (std::size_t i = 0; i < c.start.size(); ++i)
-                text(d, mStartCellId(static_cast<INT4>(i)), c.start[i]);
+                cell(d, kMOStartTable, kMOValueColumn, static_cast<INT4>(i), c.start[i]);
             host::clickButton(d, host::IDOK);
-            focused = host::focusWindow() == host::childById(d, mStartCellId(c.focusRow));
+            focused = focusedOn(d, kMOStartTable, kMOValueColumn, c.focusRow);
             host::clickButton(d, host::IDCANCEL);
         });
         mDoResponseOptimizer(0);
@@ -223,7 +238,7 @@ TEST_F(MROptDialogsTest, OptionsRefuseStartingPointsOutsideOrIncomplete) {
     });
     steps.push_back([](host::WindowId d) {
         for (INT4 i = 0; i < 3; ++i)
-            text(d, mStartCellId(i), i == 0 ? "-1" : "1");
+            cell(d, kMOStartTable, kMOValueColumn, i, i == 0 ? "-1" : "1");
         host::clickButton(d, host::IDOK);
     });
     mDoResponseOptimizer(0);
@@ -273,7 +288,7 @@ TEST_F(MROptDialogsTest, OKQueuesTheOptimizationAndTheWorksheetKeepsTheSettings)
         host::clickButton(d, host::IDCANCEL);
     });
     steps.push_back([&](host::WindowId d) {
-        upper = textOf(d, mSetupCellId(1, 4));
+        upper = ksxtest::tableCell(d, kMOStartTable, kMOUpperColumn, 1);
         fillSetup(d, {{8, "1", "2", "3", "1", "1"}, {8, "1", "2", "3", "1", "1"}});
         host::clickButton(d, host::IDOK);
     });
@@ -281,6 +296,38 @@ TEST_F(MROptDialogsTest, OKQueuesTheOptimizationAndTheWorksheetKeepsTheSettings)
     mDoResponseOptimizer(0);
     EXPECT_EQ(selected, (std::vector<std::string>{"C8     Yield", "C9     Cost"}));
     EXPECT_EQ(upper, "25");
+    EXPECT_TRUE(doe().optimizer == before);
+
+    // The Goal cells choose among the three goals; Reset Defaults sets every row back to a target
+    // with no bounds and weight and importance 1, the responses untouched.
+    bool goalDropList = false;
+    std::string choices, responses, goals, bounds, weights;
+    steps.push_back([](host::WindowId d) {
+        host::clickButton(d, kMOSetup);
+        host::clickButton(d, host::IDCANCEL);
+    });
+    steps.push_back([&](host::WindowId d) {
+        if (const CmTableWidget* widget = mTableControlObject(host::childById(d, kMOStartTable))) {
+            goalDropList = (widget->mColumn(kMOGoalColumn)->mRowStyle(1) & TCS_DROPLIST) != 0 &&
+                           (widget->mColumn(kMOLowerColumn)->mRowStyle(1) & TCS_DROPLIST) == 0;
+            choices = widget->mColumn(kMOGoalColumn)->mChoice(1);
+        }
+        host::clickButton(d, kResetDefaultsId);
+        responses = ksxtest::shownTableColumn(d, kMOStartTable, kMOResponseColumn);
+        goals = ksxtest::shownTableColumn(d, kMOStartTable, kMOGoalColumn);
+        for (INT4 c = kMOLowerColumn; c <= kMOUpperColumn; ++c)
+            bounds += ksxtest::shownTableColumn(d, kMOStartTable, c) + " ";
+        weights = ksxtest::shownTableColumn(d, kMOStartTable, kMOWeightColumn) + " " +
+                  ksxtest::shownTableColumn(d, kMOStartTable, kMOImportanceColumn);
+        host::clickButton(d, host::IDCANCEL);
+    });
+    mDoResponseOptimizer(0);
+    EXPECT_TRUE(goalDropList);
+    EXPECT_EQ(choices, "Minimize\nTarget\nMaximize");
+    EXPECT_EQ(responses, "\"C8     Yield\" \"C9     Cost\"");
+    EXPECT_EQ(goals, "Target Target");
+    EXPECT_EQ(bounds, "\"\" \"\" \"\" \"\" \"\" \"\" ");
+    EXPECT_EQ(weights, "1 1 1 1");
     EXPECT_TRUE(doe().optimizer == before);
 }
 
@@ -344,20 +391,31 @@ TEST_F(MROptDialogsTest, MixtureOptionsHaveAComponentAndASecondStartTable) {
         bool focused = false;
         std::string heading;
         bool secondOn = false;
+        std::string catChoices;
         steps.push_back([&](host::WindowId d) {
-            heading = textOf(d, kMOSecondTable);
+            if (const CmTableWidget* widget = mTableControlObject(host::childById(d, kMOSecondTable)))
+                if ((widget->mColumn(kMOValueColumn)->mRowStyle(1) & TCS_DROPLIST) != 0)
+                    catChoices = widget->mColumn(kMOValueColumn)->mChoice(1);
+            char label[64] = {};
+            if (CmTableWidget* widget = mTableControlObject(host::childById(d, kMOSecondTable)))
+                widget->mGetLabelText(0, label, sizeof label);
+            heading = label;
             secondOn = host::isWindowEnabled(host::childById(d, kMOSecondTable));
             for (std::size_t i = 0; i < c.start.size(); ++i)
-                text(d, mStartCellId(static_cast<INT4>(i)), c.start[i]);
+                cell(d, i < 3 ? kMOStartTable : kMOSecondTable, kMOValueColumn, static_cast<INT4>(i % 3),
+                     c.start[i]);
             host::clickButton(d, host::IDOK);
             if (c.message.empty())
                 return; // accepted: the dialog has closed
-            focused = host::focusWindow() == host::childById(d, mStartCellId(c.focusRow));
+            focused =
+                focusedOn(d, c.focusRow < 3 ? kMOStartTable : kMOSecondTable, kMOValueColumn, c.focusRow % 3);
             host::clickButton(d, host::IDCANCEL);
         });
         CmMROptOptionsDlg dialog(settings, *c.facts);
         const bool ok = dialog.mDoModal(host::mainWindow());
         EXPECT_EQ(heading, c.facts->amountTotal ? "Amount total in design" : "Process variables in design");
+        // The text process variable's cell chooses between its two levels.
+        EXPECT_EQ(catChoices, c.facts == &process ? "Old\nNew" : "");
         EXPECT_EQ(secondOn, c.facts->factors.size() > 3);
         if (c.message.empty()) {
             EXPECT_TRUE(ok);
@@ -373,6 +431,45 @@ TEST_F(MROptDialogsTest, MixtureOptionsHaveAComponentAndASecondStartTable) {
         EXPECT_NE(boxTexts()[0].find(c.message), std::string::npos) << boxTexts()[0];
         EXPECT_TRUE(focused);
     }
+}
+
+// The covariates of a factorial design's models in the Options sub-dialog's second table: held by
+// the chosen setting, a hold choice overwriting what was typed, a setting that is no number
+// refused with the focus on its cell.
+TEST_F(MROptDialogsTest, OptionsHoldCovariatesInTheirTable) {
+    MROptDialogFacts facts;
+    facts.family = 0;
+    facts.factors.resize(2);
+    facts.factors[0].name = "A";
+    facts.factors[1].name = "B";
+    facts.covariateColumns = [] { return std::vector<INT4>{10}; };
+    facts.columnName = [](INT4) { return std::string("Age"); };
+    facts.covariateSetting = [](INT4, INT4 hold) { return hold == 1 ? 9.0 : hold == 2 ? 1.0 : 5.5; };
+    MROptFields settings = mDefaultMROptFields();
+    settings.startTexts.assign(2, std::string());
+    std::string name, middle, high;
+    bool focused = false;
+    steps.push_back([&](host::WindowId d) {
+        name = ksxtest::tableCell(d, kMOSecondTable, 0, 0);
+        middle = ksxtest::tableCell(d, kMOSecondTable, kMOValueColumn, 0);
+        cell(d, kMOSecondTable, kMOValueColumn, 0, "3");
+        host::clickButton(d, kMOHoldHigh);
+        high = ksxtest::tableCell(d, kMOSecondTable, kMOValueColumn, 0);
+        cell(d, kMOSecondTable, kMOValueColumn, 0, "abc");
+        host::clickButton(d, host::IDOK);
+        focused = focusedOn(d, kMOSecondTable, kMOValueColumn, 0);
+        cell(d, kMOSecondTable, kMOValueColumn, 0, "7");
+        host::clickButton(d, host::IDOK);
+    });
+    CmMROptOptionsDlg dialog(settings, facts);
+    EXPECT_TRUE(dialog.mDoModal(host::mainWindow()));
+    EXPECT_EQ(name, "Age");
+    EXPECT_EQ(middle, "5.5");
+    EXPECT_EQ(high, "9");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Setting values must be numeric."});
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(settings.hold, 1);
+    EXPECT_EQ(settings.covariates, (std::map<INT4, double>{{10, 7.0}}));
 }
 
 } // namespace
