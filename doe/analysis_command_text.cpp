@@ -40,10 +40,7 @@ enum : std::size_t {
     RECORD_SIZE = 5392,
 };
 
-using doe_record::getI4;
-using doe_record::getText;
-using doe_record::putI4;
-using doe_record::putText;
+using namespace doe_record;
 
 std::string trimmedRight(std::string text) {
     while (!text.empty() && text.back() == ' ')

@@ -69,14 +69,7 @@ enum : std::size_t {
     VERSION_SIZE = 23,
 };
 
-using doe_record::getF8;
-using doe_record::getI4;
-using doe_record::getText;
-using doe_record::getU2;
-using doe_record::putF8;
-using doe_record::putI2;
-using doe_record::putI4;
-using doe_record::putText;
+using namespace doe_record;
 
 CmDesignFactor getFactor(const CmDOEBlock& b, std::size_t at, INT4 type) {
     CmDesignFactor f;

@@ -39,12 +39,7 @@ enum : std::size_t {
     MAX_TERMS = 255,
 };
 
-using doe_record::getF8;
-using doe_record::getI2;
-using doe_record::getI4;
-using doe_record::putF8;
-using doe_record::putI2;
-using doe_record::putI4;
+using namespace doe_record;
 
 std::vector<INT4> getTermList(const std::vector<uint8_t>& b, std::size_t at, std::size_t countAt) {
     std::vector<INT4> out;

@@ -58,13 +58,7 @@ enum : std::size_t {
     FOURTH = 2964,
 };
 
-using doe_record::getF8;
-using doe_record::getI4;
-using doe_record::getText;
-using doe_record::getU2;
-using doe_record::putF8;
-using doe_record::putI2;
-using doe_record::putI4;
+using namespace doe_record;
 
 // The text, cut to fit with its terminating zero; the bytes after the zero are kept.
 void putTextKeepingRest(CmDOEBlock& b, std::size_t at, const std::string& text, std::size_t most) {

@@ -67,10 +67,7 @@ enum : std::size_t {
     PROPORTIONS = 3432,
 };
 
-using doe_record::getI4;
-using doe_record::getText;
-using doe_record::putI4;
-using doe_record::putText;
+using namespace doe_record;
 
 std::string trimmed(const std::string& s) {
     const std::size_t a = s.find_first_not_of(" \t");
