@@ -4,35 +4,10 @@
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
+#include "host/win/frame_messages.h"
 #include "host/win/message_queue.h"
 
 using namespace host;
-
-namespace {
-
-bool isTrackedSystemCommand(uint32_t id) {
-    switch (id) {
-    case SC_SIZE:
-    case SC_MOVE:
-    case SC_MINIMIZE:
-    case SC_MAXIMIZE:
-    case SC_NEXTWINDOW:
-    case SC_CLOSE:
-    case SC_RESTORE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int16_t xOf(LPARAM l) {
-    return static_cast<int16_t>(l & 0xFFFF);
-}
-int16_t yOf(LPARAM l) {
-    return static_cast<int16_t>((l >> 16) & 0xFFFF);
-}
-
-} // namespace
 
 LRESULT CChildFrame::windowProc(const Message& m) {
     switch (m.message) {
@@ -49,9 +24,9 @@ LRESULT CChildFrame::windowProc(const Message& m) {
         return defWindowProc(m);
     case WM_NCRBUTTONUP:
         if (m.wParam == HTSYSMENU)
-            mOnSystemIconRightClick(xOf(m.lParam), yOf(m.lParam));
+            mOnSystemIconRightClick(pointX(m.lParam), pointY(m.lParam));
         else if (m.wParam == HTCAPTION)
-            m_trackedX = xOf(m.lParam), m_trackedY = yOf(m.lParam);
+            m_trackedX = pointX(m.lParam), m_trackedY = pointY(m.lParam);
         return 0;
     case WM_MDIACTIVATE:
         // A data window made active lays the main toolbar out for data windows and puts its
@@ -65,7 +40,7 @@ LRESULT CChildFrame::windowProc(const Message& m) {
         break;
     case WM_COMMAND: {
         uint32_t id = m.wParam & 0xFFFF;
-        if (isTrackedSystemCommand(id)) {
+        if (isFrameSystemCommand(id)) {
             postMessage(window(), WM_SYSCOMMAND, m.wParam, m.lParam);
             return 0;
         }

@@ -11,6 +11,7 @@
 #include "base/cmstring.h"
 #include "host/cursor/cursor.h"
 #include "host/gdi/surface.h"
+#include "host/win/frame_messages.h"
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
 #include "services/engine_support.h"
@@ -26,13 +27,6 @@ namespace {
 
 constexpr uint32_t WS_HSCROLL = 0x00100000, WS_VSCROLL = 0x00200000;
 INT4 g_dragPasses = 0; // passes of the drag loop, counted across drags
-
-int16_t xOf(LPARAM l) {
-    return static_cast<int16_t>(l & 0xFFFF);
-}
-int16_t yOf(LPARAM l) {
-    return static_cast<int16_t>((l >> 16) & 0xFFFF);
-}
 
 bool isMouseMessage(uint32_t m) {
     return m >= WM_MOUSEMOVE && m <= 0x020D;
@@ -147,7 +141,7 @@ void CmSessionView::onMouseDown(const Message& m) {
         setFocus(window());
     const bool shift = (m.wParam & MK_SHIFT) != 0;
     const bool column = isKeyDown(VK_MENU) || (m.wParam & MK_MBUTTON) != 0 || m.message == WM_MBUTTONDOWN;
-    mSessionView().mMouseDown(xOf(m.lParam), yOf(m.lParam), shift, column);
+    mSessionView().mMouseDown(pointX(m.lParam), pointY(m.lParam), shift, column);
     mSessionView().mRequestPaint(1);
     afterAction();
 }
@@ -156,7 +150,7 @@ void CmSessionView::onMouseMove(const Message& m) {
     CmSession& session = mSessionView();
     if (!session.mouseCaptured())
         return;
-    const int x = xOf(m.lParam), y = yOf(m.lParam);
+    const int x = pointX(m.lParam), y = pointY(m.lParam);
     const gdi::Rect client = m_surface ? m_surface->clientRect() : gdi::Rect{0, 0, 640, 480};
     if (x < client.left || x >= client.right || y < client.top || y >= client.bottom) {
         dragOutside(x, y);
@@ -222,8 +216,8 @@ void CmSessionView::dragOutside(int x, int y) {
             return;
         }
         if (next.window == window() && isMouseMessage(next.message)) {
-            x = xOf(next.lParam);
-            y = yOf(next.lParam);
+            x = pointX(next.lParam);
+            y = pointY(next.lParam);
             continue;
         }
         dispatchMessage(next);
@@ -252,7 +246,7 @@ LRESULT CmSessionView::windowProc(const Message& m) {
         }
         return 1;
     case WM_CONTEXTMENU: {
-        int x = xOf(m.lParam), y = yOf(m.lParam);
+        int x = pointX(m.lParam), y = pointY(m.lParam);
         if (m.lParam == -1 || (x == -1 && y == -1)) { // from the keyboard
             const Rect r = windowRect(window());
             x = r.left + 50;
@@ -321,7 +315,7 @@ LRESULT CmSessionView::windowProc(const Message& m) {
         afterAction();
         return 0;
     case WM_LBUTTONDBLCLK:
-        session.mDoubleClick(xOf(m.lParam), yOf(m.lParam));
+        session.mDoubleClick(pointX(m.lParam), pointY(m.lParam));
         afterAction();
         return 0;
     case WM_SETFOCUS:

@@ -4,6 +4,7 @@
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_terms.h"
+#include "doe/record_fields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,31 +40,7 @@ enum : std::size_t {
     RECORD_SIZE = 5392,
 };
 
-INT4 getI4(const std::vector<uint8_t>& b, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-    return static_cast<INT4>(v);
-}
-
-void putI4(std::vector<uint8_t>& b, std::size_t at, INT4 value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-std::string getText(const std::vector<uint8_t>& b, std::size_t at) {
-    std::size_t n = 0;
-    while (n < TEXT_SIZE && b[at + n] != 0)
-        ++n;
-    return std::string(reinterpret_cast<const char*>(b.data() + at), n);
-}
-
-void putText(std::vector<uint8_t>& b, std::size_t at, const std::string& text) {
-    std::fill(b.begin() + static_cast<std::ptrdiff_t>(at),
-              b.begin() + static_cast<std::ptrdiff_t>(at + TEXT_SIZE), 0);
-    std::memcpy(b.data() + at, text.data(), std::min<std::size_t>(text.size(), TEXT_SIZE - 1));
-}
+using namespace doe_record;
 
 std::string trimmedRight(std::string text) {
     while (!text.empty() && text.back() == ' ')

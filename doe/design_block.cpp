@@ -1,6 +1,7 @@
 #include "doe/design_block.h"
 
 #include "base/missing_value.h"
+#include "doe/record_fields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,51 +69,7 @@ enum : std::size_t {
     VERSION_SIZE = 23,
 };
 
-INT4 getI4(const CmDOEBlock& b, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-    return static_cast<INT4>(v);
-}
-
-UINT2 getU2(const CmDOEBlock& b, std::size_t at) {
-    return static_cast<UINT2>(b[at] | (b[at + 1] << 8));
-}
-
-double getF8(const CmDOEBlock& b, std::size_t at) {
-    double v = 0;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return v;
-}
-
-std::string getText(const CmDOEBlock& b, std::size_t at, std::size_t size) {
-    std::size_t n = 0;
-    while (n < size && b[at + n] != 0)
-        ++n;
-    return std::string(reinterpret_cast<const char*>(b.data() + at), n);
-}
-
-void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void putU2(CmDOEBlock& b, std::size_t at, UINT2 value) {
-    b[at] = static_cast<uint8_t>(value);
-    b[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void putF8(CmDOEBlock& b, std::size_t at, double value) {
-    std::memcpy(b.data() + at, &value, sizeof value);
-}
-
-// A zero-terminated text in a field of `size` bytes (cut to size - 1 characters).
-void putText(CmDOEBlock& b, std::size_t at, std::size_t size, const std::string& text) {
-    std::fill(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + size),
-              0);
-    std::memcpy(b.data() + at, text.data(), std::min(text.size(), size - 1));
-}
+using namespace doe_record;
 
 CmDesignFactor getFactor(const CmDOEBlock& b, std::size_t at, INT4 type) {
     CmDesignFactor f;
@@ -136,14 +93,14 @@ void putFactor(CmDOEBlock& b, std::size_t at, INT4 type, const CmDesignFactor& f
     std::fill(b.begin() + static_cast<std::ptrdiff_t>(at),
               b.begin() + static_cast<std::ptrdiff_t>(at + FACTOR_SIZE), 0);
     putI4(b, at, f.text ? 1 : 0);
-    putText(b, at + 4, 16, f.generator);
-    putText(b, at + 20, 36, f.name);
+    putText(b, at + 4, f.generator, 16);
+    putText(b, at + 20, f.name, 36);
     if (type == DESIGN_GENERAL_FULL) {
         putI4(b, at + 56, f.levelCount);
-        putText(b, at + 144, 88, f.levelText);
+        putText(b, at + 144, f.levelText, 88);
     } else if (f.text) {
-        putText(b, at + 56, 88, f.lowText);
-        putText(b, at + 144, 88, f.highText);
+        putText(b, at + 56, f.lowText, 88);
+        putText(b, at + 144, f.highText, 88);
     } else {
         putF8(b, at + 56, f.low);
         putF8(b, at + 144, f.high);
@@ -231,35 +188,35 @@ CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& d, const CmDOEBlock& base) {
     CmDOEBlock b = base;
     b.resize(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
     putI4(b, TYPE, d.type);
-    putU2(b, FACTOR_COUNT, d.factorCount);
-    putU2(b, ADDED_FACTORS, d.addedFactorCount);
-    putU2(b, BASE_RUNS, d.baseRuns);
-    putU2(b, RUNS, d.runs);
-    putU2(b, REPLICATES, d.replicates);
-    putU2(b, BLOCKS, d.blocks);
+    putI2(b, FACTOR_COUNT, d.factorCount);
+    putI2(b, ADDED_FACTORS, d.addedFactorCount);
+    putI2(b, BASE_RUNS, d.baseRuns);
+    putI2(b, RUNS, d.runs);
+    putI2(b, REPLICATES, d.replicates);
+    putI2(b, BLOCKS, d.blocks);
     putI4(b, CENTRE, static_cast<INT4>(d.centerPoints));
     putI4(b, AXIAL_CENTRE, static_cast<INT4>(d.starCenterPoints));
     const std::size_t generators = std::min<std::size_t>(d.blockGenerators.size(), 6);
-    putU2(b, BLOCK_GENERATOR_COUNT, static_cast<UINT2>(generators));
+    putI2(b, BLOCK_GENERATOR_COUNT, static_cast<UINT2>(generators));
     for (std::size_t i = 0; i < 6; ++i)
-        putText(b, BLOCK_GENERATORS + 16 * i, 16, i < generators ? d.blockGenerators[i] : std::string());
+        putText(b, BLOCK_GENERATORS + 16 * i, i < generators ? d.blockGenerators[i] : std::string(), 16);
     putI4(b, ORDER, d.runOrder ? 0 : 1);
     putI4(b, UNITS, d.displayUnits);
     putI4(b, PROCESS_CODED, d.processUnits);
     for (std::size_t i = 0; i < std::min<std::size_t>(d.factors.size(), MAX_FACTORS); ++i)
         putFactor(b, FACTORS + FACTOR_SIZE * i, d.type, d.factors[i]);
     const std::size_t process = std::min<std::size_t>(d.processVariables.size(), MAX_PROCESS_VARIABLES);
-    putU2(b, PROCESS_COUNT, static_cast<UINT2>(process));
+    putI2(b, PROCESS_COUNT, static_cast<UINT2>(process));
     for (std::size_t i = 0; i < process; ++i)
         putFactor(b, PROCESS_VARIABLES + FACTOR_SIZE * i, DESIGN_FF_FULL, d.processVariables[i]);
     putF8(b, ALPHA, d.alpha);
-    putU2(b, DEGREE, d.degree);
+    putI2(b, DEGREE, d.degree);
     const std::size_t totals = std::min<std::size_t>(d.mixtureTotals.size(), 5);
-    putU2(b, TOTAL_COUNT, static_cast<UINT2>(totals));
+    putI2(b, TOTAL_COUNT, static_cast<UINT2>(totals));
     for (std::size_t i = 0; i < totals; ++i)
         putF8(b, TOTALS + 8 * i, d.mixtureTotals[i]);
     const std::size_t constraints = std::min<std::size_t>(d.constraints.size(), 10);
-    putU2(b, CONSTRAINT_COUNT, static_cast<UINT2>(constraints));
+    putI2(b, CONSTRAINT_COUNT, static_cast<UINT2>(constraints));
     for (std::size_t i = 0; i < constraints; ++i) {
         const std::size_t at = CONSTRAINTS + 416 * i;
         for (std::size_t j = 0; j < 52; ++j)
@@ -272,14 +229,14 @@ CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& d, const CmDOEBlock& base) {
         putF8(b, at + 8 * (q + 1), c.upper);
     }
     putI4(b, FOLD, d.foldOver);
-    putU2(b, FOLD_FACTOR, d.foldFactor);
-    putU2(b, FRACTION, d.fraction);
+    putI2(b, FOLD_FACTOR, d.foldFactor);
+    putI2(b, FRACTION, d.fraction);
     putI4(b, FRACTION_ASKED, d.fraction != 0 ? 1 : 0);
     putI4(b, SEED, d.randomSeed);
     putI4(b, SEED_GIVEN, d.seedGiven ? 1 : 0);
     putI4(b, RANDOMIZE, d.randomize ? 1 : 0);
     putI4(b, STORE, d.storeDesign ? 1 : 0);
-    putU2(b, ALIAS_ORDER, d.aliasOrder);
+    putI2(b, ALIAS_ORDER, d.aliasOrder);
     putI4(b, ALIAS_CHOSEN, d.aliasChosen ? 1 : 0);
     putI4(b, PRINTOUT, d.printout);
     putI4(b, HALF, d.halfFraction ? 1 : 0);
@@ -291,18 +248,18 @@ CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& d, const CmDOEBlock& base) {
     putI4(b, TERM_COUNT, static_cast<INT4>(terms));
     for (std::size_t i = 0; i < MAX_TERMS; ++i)
         putI4(b, TERMS + 4 * i, i < terms ? d.termCodes[i] : 0);
-    putText(b, VERSION, VERSION_SIZE, d.version);
+    putText(b, VERSION, d.version, VERSION_SIZE);
     b[MIXTURE_CENTRE] = d.mixtureCenter ? 1 : 0;
     b[REPLICATES_BY_TYPE] = d.replicatesByType ? 1 : 0;
     for (std::size_t i = 0; i < 22; ++i) {
         if (i < d.pointTypes.size())
-            putU2(b, POINT_TYPES + 2 * i, static_cast<UINT2>(static_cast<int16_t>(d.pointTypes[i])));
+            putI2(b, POINT_TYPES + 2 * i, static_cast<UINT2>(static_cast<int16_t>(d.pointTypes[i])));
         if (i < d.replicateCounts.size())
-            putU2(b, REPLICATE_COUNTS + 2 * i, d.replicateCounts[i]);
+            putI2(b, REPLICATE_COUNTS + 2 * i, d.replicateCounts[i]);
     }
-    putU2(b, PROCESS_DESIGN, d.processDesign);
-    putU2(b, PROCESS_FRACTION, d.processFraction);
-    putText(b, AMOUNT_NAME, 32, d.amountName);
+    putI2(b, PROCESS_DESIGN, d.processDesign);
+    putI2(b, PROCESS_FRACTION, d.processFraction);
+    putText(b, AMOUNT_NAME, d.amountName, 32);
     b[STORE_PARAMETERS] = d.storeParameters ? 1 : 0;
     putI4(b, SPECIFIED, d.designSpecified ? 1 : 0);
     return b;
@@ -318,17 +275,17 @@ void mZeroDesignConstraintsFrom(CmDOEBlock& record, std::size_t first) {
 
 CmDOEBlock mDefaultDesignBlock() {
     CmDOEBlock b(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
-    putU2(b, FACTOR_COUNT, 2);
-    putU2(b, BASE_RUNS, 4);
-    putU2(b, BLOCKS, 1);
+    putI2(b, FACTOR_COUNT, 2);
+    putI2(b, BASE_RUNS, 4);
+    putI2(b, BLOCKS, 1);
     putI4(b, RANDOMIZE, 1);
     putI4(b, STORE, 1);
     putF8(b, MIXTURE_TOTAL, 1.0);
-    putU2(b, DEGREE, 1);
+    putI2(b, DEGREE, 1);
     putF8(b, TOTALS, 1.0);
-    putU2(b, TOTAL_COUNT, 1);
+    putI2(b, TOTAL_COUNT, 1);
     for (std::size_t i = 0; i < 22; ++i)
-        putU2(b, REPLICATE_COUNTS + 2 * i, 1);
+        putI2(b, REPLICATE_COUNTS + 2 * i, 1);
     for (std::size_t i = 0; i < 2; ++i) {
         CmDesignFactor f;
         f.name = mGetFactorLetter(static_cast<INT4>(i));
@@ -336,7 +293,7 @@ CmDOEBlock mDefaultDesignBlock() {
         f.high = 1.0;
         putFactor(b, FACTORS + FACTOR_SIZE * i, DESIGN_FF_FULL, f);
     }
-    putText(b, VERSION, VERSION_SIZE, "DOE_VERSION_3");
+    putText(b, VERSION, "DOE_VERSION_3", VERSION_SIZE);
     return b;
 }
 

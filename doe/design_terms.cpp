@@ -118,16 +118,23 @@ DesignTerms mBuildGeneralFactorialTerms(const CmDesignBlock& d) {
 
 void mAppendTermText(std::string& text, const CmDesignBlock& d, const DesignTerms& terms,
                      const std::vector<bool>& included) {
-    const auto lastEnd = text.rfind('\n');
-    std::size_t length = lastEnd == std::string::npos ? text.size() : text.size() - lastEnd - 1;
     const bool byName = terms.codes.empty() || d.type == DESIGN_FF_FULL || d.type == DESIGN_FF_FRACTIONAL ||
                         d.type == DESIGN_PLACKETT_BURMAN || d.type == DESIGN_GENERAL_FULL;
     const std::size_t count = std::max(terms.codes.size(), terms.names.size());
+    std::vector<std::string> products;
     for (std::size_t i = 0; i < count; ++i) {
         if (i >= included.size() || !included[i])
             continue;
-        const std::string p = byName && i < terms.names.size() ? mTermNameToColumnProduct(d, terms.names[i])
-                                                               : mCodeToColumnProduct(d, terms.codes[i]);
+        products.push_back(byName && i < terms.names.size() ? mTermNameToColumnProduct(d, terms.names[i])
+                                                            : mCodeToColumnProduct(d, terms.codes[i]));
+    }
+    mAppendProductList(text, products);
+}
+
+void mAppendProductList(std::string& text, const std::vector<std::string>& products) {
+    const auto lastEnd = text.rfind('\n');
+    std::size_t length = lastEnd == std::string::npos ? text.size() : text.size() - lastEnd - 1;
+    for (const std::string& p : products) {
         if (length + p.size() > 80) {
             while (!text.empty() && text.back() == ' ')
                 text.pop_back();

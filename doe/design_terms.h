@@ -31,6 +31,9 @@ struct DesignTerms {
 DesignTerms mBuildDefaultTerms(const CmDesignBlock& design);
 DesignTerms mBuildGeneralFactorialTerms(const CmDesignBlock& design);
 
+// Appends the column products to the last line of `text`, separated by blanks, continuing a line
+// with " &" before it would pass 80 characters, then ";\n".
+void mAppendProductList(std::string& text, const std::vector<std::string>& products);
 // Appends the included terms' column products to `text` (80-character lines continued with " &"),
 // then ";\n".
 void mAppendTermText(std::string& text, const CmDesignBlock& design, const DesignTerms& terms,

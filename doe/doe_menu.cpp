@@ -232,22 +232,7 @@ struct WorksheetColumns : CmDialogColumns {
     INT4 runs;
 
     INT4 refusal(INT4 n) const {
-        const CmVariable* v = column(n);
-        if (v == nullptr)
-            return REFUSE_NOT_IN_USE;
-        DialogVariableFacts facts;
-        facts.kind = v->cmVarData.mGeteDataType() == TEXT_DATA ? 2 : 1;
-        facts.rows = v->cmVarData.mGetRowCt();
-        bool allMissing = true;
-        for (INT4 r = 1; r <= facts.rows && allMissing; ++r)
-            allMissing = facts.kind == 2 || v->cmVarData.mIsMissing(r, 1);
-        facts.allMissing = allMissing;
-        DialogDesignContext context;
-        context.design = &design;
-        const INT4 reason = mCheckColumnForDialog(
-            n, facts, FILTER_NUMERIC_COLUMNS | FILTER_DATE_COLUMNS | FILTER_NOT_ALL_MISSING, runs, 1, nullptr,
-            context);
-        if (reason != 0)
+        if (const INT4 reason = numericColumnRefusal(n, runs, design); reason != 0)
             return reason;
         return mIsDesignColumn(design, n) ? REFUSE_DESIGN_COLUMN : 0;
     }

@@ -126,20 +126,8 @@ void mAppendModelText(std::string& text, const CmDOEFittedModels& table, const C
         mAppendTermText(text, d, terms, included);
         return;
     }
-    const auto lastEnd = text.rfind('\n');
-    std::size_t length = lastEnd == std::string::npos ? text.size() : text.size() - lastEnd - 1;
-    for (const std::string& name : factorialTermNames(*m, d)) {
-        const std::string p = mTermNameToColumnProduct(d, name);
-        if (length + p.size() > 80) {
-            while (!text.empty() && text.back() == ' ')
-                text.pop_back();
-            text += " &\n";
-            length = 0;
-        }
-        text += p + " ";
-        length += p.size() + 1;
-    }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    text += ";\n";
+    std::vector<std::string> products;
+    for (const std::string& name : factorialTermNames(*m, d))
+        products.push_back(mTermNameToColumnProduct(d, name));
+    mAppendProductList(text, products);
 }

@@ -7,6 +7,7 @@
 #include "doe/design_dialog_checks.h"
 #include "doe/design_utilities.h"
 #include "doe/mixture_model_queries.h"
+#include "doe/record_fields.h"
 #include "messages/message_ids.h"
 #include "worksheet/variable.h"
 
@@ -38,44 +39,7 @@ enum : std::size_t {
     MAX_TERMS = 255,
 };
 
-INT4 getI4(const std::vector<uint8_t>& b, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-    return static_cast<INT4>(v);
-}
-
-void putI4(std::vector<uint8_t>& b, std::size_t at, INT4 value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-INT4 getI2(const std::vector<uint8_t>& b, std::size_t at) {
-    return static_cast<int16_t>(static_cast<uint16_t>(b[at] | (b[at + 1] << 8)));
-}
-
-void putI2(std::vector<uint8_t>& b, std::size_t at, INT4 value) {
-    const auto v = static_cast<uint16_t>(value);
-    b[at] = static_cast<uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-double getF8(const std::vector<uint8_t>& b, std::size_t at) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-    double d = 0;
-    std::memcpy(&d, &v, sizeof d);
-    return d;
-}
-
-void putF8(std::vector<uint8_t>& b, std::size_t at, double value) {
-    uint64_t v = 0;
-    std::memcpy(&v, &value, sizeof v);
-    for (std::size_t i = 0; i < 8; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using namespace doe_record;
 
 std::vector<INT4> getTermList(const std::vector<uint8_t>& b, std::size_t at, std::size_t countAt) {
     std::vector<INT4> out;

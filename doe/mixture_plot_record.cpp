@@ -1,4 +1,5 @@
 #include "doe/mixture_plot_record.h"
+#include "doe/record_fields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,54 +58,10 @@ enum : std::size_t {
     FOURTH = 2964,
 };
 
-INT4 getI4(const CmDOEBlock& b, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-    return static_cast<INT4>(v);
-}
-
-void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-INT4 getU2(const CmDOEBlock& b, std::size_t at) {
-    return static_cast<INT4>(b[at] | (b[at + 1] << 8));
-}
-
-void putU2(CmDOEBlock& b, std::size_t at, INT4 value) {
-    const auto v = static_cast<uint16_t>(value);
-    b[at] = static_cast<uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-double getF8(const CmDOEBlock& b, std::size_t at) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-    double d = 0;
-    std::memcpy(&d, &v, sizeof d);
-    return d;
-}
-
-void putF8(CmDOEBlock& b, std::size_t at, double value) {
-    uint64_t v = 0;
-    std::memcpy(&v, &value, sizeof v);
-    for (std::size_t i = 0; i < 8; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-std::string getText(const CmDOEBlock& b, std::size_t at) {
-    std::size_t n = 0;
-    while (n < TEXT_SIZE && b[at + n] != 0)
-        ++n;
-    return std::string(reinterpret_cast<const char*>(b.data() + at), n);
-}
+using namespace doe_record;
 
 // The text, cut to fit with its terminating zero; the bytes after the zero are kept.
-void putText(CmDOEBlock& b, std::size_t at, const std::string& text, std::size_t most) {
+void putTextKeepingRest(CmDOEBlock& b, std::size_t at, const std::string& text, std::size_t most) {
     const std::size_t n = std::min(text.size(), most);
     std::memcpy(b.data() + at, text.data(), n);
     b[at + n] = 0;
@@ -195,11 +152,11 @@ CmDOEBlock mEncodeMixPlotRecord(const MixPlotRecord& r, const CmDOEBlock& base) 
     putI4(b, PROCESS_HOLD_CHOICE, r.processHoldChoice);
     putI4(b, COMPONENT_HOLD_CHOICE, r.componentHoldChoice);
     putI4(b, REFIT_UNITS, s.refitUnits);
-    putU2(b, RESPONSE, s.response);
+    putI2(b, RESPONSE, s.response);
     for (std::size_t a = 0; a < 3; ++a)
-        putU2(b, AXES + 2 * a, s.axis[a]);
-    putU2(b, EDGE_COLOR, s.edgeColor);
-    putU2(b, SURFACE_COLOR, s.surfaceColor);
+        putI2(b, AXES + 2 * a, s.axis[a]);
+    putI2(b, EDGE_COLOR, s.edgeColor);
+    putI2(b, SURFACE_COLOR, s.surfaceColor);
     for (std::size_t j = 0; j < MAX_PROCESS && j < s.processHolds.size(); ++j)
         putF8(b, PROCESS_HOLDS + PROCESS_SLOT * j, s.processHolds[j]);
     for (std::size_t i = 0; i < MAX_COMPONENTS && i < s.componentHolds.size(); ++i)
@@ -212,9 +169,9 @@ CmDOEBlock mEncodeMixPlotRecord(const MixPlotRecord& r, const CmDOEBlock& base) 
     }
     putF8(b, AMOUNT_HOLD, s.amountHold);
     putF8(b, GRID, s.grid);
-    putText(b, REFERENCE_TEXT, s.referenceText, 79);
-    putText(b, LEVELS_TEXT, s.levelsText, TEXT_SIZE - 1);
-    putText(b, TITLE, s.title, TEXT_SIZE - 1);
+    putTextKeepingRest(b, REFERENCE_TEXT, s.referenceText, 79);
+    putTextKeepingRest(b, LEVELS_TEXT, s.levelsText, TEXT_SIZE - 1);
+    putTextKeepingRest(b, TITLE, s.title, TEXT_SIZE - 1);
     putI4(b, CHOSEN, r.chosen ? 1 : 0);
     putI4(b, DEFAULTS, r.defaultsApplied ? 1 : 0);
     putI4(b, SINGLE_TRIPLET, s.singleTriplet ? 1 : 0);
@@ -239,7 +196,7 @@ CmDOEBlock mEncodeMixPlotRecord(const MixPlotRecord& r, const CmDOEBlock& base) 
     putI4(b, ALL_LEVELS, s.processForm ? 1 : 0);
     putI4(b, ALL_AMOUNTS, s.amountForm ? 1 : 0);
     putI4(b, FOUR, s.fourPlots ? 1 : 0);
-    putU2(b, FOURTH, s.fourth);
+    putI2(b, FOURTH, s.fourth);
     return b;
 }
 

@@ -237,22 +237,6 @@ void mPlaneToTernary(const TernarySystem& s, double x, double y, double v[3]) {
     v[2] = (s.hi[2] - s.lo[2]) * (t - 0.5 * l) + s.lo[2];
 }
 
-void mMixtureTriple(INT4 q, INT4 g, INT4 triple[3]) {
-    INT4 n = 0;
-    for (INT4 i = 0; i < q; ++i)
-        for (INT4 j = i + 1; j < q; ++j)
-            for (INT4 k = j + 1; k < q; ++k)
-                if (++n == g) {
-                    triple[0] = i;
-                    triple[1] = j;
-                    triple[2] = k;
-                    return;
-                }
-    triple[0] = 0;
-    triple[1] = 1;
-    triple[2] = 2;
-}
-
 void mMixturePair(INT4 p, INT4 g, INT4 pair[2]) {
     INT4 n = 0;
     for (INT4 i = 0; i < p; ++i)
@@ -1987,7 +1971,7 @@ void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
         return;
     if (s.plotKind == 1) {
         if (s.graphMode == 2)
-            mMixtureTriple(s.model.q, graph, g_triple);
+            mSimplexTriple(s.model.q, graph, g_triple);
         else
             for (INT4 a = 0; a < 3; ++a)
                 g_triple[a] = s.single.size() == 3 ? s.single[static_cast<std::size_t>(a)] : a;

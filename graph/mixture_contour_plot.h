@@ -57,9 +57,8 @@ std::vector<std::array<double, 3>> mClipTernaryPolygon(const std::vector<std::ar
 bool mRegionNeedsOutline(const std::vector<std::array<double, 3>>& region,
                          const std::array<std::array<double, 3>, 3>& corners);
 
-// The triple (from 0) of graph g (from 1) of the all-triples plot of q components, and the pair
-// of the all-pairs plot of p process variables.
-void mMixtureTriple(INT4 q, INT4 g, INT4 triple[3]);
+// The pair (from 0) of graph g (from 1) of the all-pairs plot of p process variables (the
+// triples of the all-triples plot of components: mSimplexTriple).
 void mMixturePair(INT4 p, INT4 g, INT4 pair[2]);
 
 // The command's reader (graph list: the response and the model column), the selection of graph

@@ -7,6 +7,7 @@
 #include "graphdoc/graph_window_list.h"
 #include "graphdoc/host_calls.h"
 #include "host/win/bars.h"
+#include "host/win/frame_messages.h"
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
 
@@ -15,32 +16,6 @@ using namespace host;
 // ---- the library's child frame ----
 
 namespace ged {
-
-namespace {
-
-bool isTrackedSystemCommand(uint32_t id) {
-    switch (id) {
-    case SC_SIZE:
-    case SC_MOVE:
-    case SC_MINIMIZE:
-    case SC_MAXIMIZE:
-    case SC_NEXTWINDOW:
-    case SC_CLOSE:
-    case SC_RESTORE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int16_t xOf(LPARAM l) {
-    return static_cast<int16_t>(l & 0xFFFF);
-}
-int16_t yOf(LPARAM l) {
-    return static_cast<int16_t>((l >> 16) & 0xFFFF);
-}
-
-} // namespace
 
 LRESULT CChildFrame::windowProc(const Message& m) {
     switch (m.message) {
@@ -52,15 +27,15 @@ LRESULT CChildFrame::windowProc(const Message& m) {
         return defWindowProc(m);
     case WM_NCRBUTTONUP:
         if (m.wParam == HTSYSMENU) {
-            mDoIOMenu(xOf(m.lParam), yOf(m.lParam));
+            mDoIOMenu(pointX(m.lParam), pointY(m.lParam));
         } else if (m.wParam == HTCAPTION) {
-            m_trackedX = xOf(m.lParam);
-            m_trackedY = yOf(m.lParam);
+            m_trackedX = pointX(m.lParam);
+            m_trackedY = pointY(m.lParam);
             trackPopupMenu(systemMenu(window()), TPM_RIGHTBUTTON, m_trackedX, m_trackedY, window());
         }
         return 0;
     case WM_COMMAND:
-        if (isTrackedSystemCommand(m.wParam & 0xFFFF)) {
+        if (isFrameSystemCommand(m.wParam & 0xFFFF)) {
             postMessage(window(), WM_SYSCOMMAND, m.wParam & 0xFFFF, m.lParam);
             return 0;
         }

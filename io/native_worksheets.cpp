@@ -125,6 +125,33 @@ private:
     std::string m_saved;
 };
 
+// Tells the program the layout of a worksheet file being read: the options (the names in a first
+// row when `names`), the size record (a row more for the names; at least one row and column) and
+// each column's rows in the file. False when the program refuses the size.
+template <typename Count>
+bool announceLayout(FILETYPES type, bool names, Count rows, Count columns, const std::vector<Count>& counts,
+                    EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options, _PREVIEWINFO* state) {
+    if (options) {
+        options->enFileType = type;
+        options->bVarNames = names;
+        options->i4NamesRow = 0;
+        options->i4NamesUseRow = names ? 1 : 0;
+        options->i4FirstDataRow = names ? 1 : 0;
+        options->i4FirstDataUseRow = 1;
+    }
+    _DATATYPE cell;
+    std::memset(&cell, 0, sizeof cell);
+    cell.iType = DT_SIZE;
+    cell.i4Row = static_cast<INT4>(std::max<Count>(1, rows + (names ? 1 : 0)));
+    cell.i4Col = static_cast<INT4>(std::max<Count>(1, columns));
+    if (read(&cell, user) == 0)
+        return false;
+    if (state && state->pCInfo)
+        for (size_t c = 0; c < counts.size() && c < state->u4Cols; ++c)
+            state->pCInfo[c].i4SourceRows = static_cast<INT4>(counts[c]);
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -294,24 +321,9 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
             matrices = true;
         }
     }
-    if (options) {
-        options->enFileType = FILE_KSW11;
-        options->bVarNames = names;
-        options->i4NamesRow = 0;
-        options->i4NamesUseRow = names ? 1 : 0;
-        options->i4FirstDataRow = names ? 1 : 0;
-        options->i4FirstDataUseRow = 1;
-    }
-    _DATATYPE cell;
-    std::memset(&cell, 0, sizeof cell);
-    cell.iType = DT_SIZE;
-    cell.i4Row = std::max(1, rows + (names ? 1 : 0));
-    cell.i4Col = std::max(1, columns);
-    if (read(&cell, user) == 0)
+    if (!announceLayout(FILE_KSW11, names, rows, columns, counts, read, user, options, state))
         return EFERR_OUT_OF_MEMORY;
-    if (state && state->pCInfo)
-        for (size_t c = 0; c < counts.size() && c < state->u4Cols; ++c)
-            state->pCInfo[c].i4SourceRows = counts[c];
+    _DATATYPE cell;
     const INT4 offset = names ? 1 : 0;
     for (const Head& h : heads) {
         if (h.type != 3 || h.number < 1 || h.number > 4000)
@@ -477,24 +489,9 @@ INT2 ReadKestrixPortableWks(const char* path, EFILE_READ_FN read, INT4 user, _EF
         i += 1 + r.dataLines;
     }
     columns = std::max(columns, columnRecords);
-    if (options) {
-        options->enFileType = FILE_KSP;
-        options->bVarNames = names;
-        options->i4NamesRow = 0;
-        options->i4NamesUseRow = names ? 1 : 0;
-        options->i4FirstDataRow = names ? 1 : 0;
-        options->i4FirstDataUseRow = 1;
-    }
-    _DATATYPE cell;
-    std::memset(&cell, 0, sizeof cell);
-    cell.iType = DT_SIZE;
-    cell.i4Row = static_cast<INT4>(std::max(1L, rows + (names ? 1 : 0)));
-    cell.i4Col = static_cast<INT4>(std::max(1L, columns));
-    if (read(&cell, user) == 0)
+    if (!announceLayout(FILE_KSP, names, rows, columns, counts, read, user, options, state))
         return EFERR_OUT_OF_MEMORY;
-    if (state && state->pCInfo)
-        for (size_t c = 0; c < counts.size() && c < state->u4Cols; ++c)
-            state->pCInfo[c].i4SourceRows = static_cast<INT4>(counts[c]);
+    _DATATYPE cell;
     const INT4 offset = names ? 1 : 0;
     for (size_t i = 1; i < lines.size();) {
         const PortableRecord r = parseRecord(lines[i]);

@@ -246,38 +246,7 @@ private:
     }
 
     // The syntax of numeric text, with the decimal character of the file.
-    bool numberSyntax(bool& exponent) const {
-        const char* p = m_text;
-        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        if (*p == '+' || *p == '-')
-            ++p;
-        bool digits = false, point = false;
-        for (; *p; ++p) {
-            if (digit(*p))
-                digits = true;
-            else if (*p == m_decimal && !point)
-                point = true;
-            else
-                break;
-        }
-        if (!digits)
-            return false;
-        if (*p == 'D' || *p == 'E' || *p == 'd' || *p == 'e') {
-            exponent = true;
-            ++p;
-            if (*p == '+' || *p == '-')
-                ++p;
-            if (!*p)
-                return true;
-            if (!digit(*p))
-                return false;
-            while (digit(*p))
-                ++p;
-        }
-        while (*p == ' ')
-            ++p;
-        return *p == '\0';
-    }
+    bool numberSyntax(bool& exponent) const { return mNumericTextSyntax(m_text, m_decimal, exponent); }
 
     bool parseNumber(double& value) const {
         char buffer[kFieldChars + 1];

@@ -42,23 +42,16 @@ std::string formatDouble(const char* format, double value) {
 
 } // namespace
 
-extern "C" {
-
-bool IsNumericString(const char* text) {
-    if (!text || !*text)
-        return false;
-    const char d = mGetInputDecimal();
+bool mNumericTextSyntax(const char* text, char decimal, bool& exponent) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const char* p = text;
-    if (!(digit(*p) || *p == d || *p == '+' || *p == '-'))
-        return false;
     if (*p == '+' || *p == '-')
         ++p;
     bool digits = false, point = false;
     for (; *p; ++p) {
         if (digit(*p))
             digits = true;
-        else if (*p == d && !point)
+        else if (*p == decimal && !point)
             point = true;
         else
             break;
@@ -66,6 +59,7 @@ bool IsNumericString(const char* text) {
     if (!digits)
         return false;
     if (*p == 'D' || *p == 'E' || *p == 'd' || *p == 'e') {
+        exponent = true;
         ++p;
         if (*p == '+' || *p == '-')
             ++p;
@@ -79,6 +73,15 @@ bool IsNumericString(const char* text) {
     while (*p == ' ')
         ++p;
     return *p == '\0';
+}
+
+extern "C" {
+
+bool IsNumericString(const char* text) {
+    if (!text || !*text)
+        return false;
+    bool exponent = false;
+    return mNumericTextSyntax(text, mGetInputDecimal(), exponent);
 }
 
 INT2 CastToType(IoDateTime* time, TYPE target, _DATATYPE* cell, const char* numberFormat) {

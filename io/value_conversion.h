@@ -24,6 +24,11 @@ void SwapWords(UINT4* value);
 void SwapDouble(double* value);
 }
 
+// True when the text is a number: a sign, digits with at most one `decimal` character, an exponent
+// (D or E, its sign and digits; a bare exponent letter with or without a sign passes), then only
+// blanks. `exponent` is set when the exponent letter is there.
+bool mNumericTextSyntax(const char* text, char decimal, bool& exponent);
+
 using CastToTypeFn = decltype(&CastToType);
 using ConvertDataToStringFn = decltype(&ConvertDataToString);
 using GetTypeFromTypeNameFn = decltype(&GetTypeFromTypeName);

@@ -488,19 +488,26 @@ std::vector<std::string> invokingStatement(bool& abort) {
         const std::size_t p = text.find_last_not_of(' ');
         return p != std::string::npos && (text[p] == '&' || (p >= 1 && text[p] == '+' && text[p - 1] == '+'));
     };
-    for (int n = 0; n < 1000 && continued(lines.back()); ++n) {
-        s.iReaderMode = READ_CONTINUATION;
-        mReadStatement();
-        s.iReaderMode = READ_COMMAND;
-        if (s.bEndOfInput > 0) {
-            mMacroReportError(6, 0, 6, "");
-            abort = true;
-            return lines;
+    // Appends the lines that continue the last one; false when the reading stops there (the input
+    // ended, which abandons the invocation, or the record is full).
+    auto readContinuations = [&]() {
+        for (int n = 0; n < 1000 && continued(lines.back()); ++n) {
+            s.iReaderMode = READ_CONTINUATION;
+            mReadStatement();
+            s.iReaderMode = READ_COMMAND;
+            if (s.bEndOfInput > 0) {
+                mMacroReportError(6, 0, 6, "");
+                abort = true;
+                return false;
+            }
+            lines.push_back(invokingLine());
+            if (recordFull(lines))
+                return false;
         }
-        lines.push_back(invokingLine());
-        if (recordFull(lines))
-            return lines;
-    }
+        return true;
+    };
+    if (!readContinuations())
+        return lines;
     bool subcommands = last(lines.back()) == ';';
     for (int n = 0; n < 1000 && last(lines.back()) == ';'; ++n) {
         s.iReaderMode = READ_SUBCOMMAND;
@@ -526,19 +533,8 @@ std::vector<std::string> invokingStatement(bool& abort) {
         if (word == "END ")
             break;
         // A subcommand line ending in "&" goes on on the next line too.
-        for (int m = 0; m < 1000 && continued(lines.back()); ++m) {
-            s.iReaderMode = READ_CONTINUATION;
-            mReadStatement();
-            s.iReaderMode = READ_COMMAND;
-            if (s.bEndOfInput > 0) {
-                mMacroReportError(6, 0, 6, "");
-                abort = true;
-                return lines;
-            }
-            lines.push_back(invokingLine());
-            if (recordFull(lines))
-                return lines;
-        }
+        if (!readContinuations())
+            return lines;
     }
     if (subcommands && last(lines.back()) != '.' && mMacroCommandWord(lines.back()) != "END ") {
         mLinePutText("** NOTE ** Subcommand does not end in . or ;");

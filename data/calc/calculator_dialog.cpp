@@ -3,6 +3,7 @@
 #include "base/engine_text.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
+#include "host/win/dialog_reset_keys.h"
 #include "host/win/msgbox.h"
 
 #include <algorithm>
@@ -91,27 +92,12 @@ host::LRESULT CmCalculatorDialog::procedure(const host::Message& m) {
         if (!mInitialise())
             host::endDialog(m_dialog, -1);
         return 1;
-    case host::WM_HELP:
-        mHelp();
-        return 1;
-    case host::WM_SYSCOMMAND:
-        if ((m.wParam & 0xFFFF) == kCalcResetCommand) {
-            mReset();
-            return 1;
-        }
-        return 0;
-    case host::WM_KEYDOWN:
-    case host::WM_SYSKEYDOWN:
-        // F3 anywhere in the dialog resets it, as the system-menu item does.
-        if (m.wParam == host::VK_F3) {
-            mReset();
-            return 1;
-        }
-        return 0;
     case host::WM_COMMAND:
         break;
     default:
-        return 0;
+        return host::resettableDialogMessage(
+                   m, kCalcResetCommand, [this] { mHelp(); }, [this] { mReset(); })
+            .value_or(0);
     }
     const UINT4 id = static_cast<UINT4>(m.wParam & 0xFFFF);
     const UINT4 code = static_cast<UINT4>((m.wParam >> 16) & 0xFFFF);

@@ -6,6 +6,7 @@
 #include "command/dialog/dialog_commands.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
+#include "host/win/dialog_reset_keys.h"
 #include "host/win/menu.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -373,26 +374,11 @@ private:
     }
 
     host::LRESULT procedure(const host::Message& m) {
-        switch (m.message) {
-        case host::WM_HELP:
-            help(9850);
-            return 1;
-        case host::WM_SYSCOMMAND:
-            if ((m.wParam & 0xFFFF) != kMergeResetCommand)
-                return 0;
-            reset();
-            return 1;
-        case host::WM_KEYDOWN:
-        case host::WM_SYSKEYDOWN:
-            if (m.wParam != host::VK_F3)
-                return 0;
-            reset();
-            return 1;
-        case host::WM_COMMAND:
-            break;
-        default:
+        if (const auto result = host::resettableDialogMessage(
+                m, kMergeResetCommand, [this] { help(9850); }, [this] { reset(); }))
+            return *result;
+        if (m.message != host::WM_COMMAND)
             return 0;
-        }
         const UINT4 id = static_cast<UINT4>(m.wParam & 0xFFFF);
         const UINT4 code = static_cast<UINT4>(m.wParam >> 16 & 0xFFFF);
         switch (id) {

@@ -7,6 +7,7 @@
 #include "command/dialog/dialog_commands.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
+#include "host/win/dialog_reset_keys.h"
 #include "host/win/menu.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
@@ -325,26 +326,11 @@ private:
     }
 
     host::LRESULT procedure(const host::Message& m) {
-        switch (m.message) {
-        case host::WM_HELP:
-            help(10150);
-            return 1;
-        case host::WM_SYSCOMMAND:
-            if ((m.wParam & 0xFFFF) != kSubsetResetCommand)
-                return 0;
-            reset();
-            return 1;
-        case host::WM_KEYDOWN:
-        case host::WM_SYSKEYDOWN:
-            if (m.wParam != host::VK_F3)
-                return 0;
-            reset();
-            return 1;
-        case host::WM_COMMAND:
-            break;
-        default:
+        if (const auto result = host::resettableDialogMessage(
+                m, kSubsetResetCommand, [this] { help(10150); }, [this] { reset(); }))
+            return *result;
+        if (m.message != host::WM_COMMAND)
             return 0;
-        }
         switch (static_cast<UINT4>(m.wParam & 0xFFFF)) {
         case host::IDOK:
             accept();

@@ -16,6 +16,7 @@
 #include "doe/fitted_models.h"
 #include "doe/mixture_analysis.h"
 #include "doe/mixture_write_back.h"
+#include "doe/record_fields.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -66,27 +67,7 @@ enum : std::size_t {
     PROPORTIONS = 3432,
 };
 
-INT4 getI4(const CmDOEBlock& b, std::size_t at) {
-    int32_t v = 0;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
-
-void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
-    const int32_t v = value;
-    std::memcpy(b.data() + at, &v, 4);
-}
-
-std::string getText(const CmDOEBlock& b, std::size_t at) {
-    const char* p = reinterpret_cast<const char*>(b.data() + at);
-    return std::string(p, strnlen(p, TEXT_SIZE));
-}
-
-void putText(CmDOEBlock& b, std::size_t at, const std::string& text) {
-    std::fill(b.begin() + static_cast<std::ptrdiff_t>(at),
-              b.begin() + static_cast<std::ptrdiff_t>(at + TEXT_SIZE), 0);
-    std::memcpy(b.data() + at, text.data(), std::min<std::size_t>(text.size(), TEXT_SIZE - 1));
-}
+using namespace doe_record;
 
 std::string trimmed(const std::string& s) {
     const std::size_t a = s.find_first_not_of(" \t");

@@ -66,6 +66,24 @@ DialogVariableFacts CmDialogColumns::facts(INT4 n, bool constant) const {
     return f;
 }
 
+INT4 CmDialogColumns::numericColumnRefusal(INT4 n, INT4 runs, const CmDesignBlock& design) const {
+    const CmVariable* v = column(n);
+    if (v == nullptr)
+        return REFUSE_NOT_IN_USE;
+    DialogVariableFacts facts;
+    facts.kind = v->cmVarData.mGeteDataType() == TEXT_DATA ? 2 : 1;
+    facts.rows = v->cmVarData.mGetRowCt();
+    bool allMissing = true;
+    for (INT4 r = 1; r <= facts.rows && allMissing; ++r)
+        allMissing = facts.kind == 2 || v->cmVarData.mIsMissing(r, 1);
+    facts.allMissing = allMissing;
+    DialogDesignContext context;
+    context.design = &design;
+    return mCheckColumnForDialog(n, facts,
+                                 FILTER_NUMERIC_COLUMNS | FILTER_DATE_COLUMNS | FILTER_NOT_ALL_MISSING, runs,
+                                 1, nullptr, context);
+}
+
 std::vector<CmVarListItem> CmDialogColumns::listItems(INT4 flags, INT4 requiredRows, INT4 lowest,
                                                       const DialogDesignContext& context,
                                                       const std::vector<INT4>* excluded,

@@ -27,6 +27,10 @@ struct CmDialogColumns {
     // What the dialog filters need to know of column C<n> (`constant` false) or stored constant
     // K<n>; a variable not in use reads as not in use.
     DialogVariableFacts facts(INT4 n, bool constant) const;
+    // Why C<n> may not be a numeric column of a design of `runs` rows (a REFUSE_ reason), 0 when
+    // it may: in use, numeric or date/time, not all missing, of the design's run count; the
+    // caller decides on the design's own columns.
+    INT4 numericColumnRefusal(INT4 n, INT4 runs, const CmDesignBlock& design) const;
     // The entries of a variable list: each column in use from `lowest` on that passes the filter
     // (`flags`, the row count, the exclusions, the design of `context`) and that `keepColumn`, when
     // given, keeps; then each stored constant whose kind the flags allow (all of them when they

@@ -149,6 +149,38 @@ bool readFactor(Reader& r, std::vector<CmFactorLevels>& out) {
     return true;
 }
 
+// A list of names: its count, then each text.
+std::vector<std::string> readNames(Reader& r) {
+    std::vector<std::string> names;
+    for (INT4 i = 0, c = r.count(4); i < c; ++i)
+        names.push_back(r.text());
+    return names;
+}
+
+// The goals of the responses: lower, upper and target values, kinds, weights and importances.
+CmMROptimizer::Goals readGoals(Reader& r) {
+    CmMROptimizer::Goals goals;
+    goals.lower = r.f64s();
+    goals.upper = r.f64s();
+    goals.target = r.f64s();
+    goals.goal = r.i32s();
+    goals.weight = r.f64s();
+    goals.importance = r.f64s();
+    return goals;
+}
+
+// True when each of the goals' lists holds the n responses and each kind is 1 to 3.
+bool goalsFit(const CmMROptimizer::Goals& goals, INT4 n) {
+    const auto sized = [n](std::size_t s) { return s == static_cast<std::size_t>(n); };
+    if (!sized(goals.lower.size()) || !sized(goals.upper.size()) || !sized(goals.target.size()) ||
+        !sized(goals.goal.size()) || !sized(goals.weight.size()) || !sized(goals.importance.size()))
+        return false;
+    for (INT4 g : goals.goal)
+        if (g < 1 || g > 3)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string CmMROptPlot::mWriteState() const {
@@ -272,17 +304,9 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
         if (n <= 0 || k <= 0 || coefficients <= 0 || n > 1000 || k > 1000)
             return nullptr;
         Restored state;
-        for (INT4 i = 0, c = r.count(4); i < c; ++i)
-            state.factorNames.push_back(r.text());
-        for (INT4 i = 0, c = r.count(4); i < c; ++i)
-            state.responseNames.push_back(r.text());
-        CmMROptimizer::Goals goals;
-        goals.lower = r.f64s();
-        goals.upper = r.f64s();
-        goals.target = r.f64s();
-        goals.goal = r.i32s();
-        goals.weight = r.f64s();
-        goals.importance = r.f64s();
+        state.factorNames = readNames(r);
+        state.responseNames = readNames(r);
+        const CmMROptimizer::Goals goals = readGoals(r);
         const std::vector<INT4> columns = r.i32s();
         const std::vector<double> optimum = r.f64s();
         state.positions = r.f64s();
@@ -293,17 +317,11 @@ CmMROptPlot* CmMROptPlot::mReadState(const std::string& bytes) {
         for (INT4 i = 0, c = r.count(12); i < c; ++i)
             if (!readFactor(r, factors))
                 return nullptr;
-        const auto sized = [n](std::size_t s) { return s == static_cast<std::size_t>(n); };
-        if (!sized(goals.lower.size()) || !sized(goals.upper.size()) || !sized(goals.target.size()) ||
-            !sized(goals.goal.size()) || !sized(goals.weight.size()) || !sized(goals.importance.size()) ||
-            !sized(models.size()) || factors.size() != static_cast<std::size_t>(k) ||
-            optimum.size() < static_cast<std::size_t>(k))
+        if (!goalsFit(goals, n) || models.size() != static_cast<std::size_t>(n) ||
+            factors.size() != static_cast<std::size_t>(k) || optimum.size() < static_cast<std::size_t>(k))
             return nullptr;
         for (const auto& m : models)
             if (m.size() != static_cast<std::size_t>(coefficients))
-                return nullptr;
-        for (INT4 g : goals.goal)
-            if (g < 1 || g > 3)
                 return nullptr;
         bool saved = false;
         INT4 line = -1;
@@ -468,17 +486,9 @@ CmMROptPlot* CmMROptPlot::mReadOldState(const std::string& bytes) {
         if (n <= 0 || k <= 0 || coefficients <= 0 || n > 1000 || k > 1000 || best < 0)
             return nullptr;
         Restored state;
-        for (INT4 i = 0, c = r.count(4); i < c; ++i)
-            state.factorNames.push_back(r.text());
-        for (INT4 i = 0, c = r.count(4); i < c; ++i)
-            state.responseNames.push_back(r.text());
-        CmMROptimizer::Goals goals;
-        goals.lower = r.f64s();
-        goals.upper = r.f64s();
-        goals.target = r.f64s();
-        goals.goal = r.i32s();
-        goals.weight = r.f64s();
-        goals.importance = r.f64s();
+        state.factorNames = readNames(r);
+        state.responseNames = readNames(r);
+        const CmMROptimizer::Goals goals = readGoals(r);
         r.f64s();
         const std::vector<INT4> columns = r.i32s();
         r.f64s();
@@ -501,15 +511,10 @@ CmMROptPlot* CmMROptPlot::mReadOldState(const std::string& bytes) {
         matrix();
         matrix();
         const std::vector<std::vector<double>> stored = matrix();
-        const auto sized = [n](std::size_t s) { return s == static_cast<std::size_t>(n); };
-        if (!sized(goals.lower.size()) || !sized(goals.upper.size()) || !sized(goals.target.size()) ||
-            !sized(goals.goal.size()) || !sized(goals.weight.size()) || !sized(goals.importance.size()) ||
-            lows.size() != static_cast<std::size_t>(k) || highs.size() != lows.size() ||
-            locals.size() != static_cast<std::size_t>(k) || stored.size() > static_cast<std::size_t>(n))
+        if (!goalsFit(goals, n) || lows.size() != static_cast<std::size_t>(k) ||
+            highs.size() != lows.size() || locals.size() != static_cast<std::size_t>(k) ||
+            stored.size() > static_cast<std::size_t>(n))
             return nullptr;
-        for (INT4 g : goals.goal)
-            if (g < 1 || g > 3)
-                return nullptr;
         std::vector<double> optimum;
         for (const auto& row : locals) {
             if (static_cast<std::size_t>(best) >= row.size())

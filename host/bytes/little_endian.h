@@ -71,9 +71,19 @@ inline void setU32(std::string& out, std::size_t at, uint32_t v) {
     setU16(out, at, static_cast<uint16_t>(v & 0xFFFF));
     setU16(out, at + 2, static_cast<uint16_t>(v >> 16));
 }
+inline void setU16(unsigned char* p, uint16_t v) {
+    p[0] = static_cast<unsigned char>(v & 0xFF);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
 inline void setU32(unsigned char* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline void setF64(unsigned char* p, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    setU32(p, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
+    setU32(p + 4, static_cast<uint32_t>(bits >> 32));
 }
 
 } // namespace host::le

@@ -1,20 +1,16 @@
 // Writing one range of cells as a 1-2-3 WKS file. Dates keep their day (with a date format);
 // pure times keep their fraction (with a time format).
 #include "io/excel/le_bytes.h"
-#include "io/excel/sheet_limits.h"
+#include "io/excel/wks_family_writer.h"
 #include "io/io_formats.h"
-#include "io/writer_support.h"
 #include "messages/message_ids.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace kio {
 
 namespace {
-
-constexpr std::size_t kRangeBody = 10;
 
 void cellHead(std::string& out, uint16_t type, uint16_t length, uint8_t format, const _DATATYPE& cell) {
     putU16(out, type);
@@ -68,50 +64,10 @@ bool lotusCell(std::string& out, const _DATATYPE& cell) {
 extern "C" {
 
 INT2 CreateLotusWks(const char* path, EFILE_WRITE_FN write, INT4 user) {
-    if (!write || !path)
-        return EFERR_INVALID_PARAMETERS;
-    IoOutputFile file;
-    std::string& out = file.bytes;
-    kio::putU16(out, 0x0000); // BOF
-    kio::putU16(out, 2);
-    kio::putU16(out, 0x0404);
-    kio::putU16(out, 0x0006); // RANGE, filled in at the end
-    kio::putU16(out, 8);
-    out.append(8, '\0');
-
-    kio::SheetLimits limits(256, 8192, MSG_IO_LOTUS_MAX_COLUMNS, MSG_IO_LOTUS_MAX_ROWS);
-    INT4 lowColumn = 0, lowRow = 0, highColumn = 0, highRow = 0;
-    bool any = false;
-    INT2 code = EFERR_NONE;
-    mRunWriterLoop(
-        write, user, 0,
-        [&](_DATATYPE& cell) -> INT2 {
-            if (!limits.allows(cell) || !kio::lotusCell(out, cell))
-                return EFERR_NONE;
-            if (!any) {
-                lowColumn = highColumn = cell.i4Col;
-                lowRow = highRow = cell.i4Row;
-                any = true;
-            } else {
-                lowColumn = std::min(lowColumn, cell.i4Col);
-                highColumn = std::max(highColumn, cell.i4Col);
-                lowRow = std::min(lowRow, cell.i4Row);
-                highRow = std::max(highRow, cell.i4Row);
-            }
-            return EFERR_NONE;
-        },
-        [] { return INT2{EFERR_NONE}; }, code);
-    if (code != EFERR_NONE)
-        return code;
-    kio::putU16(out, 0x0001); // EOF
-    kio::putU16(out, 0);
-    if (any) {
-        kio::setU16(out, kio::kRangeBody, static_cast<uint16_t>(lowColumn));
-        kio::setU16(out, kio::kRangeBody + 2, static_cast<uint16_t>(lowRow));
-        kio::setU16(out, kio::kRangeBody + 4, static_cast<uint16_t>(highColumn));
-        kio::setU16(out, kio::kRangeBody + 6, static_cast<uint16_t>(highRow));
-    }
-    return file.mCommit(path);
+    return kio::writeWksFamilySheet(
+        path, write, user,
+        {0x0404, kio::SheetLimits(256, 8192, MSG_IO_LOTUS_MAX_COLUMNS, MSG_IO_LOTUS_MAX_ROWS), true,
+         kio::lotusCell});
 }
 
 } // extern "C"

@@ -1,20 +1,16 @@
 // Writing one range of cells as a Quattro Pro WQ1 file: small whole numbers as INTEGER records,
 // other numbers and dates (with a date or time format) as NUMBER records, texts as labels.
 #include "io/excel/le_bytes.h"
-#include "io/excel/sheet_limits.h"
+#include "io/excel/wks_family_writer.h"
 #include "io/io_formats.h"
-#include "io/writer_support.h"
 #include "messages/message_ids.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace kio {
 
 namespace {
-
-constexpr std::size_t kDimensionsBody = 10;
 
 void cellHead(std::string& out, uint16_t type, uint16_t length, uint8_t format, const _DATATYPE& cell) {
     putU16(out, type);
@@ -71,41 +67,10 @@ bool quattroCell(std::string& out, const _DATATYPE& cell) {
 extern "C" {
 
 INT2 CreateQuattroProWks(const char* path, EFILE_WRITE_FN write, INT4 user) {
-    if (!write || !path)
-        return EFERR_INVALID_PARAMETERS;
-    IoOutputFile file;
-    std::string& out = file.bytes;
-    kio::putU16(out, 0x0000); // BOF
-    kio::putU16(out, 2);
-    kio::putU16(out, 0x5120);
-    kio::putU16(out, 0x0006); // DIMENSIONS, filled in at the end
-    kio::putU16(out, 8);
-    out.append(8, '\0');
-
-    kio::SheetLimits limits(256, 8192, MSG_IO_QUATTRO_MAX_COLUMNS, MSG_IO_QUATTRO_MAX_ROWS);
-    INT4 highColumn = 0, highRow = 0;
-    bool any = false;
-    INT2 code = EFERR_NONE;
-    mRunWriterLoop(
-        write, user, 0,
-        [&](_DATATYPE& cell) -> INT2 {
-            if (!limits.allows(cell) || !kio::quattroCell(out, cell))
-                return EFERR_NONE;
-            highColumn = any ? std::max(highColumn, cell.i4Col) : cell.i4Col;
-            highRow = any ? std::max(highRow, cell.i4Row) : cell.i4Row;
-            any = true;
-            return EFERR_NONE;
-        },
-        [] { return INT2{EFERR_NONE}; }, code);
-    if (code != EFERR_NONE)
-        return code;
-    kio::putU16(out, 0x0001); // EOF
-    kio::putU16(out, 0);
-    if (any) {
-        kio::setU16(out, kio::kDimensionsBody + 4, static_cast<uint16_t>(highColumn));
-        kio::setU16(out, kio::kDimensionsBody + 6, static_cast<uint16_t>(highRow));
-    }
-    return file.mCommit(path);
+    return kio::writeWksFamilySheet(
+        path, write, user,
+        {0x5120, kio::SheetLimits(256, 8192, MSG_IO_QUATTRO_MAX_COLUMNS, MSG_IO_QUATTRO_MAX_ROWS), false,
+         kio::quattroCell});
 }
 
 } // extern "C"

@@ -4,6 +4,7 @@
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
+#include "numeric/quadratic_form.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -549,30 +550,8 @@ double waldStatistic(const LogisticFit& fit, const std::vector<INT4>& at) {
         for (std::size_t j = 0; j < q; ++j)
             V[i * q + j] = fit.inverse[static_cast<std::size_t>(at[i]) * n + static_cast<std::size_t>(at[j])];
     }
-    std::vector<double> L(q * q, 0.0);
-    for (std::size_t j = 0; j < q; ++j) {
-        double d = V[j * q + j];
-        for (std::size_t k = 0; k < j; ++k)
-            d -= L[j * q + k] * L[j * q + k];
-        if (!(d > 1e-14 * std::fabs(V[j * q + j])) || d <= 0.0)
-            return M;
-        L[j * q + j] = std::sqrt(d);
-        for (std::size_t i = j + 1; i < q; ++i) {
-            double t = V[i * q + j];
-            for (std::size_t k = 0; k < j; ++k)
-                t -= L[i * q + k] * L[j * q + k];
-            L[i * q + j] = t / L[j * q + j];
-        }
-    }
     double w = 0.0;
-    std::vector<double> z = b;
-    for (std::size_t i = 0; i < q; ++i) {
-        for (std::size_t k = 0; k < i; ++k)
-            z[i] -= L[i * q + k] * z[k];
-        z[i] /= L[i * q + i];
-        w += z[i] * z[i];
-    }
-    return w;
+    return mInverseQuadraticForm(V, b, 1e-14, w) ? w : M;
 }
 
 void putStatisticLine(const std::string& name, std::size_t g, double statistic, INT4 df, bool& problem) {

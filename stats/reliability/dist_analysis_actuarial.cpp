@@ -27,14 +27,6 @@ void putChosen(double x, INT4 width) {
     mLinePutFixed(x, width, mIsLifeMissing(std::fabs(x)) ? 0 : mChooseDecimals(x, 7));
 }
 
-void putLevelHeading(INT4 side, double confidence) {
-    if (side == LIFE_TWO_SIDED)
-        mLineSkip(2);
-    mLinePutFixed(confidence, 4, 1);
-    mLinePutText(side == LIFE_TWO_SIDED ? "% Normal CI" : "% Normal Bound");
-    mLineEnd();
-}
-
 bool refuse() {
     mPutErrorLine("Actuarial method cannot be performed on these data.");
     return false;
@@ -294,7 +286,7 @@ void mPutActuarialTables(const ActuarialTable& a, INT4 side, INT4 detail, double
             line("Additional Time from Time T until 50% of Running Units Fail");
             mLineEnd();
             mLinePutText("            Proportion of   Additional    Standard      ");
-            putLevelHeading(side, confidence);
+            mPutNormalLimitsHeading(side, confidence);
             mLinePutText("    Time T  Running Units         Time       Error");
             mLinePutText(side == LIFE_TWO_SIDED     ? "       Lower       Upper"
                          : side == LIFE_LOWER_BOUND ? "             Lower"
@@ -310,14 +302,7 @@ void mPutActuarialTables(const ActuarialTable& a, INT4 side, INT4 detail, double
                 putChosen(a.residualSe[k], 10);
                 mLineSkip(2);
                 limits(a.residual[k], a.residualSe[k], lower, upper);
-                if (side == LIFE_TWO_SIDED) {
-                    putChosen(lower, 10);
-                    mLineSkip(2);
-                    putChosen(upper, 10);
-                } else {
-                    mLineSkip(6);
-                    putChosen(side == LIFE_LOWER_BOUND ? lower : upper, 10);
-                }
+                mPutLimitsCells(side, lower, upper);
                 mLineEnd();
             }
             mLineEnd();

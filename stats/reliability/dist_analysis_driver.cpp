@@ -386,21 +386,7 @@ TurnbullResult turnbullOf(const LifeProblemData& raw) {
 // interval but the open last one, at the interval's upper end.
 LifePlotPoints turnbullPlotPoints(INT4 distribution, const LifeProblemData& raw, double& first,
                                   double& last) {
-    const TurnbullResult t = turnbullOf(raw);
-    LifePlotPoints points;
-    first = 0.01;
-    last = 0.99;
-    for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
-        const double p = 1.0 - t.survival[k];
-        if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
-            continue;
-        if (points.times.empty())
-            first = p;
-        last = p;
-        points.times.push_back(t.right[k]);
-        points.positions.push_back(mProbabilityAxisValue(distribution, p));
-    }
-    return points;
+    return mTurnbullPlotPoints(distribution, turnbullOf(raw), first, last);
 }
 
 // Probability plot points of arbitrarily censored data from the actuarial table: the failure

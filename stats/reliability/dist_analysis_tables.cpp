@@ -27,12 +27,18 @@ void putChosen(double x, INT4 width) {
     mLinePutFixed(x, width, mIsLifeMissing(x) ? 0 : mChooseDecimals(x, 7));
 }
 
-void putLevelHeading(INT4 side, double confidence) {
-    if (side == LIFE_TWO_SIDED)
-        mLineSkip(2);
-    mLinePutFixed(confidence, 4, 1);
-    mLinePutText(side == LIFE_TWO_SIDED ? "% Normal CI" : "% Normal Bound");
-    mLineEnd();
+// The limits columns of a survival probability row: lower and upper (two-sided), else the one
+// bound.
+void putProbabilityLimits(INT4 side, double lower, double upper) {
+    if (side == LIFE_TWO_SIDED) {
+        mLineSkip(4);
+        mLinePutFixed(lower, 6, 4);
+        mLineSkip(4);
+        mLinePutFixed(upper, 6, 4);
+    } else {
+        mLineSkip(9);
+        mLinePutFixed(side == LIFE_LOWER_BOUND ? lower : upper, 6, 4);
+    }
 }
 
 } // namespace
@@ -156,10 +162,29 @@ void mPutGoodnessOfFit(double andersonDarling, bool correlationShown, double cor
     mLineEnd();
 }
 
+void mPutNormalLimitsHeading(INT4 side, double confidence) {
+    if (side == LIFE_TWO_SIDED)
+        mLineSkip(2);
+    mLinePutFixed(confidence, 4, 1);
+    mLinePutText(side == LIFE_TWO_SIDED ? "% Normal CI" : "% Normal Bound");
+    mLineEnd();
+}
+
+void mPutLimitsCells(INT4 side, double lower, double upper) {
+    if (side == LIFE_TWO_SIDED) {
+        putChosen(lower, 10);
+        mLineSkip(2);
+        putChosen(upper, 10);
+    } else {
+        mLineSkip(6);
+        putChosen(side == LIFE_LOWER_BOUND ? lower : upper, 10);
+    }
+}
+
 void mPutCharacteristicTable(INT4 side, INT4 characteristic, double confidence, double estimate, double se,
                              double lower, double upper) {
     mLinePutText("              Standard      ");
-    putLevelHeading(side, confidence);
+    mPutNormalLimitsHeading(side, confidence);
     mLinePutText(characteristic == 1 ? "Mean(MTTF)" : "    Median");
     mLinePutText(side == LIFE_TWO_SIDED     ? "       Error       Lower       Upper"
                  : side == LIFE_LOWER_BOUND ? "       Error             Lower"
@@ -169,14 +194,7 @@ void mPutCharacteristicTable(INT4 side, INT4 characteristic, double confidence, 
     mLineSkip(2);
     putChosen(se, 10);
     mLineSkip(2);
-    if (side == LIFE_TWO_SIDED) {
-        putChosen(lower, 10);
-        mLineSkip(2);
-        putChosen(upper, 10);
-    } else {
-        mLineSkip(6);
-        putChosen(side == LIFE_LOWER_BOUND ? lower : upper, 10);
-    }
+    mPutLimitsCells(side, lower, upper);
     mLineEnd();
     mLineEnd();
 }
@@ -279,7 +297,7 @@ void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, 
         line("Kaplan-Meier Estimates");
         mLineEnd();
         mLinePutText("              Number    Number     Survival    Standard   ");
-        putLevelHeading(side, confidence);
+        mPutNormalLimitsHeading(side, confidence);
         mLinePutText("      Time   at Risk    Failed  Probability");
         mLinePutText(side == LIFE_TWO_SIDED     ? "       Error     Lower     Upper"
                      : side == LIFE_LOWER_BOUND ? "       Error          Lower"
@@ -296,15 +314,7 @@ void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, 
             mLineSkip(6);
             mLinePutFixed(km.se[k], 6, 4);
             mNormalProbabilityLimits(km.survival[k], km.se[k], z, lower, upper);
-            if (side == LIFE_TWO_SIDED) {
-                mLineSkip(4);
-                mLinePutFixed(lower, 6, 4);
-                mLineSkip(4);
-                mLinePutFixed(upper, 6, 4);
-            } else {
-                mLineSkip(9);
-                mLinePutFixed(side == LIFE_LOWER_BOUND ? lower : upper, 6, 4);
-            }
+            putProbabilityLimits(side, lower, upper);
             mLineEnd();
         }
         mLineEnd();
@@ -469,7 +479,7 @@ void mPutSurvivalTable(INT4 side, std::size_t first, std::size_t last, double co
                        const std::vector<double>& se, double z) {
     if (first <= last && last < times.size()) {
         mLinePutText("               Survival    Standard   ");
-        putLevelHeading(side, confidence);
+        mPutNormalLimitsHeading(side, confidence);
         mLinePutText(side == LIFE_TWO_SIDED     ? "      Time  Probability       Error     Lower     Upper"
                      : side == LIFE_LOWER_BOUND ? "      Time  Probability       Error          Lower"
                                                 : "      Time  Probability       Error          Upper");
@@ -482,15 +492,7 @@ void mPutSurvivalTable(INT4 side, std::size_t first, std::size_t last, double co
             mLinePutFixed(survival[k], 6, 4);
             mLineSkip(6);
             mLinePutFixed(se[k], 6, 4);
-            if (side == LIFE_TWO_SIDED) {
-                mLineSkip(4);
-                mLinePutFixed(lower, 6, 4);
-                mLineSkip(4);
-                mLinePutFixed(upper, 6, 4);
-            } else {
-                mLineSkip(9);
-                mLinePutFixed(side == LIFE_LOWER_BOUND ? lower : upper, 6, 4);
-            }
+            putProbabilityLimits(side, lower, upper);
             mLineEnd();
         }
     }

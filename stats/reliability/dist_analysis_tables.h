@@ -20,6 +20,11 @@ void mParameterConfidenceLimits(INT4 distribution, double z, INT4 i, double m, d
 void mPutParameterTable(INT4 side, bool noFailure, bool setParameter, double confidence, double z,
                         INT4 distribution, const std::vector<double>& est, const std::vector<double>& se);
 void mPutGoodnessOfFit(double andersonDarling, bool correlationShown, double correlation);
+// The heading line of a normal-theory confidence interval (two-sided) or bound of `confidence`
+// percent.
+void mPutNormalLimitsHeading(INT4 side, double confidence);
+// The limits columns of a row: lower and upper (two-sided), else the one bound.
+void mPutLimitsCells(INT4 side, double lower, double upper);
 // characteristic 1 mean, 2 median
 void mPutCharacteristicTable(INT4 side, INT4 characteristic, double confidence, double estimate, double se,
                              double lower, double upper);

@@ -5,6 +5,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/reliability/life_percentiles.h"
+#include "stats/reliability/turnbull.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,4 +209,21 @@ ProbabilityTicks mProbabilityAxisTicks(INT4 distribution, INT4 decades, INT4 top
         add(0.999, 1);
     ticks.positions = mProbabilityAxisValues(distribution, ticks.probabilities);
     return ticks;
+}
+
+LifePlotPoints mTurnbullPlotPoints(INT4 distribution, const TurnbullResult& t, double& first, double& last) {
+    LifePlotPoints points;
+    first = 0.01;
+    last = 0.99;
+    for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
+        const double p = 1.0 - t.survival[k];
+        if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
+            continue;
+        if (points.times.empty())
+            first = p;
+        last = p;
+        points.times.push_back(t.right[k]);
+        points.positions.push_back(mProbabilityAxisValue(distribution, p));
+    }
+    return points;
 }

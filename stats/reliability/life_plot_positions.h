@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct TurnbullResult;
+
 // Plotting-position methods.
 enum : INT4 {
     PLOT_MODIFIED_KAPLAN_MEIER = 1,
@@ -52,6 +54,11 @@ void mCountFailures(const std::vector<LifeCase>& cases, INT4& rows, double& tota
 // probability: 1 - S of the first and last point (0.01 and 0.99 without points).
 LifePlotPoints mNonparametricPlotPoints(INT4 distribution, const std::vector<double>& times,
                                         const std::vector<double>& survival, double& first, double& last);
+
+// A Turnbull estimate as plot points: the survival after each interval but the open last one, at
+// the interval's upper end; a probability outside (0, 1) or a missing end is left out. First and
+// last probability as above.
+LifePlotPoints mTurnbullPlotPoints(INT4 distribution, const TurnbullResult& t, double& first, double& last);
 
 // The grid of probabilities at which a fitted line is drawn, extended to cover [first, last]:
 // decades 10^-(d+2) .. 10^-3 in front when first < 0.01 (never for the exponential), and

@@ -1638,16 +1638,10 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             raw.end = in.end->numbers[at];
         return raw;
     };
-    if ((S.fittedModelPlot || S.individualPlot) && twoPredictorModel()) {
-        // a model of two predictors: the levels are the combinations of their values; each
-        // level's line is the model's at the design row of its last case
+    // a level plot's fit, response, censoring, limits and printing
+    const auto levelPlot = [&]() {
         LifeLevelPlotInput level;
         level.distribution = S.distribution;
-        level.transform = transformOf(m, isFactor(S.predictors[0]) ? S.predictors[1] : S.predictors[0]);
-        level.transforms = acceleratingTransforms(m);
-        for (INT4 p : S.predictors)
-            level.levelTexts.push_back(m.columns.at(p).text ? m.levelTexts.at(p)
-                                                            : std::vector<std::string>{});
         level.theta = theta;
         level.covariance = fit.covariance;
         level.response = startColumn;
@@ -1658,6 +1652,30 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         level.limits = S.fittedLimits;
         level.confidence = S.confidence;
         level.print = S.printPlots;
+        return level;
+    };
+    // queues the plot of the individual fits first, then the fitted model's
+    const auto queueLevelPlots = [h](LifeLevelPlotInput& level) {
+        if (S.individualPlot) {
+            level.individual = true;
+            g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
+        }
+        if (S.fittedModelPlot) {
+            level.individual = false;
+            g_levelPlots.push_back(level);
+            g_levelPlotProblems.push_back(h);
+        }
+    };
+    if ((S.fittedModelPlot || S.individualPlot) && twoPredictorModel()) {
+        // a model of two predictors: the levels are the combinations of their values; each
+        // level's line is the model's at the design row of its last case
+        LifeLevelPlotInput level = levelPlot();
+        level.transform = transformOf(m, isFactor(S.predictors[0]) ? S.predictors[1] : S.predictors[0]);
+        level.transforms = acceleratingTransforms(m);
+        for (INT4 p : S.predictors)
+            level.levelTexts.push_back(m.columns.at(p).text ? m.levelTexts.at(p)
+                                                            : std::vector<std::string>{});
         for (std::size_t i = 0; i < data.cases.size(); ++i) {
             const LifeCase& c = data.cases[i];
             const LifeCase raw = rawCase(c);
@@ -1698,33 +1716,13 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 level.designLineRows.push_back(row);
             }
         }
-        if (S.individualPlot) {
-            level.individual = true;
-            g_levelPlots.push_back(level);
-            g_levelPlotProblems.push_back(h);
-        }
-        if (S.fittedModelPlot) {
-            level.individual = false;
-            g_levelPlots.push_back(level);
-            g_levelPlotProblems.push_back(h);
-        }
+        queueLevelPlots(level);
     }
     if ((S.fittedModelPlot || S.individualPlot) && S.predictors.size() == 1 &&
         !isFactor(S.predictors.front())) {
         // the cases with their raw times, at the levels of the variable
-        LifeLevelPlotInput level;
-        level.distribution = S.distribution;
+        LifeLevelPlotInput level = levelPlot();
         level.transform = S.transforms[0];
-        level.theta = theta;
-        level.covariance = fit.covariance;
-        level.response = startColumn;
-        if (!S.censors.empty())
-            level.censorColumns = {S.censors[static_cast<std::size_t>(h)]};
-        level.z = S.z;
-        level.arbitrary = S.startEnd;
-        level.limits = S.fittedLimits;
-        level.confidence = S.confidence;
-        level.print = S.printPlots;
         if (S.fittedDesign.count > 0)
             level.designValue = S.fittedDesign.values[0];
         for (const LifeCase& c : data.cases) {
@@ -1733,17 +1731,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             level.modelCases.push_back(c);
             level.levels.push_back(mGetNumericCell(S.predictors.front(), c.row));
         }
-        // the individual fits first, then the fitted model
-        if (S.individualPlot) {
-            level.individual = true;
-            g_levelPlots.push_back(level);
-            g_levelPlotProblems.push_back(h);
-        }
-        if (S.fittedModelPlot) {
-            level.individual = false;
-            g_levelPlots.push_back(level);
-            g_levelPlotProblems.push_back(h);
-        }
+        queueLevelPlots(level);
     }
     const LifeFittedModel fitted{S.distribution, theta, fit.covariance, false};
     if (S.estimate && !S.newValues() && !estimateResults(m, data, fitted, h))

@@ -313,23 +313,12 @@ LifePlotPoints turnbullLevelPoints(INT4 distribution, const std::vector<LifeCase
             input.rightCount += c.count;
     }
     failures = N - input.rightCount;
-    LifePlotPoints points;
-    first = 0.01;
-    last = 0.99;
-    if (cases.empty())
-        return points;
-    const TurnbullResult t = mTurnbullEstimate(input);
-    for (std::size_t k = 0; k + 1 < t.survival.size() && k < t.right.size(); ++k) {
-        const double p = 1.0 - t.survival[k];
-        if (!(p > 0.0 && p < 1.0) || mIsLifeMissing(std::fabs(t.right[k])))
-            continue;
-        if (points.times.empty())
-            first = p;
-        last = p;
-        points.times.push_back(t.right[k]);
-        points.positions.push_back(mProbabilityAxisValue(distribution, p));
+    if (cases.empty()) {
+        first = 0.01;
+        last = 0.99;
+        return {};
     }
-    return points;
+    return mTurnbullPlotPoints(distribution, mTurnbullEstimate(input), first, last);
 }
 
 bool fitLevel(INT4 distribution, const std::vector<LifeCase>& cases, const LifePlotPoints& points,

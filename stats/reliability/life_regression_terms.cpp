@@ -5,6 +5,7 @@
 #include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/givens.h"
+#include "numeric/quadratic_form.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -93,7 +94,7 @@ double mLifeWaldStatistic(const std::vector<double>& theta, const std::vector<do
             std::swap(i, j);
         return i + j * (j + 1) / 2;
     };
-    std::vector<double> L(q * q, 0.0), b(q);
+    std::vector<double> V(q * q, 0.0), b(q);
     for (std::size_t i = 0; i < q; ++i) {
         const std::size_t a = static_cast<std::size_t>(positions[i]);
         if (a >= theta.size())
@@ -103,32 +104,11 @@ double mLifeWaldStatistic(const std::vector<double>& theta, const std::vector<do
             const std::size_t at = packedAt(a, static_cast<std::size_t>(positions[j]));
             if (at >= covariance.size() || covariance[at] >= M)
                 return M;
-            L[i * q + j] = covariance[at];
-        }
-    }
-    // Cholesky factor of the block, then the squared length of L^-1 b
-    for (std::size_t j = 0; j < q; ++j) {
-        double d = L[j * q + j];
-        for (std::size_t k = 0; k < j; ++k)
-            d -= L[j * q + k] * L[j * q + k];
-        if (!(d > 0.0))
-            return M;
-        L[j * q + j] = std::sqrt(d);
-        for (std::size_t i = j + 1; i < q; ++i) {
-            double v = L[i * q + j];
-            for (std::size_t k = 0; k < j; ++k)
-                v -= L[i * q + k] * L[j * q + k];
-            L[i * q + j] = v / L[j * q + j];
+            V[i * q + j] = covariance[at];
         }
     }
     double w = 0.0;
-    for (std::size_t i = 0; i < q; ++i) {
-        for (std::size_t k = 0; k < i; ++k)
-            b[i] -= L[i * q + k] * b[k];
-        b[i] /= L[i * q + i];
-        w += b[i] * b[i];
-    }
-    return w;
+    return mInverseQuadraticForm(V, b, 0.0, w) ? w : M;
 }
 
 void mPutLifeMultipleDfTests(const std::vector<LifeTermCoefficients>& terms, const std::vector<double>& theta,

@@ -359,20 +359,8 @@ void CmWorksheetView::mClearColumnMarks() {
 
 INT4 mGetCellDisplayText(INT4 column, INT4 row, INT4, std::string& text, INT4& length, bool) {
     text.clear();
-    const CmWorksheet* worksheet = mGetCurrentWorksheet();
-    const CmVariable* variable = worksheet ? worksheet->mFindVariable(column, COLUMN_VARIABLE) : nullptr;
-    if (variable != nullptr && row >= 1 && row <= variable->cmVarData.mGetRowCt()) {
-        const CmVariableData& data = variable->cmVarData;
-        if (data.mGeteDataType() == TEXT_DATA) {
-            CmString cell;
-            data.mGetTextString(row, 1, cell);
-            text = cell.str();
-        } else if (data.mIsMissing(row, 1)) {
-            text.assign(1, '*');
-        } else {
-            text = variable->mFormatValue(data.mGetNumeric(row, 1));
-        }
-    }
+    if (const CmWorksheet* worksheet = mGetCurrentWorksheet())
+        worksheet->mGetVarCellText(COLUMN_VARIABLE, column, row, text);
     length = static_cast<INT4>(text.size());
     return length;
 }

@@ -370,7 +370,7 @@ TEST_F(MixtureContourTest, TriplesAndPairsInOrder) {
                                                       {0, 3, 4}, {1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
     for (INT4 g = 1; g <= 10; ++g) {
         INT4 t[3];
-        mMixtureTriple(5, g, t);
+        mSimplexTriple(5, g, t);
         EXPECT_EQ((std::array<INT4, 3>{t[0], t[1], t[2]}), triples[static_cast<std::size_t>(g - 1)]) << g;
     }
     const std::vector<std::array<INT4, 2>> pairs = {{0, 1}, {0, 2}, {1, 2}};
