@@ -444,13 +444,17 @@ host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& p
         return plan.result;
     // The file goes to the disk as the records are written, from the columns' own cells, beside
     // the old file, which it replaces once it is whole.
-    return host::writeStorageFileInOnePass(path, [&worksheet, fileType](host::Storage* storage) {
-        try {
-            return mWriteWorksheetStorage(worksheet, storage, 0, fileType);
-        } catch (const CmIStreamException& failure) {
-            return failure.mGetErrorCode() != 0 ? failure.mGetErrorCode() : host::STG_E_WRITEFAULT;
-        }
-    });
+    // Its measured size chooses the form of the compound file.
+    return host::writeStorageFileInOnePass(
+        path,
+        [&worksheet, fileType](host::Storage* storage) {
+            try {
+                return mWriteWorksheetStorage(worksheet, storage, 0, fileType);
+            } catch (const CmIStreamException& failure) {
+                return failure.mGetErrorCode() != 0 ? failure.mGetErrorCode() : host::STG_E_WRITEFAULT;
+            }
+        },
+        nullptr, plan.bytes);
 }
 
 host::HRESULT mReadWorksheetFromFile(CmWorksheet& worksheet, const std::string& path) {
