@@ -843,7 +843,8 @@ int saveWorksheetFileAs(const std::string& path, INT4 form) {
     const SaveName name(path);
     if (!name.mUsable())
         return 1;
-    const WorksheetFilePlan plan = mPlanWorksheetFile(*w, form == 12 ? WORKSHEET_FILE_12 : WORKSHEET_FILE_13);
+    const WorksheetFilePlan plan =
+        mPlanWorksheetFile(*w, form == 12 ? WORKSHEET_FILE_12 : WORKSHEET_FILE_13, mWorksheetSaveLimits());
     if (plan.result != 0) {
         if (plan.result == kWorksheetTooLarge)
             mReportWorksheetTooLarge(plan);

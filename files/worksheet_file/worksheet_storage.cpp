@@ -396,6 +396,18 @@ bool mIsCurrentReleaseFile(const std::string& path) {
     return header.mProbe(&stream);
 }
 
+namespace {
+WorksheetFileLimits g_saveLimits;
+} // namespace
+
+void mSetWorksheetSaveLimits(const WorksheetFileLimits& limits) {
+    g_saveLimits = limits;
+}
+
+const WorksheetFileLimits& mWorksheetSaveLimits() {
+    return g_saveLimits;
+}
+
 WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType,
                                      const WorksheetFileLimits& limits) {
     WorksheetFilePlan plan;

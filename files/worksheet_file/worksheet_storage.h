@@ -47,6 +47,9 @@ struct WorksheetFileLimits {
     int64_t record = 0x7FFFFFFF;
     uint64_t stream = host::kMaxLargeCompoundStreams;
 };
+// The limits SAVE weighs the current worksheet against: the defaults, which the tests lower.
+void mSetWorksheetSaveLimits(const WorksheetFileLimits& limits);
+const WorksheetFileLimits& mWorksheetSaveLimits();
 // A worksheet file weighed before anything is written. `result`: 0 when it fits, with the bytes
 // of its stream; kWorksheetTooLarge with the bytes needed and the limit they pass, and the
 // variable when one variable's record is too large; or STG_E_MEDIUMFULL when the data could not
