@@ -59,6 +59,7 @@
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <optional>
 
@@ -1131,4 +1132,18 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_frontEnd = nullptr;
     g_model = nullptr;
     return started ? 0 : 1;
+}
+
+void mRepaintWindows() {
+    if (g_frontEnd == nullptr || !g_windowsOpen || g_model == nullptr || g_model->closing)
+        return;
+    static std::chrono::steady_clock::time_point last;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::milliseconds(100))
+        return;
+    last = now;
+    if (CmSessionView* view = mGetSessionView(); view != nullptr && view->surface() != nullptr)
+        view->mRepaintNow();
+    g_frontEnd->refresh();
+    g_frontEnd->repaint();
 }

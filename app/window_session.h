@@ -22,3 +22,8 @@ std::vector<uint32_t> mShownToolWindows();
 // The model's modeless dialogs that are shown: top-level dialog windows that are not in a modal
 // run, not ended and not tool windows, oldest first.
 std::vector<uint32_t> mShownModelessDialogs();
+
+// Redraws the open windows now, taking no input from the user, at most every 100 ms: the windows
+// stay drawn while the program works through a long step (a large block of data from another
+// program). Nothing at the console.
+void mRepaintWindows();

@@ -377,6 +377,21 @@ bool pokeFits(const _MROWCOL& first, const _MROWCOL& size) {
            static_cast<int64_t>(first.col) + columns - 1 <= kMaxPokeColumn;
 }
 
+DataProgressHook g_dataProgress = nullptr;
+
+// Counts the fields of a block taken in and calls the progress hook after every
+// kDataProgressItems of them.
+class DataProgress {
+public:
+    void field() {
+        if (++m_fields % kDataProgressItems == 0 && g_dataProgress != nullptr)
+            g_dataProgress();
+    }
+
+private:
+    INT4 m_fields = 0;
+};
+
 Status servePoke(const std::string& topic, const std::string& item, const std::string& data) {
     Manager& m = mgr();
     if (m.notify == nullptr)
@@ -397,6 +412,7 @@ Status servePoke(const std::string& topic, const std::string& item, const std::s
         return Status::Busy;
     CmDataReader reader{data.c_str(), 0};
     _DATAITEM field;
+    DataProgress progress;
     for (;;) {
         const INT4 kind = mReadNextField(reader, field);
         if (kind == 0)
@@ -413,6 +429,7 @@ Status servePoke(const std::string& topic, const std::string& item, const std::s
                       &field, kTextFormat))
             return Status::Busy;
         ++position.col;
+        progress.field();
     }
 }
 
@@ -677,6 +694,7 @@ bool mDeliverDataChange(INT4 code, const _XDATA& r, DDELinkCallback callback, co
             return false;
         CmDataReader reader{data, 0};
         _DATAITEM field;
+        DataProgress progress;
         for (;;) {
             const INT4 kind = mReadNextField(reader, field);
             if (kind == 0)
@@ -690,6 +708,7 @@ bool mDeliverDataChange(INT4 code, const _XDATA& r, DDELinkCallback callback, co
                           r.merge, &field, format))
                 return false;
             ++position.col;
+            progress.field();
         }
     }
     if ((r.action == ACTION_DATAANDCOMMANDS || r.action == ACTION_COMMANDSONLY) && r.commands[0] != '\0') {
@@ -984,4 +1003,8 @@ void mDDEResetManager() {
     dropAllLinks();
     m = Manager{};
     host::ddebus::disconnect();
+}
+
+void mSetDataProgressHook(DataProgressHook hook) {
+    g_dataProgress = hook;
 }

@@ -132,6 +132,13 @@ struct CmDataReader {
 INT4 mReadNextField(CmDataReader& reader, _DATAITEM& field);
 // Rows (newlines, at least 1) and columns (tabs of the first row + 1).
 _MROWCOL mGetDataSize(const char* text);
+// While a block of data is taken in (a poke, or a link's delivery), the hook is called after
+// every kDataProgressItems fields: the windows repaint then, so that they stay drawn through a
+// large block. The fields taken so far are kept aside until the block's end; the worksheets are
+// not changed yet. Null (the default): nothing is called.
+using DataProgressHook = void (*)();
+inline constexpr INT4 kDataProgressItems = 65536;
+void mSetDataProgressHook(DataProgressHook hook);
 // Hands one change to the record's callback (begin, fields, commands, end).
 bool mDeliverDataChange(INT4 code, const _XDATA& record, DDELinkCallback callback, const char* data,
                         unsigned long format);

@@ -179,9 +179,9 @@ void reportSaveError(INT4 code) {
     case host::STG_E_DOCFILETOOLARGE:
         // More than a compound file holds: nothing was written.
         mCountReportedError();
-        printErrorLines(zul::formatPrintf(
-            text(MSG_PROJECT_TOO_LARGE_FOR_FILE),
-            {mDigitsWithCommas(host::kMaxCompoundStream), mDigitsWithCommas(host::kMaxCompoundStreams)}));
+        printErrorLines(zul::formatPrintf(text(MSG_PROJECT_TOO_LARGE_FOR_FILE),
+                                          {mDigitsWithCommas(host::kMaxLargeCompoundStreams),
+                                           mDigitsWithCommas(host::kMaxLargeCompoundStreams)}));
         return;
     default:
         break;
@@ -838,8 +838,13 @@ int saveWorksheetFileAs(const std::string& path, INT4 form) {
     CmWorksheet* w = mGetCurrentWorksheet();
     if (w == nullptr)
         return 1;
-    // A worksheet the file cannot hold is refused before anything is written.
-    const WorksheetFilePlan plan = mPlanWorksheetFile(*w, form == 12 ? WORKSHEET_FILE_12 : WORKSHEET_FILE_13);
+    // The target is checked first (a read-only file or a folder that refuses access is told in
+    // its box); then a worksheet the file cannot hold is refused before anything is written.
+    const SaveName name(path);
+    if (!name.mUsable())
+        return 1;
+    const WorksheetFilePlan plan =
+        mPlanWorksheetFile(*w, form == 12 ? WORKSHEET_FILE_12 : WORKSHEET_FILE_13, mWorksheetSaveLimits());
     if (plan.result != 0) {
         if (plan.result == kWorksheetTooLarge)
             mReportWorksheetTooLarge(plan);
@@ -847,12 +852,10 @@ int saveWorksheetFileAs(const std::string& path, INT4 form) {
             reportSaveError(plan.result);
         return 1;
     }
-    const SaveName name(path);
-    if (!name.mUsable())
-        return 1;
     const std::string& written = name.mWritten();
     const bool replaced = name.mReplaced();
-    // The file goes to the disk as the records are written, from the columns' own cells.
+    // The file goes to the disk as the records are written, from the columns' own cells; the
+    // measured size chooses the form of the compound file.
     INT4 code = 1;
     bool created = false;
     const host::HRESULT hr = host::writeStorageFileInOnePass(
@@ -869,7 +872,7 @@ int saveWorksheetFileAs(const std::string& path, INT4 form) {
             }
             return code != 0 ? host::STG_E_WRITEFAULT : host::S_OK;
         },
-        &created);
+        &created, plan.bytes);
     if (!created) {
         reportCreateFailure(hr);
         return hr;

@@ -12,11 +12,13 @@
 #include "app/quasi_modal.h"
 #include "app/session_view.h"
 #include "app/window_frames.h"
+#include "app/window_session.h"
 #include "command/dialog/dialog_run.h"
 #include "command/dialog/dialog_save_prompt.h"
 #include "command/session_activation.h"
 #include "command/session_loop.h"
 #include "data/odbc/odbc_query_dialog.h"
+#include "dde/dde_manager.h"
 #include "files/conversion/worksheet_open_save.h"
 #include "files/dialogs/file_prompt.h"
 #include "files/odbc/odbc_import.h"
@@ -117,4 +119,6 @@ void mInstallShellHooks() {
     mSetSessionWindowActivator(&mActivateSessionFrame);
     // The session loop's first round starts the main window's timer, which wakes the input wait.
     mSetStartupTimerHook(mStartMainTimer);
+    // The windows stay drawn while a large block of data from another program is taken in.
+    mSetDataProgressHook(&mRepaintWindows);
 }

@@ -396,6 +396,18 @@ bool mIsCurrentReleaseFile(const std::string& path) {
     return header.mProbe(&stream);
 }
 
+namespace {
+WorksheetFileLimits g_saveLimits;
+} // namespace
+
+void mSetWorksheetSaveLimits(const WorksheetFileLimits& limits) {
+    g_saveLimits = limits;
+}
+
+const WorksheetFileLimits& mWorksheetSaveLimits() {
+    return g_saveLimits;
+}
+
 WorksheetFilePlan mPlanWorksheetFile(CmWorksheet& worksheet, INT4 fileType,
                                      const WorksheetFileLimits& limits) {
     WorksheetFilePlan plan;
@@ -444,13 +456,17 @@ host::HRESULT mWriteWorksheetToFile(CmWorksheet& worksheet, const std::string& p
         return plan.result;
     // The file goes to the disk as the records are written, from the columns' own cells, beside
     // the old file, which it replaces once it is whole.
-    return host::writeStorageFileInOnePass(path, [&worksheet, fileType](host::Storage* storage) {
-        try {
-            return mWriteWorksheetStorage(worksheet, storage, 0, fileType);
-        } catch (const CmIStreamException& failure) {
-            return failure.mGetErrorCode() != 0 ? failure.mGetErrorCode() : host::STG_E_WRITEFAULT;
-        }
-    });
+    // Its measured size chooses the form of the compound file.
+    return host::writeStorageFileInOnePass(
+        path,
+        [&worksheet, fileType](host::Storage* storage) {
+            try {
+                return mWriteWorksheetStorage(worksheet, storage, 0, fileType);
+            } catch (const CmIStreamException& failure) {
+                return failure.mGetErrorCode() != 0 ? failure.mGetErrorCode() : host::STG_E_WRITEFAULT;
+            }
+        },
+        nullptr, plan.bytes);
 }
 
 host::HRESULT mReadWorksheetFromFile(CmWorksheet& worksheet, const std::string& path) {

@@ -40,13 +40,16 @@ bool mIsCurrentReleaseFile(const std::string& path);
 inline constexpr host::HRESULT kWorksheetTooLarge = 2;
 
 // What a worksheet file can hold: each variable's record says its size in 32 bits, and the
-// "Worksheet" stream of the compound file holds less than 2 GB (the form of compound file written
-// here; the library that writes it cannot write the form with 4096-byte sectors soundly). The
-// tests lower the limits to try the rules on small worksheets.
+// "Worksheet" stream of the compound file what a compound file of the large form holds (a stream
+// of 2 GB or more is written in that form). The tests lower the limits to try the rules on small
+// worksheets.
 struct WorksheetFileLimits {
     int64_t record = 0x7FFFFFFF;
-    uint64_t stream = 0x7FFFFFFF;
+    uint64_t stream = host::kMaxLargeCompoundStreams;
 };
+// The limits SAVE weighs the current worksheet against: the defaults, which the tests lower.
+void mSetWorksheetSaveLimits(const WorksheetFileLimits& limits);
+const WorksheetFileLimits& mWorksheetSaveLimits();
 // A worksheet file weighed before anything is written. `result`: 0 when it fits, with the bytes
 // of its stream; kWorksheetTooLarge with the bytes needed and the limit they pass, and the
 // variable when one variable's record is too large; or STG_E_MEDIUMFULL when the data could not

@@ -722,6 +722,9 @@ public:
     virtual void refresh() = 0;
     // Processes the window system's events; with `wait`, sleeps until at least one came.
     virtual void pump(bool wait) = 0;
+    // Processes the window system's events other than the user's input (drawing, mostly), without
+    // waiting: the windows stay drawn while the program works through a long step.
+    virtual void repaint() {}
     // The answer by the ID values of host/win/msgbox.h; 0 when nobody answered (a scripted run):
     // the box then takes its default button.
     virtual int messageBox(const MessageBoxSpec& box) = 0;

@@ -96,6 +96,11 @@ public:
         QApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     }
 
+    void repaint() override {
+        // A scripted run takes its steps only in the waits for input.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
     void pumpFor(int32_t milliseconds) override {
         if (window_ && script_.active()) {
             pump(true);

@@ -1,6 +1,7 @@
 // Compound files through libgsf. Element names are Windows-1252 inside the system and UTF-8 for
 // libgsf.
 #include "host/bytes/little_endian.h"
+#include "host/storage/large_compound_file.h"
 #include "host/storage/storage_tree.h"
 #include "host/text/cp1252.h"
 
@@ -84,7 +85,7 @@ struct Reading {
 bool readStream(GsfInput* input, Node& node, const Reading& reading) {
     node.isStorage = false;
     const gsf_off_t size = gsf_input_size(input);
-    if (size < 0 || size > reading.fileSize || static_cast<uint64_t>(size) > kMaxStreamSize)
+    if (size < 0 || size > reading.fileSize || static_cast<uint64_t>(size) > kMaxCompoundStream)
         return false;
     if (reading.leaveInFile) {
         node.source = std::make_unique<FileStreamSource>(reading.file, GSF_INPUT(g_object_ref(input)));
@@ -246,6 +247,10 @@ HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FIL
         struct stat info {};
         if (::fstat(::fileno(file.get()), &info) != 0)
             return STG_E_READFAULT;
+        // Files with 4096-byte sectors are read by our own reader, which takes 64-bit sizes and
+        // offsets; the library reads the 512-byte form.
+        if (isLargeCompoundFile(file.get()))
+            return readLargeCompoundFile(file, leaveInFile, root);
         if (!Plausibility(file.get(), static_cast<uint64_t>(info.st_size)).check())
             return STG_E_READFAULT;
     }
@@ -276,6 +281,15 @@ uint64_t streamBytes(const Node& node) {
     for (const auto& [name, child] : node.children)
         total += streamBytes(*child);
     return total;
+}
+
+uint64_t largestStream(const Node& node) {
+    if (!node.isStorage)
+        return node.size();
+    uint64_t largest = 0;
+    for (const auto& [name, child] : node.children)
+        largest = std::max(largest, largestStream(*child));
+    return largest;
 }
 
 int writeCompoundFile(const Node& root, int fd) {

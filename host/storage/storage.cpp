@@ -1,5 +1,6 @@
 #include "host/storage/storage.h"
 
+#include "host/storage/large_compound_file.h"
 #include "host/storage/storage_tree.h"
 #include "host/sys/safe_file.h"
 
@@ -26,7 +27,23 @@ bool NameLess::operator()(const std::string& a, const std::string& b) const {
     });
 }
 
+namespace {
+CompoundFormThresholds g_thresholds;
+} // namespace
+
+bool needsLargeForm(uint64_t largest, uint64_t total) {
+    return largest > g_thresholds.stream || total > g_thresholds.streams;
+}
+
 } // namespace storage_detail
+
+void setCompoundFormThresholds(const CompoundFormThresholds& thresholds) {
+    storage_detail::g_thresholds = thresholds;
+}
+
+CompoundFormThresholds compoundFormThresholds() {
+    return storage_detail::g_thresholds;
+}
 
 using storage_detail::Node;
 
@@ -80,12 +97,17 @@ struct File {
     HRESULT commit() {
         if (!writable)
             return S_OK;
-        // A tree the file cannot hold is refused before anything is written.
-        if (storage_detail::streamBytes(*root) > kMaxCompoundStreams)
+        // A tree the file cannot hold is refused before anything is written; one the 512-byte form
+        // cannot hold is written in the large form.
+        const uint64_t total = storage_detail::streamBytes(*root);
+        if (total > kMaxLargeCompoundStreams)
             return STG_E_DOCFILETOOLARGE;
+        const bool large = storage_detail::needsLargeForm(storage_detail::largestStream(*root), total);
         // The file is written straight from the tree into the new file beside the old one.
-        const int error =
-            replaceFileWith(path, [this](int fd) { return storage_detail::writeCompoundFile(*root, fd); });
+        const int error = replaceFileWith(path, [this, large](int fd) {
+            return large ? storage_detail::writeLargeCompoundFile(*root, fd)
+                         : storage_detail::writeCompoundFile(*root, fd);
+        });
         if (HRESULT hr = fromErrno(error, true); hr != S_OK)
             return hr;
         changed = false;
@@ -286,9 +308,18 @@ private:
 // from wherever the caller holds them (from the worksheet's cell store that copy was at times
 // twice as slow as the whole save).
 struct OnePassFile {
-    explicit OnePassFile(int fd) : writer(fd) { pending.reserve(kGather); }
+    OnePassFile(int fd, bool large)
+        : sink(large ? std::unique_ptr<storage_detail::CompoundSink>(
+                           new storage_detail::LargeCompoundWriter(fd))
+                     : std::unique_ptr<storage_detail::CompoundSink>(
+                           new storage_detail::CompoundFileWriter(fd))),
+          writer(*sink), limit(large ? kMaxLargeCompoundStreams : kMaxCompoundStream) {
+        pending.reserve(kGather);
+    }
 
-    storage_detail::CompoundFileWriter writer;
+    std::unique_ptr<storage_detail::CompoundSink> sink;
+    storage_detail::CompoundSink& writer;
+    uint64_t limit; // of a stream
     std::vector<uint8_t> pending;
     int current = 0; // the number of the stream being written, from 1
     bool finished = false;
@@ -338,7 +369,7 @@ public:
             return STG_E_INVALIDPOINTER;
         if (!open())
             return STG_E_INVALIDFUNCTION;
-        if (*m_size + count > storage_detail::kMaxStreamSize)
+        if (*m_size + count > m_file->limit)
             return STG_E_DOCFILETOOLARGE;
         if (!m_file->write(buffer, count))
             return m_file->failure();
@@ -537,7 +568,13 @@ HRESULT openStorageFile(const std::string& path, uint32_t mode, Storage** out) {
 }
 
 HRESULT writeStorageFileInOnePass(const std::string& path, const std::function<HRESULT(Storage*)>& write,
-                                  bool* created) {
+                                  bool* created, uint64_t plannedBytes) {
+    if (plannedBytes > kMaxLargeCompoundStreams) {
+        if (created)
+            *created = false;
+        return STG_E_DOCFILETOOLARGE;
+    }
+    const bool large = storage_detail::needsLargeForm(plannedBytes, plannedBytes);
     bool ran = false;
     HRESULT result = S_OK;
     std::exception_ptr thrown;
@@ -546,7 +583,7 @@ HRESULT writeStorageFileInOnePass(const std::string& path, const std::function<H
         std::shared_ptr<OnePassFile> file;
         OnePassStorage* root = nullptr;
         try {
-            file = std::make_shared<OnePassFile>(fd);
+            file = std::make_shared<OnePassFile>(fd, large);
             root = new OnePassStorage(file);
         } catch (...) {
             thrown = std::current_exception();

@@ -37,12 +37,24 @@ inline constexpr HRESULT STG_E_INVALIDHEADER = static_cast<HRESULT>(0x800300FB);
 inline constexpr HRESULT STG_E_INVALIDNAME = static_cast<HRESULT>(0x800300FC);
 inline constexpr HRESULT STG_E_DOCFILETOOLARGE = static_cast<HRESULT>(0x80030111);
 
-// What a compound file holds: each stream less than 2 GB, and its streams together 4 GB less
-// 64 MB (room for the file's own tables), since the compound-file library reads no file of 4 GB or
-// more (its sector offsets are 32 bits). More fails with STG_E_DOCFILETOOLARGE before anything is
-// written.
+// What a compound file holds. The form with 512-byte sectors, which the compound-file library
+// writes and reads: each stream less than 2 GB, and its streams together 4 GB less 64 MB (room for
+// the file's own tables), since that library reads no file of 4 GB or more (its sector offsets are
+// 32 bits). A file that needs more is written in the large form, with 4096-byte sectors, by our
+// own code: it holds about 16 TB (its sector numbers are 32 bits). More fails with
+// STG_E_DOCFILETOOLARGE before anything is written.
 inline constexpr uint64_t kMaxCompoundStream = 0x7FFFFFFF;
 inline constexpr uint64_t kMaxCompoundStreams = 0xFC000000;
+inline constexpr uint64_t kMaxLargeCompoundStreams = uint64_t{0xFFF00000} << 12;
+
+// The sizes past which a file is written in the large form: a stream larger than `stream`, or
+// streams together larger than `streams`. The tests lower them to try that form on small files.
+struct CompoundFormThresholds {
+    uint64_t stream = kMaxCompoundStream;
+    uint64_t streams = kMaxCompoundStreams;
+};
+void setCompoundFormThresholds(const CompoundFormThresholds& thresholds);
+CompoundFormThresholds compoundFormThresholds();
 
 // Access and creation modes (the platform's values). Sharing modes are accepted and not enforced.
 enum : uint32_t {
@@ -136,8 +148,11 @@ HRESULT isStorageFile(const std::string& path);
 // the old file. Returns the failing result of `write`, else 0 or the file's failure (a write
 // `write` did not check fails it too); an exception thrown by `write` passes through, the new
 // file removed. `created` (optional) tells whether the new file could be created, that is,
-// whether `write` was called.
+// whether `write` was called. `plannedBytes` is what the streams will take together, when the
+// caller has measured it: past the thresholds the file is written in the large form. Without it
+// the file has the 512-byte form, and a stream written past that form's limit fails with
+// STG_E_DOCFILETOOLARGE.
 HRESULT writeStorageFileInOnePass(const std::string& path, const std::function<HRESULT(Storage*)>& write,
-                                  bool* created = nullptr);
+                                  bool* created = nullptr, uint64_t plannedBytes = 0);
 
 } // namespace host

@@ -37,8 +37,8 @@ struct Node {
     uint64_t size() const { return source ? source->size() : data.size(); }
 };
 
-// The largest stream this layer keeps (a compound file of format version 3 holds less anyway).
-inline constexpr uint64_t kMaxStreamSize = kMaxCompoundStream;
+// The largest stream this layer keeps: what a file of the large form holds.
+inline constexpr uint64_t kMaxStreamSize = kMaxLargeCompoundStreams;
 
 // Builds the tree from an open compound file, read from its start (`path` names it in messages).
 // The streams' bytes are read into the tree, or with `leaveInFile` left in the file, which their
@@ -49,32 +49,47 @@ HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FIL
 // Writes a compound file holding the tree to the open, empty file `fd`. Returns 0 or the errno of
 // the failing write (EIO when the compound-file library fails on its own).
 int writeCompoundFile(const Node& root, int fd);
-// The bytes of all the streams of the tree together.
+// The bytes of all the streams of the tree together, and of its largest stream.
 uint64_t streamBytes(const Node& node);
+uint64_t largestStream(const Node& node);
+// Whether streams of these sizes need the large form (the thresholds of compoundFormThresholds).
+bool needsLargeForm(uint64_t largest, uint64_t total);
+
+// What a compound file is written through in one pass: the root's streams one after the other.
+class CompoundSink {
+public:
+    virtual ~CompoundSink() = default;
+    virtual void setRootClass(const ClassId& id) = 0;
+    // Ends the stream being written, if any, and starts the next one. False once anything failed.
+    virtual bool startStream(const std::string& name) = 0;
+    // Appends to the stream started last. False once anything failed.
+    virtual bool write(const void* bytes, std::size_t count) = 0;
+    // Ends the last stream and writes the tables: 0 or the errno of the first failure. The file
+    // is not forced to disk.
+    virtual int finish() = 0;
+    // 0, or the errno of the first failure so far.
+    virtual int failure() const = 0;
+};
 
 // A compound file written in one pass to the open, empty file `fd`: the root's streams one after
 // the other, each from its start to its end, their bytes going on to the file as they come (the
 // library keeps only a stream's first 4096 bytes, until it knows whether the stream is small). The
 // tables and the directory follow at finish(). Streams started in name order (NameLess) give the
 // file writeCompoundFile gives for the same tree.
-class CompoundFileWriter {
+class CompoundFileWriter final : public CompoundSink {
 public:
     explicit CompoundFileWriter(int fd);
     // Abandons a file not finished: what it wrote is left as it is, for the caller to remove.
-    ~CompoundFileWriter();
+    ~CompoundFileWriter() override;
     CompoundFileWriter(const CompoundFileWriter&) = delete;
     CompoundFileWriter& operator=(const CompoundFileWriter&) = delete;
 
-    void setRootClass(const ClassId& id) { m_rootClass = id; }
-    // Ends the stream being written, if any, and starts the next one. False once anything failed.
-    bool startStream(const std::string& name);
-    // Appends to the stream started last. False once anything failed.
-    bool write(const void* bytes, std::size_t count);
-    // Ends the last stream and writes the tables: 0 or the errno of the first failure (EIO when
-    // the compound-file library fails on its own). The file is not forced to disk.
-    int finish();
-    // 0, or the errno of the first failure so far.
-    int failure() const { return m_failure; }
+    void setRootClass(const ClassId& id) override { m_rootClass = id; }
+    bool startStream(const std::string& name) override;
+    bool write(const void* bytes, std::size_t count) override;
+    // As CompoundSink; EIO when the compound-file library fails on its own.
+    int finish() override;
+    int failure() const override { return m_failure; }
 
 private:
     bool fail();

@@ -155,6 +155,30 @@ TEST_F(DDEManagerTest, DeliveryFollowsTheAction) {
                                     record, "1\n", 1));
 }
 
+// A large delivery calls the progress hook after every 65,536 fields, while the fields are still
+// being taken in (before its end), so that the windows can be redrawn; a small one never does.
+std::vector<std::size_t> g_progressAt; // the calls recorded when the hook ran
+
+TEST_F(DDEManagerTest, LargeDeliveriesReportProgressBeforeTheirEnd) {
+    mSetDataProgressHook([] { g_progressAt.push_back(g_calls.size()); });
+    struct Case {
+        int rows;
+        std::vector<std::size_t> expected; // begin + fields so far at each call
+    };
+    for (const Case& c : {Case{25000, {1 + 65536}}, Case{50000, {1 + 65536, 1 + 131072}}, Case{100, {}}}) {
+        std::string text;
+        for (int r = 0; r < c.rows; ++r)
+            text += std::to_string(r) + "\t1\t2\n";
+        g_calls.clear();
+        g_progressAt.clear();
+        ASSERT_TRUE(
+            mDeliverDataChange(DNOTIFY_DATAITEM, linkRecord(ACTION_DATAONLY), record, text.c_str(), 1));
+        EXPECT_EQ(g_progressAt, c.expected) << c.rows << " rows";
+        EXPECT_EQ(g_calls.back().code, DNOTIFY_ENDDATA);
+    }
+    mSetDataProgressHook(nullptr);
+}
+
 TEST_F(DDEManagerTest, QueuedChangesComeOutByPriorityThenInOrder) {
     _XDATA low = linkRecord(ACTION_DATAONLY);
     low.priority = 5;

@@ -108,6 +108,27 @@ TEST_F(WorksheetFileTest, RichWorksheetRoundTripsByteExact) {
     EXPECT_EQ(withoutTime(streamBytes(path("a.ksw"))), withoutTime(streamBytes(path("b.ksw"))));
 }
 
+// A worksheet whose stream passes what the 512-byte form holds (the thresholds lowered here) is
+// written in the large form, and reads back as the same worksheet and the same stream.
+TEST_F(WorksheetFileTest, WorksheetPastTheSmallFormIsSavedInTheLargeForm) {
+    fillSource();
+    ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("small.ksw"), WORKSHEET_FILE_13), 0);
+    const host::CompoundFormThresholds saved = host::compoundFormThresholds();
+    const uint64_t bytes = streamBytes(path("small.ksw")).size();
+    host::setCompoundFormThresholds({bytes - 1, bytes - 1});
+    const host::HRESULT written = mWriteWorksheetToFile(*sheet, path("large.ksw"), WORKSHEET_FILE_13);
+    host::setCompoundFormThresholds(saved);
+    ASSERT_EQ(written, 0);
+    std::ifstream in(path("large.ksw"), std::ios::binary);
+    char header[32] = {};
+    in.read(header, sizeof header);
+    EXPECT_EQ(header[0x1E], 12) << "4096-byte sectors";
+    EXPECT_EQ(withoutTime(streamBytes(path("large.ksw"))), withoutTime(streamBytes(path("small.ksw"))));
+    target = freshTarget();
+    ASSERT_EQ(mReadWorksheetFromFile(*target, path("large.ksw")), 0);
+    expectSameContent(*sheet, *target);
+}
+
 // The current worksheet is written from the cells where the store holds them. Its file is the
 // one the same worksheet writes once it is no longer current, and the columns written keep their
 // cells, and a change made after writing, when the worksheet stops being current.

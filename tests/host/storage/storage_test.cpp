@@ -166,10 +166,10 @@ TEST_F(StorageTest, ErrorsByTheirCodes) {
     ASSERT_EQ(s->read(back.data(), 3000, nullptr), host::S_OK);
     EXPECT_EQ(back, std::string(10, '\0') + "z" + std::string(2989, '\0'));
     // Past what a file can hold, the write is refused as too large (not as a full device).
-    EXPECT_EQ(s->seek(static_cast<int64_t>(host::kMaxCompoundStream), host::STREAM_SEEK_SET, nullptr),
+    EXPECT_EQ(s->seek(static_cast<int64_t>(host::kMaxLargeCompoundStreams), host::STREAM_SEEK_SET, nullptr),
               host::S_OK);
     EXPECT_EQ(s->write("z", 1, nullptr), host::STG_E_DOCFILETOOLARGE);
-    EXPECT_EQ(s->setSize(host::kMaxCompoundStream + 1), host::STG_E_DOCFILETOOLARGE);
+    EXPECT_EQ(s->setSize(host::kMaxLargeCompoundStreams + 1), host::STG_E_DOCFILETOOLARGE);
     s->release();
     root->release();
 }
