@@ -98,6 +98,25 @@ std::vector<double> mMonotoneProportions(const std::vector<double>& events,
 
 namespace {
 
+// Draws a probit graph's curves; with one curve the legend also gives the fitted distribution's
+// location, scale, mean, standard deviation, median and interquartile range.
+void drawCurves(LifePlotSettings& s, std::vector<LifePlotCurve>& curves, INT4 d, double z) {
+    s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
+    if (curves.size() == 1) {
+        LifePlotStatistics& st = s.statistics;
+        st.location = curves[0].location;
+        st.scale = curves[0].scale;
+        const LifeFittedModel model{d, {st.location, st.scale}, {0.0, 0.0, 0.0}, false};
+        const LifeCharacteristics ch = mLifeCharacteristics(model, false, z);
+        st.mttf = ch.values[LIFE_MEAN].estimate;
+        st.stdev = ch.values[LIFE_STDDEV].estimate;
+        st.median = ch.values[LIFE_MEDIAN].estimate;
+        st.iqr = ch.values[LIFE_IQR].estimate;
+    }
+    LifePlotLayout layout;
+    mDrawProbabilityPlot(s, curves, layout);
+}
+
 // The cumulative failure plot: each group's probability of response over the common stress range
 // (with the natural response rate, and its limits with CI), and the observed proportions of
 // responders at the group's stresses as points; at most 10 groups a graph.
@@ -131,20 +150,7 @@ void drawCumulativePlots(const ProbitPlotInput& in, INT4 d, double lo, double hi
                                   in.limits ? &c.upper : nullptr);
             curves.push_back(std::move(c));
         }
-        s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
-        if (curves.size() == 1) {
-            LifePlotStatistics& st = s.statistics;
-            st.location = curves[0].location;
-            st.scale = curves[0].scale;
-            const LifeFittedModel model{d, {st.location, st.scale}, {0.0, 0.0, 0.0}, false};
-            const LifeCharacteristics ch = mLifeCharacteristics(model, false, in.z);
-            st.mttf = ch.values[LIFE_MEAN].estimate;
-            st.stdev = ch.values[LIFE_STDDEV].estimate;
-            st.median = ch.values[LIFE_MEDIAN].estimate;
-            st.iqr = ch.values[LIFE_IQR].estimate;
-        }
-        LifePlotLayout layout;
-        mDrawProbabilityPlot(s, curves, layout);
+        drawCurves(s, curves, d, in.z);
         if (mGetErrorCount() > 0)
             return;
     }
@@ -261,20 +267,7 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
                     mPrintPlotColumns("Fitted line", c.fitX, c.fitY, in.limits ? &c.lower : nullptr,
                                       in.limits ? &c.upper : nullptr);
                 }
-            s.legendKind = curves.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(curves.size()), 5);
-            if (curves.size() == 1) {
-                LifePlotStatistics& st = s.statistics;
-                st.location = curves[0].location;
-                st.scale = curves[0].scale;
-                const LifeFittedModel model{d, {st.location, st.scale}, {0.0, 0.0, 0.0}, false};
-                const LifeCharacteristics ch = mLifeCharacteristics(model, false, in.z);
-                st.mttf = ch.values[LIFE_MEAN].estimate;
-                st.stdev = ch.values[LIFE_STDDEV].estimate;
-                st.median = ch.values[LIFE_MEDIAN].estimate;
-                st.iqr = ch.values[LIFE_IQR].estimate;
-            }
-            LifePlotLayout layout;
-            mDrawProbabilityPlot(s, curves, layout);
+            drawCurves(s, curves, d, in.z);
             if (mGetErrorCount() > 0)
                 return;
         }
