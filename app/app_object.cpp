@@ -47,7 +47,7 @@ public:
             ui.setText(label);
             ui.enable(mGetCurrentWorksheet() != nullptr);
         });
-        // Insert Cells, Rows and Columns, Move Columns, Clear Cells, Next and Previous Column.
+        // Insert Cells, Rows and Columns, Move Columns, Clear Cells, Next and Previous Brushed Row.
         for (uint32_t id : kDataWindowEditCommands) {
             onCommand(id, mDataWindowEditCommand);
             onUpdate(id, mDataWindowEditUpdate);

@@ -19,6 +19,8 @@
 #include "dde/dde_menu.h"
 #include "dde/dde_server.h"
 #include "files/projman/report_view.h"
+#include "graph/brushed_row_flags.h"
+#include "graph/brushing.h"
 #include "graph/graph_data_object.h"
 #include "graph/graph_transfer.h"
 #include "graph/graph_windows.h"
@@ -594,6 +596,18 @@ public:
             if (!text.empty() && !isAscii(text))
                 text = utf8(text);
         return texts;
+    }
+
+    std::vector<uint8_t> gridBrushedRows(uint32_t grid, int32_t firstRow, int32_t rows,
+                                         uint32_t& rgb) override {
+        CmWorksheet* worksheet = nullptr;
+        if (viewOf(grid, worksheet) == nullptr || rows <= 0 || !mHasBrushedRows(worksheet->mGetOwner()))
+            return {};
+        rgb = mGetBrushShownColor();
+        std::vector<uint8_t> flags(static_cast<std::size_t>(rows), 0);
+        mGetBrushedRowFlags(firstRow, firstRow + rows - 1, reinterpret_cast<char*>(flags.data()),
+                            worksheet->mGetOwner());
+        return flags;
     }
 
     void gridScrolled(uint32_t grid, int32_t firstRow, int32_t firstColumn, int32_t rows,

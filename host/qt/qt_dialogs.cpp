@@ -223,6 +223,16 @@ public:
 
     bool endedByModel() const { return ended_; }
 
+    // What the model changed in the controls since (a list it filled) shows; the focus stays
+    // where the user has it.
+    void showModelChanges() {
+        if (ended_ || applying_)
+            return;
+        applying_ = true;
+        applyControls(model_.dialogSpec(dialog_));
+        applying_ = false;
+    }
+
     // The dialog takes the size its controls want, within the screen's free area.
     void fitScreen() {
         QSize want = scroll_->widget()->sizeHint();
@@ -766,6 +776,11 @@ QDialog* createModelessDialog(QWidget* parent, front::WindowModelAccess& model, 
     auto* window = new ModelDialog(parent, model, dialog, spec, true);
     window->setModal(false);
     return window;
+}
+
+void refreshModelessDialog(QDialog* dialog) {
+    if (auto* made = dynamic_cast<ModelDialog*>(dialog))
+        made->showModelChanges();
 }
 
 } // namespace host::qt

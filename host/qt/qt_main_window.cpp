@@ -574,8 +574,10 @@ void MainWindow::syncModelessDialogs() {
         }
     }
     for (const uint32_t id : shown) {
-        if (modeless_.count(id) != 0)
+        if (const auto it = modeless_.find(id); it != modeless_.end()) {
+            refreshModelessDialog(it->second);
             continue;
+        }
         const front::DialogSpec spec = model_.dialogSpec(id);
         QDialog* dialog = createModelessDialog(this, model_, id, spec);
         dialog->setObjectName(QString("modelessDialog%1").arg(id));
