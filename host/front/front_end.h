@@ -26,6 +26,14 @@ struct MenuEntry {
     std::string text; // "&" marks the access key, a tab precedes the accelerator hint
     bool separator = false;
     std::vector<MenuEntry> items;
+    // An entry drawn as a swatch of colour `rgb` (red in the low byte) in place of a text.
+    bool swatch = false;
+    uint32_t rgb = 0;
+    bool newColumn = false; // the entry begins a new column of the menu
+    // A pop-up whose owner answers its commands itself (not the frame's update handlers): the
+    // entry shows as the menu holds it, enabled unless `enabled` is false.
+    bool fixedState = false;
+    bool enabled = true;
 };
 
 // A command's state after the program's update handlers.
