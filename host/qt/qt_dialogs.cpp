@@ -223,13 +223,20 @@ public:
 
     bool endedByModel() const { return ended_; }
 
-    // What the model changed in the controls since (a list it filled) shows; the focus stays
-    // where the user has it.
+    // What the model changed in its lists and labels since (a list it filled) shows; fields and
+    // buttons stay as the user left them (typed text not yet told to the model stays), and so
+    // does the focus.
     void showModelChanges() {
         if (ended_ || applying_)
             return;
+        front::DialogSpec spec = model_.dialogSpec(dialog_);
+        std::erase_if(spec.controls, [this](const front::ControlSpec& control) {
+            const auto it = widgets_.find(control.id);
+            return it == widgets_.end() || (qobject_cast<QListWidget*>(it->second.second) == nullptr &&
+                                            qobject_cast<QLabel*>(it->second.second) == nullptr);
+        });
         applying_ = true;
-        applyControls(model_.dialogSpec(dialog_));
+        applyControls(spec);
         applying_ = false;
     }
 

@@ -193,6 +193,18 @@ void TestScript::step(MainWindow& window) {
                 std::fprintf(stderr, "no tool button: %s\n", line.toLocal8Bit().constData());
             return;
         }
+        if (line == "#palettes shot") {
+            // A picture of each shown palette, and its title and whether its buttons all show.
+            for (QWidget* tool : window.toolWindows()) {
+                bool whole = true;
+                for (const QPushButton* button : tool->findChildren<QPushButton*>())
+                    whole = whole && tool->rect().contains(button->geometry());
+                logLine(QString("PALETTE %1: %2")
+                            .arg(tool->windowTitle(), whole ? "all buttons shown" : "cut off"));
+                shootDialog(*tool);
+            }
+            return;
+        }
         if (line.startsWith("#graph palette ")) {
             // Button N (from 0, in the palette's order) of the attribute palette pressed; its
             // menu is answered by the "#popup" line that follows.
