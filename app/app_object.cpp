@@ -47,7 +47,7 @@ public:
             ui.setText(label);
             ui.enable(mGetCurrentWorksheet() != nullptr);
         });
-        // Insert Cells, Rows and Columns, Move Columns, Clear Cells, Next and Previous Column, Go To.
+        // Insert Cells, Rows and Columns, Move Columns, Clear Cells, Next and Previous Brushed Row, Go To.
         for (uint32_t id : kDataWindowEditCommands) {
             onCommand(id, mDataWindowEditCommand);
             onUpdate(id, mDataWindowEditUpdate);

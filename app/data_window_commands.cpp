@@ -1,6 +1,7 @@
 #include "app/data_window_commands.h"
 
 #include "app/menus.h"
+#include "graph/brushing.h"
 #include "worksheet/window/find_replace_access.h"
 #include "worksheet/window/frame_requests.h"
 #include "worksheet/window/go_to_dialog.h"
@@ -20,8 +21,8 @@ enum : uint32_t {
     kInsertColumns = 42070,
     kMoveColumns = 42075,
     kClearCells = 57632,
-    kNextColumn = 42020,
-    kPreviousColumn = 42025,
+    kNextBrushedRow = 42020,
+    kPreviousBrushedRow = 42025,
     kGoTo = 42010,
 };
 
@@ -29,6 +30,15 @@ enum : uint32_t {
 void select(CmWorksheetView& view, const CmCellBlock& block) {
     view.mSetCurrentCell(block.lastRow, block.lastColumn);
     view.mSetCurrentCell(block.firstRow, block.firstColumn, true);
+}
+
+// The current cell moves to the next (or previous) brushed row of its worksheet, in its column;
+// past the last brushed row it goes round to the first.
+void stepBrushedRow(CmWorksheetView& view, bool next) {
+    const OwnerId owner = mGetCurrentWorksheet()->mGetOwner();
+    const INT4 row = view.mGetCurrentRow();
+    view.mSetCurrentCell(next ? mNextBrushedRow(row, owner) : mPrevBrushedRow(row, owner),
+                         view.mGetCurrentColumn());
 }
 
 } // namespace
@@ -71,9 +81,9 @@ void mDataWindowEditCommand(uint32_t id) {
         done = mClearGridCells(block, message);
         select(*view, block);
         break;
-    case kNextColumn:
-    case kPreviousColumn:
-        mStepGridColumn(*view, id == kNextColumn ? 1 : -1);
+    case kNextBrushedRow:
+    case kPreviousBrushedRow:
+        stepBrushedRow(*view, id == kNextBrushedRow);
         break;
     case kGoTo: {
         INT4 row = view->mGetCurrentRow(), column = view->mGetCurrentColumn();
@@ -95,6 +105,10 @@ void mDataWindowEditCommand(uint32_t id) {
 }
 
 void mDataWindowEditUpdate(host::app::CommandUI& ui) {
-    // Routed here only while a data window is active; the engine must be free for an edit.
-    ui.enable(mIsKsxCommandAllowed());
+    // Routed here only while a data window is active; the engine must be free for an edit, and
+    // the brushed rows are there to go to only while a graph has brushed some of this worksheet.
+    bool allowed = mIsKsxCommandAllowed();
+    if (allowed && (ui.id == kNextBrushedRow || ui.id == kPreviousBrushedRow))
+        allowed = mGetCurrentWorksheet() != nullptr && mHasBrushedRows(mGetCurrentWorksheet()->mGetOwner());
+    ui.enable(allowed);
 }

@@ -113,8 +113,8 @@ MenuTemplate editorMenu(UINT4 id) {
                  {"&Move Columns...", 42075},
                  {"Cl&ear Cells", 57632},
                  kSeparator,
-                 {"&Next Column\tF4", 42020},
-                 {"&Previous Column\tShift+F4", 42025}}};
+                 {"Next &Brushed Row\tF4", 42020},
+                 {"&Previous Brushed Row\tShift+F4", 42025}}};
     case 5206:
         return {"",
                 0,

@@ -19,6 +19,8 @@
 #include "dde/dde_menu.h"
 #include "dde/dde_server.h"
 #include "files/projman/report_view.h"
+#include "graph/brushed_row_flags.h"
+#include "graph/brushing.h"
 #include "graph/graph_data_object.h"
 #include "graph/graph_transfer.h"
 #include "graph/graph_windows.h"
@@ -85,6 +87,15 @@ std::vector<front::MenuEntry> menuEntries(host::MenuHandle menu) {
         entry.text = utf8(item.text);
         if (item.popup != 0)
             entry.items = menuEntries(item.popup);
+        // The graph editor's colour menu is drawn by its owner: its swatches and "Custom:".
+        if ((item.flags & MF_OWNERDRAW) != 0) {
+            std::string text;
+            entry.swatch = mColorItemLook(item.id, entry.rgb, text);
+            if (!entry.swatch)
+                entry.text = utf8(text);
+        }
+        entry.newColumn = (item.flags & MF_MENUBREAK) != 0;
+        entry.enabled = (item.flags & (host::MF_GRAYED | host::MF_DISABLED)) == 0;
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -600,6 +611,18 @@ public:
         return texts;
     }
 
+    std::vector<uint8_t> gridBrushedRows(uint32_t grid, int32_t firstRow, int32_t rows,
+                                         uint32_t& rgb) override {
+        CmWorksheet* worksheet = nullptr;
+        if (viewOf(grid, worksheet) == nullptr || rows <= 0 || !mHasBrushedRows(worksheet->mGetOwner()))
+            return {};
+        rgb = mGetBrushShownColor();
+        std::vector<uint8_t> flags(static_cast<std::size_t>(rows), 0);
+        mGetBrushedRowFlags(firstRow, firstRow + rows - 1, reinterpret_cast<char*>(flags.data()),
+                            worksheet->mGetOwner());
+        return flags;
+    }
+
     void gridScrolled(uint32_t grid, int32_t firstRow, int32_t firstColumn, int32_t rows,
                       int32_t columns) override {
         CmWorksheet* worksheet = nullptr;
@@ -1041,11 +1064,29 @@ std::optional<host::gdi::Colour> answerColorDialog(host::gdi::ColorDialogRequest
     return chosen;
 }
 
+// The attribute palette's menus are owned by the palette or by the current graph's view, which
+// take their commands themselves: the frame's update handlers know nothing of them.
+bool answersItsOwnMenu(host::WindowId owner) {
+    if (owner == 0 || owner == host::mainWindow())
+        return false;
+    if (const CmAttPalette* palette = CmGraphDoc::mGetAttPalette();
+        palette != nullptr && owner == palette->mGetWindow())
+        return true;
+    const CmGraphDoc* doc = CmGraphDoc::mGetCurrentGraph();
+    return doc != nullptr && (owner == doc->mGetViewWindow() || owner == doc->mGetFrameWindow());
+}
+
 } // namespace
 
 // A context menu is shown by the front end; the entries' states come from the update handlers.
 uint32_t answerPopupMenu(const host::PopupMenuRequest& request) {
-    return g_frontEnd != nullptr ? g_frontEnd->popupMenu(menuEntries(request.menu), request.x, request.y) : 0;
+    if (g_frontEnd == nullptr)
+        return 0;
+    std::vector<front::MenuEntry> entries = menuEntries(request.menu);
+    if (answersItsOwnMenu(request.owner))
+        for (front::MenuEntry& entry : entries)
+            entry.fixedState = true;
+    return g_frontEnd->popupMenu(entries, request.x, request.y);
 }
 
 std::vector<uint32_t> mShownToolWindows() {

@@ -356,6 +356,8 @@ void deleteRectangle() {
 
 gfx::Key drawRectangle(float x0, float y0, float x1, float y1) {
     gfx::openSegment("?Current/Ghost");
+    // The rectangle is an outline over the points: its inside shows the graph and still picks.
+    gfx::setVisibility("faces=off");
     const gfx::Key key = gfx::insertPolygon({{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}});
     gfx::closeSegment();
     return key;
@@ -902,6 +904,14 @@ std::vector<INT4> mBrushedRows(OwnerId worksheet) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+UINT4 mGetBrushShownColor() {
+    if (!S().colourIndexSet)
+        return S().colour;
+    INT4 red = 0, green = 0, blue = 0;
+    ged::mGEGetColorRGB(S().colourIndex, red, green, blue);
+    return static_cast<UINT4>(red) | (static_cast<UINT4>(green) << 8) | (static_cast<UINT4>(blue) << 16);
 }
 
 bool mHasBrushedRows(OwnerId worksheet) {

@@ -50,6 +50,8 @@ void mTempRemoveBrushingPoints(bool remove);
 bool mHasBrushedRows(OwnerId worksheet);
 INT4 mNextBrushedRow(INT4 row, OwnerId worksheet);
 INT4 mPrevBrushedRow(INT4 row, OwnerId worksheet);
+// The colour brushed points and rows are shown in (red in the low byte).
+UINT4 mGetBrushShownColor();
 // The current worksheet's indicator column stops following the set.
 void mStopIndicatorVariable();
 // The brushed rows of the worksheet, ascending, each once.

@@ -301,6 +301,17 @@ MenuHandle mBuildColorMenu() {
     return menu;
 }
 
+bool mColorItemLook(uint32_t id, uint32_t& rgb, std::string& text) {
+    text.clear();
+    if (id >= ID_COLOR_FIRST && id <= ID_COLOR_LAST) {
+        rgb = colourOfIndex(static_cast<INT4>(id - ID_COLOR_FIRST));
+        return true;
+    }
+    if (id == ID_COLOR_CUSTOM && !loadString(STR_CUSTOM_COLOR, text))
+        text = "Custom:";
+    return false;
+}
+
 void mMeasureColorItem(ged::MeasureItemRequest& request) {
     const uint32_t id = request.itemId;
     if (!(id >= ID_COLOR_FIRST && id <= ID_COLOR_CUSTOM)) {

@@ -85,6 +85,10 @@ host::WindowId mAttributePaletteWindow();
 host::MenuHandle mBuildAttributeMenu(uint32_t buttonId);
 // The colour swatch menu: 33 owner-drawn items in four columns.
 host::MenuHandle mBuildColorMenu();
+// How a window system without owner-drawn menu items shows an item of the colour menu: a swatch
+// of its colour (RGB, red in the low byte; true), or for "Custom:" its text (false); false with
+// an empty text for any other id.
+bool mColorItemLook(uint32_t id, uint32_t& rgb, std::string& text);
 
 // Measuring and drawing a colour swatch item (ids 51020 to 51051 and 51055). An id outside
 // that range is reported.

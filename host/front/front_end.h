@@ -26,6 +26,14 @@ struct MenuEntry {
     std::string text; // "&" marks the access key, a tab precedes the accelerator hint
     bool separator = false;
     std::vector<MenuEntry> items;
+    // An entry drawn as a swatch of colour `rgb` (red in the low byte) in place of a text.
+    bool swatch = false;
+    uint32_t rgb = 0;
+    bool newColumn = false; // the entry begins a new column of the menu
+    // A pop-up whose owner answers its commands itself (not the frame's update handlers): the
+    // entry shows as the menu holds it, enabled unless `enabled` is false.
+    bool fixedState = false;
+    bool enabled = true;
 };
 
 // A command's state after the program's update handlers.
@@ -541,6 +549,12 @@ public:
     // The texts of the cells in view, row by row: only these are read, nothing is copied.
     virtual std::vector<std::string> gridCells(uint32_t grid, int32_t firstRow, int32_t rows,
                                                int32_t firstColumn, int32_t columns) = 0;
+    // The brushed rows among `rows` rows from `firstRow` on: 1 for a row whose points are brushed
+    // in a graph, else 0 (empty when none is); `rgb` the brush colour (red in the low byte).
+    virtual std::vector<uint8_t> gridBrushedRows(uint32_t /*grid*/, int32_t /*firstRow*/, int32_t /*rows*/,
+                                                 uint32_t& /*rgb*/) {
+        return {};
+    }
     // The user scrolled or resized the grid: the first visible cell and how many fit.
     virtual void gridScrolled(uint32_t grid, int32_t firstRow, int32_t firstColumn, int32_t rows,
                               int32_t columns) = 0;

@@ -223,6 +223,23 @@ public:
 
     bool endedByModel() const { return ended_; }
 
+    // What the model changed in its lists and labels since (a list it filled) shows; fields and
+    // buttons stay as the user left them (typed text not yet told to the model stays), and so
+    // does the focus.
+    void showModelChanges() {
+        if (ended_ || applying_)
+            return;
+        front::DialogSpec spec = model_.dialogSpec(dialog_);
+        std::erase_if(spec.controls, [this](const front::ControlSpec& control) {
+            const auto it = widgets_.find(control.id);
+            return it == widgets_.end() || (qobject_cast<QListWidget*>(it->second.second) == nullptr &&
+                                            qobject_cast<QLabel*>(it->second.second) == nullptr);
+        });
+        applying_ = true;
+        applyControls(spec);
+        applying_ = false;
+    }
+
     // The dialog takes the size its controls want, within the screen's free area.
     void fitScreen() {
         QSize want = scroll_->widget()->sizeHint();
@@ -766,6 +783,11 @@ QDialog* createModelessDialog(QWidget* parent, front::WindowModelAccess& model, 
     auto* window = new ModelDialog(parent, model, dialog, spec, true);
     window->setModal(false);
     return window;
+}
+
+void refreshModelessDialog(QDialog* dialog) {
+    if (auto* made = dynamic_cast<ModelDialog*>(dialog))
+        made->showModelChanges();
 }
 
 } // namespace host::qt

@@ -27,5 +27,8 @@ bool runModelDialog(QWidget* parent, front::WindowModelAccess& model, uint32_t d
 // dialog is hidden and emits finished(); the caller owns it (and deletes it with deleteLater).
 QDialog* createModelessDialog(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog,
                               const front::DialogSpec& spec);
+// A modeless dialog made by createModelessDialog shows what the program changed in its controls
+// meanwhile (the lines of a list it keeps up to date, a label's text).
+void refreshModelessDialog(QDialog* dialog);
 
 } // namespace host::qt

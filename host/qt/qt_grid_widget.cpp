@@ -218,6 +218,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
         painter.drawLine(x + width - 1, 0, x + width - 1, area.height());
         x += width;
     }
+    paintBrushedRowMarks(painter, top, rows);
     painter.setPen(Qt::black);
     for (int r = 0; r < rows; ++r) {
         const int y = headerHeight_ + r * rowHeight_;
@@ -230,6 +231,24 @@ void GridWidget::paintEvent(QPaintEvent*) {
                          headerHeight_ + r * rowHeight_ - 1);
     painter.drawLine(rowLabelWidth_ - 1, 0, rowLabelWidth_ - 1, area.height());
     painter.drawLine(0, rowHeight_ - 1, area.width(), rowHeight_ - 1);
+}
+
+void GridWidget::paintBrushedRowMarks(QPainter& painter, int top, int rows) {
+    uint32_t rgb = 0;
+    const std::vector<uint8_t> brushed = model_.gridBrushedRows(grid_, top, rows, rgb);
+    const QColor colour(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                        static_cast<int>((rgb >> 16) & 0xFF));
+    // A brushed row's header carries a dot in the colour its points show in the graphs.
+    const int size = std::max(5, rowHeight_ / 2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (int r = 0; r < rows && r < static_cast<int>(brushed.size()); ++r)
+        if (brushed[static_cast<std::size_t>(r)] != 0)
+            painter.drawEllipse(kCellPadding, headerHeight_ + r * rowHeight_ + (rowHeight_ - size) / 2, size,
+                                size);
+    painter.restore();
 }
 
 bool GridWidget::selectCell(int row, int column, bool extend) {
@@ -636,11 +655,14 @@ QStringList GridWidget::describe(int rows) {
     }
     lines << "GRID " + header.join(" | ");
     const std::vector<std::string> cells = model_.gridCells(grid_, firstRow(), rows, firstColumn(), shown);
+    uint32_t rgb = 0;
+    const std::vector<uint8_t> brushed = model_.gridBrushedRows(grid_, firstRow(), rows, rgb);
     for (int r = 0; r < rows; ++r) {
         QStringList row;
         for (int i = 0; i < shown; ++i)
             row << fromUtf8(cells[static_cast<std::size_t>(r * shown + i)]);
-        lines << QString("  %1: %2").arg(firstRow() + r).arg(row.join(" | "));
+        const bool mark = r < static_cast<int>(brushed.size()) && brushed[static_cast<std::size_t>(r)] != 0;
+        lines << QString("  %1%2: %3").arg(firstRow() + r).arg(mark ? " brushed" : "").arg(row.join(" | "));
     }
     lines << QString("  ROWS %1").arg(info_.rows);
     return lines;

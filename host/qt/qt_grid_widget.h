@@ -14,6 +14,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
+#include <QPainter>
 
 #include <functional>
 #include <optional>
@@ -45,7 +46,8 @@ public:
     static QStringList contextEntries();
     void contextAction(int index);
     // What the window shows: each column in view as "LABEL NAME" (text columns marked "text")
-    // and the rows of cells, "|" between cells (for tests).
+    // and the rows of cells, "|" between cells, a brushed row's number followed by "brushed"
+    // (for tests).
     QStringList describe(int rows);
     QLineEdit* editor() const { return editor_; }
     // Drags the right edge of the header of display position `column` by `dx` pixels, as the
@@ -102,6 +104,8 @@ private:
     int visibleColumns(bool partly) const;
     // Reads the headers of the columns from the first visible one on.
     void fetchColumns();
+    // Marks the row headers of brushed rows among `rows` rows from `top` on.
+    void paintBrushedRowMarks(QPainter& painter, int top, int rows);
 
     front::WindowModelAccess& model_;
     std::function<bool(QKeyEvent*)> frameKeys_;

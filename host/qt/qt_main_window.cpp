@@ -1,5 +1,7 @@
 #include "host/qt/qt_main_window.h"
 
+#include "host/qt/qt_palette_icons.h"
+
 #include "host/qt/qt_dialogs.h"
 #include "host/qt/qt_toolbar_icons.h"
 
@@ -9,6 +11,8 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -511,6 +515,41 @@ QRect MainWindow::newGraphPlace(const QSize& area, double aspect, int index) con
     return QRect(left, 8 + offset, width, height);
 }
 
+void MainWindow::fillToolWindow(QWidget& tool, uint32_t id, const front::DialogSpec& spec) {
+    auto* layout = new QGridLayout(&tool);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    int next = 0; // the row of a button without a place of its own
+    for (const front::ControlSpec& control : spec.controls) {
+        if (control.kind != 0) // buttons only: a palette is made of buttons
+            continue;
+        const QString text = QString::fromStdString(control.text);
+        const QIcon icon = paletteIcon(control.id);
+        // A button with a picture shows it alone; its text is its tooltip.
+        auto* button = new QPushButton(icon.isNull() ? text : QString(), &tool);
+        button->setObjectName(QString("control%1").arg(control.id));
+        button->setFocusPolicy(Qt::NoFocus); // the graph keeps the keyboard
+        button->setToolTip(text);
+        button->setAccessibleName(text);
+        if (!icon.isNull()) {
+            button->setIcon(icon);
+            button->setIconSize(QSize(24, 24));
+            button->setFixedSize(32, 32);
+        }
+        const uint32_t buttonId = control.id;
+        connect(button, &QPushButton::clicked, this, [this, id, buttonId] {
+            model_.dialogButton(id, {}, buttonId);
+            refresh();
+        });
+        if (paletteRow(control.id) >= 0)
+            layout->addWidget(button, paletteRow(control.id), paletteColumn(control.id));
+        else
+            layout->addWidget(button, next++, 0);
+    }
+    // Wide enough for the palette's whole title.
+    tool.setMinimumWidth(QFontMetrics(font()).horizontalAdvance(tool.windowTitle()) + 80);
+}
+
 void MainWindow::syncToolWindows() {
     const std::vector<uint32_t> shown = model_.toolWindows();
     for (auto it = tools_.begin(); it != tools_.end();) {
@@ -528,26 +567,13 @@ void MainWindow::syncToolWindows() {
             auto* tool = new QWidget(this, Qt::Tool);
             tool->setObjectName(QString("toolWindow%1").arg(id));
             tool->setWindowTitle(QString::fromStdString(spec.caption));
-            auto* layout = new QVBoxLayout(tool);
-            layout->setContentsMargins(4, 4, 4, 4);
-            layout->setSpacing(2);
-            for (const front::ControlSpec& control : spec.controls) {
-                if (control.kind != 0) // buttons only: a palette is made of buttons
-                    continue;
-                auto* button = new QPushButton(QString::fromStdString(control.text), tool);
-                button->setObjectName(QString("control%1").arg(control.id));
-                button->setFocusPolicy(Qt::NoFocus); // the graph keeps the keyboard
-                const uint32_t buttonId = control.id;
-                connect(button, &QPushButton::clicked, this, [this, id, buttonId] {
-                    model_.dialogButton(id, {}, buttonId);
-                    refresh();
-                });
-                layout->addWidget(button);
-            }
+            fillToolWindow(*tool, id, spec);
             // Palettes stand at the main window's right edge, one below the other.
-            const QPoint corner =
-                mapToGlobal(QPoint(width() - 200, 60 + 200 * static_cast<int>(tools_.size())));
-            tool->move(corner);
+            int below = 60;
+            for (const auto& [other, shownTool] : tools_)
+                below = std::max(below, mapFromGlobal(shownTool->frameGeometry().bottomLeft()).y() + 8);
+            tool->adjustSize();
+            tool->move(mapToGlobal(QPoint(width() - tool->width() - 40, below)));
             tool->show();
             it = tools_.emplace(id, tool).first;
         }
@@ -574,8 +600,10 @@ void MainWindow::syncModelessDialogs() {
         }
     }
     for (const uint32_t id : shown) {
-        if (modeless_.count(id) != 0)
+        if (const auto it = modeless_.find(id); it != modeless_.end()) {
+            refreshModelessDialog(it->second);
             continue;
+        }
         const front::DialogSpec spec = model_.dialogSpec(id);
         QDialog* dialog = createModelessDialog(this, model_, id, spec);
         dialog->setObjectName(QString("modelessDialog%1").arg(id));

@@ -101,6 +101,8 @@ private:
     // Shows the model's tool windows (the graph palettes) as tool windows of buttons, hides
     // those it no longer shows and follows the buttons' states.
     void syncToolWindows();
+    // Lays out the buttons of a palette: pictures in the grid of their sections, others in a column.
+    void fillToolWindow(QWidget& tool, uint32_t id, const front::DialogSpec& spec);
     // Shows each modeless dialog the model newly shows as a dialog over the main window and
     // removes those it no longer has; the ones kept are left as the user has them (their
     // controls follow the model after each press, not at each look, so typing is not undone).

@@ -1,10 +1,22 @@
 #include "host/qt/qt_popup_menu.h"
 
+#include "host/qt/qt_swatch_menu.h"
+
 #include <QAction>
+#include <QColor>
 #include <QCursor>
 #include <QMenu>
 
 namespace host::qt {
+
+front::CommandState entryState(front::WindowModelAccess& model, const front::MenuEntry& entry) {
+    if (!entry.fixedState)
+        return model.commandState(entry.id);
+    front::CommandState state;
+    state.enabled = entry.enabled;
+    return state;
+}
+
 namespace {
 
 void fill(front::WindowModelAccess& model, QMenu& menu, const std::vector<front::MenuEntry>& items) {
@@ -18,7 +30,7 @@ void fill(front::WindowModelAccess& model, QMenu& menu, const std::vector<front:
             fill(model, *sub, entry.items);
             continue;
         }
-        const front::CommandState state = model.commandState(entry.id);
+        const front::CommandState state = entryState(model, entry);
         const QString label = QString::fromStdString(state.hasText ? state.text : entry.text);
         QAction* action = menu.addAction(label.section('\t', 0, 0));
         if (label.contains('\t'))
@@ -37,6 +49,8 @@ void fill(front::WindowModelAccess& model, QMenu& menu, const std::vector<front:
 
 uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
                        QWidget* parent) {
+    if (hasSwatches(items))
+        return showSwatchMenu(model, items, parent);
     QMenu menu(parent);
     fill(model, menu, items);
     if (menu.isEmpty())
@@ -64,8 +78,13 @@ QString describePopupMenu(front::WindowModelAccess& model, const std::vector<fro
             parts << plainMenuText(entry.text) + " >";
             continue;
         }
-        const front::CommandState state = model.commandState(entry.id);
+        const front::CommandState state = entryState(model, entry);
         QString text = plainMenuText(state.hasText ? state.text : entry.text);
+        if (entry.swatch) // its colour, as "#RRGGBB"
+            text = QColor(static_cast<int>(entry.rgb & 0xFF), static_cast<int>((entry.rgb >> 8) & 0xFF),
+                          static_cast<int>((entry.rgb >> 16) & 0xFF))
+                       .name()
+                       .toUpper();
         if (state.checked)
             text = "*" + text;
         parts << (state.enabled ? text : "[" + text + "]");
@@ -83,7 +102,7 @@ uint32_t popupCommand(front::WindowModelAccess& model, const std::vector<front::
                 return id;
             continue;
         }
-        const front::CommandState state = model.commandState(entry.id);
+        const front::CommandState state = entryState(model, entry);
         if (plainMenuText(state.hasText ? state.text : entry.text) == text)
             return state.enabled ? entry.id : 0;
     }

@@ -9,12 +9,16 @@ class QWidget;
 
 namespace host::qt {
 
+// An entry's state: as the menu holds it when its owner answers it, else the model's.
+front::CommandState entryState(front::WindowModelAccess& model, const front::MenuEntry& entry);
+
 // Shows the menu and returns the command chosen, 0 when it was dismissed.
 uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
                        QWidget* parent);
 
 // The entries as a test log writes them: "POPUP A | B | -" with a disabled entry in brackets and
-// a checked one after "*"; the access-key marks and accelerator hints left out.
+// a checked one after "*", a colour swatch as "#RRGGBB"; the access-key marks and accelerator
+// hints left out.
 QString describePopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items);
 
 // The plain text of an entry ("&Rename\tF2" is "Rename").

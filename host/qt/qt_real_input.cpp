@@ -151,6 +151,28 @@ void click(QPoint screen, int button, int count) {
     settle(80);
 }
 
+void drag(QPoint from, QPoint to) {
+    if (!available())
+        return;
+    Server& s = server();
+    s.motion(s.display, -1, from.x(), from.y(), 0);
+    send();
+    settle(60);
+    s.button(s.display, 1, 1, 0);
+    send();
+    settle(60);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        const QPoint at = from + (to - from) * i / kSteps;
+        s.motion(s.display, -1, at.x(), at.y(), 0);
+        send();
+        settle(30);
+    }
+    s.button(s.display, 1, 0, 0);
+    send();
+    settle(120);
+}
+
 void type(const QString& text) {
     if (!available())
         return;

@@ -15,6 +15,9 @@ bool available();
 // Moves the pointer to the screen point and presses and lets go of `button` (1 left, 3 right)
 // `count` times (2: a double click).
 void click(QPoint screen, int button = 1, int count = 1);
+// Moves the pointer to `from`, presses the left button, moves in small steps to `to` and lets go
+// there (a drag).
+void drag(QPoint from, QPoint to);
 // Types the text's characters, Shift held for those that need it.
 void type(const QString& text);
 // Presses and lets go of one key by its X name ("Return", "Up", "Escape", "Tab", "F2"); "Alt+Down"

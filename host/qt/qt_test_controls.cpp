@@ -2,13 +2,17 @@
 #include "host/qt/qt_control_window.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_popup_menu.h"
+#include "host/qt/qt_real_input.h"
+#include "host/qt/qt_swatch_menu.h"
 #include "host/qt/qt_test_script.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QUrl>
 
 #include <cstdio>
@@ -300,6 +304,23 @@ uint32_t TestScript::answerPopup(front::WindowModelAccess& model,
     const QString wanted = lines_[next_++].mid(7).trimmed();
     if (wanted == "cancel")
         return 0;
+    // "real N": the colour menu opens on the screen and the mouse clicks the swatch of command N.
+    if (wanted.startsWith("real ")) {
+        const uint32_t asked = wanted.mid(5).trimmed().toUInt();
+        if (!hasSwatches(items)) {
+            std::fprintf(stderr, "no swatches: %s\n", wanted.toLocal8Bit().constData());
+            return 0;
+        }
+        return showSwatchMenu(model, items, QApplication::activeWindow(), [this, asked](QMenu& menu) {
+            real::settle(100);
+            logLine(QString("POPUP SHOWN %1x%2").arg(menu.width()).arg(menu.height()));
+            shootDialog(menu);
+            if (auto* swatch = menu.findChild<QToolButton*>(QString("swatch%1").arg(asked)))
+                real::click(swatch->mapToGlobal(swatch->rect().center()));
+            else
+                menu.close();
+        });
+    }
     // "id N": the entry of command N (owner-drawn entries have no text to name them by).
     if (wanted.startsWith("id ")) {
         const uint32_t asked = wanted.mid(3).trimmed().toUInt();

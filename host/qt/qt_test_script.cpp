@@ -193,6 +193,18 @@ void TestScript::step(MainWindow& window) {
                 std::fprintf(stderr, "no tool button: %s\n", line.toLocal8Bit().constData());
             return;
         }
+        if (line == "#palettes shot") {
+            // A picture of each shown palette, and its title and whether its buttons all show.
+            for (QWidget* tool : window.toolWindows()) {
+                bool whole = true;
+                for (const QPushButton* button : tool->findChildren<QPushButton*>())
+                    whole = whole && tool->rect().contains(button->geometry());
+                logLine(QString("PALETTE %1: %2")
+                            .arg(tool->windowTitle(), whole ? "all buttons shown" : "cut off"));
+                shootDialog(*tool);
+            }
+            return;
+        }
         if (line.startsWith("#graph palette ")) {
             // Button N (from 0, in the palette's order) of the attribute palette pressed; its
             // menu is answered by the "#popup" line that follows.
@@ -773,6 +785,11 @@ void TestScript::realAction(MainWindow& window, const QString& action) {
         std::fprintf(stderr, "no toolbar button: #real %s\n", action.toLocal8Bit().constData());
         return;
     }
+    if (words[0] == "graph" && words.size() > 5 && words[1] == "drag") {
+        // A real drag over the newest graph window, its corners in percent of the window.
+        realGraphDrag(window, words.mid(2));
+        return;
+    }
     GridWidget* grid = window.currentGrid();
     if (words[0] == "grid" && grid != nullptr && words.size() > 2) {
         if (words[1] == "name") {
@@ -789,6 +806,23 @@ void TestScript::realAction(MainWindow& window, const QString& action) {
         }
     }
     std::fprintf(stderr, "unknown real action: %s\n", action.toLocal8Bit().constData());
+}
+
+void TestScript::realGraphDrag(MainWindow& window, const QStringList& corners) {
+    QMdiSubWindow* newest = nullptr;
+    for (QMdiSubWindow* sub : window.childWindows())
+        if (sub->property("graph").isValid())
+            newest = sub;
+    if (newest == nullptr || newest->widget() == nullptr) {
+        std::fprintf(stderr, "no graph window for a real drag\n");
+        return;
+    }
+    QWidget* graph = newest->widget();
+    auto at = [graph](const QString& x, const QString& y) {
+        return graph->mapToGlobal(QPoint(static_cast<int>(graph->width() * x.toDouble() / 100.0),
+                                         static_cast<int>(graph->height() * y.toDouble() / 100.0)));
+    };
+    real::drag(at(corners[0], corners[1]), at(corners[2], corners[3]));
 }
 
 void TestScript::pressKeys(QWidget* target, const QString& keys) {

@@ -194,6 +194,8 @@ private:
     // click the data window's name cell or cell (COUNT 2: a double click), "#real type TEXT" types
     // where the keyboard focus is, "#real key NAME" presses a key by its X name ("Return", "Up").
     void realAction(MainWindow& window, const QString& action);
+    // "#real graph drag X0 Y0 X1 Y1": the mouse drags across the newest graph window.
+    void realGraphDrag(MainWindow& window, const QStringList& corners);
     // Presses a key combination ("Ctrl+L") in the widget.
     void pressKeys(QWidget* target, const QString& keys);
     // "#place LEFT TOP WIDTH HEIGHT TITLE" moves and sizes the window of that title as the user

@@ -104,7 +104,7 @@ const Expect kExpected[] = {
     {57635, "graph view mode", false, 0, "Cu&t\tCtrl+X"},
     {57635, "graph editing 2", true, 0, "Cu&t\tCtrl+X"},
     {57632, "graph editing 2", false, 0, "Cl&ear"},
-    // The data window's Insert, Move Columns, Clear Cells and Next/Previous Column.
+    // The data window's Insert, Move Columns, Clear Cells and Next/Previous Brushed Row.
     {42060, "idle data", true, 0, nullptr},
     {42060, "busy data", false, 0, nullptr},
     {42065, "idle data", true, 0, nullptr},
@@ -113,7 +113,7 @@ const Expect kExpected[] = {
     {42075, "busy data", false, 0, nullptr},
     {57632, "idle data", true, 0, nullptr},
     {57632, "busy data", false, 0, nullptr},
-    {42020, "idle data", true, 0, nullptr},
+    {42020, "idle data", false, 0, nullptr}, // no brushed rows to go to
     {42025, "busy data", false, 0, nullptr},
     {57642, "graph editing 2", true, 0, "Select &All\tCtrl+A"},
     {57637, "graph editing 2", false, 0, "&Paste\tCtrl+V"}, // nothing to paste
@@ -400,9 +400,10 @@ TEST_F(CommandRoutingTest, DataWindowButtonsEditTheCurrentWorksheet) {
     app->routeCommand(42070); // Insert Columns before C1
     EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 1), 0);
     EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 2), 4);
-    app->routeCommand(42020); // Next Column: the top of C2
-    EXPECT_EQ(view->mGetCurrentColumn(), 2);
-    EXPECT_EQ(view->mGetCurrentRow(), 1);
+    app->routeCommand(42020); // Next Brushed Row: nothing is brushed, the cell stays
+    EXPECT_EQ(view->mGetCurrentColumn(), 1);
+    EXPECT_EQ(view->mGetCurrentRow(), 2);
+    ASSERT_TRUE(view->mSetCurrentCell(1, 2));
     app->routeCommand(57632); // Clear Cells
     EXPECT_EQ(mGetNumericCell(2, 1), kMissingValue);
     EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 2), 4);

@@ -15,6 +15,7 @@
 #include "graphdoc/graph_doc.h"
 #include "host/gdi/color_dialog.h"
 #include "host/gfx/gfx.h"
+#include "host/gfx/gfx_render.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
@@ -153,6 +154,23 @@ TEST_F(BrushingTest, ClicksAndRectanglesPickRowsAndShiftAddsToTheSet) {
     drag({1}, true);
     EXPECT_EQ(brushed(), before);
     EXPECT_NE(mGetBrushRectangleKey(), 0);
+}
+
+// The brush rectangle is an outline: the graph inside it stays in view.
+TEST_F(BrushingTest, TheBrushRectangleLeavesTheGraphInsideItInView) {
+    mBeginBrushing();
+    drag({2, 4, 6});
+    ASSERT_NE(mGetBrushRectangleKey(), 0);
+    const gfx::PixelSize size = gfx::driverWindowSize("?Current");
+    const host::raster::Raster picture = gfx::renderToRaster("?Current", size.width, size.height);
+    // Halfway between the markers of rows 2 and 4 nothing is drawn but the rectangle's inside.
+    const int x = (pixels.at(2).first + pixels.at(4).first) / 2,
+              y = (pixels.at(2).second + pixels.at(4).second) / 2;
+    EXPECT_EQ(picture.pixel(x, y), host::raster::kWhite);
+    // Its inside still picks: a press there drags the rectangle, and the set follows it.
+    const std::vector<INT4> before = brushed();
+    mBrushDrag(x, y, x + (pixels.at(1).first - pixels.at(2).first), y, false);
+    EXPECT_NE(brushed(), before);
 }
 
 TEST_F(BrushingTest, BrushedRowsShareOneStyleSegmentThatColoursTheirPoints) {
