@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace ksxtest {
@@ -69,6 +70,16 @@ struct CaseExtras {
 class DialogFullEntryTest : public SessionFixture {
 public:
     void SetUp() override {
+        // The cases save graphs and write files by plain names: each test runs in a folder of its
+        // own, so that the same test run at once by another process (the whole-program run beside
+        // the single tests) never finds them and asks to replace them.
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("ksx-entry-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        oldFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
         mDeleteWorkBook();
         SessionFixture::SetUp();
         mAddWorksheet(1);
@@ -99,8 +110,11 @@ public:
         // Several graphs go to numbered files named after the file's first five letters.
         for (const char* name : {"kfull.gph", "kfull001.gph", "kfull002.gph", "kchart.gph"})
             std::filesystem::remove(name, ignored);
+        std::filesystem::current_path(oldFolder_);
+        std::filesystem::remove_all(folder_, ignored);
     }
     ksxtest::BoxRecorder boxes;
+    std::filesystem::path folder_, oldFolder_;
 
     // Runs one case: opens the dialog, fills it and its sub-dialogs, presses OK, compares the
     // queued command with the case's and runs it, expecting no error and no message box. Each
