@@ -11,6 +11,7 @@
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
+#include "support/scratch_folder.h"
 #include "support/session_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"
@@ -294,6 +295,8 @@ const DialogCase kCases[] = {
 class DialogCatalogueTest : public SessionFixture {
 protected:
     void SetUp() override {
+        // The recording and journal dialogs' commands write files by plain names.
+        folder_.emplace("ksx-catalogue-");
         mDeleteWorkBook();
         SessionFixture::SetUp();
         mAddWorksheet(1);
@@ -324,8 +327,10 @@ protected:
         std::filesystem::remove("ksx_dialog_catalogue.lis", ignored);
         std::filesystem::remove("ksx_dialog_catalogue.jnl", ignored);
         std::filesystem::remove("ksx_dialog_catalogue.txt", ignored);
+        folder_.reset();
     }
     ksxtest::BoxRecorder boxes;
+    std::optional<ksxtest::ScratchFolder> folder_;
 };
 
 // The dialog numbers the index file holds a record for.

@@ -13,6 +13,7 @@
 #include "host/win/window.h"
 #include "services/run_state.h"
 #include "support/box_recorder.h"
+#include "support/scratch_folder.h"
 #include "support/session_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"
@@ -23,8 +24,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace ksxtest {
@@ -70,16 +71,8 @@ struct CaseExtras {
 class DialogFullEntryTest : public SessionFixture {
 public:
     void SetUp() override {
-        // The cases save graphs and write files by plain names: each test runs in a folder of its
-        // own, so that the same test run at once by another process (the whole-program run beside
-        // the single tests) never finds them and asks to replace them.
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("ksx-entry-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        oldFolder_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        // The cases save graphs and write files by plain names.
+        folder_.emplace("ksx-entry-");
         mDeleteWorkBook();
         SessionFixture::SetUp();
         mAddWorksheet(1);
@@ -110,11 +103,10 @@ public:
         // Several graphs go to numbered files named after the file's first five letters.
         for (const char* name : {"kfull.gph", "kfull001.gph", "kfull002.gph", "kchart.gph"})
             std::filesystem::remove(name, ignored);
-        std::filesystem::current_path(oldFolder_);
-        std::filesystem::remove_all(folder_, ignored);
+        folder_.reset();
     }
     ksxtest::BoxRecorder boxes;
-    std::filesystem::path folder_, oldFolder_;
+    std::optional<ksxtest::ScratchFolder> folder_;
 
     // Runs one case: opens the dialog, fills it and its sub-dialogs, presses OK, compares the
     // queued command with the case's and runs it, expecting no error and no message box. Each
