@@ -867,27 +867,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-namespace {
-
-void addEntries(QMenu* menu, const std::vector<front::MenuEntry>& entries, front::WindowModelAccess& model) {
-    for (const front::MenuEntry& entry : entries) {
-        if (entry.separator) {
-            menu->addSeparator();
-        } else if (!entry.items.empty()) {
-            addEntries(menu->addMenu(QString::fromStdString(entry.text)), entry.items, model);
-        } else {
-            QAction* action = menu->addAction(QString::fromStdString(entry.text));
-            action->setData(entry.id);
-            const front::CommandState state = model.commandState(entry.id);
-            action->setEnabled(state.enabled);
-            action->setCheckable(state.checked);
-            action->setChecked(state.checked);
-        }
-    }
-}
-
-} // namespace
-
 void MainWindow::showHelp(const QString& title, const QString& text) {
     // Help asked for in a modal dialog opens in a window of that dialog: the dialog blocks every
     // other window, which could then be neither read past it, moved nor closed until it ends. The
