@@ -236,7 +236,7 @@ void CmDualListWidget::updateButtons() {
     INT4 chosen = 0, available = 0;
     for (INT4 i = 0; i < m_count; ++i)
         ++(m_items[i].chosen != 0 ? chosen : available);
-    auto focusOn = [this](std::initializer_list<WindowId> windows) {
+    auto focusOn = [](std::initializer_list<WindowId> windows) {
         const WindowId focus = focusWindow();
         return std::find(windows.begin(), windows.end(), focus) != windows.end() && focus != 0;
     };

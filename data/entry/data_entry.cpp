@@ -49,7 +49,6 @@ namespace {
 constexpr INT4 kClassFixed = 1;
 constexpr INT4 kClassDateTime = 3;
 
-constexpr INT4 kMaxValues = 10000000;
 constexpr INT4 kMaxSubcommandLines = 5000;
 constexpr INT4 kMaxRecordWidth = 2048;
 constexpr INT4 kFileLineLength = 2048;

@@ -375,7 +375,7 @@ private:
 
     host::LRESULT procedure(const host::Message& m) {
         if (const auto result = host::resettableDialogMessage(
-                m, kMergeResetCommand, [this] { help(9850); }, [this] { reset(); }))
+                m, kMergeResetCommand, [] { help(9850); }, [this] { reset(); }))
             return *result;
         if (m.message != host::WM_COMMAND)
             return 0;

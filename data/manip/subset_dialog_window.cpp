@@ -327,7 +327,7 @@ private:
 
     host::LRESULT procedure(const host::Message& m) {
         if (const auto result = host::resettableDialogMessage(
-                m, kSubsetResetCommand, [this] { help(10150); }, [this] { reset(); }))
+                m, kSubsetResetCommand, [] { help(10150); }, [this] { reset(); }))
             return *result;
         if (m.message != host::WM_COMMAND)
             return 0;

@@ -71,7 +71,7 @@ void CmProjManRoot::mOnSelected() {
 }
 
 void CmProjManRoot::mForward(const CmProjManHint& hint) {
-    const auto owner = [&hint](const CmWorksheet* w) -> OwnerId { return w != nullptr ? w->mGetOwner() : 0; };
+    const auto owner = [](const CmWorksheet* w) -> OwnerId { return w != nullptr ? w->mGetOwner() : 0; };
     CmProjManWorksheets* sheets = m_pcmWorksheets.get();
     switch (hint.m_i4Hint) {
     case 4:

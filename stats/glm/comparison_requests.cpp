@@ -199,7 +199,7 @@ INT4 mFindLevelCode(INT4 column, const LevelArgument& a) {
 // LEVE: one control level per recorded factor of the CONT terms.
 void mReadControlLevels() {
     GlmComparisonRequests& c = g_GlmState.comparisons;
-    auto resetLevels = [&c] {
+    auto resetLevels = [&] {
         for (INT4 i = 0; i < c.i4CtrlFactorCt; ++i)
             g_CellStore.setInteger(c.i4CtrlLevelsAt + i, 1);
     };

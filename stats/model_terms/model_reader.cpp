@@ -744,7 +744,7 @@ void mReadModelTerms(const INT4& mode, CellStore&) {
     t.i4Error = 0;
     g_iScanContext = SCAN_MODEL;
 
-    auto lineText = [&r]() {
+    auto lineText = [&]() {
         const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, static_cast<INT4>(sizeof r.lineBuffer));
         return std::string(r.lineBuffer, static_cast<std::size_t>(last));
     };
@@ -1024,7 +1024,7 @@ void glmResponses(const INT4& count, const INT4& list, INT4& nresp, CellStore& s
     const bool commandLine = g_ModelText.bMainModel != 0;
     // A token that is not a column: on the command line, with an "=" further on it was meant as
     // a response, otherwise the "=" is missing.
-    auto notColumn = [&r, commandLine] {
+    auto notColumn = [&] {
         if (!commandLine) {
             fail("A column or list of columns expected.");
             return;

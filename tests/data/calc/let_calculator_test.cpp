@@ -164,7 +164,7 @@ TEST_F(LetCalculatorTest, FunctionTable) {
 }
 
 TEST_F(LetCalculatorTest, KeypadFunctionsAndOkQueueTheCommand) {
-    act = [this](WindowId d) {
+    act = [](WindowId d) {
         EXPECT_EQ(host::focusWindow(), host::childById(d, IDC_CALC_VARIABLE));
         // The list: used columns by number and name; pi, e and the missing value are left out.
         const auto items = host::listItems(d, IDC_CALC_VARIABLES);
@@ -209,7 +209,7 @@ TEST_F(LetCalculatorTest, KeypadFunctionsAndOkQueueTheCommand) {
 }
 
 TEST_F(LetCalculatorTest, VariableInsertionFollowsTheEditThatHadFocus) {
-    act = [this](WindowId d) {
+    act = [](WindowId d) {
         host::listSetSelection(d, IDC_CALC_VARIABLES, 2);
         command(d, IDC_CALC_VARIABLES, kCalcSelectionChanged);
         EXPECT_TRUE(host::isWindowEnabled(host::childById(d, IDC_CALC_SELECT_VARIABLE)));
@@ -230,7 +230,7 @@ TEST_F(LetCalculatorTest, VariableInsertionFollowsTheEditThatHadFocus) {
 
 TEST_F(LetCalculatorTest, ResetAndRefusalsKeepTheDialogOpenAndQueueNothing) {
     mLetCalculatorMemory() = {"Old", "C1 * 2", 4};
-    act = [this](WindowId d) {
+    act = [](WindowId d) {
         ksxtest::BoxRecorder boxes;
         EXPECT_EQ(text(d, IDC_CALC_VARIABLE), "Old");
         EXPECT_EQ(text(d, IDC_CALC_EXPRESSION), "C1 * 2");
