@@ -51,11 +51,13 @@ char mCurrentLineEnd() {
 }
 
 bool mTakeQuotedFileName() {
+    // The name may stand in single quotes, as the subcommand was always written, or in double
+    // quotes like the file name argument of READ and SET: whichever quote comes first opens it.
     const std::string line = mCurrentLineText();
-    const std::size_t open = line.find('\'');
-    const std::size_t close = open == std::string::npos ? open : line.find('\'', open + 1);
+    const std::size_t open = line.find_first_of("'\"");
+    const std::size_t close = open == std::string::npos ? open : line.find(line[open], open + 1);
     if (close == std::string::npos || close == open + 1) {
-        mDataErrorLine("FILE needs a file name in single quotes.");
+        mDataErrorLine("FILE needs a file name in quotes.");
         return false;
     }
     const std::string name = line.substr(open + 1, close - open - 1);
