@@ -100,10 +100,14 @@ void mGraphWindowScrollBars(uint32_t graph, host::front::WindowModelAccess::Grap
     if (record == nullptr || record->doc->mGetOptiPlot() == 0)
         return;
     CmGraphDoc* doc = record->doc;
+    // The counts are those of the current plot; a repaint of a window that is not the active one
+    // asks for its own plot's and leaves the current plot as it was.
+    CmMROptPlot* const current = g_pCurOptiPlot;
     if (CmMROptPlot* plot = mFindOptiPlot(static_cast<INT4>(graph)))
         g_pCurOptiPlot = plot;
     INT4 vf = 0, nf = 0, vr = 0, nr = 0;
     doc->mGetOptiCounts(vf, nf, vr, nr);
+    g_pCurOptiPlot = current;
     horizontal.shown = nf > vf;
     horizontal.position = doc->mGetOptiScrollPosition(0);
     horizontal.maximum = std::max<INT4>(nf - vf, 0);

@@ -1,7 +1,8 @@
 // The reader of compound files of the large form (large_compound_file.h). Everything the file
 // declares is checked against the file before it is used: counts of table sectors, every sector
-// number of a chain, chains that loop, directory trees that loop or share entries, and stream
-// sizes larger than the file.
+// number of a chain, chains that loop, directory trees that loop or share entries, stream sizes
+// larger than the file, and sectors or small blocks claimed by two chains (which would let a small
+// file ask for many times its size in memory).
 #include "host/bytes/little_endian.h"
 #include "host/storage/large_compound_file.h"
 #include "host/text/cp1252.h"
@@ -216,7 +217,8 @@ public:
         for (const Run& r : runs)
             sectors += r.count;
         m_directory.resize(static_cast<std::size_t>(sectors) * kLargeSectorSize);
-        if (!m_layout->readChain(runs, 0, m_directory.data(), m_directory.size()))
+        m_claimed.assign(static_cast<std::size_t>(m_layout->sectors()), false);
+        if (!claim(runs) || !m_layout->readChain(runs, 0, m_directory.data(), m_directory.size()))
             return false;
         m_visited.assign(m_directory.size() / 128, false);
         const uint8_t* rootEntry = entry(0);
@@ -229,13 +231,14 @@ public:
         if (smallSize > 0) {
             std::vector<Run> containerRuns;
             if (!m_layout->chain(le::getU32(rootEntry + 0x74),
-                                 (smallSize + kLargeSectorSize - 1) / kLargeSectorSize, containerRuns))
+                                 (smallSize + kLargeSectorSize - 1) / kLargeSectorSize, containerRuns) ||
+                !claim(containerRuns))
                 return false;
             m_small.resize(static_cast<std::size_t>(smallSize));
             if (!m_layout->readChain(containerRuns, 0, m_small.data(), m_small.size()))
                 return false;
             std::vector<Run> tableRuns;
-            if (!m_layout->chain(m_layout->smallTableFirst(), 0, tableRuns))
+            if (!m_layout->chain(m_layout->smallTableFirst(), 0, tableRuns) || !claim(tableRuns))
                 return false;
             uint64_t tableSectors = 0;
             for (const Run& r : tableRuns)
@@ -246,6 +249,7 @@ public:
             m_smallTable.resize(table.size() / 4);
             for (std::size_t i = 0; i < m_smallTable.size(); ++i)
                 m_smallTable[i] = le::getU32(table.data() + 4 * i);
+            m_smallClaimed.assign(m_smallTable.size(), false);
         }
         m_visited[0] = true;
         root.isStorage = true;
@@ -255,6 +259,17 @@ public:
 
 private:
     const uint8_t* entry(uint32_t id) const { return m_directory.data() + std::size_t{id} * 128; }
+
+    // Marks the sectors of a chain as taken; false when one of them already was.
+    bool claim(const std::vector<Run>& runs) {
+        for (const Run& r : runs)
+            for (uint64_t id = r.first; id < uint64_t{r.first} + r.count; ++id) {
+                if (m_claimed[static_cast<std::size_t>(id)])
+                    return false;
+                m_claimed[static_cast<std::size_t>(id)] = true;
+            }
+        return true;
+    }
 
     // The entries of the tree of siblings under `top`, in order.
     bool readChildren(uint32_t top, Node& node, int depth) {
@@ -306,8 +321,9 @@ private:
             std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
             for (uint64_t steps = 0; done < size; ++steps) {
                 if (at >= m_smallTable.size() || steps > m_smallTable.size() ||
-                    (uint64_t{at} + 1) * kSmallBlock > m_small.size())
+                    (uint64_t{at} + 1) * kSmallBlock > m_small.size() || m_smallClaimed[at])
                     return false;
+                m_smallClaimed[at] = true;
                 const auto n = static_cast<std::size_t>(std::min<uint64_t>(kSmallBlock, size - done));
                 std::memcpy(bytes.data() + done, m_small.data() + std::size_t{at} * kSmallBlock, n);
                 done += n;
@@ -317,7 +333,7 @@ private:
             return true;
         }
         std::vector<Run> runs;
-        if (!m_layout->chain(start, (size + kLargeSectorSize - 1) / kLargeSectorSize, runs))
+        if (!m_layout->chain(start, (size + kLargeSectorSize - 1) / kLargeSectorSize, runs) || !claim(runs))
             return false;
         auto source = std::make_unique<ChainSource>(m_file, m_layout, std::move(runs), size);
         if (m_leaveInFile) {
@@ -338,6 +354,8 @@ private:
     bool m_leaveInFile;
     std::vector<uint8_t> m_directory;
     std::vector<bool> m_visited;
+    std::vector<bool> m_claimed;      // sectors taken by a chain
+    std::vector<bool> m_smallClaimed; // small blocks taken by a stream
     std::vector<uint8_t> m_small;
     std::vector<uint32_t> m_smallTable;
 };

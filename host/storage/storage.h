@@ -45,7 +45,9 @@ inline constexpr HRESULT STG_E_DOCFILETOOLARGE = static_cast<HRESULT>(0x80030111
 // STG_E_DOCFILETOOLARGE before anything is written.
 inline constexpr uint64_t kMaxCompoundStream = 0x7FFFFFFF;
 inline constexpr uint64_t kMaxCompoundStreams = 0xFC000000;
-inline constexpr uint64_t kMaxLargeCompoundStreams = uint64_t{0xFFF00000} << 12;
+// The large form's limit leaves room below the last sector number for the allocation tables (a
+// table sector for each 1024 sectors), their extension sectors and the directory.
+inline constexpr uint64_t kMaxLargeCompoundStreams = uint64_t{0xFFB00000} << 12;
 
 // The sizes past which a file is written in the large form: a stream larger than `stream`, or
 // streams together larger than `streams`. The tests lower them to try that form on small files.

@@ -308,12 +308,26 @@ TEST_F(LargeCompoundFileTest, DamagedFilesAreRefused) {
         for (int i = 0; i < 4; ++i)
             bytes[at + i] = static_cast<char>(value >> (8 * i));
     };
+    // Two streams of the directory's first sector held in sectors, and two in small blocks: a
+    // second one pointed at the first one's start claims the same sectors or blocks again.
+    std::vector<std::size_t> large, small;
+    for (std::size_t e = 0; e < 4096 / 128; ++e) {
+        const std::size_t at = rootEntry + 128 * e;
+        const uint64_t size = host::le::getU64(header + at + 0x78);
+        if (header[at + 0x42] == 2 && size > 0)
+            (size >= 4096 ? large : small).push_back(at);
+    }
+    ASSERT_GE(large.size(), 2u);
+    ASSERT_GE(small.size(), 2u);
     struct Case {
         const char* what;
         std::size_t at; // where a 32-bit value is put (npos: the file is cut to `value` bytes)
         uint32_t value;
     };
     const Case cases[] = {
+        {"two streams in the same sectors", large[1] + 0x74, host::le::getU32(header + large[0] + 0x74)},
+        {"two small streams in the same blocks", small[1] + 0x74, host::le::getU32(header + small[0] + 0x74)},
+        {"a stream in the directory's sectors", large[0] + 0x74, directory},
         {"table sectors beyond the file", 0x2C, 0x00FFFFFF},
         {"a table sector beyond the file", 0x4C, 0x00FFFFFF},
         {"directory beyond the file", 0x30, 0x00FFFFFF},
