@@ -79,11 +79,14 @@ inline void setU32(unsigned char* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
+inline void setU64(unsigned char* p, uint64_t v) {
+    setU32(p, static_cast<uint32_t>(v & 0xFFFFFFFFu));
+    setU32(p + 4, static_cast<uint32_t>(v >> 32));
+}
 inline void setF64(unsigned char* p, double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    setU32(p, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
-    setU32(p + 4, static_cast<uint32_t>(bits >> 32));
+    setU64(p, bits);
 }
 
 } // namespace host::le

@@ -157,8 +157,7 @@ public:
             return true; // too short for a header: the library says so itself
         if (!readAt(0, header, sizeof header))
             return false;
-        static constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-        if (std::memcmp(header, kSignature, sizeof kSignature) != 0)
+        if (std::memcmp(header, kCompoundSignature, sizeof kCompoundSignature) != 0)
             return true; // not a compound file at all: the library says so itself
         const uint16_t shift = u16(header + 0x1E);
         if (shift != 9 && shift != 12)
@@ -219,7 +218,7 @@ private:
     static uint16_t u16(const uint8_t* p) { return le::getU16(p); }
     static uint32_t u32(const uint8_t* p) { return le::getU32(p); }
     bool readAt(uint64_t offset, uint8_t* buffer, std::size_t count) const {
-        return ::pread(m_fd, buffer, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
+        return readFileAt(m_fd, offset, buffer, count);
     }
     // A sector wholly inside the file (the last one may end early: it reads as zeros beyond).
     bool readSector(uint32_t id, uint8_t* buffer) const {

@@ -17,6 +17,13 @@
 
 namespace host::storage_detail {
 
+// The first eight bytes of every compound file, of either form.
+inline constexpr uint8_t kCompoundSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+// Reads `count` bytes at `offset` of the open file `fd`, through short reads and interruptions;
+// false when the file ends first or a read fails.
+bool readFileAt(int fd, uint64_t offset, void* buffer, std::size_t count);
+
 inline constexpr uint32_t kLargeSectorSize = 4096;
 inline constexpr uint32_t kSmallStreamCutoff = 4096;
 

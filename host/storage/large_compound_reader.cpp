@@ -21,21 +21,6 @@ constexpr uint32_t kLastRegular = 0xFFFFFFF9;
 constexpr uint32_t kSmallBlock = 64;
 constexpr int kDeepestStorage = 64;
 
-bool readAt(int fd, uint64_t offset, void* buffer, std::size_t count) {
-    auto* to = static_cast<uint8_t*>(buffer);
-    while (count > 0) {
-        const ssize_t n = ::pread(fd, to, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        to += n;
-        count -= static_cast<std::size_t>(n);
-        offset += static_cast<uint64_t>(n);
-    }
-    return true;
-}
-
 // Sectors of a chain, as runs of consecutive sector numbers.
 struct Run {
     uint32_t first;
@@ -49,7 +34,7 @@ public:
 
     bool open() {
         uint8_t header[512];
-        if (m_size < 2 * kLargeSectorSize || !readAt(m_fd, 0, header, sizeof header))
+        if (m_size < 2 * kLargeSectorSize || !readFileAt(m_fd, 0, header, sizeof header))
             return false;
         if (le::getU16(header + 0x1C) != 0xFFFE || le::getU16(header + 0x1E) != 12 ||
             le::getU16(header + 0x20) != 6)
@@ -102,7 +87,7 @@ public:
 
     bool readSector(uint32_t id, uint8_t* buffer) const {
         return id < m_sectors &&
-               readAt(m_fd, (uint64_t{id} + 1) * kLargeSectorSize, buffer, kLargeSectorSize);
+               readFileAt(m_fd, (uint64_t{id} + 1) * kLargeSectorSize, buffer, kLargeSectorSize);
     }
 
     // Bytes of a chain, from `offset` within it.
@@ -123,7 +108,7 @@ public:
                 continue;
             }
             const auto n = static_cast<std::size_t>(std::min<uint64_t>(count, length - within));
-            if (!readAt(m_fd, (uint64_t{run->first} + 1) * kLargeSectorSize + within, to, n))
+            if (!readFileAt(m_fd, (uint64_t{run->first} + 1) * kLargeSectorSize + within, to, n))
                 return false;
             to += n;
             count -= n;
@@ -362,11 +347,26 @@ private:
 
 } // namespace
 
+bool readFileAt(int fd, uint64_t offset, void* buffer, std::size_t count) {
+    auto* to = static_cast<uint8_t*>(buffer);
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, to, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        to += n;
+        count -= static_cast<std::size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
 bool isLargeCompoundFile(std::FILE* file) {
     uint8_t header[0x20];
-    static constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    return readAt(::fileno(file), 0, header, sizeof header) &&
-           std::memcmp(header, kSignature, sizeof kSignature) == 0 && le::getU16(header + 0x1E) == 12;
+    return readFileAt(::fileno(file), 0, header, sizeof header) &&
+           std::memcmp(header, kCompoundSignature, sizeof kCompoundSignature) == 0 &&
+           le::getU16(header + 0x1E) == 12;
 }
 
 HRESULT readLargeCompoundFile(const std::shared_ptr<std::FILE>& file, bool leaveInFile, Node& root) {

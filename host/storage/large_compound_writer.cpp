@@ -68,19 +68,6 @@ bool directoryLess(const std::u16string& a, const std::u16string& b) {
     return false;
 }
 
-void putU16(std::vector<uint8_t>& v, std::size_t at, uint16_t x) {
-    v[at] = static_cast<uint8_t>(x);
-    v[at + 1] = static_cast<uint8_t>(x >> 8);
-}
-void putU32(std::vector<uint8_t>& v, std::size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i)
-        v[at + i] = static_cast<uint8_t>(x >> (8 * i));
-}
-void putU64(std::vector<uint8_t>& v, std::size_t at, uint64_t x) {
-    for (int i = 0; i < 8; ++i)
-        v[at + i] = static_cast<uint8_t>(x >> (8 * i));
-}
-
 int writeAllAt(int fd, const uint8_t* bytes, std::size_t count, off_t offset) {
     while (count > 0) {
         const ssize_t n = ::pwrite(fd, bytes, count, offset);
@@ -284,7 +271,7 @@ int LargeCompoundWriter::finish() {
             next.resize((next.size() + kEntriesPerTable - 1) / kEntriesPerTable * kEntriesPerTable, kFree);
             smallTable.resize(next.size() * 4);
             for (std::size_t i = 0; i < next.size(); ++i)
-                putU32(smallTable, 4 * i, next[i]);
+                le::setU32(smallTable.data() + 4 * i, next[i]);
         }
     }
     uint32_t smallTableFirst = kEndOfChain;
@@ -312,24 +299,24 @@ int LargeCompoundWriter::finish() {
     std::vector<uint8_t> directory((m_entries.size() + perSector - 1) / perSector * perSector * 128, 0);
     for (std::size_t i = 0; i < directory.size() / 128; ++i) {
         const std::size_t at = i * 128;
-        putU32(directory, at + 0x44, kNoEntry);
-        putU32(directory, at + 0x48, kNoEntry);
-        putU32(directory, at + 0x4C, kNoEntry);
+        le::setU32(directory.data() + at + 0x44, kNoEntry);
+        le::setU32(directory.data() + at + 0x48, kNoEntry);
+        le::setU32(directory.data() + at + 0x4C, kNoEntry);
         if (i >= m_entries.size())
             continue;
         const Entry& e = m_entries[i];
         for (std::size_t c = 0; c < e.name.size(); ++c)
-            putU16(directory, at + 2 * c, e.name[c]);
-        putU16(directory, at + 0x40, static_cast<uint16_t>(2 * (e.name.size() + 1)));
+            le::setU16(directory.data() + at + 2 * c, e.name[c]);
+        le::setU16(directory.data() + at + 0x40, static_cast<uint16_t>(2 * (e.name.size() + 1)));
         directory[at + 0x42] = e.type;
         directory[at + 0x43] = e.red ? 0 : 1;
-        putU32(directory, at + 0x44, e.left);
-        putU32(directory, at + 0x48, e.right);
-        putU32(directory, at + 0x4C, e.child);
+        le::setU32(directory.data() + at + 0x44, e.left);
+        le::setU32(directory.data() + at + 0x48, e.right);
+        le::setU32(directory.data() + at + 0x4C, e.child);
         if (e.type != 2)
             std::memcpy(directory.data() + at + 0x50, e.classId.bytes, 16);
-        putU32(directory, at + 0x74, e.type == 1 ? 0 : e.start);
-        putU64(directory, at + 0x78, e.type == 1 ? 0 : e.size);
+        le::setU32(directory.data() + at + 0x74, e.type == 1 ? 0 : e.start);
+        le::setU64(directory.data() + at + 0x78, e.type == 1 ? 0 : e.size);
     }
     uint32_t directoryFirst = kEndOfChain;
     uint64_t directorySectors = 0;
@@ -370,7 +357,7 @@ int LargeCompoundWriter::finish() {
                             : id + 1 < r.first + r.count ? static_cast<uint32_t>(id + 1)
                                                          : kEndOfChain;
                 }
-                putU32(sector, 4 * i, value);
+                le::setU32(sector.data() + 4 * i, value);
             }
             if (!put(sector.data(), sector.size()))
                 return m_failure;
@@ -379,10 +366,11 @@ int LargeCompoundWriter::finish() {
         for (uint64_t x = 0; x < extensions; ++x) {
             for (uint32_t i = 0; i + 1 < kEntriesPerTable; ++i) {
                 const uint64_t index = 109 + x * (kEntriesPerTable - 1) + i;
-                putU32(sector, 4 * i, index < tables ? static_cast<uint32_t>(tableFirst + index) : kFree);
+                le::setU32(sector.data() + 4 * i,
+                           index < tables ? static_cast<uint32_t>(tableFirst + index) : kFree);
             }
-            putU32(sector, kLargeSectorSize - 4,
-                   x + 1 < extensions ? static_cast<uint32_t>(extensionFirst + x + 1) : kEndOfChain);
+            le::setU32(sector.data() + kLargeSectorSize - 4,
+                       x + 1 < extensions ? static_cast<uint32_t>(extensionFirst + x + 1) : kEndOfChain);
             if (!put(sector.data(), sector.size()))
                 return m_failure;
         }
@@ -391,23 +379,22 @@ int LargeCompoundWriter::finish() {
         return m_failure;
 
     std::vector<uint8_t> header(512, 0);
-    static constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    std::memcpy(header.data(), kSignature, sizeof kSignature);
-    putU16(header, 0x18, 0x003E);
-    putU16(header, 0x1A, 0x0004);
-    putU16(header, 0x1C, 0xFFFE);
-    putU16(header, 0x1E, 12);
-    putU16(header, 0x20, 6);
-    putU32(header, 0x28, static_cast<uint32_t>(directorySectors));
-    putU32(header, 0x2C, static_cast<uint32_t>(tables));
-    putU32(header, 0x30, directoryFirst);
-    putU32(header, 0x38, kSmallStreamCutoff);
-    putU32(header, 0x3C, smallTableFirst);
-    putU32(header, 0x40, static_cast<uint32_t>(smallTableSectors));
-    putU32(header, 0x44, extensions > 0 ? extensionFirst : kEndOfChain);
-    putU32(header, 0x48, static_cast<uint32_t>(extensions));
+    std::memcpy(header.data(), kCompoundSignature, sizeof kCompoundSignature);
+    le::setU16(header.data() + 0x18, 0x003E);
+    le::setU16(header.data() + 0x1A, 0x0004);
+    le::setU16(header.data() + 0x1C, 0xFFFE);
+    le::setU16(header.data() + 0x1E, 12);
+    le::setU16(header.data() + 0x20, 6);
+    le::setU32(header.data() + 0x28, static_cast<uint32_t>(directorySectors));
+    le::setU32(header.data() + 0x2C, static_cast<uint32_t>(tables));
+    le::setU32(header.data() + 0x30, directoryFirst);
+    le::setU32(header.data() + 0x38, kSmallStreamCutoff);
+    le::setU32(header.data() + 0x3C, smallTableFirst);
+    le::setU32(header.data() + 0x40, static_cast<uint32_t>(smallTableSectors));
+    le::setU32(header.data() + 0x44, extensions > 0 ? extensionFirst : kEndOfChain);
+    le::setU32(header.data() + 0x48, static_cast<uint32_t>(extensions));
     for (uint32_t i = 0; i < 109; ++i)
-        putU32(header, 0x4C + 4 * i, i < tables ? tableFirst + i : kFree);
+        le::setU32(header.data() + 0x4C + 4 * i, i < tables ? tableFirst + i : kFree);
     if (const int error = writeAllAt(m_fd, header.data(), header.size(), 0); error != 0)
         fail(error);
     return m_failure;

@@ -612,14 +612,15 @@ HRESULT writeStorageFileInOnePass(const std::string& path, const std::function<H
 }
 
 HRESULT isStorageFile(const std::string& path) {
-    static const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return fromErrno(errno, false);
     unsigned char head[8] = {};
     size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    return n == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0 ? S_OK : S_FALSE;
+    return n == sizeof head && std::memcmp(head, storage_detail::kCompoundSignature, sizeof head) == 0
+               ? S_OK
+               : S_FALSE;
 }
 
 } // namespace host
