@@ -201,10 +201,3 @@ bool mClearGridCells(const CmCellBlock& block, std::string& message) {
     }
     return true;
 }
-
-bool mStepGridColumn(CmWorksheetView& view, INT4 step) {
-    const INT4 position = view.mPositionOfColumn(view.mGetCurrentColumn()) + (step < 0 ? -1 : 1);
-    if (position < 1 || position > kColumnLimit)
-        return false;
-    return view.mSetCurrentCell(1, view.mColumnAtPosition(position));
-}

@@ -9,7 +9,6 @@
 
 #include <string>
 
-class CmWorksheetView;
 struct CmCellBlock;
 
 // Opens `count` empty cells at `row` in columns first to last: the cells from `row` down move
@@ -27,6 +26,3 @@ bool mMoveGridColumns(INT4 first, INT4 last, INT4 before, std::string& message, 
 // The cells of the block become missing values (blanks in text columns); cells past a column's
 // end stay absent.
 bool mClearGridCells(const CmCellBlock& block, std::string& message);
-// Makes row 1 of the column shown after (step 1) or before (step -1) the current one the
-// current cell; false at the first or last column.
-bool mStepGridColumn(CmWorksheetView& view, INT4 step);

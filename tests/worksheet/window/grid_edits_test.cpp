@@ -191,23 +191,4 @@ TEST_F(GridEditsTest, ClearedCellsBecomeMissingAndNothingGrowsPastAColumnsEnd) {
     EXPECT_EQ(mGetRCRowCt(COLUMN_VARIABLE, 5), 0);
 }
 
-TEST_F(GridEditsTest, NextAndPreviousColumnGoToTheTopOfTheColumnShownBesideIt) {
-    CmWorksheetView* view = g_pCurrentWorksheet->mGetView();
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->mSetCurrentCell(3, 2));
-    ASSERT_TRUE(mStepGridColumn(*view, 1));
-    EXPECT_EQ(view->mGetCurrentColumn(), 3);
-    EXPECT_EQ(view->mGetCurrentRow(), 1);
-    ASSERT_TRUE(mStepGridColumn(*view, -1));
-    ASSERT_TRUE(mStepGridColumn(*view, -1));
-    EXPECT_EQ(view->mGetCurrentColumn(), 1);
-    EXPECT_FALSE(mStepGridColumn(*view, -1));
-    EXPECT_EQ(view->mGetCurrentColumn(), 1);
-    // In a window that shows C3 first, the next column after C3 is C1.
-    ASSERT_TRUE(view->mMoveColumns(3, 3, 1));
-    ASSERT_TRUE(view->mSetCurrentCell(2, 3));
-    ASSERT_TRUE(mStepGridColumn(*view, 1));
-    EXPECT_EQ(view->mGetCurrentColumn(), 1);
-}
-
 } // namespace
