@@ -85,7 +85,7 @@ MenuItem separator() {
 MenuHandle pictureMenu(const char* prefix, uint32_t firstId, int count, int perColumn) {
     const MenuHandle menu = createMenu();
     for (int i = 0; i < count; ++i) {
-        const uint32_t flags = perColumn > 0 && i > 0 && i % perColumn == 0 ? MF_MENUBREAK : 0u;
+        const uint32_t flags = MF_BITMAP | (perColumn > 0 && i > 0 && i % perColumn == 0 ? MF_MENUBREAK : 0u);
         appendMenuItem(menu, item(firstId + static_cast<uint32_t>(i), prefix + std::to_string(i), flags));
     }
     return menu;
@@ -266,16 +266,16 @@ MenuHandle mBuildAttributeMenu(uint32_t buttonId) {
         return pictureMenu("LINE_TYPE", 51080, 8, 0);
     case MenuKind::LineSizes: {
         const MenuHandle menu = pictureMenu("LINE_SIZE", 51060, 5, 0);
-        appendMenuItem(menu, item(51065, "LINE_SIZE_OTHER"));
+        appendMenuItem(menu, item(51065, "Other..."));
         return menu;
     }
     case MenuKind::Arrows: {
         const MenuHandle menu = createMenu();
-        appendMenuItem(menu, item(51076, "ARROW_TYPENONE"));
+        appendMenuItem(menu, item(51076, "ARROW_TYPENONE", MF_BITMAP));
         for (uint32_t i = 0; i < 6; ++i) {
             if (i == 3)
                 appendMenuItem(menu, separator());
-            appendMenuItem(menu, item(51070 + i, "ARROW_TYPE" + std::to_string(i)));
+            appendMenuItem(menu, item(51070 + i, "ARROW_TYPE" + std::to_string(i), MF_BITMAP));
         }
         return menu;
     }
