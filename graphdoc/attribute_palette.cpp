@@ -10,6 +10,7 @@
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
+#include "host/win/window_place.h"
 
 #include <cmath>
 #include <string>
@@ -148,9 +149,12 @@ CmAttPalette::CmAttPalette(WindowId parent) {
     m_generation = windowGeneration(m_window);
     showWindow(m_window, false);
     const ged::GraphPrefs& prefs = ged::mGraphPrefs();
-    const INT4 x = prefs.xAttributePalette, y = prefs.yAttributePalette;
-    // Three columns of four rows.
-    moveWindow(m_window, {x, y, x + 3 * kButtonSize, y + 4 * kButtonSize});
+    // Three columns of four rows; a place saved off the screen falls back to one on it.
+    const Rect place =
+        keptOnScreen({prefs.xAttributePalette, prefs.yAttributePalette,
+                      prefs.xAttributePalette + 3 * kButtonSize, prefs.yAttributePalette + 4 * kButtonSize});
+    const INT4 x = place.left, y = place.top;
+    moveWindow(m_window, place);
     for (std::size_t i = 0; i < 12; ++i) {
         const WindowId button = addControl(m_window, ControlKind::Button, kButtons[i].id, kButtons[i].text);
         const INT4 left = x + static_cast<INT4>(i % 3) * kButtonSize,

@@ -158,6 +158,47 @@ TEST_F(GraphPalettes, SavedLayoutTakesThePalettesPlaces) {
     EXPECT_EQ(p.widthBrushPalette, 90);
 }
 
+// A palette's saved place is taken while its caption shows on the screen (to drag it by); a place off the
+// screen (saved on a larger or another screen) falls back to the nearest place wholly on it.
+TEST_F(GraphPalettes, SavedPlacesOffTheScreenFallBackToVisibleOnes) {
+    struct Case {
+        INT4 x, y;         // saved place of both palettes
+        INT4 wantX, wantY; // where the tool palette stands (-1: the saved place)
+    };
+    const host::Rect screen = host::screenRect();
+    const Case cases[] = {
+        {568, 60, -1, -1},                                    // on the screen
+        {screen.right - 24, 100, -1, -1},                     // 24 pixels of it show: still reachable
+        {screen.right - 10, 100, screen.right - 2 * 28, 100}, // too little shows
+        {5000, 4000, screen.right - 2 * 28, screen.bottom - 4 * 28},
+        {-3000, -200, 0, 0},
+        {300, -20, 300, 0}, // its caption would be above the screen
+    };
+    for (const Case& c : cases) {
+        // The places as if read from the preference file.
+        auto& prefs = const_cast<ged::GraphPrefs&>(ged::mGraphPrefs());
+        prefs.xToolPalette = prefs.xAttributePalette = c.x;
+        prefs.yToolPalette = prefs.yAttributePalette = c.y;
+        openGraph();
+        const host::Rect tool = host::windowRect(toolWindow());
+        EXPECT_EQ(tool.left, c.wantX < 0 ? c.x : c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(tool.top, c.wantY < 0 ? c.y : c.wantY) << c.x << "," << c.y;
+        const host::Rect attributes = host::windowRect(attWindow());
+        if (c.wantX >= 0) {
+            EXPECT_GE(attributes.left, screen.left);
+            EXPECT_LE(attributes.right, screen.right);
+            EXPECT_GE(attributes.top, screen.top);
+            EXPECT_LE(attributes.bottom, screen.bottom);
+        } else {
+            EXPECT_EQ(attributes.left, c.x);
+            EXPECT_EQ(attributes.top, c.y);
+        }
+        while (!CmGraphDoc::vcmGraphs.empty())
+            delete CmGraphDoc::vcmGraphs.back();
+        ASSERT_EQ(CmGraphDoc::mGetToolPalette(), nullptr);
+    }
+}
+
 TEST_F(GraphPalettes, EditModeShowsBothPalettesExceptForAnOptimizerPlot) {
     CmGraphDoc* doc = openGraph();
     doc->mSwitchModes(GRAPH_MODE_EDIT);
