@@ -28,6 +28,7 @@
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_window_frame.h"
+#include "graphdoc/palette_pictures.h"
 #include "graphdoc/tool_palette.h"
 #include "host/app/application.h"
 #include "host/clipboard/clipboard.h"
@@ -94,6 +95,14 @@ std::vector<front::MenuEntry> menuEntries(host::MenuHandle menu) {
             if (!entry.swatch)
                 entry.text = utf8(text);
         }
+        // The attribute palette's picture menus: each entry's picture, drawn as the graph draws
+        // what it sets.
+        if ((item.flags & host::MF_BITMAP) != 0)
+            if (const auto picture = mAttributeMenuPicture(item.id)) {
+                entry.pictureWidth = picture->width();
+                entry.pictureHeight = picture->height();
+                entry.picture = picture->data();
+            }
         entry.newColumn = (item.flags & MF_MENUBREAK) != 0;
         entry.enabled = (item.flags & (host::MF_GRAYED | host::MF_DISABLED)) == 0;
         entries.push_back(std::move(entry));

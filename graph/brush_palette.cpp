@@ -6,6 +6,7 @@
 #include "graphdoc/graph_prefs.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
+#include "host/win/window_place.h"
 
 #include <algorithm>
 
@@ -77,9 +78,11 @@ void mCreateBrushPalette(host::WindowId parent) {
     host::setWindowStyle(list, host::windowStyle(list) | host::LBS_EXTENDEDSEL);
     host::showWindow(p.window, false);
     p.width = ged::mGetBrushPaletteWidth();
+    // A place saved off the screen falls back to one on it.
     host::moveWindow(p.window,
-                     {ged::mGetBrushPaletteX(), ged::mGetBrushPaletteY(), ged::mGetBrushPaletteX() + p.width,
-                      ged::mGetBrushPaletteY() + ged::mGetBrushPaletteHeight()});
+                     host::keptOnScreen({ged::mGetBrushPaletteX(), ged::mGetBrushPaletteY(),
+                                         ged::mGetBrushPaletteX() + p.width,
+                                         ged::mGetBrushPaletteY() + ged::mGetBrushPaletteHeight()}));
 }
 
 host::WindowId mShowBrushPalette() {

@@ -10,6 +10,7 @@
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
+#include "host/win/window_place.h"
 
 #include <cmath>
 #include <string>
@@ -85,7 +86,7 @@ MenuItem separator() {
 MenuHandle pictureMenu(const char* prefix, uint32_t firstId, int count, int perColumn) {
     const MenuHandle menu = createMenu();
     for (int i = 0; i < count; ++i) {
-        const uint32_t flags = perColumn > 0 && i > 0 && i % perColumn == 0 ? MF_MENUBREAK : 0u;
+        const uint32_t flags = MF_BITMAP | (perColumn > 0 && i > 0 && i % perColumn == 0 ? MF_MENUBREAK : 0u);
         appendMenuItem(menu, item(firstId + static_cast<uint32_t>(i), prefix + std::to_string(i), flags));
     }
     return menu;
@@ -148,9 +149,12 @@ CmAttPalette::CmAttPalette(WindowId parent) {
     m_generation = windowGeneration(m_window);
     showWindow(m_window, false);
     const ged::GraphPrefs& prefs = ged::mGraphPrefs();
-    const INT4 x = prefs.xAttributePalette, y = prefs.yAttributePalette;
-    // Three columns of four rows.
-    moveWindow(m_window, {x, y, x + 3 * kButtonSize, y + 4 * kButtonSize});
+    // Three columns of four rows; a place saved off the screen falls back to one on it.
+    const Rect place =
+        keptOnScreen({prefs.xAttributePalette, prefs.yAttributePalette,
+                      prefs.xAttributePalette + 3 * kButtonSize, prefs.yAttributePalette + 4 * kButtonSize});
+    const INT4 x = place.left, y = place.top;
+    moveWindow(m_window, place);
     for (std::size_t i = 0; i < 12; ++i) {
         const WindowId button = addControl(m_window, ControlKind::Button, kButtons[i].id, kButtons[i].text);
         const INT4 left = x + static_cast<INT4>(i % 3) * kButtonSize,
@@ -266,16 +270,16 @@ MenuHandle mBuildAttributeMenu(uint32_t buttonId) {
         return pictureMenu("LINE_TYPE", 51080, 8, 0);
     case MenuKind::LineSizes: {
         const MenuHandle menu = pictureMenu("LINE_SIZE", 51060, 5, 0);
-        appendMenuItem(menu, item(51065, "LINE_SIZE_OTHER"));
+        appendMenuItem(menu, item(51065, "Other..."));
         return menu;
     }
     case MenuKind::Arrows: {
         const MenuHandle menu = createMenu();
-        appendMenuItem(menu, item(51076, "ARROW_TYPENONE"));
+        appendMenuItem(menu, item(51076, "ARROW_TYPENONE", MF_BITMAP));
         for (uint32_t i = 0; i < 6; ++i) {
             if (i == 3)
                 appendMenuItem(menu, separator());
-            appendMenuItem(menu, item(51070 + i, "ARROW_TYPE" + std::to_string(i)));
+            appendMenuItem(menu, item(51070 + i, "ARROW_TYPE" + std::to_string(i), MF_BITMAP));
         }
         return menu;
     }

@@ -81,7 +81,8 @@ private:
 host::WindowId mAttributePaletteWindow();
 
 // The pop-up menus of the buttons, built anew for each press (destroy them after use): by the
-// button's id. The picture menus' items carry their picture's name as text.
+// button's id. The picture menus' items are marked MF_BITMAP and carry their picture's name as
+// text; their pictures come from mAttributeMenuPicture (palette_pictures.h).
 host::MenuHandle mBuildAttributeMenu(uint32_t buttonId);
 // The colour swatch menu: 33 owner-drawn items in four columns.
 host::MenuHandle mBuildColorMenu();

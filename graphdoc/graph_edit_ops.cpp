@@ -1,6 +1,7 @@
 #include "graphdoc/graph_edit_ops.h"
 
 #include "base/assert.h"
+#include "graphdoc/arrow_heads.h"
 #include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_attributes.h"
 #include "graphdoc/graph_doc.h"
@@ -207,6 +208,8 @@ INT4 replaceObject(INT4 key, INT4 kind, const Points& points) {
         return key;
     gfx::deleteByKey(static_cast<gfx::Key>(key));
     const gfx::Key made = insertShape(kind, points, &*item);
+    if (kind == 4 && made != 0)
+        mDrawArrowHeads(made, mReadLineAttribute(false)); // the heads follow the line's ends
     gfx::closeSegment();
     return static_cast<INT4>(made);
 }
@@ -577,6 +580,7 @@ INT4 createObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
     case 4:
         mApplyLineAttribute(o.line, false);
         key = gfx::insertPolyline(p);
+        mDrawArrowHeads(key, o.line);
         break;
     case 6: {
         float left = p[0].x, right = p[0].x, top = p[0].y;
@@ -993,6 +997,10 @@ bool mAdjustVertex(CmGraphDoc* doc, size_t index, size_t vertex, EditPoint to) {
     } else {
         gfx::editPoints(static_cast<gfx::Key>(s.lKey), static_cast<int>(vertex), 1,
                         {{to.x, to.y, p[vertex].z}});
+        if (s.iKind == 4 && gfx::openSegmentByKey(ownerOf(s.lKey))) {
+            mDrawArrowHeads(static_cast<gfx::Key>(s.lKey), mReadLineAttribute(false));
+            gfx::closeSegment();
+        }
     }
     if (s.iKind == 3 && gfx::openSegmentByKey(ownerOf(s.lKey))) {
         mSetUserInteger("Polygon", 1); // no longer a rectangle
@@ -1219,7 +1227,19 @@ void changeArrows(CmGraphDoc* doc, const char* option, INT4 value, INT4 stringId
         const gfx::Key owner = ownerOf(s.lKey);
         if (s.iKind != 4 || integerOption(owner, "3D") != 0 || !gfx::openSegmentByKey(owner))
             continue;
+        if (std::string(option) == "ArrowDir") {
+            // The segment's settings for heads, which a graph's own line may lack: filled in the
+            // line's colour, not pickable.
+            const INT2 colour = mReadColorAttribute("lines").iIndex;
+            gfx::setFacePattern("solid");
+            gfx::setEdgePattern("---");
+            gfx::setColorByIndex("faces, edges", colour);
+            gfx::setEdgeWeight(1.0f);
+            gfx::setVisibility("faces=on,edges=on");
+            gfx::setSelectability("polygons=off");
+        }
         mSetUserInteger(option, value);
+        mDrawArrowHeads(static_cast<gfx::Key>(s.lKey), mReadLineAttribute(false));
         gfx::closeSegment();
     }
     endChange(doc);

@@ -1,5 +1,6 @@
 #include "graphdoc/graph_mouse.h"
 
+#include "graphdoc/arrow_heads.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_edit_ops.h"
@@ -406,6 +407,7 @@ void createObject(CmGraphDoc* doc, INT4 tool, bool escaped) {
         mOpenNextAnnotationSegment(doc);
         mApplyLineAttribute(doc->mLineDefaults(), false);
         key = drawShape(tool, s.start, s.last, s.shift);
+        mDrawArrowHeads(key, doc->mLineDefaults());
         gfx::closeSegment();
         kind = 4;
         break;
@@ -839,6 +841,7 @@ bool mEndModalAction(CmGraphDoc* doc) {
     } else {
         mApplyLineAttribute(doc->mLineDefaults(), false);
         key = gfx::insertPolyline(points);
+        mDrawArrowHeads(key, doc->mLineDefaults());
     }
     gfx::closeSegment();
     finishNewObject(doc, key, tool == GE_TOOL_POLYGON ? 3 : 4);

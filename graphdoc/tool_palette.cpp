@@ -4,6 +4,7 @@
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_prefs.h"
 #include "host/win/dialog.h"
+#include "host/win/window_place.h"
 
 using namespace host;
 
@@ -44,8 +45,12 @@ CmToolPalette::CmToolPalette(WindowId parent) {
     showWindow(m_window, false);
     // Two columns of four buttons.
     const ged::GraphPrefs& prefs = ged::mGraphPrefs();
-    const INT4 x = prefs.xToolPalette, y = prefs.yToolPalette;
-    moveWindow(m_window, {x, y, x + 2 * kButtonSize, y + 4 * kButtonSize});
+    // A place saved off the screen falls back to one on it.
+    const Rect place =
+        keptOnScreen({prefs.xToolPalette, prefs.yToolPalette, prefs.xToolPalette + 2 * kButtonSize,
+                      prefs.yToolPalette + 4 * kButtonSize});
+    const INT4 x = place.left, y = place.top;
+    moveWindow(m_window, place);
     for (uint32_t i = 0; i < 8; ++i) {
         const WindowId button = addControl(m_window, ControlKind::Button, IDC_TOOL_ARROW + i, kTools[i].text);
         const INT4 left = x + static_cast<INT4>(i % 2) * kButtonSize,

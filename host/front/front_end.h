@@ -30,6 +30,10 @@ struct MenuEntry {
     bool swatch = false;
     uint32_t rgb = 0;
     bool newColumn = false; // the entry begins a new column of the menu
+    // An entry drawn as a picture in place of its text (which names it): rows from the top, 3
+    // bytes a pixel (red, green, blue).
+    int pictureWidth = 0, pictureHeight = 0;
+    std::vector<uint8_t> picture;
     // A pop-up whose owner answers its commands itself (not the frame's update handlers): the
     // entry shows as the menu holds it, enabled unless `enabled` is false.
     bool fixedState = false;

@@ -50,6 +50,10 @@ public:
     // (for tests).
     QStringList describe(int rows);
     QLineEdit* editor() const { return editor_; }
+    // Stores the text of an open cell editor, as Enter does, before a menu or toolbar command
+    // runs (a click there leaves the focus in the editor); false when the model refused it (the
+    // editor stays open). True when no editor is open.
+    bool commitOpenEdit() { return commitEdit(); }
     // Drags the right edge of the header of display position `column` by `dx` pixels, as the
     // mouse does (for tests).
     void dragColumnEdge(int column, int dx);

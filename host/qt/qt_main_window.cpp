@@ -61,6 +61,13 @@ enum : uint32_t {
     kFirstWindowItem = 0xFF00,
 };
 
+// The commands that act inside a cell being typed in (Delete, Copy, Cut, Paste, Select All,
+// Undo), and the one that always passes, by the values the program uses.
+bool actsInsideTheEditor(uint32_t id) {
+    return id == 42015 || id == 48702 || id == 57634 || id == 57635 || id == 57637 || id == 57642 ||
+           id == 57643;
+}
+
 } // namespace
 
 MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
@@ -371,6 +378,12 @@ void MainWindow::command(uint32_t id) {
 }
 
 void MainWindow::runMenuCommand(uint32_t id) {
+    // A cell being typed in is stored first, as the program ends its own cell editing before a
+    // command, so that the command sees the value (the current cell then moves as after Enter);
+    // a value the worksheet refuses drops the command (the editor stays open with the message).
+    if (GridWidget* grid = currentGrid();
+        grid != nullptr && !actsInsideTheEditor(id) && !grid->commitOpenEdit())
+        return;
     const Qt::KeyboardModifiers keys =
         heldForCommand_ ? *heldForCommand_ : QGuiApplication::queryKeyboardModifiers();
     heldForCommand_.reset();

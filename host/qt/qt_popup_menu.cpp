@@ -85,6 +85,8 @@ QString describePopupMenu(front::WindowModelAccess& model, const std::vector<fro
                           static_cast<int>((entry.rgb >> 16) & 0xFF))
                        .name()
                        .toUpper();
+        if (!entry.picture.empty()) // a picture, with its name
+            text += QString(" (picture %1x%2)").arg(entry.pictureWidth).arg(entry.pictureHeight);
         if (state.checked)
             text = "*" + text;
         parts << (state.enabled ? text : "[" + text + "]");

@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFrame>
 #include <QGridLayout>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -32,11 +34,23 @@ QIcon swatchIcon(uint32_t rgb) {
     return QIcon(picture);
 }
 
+bool isPicture(const front::MenuEntry& entry) {
+    return !entry.picture.empty() && entry.pictureWidth > 0 && entry.pictureHeight > 0 &&
+           entry.picture.size() == static_cast<size_t>(entry.pictureWidth) * entry.pictureHeight * 3;
+}
+
+// A picture entry's image (the bytes are copied: the entry does not outlive the menu's call).
+QIcon pictureIcon(const front::MenuEntry& entry) {
+    const QImage image(entry.picture.data(), entry.pictureWidth, entry.pictureHeight, entry.pictureWidth * 3,
+                       QImage::Format_RGB888);
+    return QIcon(QPixmap::fromImage(image.copy()));
+}
+
 } // namespace
 
 bool hasSwatches(const std::vector<front::MenuEntry>& items) {
     for (const front::MenuEntry& entry : items)
-        if (entry.swatch)
+        if (entry.swatch || isPicture(entry))
             return true;
     return false;
 }
@@ -51,8 +65,18 @@ uint32_t showSwatchMenu(front::WindowModelAccess& model, const std::vector<front
     layout->setSpacing(2);
     int column = 0, row = 0;
     bool first = true;
-    for (const front::MenuEntry& entry : items) {
-        if (!entry.swatch)
+    for (size_t i = 0; i < items.size(); ++i) {
+        const front::MenuEntry& entry = items[i];
+        // A separator between pictures is a rule across their column.
+        if (entry.separator && !first && i + 1 < items.size() && isPicture(items[i + 1])) {
+            auto* rule = new QFrame(grid);
+            rule->setFrameShape(QFrame::HLine);
+            rule->setFrameShadow(QFrame::Sunken);
+            layout->addWidget(rule, row++, column);
+            continue;
+        }
+        const bool picture = isPicture(entry);
+        if (!entry.swatch && !picture)
             continue;
         if (entry.newColumn && !first) {
             ++column;
@@ -60,10 +84,21 @@ uint32_t showSwatchMenu(front::WindowModelAccess& model, const std::vector<front
         }
         first = false;
         auto* button = new QToolButton(grid);
-        button->setObjectName(QString("swatch%1").arg(entry.id));
         button->setAutoRaise(true);
-        button->setIcon(swatchIcon(entry.rgb));
-        button->setIconSize(QSize(kSwatchWidth, kSwatchHeight));
+        if (picture) {
+            // The entry's name tells what the picture shows to a pointer resting on it and to
+            // assistive tools.
+            const QString name = plainMenuText(entry.text);
+            button->setObjectName(QString("picture%1").arg(entry.id));
+            button->setIcon(pictureIcon(entry));
+            button->setIconSize(QSize(entry.pictureWidth, entry.pictureHeight));
+            button->setToolTip(name);
+            button->setAccessibleName(name);
+        } else {
+            button->setObjectName(QString("swatch%1").arg(entry.id));
+            button->setIcon(swatchIcon(entry.rgb));
+            button->setIconSize(QSize(kSwatchWidth, kSwatchHeight));
+        }
         button->setEnabled(entryState(model, entry).enabled);
         const uint32_t id = entry.id;
         QObject::connect(button, &QToolButton::clicked, &menu, [&chosen, &menu, id] {
@@ -77,7 +112,7 @@ uint32_t showSwatchMenu(front::WindowModelAccess& model, const std::vector<front
     menu.addAction(swatches);
     // The text entries ("Custom:") below the swatches.
     for (const front::MenuEntry& entry : items) {
-        if (entry.swatch || entry.separator || !entry.items.empty())
+        if (entry.swatch || isPicture(entry) || entry.separator || !entry.items.empty())
             continue;
         const front::CommandState state = entryState(model, entry);
         QAction* action = menu.addAction(QString::fromStdString(state.hasText ? state.text : entry.text));

@@ -304,7 +304,9 @@ uint32_t TestScript::answerPopup(front::WindowModelAccess& model,
     const QString wanted = lines_[next_++].mid(7).trimmed();
     if (wanted == "cancel")
         return 0;
-    // "real N": the colour menu opens on the screen and the mouse clicks the swatch of command N.
+    // "real N": the colour menu or a picture menu opens on the screen and the mouse clicks the
+    // swatch or picture of command N. The pictures shown (buttons with an image and the entry's
+    // name as tooltip) are counted.
     if (wanted.startsWith("real ")) {
         const uint32_t asked = wanted.mid(5).trimmed().toUInt();
         if (!hasSwatches(items)) {
@@ -314,9 +316,19 @@ uint32_t TestScript::answerPopup(front::WindowModelAccess& model,
         return showSwatchMenu(model, items, QApplication::activeWindow(), [this, asked](QMenu& menu) {
             real::settle(100);
             logLine(QString("POPUP SHOWN %1x%2").arg(menu.width()).arg(menu.height()));
+            int pictures = 0;
+            for (const QToolButton* button : menu.findChildren<QToolButton*>())
+                if (button->objectName().startsWith("picture") && !button->icon().isNull() &&
+                    !button->toolTip().isEmpty() && button->accessibleName() == button->toolTip())
+                    ++pictures;
+            if (pictures > 0)
+                logLine(QString("POPUP PICTURES %1").arg(pictures));
             shootDialog(menu);
-            if (auto* swatch = menu.findChild<QToolButton*>(QString("swatch%1").arg(asked)))
-                real::click(swatch->mapToGlobal(swatch->rect().center()));
+            auto* button = menu.findChild<QToolButton*>(QString("swatch%1").arg(asked));
+            if (button == nullptr)
+                button = menu.findChild<QToolButton*>(QString("picture%1").arg(asked));
+            if (button != nullptr)
+                real::click(button->mapToGlobal(button->rect().center()));
             else
                 menu.close();
         });

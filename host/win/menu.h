@@ -18,6 +18,7 @@ enum : uint32_t {
     MF_ENABLED = 0x0000,
     MF_GRAYED = 0x0001,
     MF_DISABLED = 0x0002,
+    MF_BITMAP = 0x0004, // an item shown as a picture (its owner draws it), named by its text
     MF_CHECKED = 0x0008,
     MF_POPUP = 0x0010,
     MFT_RADIOCHECK = 0x0200,

@@ -1,5 +1,7 @@
 #include "host/win/window_place.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace host {
@@ -16,6 +18,20 @@ std::map<WindowId, Extra>& extras() {
 }
 
 } // namespace
+
+Rect keptOnScreen(const Rect& rect) {
+    const Rect screen = screenRect();
+    // Its top strip (where a caption is) must show, at least 24 pixels of it across.
+    const int64_t across =
+        static_cast<int64_t>(std::min(rect.right, screen.right)) - std::max(rect.left, screen.left);
+    const bool topShows = rect.top >= screen.top && static_cast<int64_t>(rect.top) + 16 <= screen.bottom;
+    if (topShows && across >= std::min<int64_t>(24, std::max(rect.width(), 1)))
+        return rect;
+    const int32_t width = rect.width(), height = rect.height();
+    const int32_t x = std::clamp(rect.left, screen.left, std::max(screen.left, screen.right - width));
+    const int32_t y = std::clamp(rect.top, screen.top, std::max(screen.top, screen.bottom - height));
+    return {x, y, x + width, y + height};
+}
 
 WindowPlacement getWindowPlacement(WindowId window) {
     WindowPlacement p;

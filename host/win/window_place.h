@@ -26,6 +26,13 @@ WindowPlacement getWindowPlacement(WindowId window);
 // two positions are kept with the window. A placement of length other than 44 is refused.
 bool setWindowPlacement(WindowId window, const WindowPlacement& placement);
 
+// A rectangle a window is to take, kept where the user can reach it: one whose top strip (16
+// pixels, where its caption is) is not on the screen or shows less than 24 pixels across (a
+// position saved on a larger or another screen) is moved the least distance that puts it wholly
+// on the screen, its top-left corner on the screen when it is larger than the screen; one that
+// can be reached is kept as it is. The size never changes.
+Rect keptOnScreen(const Rect& rect);
+
 // Flashes the window's title bar once; the count of flashes is kept for inspection.
 void flashWindow(WindowId window);
 int flashCount(WindowId window);

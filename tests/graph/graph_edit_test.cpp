@@ -7,6 +7,7 @@
 #include "graph/graph_export.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
+#include "graphdoc/arrow_heads.h"
 #include "graphdoc/graph_attributes.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_dialogs.h"
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1015,6 +1017,57 @@ TEST_F(GraphEditTest, EditedGraphsAreKeptByTheGraphFile) {
     std::remove((path + ".tree").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Arrow heads are polygons in the line's segment at the ends its direction names, in its style,
+// and they follow the line when it moves; direction "none" leaves none.
+TEST_F(GraphEditTest, ArrowHeadsStandAtTheLinesEndsAndFollowIt) {
+    select({kLine});
+    const gfx::Key owner = gfx::showOwnerByKey(static_cast<gfx::Key>(keys[kLine]));
+    auto heads = [&] {
+        std::vector<gfx::Key> found;
+        gfx::beginContentsSearch(gfx::segmentPath(owner), "polygons");
+        gfx::ContentsItem item;
+        while (gfx::findContents(item))
+            found.push_back(item.key);
+        gfx::endContentsSearch();
+        return found;
+    };
+    auto tipOf = [&](const char* option) -> std::optional<gfx::Point> {
+        const std::string key = ownerOption(selected(0), option);
+        const auto head = gfx::showGeometry(static_cast<gfx::Key>(std::atoi(key.c_str())));
+        return head ? std::optional(head->points.front()) : std::nullopt;
+    };
+    struct Case {
+        INT4 direction;
+        bool forward, backward;
+    };
+    for (const Case c :
+         {Case{1, true, false}, Case{2, false, true}, Case{3, true, true}, Case{0, false, false}}) {
+        ged::mChangeArrowDirection(doc, c.direction);
+        const std::vector<gfx::Point> line = pointsOf(selected(0));
+        EXPECT_EQ(heads().size(), (c.forward ? 1u : 0u) + (c.backward ? 1u : 0u)) << c.direction;
+        EXPECT_EQ(tipOf("forward arrow"), c.forward ? std::optional(line.back()) : std::nullopt)
+            << c.direction;
+        EXPECT_EQ(tipOf("backward arrow"), c.backward ? std::optional(line.front()) : std::nullopt)
+            << c.direction;
+    }
+    ged::mChangeArrowDirection(doc, 1);
+    ASSERT_EQ(heads().size(), 1u);
+    EXPECT_EQ(gfx::showGeometry(heads()[0])->points.size(), 4u); // the notched head new lines get
+    ged::mChangeArrowStyle(doc, 2);
+    ASSERT_EQ(heads().size(), 1u);
+    EXPECT_EQ(gfx::showGeometry(heads()[0])->points.size(), 3u); // a triangle
+    ged::mGEMoveSelection(doc, 0.1f, 0.1f);
+    EXPECT_EQ(heads().size(), 1u);
+    EXPECT_EQ(tipOf("forward arrow"), std::optional(pointsOf(selected(0)).back()));
+    // The head's shape, in a square window: 0.075 long at 20 degrees either side of the line.
+    const ged::ArrowHeads plain = ged::mArrowHeadPolygons({-0.5f, 0, 0}, {0.5f, 0, 0}, true, true, 3, 0);
+    ASSERT_EQ(plain.atQ.size(), 4u);
+    EXPECT_NEAR(plain.atQ[1].x, 0.5 - 0.075 * std::cos(0.34906557), 1e-6);
+    EXPECT_NEAR(std::fabs(plain.atQ[1].y), 0.075 * std::sin(0.34906557), 1e-6);
+    EXPECT_NEAR(plain.atQ[2].x, 0.5 - 0.02625, 1e-6);
+    EXPECT_NEAR(plain.atP[2].x, -0.5 + 0.02625, 1e-6);
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_prefs.h"
+#include "graphdoc/palette_pictures.h"
 #include "graphdoc/tool_palette.h"
 #include "graphdoc_fixture.h"
 #include "host/gdi/color_dialog.h"
+#include "host/gfx/gfx.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
@@ -23,6 +25,7 @@
 namespace {
 
 using ksxtest::GraphLibraryTest;
+namespace gfx = host::gfx;
 
 class GraphPalettes : public GraphLibraryTest {
 protected:
@@ -153,6 +156,47 @@ TEST_F(GraphPalettes, SavedLayoutTakesThePalettesPlaces) {
     EXPECT_FALSE(p.attributePaletteVisible);
     // The brush palette is the host's: asked for by name, absent here.
     EXPECT_EQ(p.widthBrushPalette, 90);
+}
+
+// A palette's saved place is taken while its caption shows on the screen (to drag it by); a place off the
+// screen (saved on a larger or another screen) falls back to the nearest place wholly on it.
+TEST_F(GraphPalettes, SavedPlacesOffTheScreenFallBackToVisibleOnes) {
+    struct Case {
+        INT4 x, y;         // saved place of both palettes
+        INT4 wantX, wantY; // where the tool palette stands (-1: the saved place)
+    };
+    const host::Rect screen = host::screenRect();
+    const Case cases[] = {
+        {568, 60, -1, -1},                                    // on the screen
+        {screen.right - 24, 100, -1, -1},                     // 24 pixels of it show: still reachable
+        {screen.right - 10, 100, screen.right - 2 * 28, 100}, // too little shows
+        {5000, 4000, screen.right - 2 * 28, screen.bottom - 4 * 28},
+        {-3000, -200, 0, 0},
+        {300, -20, 300, 0}, // its caption would be above the screen
+    };
+    for (const Case& c : cases) {
+        // The places as if read from the preference file.
+        auto& prefs = const_cast<ged::GraphPrefs&>(ged::mGraphPrefs());
+        prefs.xToolPalette = prefs.xAttributePalette = c.x;
+        prefs.yToolPalette = prefs.yAttributePalette = c.y;
+        openGraph();
+        const host::Rect tool = host::windowRect(toolWindow());
+        EXPECT_EQ(tool.left, c.wantX < 0 ? c.x : c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(tool.top, c.wantY < 0 ? c.y : c.wantY) << c.x << "," << c.y;
+        const host::Rect attributes = host::windowRect(attWindow());
+        if (c.wantX >= 0) {
+            EXPECT_GE(attributes.left, screen.left);
+            EXPECT_LE(attributes.right, screen.right);
+            EXPECT_GE(attributes.top, screen.top);
+            EXPECT_LE(attributes.bottom, screen.bottom);
+        } else {
+            EXPECT_EQ(attributes.left, c.x);
+            EXPECT_EQ(attributes.top, c.y);
+        }
+        while (!CmGraphDoc::vcmGraphs.empty())
+            delete CmGraphDoc::vcmGraphs.back();
+        ASSERT_EQ(CmGraphDoc::mGetToolPalette(), nullptr);
+    }
 }
 
 TEST_F(GraphPalettes, EditModeShowsBothPalettesExceptForAnOptimizerPlot) {
@@ -404,6 +448,71 @@ TEST_F(GraphPalettes, MenusHoldTheirItemsInTheirColumns) {
     EXPECT_TRUE(host::menuItems(arrows)[4].isSeparator());
     EXPECT_EQ(host::menuItems(arrows)[5].id, 51073u);
     host::destroyMenu(arrows);
+}
+
+// The picture menus' entries are pictures drawn by the graph renderer from the attribute each
+// sets: no two entries of a menu look alike (but forward in the default style and that style), a hidden line
+// or face shows nothing, heavier lines cover more, the backward head is the forward one turned round, and the
+// kit is left as it was.
+TEST_F(GraphPalettes, PictureEntriesShowWhatTheirAttributeDraws) {
+    using host::raster::Raster;
+    auto count = [](const Raster& r, auto&& wanted) {
+        int n = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                n += wanted(r.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto dark = [](host::raster::Rgb c) { return c.r < 100 && c.g < 100 && c.b < 100; };
+    auto grey = [](host::raster::Rgb c) { return c.r > 100 && c.r < 160 && c.r == c.g && c.g == c.b; };
+    const gfx::Key openBefore = gfx::openSegmentCount();
+    std::map<uint32_t, Raster> pictures;
+    for (const uint32_t button :
+         {IDC_ATT_LINE_TYPE, IDC_ATT_LINE_SIZE, IDC_ATT_LINE_ARROW, IDC_ATT_FILL_TYPE, IDC_ATT_MARK_TYPE}) {
+        const host::MenuHandle menu = mBuildAttributeMenu(button);
+        std::vector<uint32_t> ids;
+        for (const host::MenuItem& item : host::menuItems(menu)) {
+            if (item.isSeparator())
+                continue;
+            const auto picture = mAttributeMenuPicture(item.id);
+            // "Other..." opens the size dialog: a text, no picture.
+            EXPECT_EQ((item.flags & host::MF_BITMAP) != 0, picture.has_value()) << item.id;
+            if (!picture)
+                continue;
+            // (The forward head of the middle style is the one the direction entries show.)
+            for (const uint32_t other : ids) {
+                if (!(item.id == 51074 && other == 51070)) {
+                    EXPECT_NE(pictures.at(other).data(), picture->data())
+                        << item.id << " looks like " << other;
+                }
+            }
+            if (item.id == 51074) {
+                EXPECT_EQ(pictures.at(51070).data(), picture->data());
+            }
+            ids.push_back(item.id);
+            pictures.emplace(item.id, *picture);
+        }
+        host::destroyMenu(menu);
+    }
+    EXPECT_EQ(pictures.size(), 8u + 5u + 7u + 10u + 30u);
+    EXPECT_EQ(count(pictures.at(51080), dark), 0); // line type "none"
+    EXPECT_GT(count(pictures.at(51081), dark), 0);
+    for (uint32_t id = 51061; id <= 51064; ++id)
+        EXPECT_GT(count(pictures.at(id), dark), count(pictures.at(id - 1), dark)) << id;
+    EXPECT_EQ(count(pictures.at(51090), grey), 0); // fill "none": the edge alone
+    EXPECT_GT(count(pictures.at(51091), grey), 100);
+    const Raster& forward = pictures.at(51070);
+    const Raster& backward = pictures.at(51071);
+    int mirrored = 0;
+    for (int y = 0; y < forward.height(); ++y)
+        for (int x = 0; x < forward.width(); ++x)
+            mirrored += dark(forward.pixel(x, y)) == dark(backward.pixel(forward.width() - 1 - x, y)) ? 1 : 0;
+    EXPECT_GT(mirrored, forward.width() * forward.height() * 97 / 100);
+    EXPECT_GT(count(forward, dark), count(pictures.at(51076), dark)); // a head on the plain line
+    EXPECT_EQ(gfx::openSegmentCount(), openBefore);
+    EXPECT_EQ(gfx::segmentKey("/include library/palette picture"), 0);
+    EXPECT_FALSE(mAttributeMenuPicture(51065).has_value());
+    EXPECT_FALSE(mAttributeMenuPicture(51020).has_value());
 }
 
 TEST_F(GraphPalettes, SwatchItemsAreMeasuredAndDrawnInTheirColours) {
