@@ -99,6 +99,7 @@ std::vector<front::MenuEntry> menuEntries(host::MenuHandle menu) {
         // what it sets.
         if ((item.flags & host::MF_BITMAP) != 0)
             if (const auto picture = mAttributeMenuPicture(item.id)) {
+                entry.text = mAttributeMenuPictureName(item.id);
                 entry.pictureWidth = picture->width();
                 entry.pictureHeight = picture->height();
                 entry.picture = picture->data();

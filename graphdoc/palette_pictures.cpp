@@ -134,3 +134,29 @@ std::optional<Raster> mAttributeMenuPicture(uint32_t id) {
     gfx::deleteSegment(kScratch);
     return picture;
 }
+
+std::string mAttributeMenuPictureName(uint32_t id) {
+    static constexpr const char* kLineTypes[] = {"No line",          "Solid line",      "Dashed line",
+                                                 "Dotted line",      "Dash-dot line",   "Dash-dot-dot line",
+                                                 "Dash-3-dots line", "Long-dashed line"};
+    static constexpr const char* kArrows[] = {"Head at the end",    "Head at the start",
+                                              "Heads at both ends", "Shallow notched head",
+                                              "Deep notched head",  "Triangular head"};
+    static constexpr const char* kFills[] = {
+        "No fill",       "Solid fill",       "Forward diagonal hatch", "Backward diagonal hatch",
+        "Diamond hatch", "Horizontal hatch", "Vertical hatch",         "Cross hatch",
+        "Dotted fill",   "Square hatch"};
+    if (id >= 51080 && id <= 51087)
+        return kLineTypes[id - 51080];
+    if (id >= 51060 && id <= 51064)
+        return "Line weight " + std::to_string(id - 51060 + 1);
+    if (id == 51076)
+        return "No arrow heads";
+    if (id >= 51070 && id <= 51075)
+        return std::string("Arrow: ") + kArrows[id - 51070];
+    if (id >= 51090 && id <= 51099)
+        return kFills[id - 51090];
+    if (id >= 51200 && id <= 51229)
+        return std::string("Marker ") + ged::kMarkerSymbols[id - 51200];
+    return {};
+}

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -467,6 +468,7 @@ TEST_F(GraphPalettes, PictureEntriesShowWhatTheirAttributeDraws) {
     auto grey = [](host::raster::Rgb c) { return c.r > 100 && c.r < 160 && c.r == c.g && c.g == c.b; };
     const gfx::Key openBefore = gfx::openSegmentCount();
     std::map<uint32_t, Raster> pictures;
+    std::set<std::string> names;
     for (const uint32_t button :
          {IDC_ATT_LINE_TYPE, IDC_ATT_LINE_SIZE, IDC_ATT_LINE_ARROW, IDC_ATT_FILL_TYPE, IDC_ATT_MARK_TYPE}) {
         const host::MenuHandle menu = mBuildAttributeMenu(button);
@@ -479,6 +481,10 @@ TEST_F(GraphPalettes, PictureEntriesShowWhatTheirAttributeDraws) {
             EXPECT_EQ((item.flags & host::MF_BITMAP) != 0, picture.has_value()) << item.id;
             if (!picture)
                 continue;
+            // Each picture is named in words, no two alike.
+            const std::string name = mAttributeMenuPictureName(item.id);
+            EXPECT_FALSE(name.empty()) << item.id;
+            EXPECT_TRUE(names.insert(name).second) << name;
             // (The forward head of the middle style is the one the direction entries show.)
             for (const uint32_t other : ids) {
                 if (!(item.id == 51074 && other == 51070)) {
