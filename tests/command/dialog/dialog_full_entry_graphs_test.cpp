@@ -3,6 +3,7 @@
 // type for the same choices, and it runs at the session prompt without an error.
 #include "full_entry_fixture.h"
 
+#include "command/dialog/table_attributes.h"
 #include "command/dialog/table_book.h"
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_saved.h"
@@ -278,6 +279,68 @@ TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsStampAndEveryBox) {
     runTableCase(full, {{3, 1, 1, "C1"}});
     // The stamp column is written only with the Stamp scale.
     runTableCase({5, {}, {{11, {{}, {}, {}}}}, "TSPLOT C1.\n"}, {{3, 1, 1, "C1"}});
+}
+
+// Time series plot: the data display table's items, by graph or by groups, and the numbers typed
+// into their attribute tables (one per group cycles over the groups).
+TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsDataDisplay) {
+    enum : int { kSeries = 3, kDisplay = 6, kItem = 1, kTarget = 2, kGroups = 3 };
+    // A display row: its item, its grouping column ("" by graph) and the attribute values typed
+    // into its attribute table's columns (all rows of a column, or one value per row).
+    struct Row {
+        std::string item, groups;
+        std::vector<std::vector<std::string>> attributes = {};
+    };
+    struct Case {
+        std::vector<Row> rows;
+        const char* command;
+    };
+    const Case cases[] = {
+        {{{"Symbol", "C2"}, {"Connect", ""}, {"Project", ""}, {"Area", ""}},
+         "TSPLOT C1;\n  Symbol C2;\n  Connect;\n  Project;\n  Area.\n"},
+        {{{"Connect", "", {{"2"}, {"4"}, {"2"}}}},
+         "TSPLOT C1;\n  Connect;\n    TYPE 2;\n    COLOR 4;\n    SIZE 2.\n"},
+        {{{"Symbol", "C4", {{"1", "2"}, {}, {"3"}}}, {"Project", "C4", {{}, {"2", "3"}}}},
+         "TSPLOT C1;\n  Symbol C4;\n    TYPE 1 2;\n    SIZE 3;\n  Project C4;\n    COLOR 2 3.\n"},
+        {{{"Area", "", {{"1"}, {"5"}, {"2"}}}, {"Connect", ""}},
+         "TSPLOT C1;\n  Area;\n    TYPE 1;\n    COLOR 5;\n    ESIZE 2;\n  Connect.\n"},
+    };
+    for (const Case& c : cases)
+        runCase(
+            {5, {}, {}, c.command}, {.beforeEntry = [&c] {
+                {
+                    CmPushedTable pushed(mFindTable(kSeries));
+                    EXPECT_TRUE(mSetCellText(1, "C1", false, 1));
+                }
+                // the last case's rows are kept with the dialog: start from an empty table
+                const CmTableHandle display = mFindTable(kDisplay);
+                EXPECT_TRUE(mClearTable(display));
+                for (uint32_t r = 1; r <= c.rows.size(); ++r) {
+                    const Row& row = c.rows[r - 1];
+                    {
+                        CmPushedTable pushed(display);
+                        EXPECT_TRUE(mSetCellText(kItem, row.item, false, r)) << row.item;
+                        EXPECT_TRUE(mSetCellText(kTarget, row.groups.empty() ? "Graph" : "Group", false, r));
+                        if (!row.groups.empty()) {
+                            EXPECT_TRUE(mSetCellText(kGroups, row.groups, false, r));
+                        }
+                    }
+                    if (row.attributes.empty())
+                        continue;
+                    int box = -1;
+                    ASSERT_TRUE(mOpenAttributeTable(display, r, box)) << row.item;
+                    CmPushedTable pushed(mFindTable(mTableBookRecord()->boxWord(box, 4) + 3));
+                    for (std::size_t k = 0; k < row.attributes.size(); ++k) {
+                        const std::vector<std::string>& values = row.attributes[k];
+                        const int column = static_cast<int>(k) + 1;
+                        if (values.size() == 1) {
+                            EXPECT_TRUE(mSetColumnText(column, values[0], true));
+                        }
+                        for (std::size_t v = 0; values.size() > 1 && v < values.size(); ++v)
+                            EXPECT_TRUE(mSetCellText(column, values[v], false, static_cast<uint32_t>(v + 1)));
+                    }
+                }
+            }});
 }
 
 } // namespace

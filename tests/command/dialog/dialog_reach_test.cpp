@@ -29,7 +29,7 @@ namespace {
 
 // The subcommands each dialog's texts cannot write yet, by dialog number.
 const std::map<int, const char*> kKnownGaps = {
-    {5, "INDEX CALENDAR CLOCK SYMBOL CONNECT PROJECT AREA"},
+    {5, "INDEX CALENDAR CLOCK"},
     // GLM answers XPXINV and PREDICT with "Subcommand not implemented in this version.".
     {23, "XPXINV PREDICT"},
     // MPOLISH answers LEVELS with "LEVELS subcommand not yet installed".
