@@ -7,6 +7,7 @@
 #include "command/dialog/table_book.h"
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_saved.h"
+#include "host/win/msgbox.h"
 
 #include <tuple>
 
@@ -341,6 +342,79 @@ TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsDataDisplay) {
                     }
                 }
             }});
+}
+
+// Time series plot: a Calendar or Clock scale of each unit combination, with start values for some
+// units and the increment of the first, writes the CALENDAR or CLOCK subcommand a user would type.
+TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsCalendarAndClockScales) {
+    enum : uint32_t { kCalendar = 15, kClock = 16, kCalendarUnits = 18, kClockUnits = 19, kScaleButton = 11 };
+    enum : uint32_t { kStart1 = 31, kStart2 = 34, kStart3 = 37, kIncrement = 40 };
+    const FullCase cases[] = {
+        {5,
+         {{}, {kCalendar}, {{kCalendarUnits, 0}}},
+         {{kScaleButton, {{{kStart1, "5"}, {kStart2, "3"}, {kStart3, "1990"}, {kIncrement, "2"}}, {}, {}}}},
+         "TSPLOT C1;\n  CALENDAR;\n    DAY 5;\n    MONTH 3;\n    YEAR 1990;\n    INCREMENT 2.\n"},
+        // units without a start value begin at their first value
+        {5,
+         {{}, {kCalendar}, {{kCalendarUnits, 2}}},
+         {{kScaleButton, {{{kStart2, "1998"}}, {}, {}}}},
+         "TSPLOT C1;\n  CALENDAR;\n    QUARTER;\n    YEAR 1998.\n"},
+        {5,
+         {{}, {kCalendar}, {{kCalendarUnits, 3}}},
+         {{kScaleButton, {{{kStart1, "2001"}}, {}, {}}}},
+         "TSPLOT C1;\n  CALENDAR;\n    YEAR 2001.\n"},
+        {5,
+         {{}, {kClock}, {{kClockUnits, 0}}},
+         {{kScaleButton, {{{kStart1, "8"}, {kStart2, "30"}, {kStart3, "0"}, {kIncrement, "15"}}, {}, {}}}},
+         "TSPLOT C1;\n  CLOCK;\n    HOUR 8;\n    MINUTE 30;\n    SECOND 0;\n    INCREMENT 15.\n"},
+        {5, {{}, {kClock}, {{kClockUnits, 2}}}, {}, "TSPLOT C1;\n  CLOCK;\n    HOUR.\n"},
+    };
+    for (const FullCase& c : cases)
+        runTableCase(c, {{3, 1, 1, "C1"}});
+}
+
+// The time-scale box follows the unit combination chosen in the main box: choosing another one
+// rebuilds its table with a column per unit and its unit fields, and the command takes the units
+// of the last choice.
+TEST_F(GraphDialogEntryTest, TimeSeriesPlotRebuildsItsTimeScaleTable) {
+    struct Seen {
+        int columns;
+        bool thirdUnitShown;
+    };
+    std::vector<Seen> seen;
+    int shown = 0;
+    host::setDialogResponder([&](host::WindowId dialog) {
+        if (shown++ == 0) {
+            {
+                CmPushedTable pushed(mFindTable(3));
+                EXPECT_TRUE(mSetCellText(1, "C1", false, 1));
+            }
+            host::clickButton(dialog, 15);
+            for (int choice : {0, 1, 0}) { // Day Month Year, Month Year, Day Month Year
+                host::listSetSelection(dialog, 18, choice);
+                host::sendMessage(dialog, host::WM_COMMAND, 18, 0);
+                host::clickButton(dialog, 11);
+            }
+        } else {
+            const CmTable* table = mTableOf(mFindTable(25));
+            seen.push_back({table == nullptr ? -1 : table->columnCt,
+                            host::isWindowVisible(host::childById(dialog, 37))});
+            if (shown == 3)
+                host::setWindowText(host::childById(dialog, 34), "1990");
+        }
+        host::clickButton(dialog, 1);
+    });
+    mResetDialogMemory();
+    ASSERT_EQ(mRunDialogCommand(5), 1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].columns, 4); // the row labels, Day, Month, Year
+    EXPECT_TRUE(seen[0].thirdUnitShown);
+    EXPECT_EQ(seen[1].columns, 3); // Month, Year
+    EXPECT_FALSE(seen[1].thirdUnitShown);
+    EXPECT_EQ(seen[2].columns, 4);
+    // the start typed for Month Year went with that table: the last choice starts empty
+    EXPECT_EQ(mPendingCommandSlot(2).value_or(""),
+              "TSPLOT C1;\n  CALENDAR;\n    DAY;\n    MONTH;\n    YEAR.\n");
 }
 
 } // namespace
