@@ -543,9 +543,14 @@ void fillBox() {
         const host::WindowId w = controlOf(e);
         if (w == 0)
             continue;
-        // a negative y hides the element, also when it is always disabled
-        if (word(e, 3) < 0)
+        // a negative y hides the element (a drop-down list with its label), also when it is
+        // always disabled
+        if (word(e, 3) < 0) {
             host::showWindow(w, false);
+            if (kindOf(e) == kElemPopup)
+                host::showWindow(host::childById(s.window, static_cast<uint32_t>(e) + kPopupLabelOffset),
+                                 false);
+        }
         if (word(e, 6) == -2) {
             host::enableWindow(w, false);
             continue;
