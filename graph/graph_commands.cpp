@@ -152,11 +152,17 @@ bool readSubcommands(INT4 drawer) {
         words.emplace_back("SYMB");
         codes.push_back(kPlotKeywordCodes[0]);
     }
-    if (drawer == kDrawTsPlot)
+    if (drawer == kDrawTsPlot) {
         for (INT4 k = 0; k < kTimeScaleKeywordCount; ++k) {
             words.emplace_back(kTimeScaleKeywordWords[k]);
             codes.push_back(kTimeScaleKeywordCodes[k]);
         }
+        // the data display: the scatter plot's SYMBOL, CONNECT, PROJECT and AREA
+        for (INT4 k = PKEY_SYMBOL; k <= PKEY_AREA; ++k) {
+            words.emplace_back(kPlotKeywordWords[k - 1]);
+            codes.push_back(kPlotKeywordCodes[k - 1]);
+        }
+    }
     if (g_GraphLayoutSteps.readGsave == nullptr) { // no graph files yet
         words[static_cast<std::size_t>(GKEY_GSAVE - 1)] = "@@@@";
         codes[static_cast<std::size_t>(GKEY_GSAVE - 1)] = -1;
@@ -189,6 +195,9 @@ bool readSubcommands(INT4 drawer) {
                     mReadXYSameLevel(ignored, abort);
                 else if (line.entry() > kGraphKeywordCount && drawer == DRAWER_PLOT)
                     mApplyPlotKeyword(line.entry() - kGraphKeywordCount, ignored, abort, g_CellStore);
+                else if (line.entry() > kGraphKeywordCount + kTimeScaleKeywordCount && drawer == kDrawTsPlot)
+                    mApplyPlotKeyword(line.entry() - kGraphKeywordCount - kTimeScaleKeywordCount, ignored,
+                                      abort, g_CellStore);
                 else if (line.entry() > kGraphKeywordCount && drawer == kDrawTsPlot)
                     mApplyTimeScaleKeyword(line.entry() - kGraphKeywordCount, ignored, abort);
                 else if (line.entry() > kGraphKeywordCount &&

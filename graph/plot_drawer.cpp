@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <string>
 
@@ -45,7 +46,18 @@ constexpr INT4 kElementCodeCount = 6;
 struct PlotData {
     std::vector<double> x, y;
     std::vector<INT4> rows;
+    // a time series: a missing value breaks the lines and areas of its group
+    bool breakAtMissing = false;
 };
+
+// Put into a group's points where a missing value of the group breaks its line.
+constexpr std::size_t kBreak = static_cast<std::size_t>(-1);
+
+// The group's points without its breaks.
+std::vector<std::size_t> withoutBreaks(std::vector<std::size_t> which) {
+    which.erase(std::remove(which.begin(), which.end(), kBreak), which.end());
+    return which;
+}
 
 double axisValue(INT4 axis, double v) {
     if (v == kMissingValue)
@@ -112,9 +124,15 @@ std::vector<std::vector<std::size_t>> groupPoints(const PlotData& d,
             groupCount = std::max(groupCount, g);
     }
     std::vector<std::vector<std::size_t>> groups(static_cast<std::size_t>(groupCount));
-    for (std::size_t i = 0; i < d.x.size() && i < pointGroup.size(); ++i)
-        if (pointGroup[i] > 0 && d.x[i] != kMissingValue && d.y[i] != kMissingValue)
-            groups[static_cast<std::size_t>(pointGroup[i] - 1)].push_back(i);
+    for (std::size_t i = 0; i < d.x.size() && i < pointGroup.size(); ++i) {
+        if (pointGroup[i] <= 0)
+            continue;
+        std::vector<std::size_t>& group = groups[static_cast<std::size_t>(pointGroup[i] - 1)];
+        if (d.x[i] != kMissingValue && d.y[i] != kMissingValue)
+            group.push_back(i);
+        else if (d.breakAtMissing && !group.empty() && group.back() != kBreak)
+            group.push_back(kBreak);
+    }
     return groups;
 }
 
@@ -219,6 +237,37 @@ void drawLowess(const LowessSettings& settings, const PlotData& d, const std::ve
 }
 
 void drawShape(Shape shape, const PlotElementState& s, const PlotData& d, std::vector<std::size_t> which,
+               INT4 group);
+
+// A group's points broken by missing values: a line or area for each run between the breaks
+// when they are drawn in the order of the rows, all points at once otherwise.
+void drawShapeRuns(Shape shape, const PlotElementState& s, const PlotData& d,
+                   const std::vector<std::size_t>& which, INT4 group) {
+    const bool runs = (shape == Shape::Connect && s.mean == 0 && s.median == 0) || shape == Shape::Area;
+    if (!runs || std::find(which.begin(), which.end(), kBreak) == which.end()) {
+        drawShape(shape, s, d, withoutBreaks(which), group);
+        return;
+    }
+    const INT4 direction = s.direction == 1 || s.direction == 2 ? s.direction : transposedPlot() ? 1 : 2;
+    const INT4 byTime = transposedPlot() ? 2 : 1;
+    const INT4 order = s.order != -9 ? s.order : shape == Shape::Area ? (direction == 1 ? 2 : 1) : byTime;
+    if (order != byTime) {
+        drawShape(shape, s, d, withoutBreaks(which), group);
+        return;
+    }
+    std::vector<std::size_t> run;
+    for (std::size_t k = 0; k <= which.size(); ++k) {
+        if (k < which.size() && which[k] != kBreak) {
+            run.push_back(which[k]);
+            continue;
+        }
+        if (!run.empty())
+            drawShape(shape, s, d, run, group);
+        run.clear();
+    }
+}
+
+void drawShape(Shape shape, const PlotElementState& s, const PlotData& d, std::vector<std::size_t> which,
                INT4 group) {
     INT4 changed = 0;
     // unset: lines and areas drop onto the predictor's axis
@@ -302,9 +351,9 @@ void drawLineElement(Shape shape, INT4 record, const PlotData& d) {
         if (!columns.empty())
             mOpenNumberedSegment(".", "Group");
         if (shape == Shape::Lowess)
-            drawLowess(smoothing, d, groups[static_cast<std::size_t>(g - 1)], g);
+            drawLowess(smoothing, d, withoutBreaks(groups[static_cast<std::size_t>(g - 1)]), g);
         else
-            drawShape(shape, s, d, groups[static_cast<std::size_t>(g - 1)], g);
+            drawShapeRuns(shape, s, d, groups[static_cast<std::size_t>(g - 1)], g);
         if (legend) {
             mGrOpenSegmentByKey(legendKey);
             mOpenNumberedSegment(".", "Group");
@@ -338,9 +387,11 @@ bool hasItem(INT4 record, INT4 code) {
     return false;
 }
 
-// The data labels of the points: the label column's text (or the given texts, by row), the row
-// number under ROWNUMBER, else the response value with the decimals that the values need.
-std::vector<std::string> dataLabels(const PlotData& d, const GraphDimensionResult* dims) {
+// The response value of each point, which its data label shows.
+using LabelValues = std::function<std::vector<double>()>;
+
+// The response values of the points of a plot: the command's first column.
+std::vector<double> responseValues(const PlotData& d, const GraphDimensionResult* dims) {
     const bool turned = transposedPlot();
     std::vector<double> values;
     for (std::size_t i = 0; i < d.x.size(); ++i) {
@@ -348,22 +399,23 @@ std::vector<std::string> dataLabels(const PlotData& d, const GraphDimensionResul
         const INT4 row = d.rows[i];
         values.push_back(r.indexFlag != 0 || r.offset <= 0 ? row : g_CellStore.real(r.offset + row));
     }
-    return mPointLabels(values, d.rows);
+    return values;
 }
 
-void drawSymbols(INT4 record, const PlotData& d, const GraphDimensionResult* dims) {
+// The data labels of the points: the label column's text (or the given texts, by row), the row
+// number under ROWNUMBER, else the response value with the decimals that the values need.
+void drawSymbols(INT4 record, const PlotData& d, const LabelValues& labelValues) {
     SymbolPoints points;
     points.x = d.x;
     points.y = d.y;
     points.rows = d.rows;
     points.groups = groupingOf(record, d.x.size());
     if (hasItem(record, 107))
-        points.labels = dataLabels(d, dims);
+        points.labels = mPointLabels(labelValues(), d.rows);
     mDrawSymbolsOnTheScales(1, points);
 }
 
-void drawElements(const GraphDimensionResult* dims) {
-    const PlotData d = plotData(dims);
+void drawElementsOf(const PlotData& d, const LabelValues& labelValues) {
     for (const FoundRecord& f : mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore)) {
         if (mGetErrorCount() > 0)
             return;
@@ -371,7 +423,7 @@ void drawElements(const GraphDimensionResult* dims) {
         mLoadRecordAttributes(code, f.record, g_CellStore);
         switch (code) {
         case GREC_SYMBOL_ELEMENT:
-            drawSymbols(f.record, d, dims);
+            drawSymbols(f.record, d, labelValues);
             break;
         case GREC_PROJECT:
             drawLineElement(Shape::Project, f.record, d);
@@ -387,6 +439,11 @@ void drawElements(const GraphDimensionResult* dims) {
             break;
         }
     }
+}
+
+void drawElements(const GraphDimensionResult* dims) {
+    const PlotData d = plotData(dims);
+    drawElementsOf(d, [&] { return responseValues(d, dims); });
 }
 
 // A plot without elements shows its points as the default symbols: the same point segments as a
@@ -459,6 +516,25 @@ void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]) {
     }
     const bool elements = !mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore).empty();
     mDrawRequestGraph(DRAWER_PLOT, dims, elements ? drawElements : drawDefaultSymbols);
+}
+
+bool mHasPlotElements() {
+    return !mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore).empty();
+}
+
+void mDrawSeriesElements(const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& values) {
+    PlotData d;
+    d.breakAtMissing = true;
+    d.x.reserve(x.size());
+    d.y.reserve(y.size());
+    d.rows.reserve(x.size());
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        d.x.push_back(axisValue(1, x[i]));
+        d.y.push_back(axisValue(2, y[i]));
+        d.rows.push_back(static_cast<INT4>(i + 1));
+    }
+    drawElementsOf(d, [&] { return values; });
 }
 
 std::vector<GroupingColumn> mElementGrouping(INT4 record, INT4 rows) {

@@ -21,6 +21,14 @@ void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]);
 // base gives the same picture.
 void mApplyPlotJitter(CellStore& store);
 
+// True when the current graph has data elements (SYMBOL, CONNECT, PROJECT, AREA, LOWESS).
+bool mHasPlotElements();
+// Draws the current graph's data elements for a time series: point i (row i + 1) at x[i] along
+// axis 1 and y[i] along axis 2 (data units; missing where the series is missing), its data label
+// showing values[i]. A missing value breaks the lines and areas of its group.
+void mDrawSeriesElements(const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& values);
+
 // The grouping columns of a data element's record, each with its value in rows 1..`rows`.
 std::vector<GroupingColumn> mElementGrouping(INT4 record, INT4 rows);
 // True when a data element's record holds an item of `code` (107: data labels).

@@ -3,11 +3,13 @@
 #include "base/missing_value.h"
 #include "graph/axis_frame.h"
 #include "graph/axis_scales_per_graph.h"
+#include "graph/axis_utilities.h"
 #include "graph/clip_regions.h"
 #include "graph/data_lines.h"
 #include "graph/frame_subcommands.h"
 #include "graph/graph_state.h"
 #include "graph/kit_tools.h"
+#include "graph/plot_drawer.h"
 #include "graph/request_drawers.h"
 #include "graph/subcommand_args.h"
 #include "graph/tick_marks.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 TimeSeriesPlotState g_TimeSeriesPlot;
 
@@ -36,8 +39,13 @@ bool position(INT4 axis, double v, double& p) {
 
 // The series' points as markers and one line through them; a missing value breaks the line.
 // The points are held once: each run of the line is a stretch of them.
+// The series' dimension: the second, or the first when the plot is transposed.
+const GraphDimensionResult& seriesOf(const GraphDimensionResult* dims) {
+    return dims[g_FrameSettings.transposed != 0 ? 0 : 1];
+}
+
 void drawSeries(const GraphDimensionResult* dims) {
-    const GraphDimensionResult& ys = dims[1];
+    const GraphDimensionResult& ys = seriesOf(dims);
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
     LinePoints all;
@@ -66,6 +74,27 @@ void drawSeries(const GraphDimensionResult* dims) {
     if (!all.x.empty())
         mDrawMarkers(static_cast<INT4>(all.x.size()), all.x.data(), all.y.data());
     mCloseDrawingSegment();
+}
+
+// The series' data elements: SYMBOL, CONNECT, PROJECT and AREA as given, each point at its time
+// index; a plot without them draws its symbols and one line.
+void drawSeriesOrElements(const GraphDimensionResult* dims) {
+    if (!mHasPlotElements()) {
+        drawSeries(dims);
+        return;
+    }
+    const GraphDimensionResult& ys = seriesOf(dims);
+    const std::size_t n = static_cast<std::size_t>(std::max<INT4>(ys.rows, 0));
+    std::vector<double> time(n), values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        time[i] = static_cast<double>(i + 1);
+        values[i] = g_CellStore.real(ys.offset + static_cast<INT4>(i + 1));
+    }
+    // the time runs up the page when the plot is transposed
+    if (g_FrameSettings.transposed != 0)
+        mDrawSeriesElements(values, time, values);
+    else
+        mDrawSeriesElements(time, values, values);
 }
 
 } // namespace
@@ -103,5 +132,13 @@ void mDrawTSPlot(const GraphDimensionResult dimensions[3]) {
     mSetGraphDimIndexFlag(graph, 1, 1, g_CellStore);
     mSetGraphDimRows(graph, 1, dims[1].rows, g_CellStore);
     g_GraphRequest.dimension[0] = dims[0];
-    mDrawRequestGraph(DRAWER_PLOT, dims, drawSeries);
+    // TRANSPOSE: the series along axis 1 and its index along axis 2, in the graph's record too,
+    // so that each axis is scaled by what it shows
+    if (g_FrameSettings.transposed != 0) {
+        mSwapGraphAxes(graph, dims[0], dims[1], g_CellStore);
+        std::swap(dims[0], dims[1]);
+        g_GraphRequest.dimension[0] = dims[0];
+        g_GraphRequest.dimension[1] = dims[1];
+    }
+    mDrawRequestGraph(DRAWER_PLOT, dims, drawSeriesOrElements);
 }

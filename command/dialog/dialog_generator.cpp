@@ -3,6 +3,7 @@
 
 #include "command/dialog/table_attributes.h"
 #include "command/dialog/table_text.h"
+#include "command/dialog/time_scale.h"
 
 #include "base/assert.h"
 #include "base/string_manip.h"
@@ -548,6 +549,10 @@ INT2 generateSpecial(int index) {
             result = mEmitCommandText(2, " C" + std::to_string(temporaryColumns()[i]));
         return result;
     }
+    case 15:
+        // The time scale of a time series dialog, named by its time-scale button.
+        return mEmitCommandText(2, mTimeScaleCommandText(*g.record, data(index, 0), mGetElementValue,
+                                                         [](int e) { return mGetElementText(e); }));
     default:
         mAssert("special element without text", __FILE__, __LINE__);
         return 0;

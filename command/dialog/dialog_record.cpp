@@ -203,6 +203,8 @@ std::string Checker::checkSpecial(int e, int subkind) {
     case 8:
     case 11:
         return list(7);
+    case 15:
+        return needs(7) && element(at(e + 7)) ? std::string() : "time-scale element";
     case 13: {
         if (!needs(8) || !text(at(e + 7)))
             return "temporary-column element";

@@ -543,12 +543,18 @@ void fillBox() {
         const host::WindowId w = controlOf(e);
         if (w == 0)
             continue;
+        // a negative y hides the element (a drop-down list with its label), also when it is
+        // always disabled
+        if (word(e, 3) < 0) {
+            host::showWindow(w, false);
+            if (kindOf(e) == kElemPopup)
+                host::showWindow(host::childById(s.window, static_cast<uint32_t>(e) + kPopupLabelOffset),
+                                 false);
+        }
         if (word(e, 6) == -2) {
             host::enableWindow(w, false);
             continue;
         }
-        if (word(e, 3) < 0)
-            host::showWindow(w, false);
         switch (kindOf(e)) {
         case kElemCheckBox:
         case kElemRadioButton:
@@ -1189,6 +1195,11 @@ const std::vector<int16_t>& mDialogValues() {
 
 const std::vector<std::string>& mDialogTexts() {
     return s.texts;
+}
+
+void mSetDialogText(int element, const std::string& text) {
+    if (element >= 0 && static_cast<std::size_t>(element) < s.texts.size())
+        s.texts[static_cast<std::size_t>(element)] = text;
 }
 
 void mSetDialogError(const CmDialogFocus& focus) {

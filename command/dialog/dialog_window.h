@@ -32,6 +32,8 @@ void mEndDialogWindow();
 // The current values as the boxes left them.
 const std::vector<int16_t>& mDialogValues();
 const std::vector<std::string>& mDialogTexts();
+// Replaces a text box's current text (nothing while no dialog is running).
+void mSetDialogText(int element, const std::string& text);
 // The failure of a generation: the box to open and the element and characters to show.
 void mSetDialogError(const CmDialogFocus& focus);
 

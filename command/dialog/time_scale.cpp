@@ -1,6 +1,7 @@
 #include "command/dialog/time_scale.h"
 #include "command/dialog/table_cells.h"
 
+#include "command/dialog/dialog_record.h"
 #include "command/dialog/dialog_window.h"
 #include "command/dialog/table_book.h"
 
@@ -174,14 +175,19 @@ bool mSetupTimeScale(int button, bool& stamp) {
             const int n =
                 kind == kTimeClockOption ? 10 + static_cast<int>(units.size() - i) : 11 + static_cast<int>(i);
             replaceText(elementAt(number) + 8, 1, std::to_string(n));
-            if (rebuilt)
+            if (rebuilt) {
                 setValueWord(number, 1);
+                mSetDialogText(start, "");
+            }
         }
         show(caption, on);
         show(start, on);
         show(number, on);
         mSetTableRecordWord(elementAt(name) + 6, static_cast<int16_t>(on ? -1 : -2));
     }
+    // the increment belongs to the smallest unit of the scale it was entered for
+    if (rebuilt)
+        mSetDialogText(l + kTimeIncrementOffset, "");
     const int tableAt = elementAt(tableElement);
     const int columns = W(tableAt + 21);
     int width = 78;
@@ -209,4 +215,53 @@ bool mSetupTimeScale(int button, bool& stamp) {
         }
     }
     return true;
+}
+
+std::string mTimeScaleCommandText(const CmDialogRecord& record, int button,
+                                  const std::function<int(int)>& value,
+                                  const std::function<std::string(int)>& text) {
+    int kind = kTimeStampOption;
+    for (int option : {kTimeIndexOption, kTimeCalendarOption, kTimeClockOption})
+        if (value(option) != 0) {
+            kind = option;
+            break;
+        }
+    if (kind != kTimeCalendarOption && kind != kTimeClockOption)
+        return {};
+    const int list = kind == kTimeCalendarOption ? kTimeCalendarList : kTimeClockList;
+    if (button < 0 || button >= record.elementCount() || list >= record.elementCount())
+        return {};
+    const int choice = value(list);
+    const int items = record.elementWord(list, 7);
+    std::vector<CmTimeUnit> units;
+    if (choice < 0 || choice >= items ||
+        !mSplitTimeUnits(record.poolText(record.elementWord(list, 9 + choice)), units))
+        return {};
+    const int box = record.elementWord(button, 7);
+    if (box < 0 || box >= record.boxCount())
+        return {};
+    const int l = record.boxWord(box, 4);
+    // start values and increment typed for another combination are not this one's: the
+    // time-scale box empties them when it is next opened
+    const CmTable* table = mTableOf(mFindTable(l + 5));
+    const bool entered = table != nullptr && table->timeKind == kind && table->timeChoice == choice;
+    const auto trimmed = [&](int element) {
+        if (!entered || element < 0 || element >= record.elementCount())
+            return std::string();
+        const std::string t = text(element);
+        const std::size_t from = t.find_first_not_of(' '), to = t.find_last_not_of(' ');
+        return from == std::string::npos ? std::string() : t.substr(from, to - from + 1);
+    };
+    std::string out = kind == kTimeCalendarOption ? ";\n  CALENDAR" : ";\n  CLOCK";
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        std::string word = units[i].name;
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        out += ";\n    " + word;
+        if (const std::string start = trimmed(l + 11 + 3 * static_cast<int>(i)); !start.empty())
+            out += " " + start;
+    }
+    if (const std::string increment = trimmed(l + kTimeIncrementOffset); !increment.empty())
+        out += ";\n    INCREMENT " + increment;
+    return out;
 }

@@ -3,9 +3,11 @@
 // type for the same choices, and it runs at the session prompt without an error.
 #include "full_entry_fixture.h"
 
+#include "command/dialog/table_attributes.h"
 #include "command/dialog/table_book.h"
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_saved.h"
+#include "host/win/msgbox.h"
 
 #include <tuple>
 
@@ -278,6 +280,141 @@ TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsStampAndEveryBox) {
     runTableCase(full, {{3, 1, 1, "C1"}});
     // The stamp column is written only with the Stamp scale.
     runTableCase({5, {}, {{11, {{}, {}, {}}}}, "TSPLOT C1.\n"}, {{3, 1, 1, "C1"}});
+}
+
+// Time series plot: the data display table's items, by graph or by groups, and the numbers typed
+// into their attribute tables (one per group cycles over the groups).
+TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsDataDisplay) {
+    enum : int { kSeries = 3, kDisplay = 6, kItem = 1, kTarget = 2, kGroups = 3 };
+    // A display row: its item, its grouping column ("" by graph) and the attribute values typed
+    // into its attribute table's columns (all rows of a column, or one value per row).
+    struct Row {
+        std::string item, groups;
+        std::vector<std::vector<std::string>> attributes = {};
+    };
+    struct Case {
+        std::vector<Row> rows;
+        const char* command;
+    };
+    const Case cases[] = {
+        {{{"Symbol", "C2"}, {"Connect", ""}, {"Project", ""}, {"Area", ""}},
+         "TSPLOT C1;\n  Symbol C2;\n  Connect;\n  Project;\n  Area.\n"},
+        {{{"Connect", "", {{"2"}, {"4"}, {"2"}}}},
+         "TSPLOT C1;\n  Connect;\n    TYPE 2;\n    COLOR 4;\n    SIZE 2.\n"},
+        {{{"Symbol", "C4", {{"1", "2"}, {}, {"3"}}}, {"Project", "C4", {{}, {"2", "3"}}}},
+         "TSPLOT C1;\n  Symbol C4;\n    TYPE 1 2;\n    SIZE 3;\n  Project C4;\n    COLOR 2 3.\n"},
+        {{{"Area", "", {{"1"}, {"5"}, {"2"}}}, {"Connect", ""}},
+         "TSPLOT C1;\n  Area;\n    TYPE 1;\n    COLOR 5;\n    ESIZE 2;\n  Connect.\n"},
+    };
+    for (const Case& c : cases)
+        runCase(
+            {5, {}, {}, c.command}, {.beforeEntry = [&c] {
+                {
+                    CmPushedTable pushed(mFindTable(kSeries));
+                    EXPECT_TRUE(mSetCellText(1, "C1", false, 1));
+                }
+                // the last case's rows are kept with the dialog: start from an empty table
+                const CmTableHandle display = mFindTable(kDisplay);
+                EXPECT_TRUE(mClearTable(display));
+                for (uint32_t r = 1; r <= c.rows.size(); ++r) {
+                    const Row& row = c.rows[r - 1];
+                    {
+                        CmPushedTable pushed(display);
+                        EXPECT_TRUE(mSetCellText(kItem, row.item, false, r)) << row.item;
+                        EXPECT_TRUE(mSetCellText(kTarget, row.groups.empty() ? "Graph" : "Group", false, r));
+                        if (!row.groups.empty()) {
+                            EXPECT_TRUE(mSetCellText(kGroups, row.groups, false, r));
+                        }
+                    }
+                    if (row.attributes.empty())
+                        continue;
+                    int box = -1;
+                    ASSERT_TRUE(mOpenAttributeTable(display, r, box)) << row.item;
+                    CmPushedTable pushed(mFindTable(mTableBookRecord()->boxWord(box, 4) + 3));
+                    for (std::size_t k = 0; k < row.attributes.size(); ++k) {
+                        const std::vector<std::string>& values = row.attributes[k];
+                        const int column = static_cast<int>(k) + 1;
+                        if (values.size() == 1) {
+                            EXPECT_TRUE(mSetColumnText(column, values[0], true));
+                        }
+                        for (std::size_t v = 0; values.size() > 1 && v < values.size(); ++v)
+                            EXPECT_TRUE(mSetCellText(column, values[v], false, static_cast<uint32_t>(v + 1)));
+                    }
+                }
+            }});
+}
+
+// Time series plot: a Calendar or Clock scale of each unit combination, with start values for some
+// units and the increment of the first, writes the CALENDAR or CLOCK subcommand a user would type.
+TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsCalendarAndClockScales) {
+    enum : uint32_t { kCalendar = 15, kClock = 16, kCalendarUnits = 18, kClockUnits = 19, kScaleButton = 11 };
+    enum : uint32_t { kStart1 = 31, kStart2 = 34, kStart3 = 37, kIncrement = 40 };
+    const FullCase cases[] = {
+        {5,
+         {{}, {kCalendar}, {{kCalendarUnits, 0}}},
+         {{kScaleButton, {{{kStart1, "5"}, {kStart2, "3"}, {kStart3, "1990"}, {kIncrement, "2"}}, {}, {}}}},
+         "TSPLOT C1;\n  CALENDAR;\n    DAY 5;\n    MONTH 3;\n    YEAR 1990;\n    INCREMENT 2.\n"},
+        // units without a start value begin at their first value
+        {5,
+         {{}, {kCalendar}, {{kCalendarUnits, 2}}},
+         {{kScaleButton, {{{kStart2, "1998"}}, {}, {}}}},
+         "TSPLOT C1;\n  CALENDAR;\n    QUARTER;\n    YEAR 1998.\n"},
+        {5,
+         {{}, {kCalendar}, {{kCalendarUnits, 3}}},
+         {{kScaleButton, {{{kStart1, "2001"}}, {}, {}}}},
+         "TSPLOT C1;\n  CALENDAR;\n    YEAR 2001.\n"},
+        {5,
+         {{}, {kClock}, {{kClockUnits, 0}}},
+         {{kScaleButton, {{{kStart1, "8"}, {kStart2, "30"}, {kStart3, "0"}, {kIncrement, "15"}}, {}, {}}}},
+         "TSPLOT C1;\n  CLOCK;\n    HOUR 8;\n    MINUTE 30;\n    SECOND 0;\n    INCREMENT 15.\n"},
+        {5, {{}, {kClock}, {{kClockUnits, 2}}}, {}, "TSPLOT C1;\n  CLOCK;\n    HOUR.\n"},
+    };
+    for (const FullCase& c : cases)
+        runTableCase(c, {{3, 1, 1, "C1"}});
+}
+
+// The time-scale box follows the unit combination chosen in the main box: choosing another one
+// rebuilds its table with a column per unit and its unit fields, and the command takes the units
+// of the last choice.
+TEST_F(GraphDialogEntryTest, TimeSeriesPlotRebuildsItsTimeScaleTable) {
+    struct Seen {
+        int columns;
+        bool thirdUnitShown;
+    };
+    std::vector<Seen> seen;
+    int shown = 0;
+    host::setDialogResponder([&](host::WindowId dialog) {
+        if (shown++ == 0) {
+            {
+                CmPushedTable pushed(mFindTable(3));
+                EXPECT_TRUE(mSetCellText(1, "C1", false, 1));
+            }
+            host::clickButton(dialog, 15);
+            for (int choice : {0, 1, 0}) { // Day Month Year, Month Year, Day Month Year
+                host::listSetSelection(dialog, 18, choice);
+                host::sendMessage(dialog, host::WM_COMMAND, 18, 0);
+                host::clickButton(dialog, 11);
+            }
+        } else {
+            const CmTable* table = mTableOf(mFindTable(25));
+            seen.push_back({table == nullptr ? -1 : table->columnCt,
+                            host::isWindowVisible(host::childById(dialog, 37))});
+            if (shown == 3)
+                host::setWindowText(host::childById(dialog, 34), "1990");
+        }
+        host::clickButton(dialog, 1);
+    });
+    mResetDialogMemory();
+    ASSERT_EQ(mRunDialogCommand(5), 1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].columns, 4); // the row labels, Day, Month, Year
+    EXPECT_TRUE(seen[0].thirdUnitShown);
+    EXPECT_EQ(seen[1].columns, 3); // Month, Year
+    EXPECT_FALSE(seen[1].thirdUnitShown);
+    EXPECT_EQ(seen[2].columns, 4);
+    // the start typed for Month Year went with that table: the last choice starts empty
+    EXPECT_EQ(mPendingCommandSlot(2).value_or(""),
+              "TSPLOT C1;\n  CALENDAR;\n    DAY;\n    MONTH;\n    YEAR.\n");
 }
 
 } // namespace

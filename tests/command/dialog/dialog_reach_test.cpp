@@ -29,7 +29,8 @@ namespace {
 
 // The subcommands each dialog's texts cannot write yet, by dialog number.
 const std::map<int, const char*> kKnownGaps = {
-    {5, "INDEX CALENDAR CLOCK SYMBOL CONNECT PROJECT AREA"},
+    // INDEX is the default time scale: the Index option writes nothing.
+    {5, "INDEX"},
     // GLM answers XPXINV and PREDICT with "Subcommand not implemented in this version.".
     {23, "XPXINV PREDICT"},
     // MPOLISH answers LEVELS with "LEVELS subcommand not yet installed".
@@ -208,6 +209,9 @@ std::vector<SourceDialog> readDialogSources() {
                 words >> element.kind >> element.subkind;
                 current->elements.push_back(element);
                 inTable = element.kind == "table";
+                // the time scale of a time series dialog: CALENDAR or CLOCK with their units
+                if (element.kind == "special" && element.subkind == 15)
+                    addWords("CALENDAR CLOCK", current->writtenKeys);
                 // Labels and the static texts write nothing; every other named text may.
                 static const std::set<std::string> kWriting = {"prefix", "suffix", "on", "off", "command",
                                                                "text",   "27",     "28", "8",   "9"};
