@@ -358,6 +358,9 @@ bool mBuildRobustPlots(CmWorksheet& w, const RobustPlots& plots, std::vector<std
         if (!texts.empty()) {
             std::vector<CmString> cells(texts.begin(), texts.end());
             out->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), 1, true);
+            // A legend lists a text factor's levels as the rows first give them (in the factor's
+            // level order), not sorted by their texts.
+            out->cmVarData.mSetValueOrder(ORDER_WORKSHEET);
         } else {
             out->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
         }
