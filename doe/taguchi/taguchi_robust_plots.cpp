@@ -241,7 +241,9 @@ void interactionPanel(Builder& b, const RobustPlots& p, const CellMeans& cells, 
     b.line("  LABEL " + quoted(first) + ";");
     b.line("  AXIS 2;");
     b.line("  LABEL " + quoted(axisLabel(c)) + ";");
-    b.line("  TEXT " + number(span(cells.x, 0.1).first) + " " + number(hi) + " " + quoted(second) + ";");
+    // the legend's factor is named above the frame, clear of its top edge
+    b.line("  TEXT " + number(span(cells.x, 0.1).first) + " " + number(hi + 0.07 * (hi - lo)) + " " +
+           quoted(second) + ";");
     b.line(figure);
 }
 

@@ -25,11 +25,9 @@ TEST_F(RobustLegendOrderTest, TextFactorLinesInLevelOrder) {
     run({"NAME C1 'A' C2 'B' C3 'C' C4 'D'"});
     setColumn(5, {18.5, 16.8, 21.1, 20.2, 16.2, 18.3, 20.6, 17.5, 20.4});
     setColumn(6, {21.2, 17.3, 21.8, 17.7, 21.5, 18.5, 21.4, 20.0, 18.8});
-    // (the second factor's name stands at the top left corner of each panel, on its frame)
-    const auto windows =
-        drawn("robust_text_legend",
-              {"%ROBUST;", "Inner C1-C4;", "Response C5 C6;", "Nom2;", "GSN;", "Intmat C2 C3 C2 C1."},
-              {"runs through text \"C\"", "runs through text \"A\""});
+    // (the second factor's name stands above each panel's frame, clear of it)
+    const auto windows = drawn("robust_text_legend", {"%ROBUST;", "Inner C1-C4;", "Response C5 C6;", "Nom2;",
+                                                      "GSN;", "Intmat C2 C3 C2 C1."});
     ASSERT_EQ(windows.size(), 2u);
     const std::string page = tree(windows[1]);
     // B by C keys cold, warm, hot; B by A keys lo, mid, hi (sorted they would be cold, hot, warm
