@@ -1,6 +1,7 @@
 #include "graph/plot_drawer.h"
 
 #include "base/missing_value.h"
+#include "columns/levels.h"
 #include "command/token_scanner.h"
 #include "graph/attribute_readers.h"
 #include "graph/axis_scales_per_graph.h"
@@ -27,6 +28,8 @@
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/variable_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +107,16 @@ std::vector<GroupingColumn> groupingOf(INT4 record, std::size_t rows) {
             } else {
                 c.numbers.push_back(row <= n ? g_CellStore.real(offset + row) : kMissingValue);
             }
+        }
+        if (c.text && n > 0 && mGetValueOrderKind(column) != ORDER_ALPHABETICAL) {
+            // each row's level in the column's value order (first appearance or the user's
+            // order); rows past the column's end are blank and come first, as in sorted order
+            std::vector<INT4> codes(static_cast<std::size_t>(n), 1);
+            INT4 levels = 0, table = 0;
+            const INT4 none = 0, one = 1;
+            mGetLevels(offset, n, column, none, nullptr, one, one, codes.data(), levels, table, g_CellStore);
+            for (std::size_t r = 1; r <= rows; ++r)
+                c.ranks.push_back(r <= static_cast<std::size_t>(n) ? codes[r - 1] : 0.0);
         }
         columns.push_back(std::move(c));
     }

@@ -54,7 +54,7 @@ bool keyOf(const std::vector<GroupingColumn>& columns, std::size_t point, GroupK
     for (const GroupingColumn& c : columns) {
         if (c.text) {
             key.texts.push_back(point < c.texts.size() ? c.texts[point] : std::string());
-            key.numbers.push_back(0.0);
+            key.numbers.push_back(point < c.ranks.size() ? c.ranks[point] : 0.0);
         } else {
             const double v = point < c.numbers.size() ? c.numbers[point] : kMissingValue;
             if (v == kMissingValue)

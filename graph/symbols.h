@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
-// One grouping column: the value of each point (numbers, or texts of a text column).
+// One grouping column: the value of each point (numbers, or texts of a text column). A text
+// column whose value order is not alphabetical gives each point its level's place in that order
+// (`ranks`), so that its groups come in the column's own order.
 struct GroupingColumn {
     bool text = false;
     std::vector<double> numbers;
     std::vector<std::string> texts;
+    std::vector<double> ranks;
     bool operator==(const GroupingColumn&) const = default;
 };
 

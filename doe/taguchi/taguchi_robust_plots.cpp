@@ -241,7 +241,9 @@ void interactionPanel(Builder& b, const RobustPlots& p, const CellMeans& cells, 
     b.line("  LABEL " + quoted(first) + ";");
     b.line("  AXIS 2;");
     b.line("  LABEL " + quoted(axisLabel(c)) + ";");
-    b.line("  TEXT " + number(span(cells.x, 0.1).first) + " " + number(hi) + " " + quoted(second) + ";");
+    // the legend's factor is named above the frame, clear of its top edge
+    b.line("  TEXT " + number(span(cells.x, 0.1).first) + " " + number(hi + 0.07 * (hi - lo)) + " " +
+           quoted(second) + ";");
     b.line(figure);
 }
 
@@ -358,6 +360,9 @@ bool mBuildRobustPlots(CmWorksheet& w, const RobustPlots& plots, std::vector<std
         if (!texts.empty()) {
             std::vector<CmString> cells(texts.begin(), texts.end());
             out->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(), 1, true);
+            // A legend lists a text factor's levels as the rows first give them (in the factor's
+            // level order), not sorted by their texts.
+            out->cmVarData.mSetValueOrder(ORDER_WORKSHEET);
         } else {
             out->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
         }

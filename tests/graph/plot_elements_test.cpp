@@ -15,6 +15,8 @@
 #include "stats/control_charts/chart_line_code.h"
 #include "support/command_session.h"
 #include "support/golden.h"
+#include "worksheet/store_bridge.h"
+#include "worksheet/variable_data.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -266,6 +268,11 @@ TEST_F(PlotElementsTest, TextColumnsGroupTheirRowsByText) {
     ASSERT_NE(hi, std::string::npos) << legend;
     ASSERT_NE(lo, std::string::npos) << legend;
     EXPECT_LT(hi, lo);
+    // a column in worksheet order groups its rows in the order the texts first appear: "lo" first
+    mSetValueOrderKind(5, ORDER_WORKSHEET);
+    ASSERT_EQ(plot({"CONNECT C5."}).find("ERROR"), std::string::npos);
+    const std::string ordered = lastWindow("/Figure1/Region/Legend");
+    EXPECT_LT(ordered.find("\"lo"), ordered.find("\"hi")) << ordered;
 }
 
 TEST_F(PlotElementsTest, GoldenDrawings) {
