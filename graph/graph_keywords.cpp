@@ -71,9 +71,9 @@ const std::vector<INT4>& disabledKeywords() {
         GKEY_POLYGON, GKEY_OVERLAY, GKEY_NOOVERLAY, GKEY_SAME, GKEY_MINIMUM,   GKEY_MIN,
         GKEY_MAXIMUM, GKEY_MAX,     GKEY_TRANSPOSE, GKEY_SCAN, GKEY_SCFR};
     static const std::vector<INT4> trace = {
-        GKEY_FRAME,   GKEY_NOFRAME,   GKEY_AXIS,      GKEY_REFERENCE, GKEY_MARKER, GKEY_LINE,
-        GKEY_POLYGON, GKEY_OVERLAY,   GKEY_NOOVERLAY, GKEY_SAME,      GKEY_ASPECT, GKEY_FIGURE,
-        GKEY_MARGIN,  GKEY_TRANSPOSE, GKEY_WTITLE,    GKEY_SCAN,      GKEY_SCFR};
+        GKEY_FRAME,   GKEY_NOFRAME, GKEY_AXIS,      GKEY_REFERENCE, GKEY_MARKER, GKEY_LINE,
+        GKEY_POLYGON, GKEY_OVERLAY, GKEY_NOOVERLAY, GKEY_SAME,      GKEY_ASPECT, GKEY_FIGURE,
+        GKEY_MARGIN,  GKEY_GSAVE,   GKEY_TRANSPOSE, GKEY_WTITLE,    GKEY_SCAN,   GKEY_SCFR};
     // the simplex design plot has its own GRID, LINEAR and MINIMUM, as the mixture plots do
     const bool mixture = g_MixContourMode != 0 || g_MixSurfaceMode != 0 || g_OverlaidContourMode != 0 ||
                          g_Annotation.simplexDesign != 0;

@@ -4,17 +4,12 @@
 // values agree with R's (mixture_trace_r.R). The reference blend defaults to the region's
 // centroid; wrong references and subcommands are refused.
 #include "commands/command_registration.h"
-#include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_type_drivers.h"
-#include "graph/graph_windows.h"
 #include "graph/mixture_contour_plot.h"
-#include "host/gfx/gfx.h"
 #include "support/command_session.h"
-#include "support/scratch_folder.h"
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +199,7 @@ TEST_F(MixtureTraceTest, RefusedReferencesAndSubcommands) {
         {{"TRACE C4 C14;", "LOWER 0.1 0.2 0.1;", "REFERENCE 0.05 0.5 0.45."},
          "inside the constrained region"},
         {{"TRACE C4 C13;", "POINTS;", "REFERENCE 0.5 0.3 0.2."}, "Unknown KESTRIX subcommand"},
+        {{"TRACE C4 C13;", "GSAVE 'trace';", "COX."}, "Unknown KESTRIX subcommand"},
         {{"TRACE C4 C1"}, "Invalid number of components in Model Column."},
         {{"TRACE C4"}, "too few arguments"},
     };
@@ -215,25 +211,6 @@ TEST_F(MixtureTraceTest, RefusedReferencesAndSubcommands) {
     // After a refused reference no curve is kept for drawing.
     trace({"TRACE C4 C13;", "REFERENCE 0.5 0.3 0.3."});
     EXPECT_TRUE(mLastMixtureTrace().curves.empty());
-}
-
-// GSAVE writes the trace into a graph file that reads back with its curves, their key and the
-// hold values; a picture file is written as well.
-TEST_F(MixtureTraceTest, SavedTraceReopensWithItsCurves) {
-    const ksxtest::ScratchFolder folder("mixture_trace_");
-    const std::string stem = "trace";
-    std::string text = trace({"TRACE C4 C13;", "REFERENCE 0.5 0.3 0.2;", "GSAVE '" + stem + "'."});
-    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
-    EXPECT_NE(text.find("Saving graphics file"), std::string::npos) << text;
-    text = trace({"TRACE C4 C13;", "GSAVE '" + stem + "';", "PNGC."});
-    ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
-    EXPECT_TRUE(std::filesystem::exists(stem + ".PNG"));
-    const std::size_t before = mGraphWindows().size();
-    ASSERT_TRUE(mOpenGraphFile(stem + ".KGF", false));
-    ASSERT_EQ(mGraphWindows().size(), before + 1);
-    const std::string tree = host::gfx::dumpTree(mGraphWindows().back().path);
-    for (const char* item : {"Curve1", "Curve2", "Curve3", "Component", "Response Trace"})
-        EXPECT_NE(tree.find(item), std::string::npos) << item << "\n" << tree;
 }
 
 } // namespace
