@@ -1,6 +1,7 @@
 #include "doe/analysis_command_text.h"
 
 #include "command/common_format.h"
+#include "doe/command_text_values.h"
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_terms.h"
@@ -85,40 +86,6 @@ const StorageKind kStorage[] = {
 bool storageWanted(const CmDesignAnalysis& a, std::size_t k) {
     static const int kFlag[] = {0, 1, 2, 3, 4, 5, 6, 10, 7, 8, 9, -1};
     return kFlag[k] < 0 ? a.storeModel : a.storage[kFlag[k]];
-}
-
-void appendLevels(std::string& text, const CmDesignBlock& d, const CmDesignAnalysis& a) {
-    text += "  Levels ";
-    std::size_t count = 9;
-    auto put = [&text, &count](const std::string& value, std::size_t width) {
-        if (count + width > 80) {
-            text = trimmedRight(text);
-            text += " &\n";
-            count = 0;
-        }
-        text += value + " ";
-        count += width + 1;
-    };
-    for (std::size_t i = 0; i < d.factors.size(); ++i) {
-        if (i >= a.terms.size() || !a.terms[i])
-            continue;
-        const CmDesignFactor& f = d.factors[i];
-        if (f.text) {
-            put("\"" + f.lowText + "\"", f.lowText.size() + 3);
-            put("\"" + f.highText + "\"", f.highText.size() + 3);
-        } else {
-            const double pair[] = {f.low, f.high};
-            std::string format;
-            mGetCommonFormatString(pair, 2, format);
-            for (double v : pair) {
-                char field[64];
-                std::snprintf(field, sizeof field, format.c_str(), v);
-                const std::string value = trimmed(field);
-                put(value, value.size());
-            }
-        }
-    }
-    text = trimmedRight(text) + ";\n";
 }
 
 } // namespace
@@ -306,10 +273,10 @@ std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnal
     if (surface) {
         body += "  InUnit " + std::string(d.displayUnits == 0 ? "1" : "0") + " " +
                 (a.secondUnits == 0 ? "1" : "0") + ";\n";
-        appendLevels(body, d, a);
+        mAppendFactorLevels(body, d, a.terms, "  Levels ");
     } else if (twoLevel) {
         body += d.displayUnits == 0 ? "  InUnit 1;\n" : "  InUnit 0;\n";
-        appendLevels(body, d, a);
+        mAppendFactorLevels(body, d, a.terms, "  Levels ");
         // A custom design without a point-type column has no centre points to name.
         if (mPointTypeColumn(d) > 0)
             body += "  CTPT C" + std::to_string(mPointTypeColumn(d)) + ";\n";

@@ -1,7 +1,7 @@
 #include "doe/model_refit_text.h"
 
-#include "command/common_format.h"
 #include "command/dialog/dialog_commands.h"
+#include "doe/command_text_values.h"
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
@@ -12,25 +12,7 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
-#include <cstdio>
-
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-std::string formatted(double value, const std::vector<double>& group) {
-    std::string format;
-    mGetCommonFormatString(group.data(), static_cast<INT4>(group.size()), format);
-    char field[64];
-    std::snprintf(field, sizeof field, format.c_str(), value);
-    return trimmed(field);
-}
 
 // Whether the response's model includes factor i (from 0).
 bool includesFactor(const CmDOEFittedModels& table, INT4 response, std::size_t i) {
@@ -44,46 +26,17 @@ std::string mBuildFFactorialFitText(const CmDesignBlock& d, const CmDOEFittedMod
     std::string text = "FFactorial C" + std::to_string(response) + " = ";
     mAppendModelText(text, table, d, response);
     const CmDOEFittedModel* m = mFindFittedModel(table, response);
-    if (m != nullptr && !trimmed(m->model.str()).empty())
+    if (m != nullptr && !mTextWithoutBlanks(m->model.str()).empty())
         mAppendVariableList(text, "  Covariates", m->model.str(), context);
     if (mHasBlocks(table, response))
         text += "  Blocks C" + std::to_string(mBlocksColumn(d)) + ";\n";
     if (mHasCenterPoint(table, response))
         text += "  FitC;\n";
     text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
-    CmDesignAnalysis selected;
+    std::vector<bool> selected;
     for (std::size_t i = 0; i < d.factors.size(); ++i)
-        selected.terms.push_back(includesFactor(table, response, i));
-    // The levels of the factors the model includes, as the analysis text writes them.
-    std::string levels = "  Levels ";
-    std::size_t count = levels.size();
-    auto put = [&levels, &count](const std::string& value, std::size_t width) {
-        if (count + width > 80) {
-            while (!levels.empty() && levels.back() == ' ')
-                levels.pop_back();
-            levels += " &\n";
-            count = 0;
-        }
-        levels += value + " ";
-        count += width + 1;
-    };
-    for (std::size_t i = 0; i < d.factors.size(); ++i) {
-        if (!selected.terms[i])
-            continue;
-        const CmDesignFactor& f = d.factors[i];
-        if (f.text) {
-            put("\"" + f.lowText + "\"", f.lowText.size() + 3);
-            put("\"" + f.highText + "\"", f.highText.size() + 3);
-        } else {
-            const std::vector<double> pair = {f.low, f.high};
-            const std::string low = formatted(f.low, pair), high = formatted(f.high, pair);
-            put(low, low.size());
-            put(high, high.size());
-        }
-    }
-    while (!levels.empty() && levels.back() == ' ')
-        levels.pop_back();
-    text += levels + ";\n";
+        selected.push_back(includesFactor(table, response, i));
+    mAppendFactorLevels(text, d, selected, "  Levels ");
     if (mPointTypeColumn(d) > 0)
         text += "  CTPT C" + std::to_string(mPointTypeColumn(d)) + ";\n";
     text += "  Factorial C" + std::to_string(storageColumn) + ";\n";
@@ -105,7 +58,8 @@ std::string mBuildRSRegressFitText(const CmDesignBlock& d, const CmDOEFittedMode
         if (!includesFactor(table, response, i))
             continue;
         const CmDesignFactor& f = d.factors[i];
-        const std::string low = formatted(f.low, {f.low, f.high}), high = formatted(f.high, {f.high});
+        const std::string low = mValueInGroupFormat(f.low, {f.low, f.high}),
+                          high = mValueInGroupFormat(f.high, {f.high});
         if (count + low.size() + high.size() > 80) {
             while (!text.empty() && text.back() == ' ')
                 text.pop_back();
@@ -144,7 +98,7 @@ std::string mBuildMixRegressFitText(const CmDesignBlock& d, const CmDOEModelList
         }
     } else if (d.mixtureTotals.size() >= 2) {
         const INT4 amount = mMixtureAmountColumn(d);
-        const std::string name = nameOf ? trimmed(nameOf(amount)) : std::string();
+        const std::string name = nameOf ? mTextWithoutBlanks(nameOf(amount)) : std::string();
         text += "  Amount " + (name.empty() ? "C" + std::to_string(amount) : "'" + name + "'") + ";\n";
     }
     if (stored->blocks != 0)

@@ -1,6 +1,5 @@
 #include "doe/plot_command_text.h"
 
-#include "command/common_format.h"
 #include "command/dialog/dialog_commands.h"
 #include "doe/command_text_values.h"
 #include "doe/design_columns.h"
@@ -20,7 +19,6 @@
 #include "worksheet/store_bridge.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 namespace {
@@ -74,39 +72,6 @@ std::string centerPointLine(const CmDesignBlock& d) {
 bool includedByAny(const CmDOEFittedModels& table, const std::vector<INT4>& responses, std::size_t i) {
     return std::any_of(responses.begin(), responses.end(),
                        [&table, i](INT4 r) { return mIsTermIncluded(table, r, static_cast<INT4>(i + 1)); });
-}
-
-// The low and high levels of the selected factors: "  Levels " or, in the plot form, "    FLevels ".
-void appendSelectedLevels(std::string& text, const CmDesignBlock& d, const std::vector<bool>& selected,
-                          bool plotForm) {
-    std::string levels = plotForm ? "    FLevels " : "  Levels ";
-    std::size_t count = levels.size();
-    auto put = [&levels, &count](const std::string& value, std::size_t width) {
-        if (count + width > 80) {
-            mDropTrailingBlanks(levels);
-            levels += " &\n";
-            count = 0;
-        }
-        levels += value + " ";
-        count += width + 1;
-    };
-    for (std::size_t i = 0; i < d.factors.size(); ++i) {
-        if (i >= selected.size() || !selected[i])
-            continue;
-        const CmDesignFactor& f = d.factors[i];
-        if (f.text) {
-            put("\"" + f.lowText + "\"", f.lowText.size() + 3);
-            put("\"" + f.highText + "\"", f.highText.size() + 3);
-        } else {
-            const std::vector<double> pair = {f.low, f.high};
-            const std::string low = mValueInGroupFormat(f.low, pair),
-                              high = mValueInGroupFormat(f.high, pair);
-            put(low, low.size());
-            put(high, high.size());
-        }
-    }
-    mDropTrailingBlanks(levels);
-    text += levels + ";\n";
 }
 
 std::vector<bool> flagsOf(const std::vector<INT4>& flags, std::size_t n) {
@@ -321,7 +286,7 @@ PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& a
             }
             if (!type7) {
                 text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
-                appendSelectedLevels(text, d, modelFactors, false);
+                mAppendFactorLevels(text, d, modelFactors, "  Levels ");
                 text += centerPointLine(d);
             }
             text += "  SMeans " + mColumnText(out.tempColumns[j]) + ";\n";
@@ -341,7 +306,7 @@ PlotTexts mBuildFactorialPlotText(const CmDesignBlock& d, const CmDOEAnalysis& a
     }
     if (twoLevel) {
         text += d.displayUnits != 0 ? "  InUnit 0;\n" : "  InUnit 1;\n";
-        appendSelectedLevels(text, d, selected, false);
+        mAppendFactorLevels(text, d, selected, "  Levels ");
         text += centerPointLine(d);
     }
     appendPlotOptions(text, s);
@@ -378,7 +343,7 @@ PlotTexts mBuildSurfacePlotText(const CmDesignBlock& d, const CmDOEAnalysis& ana
     std::vector<bool> inModel(n, false);
     for (std::size_t i = 0; i < n; ++i)
         inModel[i] = mIsTermIncluded(table, s.response, static_cast<INT4>(i + 1));
-    appendSelectedLevels(text, d, inModel, true);
+    mAppendFactorLevels(text, d, inModel, "    FLevels ");
     text += "  Hold ";
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -481,7 +446,7 @@ PlotTexts mBuildOverlaidContourText(const CmDesignBlock& d, const CmDOEAnalysis&
     for (std::size_t i = 0; i < n; ++i)
         inModel[i] = includedByAny(table, responses, i);
     if (twoLevel) {
-        appendSelectedLevels(text, d, inModel, true);
+        mAppendFactorLevels(text, d, inModel, "    FLevels ");
     } else {
         text += "  FLevels ";
         std::size_t count = 0;

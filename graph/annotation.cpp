@@ -140,14 +140,11 @@ std::string defaultTitle() {
                         : g_MixSurfaceMode != 0                  ? "Mixture Surface Plot of "
                         : commandIs("CONT") || commandIs("RSCO") ? "Contour Plot of "
                                                                  : "Surface Plot of ";
-    char field[9] = {};
-    INT4 used = 0;
     const INT4 response = g_GraphRequest.dimension[2].variable;
-    if (response > 0)
-        mGetVarNameField(COLUMN_VARIABLE, response, field, 8, 1, 0, used);
-    std::string name(field, 8);
-    const std::size_t last = name.find_last_not_of(std::string(" \0", 2));
-    name.resize(last == std::string::npos ? 0 : last + 1);
+    if (response <= 0)
+        return title;
+    std::string name = mColumnNameField(response, 0);
+    name.erase(name.find_last_not_of(' ') + 1);
     return title + name;
 }
 

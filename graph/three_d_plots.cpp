@@ -795,6 +795,31 @@ std::string shadedColour(INT4 index, const Lighting& l, const double n[3]) {
     return text;
 }
 
+// How a surface's faces are drawn: filled or not, in which colour.
+struct SurfaceFaces {
+    bool filled;
+    INT4 colour;
+};
+
+// Opens the surface's drawing segment and sets its face and edge attributes. TYPE 0 leaves the
+// faces empty: a wireframe; without a TYPE the faces are solid, and without a COLOR they are cyan
+// under black edges.
+SurfaceFaces beginSurfaceSegment(bool defaultLook) {
+    mOpenDrawingSegment("Object/Data/Surface");
+    INT4 changed = 0;
+    mSelectFillAttrs(1, 1, changed, g_CellStore);
+    const bool filled = defaultLook || g_GraphDraw.current.fillStyle != 4;
+    if (defaultLook || g_GraphDraw.attrs.fillType.count == 0)
+        mSetFillStyle(1, 0);
+    const INT4 colour = defaultLook || g_GraphDraw.attrs.fillColor.count == 0
+                            ? kSurfaceColour
+                            : std::clamp<INT4>(g_GraphDraw.current.fillColor + 1, 0, 15);
+    if (filled)
+        mSetFaceColorIndex(colour);
+    mSetLineColorIndex(1);
+    return {filled, colour};
+}
+
 void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<double>& my,
               const std::vector<double>& mz, bool defaultLook) {
     const std::size_t nx = mx.size(), ny = my.size();
@@ -820,20 +845,7 @@ void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<d
     if (g_ThreeDView.modes[0] != 0)
         std::stable_sort(quads.begin(), quads.end(),
                          [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
-    mOpenDrawingSegment("Object/Data/Surface");
-    INT4 changed = 0;
-    mSelectFillAttrs(1, 1, changed, g_CellStore);
-    // TYPE 0 leaves the faces empty: a wireframe; without a TYPE the faces are solid, and
-    // without a COLOR they are cyan under black edges
-    const bool filled = defaultLook || g_GraphDraw.current.fillStyle != 4;
-    if (defaultLook || g_GraphDraw.attrs.fillType.count == 0)
-        mSetFillStyle(1, 0);
-    const INT4 faceColour = defaultLook || g_GraphDraw.attrs.fillColor.count == 0
-                                ? kSurfaceColour
-                                : std::clamp<INT4>(g_GraphDraw.current.fillColor + 1, 0, 15);
-    if (filled)
-        mSetFaceColorIndex(faceColour);
-    mSetLineColorIndex(1);
+    const auto [filled, faceColour] = beginSurfaceSegment(defaultLook);
     const Lighting light = lightingOf(s);
     for (const Quad& q : quads) {
         const std::size_t k = q.corner;
@@ -1475,18 +1487,7 @@ void drawFacets(const Scene& s, const std::vector<std::vector<Corner>>& facets, 
     if (g_ThreeDView.modes[0] != 0)
         std::stable_sort(order.begin(), order.end(),
                          [](const Facet& a, const Facet& b) { return a.depth < b.depth; });
-    mOpenDrawingSegment("Object/Data/Surface");
-    INT4 changed = 0;
-    mSelectFillAttrs(1, 1, changed, g_CellStore);
-    const bool filled = defaultLook || g_GraphDraw.current.fillStyle != 4;
-    if (defaultLook || g_GraphDraw.attrs.fillType.count == 0)
-        mSetFillStyle(1, 0);
-    const INT4 faceColour = defaultLook || g_GraphDraw.attrs.fillColor.count == 0
-                                ? kSurfaceColour
-                                : std::clamp<INT4>(g_GraphDraw.current.fillColor + 1, 0, 15);
-    if (filled)
-        mSetFaceColorIndex(faceColour);
-    mSetLineColorIndex(1);
+    const auto [filled, faceColour] = beginSurfaceSegment(defaultLook);
     const Lighting light = lightingOf(s);
     for (const Facet& f : order) {
         std::vector<double> x = fx[f.index], y = fy[f.index];

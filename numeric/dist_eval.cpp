@@ -8,6 +8,7 @@
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/guarded.h"
+#include "numeric/missing_checks.h"
 #include "numeric/special_functions.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -32,13 +33,6 @@ constexpr double kAS63TotalSteps = 1.0E7;
 constexpr int kLambdaSteps = 1100;
 constexpr double kUnitRoundoff = 2.220446049250313e-16;
 
-double missing() {
-    return kMissingValue;
-}
-// Missing, above it, or not a number.
-bool isMissing(double v) {
-    return !(v < kMissingValue);
-}
 void noteOutOfBounds() {
     mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);
 }
@@ -50,9 +44,9 @@ INT4 commandCode() {
 // ln Gamma(x), or M when x is not a valid argument (so that callers can set the stop flag).
 double logGammaOrMissing(double x) {
     if (!(x > 0.0) || std::isinf(x))
-        return missing();
+        return kMissingValue;
     const double v = mLogGamma(x);
-    return std::isfinite(v) ? v : missing();
+    return std::isfinite(v) ? v : kMissingValue;
 }
 
 // Location-scale families computed here: Cauchy, Laplace, exponential, extreme value (largest),
@@ -69,7 +63,7 @@ void locationScaleCdfPdf(double z, double& result, double D, INT4 dist, bool cum
         return;
     case DIST_LAPLACE: {
         const double e = mSafeExp(-std::fabs(z));
-        if (isMissing(e))
+        if (mIsMissingOrAbove(e))
             return;
         const double d = 0.5 * e;
         result = cumulative ? (z > 0.0 ? 1.0 - d : d) : d / D;
@@ -83,12 +77,12 @@ void locationScaleCdfPdf(double z, double& result, double D, INT4 dist, bool cum
         return;
     case DIST_EXTREME_VALUE: {
         const double t = mExpOrMissing(-z);
-        if (isMissing(t)) {
+        if (mIsMissingOrAbove(t)) {
             result = 0.0;
             return;
         }
         const double F = mSafeExp(-t);
-        if (isMissing(F)) {
+        if (mIsMissingOrAbove(F)) {
             mPutInternalError(kModule, "317000");
             return;
         }
@@ -122,7 +116,7 @@ double powerTerm(double e, double lnV) {
 void betaDensity(double x, double a, double b, INT4& once, INT4& stop, double& result) {
     if (once == 0) {
         const double la = logGammaOrMissing(a), lb = logGammaOrMissing(b), lab = logGammaOrMissing(a + b);
-        if (isMissing(la) || isMissing(lb) || isMissing(lab)) {
+        if (mIsMissingOrAbove(la) || mIsMissingOrAbove(lb) || mIsMissingOrAbove(lab)) {
             stop = 1;
             g_DistCommandState.stopFlag = 1;
             return;
@@ -134,11 +128,11 @@ void betaDensity(double x, double a, double b, INT4& once, INT4& stop, double& r
         return;
     }
     if (x == 0.0 && a != 1.0) {
-        result = a >= 1.0 ? 0.0 : missing();
+        result = a >= 1.0 ? 0.0 : kMissingValue;
         return;
     }
     if (x == 1.0 && b != 1.0) {
-        result = b >= 1.0 ? 0.0 : missing();
+        result = b >= 1.0 ? 0.0 : kMissingValue;
         return;
     }
     const double lnX = x == 0.0 ? 0.0 : std::log(x);
@@ -150,7 +144,7 @@ void fDensity(double x, double df1, double df2, INT4& once, INT4& stop, double& 
     const double m = df1 / 2.0, n = df2 / 2.0;
     if (once == 0) {
         const double lm = logGammaOrMissing(m), ln = logGammaOrMissing(n), lmn = logGammaOrMissing(m + n);
-        if (isMissing(lm) || isMissing(ln) || isMissing(lmn)) {
+        if (mIsMissingOrAbove(lm) || mIsMissingOrAbove(ln) || mIsMissingOrAbove(lmn)) {
             stop = 1;
             g_DistCommandState.stopFlag = 1;
             return;
@@ -205,12 +199,12 @@ void mContinuousCdfPdf(const double& z, double& result, const double& A, const d
     evaluate(z, result, A, B, E, D, once, code);
     // parameters the commands refuse beforehand (a scale of 0, infinite shapes) can leave 0/0
     if (std::isnan(result))
-        result = missing();
+        result = kMissingValue;
 }
 
 void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, const double& A, const double& B,
                         const double& E, INT4& once, double& result, INT4& stop) {
-    result = missing();
+    result = kMissingValue;
     stop = 0;
     if (std::isnan(x))
         return;
@@ -221,7 +215,7 @@ void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, con
         }
         if (once == 0) {
             const double la = logGammaOrMissing(A), lb = logGammaOrMissing(B), lab = logGammaOrMissing(A + B);
-            if (isMissing(la) || isMissing(lb) || isMissing(lab)) {
+            if (mIsMissingOrAbove(la) || mIsMissingOrAbove(lb) || mIsMissingOrAbove(lab)) {
                 stop = 1;
                 g_DistCommandState.stopFlag = 1;
                 return;
@@ -246,8 +240,8 @@ void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, con
 
 void mIncompleteBetaAS63(const double& p, const double& q, const double& x, const double& lnBeta,
                          double& result) {
-    result = missing();
-    if (!(p >= kEps) || !(q >= kEps) || std::isnan(x) || isMissing(std::fabs(lnBeta))) {
+    result = kMissingValue;
+    if (!(p >= kEps) || !(q >= kEps) || std::isnan(x) || mIsMissingOrAbove(std::fabs(lnBeta))) {
         noteOutOfBounds();
         return;
     }
@@ -325,10 +319,10 @@ void mGammaChiSqCdfPdf(const double& z, double& result, const double& A, const d
         const double k = chiSquare ? A / 2.0 : A;
         const double y = chiSquare ? z / 2.0 : z;
         const double lg = logGammaOrMissing(k);
-        if (isMissing(lg))
+        if (mIsMissingOrAbove(lg))
             return;
         const double f = mSafeExp(-lg - y + powerTerm(k, std::log(y)));
-        if (isMissing(f))
+        if (mIsMissingOrAbove(f))
             return;
         result = chiSquare ? f / D / 2.0 : f / D;
         return;
@@ -337,7 +331,7 @@ void mGammaChiSqCdfPdf(const double& z, double& result, const double& A, const d
 }
 
 void mLambdaCdfPdf(const double& z, double& result, const double& lambda, const double& D) {
-    if (result != missing() || std::isnan(z) || std::isnan(lambda))
+    if (result != kMissingValue || std::isnan(z) || std::isnan(lambda))
         return;
     const bool cumulative = commandCode() == DIST_CUMULATIVE;
     if (cumulative && std::fabs(z) < kEps) {
@@ -384,7 +378,7 @@ void mLambdaCdfPdf(const double& z, double& result, const double& lambda, const 
         }
         const double a = mSafePower(u, lambda);
         const double b = mSafePower(1.0 - u, lambda);
-        if (isMissing(a) || isMissing(b))
+        if (mIsMissingOrAbove(a) || mIsMissingOrAbove(b))
             return;
         const double d = z - (a - b) / lambda;
         if (std::fabs(d) <= kEps || std::fabs(d / z) <= kEps || hi - lo <= kUnitRoundoff * u) {
@@ -411,7 +405,7 @@ void mLambdaCdfPdf(const double& z, double& result, const double& lambda, const 
     }
     const double a = mSafePower(u, lambda - 1.0);
     const double b = mSafePower(1.0 - u, lambda - 1.0);
-    if (isMissing(a) || isMissing(b))
+    if (mIsMissingOrAbove(a) || mIsMissingOrAbove(b))
         return;
     result = 1.0 / (D * (a + b));
 }
@@ -428,15 +422,15 @@ void mNormalFamilyCdfPdf(const double& z, double& result, const double& A, const
         }
         const double w = mSafePower(z, A);
         if (cumulative) {
-            result = isMissing(w) ? 1.0 : -std::expm1(-w);
+            result = mIsMissingOrAbove(w) ? 1.0 : -std::expm1(-w);
             return;
         }
-        if (isMissing(w) || w > kExpArgLimit) {
+        if (mIsMissingOrAbove(w) || w > kExpArgLimit) {
             result = 0.0;
             return;
         }
         const double zPower = mSafePower(z, A - 1.0);
-        if (isMissing(zPower))
+        if (mIsMissingOrAbove(zPower))
             return;
         result = A * zPower * std::exp(-w) / D;
         return;
@@ -462,11 +456,11 @@ void mNormalFamilyCdfPdf(const double& z, double& result, const double& A, const
 
 void mTDistribution(const double& t, double& result, const INT4& mode, INT4& stop, const double& df,
                     const double& delta, const double& D, INT4& once) {
-    result = missing();
+    result = kMissingValue;
     if (mode != DIST_DENSITY) {
         INT4 fault = 0;
         const double c = mNoncentralTCdf(t, df, delta, fault);
-        if (fault != 0 || isMissing(c))
+        if (fault != 0 || mIsMissingOrAbove(c))
             noteOutOfBounds();
         else
             result = std::clamp(c, 0.0, 1.0); // the normal tail's 2E-8 may carry it just outside
@@ -475,19 +469,19 @@ void mTDistribution(const double& t, double& result, const INT4& mode, INT4& sto
     once = 1;
     const double g1 = logGammaOrMissing((df + 1.0) / 2.0);
     const double g2 = logGammaOrMissing(df / 2.0);
-    if (isMissing(g1) || isMissing(g2)) {
+    if (mIsMissingOrAbove(g1) || mIsMissingOrAbove(g2)) {
         stop = 1;
         return;
     }
     const double c = mSafeExp(g1 - g2 - std::log(std::sqrt(df * std::numbers::pi)));
-    if (isMissing(c)) {
+    if (mIsMissingOrAbove(c)) {
         stop = 1;
         return;
     }
     if (std::isnan(t))
         return;
     const double power = mSafePower(t * t / df + 1.0, -(df + 1.0) / 2.0);
-    if (isMissing(power))
+    if (mIsMissingOrAbove(power))
         return;
     result = c * power / D;
 }
@@ -497,12 +491,12 @@ double mChiSquareCdf(const double& x, const double& df, const double& nc) {
         mPutInternalError(kModule, "751800");
     if (nc < 0.0)
         mPutInternalError(kModule, "752000");
-    if (isMissing(x) || !(df > 0.0) || std::isnan(nc))
-        return missing();
+    if (mIsMissingOrAbove(x) || !(df > 0.0) || std::isnan(nc))
+        return kMissingValue;
     if (x <= 0.0)
         return 0.0;
     const double c = mNoncentralChiSqCdf(x, df, nc < 0.0 ? 0.0 : nc);
-    return c == 2.0 ? missing() : c; // 2: the gamma ratio's error value
+    return c == 2.0 ? kMissingValue : c; // 2: the gamma ratio's error value
 }
 
 double mGammaCdfScaled(const double& x, const double& a, const double& b) {
@@ -510,10 +504,10 @@ double mGammaCdfScaled(const double& x, const double& a, const double& b) {
         mPutInternalError(kModule, "757600");
     if (!(b > 0.0))
         mPutInternalError(kModule, "757800");
-    if (isMissing(x) || !(a > 0.0) || !(b > 0.0))
-        return missing();
+    if (mIsMissingOrAbove(x) || !(a > 0.0) || !(b > 0.0))
+        return kMissingValue;
     if (x <= 0.0)
         return 0.0;
     const double c = mGammaCdf(x / b, a);
-    return c == 2.0 ? missing() : c; // 2: the gamma ratio's error value
+    return c == 2.0 ? kMissingValue : c; // 2: the gamma ratio's error value
 }

@@ -6,6 +6,7 @@
 #include "numeric/dist_eval.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/guarded.h"
+#include "numeric/missing_checks.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 
@@ -16,13 +17,6 @@ namespace {
 
 constexpr const char* kModule = "MATHUTIL";
 constexpr double kRootTwoPi = 2.5066282746310002;
-
-double missing() {
-    return kMissingValue;
-}
-bool isMissing(double v) {
-    return !(v < kMissingValue);
-}
 
 // The probability of a mode from the cumulative probability c; false for an unknown mode.
 bool probabilityByMode(double c, INT4 mode, double& result) {
@@ -64,7 +58,7 @@ void mTQuantile(const double& p, const INT4& df, const INT4& mode, double& resul
 
 double mTQuantileFromCdf(const double& p, const INT4& df) {
     if (!(p > 0.0 && p < 1.0) || df < 1)
-        return missing();
+        return kMissingValue;
     if (p < 0.5)
         return -mTQuantileHill(2.0 * p, df);
     if (p == 0.5)
@@ -80,10 +74,10 @@ void mStudentTProbability(const double& t, const double& df, const INT4& mode, d
     mTDistribution(t, c, DIST_CUMULATIVE, stop, df, 0.0, 1.0, once);
     if (stop != 0)
         mPutInternalError(kModule, "488800");
-    if (isMissing(c)) {
+    if (mIsMissingOrAbove(c)) {
         mPutInternalError(kModule, "489000");
         if (mode >= -1 && mode <= 1)
-            result = missing();
+            result = kMissingValue;
         return;
     }
     if (!probabilityByMode(c, mode, result))
@@ -95,8 +89,8 @@ void mNormalProbability(const double& z, const INT4& mode, double& result) {
         mPutInternalError(kModule, "560800");
         return;
     }
-    if (isMissing(std::fabs(z))) {
-        result = missing();
+    if (mIsMissingOrAbove(std::fabs(z))) {
+        result = kMissingValue;
         return;
     }
     probabilityByMode(mNormalTail(z, 0), mode, result);
@@ -104,7 +98,7 @@ void mNormalProbability(const double& z, const INT4& mode, double& result) {
 
 double mNormalCdf(const double& x) {
     if (std::isnan(x))
-        return missing();
+        return kMissingValue;
     return mNormalTail(x, 0);
 }
 
@@ -112,7 +106,7 @@ double mNormalCdfScaled(const double& x, const double& mean, const double& sd) {
     const double z = (x - mean) / sd;
     if (std::isnan(z)) {
         mPutInternalError(kModule, "175800");
-        return missing();
+        return kMissingValue;
     }
     return mNormalTail(z, 0);
 }
@@ -120,13 +114,13 @@ double mNormalCdfScaled(const double& x, const double& mean, const double& sd) {
 double mNormalDensity(const double& x, const double& mean, const double& sd) {
     if (!(sd > 0.0)) {
         mPutInternalError(kModule, "169400");
-        return missing();
+        return kMissingValue;
     }
     const double z = (x - mean) / sd;
     const double e = mSafeExp(-z * z / 2.0);
-    if (isMissing(e)) {
+    if (mIsMissingOrAbove(e)) {
         mPutInternalError(kModule, "169400");
-        return missing();
+        return kMissingValue;
     }
     return e / (kRootTwoPi * sd);
 }
@@ -134,20 +128,20 @@ double mNormalDensity(const double& x, const double& mean, const double& sd) {
 double mNormalQuantileChecked(const double& p) {
     if (!(p > 0.0 && p < 1.0)) {
         mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
-        return missing();
+        return kMissingValue;
     }
     double z;
     mNormalQuantile(p, z);
-    if (isMissing(std::fabs(z)))
+    if (mIsMissingOrAbove(std::fabs(z)))
         mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
     return z;
 }
 
 double mFUpperTail(const INT4& df1, const INT4& df2, const double& f) {
-    if (isMissing(f))
-        return missing();
+    if (mIsMissingOrAbove(f))
+        return kMissingValue;
     const double c = mNoncentralFCdf(f, df1, df2, 0.0);
-    return isMissing(c) ? missing() : 1.0 - c;
+    return mIsMissingOrAbove(c) ? kMissingValue : 1.0 - c;
 }
 
 double mFProbability(const double& x, const double& df1, const double& df2) {
@@ -167,5 +161,5 @@ double mFCdfNoncentral(const double& x, const double& df1, const double& df2, co
 
 double mChiSqUpperTail(const INT4& df, const double& x) {
     const double c = mChiSquareCdf(x, df, 0.0);
-    return isMissing(c) ? c : 1.0 - c;
+    return mIsMissingOrAbove(c) ? c : 1.0 - c;
 }

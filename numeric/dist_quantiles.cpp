@@ -7,6 +7,7 @@
 #include "messages/message_ids.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/guarded.h"
+#include "numeric/missing_checks.h"
 #include "numeric/prob_helpers.h"
 #include "numeric/special_functions.h"
 #include "services/ksx_message.h"
@@ -27,26 +28,20 @@ constexpr int kGammaSeriesTerms = 10000000;
 // the bisection compares P(a, x) with p and a coarser sum would move the quantile with it.
 constexpr double kGammaSeriesAccuracy = 1.0E-16;
 
-double missing() {
-    return kMissingValue;
-}
-bool isMissing(double v) {
-    return !(v < kMissingValue);
-}
 void note(INT4 id) {
     mQueueMessage(id, NOTE_MSG);
 }
 
 double logGammaOrMissing(double x) {
     if (!(x > 0.0) || std::isinf(x))
-        return missing();
+        return kMissingValue;
     const double v = mLogGamma(x);
-    return std::isfinite(v) ? v : missing();
+    return std::isfinite(v) ? v : kMissingValue;
 }
 
 // ln p through the guarded logarithm, M passing through.
 double safeLn(double v) {
-    return isMissing(v) ? missing() : mSafeLn(v);
+    return mIsMissingOrAbove(v) ? kMissingValue : mSafeLn(v);
 }
 
 double lambdaQuantile(double p, double lambda) {
@@ -54,14 +49,14 @@ double lambdaQuantile(double p, double lambda) {
         return 0.0;
     if (std::fabs(lambda) <= kEps) {
         const double a = safeLn(p), b = safeLn(1.0 - p);
-        return isMissing(a) || isMissing(b) ? missing() : a - b;
+        return mIsMissingOrAbove(a) || mIsMissingOrAbove(b) ? kMissingValue : a - b;
     }
     if (std::fabs(lambda - 1.0) <= kEps)
         return 2.0 * p - 1.0;
     if (std::fabs(lambda - 2.0) <= kEps)
         return p - 0.5;
     const double a = mSafePower(p, lambda), b = mSafePower(1.0 - p, lambda);
-    return isMissing(a) || isMissing(b) ? missing() : (a - b) / lambda;
+    return mIsMissingOrAbove(a) || mIsMissingOrAbove(b) ? kMissingValue : (a - b) / lambda;
 }
 
 // P(a, x) by the series exp(a ln x - ln Gamma(a + 1) - x) (1 + x/(a + 1) + ...); M (with note 26)
@@ -73,18 +68,18 @@ double gammaSeries(double a, double lnGammaA1, double x) {
         return x < a ? 0.0 : 1.0;
     if (x == 0.0 || !(std::fabs(e) <= 709.0)) {
         note(MSG_OUT_OF_BOUNDS);
-        return missing();
+        return kMissingValue;
     }
     const double front = std::exp(e);
     if (front == 0.0) {
         note(MSG_OUT_OF_BOUNDS);
-        return missing();
+        return kMissingValue;
     }
     double term = 1.0, sum = 1.0;
     for (int i = 1;; ++i) {
         if (i > kGammaSeriesTerms || !std::isfinite(sum)) {
             note(MSG_OUT_OF_BOUNDS);
-            return missing();
+            return kMissingValue;
         }
         term *= x / (a + i);
         sum += term;
@@ -108,8 +103,8 @@ double betaQuantile(double p, double a, double b, double lnB) {
         const double x = x0 - g0 * (x1 - x0) / (g1 - g0);
         double ix;
         mIncompleteBetaAS63(a, b, x, lnB, ix);
-        if (isMissing(ix))
-            return missing();
+        if (mIsMissingOrAbove(ix))
+            return kMissingValue;
         const double d = ix - p;
         const double ad = std::fabs(d);
         if ((ad < 5.0E-5 && ad / p <= 1.0E-5) || (ad <= 1.0E-5 && ad / p < 5.0E-5))
@@ -134,7 +129,7 @@ double betaQuantile(double p, double a, double b, double lnB) {
         }
     }
     note(MSG_OUT_OF_BOUNDS);
-    return missing();
+    return kMissingValue;
 }
 
 } // namespace
@@ -164,8 +159,8 @@ void mContinuousQuantile(const double& p, double& result, const double& A, const
         return;
     case DIST_EXTREME_VALUE: {
         const double inner = safeLn(p);
-        const double outer = isMissing(inner) ? missing() : safeLn(-inner);
-        if (!isMissing(outer))
+        const double outer = mIsMissingOrAbove(inner) ? kMissingValue : safeLn(-inner);
+        if (!mIsMissingOrAbove(outer))
             result = -outer;
         return;
     }
@@ -174,7 +169,7 @@ void mContinuousQuantile(const double& p, double& result, const double& A, const
         return;
     case DIST_LOGISTIC: {
         const double a = safeLn(p), b = safeLn(1.0 - p);
-        if (!isMissing(a) && !isMissing(b))
+        if (!mIsMissingOrAbove(a) && !mIsMissingOrAbove(b))
             result = a - b;
         return;
     }
@@ -205,7 +200,7 @@ void mBetaFTQuantile(const double& p, double& result, const double& A, const dou
     case DIST_STUDENT:
     case DIST_T:
         mNoncentralTInverseRef(p, A, E, result);
-        if (isMissing(result))
+        if (mIsMissingOrAbove(result))
             note(MSG_OUT_OF_BOUNDS);
         return;
     case DIST_F:
@@ -218,7 +213,7 @@ void mBetaFTQuantile(const double& p, double& result, const double& A, const dou
     }
     if (once == 0) {
         const double la = logGammaOrMissing(A), lb = logGammaOrMissing(B), lab = logGammaOrMissing(A + B);
-        if (isMissing(la) || isMissing(lb) || isMissing(lab)) {
+        if (mIsMissingOrAbove(la) || mIsMissingOrAbove(lb) || mIsMissingOrAbove(lab)) {
             g_DistCommandState.stopFlag = 1;
             return;
         }
@@ -252,7 +247,7 @@ void mGammaNormalQuantile(const double& p, double& result, const double& A, cons
         return;
     case DIST_GAMMA: {
         const double lg = logGammaOrMissing(A);
-        if (isMissing(lg)) {
+        if (mIsMissingOrAbove(lg)) {
             g_DistCommandState.stopFlag = 1;
             return;
         }
@@ -266,10 +261,10 @@ void mGammaNormalQuantile(const double& p, double& result, const double& A, cons
         }
         double z;
         mNormalQuantile(p, z);
-        if (isMissing(z))
+        if (mIsMissingOrAbove(z))
             return;
         const double v = mSafeExp(A + B * z);
-        if (!isMissing(v))
+        if (!mIsMissingOrAbove(v))
             result = v;
         return;
     }
@@ -282,7 +277,7 @@ void mGammaNormalQuantile(const double& p, double& result, const double& A, cons
             return;
         }
         const double v = mSafePower(-std::log1p(-p), 1.0 / A);
-        if (!isMissing(v))
+        if (!mIsMissingOrAbove(v))
             result = v;
         return;
     }
@@ -325,7 +320,7 @@ void mNormalQuantile(const double& p, double& result) {
     }
     double r = q < 0.0 ? p : 1.0 - p;
     if (!(r > 0.0)) {
-        result = missing();
+        result = kMissingValue;
         return;
     }
     r = std::sqrt(-std::log(r));
@@ -347,8 +342,8 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
         result = 0.0;
         return;
     }
-    result = missing();
-    if (!(p >= kEps) || !(1.0 - p >= kEps) || !(a >= kEps) || isMissing(std::fabs(lnGammaA))) {
+    result = kMissingValue;
+    if (!(p >= kEps) || !(1.0 - p >= kEps) || !(a >= kEps) || mIsMissingOrAbove(std::fabs(lnGammaA))) {
         note(MSG_OUT_OF_BOUNDS);
         return;
     }
@@ -365,7 +360,7 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
     for (int i = 1; i <= kGammaBracketPoints; ++i) {
         hi = i * g;
         const double v = gammaSeries(a, lnGammaA1, hi);
-        if (isMissing(v))
+        if (mIsMissingOrAbove(v))
             return;
         if (v >= p) {
             lo = (i - 1) * g;
@@ -383,7 +378,7 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
     for (int i = 0; i < kGammaHalvings; ++i) {
         const double mid = (lo + hi) / 2.0;
         const double v = gammaSeries(a, lnGammaA1, mid);
-        if (isMissing(v))
+        if (mIsMissingOrAbove(v))
             return;
         if (v == p) {
             result = mid;

@@ -16,13 +16,10 @@ constexpr double kFuzz = 1.0 + 1.0E-12;
 double limit() {
     return kGuardedExpLimit;
 }
-double missing() {
-    return kMissingValue;
-}
 
 double fault(INT4 id, INT4 severity) {
     mQueueMessage(id, severity);
-    return missing();
+    return kMissingValue;
 }
 
 // x truncated toward zero as a 32-bit integer; out of range: the nearest one; NaN: 0.
@@ -40,7 +37,7 @@ INT4 truncateToInt(double x) {
 // is not a number (reported as out of bounds when `report`).
 double guardedExp(double x, bool report) {
     if (std::isnan(x) || x > limit())
-        return report ? fault(MSG_OUT_OF_BOUNDS, NOTE_MSG) : missing();
+        return report ? fault(MSG_OUT_OF_BOUNDS, NOTE_MSG) : kMissingValue;
     if (x < -limit())
         return 0.0;
     return std::exp(x);
@@ -69,7 +66,7 @@ double mExpOrMissing(const double& x) {
 double mPowerOfTenOrMissing(const double& x) {
     const double bound = std::log10(std::exp(limit()));
     if (std::isnan(x) || x > bound)
-        return missing();
+        return kMissingValue;
     if (x < -bound)
         return 0.0;
     return std::pow(10.0, x);
@@ -100,7 +97,7 @@ double mSafeLn(const double& x) {
 }
 
 double mLnOrMissing(const double& x) {
-    return !std::isnan(x) && x > 0.0 ? std::log(x) : missing();
+    return !std::isnan(x) && x > 0.0 ? std::log(x) : kMissingValue;
 }
 
 double mSafeLog10(const double& x) {

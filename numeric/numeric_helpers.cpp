@@ -5,6 +5,7 @@
 #include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_kernels.h"
+#include "numeric/missing_checks.h"
 #include "numeric/special_functions.h"
 #include "services/ksx_message.h"
 
@@ -20,11 +21,6 @@ constexpr double kIntegerLimit = 2.147E9;
 // factor every few steps, so even [-1E30, 1E30] narrows to full precision in a few hundred.
 constexpr int kMaxRootSteps = 2000;
 
-// Missing, above it, or not a number.
-bool isMissing(double v) {
-    return !(std::fabs(v) < kMissingValue);
-}
-
 double rootFailure() {
     mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);
     return kMissingValue;
@@ -39,7 +35,7 @@ bool sameSign(double a, double b) {
 double firstIntegerOnRightSide(double lo, double fR, RootFunction f, void* data) {
     double hi = lo + 1.0;
     double fh = f(hi, data);
-    if (isMissing(fh))
+    if (mIsMissingMagnitude(fh))
         return rootFailure();
     // Widen until hi is on fR's side; doubling keeps this logarithmic in the distance.
     double step = 1.0;
@@ -50,13 +46,13 @@ double firstIntegerOnRightSide(double lo, double fR, RootFunction f, void* data)
             return rootFailure();
         hi = lo + step;
         fh = f(hi, data);
-        if (isMissing(fh))
+        if (mIsMissingMagnitude(fh))
             return rootFailure();
     }
     while (hi - lo > 1.0) {
         const double mid = std::floor(lo + (hi - lo) / 2.0);
         const double fm = f(mid, data);
-        if (isMissing(fm))
+        if (mIsMissingMagnitude(fm))
             return rootFailure();
         if (fm * fR < 0.0)
             lo = mid;
@@ -94,7 +90,7 @@ double mFindRoot(double xL, double xR, RootFunction f, void* data, bool bInteger
     const double xtol = bInteger ? 2.0 : 1.0E-30;
     double fL = f(xL, data);
     double fR = f(xR, data);
-    if (isMissing(fL) || isMissing(fR))
+    if (mIsMissingMagnitude(fL) || mIsMissingMagnitude(fR))
         return rootFailure();
 
     double x;
@@ -104,7 +100,7 @@ double mFindRoot(double xL, double xR, RootFunction f, void* data, bool bInteger
                 return rootFailure();
             x = xL - fL * (xR - xL) / (fR - fL);
             const double fx = f(x, data);
-            if (isMissing(fx))
+            if (mIsMissingMagnitude(fx))
                 return rootFailure();
             const double width = xR - xL;
             if (std::fabs(fx) <= ftol || width < xtol || width < 1.0E-13 * std::max(-xL, xR))
@@ -217,7 +213,7 @@ INT4 mChoose(INT4 i4N, INT4 i4K) {
     if (!valid)
         return 0;
     const double lnC = mLogChoose(i4N, i4K);
-    if (isMissing(lnC))
+    if (mIsMissingMagnitude(lnC))
         return 0;
     const double c = std::exp(lnC);
     return c > kIntegerLimit ? 0 : static_cast<INT4>(mRound(c));

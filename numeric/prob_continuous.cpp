@@ -7,6 +7,7 @@
 #include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/dist_kernels.h"
+#include "numeric/missing_checks.h"
 #include "numeric/numeric_helpers.h"
 
 #include <algorithm>
@@ -24,13 +25,6 @@ constexpr double kSearchLimit = 1.0E30;
         if (!(holds))                                                                                        \
             mAssert(text, kFile, __LINE__);                                                                  \
     } while (0)
-
-double missing() {
-    return kMissingValue;
-}
-bool isMissing(double v) {
-    return !(v < kMissingValue);
-}
 
 bool checkAlternative(INT4 alternative) {
     if (alternative < -1) {
@@ -52,34 +46,34 @@ double noncentralTMinusP(double x, void* data) {
     const auto& t = *static_cast<Target*>(data);
     INT4 fault = 0;
     const double c = mNoncentralTCdf(x, t.df1, t.noncentrality, fault);
-    return fault != 0 || isMissing(c) ? missing() : c - t.p;
+    return fault != 0 || mIsMissingOrAbove(c) ? kMissingValue : c - t.p;
 }
 
 double noncentralFMinusP(double x, void* data) {
     const auto& t = *static_cast<Target*>(data);
     const double c = mNoncentralFCdf(x, t.df1, t.df2, t.noncentrality);
-    return isMissing(c) ? missing() : c - t.p;
+    return mIsMissingOrAbove(c) ? kMissingValue : c - t.p;
 }
 
 double noncentralChiSqMinusP(double x, void* data) {
     const auto& t = *static_cast<Target*>(data);
     const double c = mNoncentralChiSqCdf(x, t.df1, t.noncentrality);
     // 2 is the error value of the central path's gamma ratio
-    return isMissing(c) || c == 2.0 ? missing() : c - t.p;
+    return mIsMissingOrAbove(c) || c == 2.0 ? kMissingValue : c - t.p;
 }
 
 } // namespace
 
 double mNormalCdfC(double x, double mu, double sigma) {
     CHECK_ARG(sigma > 0.0, "dSigma > 0.0");
-    if (isMissing(x) || isMissing(mu) || isMissing(sigma))
-        return missing();
+    if (mIsMissingOrAbove(x) || mIsMissingOrAbove(mu) || mIsMissingOrAbove(sigma))
+        return kMissingValue;
     return mNormalCdfScaled(x, mu, sigma);
 }
 
 double mNormalPValue(double z, INT4 alternative) {
-    if (!checkAlternative(alternative) || isMissing(std::fabs(z)))
-        return missing();
+    if (!checkAlternative(alternative) || mIsMissingOrAbove(std::fabs(z)))
+        return kMissingValue;
     if (alternative == -1)
         return mNormalCdf(z);
     if (alternative == 1)
@@ -88,8 +82,8 @@ double mNormalPValue(double z, INT4 alternative) {
 }
 
 double mNormalCriticalValue(double alpha, bool oneSided) {
-    if (isMissing(alpha))
-        return missing();
+    if (mIsMissingOrAbove(alpha))
+        return kMissingValue;
     const double prob = oneSided ? 1.0 - alpha : 1.0 - alpha / 2.0;
     CHECK_ARG(prob > 0.0, "dProb > 0.0");
     CHECK_ARG(prob < 1.0, "dProb < 1.0");
@@ -98,20 +92,20 @@ double mNormalCriticalValue(double alpha, bool oneSided) {
 
 double mNoncentralTCdfC(double t, double df, double noncentrality) {
     CHECK_ARG(df > 0.0, "dDF > 0.0");
-    if (isMissing(t) || isMissing(df) || isMissing(std::fabs(noncentrality)) ||
+    if (mIsMissingOrAbove(t) || mIsMissingOrAbove(df) || mIsMissingOrAbove(std::fabs(noncentrality)) ||
         std::fabs(noncentrality) > std::sqrt(kNoncentralityLimit))
-        return missing();
+        return kMissingValue;
     INT4 fault = 0;
     const double c = mNoncentralTCdf(t, df, noncentrality, fault);
-    return fault != 0 ? missing() : std::clamp(c, 0.0, 1.0); // AS 66's 2E-8 may carry it outside
+    return fault != 0 ? kMissingValue : std::clamp(c, 0.0, 1.0); // AS 66's 2E-8 may carry it outside
 }
 
 double mTCriticalValue(double alpha, INT4 df, bool oneSided) {
     CHECK_ARG(alpha > 0.0, "dProb > 0.0");
     CHECK_ARG(alpha < 1.0, "dProb < 1.0");
     CHECK_ARG(df > 0, "i4DF > 0");
-    if (isMissing(alpha))
-        return missing();
+    if (mIsMissingOrAbove(alpha))
+        return kMissingValue;
     double result;
     mTQuantile(alpha, df, oneSided ? 1 : 2, result);
     return result;
@@ -119,9 +113,9 @@ double mTCriticalValue(double alpha, INT4 df, bool oneSided) {
 
 double mStudentTPValue(double t, double df, INT4 alternative) {
     CHECK_ARG(df > 0.0, "dDF > 0.0");
-    if (!checkAlternative(alternative) || isMissing(t) || isMissing(df))
-        return missing();
-    double result = missing();
+    if (!checkAlternative(alternative) || mIsMissingOrAbove(t) || mIsMissingOrAbove(df))
+        return kMissingValue;
+    double result = kMissingValue;
     mStudentTProbability(t, df, alternative, result);
     return result;
 }
@@ -130,9 +124,9 @@ double mNoncentralTInverse(double p, double df, double noncentrality) {
     CHECK_ARG(df > 0.0, "dDF > 0.0");
     CHECK_ARG(p > 0.0, "dProb > 0.0");
     CHECK_ARG(p < 1.0, "dProb < 1.0");
-    if (isMissing(p) || isMissing(df) || !(std::fabs(noncentrality) <= std::sqrt(kNoncentralityLimit)) ||
-        !(p > 0.0 && p < 1.0))
-        return missing();
+    if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df) ||
+        !(std::fabs(noncentrality) <= std::sqrt(kNoncentralityLimit)) || !(p > 0.0 && p < 1.0))
+        return kMissingValue;
     Target target{df, 0.0, noncentrality, p};
     // Narrow [-1E30, 1E30] to a bracket of ratio 16 first: the secant steps then need tens of
     // evaluations instead of the thousand or more that the flat tails of the whole range cost.
@@ -152,8 +146,9 @@ double mNoncentralFCdfC(double x, double df1, double df2, double noncentrality) 
     CHECK_ARG(df1 > 0.0, "dDFNum > 0.0");
     CHECK_ARG(df2 > 0.0, "dDFDenom > 0.0");
     CHECK_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
-    if (isMissing(x) || isMissing(df1) || isMissing(df2) || !(noncentrality <= kNoncentralityLimit))
-        return missing();
+    if (mIsMissingOrAbove(x) || mIsMissingOrAbove(df1) || mIsMissingOrAbove(df2) ||
+        !(noncentrality <= kNoncentralityLimit))
+        return kMissingValue;
     if (x <= 0.0)
         return 0.0;
     return mFCdfNoncentral(x, df1, df2, noncentrality);
@@ -171,9 +166,9 @@ double mNoncentralFInverse(double p, double df1, double df2, double noncentralit
         return 0.0;
     CHECK_ARG(p > 0.0, "dProb > 0.0");
     CHECK_ARG(p < 1.0, "dProb < 1.0");
-    if (isMissing(p) || isMissing(df1) || isMissing(df2) || !(noncentrality <= kNoncentralityLimit) ||
-        !(p > 0.0 && p < 1.0))
-        return missing();
+    if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df1) || mIsMissingOrAbove(df2) ||
+        !(noncentrality <= kNoncentralityLimit) || !(p > 0.0 && p < 1.0))
+        return kMissingValue;
     Target target{df1, df2, noncentrality, p};
     return mFindRoot(0.0, kSearchLimit, noncentralFMinusP, &target, false, 0.0);
 }
@@ -182,17 +177,17 @@ double mFPValue(double x, INT4 df1, INT4 df2, INT4 alternative) {
     CHECK_ARG(df1 > 0, "i4DFNum > 0");
     CHECK_ARG(df2 > 0, "i4DFDenom > 0");
     CHECK_ARG(x >= 0.0, "dX >= 0.0");
-    if (isMissing(x))
-        return missing();
+    if (mIsMissingOrAbove(x))
+        return kMissingValue;
     if (alternative < -1 || alternative > 1) {
         mAssert("false", kFile, __LINE__);
-        return missing();
+        return kMissingValue;
     }
     if (x == 0.0)
         return alternative == -1 ? 0.0 : 1.0;
     const double c = mNoncentralFCdfC(x, df1, df2, 0.0);
-    if (isMissing(c))
-        return missing();
+    if (mIsMissingOrAbove(c))
+        return kMissingValue;
     if (alternative == -1)
         return c;
     if (alternative == 1)
@@ -203,8 +198,8 @@ double mFPValue(double x, INT4 df1, INT4 df2, INT4 alternative) {
 double mChiSquareUpperTailC(double x, double df) {
     CHECK_ARG(x >= 0.0, "dX >= 0.0");
     CHECK_ARG(df > 0.0, "dDF > 0.0");
-    if (isMissing(x) || isMissing(df))
-        return missing();
+    if (mIsMissingOrAbove(x) || mIsMissingOrAbove(df))
+        return kMissingValue;
     if (x == 0.0)
         return 1.0;
     return mIncompleteGammaC(x / 2.0, df / 2.0, true);
@@ -215,8 +210,9 @@ double mNoncentralChiSqInverse(double p, double df, double noncentrality) {
     CHECK_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
     CHECK_ARG(p > 0.0, "dProb > 0.0");
     CHECK_ARG(p < 1.0, "dProb < 1.0");
-    if (isMissing(p) || isMissing(df) || !(noncentrality <= kNoncentralityLimit) || !(p > 0.0 && p < 1.0))
-        return missing();
+    if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df) || !(noncentrality <= kNoncentralityLimit) ||
+        !(p > 0.0 && p < 1.0))
+        return kMissingValue;
     Target target{df, 0.0, noncentrality, p};
     return mFindRoot(0.0, kSearchLimit, noncentralChiSqMinusP, &target, false, 0.0);
 }

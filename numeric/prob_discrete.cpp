@@ -5,6 +5,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "numeric/missing_checks.h"
 #include "numeric/numeric_helpers.h"
 #include "services/random.h"
 
@@ -22,13 +23,6 @@ constexpr double kPoissonSearchLimit = 2.147E9;
         if (!(holds))                                                                                        \
             mAssert(text, kFile, __LINE__);                                                                  \
     } while (0)
-
-double missing() {
-    return kMissingValue;
-}
-bool isMissing(double v) {
-    return !(v < kMissingValue);
-}
 
 // A success probability with which values can be formed: 0 <= p <= 1.
 bool usableP(double p) {
@@ -58,7 +52,7 @@ struct BinomialTarget {
 double binomialCdfMinusProb(double x, void* data) {
     const auto& t = *static_cast<BinomialTarget*>(data);
     const double c = binomialLower(std::trunc(x), t.n, t.p);
-    return isMissing(c) ? missing() : c - t.prob;
+    return mIsMissingOrAbove(c) ? kMissingValue : c - t.prob;
 }
 
 struct RatioTarget {
@@ -78,7 +72,7 @@ struct PoissonTarget {
 double poissonCdfMinusProb(double x, void* data) {
     const auto& t = *static_cast<PoissonTarget*>(data);
     const double c = mPoissonCdf(static_cast<INT4>(std::trunc(x)), t.mu);
-    return isMissing(c) ? missing() : c - t.prob;
+    return mIsMissingOrAbove(c) ? kMissingValue : c - t.prob;
 }
 
 } // namespace
@@ -86,7 +80,7 @@ double poissonCdfMinusProb(double x, void* data) {
 double mBinomialCdf(INT4 k, INT4 n, double p, bool upper) {
     checkBinomial(n, p);
     if (!usableP(p) || n < 0)
-        return missing();
+        return kMissingValue;
     const double pp = upper ? 1.0 - p : p;
     const double e = upper ? static_cast<double>(n) - k : static_cast<double>(k);
     return binomialLower(e, n, pp);
@@ -95,7 +89,7 @@ double mBinomialCdf(INT4 k, INT4 n, double p, bool upper) {
 double mBinomialPmf(INT4 k, INT4 n, double p) {
     checkBinomial(n, p);
     if (!usableP(p) || n < 0)
-        return missing();
+        return kMissingValue;
     if (k < 0 || k > n)
         return 0.0;
     if (p == 0.0)
@@ -109,8 +103,8 @@ double mBinomialInverse(double prob, INT4 n, double p) {
     checkBinomial(n, p);
     CHECK_ARG(prob >= 0.0, "dProb >= 0.0");
     CHECK_ARG(prob <= 1.0, "dProb <= 1.0");
-    if (!usableP(p) || n < 0 || isMissing(prob) || !(prob >= 0.0))
-        return missing();
+    if (!usableP(p) || n < 0 || mIsMissingOrAbove(prob) || !(prob >= 0.0))
+        return kMissingValue;
     if (prob <= binomialLower(0.0, n, p))
         return 0.0;
     if (prob == 1.0)
@@ -133,14 +127,14 @@ double mBinomialPValue(INT4 k, INT4 n, double p, INT4 alternative) {
     checkBinomial(n, p);
     if (alternative < -1) {
         mAssert("i4Alternative >= -1", kFile, __LINE__);
-        return missing();
+        return kMissingValue;
     }
     if (alternative > 1) {
         mAssert("i4Alternative <= +1", kFile, __LINE__);
-        return missing();
+        return kMissingValue;
     }
     if (!(p > 0.0 && p < 1.0) || n <= 0)
-        return missing();
+        return kMissingValue;
     if (alternative == -1)
         return mBinomialCdf(k, n, p, false);
     if (alternative == 1)
@@ -167,8 +161,8 @@ double mBinomialPValue(INT4 k, INT4 n, double p, INT4 alternative) {
     } else {
         RatioTarget target{n, pp, g0};
         c = mFindRoot(std::trunc(n * pp), n, ratioMinusG0, &target, true, g0);
-        if (isMissing(c))
-            return missing();
+        if (mIsMissingOrAbove(c))
+            return kMissingValue;
     }
     if (c == kk)
         return 1.0;
@@ -186,8 +180,8 @@ double mPoissonInverse(double prob, double mu) {
     CHECK_ARG(mu > 0.0, "dMu > 0.0");
     CHECK_ARG(prob > 0.0, "dProb > 0.0");
     CHECK_ARG(prob < 1.0, "dProb < 1.0");
-    if (isMissing(prob) || isMissing(mu) || !(mu >= 0.0) || !(prob >= 0.0))
-        return missing();
+    if (mIsMissingOrAbove(prob) || mIsMissingOrAbove(mu) || !(mu >= 0.0) || !(prob >= 0.0))
+        return kMissingValue;
     if (prob <= mPoissonCdf(0, mu))
         return 0.0;
     PoissonTarget target{mu, prob};

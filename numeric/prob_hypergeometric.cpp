@@ -6,6 +6,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "numeric/missing_checks.h"
 #include "numeric/numeric_helpers.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ namespace {
 constexpr const char* kFile = "ProbUtil.cpp";
 constexpr double kLowestLnMass = -709.0; // masses below exp(-709) count as 0
 constexpr double kEps = 1.0E-12;
-
-double missing() {
-    return kMissingValue;
-}
-bool isMissing(double v) {
-    return !(std::fabs(v) < kMissingValue);
-}
 
 bool validPopulation(INT4 N, INT4 M, INT4 n) {
     return N > 0 && M >= 0 && M <= N && n >= 0 && n <= N;
@@ -79,7 +73,7 @@ void fillMap(std::map<INT4, double>& map, INT4 lower, INT4 upper, INT4 N, INT4 M
 
 double mHypergeometricPmf(INT4 x, INT4 N, INT4 M, INT4 n) {
     if (!validPopulation(N, M, n))
-        return missing();
+        return kMissingValue;
     if (x < supportLow(N, M, n) || x > std::min(n, M))
         return 0.0;
     return std::exp(lnMass(x, N, M, n));
@@ -99,7 +93,7 @@ bool mHypergeometricRange(INT4 N, INT4 M, INT4 n, INT4& lower, INT4& upper) {
         return true;
     RangeTarget target{N, M, n};
     const double raised = mFindRoot(lower, mean, lnMassAboveLimit, &target, true, 0.0);
-    if (!isMissing(raised) && raised > lower && raised <= upper)
+    if (!mIsMissingMagnitude(raised) && raised > lower && raised <= upper)
         lower = static_cast<INT4>(raised);
     return true;
 }
@@ -116,8 +110,8 @@ void mHypergeometricCdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n
         fillMap(mapProb, lower, upper, N, M, n, true);
     for (INT4 i = 0; i < count; ++i) {
         const double v = values[i];
-        if (!valid || isMissing(v)) {
-            results[i] = missing();
+        if (!valid || mIsMissingMagnitude(v)) {
+            results[i] = kMissingValue;
         } else if (v < lower) {
             results[i] = 0.0;
         } else if (v >= upper) {
@@ -128,7 +122,7 @@ void mHypergeometricCdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n
                 results[i] = map_iter->second;
             } else {
                 mAssert("map_iter != mapProb.end()", kFile, __LINE__);
-                results[i] = missing();
+                results[i] = kMissingValue;
             }
         }
     }
@@ -149,14 +143,14 @@ void mHypergeometricPdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n
     INT4 key = 0;
     if (valid)
         for (INT4 i = 0; i < count; ++i)
-            if (!isMissing(values[i]) && keyOf(values[i], key))
+            if (!mIsMissingMagnitude(values[i]) && keyOf(values[i], key))
                 mapProb.emplace(key, 0.0);
     if (!mapProb.empty())
         fillMap(mapProb, lower, upper, N, M, n, false);
     for (INT4 i = 0; i < count; ++i) {
         const double v = values[i];
-        if (!valid || isMissing(v))
-            results[i] = missing();
+        if (!valid || mIsMissingMagnitude(v))
+            results[i] = kMissingValue;
         else if (!keyOf(v, key))
             results[i] = 0.0;
         else
@@ -174,10 +168,10 @@ void mHypergeometricInverse(const double* probs, INT4 count, INT4 N, INT4 M, INT
         if (valid && p >= 0.0 && p <= 1.0) {
             order.emplace(p, i);
         } else {
-            values[i] = missing();
+            values[i] = kMissingValue;
             if (bracket) {
-                upperProbs[i] = missing();
-                lowerProbs[i] = missing();
+                upperProbs[i] = kMissingValue;
+                lowerProbs[i] = kMissingValue;
             }
         }
     }

@@ -153,6 +153,13 @@ INT4 mGetVarNameField(INT4 kind, INT4 number, char* field, INT4 width, INT4 form
     return length;
 }
 
+std::string mColumnNameField(INT4 column, INT4 justification) {
+    std::string field(static_cast<size_t>(kShortName), ' ');
+    INT4 length = 0;
+    mGetVarNameField(COLUMN_VARIABLE, column, field.data(), kShortName, 1, justification, length);
+    return field;
+}
+
 INT4 mGetVarNameText(INT4 kind, INT4 number, INT4 flags, char* buffer, INT4 size) {
     if (buffer == nullptr || size < 1)
         return 0;

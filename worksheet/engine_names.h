@@ -6,6 +6,8 @@
 #include "base/cmstring.h"
 #include "base/types.h"
 
+#include <string>
+
 // Flags of mFormatVarName.
 enum : INT4 {
     VARNAME_FORCE_ID = 0x1,    // the identifier even for a named variable
@@ -28,6 +30,9 @@ void mFormatVarName(INT4 kind, INT4 number, INT4 flags, char* field, INT4 fieldS
 // -1 none. Returns the length used.
 INT4 mGetVarNameField(INT4 kind, INT4 number, char* field, INT4 width, INT4 form, INT4 justification,
                       INT4& length);
+// The 8-character field of output lines holding a column's name, or its identifier when it has
+// none (mGetVarNameField, form 1); blank-padded, justification as there.
+std::string mColumnNameField(INT4 column, INT4 justification);
 // Class-code form: flags 8 the identifier, 4 blanks for unnamed variables; 2 right, 1 left. The
 // text ends with NUL; returns its length without trailing blanks.
 INT4 mGetVarNameText(INT4 kind, INT4 number, INT4 flags, char* buffer, INT4 size);

@@ -618,6 +618,18 @@ std::string CmVariable::mFormatValueToShow(double value, double width) const {
     return numberText(value, scientific, floor);
 }
 
+std::string CmVariable::mCellText(INT4 row, double width) const {
+    if (cmVarData.mGeteDataType() == TEXT_DATA) {
+        CmString cell;
+        cmVarData.mGetTextString(row, 1, cell);
+        return cell.str();
+    }
+    if (cmVarData.mIsMissing(row, 1))
+        return "*";
+    const double value = cmVarData.mGetNumeric(row, 1);
+    return width < 0 ? mFormatValue(value) : mFormatValueToShow(value, width);
+}
+
 INT4 CmVariable::mGetDisplayText(INT4 row, std::string& text) {
     if (bTemporary) {
         mRefreshData();
@@ -627,15 +639,8 @@ INT4 CmVariable::mGetDisplayText(INT4 row, std::string& text) {
     text.clear();
     bool right = true;
     if (row >= 1 && row <= cmVarData.mGetRowCt()) {
-        if (cmVarData.mGeteDataType() == TEXT_DATA) {
-            CmString cell;
-            cmVarData.mGetTextString(row, 1, cell);
-            text = cell.str();
-            right = false;
-        } else {
-            text =
-                cmVarData.mIsMissing(row, 1) ? std::string("*") : mFormatValue(cmVarData.mGetNumeric(row, 1));
-        }
+        text = mCellText(row);
+        right = cmVarData.mGeteDataType() != TEXT_DATA;
     }
     if (static_cast<INT4>(text.size()) < width)
         text.insert(right ? text.begin() : text.end(), static_cast<size_t>(width) - text.size(), ' ');

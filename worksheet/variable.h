@@ -91,6 +91,9 @@ public:
     // set one; under the automatic numeric format with the digits that read back as the stored
     // value, fewer (not below the format's decimals) when those do not fit.
     std::string mFormatValueToShow(double value, double width) const;
+    // The text of a cell in use: a text as stored, a missing number "*", a number by the format,
+    // or, for `width` >= 0, as mFormatValueToShow shows it in that many characters.
+    std::string mCellText(INT4 row, double width = -1) const;
     void mRefreshData();
     bool mDeriveAutoFormat();
     void mResetFormat();

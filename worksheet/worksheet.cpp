@@ -561,16 +561,7 @@ INT4 CmWorksheet::mGetVarCellText(INT4 kind, INT4 n, INT4 row, std::string& text
     const CmVariable* variable = mFindVariable(n, kind);
     if (variable == nullptr || row < 1 || row > variable->cmVarData.mGetRowCt())
         return 0;
-    const CmVariableData& data = variable->cmVarData;
-    if (data.mGeteDataType() == TEXT_DATA) {
-        CmString cell;
-        data.mGetTextString(row, 1, cell);
-        text = cell.str();
-    } else if (data.mIsMissing(row, 1)) {
-        text.assign(1, '*');
-    } else {
-        text = variable->mFormatValue(data.mGetNumeric(row, 1));
-    }
+    text = variable->mCellText(row);
     return static_cast<INT4>(text.size());
 }
 

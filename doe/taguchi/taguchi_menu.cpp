@@ -826,18 +826,31 @@ bool convertFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design,
     return true;
 }
 
+// Where the design a Display or Modify Design dialog works on stands.
+enum class StoredDesign { None, Unfit, Ready };
+
+// The current worksheet's Taguchi design: None when there is none, Unfit when its factor columns
+// or levels no longer match it (the checks have said why), Ready with `worksheet` and `design`.
+StoredDesign storedDesign(CmWorksheet*& worksheet, CmTaguchiDesign& design) {
+    worksheet = mGetCurrentWorksheet();
+    if (worksheet == nullptr)
+        return StoredDesign::None;
+    const CmDOEObj& doe = worksheet->mGetDesign();
+    if (!doe.mHasTaguchiDesign() || !mTaguchiFromBytes(doe.taguchiDesign, design))
+        return StoredDesign::None;
+    if (!checkFactorColumns(*worksheet, design) || !checkFactorLevels(*worksheet, design))
+        return StoredDesign::Unfit;
+    return StoredDesign::Ready;
+}
+
 } // namespace
 
 bool mDoTaguchiDisplay() {
-    CmWorksheet* worksheet = mGetCurrentWorksheet();
-    if (worksheet == nullptr)
-        return false;
-    CmDOEObj& doe = worksheet->mGetDesign();
+    CmWorksheet* worksheet = nullptr;
     CmTaguchiDesign design;
-    if (!doe.mHasTaguchiDesign() || !mTaguchiFromBytes(doe.taguchiDesign, design))
-        return false;
-    if (!checkFactorColumns(*worksheet, design) || !checkFactorLevels(*worksheet, design))
-        return true;
+    if (const StoredDesign stored = storedDesign(worksheet, design); stored != StoredDesign::Ready)
+        return stored == StoredDesign::Unfit;
+    CmDOEObj& doe = worksheet->mGetDesign();
     runDialog(
         "TaguchiDisplay", "Display Design",
         [&design](host::WindowId d) {
@@ -1306,15 +1319,10 @@ bool modifySignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetCho
 } // namespace
 
 bool mDoTaguchiModify() {
-    CmWorksheet* worksheet = mGetCurrentWorksheet();
-    if (worksheet == nullptr)
-        return false;
-    CmDOEObj& doe = worksheet->mGetDesign();
+    CmWorksheet* worksheet = nullptr;
     CmTaguchiDesign design;
-    if (!doe.mHasTaguchiDesign() || !mTaguchiFromBytes(doe.taguchiDesign, design))
-        return false;
-    if (!checkFactorColumns(*worksheet, design) || !checkFactorLevels(*worksheet, design))
-        return true;
+    if (const StoredDesign stored = storedDesign(worksheet, design); stored != StoredDesign::Ready)
+        return stored == StoredDesign::Unfit;
     bool newWorksheet = false;
     for (;;) {
         bool factors = true;

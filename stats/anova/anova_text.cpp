@@ -43,11 +43,7 @@ std::string integer(INT4 n, INT4 w) {
 }
 
 std::string name8(INT4 column) {
-    char field[40];
-    INT4 length = 0;
-    std::fill(std::begin(field), std::end(field), ' ');
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
-    return std::string(field, 8);
+    return mColumnNameField(column, 0);
 }
 
 LevelLabels::LevelLabels(INT4 factor, INT4 levelTable) : factor_(factor), levelTable_(levelTable) {

@@ -100,16 +100,7 @@ INT4 wordNumber() {
 
 // The model line: responses, "=", terms, after the command word.
 void readModelLine() {
-    FreeReadState& r = g_FreeReadState;
-    INT4 p = 1;
-    while (p <= r.lastNonBlank && r.lineBuffer[p - 1] == ' ')
-        ++p;
-    while (p <= r.lastNonBlank && mIsCharAlpha(r.lineBuffer[p - 1]))
-        ++p;
-    r.scanPosition = p;
-    g_ModelText.bMainModel = 1;
-    g_ModelText.bReread = 0;
-    mReadModelTerms(5, g_CellStore);
+    mReadTermsAfterWord(true);
     if (mGlmReadingFailed())
         return;
     g_ModelText.bMainModel = 1;
@@ -237,14 +228,9 @@ void readStorage(bool residuals) {
 
 // COVA: the covariates, none of them a response or a factor of the model.
 void readCovariates() {
-    mGatherSubcommandText();
     std::vector<INT4> columns;
-    if (mGlmReadingFailed() || !mReadColumnList(columns, true) || mRefuseTextColumns(columns))
+    if (!mReadCovariateList(columns))
         return;
-    if (columns.empty()) {
-        mGlmErrorLine("A column or list of columns expected.");
-        return;
-    }
     const std::vector<INT4> responses =
         mLoadIntegerList(g_ModelTerms.responseTable, g_ModelTerms.responseCount);
     const std::vector<INT4> factors = mLoadIntegerList(g_ModelTerms.factorTable, g_ModelTerms.factorCount);
@@ -254,11 +240,7 @@ void readCovariates() {
             mGlmErrorLine("Columns must not be in model.");
             return;
         }
-    const INT4 at = mStoreIntegerList(columns);
-    if (at == 0)
-        return;
-    g_ModelTerms.covariateCount = static_cast<INT4>(columns.size());
-    g_ModelTerms.covariateTable = at;
+    mStoreCovariates(columns);
 }
 
 // Whether the command allows subcommand n.

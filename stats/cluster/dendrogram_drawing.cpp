@@ -128,14 +128,6 @@ std::string objectNumber(INT4 object) {
     return std::to_string(object);
 }
 
-std::string variableName(INT4 column) {
-    char field[16];
-    std::memset(field, ' ', sizeof field);
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
-    return std::string(field, 8);
-}
-
 // The leaf labels of leaves first..last of a graph of m leaves; returns the y of the leaves'
 // axis title.
 // The width and height of a text in figure units at `size` times the base text size.
@@ -179,7 +171,7 @@ double drawLeafLabels(const Drawing& d, INT4 first, INT4 last, INT4 m) {
         const INT4 object = d.work->at(r, 1);
         positions.push_back(r);
         if (style.names && object >= 1 && static_cast<std::size_t>(object) <= d.columns.size())
-            texts.push_back(variableName(d.columns[static_cast<std::size_t>(object - 1)]));
+            texts.push_back(mColumnNameField(d.columns[static_cast<std::size_t>(object - 1)], 0));
         else
             texts.push_back(objectNumber(object));
     }

@@ -53,22 +53,6 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
     return SubcommandStep::Next;
 }
 
-bool factorValid(const std::vector<double>& levels, INT4& largest) {
-    double low = 1e300, high = -1e300;
-    for (const double v : levels) {
-        if (v == kMissingValue)
-            continue;
-        if (v != std::floor(v) || v < 1 || v > 1.0e4)
-            return false;
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    if (!(low > 0.99 && low <= 1.01))
-        return false;
-    largest = static_cast<INT4>(std::floor(high + 0.5));
-    return true;
-}
-
 } // namespace
 
 std::vector<std::string> mCodedTableRows(const std::vector<double>& values, const std::vector<INT4>& rows,
@@ -182,7 +166,7 @@ INT4 mExecCodedTable(CellStore&) {
         return 0;
     }
     INT4 R = 0, C = 0;
-    if (!factorValid(rl, R) || !factorValid(cl, C)) {
+    if (!eda::levelsValid(rl, 1.0e4, R) || !eda::levelsValid(cl, 1.0e4, C)) {
         mQueueMessage(MSG_ILLEGAL_SUBSCRIPT, ERROR_MSG);
         return 0;
     }

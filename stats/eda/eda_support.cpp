@@ -12,6 +12,7 @@
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -85,6 +86,22 @@ bool argumentsAreColumns(INT4 first, INT4 last) {
             mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
             return false;
         }
+    return true;
+}
+
+bool levelsValid(const std::vector<double>& levels, double most, INT4& largest) {
+    double low = 1e300, high = -1e300;
+    for (const double v : levels) {
+        if (v == kMissingValue)
+            continue;
+        if (v != std::floor(v) || v < 1 || v > most)
+            return false;
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    if (!(low > 0.99 && low <= 1.01))
+        return false;
+    largest = static_cast<INT4>(std::floor(high + 0.5));
     return true;
 }
 

@@ -29,5 +29,8 @@ std::vector<double> columnValues(INT4 column);
 bool refuseTextColumn(INT4 column);
 // Arguments first..last must all be columns; otherwise message 11 is queued and false returned.
 bool argumentsAreColumns(INT4 first, INT4 last);
+// A level column: whole numbers from 1 up to `most` (missing values passed over), the smallest
+// level 1; its largest level into `largest`.
+bool levelsValid(const std::vector<double>& levels, double most, INT4& largest);
 
 } // namespace eda

@@ -75,23 +75,6 @@ SubcommandStep takeKeyword(SubcommandLine& line) {
     return SubcommandStep::Next;
 }
 
-// A level column: whole numbers from 1 (missing values are refused later); its largest level.
-bool levelsValid(const std::vector<double>& levels, INT4& largest) {
-    double low = 1e300, high = -1e300;
-    for (const double v : levels) {
-        if (v == kMissingValue)
-            continue;
-        if (v != std::floor(v) || v < 1 || v > kMostLevels)
-            return false;
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    if (!(low > 0.99 && low <= 1.01))
-        return false;
-    largest = static_cast<INT4>(std::floor(high + 0.5));
-    return true;
-}
-
 } // namespace
 
 INT4 mReadMedianPolish(CellStore&) {
@@ -152,7 +135,7 @@ INT4 mExecMedianPolish(CellStore&) {
         return 0;
     }
     INT4 R = 0, C = 0;
-    if (!levelsValid(rowLevel, R) || !levelsValid(columnLevel, C)) {
+    if (!eda::levelsValid(rowLevel, kMostLevels, R) || !eda::levelsValid(columnLevel, kMostLevels, C)) {
         mQueueMessage(MSG_ILLEGAL_SUBSCRIPT, ERROR_MSG);
         return 0;
     }

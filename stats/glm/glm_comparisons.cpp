@@ -150,11 +150,7 @@ std::string trimmed(std::string s) {
 }
 
 std::string nameOf(INT4 column) {
-    char field[40];
-    std::fill(std::begin(field), std::end(field), ' ');
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, -1, length);
-    return trimmed(std::string(field, 8));
+    return trimmed(mColumnNameField(column, -1));
 }
 
 std::string fixed(double x, INT4 w, INT4 d) {
@@ -268,11 +264,7 @@ void heading(bool control, INT4 method, double alpha, bool intervals, INT4 respo
              "% Simultaneous Confidence Intervals");
     else
         line(std::string(name) + " Simultaneous Tests");
-    char field[40];
-    std::fill(std::begin(field), std::end(field), ' ');
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, response, field, 8, 1, -1, length);
-    line("Response Variable " + std::string(field, 8));
+    line("Response Variable " + mColumnNameField(response, -1));
 }
 
 // Lines naming the levels a block is compared with.

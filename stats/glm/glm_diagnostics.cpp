@@ -23,14 +23,6 @@ namespace {
 
 constexpr double kTiny = 1E-12;
 
-std::string nameField(INT4 column, INT4 justification) {
-    char field[40];
-    std::fill(std::begin(field), std::end(field), ' ');
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, justification, length);
-    return std::string(field, 8);
-}
-
 } // namespace
 
 void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, GlmRowStorage& st,
@@ -142,12 +134,12 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
                 if (!header) {
                     mLinePageControl(5);
                     mLinePutText("Unusual Observations for ");
-                    mLinePutText(nameField(column, -1));
+                    mLinePutText(mColumnNameField(column, -1));
                     mLineEnd();
                     mLineEnd();
                     mLineSkip(w - 3);
                     mLinePutText("Obs  ");
-                    mLinePutText(nameField(column, 1));
+                    mLinePutText(mColumnNameField(column, 1));
                     mLinePutText("       Fit      SE Fit  Residual   St Resid");
                     mLineEnd();
                     header = true;

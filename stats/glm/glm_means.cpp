@@ -21,14 +21,6 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-std::string nameOf(INT4 column) {
-    char field[40];
-    std::fill(std::begin(field), std::end(field), ' ');
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, -1, length);
-    return std::string(field, 8);
-}
-
 INT4 decimalsFor(double x, INT4 k) {
     INT4 digits = 0, decimals = 0;
     mFormatNumberEngine(x, k, digits, decimals);
@@ -157,7 +149,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             for (std::size_t k = i; k < nc; k += rows) {
                 if (k != i)
                     mLineSkip(10);
-                mLinePutText(nameOf(model.covariates[k]));
+                mLinePutText(mColumnNameField(model.covariates[k], -1));
                 mLineSkip(2);
                 mLinePutFixed(model.covariateMeans[k], 9, dm);
                 mLineSkip(1);
@@ -176,7 +168,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
     // Label widths of the factors: their name or their widest value.
     std::vector<std::size_t> widths(model.levels.size());
     for (std::size_t f = 0; f < model.levels.size(); ++f) {
-        widths[f] = trimmed(nameOf(model.factors[f])).size();
+        widths[f] = trimmed(mColumnNameField(model.factors[f], -1)).size();
         for (INT4 code = 1; code <= model.levels[f].total(); ++code)
             widths[f] = std::max(widths[f], mGlmLevelText(model, static_cast<INT4>(f), code).size());
     }
@@ -192,7 +184,8 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         for (std::size_t f = 0; f < model.levels.size(); ++f)
             if (((t.full >> f) & 1) && !((t.crossed >> f) & 1)) {
                 out.push_back({nested ? " " : "(", -1});
-                out.push_back({rightIn(trimmed(nameOf(model.factors[f])), widths[f]), static_cast<INT4>(f)});
+                out.push_back({rightIn(trimmed(mColumnNameField(model.factors[f], -1)), widths[f]),
+                               static_cast<INT4>(f)});
                 nested = true;
             }
         if (nested)
@@ -201,7 +194,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             if (i > 0)
                 out.push_back({"*", -1});
             const INT4 f = t.own[i];
-            out.push_back({rightIn(trimmed(nameOf(model.factors[static_cast<std::size_t>(f)])),
+            out.push_back({rightIn(trimmed(mColumnNameField(model.factors[static_cast<std::size_t>(f)], -1)),
                                    widths[static_cast<std::size_t>(f)]),
                            f});
         }
@@ -215,7 +208,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         W = std::max(W, n);
     }
     if (r == 1)
-        mLinePutText("Least Squares Means for " + nameOf(model.responses[0]));
+        mLinePutText("Least Squares Means for " + mColumnNameField(model.responses[0], -1));
     else
         mLinePutText("Least Squares Means");
     mLineEnd();
@@ -232,7 +225,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             for (std::size_t k = first; k < first + count; ++k) {
                 if (k > first)
                     mLineSkip(6);
-                const std::string name = trimmed(nameOf(model.responses[k]));
+                const std::string name = trimmed(mColumnNameField(model.responses[k], -1));
                 const INT4 n = static_cast<INT4>(name.size());
                 const INT4 lead = std::max<INT4>((12 - n) / 2, 0);
                 mLinePutText(std::string(static_cast<std::size_t>(lead), '.') + " " + name + " " +

@@ -232,21 +232,13 @@ void readCovariates(Reading& reading) {
         mGlmErrorLine("Use the subcommand right after the command.");
         return;
     }
-    mGatherSubcommandText();
     std::vector<INT4> columns;
-    if (mGlmReadingFailed() || !mReadColumnList(columns, true) || mRefuseTextColumns(columns))
+    if (!mReadCovariateList(columns))
         return;
-    if (columns.empty()) {
-        mGlmErrorLine("A column or list of columns expected.");
-        return;
-    }
     if (g_ModelText.bEchoPending != 0)
         mEchoModelStatement(g_CellStore);
-    const INT4 at = mStoreIntegerList(columns);
-    if (at == 0)
+    if (!mStoreCovariates(columns))
         return;
-    g_ModelTerms.covariateCount = static_cast<INT4>(columns.size());
-    g_ModelTerms.covariateTable = at;
     mRereadModel(reading.model);
     reading.rereadFailed = mGlmReadingFailed();
 }

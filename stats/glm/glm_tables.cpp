@@ -17,11 +17,7 @@
 namespace {
 
 std::string displayName(INT4 column) {
-    char field[40];
-    std::fill(std::begin(field), std::end(field), ' ');
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, -1, length);
-    std::string s(field, 8);
+    std::string s = mColumnNameField(column, -1);
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
     while (!s.empty() && s.front() == ' ')

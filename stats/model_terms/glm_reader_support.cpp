@@ -61,7 +61,11 @@ INT4 mStoreIntegerList(const std::vector<INT4>& values) {
 
 // The text after the subcommand word, gathered for the scanner.
 void mGatherSubcommandText() {
-    // The text starts after the whole subcommand word.
+    mReadTermsAfterWord(false);
+}
+
+void mReadTermsAfterWord(bool mainModel) {
+    // The text starts after the whole word.
     FreeReadState& r = g_FreeReadState;
     INT4 p = 1;
     while (p <= r.lastNonBlank && r.lineBuffer[p - 1] == ' ')
@@ -69,7 +73,7 @@ void mGatherSubcommandText() {
     while (p <= r.lastNonBlank && mIsCharAlpha(r.lineBuffer[p - 1]))
         ++p;
     r.scanPosition = p;
-    g_ModelText.bMainModel = 0;
+    g_ModelText.bMainModel = mainModel ? 1 : 0;
     g_ModelText.bReread = 0;
     mReadModelTerms(5, g_CellStore);
 }

@@ -31,6 +31,9 @@ INT4 mStoreIntegerList(const std::vector<INT4>& values);
 // Gathers the text after the subcommand word of the line in the reader's buffer for the model
 // scanner (a subcommand's list, not the model statement).
 void mGatherSubcommandText();
+// Reads the terms after the first word (the command or subcommand word) of the line in the
+// reader's buffer; `mainModel` marks them as the command's model statement.
+void mReadTermsAfterWord(bool mainModel);
 // The text after the subcommand word of the line in the reader's buffer, without the blanks, "."
 // and ";" that end it.
 std::string mSubcommandArgumentText();

@@ -101,6 +101,26 @@ void mReadOneColumn(INT4& column, const char* message, bool refuseText) {
 }
 
 // The model statement read again once COVA has named the covariates.
+bool mReadCovariateList(std::vector<INT4>& columns) {
+    mGatherSubcommandText();
+    if (mGlmReadingFailed() || !mReadColumnList(columns, true) || mRefuseTextColumns(columns))
+        return false;
+    if (columns.empty()) {
+        mGlmErrorLine("A column or list of columns expected.");
+        return false;
+    }
+    return true;
+}
+
+bool mStoreCovariates(const std::vector<INT4>& columns) {
+    const INT4 at = mStoreIntegerList(columns);
+    if (at == 0)
+        return false;
+    g_ModelTerms.covariateCount = static_cast<INT4>(columns.size());
+    g_ModelTerms.covariateTable = at;
+    return true;
+}
+
 void mRereadModel(const ModelText& saved) {
     ModelTerms& m = g_ModelTerms;
     const INT4 responses = m.responseCount, responseTable = m.responseTable;

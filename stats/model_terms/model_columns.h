@@ -18,6 +18,10 @@ bool mRefuseTextColumns(const std::vector<INT4>& columns);
 void mReadStorageColumns(INT4& listAt, INT4* flag);
 // One column; anything else is refused with `message`. With refuseText a text column is refused.
 void mReadOneColumn(INT4& column, const char* message, bool refuseText);
+// The covariate list of a COVA line: at least one column, none of text. False after an error.
+bool mReadCovariateList(std::vector<INT4>& columns);
+// Keeps the covariate list as the model's covariates; false when no work area is left.
+bool mStoreCovariates(const std::vector<INT4>& columns);
 // Reads the model statement `saved` again with the covariates now known; a failure is left in
 // the model text's failure word.
 void mRereadModel(const ModelText& saved);

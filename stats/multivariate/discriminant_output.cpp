@@ -57,13 +57,6 @@ void putGroupRowLabel(const DiscriminantFit& f, INT4 k) {
     mLinePutString(8, mGroupLabel(f, k));
 }
 
-std::string predictorName(INT4 column) {
-    char field[40] = {};
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
-    return std::string(field, 8);
-}
-
 void heading(const DiscriminantFit&, const DiscriminantSettings& s) {
     mLineEnd();
     mLinePutText(s.method == DISC_LINEAR ? "Linear Method for Response:  "
@@ -73,7 +66,7 @@ void heading(const DiscriminantFit&, const DiscriminantSettings& s) {
     mLineEnd();
     mLinePutText("Predictors:  ");
     for (const INT4 column : s.predictors) {
-        std::string name = predictorName(column);
+        std::string name = mColumnNameField(column, 0);
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
         mLinePutText(name);
@@ -248,7 +241,7 @@ void discriminantFunctions(const DiscriminantFit& f, const DiscriminantSettings&
         }
         mLineEnd();
         for (std::size_t j = 0; j < P; ++j) {
-            mLinePutString(8, predictorName(s.predictors[j]));
+            mLinePutString(8, mColumnNameField(s.predictors[j], 0));
             for (INT4 c = first; c <= last; ++c) {
                 mLineSkip(1);
                 mLinePutFixed(f.functions[j + static_cast<std::size_t>(c - 1) * (P + 1)], w, d);
@@ -282,7 +275,7 @@ void meansOrDeviations(const DiscriminantFit& f, const DiscriminantSettings& s, 
             putGroupHeading(f, k, 9);
         mLineEnd();
         for (std::size_t j = 0; j < P; ++j) {
-            mLinePutString(8, predictorName(s.predictors[j]));
+            mLinePutString(8, mColumnNameField(s.predictors[j], 0));
             const double pooled = stdev ? std::sqrt(f.S[j + j * P]) : f.mean[j];
             const INT4 d = stdev ? decimalsFor(pooled, 4) : std::min<INT4>(5, decimalsFor(pooled, 5));
             if (b == 1) {
@@ -313,14 +306,14 @@ void covarianceBlocks(const DiscriminantFit& f, const DiscriminantSettings& s, c
         mLineSkip(8);
         for (INT4 j = first; j <= last; ++j) {
             mLineSkip(w - 7);
-            std::string name = predictorName(s.predictors[static_cast<std::size_t>(j - 1)]);
+            std::string name = mColumnNameField(s.predictors[static_cast<std::size_t>(j - 1)], 0);
             std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
             mLineSkip(8 - static_cast<INT4>(trimmed.size()));
             mLinePutText(trimmed);
         }
         mLineEnd();
         for (INT4 i = first; i <= p; ++i) {
-            mLinePutString(8, predictorName(s.predictors[static_cast<std::size_t>(i - 1)]));
+            mLinePutString(8, mColumnNameField(s.predictors[static_cast<std::size_t>(i - 1)], 0));
             for (INT4 j = first; j <= last && j <= i; ++j) {
                 mLineSkip(1);
                 mLinePutFixed(S[static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(i - 1) * P], w, d);

@@ -106,10 +106,7 @@ void mPutComponentHeader(std::string_view prefix, INT4 number) {
 }
 
 void mPutVariableNameField(INT4 column) {
-    char field[40] = {};
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
-    mLinePutString(8, std::string_view(field, 8));
+    mLinePutString(8, mColumnNameField(column, 0));
 }
 
 void mPutCasesUsedLine(INT4 used, INT4 missing) {

@@ -481,10 +481,7 @@ bool searchBestSubsets() {
 // The 8-character right-justified name field of a column and the position (1..8) of its
 // first non-blank character.
 std::string nameField(INT4 column, INT4& first) {
-    char field[9] = {};
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 1, length);
-    std::string name(field, 8);
+    std::string name = mColumnNameField(column, 1);
     const auto nonBlank = name.find_first_not_of(' ');
     first = nonBlank == std::string::npos ? 8 : static_cast<INT4>(nonBlank) + 1;
     return name;

@@ -388,10 +388,7 @@ double largestMagnitude(INT4 offset) {
 }
 
 void putNameField(INT4 column) {
-    char field[9] = {};
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 1, length);
-    mLinePutString(8, std::string_view(field, 8));
+    mLinePutString(8, mColumnNameField(column, 1));
 }
 
 void putListing() {

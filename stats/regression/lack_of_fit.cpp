@@ -61,10 +61,7 @@ struct Group {
 };
 
 void putName(INT4 column) {
-    char field[9] = {};
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
-    mLinePutTrimmed(std::string_view(field, 8), 8);
+    mLinePutTrimmed(mColumnNameField(column, 0), 8);
 }
 
 void putP(double p) {

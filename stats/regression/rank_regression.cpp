@@ -128,17 +128,6 @@ using regline::errorLine;
 
 using regline::forcedLine;
 
-std::string name8(INT4 column) {
-    char field[9] = {};
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
-    std::string name(field, 8);
-    for (char& ch : name)
-        if (ch == '\0')
-            ch = ' ';
-    return name;
-}
-
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
@@ -457,11 +446,11 @@ bool dropDependent(bool& failed) {
             continue;
         const INT4 column = C.predictors[static_cast<std::size_t>(j) - 1];
         mLinePutText("* ");
-        mLinePutText(trimmed(name8(column)));
+        mLinePutText(trimmed(mColumnNameField(column, 0)));
         mLinePutText(reason);
         mLineEnd();
         mLinePutText("* ");
-        mLinePutText(trimmed(name8(column)));
+        mLinePutText(trimmed(mColumnNameField(column, 0)));
         mLinePutText(" has been removed from the equation");
         mLineEnd();
         mLineEnd();
@@ -595,7 +584,7 @@ public:
         for (INT4 j = 0; j < K; ++j) {
             if (full_) {
                 mLineSkip(2);
-                mLinePutText(name8(C.predictors[static_cast<std::size_t>(j)]));
+                mLinePutText(mColumnNameField(C.predictors[static_cast<std::size_t>(j)], 0));
             } else {
                 mLinePutText("LC....");
                 mLinePutInteger(j + 1, 4);
@@ -1180,7 +1169,7 @@ void putCombinations(const std::vector<double>& basis, INT4 P) {
         }
         mLineEnd();
         for (INT4 r = 1; r < C.p; ++r) {
-            mLinePutText(name8(C.predictors[static_cast<std::size_t>(r) - 1]));
+            mLinePutText(mColumnNameField(C.predictors[static_cast<std::size_t>(r) - 1], 0));
             for (INT4 c = first; c < last; ++c) {
                 mLineSkip(1);
                 mLinePutFixed(basis[static_cast<std::size_t>(r) * P + c], 8, 2);
@@ -1364,7 +1353,7 @@ void putEquation() {
     mLineEnd();
     mLinePutText("The regression equation is");
     mLineEnd();
-    const std::string response = trimmed(name8(C.response));
+    const std::string response = trimmed(mColumnNameField(C.response, 0));
     mLinePutText(response);
     mLinePutText(" =");
     INT4 L = static_cast<INT4>(response.size()) + 2;
@@ -1379,7 +1368,7 @@ void putEquation() {
         const INT4 width = std::min<INT4>(D == 0 ? I + 1 : I + D + 2, 8);
         std::string name;
         if (j > 0) {
-            name = trimmed(name8(C.predictors[static_cast<std::size_t>(j) - 1]));
+            name = trimmed(mColumnNameField(C.predictors[static_cast<std::size_t>(j) - 1], 0));
             if (L + static_cast<INT4>(name.size()) + width + 3 > W) {
                 mLineEnd();
                 mLineSkip(10);
@@ -1440,7 +1429,7 @@ void putCoefficients() {
             if (j == 0)
                 mLinePutText("Constant  ");
             else {
-                mLinePutText(name8(C.predictors[static_cast<std::size_t>(j) - 1]));
+                mLinePutText(mColumnNameField(C.predictors[static_cast<std::size_t>(j) - 1], 0));
                 mLineSkip(2);
             }
             const double b = F.b[static_cast<std::size_t>(j)], bl = F.bLS[static_cast<std::size_t>(j)];
@@ -1646,9 +1635,9 @@ void putUnusualAndStore() {
             }
             mLineSkip(w - 3);
             mLinePutText("Observation ");
-            mLinePutText(name8(x1));
+            mLinePutText(mColumnNameField(x1, 0));
             mLineSkip(3);
-            mLinePutText(name8(C.response));
+            mLinePutText(mColumnNameField(C.response, 0));
             mLineSkip(5);
             mLinePutText("Pseudo        Fit       SE Fit   Residual");
             mLineEnd();

@@ -26,14 +26,7 @@ using regline::isMissing;
 
 // The column's name in 8 characters, left- or right-aligned.
 std::string nameField(INT4 column, bool right) {
-    char field[9] = {};
-    INT4 length = 0;
-    mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, right ? 1 : 0, length);
-    std::string name(field, 8);
-    for (char& ch : name)
-        if (ch == '\0')
-            ch = ' ';
-    return name;
+    return mColumnNameField(column, right ? 1 : 0);
 }
 
 using regline::decimalsFor;

@@ -286,20 +286,22 @@ double bonferroniZ(bool equality, INT4 k, bool both, double& individual) {
     return mNormalQuantileChecked(probability);
 }
 
+// Writes the heading of a test's tables and gives the parameters they cover: both (2, the shape or
+// scale, then 1), or the one the command named (2 when `second`, else 1).
+std::vector<INT4> headedParameters(double individual, bool both, bool second) {
+    if (both) {
+        putHeading(individual, S.distribution == LIFE_WEIBULL ? "Shape and Scale" : "Location and Scale");
+        return {2, 1};
+    }
+    const INT4 parameter = second ? 2 : 1;
+    putHeading(individual, parameterWord(parameter));
+    return {parameter};
+}
+
 void valueTables(const ParameterTestInput& in, const TestVector& t, bool both) {
     double individual = 0.0;
     const double z = bonferroniZ(false, static_cast<INT4>(t.k), both, individual);
-    const INT4 d = S.distribution;
-    std::vector<INT4> parameters;
-    if (both) {
-        putHeading(individual, d == LIFE_WEIBULL ? "Shape and Scale" : "Location and Scale");
-        parameters = {2, 1};
-    } else {
-        const INT4 parameter = S.tvssGiven ? 2 : 1;
-        putHeading(individual, parameterWord(parameter));
-        parameters = {parameter};
-    }
-    for (INT4 parameter : parameters) {
+    for (INT4 parameter : headedParameters(individual, both, S.tvssGiven)) {
         mLinePutText(parameterWord(parameter) + " parameter for ");
         mLineEnd();
         std::vector<Interval> rows;
@@ -315,16 +317,7 @@ void equalityTables(const ParameterTestInput& in, const TestVector& t, bool both
     double individual = 0.0;
     const double z = bonferroniZ(true, static_cast<INT4>(t.k), both, individual);
     const INT4 d = S.distribution;
-    std::vector<INT4> parameters;
-    if (both) {
-        putHeading(individual, d == LIFE_WEIBULL ? "Shape and Scale" : "Location and Scale");
-        parameters = {2, 1};
-    } else {
-        const INT4 parameter = S.tess ? 2 : 1;
-        putHeading(individual, parameterWord(parameter));
-        parameters = {parameter};
-    }
-    for (INT4 parameter : parameters) {
+    for (INT4 parameter : headedParameters(individual, both, S.tess)) {
         const bool ratio = parameter == 2 || d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL;
         for (std::size_t j = 0; j + 1 < t.k; ++j) {
             mLinePutText(parameterWord(parameter) + " parameter for " + in.samples[j].name +

@@ -117,24 +117,31 @@ void drawCurves(LifePlotSettings& s, std::vector<LifePlotCurve>& curves, INT4 d,
     mDrawProbabilityPlot(s, curves, layout);
 }
 
+// The settings of a probit graph of the kind given, for distribution d: the response's groups
+// labelled by their stress, with the confidence limits when asked for.
+LifePlotSettings plotSettings(const ProbitPlotInput& in, INT4 kind, INT4 d) {
+    LifePlotSettings s;
+    s.kind = kind;
+    s.distribution = d;
+    s.estimation = 1;
+    s.probit = true;
+    s.confidence = in.confidence;
+    s.confidenceLines = in.limits;
+    s.confidenceText = in.limits;
+    s.responses = {in.response};
+    s.levelVariables = in.groups.size() > 1 ? 1 : 0;
+    s.labelColumn = in.stress;
+    return s;
+}
+
 // The cumulative failure plot: each group's probability of response over the common stress range
 // (with the natural response rate, and its limits with CI), and the observed proportions of
 // responders at the group's stresses as points; at most 10 groups a graph.
 void drawCumulativePlots(const ProbitPlotInput& in, INT4 d, double lo, double hi) {
     for (std::size_t from = 0; from < in.groups.size(); from += 10) {
         const std::size_t to = std::min(in.groups.size(), from + 10);
-        LifePlotSettings s;
-        s.kind = LIFE_PLOT_SURVIVAL;
+        LifePlotSettings s = plotSettings(in, LIFE_PLOT_SURVIVAL, d);
         s.cumulative = true;
-        s.distribution = d;
-        s.estimation = 1;
-        s.probit = true;
-        s.confidence = in.confidence;
-        s.confidenceLines = in.limits;
-        s.confidenceText = in.limits;
-        s.responses = {in.response};
-        s.levelVariables = in.groups.size() > 1 ? 1 : 0;
-        s.labelColumn = in.stress;
         s.helpId = 17005;
         std::vector<LifePlotCurve> curves;
         for (std::size_t i = from; i < to; ++i) {
@@ -183,17 +190,7 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
             continue;
         for (std::size_t from = 0; from < in.groups.size(); from += 10) {
             const std::size_t to = std::min(in.groups.size(), from + 10);
-            LifePlotSettings s;
-            s.kind = kind;
-            s.distribution = d;
-            s.estimation = 1;
-            s.probit = true;
-            s.confidence = in.confidence;
-            s.confidenceLines = in.limits;
-            s.confidenceText = in.limits;
-            s.responses = {in.response};
-            s.levelVariables = in.groups.size() > 1 ? 1 : 0;
-            s.labelColumn = in.stress;
+            LifePlotSettings s = plotSettings(in, kind, d);
             s.helpId = kind == LIFE_PLOT_PROBABILITY ? 17001 : 17002;
             std::vector<LifePlotCurve> curves;
             double first = 0.01, last = 0.99;

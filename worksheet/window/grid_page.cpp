@@ -7,26 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-// `width`: the characters the cell offers (numbers under the automatic format show the digits
-// that read back as the stored value, as many as fit); negative: by the column's format alone.
-void formatCell(const CmVariable& variable, INT4 row, std::string& text, double width = -1) {
-    const CmVariableData& data = variable.cmVarData;
-    if (data.mGeteDataType() == TEXT_DATA) {
-        CmString cell;
-        data.mGetTextString(row, 1, cell);
-        text = cell.str();
-    } else if (data.mIsMissing(row, 1)) {
-        text.assign(1, '*');
-    } else {
-        const double value = data.mGetNumeric(row, 1);
-        text = width < 0 ? variable.mFormatValue(value) : variable.mFormatValueToShow(value, width);
-    }
-}
-
-} // namespace
-
 CmGridExtent mGetGridExtent(const CmWorksheet& worksheet) {
     CmGridExtent extent;
     // Every slot is looked at: the used range is brought up to date only after a command.
@@ -58,17 +38,14 @@ CmGridColumn mGetGridColumn(const CmWorksheet& worksheet, const CmWorksheetView&
 }
 
 void mFormatGridCell(const CmWorksheet& worksheet, INT4 column, INT4 row, std::string& text) {
-    text.clear();
-    const CmVariable* variable = worksheet.mFindVariable(column, COLUMN_VARIABLE);
-    if (variable != nullptr && row >= 1 && row <= variable->cmVarData.mGetRowCt())
-        formatCell(*variable, row, text);
+    worksheet.mGetVarCellText(COLUMN_VARIABLE, column, row, text);
 }
 
 void mFormatGridCellExact(const CmWorksheet& worksheet, INT4 column, INT4 row, std::string& text) {
     text.clear();
     const CmVariable* variable = worksheet.mFindVariable(column, COLUMN_VARIABLE);
     if (variable != nullptr && row >= 1 && row <= variable->cmVarData.mGetRowCt())
-        formatCell(*variable, row, text, 1.0e6);
+        text = variable->mCellText(row, 1.0e6);
 }
 
 std::vector<std::string> mGetGridPage(const CmWorksheet& worksheet, const CmWorksheetView& view,
@@ -90,10 +67,8 @@ std::vector<std::string> mGetGridPage(const CmWorksheet& worksheet, const CmWork
             const INT4 row = firstRow + r;
             if (row < 1 || row > length)
                 continue;
-            formatCell(*variable, row,
-                       texts[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
-                             static_cast<std::size_t>(c)],
-                       width);
+            texts[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                  static_cast<std::size_t>(c)] = variable->mCellText(row, width);
         }
     }
     return texts;

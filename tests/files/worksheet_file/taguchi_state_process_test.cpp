@@ -555,6 +555,48 @@ std::function<void(host::WindowId)> fill(std::vector<std::pair<uint32_t, std::st
     };
 }
 
+TEST_F(TaguchiStateProcessTest, DisplayAndModifyOpenOnlyOnAStoredDesignWhoseColumnsStillFit) {
+    run({"SET C1", "1 1 1 2 2 2 3 3 3", "END", "SET C2", "1 2 3 1 2 3 1 2 3", "END", "SET C3",
+         "5 7 9 7 9 5 9 5 7", "END"});
+    int shown = 0;
+    const auto cancelCounted = [&shown](host::WindowId dlg) {
+        ++shown;
+        host::clickButton(dlg, host::IDCANCEL);
+    };
+    host::setDialogResponder(cancelCounted);
+    // no stored design: refused, no dialog, no message
+    EXPECT_FALSE(mDoTaguchiDisplay());
+    EXPECT_FALSE(mDoTaguchiModify());
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(boxes.empty());
+    answer({{7190, "C1-C3"}});
+    ASSERT_TRUE(mDoTaguchiCustom());
+    host::setDialogResponder(cancelCounted);
+    struct Case {
+        const char* name;
+        bool (*open)();
+    } cases[] = {{"display", mDoTaguchiDisplay}, {"modify", mDoTaguchiModify}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown = 0;
+        boxes.clear();
+        EXPECT_TRUE(c.open());
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(boxes.empty());
+    }
+    // a factor column erased: the message, and no dialog
+    run({"ERASE C3"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown = 0;
+        boxes.clear();
+        EXPECT_TRUE(c.open());
+        EXPECT_EQ(shown, 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("Invalid factor column C3"), std::string::npos) << boxes[0];
+    }
+}
+
 } // namespace
 
 TEST_F(TaguchiStateProcessTest, ModifyDesignRenamesRecodesAndAddsSignalLevels) {
