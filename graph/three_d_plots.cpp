@@ -708,6 +708,7 @@ struct DataStep {
     GraphDrawState draw;
     std::vector<INT4> group;
     INT4 groups = 0;
+    std::vector<LegendColumn> values; // each group's values of the grouping columns
 };
 // A visible LIGHT of the graph: the direction towards it and its colour.
 struct LightSource {
@@ -1047,7 +1048,8 @@ void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<d
 // The group (from 1) of each point under the grouping columns of the element's record, and the
 // number of groups; every point in group 0 and none without grouping columns (a point without a
 // complete grouping stays in group 0).
-INT4 groupsOf(INT4 record, const Points& p, std::vector<INT4>& group) {
+INT4 groupsOf(INT4 record, const Points& p, std::vector<INT4>& group,
+              std::vector<LegendColumn>* legend = nullptr) {
     group.assign(p.x.size(), 0);
     if (record <= 0 || p.rows.empty())
         return 0;
@@ -1073,6 +1075,8 @@ INT4 groupsOf(INT4 record, const Points& p, std::vector<INT4>& group) {
     INT4 groups = 0;
     for (INT4 g : group)
         groups = std::max(groups, g);
+    if (legend != nullptr)
+        *legend = std::move(values);
     return groups;
 }
 
@@ -1501,7 +1505,7 @@ void keepData(ThreeDScene& sc, const std::vector<INT4>& codes, INT4 fallback, co
         mLoadRecordAttributes(d.code, f.record, g_CellStore);
         d.draw = keptState(sc);
         if (d.code != GREC_SURFACE_ELEMENT)
-            d.groups = groupsOf(f.record, points, d.group);
+            d.groups = groupsOf(f.record, points, d.group, &d.values);
         sc.dataSteps.push_back(std::move(d));
     }
 }
@@ -1539,6 +1543,41 @@ void drawBody(const ThreeDScene& sc, const Scene& s) {
     g_styleStore = &g_CellStore;
 }
 
+// The legend entries of the SYMBOL elements grouped by columns: one entry per group, a key that
+// looks like the group's points and the group's values. The legend does not turn with the view:
+// it is drawn once, with the graph.
+void drawSymbolLegends(const ThreeDScene& sc) {
+    if (mShouldDrawText() == 0)
+        return;
+    CellStore kept;
+    kept.attach(reinterpret_cast<std::byte*>(const_cast<double*>(sc.cells.data())),
+                static_cast<CellIndex>(sc.cells.size()));
+    g_styleStore = &kept;
+    for (const DataStep& d : sc.dataSteps) {
+        if (d.code != GREC_SYMBOL_ELEMENT || d.groups == 0 || mGetErrorCount() > 0)
+            continue;
+        g_GraphDraw = d.draw;
+        mOpenNumberedSegment("Region/Legend", "Symbol");
+        LegendPositions table;
+        mPlaceTextLines(LEGEND_MARKER, d.values, table);
+        for (INT4 g = 1; g <= d.groups; ++g) {
+            mOpenNumberedSegment(".", "Group");
+            // the key as the group's points are drawn: the point symbol, then the group's entries
+            mSetMarkerColorIndex(1);
+            mSetMarkerSymbol(kPointSymbol);
+            mSetMarkerSize(1.0);
+            mSelectMarkerSet(mDefaultMarkerSet());
+            mTakeGroupSymbolLists();
+            INT4 changed = 0;
+            mSelectSymbolAttrs(g, 1, changed, styleStore());
+            mPlaceTextBlock(LEGEND_MARKER, g, d.groups, "", d.values, table);
+            mCloseDrawingSegment();
+        }
+        mCloseDrawingSegment();
+    }
+    g_styleStore = &g_CellStore;
+}
+
 // Draws a scene kept from the request for the first time and keeps it for the graph's window
 // (graphs overlaid in one frame and the mixture's surfaces are not kept: they cannot be turned).
 void drawAndKeep(const std::shared_ptr<ThreeDScene>& sc, const Scene& s, const GraphDimensionResult* dims) {
@@ -1557,6 +1596,7 @@ void drawAndKeep(const std::shared_ptr<ThreeDScene>& sc, const Scene& s, const G
     // the element state as the last record left it, for the annotations drawn next
     const GraphDrawState loaded = g_GraphDraw;
     drawBody(*sc, s);
+    drawSymbolLegends(*sc);
     g_GraphDraw = loaded;
     const bool alone = g_OverlayMode == 0 && g_MixSurfaceMode == 0 && g_MatrixPlotMode == 0;
     g_lastScene = alone && mGetErrorCount() == 0 ? sc : nullptr;

@@ -558,5 +558,33 @@ TEST_F(ThreeDPlotsTest, ATurnedGraphIsTheGraphSeenFromItsNewView) {
     }
 }
 
+// A SYMBOL element grouped by a column gives the 3-D scatter plot's legend one entry per group: a
+// key with the group's colour and the group's value; turning the graph leaves the legend as it is.
+TEST_F(ThreeDPlotsTest, GroupedSymbolsGetLegendEntries) {
+    grid();
+    setColumn(4, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3});
+    auto legend = [] {
+        const INT4 n = mGraphWindows().back().number;
+        return host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(n) + "/Figure1/Region/Legend");
+    };
+    run({"PLTX C3*C2*C1;", "  SYMBOL C4;", "    COLOR 2 3 4."});
+    const std::string entries = legend();
+    EXPECT_EQ(count(entries, "Group"), 3u) << entries;
+    for (const char* colour : {"markers=index 2", "markers=index 3", "markers=index 4"})
+        EXPECT_EQ(count(entries, colour), 1u) << colour << "\n" << entries;
+    for (const char* value : {"\"1\"", "\"2\"", "\"3\""})
+        EXPECT_EQ(count(entries, value), 1u) << value << "\n" << entries;
+    const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(mTurn3DScene(*scene, TURN3D_RIGHT));
+    EXPECT_EQ(legend(), entries);
+    if (const char* dir = std::getenv("KSX_PICTURES"))
+        mSaveGraphWindow(mGraphWindows().size() - 1, FORMAT_PNG_COLOR,
+                         std::string(dir) + "/three_d_legend.png");
+    // without grouping columns there is no entry
+    run({"PLTX C3*C2*C1;", "  SYMBOL;", "    COLOR 2."});
+    EXPECT_EQ(legend().find("Group"), std::string::npos) << legend();
+}
+
 } // namespace
 } // namespace ksxtest
