@@ -89,13 +89,17 @@ ThreeDScene* mGraphSceneOf(const CmGraphDoc* doc) {
 
 bool mTurnGraphWindow(CmGraphDoc* doc, const INT4& turn) {
     ThreeDScene* scene = mGraphSceneOf(doc);
-    if (scene == nullptr || !CmGraphDoc::mIsOpen(doc))
+    // not while a graph is being drawn, nor in edit mode (whose selection and handles name the
+    // objects that turning draws anew)
+    if (scene == nullptr || !CmGraphDoc::mIsOpen(doc) || hmIsCreatingGraph() || doc->mIsEditMode())
         return false;
     CmGraphDoc::mSetCurrentGraph(doc);
     if (!mTurn3DScene(*scene, turn))
         return false;
-    // the graph changed: closing it asks whether to save it, and a saved graph keeps the view
+    // the graph changed: closing it asks whether to save it, and a saved graph keeps the view; an
+    // edit made before cannot be undone any more (its objects may be drawn anew)
     doc->mSetGraphEdited(true);
+    doc->mDiscardUndo();
     host::gfx::updateDisplay();
     return true;
 }

@@ -69,7 +69,8 @@ void mKeepGraphScene(std::shared_ptr<ThreeDScene> scene);
 // The scene of the open graph whose document is `doc` (null when it has none).
 ThreeDScene* mGraphSceneOf(const CmGraphDoc* doc);
 // Turns the 3-D graph of `doc` by one step (TURN3D_LEFT ... TURN3D_RESET, graph/three_d_plots.h)
-// and shows it; the graph is then changed. False when the graph has no scene.
+// and shows it; the graph is then changed and its last edit can no longer be undone. False when
+// the graph has no scene, is in edit mode, or while a graph is being drawn.
 bool mTurnGraphWindow(CmGraphDoc* doc, const INT4& turn);
 // Gives open graph `window` (an index into mGraphWindows()) a new title; false when there is none.
 bool mSetGraphWindowTitle(size_t window, const std::string& title);

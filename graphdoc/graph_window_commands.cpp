@@ -399,7 +399,7 @@ host::MenuHandle mBuildGraphEditMenu(const CmGraphDoc* doc, const std::string& a
     if (!sameNoCase(applicationTitle, "kestrix "))
         remove({kCmdSwitchTo, kCmdGoToSessionLine, kCmdAppendToReport, kCmdLucidora});
     const GraphWindowServices& services = S().services;
-    if (!services.canTurn3D || !services.canTurn3D(doc))
+    if (!services.canTurn3D || !services.canTurn3D(doc) || doc->mIsEditMode())
         remove({kCmdTurn3DFirst, kCmdTurn3DFirst + 1, kCmdTurn3DFirst + 2, kCmdTurn3DFirst + 3,
                 kCmdTurn3DFirst + 4, kCmdTurn3DFirst + 5, kCmdTurn3DLast});
     if (!mIsBrushingInitialized())

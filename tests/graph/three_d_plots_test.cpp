@@ -495,7 +495,8 @@ TEST_F(ThreeDPlotsTest, TurnedViewsProjectTheBoxAsComputed) {
 
 // A turned graph is drawn as the same graph drawn from its new view: its frame and data in the
 // figure are those of the graph drawn with VPOSITION at the turned position (and VFIELD at the
-// zoomed field), back to front; the picture before the turn differs.
+// zoomed field), back to front; the picture before the turn differs, and so does the graph file
+// saved from it.
 TEST_F(ThreeDPlotsTest, ATurnedGraphIsTheGraphSeenFromItsNewView) {
     grid();
     setColumn(4, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3});
@@ -525,6 +526,7 @@ TEST_F(ThreeDPlotsTest, ATurnedGraphIsTheGraphSeenFromItsNewView) {
         ASSERT_EQ(mGraphWindows().size(), windows + 1) << text;
         EXPECT_EQ(text.find("*"), std::string::npos) << text;
         const std::string before = object();
+        const std::string savedBefore = mGraphFileText(mGraphWindows().size() - 1);
         const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
         ASSERT_NE(scene, nullptr) << c.lines[0];
         for (INT4 turn : c.turns)
@@ -532,6 +534,8 @@ TEST_F(ThreeDPlotsTest, ATurnedGraphIsTheGraphSeenFromItsNewView) {
         const Drawn3D turned = mLast3DGraph();
         const std::string after = object();
         EXPECT_NE(after, before) << c.lines[0];
+        // the graph saved now keeps the view it shows
+        EXPECT_NE(mGraphFileText(mGraphWindows().size() - 1), savedBefore) << c.lines[0];
         if (const char* dir = std::getenv("KSX_PICTURES")) {
             static int shot = 0;
             mSaveGraphWindow(mGraphWindows().size() - 1, FORMAT_PNG_COLOR,
