@@ -1,6 +1,7 @@
 #include "graph/graph_windows.h"
 
 #include "base/memory.h"
+#include "graph/brushing.h"
 #include "graph/frame_subcommands.h"
 #include "graph/kit_wrap.h"
 #include "graph/three_d_plots.h"
@@ -96,6 +97,8 @@ bool mTurnGraphWindow(CmGraphDoc* doc, const INT4& turn) {
     CmGraphDoc::mSetCurrentGraph(doc);
     if (!mTurn3DScene(*scene, turn))
         return false;
+    // in brush mode the points drawn anew show their rows' brushed state and can be picked
+    mTakeUpRedrawnPoints();
     // the graph changed: closing it asks whether to save it, and a saved graph keeps the view; an
     // edit made before cannot be undone any more (its objects may be drawn anew)
     doc->mSetGraphEdited(true);
