@@ -1579,7 +1579,8 @@ void drawSymbolLegends(const ThreeDScene& sc) {
 }
 
 // Draws a scene kept from the request for the first time and keeps it for the graph's window
-// (graphs overlaid in one frame and the mixture's surfaces are not kept: they cannot be turned).
+// (graphs overlaid in one frame, the figures of a layout and the mixture's surfaces are not kept:
+// they cannot be turned).
 void drawAndKeep(const std::shared_ptr<ThreeDScene>& sc, const Scene& s, const GraphDimensionResult* dims) {
     sc->view = sc->first = g_ThreeDView;
     sc->placement = s;
@@ -1598,7 +1599,8 @@ void drawAndKeep(const std::shared_ptr<ThreeDScene>& sc, const Scene& s, const G
     drawBody(*sc, s);
     drawSymbolLegends(*sc);
     g_GraphDraw = loaded;
-    const bool alone = g_OverlayMode == 0 && g_MixSurfaceMode == 0 && g_MatrixPlotMode == 0;
+    const bool alone =
+        g_OverlayMode == 0 && g_MixSurfaceMode == 0 && g_MatrixPlotMode == 0 && g_EngineWords.layoutMode != 1;
     g_lastScene = alone && mGetErrorCount() == 0 ? sc : nullptr;
     mKeepGraphScene(g_lastScene);
 }
@@ -1740,6 +1742,9 @@ bool mRedraw3DScene(ThreeDScene& sc) {
     std::copy(g_ClipAspectSize, g_ClipAspectSize + 2, clipAspect);
     std::copy(g_PageAspect, g_PageAspect + 2, pageAspect);
     const double textScale = g_TextScale;
+    // an error of the command typed last does not stop the drawing (the drawers stop at errors)
+    const INT4 errors = mGetErrorCount();
+    mSetErrorCount(0);
     g_ThreeDView = sc.view;
     g_KitState = sc.kit;
     g_ClipRegions = sc.clip;
@@ -1773,6 +1778,7 @@ bool mRedraw3DScene(ThreeDScene& sc) {
     std::copy(clipAspect, clipAspect + 2, g_ClipAspectSize);
     std::copy(pageAspect, pageAspect + 2, g_PageAspect);
     g_TextScale = textScale;
+    mSetErrorCount(errors);
     return true;
 }
 

@@ -476,7 +476,7 @@ TEST_F(ThreeDPlotsTest, TurnedViewsProjectTheBoxAsComputed) {
     for (const Case& c : cases) {
         run({"PLTX C3*C2*C1"});
         const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
-        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(scene != nullptr);
         for (INT4 turn : c.turns)
             ASSERT_TRUE(mTurn3DScene(*scene, turn)) << turn;
         const ThreeDView& v = m3DSceneView(*scene);
@@ -528,7 +528,7 @@ TEST_F(ThreeDPlotsTest, ATurnedGraphIsTheGraphSeenFromItsNewView) {
         const std::string before = object();
         const std::string savedBefore = mGraphFileText(mGraphWindows().size() - 1);
         const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
-        ASSERT_NE(scene, nullptr) << c.lines[0];
+        ASSERT_TRUE(scene != nullptr) << c.lines[0];
         for (INT4 turn : c.turns)
             ASSERT_TRUE(mTurn3DScene(*scene, turn));
         const Drawn3D turned = mLast3DGraph();
@@ -579,7 +579,7 @@ TEST_F(ThreeDPlotsTest, GroupedSymbolsGetLegendEntries) {
     for (const char* value : {"\"1\"", "\"2\"", "\"3\""})
         EXPECT_EQ(count(entries, value), 1u) << value << "\n" << entries;
     const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
-    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene != nullptr);
     ASSERT_TRUE(mTurn3DScene(*scene, TURN3D_RIGHT));
     EXPECT_EQ(legend(), entries);
     if (const char* dir = std::getenv("KSX_PICTURES"))
@@ -588,6 +588,22 @@ TEST_F(ThreeDPlotsTest, GroupedSymbolsGetLegendEntries) {
     // without grouping columns there is no entry
     run({"PLTX C3*C2*C1;", "  SYMBOL;", "    COLOR 2."});
     EXPECT_EQ(legend().find("Group"), std::string::npos) << legend();
+}
+
+// A graph turned after a command that failed is drawn whole: the failed command's error does not
+// stop the drawing of the frame.
+TEST_F(ThreeDPlotsTest, ATurnAfterAFailedCommandDrawsTheWholeFrame) {
+    grid();
+    run({"PLTX C3*C2*C1"});
+    const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
+    ASSERT_TRUE(scene != nullptr);
+    const std::string failed = joined(run({"PLTX C3*C2*C9"}));
+    EXPECT_NE(failed.find("* ERROR *"), std::string::npos) << failed;
+    ASSERT_TRUE(mTurn3DScene(*scene, TURN3D_LEFT));
+    const std::string frame = host::gfx::dumpTree(
+        "/driver/msw/kestrix" + std::to_string(mGraphWindows().back().number) + "/Figure1/Object/Frame");
+    EXPECT_EQ(count(frame, "Set"), 6u) << frame; // three tick sets and three axes
+    EXPECT_NE(frame.find("Back"), std::string::npos) << frame;
 }
 
 } // namespace
