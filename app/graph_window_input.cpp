@@ -2,6 +2,7 @@
 
 #include "doe/optimizer/mr_opt_plot.h"
 #include "graph/graph_windows.h"
+#include "graph/three_d_plots.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_mouse.h"
 #include "host/gfx/gfx.h"
@@ -18,6 +19,29 @@ const GraphWindowRecord* recordOf(uint32_t graph) {
             CmGraphDoc::mIsOpen(record.doc))
             return &record;
     return nullptr;
+}
+
+// The turning step of a key on a 3-D graph (0 for none): the arrows turn it, "+" and "-" zoom,
+// Home goes back to the view it was drawn with.
+INT4 turnOfKey(uint32_t key) {
+    switch (key) {
+    case 0x25:
+        return TURN3D_LEFT;
+    case 0x27:
+        return TURN3D_RIGHT;
+    case 0x26:
+        return TURN3D_UP;
+    case 0x28:
+        return TURN3D_DOWN;
+    case 0x6B:
+        return TURN3D_ZOOM_IN;
+    case 0x6D:
+        return TURN3D_ZOOM_OUT;
+    case 0x24:
+        return TURN3D_RESET;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -65,6 +89,10 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
     case Kind::DoubleClick:
         return ged::mGELButtonDblClk(doc, flags, x, y);
     case Kind::KeyDown:
+        // outside edit mode (where the arrows move the selected objects) the keys turn a 3-D graph
+        if (const INT4 turn = turnOfKey(input.key);
+            turn != 0 && record->scene != nullptr && !doc->mIsEditMode())
+            return mTurnGraphWindow(doc, turn);
         return ged::mGEKeyDown(doc, input.key, flags);
     default:
         return false;

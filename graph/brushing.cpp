@@ -215,6 +215,20 @@ void moveProjectBrushSegments(const std::string& stylePath) {
     gfx::deleteSegment(projectPath);
 }
 
+// The current graph's brushable points can be picked, each taking the style of its row.
+void takeUpPoints(const std::string& stylePath) {
+    for (const std::string& path : searchSegments(kSymbolPattern)) {
+        gfx::openSegment(path);
+        if (ged::mShowUserInteger("CanBrush") != 0) {
+            gfx::setRenderingOptions("no attribute lock");
+            gfx::setSelectability("markers=on");
+            if (ged::mShowUserInteger("BrushSetup") == 0)
+                styleBrushablePoints(stylePath);
+        }
+        gfx::closeSegment();
+    }
+}
+
 void redrawAllBrushablePoints() {
     for (const std::string& path : searchSegments("/driver/msw/kestrix*/figure*/object/*/symbol*/points"))
         gfx::controlUpdate(path, "redraw geometry");
@@ -683,16 +697,7 @@ void mBeginBrushing() {
     gfx::setSelectability("geometry=off");
     gfx::setRenderingOptions("attribute lock=(selectability)");
     gfx::closeSegment();
-    for (const std::string& path : searchSegments(kSymbolPattern)) {
-        gfx::openSegment(path);
-        if (ged::mShowUserInteger("CanBrush") != 0) {
-            gfx::setRenderingOptions("no attribute lock");
-            gfx::setSelectability("markers=on");
-            if (ged::mShowUserInteger("BrushSetup") == 0)
-                styleBrushablePoints(stylePath);
-        }
-        gfx::closeSegment();
-    }
+    takeUpPoints(stylePath);
     gfx::openSegment("?Current/Ghost");
     gfx::setSelectability("edges=on!, faces=on!");
     gfx::setRenderingOptions("no attribute lock");
@@ -705,6 +710,14 @@ void mBeginBrushing() {
     mGBDisplayIDs();
     redrawAllBrushablePoints();
     gfx::updateDisplay();
+}
+
+void mTakeUpRedrawnPoints() {
+    CmGraphDoc* doc = currentGraph();
+    if (doc == nullptr || doc->mGEGetMode() != GRAPH_MODE_BRUSH)
+        return;
+    takeUpPoints(brushStylePath());
+    redrawCurrentBrushablePoints();
 }
 
 void mEndBrushing(bool toEdit) {

@@ -34,6 +34,9 @@ void mBeginBrushing();
 // become its selection).
 void mEndBrushing(bool toEdit);
 void mRestartBrushing();
+// The points of the current graph drawn anew while it is in brush mode (a 3-D graph turned) take
+// up brushing: they can be picked, and each shows its row's brushed state.
+void mTakeUpRedrawnPoints();
 INT4 mGESetIndexBrush(INT4 colourIndex);
 void mTerminateBrushing();
 // A left button press at client pixel (x, y) released without moving.

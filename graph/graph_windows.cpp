@@ -1,8 +1,10 @@
 #include "graph/graph_windows.h"
 
 #include "base/memory.h"
+#include "graph/brushing.h"
 #include "graph/frame_subcommands.h"
 #include "graph/kit_wrap.h"
+#include "graph/three_d_plots.h"
 #include "graphdoc/graph_attributes.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_prefs.h"
@@ -71,6 +73,38 @@ void forgetClosedWindows() {
 const std::vector<GraphWindowRecord>& mGraphWindows() {
     forgetClosedWindows();
     return W().windows;
+}
+
+void mKeepGraphScene(std::shared_ptr<ThreeDScene> scene) {
+    WindowsState& w = W();
+    if (w.creating && w.underConstruction >= 0 && w.underConstruction < static_cast<INT4>(w.windows.size()))
+        w.windows[static_cast<std::size_t>(w.underConstruction)].scene = std::move(scene);
+}
+
+ThreeDScene* mGraphSceneOf(const CmGraphDoc* doc) {
+    for (const GraphWindowRecord& record : mGraphWindows())
+        if (record.doc == doc && record.done)
+            return record.scene.get();
+    return nullptr;
+}
+
+bool mTurnGraphWindow(CmGraphDoc* doc, const INT4& turn) {
+    ThreeDScene* scene = mGraphSceneOf(doc);
+    // not while a graph is being drawn, nor in edit mode (whose selection and handles name the
+    // objects that turning draws anew)
+    if (scene == nullptr || !CmGraphDoc::mIsOpen(doc) || hmIsCreatingGraph() || doc->mIsEditMode())
+        return false;
+    CmGraphDoc::mSetCurrentGraph(doc);
+    if (!mTurn3DScene(*scene, turn))
+        return false;
+    // in brush mode the points drawn anew show their rows' brushed state and can be picked
+    mTakeUpRedrawnPoints();
+    // the graph changed: closing it asks whether to save it, and a saved graph keeps the view; an
+    // edit made before cannot be undone any more (its objects may be drawn anew)
+    doc->mSetGraphEdited(true);
+    doc->mDiscardUndo();
+    host::gfx::updateDisplay();
+    return true;
 }
 
 bool mSetGraphWindowTitle(size_t window, const std::string& title) {

@@ -7,6 +7,7 @@
 #include "base/types.h"
 #include "host/win/window.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,7 @@ bool mCheckGraphWindowResources();
 bool mGraphDisplayHasPalette();
 
 class CmGraphDoc;
+struct ThreeDScene;
 
 // A graph window as the stand-in keeps it, with the graph document that stands for it in the
 // graph document library (the list of open graphs, the limit, closing them).
@@ -57,10 +59,19 @@ struct GraphWindowRecord {
     host::WindowId frame = 0; // its graph frame while windows are shown, else 0
     double aspect = 1;        // height over width
     bool done = false, shown = false;
+    std::shared_ptr<ThreeDScene> scene; // a 3-D graph's scene, which its turning tools change
 };
 // The open graph windows, oldest first (cancelled ones, and those whose document the library
 // closed, are gone).
 const std::vector<GraphWindowRecord>& mGraphWindows();
+// Gives the window being created the scene of its 3-D graph (null: it cannot be turned).
+void mKeepGraphScene(std::shared_ptr<ThreeDScene> scene);
+// The scene of the open graph whose document is `doc` (null when it has none).
+ThreeDScene* mGraphSceneOf(const CmGraphDoc* doc);
+// Turns the 3-D graph of `doc` by one step (TURN3D_LEFT ... TURN3D_RESET, graph/three_d_plots.h)
+// and shows it; the graph is then changed and its last edit can no longer be undone. False when
+// the graph has no scene, is in edit mode, or while a graph is being drawn.
+bool mTurnGraphWindow(CmGraphDoc* doc, const INT4& turn);
 // Gives open graph `window` (an index into mGraphWindows()) a new title; false when there is none.
 bool mSetGraphWindowTitle(size_t window, const std::string& title);
 // Asks the user for a new title of open graph `window` ("Rename Graph", over `owner`); when one

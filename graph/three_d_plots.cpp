@@ -52,6 +52,12 @@
 namespace {
 
 Drawn3D g_drawn;
+// The store the attribute lists of the element being drawn are read from: the cell store, or the
+// kept copy of a scene drawn again from another view.
+const CellStore* g_styleStore = &g_CellStore;
+const CellStore& styleStore() {
+    return *g_styleStore;
+}
 INT4 g_brushable3D = 1;            // the 3-D scatter plot's points can be brushed (NOBRUSH clears it)
 constexpr INT4 kSurfaceColour = 5; // cyan
 constexpr INT4 kPointSymbol = 6;   // the default symbol of the data points
@@ -199,6 +205,17 @@ void dataLimits(const std::vector<double>& v, INT4 axis, Scene& s) {
     s.high[axis] = hi;
 }
 
+// The camera of view v for the scene, its octant and field; "" when it can be set, else the
+// camera's error text.
+std::string aimCamera(Scene& s, const ThreeDView& v) {
+    const std::string error = mMakeViewProjection(v.position, v.target, v.up, v.size, v.word, s.camera);
+    if (!error.empty())
+        return error;
+    s.octant = mGetViewOctant(v.position[0], v.position[1], v.position[2]);
+    s.fieldSize = std::min(v.size[0], v.size[1]);
+    return {};
+}
+
 // Sets up the scene of the current graph; false (after the error line) when the camera cannot be
 // set.
 bool makeScene(const Points& p, Scene& s) {
@@ -207,9 +224,7 @@ bool makeScene(const Points& p, Scene& s) {
     dataLimits(p.z, 2, s);
     const double ranges[3] = {s.high[0] - s.low[0], s.high[1] - s.low[1], s.high[2] - s.low[2]};
     mFinishAspect(aspectGiven(), ranges, s.aspect);
-    const ThreeDView& v = g_ThreeDView;
-    const std::string error =
-        mMakeViewProjection(v.position, v.target, v.up, v.size, projectionKind(), s.camera);
+    const std::string error = aimCamera(s, g_ThreeDView);
     if (!error.empty()) {
         mPutErrorLine(error);
         return false;
@@ -225,8 +240,6 @@ bool makeScene(const Points& p, Scene& s) {
     s.right = cx + halfW;
     s.bottom = cy - halfH;
     s.top = cy + halfH;
-    s.octant = mGetViewOctant(v.position[0], v.position[1], v.position[2]);
-    s.fieldSize = std::min(v.size[0], v.size[1]);
     std::copy(s.low, s.low + 3, g_drawn.low);
     std::copy(s.high, s.high + 3, g_drawn.high);
     std::copy(s.aspect, s.aspect + 3, g_drawn.aspect);
@@ -405,16 +418,35 @@ void markExtents(INT4 direction, double length, double& in, double& out) {
 // The tick positions of an axis under the loaded TICK settings (the record's own values, else the
 // nice positions of 3 to 11 ticks, fewer on an axis the view foreshortens, or exactly the
 // record's number) kept inside the axis's limits, and the step that formats their labels.
+// A step of a kept scene's frame: the ticks, the line and label, the grid lines or the reference
+// lines of one axis, with the element's state as loaded from its record (its attribute lists
+// copied into the scene's own store), its own tick positions or reference values and the texts of
+// its label source, so that the frame can be drawn again without the graph's request.
+struct FrameStep {
+    enum Kind { Ticks, AxisLine, Grid, Reference } kind = Ticks;
+    INT4 axis = 0;
+    GraphDrawState draw;
+    bool ownPositions = false;
+    std::vector<double> values;
+    std::vector<std::string> labels;
+};
+// The tick positions a TICK record gives itself (none: the scale chooses).
+std::vector<double> ownTickPositions(const TickElementState& t) {
+    std::vector<double> v;
+    for (INT4 k = 1; t.positionList > 0 && k <= t.positionCount; ++k)
+        v.push_back(g_CellStore.real(t.positionList + k));
+    return v;
+}
+
 std::vector<double> tickPositions(const Scene& s, INT4 axis, const AxisEdge& e, const TickElementState& t,
-                                  double& step) {
+                                  double& step, const FrameStep* kept = nullptr) {
     std::vector<double> v;
     const double span = s.high[axis] - s.low[axis];
-    if (t.positionCount > 0 && t.positionList > 0) {
-        for (INT4 k = 1; k <= t.positionCount; ++k) {
-            const double x = g_CellStore.real(t.positionList + k);
+    const bool own = kept != nullptr ? kept->ownPositions : t.positionCount > 0 && t.positionList > 0;
+    if (own) {
+        for (double x : kept != nullptr ? kept->values : ownTickPositions(t))
             if (x != kMissingValue)
                 v.push_back(x);
-        }
         std::sort(v.begin(), v.end());
         v.erase(std::unique(v.begin(), v.end()), v.end());
         step = v.size() > 1 ? (v.back() - v.front()) / static_cast<double>(v.size() - 1) : 1;
@@ -438,11 +470,11 @@ std::vector<double> tickPositions(const Scene& s, INT4 axis, const AxisEdge& e, 
         }
         step = r.TINC > 0 ? r.TINC : 1;
     }
-    std::vector<double> kept;
+    std::vector<double> inside;
     for (double x : v)
         if (x >= s.low[axis] - 1e-12 * span && x <= s.high[axis] + 1e-12 * span)
-            kept.push_back(x);
-    return kept;
+            inside.push_back(x);
+    return inside;
 }
 
 // One mark at data value v of an axis, from `in` box units inside the edge to `out` beyond it.
@@ -461,18 +493,28 @@ void drawMark(const Scene& s, INT4 axis, const AxisEdge& e, double v, double in,
 
 // The ticks and tick labels of one axis under the loaded TICK settings (the defaults when no
 // record named the axis).
-void drawTicks(const Scene& s, INT4 axis) {
+// Text k (from 0) of a label source, without its leading blanks.
+std::string sourceText(INT4 source, std::size_t k) {
+    std::string field(80, ' ');
+    INT4 trimmed = 0;
+    mGetLabelText(source, static_cast<INT4>(k) + 1, 0, field.data(), 80, trimmed, g_CellStore);
+    std::string text = field.substr(0, static_cast<std::size_t>(std::clamp<INT4>(trimmed, 0, 80)));
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+void drawTicks(const Scene& s, INT4 axis, const FrameStep* kept = nullptr) {
     const TickElementState& t = g_GraphDraw.tick;
     const AxisEdge e = edgeOf(s, axis);
     const double S = s.fieldSize;
     double step = 1;
-    const std::vector<double> positions = tickPositions(s, axis, e, t, step);
+    const std::vector<double> positions = tickPositions(s, axis, e, t, step, kept);
     mOpenNumberedSegment("Object/Frame/Tick", "Set");
     mResetCachedTextAttrs();
     mSetLineColorIndex(1);
     mSetTextColorIndex(1);
     INT4 changed = 0;
-    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    mSelectLineAttrs(1, 1, changed, styleStore());
     const double length = given3D(t.majorLength) && t.majorLength > 0 ? t.majorLength : 0.02;
     double in = 0, out = 0;
     markExtents(t.majorDirection, length, in, out);
@@ -481,7 +523,7 @@ void drawTicks(const Scene& s, INT4 axis) {
     for (double v : positions)
         drawMark(s, axis, e, v, in * S, out * S);
     if (t.minorCount > 0 && positions.size() > 1) {
-        mSelectLineAttrs(2, 1, changed, g_CellStore);
+        mSelectLineAttrs(2, 1, changed, styleStore());
         const double minor = given3D(t.minorLength) && t.minorLength > 0 ? t.minorLength : length / 2;
         double mi = 0, mo = 0;
         markExtents(t.minorDirection, minor, mi, mo);
@@ -513,7 +555,7 @@ void drawTicks(const Scene& s, INT4 axis) {
         mSetPendingTextMode(0, 0);
         const double gap = (given3D(t.labelGap) ? t.labelGap : 0.015) * pageW;
         // the record's text attributes, at 0.7 of the text size
-        mSelectTextAttrs(1, 1, changed, g_CellStore);
+        mSelectTextAttrs(1, 1, changed, styleStore());
         mSetTextSize(g_GraphDraw.current.textHeight * 0.7);
         const INT4* source = g_GraphDraw.attrs.source;
         const std::size_t count =
@@ -523,13 +565,10 @@ void drawTicks(const Scene& s, INT4 axis) {
         const std::vector<std::string> numbers = tickTexts(positions, step);
         for (std::size_t k = 0; k < count; ++k) {
             std::string text;
-            if (source[0] != 0) {
-                std::string field(80, ' ');
-                INT4 trimmed = 0;
-                mGetLabelText(source[0], static_cast<INT4>(k) + 1, 0, field.data(), 80, trimmed, g_CellStore);
-                text = field.substr(0, static_cast<std::size_t>(std::clamp<INT4>(trimmed, 0, 80)));
-                const auto first = text.find_first_not_of(' ');
-                text = first == std::string::npos ? std::string() : text.substr(first);
+            if (source[0] != 0 && kept != nullptr) {
+                text = k < kept->labels.size() ? kept->labels[k] : std::string();
+            } else if (source[0] != 0) {
+                text = sourceText(source[0], k);
             } else {
                 text = numbers[k];
             }
@@ -576,7 +615,7 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
     mSetLineColorIndex(1);
     mSetTextColorIndex(1);
     INT4 changed = 0;
-    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    mSelectLineAttrs(1, 1, changed, styleStore());
     // a start at or above the data's top, or an end at or below its bottom, leaves no line
     const bool ownStart = given3D(a.start), ownEnd = given3D(a.end);
     const bool outside = (ownStart && a.start >= s.high[axis]) || (ownEnd && a.end <= s.low[axis]);
@@ -596,7 +635,7 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
         const AxisMeasures& m = g_measures[axis];
         const double gap = given3D(a.labelGap) ? a.labelGap : 0.015;
         // the record's text attributes, at 1.25 times the text size
-        mSelectTextAttrs(1, 1, changed, g_CellStore);
+        mSelectTextAttrs(1, 1, changed, styleStore());
         mSetTextSize(g_GraphDraw.current.textHeight * 1.25);
         const double tickGap = given3D(g_GraphDraw.tick.labelGap) ? g_GraphDraw.tick.labelGap : 0.015;
         double mid[3], mx = 0, my = 0, d = 0;
@@ -621,7 +660,7 @@ void drawFaceLines(const Scene& s, INT4 axis, const std::vector<double>& values,
     const bool grid = std::string(segment) == "Object/Frame/Grid";
     mSetLineColorIndex(grid ? g_GraphDraw.defaults.lineColor + 2 : 1);
     INT4 changed = 0;
-    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    mSelectLineAttrs(1, 1, changed, styleStore());
     const double span = s.high[axis] - s.low[axis];
     for (INT4 other = 0; other < 3; ++other) {
         if (other == axis)
@@ -661,28 +700,130 @@ void putSessionHeading(const char* name, const GraphDimensionResult* dims) {
     mSetOutputTitleText(text);
 }
 
-// The frame: the box's back edges, the ticks of each TICK record then the default ticks of the
-// other axes, the GRID and REFERENCE lines, the axes of each AXIS record then the default axes.
-void drawFrame(const Scene& s, const GraphDimensionResult* dims) {
-    if (mGetErrorCount() > 0 || (g_OverlayMode != 0 && g_GraphNumber > 1))
+// A data element of a kept scene: the surface, the projection lines or the symbols, with the
+// element's state as loaded (its lists in the scene's store) and the group of each point.
+struct DataStep {
+    INT4 code = 0;
+    bool defaultLook = false;
+    GraphDrawState draw;
+    std::vector<INT4> group;
+    INT4 groups = 0;
+    std::vector<LegendColumn> values; // each group's values of the grouping columns
+};
+// A visible LIGHT of the graph: the direction towards it and its colour.
+struct LightSource {
+    std::array<double, 3> direction{}, colour{};
+};
+
+} // namespace
+
+// What a 3-D scatter or surface graph needs to be drawn again from another view: its view (and
+// the one it was drawn with), its points and mesh in data units, the limits and aspect of its box
+// and where the field lies in the figure, the steps of its frame and its data elements with the
+// state they were drawn with, and the drawing context of its figure.
+struct ThreeDScene {
+    bool surface = false;
+    ThreeDView view, first;
+    Scene placement;
+    Points points;
+    std::vector<double> mx, my, mz;
+    std::string labels[3];
+    bool frame = true, brushable = false;
+    std::vector<LightSource> lights;
+    std::vector<FrameStep> frameSteps;
+    std::vector<DataStep> dataSteps;
+    // the attribute lists of the steps (a store of their own, cells from 1)
+    std::vector<double> cells;
+    std::map<INT4, INT4> copied; // cell-store list index -> index in `cells`
+    // the figure's segment path and the state its drawing routines read
+    std::vector<std::string> segments;
+    KitState kit;
+    ClipRegions clip;
+    double clipFractions[4] = {0, 1, 0, 1}, clipAspect[2] = {1, 1}, pageAspect[2] = {0, 0};
+    double textScale = 1;
+};
+
+namespace {
+
+// A list of the cell store copied into the scene's store (once), `list` pointing at the copy; a
+// list the store no longer holds, or one that would not fit below the guard zone's size, is
+// dropped (its element then takes the default attributes).
+void keepList(ThreeDScene& sc, GraphAttrList& list) {
+    if (list.count <= 0 || list.index <= 0)
         return;
-    for (AxisMeasures& m : g_measures)
-        m = AxisMeasures{};
-    g_labelBoxes.clear();
-    drawBoxEdges(s, false);
+    if (list.index > g_CellStoreState.top - list.count) {
+        list = GraphAttrList{};
+        return;
+    }
+    if (const auto found = sc.copied.find(list.index); found != sc.copied.end()) {
+        list.index = found->second;
+        return;
+    }
+    // a list's index names the cell before its first value: the store's cell 1 stays unused
+    if (sc.cells.empty())
+        sc.cells.push_back(0.0);
+    const INT4 at = static_cast<INT4>(sc.cells.size());
+    if (at + list.count >= kGuardCells - 1) {
+        list = GraphAttrList{};
+        return;
+    }
+    for (INT4 k = 1; k <= list.count; ++k)
+        sc.cells.push_back(g_CellStore.real(list.index + k));
+    sc.copied[list.index] = at;
+    list.index = at;
+}
+
+// The per-graph state as loaded now, with its attribute lists in the scene's store.
+GraphDrawState keptState(ThreeDScene& sc) {
+    GraphDrawState d = g_GraphDraw;
+    GraphAttrState& a = d.attrs;
+    for (GraphAttrList* l :
+         {&a.markerType, &a.markerColor, &a.markerSize, &a.lineType, &a.lineColor, &a.lineSize, &a.fillType,
+          &a.fillColor, &a.edgeType, &a.edgeColor, &a.edgeSize, &a.textFont, &a.textColor, &a.textSize,
+          &d.symbol.type, &d.symbol.color, &d.symbol.size, &d.symbol.font, &d.project.base})
+        keepList(sc, *l);
+    return d;
+}
+
+void addFrameStep(ThreeDScene& sc, FrameStep::Kind kind, INT4 axis, std::vector<double> values = {}) {
+    FrameStep f;
+    f.kind = kind;
+    f.axis = axis;
+    f.draw = keptState(sc);
+    f.values = std::move(values);
+    if (kind == FrameStep::Ticks) {
+        const TickElementState& t = g_GraphDraw.tick;
+        f.ownPositions = t.positionCount > 0 && t.positionList > 0;
+        if (f.ownPositions)
+            f.values = ownTickPositions(t);
+        const INT4* source = g_GraphDraw.attrs.source;
+        for (INT4 k = 0; source[0] != 0 && k < source[1]; ++k)
+            f.labels.push_back(sourceText(source[0], static_cast<std::size_t>(k)));
+    }
+    sc.frameSteps.push_back(std::move(f));
+}
+
+// The frame's steps from the request: the ticks of each TICK record then the default ticks of the
+// other axes, the GRID and REFERENCE lines, the axes of each AXIS record then the default axes.
+void keepFrame(ThreeDScene& sc, const GraphDimensionResult* dims) {
+    sc.frame = !(g_OverlayMode != 0 && g_GraphNumber > 1);
+    if (!sc.frame)
+        return;
+    bool ticked[3] = {false, false, false}, lined[3] = {false, false, false};
     const INT4 tickCode = GREC_TICKS;
     for (const FoundRecord& f : mFindRecordsByCode(&tickCode, 1, g_CellStore)) {
         mLoadRecordAttributes(GREC_TICKS, f.record, g_CellStore);
-        for (INT4 axis : axesNamed(g_GraphDraw.tick.axis, dims))
-            if (mGetErrorCount() == 0)
-                drawTicks(s, axis);
+        for (INT4 axis : axesNamed(g_GraphDraw.tick.axis, dims)) {
+            addFrameStep(sc, FrameStep::Ticks, axis);
+            ticked[axis] = true;
+        }
     }
-    for (INT4 axis = 0; axis < 3 && mGetErrorCount() == 0; ++axis) {
+    for (INT4 axis = 0; axis < 3; ++axis) {
         mResetAxisState();
         mResetFillAndLineState();
         mResetTextAttrs();
-        if (!g_measures[axis].ticks)
-            drawTicks(s, axis);
+        if (!ticked[axis])
+            addFrameStep(sc, FrameStep::Ticks, axis);
     }
     const INT4 lineCodes[2] = {GREC_GRID, GREC_REFERENCE};
     for (const FoundRecord& f : mFindRecordsByCode(lineCodes, 2, g_CellStore)) {
@@ -691,10 +832,7 @@ void drawFrame(const Scene& s, const GraphDimensionResult* dims) {
         if (code == GREC_GRID) {
             for (INT4 axis : axesNamed(g_GraphDraw.grid.axis, dims)) {
                 mResetAxisState();
-                double step = 1;
-                const AxisEdge e = mGet3DAxisEdge(axis + 1, s.octant);
-                drawFaceLines(s, axis, tickPositions(s, axis, e, TickElementState{}, step),
-                              "Object/Frame/Grid");
+                addFrameStep(sc, FrameStep::Grid, axis);
             }
         } else {
             const ReferenceElementState& r = g_GraphDraw.reference;
@@ -703,23 +841,57 @@ void drawFrame(const Scene& s, const GraphDimensionResult* dims) {
                 values.push_back(g_CellStore.real(r.positionList + k));
             if (r.noLine != 1)
                 for (INT4 axis : axesNamed(r.axis, dims))
-                    drawFaceLines(s, axis, values, "Object/Frame/Reference");
+                    addFrameStep(sc, FrameStep::Reference, axis, values);
         }
     }
     const INT4 axisCode = GREC_AXIS;
     for (const FoundRecord& f : mFindRecordsByCode(&axisCode, 1, g_CellStore)) {
         mLoadRecordAttributes(GREC_AXIS, f.record, g_CellStore);
-        for (INT4 axis : axesNamed(g_GraphDraw.axis.axis, dims))
-            if (mGetErrorCount() == 0)
-                drawAxisLine(s, axis, columnLabel(dims[axis]));
+        for (INT4 axis : axesNamed(g_GraphDraw.axis.axis, dims)) {
+            addFrameStep(sc, FrameStep::AxisLine, axis);
+            lined[axis] = true;
+        }
     }
-    for (INT4 axis = 0; axis < 3 && mGetErrorCount() == 0; ++axis) {
+    for (INT4 axis = 0; axis < 3; ++axis) {
         mResetScaleLimits();
         mResetAxisState();
         mResetFillAndLineState();
         mResetTextAttrs();
-        if (!g_measures[axis].line)
-            drawAxisLine(s, axis, columnLabel(dims[axis]));
+        if (!lined[axis])
+            addFrameStep(sc, FrameStep::AxisLine, axis);
+    }
+}
+
+// The frame of a scene: the box's back edges, then its steps in order.
+void drawFrame(const ThreeDScene& sc, const Scene& s) {
+    if (mGetErrorCount() > 0 || !sc.frame)
+        return;
+    for (AxisMeasures& m : g_measures)
+        m = AxisMeasures{};
+    g_labelBoxes.clear();
+    drawBoxEdges(s, false);
+    for (const FrameStep& f : sc.frameSteps) {
+        if (mGetErrorCount() > 0)
+            return;
+        g_GraphDraw = f.draw;
+        switch (f.kind) {
+        case FrameStep::Ticks:
+            drawTicks(s, f.axis, &f);
+            break;
+        case FrameStep::Grid: {
+            double step = 1;
+            const AxisEdge e = mGet3DAxisEdge(f.axis + 1, s.octant);
+            drawFaceLines(s, f.axis, tickPositions(s, f.axis, e, TickElementState{}, step),
+                          "Object/Frame/Grid");
+            break;
+        }
+        case FrameStep::Reference:
+            drawFaceLines(s, f.axis, f.values, "Object/Frame/Reference");
+            break;
+        case FrameStep::AxisLine:
+            drawAxisLine(s, f.axis, sc.labels[f.axis]);
+            break;
+        }
     }
 }
 
@@ -740,10 +912,9 @@ constexpr double kPalette[16][3] = {{1, 1, 1},     {0, 0, 0},     {1, 0, 0},    
                                     {0.5, 0, 0},   {0, 0.5, 0},   {0, 0, 0.5},     {0, 0.5, 0.5},
                                     {0.5, 0, 0.5}, {0.5, 0.5, 0}, {0.5, 0.5, 0.5}, {0.753, 0.753, 0.753}};
 
-Lighting lightingOf(const Scene& s) {
-    Lighting l;
-    l.on = g_ThreeDView.modes[2] != 0;
-    l.brightness = g_ThreeDView.scale;
+// The visible lights of the graph's LIGHT records.
+std::vector<LightSource> graphLights() {
+    std::vector<LightSource> lights;
     const INT4 code = GREC_LIGHT;
     for (const FoundRecord& f : mFindRecordsByCode(&code, 1, g_CellStore)) {
         // the light's position (words 4 to 6), then its items of three words each
@@ -762,9 +933,21 @@ Lighting lightingOf(const Scene& s) {
         if (visible == 0)
             continue;
         const double len = std::sqrt(words[0] * words[0] + words[1] * words[1] + words[2] * words[2]);
-        l.directions.push_back({words[0] / len, words[1] / len, words[2] / len});
         const double* rgb = kPalette[std::clamp<INT4>(colour, 0, 15)];
-        l.colours.push_back({rgb[0], rgb[1], rgb[2]});
+        lights.push_back({{words[0] / len, words[1] / len, words[2] / len}, {rgb[0], rgb[1], rgb[2]}});
+    }
+    return lights;
+}
+
+// The lighting of a surface from the given lights, or one white light from over the viewer's
+// shoulder when there are none (it turns with the view).
+Lighting lightingOf(const Scene& s, const std::vector<LightSource>& lights) {
+    Lighting l;
+    l.on = g_ThreeDView.modes[2] != 0;
+    l.brightness = g_ThreeDView.scale;
+    for (const LightSource& source : lights) {
+        l.directions.push_back(source.direction);
+        l.colours.push_back(source.colour);
     }
     if (l.directions.empty()) {
         const ViewProjection& c = s.camera;
@@ -807,7 +990,7 @@ struct SurfaceFaces {
 SurfaceFaces beginSurfaceSegment(bool defaultLook) {
     mOpenDrawingSegment("Object/Data/Surface");
     INT4 changed = 0;
-    mSelectFillAttrs(1, 1, changed, g_CellStore);
+    mSelectFillAttrs(1, 1, changed, styleStore());
     const bool filled = defaultLook || g_GraphDraw.current.fillStyle != 4;
     if (defaultLook || g_GraphDraw.attrs.fillType.count == 0)
         mSetFillStyle(1, 0);
@@ -821,7 +1004,7 @@ SurfaceFaces beginSurfaceSegment(bool defaultLook) {
 }
 
 void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<double>& my,
-              const std::vector<double>& mz, bool defaultLook) {
+              const std::vector<double>& mz, bool defaultLook, const std::vector<LightSource>& lights) {
     const std::size_t nx = mx.size(), ny = my.size();
     std::vector<double> fx(nx * ny), fy(nx * ny), depth(nx * ny);
     std::vector<std::array<double, 3>> box(nx * ny);
@@ -846,7 +1029,7 @@ void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<d
         std::stable_sort(quads.begin(), quads.end(),
                          [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
     const auto [filled, faceColour] = beginSurfaceSegment(defaultLook);
-    const Lighting light = lightingOf(s);
+    const Lighting light = lightingOf(s, lights);
     for (const Quad& q : quads) {
         const std::size_t k = q.corner;
         const double x[5] = {fx[k], fx[k + 1], fx[k + nx + 1], fx[k + nx], fx[k]};
@@ -877,7 +1060,8 @@ void drawMesh(const Scene& s, const std::vector<double>& mx, const std::vector<d
 // The group (from 1) of each point under the grouping columns of the element's record, and the
 // number of groups; every point in group 0 and none without grouping columns (a point without a
 // complete grouping stays in group 0).
-INT4 groupsOf(INT4 record, const Points& p, std::vector<INT4>& group) {
+INT4 groupsOf(INT4 record, const Points& p, std::vector<INT4>& group,
+              std::vector<LegendColumn>* legend = nullptr) {
     group.assign(p.x.size(), 0);
     if (record <= 0 || p.rows.empty())
         return 0;
@@ -903,12 +1087,14 @@ INT4 groupsOf(INT4 record, const Points& p, std::vector<INT4>& group) {
     INT4 groups = 0;
     for (INT4 g : group)
         groups = std::max(groups, g);
+    if (legend != nullptr)
+        *legend = std::move(values);
     return groups;
 }
 
 // The points as markers, the farthest first, with projection lines down to the floor of the box
 // when asked for.
-void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers, INT4 record = 0) {
+void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers, const DataStep& step) {
     std::vector<std::size_t> order(p.x.size());
     std::iota(order.begin(), order.end(), 0);
     std::vector<double> fx(p.x.size()), fy(p.x.size()), depth(p.x.size());
@@ -923,18 +1109,18 @@ void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers
         // given): the group's BASE value, else the axis's low end
         const PlotElementState& e = g_GraphDraw.project;
         const INT4 along = e.direction >= 1 && e.direction <= 3 ? e.direction - 1 : 2;
-        std::vector<INT4> group;
-        groupsOf(record, p, group);
+        std::vector<INT4> group = step.group;
+        group.resize(p.x.size(), 0);
         mOpenDrawingSegment("Object/Data/Project");
         INT4 changed = 0;
         for (std::size_t k : order) {
             // a segment per line, so that each carries its group's attributes in depth order
             const INT4 g = std::max<INT4>(group[k], 1);
             mOpenDrawingSegment("");
-            mSelectLineAttrs(g, 1, changed, g_CellStore);
+            mSelectLineAttrs(g, 1, changed, styleStore());
             double base = s.low[along];
             if (e.base.count > 0 && e.base.index > 0) {
-                const double v = g_CellStore.real(e.base.index + (g - 1) % e.base.count + 1);
+                const double v = styleStore().real(e.base.index + (g - 1) % e.base.count + 1);
                 if (v != kMissingValue)
                     base = std::clamp(v, s.low[along], s.high[along]);
             }
@@ -950,8 +1136,9 @@ void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers
         return;
     // with grouping columns in the SYMBOL element, each group's points take the group's entry of
     // the element's type, colour and size lists
-    std::vector<INT4> group;
-    const INT4 groups = groupsOf(record, p, group);
+    std::vector<INT4> group = step.group;
+    group.resize(p.x.size(), 0);
+    const INT4 groups = step.groups;
     // the points in "Object/Data/Symbol<n>/Points", each in a segment of its own that carries its
     // worksheet row, so that the graph can be brushed
     mOpenNumberedSegment("Object/Data", "Symbol");
@@ -972,7 +1159,7 @@ void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers
         mOpenDrawingSegment("");
         if (groups > 0) {
             INT4 changed = 0;
-            mSelectSymbolAttrs(group[k], 1, changed, g_CellStore);
+            mSelectSymbolAttrs(group[k], 1, changed, styleStore());
         }
         if (k < p.rows.size())
             mSetPointRow(p.rows[k]);
@@ -1308,8 +1495,133 @@ void mReadSurfacePlot(const INT4& graph, CellStore&) {
     readGraph(graph, true);
 }
 
+namespace {
+
+std::shared_ptr<ThreeDScene> g_lastScene;
+
+// The data elements' steps: the records of `codes` in request order, or the default element
+// (code `fallback`) when there is none; the points' groups from each element's grouping columns.
+void keepData(ThreeDScene& sc, const std::vector<INT4>& codes, INT4 fallback, const Points& points) {
+    const auto records = mFindRecordsByCode(codes.data(), static_cast<INT4>(codes.size()), g_CellStore);
+    if (records.empty()) {
+        mResetDataDisplayState();
+        DataStep d;
+        d.code = fallback;
+        d.defaultLook = true;
+        d.draw = keptState(sc);
+        sc.dataSteps.push_back(std::move(d));
+    }
+    for (const FoundRecord& f : records) {
+        DataStep d;
+        d.code = codes[static_cast<std::size_t>(f.which - 1)];
+        mLoadRecordAttributes(d.code, f.record, g_CellStore);
+        d.draw = keptState(sc);
+        if (d.code != GREC_SURFACE_ELEMENT)
+            d.groups = groupsOf(f.record, points, d.group, &d.values);
+        sc.dataSteps.push_back(std::move(d));
+    }
+}
+
+// The figure's open segments and the state its drawing routines read, as they are now.
+void keepContext(ThreeDScene& sc) {
+    for (const host::gfx::Key key : host::gfx::openSegments())
+        sc.segments.push_back(host::gfx::segmentPath(key));
+    sc.kit = g_KitState;
+    sc.clip = g_ClipRegions;
+    std::copy(g_ClipFractions, g_ClipFractions + 4, sc.clipFractions);
+    std::copy(g_ClipAspectSize, g_ClipAspectSize + 2, sc.clipAspect);
+    std::copy(g_PageAspect, g_PageAspect + 2, sc.pageAspect);
+    sc.textScale = g_TextScale;
+}
+
+// The frame, the data elements and the box's front edges of a scene seen through s's camera.
+void drawBody(const ThreeDScene& sc, const Scene& s) {
+    CellStore kept;
+    kept.attach(reinterpret_cast<std::byte*>(const_cast<double*>(sc.cells.data())),
+                static_cast<CellIndex>(sc.cells.size()));
+    g_styleStore = &kept;
+    const INT4 brushable = g_brushable3D;
+    g_brushable3D = sc.brushable ? 1 : 0;
+    drawFrame(sc, s);
+    for (const DataStep& d : sc.dataSteps) {
+        g_GraphDraw = d.draw;
+        if (d.code == GREC_SURFACE_ELEMENT)
+            drawMesh(s, sc.mx, sc.my, sc.mz, d.defaultLook, sc.lights);
+        else
+            drawPoints(s, sc.points, d.code == GREC_PROJECT, d.code == GREC_SYMBOL_ELEMENT, d);
+    }
+    drawBoxEdges(s, true);
+    g_brushable3D = brushable;
+    g_styleStore = &g_CellStore;
+}
+
+// The legend entries of the SYMBOL elements grouped by columns: one entry per group, a key that
+// looks like the group's points and the group's values. The legend does not turn with the view:
+// it is drawn once, with the graph.
+void drawSymbolLegends(const ThreeDScene& sc) {
+    if (mShouldDrawText() == 0)
+        return;
+    CellStore kept;
+    kept.attach(reinterpret_cast<std::byte*>(const_cast<double*>(sc.cells.data())),
+                static_cast<CellIndex>(sc.cells.size()));
+    g_styleStore = &kept;
+    for (const DataStep& d : sc.dataSteps) {
+        if (d.code != GREC_SYMBOL_ELEMENT || d.groups == 0 || mGetErrorCount() > 0)
+            continue;
+        g_GraphDraw = d.draw;
+        mOpenNumberedSegment("Region/Legend", "Symbol");
+        LegendPositions table;
+        mPlaceTextLines(LEGEND_MARKER, d.values, table);
+        for (INT4 g = 1; g <= d.groups; ++g) {
+            mOpenNumberedSegment(".", "Group");
+            // the key as the group's points are drawn: the point symbol, then the group's entries
+            mSetMarkerColorIndex(1);
+            mSetMarkerSymbol(kPointSymbol);
+            mSetMarkerSize(1.0);
+            mSelectMarkerSet(mDefaultMarkerSet());
+            mTakeGroupSymbolLists();
+            INT4 changed = 0;
+            mSelectSymbolAttrs(g, 1, changed, styleStore());
+            mPlaceTextBlock(LEGEND_MARKER, g, d.groups, "", d.values, table);
+            mCloseDrawingSegment();
+        }
+        mCloseDrawingSegment();
+    }
+    g_styleStore = &g_CellStore;
+}
+
+// Draws a scene kept from the request for the first time and keeps it for the graph's window
+// (graphs overlaid in one frame, the figures of a layout and the mixture's surfaces are not kept:
+// they cannot be turned).
+void drawAndKeep(const std::shared_ptr<ThreeDScene>& sc, const Scene& s, const GraphDimensionResult* dims) {
+    sc->view = sc->first = g_ThreeDView;
+    sc->placement = s;
+    sc->brushable = g_brushable3D != 0;
+    for (INT4 axis = 0; axis < 3; ++axis)
+        sc->labels[axis] = columnLabel(dims[axis]);
+    if (mGetErrorCount() == 0)
+        keepFrame(*sc, dims);
+    keepData(*sc,
+             sc->surface ? std::vector<INT4>{GREC_SURFACE_ELEMENT, GREC_PROJECT, GREC_SYMBOL_ELEMENT}
+                         : std::vector<INT4>{GREC_PROJECT, GREC_SYMBOL_ELEMENT},
+             sc->surface ? GREC_SURFACE_ELEMENT : GREC_SYMBOL_ELEMENT, sc->points);
+    keepContext(*sc);
+    // the element state as the last record left it, for the annotations drawn next
+    const GraphDrawState loaded = g_GraphDraw;
+    drawBody(*sc, s);
+    drawSymbolLegends(*sc);
+    g_GraphDraw = loaded;
+    const bool alone =
+        g_OverlayMode == 0 && g_MixSurfaceMode == 0 && g_MatrixPlotMode == 0 && g_EngineWords.layoutMode != 1;
+    g_lastScene = alone && mGetErrorCount() == 0 ? sc : nullptr;
+    mKeepGraphScene(g_lastScene);
+}
+
+} // namespace
+
 void mDraw3DPlot(CellStore&) {
     g_drawn = Drawn3D{};
+    g_lastScene = nullptr;
     if (mGetErrorCount() > 0 || g_GraphSubcommandAbort != 0)
         return;
     // jitter moves copies of the columns of every graph, once, before the first is drawn
@@ -1329,18 +1641,9 @@ void mDraw3DPlot(CellStore&) {
     mSetupGraphLayout();
     Scene s;
     if (mGetErrorCount() == 0 && makeScene(p, s)) {
-        drawFrame(s, dims);
-        const auto records = elementRecords({GREC_PROJECT, GREC_SYMBOL_ELEMENT});
-        if (records.empty()) {
-            mResetDataDisplayState();
-            drawPoints(s, p, false, true);
-        }
-        for (const FoundRecord& f : records) {
-            const INT4 code = f.which == 1 ? GREC_PROJECT : GREC_SYMBOL_ELEMENT;
-            mLoadRecordAttributes(code, f.record, g_CellStore);
-            drawPoints(s, p, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT, f.record);
-        }
-        drawBoxEdges(s, true);
+        auto sc = std::make_shared<ThreeDScene>();
+        sc->points = std::move(p);
+        drawAndKeep(sc, s, dims);
         mDrawAnnotations();
     }
     mCreateGraphSegments();
@@ -1352,6 +1655,7 @@ void drawHoldLegend(const std::vector<std::string>& lines);
 
 void mDrawSurfacePlot(const INT4& mode, CellStore&) {
     g_drawn = Drawn3D{};
+    g_lastScene = nullptr;
     if (mGetErrorCount() > 0 || g_GraphSubcommandAbort != 0)
         return;
     const GraphDimensionResult* dims = g_GraphRequest.dimension;
@@ -1406,30 +1710,117 @@ void mDrawSurfacePlot(const INT4& mode, CellStore&) {
     if (mGetErrorCount() == 0 && makeScene(scenePoints, s)) {
         g_drawn.meshX = static_cast<INT4>(nx);
         g_drawn.meshY = static_cast<INT4>(ny);
-        drawFrame(s, dims);
-        const auto records = elementRecords({GREC_SURFACE_ELEMENT, GREC_PROJECT, GREC_SYMBOL_ELEMENT});
-        if (records.empty()) {
-            mResetDataDisplayState();
-            drawMesh(s, mx, my, mz, true);
-        }
-        const Points points{p.x, p.y, p.z, {}};
-        for (const FoundRecord& f : records) {
-            const INT4 code = f.which == 1   ? GREC_SURFACE_ELEMENT
-                              : f.which == 2 ? GREC_PROJECT
-                                             : GREC_SYMBOL_ELEMENT;
-            mLoadRecordAttributes(code, f.record, g_CellStore);
-            if (code == GREC_SURFACE_ELEMENT)
-                drawMesh(s, mx, my, mz, false);
-            else
-                drawPoints(s, points, code == GREC_PROJECT, code == GREC_SYMBOL_ELEMENT, f.record);
-        }
-        drawBoxEdges(s, true);
+        auto sc = std::make_shared<ThreeDScene>();
+        sc->surface = true;
+        sc->points = Points{p.x, p.y, p.z, {}};
+        sc->mx = std::move(mx);
+        sc->my = std::move(my);
+        sc->mz = std::move(mz);
+        sc->lights = graphLights();
+        drawAndKeep(sc, s, dims);
         // a mixture surface over two process variables lists what it holds
         if (g_MixSurfaceMode != 0)
             drawHoldLegend(mMixtureHoldLegend());
         mDrawAnnotations();
     }
     mCreateGraphSegments();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Turning a kept scene
+
+std::shared_ptr<ThreeDScene> mLast3DScene() {
+    return g_lastScene;
+}
+
+const ThreeDView& m3DSceneView(const ThreeDScene& scene) {
+    return scene.view;
+}
+
+bool mRedraw3DScene(ThreeDScene& sc) {
+    Scene s = sc.placement;
+    if (!aimCamera(s, sc.view).empty() || sc.segments.empty())
+        return false;
+    for (const std::string& path : sc.segments)
+        if (host::gfx::segmentKey(path) == 0)
+            return false;
+    // the state the drawing routines read, put back afterwards
+    const ThreeDView view = g_ThreeDView;
+    const GraphDrawState draw = g_GraphDraw;
+    const KitState kit = g_KitState;
+    const ClipRegions clip = g_ClipRegions;
+    double fractions[4], clipAspect[2], pageAspect[2];
+    std::copy(g_ClipFractions, g_ClipFractions + 4, fractions);
+    std::copy(g_ClipAspectSize, g_ClipAspectSize + 2, clipAspect);
+    std::copy(g_PageAspect, g_PageAspect + 2, pageAspect);
+    const double textScale = g_TextScale;
+    // an error of the command typed last does not stop the drawing (the drawers stop at errors)
+    const INT4 errors = mGetErrorCount();
+    mSetErrorCount(0);
+    g_ThreeDView = sc.view;
+    g_KitState = sc.kit;
+    g_ClipRegions = sc.clip;
+    std::copy(sc.clipFractions, sc.clipFractions + 4, g_ClipFractions);
+    std::copy(sc.clipAspect, sc.clipAspect + 2, g_ClipAspectSize);
+    std::copy(sc.pageAspect, sc.pageAspect + 2, g_PageAspect);
+    g_TextScale = sc.textScale;
+    g_drawn = Drawn3D{};
+    std::copy(s.low, s.low + 3, g_drawn.low);
+    std::copy(s.high, s.high + 3, g_drawn.high);
+    std::copy(s.aspect, s.aspect + 3, g_drawn.aspect);
+    if (sc.surface) {
+        g_drawn.meshX = static_cast<INT4>(sc.mx.size());
+        g_drawn.meshY = static_cast<INT4>(sc.my.size());
+    }
+    // what the figure's frame and data segments hold goes and is drawn again in its place (the
+    // segments themselves keep their place and settings)
+    const std::string& figure = sc.segments.back();
+    for (const char* part : {"/Object/Frame/*", "/Object/Data/*"})
+        host::gfx::deleteSegment(figure + part);
+    for (const std::string& path : sc.segments)
+        host::gfx::openSegment(path);
+    drawBody(sc, s);
+    for (std::size_t k = 0; k < sc.segments.size(); ++k)
+        host::gfx::closeSegment();
+    g_ThreeDView = view;
+    g_GraphDraw = draw;
+    g_KitState = kit;
+    g_ClipRegions = clip;
+    std::copy(fractions, fractions + 4, g_ClipFractions);
+    std::copy(clipAspect, clipAspect + 2, g_ClipAspectSize);
+    std::copy(pageAspect, pageAspect + 2, g_PageAspect);
+    g_TextScale = textScale;
+    mSetErrorCount(errors);
+    return true;
+}
+
+bool mTurn3DScene(ThreeDScene& sc, const INT4& turn) {
+    ThreeDView& v = sc.view;
+    double moved[3] = {v.position[0], v.position[1], v.position[2]};
+    switch (turn) {
+    case TURN3D_LEFT:
+    case TURN3D_RIGHT:
+        mOrbitViewPosition(v.position, v.target, v.up, turn == TURN3D_LEFT ? kTurnStep : -kTurnStep, 0,
+                           moved);
+        break;
+    case TURN3D_UP:
+    case TURN3D_DOWN:
+        mOrbitViewPosition(v.position, v.target, v.up, 0, turn == TURN3D_UP ? kTurnStep : -kTurnStep, moved);
+        break;
+    case TURN3D_ZOOM_IN:
+    case TURN3D_ZOOM_OUT:
+        for (double& side : v.size)
+            side = std::clamp(turn == TURN3D_ZOOM_IN ? side * kZoomStep : side / kZoomStep, 0.25, 64.0);
+        break;
+    case TURN3D_RESET:
+        v = sc.first;
+        std::copy(v.position, v.position + 3, moved);
+        break;
+    default:
+        return false;
+    }
+    std::copy(moved, moved + 3, v.position);
+    return mRedraw3DScene(sc);
 }
 
 namespace {
@@ -1488,7 +1879,7 @@ void drawFacets(const Scene& s, const std::vector<std::vector<Corner>>& facets, 
         std::stable_sort(order.begin(), order.end(),
                          [](const Facet& a, const Facet& b) { return a.depth < b.depth; });
     const auto [filled, faceColour] = beginSurfaceSegment(defaultLook);
-    const Lighting light = lightingOf(s);
+    const Lighting light = lightingOf(s, graphLights());
     for (const Facet& f : order) {
         std::vector<double> x = fx[f.index], y = fy[f.index];
         const std::vector<Corner>& b = boxes[f.index];

@@ -10,6 +10,7 @@
 #include "graph/three_d_state.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,3 +121,32 @@ struct Drawn3D {
     std::vector<Face> prismFaces;
 };
 const Drawn3D& mLast3DGraph();
+
+// Turning a drawn graph. Each 3-D scatter or surface graph drawn alone in its figure keeps its
+// scene (its points and mesh, its box, the steps of its frame and data elements with the
+// attributes they were drawn with, and its figure's drawing context), which its graph window
+// holds; the window's turning tools change the scene's view and draw its frame and data again in
+// the figure, the farthest faces and points first and the faces lit as before.
+struct ThreeDScene;
+// The scene of the 3-D graph drawn last (null when it was not kept).
+std::shared_ptr<ThreeDScene> mLast3DScene();
+const ThreeDView& m3DSceneView(const ThreeDScene& scene);
+// The turning steps: the view position moves about the target by kTurnStep degrees (left turns
+// the graph's front to the left, up shows it more from above), the field shrinks (zoom in) or
+// grows by kZoomStep, or the view goes back to the one the graph was drawn with.
+enum : INT4 {
+    TURN3D_LEFT = 1,
+    TURN3D_RIGHT = 2,
+    TURN3D_UP = 3,
+    TURN3D_DOWN = 4,
+    TURN3D_ZOOM_IN = 5,
+    TURN3D_ZOOM_OUT = 6,
+    TURN3D_RESET = 7
+};
+inline constexpr double kTurnStep = 15.0;
+inline constexpr double kZoomStep = 0.8;
+// Changes the scene's view by one step and draws it again; false when the view cannot be set or
+// the figure is gone.
+bool mTurn3DScene(ThreeDScene& scene, const INT4& turn);
+// Draws the scene's frame and data again in its figure from its view.
+bool mRedraw3DScene(ThreeDScene& scene);

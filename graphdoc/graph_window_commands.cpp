@@ -157,6 +157,11 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
         mDoRotateCommand(doc, id);
         return true;
     }
+    if (id >= kCmdTurn3DFirst && id <= kCmdTurn3DLast) {
+        if (services.turn3D)
+            services.turn3D(doc, static_cast<int>(id - kCmdTurn3DFirst) + 1);
+        return true;
+    }
     // The attribute palette's menus change the selected objects (or the tool's defaults).
     if (mDoAttributeCommand(doc, id))
         return true;
@@ -336,6 +341,14 @@ host::MenuHandle mBuildGraphEditMenu(const CmGraphDoc* doc, const std::string& a
                               {"&Edit", kCmdEditMode},
                               {"Br&ush", kCmdBrushMode},
                               bar,
+                              {"Turn &Left\tLeft", kCmdTurn3DFirst},
+                              {"Turn &Right\tRight", kCmdTurn3DFirst + 1},
+                              {"Turn U&p\tUp", kCmdTurn3DFirst + 2},
+                              {"Turn Dow&n\tDown", kCmdTurn3DFirst + 3},
+                              {"&Zoom In\t+", kCmdTurn3DFirst + 4},
+                              {"Zoom &Out\t-", kCmdTurn3DFirst + 5},
+                              {"Reset &View\tHome", kCmdTurn3DLast},
+                              bar,
                               {"&Set ID Variables...", kCmdSetIDVariables},
                               {"Set Brus&hing Color...", kCmdBrushingColor},
                               {"Create &Indicator Variable...", kCmdIndicatorVariable},
@@ -385,6 +398,10 @@ host::MenuHandle mBuildGraphEditMenu(const CmGraphDoc* doc, const std::string& a
     };
     if (!sameNoCase(applicationTitle, "kestrix "))
         remove({kCmdSwitchTo, kCmdGoToSessionLine, kCmdAppendToReport, kCmdLucidora});
+    const GraphWindowServices& services = S().services;
+    if (!services.canTurn3D || !services.canTurn3D(doc) || doc->mIsEditMode())
+        remove({kCmdTurn3DFirst, kCmdTurn3DFirst + 1, kCmdTurn3DFirst + 2, kCmdTurn3DFirst + 3,
+                kCmdTurn3DFirst + 4, kCmdTurn3DFirst + 5, kCmdTurn3DLast});
     if (!mIsBrushingInitialized())
         remove({kCmdBrushMode, kCmdSetIDVariables, kCmdBrushingColor, kCmdIndicatorVariable});
     if (!doc->mIsEditMode())

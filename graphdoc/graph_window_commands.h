@@ -37,6 +37,10 @@ struct GraphWindowServices {
     std::function<std::string(const CmGraphDoc*)> graphTitle;
     // Activates the window of the worksheet the graph was drawn from.
     std::function<void(CmGraphDoc*)> switchToAssociate;
+    // Whether the graph is a 3-D graph that can be turned, and turns it by one step (1 left,
+    // 2 right, 3 up, 4 down, 5 zoom in, 6 zoom out, 7 back to the view it was drawn with).
+    std::function<bool(const CmGraphDoc*)> canTurn3D;
+    std::function<bool(CmGraphDoc*, int step)> turn3D;
 };
 void mSetGraphWindowServices(GraphWindowServices services);
 const GraphWindowServices& mGraphWindowServices();
@@ -73,6 +77,9 @@ enum : uint32_t {
     kCmdBrushingColor = 48145,
     kCmdIndicatorVariable = 48150,
     kCmdGoToSessionLine = 48200,
+    // turning a 3-D graph: left, right, up, down, zoom in, zoom out, reset (steps 1 to 7)
+    kCmdTurn3DFirst = 48210,
+    kCmdTurn3DLast = 48216,
     kCmdOptiSaveDialog = 48201,
     kCmdDelete = 48702,
     kCmdOptiSave = 49332,

@@ -85,6 +85,8 @@ ged::GraphWindowServices graphWindowServices() {
         const long window = windowOf(doc);
         return window >= 0 && mRenameGraphWindow(static_cast<size_t>(window), owner);
     };
+    s.canTurn3D = [](const CmGraphDoc* doc) { return mGraphSceneOf(doc) != nullptr; };
+    s.turn3D = [](CmGraphDoc* doc, int step) { return mTurnGraphWindow(doc, step); };
     s.graphTitle = [](const CmGraphDoc* doc) {
         const long window = windowOf(doc);
         return window >= 0 ? mGraphWindows()[static_cast<size_t>(window)].title : std::string();

@@ -245,6 +245,12 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
         key = 0x75;
     else if (event->key() >= Qt::Key_Left && event->key() <= Qt::Key_Down)
         key = 0x25 + static_cast<uint32_t>(event->key() - Qt::Key_Left); // left, up, right, down
+    else if (event->key() == Qt::Key_Home)
+        key = 0x24;
+    else if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)
+        key = 0x6B; // the keypad's add
+    else if (event->key() == Qt::Key_Minus)
+        key = 0x6D; // the keypad's subtract
     if (key == 0)
         return QWidget::keyPressEvent(event);
     front::ViewInput input;

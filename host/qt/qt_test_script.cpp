@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -163,6 +164,33 @@ void TestScript::step(MainWindow& window) {
                 sub->close();
             else
                 std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
+        if (line.startsWith("#graph same ")) {
+            // "#graph same A B": whether graph windows A and B (as numbered in their titles) show
+            // the same picture: pixel for pixel, or but for the edges of a few letters (under 1 in
+            // 100 pixels: a graph drawn again in a shown window measures its texts there).
+            const QStringList words = line.mid(12).split(' ', Qt::SkipEmptyParts);
+            QMdiSubWindow* a = window.graphWindow(words.value(0).toUInt() - 1);
+            QMdiSubWindow* b = window.graphWindow(words.value(1).toUInt() - 1);
+            if (a == nullptr || b == nullptr) {
+                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+                return;
+            }
+            const QImage first = a->widget()->grab().toImage();
+            const QImage second = b->widget()->grab().toImage();
+            QString verdict = "sizes differ";
+            if (first.size() == second.size()) {
+                qint64 differing = 0;
+                for (int y = 0; y < first.height(); ++y)
+                    for (int x = 0; x < first.width(); ++x)
+                        differing += first.pixel(x, y) != second.pixel(x, y) ? 1 : 0;
+                const qint64 all = static_cast<qint64>(first.width()) * first.height();
+                verdict = differing == 0          ? "same picture"
+                          : differing * 100 < all ? "same picture but for letters' edges"
+                                                  : "pictures differ";
+            }
+            log_ << QString("GRAPHS %1 %2: %3").arg(words.value(0), words.value(1), verdict);
             return;
         }
         if (line.startsWith("#graph activate ")) {

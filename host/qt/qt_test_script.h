@@ -77,7 +77,8 @@
 // program's graph type ("DROP ...: taken" or "refused"). A drag that carries a graph out of its
 // window writes "DRAG OUT TITLE: TYPES" and each type's bytes as "dragged.bin", "dragged.png",
 // "dragged.svg" and "dragged.pdf" in the working folder. "#graph where N" writes whether graph
-// window N lies inside the window area ("GRAPH PLACE ...").
+// window N lies inside the window area ("GRAPH PLACE ..."); "#graph same A B" whether graph
+// windows A and B show the same picture ("GRAPHS A B: ...").
 // "#graph close N" presses the close box of graph window N; "#graph activate N" makes graph
 // window N the active window; "#graph tool N" presses button N (from 0) of the graph tool
 // palette; "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu

@@ -5,11 +5,15 @@
 #include "commands/command_registration.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_request.h"
+#include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
+#include "graph/three_d_plots.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_mouse.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
+
+#include <memory>
 
 namespace gfx = host::gfx;
 using host::front::ViewInput;
@@ -22,6 +26,7 @@ class GraphWindowInputTest : public CommandSessionTest {
 protected:
     void registerCommands() override {
         mRegisterGraphCommands();
+        mRegisterGraphTypeCommands();
         mRegisterDataCommands();
     }
     void SetUp() override {
@@ -87,6 +92,37 @@ TEST_F(GraphWindowInputTest, ThePointerFollowsTheModeAndTool) {
     doc->mSwitchModes(GRAPH_MODE_BRUSH);
     EXPECT_EQ(mGraphWindowCursor(graph), WindowModelAccess::kGraphCursorBrush);
     EXPECT_EQ(mGraphWindowCursor(graph + 7), WindowModelAccess::kGraphCursorArrow);
+}
+
+// The keys of a 3-D graph's window turn it outside edit mode: the arrows by a step each way, "+"
+// and "-" zoom, Home back to the view it was drawn with; a 2-D graph and edit mode leave them to
+// the graph editor.
+TEST_F(GraphWindowInputTest, KeysTurnA3DGraphOutsideEditMode) {
+    setColumn(3, {2, 3, 1});
+    auto key = [this](uint32_t code) {
+        ViewInput input;
+        input.kind = ViewInput::KeyDown;
+        input.key = code;
+        return mGraphWindowInput(graph, 400, 300, input);
+    };
+    EXPECT_FALSE(key(0x25)); // the plot has nothing to turn
+    run({"PLTX C3*C2*C1"});
+    graph = static_cast<uint32_t>(mGraphWindows().back().number);
+    doc = mGraphWindows().back().doc;
+    const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
+    ASSERT_TRUE(scene != nullptr);
+    const ThreeDView first = m3DSceneView(*scene);
+    EXPECT_TRUE(key(0x25));
+    EXPECT_NE(m3DSceneView(*scene).position[1], first.position[1]);
+    EXPECT_TRUE(doc->mIsGraphEdited());
+    EXPECT_TRUE(key(0x6B));
+    EXPECT_LT(m3DSceneView(*scene).size[0], first.size[0]);
+    EXPECT_TRUE(key(0x24));
+    EXPECT_EQ(m3DSceneView(*scene).position[1], first.position[1]);
+    EXPECT_EQ(m3DSceneView(*scene).size[0], first.size[0]);
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    key(0x27);
+    EXPECT_EQ(m3DSceneView(*scene).position[1], first.position[1]);
 }
 
 } // namespace

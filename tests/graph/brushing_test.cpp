@@ -12,6 +12,7 @@
 #include "graph/graph_type_drivers.h"
 #include "graph/graph_windows.h"
 #include "graph/symbols.h"
+#include "graph/three_d_plots.h"
 #include "graphdoc/graph_doc.h"
 #include "host/gdi/color_dialog.h"
 #include "host/gfx/gfx.h"
@@ -154,6 +155,35 @@ TEST_F(BrushingTest, ClicksAndRectanglesPickRowsAndShiftAddsToTheSet) {
     drag({1}, true);
     EXPECT_EQ(brushed(), before);
     EXPECT_NE(mGetBrushRectangleKey(), 0);
+}
+
+// A 3-D scatter plot turned while it is brushed stays in brush mode with its brushed rows, and its
+// points, drawn anew, are brushed where they now stand.
+TEST_F(BrushingTest, ATurnedGraphIsBrushedWhereItsPointsNowStand) {
+    setColumn(3, {1, 3, 2, 5, 4, 6});
+    run({"PLTX C3*C2*C1"});
+    CmGraphDoc* doc = CmGraphDoc::mGetCurrentGraph();
+    ASSERT_NE(doc, nullptr);
+    findPoints();
+    ASSERT_EQ(pixels.size(), 6u);
+    mGESetIndexBrush(4);
+    mBeginBrushing();
+    click(2);
+    EXPECT_EQ(brushed(), std::vector<INT4>{2});
+    const auto before = pixels;
+    ASSERT_TRUE(mTurnGraphWindow(doc, TURN3D_LEFT));
+    EXPECT_EQ(doc->mGEGetMode(), GRAPH_MODE_BRUSH);
+    EXPECT_EQ(brushed(), std::vector<INT4>{2});
+    // the new point of row 2 shows the brush colour, the others their own
+    EXPECT_EQ(gfx::showNetAt(pointSegmentOfRow(kPointSegments, 2), "color", "markers").value_or(""),
+              "index 4");
+    EXPECT_NE(gfx::showNetAt(pointSegmentOfRow(kPointSegments, 3), "color", "markers").value_or(""),
+              "index 4");
+    findPoints();
+    ASSERT_EQ(pixels.size(), 6u);
+    EXPECT_NE(pixels, before);
+    click(5);
+    EXPECT_EQ(brushed(), std::vector<INT4>{5});
 }
 
 // The brush rectangle is an outline: the graph inside it stays in view.

@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -334,7 +336,7 @@ TEST_F(ThreeDPlotsTest, FrameRecordsAndDefaultAxes) {
     run({"PLTX C3*C2*C1"});
     mResetGraphTypeRoutines();
     if (const char* dir = std::getenv("KSX_PICTURES"))
-        mSaveGraphWindow(static_cast<std::size_t>(mGraphWindows().back().number), FORMAT_PNG_COLOR,
+        mSaveGraphWindow(mGraphWindows().size() - 1, FORMAT_PNG_COLOR,
                          std::string(dir) + "/three_d_frame_records.png");
     const std::string ticks = frame("Tick");
     // the Y axis's record first, then the default ticks of X and Z
@@ -432,6 +434,176 @@ TEST_F(ThreeDPlotsTest, JitterMovesCopiesThroughThePlotJitter) {
     run({"PLTX C3*C2*C1;", "  JITTER 0.1 0 0;", "  NOJITTER."});
     EXPECT_DOUBLE_EQ(mLast3DGraph().high[0], plain.high[0]);
     EXPECT_EQ(g_PlotJitter[0], kMissingValue);
+}
+
+// Turning a drawn graph: the view after each run of steps and the screen places (across and up,
+// -1 to 1 over the field) of three box corners seen from it, as R computes them: the position
+// turned about the up axis through the target, then raised towards it, at the same distance.
+TEST_F(ThreeDPlotsTest, TurnedViewsProjectTheBoxAsComputed) {
+    grid();
+    struct Case {
+        std::vector<INT4> turns;
+        double position[3];
+        double screen[6]; // corners (1, 1, 1), (1, -1, -1), (-1, 1, -1)
+    } cases[] = {
+        {{},
+         {-3.5, 1.75, 1.0},
+         {-0.6708203932, 0.5397956190, 0.2236067977, -0.3183410061, -0.2236067977, -0.6505229255}},
+        {{TURN3D_LEFT},
+         {-3.8336737209, 0.7845035381, 1.0},
+         {-0.5900890448, 0.5808966519, 0.3896086745, -0.3383295862, -0.3896086745, -0.6305343454}},
+        {{TURN3D_LEFT, TURN3D_LEFT},
+         {-3.9060889132, -0.2344555434, 1.0},
+         {-0.4691441031, 0.6154237758, 0.5290593639, -0.3682748020, -0.5290593639, -0.6005891296}},
+        {{TURN3D_RIGHT},
+         {-2.9278070631, 2.5962368539, 1.0},
+         {-0.7058364405, 0.4949216447, 0.0423664873, -0.3096712505, -0.0423664873, -0.6591926812}},
+        {{TURN3D_UP},
+         {-3.1492456005, 1.5746228003, 1.9787155391},
+         {-0.6708203932, 0.5454332744, 0.2236067977, -0.1072375906, -0.2236067977, -0.7645311163}},
+        {{TURN3D_DOWN, TURN3D_DOWN},
+         {-3.4783025087, 1.7391512544, -1.0905340765},
+         {-0.6708203932, 0.4210528844, 0.2236067977, -0.6625566862, -0.2236067977, -0.3003009835}},
+        // the field 4 made 3.2 wide and high
+        {{TURN3D_LEFT, TURN3D_UP, TURN3D_ZOOM_IN},
+         {-3.4494800284, 0.7058840903, 1.9787155391},
+         {-0.7376113060, 0.7834506585, 0.4870108431, -0.1834866307, -0.4870108431, -0.9062242529}},
+        {{TURN3D_LEFT, TURN3D_UP, TURN3D_ZOOM_OUT, TURN3D_RESET},
+         {-3.5, 1.75, 1.0},
+         {-0.6708203932, 0.5397956190, 0.2236067977, -0.3183410061, -0.2236067977, -0.6505229255}},
+    };
+    const double corners[3][3] = {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}};
+    for (const Case& c : cases) {
+        run({"PLTX C3*C2*C1"});
+        const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
+        ASSERT_TRUE(scene != nullptr);
+        for (INT4 turn : c.turns)
+            ASSERT_TRUE(mTurn3DScene(*scene, turn)) << turn;
+        const ThreeDView& v = m3DSceneView(*scene);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(v.position[k], c.position[k], 1e-9) << c.turns.size() << " " << k;
+        ViewProjection camera;
+        ASSERT_EQ(mMakeViewProjection(v.position, v.target, v.up, v.size, v.word, camera), "");
+        for (int k = 0; k < 3; ++k) {
+            double sx = 0, sy = 0, depth = 0;
+            mProjectBoxPoint(camera, corners[k], sx, sy, depth);
+            EXPECT_NEAR(sx, c.screen[2 * k], 1e-9) << c.turns.size() << " corner " << k;
+            EXPECT_NEAR(sy, c.screen[2 * k + 1], 1e-9) << c.turns.size() << " corner " << k;
+        }
+    }
+}
+
+// A turned graph is drawn as the same graph drawn from its new view: its frame and data in the
+// figure are those of the graph drawn with VPOSITION at the turned position (and VFIELD at the
+// zoomed field), back to front; the picture before the turn differs, and so does the graph file
+// saved from it.
+TEST_F(ThreeDPlotsTest, ATurnedGraphIsTheGraphSeenFromItsNewView) {
+    grid();
+    setColumn(4, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3});
+    auto object = [] {
+        const INT4 n = mGraphWindows().back().number;
+        return host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(n) + "/Figure1/Object");
+    };
+    auto number = [](double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<INT4> turns;
+    } cases[] = {
+        {{"PLTX C3*C2*C1;", "  SYMBOL C4;", "    COLOR 2 3 4;", "  PROJECT."}, {TURN3D_LEFT, TURN3D_UP}},
+        {{"PLTX C3*C2*C1;", "  VPROJECTION 1;", "  GRID 3;", "  TICK 2 1.5 2.5."},
+         {TURN3D_RIGHT, TURN3D_RIGHT, TURN3D_DOWN}},
+        {{"SURFACE C3*C2*C1"}, {TURN3D_LEFT, TURN3D_LEFT, TURN3D_LEFT}},
+        {{"SURFACE C3*C2*C1;", "  SURFACE;", "    COLOR 3;", "  LIGHT 1 -2 3;", "  VBOX 1."},
+         {TURN3D_DOWN, TURN3D_ZOOM_IN}},
+    };
+    for (const Case& c : cases) {
+        std::size_t windows = mGraphWindows().size();
+        std::string text = joined(run(c.lines));
+        ASSERT_EQ(mGraphWindows().size(), windows + 1) << text;
+        EXPECT_EQ(text.find("*"), std::string::npos) << text;
+        const std::string before = object();
+        const std::string savedBefore = mGraphFileText(mGraphWindows().size() - 1);
+        const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
+        ASSERT_TRUE(scene != nullptr) << c.lines[0];
+        for (INT4 turn : c.turns)
+            ASSERT_TRUE(mTurn3DScene(*scene, turn));
+        const Drawn3D turned = mLast3DGraph();
+        const std::string after = object();
+        EXPECT_NE(after, before) << c.lines[0];
+        // the graph saved now keeps the view it shows
+        EXPECT_NE(mGraphFileText(mGraphWindows().size() - 1), savedBefore) << c.lines[0];
+        if (const char* dir = std::getenv("KSX_PICTURES")) {
+            static int shot = 0;
+            mSaveGraphWindow(mGraphWindows().size() - 1, FORMAT_PNG_COLOR,
+                             std::string(dir) + "/three_d_turned_" + std::to_string(++shot) + ".png");
+        }
+        const ThreeDView& v = m3DSceneView(*scene);
+        std::vector<std::string> lines = c.lines;
+        std::string& last = lines.back();
+        if (lines.size() == 1)
+            last += ";";
+        else
+            last.back() = ';';
+        lines.push_back("  VPOSITION " + number(v.position[0]) + " " + number(v.position[1]) + " " +
+                        number(v.position[2]) + ";");
+        lines.push_back("  VFIELD " + number(v.size[0]) + " " + number(v.size[1]) + ".");
+        windows = mGraphWindows().size();
+        text = joined(run(lines));
+        ASSERT_EQ(mGraphWindows().size(), windows + 1) << text;
+        EXPECT_EQ(after, object()) << c.lines[0];
+        EXPECT_EQ(turned.pointDepths, mLast3DGraph().pointDepths) << c.lines[0];
+        EXPECT_EQ(turned.quadDepths, mLast3DGraph().quadDepths) << c.lines[0];
+        EXPECT_TRUE(nonDecreasing(turned.quadDepths)) << c.lines[0];
+        EXPECT_TRUE(nonDecreasing(turned.pointDepths)) << c.lines[0];
+    }
+}
+
+// A SYMBOL element grouped by a column gives the 3-D scatter plot's legend one entry per group: a
+// key with the group's colour and the group's value; turning the graph leaves the legend as it is.
+TEST_F(ThreeDPlotsTest, GroupedSymbolsGetLegendEntries) {
+    grid();
+    setColumn(4, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3});
+    auto legend = [] {
+        const INT4 n = mGraphWindows().back().number;
+        return host::gfx::dumpTree("/driver/msw/kestrix" + std::to_string(n) + "/Figure1/Region/Legend");
+    };
+    run({"PLTX C3*C2*C1;", "  SYMBOL C4;", "    COLOR 2 3 4."});
+    const std::string entries = legend();
+    EXPECT_EQ(count(entries, "Group"), 3u) << entries;
+    for (const char* colour : {"markers=index 2", "markers=index 3", "markers=index 4"})
+        EXPECT_EQ(count(entries, colour), 1u) << colour << "\n" << entries;
+    for (const char* value : {"\"1\"", "\"2\"", "\"3\""})
+        EXPECT_EQ(count(entries, value), 1u) << value << "\n" << entries;
+    const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
+    ASSERT_TRUE(scene != nullptr);
+    ASSERT_TRUE(mTurn3DScene(*scene, TURN3D_RIGHT));
+    EXPECT_EQ(legend(), entries);
+    if (const char* dir = std::getenv("KSX_PICTURES"))
+        mSaveGraphWindow(mGraphWindows().size() - 1, FORMAT_PNG_COLOR,
+                         std::string(dir) + "/three_d_legend.png");
+    // without grouping columns there is no entry
+    run({"PLTX C3*C2*C1;", "  SYMBOL;", "    COLOR 2."});
+    EXPECT_EQ(legend().find("Group"), std::string::npos) << legend();
+}
+
+// A graph turned after a command that failed is drawn whole: the failed command's error does not
+// stop the drawing of the frame.
+TEST_F(ThreeDPlotsTest, ATurnAfterAFailedCommandDrawsTheWholeFrame) {
+    grid();
+    run({"PLTX C3*C2*C1"});
+    const std::shared_ptr<ThreeDScene> scene = mLast3DScene();
+    ASSERT_TRUE(scene != nullptr);
+    const std::string failed = joined(run({"PLTX C3*C2*C9"}));
+    EXPECT_NE(failed.find("* ERROR *"), std::string::npos) << failed;
+    ASSERT_TRUE(mTurn3DScene(*scene, TURN3D_LEFT));
+    const std::string frame = host::gfx::dumpTree(
+        "/driver/msw/kestrix" + std::to_string(mGraphWindows().back().number) + "/Figure1/Object/Frame");
+    EXPECT_EQ(count(frame, "Set"), 6u) << frame; // three tick sets and three axes
+    EXPECT_NE(frame.find("Back"), std::string::npos) << frame;
 }
 
 } // namespace

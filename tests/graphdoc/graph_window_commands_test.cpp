@@ -1,6 +1,7 @@
 // The graph window commands: the question before a changed graph goes (its answers and the
 // preference "PromptBeforeClose"), a graph's own close, the dispatcher's table, the graph's edit
-// menu, the file extensions of the save formats and the reordering of annotation objects.
+// menu (with a 3-D graph's turning items), the file extensions of the save formats and the
+// reordering of annotation objects.
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_window_commands.h"
 #include "graphdoc/graph_window_list.h"
@@ -8,6 +9,8 @@
 #include "host/win/menu.h"
 #include "host/win/popup_menu.h"
 #include "host/win/window.h"
+
+#include <algorithm>
 
 using namespace ksxtest;
 namespace gfx = host::gfx;
@@ -335,6 +338,38 @@ TEST_F(GraphWindowCommands, EditMenuOfEachKindOfGraph) {
     ASSERT_FALSE(host::shownPopupMenus().empty());
     EXPECT_EQ(host::shownPopupMenus().back().owner, main);
     EXPECT_EQ(host::shownPopupMenus().back().x, 10);
+}
+
+TEST_F(GraphWindowCommands, TurningItemsOfA3DGraph) {
+    startLibrary();
+    CmGraphDoc* doc = open(0);
+    using namespace ged;
+    std::vector<int> steps;
+    GraphWindowServices s = mGraphWindowServices();
+    s.canTurn3D = [](const CmGraphDoc*) { return true; };
+    s.turn3D = [&steps](CmGraphDoc*, int step) {
+        steps.push_back(step);
+        return true;
+    };
+    mSetGraphWindowServices(s);
+    // view mode: the seven turning items between the modes and the graph's copy
+    host::MenuHandle menu = mBuildGraphEditMenu(doc, "KESTRIX ");
+    EXPECT_EQ(menuIds(menu),
+              (std::vector<uint32_t>{kCmdSwitchTo, kCmdGoToSessionLine, 0, kCmdViewMode, kCmdEditMode, 0,
+                                     kCmdTurn3DFirst, kCmdTurn3DFirst + 1, kCmdTurn3DFirst + 2,
+                                     kCmdTurn3DFirst + 3, kCmdTurn3DFirst + 4, kCmdTurn3DFirst + 5,
+                                     kCmdTurn3DLast, 0, kCmdCopyGraph, kCmdAppendToReport, 0, kCmdLucidora}));
+    host::destroyMenu(menu);
+    // each item hands its step (1 left ... 7 the first view) to the engine
+    for (uint32_t id = kCmdTurn3DFirst; id <= kCmdTurn3DLast; ++id)
+        EXPECT_TRUE(mDoMenuCommand(doc, id));
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    // none in edit mode, where the objects are being edited
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    menu = mBuildGraphEditMenu(doc, "KESTRIX ");
+    const std::vector<uint32_t> ids = menuIds(menu);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), kCmdTurn3DFirst), 0);
+    host::destroyMenu(menu);
 }
 
 TEST_F(GraphWindowCommands, BringToFrontAndSendToBack) {
