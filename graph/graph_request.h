@@ -278,6 +278,10 @@ void mAddArrayPairRecord(const INT4& code, const INT4& n, const double* xs, cons
 // once for each k in order (so a source may walk its data with a cursor).
 void mAddArrayPairRecord(const INT4& code, const INT4& n,
                          const std::function<void(INT4, double&, double&)>& point);
+// A record of `code` over the point lists of the MARKER, LINE or POLYGON record at `record`: the
+// same points without a copy of them (the lists live as long as the request). No record when
+// `record` is no such record.
+void mAddArrayPairRecordOver(const INT4& code, const INT4& record);
 void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b);
 void mAddPositionListRecord(const INT4& code, const INT4& n, const double* values);
 void mAddCodedItem(const INT4& code, const double& a, const double& b);

@@ -270,9 +270,11 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
     if (g_DrawSwitches.markers == 0 || n == 0)
         return;
     std::vector<host::gfx::Point> at;
-    std::vector<long> rows;
     at.reserve(n);
-    rows.reserve(n);
+    // the rows are kept as a first row and a step while they run so (a chart's points stand for
+    // no rows, a plot's for its rows in order); a list of them only once they do not
+    std::vector<long> rows;
+    long firstRow = 0, step = 0;
     for (std::size_t i = 0; i < n; ++i) {
         mBreakPoint(4);
         double x = 0, y = 0, ox = 0, oy = 0;
@@ -284,10 +286,25 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
         constexpr double kLargest = std::numeric_limits<float>::max();
         if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
             continue;
+        const std::size_t k = at.size();
         at.push_back({static_cast<float>(ox), static_cast<float>(oy), 0.0f});
-        rows.push_back(row);
+        if (!rows.empty()) {
+            rows.push_back(row);
+        } else if (k == 0) {
+            firstRow = row;
+        } else if (k == 1) {
+            step = row - firstRow;
+        } else if (row != firstRow + step * static_cast<long>(k)) {
+            rows.reserve(n);
+            for (std::size_t j = 0; j < k; ++j)
+                rows.push_back(firstRow + step * static_cast<long>(j));
+            rows.push_back(row);
+        }
     }
-    host::gfx::insertMarkerList(std::move(at), std::move(rows));
+    if (rows.empty())
+        host::gfx::insertMarkerList(std::move(at), firstRow, step);
+    else
+        host::gfx::insertMarkerList(std::move(at), std::move(rows));
 }
 
 void mDrawMarkers(const INT4& n, const double* x, const double* y) {

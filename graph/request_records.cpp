@@ -518,6 +518,18 @@ void mAddArrayPairRecord(const INT4& code, const INT4& n,
     appendRecord(g_GraphRequest.lastRecord, code, body, 3, store);
 }
 
+void mAddArrayPairRecordOver(const INT4& code, const INT4& record) {
+    CellStore& store = g_CellStore;
+    if (record <= 0)
+        return;
+    const INT4 kind = mRequestWord(record, 0, store);
+    if (kind != GREC_SYMBOLS && kind != GREC_LINES && kind != GREC_POLYGON)
+        return;
+    const double body[] = {mRequestReal(record, 4, store), mRequestReal(record, 5, store),
+                           mRequestReal(record, 6, store)};
+    appendRecord(g_GraphRequest.lastRecord, code, body, 3, store);
+}
+
 void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b) {
     mAddTwoWordRecord(g_GraphRequest.lastRecord, code, a, b, g_CellStore);
 }

@@ -78,8 +78,10 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
     return style;
 }
 
-// One series as connected runs of present values; a lone value as a segment of width 1.
-void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineStyle& style) {
+// One series as connected runs of present values; a lone value as a segment of width 1. Answers
+// the record when one record holds every point from `from` to `to` (x the point's number), else 0.
+INT4 addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineStyle& style) {
+    INT4 whole = 0;
     INT4 i = from;
     while (i <= to) {
         while (i <= to && !present(y[static_cast<std::size_t>(i)]))
@@ -108,12 +110,15 @@ void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
                 count += kept(k) ? 1 : 0;
             // the kept points go into the record where it lies, walked in order
             INT4 next = i;
+            const INT4 records = g_GraphRequest.recordCount;
             mAddArrayPairRecord(GREC_LINES, count, [&](INT4, double& px, double& py) {
                 while (!kept(next))
                     ++next;
                 px = next + 1, py = y[static_cast<std::size_t>(next)];
                 ++next;
             });
+            if (i == from && j == to && count == j - i + 1 && g_GraphRequest.recordCount > records)
+                whole = g_GraphRequest.lastRecord;
         }
         mAddValueListItem(104, {style.colour});
         if (style.type >= 0)
@@ -122,6 +127,7 @@ void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
             mAddValueListItem(105, {style.size});
         i = j + 1;
     }
+    return whole;
 }
 
 } // namespace
@@ -157,7 +163,7 @@ std::string mChartLineLabel(INT4 kind, double multiple, double value) {
     return name + "=" + labelValue(value);
 }
 
-void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts) {
+void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts) {
     const ControlChartSettings& s = g_ControlChartSettings;
     const INT4 K = r.points;
     if (K < 1)
@@ -246,7 +252,6 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
                               : texts.titles.empty() ? std::string()
                                                      : texts.titles.front();
     mMarkRequestText(requestText(title, 50));
-    mStoreTempColumn(K, [](INT4 i) { return i + 1.0; });
     const INT4 temp = mStoreTempColumn(r.series[0].data(), K);
     mResetGraphRequest();
     mAddGraphToRequest(0, temp, K, 1);
@@ -321,7 +326,7 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     }
     // the plotted statistic: connected, the points that passed every test as symbols of type 6
     // in colour 1 (or as SYMBOL gives them), those that failed as symbols of type 12 in colour 2
-    addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
+    const INT4 dataLine = addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
     // each pass's points go into its record where it lies
     auto failed = [&](INT4 i) {
         return static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
@@ -337,13 +342,18 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         if (counts[pass] == 0)
             continue;
         const bool own = pass == 0 && symbol.given;
-        INT4 next = 0;
-        mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
-            while (!present(r.series[0][static_cast<std::size_t>(next)]) || failed(next) != (pass == 1))
+        if (pass == 0 && counts[0] == K && dataLine != 0) {
+            // every point passed: the symbols stand on the points of the connect line
+            mAddArrayPairRecordOver(GREC_SYMBOLS, dataLine);
+        } else {
+            INT4 next = 0;
+            mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
+                while (!present(r.series[0][static_cast<std::size_t>(next)]) || failed(next) != (pass == 1))
+                    ++next;
+                px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
                 ++next;
-            px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
-            ++next;
-        });
+            });
+        }
         mAddValueListItem(100, {own && !symbol.type.empty() ? symbol.type.front() : pass == 0 ? 6.0 : 12.0});
         mAddValueListItem(101, {own && !symbol.colour.empty() ? symbol.colour.front()
                                 : pass == 0                   ? 1.0
@@ -474,6 +484,9 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     }
     // the chart's frame and annotation subcommands after its own records
     mLinkChartGraphElements();
+    // the request holds every point now: the chart's series go before the graph is drawn from it
+    std::vector<std::vector<double>>().swap(r.series);
+    std::vector<INT4>().swap(r.stageOfPoint);
     g_ControlChartAxis.numbering = 1;
     mRunPlotRequest();
     g_ControlChartAxis.numbering = 0;
