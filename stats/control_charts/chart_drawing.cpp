@@ -234,6 +234,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     INT4 marks = 0;
     for (INT4 f : flags)
         marks += f != 0 ? 1 : 0;
+    // (many marks are one record, their points in lists of their own)
+    if (marks >= std::max<INT4>(g_MarkerListFrom, 1))
+        marks = 1;
     const INT4 area = 1000 + 16 * runs + 16 * marks + 40 * static_cast<INT4>(r.series.size()) +
                       40 * static_cast<INT4>(r.center.size()) +
                       40 * static_cast<INT4>(stamps.size()) * (K + 1);
@@ -365,8 +368,42 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // the test marks: the lowest failed test above (or below) its point, and with TEST's
     // STORE the point numbers and tests in two columns
     const double d = 0.05 * (yHigh - yLow);
+    auto markY = [&](std::size_t u) {
+        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
+        const double v = r.series[0][u];
+        return present(centre) && v < centre ? v - d : v + d;
+    };
     std::vector<double> storedPoints, storedTests;
-    for (INT4 i = 0; i < K; ++i) {
+    // as many marks as a plot's points that go into a marker list are one record of numbered
+    // labels, written in place, rather than a record each
+    auto marked = [&](INT4 i) {
+        const auto u = static_cast<std::size_t>(i);
+        return u < flags.size() && flags[u] != 0 && present(r.series[0][u]);
+    };
+    INT4 markCount = 0;
+    for (INT4 i = 0; i < K; ++i)
+        markCount += marked(i) ? 1 : 0;
+    if (markCount >= std::max<INT4>(g_MarkerListFrom, 1)) {
+        INT4 next = 0;
+        mAddNumberLabelsRecord(markCount, [&](INT4, double& px, double& py, double& number) {
+            while (!marked(next))
+                ++next;
+            const auto u = static_cast<std::size_t>(next);
+            px = next + 1, py = markY(u), number = mLowestFailedTest(flags[u]);
+            ++next;
+        });
+        mAddValueListItem(101, {2});
+        if (s.testStore[0] != 0) {
+            storedPoints.reserve(static_cast<std::size_t>(markCount));
+            storedTests.reserve(static_cast<std::size_t>(markCount));
+            for (INT4 i = 0; i < K; ++i)
+                if (marked(i)) {
+                    storedPoints.push_back(i + 1);
+                    storedTests.push_back(mLowestFailedTest(flags[static_cast<std::size_t>(i)]));
+                }
+        }
+    }
+    for (INT4 i = 0; i < K && markCount < std::max<INT4>(g_MarkerListFrom, 1); ++i) {
         mBreakPoint();
         const auto u = static_cast<std::size_t>(i);
         if (u >= flags.size() || flags[u] == 0 || !present(r.series[0][u]))
@@ -374,10 +411,8 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         mBreakPoint(64);
         storedPoints.push_back(i + 1);
         storedTests.push_back(mLowestFailedTest(flags[u]));
-        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-        const double v = r.series[0][u];
         const std::string digit(1, static_cast<char>('0' + mLowestFailedTest(flags[u])));
-        mAddLabelRecord(requestText(digit, 4), i + 1, present(centre) && v < centre ? v - d : v + d);
+        mAddLabelRecord(requestText(digit, 4), i + 1, markY(u));
         mAddValueListItem(101, {2});
     }
     if (s.testStore[0] != 0 && !storedPoints.empty()) {
