@@ -360,10 +360,10 @@ void mDrawAnnotationLine() {
     mSetLineColor(kAnnotationSet);
     INT4 changed = 0;
     mSelectLineAttrs(1, 1, changed, g_CellStore);
-    std::vector<double> xs, ys;
-    collectPoints(xs, ys);
-    if (!xs.empty())
-        mDrawConnectLine(static_cast<INT4>(xs.size()), xs.data(), ys.data());
+    // the line reads the record's points where they lie
+    const RecordPoints points;
+    mDrawConnectLineFrom(points.count(),
+                         [&](std::size_t k, double& x, double& y) { return points.at(k, x, y); });
     mCloseDrawingSegment();
 }
 

@@ -226,34 +226,53 @@ void mPauseGraph(const INT4& seconds) {
 }
 
 void mDrawConnectLine(const INT4& n, const double* x, const double* y) {
-    if (K.line.type == 0 || g_DrawSwitches.lines == 0 || n < 2 || !x || !y)
+    if (!x || !y)
         return;
-    constexpr INT4 kPiece = 2000; // segments of one piece
+    mDrawConnectLineFrom(static_cast<std::size_t>(std::max<INT4>(n, 0)),
+                         [&](std::size_t i, double& px, double& py) {
+                             px = x[i], py = y[i];
+                             return true;
+                         });
+}
+
+void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {
+    if (K.line.type == 0 || g_DrawSwitches.lines == 0 || n < 2)
+        return;
+    constexpr std::size_t kPiece = 2000; // segments of one piece
     constexpr double kLargest = std::numeric_limits<float>::max();
+    // the mapped points of the piece being gathered, three numbers a point, and whether the kit
+    // can hold them all
     std::vector<double> piece;
-    for (INT4 start = 0; start < n - 1;) {
-        INT4 end = std::min(n - 1, start + kPiece);
+    bool held = true;
+    auto draw = [&] {
         mGrOpenSegment(GrText(""));
         // A piece whose points the kit can all hold is one polyline, as its ink points would make
         // it; a piece with a point it cannot hold goes point by point (the ink restarts there).
-        piece.clear();
-        bool held = true;
-        for (INT4 i = start; i <= end; ++i) {
-            double ox, oy;
-            mapPoint(x[i], y[i], ox, oy);
-            held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
-            piece.insert(piece.end(), {ox, oy, 0.0});
-        }
         if (held) {
-            mGrInsertPolyline(end - start + 1, piece.data());
+            mGrInsertPolyline(static_cast<INT4>(piece.size() / 3), piece.data());
         } else {
             for (std::size_t k = 0; k < piece.size(); k += 3)
                 mGrInsertInkPoint(piece[k], piece[k + 1], 0.0);
             mGrRestartInk();
         }
         mGrCloseSegment();
-        start = end; // the next piece starts at this one's end point
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        double x = 0, y = 0, ox = 0, oy = 0;
+        if (!point(i, x, y))
+            continue;
+        mapPoint(x, y, ox, oy);
+        held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+        piece.insert(piece.end(), {ox, oy, 0.0});
+        if (piece.size() == 3 * (kPiece + 1)) {
+            draw();
+            // the next piece starts at this one's end point
+            piece.erase(piece.begin(), piece.end() - 3);
+            held = std::fabs(piece[0]) <= kLargest && std::fabs(piece[1]) <= kLargest;
+        }
     }
+    if (piece.size() >= 6)
+        draw();
 }
 
 void mDrawMarker(const INT4& n, const double* x, const double* y) {
