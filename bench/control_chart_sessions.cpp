@@ -31,6 +31,16 @@
 //                  mrchart_test 0.23-0.50 s; numpy 0.009-0.03 s, 33 MB
 //     10^6 points: ichart 1.6-2.2 s 175 MB, ichart_test 2.6-3.4 s 231 MB, mrchart 1.6-2.0 s 175 MB,
 //                  mrchart_test 1.8-2.5 s 176 MB; numpy 0.03-0.13 s, 53 MB
+//   after the marker lists keep no row number a point, the symbols share the connect line's point
+//   lists, the request has no index column, the series go before the graph is drawn and many test
+//   marks are one record of numbered labels, and the connect line is drawn from its points where
+//   they lie (load 5-8; the program before these run just after, in brackets):
+//     10^5 points: ichart 0.06-0.13 s 34 MB (0.11-0.12 s 40 MB), ichart_test 0.03-0.22 s 39 MB
+//                  (0.16-0.20 s 45 MB), mrchart 0.09-0.14 s 35 MB (0.13-0.25 s 40 MB), mrchart_test
+//                  0.13-0.24 s 38 MB (0.08-0.26 s 42 MB); numpy 0.004-0.01 s, 33 MB
+//     10^6 points: ichart 0.68-0.83 s 114 MB (0.83-1.22 s 174 MB), ichart_test 1.09-1.47 s 154 MB
+//                  (1.16-2.12 s 231 MB), mrchart 0.57-1.16 s 115 MB (0.76-1.40 s 174 MB),
+//                  mrchart_test 0.99-1.62 s 117 MB (0.95-1.18 s 176 MB); numpy 0.01-0.06 s, 53 MB
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 #include "graph/kit_wrap.h"
 #include "graph/mixture_contour_plot.h"
 #include "graph/record_loader.h"
+#include "graph/request_words.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
 #include "graph/tick_labels.h"
@@ -172,6 +173,9 @@ struct LabelRun {
     double dx = 0, dy = 0;    // the run's text offset
 };
 LabelRun g_LabelRun;
+// The text of the label being drawn when it is one of a record of number labels (not a text the
+// record refers to).
+const std::string* g_NumberLabel = nullptr;
 
 // The text attributes a label record loaded, its lists by their values (the same values lie in
 // lists of their own for each record).
@@ -233,6 +237,51 @@ std::vector<std::size_t> labelsInLongRuns(const std::vector<FoundRecord>& found,
     }
     close(found.size());
     return inRun;
+}
+
+// The labels of a record of number labels, drawn as label records of the same points and texts one
+// after another draw: as many as a long run share one segment (the first label's, its attributes
+// set as a label sets them), fewer get a segment each.
+void drawNumberLabels(INT4 record, bool horizontal) {
+    const INT4 count = mRequestWord(record, 4, g_CellStore);
+    const INT4 xList = mRequestWord(record, 5, g_CellStore), yList = mRequestWord(record, 6, g_CellStore);
+    const INT4 numbers = mRequestWord(record, 7, g_CellStore);
+    if (count < 1 || xList <= 0 || yList <= 0 || numbers <= 0)
+        return;
+    const bool run = count >= std::max<INT4>(g_MarkerListFrom, 1);
+    for (INT4 k = 1; k <= count; ++k) {
+        double x = g_CellStore.real(xList + k), y = g_CellStore.real(yList + k);
+        if (horizontal)
+            std::swap(x, y);
+        const std::string text = std::to_string(static_cast<long>(g_CellStore.real(numbers + k)));
+        if (run && k > 1) {
+            // a label that continues the run: its text into the run's segment
+            mBreakPoint(64);
+            if (mGetErrorCount() > 0)
+                return;
+            if (g_LabelRun.segment == host::gfx::Key{})
+                continue;
+            toFrame(x, y);
+            if (host::gfx::openSegmentByKey(g_LabelRun.segment)) {
+                mDrawTextItemAt(x + g_LabelRun.dx, y + g_LabelRun.dy, text);
+                host::gfx::closeSegment();
+            }
+            continue;
+        }
+        g_LabelRun = LabelRun{};
+        g_LabelRun.drawing = run;
+        // a text drawn (a segment, its attributes, the text) costs about 2000 values read
+        mBreakPoint(2048);
+        if (mGetErrorCount() > 0)
+            return;
+        mResetTextPlacement();
+        mLoadNumberLabelsAttributes(record, g_CellStore);
+        g_GraphDraw.text.x = x, g_GraphDraw.text.y = y;
+        g_NumberLabel = &text;
+        mDrawPlotTitles(ANNOT_TEXT);
+        g_NumberLabel = nullptr;
+    }
+    g_LabelRun = LabelRun{};
 }
 
 } // namespace
@@ -308,10 +357,10 @@ void mDrawAnnotationLine() {
     mSetLineColor(kAnnotationSet);
     INT4 changed = 0;
     mSelectLineAttrs(1, 1, changed, g_CellStore);
-    std::vector<double> xs, ys;
-    collectPoints(xs, ys);
-    if (!xs.empty())
-        mDrawConnectLine(static_cast<INT4>(xs.size()), xs.data(), ys.data());
+    // the line reads the record's points where they lie
+    const RecordPoints points;
+    mDrawConnectLineFrom(points.count(),
+                         [&](std::size_t k, double& x, double& y) { return points.at(k, x, y); });
     mCloseDrawingSegment();
 }
 
@@ -354,7 +403,8 @@ void mDrawPlotTitles(const INT4& kind) {
     if (kind == ANNOT_TEXT) {
         double x = g_GraphDraw.text.x, y = g_GraphDraw.text.y;
         toFrame(x, y);
-        const std::string text = recordText(g_GraphDraw.text.reference);
+        const std::string text =
+            g_NumberLabel != nullptr ? *g_NumberLabel : recordText(g_GraphDraw.text.reference);
         if (g_LabelRun.drawing) {
             // the first label of a long run: its segment takes the run's texts
             g_LabelRun.segment = host::gfx::openSegments().back();
@@ -421,10 +471,10 @@ void mDrawAnnotations() {
     mMeasureTitles();
     mCloseDrawingSegment();
     mGrDeleteSegment(GrText("?Picture/angedr"));
-    static constexpr INT4 kCodes[6] = {42, 43, 44, 34, 36, 45};
+    static constexpr INT4 kCodes[7] = {42, 43, 44, 34, 36, 45, 46};
     bool titleSeen = false, footnoteSeen = false;
     const bool horizontal = g_FrameSettings.transposed != 0 && !commandIs("LA");
-    const std::vector<FoundRecord> found = mFindRecordsByCode(kCodes, 6, g_CellStore);
+    const std::vector<FoundRecord> found = mFindRecordsByCode(kCodes, 7, g_CellStore);
     const std::vector<std::size_t> inLongRun = labelsInLongRuns(found, kCodes);
     g_LabelRun = LabelRun{};
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -449,6 +499,10 @@ void mDrawAnnotations() {
             continue;
         }
         g_LabelRun = LabelRun{};
+        if (code == 46) {
+            drawNumberLabels(f.record, horizontal);
+            continue;
+        }
         g_LabelRun.drawing = inLongRun[i] != 0;
         // a text drawn (a segment, its attributes, the text) costs about 2000 values read
         mBreakPoint(2048);

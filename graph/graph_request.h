@@ -65,7 +65,8 @@ enum : INT4 {
     GREC_SYMBOLS = 42, // MARKER
     GREC_LINES = 43,   // LINE
     GREC_POLYGON = 44,
-    GREC_LABEL = 45, // TEXT at a position
+    GREC_LABEL = 45,   // TEXT at a position
+    GREC_NUMBERS = 46, // many labels of one look, each a whole number at its point
     GREC_SYMBOL_ELEMENT = 50,
     GREC_CONNECT_ELEMENT = 52,
     GREC_CONNECT = 53,
@@ -278,6 +279,15 @@ void mAddArrayPairRecord(const INT4& code, const INT4& n, const double* xs, cons
 // once for each k in order (so a source may walk its data with a cursor).
 void mAddArrayPairRecord(const INT4& code, const INT4& n,
                          const std::function<void(INT4, double&, double&)>& point);
+// A record of many labels that look alike, each a whole number at its point (a control chart's
+// test marks): `label(k, x, y, number)` gives label k of n, written in place. The items that
+// follow (colour, size, ...) are the labels' text attributes, as a label record's are. Drawn as
+// the label records of the same points and texts one after another would draw.
+void mAddNumberLabelsRecord(const INT4& n, const std::function<void(INT4, double&, double&, double&)>& label);
+// A record of `code` over the point lists of the MARKER, LINE or POLYGON record at `record`: the
+// same points without a copy of them (the lists live as long as the request). No record when
+// `record` is no such record.
+void mAddArrayPairRecordOver(const INT4& code, const INT4& record);
 void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b);
 void mAddPositionListRecord(const INT4& code, const INT4& n, const double* values);
 void mAddCodedItem(const INT4& code, const double& a, const double& b);

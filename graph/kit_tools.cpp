@@ -226,34 +226,53 @@ void mPauseGraph(const INT4& seconds) {
 }
 
 void mDrawConnectLine(const INT4& n, const double* x, const double* y) {
-    if (K.line.type == 0 || g_DrawSwitches.lines == 0 || n < 2 || !x || !y)
+    if (!x || !y)
         return;
-    constexpr INT4 kPiece = 2000; // segments of one piece
+    mDrawConnectLineFrom(static_cast<std::size_t>(std::max<INT4>(n, 0)),
+                         [&](std::size_t i, double& px, double& py) {
+                             px = x[i], py = y[i];
+                             return true;
+                         });
+}
+
+void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {
+    if (K.line.type == 0 || g_DrawSwitches.lines == 0 || n < 2)
+        return;
+    constexpr std::size_t kPiece = 2000; // segments of one piece
     constexpr double kLargest = std::numeric_limits<float>::max();
+    // the mapped points of the piece being gathered, three numbers a point, and whether the kit
+    // can hold them all
     std::vector<double> piece;
-    for (INT4 start = 0; start < n - 1;) {
-        INT4 end = std::min(n - 1, start + kPiece);
+    bool held = true;
+    auto draw = [&] {
         mGrOpenSegment(GrText(""));
         // A piece whose points the kit can all hold is one polyline, as its ink points would make
         // it; a piece with a point it cannot hold goes point by point (the ink restarts there).
-        piece.clear();
-        bool held = true;
-        for (INT4 i = start; i <= end; ++i) {
-            double ox, oy;
-            mapPoint(x[i], y[i], ox, oy);
-            held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
-            piece.insert(piece.end(), {ox, oy, 0.0});
-        }
         if (held) {
-            mGrInsertPolyline(end - start + 1, piece.data());
+            mGrInsertPolyline(static_cast<INT4>(piece.size() / 3), piece.data());
         } else {
             for (std::size_t k = 0; k < piece.size(); k += 3)
                 mGrInsertInkPoint(piece[k], piece[k + 1], 0.0);
             mGrRestartInk();
         }
         mGrCloseSegment();
-        start = end; // the next piece starts at this one's end point
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        double x = 0, y = 0, ox = 0, oy = 0;
+        if (!point(i, x, y))
+            continue;
+        mapPoint(x, y, ox, oy);
+        held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+        piece.insert(piece.end(), {ox, oy, 0.0});
+        if (piece.size() == 3 * (kPiece + 1)) {
+            draw();
+            // the next piece starts at this one's end point
+            piece.erase(piece.begin(), piece.end() - 3);
+            held = std::fabs(piece[0]) <= kLargest && std::fabs(piece[1]) <= kLargest;
+        }
     }
+    if (piece.size() >= 6)
+        draw();
 }
 
 void mDrawMarker(const INT4& n, const double* x, const double* y) {
@@ -270,9 +289,11 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
     if (g_DrawSwitches.markers == 0 || n == 0)
         return;
     std::vector<host::gfx::Point> at;
-    std::vector<long> rows;
     at.reserve(n);
-    rows.reserve(n);
+    // the rows are kept as a first row and a step while they run so (a chart's points stand for
+    // no rows, a plot's for its rows in order); a list of them only once they do not
+    std::vector<long> rows;
+    long firstRow = 0, step = 0;
     for (std::size_t i = 0; i < n; ++i) {
         mBreakPoint(4);
         double x = 0, y = 0, ox = 0, oy = 0;
@@ -284,10 +305,25 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
         constexpr double kLargest = std::numeric_limits<float>::max();
         if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
             continue;
+        const std::size_t k = at.size();
         at.push_back({static_cast<float>(ox), static_cast<float>(oy), 0.0f});
-        rows.push_back(row);
+        if (!rows.empty()) {
+            rows.push_back(row);
+        } else if (k == 0) {
+            firstRow = row;
+        } else if (k == 1) {
+            step = row - firstRow;
+        } else if (row != firstRow + step * static_cast<long>(k)) {
+            rows.reserve(n);
+            for (std::size_t j = 0; j < k; ++j)
+                rows.push_back(firstRow + step * static_cast<long>(j));
+            rows.push_back(row);
+        }
     }
-    host::gfx::insertMarkerList(std::move(at), std::move(rows));
+    if (rows.empty())
+        host::gfx::insertMarkerList(std::move(at), firstRow, step);
+    else
+        host::gfx::insertMarkerList(std::move(at), std::move(rows));
 }
 
 void mDrawMarkers(const INT4& n, const double* x, const double* y) {

@@ -35,6 +35,9 @@ void mShowLayoutPicture(const INT4& n);
 void mPauseForInput();
 void mPauseGraph(const INT4& seconds);
 void mDrawConnectLine(const INT4& n, const double* x, const double* y);
+// The same line through the points a source gives, without a copy of them: `point(i, x, y)` gives
+// point i of n in order (false leaves it out, the line going on to the next point given).
+void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point);
 void mDrawMarker(const INT4& n, const double* x, const double* y);
 // Markers as one marker list of the open segment: `point(i, x, y, row)` gives point i of n (false
 // leaves it out), x and y as mDrawMarker takes them, and its worksheet row.

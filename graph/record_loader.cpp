@@ -251,6 +251,16 @@ void loadText(const Reader& r) {
     });
 }
 
+void loadNumberLabels(const Reader& r) {
+    mResetTextPlacement();
+    mResetTextAttrs();
+    g_GraphDraw.text = TextElementState{};
+    applyItems(r, 8, "", [&](INT4, INT4& p) {
+        mReadTextAttrItems(r.record, p, r.store);
+        return true;
+    });
+}
+
 void loadRegion(const Reader& r, INT4 code) {
     mResetFillAndLineState();
     if (code == 19) {
@@ -478,6 +488,10 @@ void loadWords(const Reader& r, WordBlockState& block, INT4 body, INT4 position,
 }
 
 } // namespace
+
+void mLoadNumberLabelsAttributes(const INT4& record, const CellStore& store) {
+    loadNumberLabels(Reader{record, store});
+}
 
 void mLoadRecordAttributes(const INT4& code, const INT4& record, const CellStore& store) {
     const INT4* end = kLoadableRecordCodes + 41;

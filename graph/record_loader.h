@@ -12,3 +12,6 @@ inline constexpr INT4 kLoadableRecordCodes[41] = {26, 28, 30, 32, 34, 36, 42, 43
                                                   67, 68, 69, 90, 91, 92, 54, 75, 39, 40, 58, 59, 74};
 
 void mLoadRecordAttributes(const INT4& code, const INT4& record, const CellStore& store);
+// The text attributes of a record of number labels (code 46) as a label record's are loaded, the
+// text position and reference cleared: the drawer takes each label's point and number itself.
+void mLoadNumberLabelsAttributes(const INT4& record, const CellStore& store);

@@ -115,6 +115,14 @@ GraphRecord decodeRecord(INT4 r, const CellStore& store) {
         out.values = {x(0), x(1)};
         out.text = mRequestTextOf(w(2), w(3), w(4), store);
         break;
+    case GREC_NUMBERS: {
+        // the x positions, the y positions and the numbers, one list after another
+        for (INT4 list = 1; list <= 3; ++list) {
+            const std::vector<double> v = listValues(w(0), w(list), store);
+            out.values.insert(out.values.end(), v.begin(), v.end());
+        }
+        break;
+    }
     case GREC_SYMBOLS:
     case GREC_LINES:
     case GREC_POLYGON: {
@@ -226,6 +234,8 @@ INT4 mRequestBodyWords(const INT4& code) {
         return 1;
     case 45:
         return 5;
+    case 46:
+        return 4;
     case 58:
     case 60:
         return 0;
@@ -515,6 +525,39 @@ void mAddArrayPairRecord(const INT4& code, const INT4& n,
     }
     mBreakPoint(2 * static_cast<int64_t>(count));
     const double body[] = {d(count), d(xList), d(yList)};
+    appendRecord(g_GraphRequest.lastRecord, code, body, 3, store);
+}
+
+void mAddNumberLabelsRecord(const INT4& n,
+                            const std::function<void(INT4, double&, double&, double&)>& label) {
+    CellStore& store = g_CellStore;
+    const INT4 count = std::max(0, n);
+    const INT4 xList = mReserveValueList(count, store);
+    const INT4 yList = xList > 0 ? mReserveValueList(count, store) : 0;
+    const INT4 numbers = yList > 0 ? mReserveValueList(count, store) : 0;
+    if (numbers <= 0)
+        return;
+    for (INT4 k = 0; k < count; ++k) {
+        double x = 0, y = 0, number = 0;
+        label(k, x, y, number);
+        store.setReal(xList + 1 + k, x);
+        store.setReal(yList + 1 + k, y);
+        store.setReal(numbers + 1 + k, number);
+    }
+    mBreakPoint(3 * static_cast<int64_t>(count));
+    const double body[] = {d(count), d(xList), d(yList), d(numbers)};
+    appendRecord(g_GraphRequest.lastRecord, GREC_NUMBERS, body, 4, store);
+}
+
+void mAddArrayPairRecordOver(const INT4& code, const INT4& record) {
+    CellStore& store = g_CellStore;
+    if (record <= 0)
+        return;
+    const INT4 kind = mRequestWord(record, 0, store);
+    if (kind != GREC_SYMBOLS && kind != GREC_LINES && kind != GREC_POLYGON)
+        return;
+    const double body[] = {mRequestReal(record, 4, store), mRequestReal(record, 5, store),
+                           mRequestReal(record, 6, store)};
     appendRecord(g_GraphRequest.lastRecord, code, body, 3, store);
 }
 

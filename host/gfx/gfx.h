@@ -203,7 +203,18 @@ struct Item {
     std::vector<Point> points; // ellipse: centre, major, minor; mesh: rows * columns
     std::string text;          // text items
     int rows = 0, columns = 0; // meshes
-    std::vector<long> values;  // marker lists: the value of each point
+    // Marker lists: the value of each point; empty when the values run from firstValue in steps
+    // of valueStep (a plot's rows one after another, or one value for every point), which then
+    // take no room of their own.
+    std::vector<long> values;
+    long firstValue = 0, valueStep = 0;
+    long valueOf(std::size_t i) const {
+        return values.empty()      ? firstValue + valueStep * static_cast<long>(i)
+               : i < values.size() ? values[i]
+                                   : 0;
+    }
+    // Values that run in even steps are kept as their first value and step.
+    void compactValues();
 };
 
 Key insertLine(Point a, Point b);
@@ -217,6 +228,8 @@ Key insertDistantLight(float x, float y, float z);
 Key insertCuttingPlane(float a, float b, float c, float d);
 // Markers at the points, each with its value (values.size() == points.size(); no points: no item).
 Key insertMarkerList(std::vector<Point> points, std::vector<long> values);
+// The same with the values first, first + step, first + 2 step, ... (step 0: one value for all).
+Key insertMarkerList(std::vector<Point> points, long firstValue, long valueStep);
 // Each marker list of the open segment becomes one unnamed subsegment per point, holding the
 // point's value as its user value and one marker, after the subsegments it has: the form in
 // which each point can be styled, picked and moved by itself. Answers the subsegments made.

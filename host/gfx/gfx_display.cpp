@@ -117,8 +117,8 @@ void dumpSeg(const Seg* s, int depth, std::string& out) {
             out += " " + quoted(it->text);
         if (it->kind == Kind::MarkerList) {
             out += " values:";
-            for (long v : it->values)
-                out += " " + std::to_string(v);
+            for (std::size_t i = 0; i < it->points.size(); ++i)
+                out += " " + std::to_string(it->valueOf(i));
         }
         out += "\n";
     }

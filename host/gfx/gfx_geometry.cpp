@@ -123,9 +123,36 @@ Key insertMarkerList(std::vector<Point> points, std::vector<long> values) {
     if (points.empty())
         return 0;
     const Key key = add(Kind::MarkerList, std::move(points));
-    if (key != 0)
-        kit().itemByKey[key].second->values = std::move(values);
+    if (key != 0) {
+        Item& item = *kit().itemByKey[key].second;
+        item.values = std::move(values);
+        item.compactValues();
+    }
     return key;
+}
+
+Key insertMarkerList(std::vector<Point> points, long firstValue, long valueStep) {
+    if (points.empty())
+        return 0;
+    const Key key = add(Kind::MarkerList, std::move(points));
+    if (key != 0) {
+        Item& item = *kit().itemByKey[key].second;
+        item.firstValue = firstValue;
+        item.valueStep = valueStep;
+    }
+    return key;
+}
+
+void Item::compactValues() {
+    if (values.empty())
+        return;
+    const long first = values.front(), step = values.size() > 1 ? values[1] - values[0] : 0;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        if (values[i] - values[i - 1] != step)
+            return;
+    firstValue = first;
+    valueStep = step;
+    std::vector<long>().swap(values);
 }
 
 int expandMarkerLists() {
@@ -149,7 +176,7 @@ int expandMarkerLists() {
         k.itemByKey.erase(list->key);
         for (size_t i = 0; i < list->points.size(); ++i) {
             Seg* child = createChild(s, "");
-            child->userValue = i < list->values.size() ? list->values[i] : 0;
+            child->userValue = list->valueOf(i);
             auto marker = std::make_unique<Item>();
             marker->kind = Kind::Marker;
             marker->key = newKey();

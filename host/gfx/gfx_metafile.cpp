@@ -121,7 +121,7 @@ struct Writer {
             out += ' ';
             out += exactReal(p.z);
             out += ' ';
-            out += std::to_string(i < it.values.size() ? it.values[i] : 0);
+            out += std::to_string(it.valueOf(i));
             if (i % 4096 == 4095)
                 flush();
         }
@@ -301,6 +301,7 @@ std::optional<Item> itemOf(const Node& n) {
             it.points.push_back(p);
             it.values.push_back(static_cast<long>(*v));
         }
+        it.compactValues();
         return it;
     }
     if (!known)

@@ -78,8 +78,10 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
     return style;
 }
 
-// One series as connected runs of present values; a lone value as a segment of width 1.
-void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineStyle& style) {
+// One series as connected runs of present values; a lone value as a segment of width 1. Answers
+// the record when one record holds every point from `from` to `to` (x the point's number), else 0.
+INT4 addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineStyle& style) {
+    INT4 whole = 0;
     INT4 i = from;
     while (i <= to) {
         while (i <= to && !present(y[static_cast<std::size_t>(i)]))
@@ -108,12 +110,15 @@ void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
                 count += kept(k) ? 1 : 0;
             // the kept points go into the record where it lies, walked in order
             INT4 next = i;
+            const INT4 records = g_GraphRequest.recordCount;
             mAddArrayPairRecord(GREC_LINES, count, [&](INT4, double& px, double& py) {
                 while (!kept(next))
                     ++next;
                 px = next + 1, py = y[static_cast<std::size_t>(next)];
                 ++next;
             });
+            if (i == from && j == to && count == j - i + 1 && g_GraphRequest.recordCount > records)
+                whole = g_GraphRequest.lastRecord;
         }
         mAddValueListItem(104, {style.colour});
         if (style.type >= 0)
@@ -122,6 +127,7 @@ void addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
             mAddValueListItem(105, {style.size});
         i = j + 1;
     }
+    return whole;
 }
 
 } // namespace
@@ -157,7 +163,7 @@ std::string mChartLineLabel(INT4 kind, double multiple, double value) {
     return name + "=" + labelValue(value);
 }
 
-void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts) {
+void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts) {
     const ControlChartSettings& s = g_ControlChartSettings;
     const INT4 K = r.points;
     if (K < 1)
@@ -228,6 +234,9 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     INT4 marks = 0;
     for (INT4 f : flags)
         marks += f != 0 ? 1 : 0;
+    // (many marks are one record, their points in lists of their own)
+    if (marks >= std::max<INT4>(g_MarkerListFrom, 1))
+        marks = 1;
     const INT4 area = 1000 + 16 * runs + 16 * marks + 40 * static_cast<INT4>(r.series.size()) +
                       40 * static_cast<INT4>(r.center.size()) +
                       40 * static_cast<INT4>(stamps.size()) * (K + 1);
@@ -246,7 +255,6 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
                               : texts.titles.empty() ? std::string()
                                                      : texts.titles.front();
     mMarkRequestText(requestText(title, 50));
-    mStoreTempColumn(K, [](INT4 i) { return i + 1.0; });
     const INT4 temp = mStoreTempColumn(r.series[0].data(), K);
     mResetGraphRequest();
     mAddGraphToRequest(0, temp, K, 1);
@@ -321,7 +329,7 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     }
     // the plotted statistic: connected, the points that passed every test as symbols of type 6
     // in colour 1 (or as SYMBOL gives them), those that failed as symbols of type 12 in colour 2
-    addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
+    const INT4 dataLine = addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
     // each pass's points go into its record where it lies
     auto failed = [&](INT4 i) {
         return static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
@@ -337,13 +345,18 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         if (counts[pass] == 0)
             continue;
         const bool own = pass == 0 && symbol.given;
-        INT4 next = 0;
-        mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
-            while (!present(r.series[0][static_cast<std::size_t>(next)]) || failed(next) != (pass == 1))
+        if (pass == 0 && counts[0] == K && dataLine != 0) {
+            // every point passed: the symbols stand on the points of the connect line
+            mAddArrayPairRecordOver(GREC_SYMBOLS, dataLine);
+        } else {
+            INT4 next = 0;
+            mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
+                while (!present(r.series[0][static_cast<std::size_t>(next)]) || failed(next) != (pass == 1))
+                    ++next;
+                px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
                 ++next;
-            px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
-            ++next;
-        });
+            });
+        }
         mAddValueListItem(100, {own && !symbol.type.empty() ? symbol.type.front() : pass == 0 ? 6.0 : 12.0});
         mAddValueListItem(101, {own && !symbol.colour.empty() ? symbol.colour.front()
                                 : pass == 0                   ? 1.0
@@ -355,8 +368,42 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     // the test marks: the lowest failed test above (or below) its point, and with TEST's
     // STORE the point numbers and tests in two columns
     const double d = 0.05 * (yHigh - yLow);
+    auto markY = [&](std::size_t u) {
+        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
+        const double v = r.series[0][u];
+        return present(centre) && v < centre ? v - d : v + d;
+    };
     std::vector<double> storedPoints, storedTests;
-    for (INT4 i = 0; i < K; ++i) {
+    // as many marks as a plot's points that go into a marker list are one record of numbered
+    // labels, written in place, rather than a record each
+    auto marked = [&](INT4 i) {
+        const auto u = static_cast<std::size_t>(i);
+        return u < flags.size() && flags[u] != 0 && present(r.series[0][u]);
+    };
+    INT4 markCount = 0;
+    for (INT4 i = 0; i < K; ++i)
+        markCount += marked(i) ? 1 : 0;
+    if (markCount >= std::max<INT4>(g_MarkerListFrom, 1)) {
+        INT4 next = 0;
+        mAddNumberLabelsRecord(markCount, [&](INT4, double& px, double& py, double& number) {
+            while (!marked(next))
+                ++next;
+            const auto u = static_cast<std::size_t>(next);
+            px = next + 1, py = markY(u), number = mLowestFailedTest(flags[u]);
+            ++next;
+        });
+        mAddValueListItem(101, {2});
+        if (s.testStore[0] != 0) {
+            storedPoints.reserve(static_cast<std::size_t>(markCount));
+            storedTests.reserve(static_cast<std::size_t>(markCount));
+            for (INT4 i = 0; i < K; ++i)
+                if (marked(i)) {
+                    storedPoints.push_back(i + 1);
+                    storedTests.push_back(mLowestFailedTest(flags[static_cast<std::size_t>(i)]));
+                }
+        }
+    }
+    for (INT4 i = 0; i < K && markCount < std::max<INT4>(g_MarkerListFrom, 1); ++i) {
         mBreakPoint();
         const auto u = static_cast<std::size_t>(i);
         if (u >= flags.size() || flags[u] == 0 || !present(r.series[0][u]))
@@ -364,10 +411,8 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
         mBreakPoint(64);
         storedPoints.push_back(i + 1);
         storedTests.push_back(mLowestFailedTest(flags[u]));
-        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-        const double v = r.series[0][u];
         const std::string digit(1, static_cast<char>('0' + mLowestFailedTest(flags[u])));
-        mAddLabelRecord(requestText(digit, 4), i + 1, present(centre) && v < centre ? v - d : v + d);
+        mAddLabelRecord(requestText(digit, 4), i + 1, markY(u));
         mAddValueListItem(101, {2});
     }
     if (s.testStore[0] != 0 && !storedPoints.empty()) {
@@ -474,6 +519,9 @@ void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, con
     }
     // the chart's frame and annotation subcommands after its own records
     mLinkChartGraphElements();
+    // the request holds every point now: the chart's series go before the graph is drawn from it
+    std::vector<std::vector<double>>().swap(r.series);
+    std::vector<INT4>().swap(r.stageOfPoint);
     g_ControlChartAxis.numbering = 1;
     mRunPlotRequest();
     g_ControlChartAxis.numbering = 0;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-void mDrawControlChart(const ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts);
+// The chart's series and stages are let go once the request holds its points, before the graph
+// is drawn from it.
+void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts);
 // The label of a limit or centre line: "UCL=", "LCL=", the centre symbol or a sigma multiple
 // ("2SL", "-2SL"; "UB" and "LB" where a bound replaced the limit), "=" and the value.
 std::string mChartLineLabel(INT4 kind, double multiple, double value);

@@ -67,7 +67,8 @@ protected:
         gfx::beginContentsSearch(kLists, "marker lists");
         for (gfx::ContentsItem item; gfx::findContents(item);)
             if (const auto list = gfx::showGeometry(item.key))
-                values.insert(values.end(), list->values.begin(), list->values.end());
+                for (std::size_t i = 0; i < list->points.size(); ++i)
+                    values.push_back(list->valueOf(i));
         gfx::endContentsSearch();
         return values;
     }

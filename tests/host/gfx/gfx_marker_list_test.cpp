@@ -149,6 +149,59 @@ TEST_F(GfxMarkerList, WrittenAndReadBackWithItsValues) {
     }
 }
 
+TEST_F(GfxMarkerList, ValuesInEvenStepsTakeNoListAndReadTheSame) {
+    // values given as a list or as a first value and a step: those in even steps keep no list,
+    // and every reader (the dump, the metafile, the expansion) sees each point's own value
+    struct Case {
+        const char* name;
+        std::vector<long> values; // as given in a list (empty: first and step)
+        long first, step;
+        std::vector<long> expected;
+        bool kept; // the item keeps a list of them
+    };
+    const std::vector<Case> cases = {
+        {"rows in order", {11, 12, 13, 14}, 0, 0, {11, 12, 13, 14}, false},
+        {"one value for all", {0, 0, 0, 0}, 0, 0, {0, 0, 0, 0}, false},
+        {"rows left out", {1, 2, 4, 5}, 0, 0, {1, 2, 4, 5}, true},
+        {"a step given", {}, 5, 3, {5, 8, 11, 14}, false},
+        {"one value given", {}, 7, 0, {7, 7, 7, 7}, false},
+    };
+    const std::vector<gfx::Point> p = {{-0.5f, 0.5f, 0}, {0, 0, 0}, {0.5f, -0.5f, 0}, {0.6f, 0.1f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gfx::openSegment("points");
+        gfx::flushContents(".", "everything");
+        const gfx::Key key =
+            c.values.empty() ? gfx::insertMarkerList(p, c.first, c.step) : gfx::insertMarkerList(p, c.values);
+        gfx::closeSegment();
+        ASSERT_NE(key, 0);
+        const auto item = gfx::showGeometry(key);
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(!item->values.empty(), c.kept);
+        std::vector<long> read;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            read.push_back(item->valueOf(i));
+        EXPECT_EQ(read, c.expected);
+        std::string listed = "values:";
+        for (long v : c.expected)
+            listed += " " + std::to_string(v);
+        const std::string dump = gfx::dumpTree("/driver/msw/t/points");
+        EXPECT_NE(dump.find(listed + "\n"), std::string::npos) << dump;
+        // through the metafile and back
+        const std::string text = gfx::metafileText("/driver/msw/t/points", "");
+        ASSERT_TRUE(gfx::readMetafileText(text, "/driver/msw/u"));
+        EXPECT_NE(gfx::dumpTree("/driver/msw/u").find(listed + "\n"), std::string::npos);
+        gfx::deleteSegment("/driver/msw/u");
+        // expanded: each point's segment holds its value
+        gfx::openSegment("points");
+        EXPECT_EQ(gfx::expandMarkerLists(), static_cast<int>(p.size()));
+        gfx::closeSegment();
+        const std::string expanded = gfx::dumpTree("/driver/msw/t/points");
+        for (long v : c.expected)
+            EXPECT_NE(expanded.find("user value: " + std::to_string(v) + "\n"), std::string::npos) << v;
+    }
+}
+
 TEST_F(GfxMarkerList, StreamedInPiecesAsTheWholeText) {
     // 10^5 points: a text of a few megabytes, handed over in pieces
     std::vector<gfx::Point> p;

@@ -112,5 +112,54 @@ TEST_F(ControlChartMarkerListTest, ManyTestMarksShareOneSegment) {
     }
 }
 
+// Many test marks go into the request as one record of numbered labels (each mark's point, its
+// height and the lowest test it failed) instead of a label record each; TEST's STORE keeps the
+// same points and tests either way.
+TEST_F(ControlChartMarkerListTest, ManyTestMarksAreOneRecordOfNumbers) {
+    std::vector<double> shifted;
+    for (int i = 0; i < 400; ++i)
+        shifted.push_back((i < 200 ? 10.0 : 14.0) + 0.5 * ((i * 7919) % 13 - 6) / 6.0);
+    shifted[20] = 30; // fails test 1 in the first half, above the centre line
+    setColumn(1, shifted);
+    struct Marks {
+        std::vector<double> x, y, numbers, storedPoints, storedTests;
+    };
+    std::vector<Marks> found;
+    for (const INT4 from : {1000000, 50}) {
+        SCOPED_TRACE(from);
+        g_MarkerListFrom = from;
+        run({"ICHA C1;", "TEST 1 2;", "  STORE C5 C6."});
+        ASSERT_FALSE(mDrawnGraphs().empty());
+        Marks m;
+        int numberRecords = 0;
+        for (const GraphRecord& r : mDrawnGraphs().back().records) {
+            if (r.code == GREC_LABEL && r.text.size() == 1) {
+                m.x.push_back(r.values[0]);
+                m.y.push_back(r.values[1]);
+                m.numbers.push_back(r.text[0] - '0');
+            } else if (r.code == GREC_NUMBERS) {
+                ++numberRecords;
+                const std::size_t n = r.values.size() / 3;
+                m.x.assign(r.values.begin(), r.values.begin() + static_cast<std::ptrdiff_t>(n));
+                m.y.assign(r.values.begin() + static_cast<std::ptrdiff_t>(n),
+                           r.values.begin() + static_cast<std::ptrdiff_t>(2 * n));
+                m.numbers.assign(r.values.begin() + static_cast<std::ptrdiff_t>(2 * n), r.values.end());
+                ASSERT_EQ(r.items.size(), 1u);
+                EXPECT_EQ(r.items[0], (GraphItem{101, {2}, ""}));
+            }
+        }
+        EXPECT_EQ(numberRecords, from == 50 ? 1 : 0);
+        EXPECT_GE(m.x.size(), 100u);
+        m.storedPoints = column(5);
+        m.storedTests = column(6);
+        EXPECT_EQ(m.storedPoints, m.x);
+        EXPECT_EQ(m.storedTests, m.numbers);
+        found.push_back(m);
+    }
+    EXPECT_EQ(found[0].x, found[1].x);
+    EXPECT_EQ(found[0].y, found[1].y);
+    EXPECT_EQ(found[0].numbers, found[1].numbers);
+}
+
 } // namespace
 } // namespace ksxtest
