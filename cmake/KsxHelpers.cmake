@@ -11,6 +11,21 @@ function(ksx_glob_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# The headers that nearly every test source includes (the test framework and the standard library
+# headers the tests use most), precompiled once and force-included in every test source: reading
+# them is most of a test source's compile time. ksx_test_pch (tests/CMakeLists.txt) builds them with
+# the flags every test source compiles with; each test program reuses its file. The engine's own
+# sources are not given them: a header included unasked can change which overload a call finds.
+set(KSX_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib>
+    <cstring> <filesystem> <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string>
+    <string_view> <utility> <vector>)
+option(KSX_TEST_PCH "Precompile the headers every test source includes (g++ only)" ON)
+# g++ only: clang's precompiled file records the paths and times of the headers it was made from and
+# checks them when it is used, so one that the compiler cache brings from another clone fails.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(KSX_TEST_PCH OFF)
+endif()
+
 # ksx_add_test_folder(<name> LIBS <libs>...) builds tests/<name>/*.cpp into one
 # GoogleTest executable and registers its tests with ctest.
 function(ksx_add_test_folder name)
@@ -29,6 +44,9 @@ function(ksx_add_test_folder name)
   # they link keeps the build's optimisation, and test sources, most of the build's work, compile
   # in about two thirds of the time they take at -O3.
   target_compile_options(test_${name} PRIVATE -O1)
+  if(KSX_TEST_PCH)
+    target_precompile_headers(test_${name} REUSE_FROM ksx_test_pch)
+  endif()
   add_dependencies(test_${name} ksx_runtime_files)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST

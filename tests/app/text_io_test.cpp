@@ -87,7 +87,9 @@ TEST_F(TextIOTest, LogicalLines) {
 }
 
 TEST_F(TextIOTest, LongLinesComeInPieces) {
-    CmTextIO io(file(std::string(1500, 'x') + "\nend\n").c_str(), "", ' ', true);
+    std::string content(1500, 'x');
+    content += "\nend\n";
+    CmTextIO io(file(content).c_str(), "", ' ', true);
     const std::vector<std::string> got = lines(io, false, false, false, false);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].size(), 999u);

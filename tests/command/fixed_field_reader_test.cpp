@@ -76,7 +76,7 @@ TEST_F(FixedFieldTest, FieldsReadWithImpliedDecimalsAndTheirProblems) {
     }
     double value = 0;
     mResetFieldReports();
-    EXPECT_EQ(read(std::string(307, ' ') + "1", 0, value), FIELD_TOO_WIDE);
+    EXPECT_EQ(read(std::string(307, ' ').append("1"), 0, value), FIELD_TOO_WIDE);
 }
 
 TEST_F(FixedFieldTest, ReportShowsRowVariableAndUnderline) {

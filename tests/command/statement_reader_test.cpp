@@ -123,7 +123,7 @@ TEST_F(ReaderTest, OverlongAndBinaryLinesAreCutWithoutHarm) {
             binary += static_cast<char>(c);
     g_FreeReadState.lineLength = 512;
     // Beyond the most the feed hands over (512 characters) the line is refused whole.
-    type(std::string(3000, 'x') + "\nPRINT C1");
+    type(std::string(3000, 'x').append("\nPRINT C1"));
     read();
     EXPECT_EQ(word(), "PRIN");
     // An error interrupts the queued text, so each line is queued after the last was read.
@@ -155,7 +155,7 @@ TEST_F(ReaderTest, FeedThatGivesUpNeverRunsThePreviousLineAgain) {
     read();
     EXPECT_EQ(word(), "BRIE");
     // Sixty empty queued lines: the feed gives up after fifty and hands over nothing.
-    type(std::string(60, '\n') + "OW 40");
+    type(std::string(60, '\n').append("OW 40"));
     read();
     EXPECT_EQ(word(), "OW  ");
     EXPECT_EQ(g_StatementState.iArgCount, 1);

@@ -34,7 +34,7 @@ protected:
 TEST_F(CommandFeedTest, GivesUpAfterFiftyPassesAndLeavesTheLineAlone) {
     int waits = 0;
     mSetInputWaitPump([&waits] { ++waits; });
-    mQueueCommandText(2, std::string(60, '\n') + "BASE");
+    mQueueCommandText(2, std::string(60, '\n').append("BASE"));
     mBusyFlag(1);
     EXPECT_EQ(feed(), "<none>");
     EXPECT_EQ(waits, 0); // the pump returns at once while text is pending
@@ -51,7 +51,7 @@ TEST_F(CommandFeedTest, QueuedLinesComeInSlotOrderWithoutPromptsAndEmptyLines) {
 }
 
 TEST_F(CommandFeedTest, LongQueuedLineIsCutAndItsRestSkipped) {
-    mQueueCommandText(2, std::string(60, 'A') + "\nB");
+    mQueueCommandText(2, std::string(60, 'A').append("\nB"));
     mBusyFlag(1);
     EXPECT_EQ(feed(), std::string(40, 'A'));
     EXPECT_EQ(feed(), "B");

@@ -55,11 +55,11 @@ TEST_F(TitlesTest, OneListFillsItsRoom) {
     const INT4 both[] = {1, 2};
     std::string out;
     mFitVariableList(both, 2, 64, out);
-    EXPECT_EQ(out, std::string(31, 'A') + ", " + std::string(31, 'B'));
+    EXPECT_EQ(out, std::string(31, 'A').append(", ").append(31, 'B'));
     mFitVariableList(both, 2, 63, out);
-    EXPECT_EQ(out, std::string(16, 'A') + ", " + std::string(16, 'B'));
+    EXPECT_EQ(out, std::string(16, 'A').append(", ").append(16, 'B'));
     mFitVariableList(both, 2, 10, out);
-    EXPECT_EQ(out, std::string(12, 'A') + ", " + std::string(12, 'B'));
+    EXPECT_EQ(out, std::string(12, 'A').append(", ").append(12, 'B'));
 }
 
 TEST_F(TitlesTest, GraphTitlesGoToTheRequestUnlessAGeneratedRequestRuns) {

@@ -150,7 +150,7 @@ TEST_F(SessionEditingTest, EnterKeepsTheIndentAndMovesTheSection) {
 
 TEST_F(SessionEditingTest, JoiningLines) {
     CmSession s(1000);
-    s.mInsertOutput(std::string(100, 'a') + "\n" + std::string(40, 'b') + "\nx\n   y", true);
+    s.mInsertOutput(std::string(100, 'a').append("\n").append(40, 'b').append("\nx\n   y"), true);
     s.mSetCaret(0, 100);
     s.mDeleteChar();
     EXPECT_NE(g_MessageCollector.find(MSG_LINE_TOO_LONG_TO_JOIN), nullptr);

@@ -82,7 +82,7 @@ TEST_F(SessionFilesTest, ExtensionChoosesTheForm) {
 TEST_F(SessionFilesTest, LongLinesAreCutAt510Characters) {
     CmSession s(1000);
     s.mInsertOutput(std::string(515, 'x'), true);
-    EXPECT_EQ(s.mPlainText(), std::string(510, 'x') + "\r\n");
+    EXPECT_EQ(s.mPlainText(), std::string(510, 'x').append("\r\n"));
 }
 
 TEST_F(SessionFilesTest, SaveDialogNamesTheFileAndCancelWritesNothing) {

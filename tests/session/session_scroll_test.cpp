@@ -71,7 +71,7 @@ TEST_F(SessionScrollTest, WheelRoundsAsTheMultiplyDivideDoes) {
 }
 
 TEST_F(SessionScrollTest, HorizontalOriginFollowsTheCaretAndHitsUseIt) {
-    s.mInsertOutput(std::string(100, 'x') + "\n", true);
+    s.mInsertOutput(std::string(100, 'x').append("\n"), true);
     const INT4 line = s.lineCount() - 2;
     s.mSetCaret(line, 80);
     s.mPaint();

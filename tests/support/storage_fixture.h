@@ -42,7 +42,7 @@ protected:
     static bool queued(INT4 id) { return g_MessageCollector.find(static_cast<UINT4>(id)) != nullptr; }
     // The internal error of module "BOOK    " with `label` was reported.
     static bool reported(const char* label) {
-        const std::string text = std::string("* ASSERTION FAILED IN MODULE BOOK     AT LINE ") + label;
+        const std::string text = std::string("* ASSERTION FAILED IN MODULE BOOK     AT LINE ").append(label);
         for (const OutputLine& line : mGetPendingOutput())
             if (line.text == text)
                 return true;

@@ -585,8 +585,8 @@ TEST_F(TimeValueTest, OddTextNeverCrashes) {
                                       std::string(1000, '1'),
                                       std::string(1000, '/'),
                                       std::string(1000, ':'),
-                                      std::string(500, ' ') + "1",
-                                      "1/1/2024" + std::string(200, ' ') + "PM",
+                                      std::string(500, ' ').append("1"),
+                                      std::string("1/1/2024").append(200, ' ').append("PM"),
                                       "\x80\x81\xff",
                                       "1\xe9/2\xe9/3",
                                       "Jan\xa0"

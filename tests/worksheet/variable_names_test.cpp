@@ -86,12 +86,12 @@ TEST_F(NameTest, MakeUniqueCutsTheNameToLeaveRoomForTheSuffix) {
     names.mAddName(name31.c_str(), columnId(1));
     CmString name = name31.c_str();
     names.mMakeUnique(name, columnId(2));
-    EXPECT_EQ(name.str(), std::string(29, 'N') + "_1");
+    EXPECT_EQ(name.str(), std::string(29, 'N').append("_1"));
     for (int n = 1; n <= 9; ++n)
-        names.mAddName((std::string(29, 'N') + "_" + std::to_string(n)).c_str(), columnId(10 + n));
+        names.mAddName(std::string(29, 'N').append("_").append(std::to_string(n)).c_str(), columnId(10 + n));
     name = name31.c_str();
     names.mMakeUnique(name, columnId(2));
-    EXPECT_EQ(name.str(), std::string(28, 'N') + "_10");
+    EXPECT_EQ(name.str(), std::string(28, 'N').append("_10"));
     CmString own = name31.c_str();
     names.mMakeUnique(own, columnId(1));
     EXPECT_EQ(own.str(), name31);

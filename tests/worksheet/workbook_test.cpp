@@ -112,7 +112,7 @@ TEST_F(WorkbookTest, TitlesAreMadeUniqueIgnoringCaseAndStayWithin256Characters) 
     first.mSetTitle(longTitle.c_str(), false);
     EXPECT_EQ(first.mGetTitle().GetLength(), 256);
     second.mSetTitle(longTitle.c_str(), false);
-    EXPECT_EQ(second.mGetTitle().str(), std::string(252, 'x') + "[W1]");
+    EXPECT_EQ(second.mGetTitle().str(), std::string(252, 'x').append("[W1]"));
 
     CmString unique;
     EXPECT_EQ(mGetWorkBook().mMakeUniqueTitle(unique, CmString("Sales")), 5);

@@ -103,7 +103,7 @@ TEST_F(TypeChangeTest, NumbersToText) {
          {3.14159},
          {"3.14159"},
          "* NOTE * The maximum number of significant digits is 6."},
-        {"NTOA C1 C2;\nWIDT 100.", {7}, {std::string(79, ' ') + "7"}, "* NOTE * Maximum width is 80."},
+        {"NTOA C1 C2;\nWIDT 100.", {7}, {std::string(79, ' ').append("7")}, "* NOTE * Maximum width is 80."},
     };
     for (const Case& c : cases) {
         setNumbers(1, c.values);

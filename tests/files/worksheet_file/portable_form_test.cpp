@@ -85,7 +85,7 @@ TEST_F(PortableFormTest, NumberFields) {
     EXPECT_EQ(mPortableShortField(-0.000123), "-1.230000000E-04");
     EXPECT_EQ(mPortableShortField(1000), " 1.000000000E+03");
     EXPECT_EQ(mPortableShortField(kMissingValue), "               *");
-    EXPECT_EQ(mPortableLongField(kMissingValue), std::string(31, ' ') + "*");
+    EXPECT_EQ(mPortableLongField(kMissingValue), std::string(31, ' ').append("*"));
     // Three exponent digits take the place of the last mantissa digit.
     EXPECT_EQ(mPortableShortField(1.5e-200), " 1.50000000E-200");
     EXPECT_EQ(mPortableLongField(-2e300).size(), 32u);

@@ -133,8 +133,8 @@ TEST_F(CAPlotsTest, TwoPairsWidenTheRangeAndLabelByComponent) {
 TEST(CAComponentLabels, SecondValueGoesToTheFirstBuffer) {
     std::string first, second;
     mMakeComponentLabels(12, 3, first, second);
-    EXPECT_EQ(first, std::string("Component  3<") + std::string(7, ' '));
-    EXPECT_EQ(second, std::string("Component  12<") + std::string(6, ' '));
+    EXPECT_EQ(first, std::string("Component  3<").append(7, ' '));
+    EXPECT_EQ(second, std::string("Component  12<").append(6, ' '));
 }
 
 } // namespace
