@@ -77,7 +77,7 @@ TEST(DesignCatalogueTest, LineNumbersOfTheRunTimeFile) {
 
 TEST(DesignCatalogueTest, ProofsCatchFaults) {
     const auto good = twoLevel();
-    auto at = [&good](int runs, int factors) {
+    auto at = [](int runs, int factors) {
         return static_cast<std::size_t>(twoLevelLineNumber(runs, factors) - 1);
     };
     {
@@ -154,7 +154,7 @@ TEST(DesignCatalogueTest, RunTimeFileLayout) {
 
 TEST(DesignCatalogueTest, MinimumAberrationAndCompleteRelation) {
     const auto good = twoLevel();
-    auto at = [&good](int runs, int factors) {
+    auto at = [](int runs, int factors) {
         return static_cast<std::size_t>(twoLevelLineNumber(runs, factors) - 1);
     };
     // Lines that resolve and word-count correctly but are not minimum aberration: the search finds
