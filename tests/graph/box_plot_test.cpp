@@ -8,7 +8,7 @@
 #include "graph/graph_windows.h"
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"
-#include "support/command_session.h"
+#include "support/graph_command_session.h"
 #include "worksheet/display_format.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
@@ -24,15 +24,10 @@ namespace gfx = host::gfx;
 namespace ksxtest {
 namespace {
 
-class BoxPlotCommandTest : public CommandSessionTest {
+class BoxPlotCommandTest : public GraphCommandSessionTest {
 protected:
-    void registerCommands() override {
-        mRegisterGraphCommands();
-        mRegisterDataCommands();
-    }
     void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
+        GraphCommandSessionTest::SetUp();
         setColumn(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 40});
         setColumn(2, {1, 1, 1, 1, 2, 2, 2, 2, 2, 2});
         setColumn(3, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2});

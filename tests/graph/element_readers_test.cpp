@@ -17,7 +17,7 @@
 #include "services/ksx_message.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
-#include "support/command_session.h"
+#include "support/graph_command_session.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,15 +29,10 @@ namespace {
 
 constexpr double M = kMissingValue;
 
-class ElementReadersTest : public CommandSessionTest {
+class ElementReadersTest : public GraphCommandSessionTest {
 protected:
-    void registerCommands() override {
-        mRegisterGraphCommands();
-        mRegisterDataCommands();
-    }
     void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
+        GraphCommandSessionTest::SetUp();
         setColumn(1, {1, 2, 3, 4});
         setColumn(2, {2, 4, 3, 5});
     }

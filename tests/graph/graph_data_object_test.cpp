@@ -15,7 +15,7 @@
 #include "host/storage/storage.h"
 #include "host/sys/temp_files.h"
 #include "support/box_recorder.h"
-#include "support/command_session.h"
+#include "support/graph_command_session.h"
 
 #include <fstream>
 #include <string>
@@ -26,15 +26,10 @@ namespace clip = host::clipboard;
 namespace ksxtest {
 namespace {
 
-class GraphDataObjectTest : public CommandSessionTest {
+class GraphDataObjectTest : public GraphCommandSessionTest {
 protected:
-    void registerCommands() override {
-        mRegisterGraphCommands();
-        mRegisterDataCommands();
-    }
     void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
+        GraphCommandSessionTest::SetUp();
         clip::reset();
         setColumn(1, {1, 2, 3, 4});
         setColumn(2, {4, 2, 3, 1});

@@ -18,7 +18,7 @@
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
-#include "support/command_session.h"
+#include "support/graph_command_session.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,15 +74,10 @@ void expectNear(const gfx::Point& a, const gfx::Point& b) {
     EXPECT_NEAR(a.y, b.y, 1e-4);
 }
 
-class GraphMouseTest : public CommandSessionTest {
+class GraphMouseTest : public GraphCommandSessionTest {
 protected:
-    void registerCommands() override {
-        mRegisterGraphCommands();
-        mRegisterDataCommands();
-    }
     void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
+        GraphCommandSessionTest::SetUp();
         mResetBrushingState();
         mRegisterBrushingExports();
         host::setKeyDown(host::VK_SHIFT, false);

@@ -13,8 +13,8 @@
 #include "host/gfx/gfx.h"
 #include "services/random.h"
 #include "stats/control_charts/chart_line_code.h"
-#include "support/command_session.h"
 #include "support/golden.h"
+#include "support/graph_command_session.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/variable_data.h"
 
@@ -51,15 +51,10 @@ std::vector<std::pair<double, double>> markers(const std::string& dump) {
     return out;
 }
 
-class PlotElementsTest : public CommandSessionTest {
+class PlotElementsTest : public GraphCommandSessionTest {
 protected:
-    void registerCommands() override {
-        mRegisterGraphCommands();
-        mRegisterDataCommands();
-    }
     void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
+        GraphCommandSessionTest::SetUp();
         setColumn(1, {1, 2, 3, 4, 5, 6});
         setColumn(2, {2, 4, 3, 5, 7, 6});
         setColumn(3, {1, 2, 1, 2, 1, 2});

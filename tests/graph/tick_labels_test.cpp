@@ -16,7 +16,7 @@
 #include "graph/ts_plot.h"
 #include "host/gfx/gfx.h"
 #include "services/statement_state.h"
-#include "support/command_session.h"
+#include "support/graph_command_session.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/text_cells.h"
@@ -31,16 +31,8 @@ namespace {
 
 constexpr double M = kMissingValue;
 
-class TickLabelsTest : public CommandSessionTest {
+class TickLabelsTest : public GraphCommandSessionTest {
 protected:
-    void registerCommands() override {
-        mRegisterGraphCommands();
-        mRegisterDataCommands();
-    }
-    void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
-    }
     void TearDown() override {
         mResetGraphRequests();
         mResetAxisScaleState();

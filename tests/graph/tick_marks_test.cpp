@@ -11,8 +11,8 @@
 #include "graph/kit_tools.h"
 #include "graph/tick_marks.h"
 #include "host/gfx/gfx.h"
-#include "support/command_session.h"
 #include "support/golden.h"
+#include "support/graph_command_session.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
@@ -29,16 +29,8 @@ namespace {
 
 constexpr double M = kMissingValue;
 
-class TickMarksTest : public CommandSessionTest {
+class TickMarksTest : public GraphCommandSessionTest {
 protected:
-    void registerCommands() override {
-        mRegisterGraphCommands();
-        mRegisterDataCommands();
-    }
-    void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
-    }
     void TearDown() override {
         g_DrawSwitches = DrawSwitches{};
         mResetGraphRequests();

@@ -11,8 +11,8 @@
 #include "graph/time_series_ticks.h"
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"
-#include "support/command_session.h"
 #include "support/golden.h"
+#include "support/graph_command_session.h"
 #include "worksheet/access.h"
 #include "worksheet/display_format.h"
 #include "worksheet/store_bridge.h"
@@ -119,16 +119,8 @@ TEST(TimeScaleTicks, LevelsTickWhereTheirUnitTurnsAtRoundSteps) {
     EXPECT_TRUE(mGetTimeSeriesTicks(TsTimeScale{}, 1, 1, 10).empty());
 }
 
-class TimeScaleCommandTest : public CommandSessionTest {
+class TimeScaleCommandTest : public GraphCommandSessionTest {
 protected:
-    void registerCommands() override {
-        mRegisterGraphCommands();
-        mRegisterDataCommands();
-    }
-    void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
-    }
     void TearDown() override {
         mResetGraphRequests();
         CommandSessionTest::TearDown();

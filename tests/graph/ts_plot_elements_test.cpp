@@ -6,7 +6,7 @@
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "host/gfx/gfx.h"
-#include "support/command_session.h"
+#include "support/graph_command_session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,15 +61,10 @@ bool near(const Point& a, const Point& b) {
     return near(a.first, b.first) && near(a.second, b.second);
 }
 
-class TsPlotElementsTest : public CommandSessionTest {
+class TsPlotElementsTest : public GraphCommandSessionTest {
 protected:
-    void registerCommands() override {
-        mRegisterGraphCommands();
-        mRegisterDataCommands();
-    }
     void SetUp() override {
-        CommandSessionTest::SetUp();
-        mResetGraphRequests();
+        GraphCommandSessionTest::SetUp();
         setColumn(1, kSeries);
         setColumn(2, kGroups);
     }
