@@ -1,5 +1,6 @@
 #include "graph/annotation.h"
 
+#include "base/missing_value.h"
 #include "graph/axis_utilities.h"
 #include "graph/clip_regions.h"
 #include "graph/design_model_plot.h"
@@ -390,6 +391,8 @@ void mDrawPlotTitles(const INT4& kind) {
     openPrimitive("Text");
     mSetTextColor(kAnnotationSet);
     GraphAttrState& attrs = g_GraphDraw.attrs;
+    if (attrs.direction[0] == kMissingValue)
+        mTextAngleLevelInNewSegment();
     if (attrs.alignment[0] == -9) {
         attrs.alignment[0] = kind == ANNOT_TEXT    ? -1
                              : kind == ANNOT_TITLE ? g_GraphDraw.titlePlacement

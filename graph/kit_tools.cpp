@@ -530,6 +530,14 @@ void mSetTextAngle(const double& u, const double& v) {
     g_TextSettingsFlag = 1;
 }
 
+void mTextAngleLevelInNewSegment() {
+    if (K.textAngle == 0.0 && K.sent.textAngle == 0.0)
+        return;
+    K.textAngle = 0.0;
+    K.sent.textAngle = 0.0;
+    g_TextSettingsFlag = 1;
+}
+
 void mSetPendingTextMode(const INT4& a, const INT4& b) {
     INT4 h = a == -9 ? K.textModeH : a, v = b == -9 ? K.textModeV : b;
     if (h == K.textModeH && v == K.textModeV)

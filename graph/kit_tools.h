@@ -71,6 +71,10 @@ void mSetMarkerSymbol(const INT4& n);
 void mSetTextFont(const INT4& n);
 void mSetTextSize(const double& s);
 void mSetTextAngle(const double& u, const double& v);
+// A text segment just opened under a segment that sets no text path draws level text: the
+// remembered angle (which the alignment sent to the kit depends on) becomes 0 without sending a
+// path, so that an angle given to an earlier sibling does not turn this text's alignment.
+void mTextAngleLevelInNewSegment();
 void mSetPendingTextMode(const INT4& a, const INT4& b);
 void mSetFillStyle(const INT4& kind, const INT4& pattern);
 void mSetLineColor(const INT4& set);

@@ -70,8 +70,7 @@ TEST_F(FactorialPlotLevelsTest, TextFactorAtTheLevelsGiven) {
         {"ffcube_sorted", {"%FFCube C2 C3 C4;", "Resp C1."}, false, true},
     };
     for (const Case& c : cases) {
-        // (the cube's name of its vertical axis stands on the box's edge)
-        const auto windows = drawn(c.name, c.lines, {"runs through text \"Catalyst\""});
+        const auto windows = drawn(c.name, c.lines);
         ASSERT_EQ(windows.size(), 1u) << c.name;
         const std::string dump = tree(windows[0]);
         const auto fresh = placeOf(dump, "Fresh"), aged = placeOf(dump, "Aged");

@@ -6,6 +6,7 @@
 #include "support/golden.h"
 #include "support/readable_graphs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -205,7 +206,7 @@ TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     const std::filesystem::path from = std::filesystem::path(resources) / "MACROS";
     const std::filesystem::path to = std::filesystem::path(host::programDir()) / "MACROS";
     std::filesystem::create_directories(to);
-    for (const char* name : {"FFInt.MAC", "FFMain.MAC"})
+    for (const char* name : {"FFInt.MAC", "FFMain.MAC", "FFCube.MAC"})
         std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing);
     setColumn(11, {-1, 1, -1, 1, -1, 1, -1, 1});
     setColumn(12, {-1, -1, 1, 1, -1, -1, 1, 1});
@@ -215,6 +216,53 @@ TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     // (in figures narrower than the page the second axis's name keeps clear of its tick labels)
     drawn("ffint", {"%FFInt C11 C12 C13;", "Resp C14."});
     drawn("ffmain", {"%FFMain C11 C12 C13;", "Resp C14."});
+    // the cube's and the square's factor names stand clear of the edges and the level labels
+    drawn("ffcube", {"%FFCube C11 C12 C13;", "Resp C14."});
+    drawn("ffsquare", {"%FFCube C11 C12;", "Resp C14."});
+}
+
+// A text's alignment is its own: a text turned by ANGLE before it does not turn the alignment of
+// the texts after it (each is placed against a line drawn through its anchor).
+TEST_F(GraphReadabilityTest, AnnotationTextsKeepTheirAlignmentAfterATurnedText) {
+    enum Side { Left, Centre, Right };
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::pair<std::string, Side>> texts; // the level texts and their side
+    };
+    const std::vector<Case> cases = {
+        {"level_only",
+         {"TEXT 5 8 \"BBBB\";", "ALIGN 1 0;", "TEXT 5 6 \"CCCC\";", "TEXT 5 4 \"DDDD\";", "ALIGN 0 0;"},
+         {{"BBBB", Right}, {"CCCC", Left}, {"DDDD", Centre}}},
+        {"after_turned",
+         {"TEXT 2 5 \"AAAA\";", "ANGLE 90;", "ALIGN 0 0;", "TEXT 5 8 \"BBBB\";", "ALIGN 1 0;",
+          "TEXT 5 6 \"CCCC\";", "TEXT 5 4 \"DDDD\";", "ALIGN 0 0;"},
+         {{"BBBB", Right}, {"CCCC", Left}, {"DDDD", Centre}}},
+    };
+    setColumn(11, {0, 10});
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = {"PLOT C11*C11;"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        lines.push_back("LINE 5 0 5 10.");
+        const auto windows = drawn(std::string("text_alignment_") + c.name, lines);
+        ASSERT_EQ(windows.size(), 1u) << c.name;
+        const std::string& path = mGraphWindows()[windows[0]].path;
+        const gfx::PixelSize size = gfx::driverWindowSize(path);
+        const gfx::DrawnPicture picture = gfx::renderedPicture(path, size.width, size.height);
+        double anchor = std::nan("");
+        for (const gfx::DrawnLine& line : picture.lines)
+            if (line.segment.find("Annotation") != std::string::npos && line.x.size() == 2)
+                anchor = line.x[0];
+        ASSERT_FALSE(std::isnan(anchor)) << c.name;
+        for (const auto& [text, side] : c.texts) {
+            const auto box = std::find_if(picture.texts.begin(), picture.texts.end(),
+                                          [&](const gfx::TextBox& b) { return b.text == text; });
+            ASSERT_NE(box, picture.texts.end()) << c.name << " " << text;
+            const auto [minX, maxX] = std::minmax_element(box->x, box->x + 4);
+            const double at = side == Left ? *minX : side == Right ? *maxX : (*minX + *maxX) / 2;
+            EXPECT_NEAR(at, anchor, 2.0) << c.name << " " << text << " from " << *minX << " to " << *maxX;
+        }
+    }
 }
 
 // The residual graphs of the response-surface and mixture analyses.
