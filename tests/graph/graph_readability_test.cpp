@@ -287,6 +287,19 @@ TEST_F(GraphReadabilityTest, DesignAnalysesResidualGraphs) {
     EXPECT_EQ(mResidualGraphs()[mResidualGraphs().size() - 4].residuals.size(), 14u);
 }
 
+// The response trace plot of a stored mixture model: curves, legend and axis names read cleanly.
+TEST_F(GraphReadabilityTest, ResponseTracePlot) {
+    setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
+    setColumn(22, {0, 1, 0, .5, 0, .5, 1 / 3.0, 1 / 6.0, 2 / 3.0, 1 / 6.0, 0, 1, 0, 1 / 3.0});
+    run({"LET C23 = 1 - C21 - C22"});
+    setColumn(
+        24, {11.37, 13.28, 7.58, 13.25, 8.72, 14.53, 12.85, 11.53, 14.43, 10.02, 10.63, 14.66, 9.11, 11.79});
+    run({"NAME C21 'Sand' C22 'Silt' C23 'Clay' C24 'Yld'",
+         "MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "BRIEF 0;", "MODEL C30."});
+    EXPECT_EQ(drawn("trace", {"TRACE C24 C30"}).size(), 1u);
+    EXPECT_EQ(drawn("trace_piepel", {"TRACE C24 C30;", "PIEPEL."}).size(), 1u);
+}
+
 TEST_F(GraphReadabilityTest, SimplexDesignPlot) {
     run({"SCDESIGN 3;", "AUGMENT;", "XMATRIX C11-C13."});
     run({"NAME C11 'Cement' C12 'Water' C13 'Sand'"});
