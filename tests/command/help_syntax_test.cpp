@@ -296,7 +296,6 @@ const std::string kNoExecutor =
 const std::string kModelPlot = "reads its graphs and subcommands, then answers \"not available\": the "
                                "fitted-model plots are not built yet";
 const std::map<std::string, std::string> kNoSyntax = {
-    {"VORD", kNoExecutor},
     {"MIXS", kModelPlot},
     {"TRAC", kModelPlot},
     {"FINI", "not a command: answers as an unknown command"},
