@@ -3,8 +3,8 @@
 # program loads when it first needs them: a console session that draws nothing, opens no compound
 # file and has no session bus to serve on loads none of them (the dynamic loader's own list of what
 # it loaded is read); a session that saves a graph picture loads the drawing module and only its
-# libraries; and with the modules missing the same session gives an error for the picture and goes
-# on.
+# libraries; and with the modules missing a picture or a worksheet file is not written, the reason
+# is given and the session goes on.
 set -u
 program="$1"
 bin="$(dirname "$program")"
@@ -60,6 +60,13 @@ check "without the drawing module the session goes on to its end (status $status
 check "without the drawing module the reason is given" \
   'grep -q "The drawing module cannot be loaded: libksx_draw.so is not installed beside the program" "$work/err"'
 check "without the drawing module no picture is written" '[ ! -e "$work/nomodules/plot.PNG" ]'
+mkdir -p "$work/nocompound"
+session "$work/nocompound" 'SET C1\n1 2\nEND\nSAVE "sheet"\nPRINT C1\nSTOP\n'
+check "without the compound-file module the save fails and the session goes on (status $status)" \
+  '[ $status -eq 3 ] && grep -q "Command canceled" "$work/out" && grep -q "PRINT C1" "$work/out"'
+check "without the compound-file module the reason is given" \
+  'grep -q "The compound-file module cannot be loaded: libksx_compound.so is not installed" "$work/err"'
+check "without the compound-file module nothing is left behind" '[ -z "$(ls -A "$work/nocompound")" ]'
 
 if [ $failures -ne 0 ]; then
   echo "--- output"; cat "$work/out"; echo "--- errors"; cat "$work/err"
