@@ -11,6 +11,9 @@ seconds="${KSX_FUZZ_SECONDS:-5}"
 bash scripts/build_sanitizers.sh
 source scripts/sanitizer_env.sh
 
+# The targets that read projects load the compound-file module, which lies with the run-time files
+# in build-asan/bin.
+export KSX13_RESOURCES="${KSX13_RESOURCES:-$PWD/build-asan/bin}"
 # The compound-file library leaks inside itself on some malformed files (fuzz/lsan-gsf.supp).
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-gsf.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 findings="$PWD/build-asan/findings"

@@ -17,6 +17,38 @@
 
 namespace host::gdi {
 
+// One thing drawn on a page of a job written through cairo: a text (`text` in Windows-1252 at
+// x, y, the top of the text, in `font` and `colour`), a filled rectangle, an image (`text` holds
+// its width by height pixels, 3 bytes each, stretched onto `rect`) or a vector picture (`paint`
+// draws it in width by height units onto `rect`).
+struct PdfStep {
+    enum Kind { Text, Fill, Picture, ImageStep } kind;
+    Rect rect{};
+    std::string text{};
+    FontSpec font{};
+    Colour colour = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    std::size_t image = 0;
+    PicturePainter paint{};
+};
+
+// A job's pages as the cairo document gets them: page size in device units, device units per
+// inch, the title (Windows-1252) and start time for the file's information, and the steps of each
+// page.
+struct PdfVectorJob {
+    int32_t pageWidth = 0, pageHeight = 0, unitsPerInch = 0;
+    std::string title, started;
+    const std::vector<std::vector<PdfStep>>* pages = nullptr;
+};
+
+// The advance of every character of the printer's fixed-pitch text, in thousandths of the font's
+// height.
+inline constexpr int32_t kPdfTextAdvance = 600;
+
+// The PDF file of a job holding vector pictures, written through cairo; "" when cairo fails (or
+// the drawing module cannot be loaded).
+std::string vectorPdfDocument(const PdfVectorJob& job);
+
 class PdfPrinter : public PrintDevice, public PictureSink {
 public:
     explicit PdfPrinter(std::string path);
@@ -72,16 +104,7 @@ private:
     };
     std::vector<Image> m_images;
     // Everything drawn, in order, for the job written through cairo.
-    struct Step {
-        enum Kind { Text, Fill, Picture, ImageStep } kind;
-        Rect rect{};
-        std::string text{};
-        FontSpec font{};
-        Colour colour = 0;
-        int32_t x = 0, y = 0, width = 0, height = 0;
-        std::size_t image = 0;
-        PicturePainter paint{};
-    };
+    using Step = PdfStep;
     std::vector<std::vector<Step>> m_steps;
     bool m_vector = false; // the job holds vector pictures
     std::string m_started; // when the job started, as the file's dates give it

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace host {
@@ -58,10 +57,18 @@ bool load(const std::string& path, Table& t) {
     t.loaded = true;
     t.entries.clear();
     t.text.clear();
-    std::ifstream in(path, std::ios::binary);
+    // Read in one piece: every session reads the whole table at start-up (a character at a time
+    // it was a tenth of a console session's start).
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size))
+        return false;
     if (!parse(bytes, t)) {
         t.entries.clear();
         return false;

@@ -14,20 +14,6 @@ namespace host {
 namespace storage_detail {
 
 namespace {
-unsigned char fold(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return static_cast<unsigned char>(c - 0x20);
-    return c;
-}
-} // namespace
-
-bool NameLess::operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
-    });
-}
-
-namespace {
 CompoundFormThresholds g_thresholds;
 } // namespace
 
@@ -311,8 +297,7 @@ struct OnePassFile {
     OnePassFile(int fd, bool large)
         : sink(large ? std::unique_ptr<storage_detail::CompoundSink>(
                            new storage_detail::LargeCompoundWriter(fd))
-                     : std::unique_ptr<storage_detail::CompoundSink>(
-                           new storage_detail::CompoundFileWriter(fd))),
+                     : storage_detail::newCompoundFileWriter(fd)),
           writer(*sink), limit(large ? kMaxLargeCompoundStreams : kMaxCompoundStream) {
         pending.reserve(kGather);
     }
@@ -519,10 +504,6 @@ std::string ClassId::text() const {
         out[kBytePositions[i] + 1] = digits[bytes[i] & 0xF];
     }
     return out;
-}
-
-bool ClassId::isNull() const {
-    return *this == ClassId{};
 }
 
 HRESULT createStorageFile(const std::string& path, uint32_t mode, Storage** out) {

@@ -105,4 +105,8 @@ private:
     bool m_closed = false;
 };
 
+// A CompoundFileWriter for `fd`, made in the compound-file module; without the module, a sink
+// whose every step fails with EIO.
+std::unique_ptr<CompoundSink> newCompoundFileWriter(int fd);
+
 } // namespace host::storage_detail

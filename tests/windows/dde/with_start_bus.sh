@@ -6,10 +6,18 @@
 set -eu
 peer=$1
 shift
-KSX_DDE_PEER=$peer
-export KSX_DDE_PEER
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The peer, built into tests/, finds the bus module with the run-time files that KSX13_RESOURCES
+# names, which the window session does not pass on to what it starts: the peer is started through
+# a script that names them.
+if [ -n "${KSX13_RESOURCES:-}" ]; then
+  printf '#!/bin/sh\nKSX13_RESOURCES="%s" exec "%s" "$@"\n' "$KSX13_RESOURCES" "$peer" > "$work/peer"
+  chmod +x "$work/peer"
+  peer=$work/peer
+fi
+KSX_DDE_PEER=$peer
+export KSX_DDE_PEER
 mkdir -p "$work/services"
 cat > "$work/bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"

@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kPath = "/org/kestrix/Dde";
 constexpr const char* kInterface = "org.kestrix.Dde";
-constexpr const char* kNamePrefix = "org.kestrix.Dde.";
 constexpr const char* kErrorNotProcessed = "org.kestrix.Dde.Error.NotProcessed";
 constexpr const char* kErrorBusy = "org.kestrix.Dde.Error.Busy";
 constexpr const char* kErrorFailed = "org.kestrix.Dde.Error.Failed";
@@ -321,27 +320,6 @@ gboolean onTimeout(gpointer flag) {
 }
 
 } // namespace
-
-std::string busNameFor(const std::string& service) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out = kNamePrefix;
-    for (std::size_t i = 0; i < service.size(); ++i) {
-        const unsigned char ch = static_cast<unsigned char>(service[i]);
-        const bool letter = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-        const bool digit = ch >= '0' && ch <= '9';
-        // An element of a bus name may not start with a digit; '_' marks the escapes.
-        if (letter || (digit && i > 0) || ch == '-') {
-            out += static_cast<char>(ch);
-        } else {
-            out += '_';
-            out += hex[ch >> 4];
-            out += hex[ch & 15];
-        }
-    }
-    if (service.empty())
-        out += "_00";
-    return out;
-}
 
 bool connect() {
     State& s = state();
@@ -715,10 +693,6 @@ bool waitForBus(int milliseconds) {
     g_source_destroy(timer);
     g_source_unref(timer);
     return s.events != before;
-}
-
-bool standardInputBuffered() {
-    return stdin->_IO_read_ptr < stdin->_IO_read_end;
 }
 
 } // namespace host::ddebus

@@ -7,22 +7,6 @@
 
 #include <map>
 
-// Under the leak checker: fontconfig keeps its font sets for the whole process and links parts of
-// them by offsets rather than pointers, so the checker cannot follow them and reports them as lost
-// when the process ends. They are the library's process-lifetime configuration, not our leaks.
-#if defined(__SANITIZE_ADDRESS__)
-#define KSX_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KSX_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef KSX_LEAK_CHECKED
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace host::gfx::detail {
 
 namespace {

@@ -1,5 +1,5 @@
-// Compound files through libgsf. Element names are Windows-1252 inside the system and UTF-8 for
-// libgsf.
+// Compound files through libgsf (the compound-file module). Element names are Windows-1252 inside the system
+// and UTF-8 for libgsf.
 #include "host/bytes/little_endian.h"
 #include "host/storage/large_compound_file.h"
 #include "host/storage/storage_tree.h"
@@ -271,24 +271,6 @@ HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FIL
         return STG_E_READFAULT;
     root = std::move(tree);
     return S_OK;
-}
-
-uint64_t streamBytes(const Node& node) {
-    if (!node.isStorage)
-        return node.size();
-    uint64_t total = 0;
-    for (const auto& [name, child] : node.children)
-        total += streamBytes(*child);
-    return total;
-}
-
-uint64_t largestStream(const Node& node) {
-    if (!node.isStorage)
-        return node.size();
-    uint64_t largest = 0;
-    for (const auto& [name, child] : node.children)
-        largest = std::max(largest, largestStream(*child));
-    return largest;
 }
 
 int writeCompoundFile(const Node& root, int fd) {
