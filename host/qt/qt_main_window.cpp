@@ -183,18 +183,28 @@ void MainWindow::buildMenus(const std::vector<front::MenuEntry>& entries) {
 }
 
 void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
-    if (toolbars_.size() != bars.size()) {
-        for (QToolBar* bar : toolbars_)
-            delete bar;
-        toolbars_.clear();
-        for (const front::ToolbarSpec& spec : bars) {
-            QToolBar* bar = addToolBar(QString::fromStdString(spec.title));
-            bar->setObjectName(QString::fromStdString(spec.title));
+    // Each bar is made once and kept, by its title: a bar that comes and goes with a window (the
+    // optimization plot's) is hidden meanwhile, and the others keep their places and buttons. A
+    // bar is never deleted here: the click on one of its buttons may be what changed the bars.
+    std::vector<QToolBar*> shown;
+    for (const front::ToolbarSpec& spec : bars) {
+        const QString title = QString::fromStdString(spec.title);
+        const auto kept = std::find_if(toolbars_.begin(), toolbars_.end(),
+                                       [&title](const QToolBar* bar) { return bar->objectName() == title; });
+        QToolBar* bar = kept != toolbars_.end() ? *kept : nullptr;
+        if (bar == nullptr) {
+            bar = addToolBar(title);
+            ++toolbarsMade_;
+            bar->setObjectName(title);
             toolbars_.push_back(bar);
         }
+        shown.push_back(bar);
     }
+    for (QToolBar* bar : toolbars_)
+        if (std::find(shown.begin(), shown.end(), bar) == shown.end())
+            bar->setVisible(false);
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        QToolBar* bar = toolbars_[i];
+        QToolBar* bar = shown[i];
         const front::ToolbarSpec& spec = bars[i];
         // Rebuilt only when the buttons changed (a window of another kind became active).
         std::vector<uint32_t> shown;

@@ -359,6 +359,14 @@ void TestScript::step(MainWindow& window) {
                 pressed->trigger();
             return;
         }
+        if (line == "#screen") {
+            shootScreen();
+            return;
+        }
+        if (line == "#toolbars made") {
+            log_ << QString("TOOLBARS MADE %1").arg(window.toolbarsMade());
+            return;
+        }
         if (line == "#toolbar") {
             // Each shown button: its tooltip, "+" when it has a picture, "*" when checked,
             // "[...]" when disabled.
@@ -1060,6 +1068,15 @@ void TestScript::pressScrollBar(QScrollBar& bar, bool drag, const QString& part)
 // table ID bars"
 // (logs each shown bar: "BAR ID V|H value minimum..maximum page PAGE"): keys, presses, the
 // pointer and the scroll bars on a dialog's table. Tab logs "FOCUS ID table|other" after it.
+void TestScript::shootScreen() {
+    const QString folder = qEnvironmentVariable("KSX13_GUI_DIALOG_SHOTS");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (folder.isEmpty() || screen == nullptr)
+        return;
+    QApplication::processEvents();
+    screen->grabWindow(0).save(QString("%1/screen%2.png").arg(folder).arg(++screenShots_));
+}
+
 void TestScript::actOnTable(QWidget& table, const QStringList& words) {
     QFocusEvent focus(QEvent::FocusIn);
     QCoreApplication::sendEvent(&table, &focus);

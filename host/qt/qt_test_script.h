@@ -39,7 +39,8 @@
 // others ("FRONT TITLE"), "#menuitem ID" a menu item as its opened menu shows it ("MENU ITEM "
 // and its text, "*" before it when checked, in brackets when disabled), "#toolbar" the shown toolbars'
 // buttons ("TOOLBAR TITLE: " then each button's tooltip, "+" before it when it shows a picture,
-// "*" when checked, "[...]" when disabled).
+// "*" when checked, "[...]" when disabled), "#toolbars made" how many toolbars the main window has
+// made since it opened ("TOOLBARS MADE N"), "#screen" a picture of the whole screen (shootScreen).
 // The front end's screen size is written to the dialogs file as "SCREEN WIDTHxHEIGHT". A font
 // dialog is written there as "FONT \"FACE\" TENTHS" (then " bold", " italic", " underline",
 // " fixed" as asked) and answered by the next script line when it starts "#font ": "#font SIZE
@@ -141,6 +142,9 @@ public:
     // "#modeless \"CAPTION\" ACTION ..." on the shown modeless dialog of that caption.
     void modelessAction(MainWindow& window, const QString& rest);
     void actOnTable(QWidget& table, const QStringList& words);
+    // "#screen": a picture of the whole screen as the display server shows it (windows over
+    // others, open lists and menus), "screenN.png" beside the dialogs' pictures.
+    void shootScreen();
     void pressScrollBar(QScrollBar& bar, bool drag, const QString& part);
     void logScreen(int width, int height);
     bool answerFont(const front::FontRequest& request, front::FontChoice& choice);
@@ -227,7 +231,7 @@ private:
     bool finished_ = false;
     QStringList lines_;
     int next_ = 0;
-    int dialogShots_ = 0;
+    int dialogShots_ = 0, screenShots_ = 0;
     QString textFile_, shotFile_, dialogFile_, benchFile_, windowFile_;
 };
 
