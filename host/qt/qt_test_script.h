@@ -25,11 +25,13 @@
 // first, so that the field the focus leaves is checked; a message the check shows takes the click; a disabled
 // or hidden button is written as "PRESS REFUSED ID"), "#dialog close" (Escape), "#dialog realclick ID X Y"
 // (the mouse clicked through the display server at pixel (X, Y) of the control), "#dialog realtype TEXT" and
-// "#dialog realkey NAME" (keys sent the same way), "#dialog wait MS" (real time goes by). A dialog still open
-// when they run out is closed (a modal one). A dialog larger than the screen adds "DIALOG TOO LARGE
-// WIDTHxHEIGHT" after its description. The model's modeless dialogs (the session's Find and Replace, the data
-// window's) are described as they appear; while no modal dialog is open a "#dialog " line acts on the newest
-// of them, and "#modeless \"CAPTION\" ACTION" acts on the one of that caption, ACTION as after "#dialog "
+// "#dialog realkey NAME" (keys sent the same way), "#dialog wait MS" (real time goes by), "#dialog screen" (a
+// picture of the whole screen, shootScreen) and "#dialog droplist" (the open list of a table's drop-down
+// cell, logTableList). A dialog still open when they run out is closed (a modal one). A dialog larger than
+// the screen adds "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The model's modeless dialogs (the
+// session's Find and Replace, the data window's) are described as they appear; while no modal dialog is open
+// a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\" ACTION" acts on the one of that
+// caption, ACTION as after "#dialog "
 // ("press ID" is "click ID"), e.g.
 // "#modeless \"Find in Session Window\" text 14019 apple". The windows file lists those still
 // shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
@@ -40,7 +42,7 @@
 // and its text, "*" before it when checked, in brackets when disabled), "#toolbar" the shown toolbars'
 // buttons ("TOOLBAR TITLE: " then each button's tooltip, "+" before it when it shows a picture,
 // "*" when checked, "[...]" when disabled), "#toolbars made" how many toolbars the main window has
-// made since it opened ("TOOLBARS MADE N"), "#screen" a picture of the whole screen (shootScreen).
+// made since it opened ("TOOLBARS MADE N").
 // The front end's screen size is written to the dialogs file as "SCREEN WIDTHxHEIGHT". A font
 // dialog is written there as "FONT \"FACE\" TENTHS" (then " bold", " italic", " underline",
 // " fixed" as asked) and answered by the next script line when it starts "#font ": "#font SIZE
@@ -142,8 +144,13 @@ public:
     // "#modeless \"CAPTION\" ACTION ..." on the shown modeless dialog of that caption.
     void modelessAction(MainWindow& window, const QString& rest);
     void actOnTable(QWidget& table, const QStringList& words);
-    // "#screen": a picture of the whole screen as the display server shows it (windows over
-    // others, open lists and menus), "screenN.png" beside the dialogs' pictures.
+    // A "#dialog table ID ..." key, typed text or click while the table's drop-down list is open.
+    void actOnTableList(QWidget& list, QWidget& table, const QStringList& words);
+    // "#dialog droplist": the open drop-down list of a table ("DROPLIST ITEM | *ITEM | ... (N of
+    // M seen)", "*" at the highlighted item, N the items seen without scrolling), or "DROPLIST none".
+    void logTableList();
+    // "#dialog screen" and "#screen": a picture of the whole screen as the display server shows
+    // it (windows over others, open lists and menus), "screenN.png" beside the dialogs' pictures.
     void shootScreen();
     void pressScrollBar(QScrollBar& bar, bool drag, const QString& part);
     void logScreen(int width, int height);
