@@ -614,6 +614,17 @@ void TestScript::placeAction(MainWindow& window, const QString& line) {
     for (QMdiSubWindow* sub : window.childWindows())
         if (sub->windowTitle() == title)
             found = sub;
+    // A palette (a tool window over the main window): where it is, or moved as the user drags it.
+    for (QWidget* tool : window.findChildren<QWidget*>())
+        if (found == nullptr && tool->isWindow() && tool->isVisible() &&
+            tool->objectName().startsWith("toolWindow") && tool->windowTitle() == title &&
+            (where || numbers == 4)) {
+            if (!where)
+                tool->move(words[0].toInt(), words[1].toInt());
+            else
+                log_ << QString("PLACE %1: %2 %3").arg(title).arg(tool->x()).arg(tool->y());
+            return;
+        }
     if (found == nullptr || words.size() <= numbers) {
         std::fprintf(stderr, "no window to place: %s\n", line.toLocal8Bit().constData());
         return;

@@ -213,7 +213,8 @@ private:
     // "#place LEFT TOP WIDTH HEIGHT TITLE" moves and sizes the window of that title as the user
     // does, "#place min TITLE", "#place max TITLE" and "#place normal TITLE" minimise, maximise
     // and restore it; "#where TITLE" adds "PLACE TITLE: LEFT TOP WIDTH HEIGHT" (or "minimized",
-    // "maximized") to the windows file.
+    // "maximized") to the windows file. A palette (a tool window) is moved to LEFT TOP, and its
+    // place written as "PLACE TITLE: LEFT TOP".
     void placeAction(MainWindow& window, const QString& line);
     // "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu X Y"
     // act with the mouse on the newest graph window, its points in percent of the window's width
