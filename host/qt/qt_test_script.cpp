@@ -1166,6 +1166,35 @@ void TestScript::logTableList() {
     logLine(QString("DROPLIST %1 (%2 of %3 seen)").arg(texts.join(" | ")).arg(seen).arg(items->count()));
 }
 
+void TestScript::logLayout(QDialog& dialog) {
+    const bool placed = dialog.property("placedByDefinition").toBool();
+    logLine(QString("LAYOUT %1: %2").arg(dialog.windowTitle(), placed ? "placed" : "stacked"));
+    if (!placed)
+        return;
+    // The controls shown, by id: none may stand over another (by more than the edge a control
+    // draws around its face) or reach past the dialog's edge.
+    constexpr int kEdge = 2;
+    std::vector<QWidget*> shown;
+    for (QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->objectName().startsWith("control") && control->isVisible() && control->width() > 0) {
+            // A label without text draws nothing.
+            if (const auto* label = qobject_cast<const QLabel*>(control);
+                label != nullptr && label->text().isEmpty())
+                continue;
+            shown.push_back(control);
+        }
+    const QRect inside = dialog.rect();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QString id = shown[i]->objectName().mid(7);
+        if (!inside.contains(shown[i]->geometry()))
+            logLine("CUT " + id);
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersected(shown[j]->geometry()).height() > kEdge &&
+                shown[i]->geometry().intersected(shown[j]->geometry()).width() > kEdge)
+                logLine(QString("OVERLAP %1 %2").arg(id, shown[j]->objectName().mid(7)));
+    }
+}
+
 void TestScript::shootScreen() {
     const QString folder = qEnvironmentVariable("KSX13_GUI_DIALOG_SHOTS");
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -1420,6 +1449,8 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
             shootScreen();
         } else if (words[0] == "droplist") {
             logTableList();
+        } else if (words[0] == "layout") {
+            logLayout(dialog);
         } else if (words[0] == "place" && words.size() > 4) {
             // Moved and sized as the user does it.
             dialog.setGeometry(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());

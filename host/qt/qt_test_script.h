@@ -152,6 +152,11 @@ public:
     // "#dialog screen" and "#screen": a picture of the whole screen as the display server shows
     // it (windows over others, open lists and menus), "screenN.png" beside the dialogs' pictures.
     void shootScreen();
+    // "#dialog layout": whether the dialog's controls stand where its definition puts them
+    // ("LAYOUT CAPTION: placed") or are laid out one below the other ("... stacked"); for a placed
+    // one each shown control that reaches past its edge ("CUT ID") and each pair that overlap
+    // ("OVERLAP ID ID").
+    void logLayout(QDialog& dialog);
     void pressScrollBar(QScrollBar& bar, bool drag, const QString& part);
     void logScreen(int width, int height);
     bool answerFont(const front::FontRequest& request, front::FontChoice& choice);
