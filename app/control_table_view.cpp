@@ -210,6 +210,12 @@ bool mControlTableListOpen(host::WindowId table) {
     return column != nullptr && column->m_listDropped && column->mListShown();
 }
 
+void mControlTableListChosen(host::WindowId table, int32_t index) {
+    CmTableWidget* widget = mTableControlObject(table);
+    if (CmTableEditColumn* column = widget != nullptr ? widget->mActiveColumn() : nullptr)
+        column->mListAnswered(index);
+}
+
 bool mControlTableTab(host::WindowId dialog, host::WindowId table, bool back) {
     host::front::ViewInput keys;
     keys.shift = back;

@@ -21,4 +21,7 @@ std::vector<host::front::WindowModelAccess::TableScrollBar> mControlTableScrollB
 // cursor and keep the key; true when the focus is to leave the table.
 // True while the table's active drop-down cell shows its open list.
 bool mControlTableListOpen(host::WindowId table);
+// The list the windows showed for the table's active drop-down cell closed on item `index` (-1:
+// dismissed); the item goes into the cell.
+void mControlTableListChosen(host::WindowId table, int32_t index);
 bool mControlTableTab(host::WindowId dialog, host::WindowId table, bool back);

@@ -43,6 +43,7 @@
 #include "host/win/accel.h"
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
+#include "host/win/drop_list.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "host/win/popup_menu.h"
@@ -444,6 +445,10 @@ public:
     bool dialogTableListOpen(uint32_t dialog, uint32_t id) override {
         const host::WindowId library = mControlTableOf(dialog, id);
         return library != 0 && mControlTableListOpen(library);
+    }
+    void dialogTableListChosen(uint32_t dialog, uint32_t id, int32_t index) override {
+        if (const host::WindowId library = mControlTableOf(dialog, id); library != 0)
+            mControlTableListChosen(library, index);
     }
     void dialogAnswers(uint32_t dialog, const std::vector<front::ControlAnswer>& controls) override {
         if (host::isWindow(dialog))
@@ -1099,6 +1104,21 @@ uint32_t answerPopupMenu(const host::PopupMenuRequest& request) {
     return g_frontEnd->popupMenu(entries, request.x, request.y);
 }
 
+namespace {
+// The open list of a table's drop-down cell, shown by the windows over the dialog.
+bool openTableList(const host::DropListRequest& request) {
+    if (g_frontEnd == nullptr || g_model == nullptr || !host::isWindow(request.owner))
+        return false;
+    std::vector<std::string> items;
+    for (const std::string& item : request.items)
+        items.push_back(host::cp1252ToUtf8(item));
+    const std::array<int32_t, 4> cell = {request.cell.left, request.cell.top, request.cell.right,
+                                         request.cell.bottom};
+    return g_frontEnd->openDialogTableList(static_cast<uint32_t>(host::parentWindow(request.owner)),
+                                           host::controlId(request.owner), cell, items, request.selection);
+}
+} // namespace
+
 std::vector<uint32_t> mShownToolWindows() {
     std::vector<uint32_t> shown;
     const host::WindowId tools =
@@ -1146,6 +1166,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     mSetWorkQuestionsAnswered(true);
     host::setDialogResponder(answerDialog);
     host::setPopupMenuResponder(answerPopupMenu);
+    host::setDropListOpener(openTableList);
     host::gdi::setFontDialogResponder(answerFontDialog);
     host::gdi::setColorDialogResponder(answerColorDialog);
     mSetWindowFileDialogs(&frontEnd);
@@ -1177,6 +1198,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     host::gdi::setFontDialogResponder(nullptr);
     host::gdi::setColorDialogResponder(nullptr);
     host::setPopupMenuResponder(nullptr);
+    host::setDropListOpener(nullptr);
     host::setDialogResponder(nullptr);
     host::setMessageBoxResponder(nullptr);
     mSetWorkQuestionsAnswered(false);

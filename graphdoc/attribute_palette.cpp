@@ -155,6 +155,8 @@ CmAttPalette::CmAttPalette(WindowId parent) {
                       prefs.xAttributePalette + 3 * kButtonSize, prefs.yAttributePalette + 4 * kButtonSize});
     const INT4 x = place.left, y = place.top;
     moveWindow(m_window, place);
+    // The windows open the palette at this place and tell where the user moves it.
+    setDialogKeepsPlace(m_window, true);
     for (std::size_t i = 0; i < 12; ++i) {
         const WindowId button = addControl(m_window, ControlKind::Button, kButtons[i].id, kButtons[i].text);
         const INT4 left = x + static_cast<INT4>(i % 3) * kButtonSize,

@@ -51,6 +51,8 @@ CmToolPalette::CmToolPalette(WindowId parent) {
                       prefs.yToolPalette + 4 * kButtonSize});
     const INT4 x = place.left, y = place.top;
     moveWindow(m_window, place);
+    // The windows open the palette at this place and tell where the user moves it.
+    setDialogKeepsPlace(m_window, true);
     for (uint32_t i = 0; i < 8; ++i) {
         const WindowId button = addControl(m_window, ControlKind::Button, IDC_TOOL_ARROW + i, kTools[i].text);
         const INT4 left = x + static_cast<INT4>(i % 2) * kButtonSize,

@@ -2,6 +2,7 @@
 #include "base/system_fonts.h"
 #include "host/win/accel.h"
 #include "host/win/common_controls.h"
+#include "host/win/drop_list.h"
 #include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 #include "tablewidget/table_items.h"
@@ -197,6 +198,7 @@ void CmTableEditColumn::mDestroyEditors() {
     m_listItems.clear();
     m_listSelection = -1;
     m_listDropped = false;
+    m_windowsListRow = -1;
     m_destroying = false;
 }
 
@@ -550,10 +552,30 @@ void CmTableEditColumn::mOpenList() {
             mMessageBeep(0);
         return;
     }
+    // The window front end shows the list over the windows, where all its items fit; the
+    // choice comes back through mListAnswered.
+    host::DropListRequest request;
+    request.owner = m_table->mWindow();
+    request.cell = mActiveCellRect();
+    request.items = m_listItems;
+    request.selection = m_listSelection;
+    if (host::openDropList(request)) {
+        m_windowsListRow = mGetActiveRow();
+        return;
+    }
     m_listDropped = true;
     m_listOpenedAt = m_listSelection;
     m_listTop = 0;
     showListItem(std::max(m_listSelection, 0));
+}
+
+void CmTableEditColumn::mListAnswered(int32_t index) {
+    const int32_t row = m_windowsListRow;
+    m_windowsListRow = -1;
+    if (row < 0 || row != mGetActiveRow() || !mListShown())
+        return;
+    if (index >= 0 && index < static_cast<int32_t>(m_listItems.size()) && index != m_listSelection)
+        mChooseListItem(index);
 }
 
 void CmTableEditColumn::mCloseList(bool keep) {

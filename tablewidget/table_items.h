@@ -183,6 +183,11 @@ public:
     // item (written to the cell at once), where the open list stands and its painting.
     bool mListShown() const;
     void mOpenList();
+    // The list the window front end showed for the cell (the opener of host/win/drop_list.h)
+    // closed: `index` is the item chosen (written to the cell), -1 when the list was dismissed.
+    // An answer for a cell that is no longer the active one is passed over.
+    void mListAnswered(int32_t index);
+    bool mListShownByWindows() const { return m_windowsListRow >= 0; }
     void mCloseList(bool keep);
     int32_t mListItemAt(int32_t x, int32_t y) const;
     void mChooseListItem(int32_t index);
@@ -208,6 +213,7 @@ private:
     int32_t m_settingFocus = 0;
     bool m_destroying = false;
     int32_t m_listTop = 0, m_listOpenedAt = -1;
+    int32_t m_windowsListRow = -1; // the row whose list the window front end shows (-1: none)
     int32_t m_textLimit = 256;
     std::vector<std::string> m_choices;
 };

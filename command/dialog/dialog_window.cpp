@@ -1064,8 +1064,10 @@ void createElement(int e, bool groupStart, bool tabStop) {
         w = host::addControl(s.window, host::ControlKind::Button, idOf(e), poolText(word(e, 8)));
         break;
     case kElemPopup: {
-        host::addControl(s.window, host::ControlKind::Static, static_cast<uint32_t>(e) + kPopupLabelOffset,
-                         poolText(word(e, 8)));
+        const host::WindowId label =
+            host::addControl(s.window, host::ControlKind::Static,
+                             static_cast<uint32_t>(e) + kPopupLabelOffset, poolText(word(e, 8)));
+        host::moveWindow(label, mPopupLabelRect(*s.record, e));
         w = host::addControl(s.window, host::ControlKind::ListBox, idOf(e), "");
         host::setControlDropDown(w, true);
         for (int item = 0; item < word(e, 7); ++item)
@@ -1122,6 +1124,16 @@ void createElements() {
 
 } // namespace
 
+namespace {
+// The height of a drop-down list's field, which its label is centred on.
+constexpr int kPopupFieldHeight = 20;
+
+// A drop-down list's label is as wide as its text in average system characters.
+int popupLabelWidth(const CmDialogRecord& record, int element) {
+    return static_cast<int>(record.poolText(record.elementWord(element, 8)).size()) * kSystemCharWidth;
+}
+} // namespace
+
 host::Rect mElementRect(const CmDialogRecord& record, int element) {
     const int x = record.elementWord(element, 2), y = record.elementWord(element, 3);
     const int w = record.elementWord(element, 4), h = record.elementWord(element, 5);
@@ -1135,11 +1147,20 @@ host::Rect mElementRect(const CmDialogRecord& record, int element) {
     r.right = r.left + w * (dialogScale ? dx : sx);
     r.bottom = r.top + h * (dialogScale ? dy : sy) + (kind == kElemMenuButton ? 1 : 0);
     if (kind == kElemPopup) {
-        // The drop area shows at most nine items.
+        // The list stands right of its label; the drop area shows at most nine items.
+        r.left += popupLabelWidth(record, element);
         const int items = std::min<int>(record.elementWord(element, 7), 9);
         r.bottom = r.top + h * sy + items * kSystemCharHeight + 3;
     }
     return r;
+}
+
+host::Rect mPopupLabelRect(const CmDialogRecord& record, int element) {
+    const int x = record.elementWord(element, 2), y = record.elementWord(element, 3);
+    const int sx = kSystemCharWidth / 7, sy = kSystemCharHeight / 16;
+    // One line of the system font, centred on the list's field (20 pixels high).
+    const int top = y * sy + (kPopupFieldHeight - kSystemCharHeight) / 2;
+    return {x * sx, top, x * sx + popupLabelWidth(record, element), top + kSystemCharHeight};
 }
 
 void mBeginDialogWindow(const CmDialogRecord& record, INT4 number, const std::vector<int16_t>& values,

@@ -49,6 +49,9 @@ int mCurrentTextBox();
 
 // The layout of an element: its control's place in the box from the element's layout units.
 host::Rect mElementRect(const CmDialogRecord& record, int element);
+// The place of a drop-down list's label (control id element + kPopupLabelOffset): left of the
+// list, as wide as its text (empty for an empty label).
+host::Rect mPopupLabelRect(const CmDialogRecord& record, int element);
 
 // The record of the dialog now running (null when none).
 const CmDialogRecord* mDialogRecord();

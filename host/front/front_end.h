@@ -15,7 +15,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 18;
+inline constexpr int kFrontEndVersion = 19;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -615,6 +615,9 @@ public:
     virtual bool dialogTableTab(uint32_t /*dialog*/, uint32_t /*id*/, bool /*back*/) { return true; }
     // True while the table shows an open drop-down list: Esc then closes the list, not the dialog.
     virtual bool dialogTableListOpen(uint32_t /*dialog*/, uint32_t /*id*/) { return false; }
+    // The drop-down list the windows showed for the table (openDialogTableList) closed: `index` is
+    // the item chosen, -1 when the list was dismissed (Esc, a click outside it).
+    virtual void dialogTableListChosen(uint32_t /*dialog*/, uint32_t /*id*/, int32_t /*index*/) {}
     // The controls' states as the user left them, put into the model before a table of the dialog
     // acts on the focus it takes (the field the focus leaves is then checked on its current text).
     virtual void dialogAnswers(uint32_t /*dialog*/, const std::vector<ControlAnswer>& /*controls*/) {}
@@ -805,6 +808,19 @@ public:
     // pressed); true with `chosen` set when the user pressed OK.
     virtual bool colorDialog(uint32_t initial, std::array<uint32_t, 16>& custom, uint32_t& chosen) {
         (void)initial, (void)custom, (void)chosen;
+        return false;
+    }
+
+    // ---- The open list of a drop-down cell of a dialog's table.
+    // Shows `items` (UTF-8) as a list of its own, over the windows, below the cell (`cell`: left,
+    // top, right and bottom in pixels of the table's drawing area; above it when the screen has
+    // no room below) of table `id` of `dialog`, item `selection` highlighted (-1: none). The user
+    // chooses with the mouse or the keys; the choice, or -1 when the list is dismissed, goes to
+    // the model through dialogTableListChosen. False when the list cannot be shown (the program
+    // then shows it inside the table).
+    virtual bool openDialogTableList(uint32_t dialog, uint32_t id, const std::array<int32_t, 4>& cell,
+                                     const std::vector<std::string>& items, int32_t selection) {
+        (void)dialog, (void)id, (void)cell, (void)items, (void)selection;
         return false;
     }
 

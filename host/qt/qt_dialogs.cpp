@@ -91,15 +91,26 @@ QString withoutMnemonics(const QString& text) {
     return plain;
 }
 
+// The height of a drop-down list's field, the line it shows closed.
+constexpr int kDropDownFieldHeight = 20;
+
 // Whether the definition places every control inside the dialog: then the controls go where it
 // puts them, else they are laid out in their declared order.
 bool placedByDefinition(const front::DialogSpec& spec) {
     if (spec.width <= 0 || spec.height <= 0 || spec.controls.empty())
         return false;
     for (const front::ControlSpec& c : spec.controls) {
+        // An empty label (a drop-down list's left blank) shows nothing, wherever it stands, nor
+        // does a hidden control the dialog has put out of the way.
+        if ((c.kind == kStatic && c.text.empty() && c.right <= c.left) ||
+            (!c.visible && (c.left < 0 || c.top < 0)))
+            continue;
         if (c.right <= c.left || c.bottom <= c.top)
             return false;
-        if (c.left < 0 || c.top < 0 || c.right > spec.width + 4 || c.bottom > spec.height + 4)
+        // A drop-down list's place includes the room its items open into, which may reach past
+        // the dialog: it shows its one line.
+        const int bottom = c.dropDown ? std::min(c.bottom, c.top + kDropDownFieldHeight) : c.bottom;
+        if (c.left < 0 || c.top < 0 || c.right > spec.width + 4 || bottom > spec.height + 4)
             return false;
     }
     return true;
@@ -123,6 +134,7 @@ public:
         : QDialog(parent), model_(model), dialog_(dialog), modeless_(modeless) {
         setWindowTitle(QString::fromStdString(spec.caption));
         placed_ = placedByDefinition(spec);
+        setProperty("placedByDefinition", placed_);
         if (placed_) {
             setFixedSize(spec.width + 2 * kMargin, spec.height + 2 * kMargin);
         } else {

@@ -7,6 +7,7 @@
 #include "host/qt/qt_help_window.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_popup_menu.h"
+#include "host/qt/qt_table_control.h"
 #include "host/qt/qt_test_script.h"
 
 #include <QApplication>
@@ -288,6 +289,15 @@ public:
         if (script_.active())
             return script_.answerPrint(selectionAllowed, choice);
         return runPrintDialog(window_.get(), selectionAllowed, choice);
+    }
+
+    bool openDialogTableList(uint32_t dialog, uint32_t id, const std::array<int32_t, 4>& cell,
+                             const std::vector<std::string>& items, int32_t selection) override {
+        QStringList texts;
+        for (const std::string& item : items)
+            texts << QString::fromStdString(item);
+        return host::qt::openDialogTableList(
+            dialog, id, QRect(QPoint(cell[0], cell[1]), QPoint(cell[2] - 1, cell[3] - 1)), texts, selection);
     }
 
     uint32_t popupMenu(const std::vector<front::MenuEntry>& items, int32_t, int32_t) override {

@@ -13,11 +13,13 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -27,9 +29,28 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace host::qt {
 namespace {
+
+// A palette's window: where the user moves it goes to the program, which keeps it as the
+// palette's place.
+class ToolWindow : public QWidget {
+public:
+    ToolWindow(QWidget* parent, std::function<void(QPoint)> moved)
+        : QWidget(parent, Qt::Tool), moved_(std::move(moved)) {}
+
+protected:
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        if (isVisible() && moved_)
+            moved_(pos());
+    }
+
+private:
+    std::function<void(QPoint)> moved_;
+};
 
 bool sameMenus(const std::vector<front::MenuEntry>& a, const std::vector<front::MenuEntry>& b) {
     if (a.size() != b.size())
@@ -183,18 +204,28 @@ void MainWindow::buildMenus(const std::vector<front::MenuEntry>& entries) {
 }
 
 void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
-    if (toolbars_.size() != bars.size()) {
-        for (QToolBar* bar : toolbars_)
-            delete bar;
-        toolbars_.clear();
-        for (const front::ToolbarSpec& spec : bars) {
-            QToolBar* bar = addToolBar(QString::fromStdString(spec.title));
-            bar->setObjectName(QString::fromStdString(spec.title));
+    // Each bar is made once and kept, by its title: a bar that comes and goes with a window (the
+    // optimization plot's) is hidden meanwhile, and the others keep their places and buttons. A
+    // bar is never deleted here: the click on one of its buttons may be what changed the bars.
+    std::vector<QToolBar*> shown;
+    for (const front::ToolbarSpec& spec : bars) {
+        const QString title = QString::fromStdString(spec.title);
+        const auto kept = std::find_if(toolbars_.begin(), toolbars_.end(),
+                                       [&title](const QToolBar* bar) { return bar->objectName() == title; });
+        QToolBar* bar = kept != toolbars_.end() ? *kept : nullptr;
+        if (bar == nullptr) {
+            bar = addToolBar(title);
+            ++toolbarsMade_;
+            bar->setObjectName(title);
             toolbars_.push_back(bar);
         }
+        shown.push_back(bar);
     }
+    for (QToolBar* bar : toolbars_)
+        if (std::find(shown.begin(), shown.end(), bar) == shown.end())
+            bar->setVisible(false);
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        QToolBar* bar = toolbars_[i];
+        QToolBar* bar = shown[i];
         const front::ToolbarSpec& spec = bars[i];
         // Rebuilt only when the buttons changed (a window of another kind became active).
         std::vector<uint32_t> shown;
@@ -577,16 +608,40 @@ void MainWindow::syncToolWindows() {
         const front::DialogSpec spec = model_.dialogSpec(id);
         auto it = tools_.find(id);
         if (it == tools_.end()) {
-            auto* tool = new QWidget(this, Qt::Tool);
+            // The program's own rectangle of the palette: its size there goes with each move told.
+            const int modelWidth = spec.placeRight - spec.placeLeft,
+                      modelHeight = spec.placeBottom - spec.placeTop;
+            const bool placed = spec.keepsPlace && modelWidth > 0 && modelHeight > 0;
+            auto* tool = new ToolWindow(this, [this, id, modelWidth, modelHeight](QPoint at) {
+                if (modelWidth > 0 && modelHeight > 0)
+                    model_.dialogPlaced(id, at.x(), at.y(), at.x() + modelWidth, at.y() + modelHeight);
+            });
             tool->setObjectName(QString("toolWindow%1").arg(id));
             tool->setWindowTitle(QString::fromStdString(spec.caption));
             fillToolWindow(*tool, id, spec);
-            // Palettes stand at the main window's right edge, one below the other.
-            int below = 60;
-            for (const auto& [other, shownTool] : tools_)
-                below = std::max(below, mapFromGlobal(shownTool->frameGeometry().bottomLeft()).y() + 8);
             tool->adjustSize();
-            tool->move(mapToGlobal(QPoint(width() - tool->width() - 40, below)));
+            if (placed) {
+                // Where the program keeps the palette (its saved place, which the program has
+                // brought onto the screen); the window, larger than the program's rectangle, is
+                // kept on it whole.
+                QPoint at(spec.placeLeft, spec.placeTop);
+                if (const QScreen* screen = QGuiApplication::screenAt(at) != nullptr
+                                                ? QGuiApplication::screenAt(at)
+                                                : QGuiApplication::primaryScreen();
+                    screen != nullptr) {
+                    const QRect area = screen->availableGeometry();
+                    const QSize size = tool->frameGeometry().size();
+                    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+                    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+                }
+                tool->move(at);
+            } else {
+                // Palettes stand at the main window's right edge, one below the other.
+                int below = 60;
+                for (const auto& [other, shownTool] : tools_)
+                    below = std::max(below, mapFromGlobal(shownTool->frameGeometry().bottomLeft()).y() + 8);
+                tool->move(mapToGlobal(QPoint(width() - tool->width() - 40, below)));
+            }
             tool->show();
             it = tools_.emplace(id, tool).first;
         }

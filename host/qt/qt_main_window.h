@@ -89,6 +89,12 @@ private:
     void fillMenu(QMenu* menu, const std::vector<front::MenuEntry>& entries);
     void updateMenuStates(QMenu* menu);
     void buildToolbars(const std::vector<front::ToolbarSpec>& bars);
+
+public:
+    // How many toolbars the window has made since it opened (a bar is made once and kept).
+    int toolbarsMade() const { return toolbarsMade_; }
+
+private:
     QString commandLabel(uint32_t id) const;
     // Opens a data window for each new worksheet window of the model, closes those it no longer
     // has and refreshes the others.
@@ -173,6 +179,7 @@ private:
     QLabel* status_ = nullptr;
     std::vector<front::MenuEntry> menus_;
     std::vector<QToolBar*> toolbars_;
+    int toolbarsMade_ = 0;
     std::map<uint32_t, QString> labels_;
     bool closeAllowed_ = false;
     QWidget* help_ = nullptr;

@@ -2,21 +2,181 @@
 
 #include "host/qt/qt_canvas.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace host::qt {
 namespace {
 
+// The most items an open list shows at once; more scroll.
+constexpr int kListLines = 9;
+
+// The items of an open list: the keys move the highlight or end the choice.
+class DropListItems : public QListWidget {
+public:
+    using Finish = std::function<void(int)>;
+    DropListItems(QWidget* parent, Finish finish) : QListWidget(parent), finish_(std::move(finish)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            finish_(-1);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F4:
+            finish_(currentRow());
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (alt) {
+                finish_(currentRow());
+                return;
+            }
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // The focus stays in the list while it is open.
+            return;
+        default:
+            break;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+private:
+    Finish finish_;
+};
+
+// The open list of a drop-down cell: a window of its own over the others, closed by the choice,
+// by Esc or by a click outside it.
+class DropList : public QFrame {
+public:
+    DropList(QWidget* owner, const QRect& cell, const QStringList& items, int selection,
+             std::function<void(int)> answer)
+        : QFrame(owner, Qt::Popup), cell_(cell), answer_(std::move(answer)) {
+        setObjectName("tableDropList");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFrameShape(QFrame::Box);
+        setLineWidth(1);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        list_ = new DropListItems(this, [this](int index) { finish(index); });
+        list_->setObjectName("tableDropListItems");
+        list_->setFrameShape(QFrame::NoFrame);
+        list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list_->setUniformItemSizes(true);
+        // The list is as tall as its items, however few.
+        list_->setMinimumSize(1, 1);
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        list_->setMouseTracking(true);
+        list_->addItems(items);
+        // Every item one line of text high, as the list's height counts them.
+        const int line = list_->fontMetrics().height() + 2;
+        for (int i = 0; i < list_->count(); ++i)
+            list_->item(i)->setSizeHint(QSize(list_->sizeHintForColumn(0), line));
+        layout->addWidget(list_);
+        if (selection >= 0 && selection < items.size())
+            list_->setCurrentRow(selection);
+        // The item under the pointer is highlighted; a click chooses it.
+        connect(list_, &QListWidget::itemEntered, list_,
+                [this](QListWidgetItem* item) { list_->setCurrentItem(item); });
+        connect(list_, &QListWidget::itemClicked, this,
+                [this](QListWidgetItem* item) { finish(list_->row(item)); });
+        placeAt(items.size());
+        setFocusProxy(list_);
+    }
+
+    QListWidget* items() const { return list_; }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QFrame::showEvent(event);
+        list_->setFocus(Qt::PopupFocusReason);
+        if (list_->currentItem() != nullptr)
+            list_->scrollToItem(list_->currentItem());
+    }
+    // A press outside the list dismisses it; one on the cell it opened from goes no further (it
+    // would open the list again).
+    void mousePressEvent(QMouseEvent* event) override {
+        if (!rect().contains(event->position().toPoint())) {
+            if (cell_.contains(event->globalPosition().toPoint()))
+                setAttribute(Qt::WA_NoMouseReplay);
+            finish(-1);
+            return;
+        }
+        QFrame::mousePressEvent(event);
+    }
+    void hideEvent(QHideEvent* event) override {
+        QFrame::hideEvent(event);
+        finish(-1);
+    }
+
+private:
+    // Below the cell, as wide as the cell or the longest item; above it when the screen has no
+    // room below.
+    void placeAt(qsizetype count) {
+        const int lines = static_cast<int>(std::clamp<qsizetype>(count, 1, kListLines));
+        const int row = list_->fontMetrics().height() + 2;
+        int width = std::max(cell_.width(), list_->sizeHintForColumn(0) + 8);
+        if (count > kListLines)
+            width += list_->verticalScrollBar()->sizeHint().width();
+        const int height = lines * row + 2 * 2;
+        QRect place(cell_.left(), cell_.bottom() + 1, width, height);
+        if (const QScreen* screen = QGuiApplication::screenAt(cell_.center()); screen != nullptr) {
+            const QRect area = screen->availableGeometry();
+            if (place.bottom() > area.bottom() && cell_.top() - height >= area.top())
+                place.moveBottom(cell_.top() - 1);
+            if (place.right() > area.right())
+                place.moveRight(area.right());
+            place.moveLeft(std::max(place.left(), area.left()));
+        }
+        setGeometry(place);
+    }
+
+    void finish(int index) {
+        if (answered_)
+            return;
+        answered_ = true;
+        if (isVisible())
+            close();
+        if (answer_)
+            answer_(index);
+    }
+
+    QRect cell_; // in screen coordinates
+    DropListItems* list_ = nullptr;
+    std::function<void(int)> answer_;
+    bool answered_ = false;
+};
+
 // The program's cell cursor resource, shown as a cross.
 constexpr uint32_t kCellCursor = 301;
+
+class DialogTable;
+// The tables shown, to find the one whose cell opens a list.
+std::vector<DialogTable*>& shownTables() {
+    static std::vector<DialogTable*> tables;
+    return tables;
+}
 
 class DialogTable : public CanvasWidget {
 public:
     DialogTable(QWidget* parent, front::WindowModelAccess& model, uint32_t dialog, uint32_t id,
                 DialogTableHooks hooks)
         : CanvasWidget(parent), model_(model), dialog_(dialog), id_(id), hooks_(std::move(hooks)) {
+        shownTables().push_back(this);
         setCursor(Qt::ArrowCursor);
         // The pointer's moves set the cursor over the cells and headers.
         setMouseTracking(true);
@@ -42,12 +202,26 @@ public:
         placeBars();
     }
 
+    ~DialogTable() override { std::erase(shownTables(), this); }
+
+    bool isTable(uint32_t dialog, uint32_t id) const { return dialog == dialog_ && id == id_; }
+
     void repaintFromModel() {
         placeBars();
         if (picture().isNull())
             return;
         model_.paintDialogTable(dialog_, id_, *this);
         update();
+    }
+
+    // The list of the cell `cell` (in the table's pixels), its choice told to the model.
+    void openList(const QRect& cell, const QStringList& items, int selection) {
+        const QRect shown(mapToGlobal(cell.topLeft()), cell.size());
+        auto* list = new DropList(this, shown, items, selection, [this](int index) {
+            model_.dialogTableListChosen(dialog_, id_, index);
+            repaintFromModel();
+        });
+        list->show();
     }
 
 protected:
@@ -120,6 +294,21 @@ QWidget* createDialogTable(QWidget* parent, front::WindowModelAccess& model, uin
 void refreshDialogTable(QWidget* table) {
     if (auto* shown = dynamic_cast<DialogTable*>(table))
         shown->repaintFromModel();
+}
+
+bool openDialogTableList(uint32_t dialog, uint32_t id, const QRect& cell, const QStringList& items,
+                         int selection) {
+    for (DialogTable* table : shownTables())
+        if (table->isTable(dialog, id) && table->isVisible() && !items.isEmpty()) {
+            table->openList(cell, items, selection);
+            return true;
+        }
+    return false;
+}
+
+QWidget* openTableList() {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup != nullptr && popup->objectName() == "tableDropList" ? popup : nullptr;
 }
 
 } // namespace host::qt

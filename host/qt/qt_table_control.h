@@ -24,5 +24,15 @@ QWidget* createDialogTable(QWidget* parent, front::WindowModelAccess& model, uin
                            const front::ControlSpec& control, DialogTableHooks hooks = {});
 // Paints the table again from the model (after the model changed it, e.g. a button's action).
 void refreshDialogTable(QWidget* table);
+// Opens the list of a drop-down cell of table `id` of `dialog` (WindowFrontEnd's
+// openDialogTableList): a list window over the others, below the cell (above it when the screen
+// has no room below), as wide as the cell or its longest item. Up, Down, Page Up, Page Down,
+// Home, End and a letter move the highlight; Enter, F4, Alt+Up, Alt+Down or a click on an item
+// choose; Esc or a click outside dismiss it. The choice goes to the model and the table is
+// painted again. False when the table is not shown.
+bool openDialogTableList(uint32_t dialog, uint32_t id, const QRect& cell, const QStringList& items,
+                         int selection);
+// The open list of a drop-down cell (the active popup), or null.
+QWidget* openTableList();
 
 } // namespace host::qt

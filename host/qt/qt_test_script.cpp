@@ -3,6 +3,7 @@
 #include "host/qt/qt_fonts.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_real_input.h"
+#include "host/qt/qt_table_control.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -359,6 +360,14 @@ void TestScript::step(MainWindow& window) {
                 pressed->trigger();
             return;
         }
+        if (line == "#screen") {
+            shootScreen();
+            return;
+        }
+        if (line == "#toolbars made") {
+            log_ << QString("TOOLBARS MADE %1").arg(window.toolbarsMade());
+            return;
+        }
         if (line == "#toolbar") {
             // Each shown button: its tooltip, "+" when it has a picture, "*" when checked,
             // "[...]" when disabled.
@@ -605,6 +614,17 @@ void TestScript::placeAction(MainWindow& window, const QString& line) {
     for (QMdiSubWindow* sub : window.childWindows())
         if (sub->windowTitle() == title)
             found = sub;
+    // A palette (a tool window over the main window): where it is, or moved as the user drags it.
+    for (QWidget* tool : window.findChildren<QWidget*>())
+        if (found == nullptr && tool->isWindow() && tool->isVisible() &&
+            tool->objectName().startsWith("toolWindow") && tool->windowTitle() == title &&
+            (where || numbers == 4)) {
+            if (!where)
+                tool->move(words[0].toInt(), words[1].toInt());
+            else
+                log_ << QString("PLACE %1: %2 %3").arg(title).arg(tool->x()).arg(tool->y());
+            return;
+        }
     if (found == nullptr || words.size() <= numbers) {
         std::fprintf(stderr, "no window to place: %s\n", line.toLocal8Bit().constData());
         return;
@@ -1060,7 +1080,135 @@ void TestScript::pressScrollBar(QScrollBar& bar, bool drag, const QString& part)
 // table ID bars"
 // (logs each shown bar: "BAR ID V|H value minimum..maximum page PAGE"): keys, presses, the
 // pointer and the scroll bars on a dialog's table. Tab logs "FOCUS ID table|other" after it.
+// While a drop-down cell's list is open its window has the keyboard and the mouse, as for a
+// person: keys and typed letters go to the list, a click on it chooses the item under it and a
+// click elsewhere dismisses the list before it lands.
+namespace {
+
+// The key of a "#dialog table ID key NAME" line and its modifiers; false for an unknown name.
+bool tableKey(const QString& name, int& key, Qt::KeyboardModifiers& modifiers) {
+    static const std::map<QString, int> keys = {{"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},
+                                                {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
+                                                {"F4", Qt::Key_F4},         {"F5", Qt::Key_F5},
+                                                {"Delete", Qt::Key_Delete}, {"Backspace", Qt::Key_Backspace},
+                                                {"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab},
+                                                {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+                                                {"Escape", Qt::Key_Escape}, {"Return", Qt::Key_Return},
+                                                {"AltDown", Qt::Key_Down},  {"AltUp", Qt::Key_Up}};
+    const auto it = keys.find(name);
+    if (it == keys.end())
+        return false;
+    key = it->second;
+    modifiers = key == Qt::Key_Backtab   ? Qt::ShiftModifier
+                : name.startsWith("Alt") ? Qt::AltModifier
+                                         : Qt::NoModifier;
+    return true;
+}
+
+int letterKey(QChar c) {
+    return c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+}
+
+} // namespace
+
+void TestScript::actOnTableList(QWidget& list, QWidget& table, const QStringList& words) {
+    auto* items = list.findChild<QListWidget*>("tableDropListItems");
+    if (items == nullptr)
+        return;
+    if (words[0] == "type") {
+        for (const QChar c : words.mid(1).join(' ')) {
+            QKeyEvent press(QEvent::KeyPress, letterKey(c), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(items, &press);
+        }
+    } else if (words[0] == "key" && words.size() > 1) {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        if (tableKey(words[1], key, modifiers)) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QCoreApplication::sendEvent(items, &press);
+        }
+    } else if (words[0] == "click" && words.size() > 2) {
+        const QPoint at = table.mapToGlobal(QPoint(words[1].toInt(), words[2].toInt()));
+        QWidget* target = &list;
+        if (list.geometry().contains(at))
+            target = items->viewport();
+        const QPointF local = target->mapFromGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        if (target == &list) {
+            // The press outside closed the list; it lands where it was unless it was on the cell.
+            if (!list.testAttribute(Qt::WA_NoMouseReplay))
+                actOnTable(table, words);
+            return;
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+void TestScript::logTableList() {
+    QWidget* list = openTableList();
+    auto* items = list != nullptr ? list->findChild<QListWidget*>("tableDropListItems") : nullptr;
+    if (items == nullptr) {
+        logLine("DROPLIST none");
+        return;
+    }
+    // Each item, "*" before the highlighted one; then how many can be seen without scrolling.
+    QStringList texts;
+    int seen = 0;
+    for (int i = 0; i < items->count(); ++i) {
+        texts << (items->currentRow() == i ? "*" : "") + items->item(i)->text();
+        if (items->viewport()->rect().contains(items->visualItemRect(items->item(i))))
+            ++seen;
+    }
+    logLine(QString("DROPLIST %1 (%2 of %3 seen)").arg(texts.join(" | ")).arg(seen).arg(items->count()));
+}
+
+void TestScript::logLayout(QDialog& dialog) {
+    const bool placed = dialog.property("placedByDefinition").toBool();
+    logLine(QString("LAYOUT %1: %2").arg(dialog.windowTitle(), placed ? "placed" : "stacked"));
+    if (!placed)
+        return;
+    // The controls shown, by id: none may stand over another (by more than the edge a control
+    // draws around its face) or reach past the dialog's edge.
+    constexpr int kEdge = 2;
+    std::vector<QWidget*> shown;
+    for (QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->objectName().startsWith("control") && control->isVisible() && control->width() > 0) {
+            // A label without text draws nothing.
+            if (const auto* label = qobject_cast<const QLabel*>(control);
+                label != nullptr && label->text().isEmpty())
+                continue;
+            shown.push_back(control);
+        }
+    const QRect inside = dialog.rect();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QString id = shown[i]->objectName().mid(7);
+        if (!inside.contains(shown[i]->geometry()))
+            logLine("CUT " + id);
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersected(shown[j]->geometry()).height() > kEdge &&
+                shown[i]->geometry().intersected(shown[j]->geometry()).width() > kEdge)
+                logLine(QString("OVERLAP %1 %2").arg(id, shown[j]->objectName().mid(7)));
+    }
+}
+
+void TestScript::shootScreen() {
+    const QString folder = qEnvironmentVariable("KSX13_GUI_DIALOG_SHOTS");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (folder.isEmpty() || screen == nullptr)
+        return;
+    QApplication::processEvents();
+    screen->grabWindow(0).save(QString("%1/screen%2.png").arg(folder).arg(++screenShots_));
+}
 void TestScript::actOnTable(QWidget& table, const QStringList& words) {
+    if (QWidget* list = openTableList();
+        list != nullptr && (words[0] == "type" || words[0] == "key" || words[0] == "click")) {
+        actOnTableList(*list, table, words);
+        return;
+    }
     QFocusEvent focus(QEvent::FocusIn);
     QCoreApplication::sendEvent(&table, &focus);
     const QString id = table.objectName().mid(7);
@@ -1111,31 +1259,20 @@ void TestScript::actOnTable(QWidget& table, const QStringList& words) {
     }
     if (words[0] == "type") {
         for (const QChar c : words.mid(1).join(' ')) {
-            const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QKeyEvent press(QEvent::KeyPress, letterKey(c), Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(&table, &press);
         }
     } else if (words[0] == "key" && words.size() > 1) {
-        static const std::map<QString, int> keys = {
-            {"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},
-            {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
-            {"F4", Qt::Key_F4},         {"F5", Qt::Key_F5},
-            {"Delete", Qt::Key_Delete}, {"Backspace", Qt::Key_Backspace},
-            {"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab},
-            {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
-            {"Escape", Qt::Key_Escape}, {"Return", Qt::Key_Return},
-            {"AltDown", Qt::Key_Down},  {"AltUp", Qt::Key_Up}};
-        const auto it = keys.find(words[1]);
-        const bool alt = words[1].startsWith("Alt");
-        if (it != keys.end()) {
-            const bool back = it->second == Qt::Key_Backtab;
-            if (it->second == Qt::Key_Tab || back)
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        if (tableKey(words[1], key, modifiers)) {
+            const bool back = key == Qt::Key_Backtab;
+            if (key == Qt::Key_Tab || back)
                 table.setFocus(Qt::OtherFocusReason);
-            QKeyEvent press(QEvent::KeyPress, it->second,
-                            back ? Qt::ShiftModifier : (alt ? Qt::AltModifier : Qt::NoModifier),
-                            it->second == Qt::Key_Backspace ? QString(QChar(8)) : QString());
+            QKeyEvent press(QEvent::KeyPress, key, modifiers,
+                            key == Qt::Key_Backspace ? QString(QChar(8)) : QString());
             QCoreApplication::sendEvent(&table, &press);
-            if (it->second == Qt::Key_Tab || back) {
+            if (key == Qt::Key_Tab || back) {
                 QWidget* focused = table.window()->focusWidget();
                 logLine(QString("FOCUS %1 %2").arg(id, focused == &table ? "table" : "other"));
             }
@@ -1308,6 +1445,12 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
             real::key(words[1]);
         } else if (words[0] == "shot") {
             shootDialog(dialog);
+        } else if (words[0] == "screen") {
+            shootScreen();
+        } else if (words[0] == "droplist") {
+            logTableList();
+        } else if (words[0] == "layout") {
+            logLayout(dialog);
         } else if (words[0] == "place" && words.size() > 4) {
             // Moved and sized as the user does it.
             dialog.setGeometry(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());

@@ -25,11 +25,13 @@
 // first, so that the field the focus leaves is checked; a message the check shows takes the click; a disabled
 // or hidden button is written as "PRESS REFUSED ID"), "#dialog close" (Escape), "#dialog realclick ID X Y"
 // (the mouse clicked through the display server at pixel (X, Y) of the control), "#dialog realtype TEXT" and
-// "#dialog realkey NAME" (keys sent the same way), "#dialog wait MS" (real time goes by). A dialog still open
-// when they run out is closed (a modal one). A dialog larger than the screen adds "DIALOG TOO LARGE
-// WIDTHxHEIGHT" after its description. The model's modeless dialogs (the session's Find and Replace, the data
-// window's) are described as they appear; while no modal dialog is open a "#dialog " line acts on the newest
-// of them, and "#modeless \"CAPTION\" ACTION" acts on the one of that caption, ACTION as after "#dialog "
+// "#dialog realkey NAME" (keys sent the same way), "#dialog wait MS" (real time goes by), "#dialog screen" (a
+// picture of the whole screen, shootScreen) and "#dialog droplist" (the open list of a table's drop-down
+// cell, logTableList). A dialog still open when they run out is closed (a modal one). A dialog larger than
+// the screen adds "DIALOG TOO LARGE WIDTHxHEIGHT" after its description. The model's modeless dialogs (the
+// session's Find and Replace, the data window's) are described as they appear; while no modal dialog is open
+// a "#dialog " line acts on the newest of them, and "#modeless \"CAPTION\" ACTION" acts on the one of that
+// caption, ACTION as after "#dialog "
 // ("press ID" is "click ID"), e.g.
 // "#modeless \"Find in Session Window\" text 14019 apple". The windows file lists those still
 // shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
@@ -39,7 +41,8 @@
 // others ("FRONT TITLE"), "#menuitem ID" a menu item as its opened menu shows it ("MENU ITEM "
 // and its text, "*" before it when checked, in brackets when disabled), "#toolbar" the shown toolbars'
 // buttons ("TOOLBAR TITLE: " then each button's tooltip, "+" before it when it shows a picture,
-// "*" when checked, "[...]" when disabled).
+// "*" when checked, "[...]" when disabled), "#toolbars made" how many toolbars the main window has
+// made since it opened ("TOOLBARS MADE N").
 // The front end's screen size is written to the dialogs file as "SCREEN WIDTHxHEIGHT". A font
 // dialog is written there as "FONT \"FACE\" TENTHS" (then " bold", " italic", " underline",
 // " fixed" as asked) and answered by the next script line when it starts "#font ": "#font SIZE
@@ -141,6 +144,19 @@ public:
     // "#modeless \"CAPTION\" ACTION ..." on the shown modeless dialog of that caption.
     void modelessAction(MainWindow& window, const QString& rest);
     void actOnTable(QWidget& table, const QStringList& words);
+    // A "#dialog table ID ..." key, typed text or click while the table's drop-down list is open.
+    void actOnTableList(QWidget& list, QWidget& table, const QStringList& words);
+    // "#dialog droplist": the open drop-down list of a table ("DROPLIST ITEM | *ITEM | ... (N of
+    // M seen)", "*" at the highlighted item, N the items seen without scrolling), or "DROPLIST none".
+    void logTableList();
+    // "#dialog screen" and "#screen": a picture of the whole screen as the display server shows
+    // it (windows over others, open lists and menus), "screenN.png" beside the dialogs' pictures.
+    void shootScreen();
+    // "#dialog layout": whether the dialog's controls stand where its definition puts them
+    // ("LAYOUT CAPTION: placed") or are laid out one below the other ("... stacked"); for a placed
+    // one each shown control that reaches past its edge ("CUT ID") and each pair that overlap
+    // ("OVERLAP ID ID").
+    void logLayout(QDialog& dialog);
     void pressScrollBar(QScrollBar& bar, bool drag, const QString& part);
     void logScreen(int width, int height);
     bool answerFont(const front::FontRequest& request, front::FontChoice& choice);
@@ -202,7 +218,8 @@ private:
     // "#place LEFT TOP WIDTH HEIGHT TITLE" moves and sizes the window of that title as the user
     // does, "#place min TITLE", "#place max TITLE" and "#place normal TITLE" minimise, maximise
     // and restore it; "#where TITLE" adds "PLACE TITLE: LEFT TOP WIDTH HEIGHT" (or "minimized",
-    // "maximized") to the windows file.
+    // "maximized") to the windows file. A palette (a tool window) is moved to LEFT TOP, and its
+    // place written as "PLACE TITLE: LEFT TOP".
     void placeAction(MainWindow& window, const QString& line);
     // "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu X Y"
     // act with the mouse on the newest graph window, its points in percent of the window's width
@@ -227,7 +244,7 @@ private:
     bool finished_ = false;
     QStringList lines_;
     int next_ = 0;
-    int dialogShots_ = 0;
+    int dialogShots_ = 0, screenShots_ = 0;
     QString textFile_, shotFile_, dialogFile_, benchFile_, windowFile_;
 };
 

@@ -1,5 +1,6 @@
 #include "host/win/common_controls.h"
 
+#include "host/win/drop_list.h"
 #include "host/win/message_queue.h"
 
 #include <map>
@@ -75,6 +76,7 @@ void resetCommonControls() {
     detail::resetEditControls();
     detail::resetPlacements();
     detail::resetPopupMenus();
+    detail::resetDropLists();
     imageLists() = ImageLists{};
 }
 

@@ -1,6 +1,7 @@
 // The active cell of the table control: setting it, the editor placed on it and the notification
 // that follows, keys in the editors, clicks, Tab and Shift+Tab through the columns, the scroll
 // bars, and how cells are painted.
+#include "host/win/drop_list.h"
 #include "tests/tablewidget/table_fixture.h"
 
 using namespace ksxtest;
@@ -405,6 +406,57 @@ TEST_F(TableMoves, DropListCellsOpenByClicksAndPaintTheirList) {
     key(dropList(), 0x73);
     EXPECT_TRUE(column(2).m_listDropped);
     EXPECT_EQ(column(2).mOpenListRect().bottom, 33 + 33 * 4);
+}
+
+TEST_F(TableMoves, DropListShownByTheWindowsTakesTheirAnswer) {
+    mTableControlSetColumnStyle(control, 2, TCS_DROPLIST);
+    mTableControlSetComboboxChoices(control, 2, "Low\nMiddle\nHigh");
+    mTableControlSetColumnString(control, 2, 1, "Middle");
+    std::vector<host::DropListRequest> asked;
+    bool shows = true;
+    host::setDropListOpener([&](const host::DropListRequest& request) {
+        asked.push_back(request);
+        return shows;
+    });
+    mTableControlSetFocus(control, 2, 1);
+    CmTableEditColumn& c = column(2);
+    // F4 hands the list to the windows: the cell, its items and the item it shows; the table
+    // paints no list of its own.
+    key(dropList(), 0x73);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].owner, control);
+    EXPECT_EQ(asked[0].cell, c.mActiveCellRect());
+    EXPECT_EQ(asked[0].items, (std::vector<std::string>{"Low", "Middle", "High"}));
+    EXPECT_EQ(asked[0].selection, 1);
+    EXPECT_FALSE(c.m_listDropped);
+    EXPECT_TRUE(c.mListShownByWindows());
+    // The answers: an item chosen goes into the cell, a dismissed list changes nothing.
+    struct Answer {
+        int32_t index;
+        const char* cell;
+    };
+    for (const Answer& a : {Answer{2, "High"}, Answer{-1, "High"}, Answer{0, "Low"}, Answer{7, "Low"}}) {
+        SCOPED_TRACE(a.index);
+        key(dropList(), 0x73);
+        c.mListAnswered(a.index);
+        EXPECT_FALSE(c.mListShownByWindows());
+        EXPECT_EQ(cellText(2, 1), a.cell);
+        expectCell(2, 1);
+    }
+    // An answer that comes after the cell moved on is passed over, as is one never asked for.
+    key(dropList(), 0x73);
+    key(dropList(), host::VK_DOWN);
+    expectCell(2, 2);
+    column(2).mListAnswered(1);
+    EXPECT_EQ(cellText(2, 1), "Low");
+    EXPECT_EQ(cellText(2, 2), "");
+    column(2).mListAnswered(1);
+    EXPECT_EQ(cellText(2, 2), "");
+    // Windows that cannot show it leave the list to the table.
+    shows = false;
+    key(dropList(), 0x73);
+    EXPECT_TRUE(column(2).m_listDropped);
+    host::setDropListOpener(nullptr);
 }
 
 TEST_F(TableMoves, ReadOnlyCellsOpenNoEditorAndAreNotHighlighted) {

@@ -149,3 +149,32 @@ TEST_F(DialogMenuButtonTest, ButtonOfTheOpenBoxIsDrawnWithItsLabel) {
 }
 
 } // namespace
+
+// A drop-down list stands right of its label, which is as wide as its text in system characters
+// and centred on the list's field; an empty label takes no room. The list's place reaches down
+// over the room its items open into.
+TEST(DialogPopupPlace, LabelLeftOfTheListAtTheDefinitionsCoordinates) {
+    const char* const source = R"(dialog 4
+box "Main" 300 100 0 2
+group 0 1
+group 2
+element popup 0 110 37 210 12 -1 items=3 label="Scale: " 9="Frequency" 10="Percent" 11="Density" 12="" 13="" 14="" 15="" 16=""
+element popup 0 200 60 150 60 -1 items=2 label="" 9="Day" 10="Month" 11="" 12="" 13="" 14=""
+element button 0 10 80 40 14 -1 8="OK"
+end
+)";
+    std::string error;
+    const CmDialogRecord record(mAssembleDialogRecord(source, 4, error));
+    ASSERT_EQ(error, "");
+    struct Case {
+        int element;
+        host::Rect label, list;
+    };
+    // 7 pixels a system character, 16 a line; the field 20 high, 9 items at most in the drop area.
+    for (const Case& c : {Case{0, {110, 39, 159, 55}, {159, 37, 320, 37 + 12 + 3 * 16 + 3}},
+                          Case{1, {200, 62, 200, 78}, {200, 60, 350, 60 + 60 + 2 * 16 + 3}}}) {
+        SCOPED_TRACE(c.element);
+        EXPECT_EQ(mPopupLabelRect(record, c.element), c.label);
+        EXPECT_EQ(mElementRect(record, c.element), c.list);
+    }
+}
