@@ -273,6 +273,12 @@ bool mIsStartupComplete() {
     return s_startupComplete;
 }
 
+void mResetStartupState() {
+    s_commandLine.clear();
+    s_commandLineFile.clear();
+    s_startupComplete = false;
+}
+
 const std::string& mGetCommandLineText() {
     return s_commandLine;
 }

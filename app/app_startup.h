@@ -50,6 +50,9 @@ const AddInFunction* mGetAddInCallbackTable();
 
 // True once start-up got past the add-in set-up.
 bool mIsStartupComplete();
+// Forgets the command line of the last start-up (so print mode ends with it), the file it named
+// and the start-up's completion, as a fresh process has them.
+void mResetStartupState();
 // The command line as given, upper-cased.
 const std::string& mGetCommandLineText();
 // Whether the command line asked for print mode ("/P" or "/p" first).

@@ -3,6 +3,7 @@
 #include "app/command_line_editor.h"
 
 #include "app/app_shell.h"
+#include "app/app_startup.h"
 #include "app/layer_hooks.h"
 #include "app/leave_question.h"
 #include "app/main_utilities.h"
@@ -45,6 +46,7 @@
 #include "graph/sample_graph_requests.h"
 #include "graph/symbols.h"
 #include "graph/ts_plot.h"
+#include "host/clipboard/clipboard.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
@@ -89,6 +91,8 @@ void mResetEngineState(CellIndex storeSize) {
     mResetMessageCollector();
     mSetSessionLink(nullptr);
     mResetAppShell();
+    // No command line was given yet: windows made next are not placed hidden for print mode.
+    mResetStartupState();
     mForgetExitConfirmation();
     mResetCommandFeed();
     mResetSessionView();
@@ -139,6 +143,9 @@ void mResetEngineState(CellIndex storeSize) {
     mCommandEditorEnterSubmits(0);
     mEditorText().clear();
     mResetDialogMemory();
+    // A fresh process's clipboard is empty: a window session would otherwise offer what an
+    // earlier one copied to other programs as soon as it waits.
+    host::clipboard::empty();
     mDeleteSavedTableFiles();
     mFreeTableBook();
     mBeginTableBook(nullptr);

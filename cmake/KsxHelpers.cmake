@@ -26,6 +26,9 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(KSX_TEST_PCH OFF)
 endif()
 
+set(KSX_TEST_SHUFFLE_SEED 40614 CACHE STRING
+    "Seed of the order of each test program's whole shuffled run (0: a new order each run)")
+
 # ksx_add_test_folder(<name> LIBS <libs>...) builds tests/<name>/*.cpp into one
 # GoogleTest executable and registers its tests with ctest.
 function(ksx_add_test_folder name)
@@ -60,12 +63,14 @@ function(ksx_add_test_folder name)
   if(KSX_SANITIZE)
     return()
   endif()
-  # The order is one known to pass, so that a run's outcome does not depend on the draw; a new
-  # seed (GTEST_RANDOM_SEED) is tried by hand, and a failure it finds is fixed before it is taken.
+  # Every program passes in any order; the order of a normal build is still a fixed one
+  # (KSX_TEST_SHUFFLE_SEED), so that a run's outcome does not depend on the draw. A build
+  # configured with the seed 0 draws a new order each run and prints its seed; a failure it finds
+  # is repeated with --gtest_shuffle --gtest_random_seed=<seed>.
   add_test(NAME test_${name}.WholeProgramShuffled COMMAND test_${name} --gtest_shuffle)
   set_tests_properties(test_${name}.WholeProgramShuffled PROPERTIES
-    ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR};GTEST_RANDOM_SEED=40614" TIMEOUT 900 COST 1000
-    LABELS whole-program)
+    ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR};GTEST_RANDOM_SEED=${KSX_TEST_SHUFFLE_SEED}" TIMEOUT 900
+    COST 1000 LABELS whole-program)
 endfunction()
 
 # ksx_layer_uses(<folder> [USES <folder>...] [HEADERS <folder>...]) records the layer folders that

@@ -211,6 +211,29 @@ TEST_F(StartupTest, StartupPreparesSessionAndShutdownReleasesEverything) {
     EXPECT_EQ(g_pWorkSpace, nullptr);
 }
 
+// A print-mode start-up ends with its session: after the engine reset the next application's
+// windows are placed shown, so the session window can be activated and F1 finds it.
+TEST_F(StartupTest, PrintModeEndsWithTheEngineReset) {
+    CmApplication& app = mCreateApplication();
+    mSetPrefStore(mPREF_Initialize(nullptr, "KSX13.INI"));
+    ASSERT_TRUE(app.mCreateWindows());
+    mReleaseCellStore();
+    mDeleteWorkSpace();
+    ASSERT_TRUE(mPrepareSession("/p work.ksw"));
+    ASSERT_TRUE(mIsPrintMode());
+    mExitInstance();
+    ged::mResetGraphLibrary();
+
+    mResetEngineState();
+    EXPECT_FALSE(mIsPrintMode());
+    EXPECT_EQ(mGetCommandLineText(), "");
+    EXPECT_FALSE(mIsStartupComplete());
+    CmApplication& next = mCreateApplication();
+    ASSERT_TRUE(next.mCreateWindows());
+    ASSERT_NE(next.m_pSessionView, nullptr);
+    EXPECT_TRUE(host::isWindowShown(next.m_pSessionView->frame()->window()));
+}
+
 // The messages start-up leaves for the main window: a file named without "/P" is opened by 2140
 // with the name as given, print mode posts 2136, and the start-of-session check 2141 comes last.
 TEST_F(StartupTest, StartupPostsTheOpeningOfTheNamedFileAndTheSessionCheck) {

@@ -1,5 +1,6 @@
 // The session window under a front end that offers a drawing surface: what the user types at the
 // prompt in the text, keys that are accelerators and what the view draws.
+#include "app/engine_reset.h"
 #include "app/window_session.h"
 #include "commands/command_registration.h"
 #include "graph/graph_export.h"
@@ -185,6 +186,27 @@ TEST(WindowSessionCanvasTest, TheSystemClipboardIsPastedAndReceivesCopies) {
     EXPECT_NE(text.find("K1    4.00000"), std::string::npos) << text;
     ASSERT_EQ(frontEnd.copied.size(), 1u);
     EXPECT_NE(frontEnd.copied[0].find("K1    4.00000"), std::string::npos) << frontEnd.copied[0];
+}
+
+// What one session copied is not offered to other programs by the next one, once the engine is
+// reset as a fresh process has it: the next session copies nothing of its own.
+TEST(WindowSessionCanvasTest, ASessionOffersNothingAnEarlierSessionCopied) {
+    CanvasFrontEnd first;
+    first.steps.push_back([](front::WindowModelAccess& m) { type(m, "LET K1 = 4"); });
+    first.steps.push_back([](front::WindowModelAccess& m) {
+        m.sessionInput(key('A', "\x01", true));
+        m.sessionInput(key('C', "\x03", true));
+    });
+    first.steps.push_back([](front::WindowModelAccess&) {});
+    runSession(first);
+    ASSERT_EQ(first.copied.size(), 1u);
+
+    mResetEngineState();
+    CanvasFrontEnd next;
+    next.steps.push_back([](front::WindowModelAccess& m) { type(m, "LET K1 = 5"); });
+    next.steps.push_back([](front::WindowModelAccess&) {});
+    runSession(next);
+    EXPECT_TRUE(next.copied.empty()) << next.copied.front();
 }
 
 TEST(WindowSessionCanvasTest, AGraphWindowIsListedAndItsPictureDrawn) {
