@@ -1,21 +1,23 @@
 // Single points of a plot of 10^6 points held in one marker list: what a click in the graph
 // editor costs (the pick at a point, which scans the list's points; taking the point picked out
-// of the list into a segment of its own), what a rectangle around 10^3 of them costs, and what
+// of the list into a segment of its own), what a rectangle around some 3000 of them costs, and what
 // painting the picture costs before and after 100 points were taken out. The counters give the
 // bytes the kit holds before and after, so that taking points out is seen not to give up the
 // list's memory.
 //
-// Measured on the 8-core build machine, loaded (Release):
-//   pick at a point           about 25-35 ms
-//   take one point out        about 3-6 ms (a copy of the list's points)
-//   rectangle of 10^3 points  about 30-45 ms
-//   paint 640 x 480           about 30-45 ms, the same after 100 points were taken out
-//   memory held               12.0 MB; 12.0 MB after 100 points were taken out
+// Measured on the 8-core build machine, loaded (load 30-35; Release):
+//   pick at a point           210-260 ms before the picks mapped the list's points one by one
+//                             (each pick made a copy of them all), 2.8-3.1 ms after
+//   take one point out        0.7-0.8 ms (a copy of the list's points)
+//   rectangle of 2941 points  18-21 ms, picked and taken out
+//   paint 640 x 480           620-670 ms, the same after 100 points were taken out and restyled
+//   memory held               12.00 MB; 12.07 MB after 100 points were taken out
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -80,7 +82,7 @@ void BM_PickAndTakeOutARectangle(benchmark::State& state) {
         state.PauseTiming();
         const gfx::Key list = plot();
         state.ResumeTiming();
-        // a small rectangle in the thick of the cloud: about 10^3 points
+        // a small rectangle in the thick of the cloud: about 3000 points
         const int found = gfx::computeSelectionByArea(kDriver, -0.02f, 0.02f, -0.02f, 0.02f);
         std::vector<std::size_t> picked;
         for (gfx::Picked p; gfx::findSelection(p);)
