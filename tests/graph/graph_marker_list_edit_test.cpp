@@ -1,8 +1,9 @@
 // Editing single points of a plot of many points, whose markers are held in one marker list: a
 // click selects the point under the pointer alone (a click between points none), a rectangle the
 // points inside it (around all of them, the whole list), and the point selected is restyled,
-// moved and deleted by itself with Undo, kept by a graph file that a second process opens, while
-// every other point stays as it was.
+// moved and deleted by itself with Undo, kept by a graph file that a second process opens, and
+// brushed by its row, while every other point stays as it was.
+#include "graph/brushing.h"
 #include "graph/graph_export.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_ops.h"
@@ -10,6 +11,7 @@
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
 #include "support/graph_command_session.h"
+#include "worksheet/workbook.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +97,8 @@ protected:
     void SetUp() override {
         GraphCommandSessionTest::SetUp();
         host::setKeyDown(host::VK_SHIFT, false);
+        mResetBrushingState();
+        mRegisterBrushingExports();
         std::vector<double> x, y;
         for (INT4 i = 0; i < kColumns * kRows; ++i) {
             x.push_back(i % kColumns);
@@ -127,6 +131,7 @@ protected:
     }
     void TearDown() override {
         ged::mCancelModalAction(nullptr);
+        mResetBrushingState();
         CommandSessionTest::TearDown();
     }
     void click(Pixel a, UINT4 flags = 0) {
@@ -316,6 +321,28 @@ TEST_F(GraphMarkerListEditTest, APointIsMovedAndDeletedByItselfOnceTheDataIsUnlo
     EXPECT_EQ(now.size(), before.size() - 1);
     EXPECT_TRUE(ged::mGEUndo(doc));
     EXPECT_EQ(plotPoints().at(row).at, before.at(row).at);
+}
+
+TEST_F(GraphMarkerListEditTest, BrushingTakesAPointTakenOutByItsRowAsTheOthers) {
+    click(pixels[4321]);
+    ged::mChangeColor(doc, 1, 3);
+    doc->mClearSelection();
+    mBeginBrushing();
+    ASSERT_EQ(doc->mGEGetMode(), GRAPH_MODE_BRUSH);
+    const OwnerId sheet = mCGetCurrentWorksheetHandle();
+    // a click brushes the rows of the points within the brush's reach: the point's row and those
+    // of its neighbours on the grid
+    for (const INT4 row : {4321, 4322, 17}) {
+        SCOPED_TRACE(row);
+        click(pixels[row]);
+        const std::vector<INT4> brushed = mBrushedRows(sheet);
+        EXPECT_NE(std::find(brushed.begin(), brushed.end(), row), brushed.end());
+        for (const INT4 near : brushed) {
+            EXPECT_LE(std::abs((near - 1) % kColumns - (row - 1) % kColumns), 2) << near;
+            EXPECT_LE(std::abs((near - 1) / kColumns - (row - 1) / kColumns), 2) << near;
+        }
+    }
+    mEndBrushing(false);
 }
 
 TEST_F(GraphMarkerListEditTest, TheWholeListIsRestyledAndMovedAsOneObject) {
