@@ -12,6 +12,9 @@
 //   rectangle of 2941 points  18-21 ms, picked and taken out
 //   paint 640 x 480           620-670 ms, the same after 100 points were taken out and restyled
 //   memory held               12.00 MB; 12.07 MB after 100 points were taken out
+// Through the graph editor on a plot of 10^6 points (a quick measurement, not kept as a test):
+// a click that selects a point 7-11 ms (the graph's first click 150-270 ms), Select All 5-9 ms
+// (about 7 s while an area picked each point of a list as an entry of its own).
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 

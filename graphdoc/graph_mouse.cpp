@@ -633,8 +633,8 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
         }
         // In layout mode only the figures' rectangles can be taken.
         const INT4 text = layout ? mLayoutRectangleAt(doc, x, y) : mTextObjectAt(doc, x, y);
-        if (text != 0 ||
-            (!layout && mGenerateSelectionByPoint(x, y) > 0 && grabs(doc, mSelectionQueue().front()))) {
+        if (text != 0 || (!layout && mGenerateSelectionByPoint(x, y) > 0 &&
+                          (mSelectionQueuePoints().front() >= 0 || grabs(doc, mSelectionQueue().front())))) {
             INT4 key = text;
             if (key == 0) {
                 const std::vector<INT4> picked = mTakeQueuedObjects(true);

@@ -99,33 +99,22 @@ std::vector<INT4> mTakeQueuedObjects(bool firstOnly) {
     std::unordered_map<INT4, std::size_t> listAt;
     std::vector<INT4> objects;
     std::unordered_set<INT4> seen;
-    for (std::size_t i = 0; i < count; ++i) {
-        const INT4 point = i < points.size() ? points[i] : -1;
-        if (point < 0) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (i >= points.size() || points[i] < 0)
             if (seen.insert(keys[i]).second)
                 objects.push_back(keys[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const INT4 point = i < points.size() ? points[i] : -1;
+        if (point < 0 || seen.count(keys[i]) != 0) // a list picked whole stays whole
             continue;
-        }
         auto [at, added] = listAt.emplace(keys[i], lists.size());
         if (added)
             lists.emplace_back(keys[i], std::vector<std::size_t>{});
         lists[at->second].second.push_back(static_cast<std::size_t>(point));
     }
-    for (auto& [list, picked] : lists) {
-        const auto item = gfx::showGeometry(static_cast<gfx::Key>(list));
-        if (!item)
-            continue;
-        std::sort(picked.begin(), picked.end());
-        picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
-        // every point of the list: the list itself, which keeps the memory of one
-        if (!firstOnly && picked.size() >= item->points.size()) {
-            if (seen.insert(list).second)
-                objects.push_back(list);
-            continue;
-        }
+    for (const auto& [list, picked] : lists)
         for (const gfx::Key marker : gfx::takeOutMarkerListPoints(static_cast<gfx::Key>(list), picked))
             objects.push_back(static_cast<INT4>(marker));
-    }
     return objects;
 }
 

@@ -22,8 +22,8 @@ const std::vector<INT4>& mSelectionQueuePoints();
 // click takes it; each key once). The points of a plot drawn as a marker list are picked one by
 // one: each point picked is taken out of its list into a point segment of its own holding its
 // marker and its row, as the points of a small plot are drawn (the list keeps the others), and
-// its marker is answered, to be selected, styled, moved and deleted by itself. A list whose every
-// point lies in the area picked is answered whole instead, so that it keeps its memory.
+// its marker is answered, to be selected, styled, moved and deleted by itself. A list picked
+// whole (an area that holds every point of it) is answered as it is, and keeps its memory.
 std::vector<INT4> mTakeQueuedObjects(bool firstOnly);
 
 // The pick tolerance of a click in the outer window's units (-1..1): the "SelectionProximity"

@@ -284,7 +284,8 @@ struct Picked {
     std::string kind; // as ContentsItem::kind
     Key key = 0;
     std::string segment; // path of the segment that owns the item
-    int point = -1;      // marker lists: the point picked (one entry per point), else -1
+    int point = -1;      // marker lists: the point picked (one entry per point), else -1; an
+                         // area that holds every point of a list picks it whole, as one entry
 };
 int showSelectionCount();
 bool findSelection(Picked& picked); // nearest first; false past the last

@@ -457,10 +457,19 @@ int computeSelectionByArea(std::string_view path, float left, float right, float
                 const CameraMap& cam) {
                 ++order;
                 if (it.kind == Kind::MarkerList) {
+                    // a list whose every point lies inside is picked whole (one entry); of one
+                    // that lies partly inside, each point inside by itself
+                    const auto inside = [&](const Point& q) {
+                        const Point p = toOuter(Space::Object, q, pl, cam);
+                        return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+                    };
+                    if (std::all_of(it.points.begin(), it.points.end(), inside)) {
+                        hits.push_back({0, order, {kindName(it.kind), it.key, pathOf(owner)}});
+                        return;
+                    }
                     std::string path;
                     for (size_t i = 0; i < it.points.size(); ++i) {
-                        const Point p = toOuter(Space::Object, it.points[i], pl, cam);
-                        if (!(p.x >= left && p.x <= right && p.y >= bottom && p.y <= top))
+                        if (!inside(it.points[i]))
                             continue;
                         if (path.empty())
                             path = pathOf(owner);

@@ -116,6 +116,11 @@ TEST_F(GfxMarkerList, PickedPointByPoint) {
     ASSERT_TRUE(gfx::findSelection(picked));
     EXPECT_EQ(picked.point, 1);
     EXPECT_EQ(gfx::computeSelectionByArea("/driver/msw/t", 0, 1, -1, 0), 2);
+    // an area that holds every point picks the list whole
+    ASSERT_EQ(gfx::computeSelectionByArea("/driver/msw/t", -1, 1, -1, 1), 1);
+    ASSERT_TRUE(gfx::findSelection(picked));
+    EXPECT_EQ(picked.key, key);
+    EXPECT_EQ(picked.point, -1);
     EXPECT_EQ(gfx::computeSelectionByPoint("/driver/msw/t", 0, 0), 0);
     // a marker list counts among the markers of selectability
     gfx::openSegment("points");
