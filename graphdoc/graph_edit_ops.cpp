@@ -207,7 +207,11 @@ INT4 replaceObject(INT4 key, INT4 kind, const Points& points) {
     if (!gfx::openSegmentByKey(owner))
         return key;
     gfx::deleteByKey(static_cast<gfx::Key>(key));
-    const gfx::Key made = insertShape(kind, points, &*item);
+    // a marker list stays one, each point with its value
+    const gfx::Key made = item->kind != gfx::Kind::MarkerList ? insertShape(kind, points, &*item)
+                          : item->values.empty()
+                              ? gfx::insertMarkerList(points, item->firstValue, item->valueStep)
+                              : gfx::insertMarkerList(points, item->values);
     if (kind == 4 && made != 0)
         mDrawArrowHeads(made, mReadLineAttribute(false)); // the heads follow the line's ends
     gfx::closeSegment();
@@ -566,7 +570,7 @@ INT4 createObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
     switch (o.kind) {
     case 1:
         mApplyMarkerAttribute(o.marker);
-        key = gfx::insertMarker(p[0]);
+        key = n == 1 ? gfx::insertMarker(p[0]) : gfx::insertMarkerList(p, 0, 0); // a plot's markers
         break;
     case 3:
     case 5:
@@ -725,6 +729,7 @@ INT4 mKindOfObject(INT4 key) {
         return 0;
     switch (item->kind) {
     case gfx::Kind::Marker:
+    case gfx::Kind::MarkerList: // the markers of a plot's points held as one object
         return 1;
     case gfx::Kind::Polygon: {
         const gfx::Key owner = ownerOf(key);
@@ -1676,12 +1681,10 @@ void mGESelectAll(CmGraphDoc* doc) {
         return;
     doc->mClearSelection();
     mGenerateSelectionByArea(-1, -1, 1, 1);
-    const std::vector<INT4> keys = mSelectionQueue();
+    const std::vector<INT4> keys = mTakeQueuedObjects(false);
     mEmptySelectionQueue();
-    std::set<INT4> seen;
     for (const INT4 key : keys)
-        if (seen.insert(key).second)
-            mSelectObject(doc, key);
+        mSelectObject(doc, key);
     mEndNewSelection(doc);
     gfx::updateDisplay();
 }
@@ -1763,9 +1766,9 @@ std::vector<SelectionHandle> mGetSelectionHandles(CmGraphDoc* doc) {
         const bool active = handlesActive(doc, s, owner);
         Points marks;
         bool vertex = false;
-        if (s.iKind == 1) {
+        if (s.iKind == 1 && p.size() == 1) {
             marks = {{p[0].x + 0.03f, p[0].y, p[0].z}, {p[0].x - 0.03f, p[0].y, p[0].z}};
-        } else if (boxShaped(s, owner)) {
+        } else if (boxShaped(s, owner) || s.iKind == 1) { // the markers of a list: their box
             const Box b = boxOf(s.lKey, s.iKind);
             const float z = p[0].z, cx = (b.left + b.right) / 2, cy = (b.bottom + b.top) / 2;
             marks = {{b.left, b.top, z},     {cx, b.top, z},    {b.right, b.top, z},   {b.right, cy, z},

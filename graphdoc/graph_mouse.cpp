@@ -633,9 +633,13 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
         }
         // In layout mode only the figures' rectangles can be taken.
         const INT4 text = layout ? mLayoutRectangleAt(doc, x, y) : mTextObjectAt(doc, x, y);
-        if (text != 0 ||
-            (!layout && mGenerateSelectionByPoint(x, y) > 0 && grabs(doc, mSelectionQueue().front()))) {
-            const INT4 key = text != 0 ? text : mSelectionQueue().front();
+        if (text != 0 || (!layout && mGenerateSelectionByPoint(x, y) > 0 &&
+                          (mSelectionQueuePoints().front() >= 0 || grabs(doc, mSelectionQueue().front())))) {
+            INT4 key = text;
+            if (key == 0) {
+                const std::vector<INT4> picked = mTakeQueuedObjects(true);
+                key = picked.empty() ? 0 : picked.front();
+            }
             mEmptySelectionQueue();
             if (s.shift) {
                 selectPicked(doc, {key}, true);
@@ -751,17 +755,14 @@ bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
             return true;
         }
         if (!s.beyond) {
-            const INT4 hits = mGenerateSelectionByPoint(s.pressX, s.pressY);
-            std::vector<INT4> keys;
-            if (hits > 0)
-                keys.push_back(mSelectionQueue().front());
-            selectPicked(doc, keys, s.shift);
+            mGenerateSelectionByPoint(s.pressX, s.pressY);
+            selectPicked(doc, mTakeQueuedObjects(true), s.shift);
         } else {
             float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             mClientToOuterWindow(s.pressX, s.pressY, x0, y0);
             mClientToOuterWindow(x, y, x1, y1);
             mGenerateSelectionByArea(x0, y0, x1, y1);
-            selectPicked(doc, mSelectionQueue(), s.shift);
+            selectPicked(doc, mTakeQueuedObjects(false), s.shift);
         }
         mEmptySelectionQueue();
         gfx::updateDisplay();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace gfx = host::gfx;
 
@@ -16,14 +18,23 @@ std::vector<INT4>& queue() {
     return keys;
 }
 
+// The marker-list point of each queued key (-1: the object itself).
+std::vector<INT4>& queuePoints() {
+    static std::vector<INT4> points;
+    return points;
+}
+
 // Appends the kit's current selection to the queue.
 void queueSelection(int count) {
     if (count <= 0)
         return;
     queue().reserve(queue().size() + static_cast<std::size_t>(count));
+    queuePoints().reserve(queue().capacity());
     gfx::Picked picked;
-    while (gfx::findSelection(picked))
+    while (gfx::findSelection(picked)) {
         queue().push_back(static_cast<INT4>(picked.key));
+        queuePoints().push_back(static_cast<INT4>(picked.point));
+    }
 }
 
 struct Family {
@@ -64,6 +75,10 @@ const std::vector<INT4>& mSelectionQueue() {
     return queue();
 }
 
+const std::vector<INT4>& mSelectionQueuePoints() {
+    return queuePoints();
+}
+
 bool mAnyQueuedSelection() {
     return !queue().empty();
 }
@@ -71,6 +86,36 @@ bool mAnyQueuedSelection() {
 void mEmptySelectionQueue() {
     queue().clear();
     queue().shrink_to_fit();
+    queuePoints().clear();
+    queuePoints().shrink_to_fit();
+}
+
+std::vector<INT4> mTakeQueuedObjects(bool firstOnly) {
+    const std::vector<INT4>& keys = queue();
+    const std::vector<INT4>& points = queuePoints();
+    const std::size_t count = firstOnly ? std::min<std::size_t>(keys.size(), 1) : keys.size();
+    // the points picked of each marker list, in the order the lists came
+    std::vector<std::pair<INT4, std::vector<std::size_t>>> lists;
+    std::unordered_map<INT4, std::size_t> listAt;
+    std::vector<INT4> objects;
+    std::unordered_set<INT4> seen;
+    for (std::size_t i = 0; i < count; ++i)
+        if (i >= points.size() || points[i] < 0)
+            if (seen.insert(keys[i]).second)
+                objects.push_back(keys[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const INT4 point = i < points.size() ? points[i] : -1;
+        if (point < 0 || seen.count(keys[i]) != 0) // a list picked whole stays whole
+            continue;
+        auto [at, added] = listAt.emplace(keys[i], lists.size());
+        if (added)
+            lists.emplace_back(keys[i], std::vector<std::size_t>{});
+        lists[at->second].second.push_back(static_cast<std::size_t>(point));
+    }
+    for (const auto& [list, picked] : lists)
+        for (const gfx::Key marker : gfx::takeOutMarkerListPoints(static_cast<gfx::Key>(list), picked))
+            objects.push_back(static_cast<INT4>(marker));
+    return objects;
 }
 
 void mClientToOuterWindow(INT4 x, INT4 y, float& fx, float& fy) {

@@ -15,6 +15,16 @@ namespace ged {
 const std::vector<INT4>& mSelectionQueue();
 bool mAnyQueuedSelection();
 void mEmptySelectionQueue();
+// The point of a marker list that each queued key stands for (its index in the list); -1 for an
+// object picked as a whole.
+const std::vector<INT4>& mSelectionQueuePoints();
+// The queued objects as keys that can be selected (the first one only with `firstOnly`, as a
+// click takes it; each key once). The points of a plot drawn as a marker list are picked one by
+// one: each point picked is taken out of its list into a point segment of its own holding its
+// marker and its row, as the points of a small plot are drawn (the list keeps the others), and
+// its marker is answered, to be selected, styled, moved and deleted by itself. A list picked
+// whole (an area that holds every point of it) is answered as it is, and keeps its memory.
+std::vector<INT4> mTakeQueuedObjects(bool firstOnly);
 
 // The pick tolerance of a click in the outer window's units (-1..1): the "SelectionProximity"
 // preference, in centimetres on the screen (96 pixels an inch), measured along the window's

@@ -234,6 +234,15 @@ Key insertMarkerList(std::vector<Point> points, long firstValue, long valueStep)
 // point's value as its user value and one marker, after the subsegments it has: the form in
 // which each point can be styled, picked and moved by itself. Answers the subsegments made.
 int expandMarkerLists();
+// Points of a marker list taken out of it (indices into the list; repeated or out-of-range ones
+// are passed over): each becomes an unnamed subsegment of the list's segment holding the point's
+// value as its user value and one marker, as expandMarkerLists makes them, so that the point can
+// be styled, picked and moved by itself. The points left keep their order in lists at the list's
+// place: the run before the first point taken keeps the list's key (the first run left does when
+// that one is empty), each later run is a new list, and values that ran in even steps still do,
+// so that taking out a few points of a long list costs about one copy of its points. Answers the
+// new markers' keys in the order of the indices, sorted; none when the key is no marker list.
+std::vector<Key> takeOutMarkerListPoints(Key list, std::vector<std::size_t> indices);
 // Drawing point by point: each ink point extends the open segment's current ink polyline;
 // restartInk ends it so that the next point starts a new one.
 void insertInk(Point p);
@@ -275,7 +284,8 @@ struct Picked {
     std::string kind; // as ContentsItem::kind
     Key key = 0;
     std::string segment; // path of the segment that owns the item
-    int point = -1;      // marker lists: the point picked (one entry per point), else -1
+    int point = -1;      // marker lists: the point picked (one entry per point), else -1; an
+                         // area that holds every point of a list picks it whole, as one entry
 };
 int showSelectionCount();
 bool findSelection(Picked& picked); // nearest first; false past the last

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace host::gfx {
@@ -187,6 +188,71 @@ int expandMarkerLists() {
         }
     }
     return made;
+}
+
+std::vector<Key> takeOutMarkerListPoints(Key list, std::vector<std::size_t> indices) {
+    Item* item = nullptr;
+    Seg* s = ownerOfKey(list, &item);
+    if (!s || !item || item->kind != Kind::MarkerList) {
+        report(322, 2, "Key " + std::to_string(list) + " is no marker list to take points out of");
+        return {};
+    }
+    const std::size_t n = item->points.size();
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    indices.erase(std::lower_bound(indices.begin(), indices.end(), n), indices.end());
+    if (indices.empty())
+        return {};
+    KitState& k = kit();
+    const auto at =
+        std::find_if(s->items.begin(), s->items.end(), [&](const auto& it) { return it.get() == item; });
+    std::unique_ptr<Item> whole = std::move(*at);
+    const std::size_t place = static_cast<std::size_t>(at - s->items.begin());
+    s->items.erase(at);
+    k.itemByKey.erase(whole->key);
+    // the runs of points left, each a list of its own
+    std::vector<std::unique_ptr<Item>> runs;
+    const auto keepRun = [&](std::size_t from, std::size_t to) {
+        if (from >= to)
+            return;
+        auto run = std::make_unique<Item>();
+        run->kind = Kind::MarkerList;
+        run->key = runs.empty() ? whole->key : newKey();
+        run->points.assign(whole->points.begin() + static_cast<std::ptrdiff_t>(from),
+                           whole->points.begin() + static_cast<std::ptrdiff_t>(to));
+        if (whole->values.empty()) {
+            run->firstValue = whole->valueOf(from);
+            run->valueStep = whole->valueStep;
+        } else {
+            run->values.assign(whole->values.begin() + static_cast<std::ptrdiff_t>(from),
+                               whole->values.begin() + static_cast<std::ptrdiff_t>(to));
+            run->compactValues();
+        }
+        k.itemByKey[run->key] = {s, run.get()};
+        runs.push_back(std::move(run));
+    };
+    std::size_t from = 0;
+    for (const std::size_t i : indices) {
+        keepRun(from, i);
+        from = i + 1;
+    }
+    keepRun(from, n);
+    s->items.insert(s->items.begin() + static_cast<std::ptrdiff_t>(place),
+                    std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+    std::vector<Key> markers;
+    markers.reserve(indices.size());
+    for (const std::size_t i : indices) {
+        Seg* child = createChild(s, "");
+        child->userValue = whole->valueOf(i);
+        auto marker = std::make_unique<Item>();
+        marker->kind = Kind::Marker;
+        marker->key = newKey();
+        marker->points = {whole->points[i]};
+        k.itemByKey[marker->key] = {child, marker.get()};
+        markers.push_back(marker->key);
+        child->items.push_back(std::move(marker));
+    }
+    return markers;
 }
 
 void insertInk(Point p) {

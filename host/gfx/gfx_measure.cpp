@@ -338,7 +338,11 @@ bool areaKind(Kind k) {
     return k == Kind::Polygon || k == Kind::Text || k == Kind::Ellipse || k == Kind::Mesh;
 }
 
-using ItemVisitor = std::function<void(const Seg*, const Item&, const std::vector<Point>&)>;
+// The visitor gets each item's outline in outer window coordinates; a marker list's points are
+// left for it to map one by one (toOuter with the placement and camera given), without a copy of
+// them all at each pick.
+using ItemVisitor = std::function<void(const Seg*, const Item&, const std::vector<Point>&, const Placement&,
+                                       const CameraMap&)>;
 
 // Walks the tree below s and the segments it includes. An include of a segment that is being
 // walked already (itself or one above it) is skipped, and the walk visits at most `budget`
@@ -361,7 +365,7 @@ void collect(const Seg* s, Placement pl, std::vector<const Seg*>& walking, long&
             continue;
         if (!shown(s, it->kind, "visibility") || !shown(s, it->kind, "selectability"))
             continue;
-        fn(s, *it, outline(*it, s, pl, cam));
+        fn(s, *it, it->kind == Kind::MarkerList ? std::vector<Point>{} : outline(*it, s, pl, cam), pl, cam);
     }
     for (const auto& c : s->children)
         collect(c.get(), pl, walking, budget, fn);
@@ -403,15 +407,22 @@ int computeSelectionByPoint(std::string_view path, float x, float y, float proxi
     Point at{x, y, 0};
     int order = 0;
     collect(s, placementOf(s->parent ? s->parent : s),
-            [&](const Seg* owner, const Item& it, const std::vector<Point>& pts) {
+            [&](const Seg* owner, const Item& it, const std::vector<Point>& pts, const Placement& pl,
+                const CameraMap& cam) {
                 ++order;
                 if (it.kind == Kind::MarkerList) {
                     // each point of the list is picked by itself
-                    for (size_t i = 0; i < pts.size(); ++i) {
-                        const float d = std::hypot(pts[i].x - x, pts[i].y - y);
-                        if (d <= proximity)
-                            hits.push_back(
-                                {d, order, {kindName(it.kind), it.key, pathOf(owner), static_cast<int>(i)}});
+                    std::string path;
+                    for (size_t i = 0; i < it.points.size(); ++i) {
+                        const Point p = toOuter(Space::Object, it.points[i], pl, cam);
+                        if (std::fabs(p.x - x) > proximity || std::fabs(p.y - y) > proximity)
+                            continue;
+                        const float d = std::hypot(p.x - x, p.y - y);
+                        if (d > proximity)
+                            continue;
+                        if (path.empty())
+                            path = pathOf(owner);
+                        hits.push_back({d, order, {kindName(it.kind), it.key, path, static_cast<int>(i)}});
                     }
                     return;
                 }
@@ -442,13 +453,28 @@ int computeSelectionByArea(std::string_view path, float left, float right, float
     }
     int order = 0;
     collect(s, placementOf(s->parent ? s->parent : s),
-            [&](const Seg* owner, const Item& it, const std::vector<Point>& pts) {
+            [&](const Seg* owner, const Item& it, const std::vector<Point>& pts, const Placement& pl,
+                const CameraMap& cam) {
                 ++order;
                 if (it.kind == Kind::MarkerList) {
-                    for (size_t i = 0; i < pts.size(); ++i)
-                        if (pts[i].x >= left && pts[i].x <= right && pts[i].y >= bottom && pts[i].y <= top)
-                            hits.push_back(
-                                {0, order, {kindName(it.kind), it.key, pathOf(owner), static_cast<int>(i)}});
+                    // a list whose every point lies inside is picked whole (one entry); of one
+                    // that lies partly inside, each point inside by itself
+                    const auto inside = [&](const Point& q) {
+                        const Point p = toOuter(Space::Object, q, pl, cam);
+                        return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+                    };
+                    if (std::all_of(it.points.begin(), it.points.end(), inside)) {
+                        hits.push_back({0, order, {kindName(it.kind), it.key, pathOf(owner)}});
+                        return;
+                    }
+                    std::string path;
+                    for (size_t i = 0; i < it.points.size(); ++i) {
+                        if (!inside(it.points[i]))
+                            continue;
+                        if (path.empty())
+                            path = pathOf(owner);
+                        hits.push_back({0, order, {kindName(it.kind), it.key, path, static_cast<int>(i)}});
+                    }
                     return;
                 }
                 bool any = std::any_of(pts.begin(), pts.end(), [&](const Point& p) {

@@ -1,7 +1,8 @@
 // Edits of a graph's objects are kept by the project: a child process plots, draws objects with
 // the mouse, edits them (move, rotate, resize, colour, line type, arrow heads, font, text,
 // delete, duplicate, paste) and saves the project; the test process, which never held that graph,
-// retrieves the project and finds the annotation segments exactly as the child left them.
+// retrieves the project and finds the annotation segments exactly as the child left them. A point
+// clicked and coloured in a plot of 10^4 points (held as a marker list) comes back the same way.
 #include "commands/command_registration.h"
 #include "files/file_commands.h"
 #include "graph/graph_commands.h"
@@ -15,6 +16,7 @@
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -106,8 +108,81 @@ protected:
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
+    // The child's part with a plot of 10^4 points, whose markers are one marker list: the point
+    // of row 777 clicked and coloured; the plot's points as they were left, in expected.txt.
+    bool editOnePointAndSave() {
+        std::vector<double> x, y;
+        for (int i = 0; i < 10000; ++i) {
+            x.push_back(i % 100);
+            y.push_back(i / 100);
+        }
+        setColumn(1, x);
+        setColumn(2, y);
+        run({"PLOT C2*C1"});
+        CmGraphDoc* doc = CmGraphDoc::mGetCurrentGraph();
+        const std::string points = pointsPath();
+        if (doc == nullptr || points.empty())
+            return false;
+        doc->mSwitchModes(GRAPH_MODE_EDIT);
+        gfx::beginContentsSearch(points, "geometry");
+        gfx::ContentsItem item;
+        const bool found = gfx::findContents(item);
+        gfx::endContentsSearch();
+        const auto list = found ? gfx::showGeometry(item.key) : std::nullopt;
+        if (!list || list->kind != gfx::Kind::MarkerList || list->points.size() != 10000)
+            return false;
+        gfx::openSegment(points);
+        const auto pixel = gfx::convertPosition("object", {list->points[776]}, "outer pixels");
+        gfx::closeSegment();
+        const INT4 px = static_cast<INT4>(std::lround(pixel[0].x)),
+                   py = static_cast<INT4>(std::lround(pixel[0].y));
+        ged::mGELButtonDown(doc, 0, px, py);
+        ged::mGELButtonUp(doc, 0, px, py);
+        if (doc->mGetSelection().size() != 1)
+            return false;
+        ged::mChangeColor(doc, 1, 3);
+        doc->mClearSelection();
+        std::ofstream("expected.txt") << gfx::dumpTree(points);
+        run({"SAVE 'points';", "PROJECT."});
+        return fs::exists("points.KPJ");
+    }
+
+    static std::string pointsPath() {
+        std::string path;
+        gfx::beginSegmentSearch("?Current/Figure*/Object/*/Symbol*/Points");
+        gfx::findSegment(path);
+        gfx::endSegmentSearch();
+        return path;
+    }
+
+    bool editOnePointInAnotherProcess() {
+        const pid_t child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0)
+            ::_exit(editOnePointAndSave() ? 0 : 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     fs::path folder, oldFolder;
 };
+
+TEST_F(EditedGraphProjectTest, APointEditedInAPlotOfManyPointsComesBackWithTheProject) {
+    ASSERT_TRUE(editOnePointInAnotherProcess());
+    std::ifstream in("expected.txt");
+    std::stringstream want;
+    want << in.rdbuf();
+    // the point in a segment of its own with its row and colour, the others in two lists
+    ASSERT_NE(want.str().find("user value: 777"), std::string::npos);
+    ASSERT_NE(want.str().find("marker list 776:"), std::string::npos);
+    ASSERT_NE(want.str().find("marker list 9223:"), std::string::npos);
+    run({"RETRIEVE 'points';", "PROJECT."});
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    CmGraphDoc::mSetCurrentGraph(mGraphWindows()[0].doc);
+    EXPECT_EQ(gfx::dumpTree(pointsPath()), want.str());
+}
 
 TEST_F(EditedGraphProjectTest, EditedObjectsComeBackWithTheProjectInAnotherProcess) {
     ASSERT_TRUE(editInAnotherProcess());

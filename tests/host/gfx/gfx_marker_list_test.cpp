@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,11 @@ TEST_F(GfxMarkerList, PickedPointByPoint) {
     ASSERT_TRUE(gfx::findSelection(picked));
     EXPECT_EQ(picked.point, 1);
     EXPECT_EQ(gfx::computeSelectionByArea("/driver/msw/t", 0, 1, -1, 0), 2);
+    // an area that holds every point picks the list whole
+    ASSERT_EQ(gfx::computeSelectionByArea("/driver/msw/t", -1, 1, -1, 1), 1);
+    ASSERT_TRUE(gfx::findSelection(picked));
+    EXPECT_EQ(picked.key, key);
+    EXPECT_EQ(picked.point, -1);
     EXPECT_EQ(gfx::computeSelectionByPoint("/driver/msw/t", 0, 0), 0);
     // a marker list counts among the markers of selectability
     gfx::openSegment("points");
@@ -259,6 +266,126 @@ TEST_F(GfxMarkerList, ExpandsIntoOneSegmentPerPoint) {
     EXPECT_EQ(picked.kind, "marker");
     gfx::deleteByKey(picked.key);
     EXPECT_FALSE(gfx::showGeometry(picked.key).has_value());
+}
+
+TEST_F(GfxMarkerList, PointsTakenOutBecomePointSegmentsAndTheRestStaysInLists) {
+    // Whatever is taken out, the picture shows what one segment per point shows, each point keeps its
+    // value, the points left stay in lists (a run of values in even steps keeps no list of them),
+    // and the first run left keeps the list's key.
+    struct Case {
+        const char* name;
+        bool stepped; // the values 11, 12, ... given as a first value and a step; else given as a
+                      // list that jumps by 100 at point 20
+        std::vector<std::size_t> taken;
+        std::vector<std::size_t> runs; // sizes of the lists left, in order
+    };
+    const std::size_t n = points().size(); // 41
+    const auto valueOf = [](const Case& c, std::size_t i) {
+        return static_cast<long>(i) + 11 + (!c.stepped && i >= 20 ? 100 : 0);
+    };
+    const std::vector<Case> cases = {
+        {"one point inside", true, {7}, {7, 33}},
+        {"the first point", true, {0}, {40}},
+        {"the last point", true, {40}, {40}},
+        {"two points, repeated and out of range", true, {30, 3, 30, 41, 900}, {3, 26, 10}},
+        {"neighbours", false, {5, 6}, {5, 34}},
+        {"every point", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::size_t> taken = c.taken;
+        if (taken.empty())
+            for (std::size_t i = 0; i < n; ++i)
+                taken.push_back(i);
+        const auto segments = picture("(*)", 1.0f, false);
+        gfx::openSegment("points");
+        gfx::flushContents(".", "everything");
+        gfx::setMarkerSymbol("(*)");
+        gfx::setMarkerSize(1.0f);
+        gfx::setColorByIndex("markers", 2);
+        std::vector<long> given;
+        for (std::size_t i = 0; i < n; ++i)
+            given.push_back(valueOf(c, i));
+        const gfx::Key list =
+            c.stepped ? gfx::insertMarkerList(points(), 11, 1) : gfx::insertMarkerList(points(), given);
+        gfx::closeSegment();
+        const std::vector<gfx::Key> markers = gfx::takeOutMarkerListPoints(list, taken);
+        std::vector<std::size_t> wanted = taken;
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        std::erase_if(wanted, [&](std::size_t i) { return i >= n; });
+        ASSERT_EQ(markers.size(), wanted.size());
+        for (std::size_t k = 0; k < markers.size(); ++k) {
+            const auto marker = gfx::showGeometry(markers[k]);
+            ASSERT_TRUE(marker.has_value());
+            EXPECT_EQ(marker->kind, gfx::Kind::Marker);
+            EXPECT_EQ(marker->points.front(), points()[wanted[k]]);
+            ASSERT_TRUE(gfx::openSegmentByKey(gfx::showOwnerByKey(markers[k])));
+            EXPECT_EQ(gfx::showUserValue(), valueOf(c, wanted[k]));
+            gfx::closeSegment();
+        }
+        // the lists left: their sizes, the values of their points, the key kept
+        std::vector<std::size_t> runs;
+        std::vector<long> values;
+        gfx::beginContentsSearch("/driver/msw/t/points", "geometry");
+        for (gfx::ContentsItem item; gfx::findContents(item);) {
+            const auto run = gfx::showGeometry(item.key);
+            ASSERT_TRUE(run.has_value());
+            runs.push_back(run->points.size());
+            std::set<long> steps;
+            for (std::size_t i = 0; i < run->points.size(); ++i) {
+                values.push_back(run->valueOf(i));
+                if (i > 0)
+                    steps.insert(run->valueOf(i) - run->valueOf(i - 1));
+            }
+            EXPECT_EQ(run->values.empty(), steps.size() <= 1);
+            if (runs.size() == 1) {
+                EXPECT_EQ(item.key, list);
+            }
+        }
+        gfx::endContentsSearch();
+        EXPECT_EQ(runs, c.runs);
+        std::vector<long> left;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!std::binary_search(wanted.begin(), wanted.end(), i))
+                left.push_back(valueOf(c, i));
+        EXPECT_EQ(values, left);
+        EXPECT_EQ(gfx::showGeometry(list).has_value(), !c.runs.empty());
+        // the same pixels inked (markers drawn in other batches may shade their touching edges
+        // a little differently)
+        const auto inked = [](const host::raster::Raster& r) {
+            std::vector<bool> ink;
+            for (std::size_t i = 0; i + 2 < r.data().size(); i += 3)
+                ink.push_back(r.data()[i] != 255 || r.data()[i + 1] != 255 || r.data()[i + 2] != 255);
+            return ink;
+        };
+        EXPECT_EQ(inked(gfx::renderToRaster("/driver/msw/t", 120, 80)), inked(segments));
+        // a point taken out is picked as a marker of its own, in front of the list
+        const gfx::Point at = points()[wanted.front()];
+        ASSERT_GT(gfx::computeSelectionByPoint("/driver/msw/t", at.x, at.y, 0.001f), 0);
+        gfx::Picked picked;
+        ASSERT_TRUE(gfx::findSelection(picked));
+        EXPECT_EQ(picked.key, markers.front());
+        EXPECT_EQ(picked.point, -1);
+        // and the whole comes back the same from the metafile
+        const std::string before = body(gfx::dumpTree("/driver/msw/t/points"));
+        ASSERT_TRUE(gfx::readMetafileText(gfx::metafileText("/driver/msw/t/points", ""), "/driver/msw/u"));
+        EXPECT_EQ(body(gfx::dumpTree("/driver/msw/u")), before);
+        gfx::deleteSegment("/driver/msw/u");
+    }
+    // no list: an error and nothing made; nothing to take out: nothing changes
+    gfx::openSegment("points");
+    gfx::flushContents(".", "everything");
+    const gfx::Key single = gfx::insertMarker({0, 0, 0});
+    const gfx::Key list = gfx::insertMarkerList(points(), 11, 1);
+    gfx::closeSegment();
+    const int errors = gfx::errorCount();
+    EXPECT_TRUE(gfx::takeOutMarkerListPoints(single, {0}).empty());
+    EXPECT_TRUE(gfx::takeOutMarkerListPoints(0, {0}).empty());
+    EXPECT_EQ(gfx::errorCount(), errors + 2);
+    EXPECT_TRUE(gfx::takeOutMarkerListPoints(list, {}).empty());
+    EXPECT_TRUE(gfx::takeOutMarkerListPoints(list, {n}).empty());
+    EXPECT_EQ(gfx::showGeometry(list)->points.size(), n);
 }
 
 TEST_F(GfxMarkerList, WrongInputsAreReportedAndMakeNoItem) {
