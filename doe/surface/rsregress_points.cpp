@@ -113,6 +113,36 @@ bool nearValues(const RsRows& keys, std::vector<std::pair<double, std::size_t>>&
     return false;
 }
 
+// nearValues over the rows from setting 0, with the rows' first settings sorted as plain values:
+// only the rows whose first setting is repeated go on to the further settings.
+bool nearFirstValues(const RsRows& keys, const std::vector<std::size_t>& firsts, std::size_t width) {
+    if (width == 0 || firsts.size() < 2)
+        return false;
+    std::vector<double> values(firsts.size());
+    for (std::size_t i = 0; i < firsts.size(); ++i)
+        values[i] = keys[firsts[i]][0];
+    mBreakPoint(static_cast<int64_t>(values.size()) * 4);
+    std::sort(values.begin(), values.end());
+    std::vector<double> repeated;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const double a = values[i - 1], b = values[i];
+        if (a == b) {
+            if (repeated.empty() || repeated.back() != a)
+                repeated.push_back(a);
+        } else if (agrees(a, b) || agrees(b, a)) {
+            return true;
+        }
+    }
+    if (repeated.empty() || width == 1)
+        return false;
+    values = {};
+    std::vector<std::pair<double, std::size_t>> rows;
+    for (std::size_t r : firsts)
+        if (std::binary_search(repeated.begin(), repeated.end(), keys[r][0]))
+            rows.emplace_back(0.0, r);
+    return nearValues(keys, rows, 0, width);
+}
+
 } // namespace
 
 INT4 mRsDesignPointsByScan(const RsRows& keys, std::vector<INT4>& point) {
@@ -133,10 +163,7 @@ INT4 mRsDesignPoints(const RsRows& keys, std::vector<INT4>& point) {
     std::vector<INT4> group;
     std::vector<std::size_t> firsts;
     groupEqualRows(keys, group, firsts);
-    std::vector<std::pair<double, std::size_t>> rows(firsts.size());
-    for (std::size_t i = 0; i < firsts.size(); ++i)
-        rows[i].second = firsts[i];
-    if (!nearValues(keys, rows, 0, width)) {
+    if (!nearFirstValues(keys, firsts, width)) {
         // agreement is equality: the groups are the points
         point = std::move(group);
         return static_cast<INT4>(firsts.size());
