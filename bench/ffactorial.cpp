@@ -10,7 +10,11 @@
 // time while the adjusted sums of squares refitted the model without each source -> 0.03-0.08 s
 // from the coefficients and (X'X)^-1 of the full model, peak 26 MB; R 0.011-0.014 s, peak 56 MB.
 // With the fit going on with the basis of its estimability check (load 25-30): 0.039-0.041 s,
-// peak 25 MB; R 0.013-0.021 s in the same runs.
+// peak 25 MB; R 0.013-0.021 s in the same runs. With -1/+1 columns projected once instead of two
+// Gram-Schmidt passes (load 31, twenty fits in one session so that the start-up's noise averages
+// out, the program before and after in the same runs): 0.018-0.020 -> 0.006-0.007 s a fit (135
+// -> 37 million instructions); R 0.005-0.008 s. R doing what the command prints (summary,
+// hatvalues, rstandard and the table printed besides lm + anova) takes 0.032-0.035 s.
 #include "bench/support/bench_paths.h"
 #include "bench/support/session_timing.h"
 

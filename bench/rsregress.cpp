@@ -13,7 +13,12 @@
 // s, peak 106 MB. 10^6 rows, ours 5.1 -> 4.2 s, peak 240 -> 162 MB; R 3.8-7.4 s, peak 424 MB.
 // With the responses read from their columns' cells and the model's row checks without a storage
 // look-up per cell (load 20-32): 10^5 rows 0.25-0.33 s against R 0.05-0.09 s in the same runs;
-// 10^6 rows 2.9-3.5 s against R 5.8-7.8 s.
+// 10^6 rows 2.9-3.5 s against R 5.8-7.8 s. With the rows folded by the kernel's row update, the
+// design rows from a flat table and one sort for the pure-error check (load 30-45, the program
+// before and after in the same runs): 10^5 rows 0.20-0.30 -> 0.15-0.25 s (727 -> 480 million
+// instructions a fit) against R 0.027-0.067 s; 10^6 rows 1.95-2.99 -> 1.81-2.29 s against R
+// 2.4-3.6 s. R doing what the command prints (summary, hatvalues, rstandard and the unusual rows
+// printed besides lm + anova) takes 0.24-0.26 s on 10^5 rows: the script here times less.
 #include "bench/support/bench_paths.h"
 #include "bench/support/session_timing.h"
 

@@ -170,8 +170,11 @@ public:
     void mComputeResponseMeans(INT4 firstResponse, bool allResponses, const std::vector<INT4>& rows);
     void mComputeFactorMeans(INT4 firstFactor, bool allFactors, const std::vector<INT4>& rows);
     // True when row `row` is missing in a response after `responseIndex`, a fixed factor or the
-    // third column list.
-    virtual bool mIsRowMissing(INT4 row, INT4 responseIndex) const;
+    // third column list (the columns of mRowCheckColumns).
+    bool mIsRowMissing(INT4 row, INT4 responseIndex) const;
+    // The columns mIsRowMissing looks at (null entries are never missing); a model with columns
+    // of its own adds them.
+    virtual void mRowCheckColumns(INT4 responseIndex, std::vector<const CmVariable*>& columns) const;
     // Sets the design column count: intercept, block columns, one column per term. Returns the
     // number of block columns.
     virtual INT4 mSetNumColsInDesignMatrix();
@@ -235,7 +238,7 @@ enum : INT4 { PRED_DROPPED = 0, PRED_LEAD = 1, PRED_LINEAR = 2, PRED_SQUARE = 3,
 class CDLRSModelCommand : public CDLModel {
 public:
     bool mHasBlocks() const override { return m_pcmBlocksCol != nullptr; }
-    bool mIsRowMissing(INT4 row, INT4 responseIndex) const override;
+    void mRowCheckColumns(INT4 responseIndex, std::vector<const CmVariable*>& columns) const override;
     // The design row of worksheet row `row`: 1, the effect-coded block columns, the product of
     // each term's columns (coded with the factor means and standard deviations when `coded` is
     // 1); the responses likewise. False when the row is not in use.

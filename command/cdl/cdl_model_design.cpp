@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/user_break.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
@@ -89,6 +90,30 @@ bool buildDesignRow(const CDLModel& model, const CmGroupColumn& blocks, INT4 cod
 }
 } // namespace
 
+namespace {
+
+// Whether cells of one column are missing, read from its one block of cells where it has one;
+// rows past the block, and columns without one, are asked of the column (mIsMissing).
+class MissingCells {
+public:
+    explicit MissingCells(const CmVariable* column) : m_column(column) {
+        if (column != nullptr)
+            m_cells = column->cmVarData.mGetColumnCells(1, m_held);
+    }
+    bool at(INT4 row) const {
+        if (m_cells != nullptr && row >= 1 && row <= m_held)
+            return mIsMissingNumber(m_cells[row - 1]);
+        return missingAt(m_column, row);
+    }
+
+private:
+    const CmVariable* m_column;
+    const double* m_cells = nullptr;
+    INT4 m_held = 0;
+};
+
+} // namespace
+
 bool CDLModel::mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResponses,
                               bool& differentPatterns, std::vector<INT4>& rows, INT4& excluded) {
     differentPatterns = false;
@@ -105,20 +130,26 @@ bool CDLModel::mFindRowsInUse(INT4 extraParams, INT4 firstResponse, bool allResp
     const INT4 from = allResponses ? 0 : firstResponse;
     const INT4 to = allResponses ? responses - 1 : std::min(firstResponse, responses - 1);
     CmRowSet mask(n, false);
+    std::vector<MissingCells> tested; // the responses from..to
+    for (INT4 i = from; i <= to; ++i)
+        tested.emplace_back(m_vpcmRespCols[static_cast<size_t>(i)]);
+    std::vector<const CmVariable*> others;
+    mRowCheckColumns(responses - 1, others);
+    std::vector<MissingCells> rest(others.begin(), others.end());
     for (INT4 r = 1; r <= n; ++r) {
         mBreakPoint(static_cast<int64_t>(m_vpcmRespCols.size() + m_vpcmFixedFactorCols.size()) + 1);
         bool out = false;
         for (INT4 i = from; i <= to && !out; ++i) {
             if (r <= selection.mGetLength() && !selection.mContains(r)) {
                 out = true;
-            } else if (missingAt(m_vpcmRespCols[static_cast<size_t>(i)], r)) {
+            } else if (tested[static_cast<size_t>(i - from)].at(r)) {
                 out = true;
                 if (!differentPatterns && responses > 1)
                     differentPatterns = !mIsRowMissing(r, i);
             }
         }
-        if (!out && mIsRowMissing(r, responses - 1))
-            out = true;
+        for (std::size_t c = 0; c < rest.size() && !out; ++c)
+            out = rest[c].at(r);
         mask.mSetRow(r, !out);
         if (out)
             ++excluded;
@@ -159,16 +190,18 @@ void CDLModel::mComputeFactorMeans(INT4 firstFactor, bool allFactors, const std:
 }
 
 bool CDLModel::mIsRowMissing(INT4 row, INT4 responseIndex) const {
+    std::vector<const CmVariable*> columns;
+    mRowCheckColumns(responseIndex, columns);
+    return std::any_of(columns.begin(), columns.end(),
+                       [row](const CmVariable* c) { return missingAt(c, row); });
+}
+
+void CDLModel::mRowCheckColumns(INT4 responseIndex, std::vector<const CmVariable*>& columns) const {
+    columns.clear();
     for (size_t i = static_cast<size_t>(std::max(responseIndex + 1, 0)); i < m_vpcmRespCols.size(); ++i)
-        if (missingAt(m_vpcmRespCols[i], row))
-            return true;
-    for (const CmVariable* column : m_vpcmFixedFactorCols)
-        if (missingAt(column, row))
-            return true;
-    for (const CmVariable* column : m_vpcmThirdCols)
-        if (missingAt(column, row))
-            return true;
-    return false;
+        columns.push_back(m_vpcmRespCols[i]);
+    columns.insert(columns.end(), m_vpcmFixedFactorCols.begin(), m_vpcmFixedFactorCols.end());
+    columns.insert(columns.end(), m_vpcmThirdCols.begin(), m_vpcmThirdCols.end());
 }
 
 INT4 CDLModel::mSetNumColsInDesignMatrix() {
@@ -239,8 +272,9 @@ void CDLModel::mComputePureError(INT4 index, std::vector<double>& df,
 
 // ---- the response-surface model ----
 
-bool CDLRSModelCommand::mIsRowMissing(INT4 row, INT4 responseIndex) const {
-    return CDLModel::mIsRowMissing(row, responseIndex) || missingAt(m_pcmBlocksCol, row);
+void CDLRSModelCommand::mRowCheckColumns(INT4 responseIndex, std::vector<const CmVariable*>& columns) const {
+    CDLModel::mRowCheckColumns(responseIndex, columns);
+    columns.push_back(m_pcmBlocksCol);
 }
 
 bool CDLRSModelCommand::mGetDesignRow(INT4 coded, INT4 row, std::vector<double>& responses,

@@ -3,7 +3,9 @@
 #include "services/user_break.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -21,8 +23,20 @@ double dot(const Column& a, const Column& b) {
     return s;
 }
 
+// Whether every value of x is -1 or +1.
+bool isSigns(const Column& x) {
+    return std::all_of(x.begin(), x.end(), [](double v) { return v == 1.0 || v == -1.0; });
+}
+
 // An orthonormal basis grown one column at a time (Gram-Schmidt, orthogonalised twice), with the
 // triangular factor R of the columns taken, so that coefficients, (X'X)^-1 and leverages follow.
+//
+// The columns of a two-level design are -1 and +1 and mostly orthogonal: each basis column is
+// then +-a (a = 1/sqrt(rows)) and a new column's projections on it are sums of +-a whose
+// rounding leaves the column's values at +-1. While that holds, the projections of both passes
+// are the same sums, so they are taken once, for all basis columns together (rows outermost,
+// each sum still in row order), and the column is not changed: the same numbers as the two
+// passes, without them.
 class Basis {
 public:
     explicit Basis(INT4 rows) : m_rows(rows) {}
@@ -33,15 +47,22 @@ public:
     // Adds x when it is not (nearly) a combination of the columns already taken; returns whether
     // it was taken.
     bool add(const Column& x) {
-        Column r = x;
-        std::vector<double> coef(m_q.size(), 0.0);
-        for (int pass = 0; pass < 2; ++pass)
-            for (std::size_t k = 0; k < m_q.size(); ++k) {
-                const double c = dot(m_q[k], r);
-                coef[k] += c;
-                for (INT4 i = 0; i < m_rows; ++i)
-                    r[static_cast<std::size_t>(i)] -= c * m_q[k][static_cast<std::size_t>(i)];
-            }
+        std::vector<double> coef;
+        Column r;
+        const bool signs = m_signs && isSigns(x) && projectSigns(x, coef);
+        if (signs) {
+            r = x;
+        } else {
+            r = x;
+            coef.assign(m_q.size(), 0.0);
+            for (int pass = 0; pass < 2; ++pass)
+                for (std::size_t k = 0; k < m_q.size(); ++k) {
+                    const double c = dot(m_q[k], r);
+                    coef[k] += c;
+                    for (INT4 i = 0; i < m_rows; ++i)
+                        r[static_cast<std::size_t>(i)] -= c * m_q[k][static_cast<std::size_t>(i)];
+                }
+        }
         const double norm = std::sqrt(dot(r, r));
         const double whole = dot(x, x);
         const double size = std::sqrt(whole);
@@ -57,6 +78,24 @@ public:
         }
         for (double& v : r)
             v /= norm;
+        if (signs) {
+            // the basis column is +-(1/norm): kept row by row as well for the next projections
+            const std::size_t k = m_q.size(), n = static_cast<std::size_t>(m_rows);
+            if (k == m_stride) {
+                const std::size_t stride = std::max<std::size_t>(16, 2 * m_stride);
+                std::vector<double> byRow(stride * n, 0.0);
+                for (std::size_t i = 0; i < n; ++i)
+                    std::copy_n(m_signsByRow.data() + i * m_stride, k, byRow.data() + i * stride);
+                m_signsByRow = std::move(byRow);
+                m_stride = stride;
+            }
+            for (std::size_t i = 0; i < n; ++i)
+                m_signsByRow[i * m_stride + k] = r[i];
+            m_magnitude.push_back(1.0 / norm);
+        } else {
+            m_signs = false;
+            m_signsByRow.clear();
+        }
         m_q.push_back(std::move(r));
         coef.push_back(norm);
         m_r.push_back(std::move(coef)); // column k of R: entries 0..k
@@ -87,27 +126,62 @@ public:
         }
         return b;
     }
-    // The diagonal of (R'R)^-1: the squared row norms of R^-1.
-    std::vector<double> inverseDiagonal() const {
-        const std::size_t p = m_q.size();
-        std::vector<double> d(p, 0.0);
-        for (std::size_t j = 0; j < p; ++j) {
-            // column j of R^-1 by back substitution on e_j
-            std::vector<double> e(p, 0.0);
-            e[j] = 1.0;
-            const std::vector<double> c = solve(e);
-            for (std::size_t k = 0; k < p; ++k)
-                d[k] += c[k] * c[k];
+    // Column j of R^-1: R b = e_j by back substitution, whose entries below j are zero.
+    std::vector<double> inverseColumn(std::size_t j) const {
+        std::vector<double> b(m_q.size(), 0.0);
+        for (std::size_t k = j + 1; k-- > 0;) {
+            double s = k == j ? 1.0 : 0.0;
+            for (std::size_t i = k + 1; i <= j; ++i)
+                s -= m_r[i][k] * b[i];
+            b[k] = s / m_r[k][k];
         }
-        return d;
+        return b;
     }
 
 private:
+    // The projections of the +-1 column x on a basis of +-a columns, into coef (both passes'
+    // sum, each pass the sum over the rows in order): false when a projection would change a
+    // value of x, so that the passes must be run.
+    bool projectSigns(const Column& x, std::vector<double>& coef) const {
+        const std::size_t p = m_q.size(), n = static_cast<std::size_t>(m_rows);
+        mBreakPoint(2 * static_cast<int64_t>(p * n));
+        coef.assign(p, 0.0);
+        // eight sums at a time, held in registers over the rows
+        constexpr std::size_t kBlock = 8;
+        for (std::size_t k0 = 0; k0 < p; k0 += kBlock) {
+            double sum[kBlock] = {};
+            const double* q = m_signsByRow.data() + k0;
+            if (p - k0 >= kBlock) {
+                for (std::size_t i = 0; i < n; ++i, q += m_stride)
+                    for (std::size_t u = 0; u < kBlock; ++u)
+                        sum[u] += q[u] * x[i];
+            } else {
+                for (std::size_t i = 0; i < n; ++i, q += m_stride)
+                    for (std::size_t u = 0; u < p - k0; ++u)
+                        sum[u] += q[u] * x[i];
+            }
+            std::copy_n(sum, std::min(kBlock, p - k0), coef.begin() + static_cast<std::ptrdiff_t>(k0));
+        }
+        for (std::size_t k = 0; k < p; ++k) {
+            const double t = coef[k] * m_magnitude[k];
+            if (1.0 - t != 1.0 || 1.0 + t != 1.0)
+                return false;
+            coef[k] += coef[k];
+        }
+        return true;
+    }
+
     INT4 m_rows;
     double m_dependence = 1e-18, m_constant = 2e-21;
     bool m_checkConstant = false;
     std::vector<Column> m_q;
     std::vector<std::vector<double>> m_r;
+    // While every basis column is +-a: the columns row by row (m_stride values a row) and each
+    // one's a.
+    bool m_signs = true;
+    std::vector<double> m_signsByRow;
+    std::size_t m_stride = 0;
+    std::vector<double> m_magnitude;
 };
 
 double residualSS(const std::vector<Column>& columns, const Column& y, INT4 rows) {
@@ -247,11 +321,31 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
         termF[static_cast<std::size_t>(t)] = restrict(codedTerm(t));
     const double tol = tolerance * std::max(nf, 1.0);
     auto near = [&](double a, double b) { return std::fabs(a - b) <= tol; };
+    // Columns of -1 and +1 are compared as bits (a bit for each -1): their sums and products are
+    // whole numbers, which the sums of their values give exactly too.
+    const bool signs = std::all_of(termF.begin(), termF.end(), isSigns);
+    const std::size_t words = (fact.size() + 63) / 64;
+    std::vector<uint64_t> bits(signs ? words * static_cast<std::size_t>(nt) : 0, 0);
+    if (signs)
+        for (std::size_t t = 0; t < static_cast<std::size_t>(nt); ++t)
+            for (std::size_t i = 0; i < fact.size(); ++i)
+                if (termF[t][i] < 0)
+                    bits[t * words + i / 64] |= uint64_t{1} << (i % 64);
+    const auto productSum = [&](std::size_t t, std::size_t other) { // the sum of t, or of t times other
+        int64_t count = 0;
+        for (std::size_t w = 0; w < words; ++w)
+            count +=
+                std::popcount(bits[t * words + w] ^
+                              (other < static_cast<std::size_t>(nt) ? bits[other * words + w] : uint64_t{0}));
+        return nf - 2.0 * static_cast<double>(count);
+    };
     std::vector<INT4> keptTerms;
     for (INT4 t = 0; t < nt && !fit.nonOrthogonal; ++t) {
         const Column& x = termF[static_cast<std::size_t>(t)];
-        const double sum = std::accumulate(x.begin(), x.end(), 0.0);
-        const double length = dot(x, x);
+        const auto ut = static_cast<std::size_t>(t);
+        const double sum =
+            signs ? productSum(ut, static_cast<std::size_t>(nt)) : std::accumulate(x.begin(), x.end(), 0.0);
+        const double length = signs ? nf : dot(x, x);
         if (!near(length, nf)) { // a column that is not all -1 and +1 (a botched run)
             fit.nonOrthogonal = true;
             break;
@@ -286,7 +380,8 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
         }
         bool removed = false;
         for (INT4 k : keptTerms) {
-            const double c = dot(termF[static_cast<std::size_t>(k)], x);
+            const double c = signs ? productSum(static_cast<std::size_t>(k), ut)
+                                   : dot(termF[static_cast<std::size_t>(k)], x);
             if (near(std::fabs(c), nf)) {
                 if (isMainEffect(d, t) && isMainEffect(d, k)) {
                     fit.error = {"Factors " + factorNames[static_cast<std::size_t>(d.terms[k][0])] + " and " +
@@ -481,25 +576,38 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
         fit.error = {"The design matrix is collinear.", "         No calculations were done."};
         return fit;
     }
-    const std::vector<double> inv = basis.inverseDiagonal();
+    // (X'X)^-1 = R^-1 R^-T from the columns of R^-1 (upper triangular), each element summed over
+    // the columns in order; the lower triangle is the upper one's mirror
+    std::vector<double> inv(static_cast<std::size_t>(p), 0.0);
     {
         const std::size_t pp = static_cast<std::size_t>(p);
-        std::vector<std::vector<double>> rinv(pp); // column k of R^-1
-        for (std::size_t k = 0; k < pp; ++k) {
-            std::vector<double> e(pp, 0.0);
-            e[k] = 1.0;
-            rinv[k] = basis.solve(e);
-        }
         fit.inverse.assign(pp, std::vector<double>(pp, 0.0));
-        for (std::size_t a = 0; a < pp; ++a)
-            for (std::size_t b = 0; b < pp; ++b)
-                for (std::size_t k = 0; k < pp; ++k)
-                    fit.inverse[a][b] += rinv[k][a] * rinv[k][b];
+        for (std::size_t k = 0; k < pp; ++k) {
+            mBreakPoint(static_cast<int64_t>((k + 1) * (k + 1)));
+            const std::vector<double> c = basis.inverseColumn(k);
+            for (std::size_t a = 0; a <= k; ++a) {
+                double* row = fit.inverse[a].data();
+                const double ca = c[a];
+                for (std::size_t b = a; b <= k; ++b)
+                    row[b] += ca * c[b];
+            }
+        }
+        for (std::size_t a = 0; a < pp; ++a) {
+            inv[a] = fit.inverse[a][a];
+            for (std::size_t b = 0; b < a; ++b)
+                fit.inverse[a][b] = fit.inverse[b][a];
+        }
     }
     std::vector<Column> withCentre; // the model's columns and the centre point, when it is pooled
     if (curvatureInError) {
         withCentre = fit.codedDesign;
         withCentre.push_back(centreColumn);
+    }
+    std::optional<Basis> uncodedBasis; // the model's columns in the data's units
+    if (d.uncoded) {
+        uncodedBasis.emplace(n);
+        for (const Column& c : fit.design)
+            uncodedBasis->add(c);
     }
     for (const Column& y : d.responses) {
         FactorialResponseFit r;
@@ -574,9 +682,7 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
             for (INT4 k = 0; k < p; ++k)
                 r.se[static_cast<std::size_t>(k)] = std::sqrt(inv[static_cast<std::size_t>(k)] * mse);
         if (d.uncoded) {
-            Basis u(n);
-            for (const Column& c : fit.design)
-                u.add(c);
+            const Basis& u = *uncodedBasis;
             if (static_cast<INT4>(u.size()) == p) {
                 std::vector<double> zu(static_cast<std::size_t>(p));
                 for (INT4 k = 0; k < p; ++k)

@@ -1,9 +1,8 @@
 #include "doe/surface/rsregress_fit.h"
 
 #include "base/missing_value.h"
-#include "doe/matrix.h"
-#include "doe/qr_decomposition.h"
 #include "doe/surface/rsregress_points.h"
+#include "numeric/givens.h"
 #include "services/user_break.h"
 
 #include <algorithm>
@@ -143,13 +142,49 @@ struct Scaled {
     std::vector<double> A;
     INT4 q = 0, m = 0, n = 0;
     std::vector<double> yMean, ySd;
-    // The scaled design row r (q values) of its raw row (in->p values, mRsRawRow).
+    // The nonzero entries of each row of A (from `start[k]` to `start[k + 1]`), in column order,
+    // with the raw column each one takes: a finite raw row gives the same sums without the zeros.
+    std::vector<std::size_t> start;
+    std::vector<INT4> rawColumn;
+    std::vector<double> weight;
+    // Without kept rows, the factors of each raw column (from `first[c]` to `first[c + 1]`);
+    // -1 stands for a factor the row has no setting of.
+    std::vector<std::size_t> first;
+    std::vector<INT4> factor;
+
+    // The scaled design row (q values) of its raw row (in->p values, mRsRawRow).
     void x(const double* raw, double* row) const {
+        bool finite = true;
+        for (INT4 c : active)
+            finite = finite && std::isfinite(raw[at(c)]);
+        if (!finite) {
+            for (INT4 k = 0; k < q; ++k) {
+                double v = 0;
+                for (INT4 l = 0; l < q; ++l)
+                    v += A[at(k) * at(q) + at(l)] * raw[at(active[at(l)])];
+                row[at(k)] = v;
+            }
+            return;
+        }
         for (INT4 k = 0; k < q; ++k) {
             double v = 0;
-            for (INT4 l = 0; l < q; ++l)
-                v += A[at(k) * at(q) + at(l)] * raw[at(active[at(l)])];
+            for (std::size_t e = start[at(k)]; e < start[at(k) + 1]; ++e)
+                v += weight[e] * raw[at(rawColumn[e])];
             row[at(k)] = v;
+        }
+    }
+    // The raw design row r (in->p values), as mRsRawRow makes it.
+    void raw(INT4 r, double* row) const {
+        if (!in->x.empty()) {
+            mRsRawRow(*in, r, row);
+            return;
+        }
+        const RsRows::Row key = in->keys[at(r)];
+        for (INT4 c = 0; c < in->p; ++c) {
+            double product = 1.0;
+            for (std::size_t e = first[at(c)]; e < first[at(c) + 1]; ++e)
+                product *= factor[e] >= 0 ? key[at(factor[e])] : 0.0;
+            row[at(c)] = product;
         }
     }
     double y(INT4 r, INT4 j) const { return (in->y[at(r)][at(j)] - yMean[at(j)]) / ySd[at(j)]; }
@@ -163,6 +198,22 @@ Scaled scale(const RsFitInput& in) {
     if (!expand(in, s.active, in.factorMeans, in.factorSds, s.A)) {
         std::vector<double> zero(in.factorMeans.size(), 0.0), one(in.factorSds.size(), 1.0);
         expand(in, s.active, zero, one, s.A);
+    }
+    s.start.push_back(0);
+    for (INT4 k = 0; k < q; ++k) {
+        for (INT4 l = 0; l < q; ++l)
+            if (s.A[at(k) * at(q) + at(l)] != 0.0) {
+                s.rawColumn.push_back(s.active[at(l)]);
+                s.weight.push_back(s.A[at(k) * at(q) + at(l)]);
+            }
+        s.start.push_back(s.weight.size());
+    }
+    const std::size_t width = in.keys.empty() ? 0 : in.keys.width();
+    s.first.push_back(0);
+    for (INT4 c = 0; c < in.p; ++c) {
+        for (INT4 f : in.monomials[at(c)])
+            s.factor.push_back(f >= 0 && at(f) < width ? f : -1);
+        s.first.push_back(s.factor.size());
     }
     const INT4 m = in.y.empty() ? 0 : static_cast<INT4>(in.y.front().size());
     const double N = static_cast<double>(in.y.size());
@@ -186,19 +237,20 @@ Scaled scale(const RsFitInput& in) {
     return s;
 }
 
-// The Givens factor of the scaled rows, folded one row at a time.
+// The Givens factor of the scaled rows, folded one row at a time (Z held column by column).
 Givens factor(const Scaled& s) {
     const INT4 q = s.q, m = s.m;
-    std::vector<double> R, S, c, sn, x(at(q)), y(at(m)), raw(at(s.in->p));
-    matrix Z;
-    CmQRDecomposition::mResize(0, m, q, R, S, c, sn, Z);
+    std::vector<double> R(at(q) * (at(q) + 1) / 2, 0.0), Z(at(q) * at(m), 0.0), S(at(m), 0.0);
+    std::vector<double> c(at(q), 0.0), sn(at(q), 0.0), x(at(q)), y(at(m)), raw(at(s.in->p));
+    const INT4 unused = 0;
     for (INT4 r = 0; r < s.n; ++r) {
         mBreakPoint(int64_t{q} * (q + m));
-        mRsRawRow(*s.in, r, raw.data());
+        s.raw(r, raw.data());
         s.x(raw.data(), x.data());
         for (INT4 j = 0; j < m; ++j)
             y[at(j)] = s.y(r, j);
-        CmQRDecomposition::mAddRow(0, x, y, R, Z, S, c, sn);
+        mAddRowToFactor(0, x.data(), q, y.data(), m, R.data(), unused, Z.data(), S.data(), unused, c.data(),
+                        sn.data(), unused);
     }
     Givens g(q, m);
     for (INT4 j = 0; j < q; ++j)
@@ -206,7 +258,7 @@ Givens factor(const Scaled& s) {
             g.r(i, j) = R[at(i) + at(j) * (at(j) + 1) / 2];
     for (INT4 i = 0; i < q; ++i)
         for (INT4 j = 0; j < m; ++j)
-            g.z(i, j) = Z(i, j);
+            g.z(i, j) = Z[at(i) + at(j) * at(q)];
     for (INT4 j = 0; j < m; ++j)
         g.rss[at(j)] = S[at(j)] * S[at(j)];
     return g;
@@ -475,14 +527,14 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
         out.observations[at(r)].reserve(at(N));
         const double S = residualDf > 0 ? out.S[at(r)] : 0.0;
         const double sd = s.ySd[at(r)], mean = s.yMean[at(r)];
+        const std::vector<double>& coef = out.coef[at(r)];
         for (INT4 i = 0; i < N; ++i) {
             mBreakPoint(int64_t{q} * q + in.p);
             RsFitResult::Observation o{};
-            mRsRawRow(in, i, raw.data());
+            s.raw(i, raw.data());
             double fit = 0;
-            for (INT4 c = 0; c < in.p; ++c)
-                if (in.types[at(c)] != RS_DROPPED)
-                    fit += raw[at(c)] * out.coef[at(r)][at(c)];
+            for (INT4 c : s.active)
+                fit += raw[at(c)] * coef[at(c)];
             const double f = (fit - mean) / sd;
             const double e = s.y(i, r) - f;
             s.x(raw.data(), x.data());

@@ -77,22 +77,70 @@ void groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<st
     }
 }
 
-// Whether two different values of one setting among the rows agree.
-bool nearValues(const RsRows& keys, const std::vector<std::size_t>& rows, std::size_t width) {
-    std::vector<double> values(rows.size());
-    for (std::size_t k = 0; k < width; ++k) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            values[i] = keys[rows[i]][k];
-        std::sort(values.begin(), values.end());
-        // the range of agreement of a value holds the value, so a pair that agrees has
-        // neighbours in sorted order that agree
-        for (std::size_t i = 1; i < values.size(); ++i) {
-            const double a = values[i - 1], b = values[i];
-            if (a != b && (agrees(a, b) || agrees(b, a)))
+// Whether two of the rows that are equal in the settings before k have different values of
+// setting k that agree. Rows can only agree when they agree in every setting, so when no two
+// rows equal in the settings before k differ in setting k by an agreement, for every k, rows
+// that agree are equal. The rows are sorted by setting k, and each run of equal values goes on
+// to the next setting: continuous settings sort the rows once, and the runs after it are short.
+bool nearValues(const RsRows& keys, std::vector<std::pair<double, std::size_t>>& rows, std::size_t k,
+                std::size_t width) {
+    if (k >= width || rows.size() < 2)
+        return false;
+    for (auto& [value, row] : rows)
+        value = keys[row][k];
+    mBreakPoint(static_cast<int64_t>(rows.size()) * 4);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // the range of agreement of a value holds the value, so a pair that agrees has neighbours
+    // in sorted order that agree
+    std::vector<std::pair<double, std::size_t>> run;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i + 1;
+        while (j < rows.size() && rows[j].first == rows[i].first)
+            ++j;
+        if (j < rows.size()) {
+            const double a = rows[j - 1].first, b = rows[j].first;
+            if (agrees(a, b) || agrees(b, a))
                 return true;
         }
+        if (j - i > 1 && k + 1 < width) {
+            run.assign(rows.begin() + static_cast<std::ptrdiff_t>(i),
+                       rows.begin() + static_cast<std::ptrdiff_t>(j));
+            if (nearValues(keys, run, k + 1, width))
+                return true;
+        }
+        i = j;
     }
     return false;
+}
+
+// nearValues over the rows from setting 0, with the rows' first settings sorted as plain values:
+// only the rows whose first setting is repeated go on to the further settings.
+bool nearFirstValues(const RsRows& keys, const std::vector<std::size_t>& firsts, std::size_t width) {
+    if (width == 0 || firsts.size() < 2)
+        return false;
+    std::vector<double> values(firsts.size());
+    for (std::size_t i = 0; i < firsts.size(); ++i)
+        values[i] = keys[firsts[i]][0];
+    mBreakPoint(static_cast<int64_t>(values.size()) * 4);
+    std::sort(values.begin(), values.end());
+    std::vector<double> repeated;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const double a = values[i - 1], b = values[i];
+        if (a == b) {
+            if (repeated.empty() || repeated.back() != a)
+                repeated.push_back(a);
+        } else if (agrees(a, b) || agrees(b, a)) {
+            return true;
+        }
+    }
+    if (repeated.empty() || width == 1)
+        return false;
+    values = {};
+    std::vector<std::pair<double, std::size_t>> rows;
+    for (std::size_t r : firsts)
+        if (std::binary_search(repeated.begin(), repeated.end(), keys[r][0]))
+            rows.emplace_back(0.0, r);
+    return nearValues(keys, rows, 0, width);
 }
 
 } // namespace
@@ -115,7 +163,7 @@ INT4 mRsDesignPoints(const RsRows& keys, std::vector<INT4>& point) {
     std::vector<INT4> group;
     std::vector<std::size_t> firsts;
     groupEqualRows(keys, group, firsts);
-    if (!nearValues(keys, firsts, width)) {
+    if (!nearFirstValues(keys, firsts, width)) {
         // agreement is equality: the groups are the points
         point = std::move(group);
         return static_cast<INT4>(firsts.size());

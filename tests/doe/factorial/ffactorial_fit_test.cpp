@@ -2,8 +2,9 @@
 // squares, curvature and pure error of lm and aov on the coded designs (ffactorial_fit_r.R made
 // the numbers): a replicated 2^3 with centre points, a half fraction of five factors in two
 // blocks (A*B confounded with the blocks), an unreplicated 2^4 with Lenth's pseudo standard error
-// and the normal scores of its effects, and a 2^3 with a covariate and two missing runs (A*B*C
-// cannot be estimated). The alias structure of a half fraction is checked against the words of
+// and the normal scores of its effects, a 2^3 with a covariate and two missing runs (A*B*C
+// cannot be estimated) and a replicated 2^3 with one run repeated (-1 and +1 columns that are not
+// orthogonal). The alias structure of a half fraction is checked against the words of
 // its defining relation computed here.
 #include "doe/factorial/ffactorial_fit.h"
 #include "doe/factorial/ffactorial_means.h"
@@ -250,6 +251,37 @@ TEST(FactorialFitTest, CovariateAndMissingRunsRemoveTheTermThatCannotBeEstimated
     expectNear({r.seqSS[0], r.seqSS[1], r.seqSS[2], r.seqSS[4]}, kSeq4, "seq");
     EXPECT_EQ(fit.df[3], 0); // the 3-way row lost its only term
     expectNear({r.adjSS[0]}, kAdjCov4, "adjusted covariate");
+}
+
+// A replicated 2^3 with its first run once more: the columns are -1 and +1 but no longer
+// orthogonal, so the basis leaves its short way for -1 and +1 columns at the first factor and
+// projects the rest in full (R: lm(y ~ A*B*C) and anova).
+TEST(FactorialFitTest, AnExtraRunMakesTheTwoLevelColumnsNonOrthogonal) {
+    const std::vector<double> coef = {10.0368118340465102, 2.0237566272137659, -1.0547513644171331,
+                                      0.7358336645151975,  0.5462027823193447, 0.0567595710880912,
+                                      0.2842882080639800,  -0.0781738578505992};
+    const std::vector<double> seq = {91.7616176947071, 6.85944682841266, 0.102029669029493, 6.07827209914248};
+    FactorialData d;
+    d.coded.assign(3, {});
+    std::vector<double> y;
+    for (INT4 i = 0; i < 17; ++i) {
+        const INT4 run = i % 8;
+        for (INT4 f = 0; f < 3; ++f)
+            d.coded[static_cast<std::size_t>(f)].push_back(level(run, f));
+        y.push_back(10 + 2 * level(run, 0) - level(run, 1) + 0.5 * level(run, 2) +
+                    0.7 * level(run, 0) * level(run, 1) + std::sin(i + 1));
+    }
+    d.rows = 17;
+    d.responses = {y};
+    d.units.assign(3, {-1.0, 1.0});
+    d.terms = allTerms(3, 3);
+    const FactorialFit fit = mFitFactorialModel(d, {"A", "B", "C"}, {});
+    ASSERT_TRUE(fit.error.empty());
+    EXPECT_TRUE(fit.nonOrthogonal);
+    const FactorialResponseFit& r = fit.response[0];
+    expectNear(r.coef, coef, "coef");
+    expectNear(r.se, std::vector<double>(8, 0.201125492225042), "se");
+    expectNear({r.seqSS[0], r.seqSS[1], r.seqSS[2], r.seqSS[3]}, seq, "seq");
 }
 
 TEST(FactorialFitTest, ConfoundedFactorsEndTheAnalysis) {

@@ -91,7 +91,8 @@ TEST(RsRegressPoints, ZerosOfBothSignsInfinitiesAndNotANumber) {
 }
 
 // Settings that agree across a power of two, negative settings, settings about 9000 doubles apart
-// (the widest agreement), and tiny settings close in their bits that do not agree.
+// (the widest agreement), tiny settings close in their bits that do not agree, and settings that
+// agree in rows told apart by an earlier setting or within a run of equal earlier settings.
 TEST(RsRegressPoints, AgreementAtTheEdgesOfItsRange) {
     const double below2 = 2.0 * (1 - 4e-13), widest = 1.9999999999999 * (1 + 9.9e-13);
     const std::vector<Keys> cases = {
@@ -100,6 +101,10 @@ TEST(RsRegressPoints, AgreementAtTheEdgesOfItsRange) {
         {{1.9999999999999, 1.0}, {widest, 1.0}, {0.5, 1.0}},
         {{5e-324, 1.0}, {1e-323, 1.0}, {1.5e-323, 1.0}, {5e-324, 1.0}},
         {{1.0, 1.0}, {1.0 + 2e-12, 1.0}, {1.0 + 4e-12, 1.0}, {1.0 + 3e-12, 1.0}},
+        // settings that agree only between rows that an earlier setting tells apart
+        {{1.0, 2.0, 5.0}, {3.0, 2.0 * (1 + 4e-13), 5.0}, {1.0, 2.0, 5.0 * (1 + 4e-13)}, {4.0, 2.0, 5.0}},
+        // a repeated first setting, then a third setting that agrees within the run
+        {{1.0, 2.0, 5.0}, {1.0, 2.0, 6.0}, {7.0, 2.0, 5.0}, {1.0, 2.0, 5.0 * (1 + 4e-13)}, {1.0, 2.0, 6.0}},
     };
     for (const Keys& keys : cases)
         expectSamePoints(keys, -1);
