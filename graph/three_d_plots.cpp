@@ -293,6 +293,9 @@ std::vector<std::string> tickTexts(const std::vector<double>& v, double step) {
 struct AxisMeasures {
     double outward = 0;
     double labelExtent = 0;
+    // how far (page units) the tick labels reach from the edge's line: along the way their marks
+    // leave it, and straight across it
+    double reachAlong = 0, reachAcross = 0;
     bool ticks = false, line = false;
 };
 AxisMeasures g_measures[3];
@@ -568,6 +571,10 @@ void drawTicks(const Scene& s, INT4 axis, const FrameStep* kept = nullptr) {
             // how far the label reaches beyond the mark's end and the gap, in figure units across
             const double half = std::fabs(way.x) * w / 2 + std::fabs(way.y) * h / 2;
             m.labelExtent = std::max(m.labelExtent, (distance + half - mark - gap) / pageW);
+            const double halfAcross = std::fabs(across.x) * w / 2 + std::fabs(across.y) * h / 2;
+            m.reachAlong = std::max(m.reachAlong, distance + half);
+            m.reachAcross = std::max(m.reachAcross,
+                                     distance * std::fabs(way.x * across.x + way.y * across.y) + halfAcross);
         }
         mSetPendingTextMode(0, 0);
     }
@@ -600,7 +607,6 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
     if (a.noLabel != 1 && !label.empty()) {
         double ux = 0, uy = 0;
         outwardOnScreen(s, e, ux, uy);
-        mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
         const double perBox = (s.right - s.left) / (2 * s.camera.halfWidth);
         const AxisMeasures& m = g_measures[axis];
         const double gap = given3D(a.labelGap) ? a.labelGap : 0.015;
@@ -611,8 +617,38 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
         double mid[3], mx = 0, my = 0, d = 0;
         edgePoint(s, axis, e, (s.low[axis] + s.high[axis]) / 2, mid);
         s.place(mid, mx, my, d);
-        const double offset = m.outward * S * perBox + tickGap + 2 * gap + m.labelExtent + 0.035;
-        mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
+        // Where the way the marks leave the edge runs close to the edge itself on the page (an
+        // upright axis seen from above), the tick labels stand beside the edge all along it and a
+        // label moved that way would fall among them: it is centred straight across the edge
+        // instead, beyond the farthest tick label. Distances are taken on the page, where a step
+        // across and a step up are alike.
+        double pageW = 1, pageH = 1;
+        mGetAspectScale(pageW, pageH);
+        const Along way = onPage(ux, uy, pageW, pageH);
+        double lowEnd[3], highEnd[3], x0 = 0, y0 = 0, x1 = 0, y1 = 0, depth = 0;
+        edgePoint(s, axis, e, s.low[axis], lowEnd);
+        edgePoint(s, axis, e, s.high[axis], highEnd);
+        s.place(lowEnd, x0, y0, depth);
+        s.place(highEnd, x1, y1, depth);
+        const Along edge = onPage(x1 - x0, y1 - y0, pageW, pageH);
+        Along across{-edge.y, edge.x};
+        if (across.x * way.x + across.y * way.y < 0)
+            across = {-across.x, -across.y};
+        const double sine = across.x * way.x + across.y * way.y;
+        if (sine < 0.75 && m.ticks) {
+            mSetPendingTextMode(0, 0);
+            double extent[3] = {0, 0, 0};
+            mComputeTextExtent(label, static_cast<INT4>(label.size()), extent);
+            const double half =
+                std::fabs(across.x) * extent[0] * pageW / 2 + std::fabs(across.y) * extent[1] * pageH / 2;
+            const double distance = m.reachAcross + 2 * gap * pageW + half;
+            mDrawTextAt(mx + across.x * distance / pageW, my + across.y * distance / pageH, label,
+                        static_cast<INT4>(label.size()));
+        } else {
+            mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
+            const double offset = m.outward * S * perBox + tickGap + 2 * gap + m.labelExtent + 0.035;
+            mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
+        }
         mSetPendingTextMode(0, 0);
     }
     g_measures[axis].line = true;
