@@ -123,10 +123,11 @@ struct Drawn3D {
 const Drawn3D& mLast3DGraph();
 
 // Turning a drawn graph. Each 3-D graph drawn alone in its figure (a 3-D scatter, surface or
-// wireframe plot, a mixture surface, a figure of a layout) keeps its scene (its points and mesh, its box, the
-// steps of its frame and data elements with the attributes they were drawn with, and its figure's drawing
-// context), which its graph window holds; the window's turning tools change the scene's view and draw its
-// frame and data again in the figure, the farthest faces and points first and the faces lit as before.
+// wireframe plot, a mixture surface, a figure of a layout) keeps its scene (graph/three_d_scene.h:
+// its points and mesh, its box, the steps of its frame and data elements with the attributes they
+// were drawn with, and its figure's drawing context), which its graph window holds and its figure
+// carries into graph files; the window's turning tools change the scene's view and draw its frame
+// and data again in the figure, the farthest faces and points first and the faces lit as before.
 struct ThreeDScene;
 // The scene of the 3-D graph drawn last (null when it was not kept).
 std::shared_ptr<ThreeDScene> mLast3DScene();
