@@ -44,6 +44,14 @@ INT4 turnOfKey(uint32_t key) {
     }
 }
 
+// Makes the 3-D graph under the view point (x, y) of a view of width by height pixels the one the
+// window's turning keys turn.
+void chooseScene(CmGraphDoc* doc, int32_t x, int32_t y, int32_t width, int32_t height) {
+    const float fx = 2.0f * static_cast<float>(x) / static_cast<float>(width) - 1.0f;
+    const float fy = 1.0f - 2.0f * static_cast<float>(y) / static_cast<float>(height);
+    mChooseGraphScene(doc, fx, fy);
+}
+
 } // namespace
 
 bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host::front::ViewInput& input) {
@@ -81,6 +89,8 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
                               input.kind == Kind::MouseDown ? 0 : (input.kind == Kind::MouseMove ? 1 : 2));
     switch (input.kind) {
     case Kind::MouseDown:
+        // in a layout of several 3-D graphs the keys turn the one clicked last
+        chooseScene(doc, input.x, input.y, width, height);
         return ged::mGELButtonDown(doc, flags, x, y);
     case Kind::MouseMove:
         return ged::mGEMouseMove(doc, flags, x, y);
@@ -91,7 +101,7 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
     case Kind::KeyDown:
         // outside edit mode (where the arrows move the selected objects) the keys turn a 3-D graph
         if (const INT4 turn = turnOfKey(input.key);
-            turn != 0 && record->scene != nullptr && !doc->mIsEditMode())
+            turn != 0 && mGraphSceneOf(doc) != nullptr && !doc->mIsEditMode())
             return mTurnGraphWindow(doc, turn);
         return ged::mGEKeyDown(doc, input.key, flags);
     default:
@@ -101,8 +111,15 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
 
 void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y) {
     const GraphWindowRecord* record = recordOf(graph);
-    if (record != nullptr)
-        ged::mGEContextMenu(record->doc, x, y);
+    if (record == nullptr)
+        return;
+    // the menu's turning commands turn the 3-D graph clicked on (not for the keyboard's menu)
+    if (x >= 0 && y >= 0) {
+        const host::gfx::PixelSize size = host::gfx::driverWindowSize(record->path);
+        if (size.width > 0 && size.height > 0)
+            chooseScene(record->doc, x, y, size.width, size.height);
+    }
+    ged::mGEContextMenu(record->doc, x, y);
 }
 
 int32_t mGraphWindowCursor(uint32_t graph) {

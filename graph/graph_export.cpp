@@ -274,6 +274,7 @@ bool mOpenGraphFile(const std::string& path, bool insertTitle) {
             mRaiseAnnotationLayer();
         if (ok) {
             hmInfoFromMetafile();
+            mTakeUpSavedScenes();
             if (opti)
                 hmDoneCreatingOptiplot();
             else

@@ -77,15 +77,50 @@ const std::vector<GraphWindowRecord>& mGraphWindows() {
 
 void mKeepGraphScene(std::shared_ptr<ThreeDScene> scene) {
     WindowsState& w = W();
-    if (w.creating && w.underConstruction >= 0 && w.underConstruction < static_cast<INT4>(w.windows.size()))
-        w.windows[static_cast<std::size_t>(w.underConstruction)].scene = std::move(scene);
+    if (scene != nullptr && w.creating && w.underConstruction >= 0 &&
+        w.underConstruction < static_cast<INT4>(w.windows.size()))
+        w.windows[static_cast<std::size_t>(w.underConstruction)].scenes.push_back(std::move(scene));
 }
 
-ThreeDScene* mGraphSceneOf(const CmGraphDoc* doc) {
-    for (const GraphWindowRecord& record : mGraphWindows())
+namespace {
+GraphWindowRecord* doneRecordOf(const CmGraphDoc* doc) {
+    forgetClosedWindows();
+    for (GraphWindowRecord& record : W().windows)
         if (record.doc == doc && record.done)
-            return record.scene.get();
+            return &record;
     return nullptr;
+}
+} // namespace
+
+ThreeDScene* mGraphSceneOf(const CmGraphDoc* doc) {
+    const GraphWindowRecord* record = doneRecordOf(doc);
+    if (record == nullptr || record->scenes.empty())
+        return nullptr;
+    return record->scenes[std::min(record->activeScene, record->scenes.size() - 1)].get();
+}
+
+void mTakeUpSavedScenes() {
+    WindowsState& w = W();
+    if (w.creating && w.underConstruction >= 0 && w.underConstruction < static_cast<INT4>(w.windows.size())) {
+        GraphWindowRecord& made = w.windows[static_cast<std::size_t>(w.underConstruction)];
+        made.scenes = mSaved3DScenes(made.path);
+        made.activeScene = 0;
+    }
+}
+
+bool mChooseGraphScene(const CmGraphDoc* doc, const float& fx, const float& fy) {
+    GraphWindowRecord* record = doneRecordOf(doc);
+    if (record == nullptr)
+        return false;
+    // the graph whose drawing comes nearest: on it, then ever farther round the point (a click
+    // inside a box may fall between its points and edges)
+    for (const float proximity : {0.02f, 0.08f, 0.2f})
+        for (std::size_t k = 0; k < record->scenes.size(); ++k)
+            if (m3DSceneUnder(*record->scenes[k], fx, fy, proximity)) {
+                record->activeScene = k;
+                return true;
+            }
+    return false;
 }
 
 bool mTurnGraphWindow(CmGraphDoc* doc, const INT4& turn) {

@@ -59,15 +59,26 @@ struct GraphWindowRecord {
     host::WindowId frame = 0; // its graph frame while windows are shown, else 0
     double aspect = 1;        // height over width
     bool done = false, shown = false;
-    std::shared_ptr<ThreeDScene> scene; // a 3-D graph's scene, which its turning tools change
+    // the scenes of its 3-D graphs (one per figure of a layout), which its turning tools change,
+    // and the one they turn: the figure clicked last, else the first
+    std::vector<std::shared_ptr<ThreeDScene>> scenes;
+    std::size_t activeScene = 0;
 };
 // The open graph windows, oldest first (cancelled ones, and those whose document the library
 // closed, are gone).
 const std::vector<GraphWindowRecord>& mGraphWindows();
-// Gives the window being created the scene of its 3-D graph (null: it cannot be turned).
+// Gives the window being created the scene of one of its 3-D graphs (null: nothing to turn).
 void mKeepGraphScene(std::shared_ptr<ThreeDScene> scene);
-// The scene of the open graph whose document is `doc` (null when it has none).
+// Gives the window being created, whose picture was just read from a graph file, the scenes its
+// figures were saved with.
+void mTakeUpSavedScenes();
+// The scene that the turning tools of the open graph whose document is `doc` turn (null when it
+// has none).
 ThreeDScene* mGraphSceneOf(const CmGraphDoc* doc);
+// Makes the scene of the figure whose drawing is nearest the window point (fx, fy) (-1 to 1 across
+// the graph's window, up positive; within a fifth of the window) the one its turning tools turn;
+// false when no scene's figure is that near.
+bool mChooseGraphScene(const CmGraphDoc* doc, const float& fx, const float& fy);
 // Turns the 3-D graph of `doc` by one step (TURN3D_LEFT ... TURN3D_RESET, graph/three_d_plots.h)
 // and shows it; the graph is then changed and its last edit can no longer be undone. False when
 // the graph has no scene, is in edit mode, or while a graph is being drawn.

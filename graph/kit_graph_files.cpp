@@ -81,6 +81,7 @@ void mFinishGraphFromFile(std::string_view file, const INT4& optimizer) {
     if (mGetErrorCount() == 0) {
         mRaiseAnnotationLayer();
         hmInfoFromMetafile();
+        mTakeUpSavedScenes();
         if (optimizer == 1)
             hmDoneCreatingOptiplot();
         else

@@ -31,6 +31,7 @@
 #include "graph/sample_graphs.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
+#include "graph/three_d_scene.h"
 #include "host/gfx/gfx.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -48,6 +49,13 @@
 #include <numeric>
 #include <random>
 #include <utility>
+
+using three_d::Corner;
+using three_d::DataStep;
+using three_d::FrameStep;
+using three_d::LightSource;
+using three_d::Points;
+using three_d::Scene;
 
 namespace {
 
@@ -138,10 +146,6 @@ void readSurfaceElement(INT4& ignored, INT4& abort) {
 
 // The columns of the current graph without the rows that miss a value ("* NOTE * N missing = "
 // when some do).
-struct Points {
-    std::vector<double> x, y, z;
-    std::vector<INT4> rows; // the worksheet row of each point (from 1)
-};
 Points graphPoints(const GraphDimensionResult* d) {
     Points p;
     const INT4 rows = std::min({d[0].rows, d[1].rows, d[2].rows});
@@ -169,28 +173,6 @@ Points graphPoints(const GraphDimensionResult* d) {
 bool lengthsDiffer(const GraphDimensionResult* d) {
     return d[0].rows != d[1].rows || d[0].rows != d[2].rows;
 }
-
-// The scene of one graph: data limits, aspect, camera and where the field lies in the figure.
-struct Scene {
-    double low[3], high[3], aspect[3];
-    ViewProjection camera;
-    double left = 0, right = 1, bottom = 0, top = 1; // the field's square in figure units
-    INT4 octant = 1;
-    double fieldSize = 4; // the smaller of the field's width and height
-
-    double toBox(INT4 axis, double v) const { return mMapToBox(v, low[axis], high[axis], aspect[axis]); }
-    // A data point's place in the figure and its depth.
-    void place(const double data[3], double& fx, double& fy, double& depth) const {
-        const double box[3] = {toBox(0, data[0]), toBox(1, data[1]), toBox(2, data[2])};
-        placeBox(box, fx, fy, depth);
-    }
-    void placeBox(const double box[3], double& fx, double& fy, double& depth) const {
-        double sx = 0, sy = 0;
-        mProjectBoxPoint(camera, box, sx, sy, depth);
-        fx = left + (sx + 1) / 2 * (right - left);
-        fy = bottom + (sy + 1) / 2 * (top - bottom);
-    }
-};
 
 void dataLimits(const std::vector<double>& v, INT4 axis, Scene& s) {
     double lo = v.empty() ? 0 : *std::min_element(v.begin(), v.end());
@@ -311,6 +293,9 @@ std::vector<std::string> tickTexts(const std::vector<double>& v, double step) {
 struct AxisMeasures {
     double outward = 0;
     double labelExtent = 0;
+    // how far (page units) the tick labels reach from the edge's line: along the way their marks
+    // leave it, and straight across it
+    double reachAlong = 0, reachAcross = 0;
     bool ticks = false, line = false;
 };
 AxisMeasures g_measures[3];
@@ -418,18 +403,6 @@ void markExtents(INT4 direction, double length, double& in, double& out) {
 // The tick positions of an axis under the loaded TICK settings (the record's own values, else the
 // nice positions of 3 to 11 ticks, fewer on an axis the view foreshortens, or exactly the
 // record's number) kept inside the axis's limits, and the step that formats their labels.
-// A step of a kept scene's frame: the ticks, the line and label, the grid lines or the reference
-// lines of one axis, with the element's state as loaded from its record (its attribute lists
-// copied into the scene's own store), its own tick positions or reference values and the texts of
-// its label source, so that the frame can be drawn again without the graph's request.
-struct FrameStep {
-    enum Kind { Ticks, AxisLine, Grid, Reference } kind = Ticks;
-    INT4 axis = 0;
-    GraphDrawState draw;
-    bool ownPositions = false;
-    std::vector<double> values;
-    std::vector<std::string> labels;
-};
 // The tick positions a TICK record gives itself (none: the scale chooses).
 std::vector<double> ownTickPositions(const TickElementState& t) {
     std::vector<double> v;
@@ -598,6 +571,10 @@ void drawTicks(const Scene& s, INT4 axis, const FrameStep* kept = nullptr) {
             // how far the label reaches beyond the mark's end and the gap, in figure units across
             const double half = std::fabs(way.x) * w / 2 + std::fabs(way.y) * h / 2;
             m.labelExtent = std::max(m.labelExtent, (distance + half - mark - gap) / pageW);
+            const double halfAcross = std::fabs(across.x) * w / 2 + std::fabs(across.y) * h / 2;
+            m.reachAlong = std::max(m.reachAlong, distance + half);
+            m.reachAcross = std::max(m.reachAcross,
+                                     distance * std::fabs(way.x * across.x + way.y * across.y) + halfAcross);
         }
         mSetPendingTextMode(0, 0);
     }
@@ -630,7 +607,6 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
     if (a.noLabel != 1 && !label.empty()) {
         double ux = 0, uy = 0;
         outwardOnScreen(s, e, ux, uy);
-        mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
         const double perBox = (s.right - s.left) / (2 * s.camera.halfWidth);
         const AxisMeasures& m = g_measures[axis];
         const double gap = given3D(a.labelGap) ? a.labelGap : 0.015;
@@ -641,8 +617,38 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
         double mid[3], mx = 0, my = 0, d = 0;
         edgePoint(s, axis, e, (s.low[axis] + s.high[axis]) / 2, mid);
         s.place(mid, mx, my, d);
-        const double offset = m.outward * S * perBox + tickGap + 2 * gap + m.labelExtent + 0.035;
-        mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
+        // Where the way the marks leave the edge runs close to the edge itself on the page (an
+        // upright axis seen from above), the tick labels stand beside the edge all along it and a
+        // label moved that way would fall among them: it is centred straight across the edge
+        // instead, beyond the farthest tick label. Distances are taken on the page, where a step
+        // across and a step up are alike.
+        double pageW = 1, pageH = 1;
+        mGetAspectScale(pageW, pageH);
+        const Along way = onPage(ux, uy, pageW, pageH);
+        double lowEnd[3], highEnd[3], x0 = 0, y0 = 0, x1 = 0, y1 = 0, depth = 0;
+        edgePoint(s, axis, e, s.low[axis], lowEnd);
+        edgePoint(s, axis, e, s.high[axis], highEnd);
+        s.place(lowEnd, x0, y0, depth);
+        s.place(highEnd, x1, y1, depth);
+        const Along edge = onPage(x1 - x0, y1 - y0, pageW, pageH);
+        Along across{-edge.y, edge.x};
+        if (across.x * way.x + across.y * way.y < 0)
+            across = {-across.x, -across.y};
+        const double sine = across.x * way.x + across.y * way.y;
+        if (sine < 0.75 && m.ticks) {
+            mSetPendingTextMode(0, 0);
+            double extent[3] = {0, 0, 0};
+            mComputeTextExtent(label, static_cast<INT4>(label.size()), extent);
+            const double half =
+                std::fabs(across.x) * extent[0] * pageW / 2 + std::fabs(across.y) * extent[1] * pageH / 2;
+            const double distance = m.reachAcross + 2 * gap * pageW + half;
+            mDrawTextAt(mx + across.x * distance / pageW, my + across.y * distance / pageH, label,
+                        static_cast<INT4>(label.size()));
+        } else {
+            mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
+            const double offset = m.outward * S * perBox + tickGap + 2 * gap + m.labelExtent + 0.035;
+            mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
+        }
         mSetPendingTextMode(0, 0);
     }
     g_measures[axis].line = true;
@@ -700,48 +706,7 @@ void putSessionHeading(const char* name, const GraphDimensionResult* dims) {
     mSetOutputTitleText(text);
 }
 
-// A data element of a kept scene: the surface, the projection lines or the symbols, with the
-// element's state as loaded (its lists in the scene's store) and the group of each point.
-struct DataStep {
-    INT4 code = 0;
-    bool defaultLook = false;
-    GraphDrawState draw;
-    std::vector<INT4> group;
-    INT4 groups = 0;
-    std::vector<LegendColumn> values; // each group's values of the grouping columns
-};
-// A visible LIGHT of the graph: the direction towards it and its colour.
-struct LightSource {
-    std::array<double, 3> direction{}, colour{};
-};
-
 } // namespace
-
-// What a 3-D scatter or surface graph needs to be drawn again from another view: its view (and
-// the one it was drawn with), its points and mesh in data units, the limits and aspect of its box
-// and where the field lies in the figure, the steps of its frame and its data elements with the
-// state they were drawn with, and the drawing context of its figure.
-struct ThreeDScene {
-    bool surface = false;
-    ThreeDView view, first;
-    Scene placement;
-    Points points;
-    std::vector<double> mx, my, mz;
-    std::string labels[3];
-    bool frame = true, brushable = false;
-    std::vector<LightSource> lights;
-    std::vector<FrameStep> frameSteps;
-    std::vector<DataStep> dataSteps;
-    // the attribute lists of the steps (a store of their own, cells from 1)
-    std::vector<double> cells;
-    std::map<INT4, INT4> copied; // cell-store list index -> index in `cells`
-    // the figure's segment path and the state its drawing routines read
-    std::vector<std::string> segments;
-    KitState kit;
-    ClipRegions clip;
-    double clipFractions[4] = {0, 1, 0, 1}, clipAspect[2] = {1, 1}, pageAspect[2] = {0, 0};
-    double textScale = 1;
-};
 
 namespace {
 
@@ -776,11 +741,7 @@ void keepList(ThreeDScene& sc, GraphAttrList& list) {
 // The per-graph state as loaded now, with its attribute lists in the scene's store.
 GraphDrawState keptState(ThreeDScene& sc) {
     GraphDrawState d = g_GraphDraw;
-    GraphAttrState& a = d.attrs;
-    for (GraphAttrList* l :
-         {&a.markerType, &a.markerColor, &a.markerSize, &a.lineType, &a.lineColor, &a.lineSize, &a.fillType,
-          &a.fillColor, &a.edgeType, &a.edgeColor, &a.edgeSize, &a.textFont, &a.textColor, &a.textSize,
-          &d.symbol.type, &d.symbol.color, &d.symbol.size, &d.symbol.font, &d.project.base})
+    for (GraphAttrList* l : three_d::keptLists(d))
         keepList(sc, *l);
     return d;
 }
@@ -1532,10 +1493,21 @@ void keepContext(ThreeDScene& sc) {
     std::copy(g_ClipAspectSize, g_ClipAspectSize + 2, sc.clipAspect);
     std::copy(g_PageAspect, g_PageAspect + 2, sc.pageAspect);
     sc.textScale = g_TextScale;
+    if (!sc.segments.empty()) {
+        const host::gfx::PixelSize size = host::gfx::driverWindowSize(sc.segments.front());
+        sc.pixels[0] = size.width;
+        sc.pixels[1] = size.height;
+    }
 }
+
+void drawSimplexBody(const ThreeDScene& sc, const Scene& s);
 
 // The frame, the data elements and the box's front edges of a scene seen through s's camera.
 void drawBody(const ThreeDScene& sc, const Scene& s) {
+    if (sc.simplex) {
+        drawSimplexBody(sc, s);
+        return;
+    }
     CellStore kept;
     kept.attach(reinterpret_cast<std::byte*>(const_cast<double*>(sc.cells.data())),
                 static_cast<CellIndex>(sc.cells.size()));
@@ -1590,9 +1562,30 @@ void drawSymbolLegends(const ThreeDScene& sc) {
     g_styleStore = &g_CellStore;
 }
 
-// Draws a scene kept from the request for the first time and keeps it for the graph's window
-// (graphs overlaid in one frame, the figures of a layout and the mixture's surfaces are not kept:
-// they cannot be turned).
+// The figure segment of a scene carries the scene's text, which goes with the picture into graph
+// files and projects: a graph opened from one turns as it did (an empty text clears it).
+void keepSceneText(const ThreeDScene& sc) {
+    if (sc.segments.empty() || host::gfx::segmentKey(sc.segments.back()) == 0)
+        return;
+    const std::string text = mEncode3DScene(sc);
+    const std::string option(kSceneOption);
+    if (text.empty())
+        host::gfx::setAttributeAt(sc.segments.back(), "user options", option + "=");
+    else
+        host::gfx::setAttributeAt(sc.segments.back(), "user options", option + "=" + text);
+}
+
+// Keeps a scene drawn without errors for the graph's window, which turns it, unless it is one of
+// several graphs overlaid in one frame or of a matrix plot.
+void keepForWindow(const std::shared_ptr<ThreeDScene>& sc) {
+    const bool alone = g_OverlayMode == 0 && g_MatrixPlotMode == 0;
+    g_lastScene = alone && mGetErrorCount() == 0 ? sc : nullptr;
+    if (g_lastScene != nullptr)
+        keepSceneText(*g_lastScene);
+    mKeepGraphScene(g_lastScene);
+}
+
+// Draws a scene kept from the request for the first time and keeps it for the graph's window.
 void drawAndKeep(const std::shared_ptr<ThreeDScene>& sc, const Scene& s, const GraphDimensionResult* dims) {
     sc->view = sc->first = g_ThreeDView;
     sc->placement = s;
@@ -1611,10 +1604,7 @@ void drawAndKeep(const std::shared_ptr<ThreeDScene>& sc, const Scene& s, const G
     drawBody(*sc, s);
     drawSymbolLegends(*sc);
     g_GraphDraw = loaded;
-    const bool alone =
-        g_OverlayMode == 0 && g_MixSurfaceMode == 0 && g_MatrixPlotMode == 0 && g_EngineWords.layoutMode != 1;
-    g_lastScene = alone && mGetErrorCount() == 0 ? sc : nullptr;
-    mKeepGraphScene(g_lastScene);
+    keepForWindow(sc);
 }
 
 } // namespace
@@ -1772,16 +1762,22 @@ bool mRedraw3DScene(ThreeDScene& sc) {
         g_drawn.meshX = static_cast<INT4>(sc.mx.size());
         g_drawn.meshY = static_cast<INT4>(sc.my.size());
     }
+    if (sc.simplex)
+        g_drawn.facets = sc.facets;
     // what the figure's frame and data segments hold goes and is drawn again in its place (the
     // segments themselves keep their place and settings)
     const std::string& figure = sc.segments.back();
     for (const char* part : {"/Object/Frame/*", "/Object/Data/*"})
         host::gfx::deleteSegment(figure + part);
+    const host::gfx::PixelSize shown = host::gfx::driverWindowSize(sc.segments.front());
+    if (sc.pixels[0] > 0 && sc.pixels[1] > 0)
+        host::gfx::setDriverWindowSize(sc.segments.front(), {sc.pixels[0], sc.pixels[1]});
     for (const std::string& path : sc.segments)
         host::gfx::openSegment(path);
     drawBody(sc, s);
     for (std::size_t k = 0; k < sc.segments.size(); ++k)
         host::gfx::closeSegment();
+    host::gfx::setDriverWindowSize(sc.segments.front(), shown);
     g_ThreeDView = view;
     g_GraphDraw = draw;
     g_KitState = kit;
@@ -1791,7 +1787,37 @@ bool mRedraw3DScene(ThreeDScene& sc) {
     std::copy(pageAspect, pageAspect + 2, g_PageAspect);
     g_TextScale = textScale;
     mSetErrorCount(errors);
+    keepSceneText(sc);
     return true;
+}
+
+std::vector<std::shared_ptr<ThreeDScene>> mSaved3DScenes(const std::string& picture) {
+    std::vector<std::shared_ptr<ThreeDScene>> scenes;
+    if (host::gfx::segmentKey(picture) == 0)
+        return scenes;
+    std::vector<std::string> carriers;
+    host::gfx::beginSegmentSearch(picture + "/...");
+    for (std::string path; host::gfx::findSegment(path);)
+        carriers.push_back(path);
+    host::gfx::endSegmentSearch();
+    for (const std::string& path : carriers) {
+        host::gfx::openSegment(path);
+        const std::optional<std::string> text = host::gfx::showOneUserOption(kSceneOption);
+        host::gfx::closeSegment();
+        if (!text || text->empty())
+            continue;
+        std::shared_ptr<ThreeDScene> sc = mDecode3DScene(*text, picture);
+        // the scene draws in the segment that carries it
+        if (sc != nullptr && sc->segments.back() == path)
+            scenes.push_back(std::move(sc));
+    }
+    return scenes;
+}
+
+bool m3DSceneUnder(const ThreeDScene& sc, const float& fx, const float& fy, const float& proximity) {
+    if (sc.segments.empty() || host::gfx::segmentKey(sc.segments.back() + "/Object") == 0)
+        return false;
+    return host::gfx::computeSelectionByPoint(sc.segments.back() + "/Object", fx, fy, proximity) > 0;
 }
 
 bool mTurn3DScene(ThreeDScene& sc, const INT4& turn) {
@@ -1825,8 +1851,6 @@ bool mTurn3DScene(ThreeDScene& sc, const INT4& turn) {
 
 namespace {
 
-using Corner = std::array<double, 3>; // plane x, plane y, height
-
 // The part of a polygon (plane x, plane y, height) inside the triangle (0, 0), (1, 0),
 // (0.5, sin 60): each side cuts it in turn, heights taken linearly along the cut edges.
 std::vector<Corner> clipToSimplex(std::vector<Corner> poly) {
@@ -1854,7 +1878,8 @@ std::vector<Corner> clipToSimplex(std::vector<Corner> poly) {
 
 // The facets (data coordinates: plane y, plane x, height), the farthest first when hidden
 // surfaces are removed, filled and edged as the surface's look says.
-void drawFacets(const Scene& s, const std::vector<std::vector<Corner>>& facets, bool defaultLook) {
+void drawFacets(const Scene& s, const std::vector<std::vector<Corner>>& facets, bool defaultLook,
+                const std::vector<LightSource>& lights) {
     struct Facet {
         double depth;
         std::size_t index;
@@ -1879,7 +1904,7 @@ void drawFacets(const Scene& s, const std::vector<std::vector<Corner>>& facets, 
         std::stable_sort(order.begin(), order.end(),
                          [](const Facet& a, const Facet& b) { return a.depth < b.depth; });
     const auto [filled, faceColour] = beginSurfaceSegment(defaultLook);
-    const Lighting light = lightingOf(s, graphLights());
+    const Lighting light = lightingOf(s, lights);
     for (const Facet& f : order) {
         std::vector<double> x = fx[f.index], y = fy[f.index];
         const std::vector<Corner>& b = boxes[f.index];
@@ -2023,32 +2048,90 @@ void mDrawSimplexSurface(const SimplexSurfaceScene& in) {
             facets.push_back(std::move(cut));
         }
     g_drawn.facets = facets;
-    // the frame: the prism's back edges and the height axis at the second component's vertex
-    const AxisEdge zEdge{{0, 0}, 2, -1, 1};
-    const bool frame = g_GraphKeywordSettings.frameOff == 0;
-    if (frame) {
-        drawPrismFaces(s, false, s.low[2], s.high[2]);
-        for (AxisMeasures& m : g_measures)
-            m = AxisMeasures{};
-        g_zEdge = &zEdge;
+    auto sc = std::make_shared<ThreeDScene>();
+    sc->simplex = true;
+    sc->view = sc->first = g_ThreeDView;
+    sc->placement = s;
+    sc->labels[2] = in.zLabel;
+    sc->frame = g_GraphKeywordSettings.frameOff == 0;
+    sc->lights = graphLights();
+    sc->facets = std::move(facets);
+    sc->floorLabels = in.labels;
+    sc->outlineX = in.outlineX;
+    sc->outlineY = in.outlineY;
+    sc->zLow = zLow;
+    sc->zHigh = zHigh;
+    // the height axis's ticks, then its line and label, each with the default settings
+    if (sc->frame) {
         mResetAxisState();
         mResetFillAndLineState();
         mResetTextAttrs();
-        drawTicks(s, 2);
+        addFrameStep(*sc, FrameStep::Ticks, 2);
         mResetScaleLimits();
         mResetAxisState();
         mResetFillAndLineState();
         mResetTextAttrs();
-        drawAxisLine(s, 2, in.zLabel);
+        addFrameStep(*sc, FrameStep::AxisLine, 2);
+    }
+    const auto records = elementRecords({GREC_SURFACE_ELEMENT});
+    if (records.empty()) {
+        mResetDataDisplayState();
+        DataStep d;
+        d.code = GREC_SURFACE_ELEMENT;
+        d.defaultLook = true;
+        d.draw = keptState(*sc);
+        sc->dataSteps.push_back(std::move(d));
+    }
+    for (const FoundRecord& f : records) {
+        mLoadRecordAttributes(GREC_SURFACE_ELEMENT, f.record, g_CellStore);
+        DataStep d;
+        d.code = GREC_SURFACE_ELEMENT;
+        d.draw = keptState(*sc);
+        sc->dataSteps.push_back(std::move(d));
+    }
+    keepContext(*sc);
+    const GraphDrawState loaded = g_GraphDraw;
+    drawSimplexBody(*sc, s);
+    g_GraphDraw = loaded;
+    keepForWindow(sc);
+    drawHoldLegend(in.legend);
+    mDrawAnnotations();
+    mCreateGraphSegments();
+}
+
+namespace {
+
+// The surface over a triangle as its scene keeps it: the prism's back faces, the height axis at
+// the second component's vertex, the constrained region on the floor, the facets of each surface
+// element, the prism's front faces and the texts on the floor.
+void drawSimplexBody(const ThreeDScene& sc, const Scene& s) {
+    CellStore kept;
+    kept.attach(reinterpret_cast<std::byte*>(const_cast<double*>(sc.cells.data())),
+                static_cast<CellIndex>(sc.cells.size()));
+    g_styleStore = &kept;
+    const double zLow = sc.zLow;
+    if (sc.frame && mGetErrorCount() == 0) {
+        drawPrismFaces(s, false, s.low[2], s.high[2]);
+        for (AxisMeasures& m : g_measures)
+            m = AxisMeasures{};
+        g_labelBoxes.clear();
+        const AxisEdge zEdge{{0, 0}, 2, -1, 1};
+        g_zEdge = &zEdge;
+        for (const FrameStep& f : sc.frameSteps) {
+            g_GraphDraw = f.draw;
+            if (f.kind == FrameStep::Ticks)
+                drawTicks(s, f.axis, &f);
+            else if (f.kind == FrameStep::AxisLine)
+                drawAxisLine(s, f.axis, sc.labels[f.axis]);
+        }
         g_zEdge = nullptr;
-        // the constrained region on the floor
-        if (in.outlineX.size() > 1) {
+        if (sc.outlineX.size() > 1) {
             mOpenDrawingSegment("Object/Frame/Xvert");
             mSetLineColorIndex(1);
             mSetLineStyle(3);
             std::vector<double> fx, fy;
-            for (std::size_t k = 0; k < in.outlineX.size(); ++k) {
-                const double at[3] = {in.outlineY[k], in.outlineX[k], zLow};
+            for (std::size_t k = 0; k < sc.outlineX.size(); ++k) {
+                const double at[3] = {sc.outlineY[k], sc.outlineX[k], zLow};
                 double x = 0, y = 0, d = 0;
                 s.place(at, x, y, d);
                 fx.push_back(x);
@@ -2059,22 +2142,17 @@ void mDrawSimplexSurface(const SimplexSurfaceScene& in) {
             mCloseDrawingSegment();
         }
     }
-    const auto records = elementRecords({GREC_SURFACE_ELEMENT});
-    if (records.empty()) {
-        mResetDataDisplayState();
-        drawFacets(s, facets, true);
+    for (const DataStep& d : sc.dataSteps) {
+        g_GraphDraw = d.draw;
+        drawFacets(s, sc.facets, d.defaultLook, sc.lights);
     }
-    for (const FoundRecord& f : records) {
-        mLoadRecordAttributes(GREC_SURFACE_ELEMENT, f.record, g_CellStore);
-        drawFacets(s, facets, false);
-    }
-    if (frame) {
+    if (sc.frame && mGetErrorCount() == 0) {
         drawPrismFaces(s, true, s.low[2], s.high[2]);
         // the axis values and the components' names on the floor
         mOpenNumberedSegment("Object/Frame/Tick", "Set");
         mResetCachedTextAttrs();
         mSetTextColorIndex(1);
-        for (const SimplexSurfaceScene::Label& l : in.labels) {
+        for (const SimplexSurfaceScene::Label& l : sc.floorLabels) {
             const double at[3] = {l.y, l.x, zLow};
             double x = 0, y = 0, d = 0;
             s.place(at, x, y, d);
@@ -2084,10 +2162,10 @@ void mDrawSimplexSurface(const SimplexSurfaceScene& in) {
         mSetPendingTextMode(0, 0);
         mCloseDrawingSegment();
     }
-    drawHoldLegend(in.legend);
-    mDrawAnnotations();
-    mCreateGraphSegments();
+    g_styleStore = &g_CellStore;
 }
+
+} // namespace
 
 const Drawn3D& mLast3DGraph() {
     return g_drawn;

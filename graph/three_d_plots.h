@@ -122,11 +122,12 @@ struct Drawn3D {
 };
 const Drawn3D& mLast3DGraph();
 
-// Turning a drawn graph. Each 3-D scatter or surface graph drawn alone in its figure keeps its
-// scene (its points and mesh, its box, the steps of its frame and data elements with the
-// attributes they were drawn with, and its figure's drawing context), which its graph window
-// holds; the window's turning tools change the scene's view and draw its frame and data again in
-// the figure, the farthest faces and points first and the faces lit as before.
+// Turning a drawn graph. Each 3-D graph drawn alone in its figure (a 3-D scatter, surface or
+// wireframe plot, a mixture surface, a figure of a layout) keeps its scene (graph/three_d_scene.h:
+// its points and mesh, its box, the steps of its frame and data elements with the attributes they
+// were drawn with, and its figure's drawing context), which its graph window holds and its figure
+// carries into graph files; the window's turning tools change the scene's view and draw its frame
+// and data again in the figure, the farthest faces and points first and the faces lit as before.
 struct ThreeDScene;
 // The scene of the 3-D graph drawn last (null when it was not kept).
 std::shared_ptr<ThreeDScene> mLast3DScene();
@@ -150,3 +151,9 @@ inline constexpr double kZoomStep = 0.8;
 bool mTurn3DScene(ThreeDScene& scene, const INT4& turn);
 // Draws the scene's frame and data again in its figure from its view.
 bool mRedraw3DScene(ThreeDScene& scene);
+// The scenes that the figures of the picture at `picture` carry (a graph read from a file): those
+// whose text is sound and whose figure is where the text says.
+std::vector<std::shared_ptr<ThreeDScene>> mSaved3DScenes(const std::string& picture);
+// Whether what the scene's figure draws (its box, frame and data) comes within `proximity` of the
+// window point (fx, fy) (-1 to 1 across the graph's window).
+bool m3DSceneUnder(const ThreeDScene& scene, const float& fx, const float& fy, const float& proximity);
