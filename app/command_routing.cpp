@@ -71,7 +71,7 @@ bool in(UINT4 id, std::initializer_list<UINT4> ids) {
     return false;
 }
 
-bool lockedData(const GraphState& g) {
+bool lockedData(const GraphFacts& g) {
     return g.selectedData > 0 && !g.dataUnlocked;
 }
 
@@ -87,7 +87,7 @@ void graphEditUpdate(CommandUI& ui) {
         ui.enable(false);
         return;
     }
-    GraphState g = links.currentGraph();
+    GraphFacts g = links.currentGraph();
     bool edit = g.mode == 1, brush = g.mode == 2, opt = g.optimizationPlot;
     bool editable = g.selected > 0 && g.selected3D == 0 && !lockedData(g) && !opt;
     switch (ui.id) {
@@ -154,7 +154,7 @@ void graphClipboardUpdate(CommandUI& ui) {
         ui.continueRouting();
         return;
     }
-    GraphState g = mShellLinks().currentGraph();
+    GraphFacts g = mShellLinks().currentGraph();
     bool edit = g.mode == 1, opt = g.optimizationPlot;
     switch (ui.id) {
     case 57632:

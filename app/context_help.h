@@ -2,11 +2,11 @@
 // that is up (open, save, print, font), found from the dialog's title.
 #pragma once
 #include "base/types.h"
+#include "command/command_help.h"
 
 #include <string>
 
-inline constexpr const char* kDefaultHelpFile = "KSX13.HLP";
-inline constexpr const char* kCommandHelpFile = "KSX13SC.HLP";
+inline constexpr const char* kDefaultHelpFile = kGeneralHelpFile;
 
 // Opens help: context 0 with HELP_CONTEXT opens the contents; no file means the default file.
 // The program's own two help files are served by the help service; another file that does not

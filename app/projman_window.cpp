@@ -34,7 +34,7 @@ LRESULT CmProjManChildFrame::windowProc(const Message& m) {
             frame->mOnPaint();
         return result;
     }
-    case WM_SIZE: {
+    case host::WM_SIZE: {
         const LRESULT result = CChildFrame::windowProc(m);
         if (CmProjManFrame* frame = projManFrameOf(window()))
             frame->mOnSize();

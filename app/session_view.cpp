@@ -230,7 +230,7 @@ LRESULT CmSessionView::windowProc(const Message& m) {
     case WM_CREATE:
         setWindowStyle(m.window, windowStyle(m.window) | WS_VSCROLL | WS_HSCROLL);
         return 0;
-    case WM_SIZE:
+    case host::WM_SIZE:
     case WM_WINDOWPOSCHANGED:
         defWindowProc(m);
         session.mRequestPaint(16);
@@ -245,7 +245,7 @@ LRESULT CmSessionView::windowProc(const Message& m) {
             m_surface->fillRect({c.left - 8, c.top - 8, c.right, c.bottom + 20}, session.backgroundColour());
         }
         return 1;
-    case WM_CONTEXTMENU: {
+    case host::WM_CONTEXTMENU: {
         int x = pointX(m.lParam), y = pointY(m.lParam);
         if (m.lParam == -1 || (x == -1 && y == -1)) { // from the keyboard
             const Rect r = windowRect(window());

@@ -8,6 +8,7 @@
 #include "base/types.h"
 #include "host/app/frame.h"
 #include "host/win/accel.h"
+#include "host/win/common_controls.h"
 
 #include <vector>
 
@@ -21,12 +22,11 @@ class CmSession;
 // session view is active, the main table 14000 otherwise.
 extern host::AccelHandle g_hSessionAccel;
 
-// Message numbers of the view's window, by the values the system uses.
+// Message numbers of the view's window, by the values the system uses (WM_SIZE and WM_CONTEXTMENU
+// are the host's).
 enum : UINT4 {
-    WM_SIZE = 0x0005,
     WM_ERASEBKGND = 0x0014,
     WM_WINDOWPOSCHANGED = 0x0047,
-    WM_CONTEXTMENU = 0x007B,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONUP = 0x0202,
     WM_LBUTTONDBLCLK = 0x0203,

@@ -55,7 +55,7 @@ void mInstallShellLinks() {
     l.graphExists = [] { return CmGraphDoc::nGraphs() > 0; };
     l.anyGraphsToClose = [] { return CmGraphDoc::nGraphs() > 0; };
     l.currentGraph = [] {
-        GraphState g;
+        GraphFacts g;
         const CmGraphDoc* doc = CmGraphDoc::mGetCurrentGraph();
         if (!CmGraphDoc::mIsOpen(doc))
             return g;

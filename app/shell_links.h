@@ -10,7 +10,7 @@
 #include <vector>
 
 // The state words of the current graph document that the graph commands' update rules read.
-struct GraphState {
+struct GraphFacts {
     INT4 mode = 0; // 0 view, 1 edit, 2 brush, 3 layout
     bool optimizationPlot = false;
     INT4 selected = 0, selectedData = 0, selected3D = 0, selectedTopLayer = 0, selectedMarkers = 0;
@@ -44,7 +44,7 @@ struct ShellLinks {
     std::function<bool()> sessionReadOnly = [] { return false; };
     std::function<bool()> graphicsPaused = [] { return false; };
     std::function<bool()> graphExists = [] { return false; };
-    std::function<GraphState()> currentGraph = [] { return GraphState{}; };
+    std::function<GraphFacts()> currentGraph = [] { return GraphFacts{}; };
     std::function<bool()> anyGraphsToClose = [] { return false; };
     std::function<DesignFacts()> currentDesign = [] { return DesignFacts{}; };
     std::function<bool()> currentDialogBoxPref = [] { return true; };

@@ -272,7 +272,7 @@ public:
                 ? host::LPARAM{-1}
                 : static_cast<host::LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
                                             static_cast<uint16_t>(x));
-        host::postMessage(view->window(), WM_CONTEXTMENU, view->window(), point);
+        host::postMessage(view->window(), host::WM_CONTEXTMENU, view->window(), point);
         inputCame();
     }
 

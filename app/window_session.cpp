@@ -843,7 +843,7 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
              0);
         break;
     case front::ViewInput::Resize:
-        post(WM_SIZE, 0, point);
+        post(host::WM_SIZE, 0, point);
         break;
     case front::ViewInput::FocusIn:
         post(host::WM_SETFOCUS, 0, 0);

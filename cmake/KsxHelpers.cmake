@@ -29,6 +29,103 @@ endif()
 set(KSX_TEST_SHUFFLE_SEED 40614 CACHE STRING
     "Seed of the order of each test program's whole shuffled run (0: a new order each run)")
 
+# Test sources are compiled in batches: each batch is one generated source that includes up to
+# KSX_TEST_BATCH_SIZE test sources, so the headers they share (the engine's and the framework's) are
+# read once per batch rather than once per source; reading headers is most of a test source's
+# compile time. A batch holds the sources of one folder, in name order; a folder with fewer than
+# half a batch of sources joins its parent folder's batches. A source added last in its folder thus
+# changes only that folder's last batch. The generated sources name what they include relative to
+# the checkout ("tests/stats/..." through the checkout's include folder), so they are the same in
+# every clone and the compiler cache shares them; the compiler reports each test source under its
+# own path. 1 compiles every test source on its own.
+set(KSX_TEST_BATCH_SIZE 12 CACHE STRING "Test sources compiled together in one batch (1: each alone)")
+
+# ksx_test_batches(<out-var> <target> <sources>...) writes the batch sources of <target> into the
+# build folder and gives their paths.
+function(ksx_test_batches out target)
+  set(size ${KSX_TEST_BATCH_SIZE})
+  math(EXPR least "(${size} + 1) / 2")
+  # Each source's group is its folder, or the nearest folder above that has at least half a batch
+  # of sources below it (counting the folders that join it), and at the latest the test program's.
+  set(relative)
+  foreach(src IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    list(APPEND relative ${rel})
+  endforeach()
+  list(SORT relative)
+  list(GET relative 0 first)
+  string(REGEX MATCH "^tests/[^/]+" root ${first})
+  set(groups)
+  foreach(rel IN LISTS relative)
+    get_filename_component(dir ${rel} DIRECTORY)
+    string(MAKE_C_IDENTIFIER ${dir} key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+      list(APPEND groups ${dir})
+    endif()
+    math(EXPR count_${key} "${count_${key}} + 1")
+    list(APPEND members_${key} ${rel})
+  endforeach()
+  # Deepest folders first, so that a small folder's sources reach its parent before the parent is
+  # weighed.
+  set(depth 8)
+  set(kept)
+  while(depth GREATER 0)
+    foreach(dir IN LISTS groups)
+      string(REGEX MATCHALL "/" slashes ${dir})
+      list(LENGTH slashes level)
+      if(NOT level EQUAL depth)
+        continue()
+      endif()
+      string(MAKE_C_IDENTIFIER ${dir} key)
+      if(dir STREQUAL root OR count_${key} GREATER_EQUAL least)
+        list(APPEND kept ${dir})
+        continue()
+      endif()
+      get_filename_component(parent ${dir} DIRECTORY)
+      string(MAKE_C_IDENTIFIER ${parent} pkey)
+      if(NOT DEFINED count_${pkey})
+        set(count_${pkey} 0)
+        list(APPEND groups ${parent})
+      endif()
+      math(EXPR count_${pkey} "${count_${pkey}} + ${count_${key}}")
+      list(APPEND members_${pkey} ${members_${key}})
+    endforeach()
+    math(EXPR depth "${depth} - 1")
+  endwhile()
+  list(SORT kept)
+  set(batches)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  foreach(dir IN LISTS kept)
+    string(MAKE_C_IDENTIFIER ${dir} key)
+    set(members ${members_${key}})
+    list(SORT members)
+    string(REGEX REPLACE "^tests/?" "" name "${dir}")
+    string(MAKE_C_IDENTIFIER "${name}" name)
+    if(name STREQUAL "")
+      set(name top)
+    endif()
+    set(index 0)
+    set(content "")
+    set(in_batch 0)
+    list(LENGTH members total)
+    foreach(rel IN LISTS members)
+      string(APPEND content "#include \"${rel}\"\n")
+      math(EXPR in_batch "${in_batch} + 1")
+      math(EXPR total "${total} - 1")
+      if(in_batch EQUAL size OR total EQUAL 0)
+        math(EXPR index "${index} + 1")
+        set(batch ${folder}/${name}_${index}.cpp)
+        file(CONFIGURE OUTPUT ${batch} CONTENT "${content}" @ONLY)
+        list(APPEND batches ${batch})
+        set(content "")
+        set(in_batch 0)
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
 # ksx_add_test_folder(<name> LIBS <libs>...) builds tests/<name>/*.cpp into one
 # GoogleTest executable and registers its tests with ctest.
 function(ksx_add_test_folder name)
@@ -39,7 +136,20 @@ function(ksx_add_test_folder name)
   endif()
   # Every test program finds its files through the support objects (tests/support/test_paths.h),
   # compiled once for all test programs; LIBS names what it links (tests/CMakeLists.txt).
-  add_executable(test_${name} ${srcs})
+  if(KSX_TEST_BATCH_SIZE GREATER 1)
+    ksx_test_batches(batches test_${name} ${srcs})
+    add_executable(test_${name} ${batches} ${srcs})
+    set_source_files_properties(${srcs} PROPERTIES HEADER_FILE_ONLY ON)
+    target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    # g++ warns of a test (external linkage) derived from a fixture of an unnamed namespace when the
+    # two are in an included file rather than the compiled one, as a header shared by several
+    # sources would make it a different type in each; a batch includes each test source once.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  else()
+    add_executable(test_${name} ${srcs})
+  endif()
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ksx_test_paths ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

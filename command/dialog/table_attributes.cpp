@@ -87,7 +87,7 @@ bool mHasCyclingLabels(const CmTable& t) {
     return storage == CS_GROUP_LABELS || (storage == CS_GRAPH_NUMBERS && mTableBookState().distinctGraphs);
 }
 
-std::string mGroupLabel(const CmTableColumn& c, uint32_t row, int sub) {
+std::string mGroupLabel(const CmDialogTableColumn& c, uint32_t row, int sub) {
     if (sub < 0 || static_cast<std::size_t>(sub) >= c.groupValues.size())
         return {};
     if (row == 0)
@@ -106,14 +106,14 @@ long mSetGroupLabels(const std::string& groupingText) {
     if (t == nullptr || t->columns.empty())
         return -1;
     std::vector<int> variables;
-    const CmTableColumn probe = t->columns.size() > 1 ? t->columns[1] : t->columns[0];
+    const CmDialogTableColumn probe = t->columns.size() > 1 ? t->columns[1] : t->columns[0];
     for (const CmEntryItem& item : mParseCellText(probe, groupingText))
         if (item.cls == CLASS_COLUMN && item.number > 0)
             variables.push_back(item.number);
     // The group block holds three variables: more are refused rather than cut.
     if (variables.empty() || variables.size() > static_cast<std::size_t>(kMaxGroupingVariables))
         return -1;
-    CmTableColumn& c = t->columns[0];
+    CmDialogTableColumn& c = t->columns[0];
     c.storage = CS_GROUP_LABELS;
     c.groupVariables = variables;
     c.groupValues.clear();
@@ -133,7 +133,7 @@ std::string mGetRowLabel(uint32_t row, int sub, int& width) {
     const CmTable* t = mActiveTable();
     if (t == nullptr || t->columns.empty())
         return {};
-    const CmTableColumn& c = t->columns[0];
+    const CmDialogTableColumn& c = t->columns[0];
     switch (c.storage) {
     case CS_GROUP_LABELS:
         width = kGroupLabelWidth;
@@ -247,7 +247,7 @@ bool mResetColumnToDefault(int column) {
     CmTable* t = mActiveTable();
     if (t == nullptr || column < 1 || column >= t->columnCt)
         return false;
-    CmTableColumn& c = t->columns[static_cast<std::size_t>(column)];
+    CmDialogTableColumn& c = t->columns[static_cast<std::size_t>(column)];
     const std::string text = mGetColumnDefault(c);
     c.backup.reset();
     c.texts.clear();
@@ -280,7 +280,7 @@ bool mSetAttributeDefaults(CmTableHandle h) {
         if (!mResetColumnToDefault(c))
             return false;
     if (mHasCyclingLabels(*t) && t->columnCt > 3 && (t->columns[1].flags & kColMarksFill) != 0) {
-        CmTableColumn& fill = t->columns[3];
+        CmDialogTableColumn& fill = t->columns[3];
         fill.storage = CS_ROWS;
         fill.texts.assign(t->rowCt, "White");
         fill.rowCt = t->rowCt;
@@ -289,7 +289,7 @@ bool mSetAttributeDefaults(CmTableHandle h) {
             for (std::size_t r = 0; r < t->rowCt; r += k)
                 fill.texts[r] = "Black";
     }
-    for (CmTableColumn& c : t->columns)
+    for (CmDialogTableColumn& c : t->columns)
         if (&c != &t->columns[0])
             c.touched = false;
     return true;
@@ -404,7 +404,7 @@ bool mOpenAttributeTable(CmTableHandle display, uint32_t row, int& box) {
         CmPushedTable pushed(a);
         CmTable* t = mActiveTable();
         if (made) {
-            CmTableColumn& label = t->columns[0];
+            CmDialogTableColumn& label = t->columns[0];
             if (mTableTextsEqualNoCase(target, "Group")) {
                 const long n = mSetGroupLabels(groups);
                 if (n < 0) {

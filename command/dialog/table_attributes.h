@@ -14,7 +14,7 @@ bool mOpenAttributeTable(CmTableHandle display, uint32_t row, int& box);
 std::string mGetRowLabel(uint32_t row, int sub, int& width);
 int mGetLabelColumnCt();
 // The group label of row `row` (1-based) of a group-labelled column, sub-column `sub`.
-std::string mGroupLabel(const CmTableColumn& column, uint32_t row, int sub);
+std::string mGroupLabel(const CmDialogTableColumn& column, uint32_t row, int sub);
 // Sets up the group labels of column 0 of the active table from a grouping-variables text; the
 // number of groups, or -1 when the text names no variables or more than three.
 long mSetGroupLabels(const std::string& groupingText);

@@ -208,8 +208,8 @@ namespace {
 
 using Pushed = CmPushedTable;
 
-bool initColumn(CmTableColumn& c, int def, const CmTable& t) {
-    c = CmTableColumn{};
+bool initColumn(CmDialogTableColumn& c, int def, const CmTable& t) {
+    c = CmDialogTableColumn{};
     c.def = def;
     c.cls = mTableRecordWord(def);
     if (c.cls < SSFC_KEYWORD || c.cls > SSFC_HANDLES || !inside(def, columnWords(c.cls)))
@@ -358,7 +358,7 @@ void mBeginTableChange(int column) {
     CmTable* t = mActiveTable();
     if (t == nullptr || column < 0 || column >= t->columnCt)
         return;
-    CmTableColumn& c = t->columns[static_cast<std::size_t>(column)];
+    CmDialogTableColumn& c = t->columns[static_cast<std::size_t>(column)];
     const bool touchedBefore = c.touched;
     c.touched = true;
     if ((t->style & TT_ATTRIBUTES) != 0 && mHasCyclingLabels(*t) && t->columnCt > 1)
@@ -373,7 +373,7 @@ void mBeginTableChange(int column) {
             return;
         c.backup.reset();
     }
-    auto copy = std::make_shared<CmTableColumn>(c);
+    auto copy = std::make_shared<CmDialogTableColumn>(c);
     copy->backup.reset();
     copy->touched = touchedBefore;
     c.backup = std::move(copy);
@@ -383,10 +383,10 @@ void mRevertColumn(int column) {
     CmTable* t = mActiveTable();
     if (t == nullptr || column < 0 || column >= t->columnCt)
         return;
-    CmTableColumn& c = t->columns[static_cast<std::size_t>(column)];
+    CmDialogTableColumn& c = t->columns[static_cast<std::size_t>(column)];
     if (!c.backup)
         return;
-    CmTableColumn old = *c.backup;
+    CmDialogTableColumn old = *c.backup;
     old.backup.reset();
     c = std::move(old);
 }
@@ -409,7 +409,7 @@ void mDestroyTable(CmTableHandle h) {
         g.state.statusTable = 0;
     // Attribute tables held by a data-display table go with it.
     std::vector<CmTableHandle> owned;
-    for (const CmTableColumn& c : t->columns)
+    for (const CmDialogTableColumn& c : t->columns)
         for (CmTableHandle held : c.handles)
             if (held != 0)
                 owned.push_back(held);
@@ -466,7 +466,7 @@ CmTableHandle mGetRowTable(int column, uint32_t row) {
     const CmTable* t = mActiveTable();
     if (t == nullptr || column < 0 || column >= t->columnCt)
         return 0;
-    const CmTableColumn& c = t->columns[static_cast<std::size_t>(column)];
+    const CmDialogTableColumn& c = t->columns[static_cast<std::size_t>(column)];
     if (c.storage != CS_HANDLES || row >= c.handles.size())
         return 0;
     return c.handles[row];
@@ -476,7 +476,7 @@ bool mSetRowTable(int column, uint32_t row, CmTableHandle stored) {
     CmTable* t = mActiveTable();
     if (t == nullptr || column < 0 || column >= t->columnCt || row >= t->maxRows)
         return false;
-    CmTableColumn& c = t->columns[static_cast<std::size_t>(column)];
+    CmDialogTableColumn& c = t->columns[static_cast<std::size_t>(column)];
     if (c.cls != SSFC_HANDLES)
         return mAssert("pcolumn->i2Class == SSFC_HANDLES", __FILE__, __LINE__);
     c.storage = CS_HANDLES;
@@ -490,7 +490,7 @@ bool mSetRowTable(int column, uint32_t row, CmTableHandle stored) {
 namespace {
 uint32_t largestRows(const CmTable& t) {
     uint32_t rows = 0;
-    for (const CmTableColumn& c : t.columns)
+    for (const CmDialogTableColumn& c : t.columns)
         if (c.storage <= CS_HANDLES)
             rows = std::max(rows, c.rowCt);
     return rows;
@@ -522,16 +522,16 @@ bool mClearTable(CmTableHandle h) {
         return false;
     if ((t->style & (TT_GRAPH | TT_DATA_DISPLAY)) != 0) {
         for (std::size_t c = 1; c < t->columns.size(); ++c) {
-            CmTableColumn& col = t->columns[c];
+            CmDialogTableColumn& col = t->columns[c];
             if (col.storage == CS_HANDLES)
                 for (CmTableHandle held : std::vector<CmTableHandle>(col.handles))
                     mDestroyTable(held);
             t = mActiveTable();
-            CmTableColumn& again = t->columns[c];
+            CmDialogTableColumn& again = t->columns[c];
             const int def = again.def;
             const int16_t cls = again.cls, flags = again.flags;
             const int argdef = again.argdef;
-            again = CmTableColumn{};
+            again = CmDialogTableColumn{};
             again.def = def, again.cls = cls, again.flags = flags, again.argdef = argdef;
         }
         mRecountTableRows();

@@ -82,7 +82,7 @@ enum : int16_t {
 
 inline constexpr int kMaxGroupingVariables = 3;
 
-struct CmTableColumn {
+struct CmDialogTableColumn {
     int def = -1; // word offset of the column definition in the record
     int16_t cls = 0;
     int16_t flags = 0;
@@ -97,7 +97,7 @@ struct CmTableColumn {
     std::vector<int> groupVariables;                   // CS_GROUP_LABELS: column numbers
     std::vector<std::vector<std::string>> groupValues; // their distinct values as shown
     bool touched = false;
-    std::shared_ptr<CmTableColumn> backup;
+    std::shared_ptr<CmDialogTableColumn> backup;
 };
 
 struct CmTable {
@@ -105,7 +105,7 @@ struct CmTable {
     int def = -1; // word offset of the element record
     uint16_t columnCt = 0;
     int16_t orderList = 0;
-    std::vector<CmTableColumn> columns;
+    std::vector<CmDialogTableColumn> columns;
     int16_t growing = 1;
     uint32_t maxRows = 0;
     uint32_t rowCt = 0;

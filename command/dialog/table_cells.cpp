@@ -36,7 +36,7 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-CmTableColumn* columnOf(int column) {
+CmDialogTableColumn* columnOf(int column) {
     CmTable* t = mActiveTable();
     if (t == nullptr || column < 0 || column >= t->columnCt)
         return nullptr;
@@ -74,7 +74,7 @@ std::string mCellFit(const std::string& text) {
 }
 
 // The text of row r (0-based) of a column by its storage.
-std::string mColumnCell(const CmTableColumn& c, uint32_t r) {
+std::string mColumnCell(const CmDialogTableColumn& c, uint32_t r) {
     switch (c.storage) {
     case CS_ROW_NUMBERS:
     case CS_GRAPH_NUMBERS:
@@ -108,12 +108,12 @@ std::string mColumnCell(const CmTableColumn& c, uint32_t r) {
 }
 
 uint32_t mGetColumnRowCt(int column) {
-    const CmTableColumn* c = columnOf(column);
+    const CmDialogTableColumn* c = columnOf(column);
     return c == nullptr ? 0 : c->rowCt;
 }
 
 std::string mGetCellText(int column, uint32_t row) {
-    const CmTableColumn* c = columnOf(column);
+    const CmDialogTableColumn* c = columnOf(column);
     if (c == nullptr || row == 0)
         return {};
     if (c->cls == SSFC_HANDLES) {
@@ -178,7 +178,7 @@ bool mMatchKeyword(int def, const std::string& text, int& value) {
     return false;
 }
 
-std::string mGetColumnDefault(const CmTableColumn& column, int code) {
+std::string mGetColumnDefault(const CmDialogTableColumn& column, int code) {
     if (code == -2)
         return {};
     if (code == -1)
@@ -190,11 +190,11 @@ std::string mGetColumnDefault(const CmTableColumn& column, int code) {
         mShownKeyword(list.texts[static_cast<std::size_t>(code)], (column.flags & kColMnemonic) != 0));
 }
 
-std::string mGetColumnDefault(const CmTableColumn& column) {
+std::string mGetColumnDefault(const CmDialogTableColumn& column) {
     return mGetColumnDefault(column, W(column.def + 8));
 }
 
-bool mIsCellBlank(const CmTableColumn& c, uint32_t row) {
+bool mIsCellBlank(const CmDialogTableColumn& c, uint32_t row) {
     if (row == 0 || row > c.rowCt)
         return true;
     if (c.storage != CS_ROWS)
@@ -203,7 +203,7 @@ bool mIsCellBlank(const CmTableColumn& c, uint32_t row) {
     return c.cls == SSFC_TEXT ? text.empty() : onlyBlanks(text);
 }
 
-bool mIsCellUnset(const CmTableColumn& c, uint32_t row) {
+bool mIsCellUnset(const CmDialogTableColumn& c, uint32_t row) {
     if (row == 0 || row > c.rowCt)
         return true;
     std::string text;
@@ -218,7 +218,7 @@ bool mIsCellUnset(const CmTableColumn& c, uint32_t row) {
     return c.cls == SSFC_TEXT ? text.empty() : onlyBlanks(text);
 }
 
-bool mIsCellDefaultOrBlank(const CmTableColumn& c, uint32_t row) {
+bool mIsCellDefaultOrBlank(const CmDialogTableColumn& c, uint32_t row) {
     const std::string text = row == 0 ? std::string() : mColumnCell(c, row - 1);
     if (c.cls == SSFC_TEXT ? text.empty() : onlyBlanks(text))
         return true;
@@ -243,7 +243,7 @@ bool mIsRowEmpty(uint32_t row0) {
     return true;
 }
 
-void mDecodeColumnSpec(const CmTableColumn& column, CmEntrySpec& spec) {
+void mDecodeColumnSpec(const CmDialogTableColumn& column, CmEntrySpec& spec) {
     const CmDialogRecord* r = mTableBookRecord();
     if (r == nullptr || column.argdef < 0) {
         mInitEntrySpec(spec);
@@ -252,7 +252,7 @@ void mDecodeColumnSpec(const CmTableColumn& column, CmEntrySpec& spec) {
     mDecodeEntryAt(column.argdef, *r, spec);
 }
 
-bool mCheckCellText(int, const std::string& text, const CmTableColumn& col, bool quiet, int& errStart,
+bool mCheckCellText(int, const std::string& text, const CmDialogTableColumn& col, bool quiet, int& errStart,
                     int& errLength) {
     errStart = 0;
     errLength = 32767;
@@ -279,7 +279,7 @@ bool mCheckCellText(int, const std::string& text, const CmTableColumn& col, bool
     return true;
 }
 
-std::vector<CmEntryItem> mParseCellText(const CmTableColumn& column, const std::string& text) {
+std::vector<CmEntryItem> mParseCellText(const CmDialogTableColumn& column, const std::string& text) {
     CmEntrySpec spec;
     mDecodeColumnSpec(column, spec);
     spec.columnsAllowed = spec.constantsAllowed = true;
@@ -323,7 +323,7 @@ std::vector<std::string> mFormatItems(const std::vector<CmEntryItem>& items, con
 namespace {
 
 // Makes column c per-row storage with room for row r (0-based).
-void makeRows(CmTableColumn& c, uint32_t r) {
+void makeRows(CmDialogTableColumn& c, uint32_t r) {
     if (c.storage != CS_ROWS) {
         const uint32_t held = std::max(c.rowCt, r + 1);
         std::vector<std::string> rows(held);
@@ -349,7 +349,7 @@ CmTable* parentOf(const CmTable& t) {
 // The bookkeeping after row r (0-based) of column c changed; the result of the write.
 bool endChange(int column, uint32_t r) {
     CmTable* t = mActiveTable();
-    CmTableColumn& c = t->columns[static_cast<std::size_t>(column)];
+    CmDialogTableColumn& c = t->columns[static_cast<std::size_t>(column)];
     if (t->growing) {
         if (r + 1 == c.rowCt && mIsCellBlank(c, r + 1)) {
             while (c.rowCt > 0 && mIsCellBlank(c, c.rowCt) && c.storage == CS_ROWS)
@@ -375,7 +375,7 @@ bool endChange(int column, uint32_t r) {
     return true;
 }
 
-bool writable(const CmTable* t, const CmTableColumn* c) {
+bool writable(const CmTable* t, const CmDialogTableColumn* c) {
     return t != nullptr && c != nullptr && c->cls != SSFC_HANDLES && c->cls != SSFC_LABEL;
 }
 
@@ -386,7 +386,7 @@ bool mSetCellText(int column, const std::string& typed, bool quiet, uint32_t row
     errStart = 0;
     errLength = 32767;
     CmTable* t = mActiveTable();
-    CmTableColumn* c = columnOf(column);
+    CmDialogTableColumn* c = columnOf(column);
     if (!writable(t, c) || row == 0 || row > t->maxRows)
         return false;
     const std::string text = mCellFit(typed);
@@ -441,7 +441,7 @@ void fillEmptyRuns(const std::vector<bool>& empty, uint32_t lo) {
 
 bool mSetCellRange(int column, const std::string& typed, bool constant, uint32_t a, uint32_t b) {
     CmTable* t = mActiveTable();
-    CmTableColumn* c = columnOf(column);
+    CmDialogTableColumn* c = columnOf(column);
     if (t == nullptr || c == nullptr || a == 0 || b == 0)
         return false;
     if (c->cls == SSFC_HANDLES)
@@ -492,7 +492,7 @@ bool mSetCellRange(int column, const std::string& typed, bool constant, uint32_t
 
 bool mSetColumnText(int column, const std::string& typed, bool constant) {
     CmTable* t = mActiveTable();
-    CmTableColumn* c = columnOf(column);
+    CmDialogTableColumn* c = columnOf(column);
     if (t == nullptr || c == nullptr)
         return false;
     if (c->cls == SSFC_TEXT)
@@ -551,7 +551,7 @@ bool mFillRowDefaults(uint32_t first, uint32_t last, int skip) {
     for (int c = 1; c < t->columnCt; ++c) {
         if (c == skip)
             continue;
-        const CmTableColumn& col = mActiveTable()->columns[static_cast<std::size_t>(c)];
+        const CmDialogTableColumn& col = mActiveTable()->columns[static_cast<std::size_t>(c)];
         if (col.cls == SSFC_HANDLES)
             continue;
         const std::string text = mGetColumnDefault(col);
@@ -567,7 +567,7 @@ bool mFillRowDefaults(uint32_t first, uint32_t last, int skip) {
         if (ph != 0) {
             mPushActiveTable(ph);
             for (int c = 1; c < parent->columnCt; ++c) {
-                const CmTableColumn& col = parent->columns[static_cast<std::size_t>(c)];
+                const CmDialogTableColumn& col = parent->columns[static_cast<std::size_t>(c)];
                 if (col.cls == SSFC_HANDLES)
                     continue;
                 const std::string text = mGetColumnDefault(col);

@@ -14,7 +14,7 @@ uint32_t mGetColumnRowCt(int column);
 // Texts equal when letter case is ignored (keywords, defaults and names in the tables).
 bool mTableTextsEqualNoCase(const std::string& a, const std::string& b);
 // The text of row `row0` (0-based) of a column by its storage.
-std::string mColumnCell(const CmTableColumn& column, uint32_t row0);
+std::string mColumnCell(const CmDialogTableColumn& column, uint32_t row0);
 // The text of a cell (row-label columns give their labels).
 std::string mGetCellText(int column, uint32_t row);
 // Writes one cell; false when the write was refused (its message shown unless quiet). `errStart`
@@ -27,16 +27,16 @@ bool mSetCellRange(int column, const std::string& text, bool constant, uint32_t 
 // Writes a whole column: a constant, a cycling list or a worksheet column.
 bool mSetColumnText(int column, const std::string& text, bool constant);
 
-bool mIsCellBlank(const CmTableColumn& column, uint32_t row);
-bool mIsCellUnset(const CmTableColumn& column, uint32_t row);
+bool mIsCellBlank(const CmDialogTableColumn& column, uint32_t row);
+bool mIsCellUnset(const CmDialogTableColumn& column, uint32_t row);
 // Row 0-based: every column from 1 on is blank (in a linked table also in its parent).
 bool mIsRowEmpty(uint32_t row0);
 // The default text of a column for default code `code` (-2 empty, -1 "Auto", else a keyword).
-std::string mGetColumnDefault(const CmTableColumn& column, int code);
+std::string mGetColumnDefault(const CmDialogTableColumn& column, int code);
 // The column's default by its definition word 8.
-std::string mGetColumnDefault(const CmTableColumn& column);
+std::string mGetColumnDefault(const CmDialogTableColumn& column);
 // The cell holds its default (case-insensitively) or is blank.
-bool mIsCellDefaultOrBlank(const CmTableColumn& column, uint32_t row);
+bool mIsCellDefaultOrBlank(const CmDialogTableColumn& column, uint32_t row);
 
 struct CmKeywordList {
     std::vector<std::string> texts; // as stored (mnemonic prefixes and '&' kept)
@@ -50,13 +50,13 @@ std::string mShownKeyword(const std::string& keyword, bool mnemonic);
 
 // Checks `text` for column `column`: a keyword, "Auto" where the default is "Auto", else the
 // text-box entry check of the argument definition (message unless quiet).
-bool mCheckCellText(int column, const std::string& text, const CmTableColumn& col, bool quiet, int& errStart,
-                    int& errLength);
+bool mCheckCellText(int column, const std::string& text, const CmDialogTableColumn& col, bool quiet,
+                    int& errStart, int& errLength);
 // Parses `text` against the column's argument definition (columns and constants allowed, no
 // item limit); the items.
-std::vector<CmEntryItem> mParseCellText(const CmTableColumn& column, const std::string& text);
+std::vector<CmEntryItem> mParseCellText(const CmDialogTableColumn& column, const std::string& text);
 // The entry spec of a column's argument definition.
-void mDecodeColumnSpec(const CmTableColumn& column, CmEntrySpec& spec);
+void mDecodeColumnSpec(const CmDialogTableColumn& column, CmEntrySpec& spec);
 // Cell texts of parsed items (variables by name, numbers by "%-.6G", texts as typed).
 std::vector<std::string> mFormatItems(const std::vector<CmEntryItem>& items, const std::string& typed);
 

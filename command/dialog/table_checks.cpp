@@ -32,7 +32,7 @@ bool isVariable(const CmEntryItem& item) {
 }
 
 // The value of a cell: the first parsed item, a variable's row count or a number.
-std::optional<double> cellValue(const CmTableColumn& c, uint32_t row) {
+std::optional<double> cellValue(const CmDialogTableColumn& c, uint32_t row) {
     const std::vector<CmEntryItem> items = mParseCellText(c, mColumnCell(c, row - 1));
     if (items.empty())
         return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<double> cellValue(const CmTableColumn& c, uint32_t row) {
 }
 
 // The first variable of a cell: kind and number (0 when none).
-std::pair<int, int> firstVariable(const CmTableColumn& c, uint32_t row) {
+std::pair<int, int> firstVariable(const CmDialogTableColumn& c, uint32_t row) {
     for (const CmEntryItem& item : mParseCellText(c, mColumnCell(c, row - 1)))
         if (isVariable(item))
             return {kindOf(item), item.number};
@@ -65,12 +65,12 @@ void report(CmTableFailure& f, const CmTable& t, int column, uint32_t row) {
     f.errLength = 32767;
 }
 
-const CmTableColumn* col(const CmTable& t, int c) {
+const CmDialogTableColumn* col(const CmTable& t, int c) {
     return c >= 0 && c < t.columnCt ? &t.columns[static_cast<std::size_t>(c)] : nullptr;
 }
 
 bool filled(const CmTable& t, int c, uint32_t row, bool textFilled) {
-    const CmTableColumn* column = col(t, c);
+    const CmDialogTableColumn* column = col(t, c);
     if (column == nullptr)
         return false;
     if (textFilled)
@@ -170,7 +170,7 @@ bool checkRow(const CmTable& t, int type, const std::vector<int>& cols, uint32_t
         }
         if (!filled(t, cols[0], row, true))
             return true;
-        const CmTableColumn& c1 = *col(t, cols[0]);
+        const CmDialogTableColumn& c1 = *col(t, cols[0]);
         int code = 0;
         if (!mMatchKeyword(c1.def, mColumnCell(c1, row - 1), code)) {
             const std::optional<double> v = cellValue(c1, row);
@@ -181,7 +181,7 @@ bool checkRow(const CmTable& t, int type, const std::vector<int>& cols, uint32_t
         if (code != 1 && code != 11 && code != 12 && code != 13)
             return true;
         if (filled(t, cols[1], row, false)) {
-            const CmTableColumn& c2 = *col(t, cols[1]);
+            const CmDialogTableColumn& c2 = *col(t, cols[1]);
             double previous = 0.0;
             bool first = true;
             for (const CmEntryItem& item : mParseCellText(c2, mColumnCell(c2, row - 1))) {
@@ -198,7 +198,7 @@ bool checkRow(const CmTable& t, int type, const std::vector<int>& cols, uint32_t
         return true;
     }
     case 8: {
-        const CmTableColumn* c1 = col(t, cols.empty() ? -1 : cols[0]);
+        const CmDialogTableColumn* c1 = col(t, cols.empty() ? -1 : cols[0]);
         if (c1 == nullptr)
             return true;
         const std::string text = mColumnCell(*c1, row - 1);
@@ -241,7 +241,7 @@ bool checkNine(const CmTable& t, const std::vector<int>& cols, uint32_t& failing
 
 bool autoRule(const CmTable& t, CmTableFailure& f) {
     for (int c = 1; c < t.columnCt; ++c) {
-        const CmTableColumn& column = t.columns[static_cast<std::size_t>(c)];
+        const CmDialogTableColumn& column = t.columns[static_cast<std::size_t>(c)];
         if (W(column.def + 8) != -1 || column.storage != CS_ROWS)
             continue;
         bool autoSeen = false, valueSeen = false;
@@ -339,7 +339,7 @@ bool mCheckTableCells(CmTableFailure& f) {
         CmPushedTable pushed(h);
         t = mActiveTable();
         for (int c = 1; c < t->columnCt; ++c) {
-            const CmTableColumn& column = t->columns[static_cast<std::size_t>(c)];
+            const CmDialogTableColumn& column = t->columns[static_cast<std::size_t>(c)];
             if (column.cls == SSFC_HANDLES || column.cls == SSFC_LABEL)
                 continue;
             std::vector<std::pair<std::string, uint32_t>> entries;
@@ -459,7 +459,7 @@ bool checkRelation(const Relation& rel, CmTableFailure& f) {
     CmPushedTable pushed(h);
     const CmTable& t = *mActiveTable();
     const int c = w[1];
-    const CmTableColumn* column = col(t, c);
+    const CmDialogTableColumn* column = col(t, c);
     std::vector<int> elements;
     if (rel.kind <= 104 && w.size() >= 3)
         for (int k = 0; k < w[2] && static_cast<std::size_t>(3 + k) < w.size(); ++k)
@@ -559,8 +559,8 @@ bool checkRelation(const Relation& rel, CmTableFailure& f) {
     case 105: {
         if (w.size() < 3)
             return true;
-        const CmTableColumn* target = col(t, w[1]);
-        const CmTableColumn* groups = col(t, w[2]);
+        const CmDialogTableColumn* target = col(t, w[1]);
+        const CmDialogTableColumn* groups = col(t, w[2]);
         if (target == nullptr || groups == nullptr)
             return true;
         for (uint32_t r = 1; r <= t.rowCt; ++r) {
@@ -576,12 +576,12 @@ bool checkRelation(const Relation& rel, CmTableFailure& f) {
     case 107: {
         if (w.size() < 5)
             return true;
-        const CmTableColumn* target = col(t, w[1]);
-        const CmTableColumn* groups = col(t, w[2]);
+        const CmDialogTableColumn* target = col(t, w[1]);
+        const CmDialogTableColumn* groups = col(t, w[2]);
         const CmTable* g = mTableOf(mFindTable(w[3]));
         if (target == nullptr || groups == nullptr || g == nullptr || w[4] < 0 || w[4] >= g->columnCt)
             return true;
-        const CmTableColumn& k = g->columns[static_cast<std::size_t>(w[4])];
+        const CmDialogTableColumn& k = g->columns[static_cast<std::size_t>(w[4])];
         std::pair<int, int> shared{0, 0};
         bool allShare = g->rowCt > 0;
         bool allFilled = g->rowCt > 0;
@@ -614,7 +614,7 @@ bool checkRelation(const Relation& rel, CmTableFailure& f) {
     case 108: {
         const int n = w[1];
         for (int j = 1; j < t.columnCt && j <= n; ++j) {
-            const CmTableColumn& cj = t.columns[static_cast<std::size_t>(j)];
+            const CmDialogTableColumn& cj = t.columns[static_cast<std::size_t>(j)];
             if (cj.rowCt == 0 || static_cast<std::size_t>(1 + j) >= w.size())
                 continue;
             const int element = w[static_cast<std::size_t>(1 + j)];

@@ -33,7 +33,7 @@ std::vector<uint32_t> rowsTargeting(const std::string& target, bool withTable) {
     for (uint32_t r = 0; r < d->rowCt; ++r) {
         if (!mTableTextsEqualNoCase(mColumnCell(d->columns[kDisplayTargetColumn], r), target))
             continue;
-        const CmTableColumn& h = d->columns[kDisplayHandlesColumn];
+        const CmDialogTableColumn& h = d->columns[kDisplayHandlesColumn];
         if (withTable && (r >= h.handles.size() || h.handles[r] == 0))
             continue;
         rows.push_back(r);
@@ -42,7 +42,7 @@ std::vector<uint32_t> rowsTargeting(const std::string& target, bool withTable) {
 }
 
 // The first variable's row count of a cell text of a variable column.
-int pointsOf(const CmTableColumn& column, const std::string& text) {
+int pointsOf(const CmDialogTableColumn& column, const std::string& text) {
     for (const CmEntryItem& item : mParseCellText(column, text))
         if (item.number > 0 &&
             (item.cls == CLASS_COLUMN || item.cls == CLASS_CONSTANT || item.cls == CLASS_MATRIX))
@@ -117,7 +117,7 @@ bool mRecountGraphs(bool interactive, int changedColumn) {
     for (uint32_t r = 0; r < t->rowCt; ++r) {
         bool counted = false;
         for (std::size_t c = 1; c < t->columns.size(); ++c) {
-            const CmTableColumn& col = t->columns[c];
+            const CmDialogTableColumn& col = t->columns[c];
             if (col.cls == SSFC_HANDLES)
                 continue;
             const std::string text = mColumnCell(col, r);
@@ -188,7 +188,7 @@ void mClearDataDisplayRows(const std::string& target, bool clearTarget, bool cle
     CmPushedTable pushed(dh);
     for (uint32_t r : rowsTargeting(target, false)) {
         CmTable* d = mActiveTable();
-        CmTableColumn& h = d->columns[kDisplayHandlesColumn];
+        CmDialogTableColumn& h = d->columns[kDisplayHandlesColumn];
         if (r < h.handles.size() && h.handles[r] != 0) {
             const CmTableHandle held = h.handles[r];
             h.handles[r] = 0;
@@ -207,7 +207,7 @@ void mDropAttributeTables(uint32_t first, uint32_t last) {
         return;
     for (uint32_t r = first; r <= last; ++r) {
         d = mActiveTable();
-        CmTableColumn& h = d->columns[kDisplayHandlesColumn];
+        CmDialogTableColumn& h = d->columns[kDisplayHandlesColumn];
         if (r >= h.handles.size())
             break;
         if (h.handles[r] != 0) {
@@ -252,7 +252,7 @@ std::vector<uint8_t> mGetAllowedChoices(int column, uint32_t first, uint32_t las
     const CmTable* t = mActiveTable();
     if (t == nullptr || column < 0 || column >= t->columnCt)
         return {};
-    const CmTableColumn& c = t->columns[static_cast<std::size_t>(column)];
+    const CmDialogTableColumn& c = t->columns[static_cast<std::size_t>(column)];
     const CmKeywordList list = mGetColumnKeywords(c.def);
     std::vector<uint8_t> allowed(list.texts.size(), 1);
     if ((c.flags & kColRestricted) == 0)

@@ -49,7 +49,7 @@ int indexOf(const std::vector<CmTableHandle>& list, CmTableHandle h) {
     return -1;
 }
 
-void writeColumn(Writer& w, const CmTableColumn& c, const std::vector<CmTableHandle>& list) {
+void writeColumn(Writer& w, const CmDialogTableColumn& c, const std::vector<CmTableHandle>& list) {
     w.put(c.storage);
     w.put(c.rowCt);
     w.put(c.touched ? 1 : 0);
@@ -335,7 +335,7 @@ bool readBook(const CmSavedBook& book, SavedData& data) {
 bool restoreColumn(int index, const SavedColumn& s, const std::vector<CmTableHandle>& made,
                    const CmTable& parent, uint32_t parentRow) {
     CmTable* t = mActiveTable();
-    CmTableColumn& c = t->columns[static_cast<std::size_t>(index)];
+    CmDialogTableColumn& c = t->columns[static_cast<std::size_t>(index)];
     c.storage = s.storage;
     c.rowCt = s.rowCt;
     c.touched = s.touched;
@@ -388,7 +388,7 @@ void recheckGraphTable(CmTableHandle h) {
         for (uint32_t r = t->rowCt; r >= 1; --r)
             for (int c = 1; c < t->columnCt; ++c) {
                 t = mActiveTable();
-                const CmTableColumn& col = t->columns[static_cast<std::size_t>(c)];
+                const CmDialogTableColumn& col = t->columns[static_cast<std::size_t>(c)];
                 const std::string text = mColumnCell(col, r - 1);
                 int start = 0, length = 0;
                 if (!text.empty() && !mCheckCellText(c, text, col, true, start, length)) {

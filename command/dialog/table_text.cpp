@@ -21,7 +21,7 @@ bool blank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-std::string commandText(const CmTableColumn& c) {
+std::string commandText(const CmDialogTableColumn& c) {
     const CmDialogRecord* r = mTableBookRecord();
     const int offset = W(c.def + 6);
     return r == nullptr || offset < 0 ? std::string() : r->poolText(offset);
@@ -90,7 +90,7 @@ std::string secondSubcommand(const std::string& item) {
     }
 }
 
-INT2 displayItem(const CmTableColumn& c, uint32_t r, INT2& sum) {
+INT2 displayItem(const CmDialogTableColumn& c, uint32_t r, INT2& sum) {
     const std::string item = mColumnCell(c, r);
     if (item.empty() || mTableTextsEqualNoCase(item, mGetColumnDefault(c)))
         return sum;
@@ -133,7 +133,7 @@ INT2 displayRows(const CmTable& t, uint32_t rows) {
     for (uint32_t r = 0; r < rows && sum == 0; ++r) {
         const CmTable* d = mTableOf(mTableBookState().dataDisplayTable);
         const CmTable& table = d != nullptr ? *d : t;
-        const CmTableColumn& itemColumn = table.columns[kDisplayItemColumn];
+        const CmDialogTableColumn& itemColumn = table.columns[kDisplayItemColumn];
         const std::string item = mColumnCell(itemColumn, r);
         displayItem(itemColumn, r, sum);
         if (mTableTextsEqualNoCase(mColumnCell(table.columns[kDisplayTargetColumn], r), "Group")) {
@@ -161,7 +161,7 @@ INT2 attributeColumns(const CmTable& t) {
     for (int k : writeOrder(t)) {
         if (k < 1 || k >= t.columnCt || sum != 0)
             continue;
-        const CmTableColumn& c = t.columns[static_cast<std::size_t>(k)];
+        const CmDialogTableColumn& c = t.columns[static_cast<std::size_t>(k)];
         if (!c.touched)
             continue;
         if ((c.storage == CS_ROWS && c.rowCt > 0 && mTableTextsEqualNoCase(mColumnCell(c, 0), "Auto")) ||
@@ -201,7 +201,7 @@ INT2 attributeColumns(const CmTable& t) {
 
 // The annotation cell rules of one column of row r.
 INT2 annotationCell(const CmTable& t, const std::vector<int>& order, std::size_t at, uint32_t r, INT2& sum) {
-    const CmTableColumn& c = t.columns[static_cast<std::size_t>(order[at])];
+    const CmDialogTableColumn& c = t.columns[static_cast<std::size_t>(order[at])];
     auto neighbourAtDefault = [&](std::size_t k) {
         if (k >= order.size() || order[k] < 1 || order[k] >= t.columnCt)
             return true;

@@ -468,7 +468,7 @@ bool takeFormat(INT4& last) {
                 if (!mIsFormatDataItem(item.kind))
                     continue;
                 const bool text = isText(E.columns[k++]);
-                if ((item.kind == FORMAT_TEXT) != text) {
+                if ((item.kind == FORMAT_A) != text) {
                     E.formatState = -1;
                     return refuse(text ? "Numeric insert into a text column."
                                        : "Text insert into a numeric column.");
@@ -685,7 +685,7 @@ public:
             std::size_t k = 0;
             for (const FormatItem& item : E.format.items)
                 if (mIsFormatDataItem(item.kind) && k < data_.size()) {
-                    data_[k].text = item.kind == FORMAT_TEXT;
+                    data_[k].text = item.kind == FORMAT_A;
                     data_[k].width = std::max(data_[k].width, item.last - item.first + 1);
                     ++k;
                 }
@@ -1153,7 +1153,7 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
     INT4 widest = 0;
     const FormatItem* timeItem = nullptr;
     for (const FormatItem& item : E.format.items) {
-        if (item.kind == FORMAT_TEXT) {
+        if (item.kind == FORMAT_A) {
             anyText = true;
             widest = std::max(widest, item.last - item.first + 1);
         } else if (mIsFormatDataItem(item.kind)) {

@@ -91,7 +91,7 @@ bool mReadFormattedRecord(const FormatResult& format, const std::string& line,
         if (!mIsFormatDataItem(item.kind))
             continue;
         const std::string chars = field(current, item.first, item.last);
-        if (item.kind == FORMAT_TEXT) {
+        if (item.kind == FORMAT_A) {
             FormattedValue v;
             v.text = true;
             v.chars = fieldText(chars);
@@ -115,7 +115,7 @@ bool mReadFormattedTextRecord(const FormatResult& format, const std::string& lin
             if (!nextLine || !nextLine(current))
                 return true;
             break;
-        case FORMAT_TEXT:
+        case FORMAT_A:
             column.push_back(fieldText(field(current, item.first, item.last)));
             break;
         case FORMAT_TAB:

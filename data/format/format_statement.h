@@ -11,7 +11,7 @@
 
 // Item kinds.
 enum : INT4 {
-    FORMAT_TEXT = 1,       // A w
+    FORMAT_A = 1,          // A w
     FORMAT_D = 2,          // D w.d
     FORMAT_E = 3,          // E w.d
     FORMAT_F = 4,          // F w.d

@@ -208,7 +208,7 @@ bool mLayOutWriteItems() {
             const bool text = isText(column);
             const INT4 cls = mGetVarFormatClass(COLUMN_VARIABLE, column);
             std::string problem;
-            if (item.kind == FORMAT_TEXT) {
+            if (item.kind == FORMAT_A) {
                 if (!text)
                     problem = "Cannot use text format with numeric data.";
             } else if (item.kind == FORMAT_DATE_TIME) {
@@ -285,11 +285,11 @@ std::string itemField(const FormatItem& item, INT4 column, INT4 row) {
     const INT4 width = item.last - item.first + 1;
     std::string field(static_cast<std::size_t>(width), ' ');
     if (row > mGetRCRowCt(COLUMN_VARIABLE, column)) {
-        if (item.kind != FORMAT_TEXT)
+        if (item.kind != FORMAT_A)
             field.back() = '*';
         return field;
     }
-    if (item.kind == FORMAT_TEXT) {
+    if (item.kind == FORMAT_A) {
         char text[kMaxTextWidth + 1] = {};
         const INT4 length = mGetAlphaCell(column, row, 0, text, sizeof text);
         const std::string value(text, static_cast<std::size_t>(std::clamp<INT4>(length, 0, kMaxTextWidth)));

@@ -296,7 +296,7 @@ bool applyKeyword(INT4 keyword) {
         S.storeLogl = mGetArgId(1);
         return true;
     case KW_LRTE:
-        S.selection = SELECT_LR_TESTS;
+        S.selection = LOGISTIC_SELECT_LR_TESTS;
         return true;
     case KW_LRFO:
     case KW_LRBA: {
@@ -305,13 +305,13 @@ bool applyKeyword(INT4 keyword) {
             lineError("Specify P > 0.0 and < 1.0.");
             return false;
         }
-        S.selection = keyword == KW_LRFO ? SELECT_FORWARD : SELECT_BACKWARD;
+        S.selection = keyword == KW_LRFO ? LOGISTIC_SELECT_FORWARD : LOGISTIC_SELECT_BACKWARD;
         (keyword == KW_LRFO ? S.alphaEnter : S.alphaRemove) = p;
         return true;
     }
     case KW_LRST: {
         const double p1 = mGetArgNumber(1), p2 = mGetArgNumber(2);
-        S.selection = SELECT_NONE;
+        S.selection = LOGISTIC_SELECT_NONE;
         if (!(p1 > 0.0 && p1 < 1.0 && p2 > 0.0 && p2 < 1.0)) {
             lineError("Specify P values > 0.0 and < 1.0.");
             return false;
@@ -320,7 +320,7 @@ bool applyKeyword(INT4 keyword) {
             lineError("Specify P1 < P2.");
             return false;
         }
-        S.selection = SELECT_STEPWISE;
+        S.selection = LOGISTIC_SELECT_STEPWISE;
         S.alphaEnter = p1;
         S.alphaRemove = p2;
         return true;
@@ -1522,9 +1522,9 @@ bool multinomialTests(const LogisticFitOptions& options, LogisticFit& fit) {
 bool selectMultinomialTerms(const LogisticFitOptions& options, LogisticFit& fit);
 
 bool multinomialFit(const LogisticFitOptions& options, LogisticFit& fit) {
-    if (S.selection == SELECT_LR_TESTS)
+    if (S.selection == LOGISTIC_SELECT_LR_TESTS)
         return multinomialTests(options, fit);
-    if (S.selection != SELECT_NONE)
+    if (S.selection != LOGISTIC_SELECT_NONE)
         return selectMultinomialTerms(options, fit);
     if (!fitMultinomial(options, {}, true, fit))
         return false;
@@ -1631,7 +1631,7 @@ std::vector<bool> termsInModel(const std::vector<INT4>& status) {
 template <typename Trial, typename Df, typename Show>
 bool stepThroughTerms(std::vector<INT4>& status, LogisticFit& current, Trial trial, Df df, Show show) {
     const std::size_t terms = status.size();
-    bool forward = S.selection != SELECT_BACKWARD;
+    bool forward = S.selection != LOGISTIC_SELECT_BACKWARD;
     INT4 steps = 0;
     for (INT4 cycle = 2; cycle <= 1000; ++cycle) {
         std::vector<double> p(terms, M);
@@ -1658,7 +1658,7 @@ bool stepThroughTerms(std::vector<INT4>& status, LogisticFit& current, Trial tri
         // no term with a p-value (every candidate's test missing) takes no step
         const bool step = chosen >= 0 && (forward ? p[chosen] < S.alphaEnter : p[chosen] > S.alphaRemove);
         if (!step) {
-            if (!forward && S.selection == SELECT_STEPWISE) {
+            if (!forward && S.selection == LOGISTIC_SELECT_STEPWISE) {
                 forward = true;
                 continue;
             }
@@ -1678,7 +1678,7 @@ bool stepThroughTerms(std::vector<INT4>& status, LogisticFit& current, Trial tri
             return false;
         current = std::move(next);
         show(current);
-        if (S.selection == SELECT_STEPWISE) {
+        if (S.selection == LOGISTIC_SELECT_STEPWISE) {
             const auto entered = std::count(status.begin(), status.end(), TERM_ENTERED);
             if (forward && entered > 1)
                 forward = false;
@@ -1692,7 +1692,7 @@ bool stepThroughTerms(std::vector<INT4>& status, LogisticFit& current, Trial tri
 // Forward selection, backward elimination or stepwise selection of the terms by
 // likelihood-ratio tests; `fit` ends as the selected model.
 bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
-    const bool backwardStart = S.selection == SELECT_BACKWARD;
+    const bool backwardStart = S.selection == LOGISTIC_SELECT_BACKWARD;
     std::vector<INT4> status(S.terms.size(), backwardStart ? TERM_ENTERED : TERM_OUT);
     LogisticFit current;
     if (!fitColumns(options, backwardStart ? mapOfTerms(termsInModel(status)) : std::vector<INT4>{0},
@@ -1720,8 +1720,8 @@ bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
     if (!stepThroughTerms(status, current, trial, df, putStepFit))
         return false;
     fit = current;
-    const char* last = S.selection == SELECT_FORWARD ? "No other Predictors were included in model."
-                       : S.selection == SELECT_BACKWARD
+    const char* last = S.selection == LOGISTIC_SELECT_FORWARD ? "No other Predictors were included in model."
+                       : S.selection == LOGISTIC_SELECT_BACKWARD
                            ? "No other Predictors were removed from model."
                            : "No other Predictors were included or removed from model.";
     mPutBinaryFitSummary(S, L, fit, last);
@@ -1731,7 +1731,7 @@ bool selectTerms(const LogisticFitOptions& options, LogisticFit& fit) {
 // The selection of terms of an ordinal or nominal model: terms out of the model have their
 // parameters held at 0.
 bool selectMultinomialTerms(const LogisticFitOptions& options, LogisticFit& fit) {
-    const bool backwardStart = S.selection == SELECT_BACKWARD;
+    const bool backwardStart = S.selection == LOGISTIC_SELECT_BACKWARD;
     std::vector<INT4> status(S.terms.size(), backwardStart ? TERM_ENTERED : TERM_OUT);
     const INT4 k = static_cast<INT4>(L.values.size()), q = static_cast<INT4>(L.columns.size());
     LogisticFit current;
@@ -1936,10 +1936,10 @@ void mExecLogistic(INT4&) {
     // The history lines go out as the fit makes them.
     if (S.brief > 0 && S.history)
         options.history = [](INT4 step, double ll) { mPutLogisticIterationLine(step, ll); };
-    const bool done = S.kind != LOGISTIC_BINARY        ? multinomialFit(options, fit)
-                      : S.selection == SELECT_NONE     ? singleFit(options, fit)
-                      : S.selection == SELECT_LR_TESTS ? likelihoodRatioTests(options, fit)
-                                                       : selectTerms(options, fit);
+    const bool done = S.kind != LOGISTIC_BINARY                 ? multinomialFit(options, fit)
+                      : S.selection == LOGISTIC_SELECT_NONE     ? singleFit(options, fit)
+                      : S.selection == LOGISTIC_SELECT_LR_TESTS ? likelihoodRatioTests(options, fit)
+                                                                : selectTerms(options, fit);
     if (!done) {
         mQueueMessage(0, ERROR_MSG);
         return;

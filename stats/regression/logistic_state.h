@@ -10,7 +10,13 @@
 #include <vector>
 
 enum : INT4 { FORM_NONE = 0, FORM_ST = 1, FORM_SF = 2, FORM_FT = 3 };
-enum : INT4 { SELECT_NONE = 0, SELECT_LR_TESTS, SELECT_FORWARD, SELECT_BACKWARD, SELECT_STEPWISE };
+enum : INT4 {
+    LOGISTIC_SELECT_NONE = 0,
+    LOGISTIC_SELECT_LR_TESTS,
+    LOGISTIC_SELECT_FORWARD,
+    LOGISTIC_SELECT_BACKWARD,
+    LOGISTIC_SELECT_STEPWISE
+};
 
 struct LogisticSettings {
     INT4 kind = 1; // 1 binary, 2 ordinal, 3 nominal
@@ -39,7 +45,7 @@ struct LogisticSettings {
     bool plots = false;
     // GPDC, GPDD, GPDS, GPDB, GHDC, GHDD, GHDS, GHDB
     bool plot[8] = {};
-    INT4 selection = SELECT_NONE;
+    INT4 selection = LOGISTIC_SELECT_NONE;
     double alphaEnter = 0.1, alphaRemove = 0.1;
     std::vector<double> order;           // ORDER values of an ordinal response
     std::vector<std::string> orderTexts; // or its text values; empty for a blank one

@@ -4,6 +4,7 @@
 // names those words with the issue that builds them; a word that answers so without being listed,
 // or a listed word that now runs, fails the test (take it off the list).
 #include "command/command_dictionary_tables.h"
+#include "support/dictionary_word.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,6 @@ namespace {
 
 // The words whose subsystem is not built yet, and the open issue that builds it.
 const std::map<std::string, int> kNotBuiltYet = {};
-
-std::string trimmed(const char* word) {
-    std::string w(word);
-    while (!w.empty() && w.back() == ' ')
-        w.pop_back();
-    return w;
-}
 
 std::set<std::string> dictionaryWords() {
     using namespace dictionary;

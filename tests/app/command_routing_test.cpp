@@ -32,7 +32,7 @@ struct Condition {
     const char* name;
     bool allowed; // a worksheet, a free prompt line, the reader waiting for a command
     Active active;
-    GraphState graph;
+    GraphFacts graph;
     bool graphExists;
 };
 
@@ -44,8 +44,8 @@ struct Expect {
     const char* text; // nullptr: not set by the update
 };
 
-GraphState editMode(INT4 selected, INT4 data3D = 0) {
-    GraphState g;
+GraphFacts editMode(INT4 selected, INT4 data3D = 0) {
+    GraphFacts g;
     g.mode = 1;
     g.selected = selected;
     g.selected3D = data3D;

@@ -9,6 +9,7 @@
 #include "commands/command_ids.h"
 #include "commands/command_registration.h"
 #include "host/exports/exports.h"
+#include "support/dictionary_word.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@ using command_table::RowKind;
 
 // (group, number, word): a word's place in the dictionary.
 using Place = std::tuple<INT4, INT4, std::string>;
-
-std::string trimmed(const char* word) {
-    std::string w(word);
-    while (!w.empty() && w.back() == ' ')
-        w.pop_back();
-    return w;
-}
 
 // Every word of the dictionary where the dispatcher finds it. Group 1 is registered by
 // operation class, so its words stand under their class with the word "*". Session words with

@@ -12,7 +12,19 @@
 #include <string>
 
 using namespace host;
-using namespace host::gdi;
+using host::gdi::ANSI_CHARSET;
+using host::gdi::EASTEUROPE_CHARSET;
+using host::gdi::FIXED_PITCH;
+using host::gdi::FontDialogChoice;
+using host::gdi::FontDialogRequest;
+using host::gdi::FontObject;
+using host::gdi::fontObjectCount;
+using host::gdi::FW_NORMAL;
+using host::gdi::FW_SEMIBOLD;
+using host::gdi::isFontObject;
+using host::gdi::LogicalFont;
+using host::gdi::setFontDialogResponder;
+using host::gdi::stockSystemFont;
 
 namespace {
 

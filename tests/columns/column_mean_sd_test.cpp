@@ -1,5 +1,6 @@
 // Mean and standard deviation of a worksheet column: missing values skipped, the row mask honoured
 // on request, and the messages for too little data. Reference values from R (mean, sd).
+#include "support/missing.h"
 #include "support/storage_fixture.h"
 
 #include "columns/column_moments.h"
@@ -12,8 +13,6 @@
 using namespace ksxtest;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class ColumnMeanSd : public StorageTest {
 protected:

@@ -1,5 +1,6 @@
 // Engine utilities: extreme values, decimal places, whole-number tests, rounded steps and
 // complete-row lists.
+#include "support/missing.h"
 #include "support/storage_fixture.h"
 
 #include "columns/engine_utilities.h"
@@ -13,8 +14,6 @@
 using namespace ksxtest;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 TEST(EngineUtilities, MinMaxSkipsMissingValues) {
     double lo = 1, hi = 1;

@@ -1,5 +1,6 @@
 // Value field formats chosen from the data, justified writers, levels in value order, row
 // sorting and the by-variable cell index.
+#include "support/missing.h"
 #include "support/storage_fixture.h"
 
 #include "columns/field_formats.h"
@@ -13,8 +14,6 @@
 using namespace ksxtest;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class CellData : public StorageTest {
 protected:

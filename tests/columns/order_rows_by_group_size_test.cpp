@@ -1,5 +1,6 @@
 // Ordering a row list by the size of its groups: smaller groups first, ties in group order, rows
 // of a group in their given order, the list untouched when the rows cannot be grouped.
+#include "support/missing.h"
 #include "support/storage_fixture.h"
 
 #include "columns/group_order.h"
@@ -10,8 +11,6 @@
 using namespace ksxtest;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class OrderRowsByGroupSize : public StorageTest {
 protected:

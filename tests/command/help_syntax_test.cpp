@@ -8,6 +8,7 @@
 #include "command/command_dictionary_tables.h"
 #include "commands/command_ids.h"
 #include "services/statement_state.h"
+#include "support/dictionary_word.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -341,13 +342,6 @@ std::set<std::string> registeredExports() {
         }
     }
     return out;
-}
-
-std::string trimmed(const char* word) {
-    std::string w(word);
-    while (!w.empty() && w.back() == ' ')
-        w.pop_back();
-    return w;
 }
 
 // Every word of the dictionary's tables (trimmed).

@@ -14,8 +14,8 @@ namespace {
 
 // The reader's table: ALPHA (code 2218: 2 constants, values >= 0), BETA (1215: one or two
 // integers >= 0), BY (columns), OWN (the reader scans itself).
-constexpr char kWords[] = "ALPHBETABY  OWN ";
-constexpr INT4 kCodes[] = {2218, 1215, 1920, -1};
+constexpr char kReaderWords[] = "ALPHBETABY  OWN ";
+constexpr INT4 kReaderCodes[] = {2218, 1215, 1920, -1};
 constexpr INT4 kCount = 4;
 
 class SubcommandTest : public ScanTest {
@@ -38,7 +38,7 @@ protected:
     };
     static Result read() {
         Result r;
-        mReadSubcommand(kWords, kCodes, kCount, r.keyword, r.ended, r.last);
+        mReadSubcommand(kReaderWords, kReaderCodes, kCount, r.keyword, r.ended, r.last);
         return r;
     }
     static bool wrote(const std::string& text) {

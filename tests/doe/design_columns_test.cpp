@@ -39,7 +39,7 @@ CmDesignBlock customOf(INT4 type) {
     return d;
 }
 
-PlotTextContext context() {
+PlotTextContext plotContext() {
     PlotTextContext c;
     c.columnInUse = [](INT4) { return false; };
     c.findFreeTempColumn = [] { return 4000; };
@@ -100,7 +100,7 @@ TEST(DesignColumnsTest, FactorialPlotsOfACustomDesignUseItsColumns) {
     s.chosen = true;
     s.factorFlags = {1, 1};
     s.fittedMeans = true;
-    const PlotTexts t = mBuildFactorialPlotText(d, analysis, "%FFInt ", s, context());
+    const PlotTexts t = mBuildFactorialPlotText(d, analysis, "%FFInt ", s, plotContext());
     EXPECT_EQ(joined(t), "FFactorial C1 = C7*C2 C7 C2;\n  Means ( C7 C2 )2;\n  Blocks C10;\n  InUnit 1;\n"
                          "  Levels 10.5 20.0 1 2;\n  CTPT C11;\n  SMeans C4000;\n  Brief 0.\n|"
                          "%FFInt C7 C2;\n  Resp C1;\n  LSMeans C4000;\n  InUnit 1;\n  Levels 10.5 20.0 1 2;\n"
@@ -109,7 +109,7 @@ TEST(DesignColumnsTest, FactorialPlotsOfACustomDesignUseItsColumns) {
     CmDesignBlock none = d;
     none.customPointTypeColumn = 0;
     s.fittedMeans = false;
-    EXPECT_EQ(joined(mBuildFactorialPlotText(none, analysis, "%FFMain ", s, context())),
+    EXPECT_EQ(joined(mBuildFactorialPlotText(none, analysis, "%FFMain ", s, plotContext())),
               "%FFMain C7 C2;\n  Resp C1;\n  InUnit 1;\n  Levels 10.5 20.0 1 2.\n|");
     EXPECT_EQ(mBuildFFactorialFitText(none, analysis.factorial, 1, 4000, AnalysisTextContext{}),
               "FFactorial C1 = C7*C2 C7 C2;\n  Blocks C10;\n  InUnit 1;\n  Levels 10.5 20.0 1 2;\n"
@@ -131,7 +131,7 @@ TEST(DesignColumnsTest, ContourAndOverlaidPlotsOfACustomSurfaceDesignUseItsColum
     s.holds = {15, 1.5};
     s.xFactor = 2;
     s.yFactor = 1;
-    const PlotTexts contour = mBuildSurfacePlotText(d, analysis, "RSContour", s, context());
+    const PlotTexts contour = mBuildSurfacePlotText(d, analysis, "RSContour", s, plotContext());
     EXPECT_EQ(joined(contour),
               "RSRegress C1 = C7 C2 C7*C7 C2*C2 C7*C2;\n  Quadratic C4000;\n  InUnit 1 1;\n"
               "  Levels 10.5 20 1 2 ; \nBrief 0.\n|"
@@ -144,7 +144,7 @@ TEST(DesignColumnsTest, ContourAndOverlaidPlotsOfACustomSurfaceDesignUseItsColum
     s.upperBounds = {80, 12};
     s.xFactor = 1;
     s.yFactor = 2;
-    const std::string overlaid = joined(mBuildOverlaidContourText(d, analysis, s, context()));
+    const std::string overlaid = joined(mBuildOverlaidContourText(d, analysis, s, plotContext()));
     EXPECT_NE(
         overlaid.find("  Single C7 C2;\n  YMinimum 1;\n  YMaximum 2;\n  XMinimum 10.5;\n  XMaximum 20;\n"),
         std::string::npos)

@@ -11,6 +11,7 @@
 #include "graph/kit_tools.h"
 #include "graph/request_words.h"
 #include "host/gfx/gfx.h"
+#include "support/missing.h"
 #include "support/session_fixture.h"
 #include "worksheet/cell_store.h"
 
@@ -23,8 +24,6 @@
 namespace gfx = host::gfx;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 // The dump lines of a segment's tree that start with one of the prefixes, trimmed.
 std::vector<std::string> lines(const std::string& path, std::vector<std::string> prefixes) {

@@ -10,14 +10,13 @@
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "support/command_session.h"
+#include "support/missing.h"
 
 #include <cstring>
 #include <functional>
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 class AttributeReadersTest : public CommandSessionTest {
 protected:

@@ -13,6 +13,7 @@
 #include "graph/record_loader.h"
 #include "graph/tick_marks.h"
 #include "host/gfx/gfx.h"
+#include "support/missing.h"
 #include "support/session_fixture.h"
 #include "worksheet/cell_store.h"
 
@@ -24,8 +25,6 @@
 namespace gfx = host::gfx;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 // The lines of a segment's dump that carry geometry ("polyline ..." and "text: ..."), trimmed.
 std::vector<std::string> geometry(const std::string& path) {

@@ -12,6 +12,7 @@
 #include "services/ksx_message.h"
 #include "session/line_store.h"
 #include "support/command_session.h"
+#include "support/missing.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
@@ -20,8 +21,6 @@
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 class AxisScalesTest : public CommandSessionTest {
 protected:

@@ -4,6 +4,7 @@
 #include "graph/axis_utilities.h"
 #include "graph/chart_categories.h"
 #include "services/ksx_message.h"
+#include "support/category_columns.h"
 #include "support/session_fixture.h"
 
 #include <gtest/gtest.h>
@@ -74,18 +75,6 @@ TEST(LogCoordPair, OnlyLogAxesAndPositiveValues) {
 }
 
 class ChartCategories : public SessionFixture {};
-
-CategoryColumn texts(std::vector<std::string> t) {
-    CategoryColumn c;
-    c.text = true;
-    c.texts = std::move(t);
-    return c;
-}
-CategoryColumn numbers(std::vector<double> x) {
-    CategoryColumn c;
-    c.numbers = std::move(x);
-    return c;
-}
 
 TEST_F(ChartCategories, MergedInOrderOfFirstAppearance) {
     const CategoryList list =

@@ -14,6 +14,7 @@
 #include "host/gfx/gfx.h"
 #include "stats/basic/basic_session.h"
 #include "support/golden.h"
+#include "support/missing.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -23,8 +24,6 @@ namespace gfx = host::gfx;
 
 namespace ksxtest {
 namespace {
-
-constexpr double NA = kMissingValue;
 
 class BoxDotGraphsTest : public BasicSessionTest {
 protected:

@@ -4,26 +4,13 @@
 #include "base/missing_value.h"
 #include "graph/chart_bars.h"
 #include "services/ksx_message.h"
+#include "support/category_columns.h"
+#include "support/missing.h"
 #include "support/session_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr double M = kMissingValue;
-
-CategoryColumn texts(std::vector<std::string> t) {
-    CategoryColumn c;
-    c.text = true;
-    c.texts = std::move(t);
-    return c;
-}
-
-CategoryColumn numbers(std::vector<double> x) {
-    CategoryColumn c;
-    c.numbers = std::move(x);
-    return c;
-}
 
 TEST(ChartStatistic, AgainstR) {
     // R: x <- c(3,1,4,1,5,NA,9,2,6); sum, mean, sd, median, min, max, sum of squares of the

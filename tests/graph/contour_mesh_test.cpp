@@ -2,6 +2,7 @@
 // evenly spaced values, and the contour levels.
 #include "graph/contour_mesh.h"
 #include "services/ksx_message.h"
+#include "support/missing.h"
 #include "support/session_fixture.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 using ContourMeshTest = SessionFixture;
 

@@ -12,7 +12,9 @@
 #include "graph/tick_marks.h"
 #include "host/gfx/gfx.h"
 #include "services/statement_state.h"
+#include "support/missing.h"
 #include "support/session_fixture.h"
+#include "support/text_search.h"
 #include "worksheet/cell_store.h"
 
 #include <cstring>
@@ -22,19 +24,10 @@ namespace gfx = host::gfx;
 
 namespace {
 
-constexpr double M = kMissingValue;
-
 void chartTexts(INT4 axis, std::string& text, INT4& length) {
     const std::string t = axis == 1 ? "Sample" : "Sample Mean";
     text.replace(0, t.size(), t);
     length = static_cast<INT4>(t.size());
-}
-
-std::size_t count(const std::string& hay, const std::string& needle) {
-    std::size_t n = 0;
-    for (std::size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
-        ++n;
-    return n;
 }
 
 class ControlChartAxesTest : public SessionFixture {

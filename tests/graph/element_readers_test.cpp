@@ -18,6 +18,7 @@
 #include "services/output_state.h"
 #include "services/statement_state.h"
 #include "support/graph_command_session.h"
+#include "support/missing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,8 +27,6 @@
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 class ElementReadersTest : public GraphCommandSessionTest {
 protected:

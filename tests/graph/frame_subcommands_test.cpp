@@ -8,12 +8,11 @@
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "support/command_session.h"
+#include "support/missing.h"
 #include "worksheet/engine_words.h"
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 class FrameSubcommandsTest : public CommandSessionTest {
 protected:

@@ -11,13 +11,12 @@
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "support/command_session.h"
+#include "support/missing.h"
 
 #include <cstring>
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 class GraphKeywordsTest : public CommandSessionTest {
 protected:

@@ -8,6 +8,7 @@
 #include "services/ksx_message.h"
 #include "session/output_titles.h"
 #include "support/command_session.h"
+#include "support/missing.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
@@ -18,8 +19,6 @@
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 class GraphRequestTest : public CommandSessionTest {
 protected:

@@ -31,8 +31,8 @@ namespace {
 // x: 0 1 1.5 2 2 2.5 3 3.999 4 4 5.5 6 7.25 8 (the values on 2, 4 and 6 go up, 8 to the last)
 const std::vector<double> kX = {0, 1, 1.5, 2, 2, 2.5, 3, 3.999, 4, 4, 5.5, 6, 7.25, 8};
 // y: 15 values with 10, 15 and 20 on inner cutpoints and 30 on the last one
-const std::vector<double> kY = {12.1, 15.3, 9.8,  22.4, 18.0, 13.3, 16.7, 25.0,
-                                10.0, 14.2, 19.9, 20.0, 11.5, 17.6, 30.0};
+const std::vector<double> kHistogramY = {12.1, 15.3, 9.8,  22.4, 18.0, 13.3, 16.7, 25.0,
+                                         10.0, 14.2, 19.9, 20.0, 11.5, 17.6, 30.0};
 
 struct RCase {
     const char* name;
@@ -81,17 +81,17 @@ TEST_F(HistogramCommandTest, CutpointBarsAgreeWithR) {
          {3, 5, 3, 3},
          {0.10714285714285714, 0.17857142857142858, 0.10714285714285714, 0.10714285714285714}},
         {"unequal widths, density",
-         &kY,
+         &kHistogramY,
          {"CUTP 5 10 15 20 30", "DENSITY"},
          {1, 5, 5, 4},
          {0.013333333333333334, 0.066666666666666666, 0.066666666666666666, 0.026666666666666668}},
         {"unequal widths, cumulative density",
-         &kY,
+         &kHistogramY,
          {"DENSITY", "CUMULATIVE", "CUTP 5 10 15 20 30"},
          {1, 5, 5, 4},
          {0.013333333333333334, 0.080000000000000002, 0.146666666666666667, 0.173333333333333339}},
         {"the last scale keyword counts",
-         &kY,
+         &kHistogramY,
          {"PERCENT", "DENSITY", "FREQUENCY", "CUTP 5 10 15 20 30"},
          {1, 5, 5, 4},
          {1, 5, 5, 4}},
@@ -111,7 +111,7 @@ TEST_F(HistogramCommandTest, CutpointBarsAgreeWithR) {
 }
 
 TEST_F(HistogramCommandTest, SumsOfTheScales) {
-    setColumn(1, kY);
+    setColumn(1, kHistogramY);
     histogram("C1", {"PERCENT"});
     const HistogramGraphBars p = mLastHistogramBars().at(0);
     EXPECT_NEAR(std::accumulate(p.heights.begin(), p.heights.end(), 0.0), 100.0, 1e-12);

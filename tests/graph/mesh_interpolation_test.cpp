@@ -5,6 +5,7 @@
 #include "graph/mesh_interpolation.h"
 #include "graph/triangulation.h"
 #include "services/ksx_message.h"
+#include "support/missing.h"
 #include "support/session_fixture.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 using MeshInterpolationTest = SessionFixture;
 

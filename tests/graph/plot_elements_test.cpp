@@ -15,6 +15,7 @@
 #include "stats/control_charts/chart_line_code.h"
 #include "support/golden.h"
 #include "support/graph_command_session.h"
+#include "support/missing.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/variable_data.h"
 
@@ -28,8 +29,6 @@ namespace gfx = host::gfx;
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 GraphItem item(INT4 code, std::vector<double> values) {
     return GraphItem{code, std::move(values), ""};

@@ -12,6 +12,8 @@
 #include "stats/regression/regress.h"
 #include "support/command_session.h"
 #include "support/golden.h"
+#include "support/missing.h"
+#include "support/text_search.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/variable_id.h"
@@ -27,19 +29,6 @@ namespace gfx = host::gfx;
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
-
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class ResidualPlotDrawersTest : public CommandSessionTest {
 protected:

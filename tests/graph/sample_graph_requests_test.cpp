@@ -8,12 +8,12 @@
 #include "graph/sample_graph_requests.h"
 #include "graph/sample_graphs.h"
 #include "support/dist_session.h"
+#include "support/missing.h"
 #include "worksheet/worksheet.h"
 
 namespace ksxtest {
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr INT4 TEMP = 0; // an expected column: the temporary column of the differences
 
 const std::vector<double> kC1 = {1, 2, 3, 40, 50, 6, 7, 8};

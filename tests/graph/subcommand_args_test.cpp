@@ -10,6 +10,7 @@
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "support/command_session.h"
+#include "support/missing.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/text_cells.h"
@@ -20,8 +21,6 @@
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 // An argument as the scanner leaves it: a number, or a column.
 struct Arg {

@@ -16,6 +16,7 @@
 #include "host/gfx/gfx.h"
 #include "services/statement_state.h"
 #include "support/command_session.h"
+#include "support/text_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,13 +302,6 @@ void readWithFrameRecords(const INT4& graph, CellStore& store) {
     mAddCode30Record(g_GraphRequest.lastRecord, 3, g_CellStore); // Z grid
     mAddValueListRecord(1, {2.0});                               // an X reference line
     mAddCode26Record(2, kMissingValue, kMissingValue);
-}
-
-std::size_t count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
 }
 
 TEST_F(ThreeDPlotsTest, FrameRecordsAndDefaultAxes) {

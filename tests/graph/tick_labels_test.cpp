@@ -17,6 +17,7 @@
 #include "host/gfx/gfx.h"
 #include "services/statement_state.h"
 #include "support/graph_command_session.h"
+#include "support/missing.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/text_cells.h"
@@ -28,8 +29,6 @@ namespace gfx = host::gfx;
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 class TickLabelsTest : public GraphCommandSessionTest {
 protected:

@@ -13,6 +13,7 @@
 #include "host/gfx/gfx.h"
 #include "support/golden.h"
 #include "support/graph_command_session.h"
+#include "support/missing.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
@@ -26,8 +27,6 @@ namespace gfx = host::gfx;
 
 namespace ksxtest {
 namespace {
-
-constexpr double M = kMissingValue;
 
 class TickMarksTest : public GraphCommandSessionTest {
 protected:

@@ -7,6 +7,7 @@
 #include "graph/graph_windows.h"
 #include "host/gfx/gfx.h"
 #include "support/graph_command_session.h"
+#include "support/missing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +25,6 @@ namespace {
 using Point = std::pair<double, double>;
 using Shape = std::vector<Point>;
 
-constexpr double M = kMissingValue;
 // The series and its groups: row 4 is missing.
 const std::vector<double> kSeries = {3, 5, 4, M, 6, 8};
 const std::vector<double> kGroups = {1, 1, 1, 2, 2, 2};

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kMiss = kMissingValue;
-
 class CriticalValuesTest : public ::testing::Test {
 protected:
     void SetUp() override { mResetEngineState(); }
@@ -89,7 +87,7 @@ TEST_F(CriticalValuesTest, TukeyTableHoldsWhereItDiffersFromTheExactPoint) {
     double value = 0.0;
     for (auto [df, k, alpha] : {std::tuple{61, 3, 0.05}, {10, 11, 0.05}, {10, 2, 0.05}, {10, 3, 0.051}}) {
         mTukeyTableLookup(df, k, alpha, value);
-        EXPECT_EQ(value, kMiss) << df << " " << k << " " << alpha;
+        EXPECT_EQ(value, kMissingValue) << df << " " << k << " " << alpha;
     }
 }
 
@@ -142,20 +140,20 @@ TEST_F(CriticalValuesTest, DistinctCorrelationFactors) {
 TEST_F(CriticalValuesTest, StoreShortageLeavesTheMissingValue) {
     mResetEngineState(kGuardCells + 4);
     const double lambda[] = {kHalf, kHalf, kHalf};
-    EXPECT_EQ(mDunnettCriticalValue(0.05, 3, 20, lambda, g_CellStore), kMiss);
+    EXPECT_EQ(mDunnettCriticalValue(0.05, 3, 20, lambda, g_CellStore), kMissingValue);
     EXPECT_GT(mGetSevereErrorCount(), 0);
-    EXPECT_EQ(mHsuUpperTail(2.0, 3, 20, lambda, g_CellStore), kMiss);
+    EXPECT_EQ(mHsuUpperTail(2.0, 3, 20, lambda, g_CellStore), kMissingValue);
 }
 
 TEST_F(CriticalValuesTest, UnbracketedRootIsReportedNotReturnedUnset) {
     // alpha above 1 makes the target probability negative: no start value lies below it
     const double lambda[] = {kHalf, kHalf, kHalf};
-    EXPECT_EQ(mDunnettCriticalValue(1.5, 3, 20, lambda, g_CellStore), kMiss);
+    EXPECT_EQ(mDunnettCriticalValue(1.5, 3, 20, lambda, g_CellStore), kMissingValue);
     ASSERT_FALSE(mGetPendingOutput().empty());
     EXPECT_EQ(mGetPendingOutput().back().text, "* ASSERTION FAILED IN MODULE MATHUTIL AT LINE 460300");
     EXPECT_GT(mGetSevereErrorCount(), 0);
     mResetEngineState();
-    EXPECT_EQ(mHsuCriticalValue(1.5, 3, 20, lambda, g_CellStore), kMiss);
+    EXPECT_EQ(mHsuCriticalValue(1.5, 3, 20, lambda, g_CellStore), kMissingValue);
     EXPECT_EQ(mGetPendingOutput().back().text, "* ASSERTION FAILED IN MODULE MATHUTIL AT LINE 461500");
 }
 
@@ -168,7 +166,7 @@ namespace {
 // 1.2E-3, twelve times the search's tolerance): the front end reports it and gives no value, as
 // for a search that cannot start.
 TEST_F(CriticalValuesTest, UnconvergedRootIsReportedNotReturned) {
-    EXPECT_EQ(mTukeyCriticalValue(0.05, 20, 1), kMiss);
+    EXPECT_EQ(mTukeyCriticalValue(0.05, 20, 1), kMissingValue);
     ASSERT_FALSE(mGetPendingOutput().empty());
     EXPECT_EQ(mGetPendingOutput().back().text, "* ASSERTION FAILED IN MODULE MATHUTIL AT LINE 459200");
     EXPECT_GT(mGetSevereErrorCount(), 0);

@@ -8,6 +8,7 @@
 #include "numeric/dist_eval.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "support/numeric_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kMiss = kMissingValue;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class DistEvalTest : public ::testing::Test {
 protected:
@@ -32,17 +30,12 @@ protected:
     }
 };
 
-void expectNear(double actual, double expected, double rel, double abs, const std::string& what) {
-    EXPECT_LE(std::fabs(actual - expected), rel * std::fabs(expected) + abs)
-        << what << ": got " << actual << ", expected " << expected;
-}
-
 // The cumulative probability (code 1) or density (code 2) of distribution `dist` at z, as the
 // evaluation loop of the distribution commands asks for it: result preset to M.
 double cdfPdf(INT4 dist, INT4 code, double z, double A, double B = 0, double E = 0, double D = 1) {
     g_DistCommandState.distribution = dist;
     g_DistCommandState.commandCode = code;
-    double result = kMiss;
+    double result = kMissingValue;
     INT4 once = 0;
     mContinuousCdfPdf(z, result, A, B, E, D, once);
     return result;
@@ -51,7 +44,7 @@ double cdfPdf(INT4 dist, INT4 code, double z, double A, double B = 0, double E =
 double quantile(INT4 dist, double p, double A, double B = 0, double E = 0) {
     g_DistCommandState.distribution = dist;
     g_DistCommandState.commandCode = DIST_INVERSE;
-    double result = kMiss;
+    double result = kMissingValue;
     INT4 once = 0;
     mContinuousQuantile(p, result, A, B, E, once);
     return result;
@@ -487,11 +480,11 @@ TEST_F(DistEvalTest, EdgeCasesOfTheLocationScaleFamilies) {
     mNormalQuantile(0.975, z);
     EXPECT_NEAR(z, 1.95996, 5e-6);
     mNormalQuantile(0.0, z);
-    EXPECT_EQ(z, kMiss);
+    EXPECT_EQ(z, kMissingValue);
     mNormalQuantile(1.0, z);
-    EXPECT_EQ(z, kMiss);
+    EXPECT_EQ(z, kMissingValue);
     mNormalQuantile(kNaN, z);
-    EXPECT_EQ(z, kMiss);
+    EXPECT_EQ(z, kMissingValue);
 
     EXPECT_EQ(cdfPdf(DIST_EXPONENTIAL, DIST_CUMULATIVE, 86.0, 0), 1.0);
     EXPECT_EQ(cdfPdf(DIST_EXPONENTIAL, DIST_CUMULATIVE, 0.0, 0), 0.0);
@@ -509,9 +502,9 @@ TEST_F(DistEvalTest, EdgeCasesOfTheLocationScaleFamilies) {
 }
 
 TEST_F(DistEvalTest, BetaDensityAtTheEnds) {
-    EXPECT_EQ(cdfPdf(DIST_BETA, DIST_DENSITY, 0.0, 0.5, 2.0), kMiss); // unbounded
+    EXPECT_EQ(cdfPdf(DIST_BETA, DIST_DENSITY, 0.0, 0.5, 2.0), kMissingValue); // unbounded
     EXPECT_EQ(cdfPdf(DIST_BETA, DIST_DENSITY, 0.0, 2.0, 2.0), 0.0);
-    EXPECT_EQ(cdfPdf(DIST_BETA, DIST_DENSITY, 1.0, 2.0, 0.5), kMiss);
+    EXPECT_EQ(cdfPdf(DIST_BETA, DIST_DENSITY, 1.0, 2.0, 0.5), kMissingValue);
     EXPECT_EQ(cdfPdf(DIST_BETA, DIST_DENSITY, 0.3, 1.0, 1.0), 1.0);
     EXPECT_EQ(cdfPdf(DIST_BETA, DIST_DENSITY, 0.0, 1.0, 1.0), 1.0);
     expectNear(cdfPdf(DIST_BETA, DIST_DENSITY, 0.0, 1.0, 3.0), 3.0, 1e-14, 0, "beta(1,3) at 0");
@@ -523,23 +516,23 @@ TEST_F(DistEvalTest, BetaDensityAtTheEnds) {
 TEST_F(DistEvalTest, OnceFlagKeepsTheConstantsOfTheFirstValue) {
     g_DistCommandState.distribution = DIST_BETA;
     g_DistCommandState.commandCode = DIST_DENSITY;
-    double r = kMiss;
+    double r = kMissingValue;
     INT4 once = 0;
     mContinuousCdfPdf(0.3, r, 2.0, 3.0, 0.0, 1.0, once);
     expectNear(r, 1.764, 1e-14, 0, "first value");
     // with the flag set, the constant of beta(2, 3) is reused: the new shapes only enter the powers
     once = 1;
-    r = kMiss;
+    r = kMissingValue;
     mContinuousCdfPdf(0.3, r, 2.0, 3.0, 0.0, 1.0, once);
     expectNear(r, 1.764, 1e-14, 0, "next value");
 }
 
 TEST_F(DistEvalTest, LogGammaFailureSetsTheStopFlag) {
-    double r = kMiss;
+    double r = kMissingValue;
     INT4 once = 0, stop = 0;
     mBetaFDistribution(0.5, DIST_DENSITY, DIST_BETA, -1.0, 2.0, 0.0, once, r, stop);
     EXPECT_EQ(stop, 1);
-    EXPECT_EQ(r, kMiss);
+    EXPECT_EQ(r, kMissingValue);
     stop = 0;
     mBetaFDistribution(0.5, DIST_CUMULATIVE, DIST_BETA, 2.0, 0.0, 0.0, once, r, stop);
     EXPECT_EQ(stop, 1);
@@ -549,7 +542,7 @@ TEST_F(DistEvalTest, LogGammaFailureSetsTheStopFlag) {
     EXPECT_EQ(once, 1);
     // the gamma quantile's log-gamma of a bad shape stops the command
     mResetDistCommandState();
-    EXPECT_EQ(quantile(DIST_GAMMA, 0.5, -2.0), kMiss);
+    EXPECT_EQ(quantile(DIST_GAMMA, 0.5, -2.0), kMissingValue);
     EXPECT_EQ(g_DistCommandState.stopFlag, 1);
 }
 
@@ -580,7 +573,7 @@ TEST_F(DistEvalTest, BetaQuantile) {
     g_DistCommandState.distribution = DIST_BETA;
     INT4 once = 0;
     for (double p : {0.2, 0.5, 0.8}) {
-        double r = kMiss;
+        double r = kMissingValue;
         mContinuousQuantile(p, r, 0.3, 2.0, 0.0, once);
         EXPECT_LT(r, 1.0);
     }
@@ -598,9 +591,9 @@ TEST_F(DistEvalTest, GammaQuantile) {
     expectNear(r, 99999.666666864199, 1e-9, 0, "shape 1E5"); // R: qgamma(0.5, 1e5)
     // out of its range: note 26 and M
     mGammaQuantile(2.0, 0.0, 1.0 - 1e-13, r);
-    EXPECT_EQ(r, kMiss);
+    EXPECT_EQ(r, kMissingValue);
     mGammaQuantile(1e-5, std::lgamma(1e-5), 0.5, r); // x^a / Gamma(a + 1) = p lies below e^-709
-    EXPECT_EQ(r, kMiss);
+    EXPECT_EQ(r, kMissingValue);
     EXPECT_GE(messageRepeats(26), 2u);
 }
 
@@ -625,14 +618,14 @@ TEST_F(DistEvalTest, TukeyLambdaClosedFormsAndShortcuts) {
 TEST_F(DistEvalTest, ChiSquareAndScaledGammaFrontEnds) {
     EXPECT_EQ(mChiSquareCdf(-1.0, 3.0, 2.0), 0.0);
     EXPECT_EQ(mChiSquareCdf(0.0, 3.0, 2.0), 0.0);
-    EXPECT_EQ(mChiSquareCdf(kMiss, 3.0, 0.0), kMiss);
+    EXPECT_EQ(mChiSquareCdf(kMissingValue, 3.0, 0.0), kMissingValue);
     expectNear(mChiSquareCdf(3.84, 1.0, 0.0), 0.94995647875129474, 1e-12, 0, "chi2(1)");
     expectNear(mGammaCdfScaled(6.0, 2.5, 3.0), 0.45058404864721979, 1e-12, 0,
                "gamma(2.5, 3)"); // pgamma(6, 2.5, scale=3)
     // bad parameters: internal error, then the missing value instead of a kernel error code
-    EXPECT_EQ(mChiSquareCdf(2.0, 0.0, 0.0), kMiss);
-    EXPECT_EQ(mGammaCdfScaled(2.0, -1.0, 1.0), kMiss);
-    EXPECT_EQ(mGammaCdfScaled(2.0, 1.0, 0.0), kMiss);
+    EXPECT_EQ(mChiSquareCdf(2.0, 0.0, 0.0), kMissingValue);
+    EXPECT_EQ(mGammaCdfScaled(2.0, -1.0, 1.0), kMissingValue);
+    EXPECT_EQ(mGammaCdfScaled(2.0, 1.0, 0.0), kMissingValue);
     const auto& out = mGetPendingOutput();
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].text, "* ASSERTION FAILED IN MODULE CDF      AT LINE 751800");

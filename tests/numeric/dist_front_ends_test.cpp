@@ -5,6 +5,7 @@
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "support/numeric_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kMiss = kMissingValue;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class DistFrontEndsTest : public ::testing::Test {
 protected:
@@ -66,8 +64,8 @@ TEST_F(DistFrontEndsTest, TQuantile) {
     EXPECT_EQ(r, 7.0);
     EXPECT_TRUE(internalError("070200"));
     // out of range for the plain form: the missing value instead of a value from a negative p
-    EXPECT_EQ(mTQuantileFromCdf(-0.1, 10), kMiss);
-    EXPECT_EQ(mTQuantileFromCdf(0.3, 0), kMiss);
+    EXPECT_EQ(mTQuantileFromCdf(-0.1, 10), kMissingValue);
+    EXPECT_EQ(mTQuantileFromCdf(0.3, 0), kMissingValue);
 }
 
 // The central t probability rests on the normal tail of AS 66: 2E-8 absolute.
@@ -92,7 +90,7 @@ TEST_F(DistFrontEndsTest, StudentTProbability) {
     mStudentTProbability(1.0, 0.0, 1, r);
     EXPECT_TRUE(internalError("487600"));
     EXPECT_TRUE(internalError("489000"));
-    EXPECT_EQ(r, kMiss);
+    EXPECT_EQ(r, kMissingValue);
 }
 
 TEST_F(DistFrontEndsTest, Normal) {
@@ -109,9 +107,9 @@ TEST_F(DistFrontEndsTest, Normal) {
     EXPECT_FALSE(g_MessageCollector.queued);
     EXPECT_TRUE(mGetPendingOutput().empty());
 
-    EXPECT_EQ(mNormalQuantileChecked(1.0), kMiss);
-    EXPECT_EQ(mNormalQuantileChecked(0.0), kMiss);
-    EXPECT_EQ(mNormalQuantileChecked(kNaN), kMiss);
+    EXPECT_EQ(mNormalQuantileChecked(1.0), kMissingValue);
+    EXPECT_EQ(mNormalQuantileChecked(0.0), kMissingValue);
+    EXPECT_EQ(mNormalQuantileChecked(kNaN), kMissingValue);
     ASSERT_NE(message(63), nullptr);
     EXPECT_EQ(message(63)->repeat, 3);
 
@@ -121,35 +119,35 @@ TEST_F(DistFrontEndsTest, Normal) {
     EXPECT_TRUE(internalError("560800"));
     // a missing or undefined value gives M, never Phi of it
     mNormalProbability(kNaN, -1, r);
-    EXPECT_EQ(r, kMiss);
-    mNormalProbability(kMiss, 1, r);
-    EXPECT_EQ(r, kMiss);
-    EXPECT_EQ(mNormalCdf(kNaN), kMiss);
+    EXPECT_EQ(r, kMissingValue);
+    mNormalProbability(kMissingValue, 1, r);
+    EXPECT_EQ(r, kMissingValue);
+    EXPECT_EQ(mNormalCdf(kNaN), kMissingValue);
     // no spread
-    EXPECT_EQ(mNormalCdfScaled(1.0, 1.0, 0.0), kMiss);
+    EXPECT_EQ(mNormalCdfScaled(1.0, 1.0, 0.0), kMissingValue);
     EXPECT_TRUE(internalError("175800"));
     EXPECT_EQ(mNormalCdfScaled(2.0, 1.0, 0.0), 1.0); // the limit of a spread shrinking to 0
-    EXPECT_EQ(mNormalDensity(1.0, 1.0, 0.0), kMiss);
+    EXPECT_EQ(mNormalDensity(1.0, 1.0, 0.0), kMissingValue);
     EXPECT_TRUE(internalError("169400"));
 }
 
 TEST_F(DistFrontEndsTest, FAndChiSquare) {
     EXPECT_NEAR(mFUpperTail(2, 10, 4.0), 0.052922149401344654, 1e-13);
-    EXPECT_EQ(mFUpperTail(2, 10, kMiss), kMiss);
-    EXPECT_EQ(mFUpperTail(2, 10, kNaN), kMiss);
+    EXPECT_EQ(mFUpperTail(2, 10, kMissingValue), kMissingValue);
+    EXPECT_EQ(mFUpperTail(2, 10, kNaN), kMissingValue);
     EXPECT_NEAR(mFProbability(4.0, 2, 10), 1 - 0.052922149401344654, 1e-13);
     EXPECT_NEAR(mFCdfNoncentral(2.5, 3, 12, 4), 0.57687587360625414, 1e-8); // R's noncentral accuracy
     EXPECT_NEAR(mChiSqUpperTail(1, 3.841459), 0.049999994653195726, 1e-13);
     EXPECT_EQ(mChiSqUpperTail(1, 0.0), 1.0);
-    EXPECT_EQ(mChiSqUpperTail(1, kMiss), kMiss);
+    EXPECT_EQ(mChiSqUpperTail(1, kMissingValue), kMissingValue);
     EXPECT_TRUE(mGetPendingOutput().empty());
 
-    EXPECT_EQ(mFUpperTail(0, 10, 2.0), kMiss); // the beta ratio rejects it
-    EXPECT_EQ(mFCdfNoncentral(2.0, 0, 10, 0), kMiss);
+    EXPECT_EQ(mFUpperTail(0, 10, 2.0), kMissingValue); // the beta ratio rejects it
+    EXPECT_EQ(mFCdfNoncentral(2.0, 0, 10, 0), kMissingValue);
     EXPECT_TRUE(internalError("566800"));
     mFCdfNoncentral(2.0, 3, -1, 0);
     EXPECT_TRUE(internalError("567000"));
-    EXPECT_EQ(mChiSqUpperTail(0, 2.0), kMiss);
+    EXPECT_EQ(mChiSqUpperTail(0, 2.0), kMissingValue);
 }
 
 } // namespace

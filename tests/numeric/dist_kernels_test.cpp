@@ -8,6 +8,7 @@
 #include "numeric/dist_kernels.h"
 #include "numeric/special_functions.h"
 #include "services/output_line.h"
+#include "support/numeric_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,11 @@
 
 namespace {
 
-constexpr double kMiss = kMissingValue;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 class DistKernelsTest : public ::testing::Test {
 protected:
     void SetUp() override { mResetEngineState(); }
     void TearDown() override { mResetEngineState(); }
 };
-
-// |actual - expected| <= rel * |expected| + abs.
-void expectNear(double actual, double expected, double rel, double abs, const std::string& what) {
-    EXPECT_LE(std::fabs(actual - expected), rel * std::fabs(expected) + abs)
-        << what << ": got " << actual << ", expected " << expected;
-}
 
 bool internalErrorReported(const std::string& module, const std::string& label) {
     const std::string text = "* ASSERTION FAILED IN MODULE " + module + " AT LINE " + label;
@@ -208,7 +200,7 @@ TEST_F(DistKernelsTest, CentralF) {
     expectNear(mCentralFCdf(4.0, 2, 10), 0.94707785059865535, 1e-13, 0, "F(4; 2, 10)");
     expectNear(mCentralFCdf(0.5, 7, 3), 0.20269364248665084, 1e-13, 0, "F(0.5; 7, 3)");
     // a rejected argument of the beta ratio is the missing value, not a probability of 0
-    EXPECT_EQ(mCentralFCdf(2.0, -1, 10), kMiss);
+    EXPECT_EQ(mCentralFCdf(2.0, -1, 10), kMissingValue);
 }
 
 // The noncentral sums stop when a term falls below 1E-15 of the sum; with the rounding of the
@@ -252,13 +244,13 @@ TEST_F(DistKernelsTest, NoncentralFReportsNegativeNoncentrality) {
 // Sums that would not converge end at their term limit with the missing value.
 TEST_F(DistKernelsTest, NoncentralSumsStopAtTheirTermLimit) {
     // half the noncentrality is 5E19: the Poisson index no longer changes when stepped by 1
-    EXPECT_EQ(mNoncentralFCdf(1E19, 2, 10, 1E20), kMiss);
+    EXPECT_EQ(mNoncentralFCdf(1E19, 2, 10, 1E20), kMissingValue);
     EXPECT_TRUE(internalErrorReported("CDFLIB  ", "012450"));
     // the Poisson weights spread over far more than 1000 terms each way
-    EXPECT_EQ(mNoncentralChiSqCdf(1E20, 2, 1E20), kMiss);
-    EXPECT_EQ(mNoncentralChiSqCdf(1E6, 2, 1E6), kMiss);
-    EXPECT_EQ(mNoncentralFCdf(kNaN, 2, 10, 3), kMiss);
-    EXPECT_EQ(mNoncentralChiSqCdf(5, kNaN, 3), kMiss);
+    EXPECT_EQ(mNoncentralChiSqCdf(1E20, 2, 1E20), kMissingValue);
+    EXPECT_EQ(mNoncentralChiSqCdf(1E6, 2, 1E6), kMissingValue);
+    EXPECT_EQ(mNoncentralFCdf(kNaN, 2, 10, 3), kMissingValue);
+    EXPECT_EQ(mNoncentralChiSqCdf(5, kNaN, 3), kMissingValue);
 }
 
 // AS 243 sums until its error bound is below 1E-15, and adds the normal tail of AS 66, whose
@@ -294,13 +286,13 @@ TEST_F(DistKernelsTest, NoncentralTMatchesPoissonMixture) {
 TEST_F(DistKernelsTest, NoncentralTFaults) {
     INT4 ifault = 0;
     // no degrees of freedom: the missing value, never a probability of 0
-    EXPECT_EQ(mNoncentralTCdf(1.0, 0.0, 1.0, ifault), kMiss);
+    EXPECT_EQ(mNoncentralTCdf(1.0, 0.0, 1.0, ifault), kMissingValue);
     EXPECT_EQ(ifault, 2);
     ifault = 0;
-    EXPECT_EQ(mNoncentralTCdf(1.0, -3.0, 1.0, ifault), kMiss);
+    EXPECT_EQ(mNoncentralTCdf(1.0, -3.0, 1.0, ifault), kMissingValue);
     EXPECT_EQ(ifault, 2);
     ifault = 0;
-    EXPECT_EQ(mNoncentralTCdf(kNaN, 5.0, 1.0, ifault), kMiss);
+    EXPECT_EQ(mNoncentralTCdf(kNaN, 5.0, 1.0, ifault), kMissingValue);
     EXPECT_EQ(ifault, 2);
 }
 
@@ -450,14 +442,14 @@ TEST_F(DistKernelsTest, SpecialFunctionsMatchReference) {
 TEST_F(DistKernelsTest, GammaAndItsDerivative) {
     expectNear(mGamma(5.0), 24.0, 1e-14, 0, "Gamma(5)");
     expectNear(mGamma(34.0), 8.6833176188118859E36, 1e-13, 0, "Gamma(34)");
-    EXPECT_EQ(mGamma(35.0), kMiss); // ln Gamma above 86: note 26
+    EXPECT_EQ(mGamma(35.0), kMissingValue); // ln Gamma above 86: note 26
     expectNear(mGammaDerivative(1.0), -0.5772156649015329, 1e-15, 0, "Gamma'(1)");
     expectNear(mGammaDerivative(3.5), 3.3233509704478426 * 1.1031566406452433, 1e-13, 0, "Gamma'(3.5)");
     double sign = 0;
     expectNear(mLogAbsGamma(3.0, sign), std::log(2.0), 1e-14, 0, "ln Gamma(3)");
     EXPECT_EQ(sign, 1.0);
-    EXPECT_EQ(mLogAbsGamma(-2.0, sign), kMiss);
-    EXPECT_EQ(mLogAbsGamma(-2.0 + 1.0E-13, sign), kMiss);
+    EXPECT_EQ(mLogAbsGamma(-2.0, sign), kMissingValue);
+    EXPECT_EQ(mLogAbsGamma(-2.0 + 1.0E-13, sign), kMissingValue);
     EXPECT_EQ(sign, 1.0);
 }
 

@@ -9,6 +9,7 @@
 #include "numeric/numeric_helpers.h"
 #include "numeric/prob_helpers.h"
 #include "support/box_recorder.h"
+#include "support/numeric_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,10 @@
 
 namespace {
 
-constexpr double kMiss = kMissingValue;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-const std::vector<double> kOdd = {kNaN, kInf, -kInf, 1.0E300, -1.0E300, kMiss, -1.0, 0.0, 1.0E-300, 0.5, 3.0};
+const std::vector<double> kOdd = {kNaN, kInf, -kInf,    1.0E300, -1.0E300, kMissingValue,
+                                  -1.0, 0.0,  1.0E-300, 0.5,     3.0};
 const std::vector<INT4> kOddInt = {-2147483647, -1, 0, 1, 7, 2147483647};
 
 class DistRobustnessTest : public ::testing::Test {
@@ -38,7 +38,7 @@ protected:
 };
 
 void expectProbability(double v, const std::string& what) {
-    EXPECT_TRUE(v == kMiss || (v >= 0.0 && v <= 1.0)) << what << " gave " << v;
+    EXPECT_TRUE(v == kMissingValue || (v >= 0.0 && v <= 1.0)) << what << " gave " << v;
 }
 void expectNumber(double v, const std::string& what) {
     EXPECT_FALSE(std::isnan(v)) << what << " gave NaN";
@@ -61,7 +61,7 @@ TEST_F(DistRobustnessTest, ContinuousEvaluationRoutines) {
                     const std::string what = "dist " + std::to_string(dist) + " " + args({x, a, b});
                     for (INT4 code : {DIST_CUMULATIVE, DIST_DENSITY}) {
                         g_DistCommandState.commandCode = code;
-                        double r = kMiss;
+                        double r = kMissingValue;
                         INT4 once = 0;
                         mContinuousCdfPdf(x, r, a, b, 0.0, 1.0, once);
                         if (code == DIST_CUMULATIVE)
@@ -72,7 +72,7 @@ TEST_F(DistRobustnessTest, ContinuousEvaluationRoutines) {
                     if (!(std::fabs(x) < 1.0) && !std::isnan(x) && dist != DIST_UNIFORM)
                         continue; // quantiles are asked only for probabilities; keep the odd ones few
                     g_DistCommandState.commandCode = DIST_INVERSE;
-                    double r = kMiss;
+                    double r = kMissingValue;
                     INT4 once = 0;
                     mContinuousQuantile(x, r, a, b, 0.0, once);
                     expectNumber(r, what + " quantile");
@@ -99,7 +99,7 @@ TEST_F(DistRobustnessTest, FrontEnds) {
     for (double x : kOdd)
         for (double a : kOdd) {
             const std::string what = args({x, a});
-            double r = kMiss;
+            double r = kMissingValue;
             for (INT4 mode : {-1, 0, 1}) {
                 mStudentTProbability(x, a, mode, r);
                 expectProbability(r, what + " t prob");
@@ -143,7 +143,7 @@ TEST_F(DistRobustnessTest, DiscreteDistributions) {
                 if (std::fabs(static_cast<double>(n)) < 1.0E7)
                     expectNumber(mBinomialInverse(p, n, 0.3), what + " inverse");
             }
-    const std::vector<double> values = {kNaN, kInf, -kInf, kMiss, -1.0, 0.0, 0.5, 2.0, 1.0E300};
+    const std::vector<double> values = {kNaN, kInf, -kInf, kMissingValue, -1.0, 0.0, 0.5, 2.0, 1.0E300};
     std::vector<double> out(values.size()), up(values.size()), lo(values.size());
     for (INT4 N : kOddInt)
         for (INT4 M : kOddInt)

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double kMiss = kMissingValue;
-
 class GivensTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -196,7 +194,7 @@ TEST_F(GivensTest, ExactFitGivesZeroResidual) {
 
 TEST_F(GivensTest, WeightedAccumulationSkipsAndStops) {
     // row 2: weight 0, row 3: missing response; the rest weighted
-    const INT4 yoff = column({1, 2, kMiss, 4, 6});
+    const INT4 yoff = column({1, 2, kMissingValue, 4, 6});
     const INT4 xoff[1] = {column({1, 2, 3, 4, 5})};
     const INT4 woff = column({1, 0, 1, 4, 9});
     std::vector<double> r(3), z(2), xrow(2), c(2), s(2);

@@ -3,6 +3,7 @@
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "support/numeric_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr double kMiss = kMissingValue;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 class GuardedTest : public ::testing::Test {
 protected:
     void SetUp() override { mResetEngineState(); }
@@ -27,7 +25,7 @@ protected:
 struct Case {
     const char* name;
     std::function<double()> call;
-    double expected;   // compared to 4 ulps; kMiss and 0 exactly
+    double expected;   // compared to 4 ulps; kMissingValue and 0 exactly
     INT4 message;      // 0: nothing queued
     INT4 severity = 0; // of the queued message
 };
@@ -46,50 +44,50 @@ std::vector<Case> cases() {
     return {
         {"exp 86", e(86.0), 2.2352466037347150e+37, 0},
         {"exp -86", e(-86.0), 4.4737793061811207e-38, 0},
-        {"exp overflow", e(86.0000001), kMiss, 26, 2},
+        {"exp overflow", e(86.0000001), kMissingValue, 26, 2},
         {"exp underflow", e(-86.5), 0.0, 0},
-        {"exp missing input", e(kMiss), kMiss, 26, 2},
-        {"exp NaN", e(kNaN), kMiss, 26, 2},
-        {"exp quiet overflow", eq(86.0000001), kMiss, 0},
+        {"exp missing input", e(kMissingValue), kMissingValue, 26, 2},
+        {"exp NaN", e(kNaN), kMissingValue, 26, 2},
+        {"exp quiet overflow", eq(86.0000001), kMissingValue, 0},
         {"exp quiet underflow", eq(-1e300), 0.0, 0},
         {"exp quiet", eq(1.0), 2.7182818284590451, 0},
         {"ten 37.3", ten(37.3), 1.9952623149688666e+37, 0},
         {"ten -37.3", ten(-37.3), 5.0118723362727555e-38, 0},
-        {"ten overflow", ten(37.4), kMiss, 0},
+        {"ten overflow", ten(37.4), kMissingValue, 0},
         {"ten underflow", ten(-40.0), 0.0, 0},
-        {"ten missing input", ten(kMiss), kMiss, 0},
+        {"ten missing input", ten(kMissingValue), kMissingValue, 0},
         {"power", pw(2.5, 3.5), 2.4705294220065465e+01, 0},
         {"power negative exponent", pw(0.5, -10.0), 1024.0, 0},
-        {"power overflow", pw(10.0, 40.0), kMiss, 26, 2},
+        {"power overflow", pw(10.0, 40.0), kMissingValue, 26, 2},
         {"power underflow", pw(10.0, -40.0), 0.0, 0},
-        {"power zero base zero exponent", pw(0.0, 0.0), kMiss, 26, 2},
-        {"power zero base negative exponent", pw(0.0, -1.0), kMiss, 26, 2},
+        {"power zero base zero exponent", pw(0.0, 0.0), kMissingValue, 26, 2},
+        {"power zero base negative exponent", pw(0.0, -1.0), kMissingValue, 26, 2},
         {"power zero base", pw(0.0, 2.0), 0.0, 0},
-        {"power negative base fraction", pw(-8.0, 1.0 / 3.0), kMiss, 28, 2},
+        {"power negative base fraction", pw(-8.0, 1.0 / 3.0), kMissingValue, 28, 2},
         {"power negative base near integer", pw(-2.0, 3.0000000000001), -8.0, 0},
         {"power negative base negative integer", pw(-2.0, -3.0), -0.125, 0},
-        {"power negative base huge fraction", pw(-10.0, 1e6 + 0.5), kMiss, 26, 2},
-        {"power missing base", pw(kMiss, 2.0), kMiss, 26, 2},
-        {"power missing exponent", pw(2.0, kMiss), kMiss, 26, 2},
-        {"power NaN exponent", pw(0.0, kNaN), kMiss, 26, 2},
+        {"power negative base huge fraction", pw(-10.0, 1e6 + 0.5), kMissingValue, 26, 2},
+        {"power missing base", pw(kMissingValue, 2.0), kMissingValue, 26, 2},
+        {"power missing exponent", pw(2.0, kMissingValue), kMissingValue, 26, 2},
+        {"power NaN exponent", pw(0.0, kNaN), kMissingValue, 26, 2},
         {"ln", ln(2.5), 9.1629073187415511e-01, 0},
-        {"ln zero", ln(0.0), kMiss, 26, 4},
-        {"ln negative", ln(-1.0), kMiss, 28, 4},
-        {"ln missing input", ln(kMiss), 69.288267421116544, 0},
-        {"ln quiet zero", lnq(0.0), kMiss, 0},
-        {"ln quiet negative", lnq(-1.0), kMiss, 0},
+        {"ln zero", ln(0.0), kMissingValue, 26, 4},
+        {"ln negative", ln(-1.0), kMissingValue, 28, 4},
+        {"ln missing input", ln(kMissingValue), 69.288267421116544, 0},
+        {"ln quiet zero", lnq(0.0), kMissingValue, 0},
+        {"ln quiet negative", lnq(-1.0), kMissingValue, 0},
         {"log10", lg(2.5), 3.9794000867203760e-01, 0},
-        {"log10 zero", lg(0.0), kMiss, 26, 4},
-        {"log10 negative", lg(-1e-300), kMiss, 28, 4},
+        {"log10 zero", lg(0.0), kMissingValue, 26, 4},
+        {"log10 negative", lg(-1e-300), kMissingValue, 28, 4},
         {"sin at the bound", sn(823549.0), -6.1673065357719070e-01, 0},
         {"sin", sn(-1.5), -9.9749498660405445e-01, 0},
-        {"sin beyond the bound", sn(823549.5), kMiss, 26, 2},
-        {"sin beyond the negative bound", sn(-823549.5), kMiss, 26, 2},
-        {"sin missing input", sn(kMiss), kMiss, 26, 2},
+        {"sin beyond the bound", sn(823549.5), kMissingValue, 26, 2},
+        {"sin beyond the negative bound", sn(-823549.5), kMissingValue, 26, 2},
+        {"sin missing input", sn(kMissingValue), kMissingValue, 26, 2},
         {"sqrt", sq(2.0), 1.4142135623730951, 0},
         {"sqrt zero", sq(0.0), 0.0, 0},
-        {"sqrt negative", sq(-1.0), kMiss, 28, 2},
-        {"sqrt NaN", sq(kNaN), kMiss, 28, 2},
+        {"sqrt negative", sq(-1.0), kMissingValue, 28, 2},
+        {"sqrt NaN", sq(kNaN), kMissingValue, 28, 2},
     };
 }
 
@@ -100,7 +98,7 @@ TEST_F(GuardedTest, EdgeInputsGiveValuesOrMissingWithTheirMessages) {
         const double v = c.call();
         // No evaluation may raise a fault of the floating-point unit.
         EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) << c.name;
-        if (c.expected == kMiss || c.expected == 0.0)
+        if (c.expected == kMissingValue || c.expected == 0.0)
             EXPECT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(c.expected))
                 << c.name << " gave " << v;
         else

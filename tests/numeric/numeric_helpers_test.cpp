@@ -6,6 +6,7 @@
 #include "numeric/numeric_helpers.h"
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
+#include "support/numeric_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kMiss = kMissingValue;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class NumericHelpersTest : public ::testing::Test {
 protected:
@@ -88,10 +86,10 @@ TEST_F(NumericHelpersTest, BinomialCoefficientsAndFactorials) {
     // broken contracts: assertion, then 0 or M instead of a value from a negative argument
     EXPECT_EQ(mChoose(3, 5), 0);
     EXPECT_TRUE(asserted("i4K <= i4N"));
-    EXPECT_EQ(mLogChoose(-1, 0), kMiss);
+    EXPECT_EQ(mLogChoose(-1, 0), kMissingValue);
     EXPECT_TRUE(asserted("i4N >= 0"));
     EXPECT_EQ(mFactorialC(-4), 0);
-    EXPECT_EQ(mLogGammaC(0.0), kMiss);
+    EXPECT_EQ(mLogGammaC(0.0), kMissingValue);
     EXPECT_TRUE(asserted("dX > 0.0"));
 }
 
@@ -105,10 +103,10 @@ TEST_F(NumericHelpersTest, IncompleteBetaAndGammaWrappers) {
     EXPECT_NEAR(mIncompleteGammaC(2.0, 3.0, false), 0.3233235838169366, 1e-14);
     EXPECT_NEAR(mIncompleteGammaC(2.0, 3.0, true), 0.6766764161830634, 1e-14);
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(mIncompleteBetaC(0.5, 0.0, 0.0, false), kMiss);
+    EXPECT_EQ(mIncompleteBetaC(0.5, 0.0, 0.0, false), kMissingValue);
     EXPECT_TRUE(asserted("dA + dB > 0.0"));
     EXPECT_TRUE(asserted("i4ReturnCode == 0"));
-    EXPECT_EQ(mIncompleteGammaC(-1.0, 3.0, false), kMiss);
+    EXPECT_EQ(mIncompleteGammaC(-1.0, 3.0, false), kMissingValue);
     EXPECT_TRUE(asserted("dX >= 0.0"));
     EXPECT_TRUE(asserted("dInteg != 2.0"));
 }
@@ -141,22 +139,22 @@ TEST_F(NumericHelpersTest, RootFinderContinuous) {
     EXPECT_EQ(mFindRoot(1.0, 3.0, linear, nullptr, false, 0.0), 1.0); // f(xL) = 0
     EXPECT_FALSE(g_MessageCollector.queued);
     // no sign change: note 26 and M
-    EXPECT_EQ(mFindRoot(2.0, 3.0, squareMinusTwo, nullptr, false, 1.0), kMiss);
+    EXPECT_EQ(mFindRoot(2.0, 3.0, squareMinusTwo, nullptr, false, 1.0), kMissingValue);
     EXPECT_TRUE(outOfBoundsNoted());
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(NumericHelpersTest, RootFinderEndsWhereASearchWouldNotConverge) {
     // a value that is not a number inside the bracket: the search stops with M
-    EXPECT_EQ(mFindRoot(0.0, 1.0, nanInside, nullptr, false, 0.0), kMiss);
+    EXPECT_EQ(mFindRoot(0.0, 1.0, nanInside, nullptr, false, 0.0), kMissingValue);
     EXPECT_TRUE(outOfBoundsNoted());
     // the step limit ends a search that crawls
     mResetEngineState();
-    EXPECT_EQ(mFindRoot(0.0, 1.0, lopsided, nullptr, false, 0.0), kMiss);
+    EXPECT_EQ(mFindRoot(0.0, 1.0, lopsided, nullptr, false, 0.0), kMissingValue);
     EXPECT_TRUE(outOfBoundsNoted());
     // reversed ends are reported; the ends that do not bracket give M
     mResetEngineState();
-    EXPECT_EQ(mFindRoot(3.0, 2.0, squareMinusTwo, nullptr, false, 0.0), kMiss);
+    EXPECT_EQ(mFindRoot(3.0, 2.0, squareMinusTwo, nullptr, false, 0.0), kMissingValue);
     EXPECT_TRUE(asserted("dXL < dXR"));
 }
 

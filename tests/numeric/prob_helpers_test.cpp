@@ -11,6 +11,7 @@
 #include "services/ksx_message.h"
 #include "services/random.h"
 #include "support/box_recorder.h"
+#include "support/numeric_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kMiss = kMissingValue;
 
 class ProbHelpersTest : public ::testing::Test {
 protected:
@@ -37,11 +36,6 @@ protected:
         return false;
     }
 };
-
-void expectNear(double actual, double expected, double rel, double abs, const std::string& what) {
-    EXPECT_LE(std::fabs(actual - expected), rel * std::fabs(expected) + abs)
-        << what << ": got " << actual << ", expected " << expected;
-}
 
 struct BinomialCase {
     double k, n, p, lower, upper, mass;
@@ -135,9 +129,9 @@ TEST_F(ProbHelpersTest, BinomialPValue) {
                 1e-14);
     EXPECT_EQ(mBinomialLogLikelihoodRatio(20, 0, 0.3), 20 * std::log(1 / 0.7));
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(mBinomialPValue(3, 10, 0.5, 2), kMiss);
+    EXPECT_EQ(mBinomialPValue(3, 10, 0.5, 2), kMissingValue);
     EXPECT_TRUE(asserted("i4Alternative <= +1"));
-    EXPECT_EQ(mBinomialPValue(3, 10, 0.5, -2), kMiss);
+    EXPECT_EQ(mBinomialPValue(3, 10, 0.5, -2), kMissingValue);
     EXPECT_TRUE(asserted("i4Alternative >= -1"));
 }
 
@@ -217,14 +211,15 @@ TEST_F(ProbHelpersTest, HypergeometricOneAtATime) {
 
 TEST_F(ProbHelpersTest, HypergeometricVectorsInOneWalk) {
     // N = 20, M = 7, n = 5: support 0..5
-    const std::vector<double> values = {2.0, 2.5, 2.0000000000001, -1.0, 5.0, 7.0, kMiss, 0.0, 4.99};
+    const std::vector<double> values = {2.0, 2.5, 2.0000000000001, -1.0, 5.0, 7.0, kMissingValue, 0.0, 4.99};
     std::vector<double> cdf(values.size()), pdf(values.size());
     mHypergeometricCdfRef(values.data(), static_cast<INT4>(values.size()), 20, 7, 5, cdf.data());
     mHypergeometricPdfRef(values.data(), static_cast<INT4>(values.size()), 20, 7, 5, pdf.data());
     const double p2 = 0.38738390092879266, c2 = 0.79321465428276561, p0 = 0.083010835913312653;
     const double c4 = 0.99864551083591335; // phyper(4, 7, 13, 5)
-    const std::vector<double> expectCdf = {c2, c2, c2, 0.0, 1.0, 1.0, kMiss, p0, c4};
-    const std::vector<double> expectPdf = {p2, 0.0, p2, 0.0, 0.0013544891640866889, 0.0, kMiss, p0, 0.0};
+    const std::vector<double> expectCdf = {c2, c2, c2, 0.0, 1.0, 1.0, kMissingValue, p0, c4};
+    const std::vector<double> expectPdf = {p2,  0.0,           p2, 0.0, 0.0013544891640866889,
+                                           0.0, kMissingValue, p0, 0.0};
     for (size_t i = 0; i < values.size(); ++i) {
         expectNear(cdf[i], expectCdf[i], 1e-12, 0, "cdf at " + std::to_string(values[i]));
         expectNear(pdf[i], expectPdf[i], 1e-12, 0, "pdf at " + std::to_string(values[i]));
@@ -246,9 +241,9 @@ TEST_F(ProbHelpersTest, HypergeometricVectorsInOneWalk) {
     EXPECT_EQ(x[2], 2.0); // exactly P(X <= 2)
     EXPECT_EQ(x[3], 5.0);
     EXPECT_EQ(up[3], 1.0);
-    EXPECT_EQ(x[4], kMiss);
-    EXPECT_EQ(up[4], kMiss);
-    EXPECT_EQ(lo[4], kMiss);
+    EXPECT_EQ(x[4], kMissingValue);
+    EXPECT_EQ(up[4], kMissingValue);
+    EXPECT_EQ(lo[4], kMissingValue);
     EXPECT_EQ(x[5], 2.0);
     expectNear(lo[5], c1, 1e-12, 0, "lower at 0.5");
     EXPECT_TRUE(boxes.boxes.empty());
@@ -306,13 +301,13 @@ TEST_F(ProbHelpersTest, NoncentralInverses) {
     EXPECT_FALSE(g_MessageCollector.queued);
     EXPECT_TRUE(boxes.boxes.empty());
     // noncentralities beyond the limits and missing probabilities give M
-    EXPECT_EQ(mNoncentralTInverse(0.5, 5, 70000.0), kMiss);
-    EXPECT_EQ(mNoncentralFInverse(0.5, 5, 5, 5.0E9), kMiss);
-    EXPECT_EQ(mNoncentralChiSqInverse(kMiss, 5, 1), kMiss);
-    EXPECT_EQ(mNoncentralTCdfC(1.0, 5, -70000.0), kMiss);
-    EXPECT_EQ(mNoncentralFCdfC(2.0, 5, 5, 5.0E9), kMiss);
+    EXPECT_EQ(mNoncentralTInverse(0.5, 5, 70000.0), kMissingValue);
+    EXPECT_EQ(mNoncentralFInverse(0.5, 5, 5, 5.0E9), kMissingValue);
+    EXPECT_EQ(mNoncentralChiSqInverse(kMissingValue, 5, 1), kMissingValue);
+    EXPECT_EQ(mNoncentralTCdfC(1.0, 5, -70000.0), kMissingValue);
+    EXPECT_EQ(mNoncentralFCdfC(2.0, 5, 5, 5.0E9), kMissingValue);
     // a noncentrality whose chi-square sums do not converge: no bracket, note 26 and M
-    EXPECT_EQ(mNoncentralChiSqInverse(0.5, 5, 1.0E6), kMiss);
+    EXPECT_EQ(mNoncentralChiSqInverse(0.5, 5, 1.0E6), kMissingValue);
     EXPECT_NE(g_MessageCollector.find(26), nullptr);
 }
 
@@ -338,11 +333,11 @@ TEST_F(ProbHelpersTest, ContinuousPValuesAndCriticalValues) {
     EXPECT_EQ(mNoncentralFCdfC(-1.0, 3, 4, 0), 0.0);
     EXPECT_TRUE(boxes.boxes.empty());
     // broken contracts are reported and the helper goes on
-    EXPECT_EQ(mNormalPValue(1.0, 3), kMiss);
+    EXPECT_EQ(mNormalPValue(1.0, 3), kMissingValue);
     EXPECT_TRUE(asserted("i4Alternative <= +1"));
     mTCriticalValue(0.0, 10, true);
     EXPECT_TRUE(asserted("dProb > 0.0"));
-    EXPECT_EQ(mFPValue(1.0, 2, 10, 4), kMiss);
+    EXPECT_EQ(mFPValue(1.0, 2, 10, 4), kMissingValue);
     EXPECT_TRUE(asserted("false"));
     mNormalCdfC(1.0, 0.0, -1.0);
     EXPECT_TRUE(asserted("dSigma > 0.0"));

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kMiss = kMissingValue;
 constexpr double kEmpty = -1.234E30;
 
 using Shape = std::vector<double> (*)(INT4 n);
@@ -55,7 +54,7 @@ std::vector<double> fewDistinct(INT4 n) {
 std::vector<double> withMissing(INT4 n) {
     auto v = randomValues(n);
     for (INT4 k = 0; k < n; k += 10)
-        v[k] = k % 20 == 0 ? kMiss : kEmpty;
+        v[k] = k % 20 == 0 ? kMissingValue : kEmpty;
     return v;
 }
 std::vector<double> sawTooth(INT4 n) {
@@ -92,12 +91,12 @@ TEST(SortingTest, IndexSortOrdersEveryShapeOnBothPaths) {
 }
 
 TEST(SortingTest, MissingValuesSortLastAndEmptyMarkersFirst) {
-    const std::vector<double> v = {2.0, kMiss, -7.0, kEmpty, 0.0, kMiss, 1E18};
+    const std::vector<double> v = {2.0, kMissingValue, -7.0, kEmpty, 0.0, kMissingValue, 1E18};
     std::vector<INT4> index(v.size());
     mIndexSort(v.data(), static_cast<INT4>(v.size()), index.data());
     EXPECT_EQ(index.front(), 4);
-    EXPECT_EQ(v[index[5] - 1], kMiss);
-    EXPECT_EQ(v[index[6] - 1], kMiss);
+    EXPECT_EQ(v[index[5] - 1], kMissingValue);
+    EXPECT_EQ(v[index[6] - 1], kMissingValue);
     expectIndexSorted(v, index);
 }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kMiss = kMissingValue;
-
 class VecMatTest : public ::testing::Test {
 protected:
     void SetUp() override { mResetEngineState(); }
@@ -196,9 +194,9 @@ TEST_F(VecMatTest, SmallReductions) {
     EXPECT_EQ(mRSqPercent(5, 10), 50.0);
     EXPECT_EQ(mRSqPercent(10, 10), 0.0);
     EXPECT_EQ(mRSqPercent(11, 10), 0.0);
-    EXPECT_EQ(mRSqPercent(5, 0), kMiss);
-    EXPECT_EQ(mRSqPercent(kMiss, 10), kMiss);
-    const double x[3] = {1, kMiss, 3}, y[3] = {2, 2, kMiss};
+    EXPECT_EQ(mRSqPercent(5, 0), kMissingValue);
+    EXPECT_EQ(mRSqPercent(kMissingValue, 10), kMissingValue);
+    const double x[3] = {1, kMissingValue, 3}, y[3] = {2, 2, kMissingValue};
     EXPECT_EQ(mDotSkipMissing(3, x, y), 2.0);
     EXPECT_EQ(mDotSkipMissing(0, x, y), 0.0);
     const double p[2] = {1, 2}, q[2] = {4, 6};

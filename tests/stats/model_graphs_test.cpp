@@ -5,17 +5,15 @@
 // scale their axes from their own data. Every picture is written and checked for readability.
 #include "graph/graph_request.h"
 #include "support/golden.h"
+#include "support/mtcars.h"
 #include "support/readable_graphs.h"
+#include "support/warpbreaks.h"
 
 #include <cmath>
 
 namespace ksxtest {
 namespace {
 
-// warpbreaks: breaks, wool (A 1, B 2), tension (L 1, M 2, H 3); nine rows per cell.
-const std::vector<double> kBreaks = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
-                                     36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
-                                     42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
 // R: fitted(aov(breaks ~ wool * tension)) by cell (A-L, A-M, A-H, B-L, B-M, B-H) and
 // fitted(aov(breaks ~ tension)) by level.
 const double kCellMeans[6] = {44.555556, 24.000000, 24.555556, 28.222222, 28.777778, 18.777778};
@@ -45,7 +43,7 @@ protected:
             wool.push_back(i < 27 ? 1 : 2);
             tension.push_back((i % 27) / 9 + 1);
         }
-        setColumn(1, kBreaks);
+        setColumn(1, kAllBreaks);
         setColumn(2, wool);
         setColumn(3, tension);
         setColumn(4, kAir);
@@ -95,17 +93,17 @@ TEST_F(ModelGraphsTest, ResidualsVersusFitsOfTheAnalysesOfVarianceAgreeWithR) {
         ASSERT_EQ(mResidualGraphs().size(), 5u);
         const ResidualGraph& fits = mResidualGraphs()[2];
         ASSERT_EQ(fits.request.graph, RESIDUAL_VS_FITS);
-        ASSERT_EQ(fits.against.size(), kBreaks.size());
-        ASSERT_EQ(fits.residuals.size(), kBreaks.size());
-        for (std::size_t r = 0; r < kBreaks.size(); ++r) {
+        ASSERT_EQ(fits.against.size(), kAllBreaks.size());
+        ASSERT_EQ(fits.residuals.size(), kAllBreaks.size());
+        for (std::size_t r = 0; r < kAllBreaks.size(); ++r) {
             const double fit = c.byTension ? kTensionMeans[level(r)] : kCellMeans[cell(r)];
             EXPECT_NEAR(fits.against[r], fit, 1e-5) << r;
-            EXPECT_NEAR(fits.residuals[r], kBreaks[r] - fit, 1e-5) << r;
+            EXPECT_NEAR(fits.residuals[r], kAllBreaks[r] - fit, 1e-5) << r;
         }
         // the points drawn against the fits are the residuals, under the graph's own texts
         const DrawnGraph& versusFits = lastDrawn(2);
-        ASSERT_EQ(versusFits.data.size(), kBreaks.size());
-        for (std::size_t r = 0; r < kBreaks.size(); ++r)
+        ASSERT_EQ(versusFits.data.size(), kAllBreaks.size());
+        for (std::size_t r = 0; r < kAllBreaks.size(); ++r)
             EXPECT_NEAR(versusFits.data[r], fits.residuals[r], 1e-12) << r;
         const std::vector<std::string> words = texts(versusFits);
         EXPECT_NE(std::find(words.begin(), words.end(), "Residuals Versus the Fitted Values"), words.end());
@@ -203,14 +201,6 @@ TEST_F(ModelGraphsTest, CorrespondencePlotShowsBothSetsAtRsCoordinatesWithTheirN
     // one frame: the second set brings no axes of its own
     EXPECT_EQ(all.find("\"C20"), std::string::npos);
 }
-
-// mtcars' mpg and displacement, all 32 cars.
-const std::vector<double> kMpg = {21,   21,   22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2, 17.8,
-                                  16.4, 17.3, 15.2, 10.4, 10.4, 14.7, 32.4, 30.4, 33.9, 21.5, 15.5,
-                                  15.2, 13.3, 19.2, 27.3, 26,   30.4, 15.8, 19.7, 15,   21.4};
-const std::vector<double> kDisp = {160,   160,   108,   258, 360,   225,  360,  146.7, 140.8, 167.6, 167.6,
-                                   275.8, 275.8, 275.8, 472, 460,   440,  78.7, 75.7,  71.1,  120.1, 318,
-                                   304,   350,   400,   79,  120.3, 95.1, 351,  145,   301,   121};
 
 // The dendrogram of 32 observations names every leaf (none left out for want of room), and its
 // similarity axis shows R's levels: 100 (1 - h t / 3 / dmax) for the last single-linkage merge

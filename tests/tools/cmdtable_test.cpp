@@ -2,6 +2,7 @@
 // the line and the reason), so that a wrong row stops the build instead of registering a command
 // under another number.
 #include "commands/command_table_sources.h"
+#include "support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class CommandTableCompilerTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "host/text/cp1252.h"
 #include "messages/message_ids.h"
 #include "messages/string_table_sources.h"
+#include "support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 struct NamedText {
     uint32_t id;

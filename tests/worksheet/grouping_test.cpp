@@ -1,5 +1,6 @@
 // The by-group service over numeric, text and date columns, with value orders, all
 // combinations and combination counts that cannot be held.
+#include "support/missing.h"
 #include "support/storage_fixture.h"
 
 #include "base/engine_text.h"
@@ -13,8 +14,6 @@
 using namespace ksxtest;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class Grouping : public StorageTest {
 protected:

@@ -9,8 +9,6 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double kMissing = kMissingValue;
-
 class CdlCmndUtilitiesTest : public ScanTest {
 protected:
     CmVariable* column(INT4 n) { return sheet().mGetVariable(n, COLUMN_VARIABLE); }
@@ -24,8 +22,8 @@ protected:
 };
 
 TEST_F(CdlCmndUtilitiesTest, CompleteRowsOfColumnsOfOneLength) {
-    setColumn(1, {1, kMissing, 3, 4});
-    setColumn(2, {5, 6, kMissing, 8});
+    setColumn(1, {1, kMissingValue, 3, 4});
+    setColumn(2, {5, 6, kMissingValue, 8});
     setColumn(3, {1, 2});
     std::vector<INT4> rows{99};
     CDLCmndUtilities::mCheckColumnsSameLength({column(1), column(2)}, rows);
@@ -63,7 +61,7 @@ TEST_F(CdlCmndUtilitiesTest, ChosenRowsAndWholeColumnsAreCopied) {
     EXPECT_TRUE(CDLCmndUtilities::mHaveSameFormatKind(*column(1), *column(2)));
     // A listed row past the column's end gives the missing value.
     CDLCmndUtilities::mCopyColumnRows({column(2)}, sheet(), {4, 5, 1});
-    EXPECT_EQ(values(2), (std::vector<double>{40, kMissing, 10}));
+    EXPECT_EQ(values(2), (std::vector<double>{40, kMissingValue, 10}));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ struct SeenModel {
     std::vector<INT4> responses, factors;
     INT4 terms = 0;
 };
-SeenModel g_seen;
+SeenModel g_seenModel;
 
 std::vector<INT4> numbersOf(const std::vector<CmVariable*>& columns) {
     std::vector<INT4> out;
@@ -26,14 +26,14 @@ std::vector<INT4> numbersOf(const std::vector<CmVariable*>& columns) {
 }
 
 bool modelExecutor(CDLCommandBase* command) {
-    ++g_seen.calls;
+    ++g_seenModel.calls;
     CDLModel* model = dynamic_cast<CDLModel*>(command);
     if (!model)
         model = mFindModelSubcommand(command);
     if (model) {
-        g_seen.responses = numbersOf(model->m_vpcmRespCols);
-        g_seen.factors = numbersOf(model->m_vpcmFixedFactorCols);
-        g_seen.terms = model->mGetNumTerms();
+        g_seenModel.responses = numbersOf(model->m_vpcmRespCols);
+        g_seenModel.factors = numbersOf(model->m_vpcmFixedFactorCols);
+        g_seenModel.terms = model->mGetNumTerms();
     }
     return true;
 }
@@ -44,7 +44,7 @@ protected:
         CdlCommandTest::SetUp();
         useExecutor({"mExecMixRegress", "mExecRSRegress", "mExecNestedAnova", "mExecOptDesign"},
                     &modelExecutor);
-        g_seen = {};
+        g_seenModel = {};
         mSetModelCheckMode(0);
         mResetOptDesCommandType();
         setColumn(1, {0.2, 0.5, 0.3, 0.6, 0.1, 0.4});
@@ -115,9 +115,9 @@ TEST_F(CdlModelChecksTest, ModelCommandChecks) {
     };
     for (const CheckRun& r : runs) {
         SCOPED_TRACE(r.text);
-        g_seen = {};
+        g_seenModel = {};
         const std::string session = run(std::string(r.text) + "\n");
-        EXPECT_EQ(g_seen.calls, r.ran ? 1 : 0) << session;
+        EXPECT_EQ(g_seenModel.calls, r.ran ? 1 : 0) << session;
         if (*r.message) {
             EXPECT_NE(session.find(r.message), std::string::npos) << session;
         } else {
@@ -129,17 +129,17 @@ TEST_F(CdlModelChecksTest, ModelCommandChecks) {
 
 TEST_F(CdlModelChecksTest, TheLoaderFillsResponsesAndFactors) {
     run("MIXREG C4 C5 = C1 C2 C3 C1*C2.\n");
-    ASSERT_EQ(g_seen.calls, 1);
-    EXPECT_EQ(g_seen.responses, (std::vector<INT4>{4, 5}));
-    EXPECT_EQ(g_seen.factors, (std::vector<INT4>{1, 2, 3}));
-    EXPECT_EQ(g_seen.terms, 4);
+    ASSERT_EQ(g_seenModel.calls, 1);
+    EXPECT_EQ(g_seenModel.responses, (std::vector<INT4>{4, 5}));
+    EXPECT_EQ(g_seenModel.factors, (std::vector<INT4>{1, 2, 3}));
+    EXPECT_EQ(g_seenModel.terms, 4);
     // A model may go on over continuation lines.
     run("RSREGRESS C4 = C1 &\n  C2 ++\n C1*C2.\n");
-    EXPECT_EQ(g_seen.factors, (std::vector<INT4>{1, 2}));
-    EXPECT_EQ(g_seen.terms, 3);
+    EXPECT_EQ(g_seenModel.factors, (std::vector<INT4>{1, 2}));
+    EXPECT_EQ(g_seenModel.terms, 3);
     // An amount or process variable is no longer a factor of the model.
     run("MIXREG C4 = C1 C2 C3 C8;\nPROCESS C8.\n");
-    EXPECT_EQ(g_seen.factors, (std::vector<INT4>{1, 2, 3}));
+    EXPECT_EQ(g_seenModel.factors, (std::vector<INT4>{1, 2, 3}));
 }
 
 TEST_F(CdlModelChecksTest, OptimalDesignChecks) {
@@ -178,10 +178,10 @@ TEST_F(CdlModelChecksTest, OptimalDesignChecks) {
     };
     for (const CheckRun& r : runs) {
         SCOPED_TRACE(r.text);
-        g_seen = {};
+        g_seenModel = {};
         mResetOptDesCommandType();
         const std::string session = run(std::string(r.text) + "\n");
-        EXPECT_EQ(g_seen.calls, r.ran ? 1 : 0) << session;
+        EXPECT_EQ(g_seenModel.calls, r.ran ? 1 : 0) << session;
         if (*r.message) {
             EXPECT_NE(session.find(r.message), std::string::npos) << session;
         } else {

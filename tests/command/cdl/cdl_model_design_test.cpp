@@ -11,8 +11,6 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double kMissing = kMissingValue;
-
 class CdlModelDesignTest : public ScanTest {
 protected:
     CmVariable* column(INT4 n) { return sheet().mGetVariable(n, COLUMN_VARIABLE); }
@@ -29,8 +27,8 @@ protected:
 
 TEST_F(CdlModelDesignTest, RowsInUseLeaveOutMissingAndUnselectedRows) {
     setColumn(1, {1, 2, 3, 4, 5});
-    setColumn(2, {5, kMissing, 7, 8, 9});
-    setColumn(3, {1, 2, 3, kMissing, 5});
+    setColumn(2, {5, kMissingValue, 7, 8, 9});
+    setColumn(3, {1, 2, 3, kMissingValue, 5});
     sheet().mGetRowSet().mSetFromFlags(std::vector<INT4>{1, 1, 0}); // row 3 out; rows 4, 5 beyond the set
     CDLRSModelCommand model;
     model.m_vpcmRespCols = {column(1), column(2)};
@@ -53,7 +51,7 @@ TEST_F(CdlModelDesignTest, TooFewRowsForTheParametersAreRefused) {
         std::vector<double> response;
         bool enough;
     };
-    for (const Case& c : {Case{{1, 2, 3, kMissing}, false}, Case{{1, 2, 3, 4}, true}}) {
+    for (const Case& c : {Case{{1, 2, 3, kMissingValue}, false}, Case{{1, 2, 3, 4}, true}}) {
         mClearMessages();
         setColumn(1, c.response);
         for (INT4 f = 2; f <= 4; ++f)

@@ -16,7 +16,6 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double kMissing = kMissingValue;
 using Row = std::array<INT4, 5>;
 
 class CdlModelExportTest : public ScanTest {
@@ -146,7 +145,7 @@ TEST_F(CdlModelExportTest, ProcessCodesStayWithinThirtyTwoBits) {
 }
 
 TEST_F(CdlModelExportTest, DesignMatrixHoldsTheKeptColumnsAndMissingRows) {
-    setColumn(1, {10, 11, kMissing, 13});
+    setColumn(1, {10, 11, kMissingValue, 13});
     setColumn(2, {1, 2, 3, 4});
     setColumn(3, {5, 6, 7, 9});
     CDLRSModelCommand model;
@@ -170,11 +169,12 @@ TEST_F(CdlModelExportTest, DesignMatrixHoldsTheKeptColumnsAndMissingRows) {
         std::vector<double> cells; // column after column
     };
     const Case cases[] = {
-        {3, {1, 1, kMissing, 1, 1, 2, kMissing, 4, 5, 12, kMissing, 36}},
+        {3, {1, 1, kMissingValue, 1, 1, 2, kMissingValue, 4, 5, 12, kMissingValue, 36}},
         // More matrix columns than kept design columns: the rest stays missing.
         {4,
-         {1, 1, kMissing, 1, 1, 2, kMissing, 4, 5, 12, kMissing, 36, kMissing, kMissing, kMissing, kMissing}},
-        {2, {1, 1, kMissing, 1, 1, 2, kMissing, 4}},
+         {1, 1, kMissingValue, 1, 1, 2, kMissingValue, 4, 5, 12, kMissingValue, 36, kMissingValue,
+          kMissingValue, kMissingValue, kMissingValue}},
+        {2, {1, 1, kMissingValue, 1, 1, 2, kMissingValue, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);

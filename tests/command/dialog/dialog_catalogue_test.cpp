@@ -41,7 +41,7 @@ struct DialogCase {
 // The dialogs whose text comes from tables (Plot, Time Series Plot) are run by their own tests.
 const std::set<INT4> kTableDialogs = {4, 5};
 
-const DialogCase kCases[] = {
+const DialogCase kCatalogueCases[] = {
     {1, "Display Descriptive Statistics", {{3, "C1 C3"}}},
     {2, "One-Way Analysis of Variance", {{3, "C1"}, {5, "C2"}}},
     {3, "Regression", {{3, "C1"}, {5, "C3 C5"}}},
@@ -395,7 +395,7 @@ TEST_F(DialogCatalogueTest, EveryDialogHasACase) {
     const std::set<INT4> indexed = indexedDialogs();
     ASSERT_GT(indexed.size(), 60u);
     std::set<INT4> covered(kTableDialogs);
-    for (const DialogCase& c : kCases)
+    for (const DialogCase& c : kCatalogueCases)
         covered.insert(c.dialog);
     for (INT4 number : indexed)
         EXPECT_TRUE(covered.count(number)) << "dialog " << number << " has no case";
@@ -408,7 +408,7 @@ TEST_F(DialogCatalogueTest, EveryDialogRunsItsCommand) {
         mSetNumericCell(91, row, row);
         mSetNumericCell(92, row, c92[row - 1]);
     }
-    for (const DialogCase& c : kCases) {
+    for (const DialogCase& c : kCatalogueCases) {
         SCOPED_TRACE(c.title);
         for (int slot = 0; slot < 3; ++slot)
             mPendingCommandSlot(slot).reset();

@@ -60,7 +60,7 @@ protected:
     }
 };
 
-const FullCase kCases[] = {
+const FullCase kAnalysisCases[] = {
     // Tally: every statistic, the decimals and the storage (values and four statistics).
     {60,
      {{{6, "C2"}, {14, "3"}, {16, "C10-C14"}}, {9, 10, 11, 12}, {}},
@@ -411,7 +411,7 @@ const FullCase kCases[] = {
 };
 
 TEST_F(AnalysisDialogTest, DialogsWriteWhatAUserWouldType) {
-    runCases(kCases);
+    runCases(kAnalysisCases);
 }
 
 } // namespace

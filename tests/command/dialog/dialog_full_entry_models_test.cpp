@@ -29,7 +29,7 @@ public:
     }
 };
 
-const FullCase kCases[] = {
+const FullCase kModelCases[] = {
     // The tests of means: leading constants, options and the graphs of the data.
     {6,
      {{{6, "5"}, {8, "1.5"}, {10, "C1 C3"}}, {}, {}},
@@ -214,7 +214,7 @@ const FullCase kCases[] = {
 };
 
 TEST_F(DialogFullEntryModelsTest, EveryFieldWritesWhatAUserWouldType) {
-    runCases(kCases);
+    runCases(kModelCases);
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace {
 using ksxtest::DialogFullEntryTest;
 using ksxtest::FullCase;
 
-const FullCase kCases[] = {
+const FullCase kFullEntryCases[] = {
     {63,
      {{{6, "C1 C3"}, {11, "0:10/2"}}, {8, 14, 15}, {{7, 1}, {9, 2}}},
      {{18,
@@ -105,7 +105,7 @@ const FullCase kCases[] = {
 };
 
 TEST_F(DialogFullEntryTest, EveryFieldWritesWhatAUserWouldType) {
-    runCases(kCases);
+    runCases(kFullEntryCases);
 }
 
 } // namespace

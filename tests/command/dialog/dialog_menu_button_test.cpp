@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kSource = R"(dialog 3
+const char* const kMenuButtonSource = R"(dialog 3
 box "Main" 200 100 0 3
 group 0
 group 2
@@ -42,7 +42,7 @@ class DialogMenuButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        record = CmDialogRecord(mAssembleDialogRecord(kSource, 3, error));
+        record = CmDialogRecord(mAssembleDialogRecord(kMenuButtonSource, 3, error));
         ASSERT_EQ(error, "");
         const std::size_t n = static_cast<std::size_t>(record.elementCount());
         mBeginDialogWindow(record, 3, std::vector<int16_t>(n, 0), std::vector<std::string>(n), false);

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A small dialog with one of each kind the checks look into.
-const char* const kSource = R"(# test dialog
+const char* const kRecordSource = R"(# test dialog
 dialog 3
 flags 1
 box "Main box" 300 200 0 7 help 2
@@ -53,7 +53,7 @@ end
 
 std::vector<uint16_t> goodRecord() {
     std::string error;
-    std::vector<uint16_t> words = mAssembleDialogRecord(kSource, 3, error);
+    std::vector<uint16_t> words = mAssembleDialogRecord(kRecordSource, 3, error);
     EXPECT_EQ(error, "");
     return words;
 }
@@ -61,7 +61,7 @@ std::vector<uint16_t> goodRecord() {
 TEST(DialogSource, AssemblesAReadableRecord) {
     CmDialogFiles files;
     std::string error;
-    ASSERT_TRUE(mAssembleDialogSource(kSource, files, error)) << error;
+    ASSERT_TRUE(mAssembleDialogSource(kRecordSource, files, error)) << error;
     const auto offsets = mParseDialogIndex(files.index);
     ASSERT_TRUE(offsets);
     ASSERT_EQ(offsets->size(), 10u);
@@ -255,7 +255,7 @@ TEST(DialogRecord, DamagedRecordsAreRefused) {
 TEST(DialogRecord, IndexAndOffsetsAreCheckedAgainstTheFiles) {
     CmDialogFiles files;
     std::string error;
-    ASSERT_TRUE(mAssembleDialogSource(kSource, files, error)) << error;
+    ASSERT_TRUE(mAssembleDialogSource(kRecordSource, files, error)) << error;
     EXPECT_FALSE(mParseDialogIndex(""));
     EXPECT_FALSE(mParseDialogIndex(files.index.substr(0, files.index.size() - 1)));
     std::string huge = files.index;
@@ -273,7 +273,7 @@ protected:
         char pattern[] = "/tmp/ksx_dlgrec_XXXXXX";
         dir_ = mkdtemp(pattern);
         std::string error;
-        ASSERT_TRUE(mAssembleDialogSource(kSource, files_, error)) << error;
+        ASSERT_TRUE(mAssembleDialogSource(kRecordSource, files_, error)) << error;
     }
     void TearDown() override { fs::remove_all(dir_); }
     void write(const char* name, const std::string& bytes) {

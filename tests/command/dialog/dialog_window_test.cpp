@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 // (7) and text box (9) store into new columns; box 1 has a further button (11) opening box 2,
 // which opens box 3 (13), which opens box 4 (15), which opens box 5 (17); box 5's button (19)
 // would open box 6, a fifth nested sub-dialog. Element 10 of box 0 is a Help button.
-const char* const kSource = R"(dialog 7
+const char* const kWindowSource = R"(dialog 7
 box "Main" 200 100 0 10 help 4
 group 0
 group 2 3
@@ -107,7 +107,7 @@ protected:
         fs::copy_file(fs::path(before_) / "KSX13.STR", dir_ / "KSX13.STR");
         CmDialogFiles files;
         std::string error;
-        EXPECT_TRUE(mAssembleDialogSource(kSource, files, error)) << error;
+        EXPECT_TRUE(mAssembleDialogSource(kWindowSource, files, error)) << error;
         std::ofstream(dir_ / "KSX13.INX", std::ios::binary) << files.index;
         std::ofstream(dir_ / "KSX13.DLG", std::ios::binary) << files.definitions;
         setenv("KSX13_RESOURCES", dir_.string().c_str(), 1);

@@ -13,7 +13,7 @@
 namespace {
 
 // Element 1 is a graph-factor box of columns (flags 0x4002), element 2 an ordinary one.
-const char* const kSource = R"(dialog 2
+const char* const kGraphFactorSource = R"(dialog 2
 box "Main" 200 100 0 2
 group 1 2 0
 element button 0 10 60 40 14 -1 8="OK"
@@ -32,7 +32,7 @@ protected:
             for (int row = 1; row <= (column == 3 ? 6 : 4); ++row)
                 mSetNumericCell(column, row, row);
         std::string error;
-        record = CmDialogRecord(mAssembleDialogRecord(kSource, 2, error));
+        record = CmDialogRecord(mAssembleDialogRecord(kGraphFactorSource, 2, error));
         ASSERT_EQ(error, "");
         mBeginTableBook(&record);
         CmTableBookState& s = mTableBookState();

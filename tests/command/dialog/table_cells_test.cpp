@@ -43,7 +43,7 @@ TEST_F(TableCellsTest, StorageKindsRead) {
         {CS_COLUMN, {"C9"}, 9, 7, {"", "", "", "", "", "", ""}}, // a column without rows
     };
     for (const Case& c : cases) {
-        CmTableColumn& col = mActiveTable()->columns[1];
+        CmDialogTableColumn& col = mActiveTable()->columns[1];
         col.storage = c.storage;
         col.texts = c.texts;
         col.wsColumn = c.ws;
@@ -155,7 +155,7 @@ TEST_F(TableCellsTest, MnemonicAndCodeNumberKeywords) {
 TEST_F(TableCellsTest, BlankUnsetAndDefaults) {
     const CmTableHandle a = mCreateTable(kAttributeElement);
     CmPushedTable pushed(a);
-    CmTableColumn& c = mActiveTable()->columns[1];
+    CmDialogTableColumn& c = mActiveTable()->columns[1];
     c.storage = CS_ROWS;
     c.texts = {"Auto", "  ", "A"};
     c.rowCt = 3;

@@ -44,7 +44,7 @@ struct Cell {
     std::string text;
 };
 
-struct Case {
+struct LinkCase {
     std::string name;
     std::string relation;
     std::vector<Cell> cells;
@@ -73,7 +73,7 @@ TEST_F(TableLinksTest, CrossChecksOfEachKind) {
     const std::string k106 = "Choose grouping variables from your categorical, stack, and cluster variables.";
     const std::string k107 = "The grouping variable must be the same as the categorical variable.";
     const std::string k108 = "The starting value must be one of the values to cycle through.";
-    const Case cases[] = {
+    const LinkCase cases[] = {
         {"101 text and numeric",
          "relation 101 1 1 1 6",
          {{1, 1, 1, "K1"}, {1, 1, 2, "C1"}},
@@ -236,7 +236,7 @@ TEST_F(TableLinksTest, CrossChecksOfEachKind) {
          1,
          k108},
     };
-    for (const Case& c : cases) {
+    for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
         CmDialogRecord dialog(mAssembleDialogRecord(linksDialog(c.relation), 1, error));

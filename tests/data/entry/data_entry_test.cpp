@@ -1,5 +1,6 @@
 // READ, SET and INSERT with their data lines typed in the session.
 #include "support/data_session_fixture.h"
+#include "support/missing.h"
 
 #include "data/entry/data_entry.h"
 #include "services/ksx_message.h"
@@ -16,8 +17,6 @@
 namespace {
 
 using DataEntryTest = DataSessionTest;
-
-constexpr double M = kMissingValue;
 
 TEST(SetLineScanner, ValuesThruConstructsAndGroups) {
     struct Case {

@@ -1,5 +1,6 @@
 // Values typed into cells of the data window: stored with SET's checks, refused with its reasons.
 #include "support/data_session_fixture.h"
+#include "support/missing.h"
 
 #include "data/entry/grid_entry.h"
 #include "services/ksx_message.h"
@@ -15,8 +16,6 @@
 namespace {
 
 using GridEntryTest = DataSessionTest;
-
-constexpr double M = kMissingValue;
 
 TEST_F(GridEntryTest, ACellTakesOneValueAsSetReadsIt) {
     mSetConstant(5, 40);

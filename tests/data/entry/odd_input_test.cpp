@@ -37,7 +37,7 @@ protected:
 
 TEST_F(OddInput, ScannersStayInsideTheirLines) {
     FormatResult format;
-    format.items = {{FORMAT_F, 1, 5, 2, 0, 0}, {FORMAT_TEXT, 6, 9, -1, 0, 0}, {FORMAT_E, 30, 45, -1, 0, 0}};
+    format.items = {{FORMAT_F, 1, 5, 2, 0, 0}, {FORMAT_A, 6, 9, -1, 0, 0}, {FORMAT_E, 30, 45, -1, 0, 0}};
     format.dataItems = 3;
     SetGroupState group;
     TsetScanner tset;

@@ -1,5 +1,6 @@
 // PRINT of columns, stored constants and matrices as the session shows them.
 #include "support/data_session_fixture.h"
+#include "support/missing.h"
 
 #include "data/entry/print.h"
 #include "services/ksx_message.h"
@@ -9,8 +10,6 @@
 namespace {
 
 using PrintTest = DataSessionTest;
-
-constexpr double M = kMissingValue;
 
 void textColumn(INT4 column, const std::vector<const char*>& texts, INT4 width) {
     mAllocateAlphaColumn(column, static_cast<INT4>(texts.size()), width);

@@ -3,6 +3,7 @@
 #include "base/missing_value.h"
 #include "data/entry/tab_delimited.h"
 #include "data/write/write_command.h"
+#include "support/missing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 TEST(TabDelimited, SplitsAtEveryTab) {
     struct Case {

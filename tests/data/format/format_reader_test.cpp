@@ -2,6 +2,7 @@
 // invalid fields, text fields, skips, tabs and records that continue on further lines.
 #include "base/missing_value.h"
 #include "data/format/format_reader.h"
+#include "support/missing.h"
 
 #include "app/engine_reset.h"
 #include "data/format/format_statement.h"
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class FormatRecord : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "data/let/let_language.h"
 #include "services/ksx_message.h"
 #include "services/session_link.h"
+#include "support/missing.h"
 #include "worksheet/cell_store.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class LetTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // WHERE conditions evaluated through the LET statement language into row flags.
 #include "support/data_session_fixture.h"
+#include "support/missing.h"
 
 #include "data/let/let_where.h"
 #include "messages/message_ids.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class WhereConditionTest : public DataSessionTest {
 protected:

@@ -4,6 +4,7 @@
 #include "commands/command_ids.h"
 #include "commands/command_registration.h"
 #include "support/data_session_fixture.h"
+#include "support/missing.h"
 
 #include "command/command_dictionary.h"
 #include "data/matrix/matrix_commands.h"
@@ -17,8 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 // Stands in for the column arithmetic, which hands every statement with a matrix over to the
 // matrix form with the operation code of its command word.

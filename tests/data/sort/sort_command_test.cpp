@@ -1,6 +1,7 @@
 // SORT run from the session on the current worksheet.
 #include "commands/command_registration.h"
 #include "support/data_session_fixture.h"
+#include "support/missing.h"
 
 #include "columns/levels.h"
 #include "data/sort/sort_command.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class SortCommandTest : public DataSessionTest {
 protected:

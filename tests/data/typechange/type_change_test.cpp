@@ -1,6 +1,7 @@
 // The column type-change commands run as typed commands, with their subcommand lines.
 #include "commands/command_registration.h"
 #include "support/data_session_fixture.h"
+#include "support/missing.h"
 
 #include "data/typechange/type_change.h"
 #include "host/resource/strings.h"
@@ -13,8 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class TypeChangeTest : public DataSessionTest {
 protected:

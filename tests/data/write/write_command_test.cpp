@@ -2,6 +2,7 @@
 // the subcommands it refuses.
 #include "support/box_recorder.h"
 #include "support/data_session_fixture.h"
+#include "support/missing.h"
 
 #include "services/ksx_message.h"
 #include "services/output_state.h"
@@ -14,8 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class WriteTest : public DataSessionTest {
 protected:

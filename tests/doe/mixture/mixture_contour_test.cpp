@@ -13,6 +13,7 @@
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 #include "support/golden.h"
+#include "support/mixture_fit.h"
 
 #include <algorithm>
 #include <array>
@@ -54,9 +55,6 @@ const std::vector<std::array<double, 3>> kRLines = {
     {14, 0.183471221, 0.850000000}, {14, 0.200000000, 0.874315205}, {14, 0.213063621, 0.900000000},
     {14, 0.239667322, 0.950000000}, {14, 0.250000000, 0.968535584}, {14, 0.264187314, 1.000000000},
 };
-// The coefficients R fits (x1, x2, x3, x1 x2, x1 x3, x2 x3).
-const double kRCoefficients[6] = {11.05714466, 14.02333514,  8.251906566,
-                                  3.190757576, -4.557813853, 12.719329};
 
 class MixtureContourTest : public ksxtest::CommandSessionTest {
 protected:

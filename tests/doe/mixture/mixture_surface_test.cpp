@@ -12,6 +12,7 @@
 #include "graph/three_d_state.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
+#include "support/mixture_fit.h"
 
 #include <algorithm>
 #include <array>
@@ -20,10 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The coefficients R fits (x1, x2, x3, x1 x2, x1 x3, x2 x3) to the yields below.
-const double kRCoefficients[6] = {11.05714466, 14.02333514,  8.251906566,
-                                  3.190757576, -4.557813853, 12.719329};
 
 double quadratic(double a, double b, double c) {
     const double* B = kRCoefficients;

@@ -2,6 +2,7 @@
 // may repeat) on small candidate sets, improvement never below the starting design, the design
 // statistics, and the maximin distance selection.
 #include "doe/optimal/optdes_engine.h"
+#include "support/exhaustive_design.h"
 
 #include "services/random.h"
 
@@ -31,26 +32,6 @@ DOptCandidates quadratic(const std::vector<std::pair<double, double>>& points) {
 const std::vector<std::pair<double, double>> kTwelve = {{-1, -1}, {0, -1},    {1, -1},   {-1, 0},
                                                         {0, 0},   {1, 0},     {-1, 1},   {0, 1},
                                                         {1, 1},   {0.5, 0.5}, {-0.5, 1}, {1, -0.5}};
-
-// The largest log-determinant over all multisets of `size` candidate rows (over the subsets
-// only with `distinct`).
-double exhaustiveBest(const DOptCandidates& c, INT4 size, bool distinct = false) {
-    double best = -std::numeric_limits<double>::infinity();
-    std::vector<INT4> list;
-    std::function<void(INT4)> walk = [&](INT4 from) {
-        if (static_cast<INT4>(list.size()) == size) {
-            best = std::max(best, mDesignLogDeterminant(c, list));
-            return;
-        }
-        for (INT4 r = from; r < c.rows; ++r) {
-            list.push_back(r);
-            walk(distinct ? r + 1 : r);
-            list.pop_back();
-        }
-    };
-    walk(0);
-    return best;
-}
 
 TEST(OptDesEngine, ChosenDesignsReachTheExhaustiveOptimum) {
     const DOptCandidates c = quadratic(kTwelve);

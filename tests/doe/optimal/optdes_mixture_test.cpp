@@ -3,6 +3,7 @@
 // chosen design reaches the best log-determinant of an exhaustive search over the candidates.
 #include "doe/mixture/mixture_regression.h"
 #include "doe/optimal/optdes_engine.h"
+#include "support/exhaustive_design.h"
 
 #include "services/random.h"
 
@@ -35,24 +36,6 @@ DOptCandidates mixtureCandidates(const MixRegData& d, const std::vector<MixTerm>
         c.F.insert(c.F.end(), row.begin(), row.end());
     }
     return c;
-}
-
-double exhaustiveBest(const DOptCandidates& c, INT4 size) {
-    double best = -std::numeric_limits<double>::infinity();
-    std::vector<INT4> list;
-    std::function<void(INT4)> walk = [&](INT4 from) {
-        if (static_cast<INT4>(list.size()) == size) {
-            best = std::max(best, mDesignLogDeterminant(c, list));
-            return;
-        }
-        for (INT4 r = from; r < c.rows; ++r) {
-            list.push_back(r);
-            walk(r);
-            list.pop_back();
-        }
-    };
-    walk(0);
-    return best;
 }
 
 double chosenLogDet(const DOptCandidates& c, INT4 points, bool fedorov, INT4 percent) {

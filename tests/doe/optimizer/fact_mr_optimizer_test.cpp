@@ -1,6 +1,7 @@
 // The factorial optimizer: its term layout and prediction, unit conversion, the search on a
 // two-factor interaction model, the discrete case of a centre-point term, and text factors.
 #include "doe/optimizer/fact_mr_optimizer.h"
+#include "support/optimizer_goals.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,6 @@
 #include <vector>
 
 namespace {
-
-CmMROptimizer::Goals goalsOf(std::vector<INT4> goal, std::vector<double> lower, std::vector<double> target,
-                             std::vector<double> upper) {
-    CmMROptimizer::Goals g;
-    g.goal = std::move(goal);
-    g.lower = std::move(lower);
-    g.target = std::move(target);
-    g.upper = std::move(upper);
-    return g;
-}
 
 const CmFactorLevels kUnit(CmFactorLevels::NUMERIC, -1.0, 1.0);
 

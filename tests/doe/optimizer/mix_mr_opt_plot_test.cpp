@@ -3,6 +3,7 @@
 // optimizer's at that blend; locks and their refusals; saved settings bring their locks back.
 #include "doe/optimizer/mix_mr_opt_plot.h"
 #include "support/box_recorder.h"
+#include "support/mixture_terms.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,6 @@
 #include <numeric>
 
 namespace {
-
-const std::vector<CmIndices> kQuadraticTerms = {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {3, 0, 0, 0, 0},
-                                                {1, 2, 0, 0, 0}, {1, 3, 0, 0, 0}, {2, 3, 0, 0, 0}};
 
 struct MixPlotTest : ::testing::Test {
     void SetUp() override {

@@ -3,6 +3,9 @@
 // and its composite must not fall below the best of a dense grid over the blend region.
 #include "base/missing_value.h"
 #include "doe/optimizer/mix_mr_optimizer.h"
+#include "support/mixture_terms.h"
+#include "support/optimizer_goals.h"
+#include "support/thrown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,34 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kMissing = kMissingValue;
-
-std::string thrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return {};
-}
-
-CmMROptimizer::Goals goalsOf(std::vector<INT4> goal, std::vector<double> lower, std::vector<double> target,
-                             std::vector<double> upper, std::vector<double> weight = {},
-                             std::vector<double> importance = {}) {
-    CmMROptimizer::Goals g;
-    g.goal = std::move(goal);
-    g.lower = std::move(lower);
-    g.target = std::move(target);
-    g.upper = std::move(upper);
-    g.weight = std::move(weight);
-    g.importance = std::move(importance);
-    return g;
-}
-
-// The quadratic (Scheffe) terms over three components.
-const std::vector<CmIndices> kQuadraticTerms = {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {3, 0, 0, 0, 0},
-                                                {1, 2, 0, 0, 0}, {1, 3, 0, 0, 0}, {2, 3, 0, 0, 0}};
 
 TEST(MixtureTerms, FactorsAndDerivatives) {
     CmMixMROptimizer opt;
@@ -121,7 +96,7 @@ TEST(MixtureSearch, InteriorOptimumWithConstraints) {
     p.lower = {0.1, 0.1, 0.05};
     p.upper = {0.8, 0.7, 0.6};
     // 0.2 <= x1 + x2 <= 0.85, and x1 - x2 >= -0.2.
-    p.linear = {{1, 1, 0, 0.2, 0.85}, {1, -1, 0, -0.2, kMissing}};
+    p.linear = {{1, 1, 0, 0.2, 0.85}, {1, -1, 0, -0.2, kMissingValue}};
     p.coefficients = {{10, 12, 8, 15, 6, -4}, {5, 3, 7, -2, 4, 6}};
     p.goals = goalsOf({3, 1}, {8, 3}, {14, 4}, {14, 8}, {1, 1}, {1, 1});
     checkAgainstGrid(p);
@@ -132,7 +107,7 @@ TEST(MixtureSearch, OptimumOnALinearConstraint) {
     Problem p;
     p.lower = {0.0, 0.1, 0.1};
     p.upper = {0.8, 0.8, 0.8};
-    p.linear = {{1, -1, 0, kMissing, 0.3}};
+    p.linear = {{1, -1, 0, kMissingValue, 0.3}};
     p.coefficients = {{20, 5, 6, 4, 2, 1}};
     p.goals = goalsOf({3}, {5}, {25}, {25}, {2}, {1});
     checkAgainstGrid(p);
@@ -142,7 +117,7 @@ TEST(MixtureSearch, TargetGoalWithArithmeticComposite) {
     Problem p;
     p.lower = {0.05, 0.05, 0.05};
     p.upper = {0.9, 0.9, 0.9};
-    p.linear = {{0, 1, 1, 0.3, kMissing}};
+    p.linear = {{0, 1, 1, 0.3, kMissingValue}};
     p.coefficients = {{4, 9, 6, 10, -8, 3}, {1, 2, 5, 0, 3, -1}};
     p.goals = goalsOf({2, 3}, {5, 1}, {7.5, 6}, {9, 6}, {1, 0.5}, {2, 1});
     checkAgainstGrid(p);

@@ -4,6 +4,8 @@
 #include "doe/matrix.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "doe/optimizer/start_points.h"
+#include "support/optimizer_goals.h"
+#include "support/thrown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string thrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return {};
-}
 
 TEST(OptimizerMatrix, ArithmeticInverseAndErrors) {
     matrix a(2, 2, 0.0);
@@ -98,19 +91,6 @@ TEST(OptimizerMatrix, ArithmeticInverseAndErrors) {
     EXPECT_EQ(target.rows(), 3);
     EXPECT_EQ(target.columns(), 2);
     EXPECT_EQ(target(2, 1), 5.0);
-}
-
-CmMROptimizer::Goals goalsOf(std::vector<INT4> goal, std::vector<double> lower, std::vector<double> target,
-                             std::vector<double> upper, std::vector<double> weight = {},
-                             std::vector<double> importance = {}) {
-    CmMROptimizer::Goals g;
-    g.goal = std::move(goal);
-    g.lower = std::move(lower);
-    g.target = std::move(target);
-    g.upper = std::move(upper);
-    g.weight = std::move(weight);
-    g.importance = std::move(importance);
-    return g;
 }
 
 // Coefficients (constant, linear, squares, products in order) of 10 - (x - c)' A (x - c).

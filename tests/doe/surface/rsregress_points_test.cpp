@@ -3,6 +3,7 @@
 // settings within a relative 1e-12 of each other (where agreement is not equality), zeros of
 // both signs, infinities, values that agree with nothing and blocks.
 #include "doe/surface/rsregress_points.h"
+#include "support/uniform_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@ RsRows table(const Keys& keys) {
     for (const std::vector<double>& row : keys)
         rows.push_back(row);
     return rows;
-}
-
-double uniform(uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return (z >> 11) * 0x1.0p-53;
 }
 
 void expectSamePoints(const Keys& list, INT4 expectedCount) {

@@ -2,6 +2,7 @@
 // settings by the monomials, gives the same numbers to the last bit as the fit of the same rows
 // given whole; also with replicated points (pure error) and a dropped term.
 #include "doe/surface/rsregress_fit.h"
+#include "support/uniform_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace {
-
-double uniform(uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return (z >> 11) * 0x1.0p-53;
-}
 
 // Full quadratic in three factors: constant, A, B, C, A*A, B*B, C*C, A*B, A*C, B*C.
 RsFitInput quadratic(bool withRows) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-const double kL9[9][4] = {{1, 1, 1, 1}, {1, 2, 2, 2}, {1, 3, 3, 3}, {2, 1, 2, 3}, {2, 2, 3, 1},
-                          {2, 3, 1, 2}, {3, 1, 3, 2}, {3, 2, 1, 3}, {3, 3, 2, 1}};
+const double kL9Table[9][4] = {{1, 1, 1, 1}, {1, 2, 2, 2}, {1, 3, 3, 3}, {2, 1, 2, 3}, {2, 2, 3, 1},
+                               {2, 3, 1, 2}, {3, 1, 3, 2}, {3, 2, 1, 3}, {3, 3, 2, 1}};
 const double kY[9][4] = {{18.5, 21.2, 20.5, 19.3}, {16.8, 17.3, 20.9, 18.5}, {21.1, 21.8, 20.6, 19.4},
                          {20.2, 17.7, 19.8, 20.8}, {16.2, 21.5, 21.2, 21.4}, {18.3, 18.5, 17.8, 17.2},
                          {20.6, 21.4, 16.8, 19.5}, {17.5, 20.0, 21.0, 20.4}, {20.4, 18.8, 19.6, 18.3}};
@@ -41,7 +41,7 @@ taguchi::PredictModel model(std::vector<std::size_t> mains,
                             std::vector<std::pair<std::size_t, std::size_t>> inter) {
     taguchi::PredictModel m;
     m.factors.assign(4, {});
-    for (const auto& run : kL9)
+    for (const auto& run : kL9Table)
         for (std::size_t j = 0; j < 4; ++j)
             m.factors[j].push_back(run[j]);
     m.mains = std::move(mains);

@@ -20,7 +20,7 @@ using namespace ksxtest;
 
 namespace {
 
-const std::map<std::string, std::vector<double>> kR = {
+const std::map<std::string, std::vector<double>> kRobustR = {
     {"L9 sn main 1", {23.53737219, 23.62470408, 22.78207518}},
     {"L9 sn main 2", {22.4607809, 19.9992026, 27.48416795}},
     {"L9 sn main 3", {25.43289938, 23.23974154, 21.27151054}},
@@ -41,11 +41,11 @@ const std::map<std::string, std::vector<double>> kR = {
       2.195}},
 };
 
-const std::vector<std::vector<double>> kL9 = {{1, 1, 1, 2, 2, 2, 3, 3, 3},
-                                              {1, 2, 3, 1, 2, 3, 1, 2, 3},
-                                              {1, 2, 3, 2, 3, 1, 3, 1, 2},
-                                              {1, 2, 3, 3, 1, 2, 2, 3, 1}};
-const std::vector<std::vector<double>> kY9 = {
+const std::vector<std::vector<double>> kRobustL9 = {{1, 1, 1, 2, 2, 2, 3, 3, 3},
+                                                    {1, 2, 3, 1, 2, 3, 1, 2, 3},
+                                                    {1, 2, 3, 2, 3, 1, 3, 1, 2},
+                                                    {1, 2, 3, 3, 1, 2, 2, 3, 1}};
+const std::vector<std::vector<double>> kRobustY9 = {
     {18.5, 21.2, 20.5, 19.3}, {16.8, 17.3, 20.9, 18.5}, {21.1, 21.8, 20.6, 19.4},
     {20.2, 17.7, 19.8, 20.8}, {16.2, 21.5, 21.2, 21.4}, {18.3, 18.5, 17.8, 17.2},
     {20.6, 21.4, 16.8, 19.5}, {17.5, 20.0, 21.0, 20.4}, {20.4, 18.8, 19.6, 18.3}};
@@ -54,14 +54,14 @@ const std::vector<std::vector<double>> kY9 = {
 const std::vector<double> kL18A = {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 const std::vector<double> kL18B = {1, 1, 1, 2, 2, 2, 3, 3, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3};
 const std::vector<double> kL18H = {1, 2, 3, 3, 1, 2, 3, 1, 2, 1, 2, 3, 2, 3, 1, 2, 3, 1};
-const std::vector<std::vector<double>> kY18 = {
+const std::vector<std::vector<double>> kRobustY18 = {
     {2.13, 2.37, 2.21}, {1.82, 1.95, 1.77}, {2.44, 2.61, 2.50}, {1.65, 1.92, 1.71}, {2.05, 2.11, 1.98},
     {2.71, 2.58, 2.66}, {1.93, 2.20, 2.04}, {2.36, 2.29, 2.47}, {1.74, 1.69, 1.88}, {2.52, 2.40, 2.61},
     {2.01, 2.16, 1.95}, {1.88, 1.79, 2.02}, {2.27, 2.35, 2.19}, {1.61, 1.83, 1.70}, {2.49, 2.57, 2.38},
     {2.12, 1.97, 2.08}, {2.30, 2.44, 2.26}, {1.79, 1.91, 1.85}};
 
-void expectNear(const std::vector<double>& got, const std::string& key, double tolerance = 1e-7) {
-    const std::vector<double>& want = kR.at(key);
+void expectNearR(const std::vector<double>& got, const std::string& key, double tolerance = 1e-7) {
+    const std::vector<double>& want = kRobustR.at(key);
     ASSERT_EQ(got.size(), want.size()) << key;
     for (std::size_t i = 0; i < want.size(); ++i)
         EXPECT_NEAR(got[i], want[i], tolerance) << key << " [" << i << "]";
@@ -84,11 +84,11 @@ std::size_t linesStarting(const std::vector<std::string>& text, const std::strin
 
 taguchi::RobustPlots l9SignalToNoise() {
     std::vector<double> sn;
-    for (const auto& y : kY9)
+    for (const auto& y : kRobustY9)
         sn.push_back(taguchi::mStaticRun(y, taguchi::SN_NOMINAL_2).sn);
     taguchi::RobustPlots plots;
     plots.factorNames = {"A", "B", "C", "D"};
-    plots.runFactors = kL9;
+    plots.runFactors = kRobustL9;
     plots.mainEffects.push_back({"S/N ratios", "SN", sn, std::vector<bool>(sn.size(), true), {}});
     plots.pairs = {{0, 1}, {1, 0}, {2, 3}};
     return plots;
@@ -100,14 +100,14 @@ class RobustPlotsTest : public StorageTest {};
 
 TEST(RobustInteractionMeans, CellMeansAgreeWithR) {
     std::vector<double> means;
-    for (const auto& y : kY18)
+    for (const auto& y : kRobustY18)
         means.push_back(taguchi::mStaticRun(y, taguchi::SN_NOMINAL_2).mean);
     const std::vector<bool> all(means.size(), true);
     const taguchi::CellMeans ab = taguchi::mInteractionMeans(kL18A, kL18B, means, all);
-    expectNear(ab.mean, "L18 mean cells 1 2");
+    expectNearR(ab.mean, "L18 mean cells 1 2");
     EXPECT_EQ(ab.x, (std::vector<double>{1, 2, 1, 2, 1, 2}));
     EXPECT_EQ(ab.line, (std::vector<double>{1, 1, 2, 2, 3, 3}));
-    expectNear(taguchi::mInteractionMeans(kL18B, kL18H, means, all).mean, "L18 mean cells 2 8");
+    expectNearR(taguchi::mInteractionMeans(kL18B, kL18H, means, all).mean, "L18 mean cells 2 8");
     // A run without its statistic leaves its cell out (A at 1, B at 1 holds runs 1 to 3).
     std::vector<bool> some = all;
     some[0] = some[1] = some[2] = false;
@@ -128,14 +128,15 @@ TEST_F(RobustPlotsTest, PlottedMainEffectsAndCellMeansAgreeWithR) {
     EXPECT_EQ(first, 8);
     EXPECT_EQ(last, 8 + 4 * 2 + 3 * 3 - 1);
     for (INT4 j = 0; j < 4; ++j) {
-        expectNear(columnValues(first + 2 * j), "L9 sn main " + std::to_string(j + 1));
+        expectNearR(columnValues(first + 2 * j), "L9 sn main " + std::to_string(j + 1));
         EXPECT_EQ(columnValues(first + 2 * j + 1), (std::vector<double>{1, 2, 3}));
     }
     const char* keys[] = {"L9 sn cells 1 2", "L9 sn cells 2 1", "L9 sn cells 3 4"};
     for (INT4 k = 0; k < 3; ++k)
-        expectNear(columnValues(first + 8 + 3 * k), keys[k]);
+        expectNearR(columnValues(first + 8 + 3 * k), keys[k]);
     // the reference line at the overall mean of the S/N ratios
-    const std::string reference = "  REFERENCE 2 " + std::to_string(kR.at("L9 sn overall")[0]).substr(0, 7);
+    const std::string reference =
+        "  REFERENCE 2 " + std::to_string(kRobustR.at("L9 sn overall")[0]).substr(0, 7);
     EXPECT_EQ(linesStarting(text, reference), 4u);
     // the main effects on one page, the interactions in a matrix on a second
     EXPECT_EQ(linesStarting(text, "LAYOUT;"), 2u);

@@ -2,6 +2,7 @@
 // the cases where cells or lines are left out.
 #include "files/projman/design_summary.h"
 #include "support/box_recorder.h"
+#include "support/text_search.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,6 @@ CmDesignBlock twoLevel(bool custom, UINT2 blocks) {
     d.centerPoints = 2;
     d.factors = {numeric("Time", 10, 20), numeric("Temp", 150, 200), numeric("Press", 1, 2, "AB")};
     return d;
-}
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 } // namespace

@@ -106,7 +106,7 @@ struct FakeItem : CmProjManItem {
     }
 };
 
-struct RecordingPane : CmProjManPane {
+struct WatchingPane : CmProjManPane {
     std::vector<INT4> hints;
     FakeItem* watch = nullptr;
     void mOnUpdate(const CmProjManHint& hint) override {
@@ -207,7 +207,7 @@ protected:
     std::filesystem::path config;
     std::string savedConfig;
     UINT4 mainWnd = 0, clientWnd = 0, frameWnd = 0, session = 0;
-    RecordingPane recorder;
+    WatchingPane recorder;
     std::vector<uint32_t> beeps;
     std::vector<std::string> boxes;
     std::vector<PopupMenuRequest> popups;

@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kReport = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern Courier New;}}\\f0 Mean of C1 = 2.5\\par}";
+const std::string kReportRtf =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern Courier New;}}\\f0 Mean of C1 = 2.5\\par}";
 
 // Part type and stream size of each entry of a project's index, by title.
 std::map<INT4, uint64_t> partSizes(const std::string& path) {
@@ -88,7 +89,7 @@ protected:
         tree.mSetFocusPane(1);
         g_cmProjManBrowser.mSetBrowsedItem(root.mGetHistory());
         mGetReportDoc().mSetSaveReportInOldFormat(oldFormat);
-        mGetReportDoc().mSetRtf(kReport);
+        mGetReportDoc().mSetRtf(kReportRtf);
         mGetRelatedDocs().mAppend(RELATED_DOC_FILE, "/data/write-up.doc", "the write-up\r\nsecond line");
         mGetRelatedDocs().mAppend(RELATED_DOC_ADDRESS, "http://example.org/study", "");
         run({"SAVE '" + name + "';", "PROJECT."});
@@ -148,7 +149,7 @@ TEST_F(ProjManProcessesTest, OlderReportFormIsPlainRichText) {
     ASSERT_TRUE(parts.count(WSPART_REPORT_RTF));
     // The report as its control writes it.
     host::RichDocument written;
-    ASSERT_TRUE(host::readRichTextRtf(kReport, written));
+    ASSERT_TRUE(host::readRichTextRtf(kReportRtf, written));
     EXPECT_EQ(parts.at(WSPART_REPORT_RTF), host::writeRichTextRtf(written).size());
     EXPECT_FALSE(parts.count(WSPART_REPORT));
     // Read by its type, whatever this process's flag says.

@@ -11,8 +11,10 @@
 #include "files/projman/projman_root.h"
 #include "files/projman/projman_tree.h"
 #include "files/worksheet_file/memory_stream.h"
+#include "host/bytes/little_endian.h"
 #include "host/profile/profile.h"
 #include "host/sys/safe_file.h"
+#include "support/owned_memory_stream.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -31,29 +33,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MemoryStream {
-    CmMemoryStream* raw;
-    CmIStream stream;
-    explicit MemoryStream(std::string bytes = {}) : raw(new CmMemoryStream(std::move(bytes))), stream(raw) {}
-};
-
 uint64_t length8(const std::string& b, std::size_t at) {
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i)
         v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
-}
-
-uint32_t word(const std::string& b, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-void putWord(std::string& b, std::size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
 void putLength(std::string& b, std::size_t at, uint64_t value) {
@@ -183,8 +167,8 @@ TEST_F(ProjManSettingsTest, PartHasItsExactLayout) {
     const std::string b = written();
     ASSERT_EQ(b.size(), 488u);
     EXPECT_EQ(length8(b, 0), 488u);
-    EXPECT_EQ(word(b, 8), 1u);
-    EXPECT_EQ(word(b, 12), 7u) << "root item header";
+    EXPECT_EQ(host::le::getU32(b.data() + 8), 1u);
+    EXPECT_EQ(host::le::getU32(b.data() + 12), 7u) << "root item header";
     // Record lengths and versions, in order.
     const struct {
         std::size_t at;
@@ -197,23 +181,23 @@ TEST_F(ProjManSettingsTest, PartHasItsExactLayout) {
     for (const auto& r : records) {
         SCOPED_TRACE(r.at);
         EXPECT_EQ(length8(b, r.at), r.length);
-        EXPECT_EQ(word(b, r.at + 8), r.version);
+        EXPECT_EQ(host::le::getU32(b.data() + r.at + 8), r.version);
     }
     // Defaults: Session widths and sort key, the title, the Columns widths, no browsed window.
-    EXPECT_EQ(word(b, kSession + 19), 2u);
-    EXPECT_EQ(word(b, kSession + 23), 360u);
-    EXPECT_EQ(word(b, kSession + 27), 430u);
-    EXPECT_EQ(word(b, kSession + 31), 1u);
-    EXPECT_EQ(word(b, kGraphs + 31), 0u);
-    EXPECT_EQ(word(b, kColumnsKind + 12), 6u);
-    EXPECT_EQ(word(b, kColumnsKind + 16 + 20), 570u);
+    EXPECT_EQ(host::le::getU32(b.data() + kSession + 19), 2u);
+    EXPECT_EQ(host::le::getU32(b.data() + kSession + 23), 360u);
+    EXPECT_EQ(host::le::getU32(b.data() + kSession + 27), 430u);
+    EXPECT_EQ(host::le::getU32(b.data() + kSession + 31), 1u);
+    EXPECT_EQ(host::le::getU32(b.data() + kGraphs + 31), 0u);
+    EXPECT_EQ(host::le::getU32(b.data() + kColumnsKind + 12), 6u);
+    EXPECT_EQ(host::le::getU32(b.data() + kColumnsKind + 16 + 20), 570u);
     EXPECT_EQ(b[kColumnsKind + 40], 0) << "sort by name";
     EXPECT_EQ(b[kColumnsKind + 41], 1) << "show hidden";
-    EXPECT_EQ(word(b, kTitle), 11u);
+    EXPECT_EQ(host::le::getU32(b.data() + kTitle), 11u);
     EXPECT_EQ(b.substr(kTitle + 4, 11), "Worksheet 1");
-    EXPECT_EQ(static_cast<int32_t>(word(b, kBrowse + 96)), -1);
-    EXPECT_EQ(word(b, kTreeWidth), 155u);
-    EXPECT_EQ(word(b, kFocus), 0u);
+    EXPECT_EQ(static_cast<int32_t>(host::le::getU32(b.data() + kBrowse + 96)), -1);
+    EXPECT_EQ(host::le::getU32(b.data() + kTreeWidth), 155u);
+    EXPECT_EQ(host::le::getU32(b.data() + kFocus), 0u);
     // The root is expanded; Session is the selected node only once something selects it.
     EXPECT_EQ(b[16], 1);
 }
@@ -261,13 +245,13 @@ TEST_F(ProjManSettingsTest, LongerRecordsOfLaterWritersArePassedOver) {
         if (c.insertAt == kSheetItem + 76) {
             // a whole record: length and version
             putLength(b, c.insertAt, 19);
-            putWord(b, c.insertAt + 8, 1);
-            putWord(b, c.insertAt + 12, 7);
+            host::le::setU32(b, c.insertAt + 8, 1);
+            host::le::setU32(b, c.insertAt + 12, 7);
         }
         for (const std::size_t at : c.enclosing)
             putLength(b, at, length8(b, at) + c.extra);
         if (c.wordAt != 0)
-            putWord(b, c.wordAt, c.wordValue);
+            host::le::setU32(b, c.wordAt, c.wordValue);
         mResetProjManTree();
         readFresh(b);
         expectState();
@@ -302,7 +286,7 @@ TEST_F(ProjManSettingsTest, CountsAndLengthsThatDoNotFitAreRefused) {
         if (c.eightBytes)
             putLength(b, c.at, c.value);
         else
-            putWord(b, c.at, c.value);
+            host::le::setU32(b, c.at, c.value);
         mResetProjManTree();
         MemoryStream s(b);
         EXPECT_THROW(mProjManReadState(s.stream), CmIStreamReadException);
@@ -341,9 +325,9 @@ TEST_F(ProjManSettingsTest, WorksheetRecordWithoutItsWorksheetIsSkippedWhole) {
 TEST_F(ProjManSettingsTest, BrowseRecordOfVersionOneKeepsThePosition) {
     std::string v1(88, '\0');
     putLength(v1, 0, 88);
-    putWord(v1, 8, 1);
-    putWord(v1, 12, 77);
-    putWord(v1, 16 + 4, 9); // the project manager's show command
+    host::le::setU32(v1, 8, 1);
+    host::le::setU32(v1, 12, 77);
+    host::le::setU32(v1, 16 + 4, 9); // the project manager's show command
     g_cmProjManBrowser.m_i4BrowsedZOrder = 5;
     MemoryStream s(v1 + "tail");
     g_cmProjManBrowser.mRead(&s.stream);

@@ -6,21 +6,12 @@
 #include "files/projman/related_docs.h"
 #include "files/worksheet_file/memory_stream.h"
 #include "files/workspace/workspace.h"
+#include "host/bytes/little_endian.h"
+#include "support/owned_memory_stream.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct MemoryStream {
-    CmMemoryStream* raw;
-    CmIStream stream;
-    explicit MemoryStream(std::string bytes = {}) : raw(new CmMemoryStream(std::move(bytes))), stream(raw) {}
-};
-
-void putWord(std::string& b, std::size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
 
 class RelatedDocsTest : public ::testing::Test {
 protected:
@@ -103,7 +94,7 @@ TEST_F(RelatedDocsTest, CountsAndLengthsThatDoNotFitAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string b = good;
-        putWord(b, c.at, c.value);
+        host::le::setU32(b, c.at, c.value);
         CmRelatedDocList kept;
         kept.mAppend(RELATED_DOC_FILE, "kept", "");
         MemoryStream s(b);

@@ -5,8 +5,10 @@
 #include "base/istream.h"
 #include "files/projman/report_doc.h"
 #include "files/worksheet_file/memory_stream.h"
+#include "host/bytes/little_endian.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
+#include "support/owned_memory_stream.h"
 
 #include "host/resource/strings.h"
 
@@ -36,25 +38,6 @@ std::string sampleRtf(std::size_t lines) {
         rtf += "\\pard Line " + std::to_string(i) +
                " of the session output, with some numbers 1.25 3.5\\par\r\n";
     return canonical(rtf + "}\r\n");
-}
-
-// A stream over the bytes; the CmIStream owns the one reference.
-struct MemoryStream {
-    CmMemoryStream* raw;
-    CmIStream stream;
-    explicit MemoryStream(std::string bytes = {}) : raw(new CmMemoryStream(std::move(bytes))), stream(raw) {}
-};
-
-void putWord(std::string& bytes, std::size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
-
-uint32_t word(const std::string& bytes, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    return v;
 }
 
 // The report's temporary files now in the temporary folder.
@@ -119,12 +102,12 @@ TEST_F(ReportRecordTest, RecordCarriesItsSizesAndComesBack) {
         const std::string rtf = sampleRtf(lines);
         const std::string bytes = record(rtf);
         ASSERT_GE(bytes.size(), 16u);
-        EXPECT_EQ(word(bytes, 0), 16u);
-        EXPECT_EQ(word(bytes, 4), 4u);
-        EXPECT_EQ(word(bytes, 8), rtf.size());
-        EXPECT_EQ(bytes.size(), 16u + word(bytes, 12));
+        EXPECT_EQ(host::le::getU32(bytes.data() + 0), 16u);
+        EXPECT_EQ(host::le::getU32(bytes.data() + 4), 4u);
+        EXPECT_EQ(host::le::getU32(bytes.data() + 8), rtf.size());
+        EXPECT_EQ(bytes.size(), 16u + host::le::getU32(bytes.data() + 12));
         if (lines == 5000) {
-            EXPECT_LT(word(bytes, 12), rtf.size() / 4) << "the text is compressed";
+            EXPECT_LT(host::le::getU32(bytes.data() + 12), rtf.size() / 4) << "the text is compressed";
         }
         CmReportDoc doc;
         EXPECT_EQ(readInto(doc, bytes), 0);
@@ -137,16 +120,16 @@ TEST_F(ReportRecordTest, LongerHeaderAndStoredRecordsAreRead) {
     // A header of 20 bytes: 4 more bytes before the data are passed over.
     std::string bytes = record(rtf);
     bytes.insert(16, "\x01\x02\x03\x04", 4);
-    putWord(bytes, 0, 20);
+    host::le::setU32(bytes, 0, 20);
     CmReportDoc doc;
     EXPECT_EQ(readInto(doc, bytes), 0);
     EXPECT_EQ(doc.mGetRtf(), rtf);
     // Level 0: the text follows the header as it is.
     std::string stored(16, '\0');
-    putWord(stored, 0, 16);
-    putWord(stored, 4, 0);
-    putWord(stored, 8, static_cast<uint32_t>(rtf.size()));
-    putWord(stored, 12, static_cast<uint32_t>(rtf.size()));
+    host::le::setU32(stored, 0, 16);
+    host::le::setU32(stored, 4, 0);
+    host::le::setU32(stored, 8, static_cast<uint32_t>(rtf.size()));
+    host::le::setU32(stored, 12, static_cast<uint32_t>(rtf.size()));
     EXPECT_EQ(readInto(doc, stored + rtf), 0);
     EXPECT_EQ(doc.mGetRtf(), rtf);
 }
@@ -154,7 +137,7 @@ TEST_F(ReportRecordTest, LongerHeaderAndStoredRecordsAreRead) {
 TEST_F(ReportRecordTest, HeadersThatDoNotFitThePartFailAndKeepTheReport) {
     const std::string rtf = sampleRtf(50);
     const std::string good = record(rtf);
-    const uint32_t stored = word(good, 12);
+    const uint32_t stored = host::le::getU32(good.data() + 12);
     struct Case {
         const char* what;
         std::size_t at;
@@ -179,7 +162,7 @@ TEST_F(ReportRecordTest, HeadersThatDoNotFitThePartFailAndKeepTheReport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string bytes = good;
-        putWord(bytes, c.at, c.value);
+        host::le::setU32(bytes, c.at, c.value);
         if (c.cutTo != 0)
             bytes.resize(c.cutTo);
         CmReportDoc doc;
@@ -188,13 +171,13 @@ TEST_F(ReportRecordTest, HeadersThatDoNotFitThePartFailAndKeepTheReport) {
     }
     // Stored plain with sizes that disagree, and a stored text that is not rich text.
     std::string plain(16, '\0');
-    putWord(plain, 0, 16);
-    putWord(plain, 4, 0);
-    putWord(plain, 8, 5);
-    putWord(plain, 12, 6);
+    host::le::setU32(plain, 0, 16);
+    host::le::setU32(plain, 4, 0);
+    host::le::setU32(plain, 8, 5);
+    host::le::setU32(plain, 12, 6);
     CmReportDoc doc;
     EXPECT_EQ(readInto(doc, plain + "{\\rtf}"), 1);
-    putWord(plain, 8, 6);
+    host::le::setU32(plain, 8, 6);
     EXPECT_EQ(readInto(doc, plain + "hello!"), 1);
     EXPECT_EQ(doc.mGetRtf(), kOld);
 }

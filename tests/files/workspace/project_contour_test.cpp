@@ -9,6 +9,7 @@
 #include "graph/graph_windows.h"
 #include "host/storage/storage.h"
 #include "support/file_session_fixture.h"
+#include "support/program_run.h"
 #include "support/test_paths.h"
 
 #include <cstdlib>
@@ -17,15 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool runProgram(const fs::path& folder, const std::string& lines) {
-    std::ofstream(folder / "in.txt") << lines;
-    fs::create_directories(folder / "config");
-    const std::string command = "cd '" + folder.string() + "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
-                                (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
-                                "' --console < in.txt > out.txt 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 // The native blocks of the graphs stored in a project file, in the order of their storages.
 std::vector<std::string> storedBlocks(const std::string& path) {

@@ -11,6 +11,8 @@
 #include "graphdoc/graph_doc.h"
 #include "host/storage/storage.h"
 #include "support/file_session_fixture.h"
+#include "support/program_run.h"
+#include "support/stored_graphs.h"
 #include "support/test_paths.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -21,49 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool runProgram(const fs::path& folder, const std::string& lines) {
-    std::ofstream(folder / "in.txt") << lines;
-    fs::create_directories(folder / "config");
-    const std::string command = "cd '" + folder.string() + "' && env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
-                                (folder / "config").string() + "' LC_ALL=C '" + ksxtest::programPath() +
-                                "' --console < in.txt > out.txt 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-struct StoredGraph {
-    std::string storage, block, linkedWorksheet;
-};
-
-// The graphs of a project file as stored: each storage of "Graphs" with its native block and
-// its "LinkedWorksheet" text, in the order of the storages' names.
-std::vector<StoredGraph> storedGraphs(const std::string& path) {
-    std::vector<StoredGraph> out;
-    host::Storage* root = nullptr;
-    if (host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &root) != host::S_OK)
-        return out;
-    host::Storage* graphs = nullptr;
-    if (root->openStorage("Graphs", host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &graphs) == host::S_OK) {
-        for (const host::StorageElement& e : graphs->elements()) {
-            host::Storage* one = nullptr;
-            if (graphs->openStorage(e.name, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &one) != host::S_OK)
-                continue;
-            StoredGraph g{e.name, {}, {}};
-            mGraphReadFromStorage(one, g.block);
-            host::Stream* s = nullptr;
-            if (one->openStream("LinkedWorksheet", host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &s) ==
-                host::S_OK) {
-                wsstream::readText(*s, g.linkedWorksheet);
-                s->release();
-            }
-            one->release();
-            out.push_back(g);
-        }
-        graphs->release();
-    }
-    root->release();
-    return out;
-}
 
 class ProjectGraphsTest : public FileSessionFixture {
 protected:

@@ -5,6 +5,7 @@
 #include "graph/graph_regions.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_tools.h"
+#include "host/bytes/little_endian.h"
 #include "host/exports/exports.h"
 #include "host/gdi/pdf_printer.h"
 #include "host/gfx/gfx.h"
@@ -31,12 +32,6 @@ uint32_t be32(const std::string& s, size_t at) {
     return (static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24) |
            (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16) |
            (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 8) | static_cast<uint8_t>(s[at + 3]);
-}
-uint32_t le32(const std::string& s, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
-    return v;
 }
 
 TEST(GraphFormats, BitsPerPixelOfEachFormatAndDisplay) {
@@ -329,8 +324,8 @@ TEST_F(GraphExportTest, PicturesHaveTheWindowsSizeAndTheFormatsDepth) {
             EXPECT_EQ(bytes.substr(0, 4), std::string("II*\0", 4));
         } else {
             EXPECT_EQ(bytes.substr(0, 2), "BM");
-            EXPECT_EQ(le32(bytes, 18), static_cast<uint32_t>(size.width));
-            EXPECT_EQ(le32(bytes, 22), static_cast<uint32_t>(size.height));
+            EXPECT_EQ(host::le::getU32(bytes.data() + 18), static_cast<uint32_t>(size.width));
+            EXPECT_EQ(host::le::getU32(bytes.data() + 22), static_cast<uint32_t>(size.height));
             EXPECT_EQ(static_cast<uint8_t>(bytes[28]), c.bits);
         }
     }

@@ -8,6 +8,7 @@
 #include "graph/graph_transfer.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_tools.h"
+#include "host/bytes/little_endian.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gfx/gfx.h"
 #include "host/storage/storage.h"
@@ -22,12 +23,6 @@ namespace gfx = host::gfx;
 
 namespace {
 
-uint32_t le32(const std::string& s, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
-    return v;
-}
 std::string le(uint32_t v) {
     std::string out;
     for (int i = 0; i < 4; ++i)
@@ -96,8 +91,8 @@ TEST_F(GraphTransferTest, TheNativeBlockCarriesTheTitleAndTheGraphFileAndOpensAs
     const std::string graphFile = mGraphFileText(0);
     ASSERT_FALSE(graphFile.empty());
     ASSERT_EQ(block.size(), 136 + graphFile.size());
-    EXPECT_EQ(le32(block, 0), 136u);
-    EXPECT_EQ(le32(block, 4), graphFile.size());
+    EXPECT_EQ(host::le::getU32(block.data()), 136u);
+    EXPECT_EQ(host::le::getU32(block.data() + 4), graphFile.size());
     EXPECT_EQ(std::string(block.c_str() + 8), "Plot of C2 * C1");
     EXPECT_EQ(block.substr(136), graphFile);
     EXPECT_TRUE(mGraphWriteNativeClipFormat(5).empty());
@@ -178,11 +173,11 @@ TEST_F(GraphTransferTest, TheContentsStreamReadsBackAtEachLevel) {
         s->read(raw.data(), static_cast<uint32_t>(raw.size()), &done);
         s->release();
         ASSERT_GE(raw.size(), 152u);
-        EXPECT_EQ(le32(raw, 0), 0u);
-        EXPECT_EQ(le32(raw, 4), 148u);
+        EXPECT_EQ(host::le::getU32(raw.data()), 0u);
+        EXPECT_EQ(host::le::getU32(raw.data() + 4), 148u);
         EXPECT_EQ(std::string(raw.c_str() + 8), "Histogram");
-        EXPECT_EQ(le32(raw, 136), c.storedLevel) << c.level;
-        EXPECT_EQ(le32(raw, 152 - 4), raw.size() - 152) << c.level;
+        EXPECT_EQ(host::le::getU32(raw.data() + 136), c.storedLevel) << c.level;
+        EXPECT_EQ(host::le::getU32(raw.data() + 152 - 4), raw.size() - 152) << c.level;
         if (c.storedLevel == 0)
             EXPECT_EQ(raw.substr(152), block) << c.level;
         else

@@ -4,6 +4,7 @@
 // on; damage refused without a crash.
 #include "host/bytes/little_endian.h"
 #include "host/storage/storage.h"
+#include "support/storage_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,7 @@
 
 namespace {
 
-const host::ClassId kClass = host::ClassId::fromText("{DE9268E2-30F8-11D0-9A73-00A024C92FF4}");
 const host::ClassId kOtherClass = host::ClassId::fromText("{01234567-89AB-CDEF-0123-456789ABCDEF}");
-
-std::string contents(std::size_t size, unsigned seed) {
-    std::string text(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        text[i] = static_cast<char>((i * 131 + seed * 7 + i / 977) & 0xFF);
-    return text;
-}
 
 class LargeCompoundFileTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Compound files written in one pass: the same file as the in-memory tree commits, the order in
 // which streams must come, and the old file kept whatever way the write fails.
 #include "host/storage/storage.h"
+#include "support/storage_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,6 @@ protected:
     }
     std::string dir;
 };
-
-const host::ClassId kClass = host::ClassId::fromText("{DE9268E2-30F8-11D0-9A73-00A024C92FF4}");
-
-// A stream's contents: `size` bytes of a pattern.
-std::string contents(std::size_t size, unsigned seed) {
-    std::string text(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        text[i] = static_cast<char>((i * 131 + seed * 7 + i / 977) & 0xFF);
-    return text;
-}
 
 // Streams of a root as worksheet and project files hold them, in name order: small ones (kept in
 // the small blocks), one of exactly the size where a stream stops being small, and one large

@@ -6,6 +6,7 @@
 #include "stats/anova/balanced_sums.h"
 #include "stats/anova/expected_mean_squares.h"
 #include "stats/anova/nested_anova.h"
+#include "support/warpbreaks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-// R's warpbreaks: breaks by wool (2 levels) and tension (3 levels), 9 rows per cell.
-const std::vector<double> kBreaks = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
-                                     36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
-                                     42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
 
 // Levels of warpbreaks, row after row: wool, tension.
 std::vector<INT4> warpLevels() {
@@ -51,7 +47,7 @@ Analysis analyse(const BalancedDesign& d, const std::vector<INT4>& levels, const
 TEST(BalancedSums, WarpbreaksMatchR) {
     // anova(lm(breaks ~ wool * tension, warpbreaks))
     const BalancedDesign d{{2, 3}, {1, 2, 3}, {1, 2, 3}};
-    const Analysis a = analyse(d, warpLevels(), kBreaks);
+    const Analysis a = analyse(d, warpLevels(), kAllBreaks);
     const std::vector<INT4> df = {1, 2, 2, 48, 53};
     const std::vector<double> ss = {450.6666667, 2034.259259, 1002.777778, 5745.111111, 9232.814815};
     const std::vector<double> f = {3.76529, 8.49805, 4.18907};
@@ -154,7 +150,7 @@ TEST(ExpectedMeanSquares, TwoCrossedFactors) {
         {"all fixed", {}, false, {4, 4, 4}, {{27, 0, 9, -1}, {0, 18, 9, -1}, {0, 0, 9, -1}}},
     };
     const BalancedDesign d{{2, 3}, {1, 2, 3}, {1, 2, 3}};
-    const Analysis a = analyse(d, warpLevels(), kBreaks);
+    const Analysis a = analyse(d, warpLevels(), kAllBreaks);
     for (const EmsCase& c : cases) {
         ExpectedMeanSquares e;
         ASSERT_TRUE(mComputeExpectedMeanSquares(d, c.random, c.restricted, 54, a.ms, a.df, 1, e)) << c.name;
@@ -234,20 +230,20 @@ TEST(BalancedFits, FullAndAdditiveModels) {
     // Full model: the fits are the cell means.
     {
         const BalancedDesign d{{2, 3}, {1, 2, 3}, {1, 2, 3}};
-        const CellSums c = mComputeCellSums(d, levels, kBreaks, 54, 1);
+        const CellSums c = mComputeCellSums(d, levels, kAllBreaks, 54, 1);
         std::vector<double> fits;
         mComputeBalancedFits(d, c, levels, 54, fits);
         for (INT4 cell = 0; cell < 6; ++cell) {
             double mean = 0.0;
             for (INT4 r = 0; r < 9; ++r)
-                mean += kBreaks[static_cast<std::size_t>(cell * 9 + r)] / 9.0;
+                mean += kAllBreaks[static_cast<std::size_t>(cell * 9 + r)] / 9.0;
             for (INT4 r = 0; r < 9; ++r)
                 EXPECT_NEAR(fits[static_cast<std::size_t>(cell * 9 + r)], mean, 1e-12);
         }
     }
     // Additive model: fitted(lm(breaks ~ wool + tension)) at the first row of each cell.
     const BalancedDesign d{{2, 3}, {1, 2}, {1, 2}};
-    const CellSums c = mComputeCellSums(d, levels, kBreaks, 54, 1);
+    const CellSums c = mComputeCellSums(d, levels, kAllBreaks, 54, 1);
     std::vector<double> fits;
     mComputeBalancedFits(d, c, levels, 54, fits);
     const std::vector<double> r = {39.277777778, 29.277777778, 24.555555556, 33.5, 23.5, 18.777777778};

@@ -1,6 +1,7 @@
 // TWOWAY in a session: the table against R's anova(lm()) with and without the interaction, the
 // stored fits and residuals, and a row subset that leaves a balanced design.
 #include "anova_session.h"
+#include "support/warpbreaks.h"
 
 #include "base/missing_value.h"
 #include "worksheet/row_set.h"
@@ -12,11 +13,6 @@
 using namespace ksxtest;
 
 namespace {
-
-// R's warpbreaks: breaks by wool (2 levels) and tension (3 levels), 9 per cell.
-const std::vector<double> kBreaks = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
-                                     36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
-                                     42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
 
 std::vector<double> wool() {
     std::vector<double> v(54, 1.0);
@@ -35,7 +31,7 @@ class TwoWayCommandTest : public AnovaSessionTest {
 protected:
     void SetUp() override {
         AnovaSessionTest::SetUp();
-        setColumn(1, kBreaks);
+        setColumn(1, kAllBreaks);
         setColumn(2, wool());
         setColumn(3, tension());
     }
@@ -84,11 +80,11 @@ TEST_F(TwoWayCommandTest, FitsAndResiduals) {
     const double cellMean[2][3] = {{44.5555556, 24.0, 24.5555556}, {28.2222222, 28.7777778, 18.7777778}};
     run({"TWOWAY C1 C2 C3 C4 C5"});
     const auto resid = column(4), fits = column(5), w = wool(), t = tension();
-    ASSERT_EQ(fits.size(), kBreaks.size());
-    for (std::size_t r = 0; r < kBreaks.size(); ++r) {
+    ASSERT_EQ(fits.size(), kAllBreaks.size());
+    for (std::size_t r = 0; r < kAllBreaks.size(); ++r) {
         const double mean = cellMean[static_cast<int>(w[r]) - 1][static_cast<int>(t[r]) - 1];
         EXPECT_NEAR(fits[r], mean, 1E-6);
-        EXPECT_NEAR(resid[r], kBreaks[r] - fits[r], 1E-12);
+        EXPECT_NEAR(resid[r], kAllBreaks[r] - fits[r], 1E-12);
     }
     run({"TWOWAY C1 C2 C3 C4 C5;", "ADDITIVE."});
     EXPECT_NEAR(column(5)[0], 39.2777778, 1E-6);
@@ -107,8 +103,8 @@ TEST_F(TwoWayCommandTest, RowSubsetFitsAreTheCellMeansOfTheRowsUsed) {
     double cellSum[2][3] = {}, woolSum[2] = {};
     for (std::size_t r = 0; r < 54; ++r)
         if (flags[r] != 0) {
-            cellSum[static_cast<int>(wool()[r]) - 1][static_cast<int>(tension()[r]) - 1] += kBreaks[r];
-            woolSum[static_cast<int>(wool()[r]) - 1] += kBreaks[r];
+            cellSum[static_cast<int>(wool()[r]) - 1][static_cast<int>(tension()[r]) - 1] += kAllBreaks[r];
+            woolSum[static_cast<int>(wool()[r]) - 1] += kAllBreaks[r];
         }
     const auto out = run({"TWOWAY C1 C2 C3 C4 C5;", "MEANS C2."});
     const auto fits = column(5), resid = column(4);
@@ -120,7 +116,7 @@ TEST_F(TwoWayCommandTest, RowSubsetFitsAreTheCellMeansOfTheRowsUsed) {
         const double mean =
             cellSum[static_cast<int>(wool()[r]) - 1][static_cast<int>(tension()[r]) - 1] / 6.0;
         EXPECT_NEAR(fits[r], mean, 1E-9) << r;
-        EXPECT_NEAR(resid[r], kBreaks[r] - mean, 1E-9) << r;
+        EXPECT_NEAR(resid[r], kAllBreaks[r] - mean, 1E-9) << r;
     }
     const std::vector<double> first = valuesAfter(out, "C2              Mean", "1 ", 8);
     const std::vector<double> second = valuesAfter(out, "C2              Mean", "2 ", 8);

@@ -1,6 +1,7 @@
 // Column statistics, median, arithmetic, functions of one argument, row statistics and partial
 // sums through the session: printed lines, stored results and the refusals.
 #include "basic_session.h"
+#include "support/missing.h"
 
 #include "worksheet/var_storage.h"
 
@@ -9,8 +10,6 @@
 
 namespace ksxtest {
 namespace {
-
-constexpr double NA = kMissingValue;
 
 class ColumnCommandTest : public BasicSessionTest {};
 

@@ -2,6 +2,7 @@
 // drops the 5% rounded half up at each end), the selection of order statistics, and the
 // command's table through a session.
 #include "basic_session.h"
+#include "support/missing.h"
 
 #include "stats/basic/describe.h"
 #include "stats/basic/order_statistics.h"
@@ -14,7 +15,6 @@ namespace ksxtest {
 namespace {
 
 constexpr double kM = kMissingValue;
-constexpr double NA = kMissingValue;
 
 struct ReferenceSet {
     const char* name;

@@ -1,14 +1,13 @@
 // Histogram requests as record sequences: titles and request texts, shared intervals of BY
 // groups, the rows of the row subset, the interval elements and the normal curve's scale.
 #include "basic_session.h"
+#include "support/missing.h"
 
 #include "graph/graph_request.h"
 #include "stats/basic/histogram_requests.h"
 
 namespace ksxtest {
 namespace {
-
-constexpr double NA = kMissingValue;
 
 class HistogramTest : public BasicSessionTest {
 protected:

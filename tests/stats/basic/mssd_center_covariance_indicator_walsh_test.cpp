@@ -1,6 +1,7 @@
 // MSSD, CENT, COVA, INDI, WALS and WDIF through the session, with reference values from R
 // (cov with pairwise complete observations, standardized values, the MSSD by formula).
 #include "basic_session.h"
+#include "support/missing.h"
 
 #include "stats/basic/mssd.h"
 
@@ -8,8 +9,6 @@
 
 namespace ksxtest {
 namespace {
-
-constexpr double NA = kMissingValue;
 
 void expectColumn(const std::vector<double>& got, const std::vector<double>& expected, const char* what) {
     ASSERT_EQ(got.size(), expected.size()) << what;

@@ -1,5 +1,6 @@
 // Ranks and normal scores against reference values computed with R:
 // rank(x, na.last = "keep") and qnorm((rank - 3/8) / (n + 1/4)).
+#include "support/missing.h"
 #include "support/storage_fixture.h"
 
 #include "services/command_args.h"
@@ -14,8 +15,6 @@
 using namespace ksxtest;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 class NormalScores : public StorageTest {
 protected:

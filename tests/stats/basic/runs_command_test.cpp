@@ -1,6 +1,7 @@
 // RUNS: counts and z against R (runs about K by formula, two-sided normal P-value), and the
 // command's report and refusals.
 #include "basic_session.h"
+#include "support/missing.h"
 
 #include "numeric/prob_helpers.h"
 #include "stats/basic/runs_test.h"
@@ -9,8 +10,6 @@
 
 namespace ksxtest {
 namespace {
-
-constexpr double NA = kMissingValue;
 
 std::vector<double> ties() {
     return {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4};

@@ -7,6 +7,7 @@
 #include "stats/basic/cutpoint_coding.h"
 #include "stats/basic/ks_two_sample.h"
 #include "stats/basic/stats_by_groups.h"
+#include "support/missing.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double NA = kMissingValue;
 
 struct TableCase {
     INT4 rows, columns;

@@ -9,6 +9,7 @@
 #include "stats/cluster/dendrogram_drawing.h"
 #include "support/command_session.h"
 #include "support/golden.h"
+#include "support/text_search.h"
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
@@ -50,14 +51,6 @@ TEST_F(DendrogramDrawingTest, FinalPartitionOnOnePage) {
     const std::string out = joined(run({"CLUO C1 C2;", "NUMB 2;", "DEND;", "COLO 2 4;", "YDIS."}));
     ASSERT_EQ(mGraphWindows().size(), 1u) << out;
     expectGolden("dendrogram_partition.txt", tree(0));
-}
-
-// How often `what` occurs in `text`.
-std::size_t count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
 }
 
 TEST_F(DendrogramDrawingTest, OneGraphPerFinalClusterWithItsNumber) {

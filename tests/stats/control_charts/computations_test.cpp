@@ -6,18 +6,14 @@
 #include "stats/control_charts/chart_compute.h"
 #include "stats/control_charts/chart_settings.h"
 #include "support/command_session.h"
+#include "support/missing.h"
+#include "support/warpbreaks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr double M = kMissingValue;
-
-const std::vector<double> kBreaks = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
-                                     36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
-                                     42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
 
 class ControlChartComputation : public ::testing::Test {
 protected:
@@ -101,31 +97,31 @@ TEST_F(ControlChartComputation, WorkedIndividualsAndTimeWeightedExamples) {
 TEST_F(ControlChartComputation, WarpbreaksAgainstR) {
     // R: pooled SD / c4(d + 1) over the six groups of nine, limits mu +- 3 sigma / 3
     chart(1, 54, 9);
-    ChartResult r = compute(kBreaks);
+    ChartResult r = compute(kAllBreaks);
     EXPECT_NEAR(r.center[0], 28.1481481481, 1e-9);
     EXPECT_NEAR(r.para[1], 10.9974091871, 1e-9);
     EXPECT_NEAR(r.series[1][0], 39.1455573352, 1e-9);
     EXPECT_NEAR(r.series[2][5], 17.1507389611, 1e-9);
     chart(1, 54, 9).sbar = true;
-    EXPECT_NEAR(compute(kBreaks).para[1], 10.5253008805, 1e-9);
+    EXPECT_NEAR(compute(kAllBreaks).para[1], 10.5253008805, 1e-9);
     // RBAR with equal sizes weights every range alike: mean(R) / d2(9)
     chart(1, 54, 9).rbar = true;
-    EXPECT_NEAR(compute(kBreaks).para[1], 9.70819304153, 1e-9);
+    EXPECT_NEAR(compute(kAllBreaks).para[1], 9.70819304153, 1e-9);
     chart(2, 54, 9);
-    r = compute(kBreaks);
+    r = compute(kAllBreaks);
     EXPECT_NEAR(r.series[0][0], 18.0977285254, 1e-9);
     EXPECT_NEAR(r.series[3][0], 10.6599063941, 1e-9);
     EXPECT_NEAR(r.series[1][0], 18.7706795053, 1e-9);
     EXPECT_NEAR(r.series[2][0], 2.54913328301, 1e-9);
     chart(3, 54, 9);
-    r = compute(kBreaks);
+    r = compute(kAllBreaks);
     EXPECT_EQ(r.series[0][0], 45);
     EXPECT_NEAR(r.series[3][0], 32.6623052856, 1e-9);
     EXPECT_NEAR(r.series[1][0], 59.3134267095, 1e-9);
     EXPECT_NEAR(r.series[2][0], 6.01118386164, 1e-9);
     // EWMA (weight 0.2) and moving average (span 3) of the group means
     chart(11, 54, 9);
-    r = compute(kBreaks);
+    r = compute(kAllBreaks);
     const double z[] = {31.4296296296, 29.9437037037, 28.8660740741,
                         28.7373037037, 28.7453985185, 26.7518743704};
     const double ewmaUpper[] = {30.3476299856, 30.9648592407, 31.2970196342,
@@ -135,7 +131,7 @@ TEST_F(ControlChartComputation, WarpbreaksAgainstR) {
         EXPECT_NEAR(r.series[1][static_cast<std::size_t>(t)], ewmaUpper[t], 1e-9);
     }
     chart(8, 54, 9);
-    r = compute(kBreaks);
+    r = compute(kAllBreaks);
     const double ma[] = {44.5555555556, 34.2777777778, 31.037037037,
                          25.5925925926, 27.1851851852, 25.2592592593};
     const double maUpper[] = {39.1455573352, 35.9244907598, 34.4975053027,
@@ -146,9 +142,9 @@ TEST_F(ControlChartComputation, WarpbreaksAgainstR) {
     }
     // individuals: average moving range / 1.128 and median moving range / 0.954
     chart(9, 54);
-    EXPECT_NEAR(compute(kBreaks).sigma[0], 10.7721129399, 1e-9);
+    EXPECT_NEAR(compute(kAllBreaks).sigma[0], 10.7721129399, 1e-9);
     chart(9, 54).mmr = true;
-    EXPECT_NEAR(compute(kBreaks).sigma[0], 10.4821802935, 1e-9);
+    EXPECT_NEAR(compute(kAllBreaks).sigma[0], 10.4821802935, 1e-9);
 }
 
 TEST_F(ControlChartComputation, AttributeChartsAgainstR) {

@@ -1,6 +1,7 @@
 // CDF, PDF and INVCDF with columns and stored constants: stored results, reallocated output
 // columns, skipped inputs, the distribution given by two columns and its checks.
 #include "support/dist_session.h"
+#include "support/text_search.h"
 
 #include <cmath>
 
@@ -12,10 +13,6 @@ void expectValues(const std::vector<double>& actual, const std::vector<double>& 
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(actual[i], expected[i], 5e-7 * std::max(1.0, std::fabs(expected[i]))) << "row " << i + 1;
-}
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The least-squares fit of the general linear model against R: sequential sums of squares of
 // anova(lm(...)), adjusted ones of car::Anova(type = 3) with contr.sum, and the coefficients and
 // standard errors of summary(lm(...)) under contr.sum (R's reference values kept here).
+#include "support/mtcars.h"
+#include "support/warpbreaks.h"
 #include "tests/stats/anova/anova_session.h"
 
 #include "base/missing_value.h"
@@ -33,20 +35,6 @@ const std::vector<double> kWool = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 
 const std::vector<double> kTension = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3,
                                       3, 3, 3, 3, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
                                       2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3};
-// mtcars: mpg, cyl, am, wt, hp.
-const std::vector<double> kMpg = {21,   21,   22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2, 17.8,
-                                  16.4, 17.3, 15.2, 10.4, 10.4, 14.7, 32.4, 30.4, 33.9, 21.5, 15.5,
-                                  15.2, 13.3, 19.2, 27.3, 26,   30.4, 15.8, 19.7, 15,   21.4};
-const std::vector<double> kCyl = {6, 6, 4, 6, 8, 6, 8, 4, 4, 6, 6, 8, 8, 8, 8, 8,
-                                  8, 4, 4, 4, 4, 8, 8, 8, 8, 4, 4, 4, 8, 6, 8, 4};
-const std::vector<double> kAm = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
-const std::vector<double> kWt = {2.62,  2.875, 2.32,  3.215, 3.44,  3.46,  3.57, 3.19,  3.15,  3.44,  3.44,
-                                 4.07,  3.73,  3.78,  5.25,  5.424, 5.345, 2.2,  1.615, 1.835, 2.465, 3.52,
-                                 3.435, 3.84,  3.845, 1.935, 2.14,  1.513, 3.17, 2.77,  3.57,  2.78};
-const std::vector<double> kHp = {110, 110, 93,  110, 175, 105, 245, 62,  95,  123, 123,
-                                 180, 180, 180, 205, 215, 230, 66,  52,  65,  97,  150,
-                                 150, 245, 175, 66,  91,  113, 264, 175, 335, 109};
 
 struct FitCase {
     const char* name;
@@ -281,12 +269,6 @@ TEST_F(GlmFitTest, RowChecks) {
         mSetErrorCount(0);
     }
 }
-
-// The whole of warpbreaks: balanced, 9 rows per cell.
-const std::vector<double> kAllBreaks = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12,
-                                        18, 35, 30, 36, 36, 21, 24, 18, 10, 43, 28, 15, 26, 27,
-                                        14, 29, 19, 29, 31, 41, 20, 44, 42, 26, 19, 16, 39, 28,
-                                        21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
 
 TEST_F(GlmFitTest, RandomFactorGetsItsErrorTermsBySynthesis) {
     std::vector<double> wool, tension;

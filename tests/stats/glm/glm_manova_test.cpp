@@ -2,6 +2,7 @@
 // responses mpg and qsec: the adjusted hypothesis matrices and the error matrix of
 // car::Manova(type = 3) under contr.sum, the sequential ones of summary(manova(...))$SS, and the
 // four statistics of the eigenvalues of E^-1 H (R's reference values kept here).
+#include "support/mtcars.h"
 #include "tests/stats/anova/anova_session.h"
 
 #include "stats/anova/balanced_manova.h"
@@ -15,20 +16,6 @@
 using namespace ksxtest;
 
 namespace {
-
-const std::vector<double> kMpg = {21,   21,   22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2, 17.8,
-                                  16.4, 17.3, 15.2, 10.4, 10.4, 14.7, 32.4, 30.4, 33.9, 21.5, 15.5,
-                                  15.2, 13.3, 19.2, 27.3, 26,   30.4, 15.8, 19.7, 15,   21.4};
-const std::vector<double> kQsec = {16.46, 17.02, 18.61, 19.44, 17.02, 20.22, 15.84, 20,    22.9, 18.3,  18.9,
-                                   17.4,  17.6,  18,    17.98, 17.82, 17.42, 19.47, 18.52, 19.9, 20.01, 16.87,
-                                   17.3,  15.41, 17.05, 18.9,  16.7,  16.9,  14.5,  15.5,  14.6, 18.6};
-const std::vector<double> kCyl = {6, 6, 4, 6, 8, 6, 8, 4, 4, 6, 6, 8, 8, 8, 8, 8,
-                                  8, 4, 4, 4, 4, 8, 8, 8, 8, 4, 4, 4, 8, 6, 8, 4};
-const std::vector<double> kAm = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
-const std::vector<double> kHp = {110, 110, 93,  110, 175, 105, 245, 62,  95,  123, 123,
-                                 180, 180, 180, 205, 215, 230, 66,  52,  65,  97,  150,
-                                 150, 245, 175, 66,  91,  113, 264, 175, 335, 109};
 
 // A 2 x 2 symmetric matrix as (1,1), (2,1), (2,2).
 using Sym = std::vector<double>;

@@ -6,14 +6,13 @@
 #include "commands/command_registration.h"
 #include "stats/multivariate/discriminant.h"
 #include "support/command_session.h"
+#include "support/missing.h"
 
 #include <cmath>
 
 using namespace ksxtest;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 const std::vector<double> kSepalLength = {5.1, 4.9, 4.7, 4.6, 5.0, 5.4, 4.6, 5.0, 4.4, 4.9,
                                           7.0, 6.4, 6.9, 5.5, 6.5, 5.7, 6.3, 4.9, 6.6, 5.2,

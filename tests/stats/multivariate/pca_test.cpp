@@ -5,6 +5,7 @@
 #include "commands/command_registration.h"
 #include "graph/multivariate_graphs.h"
 #include "support/command_session.h"
+#include "support/missing.h"
 
 #include <cmath>
 
@@ -12,15 +13,15 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double M = kMissingValue;
+// The first 12 cars of R's mtcars, the fifth one's horsepower missing.
+const std::vector<double> kFirstMpg = {21.0, 21.0, 22.8, 21.4, 18.7, 18.1,
+                                       14.3, 24.4, 22.8, 19.2, 17.8, 16.4};
+const std::vector<double> kFirstDisp = {160, 160, 108, 258, 360, 225, 360, 146.7, 140.8, 167.6, 167.6, 275.8};
+const std::vector<double> kFirstHp = {110, 110, 93, 110, M, 105, 245, 62, 95, 123, 123, 180};
+const std::vector<double> kFirstWt = {2.620, 2.875, 2.320, 3.215, 3.440, 3.460,
+                                      3.570, 3.190, 3.150, 3.440, 3.440, 4.070};
 
-const std::vector<double> kMpg = {21.0, 21.0, 22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2, 17.8, 16.4};
-const std::vector<double> kDisp = {160, 160, 108, 258, 360, 225, 360, 146.7, 140.8, 167.6, 167.6, 275.8};
-const std::vector<double> kHp = {110, 110, 93, 110, M, 105, 245, 62, 95, 123, 123, 180};
-const std::vector<double> kWt = {2.620, 2.875, 2.320, 3.215, 3.440, 3.460,
-                                 3.570, 3.190, 3.150, 3.440, 3.440, 4.070};
-
-struct Reference {
+struct PcaReference {
     const char* name;
     const char* matrixLine; // "" or "COVA;"
     std::vector<double> eigenvalues;
@@ -28,7 +29,7 @@ struct Reference {
     std::vector<std::vector<double>> scores;   // PC1 and PC2 of the 11 complete rows
 };
 
-const Reference kCases[] = {
+const PcaReference kPcaCases[] = {
     {"correlation",
      "",
      {3.22719716319556449, 0.49055675516204544, 0.21403031352030205, 0.06821576812208642},
@@ -62,10 +63,10 @@ protected:
     void registerCommands() override { mRegisterMultivariateCommands(); }
     void SetUp() override {
         CommandSessionTest::SetUp();
-        setColumn(1, kMpg);
-        setColumn(2, kDisp);
-        setColumn(3, kHp);
-        setColumn(4, kWt);
+        setColumn(1, kFirstMpg);
+        setColumn(2, kFirstDisp);
+        setColumn(3, kFirstHp);
+        setColumn(4, kFirstWt);
         mClearMultivariateGraphs();
     }
 };
@@ -79,7 +80,7 @@ double signAgainst(const std::vector<double>& ours, const std::vector<double>& r
 }
 
 TEST_F(PCATest, CoefficientsAndScoresMatchR) {
-    for (const Reference& c : kCases) {
+    for (const PcaReference& c : kPcaCases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> lines = {"PCA C1-C4;"};
         if (*c.matrixLine)
@@ -110,7 +111,7 @@ TEST_F(PCATest, CoefficientsAndScoresMatchR) {
 }
 
 TEST_F(PCATest, EigenvaluesMatchRThroughTheScreePlot) {
-    for (const Reference& c : kCases) {
+    for (const PcaReference& c : kPcaCases) {
         SCOPED_TRACE(c.name);
         mClearMultivariateGraphs();
         std::vector<std::string> lines = {"PCA C1-C4;"};

@@ -5,6 +5,7 @@
 // information, ours from the expected information: they differ by up to 2% (logit, probit) and
 // 4% (cloglog) here.
 #include "stats/regression/logistic_multinomial.h"
+#include "support/mtcars.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace {
-
-const std::vector<double> kGear = {4, 4, 4, 3, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 3, 3,
-                                   3, 4, 4, 4, 3, 3, 3, 3, 3, 4, 5, 5, 5, 5, 5, 4};
-const std::vector<double> kMpg = {21,   21,   22.8, 21.4, 18.7, 18.1, 14.3, 24.4, 22.8, 19.2, 17.8,
-                                  16.4, 17.3, 15.2, 10.4, 10.4, 14.7, 32.4, 30.4, 33.9, 21.5, 15.5,
-                                  15.2, 13.3, 19.2, 27.3, 26,   30.4, 15.8, 19.7, 15,   21.4};
-const std::vector<double> kWt = {2.62,  2.875, 2.32,  3.215, 3.44,  3.46,  3.57, 3.19,  3.15,  3.44,  3.44,
-                                 4.07,  3.73,  3.78,  5.25,  5.424, 5.345, 2.2,  1.615, 1.835, 2.465, 3.52,
-                                 3.435, 3.84,  3.845, 1.935, 2.14,  1.513, 3.17, 2.77,  3.57,  2.78};
 
 // One pattern per car; value order 3, 4, 5 (or `order`).
 std::vector<LogisticCellPattern> patterns(const std::vector<double>& order) {

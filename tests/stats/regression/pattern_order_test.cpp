@@ -2,6 +2,7 @@
 // sort comparing with <: ties kept in their order, zeros of both signs equal, infinities, many
 // and few distinct values, keys of rows that are not in the list.
 #include "stats/regression/pattern_order.h"
+#include "support/uniform_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-double uniform(uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return (z >> 11) * 0x1.0p-53;
-}
 
 void expectSameOrder(const std::vector<std::vector<double>>& keys, const std::vector<INT4>& rows) {
     std::vector<INT4> fast = rows, plain = rows;

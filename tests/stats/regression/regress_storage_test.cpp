@@ -14,8 +14,6 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double kMissing = kMissingValue;
-
 std::function<void(CDLCommandBase&)> g_body;
 bool g_ran = false;
 
@@ -125,8 +123,8 @@ TEST_F(RegressStorageTest, CoefficientsSkipTheDroppedDesignColumns) {
         storage.mStoreCoefficients({1, 2, 3, 4, 11, 12, 13, 14}, model, 4);
     });
     EXPECT_TRUE(boxes->assertions().empty());
-    EXPECT_EQ(values(33), (std::vector<double>{1, 2, 4, kMissing}));
-    EXPECT_EQ(values(34), (std::vector<double>{11, 12, 14, kMissing}));
+    EXPECT_EQ(values(33), (std::vector<double>{1, 2, 4, kMissingValue}));
+    EXPECT_EQ(values(34), (std::vector<double>{11, 12, 14, kMissingValue}));
 }
 
 TEST_F(RegressStorageTest, MixtureCoefficientsKeepEveryDesignColumnAndReplaceOldRows) {

@@ -6,6 +6,7 @@
 // that route); the listing of unusual observations must not depend on whether every row's
 // standardized residual is computed.
 #include "regression_session.h"
+#include "support/missing.h"
 
 #include "stats/regression/regress_state.h"
 #include "worksheet/workbook.h"
@@ -18,7 +19,6 @@ using namespace ksxtest;
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr INT4 kRows = 1000;
 
 // x1 = i, x2 = 1e6 + (37 i mod 101)/7, x3 = (i^2 mod 53) - 26 (300 in row 777),

@@ -1,6 +1,8 @@
 // REGRESS and BREG as commands: argument and subcommand errors, storage, degenerate fits and the
 // best-subsets table against brute-force all-subsets fits in R.
 #include "regression_session.h"
+#include "support/missing.h"
+#include "support/text_search.h"
 
 #include "graph/residual_graphs.h"
 
@@ -9,12 +11,6 @@
 using namespace ksxtest;
 
 namespace {
-
-constexpr double M = kMissingValue;
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class RegressionCommandTest : public RegressionSessionTest {
 protected:

@@ -3,6 +3,8 @@
 // weighted, with missing values, on a row subset, without the constant term and with a nearly
 // collinear predictor.
 #include "regression_session.h"
+#include "support/missing.h"
+#include "support/text_search.h"
 
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -12,8 +14,6 @@
 using namespace ksxtest;
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 const std::vector<double> kY = {25.3, 30.1, 22.8, 41.9, 35.2, 39.8, 50.1, 27.7, 55.0, 37.4, 31.8, 44.6};
 const std::vector<double> kX1 = {2.1, 3.4, 1.7, 5.6, 4.4, 6.1, 7.3, 2.9, 8.2, 5.0, 3.8, 6.6};
@@ -245,10 +245,6 @@ protected:
         setColumn(4, kX3);
     }
 };
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 TEST_F(RegressionPrintedTest, SummaryPressVifAndDurbinWatson) {
     const std::string out = joined(run({"REGRESS C1 3 C2 C3 C4;", "VIF;", "DW;", "PRESS."}));

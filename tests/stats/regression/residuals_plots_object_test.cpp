@@ -17,13 +17,13 @@ using namespace ksxtest;
 
 namespace {
 
-std::function<void(CDLCommandBase&)> g_body;
-bool g_ran = false;
+std::function<void(CDLCommandBase&)> g_plotsBody;
+bool g_plotsRan = false;
 
 bool plotsExecutor(CDLCommandBase* command) {
-    g_ran = true;
-    if (g_body)
-        g_body(*command);
+    g_plotsRan = true;
+    if (g_plotsBody)
+        g_plotsBody(*command);
     return true;
 }
 
@@ -97,8 +97,8 @@ protected:
     void SetUp() override {
         CdlCommandTest::SetUp();
         useExecutor({"mExecRSRegress", "mExecMixRegress"}, &plotsExecutor);
-        g_body = nullptr;
-        g_ran = false;
+        g_plotsBody = nullptr;
+        g_plotsRan = false;
         g_seen = {};
         mClearResidualGraphs();
         setColumn(1, {0.2, 0.5, 0.3, 0.6, 0.1, 0.4});
@@ -108,14 +108,14 @@ protected:
         setColumn(6, {6, 5, 4, 3, 2, 1});
     }
     void TearDown() override {
-        g_body = nullptr;
+        g_plotsBody = nullptr;
         mClearResidualGraphs();
         CdlCommandTest::TearDown();
     }
     std::string runWith(const std::string& text, std::function<void(CDLCommandBase&)> body) {
-        g_body = std::move(body);
+        g_plotsBody = std::move(body);
         const std::string shown = run(text);
-        EXPECT_TRUE(g_ran) << text;
+        EXPECT_TRUE(g_plotsRan) << text;
         return shown;
     }
 };

@@ -3,6 +3,7 @@
 // positive.
 #include "stats/basic/basic_support.h"
 #include "stats/regression/stem_increment.h"
+#include "support/missing.h"
 
 #include "support/dist_session.h"
 
@@ -11,8 +12,6 @@
 
 namespace ksxtest {
 namespace {
-
-constexpr double NA = kMissingValue;
 
 struct Scale {
     double power = 0, multiplier = 0, low = 0, high = 0, increment = 0;

@@ -3,6 +3,7 @@
 // drop1(test = "F") in R; the selection status rules; and the data faults the engine reports.
 #include "base/missing_value.h"
 #include "stats/regression/stepwise_engine.h"
+#include "support/missing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 const std::vector<double> kFertility = {
     80.2, 83.1, 92.5, 85.8, 76.9, 76.1, 83.8, 92.4, 82.4, 82.9, 87.1, 64.1, 66.9, 68.9, 61.7, 68.3,

@@ -3,6 +3,7 @@
 // quantities at survreg fits of lung; the table's layout.
 #include "services/session_link.h"
 #include "stats/reliability/life_characteristics.h"
+#include "support/missing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 struct RCharacteristics {
     INT4 code;

@@ -32,7 +32,7 @@ LifePlotPoints lungPoints(INT4 distribution) {
 const struct {
     INT4 code;
     double mu, sigma, ad, correlation;
-} kR[] = {
+} kRGoodness[] = {
     {6, 6.06044447361429, 0.601337037988218, 0.863871213749, 0.982519708721},
     {2, 5.69930539697229, 0.776423024235194, 1.14757647445, 0.96713033414},
     {5, 5.77026685803993, 0.455864942113602, 0.947175390648, 0.960782571248},
@@ -41,7 +41,7 @@ const struct {
 };
 
 TEST(LifeGoodnessOfFit, AndersonDarlingAndCorrelationAgreeWithR) {
-    for (const auto& r : kR) {
+    for (const auto& r : kRGoodness) {
         LifeFittedModel model{r.code, {r.mu, r.sigma}, {}, false};
         if (r.code == LIFE_EXPONENTIAL)
             model.theta.pop_back();

@@ -21,7 +21,7 @@ struct RValue {
     double at, estimate, se, lower, upper;
 };
 
-const RValue kR[] = {
+const RValue kRPercentiles[] = {
     {"rc", 6, 1, 0.01, 12.6997209807, 2.88711438223, 8.13363564845, 19.8291293042},
     {"rc", 6, 1, 0.1, 75.6403114783, 9.3205622161, 59.4109394353, 96.3030844979},
     {"rc", 6, 1, 0.5, 316.263695049, 19.6199375972, 280.055209285, 357.15359504},
@@ -213,14 +213,14 @@ const RValue kR[] = {
     {"lc", 9, 2, 7, 0.20793990978, 0.0778500529159, 0.160511840682, 0.259691810116},
 };
 
-void expectClose(double got, double want, const std::string& what) {
+void expectPercentileClose(double got, double want, const std::string& what) {
     EXPECT_NEAR(got, want, 1e-6 * std::max(std::fabs(want), 1e-4)) << what;
 }
 
 TEST(LifePercentiles, AgreeWithRAfterFittingLung) {
     std::string fitted;
     LifeFittedModel model;
-    for (const RValue& r : kR) {
+    for (const RValue& r : kRPercentiles) {
         const std::string set = r.set;
         const std::string what =
             set + " " + std::to_string(r.code) + (r.kind == 1 ? " p " : " t ") + std::to_string(r.at);
@@ -240,10 +240,10 @@ TEST(LifePercentiles, AgreeWithRAfterFittingLung) {
         }
         const LifeEstimate e = r.kind == 1 ? mEvaluatePercentile(model, {1.0}, r.at, 1.959963984540054)
                                            : mEvaluateSurvival(model, {1.0}, r.at, 1.959963984540054);
-        expectClose(e.estimate, r.estimate, what + " estimate");
-        expectClose(e.se, r.se, what + " se");
-        expectClose(e.lower, r.lower, what + " lower");
-        expectClose(e.upper, r.upper, what + " upper");
+        expectPercentileClose(e.estimate, r.estimate, what + " estimate");
+        expectPercentileClose(e.se, r.se, what + " se");
+        expectPercentileClose(e.lower, r.lower, what + " lower");
+        expectPercentileClose(e.upper, r.upper, what + " upper");
     }
 }
 

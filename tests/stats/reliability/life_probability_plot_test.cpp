@@ -18,6 +18,7 @@
 #include "support/command_session.h"
 #include "support/picture_checks.h"
 #include "support/test_paths.h"
+#include "support/text_search.h"
 
 #include "life_test_data.h"
 
@@ -36,13 +37,6 @@ namespace {
 
 std::string tree(std::size_t window) {
     return gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window));
-}
-
-std::size_t count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
 }
 
 class LifePlotTest : public CommandSessionTest {

@@ -5,6 +5,7 @@
 #include "services/session_link.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_reading.h"
+#include "support/missing.h"
 #include "tests/stats/reliability/life_test_data.h"
 #include "tests/support/storage_fixture.h"
 #include "worksheet/access.h"
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr double M = kMissingValue;
 
 LifeColumn numeric(std::vector<double> values) {
     LifeColumn c;

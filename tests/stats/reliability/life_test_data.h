@@ -3,6 +3,7 @@
 #pragma once
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_engine.h"
+#include "support/missing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,6 @@ inline const std::vector<double> kAmlStatus = {1, 1, 0, 1, 1, 0, 1, 1, 0, 1, 0, 
                                                1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1};
 
 namespace lifetest {
-
-inline constexpr double NA = kMissingValue;
 
 // Start and end as R's Surv(type = "interval2") takes them: a missing start is left censored,
 // a missing end right censored, equal values exact.

@@ -3,6 +3,7 @@
 // psi weights against ARMAtoMA.
 #include "stats/timeseries/arima_command.h"
 #include "stats/timeseries/arima_model.h"
+#include "support/lh.h"
 
 #include "numeric/dist_front_ends.h"
 
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace {
-
-// R: lh
-const std::vector<double> kLh = {2.4, 2.4, 2.4, 2.2, 2.1, 1.5, 2.3, 2.3, 2.5, 2,   1.9, 1.7,
-                                 2.2, 1.8, 3.2, 3.2, 2.7, 2.2, 2.2, 1.9, 1.9, 1.8, 2.7, 3,
-                                 2.3, 2,   2,   2.9, 2.9, 2.7, 2.7, 2.3, 2.6, 2.4, 1.8, 1.7,
-                                 1.5, 1.4, 2.1, 3.3, 3.5, 3.5, 3.1, 2.6, 2.1, 3.4, 3,   2.9};
 
 CmArimaModel model(INT4 p, INT4 d, INT4 q, bool constant, double phi = 0.1, double theta = 0.1,
                    double scale = 1.0) {

@@ -2,6 +2,7 @@
 // (t.test, binom.test, prop.test(correct = FALSE), var.test, cor.test); the two-sample
 // references use the integer Welch degrees of freedom that the commands print.
 #include "stats/basic/simple/simple_math.h"
+#include "support/missing.h"
 #include "worksheet/cell_store.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@ const std::vector<double> B = {4.2, 4.8, 5.0, 4.6, 4.9, 5.3, 4.4};
 const std::vector<double> C = {12, 15, 11, 19, 14};
 const std::vector<double> D = {1.5, 2.5}; // n = 2
 const std::vector<double> E = {2, 4, 4, 4, 5, 5, 7, 9};
-constexpr double M = kMissingValue;
 constexpr double kInf = 1e300; // R's infinite bound: the side a one-sided interval does not show
 
 void expectNear(double actual, double expected, double tolerance = 1e-7) {
