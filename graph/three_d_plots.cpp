@@ -384,6 +384,27 @@ void edgePoint(const Scene& s, INT4 axis, const AxisEdge& e, double v, double ou
     out[axis] = v;
 }
 
+// The page's directions of an axis edge: the way its marks leave it (from the screen's outward
+// step ux, uy) and the edge itself, from its low end to its high end. Distances are taken on the
+// page, where a step across and a step up are alike (a figure unit up is shorter than one across
+// on a wide page); pageW is the page's width factor.
+struct EdgeOnPage {
+    Along way, edge;
+    double pageW = 1, pageH = 1;
+};
+EdgeOnPage edgeOnPage(const Scene& s, INT4 axis, const AxisEdge& e, double ux, double uy) {
+    EdgeOnPage r;
+    mGetAspectScale(r.pageW, r.pageH);
+    r.way = onPage(ux, uy, r.pageW, r.pageH);
+    double lowEnd[3], highEnd[3], x0 = 0, y0 = 0, x1 = 0, y1 = 0, depth = 0;
+    edgePoint(s, axis, e, s.low[axis], lowEnd);
+    edgePoint(s, axis, e, s.high[axis], highEnd);
+    s.place(lowEnd, x0, y0, depth);
+    s.place(highEnd, x1, y1, depth);
+    r.edge = onPage(x1 - x0, y1 - y0, r.pageW, r.pageH);
+    return r;
+}
+
 // The axes (0..2) an element's axis setting names: 0 all three, n axis n, -v the axes that
 // plot column v.
 std::vector<INT4> axesNamed(INT4 setting, const GraphDimensionResult* dims) {
@@ -513,16 +534,10 @@ void drawTicks(const Scene& s, INT4 axis, const FrameStep* kept = nullptr) {
         // shorter than one across on a wide page)
         double ux = 0, uy = 0;
         outwardOnScreen(s, e, ux, uy);
-        double pageW = 1, pageH = 1;
-        mGetAspectScale(pageW, pageH);
-        const Along way = onPage(ux, uy, pageW, pageH);
         // the axis's own edge on the page, and the way across it
-        double lowEnd[3], highEnd[3], x0 = 0, y0 = 0, x1 = 0, y1 = 0, depth = 0;
-        edgePoint(s, axis, e, s.low[axis], lowEnd);
-        edgePoint(s, axis, e, s.high[axis], highEnd);
-        s.place(lowEnd, x0, y0, depth);
-        s.place(highEnd, x1, y1, depth);
-        const Along edge = onPage(x1 - x0, y1 - y0, pageW, pageH);
+        const EdgeOnPage onEdge = edgeOnPage(s, axis, e, ux, uy);
+        const Along way = onEdge.way, edge = onEdge.edge;
+        const double pageW = onEdge.pageW, pageH = onEdge.pageH;
         const Along across{-edge.y, edge.x};
         // each label is centred on its place
         mSetPendingTextMode(0, 0);
@@ -622,15 +637,9 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
         // label moved that way would fall among them: it is centred straight across the edge
         // instead, beyond the farthest tick label. Distances are taken on the page, where a step
         // across and a step up are alike.
-        double pageW = 1, pageH = 1;
-        mGetAspectScale(pageW, pageH);
-        const Along way = onPage(ux, uy, pageW, pageH);
-        double lowEnd[3], highEnd[3], x0 = 0, y0 = 0, x1 = 0, y1 = 0, depth = 0;
-        edgePoint(s, axis, e, s.low[axis], lowEnd);
-        edgePoint(s, axis, e, s.high[axis], highEnd);
-        s.place(lowEnd, x0, y0, depth);
-        s.place(highEnd, x1, y1, depth);
-        const Along edge = onPage(x1 - x0, y1 - y0, pageW, pageH);
+        const EdgeOnPage onEdge = edgeOnPage(s, axis, e, ux, uy);
+        const Along way = onEdge.way, edge = onEdge.edge;
+        const double pageW = onEdge.pageW, pageH = onEdge.pageH;
         Along across{-edge.y, edge.x};
         if (across.x * way.x + across.y * way.y < 0)
             across = {-across.x, -across.y};

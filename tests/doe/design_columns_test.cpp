@@ -5,26 +5,11 @@
 #include "doe/fitted_models.h"
 #include "doe/model_refit_text.h"
 #include "doe/plot_command_text.h"
+#include "support/two_factor_design.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-CmDesignBlock designOf(INT4 type) {
-    CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());
-    d.type = type;
-    d.factorCount = 2;
-    d.version = "DOE_VERSION_3";
-    d.factors.clear();
-    for (double low : {10.5, 1.0}) {
-        CmDesignFactor f;
-        f.name = low > 5 ? "Temp" : "Time";
-        f.low = low;
-        f.high = low > 5 ? 20 : 2;
-        d.factors.push_back(f);
-    }
-    return d;
-}
 
 // A custom design whose factors stand in C7 and C2 (in that order), its run order in C9, its
 // standard order in C8, its blocks in C10 and its centre points in C11.

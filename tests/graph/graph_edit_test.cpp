@@ -23,6 +23,7 @@
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"
+#include "support/graph_pixel.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,10 +43,6 @@ namespace gfx = host::gfx;
 
 namespace ksxtest {
 namespace {
-
-struct Pixel {
-    INT4 x = 0, y = 0;
-};
 
 // The annotation objects of the current graph: the key of each object (a text object by its
 // frame), in drawing order.

@@ -11,6 +11,7 @@
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
 #include "support/graph_command_session.h"
+#include "support/graph_pixel.h"
 #include "worksheet/workbook.h"
 
 #include <sys/wait.h>
@@ -33,10 +34,6 @@ namespace {
 constexpr INT4 kColumns = 100, kRows = 100; // 10^4 points on a grid
 constexpr INT4 kGapAfter = 50, kGap = 30;   // an empty band across the middle of the plot
 constexpr const char* kPointsPattern = "?Current/Figure*/Object/*/Symbol*/Points";
-
-struct Pixel {
-    INT4 x = 0, y = 0;
-};
 
 // One plotted point as the graph holds it now.
 struct PlotPoint {

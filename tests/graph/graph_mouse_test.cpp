@@ -19,6 +19,7 @@
 #include "host/win/accel.h"
 #include "host/win/dialog.h"
 #include "support/graph_command_session.h"
+#include "support/graph_pixel.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,10 +38,6 @@ namespace ksxtest {
 namespace {
 
 constexpr const char* kPointSegments = "?Current/Figure*/Object/*/Symbol*/Points/*";
-
-struct Pixel {
-    INT4 x = 0, y = 0;
-};
 
 // The annotation objects of the current graph: kind and points of each, in drawing order.
 std::vector<gfx::Item> annotationObjects() {
