@@ -40,6 +40,7 @@
 #include "graph/graph_state.h"
 #include "graph/graph_type_drivers.h"
 #include "graph/histogram.h"
+#include "graph/mixture_contour_plot.h"
 #include "graph/legends.h"
 #include "graph/plot_elements.h"
 #include "graph/residual_graphs.h"
@@ -164,6 +165,7 @@ void mResetEngineState(CellIndex storeSize) {
     mClearSampleGraphs();
     mResetGraphKit();
     mResetGraphTypeRoutines();
+    mResetMixturePlotState();
     mSetDesignTempColumn(0);
     mSetLastSystemError(0); // a system error no report read
     mResetDesignCommandFlags();

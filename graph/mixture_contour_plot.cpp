@@ -262,6 +262,11 @@ std::vector<std::string> mMixtureHoldLegend() {
     return lines;
 }
 
+void mResetMixturePlotState() {
+    g_state = State{};
+    g_result = MixtureContourResult{};
+}
+
 bool mIsMixtureComponentPlot() {
     return g_state.active && g_state.plotKind == 1 && g_MixturePlotMode != 0;
 }

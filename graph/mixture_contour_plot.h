@@ -70,6 +70,8 @@ void mReadMixtureSurfacePlot(const INT4& graph, CellStore& store);
 void mSelectMixtureGraph(const INT4& graph, INT4& selected);
 // True while the current mixture command draws component graphs (its own triangle drawer).
 bool mIsMixtureComponentPlot();
+// Forgets the last mixture plot command's settings and results, as a new session starts.
+void mResetMixturePlotState();
 // Whether a mixture contour plot over two process variables is being drawn (the ordinary contour
 // drawer draws it, with the mixture plot's level colours and hold legend).
 bool mIsMixtureProcessContour();

@@ -190,12 +190,8 @@ TEST_F(GraphReadabilityTest, ThreeDimensionalTickLabelsClearTheirMarks) {
     int n = 0;
     for (const char* view : views) {
         const std::string at = std::to_string(++n);
-        // (seen from low beside the corner, a tick label at the end of one axis may still meet the
-        // other axis's name: left for later)
-        const std::vector<std::string> names =
-            n == 6 ? std::vector<std::string>{"covers \"mpg\"", "covers \"wt\""} : std::vector<std::string>{};
-        drawn("pltx_view_" + at, {"PLTX C4*C3*C1;", std::string("VPOS ") + view + "."}, names);
-        drawn("surface_view_" + at, {"SURFACE C4*C3*C5;", std::string("VPOS ") + view + "."}, names);
+        drawn("pltx_view_" + at, {"PLTX C4*C3*C1;", std::string("VPOS ") + view + "."});
+        drawn("surface_view_" + at, {"SURFACE C4*C3*C5;", std::string("VPOS ") + view + "."});
     }
 }
 
@@ -254,7 +250,9 @@ TEST_F(GraphReadabilityTest, AnnotationTextsKeepTheirAlignmentAfterATurnedText) 
             if (line.segment.find("Annotation") != std::string::npos && line.x.size() == 2)
                 anchor = line.x[0];
         ASSERT_FALSE(std::isnan(anchor)) << c.name;
-        for (const auto& [text, side] : c.texts) {
+        for (const auto& entry : c.texts) {
+            const std::string& text = entry.first;
+            const Side side = entry.second;
             const auto box = std::find_if(picture.texts.begin(), picture.texts.end(),
                                           [&](const gfx::TextBox& b) { return b.text == text; });
             ASSERT_NE(box, picture.texts.end()) << c.name << " " << text;
