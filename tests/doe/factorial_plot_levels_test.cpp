@@ -4,6 +4,7 @@
 // first; without LEVELS the levels go in sorted order. Pictures of the plots
 // are written to look at.
 #include "support/readable_graphs.h"
+#include "support/shipped_macros.h"
 
 #include "host/sys/paths.h"
 
@@ -23,14 +24,7 @@ protected:
     void SetUp() override {
         ReadableGraphsTest::SetUp();
         // the macros are looked up beside the program
-        const char* resources = std::getenv("KSX13_RESOURCES");
-        ASSERT_NE(resources, nullptr) << "KSX13_RESOURCES names the folder of the shipped macros";
-        const std::filesystem::path from = std::filesystem::path(resources) / "MACROS";
-        const std::filesystem::path to = std::filesystem::path(host::programDir()) / "MACROS";
-        std::filesystem::create_directories(to);
-        for (const char* name : {"FFMain.MAC", "FFInt.MAC", "FFCube.MAC"})
-            std::filesystem::copy_file(from / name, to / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        installShippedMacros({"FFMain.MAC", "FFInt.MAC", "FFCube.MAC"});
         setColumn(1, {54, 61, 51, 63, 56, 65, 52, 66});
         setColumn(2, {150, 200, 150, 200, 150, 200, 150, 200});
         setColumn(4, {20, 20, 20, 20, 40, 40, 40, 40});

@@ -5,6 +5,7 @@
 #include "host/sys/paths.h"
 #include "support/golden.h"
 #include "support/readable_graphs.h"
+#include "support/shipped_macros.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,13 +198,7 @@ TEST_F(GraphReadabilityTest, ThreeDimensionalTickLabelsClearTheirMarks) {
 
 TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     // the macros are looked up beside the program
-    const char* resources = std::getenv("KSX13_RESOURCES");
-    ASSERT_NE(resources, nullptr) << "KSX13_RESOURCES names the folder of the shipped macros";
-    const std::filesystem::path from = std::filesystem::path(resources) / "MACROS";
-    const std::filesystem::path to = std::filesystem::path(host::programDir()) / "MACROS";
-    std::filesystem::create_directories(to);
-    for (const char* name : {"FFInt.MAC", "FFMain.MAC", "FFCube.MAC"})
-        std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing);
+    installShippedMacros({"FFInt.MAC", "FFMain.MAC", "FFCube.MAC"});
     setColumn(11, {-1, 1, -1, 1, -1, 1, -1, 1});
     setColumn(12, {-1, -1, 1, 1, -1, -1, 1, 1});
     setColumn(13, {-1, -1, -1, -1, 1, 1, 1, 1});
