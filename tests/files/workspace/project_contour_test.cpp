@@ -10,6 +10,7 @@
 #include "host/storage/storage.h"
 #include "support/file_session_fixture.h"
 #include "support/program_run.h"
+#include "support/stored_graphs.h"
 #include "support/test_paths.h"
 
 #include <cstdlib>
@@ -22,23 +23,8 @@ namespace {
 // The native blocks of the graphs stored in a project file, in the order of their storages.
 std::vector<std::string> storedBlocks(const std::string& path) {
     std::vector<std::string> out;
-    host::Storage* root = nullptr;
-    if (host::openStorageFile(path, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &root) != host::S_OK)
-        return out;
-    host::Storage* graphs = nullptr;
-    if (root->openStorage("Graphs", host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &graphs) == host::S_OK) {
-        for (const host::StorageElement& e : graphs->elements()) {
-            host::Storage* one = nullptr;
-            if (graphs->openStorage(e.name, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &one) != host::S_OK)
-                continue;
-            std::string block;
-            mGraphReadFromStorage(one, block);
-            one->release();
-            out.push_back(block);
-        }
-        graphs->release();
-    }
-    root->release();
+    for (const StoredGraph& g : storedGraphs(path))
+        out.push_back(g.block);
     return out;
 }
 
