@@ -6,14 +6,13 @@
 #include "worksheet/variable_data.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+std::string upper(const std::string& text) {
+    CmString s(text);
+    s.MakeUpper();
+    return s.str();
 }
 
 // The texts of a column, top to bottom, without their trailing blanks (the form in which the
