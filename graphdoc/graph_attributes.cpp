@@ -60,6 +60,24 @@ INT2 indexIn(const std::array<const char*, N>& table, const std::string& value, 
     return fallback;
 }
 
+// The line type a kit line pattern draws. The kit reads a pattern written out over more
+// repetitions as the same dashes ("----" is "---", "-.-." is "-.-"), and the graph drawers write
+// those longer forms: they are the same types here.
+INT2 lineTypeOf(const std::string& pattern) {
+    const auto only = [&pattern](char c) {
+        return !pattern.empty() && pattern.find_first_not_of(c) == std::string::npos;
+    };
+    if (only('-') || equalNoCase(pattern, "solid"))
+        return 1;
+    if (only('.'))
+        return 3;
+    if (pattern == "-.-.")
+        return 4;
+    if (pattern == "-..-..")
+        return 5;
+    return indexIn(kLineTypes, pattern, "iIndex < MAX_LINE_INDEX", 1);
+}
+
 // The segment's net value of a single-valued attribute, or `missing` when nothing sets it.
 std::string netText(std::string_view family, const char* missing) {
     const auto v = gfx::showNet(family);
@@ -245,7 +263,7 @@ LINEATTRIBUTE mReadLineAttribute(bool edge) {
     const std::string name = edge ? "edge" : "line";
     const std::string kinds = name + "s";
     LINEATTRIBUTE l;
-    l.iType = indexIn(kLineTypes, netText(name + " pattern", "---"), "iIndex < MAX_LINE_INDEX", 1);
+    l.iType = lineTypeOf(netText(name + " pattern", "---"));
     l.bTypeSet = localSingle(name + " pattern") ? 1 : 0;
     l.color = mReadColorAttribute(kinds);
     l.fWeight = netReal(name + " weight", 1.0f);

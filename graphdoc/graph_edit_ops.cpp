@@ -832,6 +832,39 @@ bool mGEMoveSelection(CmGraphDoc* doc, float dx, float dy) {
     return true;
 }
 
+bool mGEMoveSelectionByPixels(CmGraphDoc* doc, float dx, float dy) {
+    if (!ready(doc) || doc->mGetSelection().empty() || (dx == 0 && dy == 0) ||
+        !mSelectionMayChange(doc, true))
+        return false;
+    // Each object's segment has a coordinate system of its own (a data point's is its data
+    // region's, an annotation's the window's): the offset is found where the object's first
+    // point lies on the screen, so that every object moves by the same pixels.
+    std::vector<gfx::Point> offsets;
+    for (const SELECT& s : doc->mGetSelection()) {
+        const Points p = pointsOf(s.lKey);
+        const gfx::Key owner = ownerOf(s.lKey);
+        gfx::Point offset{0, 0, 0};
+        if (!p.empty() && owner != 0 && gfx::openSegmentByKey(owner)) {
+            const auto px = gfx::convertPosition("object", {p[0]}, "outer pixels");
+            if (!px.empty()) {
+                const auto back =
+                    gfx::convertPosition("outer pixels", {{px[0].x + dx, px[0].y + dy, px[0].z}}, "object");
+                if (!back.empty())
+                    offset = {back[0].x - p[0].x, back[0].y - p[0].y, 0};
+            }
+            gfx::closeSegment();
+        }
+        offsets.push_back(offset);
+    }
+    beginChange(doc, STR_UNDO_MOVE, GE_UNDO_MOVE);
+    auto& entries = doc->mSelectionEntries();
+    for (size_t i = 0; i < entries.size() && i < offsets.size(); ++i)
+        if (offsets[i].x != 0 || offsets[i].y != 0)
+            entries[i].lKey = offsetObject(entries[i].lKey, entries[i].iKind, offsets[i].x, offsets[i].y);
+    endChange(doc);
+    return true;
+}
+
 bool mNudgeObject(CmGraphDoc* doc, INT4 dx, INT4 dy, bool ctrl, bool shift) {
     if (!ready(doc) || doc->mGetSelection().empty() || doc->mGetOptiPlot() != 0)
         return false;
@@ -841,10 +874,7 @@ bool mNudgeObject(CmGraphDoc* doc, INT4 dx, INT4 dy, bool ctrl, bool shift) {
     if (opti)
         return false;
     const INT4 step = (ctrl ? 10 : 1) * (shift ? 5 : 1);
-    float a[3], b[3];
-    mConvertClientToObject(doc, 0, 0, a);
-    mConvertClientToObject(doc, dx * step, dy * step, b);
-    return mGEMoveSelection(doc, b[0] - a[0], b[1] - a[1]);
+    return mGEMoveSelectionByPixels(doc, static_cast<float>(dx * step), static_cast<float>(dy * step));
 }
 
 bool mGEAlignObjects(CmGraphDoc* doc, bool page, INT4 horizontal, INT4 vertical) {

@@ -87,6 +87,9 @@ bool mSelectionMayChange(CmGraphDoc* doc, bool moving, bool quiet = false);
 // Moves every selected object by (dx, dy) in object coordinates; false (nothing recorded) for an
 // empty selection, a zero offset or locked objects.
 bool mGEMoveSelection(CmGraphDoc* doc, float dx, float dy);
+// Moves every selected object by (dx, dy) window pixels (y grows downwards), each converted in
+// its own segment's coordinates; false as mGEMoveSelection.
+bool mGEMoveSelectionByPixels(CmGraphDoc* doc, float dx, float dy);
 // The arrow keys: the selection moves by a pixel (dx, dy of -1, 0, 1; y grows downwards), 10 with
 // Ctrl, 5 with Shift, 50 with both.
 bool mNudgeObject(CmGraphDoc* doc, INT4 dx, INT4 dy, bool ctrl, bool shift);

@@ -737,10 +737,7 @@ bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
             INT4 dx = x - s.pressX, dy = y - s.pressY;
             if (s.shift)
                 constrainOffset(dx, dy);
-            const INT4 first = doc->mGetSelection().front().lKey;
-            const EditPoint a = mPixelToOwner(first, s.pressX, s.pressY);
-            const EditPoint b = mPixelToOwner(first, s.pressX + dx, s.pressY + dy);
-            mGEMoveSelection(doc, b.x - a.x, b.y - a.y);
+            mGEMoveSelectionByPixels(doc, static_cast<float>(dx), static_cast<float>(dy));
             return true;
         }
         if (s.mode != GRAPH_MODE_BRUSH && s.select == MouseState::Select::Handle) {

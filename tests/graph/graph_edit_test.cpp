@@ -794,6 +794,81 @@ TEST_F(GraphEditTest, LockedDataStaysAndTheObjectLimitHolds) {
     EXPECT_EQ(boxes.boxes[0].text, "Sorry, that would make too many objects.");
 }
 
+// The whole graph selected (its data points and frame lines with the annotation objects) moves
+// by the same number of window pixels whatever segment each object is drawn in: the arrow keys by
+// their step (1, 10 with Ctrl, 5 with Shift, 50 with both), a drag by the pointer's way. Nothing
+// is reported about the frame lines' patterns, and Undo puts the graph back.
+TEST_F(GraphEditTest, EveryObjectOfTheGraphMovesByTheSameWindowPixels) {
+    doc->mSetDataUnlocked(true);
+    useTool(ged::GE_TOOL_SELECT);
+    ASSERT_TRUE(doc->mDoMenuCommand(ged::kCmdSelectAll));
+    const auto firstPixels = [&] {
+        std::vector<gfx::Point> out;
+        for (const SELECT& s : doc->mGetSelection()) {
+            gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(s.lKey)));
+            out.push_back(gfx::convertPosition("object", {pointsOf(s.lKey).at(0)}, "outer pixels").at(0));
+            gfx::closeSegment();
+        }
+        return out;
+    };
+    // what the selection holds besides the annotation objects
+    bool frameLine = false, dataPoint = false;
+    for (const SELECT& s : doc->mGetSelection()) {
+        const std::string owner = gfx::segmentPath(gfx::showOwnerByKey(static_cast<gfx::Key>(s.lKey)));
+        frameLine = frameLine || (s.iKind == 4 && owner.find("annotation") == std::string::npos);
+        dataPoint = dataPoint || (s.iKind == 1 && owner.find("annotation") == std::string::npos);
+    }
+    ASSERT_TRUE(frameLine);
+    ASSERT_TRUE(dataPoint);
+    const std::string was = tree();
+    struct Case {
+        const char* name;
+        std::function<bool()> move;
+        double dx, dy;
+    };
+    const std::vector<Case> cases = {
+        {"right", [&] { return ged::mGEKeyDown(doc, ged::GE_VK_RIGHT, 0); }, 1, 0},
+        {"ctrl right", [&] { return ged::mGEKeyDown(doc, ged::GE_VK_RIGHT, ged::GE_MK_CONTROL); }, 10, 0},
+        {"shift up", [&] { return ged::mGEKeyDown(doc, ged::GE_VK_UP, ged::GE_MK_SHIFT); }, 0, -5},
+        {"ctrl shift left",
+         [&] { return ged::mGEKeyDown(doc, ged::GE_VK_LEFT, ged::GE_MK_CONTROL | ged::GE_MK_SHIFT); }, -50,
+         0},
+        {"ctrl down", [&] { return ged::mGEKeyDown(doc, ged::GE_VK_DOWN, ged::GE_MK_CONTROL); }, 0, 10},
+        {"drag",
+         [&] {
+             // from a data point of the plot
+             for (const SELECT& s : doc->mGetSelection())
+                 if (s.iKind == 1 && std::find(keys.begin(), keys.end(), s.lKey) == keys.end()) {
+                     gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(s.lKey)));
+                     const auto p = gfx::convertPosition("object", {pointsOf(s.lKey).at(0)}, "outer pixels");
+                     gfx::closeSegment();
+                     const Pixel from{static_cast<INT4>(std::lround(p[0].x)),
+                                      static_cast<INT4>(std::lround(p[0].y))};
+                     drag(from, {from.x + 40, from.y + 30});
+                     return true;
+                 }
+             return false;
+         },
+         40, 30},
+    };
+    for (const Case& c : cases) {
+        BoxRecorder boxes;
+        const std::vector<gfx::Point> before = firstPixels();
+        ASSERT_TRUE(c.move()) << c.name;
+        const std::vector<gfx::Point> after = firstPixels();
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_NEAR(after[i].x - before[i].x, c.dx, 0.6) << c.name << " object " << i;
+            EXPECT_NEAR(after[i].y - before[i].y, c.dy, 0.6) << c.name << " object " << i;
+        }
+        EXPECT_TRUE(boxes.boxes.empty()) << c.name << ": " << boxes.boxes.front().text;
+        EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_MOVE) << c.name;
+        ASSERT_TRUE(ged::mGEUndo(doc)) << c.name;
+        EXPECT_EQ(tree(), was) << c.name;
+        ASSERT_TRUE(doc->mDoMenuCommand(ged::kCmdSelectAll)) << c.name;
+    }
+}
+
 TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles) {
     useTool(ged::GE_TOOL_SELECT);
     const auto pixelOf = [](INT4 key, size_t i) {

@@ -254,6 +254,24 @@ TEST_F(GraphAttributes, UnknownKitStringsAreReportedAndGiveValidIndexes) {
     }
 }
 
+// The patterns the graph drawers give lines (the longer spellings the kit draws alike) read as
+// their line types, with nothing reported.
+TEST_F(GraphAttributes, TheGraphDrawersLinePatternsReadAsTheirTypes) {
+    struct Case {
+        const char* pattern;
+        INT2 type;
+    };
+    for (const Case& c :
+         {Case{"----", 1}, Case{"---", 1}, Case{"- -", 2}, Case{"....", 3}, Case{"...", 3}, Case{"-.-.", 4},
+          Case{"-.-", 4}, Case{"-..-..", 5}, Case{"-..", 5}, Case{"-...", 6}, Case{"-- --", 7}}) {
+        gfx::setLinePattern(c.pattern);
+        gfx::setEdgePattern(c.pattern);
+        EXPECT_EQ(ged::mReadLineAttribute(false).iType, c.type) << c.pattern;
+        EXPECT_EQ(ged::mReadLineAttribute(true).iType, c.type) << c.pattern;
+    }
+    EXPECT_TRUE(boxes->assertions().empty());
+}
+
 TEST_F(GraphAttributes, RealsTravelWithAPointWhateverTheSessionWrites) {
     mSetOutputDecimal(',');
     ged::mSetUserReal("Angle", 12.5);
