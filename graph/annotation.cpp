@@ -391,8 +391,6 @@ void mDrawPlotTitles(const INT4& kind) {
     openPrimitive("Text");
     mSetTextColor(kAnnotationSet);
     GraphAttrState& attrs = g_GraphDraw.attrs;
-    if (attrs.direction[0] == kMissingValue)
-        mTextAngleLevelInNewSegment();
     if (attrs.alignment[0] == -9) {
         attrs.alignment[0] = kind == ANNOT_TEXT    ? -1
                              : kind == ANNOT_TITLE ? g_GraphDraw.titlePlacement

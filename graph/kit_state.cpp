@@ -84,6 +84,7 @@ void mOpenNumberedSegment(std::string_view path, std::string_view prefix) {
     mResetCachedAttrs();
     mResetCachedMarkerAttrs();
     mResetCachedTextAttrs();
+    g_KitState.textAngle = mOpenSegmentTextAngle();
 }
 
 void mMapPointToWindow(const double& x, const double& y, const double& z, double& ox, double& oy,

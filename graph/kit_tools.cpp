@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 DrawSwitches g_DrawSwitches;
@@ -185,20 +186,38 @@ void mGetAspectRatio(INT4& flag, double& width, double& height) {
     flag = 1;
 }
 
+double mOpenSegmentTextAngle() {
+    const std::optional<std::string> path = host::gfx::showNet("text path");
+    double x = 1, y = 0;
+    if (!path || std::sscanf(path->c_str(), "%lf %lf", &x, &y) != 2 || (x == 0 && y == 0))
+        return 0.0;
+    const double degrees = std::atan2(y, x) * 180.0 / std::numbers::pi;
+    return degrees < 0 ? -std::floor(-degrees + 0.5) : std::floor(degrees + 0.5);
+}
+
 void mOpenDrawingSegment(std::string_view name) {
     std::string n(name);
     while (!n.empty() && n.back() == ' ')
         n.pop_back();
     mGrOpenSegment(GrText(n));
-    K.sent.textAngle = -1000.0;
     mResetCachedLineAttrs();
     mResetCachedAttrs();
     mResetCachedMarkerAttrs();
     mResetCachedTextAttrs();
+    // the texts drawn here run as the segment's path says until a drawer sets one
+    K.textAngle = mOpenSegmentTextAngle();
 }
 
 void mCloseDrawingSegment() {
     mGrCloseSegment();
+    // the direction a closed subsegment set was its own: the open segment's holds again
+    INT4 open = 0;
+    mGrCountOpenSegments(open);
+    if (open > 0) {
+        K.textAngle = mOpenSegmentTextAngle();
+        K.sent.textAngle = K.textAngle;
+        g_TextSettingsFlag = 1;
+    }
 }
 
 void mShowLayoutPicture(const INT4& n) {
@@ -527,14 +546,6 @@ void mSetTextAngle(const double& u, const double& v) {
     if (std::fabs(sn) < 1e-12)
         sn = 0;
     mGrSetTextPath(c, sn, 0.0);
-    g_TextSettingsFlag = 1;
-}
-
-void mTextAngleLevelInNewSegment() {
-    if (K.textAngle == 0.0 && K.sent.textAngle == 0.0)
-        return;
-    K.textAngle = 0.0;
-    K.sent.textAngle = 0.0;
     g_TextSettingsFlag = 1;
 }
 

@@ -71,10 +71,11 @@ void mSetMarkerSymbol(const INT4& n);
 void mSetTextFont(const INT4& n);
 void mSetTextSize(const double& s);
 void mSetTextAngle(const double& u, const double& v);
-// A text segment just opened under a segment that sets no text path draws level text: the
-// remembered angle (which the alignment sent to the kit depends on) becomes 0 without sending a
-// path, so that an angle given to an earlier sibling does not turn this text's alignment.
-void mTextAngleLevelInNewSegment();
+// The direction (degrees, rounded) in which the open segment's texts run: its net text path, 0
+// when none is set. Opening and closing a drawing segment make it the remembered text angle, on
+// which the alignment sent with each text depends, so that a direction set in one segment never
+// turns the alignment of the texts of another.
+double mOpenSegmentTextAngle();
 void mSetPendingTextMode(const INT4& a, const INT4& b);
 void mSetFillStyle(const INT4& kind, const INT4& pattern);
 void mSetLineColor(const INT4& set);

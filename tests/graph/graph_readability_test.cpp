@@ -258,6 +258,49 @@ TEST_F(GraphReadabilityTest, AnnotationTextsKeepTheirAlignmentAfterATurnedText) 
     }
 }
 
+// A TEXT turned by ANGLE turns nothing else: the legend, the tick labels, the axis names and the
+// graphs' own texts stand where they stand without it.
+TEST_F(GraphReadabilityTest, ATurnedTextLeavesTheOtherTextsWhereTheyWere) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines; // the graph's command and subcommands
+        const char* text;               // a turned TEXT at a place inside the graph
+    };
+    const std::vector<Case> cases = {
+        {"plot_legend", {"PLOT C1*C5;", "SYMBOL C2;", "TITLE \"Cars\";"}, "TEXT 3 20 \"Turned\";"},
+        {"plot_groups_lines", {"PLOT C1*C5;", "SYMBOL C2;", "CONNECT C2;"}, "TEXT 3 20 \"Turned\";"},
+        {"histogram", {"HISTOGRAM C1;", "FOOTNOTE \"Twenty cars\";"}, "TEXT 20 2 \"Turned\";"},
+        {"boxplot", {"BOXPLOT C1*C2;"}, "TEXT 1 20 \"Turned\";"},
+    };
+    const auto boxesOf = [](std::size_t window) {
+        const std::string& path = mGraphWindows()[window].path;
+        const gfx::PixelSize size = gfx::driverWindowSize(path);
+        std::vector<gfx::TextBox> out = gfx::renderedPicture(path, size.width, size.height).texts;
+        std::erase_if(out, [](const gfx::TextBox& b) { return b.text == "Turned"; });
+        return out;
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> plain = c.lines;
+        plain.back().back() = '.';
+        std::vector<std::string> turned = c.lines;
+        turned.push_back(c.text);
+        turned.push_back("ANGLE 90.");
+        const auto a = drawn(std::string("turned_text_") + c.name + "_without", plain);
+        const auto b = drawn(std::string("turned_text_") + c.name, turned);
+        ASSERT_EQ(a.size(), 1u) << c.name;
+        ASSERT_EQ(b.size(), 1u) << c.name;
+        const std::vector<gfx::TextBox> without = boxesOf(a[0]), with = boxesOf(b[0]);
+        ASSERT_EQ(with.size(), without.size()) << c.name;
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            EXPECT_EQ(with[i].text, without[i].text) << c.name;
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_NEAR(with[i].x[k], without[i].x[k], 0.5) << c.name << " \"" << with[i].text << "\"";
+                EXPECT_NEAR(with[i].y[k], without[i].y[k], 0.5) << c.name << " \"" << with[i].text << "\"";
+            }
+        }
+    }
+}
+
 // The residual graphs of the response-surface and mixture analyses.
 TEST_F(GraphReadabilityTest, DesignAnalysesResidualGraphs) {
     run({"CCDESIGN 2;", "XMATRIX C11 C12."});
