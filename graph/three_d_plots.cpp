@@ -296,6 +296,9 @@ struct AxisMeasures {
     // how far (page units) the tick labels reach from the edge's line: along the way their marks
     // leave it, and straight across it
     double reachAlong = 0, reachAcross = 0;
+    // the side of the edge (page direction) the tick labels stood on when they stood straight
+    // across it; 0, 0 when they went the marks' way
+    double acrossX = 0, acrossY = 0;
     bool ticks = false, line = false;
 };
 AxisMeasures g_measures[3];
@@ -536,9 +539,26 @@ void drawTicks(const Scene& s, INT4 axis, const FrameStep* kept = nullptr) {
         outwardOnScreen(s, e, ux, uy);
         // the axis's own edge on the page, and the way across it
         const EdgeOnPage onEdge = edgeOnPage(s, axis, e, ux, uy);
-        const Along way = onEdge.way, edge = onEdge.edge;
+        const Along edge = onEdge.edge;
         const double pageW = onEdge.pageW, pageH = onEdge.pageH;
         const Along across{-edge.y, edge.x};
+        // where the marks run almost along the edge on the screen (an upright axis seen from high
+        // above), no distance along them clears the edge's line: the labels stand straight across
+        // it instead, on the side away from the box's middle
+        Along way = onEdge.way;
+        if (std::fabs(way.x * across.x + way.y * across.y) < 0.3) {
+            double middle[3], mx = 0, my = 0, cx = 0, cy = 0, d = 0;
+            edgePoint(s, axis, e, (s.low[axis] + s.high[axis]) / 2, middle);
+            s.place(middle, mx, my, d);
+            const double centre[3] = {0, 0, 0};
+            s.placeBox(centre, cx, cy, d);
+            double side = (mx - cx) * pageW * across.x + (my - cy) * pageH * across.y;
+            if (std::fabs(side) < 1e-9)
+                side = way.x * across.x + way.y * across.y;
+            way = side < 0 ? Along{-across.x, -across.y} : across;
+            m.acrossX = way.x;
+            m.acrossY = way.y;
+        }
         // each label is centred on its place
         mSetPendingTextMode(0, 0);
         const double gap = (given3D(t.labelGap) ? t.labelGap : 0.015) * pageW;
@@ -643,6 +663,9 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
         Along across{-edge.y, edge.x};
         if (across.x * way.x + across.y * way.y < 0)
             across = {-across.x, -across.y};
+        // beyond the tick labels where they stood across the edge
+        if (m.acrossX != 0 || m.acrossY != 0)
+            across = {m.acrossX, m.acrossY};
         const double sine = across.x * way.x + across.y * way.y;
         if (sine < 0.75 && m.ticks) {
             mSetPendingTextMode(0, 0);
@@ -2110,10 +2133,133 @@ void mDrawSimplexSurface(const SimplexSurfaceScene& in) {
 
 namespace {
 
+// A text on the floor of a surface over a triangle as it goes on the page: its place (figure
+// units) and its half sizes (page units).
+struct FloorText {
+    double x = 0, y = 0, halfW = 0, halfH = 0;
+};
+
+// The floor's texts where the scene puts them: each centred on its floor point.
+std::vector<FloorText> floorTexts(const ThreeDScene& sc, const Scene& s, double pageW, double pageH) {
+    std::vector<FloorText> out;
+    for (const SimplexSurfaceScene::Label& l : sc.floorLabels) {
+        const double at[3] = {l.y, l.x, sc.zLow};
+        double x = 0, y = 0, d = 0, extent[3] = {0, 0, 0}, letter[3] = {0, 0, 0};
+        s.place(at, x, y, d);
+        mComputeTextExtent(l.text, static_cast<INT4>(l.text.size()), extent);
+        // with the room a letter's side bearings and descent take beyond the measured box
+        mComputeTextExtent("X", 1, letter);
+        out.push_back(
+            {x, y, (extent[0] + letter[0] / 2) * pageW / 2, (extent[1] + letter[1] / 3) * pageH / 2});
+    }
+    return out;
+}
+
+// Where the figure's drawing may reach, figure units: inside the picture with a little room, and
+// below the title.
+constexpr double kRoomLeft = 0.015, kRoomRight = 0.985, kRoomBottom = 0.015, kRoomTop = 0.9;
+
+// The scene drawn smaller about its field's middle, when seen from its view the prism or the
+// texts on its floor would reach beyond the room of the figure (a view from high above stretches
+// the floor towards the viewer); the scene itself otherwise.
+Scene fittedSimplexScene(const ThreeDScene& sc, const Scene& s) {
+    double pageW = 1, pageH = 1;
+    mGetAspectScale(pageW, pageH);
+    const double cx = (s.left + s.right) / 2, cy = (s.bottom + s.top) / 2;
+    double k = 1;
+    // a point at (x, y) reaching `rx`, `ry` (figure units) either way stays inside at scale k
+    const auto limit = [&](double x, double y, double rx, double ry) {
+        const auto one = [&](double p, double c, double r, double low, double high) {
+            if (p - c > 1e-12)
+                k = std::min(k, (high - r - c) / (p - c));
+            else if (c - p > 1e-12)
+                k = std::min(k, (c - r - low) / (c - p));
+        };
+        one(x, cx, rx, kRoomLeft, kRoomRight);
+        one(y, cy, ry, kRoomBottom, kRoomTop);
+    };
+    for (const FloorText& t : floorTexts(sc, s, pageW, pageH))
+        limit(t.x, t.y, t.halfW / pageW, t.halfH / pageH);
+    const double sin60 = std::sqrt(3.0) / 2;
+    const double corners[3][2] = {{0, 0}, {0, 1}, {sin60, 0.5}};
+    for (const auto& c : corners)
+        for (const double z : {s.low[2], s.high[2]}) {
+            const double at[3] = {c[0], c[1], z};
+            double x = 0, y = 0, d = 0;
+            s.place(at, x, y, d);
+            limit(x, y, 0, 0);
+        }
+    Scene f = s;
+    if (k < 1 && k > 0.05) {
+        f.left = cx + k * (s.left - cx);
+        f.right = cx + k * (s.right - cx);
+        f.bottom = cy + k * (s.bottom - cy);
+        f.top = cy + k * (s.top - cy);
+    }
+    return f;
+}
+
+// Whether the line from (ax, ay) to (bx, by) passes through the box centred on (x, y) with the
+// half sizes (all page units).
+bool lineThroughBox(double ax, double ay, double bx, double by, double x, double y, double halfW,
+                    double halfH) {
+    if (std::max(ax, bx) < x - halfW || std::min(ax, bx) > x + halfW || std::max(ay, by) < y - halfH ||
+        std::min(ay, by) > y + halfH)
+        return false;
+    const double nx = -(by - ay), ny = bx - ax;
+    return std::fabs(nx * (x - ax) + ny * (y - ay)) <= halfW * std::fabs(nx) + halfH * std::fabs(ny);
+}
+
+// The floor's texts, each moved away from the floor's middle (on the page) until it is clear of
+// the texts placed before it (the floor's own and the height axis's tick labels) and of the
+// height axis's line.
+std::vector<FloorText> placedFloorTexts(const ThreeDScene& sc, const Scene& s) {
+    double pageW = 1, pageH = 1;
+    mGetAspectScale(pageW, pageH);
+    std::vector<FloorText> texts = floorTexts(sc, s, pageW, pageH);
+    const double middle[3] = {std::sqrt(3.0) / 6, 0.5, sc.zLow};
+    double mx = 0, my = 0, d = 0;
+    s.place(middle, mx, my, d);
+    std::vector<LabelBox> placed = g_labelBoxes;
+    const double gap = 0.004 * pageW;
+    // the height axis stands at the floor's corner (0, 0)
+    double axis[4] = {0, 0, 0, 0};
+    const double foot[3] = {0, 0, s.low[2]}, head[3] = {0, 0, s.high[2]};
+    s.place(foot, axis[0], axis[1], d);
+    s.place(head, axis[2], axis[3], d);
+    for (int k = 0; k < 4; ++k)
+        axis[k] *= k % 2 == 0 ? pageW : pageH;
+    for (FloorText& t : texts) {
+        double ux = (t.x - mx) * pageW, uy = (t.y - my) * pageH;
+        const double length = std::hypot(ux, uy);
+        if (length < 1e-9)
+            ux = 0, uy = -1;
+        else
+            ux /= length, uy /= length;
+        for (int step = 0; step < 200; ++step) {
+            const double px = t.x * pageW, py = t.y * pageH;
+            const bool covers = std::any_of(placed.begin(), placed.end(),
+                                            [&](const LabelBox& o) {
+                                                return std::fabs(o.x - px) < o.halfW + t.halfW + gap &&
+                                                       std::fabs(o.y - py) < o.halfH + t.halfH + gap;
+                                            }) ||
+                                (sc.frame && lineThroughBox(axis[0], axis[1], axis[2], axis[3], px, py,
+                                                            t.halfW + gap, t.halfH + gap));
+            if (!covers)
+                break;
+            t.x += ux * gap / pageW;
+            t.y += uy * gap / pageH;
+        }
+        placed.push_back({t.x * pageW, t.y * pageH, t.halfW, t.halfH, -1});
+    }
+    return texts;
+}
+
 // The surface over a triangle as its scene keeps it: the prism's back faces, the height axis at
 // the second component's vertex, the constrained region on the floor, the facets of each surface
 // element, the prism's front faces and the texts on the floor.
-void drawSimplexBody(const ThreeDScene& sc, const Scene& s) {
+void drawSimplexBody(const ThreeDScene& sc, const Scene& seen) {
+    const Scene s = fittedSimplexScene(sc, seen);
     CellStore kept;
     kept.attach(reinterpret_cast<std::byte*>(const_cast<double*>(sc.cells.data())),
                 static_cast<CellIndex>(sc.cells.size()));
@@ -2161,12 +2307,11 @@ void drawSimplexBody(const ThreeDScene& sc, const Scene& s) {
         mOpenNumberedSegment("Object/Frame/Tick", "Set");
         mResetCachedTextAttrs();
         mSetTextColorIndex(1);
-        for (const SimplexSurfaceScene::Label& l : sc.floorLabels) {
-            const double at[3] = {l.y, l.x, zLow};
-            double x = 0, y = 0, d = 0;
-            s.place(at, x, y, d);
+        const std::vector<FloorText> places = placedFloorTexts(sc, s);
+        for (std::size_t k = 0; k < sc.floorLabels.size() && k < places.size(); ++k) {
+            const SimplexSurfaceScene::Label& l = sc.floorLabels[k];
             mSetPendingTextMode(l.horizontal, l.vertical);
-            mDrawTextAt(x, y, l.text, static_cast<INT4>(l.text.size()));
+            mDrawTextAt(places[k].x, places[k].y, l.text, static_cast<INT4>(l.text.size()));
         }
         mSetPendingTextMode(0, 0);
         mCloseDrawingSegment();

@@ -2,6 +2,7 @@
 // data (rows of R's mtcars): each graph's picture is written to "pictures/" of the test's working
 // folder to be looked at, no text in it covers another, runs under a frame line or is cut by the
 // picture's edge, and its data lie where the data say.
+#include "graph/three_d_plots.h"
 #include "host/sys/paths.h"
 #include "support/golden.h"
 #include "support/readable_graphs.h"
@@ -334,6 +335,50 @@ TEST_F(GraphReadabilityTest, ResponseTracePlot) {
          "MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "BRIEF 0;", "MODEL C30."});
     EXPECT_EQ(drawn("trace", {"TRACE C24 C30"}).size(), 1u);
     EXPECT_EQ(drawn("trace_piepel", {"TRACE C24 C30;", "PIEPEL."}).size(), 1u);
+}
+
+// A mixture surface turned in its window reads cleanly from every side and height: the component
+// names and corner labels on its floor stay inside the picture and clear of each other and of the
+// frame, however steep the view.
+TEST_F(GraphReadabilityTest, TurnedMixtureSurface) {
+    setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
+    setColumn(22, {0, 1, 0, .5, 0, .5, 1 / 3.0, 1 / 6.0, 2 / 3.0, 1 / 6.0, 0, 1, 0, 1 / 3.0});
+    run({"LET C23 = 1 - C21 - C22"});
+    setColumn(
+        24, {11.37, 13.28, 7.58, 13.25, 8.72, 14.53, 12.85, 11.53, 14.43, 10.02, 10.63, 14.66, 9.11, 11.79});
+    run({"NAME C21 'Sand' C22 'Silt' C23 'Clay' C24 'Yld'",
+         "MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "BRIEF 0;", "MODEL C30."});
+    const auto windows = drawn("mixsurface", {"MIXSURFACE C24 C30."});
+    ASSERT_EQ(windows.size(), 1u);
+    CmGraphDoc* doc = mGraphWindows()[windows[0]].doc;
+    struct View {
+        const char* name;
+        std::vector<INT4> turns; // from the view the graph was drawn with
+    };
+    const INT4 up = TURN3D_UP, down = TURN3D_DOWN, left = TURN3D_LEFT, right = TURN3D_RIGHT;
+    const std::vector<View> views = {
+        {"up_1", {up}},
+        {"up_2", {up, up}},
+        {"up_3", {up, up, up}},
+        {"up_4", {up, up, up, up}},
+        {"down_1", {down}},
+        {"left_up_2", {left, up, up}},
+        {"right_up_2", {right, up, up}},
+        {"left_3_up_1", {left, left, left, up}},
+        // the height axis seen almost end on: its labels stand across it, clear of its marks
+        {"right_3_up_3", {right, right, right, up, up, up}},
+        {"left_6_up_3", {left, left, left, left, left, left, up, up, up}},
+        {"right_9_up_1", {right, right, right, right, right, right, right, right, right, up}},
+        {"down_2", {down, down}},
+        {"right_6_up_2", {right, right, right, right, right, right, up, up}},
+        {"zoom_out_up_3", {TURN3D_ZOOM_OUT, up, up, up}},
+    };
+    for (const View& v : views) {
+        ASSERT_TRUE(mTurnGraphWindow(doc, TURN3D_RESET)) << v.name;
+        for (const INT4 t : v.turns)
+            ASSERT_TRUE(mTurnGraphWindow(doc, t)) << v.name;
+        looked(windows[0], std::string("mixsurface_") + v.name);
+    }
 }
 
 TEST_F(GraphReadabilityTest, SimplexDesignPlot) {

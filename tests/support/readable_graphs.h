@@ -45,24 +45,32 @@ protected:
         std::vector<std::size_t> windows;
         for (std::size_t w = before; w < mGraphWindows().size(); ++w) {
             windows.push_back(w);
-            const std::string& path = mGraphWindows()[w].path;
-            const gfx::PixelSize size = gfx::driverWindowSize(path);
-            const std::string file =
-                "pictures/" + name +
-                (w + 1 == mGraphWindows().size() && w == before ? "" : "_" + std::to_string(w - before + 1)) +
-                ".png";
-            std::ofstream(file, std::ios::binary)
-                << host::raster::encodePng(gfx::renderToRaster(path, size.width, size.height), 24);
-            for (const std::string& problem : textCollisions(path)) {
-                if (std::any_of(tolerated.begin(), tolerated.end(),
-                                [&](const std::string& t) { return problem.find(t) != std::string::npos; }))
-                    std::printf("known: %s: %s\n", file.c_str(), problem.c_str());
-                else
-                    ADD_FAILURE() << file << ": " << problem;
-            }
+            looked(w,
+                   name + (w + 1 == mGraphWindows().size() && w == before
+                               ? ""
+                               : "_" + std::to_string(w - before + 1)),
+                   tolerated);
         }
         EXPECT_FALSE(windows.empty()) << name << "\n" << text;
         return windows;
+    }
+    // Writes the picture of graph window `window` as it is now to "pictures/NAME.png" and checks
+    // it for readability (a graph turned, zoomed or edited after it was drawn).
+    static void looked(std::size_t window, const std::string& name,
+                       const std::vector<std::string>& tolerated = {}) {
+        namespace gfx = host::gfx;
+        const std::string& path = mGraphWindows()[window].path;
+        const gfx::PixelSize size = gfx::driverWindowSize(path);
+        const std::string file = "pictures/" + name + ".png";
+        std::ofstream(file, std::ios::binary)
+            << host::raster::encodePng(gfx::renderToRaster(path, size.width, size.height), 24);
+        for (const std::string& problem : textCollisions(path)) {
+            if (std::any_of(tolerated.begin(), tolerated.end(),
+                            [&](const std::string& t) { return problem.find(t) != std::string::npos; }))
+                std::printf("known: %s: %s\n", file.c_str(), problem.c_str());
+            else
+                ADD_FAILURE() << file << ": " << problem;
+        }
     }
     static std::string tree(std::size_t window) { return host::gfx::dumpTree(mGraphWindows()[window].path); }
 };
