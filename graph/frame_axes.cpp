@@ -352,7 +352,6 @@ void drawMatrixAxis(INT4 axis, const FrameEdges& r) {
                 attrs.alignment[0] = attrs.alignment[1] = 0;
         }
         axisSegment(axis, r);
-        g_KitState.textAngle = 0.0;
         attrs.offset[0] = savedOffset[0];
         attrs.offset[1] = savedOffset[1];
         attrs.alignment[0] = savedPair[0];
@@ -383,8 +382,6 @@ void mDrawAxis() {
             continue;
         }
         axisSegment(axis, r);
-        // a vertical label's direction belongs to its segment; later texts start horizontal
-        g_KitState.textAngle = 0.0;
     }
     g_AxisLabelScale = savedScale;
 }
