@@ -174,6 +174,47 @@ Box unionBox(const std::vector<SELECT>& selection) {
     return u;
 }
 
+// The offset, in an object's own coordinates, that moves it by (dx, dy) window pixels. Each
+// segment has a coordinate system of its own (a data point's is its data region's, an
+// annotation's the window's), so the offset is found in the object's segment where its first
+// point lies on the screen.
+gfx::Point offsetForPixels(INT4 key, float dx, float dy) {
+    gfx::Point offset{0, 0, 0};
+    const Points p = pointsOf(key);
+    const gfx::Key owner = ownerOf(key);
+    if ((dx == 0 && dy == 0) || p.empty() || owner == 0 || !gfx::openSegmentByKey(owner))
+        return offset;
+    const auto px = gfx::convertPosition("object", {p[0]}, "outer pixels");
+    if (!px.empty()) {
+        const auto back =
+            gfx::convertPosition("outer pixels", {{px[0].x + dx, px[0].y + dy, px[0].z}}, "object");
+        if (!back.empty())
+            offset = {back[0].x - p[0].x, back[0].y - p[0].y, 0};
+    }
+    gfx::closeSegment();
+    return offset;
+}
+
+// A box in window pixels: x grows to the right, y downward (top < bottom).
+struct PixelBox {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// An object's box (an ellipse's by its corners) as it lies in the window.
+PixelBox pixelBoxOf(INT4 key, INT4 kind) {
+    const Box b = boxOf(key, kind);
+    const gfx::Key owner = ownerOf(key);
+    if (owner == 0 || !gfx::openSegmentByKey(owner))
+        return {};
+    const auto px =
+        gfx::convertPosition("object", {{b.left, b.bottom, 0}, {b.right, b.top, 0}}, "outer pixels");
+    gfx::closeSegment();
+    if (px.size() != 2)
+        return {};
+    return {std::min(px[0].x, px[1].x), std::max(px[0].x, px[1].x), std::min(px[0].y, px[1].y),
+            std::max(px[0].y, px[1].y)};
+}
+
 // Inserts the shape of `kind` into the open segment.
 gfx::Key insertShape(INT4 kind, const Points& p, const gfx::Item* was) {
     switch (kind) {
@@ -836,26 +877,9 @@ bool mGEMoveSelectionByPixels(CmGraphDoc* doc, float dx, float dy) {
     if (!ready(doc) || doc->mGetSelection().empty() || (dx == 0 && dy == 0) ||
         !mSelectionMayChange(doc, true))
         return false;
-    // Each object's segment has a coordinate system of its own (a data point's is its data
-    // region's, an annotation's the window's): the offset is found where the object's first
-    // point lies on the screen, so that every object moves by the same pixels.
     std::vector<gfx::Point> offsets;
-    for (const SELECT& s : doc->mGetSelection()) {
-        const Points p = pointsOf(s.lKey);
-        const gfx::Key owner = ownerOf(s.lKey);
-        gfx::Point offset{0, 0, 0};
-        if (!p.empty() && owner != 0 && gfx::openSegmentByKey(owner)) {
-            const auto px = gfx::convertPosition("object", {p[0]}, "outer pixels");
-            if (!px.empty()) {
-                const auto back =
-                    gfx::convertPosition("outer pixels", {{px[0].x + dx, px[0].y + dy, px[0].z}}, "object");
-                if (!back.empty())
-                    offset = {back[0].x - p[0].x, back[0].y - p[0].y, 0};
-            }
-            gfx::closeSegment();
-        }
-        offsets.push_back(offset);
-    }
+    for (const SELECT& s : doc->mGetSelection())
+        offsets.push_back(offsetForPixels(s.lKey, dx, dy));
     beginChange(doc, STR_UNDO_MOVE, GE_UNDO_MOVE);
     auto& entries = doc->mSelectionEntries();
     for (size_t i = 0; i < entries.size() && i < offsets.size(); ++i)
@@ -881,32 +905,55 @@ bool mGEAlignObjects(CmGraphDoc* doc, bool page, INT4 horizontal, INT4 vertical)
     if (!ready(doc) || doc->mGetSelection().empty() || (horizontal == 0 && vertical == 0) ||
         !mSelectionMayChange(doc, true))
         return false;
+    // The objects are compared as they look in the window: a data point's coordinates are its
+    // data region's and an annotation's the window's, so every box is taken in window pixels in
+    // the object's own segment, and each object's offset in pixels is brought back there.
     const auto& selection = doc->mGetSelection();
-    const Box u = unionBox(selection);
-    float corner[3];
-    mConvertClientToObject(doc, 0, 0, corner);
-    const float x0 = corner[0], y0 = corner[1];
-    const auto edge = [](INT4 choice, float low, float high) {
-        return choice == 1 ? low : choice == 2 ? (low + high) / 2 : high;
+    std::vector<PixelBox> boxes;
+    for (const SELECT& s : selection)
+        boxes.push_back(pixelBoxOf(s.lKey, s.iKind));
+    PixelBox u = boxes.front();
+    for (const PixelBox& b : boxes)
+        u = {std::min(u.left, b.left), std::max(u.right, b.right), std::min(u.top, b.top),
+             std::max(u.bottom, b.bottom)};
+    // the page: the window's top left corner and its mirror about the window's centre
+    PixelBox pageBox;
+    if (page) {
+        gfx::openSegment("?Current");
+        const auto corner = gfx::convertPosition("outer pixels", {{0, 0, 0}}, "object");
+        const gfx::Point c = corner.empty() ? gfx::Point{0, 0, 0} : corner[0];
+        const auto px = gfx::convertPosition("object", {{c.x, c.y, 0}, {-c.x, -c.y, 0}}, "outer pixels");
+        gfx::closeSegment();
+        if (px.size() == 2)
+            pageBox = {std::min(px[0].x, px[1].x), std::max(px[0].x, px[1].x), std::min(px[0].y, px[1].y),
+                       std::max(px[0].y, px[1].y)};
+    }
+    // horizontally 1 left, 2 centre, 3 right; vertically 1 bottom, 2 centre, 3 top
+    const auto edgeX = [horizontal](const PixelBox& b) {
+        return horizontal == 1 ? b.left : horizontal == 2 ? (b.left + b.right) / 2 : b.right;
     };
-    std::vector<std::pair<float, float>> offsets;
-    for (const SELECT& s : selection) {
-        const Box b = boxOf(s.lKey, s.iKind);
+    const auto edgeY = [vertical](const PixelBox& b) {
+        return vertical == 1 ? b.bottom : vertical == 2 ? (b.top + b.bottom) / 2 : b.top;
+    };
+    std::vector<gfx::Point> offsets;
+    for (size_t i = 0; i < selection.size(); ++i) {
         float dx = 0, dy = 0;
         if (horizontal != 0)
-            dx = page ? edge(horizontal, x0, -x0) - edge(horizontal, u.left, u.right)
-                      : edge(horizontal, u.left, u.right) - edge(horizontal, b.left, b.right);
+            dx = page ? edgeX(pageBox) - edgeX(u) : edgeX(u) - edgeX(boxes[i]);
         if (vertical != 0)
-            dy = page ? edge(vertical, -y0, y0) - edge(vertical, u.bottom, u.top)
-                      : edge(vertical, u.bottom, u.top) - edge(vertical, b.bottom, b.top);
-        offsets.emplace_back(dx, dy);
+            dy = page ? edgeY(pageBox) - edgeY(u) : edgeY(u) - edgeY(boxes[i]);
+        gfx::Point offset = offsetForPixels(selection[i].lKey, dx, dy);
+        if (horizontal == 0)
+            offset.x = 0;
+        if (vertical == 0)
+            offset.y = 0;
+        offsets.push_back(offset);
     }
     beginChange(doc, STR_UNDO_MOVE, GE_UNDO_MOVE);
     auto& entries = doc->mSelectionEntries();
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (offsets[i].first != 0 || offsets[i].second != 0)
-            entries[i].lKey =
-                offsetObject(entries[i].lKey, entries[i].iKind, offsets[i].first, offsets[i].second);
+    for (size_t i = 0; i < entries.size() && i < offsets.size(); ++i)
+        if (offsets[i].x != 0 || offsets[i].y != 0)
+            entries[i].lKey = offsetObject(entries[i].lKey, entries[i].iKind, offsets[i].x, offsets[i].y);
     endChange(doc);
     return true;
 }

@@ -869,6 +869,121 @@ TEST_F(GraphEditTest, EveryObjectOfTheGraphMovesByTheSameWindowPixels) {
     }
 }
 
+// Align lines up a data point of the plot (drawn in its data region's segment) with annotation
+// objects (each in a segment of its own) as they look in the window: with each other the chosen
+// edges or centres agree with the selection's outer edge or centre; with the page the selection
+// moves as one block to the window's edge or centre. Undo puts the graph back.
+TEST_F(GraphEditTest, AlignLinesUpDataPointsAndAnnotationsInWindowPixels) {
+    doc->mSetDataUnlocked(true);
+    struct PixelBox {
+        double left, right, top, bottom; // pixels grow downward: top < bottom
+    };
+    const auto pixelBox = [](const SELECT& s) {
+        float l, b, r, t;
+        ged::mGetObjectBox(s.lKey, s.iKind, l, b, r, t);
+        gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(s.lKey)));
+        const auto p = gfx::convertPosition("object", {{l, b, 0}, {r, t, 0}}, "outer pixels");
+        gfx::closeSegment();
+        return PixelBox{std::min(p.at(0).x, p.at(1).x), std::max(p.at(0).x, p.at(1).x),
+                        std::min(p.at(0).y, p.at(1).y), std::max(p.at(0).y, p.at(1).y)};
+    };
+    const auto boxes = [&] {
+        std::vector<PixelBox> out;
+        for (const SELECT& s : doc->mGetSelection())
+            out.push_back(pixelBox(s));
+        return out;
+    };
+    const auto unionOf = [](const std::vector<PixelBox>& b) {
+        PixelBox u = b.at(0);
+        for (const PixelBox& x : b)
+            u = {std::min(u.left, x.left), std::max(u.right, x.right), std::min(u.top, x.top),
+                 std::max(u.bottom, x.bottom)};
+        return u;
+    };
+    // the horizontal choice (1 left, 2 centre, 3 right) of a box, and the vertical one (1 bottom,
+    // 2 centre, 3 top)
+    const auto hEdge = [](INT4 choice, const PixelBox& b) {
+        return choice == 1 ? b.left : choice == 2 ? (b.left + b.right) / 2 : b.right;
+    };
+    const auto vEdge = [](INT4 choice, const PixelBox& b) {
+        return choice == 1 ? b.bottom : choice == 2 ? (b.top + b.bottom) / 2 : b.top;
+    };
+    // the window's centre in pixels: the page's edges lie mirrored about it from the corner (0, 0)
+    gfx::openSegment("?Current");
+    const gfx::Point middle = gfx::convertPosition("object", {{0, 0, 0}}, "outer pixels").at(0);
+    gfx::closeSegment();
+    const auto pageEdge = [](INT4 choice, double middle, bool vertical) {
+        const double low = vertical ? 2 * middle : 0, high = vertical ? 0 : 2 * middle;
+        return choice == 1 ? low : choice == 2 ? middle : high;
+    };
+    // the first data point of the plot (not an annotation marker)
+    const auto dataPoint = [&] {
+        EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdSelectAll));
+        for (const SELECT& s : doc->mGetSelection()) {
+            const std::string owner = gfx::segmentPath(gfx::showOwnerByKey(static_cast<gfx::Key>(s.lKey)));
+            if (s.iKind == 1 && owner.find("annotation") == std::string::npos)
+                return s.lKey;
+        }
+        return INT4{0};
+    };
+    ASSERT_NE(dataPoint(), 0); // Select All makes text objects of the plot's labels first
+    const std::string was = tree();
+    struct Case {
+        const char* name;
+        size_t annotation;
+        bool page;
+        INT4 horizontal, vertical;
+    };
+    const std::vector<Case> cases = {
+        {"left with a text", kText, false, 1, 0},
+        {"top with a rectangle", kRect, false, 0, 3},
+        {"centres with a text", kText, false, 2, 2},
+        {"right and bottom with a rectangle", kRect, false, 3, 1},
+        {"left and top with the page", kText, true, 1, 3},
+        {"centres with the page", kRect, true, 2, 2},
+        {"right and bottom with the page", kText, true, 3, 1},
+    };
+    for (const Case& c : cases) {
+        keys = annotationKeys();
+        const INT4 data = dataPoint();
+        ASSERT_NE(data, 0) << c.name;
+        doc->mClearSelection();
+        ged::mSelectObject(doc, data);
+        ged::mSelectObject(doc, keys[c.annotation]);
+        ASSERT_EQ(doc->mGetSelection().size(), 2u) << c.name;
+        const std::vector<PixelBox> before = boxes();
+        const PixelBox u = unionOf(before);
+        ASSERT_TRUE(ged::mGEAlignObjects(doc, c.page, c.horizontal, c.vertical)) << c.name;
+        const std::vector<PixelBox> after = boxes();
+        ASSERT_EQ(after.size(), 2u) << c.name;
+        for (size_t i = 0; i < 2; ++i) {
+            if (c.page) {
+                // one block: the union's edge goes to the page's, each object by the same pixels
+                const double dx =
+                    c.horizontal == 0 ? 0 : pageEdge(c.horizontal, middle.x, false) - hEdge(c.horizontal, u);
+                const double dy =
+                    c.vertical == 0 ? 0 : pageEdge(c.vertical, middle.y, true) - vEdge(c.vertical, u);
+                EXPECT_NEAR(after[i].left - before[i].left, dx, 0.6) << c.name << " object " << i;
+                EXPECT_NEAR(after[i].top - before[i].top, dy, 0.6) << c.name << " object " << i;
+                continue;
+            }
+            if (c.horizontal != 0)
+                EXPECT_NEAR(hEdge(c.horizontal, after[i]), hEdge(c.horizontal, u), 0.6)
+                    << c.name << " object " << i;
+            else
+                EXPECT_NEAR(after[i].left, before[i].left, 0.6) << c.name << " object " << i;
+            if (c.vertical != 0)
+                EXPECT_NEAR(vEdge(c.vertical, after[i]), vEdge(c.vertical, u), 0.6)
+                    << c.name << " object " << i;
+            else
+                EXPECT_NEAR(after[i].top, before[i].top, 0.6) << c.name << " object " << i;
+        }
+        EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_MOVE) << c.name;
+        ASSERT_TRUE(ged::mGEUndo(doc)) << c.name;
+        EXPECT_EQ(tree(), was) << c.name;
+    }
+}
+
 TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles) {
     useTool(ged::GE_TOOL_SELECT);
     const auto pixelOf = [](INT4 key, size_t i) {
