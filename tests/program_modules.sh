@@ -66,6 +66,8 @@ check "without the compound-file module the save fails and the session goes on (
   '[ $status -eq 3 ] && grep -q "Command canceled" "$work/out" && grep -q "PRINT C1" "$work/out"'
 check "without the compound-file module the reason is given" \
   'grep -q "The compound-file module cannot be loaded: libksx_compound.so is not installed" "$work/err"'
+check "without the compound-file module the save says it failed, not that the worksheet is missing" \
+  'grep -q "Error attempting to save worksheet" "$work/out" && ! grep -q "does not exist" "$work/out"'
 check "without the compound-file module nothing is left behind" '[ -z "$(ls -A "$work/nocompound")" ]'
 
 if [ $failures -ne 0 ]; then

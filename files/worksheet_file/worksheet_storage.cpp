@@ -354,11 +354,15 @@ host::HRESULT mWriteWorksheetStorage(CmWorksheet& worksheet, host::Storage* stor
         return result;
     CmIStream stream;
     constexpr uint32_t mode = host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE;
-    if (storage->createStream(kWorksheetStreamName, mode, stream.mGetStreamPointer()) != 0) {
+    if (const host::HRESULT created =
+            storage->createStream(kWorksheetStreamName, mode, stream.mGetStreamPointer());
+        created != 0) {
+        // A stream there already is opened and emptied; where there is none, the failure to create
+        // it is the reason to give (a write fault, a full disk), not the missing stream.
         if (const host::HRESULT result =
                 storage->openStream(kWorksheetStreamName, mode, stream.mGetStreamPointer());
             result != 0)
-            return result;
+            return result == host::STG_E_FILENOTFOUND ? created : result;
         stream.mGetStream()->setSize(0);
     }
     return mWriteWorksheetStream(worksheet, &stream, argument, fileType);
