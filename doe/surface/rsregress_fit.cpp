@@ -79,13 +79,55 @@ bool expand(const RsFitInput& in, const std::vector<INT4>& active, const std::ve
     return true;
 }
 
-// Solves R' z = x (forward substitution) for the q x q upper-triangular R; z holds q values.
-void forward(const Givens& g, const double* x, double* z) {
+// Solves R' z = x (forward substitution, R the q x q upper-triangular factor) for `Lanes` rows side
+// by side, so that the rows' chains of divisions overlap: x holds the rows one after another (q
+// values each), z receives element k of row l at k * Lanes + l. Each row's sums run in the order
+// of a single row's.
+template <INT4 Lanes> void forwardRows(const Givens& g, const double* x, double* z) {
     for (INT4 i = 0; i < g.q; ++i) {
-        double s = x[at(i)];
-        for (INT4 k = 0; k < i; ++k)
-            s -= g.r(k, i) * z[at(k)];
-        z[at(i)] = g.r(i, i) != 0.0 ? s / g.r(i, i) : 0.0;
+        double sum[Lanes];
+        for (INT4 l = 0; l < Lanes; ++l)
+            sum[l] = x[at(l) * at(g.q) + at(i)];
+        for (INT4 k = 0; k < i; ++k) {
+            const double rki = g.r(k, i);
+            const double* zk = z + at(k) * Lanes;
+            for (INT4 l = 0; l < Lanes; ++l)
+                sum[l] -= rki * zk[l];
+        }
+        const double rii = g.r(i, i);
+        double* zi = z + at(i) * Lanes;
+        for (INT4 l = 0; l < Lanes; ++l)
+            zi[l] = rii != 0.0 ? sum[l] / rii : 0.0;
+    }
+}
+
+// The statistics of one observation from its leverage h, its residual e and fit f in scaled
+// units, the standard deviation S of the residuals, the response's standard deviation sd and mean,
+// the p columns and d residual degrees of freedom.
+void observation(double h, double e, double f, double S, double sd, double mean, INT4 p, INT4 d,
+                 bool deletion, RsFitResult::Observation& o) {
+    const double Ss = S / sd; // in scaled units
+    o.seFit = S * std::sqrt(h);
+    const double Vv = Ss * Ss * (1 - h);
+    double se = Vv > 1e-12 * Ss * Ss ? std::sqrt(Vv) : 0.0;
+    const bool seMissing = se < 1e-12;
+    o.leverage = (S <= 1e-12 && d == 0) ? kMissingValue : h;
+    o.sResidual = seMissing ? kMissingValue : e / se;
+    o.fit = sd * f + mean;
+    o.residual = sd * e;
+    o.tResidual = o.cookd = o.dfits = kMissingValue;
+    const double t = o.sResidual;
+    if (deletion && t != kMissingValue) {
+        if (t * t >= d * (1 - 1e-10) || h >= 0.999) {
+            const double sign = o.residual < 0 ? -1.0 : 1.0;
+            o.tResidual = o.dfits = 10000.0 * sign;
+            o.cookd = h >= 0.999 ? 10000.0 : t * t * (h / (1 - h)) / p;
+        } else {
+            const double ratio = (d - 1) / (d - t * t);
+            o.tResidual = ratio > 0 ? t * std::sqrt(ratio) : 0.0;
+            o.cookd = t * t * (h / (1 - h)) / p;
+            o.dfits = std::sqrt(h / (1 - h)) * o.tResidual;
+        }
     }
 }
 
@@ -241,16 +283,19 @@ Scaled scale(const RsFitInput& in) {
 Givens factor(const Scaled& s) {
     const INT4 q = s.q, m = s.m;
     std::vector<double> R(at(q) * (at(q) + 1) / 2, 0.0), Z(at(q) * at(m), 0.0), S(at(m), 0.0);
-    std::vector<double> c(at(q), 0.0), sn(at(q), 0.0), x(at(q)), y(at(m)), raw(at(s.in->p));
-    const INT4 unused = 0;
-    for (INT4 r = 0; r < s.n; ++r) {
-        mBreakPoint(int64_t{q} * (q + m));
-        s.raw(r, raw.data());
-        s.x(raw.data(), x.data());
-        for (INT4 j = 0; j < m; ++j)
-            y[at(j)] = s.y(r, j);
-        mAddRowToFactor(0, x.data(), q, y.data(), m, R.data(), unused, Z.data(), S.data(), unused, c.data(),
-                        sn.data(), unused);
+    // the rows made and folded a block at a time
+    constexpr INT4 kBlock = 256;
+    std::vector<double> x(at(kBlock) * at(q)), y(at(kBlock) * at(m)), raw(at(s.in->p));
+    for (INT4 first = 0; first < s.n; first += kBlock) {
+        const INT4 rows = std::min(kBlock, s.n - first);
+        mBreakPoint(int64_t{rows} * q * (q + m));
+        for (INT4 i = 0; i < rows; ++i) {
+            s.raw(first + i, raw.data());
+            s.x(raw.data(), &x[at(i) * at(q)]);
+            for (INT4 j = 0; j < m; ++j)
+                y[at(i) * at(m) + at(j)] = s.y(first + i, j);
+        }
+        mAddRowsToFactor(rows, x.data(), q, y.data(), m, R.data(), Z.data(), S.data());
     }
     Givens g(q, m);
     for (INT4 j = 0; j < q; ++j)
@@ -520,56 +565,46 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
         }
     }
 
-    // observations
+    // observations: the rows' leverages a few rows at a time, whose solutions of R'z = x run side
+    // by side (each row's operations as a single row's), then each response's statistics of them
     out.observations.assign(at(m), {});
-    std::vector<double> z(at(q)), x(at(q)), raw(at(in.p));
-    for (INT4 r = 0; r < m; ++r) {
+    for (INT4 r = 0; r < m; ++r)
         out.observations[at(r)].reserve(at(N));
-        const double S = residualDf > 0 ? out.S[at(r)] : 0.0;
-        const double sd = s.ySd[at(r)], mean = s.yMean[at(r)];
-        const std::vector<double>& coef = out.coef[at(r)];
-        for (INT4 i = 0; i < N; ++i) {
-            mBreakPoint(int64_t{q} * q + in.p);
-            RsFitResult::Observation o{};
-            s.raw(i, raw.data());
-            double fit = 0;
-            for (INT4 c : s.active)
-                fit += raw[at(c)] * coef[at(c)];
-            const double f = (fit - mean) / sd;
-            const double e = s.y(i, r) - f;
-            s.x(raw.data(), x.data());
-            forward(g, x.data(), z.data());
-            double h = 0;
-            for (double v : z)
-                h += v * v;
-            if (h < 0)
-                h = 0;
-            const double Ss = S / sd; // in scaled units
-            o.seFit = S * std::sqrt(h);
-            const double Vv = Ss * Ss * (1 - h);
-            double se = Vv > 1e-12 * Ss * Ss ? std::sqrt(Vv) : 0.0;
-            const bool seMissing = se < 1e-12;
-            o.leverage = (S <= 1e-12 && residualDf == 0) ? kMissingValue : h;
-            o.sResidual = seMissing ? kMissingValue : e / se;
-            o.fit = sd * f + mean;
-            o.residual = sd * e;
-            o.tResidual = o.cookd = o.dfits = kMissingValue;
-            const double t = o.sResidual;
-            const INT4 p = q;
-            const INT4 d = residualDf;
-            if (deletion && t != kMissingValue) {
-                if (t * t >= d * (1 - 1e-10) || h >= 0.999) {
-                    const double sign = o.residual < 0 ? -1.0 : 1.0;
-                    o.tResidual = o.dfits = 10000.0 * sign;
-                    o.cookd = h >= 0.999 ? 10000.0 : t * t * (h / (1 - h)) / p;
-                } else {
-                    const double ratio = (d - 1) / (d - t * t);
-                    o.tResidual = ratio > 0 ? t * std::sqrt(ratio) : 0.0;
-                    o.cookd = t * t * (h / (1 - h)) / p;
-                    o.dfits = std::sqrt(h / (1 - h)) * o.tResidual;
-                }
+    constexpr INT4 kLanes = 8;
+    std::vector<double> raw(at(kLanes) * at(in.p)), x(at(kLanes) * at(q), 0.0), z(at(q) * at(kLanes));
+    double h[kLanes];
+    for (INT4 first = 0; first < N; first += kLanes) {
+        const INT4 lanes = std::min(kLanes, N - first);
+        mBreakPoint(int64_t{lanes} * m * (int64_t{q} * q + in.p));
+        for (INT4 l = 0; l < lanes; ++l) {
+            s.raw(first + l, &raw[at(l) * at(in.p)]);
+            s.x(&raw[at(l) * at(in.p)], &x[at(l) * at(q)]);
+        }
+        for (INT4 l = lanes; l < kLanes; ++l)
+            std::fill_n(&x[at(l) * at(q)], q, 0.0);
+        forwardRows<kLanes>(g, x.data(), z.data());
+        for (INT4 l = 0; l < kLanes; ++l)
+            h[l] = 0;
+        for (INT4 k = 0; k < q; ++k)
+            for (INT4 l = 0; l < kLanes; ++l)
+                h[l] += z[at(k) * kLanes + at(l)] * z[at(k) * kLanes + at(l)];
+        for (INT4 r = 0; r < m; ++r) {
+            const double S = residualDf > 0 ? out.S[at(r)] : 0.0;
+            const double sd = s.ySd[at(r)], mean = s.yMean[at(r)];
+            const std::vector<double>& coef = out.coef[at(r)];
+            for (INT4 l = 0; l < lanes; ++l) {
+                const INT4 i = first + l;
+                RsFitResult::Observation o{};
+                const double* row = &raw[at(l) * at(in.p)];
+                double fit = 0;
+                for (INT4 c : s.active)
+                    fit += row[at(c)] * coef[at(c)];
+                const double f = (fit - mean) / sd;
+                const double e = s.y(i, r) - f;
+                const double hl = h[l] < 0 ? 0.0 : h[l];
+                observation(hl, e, f, S, sd, mean, q, residualDf, deletion, o);
+                out.observations[at(r)].push_back(o);
             }
-            out.observations[at(r)].push_back(o);
         }
     }
     return true;

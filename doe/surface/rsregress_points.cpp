@@ -1,5 +1,6 @@
 #include "doe/surface/rsregress_points.h"
 
+#include "numeric/ordered_key_sort.h"
 #include "services/user_break.h"
 
 #include <algorithm>
@@ -48,29 +49,37 @@ uint64_t hashRow(RsRows::Row row) {
 }
 
 // Groups the rows whose settings are equal (==), in order of first appearance; the first row of
-// each group in `firsts`.
+// each group in `firsts`. Each slot of the table keeps the upper half of its group's hash beside
+// the group, so that a row is compared with a group's first row only when their hashes agree.
 void groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<std::size_t>& firsts) {
+    struct Slot {
+        uint32_t tag;
+        INT4 group; // -1 empty
+    };
     const std::size_t n = keys.size();
     std::size_t capacity = 16;
     while (capacity < 2 * n)
         capacity *= 2;
-    std::vector<INT4> table(capacity, -1); // group index, -1 empty
+    std::vector<Slot> table(capacity, Slot{0, -1});
     const std::size_t mask = capacity - 1;
     group.assign(n, -1);
     firsts.clear();
     for (std::size_t r = 0; r < n; ++r) {
         mBreakPoint(static_cast<int64_t>(keys[r].size()) + 1);
         const RsRows::Row row = keys[r];
-        for (std::size_t slot = hashRow(row) & mask;; slot = (slot + 1) & mask) {
-            const INT4 g = table[slot];
-            if (g < 0) {
-                table[slot] = static_cast<INT4>(firsts.size());
+        const uint64_t hash = hashRow(row);
+        const uint32_t tag = static_cast<uint32_t>(hash >> 32);
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot entry = table[slot];
+            if (entry.group < 0) {
+                table[slot] = Slot{tag, static_cast<INT4>(firsts.size())};
                 group[r] = static_cast<INT4>(firsts.size());
                 firsts.push_back(r);
                 break;
             }
-            if (std::equal(row.begin(), row.end(), keys[firsts[static_cast<std::size_t>(g)]].begin())) {
-                group[r] = g;
+            if (entry.tag == tag && std::equal(row.begin(), row.end(),
+                                               keys[firsts[static_cast<std::size_t>(entry.group)]].begin())) {
+                group[r] = entry.group;
                 break;
             }
         }
@@ -113,33 +122,46 @@ bool nearValues(const RsRows& keys, std::vector<std::pair<double, std::size_t>>&
     return false;
 }
 
-// nearValues over the rows from setting 0, with the rows' first settings sorted as plain values:
-// only the rows whose first setting is repeated go on to the further settings.
+// An unsigned integer that orders as the number does (not NaN); both zeros give the same one.
+uint64_t orderedBits(double x) {
+    const uint64_t u = std::bit_cast<uint64_t>(x + 0.0);
+    return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
+}
+
+// nearValues over the rows from setting 0, with the rows' first settings put in order by a radix
+// sort of their bits: only the rows whose first setting is repeated go on to the further settings.
 bool nearFirstValues(const RsRows& keys, const std::vector<std::size_t>& firsts, std::size_t width) {
     if (width == 0 || firsts.size() < 2)
         return false;
-    std::vector<double> values(firsts.size());
-    for (std::size_t i = 0; i < firsts.size(); ++i)
-        values[i] = keys[firsts[i]][0];
-    mBreakPoint(static_cast<int64_t>(values.size()) * 4);
-    std::sort(values.begin(), values.end());
-    std::vector<double> repeated;
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        const double a = values[i - 1], b = values[i];
-        if (a == b) {
-            if (repeated.empty() || repeated.back() != a)
-                repeated.push_back(a);
-        } else if (agrees(a, b) || agrees(b, a)) {
-            return true;
-        }
+    const std::size_t n = firsts.size();
+    std::vector<uint64_t> bits(n), spareBits(n);
+    std::vector<INT4> order(n), spareOrder(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bits[i] = orderedBits(keys[firsts[i]][0]);
+        order[i] = static_cast<INT4>(i);
     }
-    if (repeated.empty() || width == 1)
-        return false;
-    values = {};
+    mBreakPoint(static_cast<int64_t>(n) * 4);
+    // sorted[i] is the key of first order[i]
+    const uint64_t* sorted =
+        mSortKeyBitsStably(bits.data(), order.data(), spareBits.data(), spareOrder.data(), n);
+    const auto value = [&](std::size_t i) { return keys[firsts[static_cast<std::size_t>(order[i])]][0]; };
     std::vector<std::pair<double, std::size_t>> rows;
-    for (std::size_t r : firsts)
-        if (std::binary_search(repeated.begin(), repeated.end(), keys[r][0]))
-            rows.emplace_back(0.0, r);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && sorted[j] == sorted[i])
+            ++j;
+        if (j < n) {
+            const double a = value(j - 1), b = value(j);
+            if (agrees(a, b) || agrees(b, a))
+                return true;
+        }
+        if (j - i > 1)
+            for (std::size_t t = i; t < j; ++t)
+                rows.emplace_back(0.0, firsts[static_cast<std::size_t>(order[t])]);
+        i = j;
+    }
+    if (rows.empty() || width == 1)
+        return false;
     return nearValues(keys, rows, 0, width);
 }
 
