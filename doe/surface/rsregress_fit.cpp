@@ -16,6 +16,9 @@ std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
 }
 
+// Design rows up to this width are made in arrays on the stack.
+constexpr INT4 kMaxRawColumns = 32;
+
 // The triangular factor R (q x q, row-major) and the effects Z (q x m) of the rows, from the
 // Givens decomposition of the response-surface commands, with the residual sum of squares of
 // each response.
@@ -383,7 +386,7 @@ RsEstimability RsDesignFactor::mEstimability() const {
     return result;
 }
 
-bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
+bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) const {
     const RsFitInput& in = m_parts->in;
     const Scaled& s = m_parts->s;
     const Givens& g = m_parts->g;
@@ -455,19 +458,28 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
     const INT4 pureDf = N - points;
     out.df[at(n) + 2] = pureDf;
     out.df[at(n) + 1] = residualDf - pureDf;
+    // only the points of two rows or more hold pure error: they are numbered apart, in point order
+    std::vector<INT4> repeatedOf(at(points), 0);
+    for (INT4 i = 0; i < s.n; ++i)
+        ++repeatedOf[at(point[at(i)])];
+    INT4 repeated = 0;
+    for (INT4& k : repeatedOf)
+        k = k > 1 ? repeated++ : -1;
     for (INT4 r = 0; r < m; ++r) {
-        std::vector<double> cnt(at(points), 0.0), sum(at(points), 0.0), sq(at(points), 0.0);
+        std::vector<double> cnt(at(repeated), 0.0), sum(at(repeated), 0.0), sq(at(repeated), 0.0);
         for (INT4 i = 0; i < s.n; ++i) {
             mBreakPoint();
+            const INT4 k = repeatedOf[at(point[at(i)])];
+            if (k < 0)
+                continue;
             const double v = s.y(i, r);
-            cnt[at(point[i])] += 1;
-            sum[at(point[i])] += v;
-            sq[at(point[i])] += v * v;
+            cnt[at(k)] += 1;
+            sum[at(k)] += v;
+            sq[at(k)] += v * v;
         }
         double pe = 0;
-        for (std::size_t f = 0; f < at(points); ++f)
-            if (cnt[f] > 1)
-                pe += sq[f] - sum[f] * sum[f] / cnt[f];
+        for (std::size_t f = 0; f < at(repeated); ++f)
+            pe += sq[f] - sum[f] * sum[f] / cnt[f];
         if (std::fabs(pe) < 1e-12)
             pe = 0.0;
         double residual = g.rss[at(r)];
@@ -565,47 +577,68 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
         }
     }
 
-    // observations: the rows' leverages a few rows at a time, whose solutions of R'z = x run side
-    // by side (each row's operations as a single row's), then each response's statistics of them
     out.observations.assign(at(m), {});
-    for (INT4 r = 0; r < m; ++r)
-        out.observations[at(r)].reserve(at(N));
+    if (observations)
+        for (INT4 r = 0; r < m; ++r) {
+            out.observations[at(r)].resize(at(N));
+            mObservations(out, deletion, r, 0, N, out.observations[at(r)].data());
+        }
+    return true;
+}
+
+void RsDesignFactor::mObservations(const RsFitResult& fit, bool deletion, INT4 response, INT4 first,
+                                   INT4 count, RsFitResult::Observation* o) const {
+    // The rows' leverages a few rows at a time, whose solutions of R'z = x run side by side (each
+    // row's operations those of a single row), then their statistics.
+    const RsFitInput& in = m_parts->in;
+    const Scaled& s = m_parts->s;
+    const Givens& g = m_parts->g;
+    const INT4 q = g.q, p = in.p, d = fit.residualDf;
+    const double S = d > 0 ? fit.S[at(response)] : 0.0;
+    const double sd = s.ySd[at(response)], mean = s.yMean[at(response)];
+    const std::vector<double>& coef = fit.coef[at(response)];
     constexpr INT4 kLanes = 8;
-    std::vector<double> raw(at(kLanes) * at(in.p)), x(at(kLanes) * at(q), 0.0), z(at(q) * at(kLanes));
-    double h[kLanes];
-    for (INT4 first = 0; first < N; first += kLanes) {
-        const INT4 lanes = std::min(kLanes, N - first);
-        mBreakPoint(int64_t{lanes} * m * (int64_t{q} * q + in.p));
+    double raw[kLanes][kMaxRawColumns], x[kLanes * kMaxRawColumns], z[kMaxRawColumns * kLanes], h[kLanes];
+    std::vector<double> wideRaw, wideX, wideZ;
+    double* rawRows = raw[0];
+    double* xRows = x;
+    double* zRows = z;
+    INT4 rawWidth = kMaxRawColumns;
+    if (p > kMaxRawColumns) {
+        wideRaw.resize(at(kLanes) * at(p));
+        wideX.resize(at(kLanes) * at(q));
+        wideZ.resize(at(kLanes) * at(q));
+        rawRows = wideRaw.data();
+        xRows = wideX.data();
+        zRows = wideZ.data();
+        rawWidth = p;
+    }
+    for (INT4 done = 0; done < count; done += kLanes) {
+        const INT4 lanes = std::min(kLanes, count - done);
+        mBreakPoint(int64_t{lanes} * (int64_t{q} * q + p));
         for (INT4 l = 0; l < lanes; ++l) {
-            s.raw(first + l, &raw[at(l) * at(in.p)]);
-            s.x(&raw[at(l) * at(in.p)], &x[at(l) * at(q)]);
+            s.raw(first + done + l, rawRows + at(l) * at(rawWidth));
+            s.x(rawRows + at(l) * at(rawWidth), xRows + at(l) * at(q));
         }
         for (INT4 l = lanes; l < kLanes; ++l)
-            std::fill_n(&x[at(l) * at(q)], q, 0.0);
-        forwardRows<kLanes>(g, x.data(), z.data());
+            std::fill_n(xRows + at(l) * at(q), q, 0.0);
+        forwardRows<kLanes>(g, xRows, zRows);
         for (INT4 l = 0; l < kLanes; ++l)
             h[l] = 0;
         for (INT4 k = 0; k < q; ++k)
             for (INT4 l = 0; l < kLanes; ++l)
-                h[l] += z[at(k) * kLanes + at(l)] * z[at(k) * kLanes + at(l)];
-        for (INT4 r = 0; r < m; ++r) {
-            const double S = residualDf > 0 ? out.S[at(r)] : 0.0;
-            const double sd = s.ySd[at(r)], mean = s.yMean[at(r)];
-            const std::vector<double>& coef = out.coef[at(r)];
-            for (INT4 l = 0; l < lanes; ++l) {
-                const INT4 i = first + l;
-                RsFitResult::Observation o{};
-                const double* row = &raw[at(l) * at(in.p)];
-                double fit = 0;
-                for (INT4 c : s.active)
-                    fit += row[at(c)] * coef[at(c)];
-                const double f = (fit - mean) / sd;
-                const double e = s.y(i, r) - f;
-                const double hl = h[l] < 0 ? 0.0 : h[l];
-                observation(hl, e, f, S, sd, mean, q, residualDf, deletion, o);
-                out.observations[at(r)].push_back(o);
-            }
+                h[l] += zRows[at(k) * kLanes + at(l)] * zRows[at(k) * kLanes + at(l)];
+        for (INT4 l = 0; l < lanes; ++l) {
+            const INT4 i = first + done + l;
+            const double* row = rawRows + at(l) * at(rawWidth);
+            double sum = 0;
+            for (INT4 c : s.active)
+                sum += row[at(c)] * coef[at(c)];
+            const double f = (sum - mean) / sd;
+            const double e = s.y(i, response) - f;
+            RsFitResult::Observation& out = o[at(done + l)];
+            out = RsFitResult::Observation{};
+            observation(h[l] < 0 ? 0.0 : h[l], e, f, S, sd, mean, q, d, deletion, out);
         }
     }
-    return true;
 }

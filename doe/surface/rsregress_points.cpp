@@ -38,54 +38,6 @@ INT4 scan(const RsRows& keys, const std::vector<std::size_t>& rows, std::vector<
     return static_cast<INT4>(firsts.size());
 }
 
-uint64_t hashRow(RsRows::Row row) {
-    uint64_t h = 0x243F6A8885A308D3ull;
-    for (double v : row) {
-        // -0 and +0 are equal settings: both hash as +0
-        h = (h ^ std::bit_cast<uint64_t>(v + 0.0)) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
-    return h ^ (h >> 32);
-}
-
-// Groups the rows whose settings are equal (==), in order of first appearance; the first row of
-// each group in `firsts`. Each slot of the table keeps the upper half of its group's hash beside
-// the group, so that a row is compared with a group's first row only when their hashes agree.
-void groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<std::size_t>& firsts) {
-    struct Slot {
-        uint32_t tag;
-        INT4 group; // -1 empty
-    };
-    const std::size_t n = keys.size();
-    std::size_t capacity = 16;
-    while (capacity < 2 * n)
-        capacity *= 2;
-    std::vector<Slot> table(capacity, Slot{0, -1});
-    const std::size_t mask = capacity - 1;
-    group.assign(n, -1);
-    firsts.clear();
-    for (std::size_t r = 0; r < n; ++r) {
-        mBreakPoint(static_cast<int64_t>(keys[r].size()) + 1);
-        const RsRows::Row row = keys[r];
-        const uint64_t hash = hashRow(row);
-        const uint32_t tag = static_cast<uint32_t>(hash >> 32);
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            const Slot entry = table[slot];
-            if (entry.group < 0) {
-                table[slot] = Slot{tag, static_cast<INT4>(firsts.size())};
-                group[r] = static_cast<INT4>(firsts.size());
-                firsts.push_back(r);
-                break;
-            }
-            if (entry.tag == tag && std::equal(row.begin(), row.end(),
-                                               keys[firsts[static_cast<std::size_t>(entry.group)]].begin())) {
-                group[r] = entry.group;
-                break;
-            }
-        }
-    }
-}
-
 // Whether two of the rows that are equal in the settings before k have different values of
 // setting k that agree. Rows can only agree when they agree in every setting, so when no two
 // rows equal in the settings before k differ in setting k by an agreement, for every k, rows
@@ -128,41 +80,85 @@ uint64_t orderedBits(double x) {
     return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
 }
 
-// nearValues over the rows from setting 0, with the rows' first settings put in order by a radix
-// sort of their bits: only the rows whose first setting is repeated go on to the further settings.
-bool nearFirstValues(const RsRows& keys, const std::vector<std::size_t>& firsts, std::size_t width) {
-    if (width == 0 || firsts.size() < 2)
+// Groups the rows whose settings are equal (==), numbered in order of first appearance, with the
+// first row of each group in `firsts`, and tells whether two rows may agree without being equal
+// (nearValues from setting 0). The rows are put in order of their first setting by a radix sort
+// of its bits; a row whose first setting no other row has is a group of its own, and the rows of
+// one first setting are sorted by the other settings to find their equal rows. The groups' first
+// rows within a run of one first setting go on to nearValues when there are two or more.
+bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<std::size_t>& firsts) {
+    const std::size_t n = keys.size(), width = keys.width();
+    group.assign(n, 0);
+    firsts.clear();
+    if (n == 0)
         return false;
-    const std::size_t n = firsts.size();
-    std::vector<uint64_t> bits(n), spareBits(n);
-    std::vector<INT4> order(n), spareOrder(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        bits[i] = orderedBits(keys[firsts[i]][0]);
-        order[i] = static_cast<INT4>(i);
+    if (width == 0) { // rows without settings are all equal
+        firsts.push_back(0);
+        return false;
     }
-    mBreakPoint(static_cast<int64_t>(n) * 4);
-    // sorted[i] is the key of first order[i]
-    const uint64_t* sorted =
-        mSortKeyBitsStably(bits.data(), order.data(), spareBits.data(), spareOrder.data(), n);
-    const auto value = [&](std::size_t i) { return keys[firsts[static_cast<std::size_t>(order[i])]][0]; };
-    std::vector<std::pair<double, std::size_t>> rows;
-    for (std::size_t i = 0; i < n;) {
-        std::size_t j = i + 1;
-        while (j < n && sorted[j] == sorted[i])
-            ++j;
-        if (j < n) {
-            const double a = value(j - 1), b = value(j);
-            if (agrees(a, b) || agrees(b, a))
-                return true;
+    // group[r] holds the first row of the rows equal to row r until the groups are numbered
+    bool agreeing = false;
+    std::vector<std::pair<double, std::size_t>> near, leaders;
+    {
+        std::vector<uint64_t> bits(n), spareBits(n);
+        std::vector<INT4> order(n), spareOrder(n);
+        for (std::size_t r = 0; r < n; ++r) {
+            bits[r] = orderedBits(keys[r][0]);
+            order[r] = static_cast<INT4>(r);
         }
-        if (j - i > 1)
-            for (std::size_t t = i; t < j; ++t)
-                rows.emplace_back(0.0, firsts[static_cast<std::size_t>(order[t])]);
-        i = j;
+        mBreakPoint(static_cast<int64_t>(n) * 4);
+        // sorted[i] is the key of row order[i]; rows of equal keys stay in row order
+        const uint64_t* sorted =
+            mSortKeyBitsStably(bits.data(), order.data(), spareBits.data(), spareOrder.data(), n);
+        const auto row = [&](std::size_t i) { return static_cast<std::size_t>(order[i]); };
+        const auto before = [&](INT4 u, INT4 v) {
+            const RsRows::Row a = keys[static_cast<std::size_t>(u)], b = keys[static_cast<std::size_t>(v)];
+            for (std::size_t k = 1; k < width; ++k)
+                if (a[k] != b[k])
+                    return a[k] < b[k];
+            return u < v;
+        };
+        for (std::size_t i = 0; i < n;) {
+            mBreakPoint();
+            std::size_t j = i + 1;
+            while (j < n && sorted[j] == sorted[i])
+                ++j;
+            if (j < n && !agreeing) {
+                const double a = keys[row(j - 1)][0], b = keys[row(j)][0];
+                agreeing = agrees(a, b) || agrees(b, a);
+            }
+            if (j - i == 1) {
+                group[row(i)] = order[i];
+            } else {
+                std::sort(order.begin() + static_cast<std::ptrdiff_t>(i),
+                          order.begin() + static_cast<std::ptrdiff_t>(j), before);
+                leaders.clear();
+                for (std::size_t t = i; t < j; ++t) {
+                    // equal rows lie together, the first of them in row order first
+                    if (t == i ||
+                        !std::equal(keys[row(t)].begin(), keys[row(t)].end(), keys[row(t - 1)].begin())) {
+                        leaders.emplace_back(0.0, row(t));
+                        group[row(t)] = order[t];
+                    } else {
+                        group[row(t)] = group[row(t - 1)];
+                    }
+                }
+                if (leaders.size() > 1)
+                    near.insert(near.end(), leaders.begin(), leaders.end());
+            }
+            i = j;
+        }
     }
-    if (rows.empty() || width == 1)
-        return false;
-    return nearValues(keys, rows, 0, width);
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::size_t first = static_cast<std::size_t>(group[r]);
+        if (first == r) {
+            group[r] = static_cast<INT4>(firsts.size());
+            firsts.push_back(r);
+        } else {
+            group[r] = group[first];
+        }
+    }
+    return agreeing || (!near.empty() && width > 1 && nearValues(keys, near, 0, width));
 }
 
 } // namespace
@@ -176,7 +172,6 @@ INT4 mRsDesignPointsByScan(const RsRows& keys, std::vector<INT4>& point) {
 }
 
 INT4 mRsDesignPoints(const RsRows& keys, std::vector<INT4>& point) {
-    const std::size_t width = keys.width();
     for (const RsRows::Row row : keys) {
         for (double v : row)
             if (std::isnan(v)) // agrees with nothing, not even itself
@@ -184,8 +179,7 @@ INT4 mRsDesignPoints(const RsRows& keys, std::vector<INT4>& point) {
     }
     std::vector<INT4> group;
     std::vector<std::size_t> firsts;
-    groupEqualRows(keys, group, firsts);
-    if (!nearFirstValues(keys, firsts, width)) {
+    if (!groupEqualRows(keys, group, firsts)) {
         // agreement is equality: the groups are the points
         point = std::move(group);
         return static_cast<INT4>(firsts.size());
