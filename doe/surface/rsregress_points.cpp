@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -100,45 +101,41 @@ bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<st
     bool agreeing = false;
     std::vector<std::pair<double, std::size_t>> near, leaders;
     {
-        std::vector<uint64_t> bits(n), spareBits(n);
-        std::vector<INT4> order(n), spareOrder(n);
-        for (std::size_t r = 0; r < n; ++r) {
-            bits[r] = orderedBits(keys[r][0]);
-            order[r] = static_cast<INT4>(r);
-        }
+        // each row's first setting as ordered bits beside the row, put in order in place
+        std::unique_ptr<OrderedKey[]> order(new OrderedKey[n]);
+        for (std::size_t r = 0; r < n; ++r)
+            order[r] = OrderedKey::of(orderedBits(keys[r][0]), static_cast<INT4>(r));
         mBreakPoint(static_cast<int64_t>(n) * 4);
-        // sorted[i] is the key of row order[i]; rows of equal keys stay in row order
-        const uint64_t* sorted =
-            mSortKeyBitsStably(bits.data(), order.data(), spareBits.data(), spareOrder.data(), n);
-        const auto row = [&](std::size_t i) { return static_cast<std::size_t>(order[i]); };
-        const auto before = [&](INT4 u, INT4 v) {
-            const RsRows::Row a = keys[static_cast<std::size_t>(u)], b = keys[static_cast<std::size_t>(v)];
+        mSortOrderedKeys(order.get(), n);
+        const auto row = [&](std::size_t i) { return static_cast<std::size_t>(order[i].place); };
+        const auto before = [&](const OrderedKey& u, const OrderedKey& v) {
+            const RsRows::Row a = keys[static_cast<std::size_t>(u.place)],
+                              b = keys[static_cast<std::size_t>(v.place)];
             for (std::size_t k = 1; k < width; ++k)
                 if (a[k] != b[k])
                     return a[k] < b[k];
-            return u < v;
+            return u.place < v.place;
         };
         for (std::size_t i = 0; i < n;) {
             mBreakPoint();
             std::size_t j = i + 1;
-            while (j < n && sorted[j] == sorted[i])
+            while (j < n && order[j].bits() == order[i].bits())
                 ++j;
             if (j < n && !agreeing) {
                 const double a = keys[row(j - 1)][0], b = keys[row(j)][0];
                 agreeing = agrees(a, b) || agrees(b, a);
             }
             if (j - i == 1) {
-                group[row(i)] = order[i];
+                group[row(i)] = order[i].place;
             } else {
-                std::sort(order.begin() + static_cast<std::ptrdiff_t>(i),
-                          order.begin() + static_cast<std::ptrdiff_t>(j), before);
+                std::sort(order.get() + i, order.get() + j, before);
                 leaders.clear();
                 for (std::size_t t = i; t < j; ++t) {
                     // equal rows lie together, the first of them in row order first
                     if (t == i ||
                         !std::equal(keys[row(t)].begin(), keys[row(t)].end(), keys[row(t - 1)].begin())) {
                         leaders.emplace_back(0.0, row(t));
-                        group[row(t)] = order[t];
+                        group[row(t)] = order[t].place;
                     } else {
                         group[row(t)] = group[row(t - 1)];
                     }
@@ -149,6 +146,7 @@ bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<st
             i = j;
         }
     }
+    firsts.reserve(n);
     for (std::size_t r = 0; r < n; ++r) {
         const std::size_t first = static_cast<std::size_t>(group[r]);
         if (first == r) {
