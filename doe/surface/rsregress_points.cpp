@@ -82,19 +82,19 @@ uint64_t orderedBits(double x) {
 }
 
 // Groups the rows whose settings are equal (==), numbered in order of first appearance, with the
-// first row of each group in `firsts`, and tells whether two rows may agree without being equal
+// number of groups in `count`, and tells whether two rows may agree without being equal
 // (nearValues from setting 0). The rows are put in order of their first setting by a radix sort
 // of its bits; a row whose first setting no other row has is a group of its own, and the rows of
 // one first setting are sorted by the other settings to find their equal rows. The groups' first
 // rows within a run of one first setting go on to nearValues when there are two or more.
-bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<std::size_t>& firsts) {
+bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, INT4& count) {
     const std::size_t n = keys.size(), width = keys.width();
     group.assign(n, 0);
-    firsts.clear();
+    count = 0;
     if (n == 0)
         return false;
     if (width == 0) { // rows without settings are all equal
-        firsts.push_back(0);
+        count = 1;
         return false;
     }
     // group[r] holds the first row of the rows equal to row r until the groups are numbered
@@ -146,16 +146,12 @@ bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<st
             i = j;
         }
     }
-    firsts.reserve(n);
+    INT4 groups = 0;
     for (std::size_t r = 0; r < n; ++r) {
         const std::size_t first = static_cast<std::size_t>(group[r]);
-        if (first == r) {
-            group[r] = static_cast<INT4>(firsts.size());
-            firsts.push_back(r);
-        } else {
-            group[r] = group[first];
-        }
+        group[r] = first == r ? groups++ : group[first];
     }
+    count = groups;
     return agreeing || (!near.empty() && width > 1 && nearValues(keys, near, 0, width));
 }
 
@@ -176,12 +172,16 @@ INT4 mRsDesignPoints(const RsRows& keys, std::vector<INT4>& point) {
                 return mRsDesignPointsByScan(keys, point);
     }
     std::vector<INT4> group;
-    std::vector<std::size_t> firsts;
-    if (!groupEqualRows(keys, group, firsts)) {
+    INT4 groups = 0;
+    if (!groupEqualRows(keys, group, groups)) {
         // agreement is equality: the groups are the points
         point = std::move(group);
-        return static_cast<INT4>(firsts.size());
+        return groups;
     }
+    std::vector<std::size_t> firsts;
+    for (std::size_t r = 0; r < keys.size(); ++r)
+        if (static_cast<std::size_t>(group[r]) == firsts.size())
+            firsts.push_back(r);
     // Equal rows land in the same point, so the scan of the groups' first rows, in the same order,
     // finds the points of the scan of all rows.
     std::vector<INT4> ofFirst(keys.size(), -1);
