@@ -687,6 +687,9 @@ void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit, co
         std::count_if(m_vi4Types.begin(), m_vi4Types.end(), [](INT4 t) { return t != RS_DROPPED; }));
     const INT4 N = fit.N;
     const double limit = N <= p ? 0.0 : std::min(3.0 * p / N, 0.99);
+    const bool store = m_pSink && m_pSink->mStoresRows();
+    if (!store && m_i4Brief < 2)
+        return; // nothing to print or store row by row
     bool anyR = false, anyX = false, headed = false;
     // the used rows' statistics made a block at a time as the rows come to them
     constexpr INT4 kBlock = 512;
@@ -741,7 +744,7 @@ void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit, co
                 }
             }
         }
-        if (m_pSink)
+        if (store)
             m_pSink->mStoreRow(response, row, o.fit, o.residual, o.sResidual, o.tResidual, o.cookd, o.dfits,
                                o.leverage);
     }
