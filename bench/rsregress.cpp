@@ -19,6 +19,14 @@
 // instructions a fit) against R 0.027-0.067 s; 10^6 rows 1.95-2.99 -> 1.81-2.29 s against R
 // 2.4-3.6 s. R doing what the command prints (summary, hatvalues, rstandard and the unusual rows
 // printed besides lm + anova) takes 0.24-0.26 s on 10^5 rows: the script here times less.
+// With four rows folded in step (their divisions and square roots overlapping), eight rows'
+// leverages solved side by side, each row's statistics made as the unusual-observation pass reaches
+// them rather than kept for every row, the pure-error groups from one in-place sort of the first
+// settings and the result sink called only when it stores (load 12-19, the program before and after
+// in the same runs, every printed number and stored column the same bit for bit): 10^5 rows
+// 0.14-0.26 -> 0.055-0.13 s against R 0.024-0.057 s, peak 28 -> 23 MB; 10^6 rows 2.0-2.9 ->
+// 0.73-1.66 s against R 1.4-3.8 s, peak 155 -> 115 MB. Most of what is left at 10^5 is the first
+// touch of the memory the rows are copied into and sorted in, and the rotations themselves.
 #include "bench/support/bench_paths.h"
 #include "bench/support/session_timing.h"
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -114,6 +115,47 @@ void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const dou
         }
     }
     mYieldLoop();
+}
+
+void mAddRowsToFactor(INT4 rows, const double* x, INT4 n, const double* y, INT4 m, double* r, double* z,
+                      double* s) {
+    // Row i of a group folds its column j (a response after the n design columns) at step i + j:
+    // by then the row before has folded that column and this row has made its rotations 0..j-1,
+    // and the rows of one step touch different columns. Every element of R, Z and S so receives
+    // the rows' rotations in the rows' order, computed as the single-row fold computes them.
+    constexpr INT4 kLanes = 4;
+    const INT4 width = n + m;
+    std::vector<double> rotations(static_cast<std::size_t>(2 * kLanes) * static_cast<std::size_t>(n));
+    for (INT4 first = 0; first < rows; first += kLanes) {
+        const INT4 lanes = std::min(kLanes, rows - first);
+        for (INT4 step = 0; step < width + lanes - 1; ++step) {
+            for (INT4 i = 0; i < lanes; ++i) {
+                const INT4 j = step - i;
+                if (j < 0 || j >= width)
+                    continue;
+                const std::ptrdiff_t row = first + i;
+                double* c = rotations.data() + static_cast<std::ptrdiff_t>(2 * i) * n;
+                double* sn = c + n;
+                if (j < n) {
+                    double* col = r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
+                    double v = x[row * n + j];
+                    for (INT4 k = 0; k < j; ++k) {
+                        const double t = c[k] * col[k] + sn[k] * v;
+                        v = c[k] * v - sn[k] * col[k];
+                        col[k] = t;
+                    }
+                    makeRotation(col[j], v, c[j], sn[j]);
+                } else {
+                    const INT4 response = j - n;
+                    const double v = rotateResponse(n, z + static_cast<std::ptrdiff_t>(response) * n,
+                                                    y[row * m + response], c, sn);
+                    double cj, sj;
+                    makeRotation(s[response], v, cj, sj);
+                }
+            }
+        }
+        mYieldLoop();
+    }
 }
 
 void mAddObservationToFactor(double* r, const INT4&, const INT4& p, const double* x, double* z,

@@ -17,6 +17,13 @@ void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const dou
                      double* r, const INT4& ld, double* z, double* s, const INT4& lds, double* c, double* sn,
                      const INT4& lc);
 
+// Folds `rows` observations one after another as mAddRowToFactor does in mode 0 (x: n design
+// values per row, row after row; y: m responses per row), with the same R, Z and S bit for bit.
+// A few rows are folded in step, each one column behind the row before it, so that the chains of
+// divisions and square roots of neighbouring rows overlap rather than wait for one another.
+void mAddRowsToFactor(INT4 rows, const double* x, INT4 n, const double* y, INT4 m, double* r, double* z,
+                      double* s);
+
 // Single-response form: rotates x into the packed R (order p), y along into z, and accumulates
 // the part of y not absorbed into the residual root rho.
 void mAddObservationToFactor(double* r, const INT4& ld, const INT4& p, const double* x, double* z,

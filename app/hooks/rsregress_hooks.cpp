@@ -23,6 +23,12 @@ public:
                storage.mGetLeverageColumn() != nullptr || !storage.mGetCookd().empty() ||
                !storage.mGetDfits().empty();
     }
+    bool mStoresRows() const override {
+        return !storage.mGetFits().empty() || !storage.mGetResiduals().empty() ||
+               !storage.mGetSResiduals().empty() || !storage.mGetTResiduals().empty() ||
+               !storage.mGetCookd().empty() || !storage.mGetDfits().empty() ||
+               storage.mGetLeverageColumn() != nullptr;
+    }
     void mStoreRow(INT4 response, INT4 row, double fit, double residual, double sResidual, double tResidual,
                    double cookd, double dfits, double leverage) override {
         storage.mStoreRowResults(response, row, fit, residual, sResidual, tResidual, cookd, dfits, leverage);

@@ -391,7 +391,7 @@ bool CmRSRegress::mFitAndReport() {
 
     const bool deletion = m_pSink && m_pSink->mWantsDeletionStatistics();
     RsFitResult fit;
-    if (!factored->mFit(deletion, fit)) {
+    if (!factored->mFit(deletion, fit, false)) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_CANNOT_SOLVE, MSG_TO_SESSION, ERROR_MSG, {});
         return false;
     }
@@ -424,7 +424,7 @@ bool CmRSRegress::mFitAndReport() {
             mPrintModelSummary(r, fit);
             mPrintAnalysisOfVariance(r, fit);
         }
-        mProcessObservations(r, fit);
+        mProcessObservations(r, fit, *factored, deletion);
         if (m_i4Brief > 0 && m_bUnitsGiven && m_i4AnalysisUnits == 0 && !m_vdLevels.empty())
             mPrintCoefficients(
                 r, fit, mUncodedCoefficients(m_vi4Types, m_vvMonomials, m_vdLevels, fit.coef[at(r)]), true);
@@ -678,7 +678,8 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
     mPutLine();
 }
 
-void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit) {
+void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit, const RsDesignFactor& factored,
+                                       bool deletion) {
     const CDLRSModelCommand& model = *m_pModel;
     const CmVariable* y = model.m_vpcmRespCols[at(response)];
     const INT4 R = y ? y->cmVarData.mGetRowCt() : 0;
@@ -686,15 +687,27 @@ void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit) {
         std::count_if(m_vi4Types.begin(), m_vi4Types.end(), [](INT4 t) { return t != RS_DROPPED; }));
     const INT4 N = fit.N;
     const double limit = N <= p ? 0.0 : std::min(3.0 * p / N, 0.99);
+    const bool store = m_pSink && m_pSink->mStoresRows();
+    if (!store && m_i4Brief < 2)
+        return; // nothing to print or store row by row
     bool anyR = false, anyX = false, headed = false;
-    std::size_t used = 0;
+    // the used rows' statistics made a block at a time as the rows come to them
+    constexpr INT4 kBlock = 512;
+    std::vector<RsFitResult::Observation> block(at(kBlock));
+    const std::size_t fitted = std::min(m_vi4FitRows.size(), at(N));
+    std::size_t used = 0, blockFirst = 0, blockEnd = 0;
     for (INT4 row = 1; row <= R; ++row) {
-        const bool inUse = used < m_vi4FitRows.size() && used < fit.observations[at(response)].size() &&
-                           m_vi4FitRows[used] == row;
+        const bool inUse = used < fitted && m_vi4FitRows[used] == row;
         RsFitResult::Observation o{kMissingValue, kMissingValue, kMissingValue, kMissingValue,
                                    kMissingValue, kMissingValue, kMissingValue, kMissingValue};
         if (inUse) {
-            o = fit.observations[at(response)][used];
+            if (used >= blockEnd) {
+                blockFirst = used;
+                blockEnd = std::min(fitted, used + at(kBlock));
+                factored.mObservations(fit, deletion, response, static_cast<INT4>(blockFirst),
+                                       static_cast<INT4>(blockEnd - blockFirst), block.data());
+            }
+            o = block[used - blockFirst];
             ++used;
             if (m_i4Brief >= 2) {
                 const char r = o.sResidual != kMissingValue && std::fabs(o.sResidual) > 2 ? 'R' : ' ';
@@ -731,7 +744,7 @@ void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit) {
                 }
             }
         }
-        if (m_pSink)
+        if (store)
             m_pSink->mStoreRow(response, row, o.fit, o.residual, o.sResidual, o.tResidual, o.cookd, o.dfits,
                                o.leverage);
     }

@@ -45,7 +45,8 @@ private:
                             bool uncoded);
     void mPrintModelSummary(INT4 response, const RsFitResult& fit);
     void mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit);
-    void mProcessObservations(INT4 response, const RsFitResult& fit);
+    void mProcessObservations(INT4 response, const RsFitResult& fit, const RsDesignFactor& factored,
+                              bool deletion);
     void mStoreQuadraticModels(const RsFitResult& fit);
     void mStoreDesignMatrix();
 

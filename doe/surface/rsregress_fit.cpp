@@ -16,6 +16,9 @@ std::size_t at(INT4 i) {
     return static_cast<std::size_t>(i);
 }
 
+// Design rows up to this width are made in arrays on the stack.
+constexpr INT4 kMaxRawColumns = 32;
+
 // The triangular factor R (q x q, row-major) and the effects Z (q x m) of the rows, from the
 // Givens decomposition of the response-surface commands, with the residual sum of squares of
 // each response.
@@ -79,13 +82,55 @@ bool expand(const RsFitInput& in, const std::vector<INT4>& active, const std::ve
     return true;
 }
 
-// Solves R' z = x (forward substitution) for the q x q upper-triangular R; z holds q values.
-void forward(const Givens& g, const double* x, double* z) {
+// Solves R' z = x (forward substitution, R the q x q upper-triangular factor) for `Lanes` rows side
+// by side, so that the rows' chains of divisions overlap: x holds the rows one after another (q
+// values each), z receives element k of row l at k * Lanes + l. Each row's sums run in the order
+// of a single row's.
+template <INT4 Lanes> void forwardRows(const Givens& g, const double* x, double* z) {
     for (INT4 i = 0; i < g.q; ++i) {
-        double s = x[at(i)];
-        for (INT4 k = 0; k < i; ++k)
-            s -= g.r(k, i) * z[at(k)];
-        z[at(i)] = g.r(i, i) != 0.0 ? s / g.r(i, i) : 0.0;
+        double sum[Lanes];
+        for (INT4 l = 0; l < Lanes; ++l)
+            sum[l] = x[at(l) * at(g.q) + at(i)];
+        for (INT4 k = 0; k < i; ++k) {
+            const double rki = g.r(k, i);
+            const double* zk = z + at(k) * Lanes;
+            for (INT4 l = 0; l < Lanes; ++l)
+                sum[l] -= rki * zk[l];
+        }
+        const double rii = g.r(i, i);
+        double* zi = z + at(i) * Lanes;
+        for (INT4 l = 0; l < Lanes; ++l)
+            zi[l] = rii != 0.0 ? sum[l] / rii : 0.0;
+    }
+}
+
+// The statistics of one observation from its leverage h, its residual e and fit f in scaled
+// units, the standard deviation S of the residuals, the response's standard deviation sd and mean,
+// the p columns and d residual degrees of freedom.
+void observation(double h, double e, double f, double S, double sd, double mean, INT4 p, INT4 d,
+                 bool deletion, RsFitResult::Observation& o) {
+    const double Ss = S / sd; // in scaled units
+    o.seFit = S * std::sqrt(h);
+    const double Vv = Ss * Ss * (1 - h);
+    double se = Vv > 1e-12 * Ss * Ss ? std::sqrt(Vv) : 0.0;
+    const bool seMissing = se < 1e-12;
+    o.leverage = (S <= 1e-12 && d == 0) ? kMissingValue : h;
+    o.sResidual = seMissing ? kMissingValue : e / se;
+    o.fit = sd * f + mean;
+    o.residual = sd * e;
+    o.tResidual = o.cookd = o.dfits = kMissingValue;
+    const double t = o.sResidual;
+    if (deletion && t != kMissingValue) {
+        if (t * t >= d * (1 - 1e-10) || h >= 0.999) {
+            const double sign = o.residual < 0 ? -1.0 : 1.0;
+            o.tResidual = o.dfits = 10000.0 * sign;
+            o.cookd = h >= 0.999 ? 10000.0 : t * t * (h / (1 - h)) / p;
+        } else {
+            const double ratio = (d - 1) / (d - t * t);
+            o.tResidual = ratio > 0 ? t * std::sqrt(ratio) : 0.0;
+            o.cookd = t * t * (h / (1 - h)) / p;
+            o.dfits = std::sqrt(h / (1 - h)) * o.tResidual;
+        }
     }
 }
 
@@ -241,16 +286,19 @@ Scaled scale(const RsFitInput& in) {
 Givens factor(const Scaled& s) {
     const INT4 q = s.q, m = s.m;
     std::vector<double> R(at(q) * (at(q) + 1) / 2, 0.0), Z(at(q) * at(m), 0.0), S(at(m), 0.0);
-    std::vector<double> c(at(q), 0.0), sn(at(q), 0.0), x(at(q)), y(at(m)), raw(at(s.in->p));
-    const INT4 unused = 0;
-    for (INT4 r = 0; r < s.n; ++r) {
-        mBreakPoint(int64_t{q} * (q + m));
-        s.raw(r, raw.data());
-        s.x(raw.data(), x.data());
-        for (INT4 j = 0; j < m; ++j)
-            y[at(j)] = s.y(r, j);
-        mAddRowToFactor(0, x.data(), q, y.data(), m, R.data(), unused, Z.data(), S.data(), unused, c.data(),
-                        sn.data(), unused);
+    // the rows made and folded a block at a time
+    constexpr INT4 kBlock = 256;
+    std::vector<double> x(at(kBlock) * at(q)), y(at(kBlock) * at(m)), raw(at(s.in->p));
+    for (INT4 first = 0; first < s.n; first += kBlock) {
+        const INT4 rows = std::min(kBlock, s.n - first);
+        mBreakPoint(int64_t{rows} * q * (q + m));
+        for (INT4 i = 0; i < rows; ++i) {
+            s.raw(first + i, raw.data());
+            s.x(raw.data(), &x[at(i) * at(q)]);
+            for (INT4 j = 0; j < m; ++j)
+                y[at(i) * at(m) + at(j)] = s.y(first + i, j);
+        }
+        mAddRowsToFactor(rows, x.data(), q, y.data(), m, R.data(), Z.data(), S.data());
     }
     Givens g(q, m);
     for (INT4 j = 0; j < q; ++j)
@@ -338,7 +386,7 @@ RsEstimability RsDesignFactor::mEstimability() const {
     return result;
 }
 
-bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
+bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) const {
     const RsFitInput& in = m_parts->in;
     const Scaled& s = m_parts->s;
     const Givens& g = m_parts->g;
@@ -410,19 +458,28 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
     const INT4 pureDf = N - points;
     out.df[at(n) + 2] = pureDf;
     out.df[at(n) + 1] = residualDf - pureDf;
+    // only the points of two rows or more hold pure error: they are numbered apart, in point order
+    std::vector<INT4> repeatedOf(at(points), 0);
+    for (INT4 i = 0; i < s.n; ++i)
+        ++repeatedOf[at(point[at(i)])];
+    INT4 repeated = 0;
+    for (INT4& k : repeatedOf)
+        k = k > 1 ? repeated++ : -1;
     for (INT4 r = 0; r < m; ++r) {
-        std::vector<double> cnt(at(points), 0.0), sum(at(points), 0.0), sq(at(points), 0.0);
+        std::vector<double> cnt(at(repeated), 0.0), sum(at(repeated), 0.0), sq(at(repeated), 0.0);
         for (INT4 i = 0; i < s.n; ++i) {
             mBreakPoint();
+            const INT4 k = repeatedOf[at(point[at(i)])];
+            if (k < 0)
+                continue;
             const double v = s.y(i, r);
-            cnt[at(point[i])] += 1;
-            sum[at(point[i])] += v;
-            sq[at(point[i])] += v * v;
+            cnt[at(k)] += 1;
+            sum[at(k)] += v;
+            sq[at(k)] += v * v;
         }
         double pe = 0;
-        for (std::size_t f = 0; f < at(points); ++f)
-            if (cnt[f] > 1)
-                pe += sq[f] - sum[f] * sum[f] / cnt[f];
+        for (std::size_t f = 0; f < at(repeated); ++f)
+            pe += sq[f] - sum[f] * sum[f] / cnt[f];
         if (std::fabs(pe) < 1e-12)
             pe = 0.0;
         double residual = g.rss[at(r)];
@@ -520,57 +577,68 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out) const {
         }
     }
 
-    // observations
     out.observations.assign(at(m), {});
-    std::vector<double> z(at(q)), x(at(q)), raw(at(in.p));
-    for (INT4 r = 0; r < m; ++r) {
-        out.observations[at(r)].reserve(at(N));
-        const double S = residualDf > 0 ? out.S[at(r)] : 0.0;
-        const double sd = s.ySd[at(r)], mean = s.yMean[at(r)];
-        const std::vector<double>& coef = out.coef[at(r)];
-        for (INT4 i = 0; i < N; ++i) {
-            mBreakPoint(int64_t{q} * q + in.p);
-            RsFitResult::Observation o{};
-            s.raw(i, raw.data());
-            double fit = 0;
+    if (observations)
+        for (INT4 r = 0; r < m; ++r) {
+            out.observations[at(r)].resize(at(N));
+            mObservations(out, deletion, r, 0, N, out.observations[at(r)].data());
+        }
+    return true;
+}
+
+void RsDesignFactor::mObservations(const RsFitResult& fit, bool deletion, INT4 response, INT4 first,
+                                   INT4 count, RsFitResult::Observation* o) const {
+    // The rows' leverages a few rows at a time, whose solutions of R'z = x run side by side (each
+    // row's operations those of a single row), then their statistics.
+    const RsFitInput& in = m_parts->in;
+    const Scaled& s = m_parts->s;
+    const Givens& g = m_parts->g;
+    const INT4 q = g.q, p = in.p, d = fit.residualDf;
+    const double S = d > 0 ? fit.S[at(response)] : 0.0;
+    const double sd = s.ySd[at(response)], mean = s.yMean[at(response)];
+    const std::vector<double>& coef = fit.coef[at(response)];
+    constexpr INT4 kLanes = 8;
+    double raw[kLanes][kMaxRawColumns], x[kLanes * kMaxRawColumns], z[kMaxRawColumns * kLanes], h[kLanes];
+    std::vector<double> wideRaw, wideX, wideZ;
+    double* rawRows = raw[0];
+    double* xRows = x;
+    double* zRows = z;
+    INT4 rawWidth = kMaxRawColumns;
+    if (p > kMaxRawColumns) {
+        wideRaw.resize(at(kLanes) * at(p));
+        wideX.resize(at(kLanes) * at(q));
+        wideZ.resize(at(kLanes) * at(q));
+        rawRows = wideRaw.data();
+        xRows = wideX.data();
+        zRows = wideZ.data();
+        rawWidth = p;
+    }
+    for (INT4 done = 0; done < count; done += kLanes) {
+        const INT4 lanes = std::min(kLanes, count - done);
+        mBreakPoint(int64_t{lanes} * (int64_t{q} * q + p));
+        for (INT4 l = 0; l < lanes; ++l) {
+            s.raw(first + done + l, rawRows + at(l) * at(rawWidth));
+            s.x(rawRows + at(l) * at(rawWidth), xRows + at(l) * at(q));
+        }
+        for (INT4 l = lanes; l < kLanes; ++l)
+            std::fill_n(xRows + at(l) * at(q), q, 0.0);
+        forwardRows<kLanes>(g, xRows, zRows);
+        for (INT4 l = 0; l < kLanes; ++l)
+            h[l] = 0;
+        for (INT4 k = 0; k < q; ++k)
+            for (INT4 l = 0; l < kLanes; ++l)
+                h[l] += zRows[at(k) * kLanes + at(l)] * zRows[at(k) * kLanes + at(l)];
+        for (INT4 l = 0; l < lanes; ++l) {
+            const INT4 i = first + done + l;
+            const double* row = rawRows + at(l) * at(rawWidth);
+            double sum = 0;
             for (INT4 c : s.active)
-                fit += raw[at(c)] * coef[at(c)];
-            const double f = (fit - mean) / sd;
-            const double e = s.y(i, r) - f;
-            s.x(raw.data(), x.data());
-            forward(g, x.data(), z.data());
-            double h = 0;
-            for (double v : z)
-                h += v * v;
-            if (h < 0)
-                h = 0;
-            const double Ss = S / sd; // in scaled units
-            o.seFit = S * std::sqrt(h);
-            const double Vv = Ss * Ss * (1 - h);
-            double se = Vv > 1e-12 * Ss * Ss ? std::sqrt(Vv) : 0.0;
-            const bool seMissing = se < 1e-12;
-            o.leverage = (S <= 1e-12 && residualDf == 0) ? kMissingValue : h;
-            o.sResidual = seMissing ? kMissingValue : e / se;
-            o.fit = sd * f + mean;
-            o.residual = sd * e;
-            o.tResidual = o.cookd = o.dfits = kMissingValue;
-            const double t = o.sResidual;
-            const INT4 p = q;
-            const INT4 d = residualDf;
-            if (deletion && t != kMissingValue) {
-                if (t * t >= d * (1 - 1e-10) || h >= 0.999) {
-                    const double sign = o.residual < 0 ? -1.0 : 1.0;
-                    o.tResidual = o.dfits = 10000.0 * sign;
-                    o.cookd = h >= 0.999 ? 10000.0 : t * t * (h / (1 - h)) / p;
-                } else {
-                    const double ratio = (d - 1) / (d - t * t);
-                    o.tResidual = ratio > 0 ? t * std::sqrt(ratio) : 0.0;
-                    o.cookd = t * t * (h / (1 - h)) / p;
-                    o.dfits = std::sqrt(h / (1 - h)) * o.tResidual;
-                }
-            }
-            out.observations[at(r)].push_back(o);
+                sum += row[at(c)] * coef[at(c)];
+            const double f = (sum - mean) / sd;
+            const double e = s.y(i, response) - f;
+            RsFitResult::Observation& out = o[at(done + l)];
+            out = RsFitResult::Observation{};
+            observation(h[l] < 0 ? 0.0 : h[l], e, f, S, sd, mean, q, d, deletion, out);
         }
     }
-    return true;
 }

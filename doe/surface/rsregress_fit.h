@@ -67,7 +67,13 @@ public:
     RsDesignFactor& operator=(const RsDesignFactor&) = delete;
     // What mRsCheckEstimability and mRsFit give for the input.
     RsEstimability mEstimability() const;
-    bool mFit(bool deletion, RsFitResult& out) const;
+    // `observations` false leaves out.observations empty: mObservations gives them a few at a
+    // time, so that a long fit never holds them all.
+    bool mFit(bool deletion, RsFitResult& out, bool observations = true) const;
+    // The statistics of the `count` used rows from `first` (0-based, input order) for `response`
+    // of the fit `fit` that mFit made, into o: what mFit keeps in fit.observations.
+    void mObservations(const RsFitResult& fit, bool deletion, INT4 response, INT4 first, INT4 count,
+                       RsFitResult::Observation* o) const;
 
 private:
     struct Parts;

@@ -1,5 +1,6 @@
 #include "doe/surface/rsregress_points.h"
 
+#include "numeric/ordered_key_sort.h"
 #include "services/user_break.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -35,46 +37,6 @@ INT4 scan(const RsRows& keys, const std::vector<std::size_t>& rows, std::vector<
         }
     }
     return static_cast<INT4>(firsts.size());
-}
-
-uint64_t hashRow(RsRows::Row row) {
-    uint64_t h = 0x243F6A8885A308D3ull;
-    for (double v : row) {
-        // -0 and +0 are equal settings: both hash as +0
-        h = (h ^ std::bit_cast<uint64_t>(v + 0.0)) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
-    return h ^ (h >> 32);
-}
-
-// Groups the rows whose settings are equal (==), in order of first appearance; the first row of
-// each group in `firsts`.
-void groupEqualRows(const RsRows& keys, std::vector<INT4>& group, std::vector<std::size_t>& firsts) {
-    const std::size_t n = keys.size();
-    std::size_t capacity = 16;
-    while (capacity < 2 * n)
-        capacity *= 2;
-    std::vector<INT4> table(capacity, -1); // group index, -1 empty
-    const std::size_t mask = capacity - 1;
-    group.assign(n, -1);
-    firsts.clear();
-    for (std::size_t r = 0; r < n; ++r) {
-        mBreakPoint(static_cast<int64_t>(keys[r].size()) + 1);
-        const RsRows::Row row = keys[r];
-        for (std::size_t slot = hashRow(row) & mask;; slot = (slot + 1) & mask) {
-            const INT4 g = table[slot];
-            if (g < 0) {
-                table[slot] = static_cast<INT4>(firsts.size());
-                group[r] = static_cast<INT4>(firsts.size());
-                firsts.push_back(r);
-                break;
-            }
-            if (std::equal(row.begin(), row.end(), keys[firsts[static_cast<std::size_t>(g)]].begin())) {
-                group[r] = g;
-                break;
-            }
-        }
-    }
 }
 
 // Whether two of the rows that are equal in the settings before k have different values of
@@ -113,34 +75,84 @@ bool nearValues(const RsRows& keys, std::vector<std::pair<double, std::size_t>>&
     return false;
 }
 
-// nearValues over the rows from setting 0, with the rows' first settings sorted as plain values:
-// only the rows whose first setting is repeated go on to the further settings.
-bool nearFirstValues(const RsRows& keys, const std::vector<std::size_t>& firsts, std::size_t width) {
-    if (width == 0 || firsts.size() < 2)
+// An unsigned integer that orders as the number does (not NaN); both zeros give the same one.
+uint64_t orderedBits(double x) {
+    const uint64_t u = std::bit_cast<uint64_t>(x + 0.0);
+    return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
+}
+
+// Groups the rows whose settings are equal (==), numbered in order of first appearance, with the
+// number of groups in `count`, and tells whether two rows may agree without being equal
+// (nearValues from setting 0). The rows are put in order of their first setting by a radix sort
+// of its bits; a row whose first setting no other row has is a group of its own, and the rows of
+// one first setting are sorted by the other settings to find their equal rows. The groups' first
+// rows within a run of one first setting go on to nearValues when there are two or more.
+bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, INT4& count) {
+    const std::size_t n = keys.size(), width = keys.width();
+    group.assign(n, 0);
+    count = 0;
+    if (n == 0)
         return false;
-    std::vector<double> values(firsts.size());
-    for (std::size_t i = 0; i < firsts.size(); ++i)
-        values[i] = keys[firsts[i]][0];
-    mBreakPoint(static_cast<int64_t>(values.size()) * 4);
-    std::sort(values.begin(), values.end());
-    std::vector<double> repeated;
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        const double a = values[i - 1], b = values[i];
-        if (a == b) {
-            if (repeated.empty() || repeated.back() != a)
-                repeated.push_back(a);
-        } else if (agrees(a, b) || agrees(b, a)) {
-            return true;
+    if (width == 0) { // rows without settings are all equal
+        count = 1;
+        return false;
+    }
+    // group[r] holds the first row of the rows equal to row r until the groups are numbered
+    bool agreeing = false;
+    std::vector<std::pair<double, std::size_t>> near, leaders;
+    {
+        // each row's first setting as ordered bits beside the row, put in order in place
+        std::unique_ptr<OrderedKey[]> order(new OrderedKey[n]);
+        for (std::size_t r = 0; r < n; ++r)
+            order[r] = OrderedKey::of(orderedBits(keys[r][0]), static_cast<INT4>(r));
+        mBreakPoint(static_cast<int64_t>(n) * 4);
+        mSortOrderedKeys(order.get(), n);
+        const auto row = [&](std::size_t i) { return static_cast<std::size_t>(order[i].place); };
+        const auto before = [&](const OrderedKey& u, const OrderedKey& v) {
+            const RsRows::Row a = keys[static_cast<std::size_t>(u.place)],
+                              b = keys[static_cast<std::size_t>(v.place)];
+            for (std::size_t k = 1; k < width; ++k)
+                if (a[k] != b[k])
+                    return a[k] < b[k];
+            return u.place < v.place;
+        };
+        for (std::size_t i = 0; i < n;) {
+            mBreakPoint();
+            std::size_t j = i + 1;
+            while (j < n && order[j].bits() == order[i].bits())
+                ++j;
+            if (j < n && !agreeing) {
+                const double a = keys[row(j - 1)][0], b = keys[row(j)][0];
+                agreeing = agrees(a, b) || agrees(b, a);
+            }
+            if (j - i == 1) {
+                group[row(i)] = order[i].place;
+            } else {
+                std::sort(order.get() + i, order.get() + j, before);
+                leaders.clear();
+                for (std::size_t t = i; t < j; ++t) {
+                    // equal rows lie together, the first of them in row order first
+                    if (t == i ||
+                        !std::equal(keys[row(t)].begin(), keys[row(t)].end(), keys[row(t - 1)].begin())) {
+                        leaders.emplace_back(0.0, row(t));
+                        group[row(t)] = order[t].place;
+                    } else {
+                        group[row(t)] = group[row(t - 1)];
+                    }
+                }
+                if (leaders.size() > 1)
+                    near.insert(near.end(), leaders.begin(), leaders.end());
+            }
+            i = j;
         }
     }
-    if (repeated.empty() || width == 1)
-        return false;
-    values = {};
-    std::vector<std::pair<double, std::size_t>> rows;
-    for (std::size_t r : firsts)
-        if (std::binary_search(repeated.begin(), repeated.end(), keys[r][0]))
-            rows.emplace_back(0.0, r);
-    return nearValues(keys, rows, 0, width);
+    INT4 groups = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::size_t first = static_cast<std::size_t>(group[r]);
+        group[r] = first == r ? groups++ : group[first];
+    }
+    count = groups;
+    return agreeing || (!near.empty() && width > 1 && nearValues(keys, near, 0, width));
 }
 
 } // namespace
@@ -154,20 +166,22 @@ INT4 mRsDesignPointsByScan(const RsRows& keys, std::vector<INT4>& point) {
 }
 
 INT4 mRsDesignPoints(const RsRows& keys, std::vector<INT4>& point) {
-    const std::size_t width = keys.width();
     for (const RsRows::Row row : keys) {
         for (double v : row)
             if (std::isnan(v)) // agrees with nothing, not even itself
                 return mRsDesignPointsByScan(keys, point);
     }
     std::vector<INT4> group;
-    std::vector<std::size_t> firsts;
-    groupEqualRows(keys, group, firsts);
-    if (!nearFirstValues(keys, firsts, width)) {
+    INT4 groups = 0;
+    if (!groupEqualRows(keys, group, groups)) {
         // agreement is equality: the groups are the points
         point = std::move(group);
-        return static_cast<INT4>(firsts.size());
+        return groups;
     }
+    std::vector<std::size_t> firsts;
+    for (std::size_t r = 0; r < keys.size(); ++r)
+        if (static_cast<std::size_t>(group[r]) == firsts.size())
+            firsts.push_back(r);
     // Equal rows land in the same point, so the scan of the groups' first rows, in the same order,
     // finds the points of the scan of all rows.
     std::vector<INT4> ofFirst(keys.size(), -1);

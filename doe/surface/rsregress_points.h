@@ -8,8 +8,8 @@
 #include <vector>
 
 // Gives each row of `keys` its point's index (0-based, in order of first appearance) in `point`
-// and returns the number of points. Rows that agree exactly are grouped through a hash table in
-// one pass; the scan of every row against every point found so far runs only when two rows that
+// and returns the number of points. Rows that agree exactly are grouped after one radix sort of
+// their first settings; the scan of every row against every point found so far runs only when two rows that
 // are equal in the settings before one have different values of it within the relative tolerance
 // of each other, where agreement is no longer the same as equality.
 INT4 mRsDesignPoints(const RsRows& keys, std::vector<INT4>& point);

@@ -18,6 +18,8 @@ public:
     virtual bool mBind(CDLModel& command, INT4 responses) = 0;
     // True when fits, deleted residuals, leverages, Cook's distances or DFITS are stored.
     virtual bool mWantsDeletionStatistics() const = 0;
+    // True when mStoreRow puts the rows' results anywhere (a storage or graph column).
+    virtual bool mStoresRows() const = 0;
     virtual void mStoreRow(INT4 response, INT4 row, double fit, double residual, double sResidual,
                            double tResidual, double cookd, double dfits, double leverage) = 0;
     // `values`: `count` coefficients per response, in design-column order.

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -156,6 +158,49 @@ TEST_F(GivensTest, RowUpdateForSeveralResponses) {
                 first.add({xs[i][0], xs[i][1]}, ys[i][0]);
             EXPECT_NEAR(s[0] * s[0], first.rho * first.rho, 1e-12);
         }
+    }
+}
+
+// Folding rows several at a time gives the factor of folding them one by one, bit for bit: for
+// any number of rows (groups of the fold cut short or not), several responses, and rows whose
+// zeros and repeats leave rotations of zero length or make a column vanish.
+TEST_F(GivensTest, FoldingRowsTogetherMatchesOneAtATimeBitForBit) {
+    struct Case {
+        INT4 rows, n, m;
+    };
+    const Case cases[] = {{1, 3, 1}, {3, 4, 1}, {4, 10, 1}, {5, 10, 2}, {17, 6, 3}, {64, 10, 1}, {9, 1, 1}};
+    uint64_t state = 99;
+    const auto draw = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) * 0x1.0p-53 * 2.0 - 1.0;
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x(static_cast<std::size_t>(c.rows * c.n)),
+            y(static_cast<std::size_t>(c.rows * c.m));
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = i % 7 == 3 ? 0.0 : draw() * 1e3;
+        for (std::size_t i = 0; i < y.size(); ++i)
+            y[i] = i % 5 == 2 ? -y[i - 1] : draw();
+        if (c.rows > 2)
+            for (INT4 k = 0; k < c.n; ++k) // a zero row, then a row repeated
+                x[static_cast<std::size_t>(c.n + k)] = 0.0, x[static_cast<std::size_t>(2 * c.n + k)] = x[k];
+        const std::size_t packed = static_cast<std::size_t>(c.n * (c.n + 1) / 2);
+        const std::size_t effects = static_cast<std::size_t>(c.n * c.m);
+        std::vector<double> r1(packed, 0.0), z1(effects, 0.0), s1(static_cast<std::size_t>(c.m), 0.0);
+        std::vector<double> r2 = r1, z2 = z1, s2 = s1, cs(static_cast<std::size_t>(c.n)), sn = cs;
+        for (INT4 i = 0; i < c.rows; ++i)
+            mAddRowToFactor(0, &x[static_cast<std::size_t>(i * c.n)], c.n,
+                            &y[static_cast<std::size_t>(i * c.m)], c.m, r1.data(), c.n, z1.data(), s1.data(),
+                            c.m, cs.data(), sn.data(), c.n);
+        mAddRowsToFactor(c.rows, x.data(), c.n, y.data(), c.m, r2.data(), z2.data(), s2.data());
+        const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) {
+                return std::bit_cast<uint64_t>(u) == std::bit_cast<uint64_t>(v);
+            });
+        };
+        EXPECT_TRUE(same(r1, r2)) << c.rows << " rows of " << c.n;
+        EXPECT_TRUE(same(z1, z2)) << c.rows << " rows of " << c.n;
+        EXPECT_TRUE(same(s1, s2)) << c.rows << " rows of " << c.n;
     }
 }
 

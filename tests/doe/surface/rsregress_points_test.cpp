@@ -1,4 +1,4 @@
-// The design points of the pure error found through a hash of equal settings agree with the scan
+// The design points of the pure error found through a sort of equal settings agree with the scan
 // of every row against the points before it: repeated points of a design, continuous settings,
 // settings within a relative 1e-12 of each other (where agreement is not equality), zeros of
 // both signs, infinities, values that agree with nothing and blocks.
