@@ -80,7 +80,7 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
 
 // One series as connected runs of present values; a lone value as a segment of width 1. Answers
 // the record when one record holds every point from `from` to `to` (x the point's number), else 0.
-INT4 addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineStyle& style) {
+INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& style) {
     INT4 whole = 0;
     INT4 i = from;
     while (i <= to) {
@@ -447,7 +447,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     }
     const ChartLineAttrs limitLine = mChartLimitLineAttrs();
     for (const Line& line : lines) {
-        const std::vector<double>& y = r.series[line.series];
+        const ChartSeries& y = r.series[line.series];
         const LineStyle style = line.kind == 2 ? lineStyle(ChartLineAttrs{}, 3) : lineStyle(limitLine, 2);
         for (const auto& [from, to] : stages)
             addPolyline(y, from, to, style);
@@ -520,7 +520,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // the chart's frame and annotation subcommands after its own records
     mLinkChartGraphElements();
     // the request holds every point now: the chart's series go before the graph is drawn from it
-    std::vector<std::vector<double>>().swap(r.series);
+    std::vector<ChartSeries>().swap(r.series);
     std::vector<INT4>().swap(r.stageOfPoint);
     g_ControlChartAxis.numbering = 1;
     mRunPlotRequest();
