@@ -262,8 +262,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
                               : texts.titles.empty() ? std::string()
                                                      : texts.titles.front();
     mMarkRequestText(requestText(title, 50));
-    // the graph's values are the statistic: they are read where the connect line's record keeps
-    // them when that record holds every point, else from a column of their own (below)
+    // the graph's values are the statistic: they are read where the connect line's or the
+    // symbols' record keeps them when that record holds every point, else from a column of their
+    // own (below)
     const INT4 temp = mStoreTempColumn(nullptr, 0);
     mResetGraphRequest();
     mAddGraphToRequest(0, temp, K, 1);
@@ -339,19 +340,6 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // the plotted statistic: connected, the points that passed every test as symbols of type 6
     // in colour 1 (or as SYMBOL gives them), those that failed as symbols of type 12 in colour 2
     const INT4 dataLine = addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
-    {
-        INT4 offset = 0;
-        if (dataLine != 0 && mRequestWord(dataLine, 4, g_CellStore) == K) {
-            offset = mRequestWord(dataLine, 6, g_CellStore); // the y list
-        } else {
-            const INT4 values = mStoreTempColumn(r.series[0].data(), K);
-            mSetGraphDimVariable(1, 2, values, g_CellStore);
-            offset = mGetVarOffsetByRef(COLUMN_VARIABLE, values);
-        }
-        mSetGraphDimOffset(1, 2, offset, g_CellStore);
-        mSetGraphDimRows(1, 1, K, g_CellStore);
-        mSetGraphDimRows(1, 2, K, g_CellStore);
-    }
     // each pass's points go into its record where it lies
     auto failed = [&](INT4 i) {
         return static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
@@ -363,6 +351,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             ++counts[failed(i) ? 1 : 0];
     }
     const ChartSymbolAttrs symbol = mChartSymbolAttrs();
+    INT4 passedSymbols = 0; // the record of the points that passed
     for (int pass = 0; pass < 2; ++pass) {
         if (counts[pass] == 0)
             continue;
@@ -372,12 +361,15 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             mAddArrayPairRecordOver(GREC_SYMBOLS, dataLine);
         } else {
             INT4 next = 0;
+            const INT4 records = g_GraphRequest.recordCount;
             mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
                 while (!present(r.series[0][static_cast<std::size_t>(next)]) || failed(next) != (pass == 1))
                     ++next;
                 px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
                 ++next;
             });
+            if (pass == 0 && g_GraphRequest.recordCount > records)
+                passedSymbols = g_GraphRequest.lastRecord;
         }
         mAddValueListItem(100, {own && !symbol.type.empty() ? symbol.type.front() : pass == 0 ? 6.0 : 12.0});
         mAddValueListItem(101, {own && !symbol.colour.empty() ? symbol.colour.front()
@@ -386,6 +378,23 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         // the failed points keep the size the chart's symbols were given
         const double size = symbol.given && !symbol.size.empty() ? symbol.size.front() : 0.8;
         mAddValueListItem(102, {size});
+    }
+    // the graph's values: the y list of the connect line or of the symbols when one of them holds
+    // every point, else a column of their own
+    {
+        INT4 offset = 0;
+        if (dataLine != 0 && mRequestWord(dataLine, 4, g_CellStore) == K) {
+            offset = mRequestWord(dataLine, 6, g_CellStore);
+        } else if (counts[0] == K && passedSymbols != 0) {
+            offset = mRequestWord(passedSymbols, 6, g_CellStore);
+        } else {
+            const INT4 values = mStoreTempColumn(r.series[0].data(), K);
+            mSetGraphDimVariable(1, 2, values, g_CellStore);
+            offset = mGetVarOffsetByRef(COLUMN_VARIABLE, values);
+        }
+        mSetGraphDimOffset(1, 2, offset, g_CellStore);
+        mSetGraphDimRows(1, 1, K, g_CellStore);
+        mSetGraphDimRows(1, 2, K, g_CellStore);
     }
     // the test marks: the lowest failed test above (or below) its point, and with TEST's
     // STORE the point numbers and tests in two columns
