@@ -41,6 +41,20 @@
 //     10^6 points: ichart 0.68-0.83 s 114 MB (0.83-1.22 s 174 MB), ichart_test 1.09-1.47 s 154 MB
 //                  (1.16-2.12 s 231 MB), mrchart 0.57-1.16 s 115 MB (0.76-1.40 s 174 MB),
 //                  mrchart_test 0.99-1.62 s 117 MB (0.95-1.18 s 176 MB); numpy 0.01-0.06 s, 53 MB
+//   after the centre and limit lines are kept as runs of one value a stage, the statistic takes the
+//   column's copy over, no stage list or test flags are kept without stages or tests, the graph's
+//   values are read from the connect line's or the symbols' record, a moving range chart's
+//   symbols stand on its connect line, and long lists get their fresh pages in one call (load
+//   20-25; the program before these run alternately with it, two runs each, in brackets):
+//     10^5 points: ichart 0.07-0.14 s 29 MB (0.13-0.20 s 30 MB), ichart_test 0.18-0.26 s 34 MB
+//                  (0.12-0.36 s 35 MB), mrchart 0.04-0.20 s 29 MB (0.10-0.22 s 31 MB), mrchart_test
+//                  0.07-0.29 s 33 MB (0.17-0.29 s 34 MB); numpy 0.004-0.03 s, 33 MB
+//     10^6 points: ichart 0.63-0.81 s 95 MB (0.83-1.51 s 110 MB), ichart_test 0.92-1.71 s 146 MB
+//                  (1.29-2.05 s 150 MB), mrchart 0.58-1.54 s 87 MB (1.02-1.49 s 110 MB),
+//                  mrchart_test 0.72-1.37 s 109 MB (1.19-1.67 s 113 MB); numpy 0.02-0.09 s, 53 MB
+//   (this program's data hold one level stretch of three equal values, whose middle point the
+//   connect line leaves out: the symbols then keep lists of their own; on data without one the
+//   ichart session peaks at 81 MB)
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>

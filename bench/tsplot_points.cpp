@@ -15,6 +15,11 @@
 //   program: TSPLOT 0.25-0.76 s, 87 MB; PLOT of the same points 0.39-0.95 s, 87 MB; TSPLOT into a
 //   graph file 1.5-3.4 s, 167 MB, PLOT into one 1.3-2.4 s, 98 MB; R plot(type = "o") into a PNG
 //   20-39 s, 593 MB
+//   after the graph-file command writes its file in pieces as the text is made (load 12-20; the
+//   program before this change run just before it, in brackets): TSPLOT 0.23-0.38 s, 76 MB
+//   (0.28-0.61 s, 76 MB); TSPLOT into a graph file 0.45-0.63 s, 76 MB (1.17-2.13 s, 156 MB); PLOT
+//   0.26-0.38 s, 76 MB; PLOT into a graph file 0.34-0.39 s, 76 MB (0.67-1.66 s, 87 MB); R 21-24 s,
+//   593 MB
 #include "bench/support/bench_paths.h"
 
 #include <cstdio>

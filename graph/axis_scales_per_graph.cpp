@@ -554,7 +554,8 @@ bool mTickRecordRanges(const INT4& axis, double& minimum, double& maximum) {
 }
 
 void mExtendRangeByAnnotations(const INT4& axis, double& minimum, double& maximum) {
-    if (axis < 1 || axis > 3)
+    // an axis whose both ends the user gave is not widened: its records need no reading
+    if (axis < 1 || axis > 3 || (given(g_AxisUserMin[axis - 1]) && given(g_AxisUserMax[axis - 1])))
         return;
     const AxisScaleState& s = g_AxisScaleState;
     auto widen = [&](double lo, double hi) {

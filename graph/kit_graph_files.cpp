@@ -36,8 +36,19 @@ void mArchiveGraph(std::string_view name, const INT4& format) {
     // The graph file replaces an old one whole, or leaves it as it was.
     int writeError = 0;
     if (format == 1) {
-        const std::string text = host::gfx::metafileText("?Picture", "overwrite, follow cross-references");
-        writeError = text.empty() ? EIO : host::replaceFile(host::cp1252ToUtf8(file), text);
+        // written to the file in pieces as it is made: a graph of many points is saved without
+        // its whole text in memory
+        writeError = host::replaceFileWith(host::cp1252ToUtf8(file), [](int fd) {
+            int failure = 0;
+            std::size_t written = 0;
+            const bool whole = host::gfx::streamMetafile("?Picture", "overwrite, follow cross-references",
+                                                         [&](std::string_view piece) {
+                                                             failure = host::writeAll(fd, piece);
+                                                             written += piece.size();
+                                                             return failure == 0;
+                                                         });
+            return failure != 0 ? failure : !whole || written == 0 ? EIO : 0;
+        });
     } else {
         hmSaveGraphWindow(format, file);
     }

@@ -6,6 +6,7 @@
 #include "graph/kit_wrap.h"
 #include "graph/symbols.h"
 #include "host/gfx/gfx.h"
+#include "host/vm/vm.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
@@ -309,6 +310,9 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
         return;
     std::vector<host::gfx::Point> at;
     at.reserve(n);
+    // fresh pages are given memory a piece at a time before they are written (one call for
+    // many pages instead of a fault a page)
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
     // the rows are kept as a first row and a step while they run so (a chart's points stand for
     // no rows, a plot's for its rows in order); a list of them only once they do not
     std::vector<long> rows;
@@ -325,6 +329,8 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
         if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
             continue;
         const std::size_t k = at.size();
+        if (k % kPiece == 0)
+            host::vm::prefault(at.data() + k, std::min(kPiece, n - k) * sizeof(host::gfx::Point));
         at.push_back({static_cast<float>(ox), static_cast<float>(oy), 0.0f});
         if (!rows.empty()) {
             rows.push_back(row);

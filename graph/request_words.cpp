@@ -1,5 +1,6 @@
 #include "graph/request_words.h"
 
+#include "host/vm/vm.h"
 #include "services/ksx_message.h"
 #include "services/user_break.h"
 #include "worksheet/cell_store.h"
@@ -36,6 +37,10 @@ INT4 mReserveValueList(const INT4& n, CellStore& store) {
     if (list <= 0)
         return 0;
     store.setReal(list, n);
+    // a long list is written whole by its caller: its fresh pages are given memory in one call
+    // rather than a fault a page
+    if (n >= 4096)
+        host::vm::prefault(store.at(list + 1), static_cast<std::size_t>(n) * sizeof(double));
     return list;
 }
 

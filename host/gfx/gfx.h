@@ -219,7 +219,7 @@ struct Item {
 
 Key insertLine(Point a, Point b);
 Key insertMarker(Point p);
-Key insertPolyline(const std::vector<Point>& points);
+Key insertPolyline(std::vector<Point> points); // taken over
 Key insertPolygon(const std::vector<Point>& points);
 Key insertText(Point at, std::string_view text);
 Key insertEllipse(Point centre, Point major, Point minor);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 namespace host::gfx {
 
@@ -72,12 +73,12 @@ Key insertMarker(Point p) {
     return add(Kind::Marker, {p});
 }
 
-Key insertPolyline(const std::vector<Point>& points) {
+Key insertPolyline(std::vector<Point> points) {
     if (points.size() < 2) {
         report(303, 2, "A polyline needs two points");
         return 0;
     }
-    return add(Kind::Polyline, points);
+    return add(Kind::Polyline, std::move(points));
 }
 
 Key insertPolygon(const std::vector<Point>& points) {

@@ -82,8 +82,9 @@ struct Writer {
     bool failed = false;
 
     // Hands what is made so far to the sink once it is large.
+    static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
     void flush(bool all = false) {
-        if (sink == nullptr || failed || (!all && out.size() < (1u << 20)))
+        if (sink == nullptr || failed || (!all && out.size() < kFlushSize))
             return;
         failed = !(*sink)(out);
         out.clear();
@@ -106,7 +107,12 @@ struct Writer {
     // A marker list: x, y, z and the value of each point, a few points a line.
     void markerList(const Item& it, const std::string& ind) {
         // room for the list at once: a text that doubles as it grows would hold twice its size
-        out.reserve(out.size() + it.points.size() * (ind.size() / 4 + 48) + 64);
+        // (written through a sink, room for the pieces between two hand-overs)
+        const std::size_t perPoint = ind.size() / 4 + 48;
+        const std::size_t points =
+            sink == nullptr ? it.points.size() : std::min<std::size_t>(it.points.size(), 4096);
+        out.reserve(std::max<std::size_t>(out.size(), sink == nullptr ? 0 : kFlushSize) + points * perPoint +
+                    64);
         out += ind + "(" + tagOf(it.kind);
         for (size_t i = 0; i < it.points.size(); ++i) {
             const Point& p = it.points[i];
@@ -159,6 +165,7 @@ struct Writer {
             if (it->kind == Kind::Text)
                 out += " " + quoted(it->text);
             out += ")\n";
+            flush();
         }
         flush();
         for (auto& c : s->children)

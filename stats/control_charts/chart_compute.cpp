@@ -61,6 +61,12 @@ struct Frame {
     }
 };
 
+// The stage of point i (from 0) as the settings give it: 1 past their list (a chart without
+// HPROCESS keeps none).
+INT4 settingsStage(const ControlChartSettings& s, INT4 i) {
+    return i < static_cast<INT4>(s.stageOf.size()) ? s.stageOf[static_cast<std::size_t>(i)] : 1;
+}
+
 double lambdaOf(const ControlChartSettings& s, INT4 stage) {
     if (s.boxcox.empty())
         return M;
@@ -111,7 +117,7 @@ void subgroupPass(Frame& f, const std::vector<double>& values, bool stagesApply)
             }
             m = std::max(0, L - first);
         }
-        const INT4 st = stagesApply ? s.stageOf[static_cast<std::size_t>(i)] : 1;
+        const INT4 st = stagesApply ? settingsStage(s, i) : 1;
         const double lambda = lambdaOf(s, st);
         std::vector<double> g;
         for (INT4 r = first; r < first + m; ++r)
@@ -337,14 +343,37 @@ void clip(const ControlChartSettings& s, double& upper, double& lower) {
         lower = s.lowerBound;
 }
 
-// Writes the series of the chart from the statistic and the centre and standard deviation of
-// the plotted statistic at each point (missing: no limits).
-void writeSeries(Frame& f, ChartResult& r, std::vector<double> centre, const std::vector<double>& sd,
-                 const Bounds& b, const std::vector<double>& n) {
+// The upper and lower limits `multiple` standard deviations from the centre, bounded as the
+// chart bounds them (n: the point's count); false when the point has no limits.
+bool limitsOf(const ControlChartSettings& s, const Bounds& b, double centre, double sd, double multiple,
+              double n, double& up, double& lo) {
+    if (!present(centre) || !present(sd))
+        return false;
+    up = centre + multiple * sd;
+    lo = centre - multiple * sd;
+    auto bound = [&] {
+        if (b.ceilingOne && up > 1)
+            up = 1;
+        if (b.ceilingSize && up > n)
+            up = n;
+        if (b.floorZero && lo <= 0)
+            lo = 0;
+    };
+    if (b.boundsBefore)
+        bound();
+    if (s.slimGiven)
+        clip(s, up, lo);
+    if (!b.boundsBefore)
+        bound();
+    return true;
+}
+
+// The statistic and the HLIN lines, the first series of every chart; false when the chart has
+// no limit series (HLIN without SLIMITS).
+bool writeFirstSeries(Frame& f, ChartResult& r) {
     const ControlChartSettings& s = f.s;
     const INT4 K = f.K;
     const bool plain = s.hlines.empty() && !s.slimGiven;
-    const std::vector<double> multiples = s.slimGiven ? s.slim : std::vector<double>{3.0};
     r.series.clear();
     r.series.push_back(std::move(f.stat)); // the frame's statistic is not read after this
     for (const auto& [kind, value] : plain ? std::vector<std::pair<INT4, double>>{} : s.hlines) {
@@ -360,32 +389,31 @@ void writeSeries(Frame& f, ChartResult& r, std::vector<double> centre, const std
         }
         r.series.push_back(std::move(line));
     }
-    if (!plain && !s.slimGiven)
+    return plain || s.slimGiven;
+}
+
+std::vector<double> limitMultiples(const ControlChartSettings& s) {
+    return s.slimGiven ? s.slim : std::vector<double>{3.0};
+}
+
+// Writes the series of the chart from the statistic and the centre and standard deviation of
+// the plotted statistic at each point (missing: no limits).
+void writeSeries(Frame& f, ChartResult& r, std::vector<double> centre, const std::vector<double>& sd,
+                 const Bounds& b, const std::vector<double>& n) {
+    const ControlChartSettings& s = f.s;
+    const INT4 K = f.K;
+    if (!writeFirstSeries(f, r))
         return;
+    const std::vector<double> multiples = limitMultiples(s);
     const std::size_t m = multiples.size();
     std::vector<std::vector<double>> upper(m, std::vector<double>(static_cast<std::size_t>(K), M));
     std::vector<std::vector<double>> lower(m, std::vector<double>(static_cast<std::size_t>(K), M));
     for (std::size_t k = 0; k < m; ++k) {
         for (INT4 i = 0; i < K; ++i) {
             const auto u = static_cast<std::size_t>(i);
-            if (!present(centre[u]) || !present(sd[u]))
+            double up = M, lo = M;
+            if (!limitsOf(s, b, centre[u], sd[u], multiples[k], b.ceilingSize ? n[u] : M, up, lo))
                 continue;
-            double up = centre[u] + multiples[k] * sd[u];
-            double lo = centre[u] - multiples[k] * sd[u];
-            auto bound = [&] {
-                if (b.ceilingOne && up > 1)
-                    up = 1;
-                if (b.ceilingSize && up > n[u])
-                    up = n[u];
-                if (b.floorZero && lo <= 0)
-                    lo = 0;
-            };
-            if (b.boundsBefore)
-                bound();
-            if (s.slimGiven)
-                clip(s, up, lo);
-            if (!b.boundsBefore)
-                bound();
             upper[k][u] = up;
             lower[k][u] = lo;
         }
@@ -395,6 +423,43 @@ void writeSeries(Frame& f, ChartResult& r, std::vector<double> centre, const std
     for (auto& l : lower)
         r.series.push_back(std::move(l));
     r.series.push_back(std::move(centre));
+}
+
+// The same for a chart whose centre and standard deviation are those of each point's stage
+// (r.center and r.sigma) and whose limits do not depend on the point's count: the lines are
+// level over each stage and kept as their runs.
+void writeStageSeries(Frame& f, ChartResult& r, const Bounds& b) {
+    const ControlChartSettings& s = f.s;
+    const INT4 K = f.K;
+    // the stages' runs of points
+    std::vector<std::pair<INT4, INT4>> runs; // end (exclusive) and stage
+    for (INT4 i = 0; i < K; ++i)
+        if (runs.empty() || f.stageOf(i) != runs.back().second)
+            runs.push_back({i + 1, f.stageOf(i)});
+        else
+            runs.back().first = i + 1;
+    if (!writeFirstSeries(f, r))
+        return;
+    const std::vector<double> multiples = limitMultiples(s);
+    const std::size_t m = multiples.size();
+    std::vector<std::vector<std::pair<INT4, double>>> upper(m), lower(m);
+    std::vector<std::pair<INT4, double>> centre;
+    for (const auto& [end, stage] : runs) {
+        const auto st = static_cast<std::size_t>(stage - 1);
+        for (std::size_t k = 0; k < m; ++k) {
+            double up = M, lo = M;
+            if (!limitsOf(s, b, r.center[st], r.sigma[st], multiples[k], M, up, lo))
+                up = lo = M;
+            upper[k].push_back({end, up});
+            lower[k].push_back({end, lo});
+        }
+        centre.push_back({end, r.center[st]});
+    }
+    for (auto& u : upper)
+        r.series.push_back(ChartSeries::levels(std::move(u)));
+    for (auto& l : lower)
+        r.series.push_back(ChartSeries::levels(std::move(l)));
+    r.series.push_back(ChartSeries::levels(std::move(centre)));
 }
 
 bool detail() {
@@ -578,7 +643,7 @@ bool computeSubgroupChart(const std::vector<double>& values, ChartResult& r) {
 
 // ---- individuals and moving range
 
-bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r) {
+bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
     const ControlChartSettings& s = g_ControlChartSettings;
     const INT4 kind = s.kind;
     Frame f(s);
@@ -588,15 +653,20 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
         errorLine("Illegal RSPAN value");
         return false;
     }
-    std::vector<double> x(values.size(), M);
+    // the transformed values; without a transformation they are the values themselves
+    std::vector<double> x;
     f.stage.reserve(values.size());
-    for (INT4 i = 0; i < f.K; ++i) {
-        const INT4 st = i < static_cast<INT4>(s.stageOf.size()) ? s.stageOf[static_cast<std::size_t>(i)] : 1;
-        f.stage.push_back(st);
-        x[static_cast<std::size_t>(i)] = transform(values[static_cast<std::size_t>(i)], lambdaOf(s, st));
+    for (INT4 i = 0; i < f.K; ++i)
+        f.stage.push_back(settingsStage(s, i));
+    if (!s.boxcox.empty()) {
+        x.assign(values.size(), M);
+        for (INT4 i = 0; i < f.K; ++i)
+            x[static_cast<std::size_t>(i)] =
+                transform(values[static_cast<std::size_t>(i)], lambdaOf(s, f.stageOf(i)));
     }
     if (kind == CHART_I) {
-        f.stat = std::move(x); // the individuals are the statistic: x is read from it below
+        // the individuals are the statistic: the values are read from it below
+        f.stat = s.boxcox.empty() ? std::move(values) : std::move(x);
     } else {
         f.stat.assign(values.size(), M);
         INT4 inStage = 0;
@@ -617,7 +687,7 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
                 f.stat[static_cast<std::size_t>(t)] = hi - lo;
         }
     }
-    const std::vector<double>& xs = kind == CHART_I ? f.stat : x;
+    const std::vector<double>& xs = kind == CHART_I ? f.stat : s.boxcox.empty() ? values : x;
     if (!setRanges(f))
         return false;
     const INT4 S = f.stages();
@@ -658,15 +728,10 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
             r.sigma[u] = d3 * sg;
         }
     }
-    std::vector<double> centre(static_cast<std::size_t>(f.K)), sd(static_cast<std::size_t>(f.K));
-    for (INT4 i = 0; i < f.K; ++i) {
-        const auto st = static_cast<std::size_t>(f.stageOf(i) - 1);
-        centre[static_cast<std::size_t>(i)] = r.center[st];
-        sd[static_cast<std::size_t>(i)] = r.sigma[st];
-    }
+    // each point's centre and standard deviation are its stage's
     Bounds b;
     b.floorZero = kind == CHART_MR;
-    writeSeries(f, r, std::move(centre), sd, b, f.n);
+    writeStageSeries(f, r, b);
     if (detail())
         for (INT4 st = 0; st < S; ++st) {
             if (kind == CHART_I)
@@ -961,8 +1026,7 @@ INT4 mChartSeriesCount() {
     return 1 + H + (s.slimGiven ? 2 * static_cast<INT4>(s.slim.size()) + 1 : 0);
 }
 
-bool mComputeControlChart(const std::vector<double>& values, const std::vector<double>& sizes,
-                          ChartResult& r) {
+bool mComputeControlChart(std::vector<double> values, const std::vector<double>& sizes, ChartResult& r) {
     r = ChartResult{};
     switch (g_ControlChartSettings.kind) {
     case CHART_XBAR:
@@ -971,7 +1035,7 @@ bool mComputeControlChart(const std::vector<double>& values, const std::vector<d
         return computeSubgroupChart(values, r);
     case CHART_I:
     case CHART_MR:
-        return computeIndividualsOrRange(values, r);
+        return computeIndividualsOrRange(std::move(values), r);
     case CHART_MA:
     case CHART_EWMA:
         return computeTimeWeighted(values, r);

@@ -5,14 +5,88 @@
 #pragma once
 #include "base/types.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 #include <vector>
+
+// One series of a chart, a value for each point: kept one value a point, or, for a line that is
+// level over each stage (the centre line and the limits of most charts), as its runs of one
+// value, which take no room a point.
+class ChartSeries {
+public:
+    ChartSeries() = default;
+    ChartSeries(std::vector<double> values) : values_(std::move(values)) {} // NOLINT: a series is its values
+    // The runs: each the end (exclusive) of its points and their value, in order of the points.
+    static ChartSeries levels(std::vector<std::pair<INT4, double>> runs) {
+        ChartSeries series;
+        series.runs_ = std::move(runs);
+        return series;
+    }
+
+    std::size_t size() const {
+        return runs_.empty() ? values_.size() : static_cast<std::size_t>(runs_.back().first);
+    }
+    bool empty() const { return size() == 0; }
+    double operator[](std::size_t i) const {
+        if (runs_.empty())
+            return values_[i];
+        if (runs_.size() == 1)
+            return runs_.front().second;
+        const auto run =
+            std::upper_bound(runs_.begin(), runs_.end(), static_cast<INT4>(i),
+                             [](INT4 point, const std::pair<INT4, double>& r) { return point < r.first; });
+        return run == runs_.end() ? runs_.back().second : run->second;
+    }
+    // The values of a series kept one a point (none for runs).
+    const double* data() const { return values_.data(); }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = double;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const double*;
+        using reference = double;
+        const_iterator() = default;
+        const_iterator(const ChartSeries* series, std::size_t i) : series_(series), i_(i) {}
+        double operator*() const { return (*series_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++i_;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+
+    private:
+        const ChartSeries* series_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = double;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    friend bool operator==(const ChartSeries& a, const std::vector<double>& b) {
+        return a.size() == b.size() && std::equal(b.begin(), b.end(), a.begin());
+    }
+
+private:
+    std::vector<double> values_;
+    std::vector<std::pair<INT4, double>> runs_;
+};
 
 struct ChartResult {
     INT4 points = 0; // plotted points
     // Without HLIN and SLIMITS: statistic, upper limit, lower limit, centre line. Otherwise the
     // statistic, the HLIN lines, with SLIMITS one upper series per multiple, one lower series
     // per multiple and the centre line.
-    std::vector<std::vector<double>> series;
+    std::vector<ChartSeries> series;
     // subgroup counts or sample sizes (-1: none); empty for the individuals and moving-range
     // charts, whose every point is one value
     std::vector<double> n;
@@ -28,8 +102,8 @@ struct ChartResult {
 // Computes the chart of the kind in g_ControlChartSettings. `values` are the column's rows (or
 // the RSUB block), `sizes` the sample sizes or numbers of units of the P, NP and U charts (one
 // per row; -1 where absent). False after an error line or message (the chart is not drawn).
-bool mComputeControlChart(const std::vector<double>& values, const std::vector<double>& sizes,
-                          ChartResult& r);
+// The values are taken over (the individuals chart keeps them as its statistic).
+bool mComputeControlChart(std::vector<double> values, const std::vector<double>& sizes, ChartResult& r);
 
 // Number of series of the chart with the current settings (without the character chart's label row).
 INT4 mChartSeriesCount();

@@ -5,6 +5,8 @@
 #include "graph/control_chart_axes.h"
 #include "graph/graph_regions.h"
 #include "graph/graph_request.h"
+#include "graph/graph_state.h"
+#include "graph/request_words.h"
 #include "graph/symbols.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -15,7 +17,9 @@
 #include "stats/control_charts/chart_graph_elements.h"
 #include "stats/control_charts/chart_settings.h"
 #include "stats/control_charts/special_causes.h"
+#include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/variable_id.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,9 +83,10 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
 }
 
 // One series as connected runs of present values; a lone value as a segment of width 1. Answers
-// the record when one record holds every point from `from` to `to` (x the point's number), else 0.
-INT4 addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineStyle& style) {
-    INT4 whole = 0;
+// the record when one record holds every present point from `from` to `to` (x the point's
+// number), else 0.
+INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& style) {
+    INT4 whole = 0, runs = 0;
     INT4 i = from;
     while (i <= to) {
         while (i <= to && !present(y[static_cast<std::size_t>(i)]))
@@ -92,6 +97,8 @@ INT4 addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
         while (j + 1 <= to && present(y[static_cast<std::size_t>(j + 1)]))
             ++j;
         mBreakPoint(int64_t{j - i + 1} * 4);
+        ++runs;
+        whole = 0;
         if (j == i) {
             const double xs[] = {i + 0.5, i + 1.5};
             const double ys[] = {y[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]};
@@ -117,7 +124,7 @@ INT4 addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
                 px = next + 1, py = y[static_cast<std::size_t>(next)];
                 ++next;
             });
-            if (i == from && j == to && count == j - i + 1 && g_GraphRequest.recordCount > records)
+            if (count == j - i + 1 && g_GraphRequest.recordCount > records)
                 whole = g_GraphRequest.lastRecord;
         }
         mAddValueListItem(104, {style.colour});
@@ -127,7 +134,7 @@ INT4 addPolyline(const std::vector<double>& y, INT4 from, INT4 to, const LineSty
             mAddValueListItem(105, {style.size});
         i = j + 1;
     }
-    return whole;
+    return runs == 1 ? whole : 0;
 }
 
 } // namespace
@@ -255,7 +262,10 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
                               : texts.titles.empty() ? std::string()
                                                      : texts.titles.front();
     mMarkRequestText(requestText(title, 50));
-    const INT4 temp = mStoreTempColumn(r.series[0].data(), K);
+    // the graph's values are the statistic: they are read where the connect line's or the
+    // symbols' record keeps them when that record holds every point, else from a column of their
+    // own (below)
+    const INT4 temp = mStoreTempColumn(nullptr, 0);
     mResetGraphRequest();
     mAddGraphToRequest(0, temp, K, 1);
     // the frame settings of the chart's subcommands; a new request starts a new graph's
@@ -341,21 +351,25 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             ++counts[failed(i) ? 1 : 0];
     }
     const ChartSymbolAttrs symbol = mChartSymbolAttrs();
+    INT4 passedSymbols = 0; // the record of the points that passed
     for (int pass = 0; pass < 2; ++pass) {
         if (counts[pass] == 0)
             continue;
         const bool own = pass == 0 && symbol.given;
-        if (pass == 0 && counts[0] == K && dataLine != 0) {
+        if (pass == 0 && counts[1] == 0 && dataLine != 0) {
             // every point passed: the symbols stand on the points of the connect line
             mAddArrayPairRecordOver(GREC_SYMBOLS, dataLine);
         } else {
             INT4 next = 0;
+            const INT4 records = g_GraphRequest.recordCount;
             mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
                 while (!present(r.series[0][static_cast<std::size_t>(next)]) || failed(next) != (pass == 1))
                     ++next;
                 px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
                 ++next;
             });
+            if (pass == 0 && g_GraphRequest.recordCount > records)
+                passedSymbols = g_GraphRequest.lastRecord;
         }
         mAddValueListItem(100, {own && !symbol.type.empty() ? symbol.type.front() : pass == 0 ? 6.0 : 12.0});
         mAddValueListItem(101, {own && !symbol.colour.empty() ? symbol.colour.front()
@@ -364,6 +378,23 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         // the failed points keep the size the chart's symbols were given
         const double size = symbol.given && !symbol.size.empty() ? symbol.size.front() : 0.8;
         mAddValueListItem(102, {size});
+    }
+    // the graph's values: the y list of the connect line or of the symbols when one of them holds
+    // every point, else a column of their own
+    {
+        INT4 offset = 0;
+        if (dataLine != 0 && mRequestWord(dataLine, 4, g_CellStore) == K) {
+            offset = mRequestWord(dataLine, 6, g_CellStore);
+        } else if (counts[0] == K && passedSymbols != 0) {
+            offset = mRequestWord(passedSymbols, 6, g_CellStore);
+        } else {
+            const INT4 values = mStoreTempColumn(r.series[0].data(), K);
+            mSetGraphDimVariable(1, 2, values, g_CellStore);
+            offset = mGetVarOffsetByRef(COLUMN_VARIABLE, values);
+        }
+        mSetGraphDimOffset(1, 2, offset, g_CellStore);
+        mSetGraphDimRows(1, 1, K, g_CellStore);
+        mSetGraphDimRows(1, 2, K, g_CellStore);
     }
     // the test marks: the lowest failed test above (or below) its point, and with TEST's
     // STORE the point numbers and tests in two columns
@@ -447,7 +478,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     }
     const ChartLineAttrs limitLine = mChartLimitLineAttrs();
     for (const Line& line : lines) {
-        const std::vector<double>& y = r.series[line.series];
+        const ChartSeries& y = r.series[line.series];
         const LineStyle style = line.kind == 2 ? lineStyle(ChartLineAttrs{}, 3) : lineStyle(limitLine, 2);
         for (const auto& [from, to] : stages)
             addPolyline(y, from, to, style);
@@ -520,7 +551,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // the chart's frame and annotation subcommands after its own records
     mLinkChartGraphElements();
     // the request holds every point now: the chart's series go before the graph is drawn from it
-    std::vector<std::vector<double>>().swap(r.series);
+    std::vector<ChartSeries>().swap(r.series);
     std::vector<INT4>().swap(r.stageOfPoint);
     g_ControlChartAxis.numbering = 1;
     mRunPlotRequest();

@@ -117,7 +117,8 @@ bool stagesOfRows(INT4 column, INT4 count, std::vector<INT4>& stage) {
 }
 
 bool formStages() {
-    S.stageOf.assign(static_cast<std::size_t>(S.N), 1);
+    // one stage: every point's stage is 1, which the computations take for a point past the list
+    S.stageOf.clear();
     S.stages = 1;
     if (S.hprocess == 0) {
         static const char* const kSingle[] = {
@@ -259,8 +260,9 @@ bool checkBoxCox(const std::vector<double>& values) {
                     return false;
         } else {
             for (INT4 i = 0; i < S.N; ++i) {
-                if (S.stageOf[static_cast<std::size_t>(i)] != st && S.kind != CHART_MA &&
-                    S.kind != CHART_EWMA)
+                const INT4 stage =
+                    i < static_cast<INT4>(S.stageOf.size()) ? S.stageOf[static_cast<std::size_t>(i)] : 1;
+                if (stage != st && S.kind != CHART_MA && S.kind != CHART_EWMA)
                     continue;
                 const INT4 first = S.subStart[static_cast<std::size_t>(i)];
                 const INT4 end = std::min<INT4>(first + S.subSize[static_cast<std::size_t>(i)],
@@ -298,7 +300,7 @@ std::string trimmedName(INT4 column) {
 
 void printSeries(const ChartResult& r) {
     mLineEnd();
-    auto line = [&](std::string_view label, const std::vector<double>& v) {
+    auto line = [&](std::string_view label, const ChartSeries& v) {
         mLinePutText(label);
         for (std::size_t i = 0; i < v.size() && i < 16; ++i)
             mLinePutFixed(v[i], 8, 3);
@@ -410,10 +412,9 @@ void mRunControlChart() {
         const std::vector<double> sizes = S.kind >= CHART_P && S.kind <= CHART_U
                                               ? sampleSizes(static_cast<INT4>(values.size()))
                                               : std::vector<double>{};
-        if (!mComputeControlChart(values, sizes, r) || mGetErrorCount() > 0)
+        // the chart is drawn from its series: the computation takes the column's copy over
+        if (!mComputeControlChart(std::move(values), sizes, r) || mGetErrorCount() > 0)
             break;
-        // the chart is drawn from its series: the column's copy goes before the drawing
-        std::vector<double>().swap(values);
         if (S.paraColumn != 0 && r.paraCount > 0) {
             breakable.mEnd();
             mStoreColumn(S.paraColumn, r.para, r.paraCount);
@@ -425,8 +426,8 @@ void mRunControlChart() {
         if (S.graphics)
             mSetOutputTitleText(mControlChartTitle(S.kind, column));
         mEchoPendingCommand();
-        // the tests, stage by stage
-        flags.assign(static_cast<std::size_t>(r.points), 0);
+        // the tests, stage by stage (without tests no point has a flag, and none is kept)
+        flags.assign(S.tests.empty() ? 0 : static_cast<std::size_t>(r.points), 0);
         if (!S.tests.empty()) {
             for (INT4 st = 1; st <= static_cast<INT4>(r.center.size()); ++st) {
                 INT4 first = -1, count = 0;

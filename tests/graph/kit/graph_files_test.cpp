@@ -7,10 +7,14 @@
 #include "host/gfx/gfx.h"
 #include "support/session_fixture.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace gfx = host::gfx;
 
@@ -97,6 +101,36 @@ TEST_F(GraphFilesTest, AnUnreadableFileCancelsTheGraph) {
                                  "graphics file."),
               std::string::npos)
         << sessionText();
+}
+
+// A picture of many points is written to its file in pieces as its text is made: the file holds
+// the whole text, in order; a file that cannot be written is reported and leaves no file.
+TEST_F(GraphFilesTest, APictureOfManyPointsIsWrittenWhole) {
+    std::memcpy(g_StatementState.szCommandWord, "PLOT", 4);
+    mSetupGraphLayout();
+    mOpenDrawingSegment("Object/Data");
+    mSetClipRegion();
+    std::vector<double> x(60000), y(60000);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<double>(i) / 60000, y[i] = 0.5 + 0.4 * std::sin(static_cast<double>(i) / 997);
+    mDrawMarkers(static_cast<INT4>(x.size()), x.data(), y.data()); // a marker list
+    mDrawConnectLine(static_cast<INT4>(x.size()), x.data(), y.data());
+    mCloseDrawingSegment();
+    mCreateGraphSegments();
+    const std::string expected =
+        gfx::metafileText("/driver/msw/kestrix0", "overwrite, follow cross-references");
+    ASSERT_GT(expected.size(), std::size_t{2} << 20); // several pieces
+    mArchiveGraph(file, 1);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(written == expected) << written.size() << " bytes written of " << expected.size();
+    const std::string nowhere =
+        ::testing::TempDir() + "ksx_no_such_folder_" + std::to_string(::getpid()) + "/g.kgf";
+    mArchiveGraph(nowhere, 1);
+    EXPECT_NE(sessionText().find("* ERROR * Error in archiving graphics file"), std::string::npos)
+        << sessionText();
+    EXPECT_FALSE(std::ifstream(nowhere).good());
 }
 
 } // namespace

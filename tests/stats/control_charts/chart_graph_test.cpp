@@ -6,10 +6,12 @@
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
+#include "graph/symbols.h"
 #include "host/sys/safe_file.h"
 #include "support/command_session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -117,6 +119,63 @@ TEST_F(ControlChartGraphTest, PointsGoIntoTheirRecordsInOrder) {
         if (c.absentRow > 0) {
             EXPECT_EQ(lines[1], pointsOf([&](int row) { return static_cast<std::size_t>(row) > split; }));
         }
+    }
+}
+
+// The graph's values, from which its data markers are drawn, are the plotted statistic, whether
+// they are read where the connect line's record keeps them (a line through every point) or from
+// a column of their own (a line broken by an absent value, a moving range's first point); the
+// symbols of points that all passed stand on the connect line's points.
+TEST_F(ControlChartGraphTest, TheGraphsValuesAreTheStatistic) {
+    const std::vector<double> data = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
+                                      36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
+                                      42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+    // listFrom: the points of a marker list, from which on a line keeps only the ends of its
+    // level stretches (rows 51 to 53 are made one): the symbols then hold every point, the line not
+    const struct {
+        const char* command;
+        std::size_t absentRow; // 0: none
+        bool ranges;           // the statistic is the moving range
+        INT4 listFrom;
+    } cases[] = {{"ICHA C1.", 0, false, 5000},
+                 {"ICHA C1.", 20, false, 5000},
+                 {"MRCH C1.", 0, true, 5000},
+                 {"MRCH C1.", 30, true, 5000},
+                 {"ICHA C1.", 0, false, 10}};
+    const INT4 listFrom = g_MarkerListFrom;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " absent " + std::to_string(c.absentRow) + " list from " +
+                     std::to_string(c.listFrom));
+        std::vector<double> column = data;
+        if (c.absentRow > 0)
+            column[c.absentRow - 1] = kMissingValue;
+        if (c.listFrom < 5000)
+            column[52] = 15;
+        setColumn(1, column);
+        mResetGraphRequests();
+        g_MarkerListFrom = c.listFrom;
+        run({c.command});
+        g_MarkerListFrom = listFrom;
+        ASSERT_EQ(mDrawnGraphs().size(), 1u);
+        const DrawnGraph& g = mDrawnGraphs().back();
+        std::vector<double> statistic = column;
+        if (c.ranges)
+            for (std::size_t i = column.size(); i-- > 0;)
+                statistic[i] = i == 0 || column[i] == kMissingValue || column[i - 1] == kMissingValue
+                                   ? kMissingValue
+                                   : std::fabs(column[i] - column[i - 1]);
+        EXPECT_EQ(g.dimension[1].rows, 54);
+        EXPECT_EQ(g.data, statistic);
+        // the symbols: the present points, in order
+        std::vector<double> xs, ys;
+        for (std::size_t i = 0; i < statistic.size(); ++i)
+            if (statistic[i] != kMissingValue)
+                xs.push_back(static_cast<double>(i) + 1), ys.push_back(statistic[i]);
+        xs.insert(xs.end(), ys.begin(), ys.end());
+        const auto symbols = std::find_if(g.records.begin(), g.records.end(),
+                                          [](const GraphRecord& r) { return r.code == GREC_SYMBOLS; });
+        ASSERT_NE(symbols, g.records.end());
+        EXPECT_EQ(symbols->values, xs);
     }
 }
 

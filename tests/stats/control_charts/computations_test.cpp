@@ -229,4 +229,33 @@ TEST_F(ControlChartComputation, StagesSlimitsAndFailures) {
     EXPECT_FALSE(mComputeControlChart({1, M, M, 4, M, M}, {}, r));
 }
 
+// The limit and centre lines of the individuals charts are kept as runs of one value a stage:
+// each point reads its own stage's value, also at the ends of the runs.
+TEST_F(ControlChartComputation, LevelLinesReadEachPointsStage) {
+    const ChartSeries level = ChartSeries::levels({{3, 1.5}, {4, M}, {7, -2}});
+    const struct {
+        std::size_t point;
+        double value;
+    } cases[] = {{0, 1.5}, {2, 1.5}, {3, M}, {4, -2}, {6, -2}};
+    ASSERT_EQ(level.size(), 7u);
+    for (const auto& c : cases)
+        EXPECT_EQ(level[c.point], c.value) << "point " << c.point;
+    EXPECT_EQ(level, (std::vector<double>{1.5, 1.5, 1.5, M, -2, -2, -2}));
+    EXPECT_FALSE(level == (std::vector<double>{1.5, 1.5, 1.5, M, -2, -2}));
+    // three stages of an MR chart: the lines change at the first point of each stage
+    ControlChartSettings& s = chart(10, 9);
+    s.stages = 3;
+    s.stageOf = {1, 1, 1, 2, 2, 2, 3, 3, 3};
+    const ChartResult r = compute({1, 2, 4, 10, 13, 19, 5, 5, 5});
+    ASSERT_EQ(r.series.size(), 4u);
+    const double ranges[] = {1.5, 4.5, 0}; // each stage's mean moving range
+    for (std::size_t i = 0; i < 9; ++i) {
+        const double mr = ranges[i / 3];
+        EXPECT_NEAR(r.series[3][i], mr, 1e-12) << "centre at point " << i + 1;
+        EXPECT_NEAR(r.series[1][i], mr + 3 * 0.8525 * mr / 1.128, 1e-3 * (1 + mr))
+            << "UCL at point " << i + 1;
+        EXPECT_EQ(r.series[2][i], 0.0) << "LCL at point " << i + 1;
+    }
+}
+
 } // namespace
