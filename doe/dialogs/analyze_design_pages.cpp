@@ -24,9 +24,7 @@ bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return mDialogMessageFail(id, args);
 }
 
-void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
-    host::addControl(d, host::ControlKind::Static, id, t);
-}
+using dlg::label;
 
 void check(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::CheckBox, id, t);

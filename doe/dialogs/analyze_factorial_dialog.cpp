@@ -32,9 +32,7 @@ bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return false;
 }
 
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 void check(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::CheckBox, id, t);

@@ -27,9 +27,7 @@ bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return false;
 }
 
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 void button(host::WindowId d, const std::string& caption, uint32_t id) {
     host::addControl(d, host::ControlKind::Button, id, caption);

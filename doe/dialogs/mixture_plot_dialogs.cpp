@@ -27,9 +27,7 @@ bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return mDialogMessageFail(id, args);
 }
 
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 void radio(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::RadioButton, id, t);

@@ -31,9 +31,7 @@ bool fail(int id, std::initializer_list<zul::FormatArg> args = {}) {
     return false;
 }
 
-void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
-    host::addControl(d, host::ControlKind::Static, id, t);
-}
+using dlg::label;
 
 void radio(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::RadioButton, id, t);
