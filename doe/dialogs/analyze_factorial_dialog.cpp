@@ -23,15 +23,6 @@ constexpr INT4 kMaxCovariates = 50;
 constexpr uint32_t kPlots[5] = {kAFHistogram, kAFNormalPlot, kAFVersusFits, kAFVersusOrder,
                                 kAFVersusVariables};
 
-std::string messageText(UINT4 id, std::initializer_list<zul::FormatArg> args) {
-    return mDialogMessageText(id, args);
-}
-
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    mMessageBox(messageText(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    return false;
-}
-
 using dlg::label;
 
 void check(host::WindowId d, uint32_t id, const std::string& t) {
@@ -295,8 +286,8 @@ bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, 
     // A check run as the field loses the focus leaves its message for afterwards.
     const auto fail = [this, deferred](UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
         if (!deferred)
-            return ::fail(id, args);
-        mPostPendingMessage(hwnd, messageText(id, args));
+            return mDialogMessageFail(id, args);
+        mPostPendingMessage(hwnd, mDialogMessageText(id, args));
         CmDlgEdit(hwnd, kAFResponses).mSelectAllText();
         return false;
     };
