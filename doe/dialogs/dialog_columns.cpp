@@ -116,3 +116,30 @@ INT4 mStoredRunCount(const CmWorksheet& worksheet, const CmDesignBlock& design) 
         return v->cmVarData.mGetRowCt();
     return mGetDesignRunCount(design);
 }
+
+ResponseColumnFacts CmDialogColumns::responseFacts(std::function<INT4(INT4)> refusal, INT4 runs) const {
+    ResponseColumnFacts facts;
+    facts.numberOfName = [this](const std::string& name) { return numberOfName(name); };
+    facts.displayName = [this](INT4 n) { return displayName(n); };
+    facts.refusal = std::move(refusal);
+    facts.lastColumn = lastColumn();
+    facts.runs = runs;
+    return facts;
+}
+
+AnalysisTextContext CmDialogColumns::analysisTextContext() const {
+    AnalysisTextContext context;
+    context.isVariableName = [this](const std::string& name) { return numberOfName(name) != 0; };
+    context.freeNameSuffix = [this](const std::string& prefix, INT4 count) {
+        for (INT4 k = 1;; ++k) {
+            bool free = true;
+            for (INT4 i = 0; i < count && free; ++i)
+                free = numberOfName(prefix + std::to_string(k + i)) == 0;
+            if (free)
+                return k;
+        }
+    };
+    context.firstFreeColumn = lastColumn() + 1;
+    context.firstFreeMatrix = 1;
+    return context;
+}
