@@ -1003,11 +1003,7 @@ void describeTerms() {
             } else {
                 mine.push_back("");
             }
-            std::vector<std::string> next;
-            for (const std::string& a : labels)
-                for (const std::string& b : mine)
-                    next.push_back(a.empty() ? b : (b.empty() ? a : a + "*" + b));
-            labels = std::move(next);
+            regline::crossLabels(labels, mine);
         }
         L.termNames.push_back(name);
         L.termHasFactor.push_back(hasFactor);

@@ -1034,11 +1034,7 @@ std::vector<TermLabels> termLabels(const ModelColumns& m) {
             } else {
                 mine.push_back("");
             }
-            std::vector<std::string> next;
-            for (const std::string& a : labels)
-                for (const std::string& b : mine)
-                    next.push_back(a.empty() ? b : (b.empty() ? a : a + "*" + b));
-            labels = std::move(next);
+            regline::crossLabels(labels, mine);
         }
         if (hasFactor)
             t.levels = labels;
