@@ -305,21 +305,8 @@ bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, 
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const INT4 c = columns[k];
         const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
-        switch (mRefusal(c)) {
-        case 0:
-            break;
-        case REFUSE_DESIGN_COLUMN:
-            return fail(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
-        case REFUSE_RESPONSE:
-            return fail(MSG_AD_COVARIATE_IS_RESPONSE, {shown});
-        case REFUSE_ROWS:
-            return fail(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
-        case REFUSE_COLUMN_KIND:
-        case REFUSE_ALL_MISSING:
-            return fail(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
-        default:
-            return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
-        }
+        if (const INT4 reason = mRefusal(c); reason != 0)
+            return fail(mResponseRefusalMessage(reason), {shown, m_facts.runs});
     }
     return true;
 }

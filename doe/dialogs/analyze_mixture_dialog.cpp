@@ -319,9 +319,7 @@ bool CmAnalyzeMixDsgnDlg::mReadResponses(std::vector<INT4>& columns, bool needOn
     const auto fail = [d, deferred](UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
         if (!deferred)
             return mDialogMessageFail(id, args);
-        char buffer[512] = {};
-        const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-        mPostPendingMessage(d, mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args)));
+        mPostPendingMessage(d, mDialogMessageText(id, args));
         CmDlgEdit(d, kAFResponses).mSelectAllText();
         return false;
     };
@@ -337,19 +335,9 @@ bool CmAnalyzeMixDsgnDlg::mReadResponses(std::vector<INT4>& columns, bool needOn
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const INT4 c = columns[k];
         const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
-        switch (c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c)) {
-        case 0:
-            break;
-        case REFUSE_DESIGN_COLUMN:
-            return fail(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
-        case REFUSE_ROWS:
-            return fail(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
-        case REFUSE_COLUMN_KIND:
-        case REFUSE_ALL_MISSING:
-            return fail(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
-        default:
-            return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
-        }
+        if (const INT4 reason = c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c);
+            reason != 0)
+            return fail(mResponseRefusalMessage(reason), {shown, m_facts.runs});
     }
     return true;
 }

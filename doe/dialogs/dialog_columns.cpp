@@ -4,6 +4,7 @@
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
+#include "messages/message_ids.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
@@ -142,4 +143,22 @@ AnalysisTextContext CmDialogColumns::analysisTextContext() const {
     context.firstFreeColumn = lastColumn() + 1;
     context.firstFreeMatrix = 1;
     return context;
+}
+
+UINT4 mResponseRefusalMessage(INT4 reason) {
+    switch (reason) {
+    case REFUSE_DESIGN_COLUMN:
+        return MSG_DOE_RESPONSE_DESIGN_COLUMN;
+    case REFUSE_RESPONSE:
+        return MSG_AD_COVARIATE_IS_RESPONSE;
+    case REFUSE_PROCESS_VARIABLE:
+        return MSG_DOE_RESPONSE_PROCESS_VAR;
+    case REFUSE_ROWS:
+        return MSG_DOE_RESPONSE_ROWS;
+    case REFUSE_COLUMN_KIND:
+    case REFUSE_ALL_MISSING:
+        return MSG_DOE_RESPONSE_NOT_NUMERIC;
+    default:
+        return MSG_DOE_RESPONSE_NOT_COLUMN;
+    }
 }

@@ -24,6 +24,10 @@ struct ResponseColumnFacts {
     INT4 runs = 0;                                        // the design's run count
 };
 
+// The message that refuses a typed response (or covariate) column for the REFUSE_ reason
+// `reason`; its arguments are the column as typed and the design's run count.
+UINT4 mResponseRefusalMessage(INT4 reason);
+
 struct CmDialogColumns {
     CmWorksheet& worksheet;
 

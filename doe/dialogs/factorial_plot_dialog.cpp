@@ -441,21 +441,8 @@ bool CmFactPlotSetupDlg::mReadResponses(std::vector<INT4>& columns, bool deferre
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const INT4 c = columns[k];
         const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
-        switch (mRefusal(c)) {
-        case 0:
-            break;
-        case REFUSE_DESIGN_COLUMN:
-            return refuse(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
-        case REFUSE_PROCESS_VARIABLE:
-            return refuse(MSG_DOE_RESPONSE_PROCESS_VAR, {shown});
-        case REFUSE_ROWS:
-            return refuse(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
-        case REFUSE_COLUMN_KIND:
-        case REFUSE_ALL_MISSING:
-            return refuse(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
-        default:
-            return refuse(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
-        }
+        if (const INT4 reason = mRefusal(c); reason != 0)
+            return refuse(mResponseRefusalMessage(reason), {shown, m_facts.runs});
     }
     return true;
 }
