@@ -5,33 +5,20 @@
 // the program; Edit > Paste Graph opens a graph copied in another program. The editor needs a
 // display (it has no console session); "--help" prints the usage, an unknown option or a file that
 // is not a graph file is refused with status 2.
+#include "app/program_text.h"
 #include "app/release.h"
 #include "app/window_session.h"
 #include "commands/command_registration.h"
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "host/front/front_end_loader.h"
-#include "host/resource/strings.h"
 #include "host/sys/process.h"
-#include "host/text/cp1252.h"
 #include "messages/message_ids.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
-
-namespace {
-
-std::string loadText(uint32_t id, const std::string& arg = {}) {
-    std::string text;
-    host::loadString(id, text);
-    if (const std::size_t at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, arg);
-    return host::cp1252ToUtf8(text);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     mKeepDrawnGraphs(false); // graphs drawn are not kept for reading back (what tests do)
@@ -51,22 +38,22 @@ int main(int argc, char** argv) {
                 return 0;
             }
             if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::fputs(loadText(STR_GRAPH_EDITOR_USAGE).c_str(), stdout);
+                std::fputs(mProgramText(STR_GRAPH_EDITOR_USAGE).c_str(), stdout);
                 return 0;
             }
-            std::fprintf(stderr, "%s\n\n%s", loadText(STR_GRAPH_EDITOR_UNKNOWN_OPTION, arg).c_str(),
-                         loadText(STR_GRAPH_EDITOR_USAGE).c_str());
+            std::fprintf(stderr, "%s\n\n%s", mProgramText(STR_GRAPH_EDITOR_UNKNOWN_OPTION, arg).c_str(),
+                         mProgramText(STR_GRAPH_EDITOR_USAGE).c_str());
             return 2;
         }
         if (!file.empty()) {
-            std::fprintf(stderr, "%s\n", loadText(STR_GRAPH_EDITOR_ONE_FILE).c_str());
+            std::fprintf(stderr, "%s\n", mProgramText(STR_GRAPH_EDITOR_ONE_FILE).c_str());
             return 2;
         }
         file = arg;
     }
     // Only a graph file is handed to the start-up, which opens it in a graph window.
     if (!file.empty() && !IsKestrixGraph(file)) {
-        std::fprintf(stderr, "%s\n", loadText(STR_GRAPH_EDITOR_NOT_GRAPH, file).c_str());
+        std::fprintf(stderr, "%s\n", mProgramText(STR_GRAPH_EDITOR_NOT_GRAPH, file).c_str());
         return 2;
     }
     try {
@@ -82,12 +69,10 @@ int main(int argc, char** argv) {
             }
         }
 #endif
-        std::fprintf(stderr, "%s\n", loadText(STR_GRAPH_EDITOR_NO_DISPLAY).c_str());
+        std::fprintf(stderr, "%s\n", mProgramText(STR_GRAPH_EDITOR_NO_DISPLAY).c_str());
         return 1;
     } catch (const std::bad_alloc&) {
-        std::string text;
-        host::loadString(MSG_OUT_OF_MEMORY, text);
-        std::fprintf(stderr, "%s\n", host::cp1252ToUtf8(text).c_str());
+        std::fprintf(stderr, "%s\n", mProgramText(MSG_OUT_OF_MEMORY).c_str());
         return 1;
     }
 }

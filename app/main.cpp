@@ -5,15 +5,14 @@
 // "--help" prints the usage, an option the program does not know is refused with it (status 2),
 // and "--" ends the options so that a file name may begin with '-'.
 #include "app/console.h"
+#include "app/program_text.h"
 #include "app/release.h"
 #include "app/window_session.h"
 #include "commands/command_registration.h"
 #include "graph/graph_request.h"
 #include "host/front/front_end_loader.h"
 #include "host/profile/profile.h"
-#include "host/resource/strings.h"
 #include "host/sys/process.h"
-#include "host/text/cp1252.h"
 #include "messages/message_ids.h"
 
 #include <cstdio>
@@ -23,17 +22,8 @@
 
 namespace {
 
-// A text of the string table with "%1" replaced by `arg`, as UTF-8.
-std::string loadText(uint32_t id, const std::string& arg = {}) {
-    std::string text;
-    host::loadString(id, text);
-    if (const std::size_t at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, arg);
-    return host::cp1252ToUtf8(text);
-}
-
 void printUsage(std::FILE* to) {
-    std::fputs(loadText(STR_USAGE, host::configFolder()).c_str(), to);
+    std::fputs(mProgramText(STR_USAGE, host::configFolder()).c_str(), to);
 }
 
 } // namespace
@@ -68,7 +58,7 @@ int main(int argc, char** argv) {
                 repliesInInput = true;
                 continue;
             }
-            std::fprintf(stderr, "%s\n\n", loadText(STR_UNKNOWN_OPTION, arg).c_str());
+            std::fprintf(stderr, "%s\n\n", mProgramText(STR_UNKNOWN_OPTION, arg).c_str());
             printUsage(stderr);
             return 2;
         }
@@ -96,9 +86,7 @@ int main(int argc, char** argv) {
         return mRunConsoleSession(commandLine, repliesInInput);
     } catch (const std::bad_alloc&) {
         // Memory ran out where no command could be abandoned: the program ends, saying why.
-        std::string text;
-        host::loadString(MSG_OUT_OF_MEMORY, text);
-        std::fprintf(stderr, "%s\n", host::cp1252ToUtf8(text).c_str());
+        std::fprintf(stderr, "%s\n", mProgramText(MSG_OUT_OF_MEMORY).c_str());
         return 1;
     }
 }

@@ -7,6 +7,7 @@
 // table) as a session runs it, compaction of the store after each command included.
 #include "stats/basic/describe.h"
 #include "app/engine_reset.h"
+#include "bench/support/engine_session.h"
 #include "columns/column_moments.h"
 #include "command/command_feed.h"
 #include "command/session_loop.h"
@@ -31,14 +32,11 @@ constexpr INT4 kRows = 10000000;
 // A column of normal values in C1 of a fresh worksheet; with `session`, in the worksheet of a
 // started session whose output the commands write to.
 void fillColumn(bool session = false) {
-    mDeleteWorkBook();
-    mResetEngineState();
     if (session) {
-        mResetSessionView(2000);
-        mAttachSessionToEngine();
-        mCreateDeditWindow();
-        mStartSession();
+        ksxbench::startEngineSession();
     } else {
+        mDeleteWorkBook();
+        mResetEngineState();
         mAddWorksheet(1);
     }
     mAllocColumnStorage(kRows, 1, 0, 0, g_CellStore);

@@ -20,25 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-    double seconds = 0;
-    long peakKb = 0;
-};
-
-Run runTimed(const std::string& command, const fs::path& log) {
-    const fs::path memory = log.string() + ".mem";
-    const std::string line =
-        "/usr/bin/time -f %M -o '" + memory.string() + "' " + command + " > '" + log.string() + "' 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(line.c_str());
-    Run run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::ifstream in(memory);
-    in >> run.peakKb;
-    if (status != 0)
-        std::cerr << "command failed (" << status << "): " << command << "\n";
-    return run;
-}
+using Run = ksxbench::TimedRun;
+using ksxbench::runTimed;
 
 std::string driverLibrary() {
     for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc",

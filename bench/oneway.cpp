@@ -6,6 +6,7 @@
 #include "stats/anova/oneway.h"
 #include "app/engine_reset.h"
 #include "bench/support/bench_paths.h"
+#include "bench/support/engine_session.h"
 #include "command/command_feed.h"
 #include "command/session_loop.h"
 #include "services/variable_kind.h"
@@ -33,12 +34,7 @@ void setUpWorksheet() {
     if (done)
         return;
     done = true;
-    mDeleteWorkBook();
-    mResetEngineState();
-    mResetSessionView(2000);
-    mAttachSessionToEngine();
-    mCreateDeditWindow();
-    mStartSession();
+    ksxbench::startEngineSession();
     uint64_t state = 20261214;
     mAllocColumnStorage(kRows, 1, 0, 0, g_CellStore);
     mAllocColumnStorage(kRows, 2, 0, 0, g_CellStore);

@@ -7,6 +7,7 @@
 #include "stats/regression/regress.h"
 #include "app/engine_reset.h"
 #include "bench/support/bench_paths.h"
+#include "bench/support/engine_session.h"
 #include "command/command_feed.h"
 #include "command/session_loop.h"
 #include "numeric/dist_front_ends.h"
@@ -39,12 +40,7 @@ void setUpWorksheet() {
     if (done)
         return;
     done = true;
-    mDeleteWorkBook();
-    mResetEngineState();
-    mResetSessionView(2000);
-    mAttachSessionToEngine();
-    mCreateDeditWindow();
-    mStartSession();
+    ksxbench::startEngineSession();
     uint64_t state = 20241214;
     std::vector<std::vector<double>> x(kPredictors, std::vector<double>(kRows));
     for (INT4 j = 0; j < kPredictors; ++j)

@@ -322,12 +322,8 @@ void mDoAnalyzeDesign(INT4 family) {
     if (design.termCodes.empty())
         design.termCodes = CmAnalyzeDesignDlg::mDefaultTermCodes(design);
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
-    ResponseColumnFacts facts;
-    facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
-    facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
-    facts.refusal = [&columns](INT4 n) { return columns.refusal(n); };
-    facts.lastColumn = columns.lastColumn();
-    facts.runs = columns.runs;
+    const ResponseColumnFacts facts =
+        columns.responseFacts([&columns](INT4 n) { return columns.refusal(n); }, columns.runs);
     const std::vector<INT4> termsBefore = design.termCodes;
     CmAnalyzeDesignDlg dialog(design, analysis, facts);
     if (!dialog.mDoModal(host::mainWindow()))
@@ -338,19 +334,7 @@ void mDoAnalyzeDesign(INT4 family) {
         doe.designBlock = mEncodeDesignBlock(design, doe.designBlock);
     doe.analysis.block = mEncodeAnalysisBlock(analysis, doe.analysis.block);
     worksheet->mSetChanged(true);
-    AnalysisTextContext context;
-    context.isVariableName = [&columns](const std::string& name) { return columns.numberOfName(name) != 0; };
-    context.freeNameSuffix = [&columns](const std::string& prefix, INT4 count) {
-        for (INT4 k = 1;; ++k) {
-            bool free = true;
-            for (INT4 i = 0; i < count && free; ++i)
-                free = columns.numberOfName(prefix + std::to_string(k + i)) == 0;
-            if (free)
-                return k;
-        }
-    };
-    context.firstFreeColumn = columns.lastColumn() + 1;
-    context.firstFreeMatrix = 1;
+    const AnalysisTextContext context = columns.analysisTextContext();
     const std::string text = mBuildAnalysisCommandText(design, analysis, context);
     if (text.empty())
         return;
@@ -521,12 +505,8 @@ void mDoFactorialPlots() {
         plots[k].kind = k;
     }
     const WorksheetColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
-    ResponseColumnFacts facts;
-    facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
-    facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
-    facts.refusal = [&columns](INT4 n) { return columns.refusal(n); };
-    facts.lastColumn = columns.lastColumn();
-    facts.runs = columns.runs;
+    const ResponseColumnFacts facts =
+        columns.responseFacts([&columns](INT4 n) { return columns.refusal(n); }, columns.runs);
     CmFactPlotDlg dialog(design, doe.analysis.factorial, plots, facts);
     if (!dialog.mDoModal(host::mainWindow()))
         return;

@@ -56,6 +56,31 @@ double hornerTimesZ(const double* c, int k, double z) {
     return v * z;
 }
 
+// The sum of the Temme expansion at its shortest full-accuracy length: the l = 1 expansion, which
+// also serves the general one when l is within 1e-3 of 1.
+double temmeNearOne(double zz, double u) {
+    const double c0 = hornerTimesZ(kD0, 7, zz) - kThird;
+    const double c1 = hornerTimesZ(kD1, 6, zz) + kD10;
+    const double c2 = hornerTimesZ(kD2, 5, zz) + kD20;
+    const double c3 = hornerTimesZ(kD3, 4, zz) + kD30;
+    const double c4 = hornerTimesZ(kD4, 2, zz) + kD40;
+    const double c5 = hornerTimesZ(kD5, 2, zz) + kD50;
+    const double c6 = kD6[0] * zz + kD60;
+    return ((((((kD70 * u + c6) * u + c5) * u + c4) * u + c3) * u + c2) * u + c1) * u + c0;
+}
+
+// The pair from a Temme expansion's sum t: the smaller of P and Q is computed, the other is its
+// complement.
+void temmePair(double l, double c, double w, double t, double rta, double& ans, double& qans) {
+    if (l >= 1.0) {
+        qans = c * (w + kRootTwoPiInv * t / rta);
+        ans = 0.5 + (0.5 - qans);
+    } else {
+        ans = c * (w - kRootTwoPiInv * t / rta);
+        qans = 0.5 + (0.5 - ans);
+    }
+}
+
 void setError(double& ans, double& qans) {
     ans = 2.0;
     qans = 2.0;
@@ -302,14 +327,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
         double t;
         if (iop == 1 && std::fabs(s) <= 1.e-3) {
             // the series of the l = 1 case serves here
-            const double c0 = hornerTimesZ(kD0, 7, zz) - kThird;
-            const double c1 = hornerTimesZ(kD1, 6, zz) + kD10;
-            const double c2 = hornerTimesZ(kD2, 5, zz) + kD20;
-            const double c3 = hornerTimesZ(kD3, 4, zz) + kD30;
-            const double c4 = hornerTimesZ(kD4, 2, zz) + kD40;
-            const double c5 = hornerTimesZ(kD5, 2, zz) + kD50;
-            const double c6 = kD6[0] * zz + kD60;
-            t = ((((((kD70 * u + c6) * u + c5) * u + c4) * u + c3) * u + c2) * u + c1) * u + c0;
+            t = temmeNearOne(zz, u);
         } else if (iop == 1) {
             const double c0 = hornerTimesZ(kD0, 13, zz) - kThird;
             const double c1 = hornerTimesZ(kD1, 12, zz) + kD10;
@@ -327,13 +345,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
         } else {
             t = hornerTimesZ(kD0, 3, zz) - kThird;
         }
-        if (l >= 1.0) {
-            qans = c * (w + kRootTwoPiInv * t / rta);
-            ans = 0.5 + (0.5 - qans);
-        } else {
-            ans = c * (w - kRootTwoPiInv * t / rta);
-            qans = 0.5 + (0.5 - ans);
-        }
+        temmePair(l, c, w, t, rta, ans, qans);
         return;
     }
     case TEMME_L1: {
@@ -350,14 +362,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
             zz = -zz;
         double t;
         if (iop == 1) {
-            const double c0 = hornerTimesZ(kD0, 7, zz) - kThird;
-            const double c1 = hornerTimesZ(kD1, 6, zz) + kD10;
-            const double c2 = hornerTimesZ(kD2, 5, zz) + kD20;
-            const double c3 = hornerTimesZ(kD3, 4, zz) + kD30;
-            const double c4 = hornerTimesZ(kD4, 2, zz) + kD40;
-            const double c5 = hornerTimesZ(kD5, 2, zz) + kD50;
-            const double c6 = kD6[0] * zz + kD60;
-            t = ((((((kD70 * u + c6) * u + c5) * u + c4) * u + c3) * u + c2) * u + c1) * u + c0;
+            t = temmeNearOne(zz, u);
         } else if (iop == 2) {
             const double c0 = hornerTimesZ(kD0, 2, zz) - kThird;
             const double c1 = kD1[0] * zz + kD10;
@@ -365,13 +370,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
         } else {
             t = kD0[0] * zz - kThird;
         }
-        if (l >= 1.0) {
-            qans = c * (w + kRootTwoPiInv * t / rta);
-            ans = 0.5 + (0.5 - qans);
-        } else {
-            ans = c * (w - kRootTwoPiInv * t / rta);
-            qans = 0.5 + (0.5 - ans);
-        }
+        temmePair(l, c, w, t, rta, ans, qans);
         return;
     }
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -98,6 +99,21 @@ PeerRun runRScript(const char* folder, const std::string& script, const std::str
     return runPeerScript(folder,
                          "Rscript '" + std::string(benchSourceDir()) + "/" + script + "' '" + data + "'",
                          "r_seconds.txt");
+}
+
+TimedRun runTimed(const std::string& command, const std::string& log) {
+    const std::string memory = log + ".mem";
+    const std::string line = "/usr/bin/time -f %M -o '" + memory + "' " + command + " > '" + log + "' 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(line.c_str());
+    TimedRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ifstream in(memory);
+    in >> run.peakKb;
+    run.ok = status == 0;
+    if (status != 0)
+        std::cerr << "command failed (" << status << "): " << command << "\n";
+    return run;
 }
 
 } // namespace ksxbench

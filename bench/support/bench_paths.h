@@ -29,6 +29,16 @@ struct ProcessRun {
 };
 ProcessRun runInFolder(const char* folder, const char* command);
 
+// A command run by the shell under /usr/bin/time, its output written to the file `log`: its clock
+// time in seconds, its peak resident set in KiB, and whether it ended with status 0 (a failure is
+// also reported on standard error).
+struct TimedRun {
+    double seconds = 0;
+    long peakKb = 0;
+    bool ok = false;
+};
+TimedRun runTimed(const std::string& command, const std::string& log);
+
 // One session of the program beside the benchmark (build/bin/ksx13 --console) run in `folder`
 // with `commands` on its input (written to the file NAME.ksx there), its output written to the
 // file `output` in `folder`, or discarded when `output` is null.

@@ -20,13 +20,7 @@ namespace {
 constexpr uint32_t kSelectionChanged = 1;
 constexpr std::size_t kMostTerms = 127;
 
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    return mDialogMessageFail(id, args);
-}
-
-void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
-    host::addControl(d, host::ControlKind::Static, id, t);
-}
+using dlg::label;
 
 void check(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::CheckBox, id, t);
@@ -323,10 +317,10 @@ bool CmAnalyzeTermPageDlg::mOnOK() {
                     if (f >= 1 && f <= n && !mainChosen[static_cast<std::size_t>(f)]) {
                         std::string letter = mGetFactorLetter(f - 1);
                         letter.erase(0, letter.find_first_not_of(' '));
-                        return fail(MSG_AD_INTERACTION_NEEDS_TERM, {item.text, letter});
+                        return mDialogMessageFail(MSG_AD_INTERACTION_NEEDS_TERM, {item.text, letter});
                     }
         if (chosen == 0)
-            return fail(MSG_AD_ONE_TERM);
+            return mDialogMessageFail(MSG_AD_ONE_TERM);
         CmDesignAnalysis& a = m_analysis;
         a.terms.assign(codes.size(), false);
         a.meansTerms.resize(codes.size(), false);
@@ -640,7 +634,7 @@ void CmAnalyzeTermsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         std::string text = mText(t);
         if (text.size() >= 16)
             text = text.substr(0, 15) + "...";
-        fail(MSG_AD_TERM_ALREADY_SELECTED, {text});
+        mDialogMessageFail(MSG_AD_TERM_ALREADY_SELECTED, {text});
     };
     if (id == kATDefault && code == host::BN_CLICKED) {
         m_selected.clear();
@@ -722,9 +716,9 @@ void CmAnalyzeTermsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 bool CmAnalyzeTermsDlg::mOnOK() {
     const host::WindowId d = hwnd;
     if (m_selected.empty())
-        return fail(MSG_AD_ONE_TERM);
+        return mDialogMessageFail(MSG_AD_ONE_TERM);
     if (m_selected.size() > kMostTerms)
-        return fail(MSG_AD_TOO_MANY_TERMS);
+        return mDialogMessageFail(MSG_AD_TOO_MANY_TERMS);
     // Hierarchy: every factor of an interaction must be selected as a main effect.
     std::vector<bool> main(static_cast<std::size_t>(m_n) + 1, false);
     std::size_t mains = 0;
@@ -742,10 +736,10 @@ bool CmAnalyzeTermsDlg::mOnOK() {
                         text = text.substr(0, 15) + "...";
                     std::string letter = mGetFactorLetter(f - 1);
                     letter.erase(0, letter.find_first_not_of(' '));
-                    return fail(MSG_AD_INTERACTION_NEEDS_TERM, {text, letter});
+                    return mDialogMessageFail(MSG_AD_INTERACTION_NEEDS_TERM, {text, letter});
                 }
     if (m_design.type == DESIGN_PLACKETT_BURMAN && mains == 0)
-        return fail(MSG_AD_ONE_MAIN_EFFECT);
+        return mDialogMessageFail(MSG_AD_ONE_MAIN_EFFECT);
     if (m_design.type == DESIGN_GENERAL_FULL) {
         // A general factorial model holds every interaction of an order below its highest one.
         const std::size_t g = m_selected.back().size();
@@ -756,7 +750,7 @@ bool CmAnalyzeTermsDlg::mOnOK() {
             const auto have = static_cast<double>(std::count_if(
                 m_selected.begin(), m_selected.end(), [order](const Term& t) { return t.size() == order; }));
             if (have < needed)
-                return fail(MSG_AD_GENERAL_NOT_HIERARCHICAL);
+                return mDialogMessageFail(MSG_AD_GENERAL_NOT_HIERARCHICAL);
         }
     }
     // The interactions' codes.
@@ -765,7 +759,7 @@ bool CmAnalyzeTermsDlg::mOnOK() {
         if (t.size() > 1) {
             const INT4 code = mTermCodeOfFactors(t);
             if (code == 0)
-                return fail(MSG_AD_TERM_NOT_CODED, {mText(t)});
+                return mDialogMessageFail(MSG_AD_TERM_NOT_CODED, {mText(t)});
             interactions.push_back(code);
         }
     // The new term list: the main effects, then the selected interactions; the least-squares-

@@ -23,18 +23,7 @@ constexpr INT4 kMaxCovariates = 50;
 constexpr uint32_t kPlots[5] = {kAFHistogram, kAFNormalPlot, kAFVersusFits, kAFVersusOrder,
                                 kAFVersusVariables};
 
-std::string messageText(UINT4 id, std::initializer_list<zul::FormatArg> args) {
-    return mDialogMessageText(id, args);
-}
-
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    mMessageBox(messageText(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    return false;
-}
-
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 void check(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::CheckBox, id, t);
@@ -297,8 +286,8 @@ bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, 
     // A check run as the field loses the focus leaves its message for afterwards.
     const auto fail = [this, deferred](UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
         if (!deferred)
-            return ::fail(id, args);
-        mPostPendingMessage(hwnd, messageText(id, args));
+            return mDialogMessageFail(id, args);
+        mPostPendingMessage(hwnd, mDialogMessageText(id, args));
         CmDlgEdit(hwnd, kAFResponses).mSelectAllText();
         return false;
     };
@@ -316,21 +305,8 @@ bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, 
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const INT4 c = columns[k];
         const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
-        switch (mRefusal(c)) {
-        case 0:
-            break;
-        case REFUSE_DESIGN_COLUMN:
-            return fail(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
-        case REFUSE_RESPONSE:
-            return fail(MSG_AD_COVARIATE_IS_RESPONSE, {shown});
-        case REFUSE_ROWS:
-            return fail(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
-        case REFUSE_COLUMN_KIND:
-        case REFUSE_ALL_MISSING:
-            return fail(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
-        default:
-            return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
-        }
+        if (const INT4 reason = mRefusal(c); reason != 0)
+            return fail(mResponseRefusalMessage(reason), {shown, m_facts.runs});
     }
     return true;
 }

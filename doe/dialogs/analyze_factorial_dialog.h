@@ -8,6 +8,7 @@
 // Plackett-Burman designs, without them otherwise).
 #pragma once
 #include "doe/analysis_command_text.h"
+#include "doe/dialogs/dialog_columns.h"
 #include "doe/dialogs/modal_dialog.h"
 
 #include <functional>
@@ -49,16 +50,6 @@ enum : uint32_t {
     // Response-surface designs: the units the data are analysed in.
     kAFCodedUnits = 7135,
     kAFUncodedUnits = 7136,
-};
-
-// A response column offered or typed: its number, its name (empty without one), and the reason the
-// column cannot serve (0 accepted; REFUSE_... of dialog_filters).
-struct ResponseColumnFacts {
-    std::function<INT4(const std::string&)> numberOfName; // 0: no such column
-    std::function<std::string(INT4)> displayName;         // the column's name, else "Cn"
-    std::function<INT4(INT4)> refusal;                    // 0: the column may be a response
-    INT4 lastColumn = 0;                                  // the last column in use
-    INT4 runs = 0;                                        // the design's run count
 };
 
 // The columns of a typed response list, with each as a message names it (as typed) in `shown`;

@@ -19,13 +19,7 @@ constexpr INT4 kMaxResponses = 25;
 constexpr uint32_t kListSelectionChanged = 1;
 constexpr std::size_t kMaxForced = 255;
 
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    return mDialogMessageFail(id, args);
-}
-
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 void check(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::CheckBox, id, t);
@@ -324,10 +318,8 @@ bool CmAnalyzeMixDsgnDlg::mReadResponses(std::vector<INT4>& columns, bool needOn
     // A check run as the field loses the focus leaves its message for afterwards.
     const auto fail = [d, deferred](UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
         if (!deferred)
-            return ::fail(id, args);
-        char buffer[512] = {};
-        const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-        mPostPendingMessage(d, mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args)));
+            return mDialogMessageFail(id, args);
+        mPostPendingMessage(d, mDialogMessageText(id, args));
         CmDlgEdit(d, kAFResponses).mSelectAllText();
         return false;
     };
@@ -343,19 +335,9 @@ bool CmAnalyzeMixDsgnDlg::mReadResponses(std::vector<INT4>& columns, bool needOn
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const INT4 c = columns[k];
         const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
-        switch (c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c)) {
-        case 0:
-            break;
-        case REFUSE_DESIGN_COLUMN:
-            return fail(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
-        case REFUSE_ROWS:
-            return fail(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
-        case REFUSE_COLUMN_KIND:
-        case REFUSE_ALL_MISSING:
-            return fail(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
-        default:
-            return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
-        }
+        if (const INT4 reason = c < 1 || c > m_facts.lastColumn ? REFUSE_NOT_IN_USE : m_facts.refusal(c);
+            reason != 0)
+            return fail(mResponseRefusalMessage(reason), {shown, m_facts.runs});
     }
     return true;
 }
@@ -382,7 +364,7 @@ bool CmAnalyzeMixDsgnDlg::mOnOK() {
         for (const CmDesignFactor& f : m_design.factors)
             zeroLow = zeroLow || (!f.text && f.low <= 0.0);
         if (zeroLow)
-            return fail(MSG_INVERSE_NOT_ALLOWED);
+            return mDialogMessageFail(MSG_INVERSE_NOT_ALLOWED);
     }
     m_state.mixture.method = m_method;
     if (m_method != 0 && checkResponses && !checkResponses(m_state.analysis.responseColumns))
@@ -547,7 +529,7 @@ void CmAnalyzeMixDsgnTermsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     else if (id == kAMOptions) {
         mTakeOrders();
         if (const UINT4 message = mCheckChosenTerms(m_design, m_terms); message != 0) {
-            fail(message);
+            mDialogMessageFail(message);
             return;
         }
         std::vector<MixtureTerm> chosen;
@@ -563,7 +545,7 @@ void CmAnalyzeMixDsgnTermsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 bool CmAnalyzeMixDsgnTermsDlg::mOnOK() {
     mTakeOrders();
     if (const UINT4 message = mCheckChosenTerms(m_design, m_terms); message != 0)
-        return fail(message);
+        return mDialogMessageFail(message);
     const INT4 kind = m_state.mixture.modelKind;
     m_state.terms = m_terms;
     m_state.analysis.terms.clear();
@@ -776,21 +758,21 @@ bool CmAnalyzeMixDsgnOptionsDlg::mOnOK() {
         if (!enter.mGetNumber(m.alphaEnter))
             return false;
         if (m.alphaEnter > 1)
-            return fail(MSG_MIX_ALPHA_RANGE);
+            return mDialogMessageFail(MSG_MIX_ALPHA_RANGE);
     }
     if (method != 2) {
         if (!remove.mGetNumber(m.alphaRemove))
             return false;
         if (m.alphaRemove > 1)
-            return fail(MSG_MIX_ALPHA_RANGE);
+            return mDialogMessageFail(MSG_MIX_ALPHA_RANGE);
     }
     if (method == 1 && m.alphaRemove < m.alphaEnter)
-        return fail(MSG_AREMOVE_BELOW_AENTER);
+        return mDialogMessageFail(MSG_AREMOVE_BELOW_AENTER);
     for (const auto& [terms, list] : {std::pair<std::size_t, uint32_t>{m.forceTerms.size(), kAMSelected},
                                       std::pair<std::size_t, uint32_t>{m.enterTerms.size(), kAMStarting}})
         if (terms > kMaxForced) {
             host::setFocus(host::childById(d, list));
-            return fail(MSG_MIX_MAX_TERMS, {static_cast<INT4>(kMaxForced)});
+            return mDialogMessageFail(MSG_MIX_MAX_TERMS, {static_cast<INT4>(kMaxForced)});
         }
     m_state.mixture = m;
     return true;

@@ -349,9 +349,7 @@ std::string levelText(const CmDesignFactor& f, bool high) {
     return trimmed(mFormatWithCommonFormat(high ? f.high : f.low)).substr(0, 15);
 }
 
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 using dlg::enable;
 

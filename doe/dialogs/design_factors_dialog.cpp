@@ -31,9 +31,7 @@ bool fail(CmDlgTable& table, INT4 column, std::size_t row, UINT4 id,
     return false;
 }
 
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 void okCancelReset(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");

@@ -13,9 +13,7 @@ namespace {
 // The largest base for the random data generator the design commands take.
 constexpr double kLargestBase = 2147000000.0;
 
-void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
-    host::addControl(d, host::ControlKind::Static, id, t);
-}
+using dlg::label;
 
 using dlg::enable;
 

@@ -4,6 +4,7 @@
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_utilities.h"
+#include "messages/message_ids.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
@@ -115,4 +116,49 @@ INT4 mStoredRunCount(const CmWorksheet& worksheet, const CmDesignBlock& design) 
     if (design.storeDesign && v != nullptr && v->mIsInUse() && v->cmVarData.mGetRowCt() > 0)
         return v->cmVarData.mGetRowCt();
     return mGetDesignRunCount(design);
+}
+
+ResponseColumnFacts CmDialogColumns::responseFacts(std::function<INT4(INT4)> refusal, INT4 runs) const {
+    ResponseColumnFacts facts;
+    facts.numberOfName = [this](const std::string& name) { return numberOfName(name); };
+    facts.displayName = [this](INT4 n) { return displayName(n); };
+    facts.refusal = std::move(refusal);
+    facts.lastColumn = lastColumn();
+    facts.runs = runs;
+    return facts;
+}
+
+AnalysisTextContext CmDialogColumns::analysisTextContext() const {
+    AnalysisTextContext context;
+    context.isVariableName = [this](const std::string& name) { return numberOfName(name) != 0; };
+    context.freeNameSuffix = [this](const std::string& prefix, INT4 count) {
+        for (INT4 k = 1;; ++k) {
+            bool free = true;
+            for (INT4 i = 0; i < count && free; ++i)
+                free = numberOfName(prefix + std::to_string(k + i)) == 0;
+            if (free)
+                return k;
+        }
+    };
+    context.firstFreeColumn = lastColumn() + 1;
+    context.firstFreeMatrix = 1;
+    return context;
+}
+
+UINT4 mResponseRefusalMessage(INT4 reason) {
+    switch (reason) {
+    case REFUSE_DESIGN_COLUMN:
+        return MSG_DOE_RESPONSE_DESIGN_COLUMN;
+    case REFUSE_RESPONSE:
+        return MSG_AD_COVARIATE_IS_RESPONSE;
+    case REFUSE_PROCESS_VARIABLE:
+        return MSG_DOE_RESPONSE_PROCESS_VAR;
+    case REFUSE_ROWS:
+        return MSG_DOE_RESPONSE_ROWS;
+    case REFUSE_COLUMN_KIND:
+    case REFUSE_ALL_MISSING:
+        return MSG_DOE_RESPONSE_NOT_NUMERIC;
+    default:
+        return MSG_DOE_RESPONSE_NOT_COLUMN;
+    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/types.h"
+#include "doe/analysis_command_text.h"
 #include "doe/dialog_filters.h"
 #include "doe/dialogs/modal_dialog.h"
 
@@ -12,6 +13,20 @@
 class CmWorksheet;
 class CmVariable;
 struct CmDesignBlock;
+
+// A response column offered or typed: its number, its name (empty without one), and the reason the
+// column cannot serve (0 accepted; REFUSE_... of dialog_filters).
+struct ResponseColumnFacts {
+    std::function<INT4(const std::string&)> numberOfName; // 0: no such column
+    std::function<std::string(INT4)> displayName;         // the column's name, else "Cn"
+    std::function<INT4(INT4)> refusal;                    // 0: the column may be a response
+    INT4 lastColumn = 0;                                  // the last column in use
+    INT4 runs = 0;                                        // the design's run count
+};
+
+// The message that refuses a typed response (or covariate) column for the REFUSE_ reason
+// `reason`; its arguments are the column as typed and the design's run count.
+UINT4 mResponseRefusalMessage(INT4 reason);
 
 struct CmDialogColumns {
     CmWorksheet& worksheet;
@@ -39,6 +54,12 @@ struct CmDialogColumns {
                                          const DialogDesignContext& context,
                                          const std::vector<INT4>* excluded = nullptr,
                                          const std::function<bool(INT4)>& keepColumn = {}) const;
+    // The response columns as a dialog offers them, C<n> refused for the reason `refusal` gives,
+    // for a design of `runs` rows. The facts read these columns while they are used.
+    ResponseColumnFacts responseFacts(std::function<INT4(INT4)> refusal, INT4 runs) const;
+    // What an analysis command text needs of these columns: which names are variables', the
+    // first free suffix of a storage name prefix, the first free column, and matrix 1.
+    AnalysisTextContext analysisTextContext() const;
 };
 
 // The design's run count: the rows of the standard order column when the design's columns are

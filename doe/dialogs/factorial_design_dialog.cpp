@@ -18,18 +18,7 @@ namespace {
 
 constexpr INT4 kMaxRuns = 1000;
 
-std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    return mDialogMessageText(id, args);
-}
-
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    return false;
-}
-
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 void button(host::WindowId d, const std::string& caption, uint32_t id) {
     host::addControl(d, host::ControlKind::Button, id, caption);
@@ -317,10 +306,10 @@ bool CmFactorialDesignDlg::mOnOK() {
     const INT4 type = mChosenType();
     const INT4 k = mChosenCount();
     if (!m_design.designSpecified || type != m_design.type || k != m_design.factorCount)
-        return fail(MSG_DOE_SPECIFY_DESIGN);
+        return mDialogMessageFail(MSG_DOE_SPECIFY_DESIGN);
     const INT4 total = mGetDesignRunCount(m_design);
     if (total > kMaxRuns && type != DESIGN_GENERAL_FULL)
-        return fail(MSG_DOE_TOO_MANY_RUNS, {total, kMaxRuns});
+        return mDialogMessageFail(MSG_DOE_TOO_MANY_RUNS, {total, kMaxRuns});
     m_design.runs = static_cast<UINT2>(std::min(total, 65535));
     return true;
 }

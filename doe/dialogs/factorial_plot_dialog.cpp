@@ -6,6 +6,7 @@
 #include "doe/design_utilities.h"
 #include "doe/dialog_filters.h"
 #include "doe/fitted_models.h"
+#include "doe/record_fields.h"
 #include "host/bytes/little_endian.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -20,42 +21,10 @@ namespace {
 
 constexpr INT4 kMaxResponses = 25;
 
-bool fail(host::WindowId dialog, uint32_t focus, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
-    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    if (dialog != 0 && focus != 0)
-        host::setFocus(host::childById(dialog, focus));
-    return false;
-}
-
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 using dlg::enable;
-
-INT4 getI4(const CmDOEBlock& b, std::size_t at) {
-    return host::le::getI32(b.data() + at);
-}
-void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
-    host::le::setU32(b.data() + at, static_cast<uint32_t>(value));
-}
-double getF8(const CmDOEBlock& b, std::size_t at) {
-    return host::le::getF64(b.data() + at);
-}
-std::string getText(const CmDOEBlock& b, std::size_t at, std::size_t size) {
-    std::string s;
-    for (std::size_t i = 0; i < size && b[at + i] != 0; ++i)
-        s += static_cast<char>(b[at + i]);
-    return s;
-}
-void putText(CmDOEBlock& b, std::size_t at, std::size_t size, const std::string& s) {
-    std::fill(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + size),
-              0);
-    std::memcpy(b.data() + at, s.data(), std::min(s.size(), size - 1));
-}
+using namespace doe_record;
 
 enum : std::size_t {
     KIND = 0,
@@ -126,9 +95,9 @@ CmDOEBlock mEncodeFactorialPlotRecord(const FactorialPlotSettings& s, const CmDO
     };
     i4(KIND, s.kind, o.kind);
     if (s.responses != o.responses)
-        putText(b, RESPONSE_TEXT, TEXT_SIZE, s.responses);
+        putText(b, RESPONSE_TEXT, s.responses, TEXT_SIZE);
     if (s.title != o.title)
-        putText(b, TITLE, TEXT_SIZE, s.title);
+        putText(b, TITLE, s.title, TEXT_SIZE);
     if (s.responseColumns != o.responseColumns) {
         const std::size_t n = std::min<std::size_t>(s.responseColumns.size(), kMaxResponses);
         for (std::size_t i = 0; i < kMaxResponses; ++i)
@@ -263,12 +232,12 @@ bool CmFactPlotDlg::mOnOK() {
         m_plots[k].chosen = host::isChecked(d, boxes[k]);
     for (int k = 0; k < plots; ++k)
         if (m_plots[k].chosen && m_plots[k].selectedCount == 0)
-            return fail(d, setups[k], notSetUp[k]);
+            return mDialogFieldFail(d, setups[k], notSetUp[k]);
     const bool fitted = !mMixture() && host::isChecked(d, kFPFittedMeans);
     if (fitted)
         for (int k = 0; k < plots; ++k)
             if (m_plots[k].chosen && !mFactorialPlotFitsModels(m_design, m_models, m_plots[k]))
-                return fail(d, setups[k], invalid[k]);
+                return mDialogFieldFail(d, setups[k], invalid[k]);
     for (int k = 0; k < 3; ++k)
         m_plots[k].fittedMeans = fitted;
     return true;
@@ -456,7 +425,7 @@ bool CmFactPlotSetupDlg::mReadResponses(std::vector<INT4>& columns, bool deferre
     const host::WindowId d = hwnd;
     const auto refuse = [d, deferred](UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
         if (!deferred)
-            return fail(d, kFPResponses, id, args);
+            return mDialogFieldFail(d, kFPResponses, id, args);
         mPostPendingMessage(d, mDialogMessageText(id, args));
         CmDlgEdit(d, kFPResponses).mSelectAllText();
         return false;
@@ -472,21 +441,8 @@ bool CmFactPlotSetupDlg::mReadResponses(std::vector<INT4>& columns, bool deferre
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const INT4 c = columns[k];
         const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
-        switch (mRefusal(c)) {
-        case 0:
-            break;
-        case REFUSE_DESIGN_COLUMN:
-            return refuse(MSG_DOE_RESPONSE_DESIGN_COLUMN, {shown});
-        case REFUSE_PROCESS_VARIABLE:
-            return refuse(MSG_DOE_RESPONSE_PROCESS_VAR, {shown});
-        case REFUSE_ROWS:
-            return refuse(MSG_DOE_RESPONSE_ROWS, {shown, m_facts.runs});
-        case REFUSE_COLUMN_KIND:
-        case REFUSE_ALL_MISSING:
-            return refuse(MSG_DOE_RESPONSE_NOT_NUMERIC, {shown});
-        default:
-            return refuse(MSG_DOE_RESPONSE_NOT_COLUMN, {shown});
-        }
+        if (const INT4 reason = mRefusal(c); reason != 0)
+            return refuse(mResponseRefusalMessage(reason), {shown, m_facts.runs});
     }
     return true;
 }
@@ -497,7 +453,7 @@ bool CmFactPlotSetupDlg::mOnOK() {
     if (!mReadResponses(columns, false))
         return false;
     if (static_cast<INT4>(columns.size()) < m_fewestResponses)
-        return fail(d, kFPResponses, MSG_DOE_SELECT_RESPONSE);
+        return mDialogFieldFail(d, kFPResponses, MSG_DOE_SELECT_RESPONSE);
     // The factors (or process variables) in the Selected list.
     std::vector<INT4> flags(m_items.size(), 0);
     for (std::size_t i = 0; i < m_items.size(); ++i)
@@ -505,17 +461,18 @@ bool CmFactPlotSetupDlg::mOnOK() {
     const INT4 chosen = static_cast<INT4>(std::count(flags.begin(), flags.end(), 1));
     const INT4 most = std::min<INT4>(m_mostFactors, static_cast<INT4>(m_items.size()));
     if (chosen < m_fewestFactors || chosen > m_mostFactors)
-        return fail(d, kFPAvailable, mMixture() ? MSG_DOE_PROCESS_VAR_RANGE : MSG_DOE_FACTOR_RANGE,
-                    {m_fewestFactors, std::max(most, m_fewestFactors)});
+        return mDialogFieldFail(d, kFPAvailable,
+                                mMixture() ? MSG_DOE_PROCESS_VAR_RANGE : MSG_DOE_FACTOR_RANGE,
+                                {m_fewestFactors, std::max(most, m_fewestFactors)});
     if (m_fitted && !columns.empty()) {
         FactorialPlotSettings probe = m_work;
         probe.responseColumns = columns;
         probe.factorFlags.assign(flags.size(), 0);
         if (!mFactorialPlotFitsModels(m_design, m_models, probe))
-            return fail(d, kFPResponses, MSG_DOE_MODELS_NOT_SAME);
+            return mDialogFieldFail(d, kFPResponses, MSG_DOE_MODELS_NOT_SAME);
         for (std::size_t i = 0; i < flags.size(); ++i)
             if (flags[i] == 1 && !mIsTermIncluded(m_models, columns.front(), static_cast<INT4>(i + 1)))
-                return fail(d, kFPFactors, MSG_DOE_FACTOR_NOT_IN_MODEL, {m_items[i].text});
+                return mDialogFieldFail(d, kFPFactors, MSG_DOE_FACTOR_NOT_IN_MODEL, {m_items[i].text});
     }
     m_work.responses = CmDlgEdit(d, kFPResponses).mText().substr(0, 511);
     m_work.responseColumns = columns;
@@ -585,7 +542,7 @@ bool CmFactPlotOptionsDlg::mOnOK() {
         return false;
     const bool hasMin = !low.mText().empty(), hasMax = !high.mText().empty();
     if (hasMin && hasMax && yMin >= yMax)
-        return fail(d, kFPYMax, MSG_PP_Y_SCALE);
+        return mDialogFieldFail(d, kFPYMax, MSG_PP_Y_SCALE);
     m_plot.hasYMin = hasMin;
     m_plot.hasYMax = hasMax;
     m_plot.yMin = hasMin ? yMin : 0;

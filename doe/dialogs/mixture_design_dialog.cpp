@@ -27,19 +27,9 @@ constexpr INT4 kMaxComponents[] = {10, 20, 10}; // centroid, lattice, extreme ve
 constexpr std::size_t kReplicateEntries = 22;
 constexpr INT4 kProcessRows = 7;
 
-std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    return mDialogMessageText(id, args);
-}
-
 void setFocusTo(host::WindowId dialog, uint32_t focus) {
     if (focus != 0 && dialog != 0)
         host::setFocus(host::childById(dialog, focus));
-}
-
-bool fail(host::WindowId dialog, uint32_t focus, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    setFocusTo(dialog, focus);
-    return false;
 }
 
 // A check that queued its message: the message is shown now and the focus goes to `focus`.
@@ -57,14 +47,12 @@ bool failQueued(host::WindowId dialog, uint32_t focus) {
 // A field whose check failed gets the focus with its text selected.
 bool failField(host::WindowId dialog, uint32_t field, UINT4 id,
                std::initializer_list<zul::FormatArg> args = {}) {
-    fail(dialog, field, id, args);
+    mDialogFieldFail(dialog, field, id, args);
     host::editSetSelection(dialog, field, 0, -1);
     return false;
 }
 
-void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
-    host::addControl(d, host::ControlKind::Static, id, t);
-}
+using dlg::label;
 
 using dlg::enable;
 
@@ -494,18 +482,18 @@ bool CmMixDesignDlg::mOnOK() {
     INT4 type = 0, n = 0;
     mChosen(type, n);
     if (!m_design.designSpecified || type != m_design.type || n != m_design.factorCount)
-        return fail(w, kMixDesigns, MSG_DOE_SPECIFY_DESIGN);
+        return mDialogFieldFail(w, kMixDesigns, MSG_DOE_SPECIFY_DESIGN);
     if (!m_componentsCurrent)
         resetComponents(m_design, n);
     if (m_design.mixtureTotals.size() >= 2 && !m_design.processVariables.empty())
-        return fail(w, 0, MSG_MIX_TOTALS_AND_PROCESS);
+        return mDialogFieldFail(w, 0, MSG_MIX_TOTALS_AND_PROCESS);
     m_design.designSpecified = true;
     double lows = 0;
     for (INT4 i = 0; i < n && static_cast<std::size_t>(i) < m_design.factors.size(); ++i)
         lows += m_design.factors[static_cast<std::size_t>(i)].low;
     const double total = m_design.mixtureTotals.empty() ? 1.0 : m_design.mixtureTotals.front();
     if (lows > total)
-        return fail(w, 0, MSG_MIX_LOWS_EXCEED_TOTAL, {oneValue(lows), oneValue(total)});
+        return mDialogFieldFail(w, 0, MSG_MIX_LOWS_EXCEED_TOTAL, {oneValue(lows), oneValue(total)});
     // The run count is set by the design command when it runs.
     m_design.runs = 0;
     return true;
@@ -684,7 +672,7 @@ bool CmMixDesignDesignsDlg::mOnOK() {
             long count = 0;
             const std::string typed = cellText(d, kMixRepsTable, r, 2);
             if (!wholeNumber(typed, count) || count < 1 || count > 1000) {
-                fail(d, 0, MSG_MIX_REPLICATES);
+                mDialogFieldFail(d, 0, MSG_MIX_REPLICATES);
                 // The cell can take the cursor only while it may be edited.
                 focusCell(d, kMixRepsTable, r, 2);
                 return false;
@@ -1071,9 +1059,9 @@ bool CmMixLinearConstraintsDlg::mOnOK() {
         std::string tooLong;
         if (!mParseConstraint(cells, n, values, row, message, tooLong)) {
             if (message == MSG_DOE_NUMBER_TOO_LONG)
-                fail(d, 0, message, {tooLong});
+                mDialogFieldFail(d, 0, message, {tooLong});
             else
-                fail(d, 0, message);
+                mDialogFieldFail(d, 0, message);
             focusCell(d, kMixConstraintTable, row, k + 1);
             return false;
         }
@@ -1273,7 +1261,7 @@ bool CmMixDesignProcessVarsDlg::mOnOK() {
         const bool lowNumeric = isNumber(trimmed(lows[i]), low);
         const bool highNumeric = isNumber(trimmed(highs[i]), high);
         auto failAt = [d, r](INT4 column, UINT4 id, std::initializer_list<zul::FormatArg> args) {
-            fail(d, 0, id, args);
+            mDialogFieldFail(d, 0, id, args);
             focusCell(d, kMixProcessTable, r, column);
             return false;
         };
@@ -1644,7 +1632,7 @@ bool CmModifyMixProcVarsDlg::mOnOK() {
     constexpr INT4 lowField = 2, highField = 3;
     std::size_t row = 0;
     const auto fail = [d, &row](INT4 column, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-        mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        mDialogMessageFail(id, args);
         focusCell(d, kMixModifyProcessTable, static_cast<INT4>(row), column);
         return false;
     };

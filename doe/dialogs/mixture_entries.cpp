@@ -125,12 +125,8 @@ void mDoAnalyzeMixtureDesign() {
             state.terms = std::move(terms);
     }
     const MixtureColumns columns{{*worksheet}, design, mStoredRunCount(*worksheet, design)};
-    ResponseColumnFacts facts;
-    facts.numberOfName = [&columns](const std::string& name) { return columns.numberOfName(name); };
-    facts.displayName = [&columns](INT4 n) { return columns.displayName(n); };
-    facts.refusal = [&columns](INT4 n) { return columns.refusal(n); };
-    facts.lastColumn = columns.lastColumn();
-    facts.runs = columns.runs;
+    const ResponseColumnFacts facts =
+        columns.responseFacts([&columns](INT4 n) { return columns.refusal(n); }, columns.runs);
     CmAnalyzeMixDsgnDlg dialog(design, state, facts);
     // Stepwise, forward and backward selection refuse a constant response, as the command does.
     dialog.checkResponses = [&columns](const std::vector<INT4>& responses) {
@@ -157,19 +153,7 @@ void mDoAnalyzeMixtureDesign() {
         return;
     std::vector<uint8_t> record = mEncodeAnalysisBlock(state.analysis, doe.analysis.block);
     doe.analysis.block = mEncodeMixtureAnalysis(state.mixture, record);
-    AnalysisTextContext context;
-    context.isVariableName = [&columns](const std::string& name) { return columns.numberOfName(name) != 0; };
-    context.freeNameSuffix = [&columns](const std::string& prefix, INT4 count) {
-        for (INT4 k = 1;; ++k) {
-            bool free = true;
-            for (INT4 i = 0; i < count && free; ++i)
-                free = columns.numberOfName(prefix + std::to_string(k + i)) == 0;
-            if (free)
-                return k;
-        }
-    };
-    context.firstFreeColumn = columns.lastColumn() + 1;
-    context.firstFreeMatrix = 1;
+    const AnalysisTextContext context = columns.analysisTextContext();
     const std::vector<std::string> texts =
         mBuildMixRegressTexts(design, state.analysis, state.mixture, model, context);
     if (texts.empty()) {

@@ -23,13 +23,7 @@ namespace {
 
 constexpr double kEpsilon = 1e-12;
 
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    return mDialogMessageFail(id, args);
-}
-
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 void radio(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::RadioButton, id, t);
@@ -382,7 +376,7 @@ bool CmSimplexPlotDlg::mOnOK() {
     MixturePlotSettings s = m_plot.settings;
     s.singleTriplet = s.allTriplets = s.fourPlots = false;
     if (const UINT4 message = readComponentAxes(d, s))
-        return fail(message);
+        return mDialogMessageFail(message);
     if (!s.singleTriplet && !s.fourPlots)
         s.allTriplets = true;
     s.plotUnits = host::isChecked(d, kMPAmount) ? 0 : host::isChecked(d, kMPProportion) ? 1 : 2;
@@ -596,12 +590,12 @@ bool CmTracePlotDlg::mCheckCoordinates(const std::string& text) {
         char* end = nullptr;
         const double v = std::strtod(token.c_str(), &end);
         if (end == token.c_str() || *end != '\0' || !std::isfinite(v))
-            return fail(MSG_MIX_NOT_NUMERIC, {token});
+            return mDialogMessageFail(MSG_MIX_NOT_NUMERIC, {token});
         values.push_back(v);
     }
     const auto n = static_cast<INT4>(m_design.factors.size());
     if (static_cast<INT4>(values.size()) != n)
-        return fail(MSG_MIX_COORDINATE_COUNT, {n});
+        return mDialogMessageFail(MSG_MIX_COORDINATE_COUNT, {n});
     double sum = 0;
     for (INT4 i = 0; i < n; ++i) {
         const CmDesignFactor& f = m_design.factors[static_cast<std::size_t>(i)];
@@ -609,12 +603,12 @@ bool CmTracePlotDlg::mCheckCoordinates(const std::string& text) {
         const double high = mMixtureValueInUnits(m_design, f.high, i);
         const double v = values[static_cast<std::size_t>(i)];
         if (v < low - kEpsilon || v > high + kEpsilon)
-            return fail(MSG_MIX_COORDINATE_RANGE, {fixed(low), fixed(high)});
+            return mDialogMessageFail(MSG_MIX_COORDINATE_RANGE, {fixed(low), fixed(high)});
         sum += v;
     }
     const double total = unitsTotal(m_design);
     if (std::fabs(sum - total) > kEpsilon)
-        return fail(MSG_MIX_COORDINATE_SUM, {fixed(total)});
+        return mDialogMessageFail(MSG_MIX_COORDINATE_SUM, {fixed(total)});
     return true;
 }
 
@@ -623,9 +617,9 @@ bool CmTracePlotDlg::mOnOK() {
     MixturePlotSettings& s = m_plot.settings;
     s.response = mSelectedResponse();
     if (s.response == 0)
-        return fail(MSG_MIX_NO_MODEL);
+        return mDialogMessageFail(MSG_MIX_NO_MODEL);
     if (m_design.displayUnits == 4 && m_responses.hasInverse && m_responses.hasInverse(s.response))
-        return fail(MSG_MIX_PSEUDO_INVERSE);
+        return mDialogMessageFail(MSG_MIX_PSEUDO_INVERSE);
     s.traceDirection = host::isChecked(d, kMPCox) ? 0 : 1;
     s.refitUnits = host::isChecked(d, kMPFitProportions) ? 3 : 4;
     INT4 kind = 0;
@@ -636,10 +630,10 @@ bool CmTracePlotDlg::mOnOK() {
         char* end = nullptr;
         const long row = std::strtol(reference.c_str(), &end, 10);
         if (reference.empty() || *end != '\0' || row < 0)
-            return fail(MSG_MIX_ROW_ID_INTEGER);
+            return mDialogMessageFail(MSG_MIX_ROW_ID_INTEGER);
         const INT4 runs = m_responses.runs > 0 ? m_responses.runs : mGetDesignRunCount(m_design);
         if (row == 0 || row > runs)
-            return fail(MSG_MIX_ROW_ID, {1, runs});
+            return mDialogMessageFail(MSG_MIX_ROW_ID, {1, runs});
     } else if (host::isChecked(d, kMPCoordinates)) {
         kind = 2;
         reference = CmDlgEdit(d, kMPCoordinatesField).mText();
@@ -815,7 +809,7 @@ bool CmMixPlotSettingsDlg::mReadComponentSettings(std::vector<double>& amounts) 
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
         if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
-            fail(MSG_MIX_COMPONENT_SETTING_NUMERIC);
+            mDialogMessageFail(MSG_MIX_COMPONENT_SETTING_NUMERIC);
             m_componentTable.mFocusCell(kMPSettingColumn, c);
             return false;
         }
@@ -823,7 +817,7 @@ bool CmMixPlotSettingsDlg::mReadComponentSettings(std::vector<double>& amounts) 
         const double low = mMixtureValueInUnits(m_design, f.low, c);
         const double high = mMixtureValueInUnits(m_design, f.high, c);
         if (v < low - kEpsilon || v > high + kEpsilon) {
-            fail(MSG_MIX_COMPONENT_SETTING_RANGE, {fixed(low), fixed(high)});
+            mDialogMessageFail(MSG_MIX_COMPONENT_SETTING_RANGE, {fixed(low), fixed(high)});
             m_componentTable.mFocusCell(kMPSettingColumn, c);
             return false;
         }
@@ -835,7 +829,7 @@ bool CmMixPlotSettingsDlg::mReadComponentSettings(std::vector<double>& amounts) 
     }
     const double total = unitsTotal(m_design);
     if (!componentMode && std::fabs(sum - total) > kEpsilon) {
-        fail(MSG_MIX_COMPONENT_SETTING_SUM, {fixed(total)});
+        mDialogMessageFail(MSG_MIX_COMPONENT_SETTING_SUM, {fixed(total)});
         m_componentTable.mFocusCell(kMPSettingColumn, 0);
         return false;
     }
@@ -1003,7 +997,7 @@ bool CmMixPlotSettingsDlg::mOnOK() {
             char* end = nullptr;
             const double v = std::strtod(text.c_str(), &end);
             if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
-                fail(MSG_MIX_SETTING_NUMERIC);
+                mDialogMessageFail(MSG_MIX_SETTING_NUMERIC);
                 m_processTable.mFocusCell(kMPSettingColumn, row);
                 return false;
             }
@@ -1012,12 +1006,12 @@ bool CmMixPlotSettingsDlg::mOnOK() {
             const bool twoWay =
                 s.kind == 3 || m_design.processVariables[static_cast<std::size_t>(m_processVars[k])].text;
             if (twoWay && v != -1.0 && v != 1.0) {
-                fail(MSG_MIX_PV_SETTING_TWO_WAY);
+                mDialogMessageFail(MSG_MIX_PV_SETTING_TWO_WAY);
                 m_processTable.mFocusCell(kMPSettingColumn, row);
                 return false;
             }
             if (v < -1.0 - kEpsilon || v > 1.0 + kEpsilon) {
-                fail(MSG_MIX_PV_SETTING_RANGE);
+                mDialogMessageFail(MSG_MIX_PV_SETTING_RANGE);
                 m_processTable.mFocusCell(kMPSettingColumn, row);
                 return false;
             }
@@ -1188,13 +1182,13 @@ bool CmMixPlotOptionsDlg::mOnOK() {
         if (!CmDlgEdit(d, kAxes[a].field).mGetNumber(v))
             return false;
         if (v < -kEpsilon || v >= total - kEpsilon)
-            return fail(messages[a], {fixed(total)});
+            return mDialogMessageFail(messages[a], {fixed(total)});
         s.hasMin[a] = true;
         s.min[a] = v;
         sum += v;
     }
     if (sum + kEpsilon >= total)
-        return fail(MSG_MIX_MINIMUM_SUM, {fixed(total)});
+        return mDialogMessageFail(MSG_MIX_MINIMUM_SUM, {fixed(total)});
     if (host::childById(d, kMPGrid) != 0) {
         s.hasGrid = host::isChecked(d, kMPGrid);
         const int item = host::listSelection(d, kMPInterval);
@@ -1280,31 +1274,15 @@ void CmMixOverlaidOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 
 bool CmMixOverlaidOptionsDlg::mOnOK() {
     const host::WindowId d = hwnd;
-    struct Scale {
-        uint32_t define, low, high;
-        UINT4 message;
-        bool hasLow = false, hasHigh = false;
-        double lowValue = 0, highValue = 0;
-    };
-    Scale scales[2] = {{kPPXDefine, kPPXMin, kPPXMax, MSG_PP_X_SCALE},
-                       {kPPYDefine, kPPYMin, kPPYMax, MSG_PP_Y_SCALE}};
-    for (Scale& a : scales) {
-        if (!host::isChecked(d, a.define))
-            continue;
-        const CmDlgEdit low(d, a.low), high(d, a.high);
-        a.hasLow = !low.mText().empty();
-        a.hasHigh = !high.mText().empty();
-        if ((a.hasLow && !low.mGetNumber(a.lowValue)) || (a.hasHigh && !high.mGetNumber(a.highValue)))
-            return false;
-        if (a.hasLow && a.hasHigh && a.lowValue >= a.highValue)
-            return fail(a.message);
-    }
+    PlotAxisLimits scales[2];
+    if (!mReadPlotAxisLimits(d, scales))
+        return false;
     MixturePlotSettings& s = m_plot.settings;
     for (std::size_t a = 0; a < 2; ++a) {
         s.hasMin[a] = scales[a].hasLow;
-        s.min[a] = scales[a].hasLow ? scales[a].lowValue : 0.0;
+        s.min[a] = scales[a].hasLow ? scales[a].low : 0.0;
         s.hasMax[a] = scales[a].hasHigh;
-        s.max[a] = scales[a].hasHigh ? scales[a].highValue : 0.0;
+        s.max[a] = scales[a].hasHigh ? scales[a].high : 0.0;
     }
     s.title = CmDlgEdit(d, kPPTitle).mText().substr(0, 511);
     return true;
@@ -1391,9 +1369,9 @@ bool CmMixPlotDlg::mOnOK() {
     const host::WindowId d = hwnd;
     const bool contour = host::isChecked(d, kMPContour), surface = host::isChecked(d, kMPSurface);
     if (contour && m_contour.settings.response == 0)
-        return fail(MSG_MIX_CONTOUR_NOT_SET_UP);
+        return mDialogMessageFail(MSG_MIX_CONTOUR_NOT_SET_UP);
     if (surface && m_surface.settings.response == 0)
-        return fail(MSG_MIX_SURFACE_NOT_SET_UP);
+        return mDialogMessageFail(MSG_MIX_SURFACE_NOT_SET_UP);
     m_contour.chosen = m_contour.settings.chosen = contour;
     m_surface.chosen = m_surface.settings.chosen = surface;
     return true;
@@ -1661,11 +1639,11 @@ bool CmMixPlotSetupDlg::mOnOK() {
     s.singleTriplet = s.allTriplets = s.singlePair = s.allPairs = s.fourPlots = false;
     s.response = mSelectedResponse();
     if (s.response == 0)
-        return fail(MSG_MIX_NO_MODEL);
+        return mDialogMessageFail(MSG_MIX_NO_MODEL);
     if (m_design.displayUnits == 4 && m_responses.hasInverse && m_responses.hasInverse(s.response))
-        return fail(MSG_MIX_PSEUDO_INVERSE);
+        return mDialogMessageFail(MSG_MIX_PSEUDO_INVERSE);
     if (const UINT4 message = readComponentAxes(d, s))
-        return fail(message);
+        return mDialogMessageFail(message);
     if (s.fourPlots)
         s.oneLineType = s.oneColor = false;
     if (s.singleTriplet || s.fourPlots) {
@@ -1675,7 +1653,7 @@ bool CmMixPlotSetupDlg::mOnOK() {
     } else if (host::isChecked(d, kMPPair)) {
         const int x = host::listSelection(d, kMPPairX), y = host::listSelection(d, kMPPairY);
         if (x == y)
-            return fail(MSG_MIX_PROCESS_UNIQUE);
+            return mDialogMessageFail(MSG_MIX_PROCESS_UNIQUE);
         s.axis[0] = x + 1;
         s.axis[1] = y + 1;
         s.axis[2] = 0;
@@ -1925,7 +1903,7 @@ void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
                     const auto low = kMPContourLow + 2 * static_cast<uint32_t>(k);
                     double lo = 0, hi = 0;
                     if (CmDlgEdit(hwnd, low).mText().empty() || CmDlgEdit(hwnd, low + 1).mText().empty())
-                        return fail(MSG_MIX_CONTOUR_VALUE);
+                        return mDialogMessageFail(MSG_MIX_CONTOUR_VALUE);
                     if (!CmDlgEdit(hwnd, low).mGetNumber(lo) || !CmDlgEdit(hwnd, low + 1).mGetNumber(hi))
                         return false;
                     lows.push_back(lo);
@@ -1996,12 +1974,12 @@ bool CmMixOverlaidContourDlg::mCheckAndStore() {
         if (m_chosen[i])
             chosen.push_back(m_responses.columns[i]);
     if (chosen.empty() || chosen.size() > 10)
-        return fail(MSG_MIX_OVERLAID_RESPONSES);
+        return mDialogMessageFail(MSG_MIX_OVERLAID_RESPONSES);
     const bool pseudo = host::isChecked(d, kMPOverlaidPseudo);
     if ((pseudo || m_design.displayUnits == 4) && m_responses.hasInverse)
         for (INT4 r : chosen)
             if (m_responses.hasInverse(r))
-                return fail(MSG_MIX_PSEUDO_INVERSE);
+                return mDialogMessageFail(MSG_MIX_PSEUDO_INVERSE);
     s.responses = chosen;
     const bool components = host::isChecked(d, kMPComponentAxes);
     if (!components) {
@@ -2017,12 +1995,12 @@ bool CmMixOverlaidContourDlg::mCheckAndStore() {
             two = two || numeric >= 2;
         }
         if (!two)
-            return fail(MSG_MIX_OVERLAID_TWO_PROCESS);
+            return mDialogMessageFail(MSG_MIX_OVERLAID_TWO_PROCESS);
     }
     const int x = host::listSelection(d, kMPX), y = host::listSelection(d, kMPY),
               z = host::listSelection(d, kMPZ);
     if (x == y || (components && (x == z || y == z)))
-        return fail(components ? MSG_MIX_AXES_UNIQUE : MSG_MIX_PROCESS_UNIQUE);
+        return mDialogMessageFail(components ? MSG_MIX_AXES_UNIQUE : MSG_MIX_PROCESS_UNIQUE);
     INT4 axes[3] = {0, 0, 0};
     INT4 columns[3] = {0, 0, 0};
     const INT4 firstComponent = mDesignFirstFactorColumn(m_design);
@@ -2048,7 +2026,7 @@ bool CmMixOverlaidContourDlg::mCheckAndStore() {
         for (INT4 r : chosen)
             found = found || !m_responses.modelUsesColumn || m_responses.modelUsesColumn(r, columns[a]);
         if (!found)
-            return fail(missing[a]);
+            return mDialogMessageFail(missing[a]);
     }
     // A response keeps its contours while it stays chosen.
     std::vector<double> low, high;
@@ -2086,7 +2064,7 @@ bool CmMixOverlaidContourDlg::mOnOK() {
     if (!mCheckAndStore())
         return false;
     if (m_contoursMissing)
-        return fail(MSG_MIX_CONTOURS_MISSING);
+        return mDialogMessageFail(MSG_MIX_CONTOURS_MISSING);
     return true;
 }
 

@@ -91,6 +91,14 @@ bool mDialogMessageFail(UINT4 id, std::initializer_list<zul::FormatArg> args) {
     return false;
 }
 
+bool mDialogFieldFail(host::WindowId dialog, uint32_t focus, UINT4 id,
+                      std::initializer_list<zul::FormatArg> args) {
+    mDialogMessageFail(id, args);
+    if (dialog != 0 && focus != 0)
+        host::setFocus(host::childById(dialog, focus));
+    return false;
+}
+
 namespace {
 
 // How many check messages were left for showing after a focus change.

@@ -134,6 +134,10 @@ void mMoveListItems(host::WindowId dialog, uint32_t from, bool toChosen, bool al
 std::string mDialogMessageText(UINT4 id, std::initializer_list<zul::FormatArg> args = {});
 // Shows that text in an exclamation box and gives false, so that a failed check can return it.
 bool mDialogMessageFail(UINT4 id, std::initializer_list<zul::FormatArg> args = {});
+// The same, and then the focus goes to control `focus` of `dialog` (when both are given), the
+// field the user is to correct.
+bool mDialogFieldFail(host::WindowId dialog, uint32_t focus, UINT4 id,
+                      std::initializer_list<zul::FormatArg> args = {});
 
 std::string& mDialogPendingMessage();
 // A field whose check failed when it lost the focus: the message is kept and shown by the dialog

@@ -19,9 +19,7 @@
 
 namespace {
 
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 using dlg::enable;
 

@@ -17,18 +17,7 @@
 
 namespace {
 
-std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    return mDialogMessageText(id, args);
-}
-
 using dlg::enable;
-
-bool fail(host::WindowId d, uint32_t focus, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    if (focus != 0)
-        host::setFocus(host::childById(d, focus));
-    return false;
-}
 
 void addButtons(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
@@ -468,11 +457,11 @@ void CmSelectOptDesignDlg::mCheckField(uint32_t field) {
     std::string bad;
     std::string message;
     if (!mParseOptimalColumns(CmDlgEdit(hwnd, field).mText(), m_columns, columns, bad))
-        message = text(MSG_DOE_RESPONSE_NOT_COLUMN, {bad});
+        message = mDialogMessageText(MSG_DOE_RESPONSE_NOT_COLUMN, {bad});
     else if (!(bad = firstResponse(m_columns, columns)).empty())
-        message = text(MSG_OPT_RESPONSE_COLUMN, {bad});
+        message = mDialogMessageText(MSG_OPT_RESPONSE_COLUMN, {bad});
     else if (field != kODColumns && columns.size() > 1) // one indicator or evaluate column
-        message = text(MSG_CUS_MAX_COLUMNS, {1});
+        message = mDialogMessageText(MSG_CUS_MAX_COLUMNS, {1});
     if (message.empty())
         return;
     mPostPendingMessage(hwnd, message);
@@ -609,7 +598,7 @@ bool CmSelectOptDesignDlg::mOnOK() {
     std::string bad;
     const UINT4 id = mCheckOptimalDesign(m_work, m_columns, focus, bad);
     if (id != 0)
-        return bad.empty() ? fail(hwnd, focus, id) : fail(hwnd, focus, id, {bad});
+        return bad.empty() ? mDialogFieldFail(hwnd, focus, id) : mDialogFieldFail(hwnd, focus, id, {bad});
     m_settings = m_work;
     return true;
 }
@@ -857,7 +846,7 @@ bool CmSelectOptDesignOptionsDlg::mOnInitDialog() {
         std::string bad;
         if (mParseOptimalColumns(CmDlgEdit(hwnd, kODColumns).mText(), m_columns, columns, bad))
             return;
-        mPostPendingMessage(hwnd, text(MSG_DOE_RESPONSE_NOT_COLUMN, {bad}));
+        mPostPendingMessage(hwnd, mDialogMessageText(MSG_DOE_RESPONSE_NOT_COLUMN, {bad}));
         CmDlgEdit(hwnd, kODColumns).mSelectAllText();
     });
     host::setCheck(d, kODStoreIndicator, m_s.storeIndicator && m_s.task != 2);
@@ -896,7 +885,7 @@ bool CmSelectOptDesignOptionsDlg::mOnOK() {
         std::vector<INT4> list;
         std::string bad;
         if (!mParseOptimalColumns(extra, m_columns, list, bad))
-            return fail(d, kODColumns, MSG_DOE_RESPONSE_NOT_COLUMN, {bad});
+            return mDialogFieldFail(d, kODColumns, MSG_DOE_RESPONSE_NOT_COLUMN, {bad});
     }
     if (m_s.task != 2)
         m_s.storeIndicator = host::isChecked(d, kODStoreIndicator);

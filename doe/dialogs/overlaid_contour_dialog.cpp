@@ -20,19 +20,7 @@ namespace {
 
 constexpr std::size_t kMaxResponses = 10;
 
-bool fail(host::WindowId dialog, uint32_t focus, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
-    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    if (dialog != 0 && focus != 0)
-        host::setFocus(host::childById(dialog, focus));
-    return false;
-}
-
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 bool isFactorialType(INT4 type) {
     return mDesignFamily(type) == DESIGN_FAMILY_FACTORIAL;
@@ -137,25 +125,25 @@ bool CmRSPlotOptimizeDlg::mCheckAndStore() {
         },
         shownAs);
     if (!unknown.empty())
-        return fail(d, kOCResponses, MSG_DOE_NOT_A_FITTED_RESPONSE, {unknown});
+        return mDialogFieldFail(d, kOCResponses, MSG_DOE_NOT_A_FITTED_RESPONSE, {unknown});
     for (std::size_t k = 0; k < typed.size(); ++k) {
         const INT4 c = typed[k];
         const CmDOEFittedModel* m = mFindFittedModel(m_models, c);
         if (m == nullptr || m->key != c || (isFactorialType(m_design.type) && m->secondFlag))
-            return fail(d, kOCResponses, MSG_DOE_NOT_A_FITTED_RESPONSE,
-                        {k < shownAs.size() ? shownAs[k] : columnText(c)});
+            return mDialogFieldFail(d, kOCResponses, MSG_DOE_NOT_A_FITTED_RESPONSE,
+                                    {k < shownAs.size() ? shownAs[k] : columnText(c)});
         if (std::find(chosen.begin(), chosen.end(), c) == chosen.end())
             chosen.push_back(c);
     }
     for (INT4 c : chosen)
         if (!mHasSeveralTerms(m_models, m_design, c))
-            return fail(d, kOCResponses, MSG_DOE_MODEL_FEW_FACTORS);
+            return mDialogFieldFail(d, kOCResponses, MSG_DOE_MODEL_FEW_FACTORS);
     if (chosen.empty() || chosen.size() > kMaxResponses)
-        return fail(d, kOCResponses, MSG_DOE_OVERLAID_RESPONSE_COUNT);
+        return mDialogFieldFail(d, kOCResponses, MSG_DOE_OVERLAID_RESPONSE_COUNT);
     const int x = std::max(host::listSelection(d, kOCXAxis), 0),
               y = std::max(host::listSelection(d, kOCYAxis), 0);
     if (x == y)
-        return fail(d, kOCYAxis, MSG_DOE_AXES_DIFFERENT);
+        return mDialogFieldFail(d, kOCYAxis, MSG_DOE_AXES_DIFFERENT);
     auto factorAt = [this](int item) {
         return item < static_cast<int>(m_factors.size()) ? m_factors[static_cast<std::size_t>(item)] : 0;
     };
@@ -165,9 +153,9 @@ bool CmRSPlotOptimizeDlg::mCheckAndStore() {
         hasY = hasY || mIsTermIncluded(m_models, c, factorAt(y));
     }
     if (!hasX)
-        return fail(d, kOCXAxis, MSG_DOE_MODEL_NO_X);
+        return mDialogFieldFail(d, kOCXAxis, MSG_DOE_MODEL_NO_X);
     if (!hasY)
-        return fail(d, kOCYAxis, MSG_DOE_MODEL_NO_Y);
+        return mDialogFieldFail(d, kOCYAxis, MSG_DOE_MODEL_NO_Y);
     SurfacePlotSettings& s = m_plot.settings;
     s.xFactor = x + 1;
     s.yFactor = y + 1;
@@ -226,7 +214,7 @@ bool CmRSPlotOptimizeDlg::mOnOK() {
     if (!mCheckAndStore())
         return false;
     if (std::find(m_known.begin(), m_known.end(), false) != m_known.end())
-        return fail(hwnd, kOCContours, MSG_DOE_OVERLAID_CONTOURS_MISSING);
+        return mDialogFieldFail(hwnd, kOCContours, MSG_DOE_OVERLAID_CONTOURS_MISSING);
     m_plot.settings.kind = 2;
     m_plot.requested = true;
     m_plot.settings.chosen = true;
@@ -292,7 +280,7 @@ bool CmRSPlotOptimizeContoursDlg::mOnOK() {
             !CmDlgEdit(d, kOCHighFirst + id).mGetNumber(high[i]))
             return false;
         if (low[i] >= high[i])
-            return fail(d, kOCHighFirst + id, MSG_DOE_HIGH_ABOVE_LOW);
+            return mDialogFieldFail(d, kOCHighFirst + id, MSG_DOE_HIGH_ABOVE_LOW);
     }
     s.lowerBounds = low;
     s.upperBounds = high;

@@ -23,17 +23,7 @@ const char* const kColours[16] = {"White",        "Black",       "Red",       "G
                                   "Dark Red",     "Dark Green",  "Dark Blue", "Dark Cyan",
                                   "Dark Magenta", "Dark Yellow", "Dark Gray", "Light Gray"};
 
-bool fail(int id, std::initializer_list<zul::FormatArg> args = {}) {
-    char buffer[512] = {};
-    const std::string raw = mGetString(id, buffer, sizeof buffer) ? buffer : "";
-    const std::string text = mFormatMessagePlaceholders(raw, std::vector<zul::FormatArg>(args));
-    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    return false;
-}
-
-void label(host::WindowId d, const std::string& t, uint32_t id = 0xFFFF) {
-    host::addControl(d, host::ControlKind::Static, id, t);
-}
+using dlg::label;
 
 void radio(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::RadioButton, id, t);
@@ -137,12 +127,12 @@ bool CmPlotContoursDlg::mOnOK() {
             if (end == item.c_str() || *end != '\0') {
                 host::editSetSelection(hwnd, kPPLevelValues, static_cast<int>(at),
                                        static_cast<int>(item.size()));
-                return fail(MSG_PP_NOT_NUMERIC, {item});
+                return mDialogMessageFail(MSG_PP_NOT_NUMERIC, {item});
             }
         }
         if (n < 2 || n > 15) {
             host::editSetSelection(hwnd, kPPLevelValues, 0, static_cast<int>(text.size()));
-            return fail(MSG_PP_VALUE_COUNT);
+            return mDialogMessageFail(MSG_PP_VALUE_COUNT);
         }
         s.levelsOption = 2;
         s.levelsText = text.substr(0, kFieldText);
@@ -230,35 +220,44 @@ void CmPlotOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         mEnableFields();
 }
 
-bool CmPlotOptionsDlg::mOnOK() {
+bool mReadPlotAxisLimits(host::WindowId dialog, PlotAxisLimits (&axes)[2]) {
     struct Axis {
         uint32_t define, low, high;
         int message;
-        bool hasLow = false, hasHigh = false;
-        double lowValue = 0, highValue = 0;
     };
-    Axis axes[2] = {{kPPXDefine, kPPXMin, kPPXMax, MSG_PP_X_SCALE},
-                    {kPPYDefine, kPPYMin, kPPYMax, MSG_PP_Y_SCALE}};
-    for (Axis& a : axes) {
-        if (!host::isChecked(hwnd, a.define))
+    constexpr Axis kAxes[2] = {{kPPXDefine, kPPXMin, kPPXMax, MSG_PP_X_SCALE},
+                               {kPPYDefine, kPPYMin, kPPYMax, MSG_PP_Y_SCALE}};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const Axis& a = kAxes[k];
+        PlotAxisLimits& limits = axes[k];
+        limits = {};
+        if (!host::isChecked(dialog, a.define))
             continue;
-        const CmDlgEdit low(hwnd, a.low), high(hwnd, a.high);
-        a.hasLow = !low.mText().empty();
-        a.hasHigh = !high.mText().empty();
-        if ((a.hasLow && !low.mGetNumber(a.lowValue)) || (a.hasHigh && !high.mGetNumber(a.highValue)))
+        const CmDlgEdit low(dialog, a.low), high(dialog, a.high);
+        limits.hasLow = !low.mText().empty();
+        limits.hasHigh = !high.mText().empty();
+        if ((limits.hasLow && !low.mGetNumber(limits.low)) ||
+            (limits.hasHigh && !high.mGetNumber(limits.high)))
             return false;
-        if (a.hasLow && a.hasHigh && a.lowValue >= a.highValue)
-            return fail(a.message);
+        if (limits.hasLow && limits.hasHigh && limits.low >= limits.high)
+            return mDialogMessageFail(a.message);
     }
+    return true;
+}
+
+bool CmPlotOptionsDlg::mOnOK() {
+    PlotAxisLimits axes[2];
+    if (!mReadPlotAxisLimits(hwnd, axes))
+        return false;
     SurfacePlotSettings& s = m_settings;
     s.hasXMin = axes[0].hasLow;
-    s.xMin = axes[0].hasLow ? axes[0].lowValue : 0;
+    s.xMin = axes[0].hasLow ? axes[0].low : 0;
     s.hasXMax = axes[0].hasHigh;
-    s.xMax = axes[0].hasHigh ? axes[0].highValue : 0;
+    s.xMax = axes[0].hasHigh ? axes[0].high : 0;
     s.hasYMin = axes[1].hasLow;
-    s.yMin = axes[1].hasLow ? axes[1].lowValue : 0;
+    s.yMin = axes[1].hasLow ? axes[1].low : 0;
     s.hasYMax = axes[1].hasHigh;
-    s.yMax = axes[1].hasHigh ? axes[1].highValue : 0;
+    s.yMax = axes[1].hasHigh ? axes[1].high : 0;
     s.title = CmDlgEdit(hwnd, kPPTitle).mText().substr(0, 511);
     return true;
 }
@@ -405,7 +404,7 @@ bool CmPlotHoldSettingsDlg::mReadCovariateTable() {
         char* end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
         if (text.empty() || end == text.c_str() || *end != '\0') {
-            fail(MSG_PP_SETTING_NUMERIC);
+            mDialogMessageFail(MSG_PP_SETTING_NUMERIC);
             m_covariateTable.mFocusCell(kPPSettingColumn, static_cast<INT4>(k));
             return false;
         }
@@ -551,12 +550,12 @@ bool CmPlotHoldSettingsDlg::mOnOK() {
             const double value = std::strtod(text.c_str(), &end);
             const bool number = !text.empty() && end != text.c_str() && *end == '\0';
             if (pass == 0 && f.text && text != f.lowText && text != f.highText) {
-                fail(MSG_RSPLOT_TEXT_HOLD_LEVEL);
+                mDialogMessageFail(MSG_RSPLOT_TEXT_HOLD_LEVEL);
                 m_factorTable.mFocusCell(kPPSettingColumn, row);
                 return false;
             }
             if (pass == 0 && !f.text && !text.empty() && !number) {
-                fail(MSG_PP_SETTING_NUMERIC);
+                mDialogMessageFail(MSG_PP_SETTING_NUMERIC);
                 m_factorTable.mFocusCell(kPPSettingColumn, row);
                 return false;
             }

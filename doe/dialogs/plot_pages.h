@@ -158,3 +158,13 @@ private:
     SurfacePlotSettings& m_settings;
     INT4& m_holdSetting;
 };
+
+// The X and Y axis limits typed on an options page: an axis whose Define box is checked may have
+// a minimum and a maximum, either left empty.
+struct PlotAxisLimits {
+    bool hasLow = false, hasHigh = false;
+    double low = 0, high = 0;
+};
+// Reads both axes' limits from the options page `dialog`; false after showing why when a field
+// holds no number or a minimum is not below its maximum.
+bool mReadPlotAxisLimits(host::WindowId dialog, PlotAxisLimits (&axes)[2]);

@@ -23,17 +23,6 @@ constexpr INT4 kMaxRuns = 1000;
 // The notification a list sends when its selection changes.
 constexpr uint32_t kSelectionChanged = 1;
 
-std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    return mDialogMessageText(id, args);
-}
-
-bool fail(host::WindowId dialog, uint32_t focus, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
-    mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    if (focus != 0 && dialog != 0)
-        host::setFocus(host::childById(dialog, focus));
-    return false;
-}
-
 using dlg::label;
 
 using dlg::enable;
@@ -54,7 +43,7 @@ bool readCount(host::WindowId d, uint32_t field, UINT4 messageId, UINT4& value) 
     errno = 0;
     const long n = std::strtol(typed.c_str(), &end, 10);
     if (typed.empty() || *end != '\0' || errno == ERANGE || n < 0 || n > 100000)
-        return fail(d, field, messageId);
+        return mDialogFieldFail(d, field, messageId);
     value = static_cast<UINT4>(n);
     return true;
 }
@@ -336,7 +325,7 @@ bool CmRSDesignDlg::mOnOK() {
     INT4 type = 0, k = 0;
     mChosen(type, k);
     if (!m_specified || type != m_design.type || k != m_design.factorCount)
-        return fail(w, kRSDesigns, MSG_DOE_SPECIFY_DESIGN);
+        return mDialogFieldFail(w, kRSDesigns, MSG_DOE_SPECIFY_DESIGN);
     CmDesignBlock d = m_design;
     d.addedFactorCount = 0;
     // The design has exactly its factors' records: those named and levelled on the Factors page,
@@ -351,7 +340,7 @@ bool CmRSDesignDlg::mOnOK() {
     d.factors.resize(static_cast<std::size_t>(k));
     const INT4 runs = mGetDesignRunCount(d);
     if (runs > kMaxRuns)
-        return fail(w, 0, MSG_DOE_TOO_MANY_RUNS, {runs, kMaxRuns});
+        return mDialogFieldFail(w, 0, MSG_DOE_TOO_MANY_RUNS, {runs, kMaxRuns});
     d.runs = static_cast<UINT2>(runs);
     m_design = d;
     return true;
@@ -466,7 +455,7 @@ bool CmCCDesignsDlg::mOnOK() {
     const std::vector<CCCatalogueEntry> list = mCentralCompositeDesigns(m_design.factorCount);
     const INT4 at = host::listSelection(d, kRSDesignList);
     if (at < 0 || at >= static_cast<INT4>(list.size()))
-        return fail(d, kRSDesignList, MSG_DOE_SPECIFY_DESIGN);
+        return mDialogFieldFail(d, kRSDesignList, MSG_DOE_SPECIFY_DESIGN);
     const CCCatalogueEntry& e = list[static_cast<std::size_t>(at)];
     UINT4 cube = static_cast<UINT4>(e.cube), axial = static_cast<UINT4>(e.axial);
     const bool customCentre = host::isChecked(d, kRSCustomCenter);

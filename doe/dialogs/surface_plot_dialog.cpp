@@ -6,6 +6,7 @@
 #include "base/resource_text.h"
 #include "doe/design_command_text.h"
 #include "doe/fitted_models.h"
+#include "doe/record_fields.h"
 #include "host/bytes/little_endian.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -18,52 +19,10 @@
 
 namespace {
 
-bool fail(host::WindowId dialog, uint32_t focus, UINT4 id) {
-    char buffer[512] = {};
-    const std::string text = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
-    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
-    if (dialog != 0 && focus != 0)
-        host::setFocus(host::childById(dialog, focus));
-    return false;
-}
-
-void label(host::WindowId d, const std::string& t) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, t);
-}
+using dlg::label;
 
 using dlg::enable;
-
-// Little-endian fields of a record.
-INT4 getI4(const CmDOEBlock& b, std::size_t at) {
-    return host::le::getI32(b.data() + at);
-}
-void putI4(CmDOEBlock& b, std::size_t at, INT4 value) {
-    host::le::setU32(b.data() + at, static_cast<uint32_t>(value));
-}
-INT4 getU2(const CmDOEBlock& b, std::size_t at) {
-    return host::le::getU16(b.data() + at);
-}
-void putU2(CmDOEBlock& b, std::size_t at, INT4 value) {
-    b[at] = static_cast<uint8_t>(value & 0xFF);
-    b[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-double getF8(const CmDOEBlock& b, std::size_t at) {
-    return host::le::getF64(b.data() + at);
-}
-void putF8(CmDOEBlock& b, std::size_t at, double v) {
-    std::memcpy(b.data() + at, &v, sizeof v);
-}
-std::string getText(const CmDOEBlock& b, std::size_t at, std::size_t size) {
-    std::string s;
-    for (std::size_t i = 0; i < size && b[at + i] != 0; ++i)
-        s += static_cast<char>(b[at + i]);
-    return s;
-}
-void putText(CmDOEBlock& b, std::size_t at, std::size_t size, const std::string& s) {
-    std::fill(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + size),
-              0);
-    std::memcpy(b.data() + at, s.data(), std::min(s.size(), size - 1));
-}
+using namespace doe_record;
 
 enum : std::size_t {
     KIND = 0,
@@ -199,7 +158,7 @@ CmDOEBlock mEncodeContourPlotRecord(const ContourPlotRecord& p, const CmDOEBlock
     };
     auto u2 = [&b](std::size_t at, INT4 value, INT4 was) {
         if (value != was)
-            putU2(b, at, value);
+            putI2(b, at, value);
     };
     auto f8 = [&b](std::size_t at, double value, double was) {
         if (std::memcmp(&value, &was, sizeof value) != 0)
@@ -230,9 +189,9 @@ CmDOEBlock mEncodeContourPlotRecord(const ContourPlotRecord& p, const CmDOEBlock
     f8(LIMITS + 16, s.yMin, o.yMin);
     f8(LIMITS + 24, s.yMax, o.yMax);
     if (s.levelsText != o.levelsText)
-        putText(b, LEVELS_TEXT, TEXT_SIZE, s.levelsText);
+        putText(b, LEVELS_TEXT, s.levelsText, TEXT_SIZE);
     if (s.title != o.title)
-        putText(b, TITLE, TEXT_SIZE, s.title);
+        putText(b, TITLE, s.title, TEXT_SIZE);
     flag(REQUESTED, p.requested, old.requested);
     flag(HOLDS_INITIALISED, p.holdsInitialised, old.holdsInitialised);
     flag(ALL_PAIRS, s.allPairs, o.allPairs);
@@ -300,11 +259,11 @@ void CmRSPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const bool factorial = isFactorialType(m_design.type);
     if (factorial) {
         if (plotResponses(m_design, m_models).empty()) {
-            fail(d, 0, MSG_DOE_PLOTS_CENTER_TERM);
+            mDialogFieldFail(d, 0, MSG_DOE_PLOTS_CENTER_TERM);
             return;
         }
         if (axisFactors(m_design).size() < 2) {
-            fail(d, 0, MSG_DOE_PLOTS_TWO_NUMERIC);
+            mDialogFieldFail(d, 0, MSG_DOE_PLOTS_TWO_NUMERIC);
             return;
         }
     }
@@ -324,13 +283,13 @@ void CmRSPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 bool CmRSPlotDlg::mCheckRecord(const ContourPlotRecord& plot, bool contour) const {
     const SurfacePlotSettings& s = plot.settings;
     if (s.response == 0)
-        return fail(hwnd, contour ? kSPContourSetup : kSPSurfaceSetup,
-                    contour ? MSG_DOE_CONTOUR_NOT_SET_UP : MSG_DOE_SURFACE_NOT_SET_UP);
+        return mDialogFieldFail(hwnd, contour ? kSPContourSetup : kSPSurfaceSetup,
+                                contour ? MSG_DOE_CONTOUR_NOT_SET_UP : MSG_DOE_SURFACE_NOT_SET_UP);
     if (!mHasSeveralTerms(m_models, m_design, s.response))
-        return fail(hwnd, 0, MSG_DOE_MODEL_FEW_FACTORS);
+        return mDialogFieldFail(hwnd, 0, MSG_DOE_MODEL_FEW_FACTORS);
     if (s.allPairs) {
         if (numericFactorsInModel(m_design, m_models, s.response) < 2)
-            return fail(hwnd, 0, MSG_DOE_PLOTS_TWO_NUMERIC);
+            return mDialogFieldFail(hwnd, 0, MSG_DOE_PLOTS_TWO_NUMERIC);
         return true;
     }
     const std::vector<INT4> factors = axisFactors(m_design);
@@ -340,9 +299,9 @@ bool CmRSPlotDlg::mCheckRecord(const ContourPlotRecord& plot, bool contour) cons
                    : 0;
     };
     if (!mIsTermIncluded(m_models, s.response, factorAt(s.xFactor)))
-        return fail(hwnd, 0, MSG_DOE_MODEL_NO_X);
+        return mDialogFieldFail(hwnd, 0, MSG_DOE_MODEL_NO_X);
     if (!mIsTermIncluded(m_models, s.response, factorAt(s.yFactor)))
-        return fail(hwnd, 0, MSG_DOE_MODEL_NO_Y);
+        return mDialogFieldFail(hwnd, 0, MSG_DOE_MODEL_NO_Y);
     return true;
 }
 
@@ -502,7 +461,7 @@ bool CmRSPlotSetupDlg::mCheckResponse(INT4& response) {
     response =
         r >= 0 && r < static_cast<int>(m_responses.size()) ? m_responses[static_cast<std::size_t>(r)] : 0;
     if (response == 0 || !mHasSeveralTerms(m_models, m_design, response))
-        return fail(d, kSPResponse, MSG_DOE_MODEL_FEW_FACTORS);
+        return mDialogFieldFail(d, kSPResponse, MSG_DOE_MODEL_FEW_FACTORS);
     return true;
 }
 
@@ -516,14 +475,14 @@ bool CmRSPlotSetupDlg::mOnOK() {
         const int x = std::max(host::listSelection(d, kSPXAxis), 0),
                   y = std::max(host::listSelection(d, kSPYAxis), 0);
         if (x == y)
-            return fail(d, kSPYAxis, MSG_DOE_AXES_DIFFERENT);
+            return mDialogFieldFail(d, kSPYAxis, MSG_DOE_AXES_DIFFERENT);
         auto factorAt = [this](int item) {
             return item < static_cast<int>(m_factors.size()) ? m_factors[static_cast<std::size_t>(item)] : 0;
         };
         if (!mIsTermIncluded(m_models, response, factorAt(x)))
-            return fail(d, kSPXAxis, MSG_DOE_MODEL_NO_X);
+            return mDialogFieldFail(d, kSPXAxis, MSG_DOE_MODEL_NO_X);
         if (!mIsTermIncluded(m_models, response, factorAt(y)))
-            return fail(d, kSPYAxis, MSG_DOE_MODEL_NO_Y);
+            return mDialogFieldFail(d, kSPYAxis, MSG_DOE_MODEL_NO_Y);
         s.xFactor = x + 1;
         s.yFactor = y + 1;
         s.allPairs = false;

@@ -14,9 +14,7 @@ void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, args);
 }
 
-void label(host::WindowId d, const std::string& text) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, text);
-}
+using dlg::label;
 
 using dlg::enable;
 

@@ -114,9 +114,7 @@ bool runDialog(const std::string& templateName, const std::string& caption,
     return host::runModalDialog(dialog) == host::IDOK;
 }
 
-void label(host::WindowId d, const std::string& text) {
-    host::addControl(d, host::ControlKind::Static, 0xFFFF, text);
-}
+using dlg::label;
 
 std::string joined(const std::vector<std::string>& items) {
     std::string out;

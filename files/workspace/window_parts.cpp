@@ -4,6 +4,7 @@
 #include "base/compress.h"
 #include "command/dialog/dialog_memory.h"
 #include "files/workspace/graph_bindings.h"
+#include "files/workspace/part_storage.h"
 #include "files/workspace/stream_words.h"
 #include "files/workspace/workspace.h"
 #include "host/exports/exports.h"
@@ -21,35 +22,9 @@ using namespace wsstream;
 
 namespace {
 
-constexpr uint32_t kReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
-constexpr uint32_t kWriteMode = host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE;
-constexpr uint32_t kCreateMode = kWriteMode | host::STGM_CREATE;
-constexpr std::size_t kCopyBlock = 1024;
 // The height of a window's sizing frame.
 constexpr INT4 kSizingFrame = 4;
 constexpr INT4 kGraphDialogCount = 500;
-
-template <class T> struct Ref {
-    T* p = nullptr;
-    ~Ref() {
-        if (p != nullptr)
-            p->release();
-    }
-    T** out() { return &p; }
-    T* operator->() const { return p; }
-};
-
-host::HRESULT openOrCreateStorage(host::Storage* parent, const std::string& name, host::Storage** out) {
-    if (parent->openStorage(name, kWriteMode, out) == host::S_OK)
-        return host::S_OK;
-    return parent->createStorage(name, kCreateMode, out);
-}
-
-host::HRESULT openOrCreateStream(host::Storage* parent, const std::string& name, host::Stream** out) {
-    if (parent->openStream(name, kWriteMode, out) == host::S_OK)
-        return host::S_OK;
-    return parent->createStream(name, kCreateMode, out);
-}
 
 // The open worksheet whose title equals `title` without regard to case; 0 when none.
 OwnerId worksheetTitled(const std::string& title) {
@@ -231,13 +206,7 @@ public:
             hr != host::S_OK)
             return hr;
         // A file that cannot be opened leaves the stream empty.
-        if (std::FILE* f = std::fopen(m_entry.fileName.c_str(), "rb")) {
-            char block[kCopyBlock];
-            std::size_t n = 0;
-            while ((n = std::fread(block, 1, sizeof block, f)) > 0 && writeBytes(*s.p, block, n)) {
-            }
-            std::fclose(f);
-        }
+        copyFileToStream(m_entry.fileName, *s.p);
         return 0;
     }
 
@@ -255,20 +224,7 @@ public:
         if (number == 0)
             return 1;
         const std::string path = mGraphDialogFilePath(number);
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr)
-            return 1;
-        char block[kCopyBlock];
-        bool ok = true;
-        for (;;) {
-            uint32_t done = 0;
-            s->read(block, sizeof block, &done);
-            if (done > 0 && std::fwrite(block, 1, done, f) != done)
-                ok = false;
-            if (done < sizeof block || !ok)
-                break;
-        }
-        ok = std::fclose(f) == 0 && ok;
+        const bool ok = copyStreamToFile(*s.p, path);
         const INT4 dialog = m_entry.showCommand;
         if (!ok) {
             std::remove(path.c_str());

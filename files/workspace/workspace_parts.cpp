@@ -7,6 +7,7 @@
 #include "files/state_variables_part.h"
 #include "files/worksheet_file/worksheet_storage.h"
 #include "files/workspace/graph_bindings.h"
+#include "files/workspace/part_storage.h"
 #include "files/workspace/stream_words.h"
 #include "files/workspace/window_parts.h"
 #include "files/workspace/workspace.h"
@@ -28,68 +29,11 @@ using namespace wsstream;
 
 namespace {
 
-constexpr uint32_t kReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
-constexpr uint32_t kWriteMode = host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE;
-constexpr uint32_t kCreateMode = kWriteMode | host::STGM_CREATE;
-constexpr std::size_t kCopyBlock = 1024;
-
-// Holds one reference of a storage element and releases it.
-template <class T> struct Ref {
-    T* p = nullptr;
-    ~Ref() {
-        if (p != nullptr)
-            p->release();
-    }
-    T** out() { return &p; }
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
 // A counted text; its length must fit in the rest of the stream.
 
 std::string fileNamePart(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-host::HRESULT openOrCreateStorage(host::Storage* parent, const std::string& name, host::Storage** out) {
-    if (parent->openStorage(name, kWriteMode, out) == host::S_OK)
-        return host::S_OK;
-    return parent->createStorage(name, kCreateMode, out);
-}
-
-// Copies a whole file into a stream in blocks; false when the file cannot be opened.
-bool copyFileToStream(const std::string& path, host::Stream& s) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return false;
-    char block[kCopyBlock];
-    std::size_t n = 0;
-    bool ok = true;
-    while (ok && (n = std::fread(block, 1, sizeof block, f)) > 0)
-        ok = writeBytes(s, block, n);
-    std::fclose(f);
-    return ok;
-}
-
-// Copies a stream into a file until a block comes back short; false on a write failure.
-bool copyStreamToFile(host::Stream& s, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        return false;
-    char block[kCopyBlock];
-    bool ok = true;
-    for (;;) {
-        uint32_t done = 0;
-        s.read(block, sizeof block, &done);
-        if (done > 0 && std::fwrite(block, 1, done, f) != done)
-            ok = false;
-        if (done < sizeof block || !ok)
-            break;
-    }
-    if (std::fclose(f) != 0)
-        ok = false;
-    return ok;
 }
 
 // ---- worksheet ----

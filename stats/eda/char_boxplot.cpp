@@ -311,15 +311,7 @@ INT4 mReadCharBoxplot(CellStore&) {
     X.column = mGetArgId(1);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 9,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ReadOnAtTerminal,
-        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword = takeKeyword,
-    });
+    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 9, kMaxSubcommandLines, takeKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         X.abort = true;
     return 0;

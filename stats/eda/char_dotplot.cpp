@@ -189,15 +189,7 @@ INT4 mReadDotplot(CellStore&) {
     }
     if (D.columns.empty() || mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 5,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ReadOnAtTerminal,
-        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword = takeKeyword,
-    });
+    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 5, kMaxSubcommandLines, takeKeyword);
     if (end != SubcommandEnd::Finished && end != SubcommandEnd::HelpAtEnd)
         D.abort = true;
     return 0;

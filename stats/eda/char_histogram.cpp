@@ -185,15 +185,7 @@ INT4 mReadCharHistogram(CellStore&) {
     if (mAreSubcommands() == 0)
         return 0;
     while (true) {
-        const SubcommandEnd end = mRunSubcommandLoop({
-            .words = kWords,
-            .codes = kCodes,
-            .count = 7,
-            .maxLines = kMaxSubcommandLines,
-            .refused = RefusedLineRule::ReadOnAtTerminal,
-            .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-            .onKeyword = takeKeyword,
-        });
+        const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeKeyword);
         if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped ||
             end == SubcommandEnd::OutOfLines) {
             H.abort = true;

@@ -224,15 +224,7 @@ INT4 mReadCondensedPlot(CellStore&) {
     K.x = mGetArgId(2);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 4,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ReadOnAtTerminal,
-        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword = takeKeyword,
-    });
+    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 4, kMaxSubcommandLines, takeKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         K.abort = true;
     return 0;

@@ -105,4 +105,19 @@ bool levelsValid(const std::vector<double>& levels, double most, INT4& largest) 
     return true;
 }
 
+SubcommandEnd readSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
+                              std::function<SubcommandStep(SubcommandLine&)> onKeyword,
+                              bool unlessLastOrStop) {
+    return mRunSubcommandLoop({
+        .words = words,
+        .codes = codes,
+        .count = count,
+        .maxLines = maxLines,
+        .refused = unlessLastOrStop ? RefusedLineRule::ReadOnAtTerminalUnlessLastOrStop
+                                    : RefusedLineRule::ReadOnAtTerminal,
+        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
+        .onKeyword = std::move(onKeyword),
+    });
+}
+
 } // namespace eda

@@ -2,7 +2,9 @@
 // the values of a column and the checks of their arguments.
 #pragma once
 #include "base/types.h"
+#include "command/subcommand_loop.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,5 +34,12 @@ bool argumentsAreColumns(INT4 first, INT4 last);
 // A level column: whole numbers from 1 up to `most` (missing values passed over), the smallest
 // level 1; its largest level into `largest`.
 bool levelsValid(const std::vector<double>& levels, double most, INT4& largest);
+// Reads an exploratory command's subcommand lines (the first `count` words of the table) by the
+// rules these commands share: a refused line may be typed again at an interactive terminal (it
+// stops the reading elsewhere, or with `unlessLastOrStop` when it was the last line or STOP),
+// and running out of the `maxLines` lines queues "computation impossible".
+SubcommandEnd readSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,
+                              std::function<SubcommandStep(SubcommandLine&)> onKeyword,
+                              bool unlessLastOrStop = false);
 
 } // namespace eda

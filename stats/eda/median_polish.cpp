@@ -97,15 +97,7 @@ INT4 mReadMedianPolish(CellStore&) {
     P.fits = count >= 5 ? mGetArgId(5) : 0;
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 6,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ReadOnAtTerminal,
-        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword = takeKeyword,
-    });
+    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 6, kMaxSubcommandLines, takeKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         P.abort = true;
     return 0;

@@ -94,15 +94,7 @@ INT4 mReadResistantLine(CellStore&) {
         mSetSeverityLevel(4);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 2,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ReadOnAtTerminal,
-        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword = takeKeyword,
-    });
+    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 2, kMaxSubcommandLines, takeKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         L.abort = true;
     return 0;

@@ -138,15 +138,7 @@ INT4 mReadRootogram(CellStore&) {
     T.data = count >= 1 ? mGetArgId(1) : 0;
     T.boundaries = count >= 2 ? mGetArgId(2) : 0;
     if (mAreSubcommands() != 0) {
-        const SubcommandEnd end = mRunSubcommandLoop({
-            .words = kWords,
-            .codes = kCodes,
-            .count = 7,
-            .maxLines = kMaxSubcommandLines,
-            .refused = RefusedLineRule::ReadOnAtTerminal,
-            .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-            .onKeyword = takeKeyword,
-        });
+        const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeKeyword);
         if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines) {
             T.abort = true;
             return 0;

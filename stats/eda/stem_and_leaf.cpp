@@ -16,6 +16,7 @@
 #include "services/variable_kind.h"
 #include "session/output_functions.h"
 #include "session/output_titles.h"
+#include "stats/eda/eda_support.h"
 #include "stats/eda/hinges.h"
 #include "stats/regression/stem_increment.h"
 #include "worksheet/access.h"
@@ -108,36 +109,30 @@ std::vector<std::string> outlierLines(const char* label, const std::vector<INT4>
 }
 
 void readSubcommands() {
-    const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 3,
-        .maxLines = kMaxSubcommandLines,
-        .refused = RefusedLineRule::ReadOnAtTerminalUnlessLastOrStop,
-        .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword =
-            [](SubcommandLine& line) {
-                if (line.keyword == KW_TRIM) {
-                    g_stem.trim = 1;
-                } else if (line.keyword == KW_BY) {
-                    g_stem.by = mGetErrorCount() == 0 && !g_ByGroups.columns.empty();
-                } else if (line.keyword == KW_INCREMENT) {
-                    const double value = mGetArgReal(1);
-                    // an increment must be a positive width: zero or below has no scale
-                    if (mGetErrorCount() == 0 && !(value > 0.0)) {
-                        mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
-                        if (mInputAtInteractiveTerminal() && line.last == 0) {
-                            mFlushMessagesKeepState();
-                            return SubcommandStep::ReadOn;
-                        }
-                        return SubcommandStep::Stop;
+    const SubcommandEnd end = eda::readSubcommands(
+        kWords, kCodes, 3, kMaxSubcommandLines,
+        [](SubcommandLine& line) {
+            if (line.keyword == KW_TRIM) {
+                g_stem.trim = 1;
+            } else if (line.keyword == KW_BY) {
+                g_stem.by = mGetErrorCount() == 0 && !g_ByGroups.columns.empty();
+            } else if (line.keyword == KW_INCREMENT) {
+                const double value = mGetArgReal(1);
+                // an increment must be a positive width: zero or below has no scale
+                if (mGetErrorCount() == 0 && !(value > 0.0)) {
+                    mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
+                    if (mInputAtInteractiveTerminal() && line.last == 0) {
+                        mFlushMessagesKeepState();
+                        return SubcommandStep::ReadOn;
                     }
-                    g_stem.increment = value;
-                    g_stem.incrementGiven = 1;
+                    return SubcommandStep::Stop;
                 }
-                return SubcommandStep::Next;
-            },
-    });
+                g_stem.increment = value;
+                g_stem.incrementGiven = 1;
+            }
+            return SubcommandStep::Next;
+        },
+        true);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Refused || end == SubcommandEnd::Stopped)
         g_stem.failed = true;
 }

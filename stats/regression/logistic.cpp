@@ -209,22 +209,7 @@ bool applyKeyword(INT4 keyword) {
         }
         return true;
     case KW_REFE:
-        if (count % 2 != 0) {
-            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
-            return false;
-        }
-        for (INT4 a = 1; a < count; a += 2) {
-            const INT4 second = mGetArgKind(a + 1);
-            const bool text = mIsTextArgument(a + 1) == 1;
-            if (mGetArgKind(a) != ARG_COLUMN || (second != ARG_NUMBER && second != ARG_CONSTANT && !text)) {
-                mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
-                return false;
-            }
-            const std::string value = text ? mTextArgumentTrimmed(a + 1) : std::string();
-            S.references.emplace_back(mGetArgId(a), text ? M : mGetArgNumber(a + 1));
-            S.referenceTexts.push_back(text ? (value.empty() ? std::string(" ") : value) : std::string());
-        }
-        return true;
+        return mReadReferencePairs(count, S.references);
     case KW_STEP:
         S.history = true;
         return true;
@@ -954,14 +939,6 @@ bool applyReferences(const std::vector<INT4>& usable) {
     }
     if (S.references.empty())
         return true;
-    std::vector<ReferencePair> pairs;
-    for (std::size_t ref = 0; ref < S.references.size(); ++ref) {
-        const std::string& text = S.referenceTexts[ref];
-        pairs.push_back({.column = S.references[ref].first,
-                         .text = !text.empty(),
-                         .textValue = text,
-                         .number = S.references[ref].second});
-    }
     auto levelsOf = [](INT4 column, std::vector<double>& levels) {
         const auto texts = g_texts.find(column);
         return ReferenceLevels{.column = column,
@@ -978,7 +955,7 @@ bool applyReferences(const std::vector<INT4>& usable) {
                                .ordinal = S.kind == LOGISTIC_ORDINAL};
     response.levels.counts = &L.counts;
     bool responseNamed = false;
-    return mApplyReferenceLevels(REFERENCE_LOGISTIC, pairs, factors, &response, responseNamed);
+    return mApplyReferenceLevels(REFERENCE_LOGISTIC, S.references, factors, &response, responseNamed);
 }
 
 // The design columns of term t for row r: the products of covariate values and of factor
@@ -1026,11 +1003,7 @@ void describeTerms() {
             } else {
                 mine.push_back("");
             }
-            std::vector<std::string> next;
-            for (const std::string& a : labels)
-                for (const std::string& b : mine)
-                    next.push_back(a.empty() ? b : (b.empty() ? a : a + "*" + b));
-            labels = std::move(next);
+            regline::crossLabels(labels, mine);
         }
         L.termNames.push_back(name);
         L.termHasFactor.push_back(hasFactor);

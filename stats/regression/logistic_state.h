@@ -5,6 +5,7 @@
 #include "base/types.h"
 #include "stats/regression/logistic_fit.h"
 #include "stats/regression/logistic_multinomial.h"
+#include "stats/reliability/reference_levels.h"
 
 #include <string>
 #include <vector>
@@ -26,8 +27,7 @@ struct LogisticSettings {
     std::vector<INT4> factors;            // FACTORS
     INT4 form = FORM_NONE;
     INT4 frequency = 0;
-    std::vector<std::pair<INT4, double>> references; // REFERENCE pairs (column, value)
-    std::vector<std::string> referenceTexts;         // their text values; empty for a number
+    std::vector<ReferencePair> references; // REFERENCE pairs (column, value)
     bool history = false;
     INT4 maxIterations = 20;
     INT4 start = 0;

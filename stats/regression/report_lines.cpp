@@ -30,4 +30,12 @@ INT4 decimalsFor(double x, INT4 digits) {
     return std::max<INT4>(decimals, 0);
 }
 
+void crossLabels(std::vector<std::string>& labels, const std::vector<std::string>& next) {
+    std::vector<std::string> crossed;
+    for (const std::string& a : labels)
+        for (const std::string& b : next)
+            crossed.push_back(a.empty() ? b : (b.empty() ? a : a + "*" + b));
+    labels = std::move(crossed);
+}
+
 } // namespace regline

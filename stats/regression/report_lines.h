@@ -4,7 +4,9 @@
 #include "base/missing_value.h"
 #include "base/types.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace regline {
 
@@ -20,5 +22,9 @@ void forcedLine(std::string_view text);
 void line(std::string_view text);
 // The decimals of x shown with `digits` significant digits; 0 for a missing or infinite value.
 INT4 decimalsFor(double x, INT4 digits);
+// Crosses the labels of a term's design columns so far with the labels of its next column: each
+// label joined by "*" with each of `next`, an empty label joining nothing (a covariate brings one
+// empty label, a factor one label a level).
+void crossLabels(std::vector<std::string>& labels, const std::vector<std::string>& next);
 
 } // namespace regline

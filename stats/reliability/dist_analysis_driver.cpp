@@ -774,6 +774,40 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     return mGetErrorCount() == 0;
 }
 
+// The nonparametric survival curve of one problem: its times, the survival probabilities with
+// their standard errors, and the confidence bounds the side asks for (one not asked for missing).
+struct SurvivalCurve {
+    std::vector<double> times, survival, se, lower, upper;
+
+    void add(double time, double p, double pSe) {
+        double lo, hi;
+        mNormalProbabilityLimits(p, pSe, S.z, lo, hi);
+        times.push_back(time);
+        survival.push_back(p);
+        se.push_back(pSe);
+        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
+        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
+    }
+};
+
+// Hands the curve of problem h to its plot and stores it in the SURV, STIM, SESU and CLSU
+// columns (two bounds take the problem's column and the one a problem count later).
+void storeSurvivalCurve(INT4 h, const SurvivalCurve& c, DistPlotProblem& plot) {
+    plot.times = c.times;
+    plot.survival = c.survival;
+    plot.se = c.se;
+    const INT4 problems = static_cast<INT4>(g_problems.size());
+    storeValues(entry(S.surv, h - 1), c.survival);
+    storeValues(entry(S.stim, h - 1), c.times);
+    storeValues(entry(S.sesu, h - 1), c.se);
+    if (S.side == LIFE_TWO_SIDED) {
+        storeValues(entry(S.clsu, h - 1), c.lower);
+        storeValues(entry(S.clsu, h - 1 + problems), c.upper);
+    } else {
+        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? c.lower : c.upper);
+    }
+}
+
 // The Kaplan-Meier estimate of one problem: its tables and storage.
 void kaplanMeierProblem(INT4 h, const LifeProblemData& raw) {
     const KaplanMeierResult km = mKaplanMeier(timeOrder(raw.fit.cases), raw.counts.total);
@@ -785,30 +819,14 @@ void kaplanMeierProblem(INT4 h, const LifeProblemData& raw) {
     mPutKaplanMeierTables(km, S.side, S.detail, S.confidence, S.z);
     DistPlotProblem& plot = g_plots.back();
     plot.nonparametric = true;
-    plot.times = km.times;
-    plot.survival = km.survival;
-    plot.se = km.se;
     plot.hazard = km.hazard;
     plot.mean = km.mean;
     plot.median = km.median;
     plot.iqr = mIsLifeMissing(km.q1) || mIsLifeMissing(km.q3) ? M : km.q3 - km.q1;
-    const INT4 problems = static_cast<INT4>(g_problems.size());
-    std::vector<double> lower, upper;
-    for (std::size_t k = 0; k < km.times.size(); ++k) {
-        double lo, hi;
-        mNormalProbabilityLimits(km.survival[k], km.se[k], S.z, lo, hi);
-        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
-        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
-    }
-    storeValues(entry(S.surv, h - 1), km.survival);
-    storeValues(entry(S.stim, h - 1), km.times);
-    storeValues(entry(S.sesu, h - 1), km.se);
-    if (S.side == LIFE_TWO_SIDED) {
-        storeValues(entry(S.clsu, h - 1), lower);
-        storeValues(entry(S.clsu, h - 1 + problems), upper);
-    } else {
-        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? lower : upper);
-    }
+    SurvivalCurve curve;
+    for (std::size_t k = 0; k < km.times.size(); ++k)
+        curve.add(km.times[k], km.survival[k], km.se[k]);
+    storeSurvivalCurve(h, curve, plot);
     storeValues(entry(S.haza, h - 1), km.hazard);
     storeValues(entry(S.htim, h - 1), km.times);
 }
@@ -825,16 +843,9 @@ void actuarialProblem(INT4 h, const LifeProblemData& raw) {
         mLineEnd();
     }
     mPutActuarialTables(a, S.side, S.detail, S.confidence, S.z);
-    std::vector<double> times, survival, se, lower, upper;
-    for (std::size_t k = 1; k < a.lastReported(); ++k) {
-        double lo, hi;
-        mNormalProbabilityLimits(a.survival[k], a.survivalSe[k], S.z, lo, hi);
-        times.push_back(a.t[k]);
-        survival.push_back(a.survival[k]);
-        se.push_back(a.survivalSe[k]);
-        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
-        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
-    }
+    SurvivalCurve curve;
+    for (std::size_t k = 1; k < a.lastReported(); ++k)
+        curve.add(a.t[k], a.survival[k], a.survivalSe[k]);
     std::vector<double> hazard, midpoints;
     for (std::size_t j = 0; j + 1 < a.endpoints(); ++j)
         if (!mIsLifeMissing(a.t[j + 1])) {
@@ -843,25 +854,13 @@ void actuarialProblem(INT4 h, const LifeProblemData& raw) {
         }
     DistPlotProblem& plot = g_plots.back();
     plot.nonparametric = true;
-    plot.times = times;
-    plot.survival = survival;
-    plot.se = se;
     plot.median = a.residual[0];
     plot.hazard = hazard;
     plot.hazardTimes = midpoints;
     // without censored units in the last interval the curve ends at its last endpoint
     if (!a.openEnd && !mIsLifeMissing(a.t.back()))
         plot.endTime = a.t.back();
-    const INT4 problems = static_cast<INT4>(g_problems.size());
-    storeValues(entry(S.surv, h - 1), survival);
-    storeValues(entry(S.stim, h - 1), times);
-    storeValues(entry(S.sesu, h - 1), se);
-    if (S.side == LIFE_TWO_SIDED) {
-        storeValues(entry(S.clsu, h - 1), lower);
-        storeValues(entry(S.clsu, h - 1 + problems), upper);
-    } else {
-        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? lower : upper);
-    }
+    storeSurvivalCurve(h, curve, plot);
     storeValues(entry(S.haza, h - 1), hazard);
     storeValues(entry(S.htim, h - 1), midpoints);
 }
@@ -880,31 +879,12 @@ void turnbullProblem(INT4 h, const LifeProblemData& raw) {
     mPutTurnbullTables(S.side, S.detail, t.left, t.right, t.p, t.se, t.survival, t.survivalSe, S.confidence,
                        S.z);
     const std::size_t count = t.survival.empty() ? 0 : t.survival.size() - 1;
-    std::vector<double> times, survival, se, lower, upper;
     DistPlotProblem& plot = g_plots.back();
     plot.nonparametric = true;
-    for (std::size_t k = 0; k < count; ++k) {
-        double lo, hi;
-        mNormalProbabilityLimits(t.survival[k], t.survivalSe[k], S.z, lo, hi);
-        times.push_back(t.right[k]);
-        survival.push_back(t.survival[k]);
-        se.push_back(t.survivalSe[k]);
-        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
-        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
-    }
-    const INT4 problems = static_cast<INT4>(g_problems.size());
-    plot.times = times;
-    plot.survival = survival;
-    plot.se = se;
-    storeValues(entry(S.surv, h - 1), survival);
-    storeValues(entry(S.stim, h - 1), times);
-    storeValues(entry(S.sesu, h - 1), se);
-    if (S.side == LIFE_TWO_SIDED) {
-        storeValues(entry(S.clsu, h - 1), lower);
-        storeValues(entry(S.clsu, h - 1 + problems), upper);
-    } else {
-        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? lower : upper);
-    }
+    SurvivalCurve curve;
+    for (std::size_t k = 0; k < count; ++k)
+        curve.add(t.right[k], t.survival[k], t.survivalSe[k]);
+    storeSurvivalCurve(h, curve, plot);
 }
 
 } // namespace

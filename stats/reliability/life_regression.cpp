@@ -259,36 +259,6 @@ bool readColumns(std::vector<INT4>& list, const char* mustMatch) {
     return true;
 }
 
-// REFE: (column, level) pairs, the level a number, a stored constant or a text.
-bool readReferences(INT4 count) {
-    std::vector<ReferencePair> pairs;
-    if (count % 2 != 0) {
-        mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
-        return false;
-    }
-    for (INT4 a = 1; a < count; a += 2) {
-        const INT4 second = mGetArgKind(a + 1);
-        const bool text = mIsTextArgument(a + 1) == 1;
-        if (mGetArgKind(a) != ARG_COLUMN || (second != ARG_NUMBER && second != ARG_CONSTANT && !text)) {
-            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
-            return false;
-        }
-        ReferencePair pair;
-        pair.column = mGetArgId(a);
-        pair.text = text;
-        if (text) {
-            // a blank text stands for the missing text
-            const std::string value = mTextArgumentTrimmed(a + 1);
-            pair.textValue = value.empty() ? std::string(1, ' ') : value;
-        } else {
-            pair.number = mGetArgNumber(a + 1);
-        }
-        pairs.push_back(pair);
-    }
-    S.references.insert(S.references.end(), pairs.begin(), pairs.end());
-    return true;
-}
-
 // ESTI: no arguments (estimates at the observed predictor values), columns of new predictor
 // values, or constants (one row of them). Its list starts empty.
 bool readEstimate(INT4 count) {
@@ -359,7 +329,7 @@ bool applyKeyword(INT4 keyword) {
     }
     switch (keyword) {
     case KW_REFE:
-        return readReferences(count);
+        return mReadReferencePairs(count, S.references);
     case KW_SETS:
         S.sets = mReadConstantList();
         return true;
@@ -1064,11 +1034,7 @@ std::vector<TermLabels> termLabels(const ModelColumns& m) {
             } else {
                 mine.push_back("");
             }
-            std::vector<std::string> next;
-            for (const std::string& a : labels)
-                for (const std::string& b : mine)
-                    next.push_back(a.empty() ? b : (b.empty() ? a : a + "*" + b));
-            labels = std::move(next);
+            regline::crossLabels(labels, mine);
         }
         if (hasFactor)
             t.levels = labels;

@@ -1,8 +1,11 @@
 #include "stats/reliability/reference_levels.h"
 
 #include "base/missing_value.h"
+#include "messages/message_ids.h"
+#include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "worksheet/text_cells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,5 +131,33 @@ bool mApplyReferenceLevels(INT4 mode, const std::vector<ReferencePair>& pairs,
         if (isResponse)
             responseNamed = true;
     }
+    return true;
+}
+
+bool mReadReferencePairs(INT4 count, std::vector<ReferencePair>& pairs) {
+    if (count % 2 != 0) {
+        mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+        return false;
+    }
+    std::vector<ReferencePair> read;
+    for (INT4 a = 1; a < count; a += 2) {
+        const INT4 second = mGetArgKind(a + 1);
+        const bool text = mIsTextArgument(a + 1) == 1;
+        if (mGetArgKind(a) != ARG_COLUMN || (second != ARG_NUMBER && second != ARG_CONSTANT && !text)) {
+            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+            return false;
+        }
+        ReferencePair pair;
+        pair.column = mGetArgId(a);
+        pair.text = text;
+        if (text) {
+            const std::string value = mTextArgumentTrimmed(a + 1);
+            pair.textValue = value.empty() ? std::string(1, ' ') : value;
+        } else {
+            pair.number = mGetArgNumber(a + 1);
+        }
+        read.push_back(pair);
+    }
+    pairs.insert(pairs.end(), read.begin(), read.end());
     return true;
 }

@@ -37,6 +37,11 @@ struct ReferenceResponse {
 
 enum : INT4 { REFERENCE_LIFE = 0, REFERENCE_LOGISTIC = 1 };
 
+// Reads the `count` arguments of a REFERENCE line as (column, value) pairs, the value a number, a
+// stored constant or a text (a blank text stands for the missing text), and appends them to
+// `pairs`. An odd count or a pair of other kinds queues "Illegal sequence" and appends nothing.
+bool mReadReferencePairs(INT4 count, std::vector<ReferencePair>& pairs);
+
 // Applies the pairs in order; the first failing pair writes its message, raises the error
 // state and stops with false. A named level moves to the front and the levels before it move
 // down one. `response` is used in logistic mode only (null otherwise); `responseNamed` tells

@@ -1621,6 +1621,35 @@ std::string noteTag(INT4 note) {
     return tag;
 }
 
+// The proportion notes of a header: one line "(k) Proportion range" for each proportion item
+// (a negative code) among `items`, numbered from 1.
+void putProportionNotes(TableLine& line, const std::vector<const CmTableItem*>& items) {
+    INT4 note = 0;
+    for (const CmTableItem* item : items) {
+        if (item->i4Code >= 0)
+            continue;
+        ++note;
+        line.put(20, noteTag(note));
+        line.put(24, "Proportion");
+        line.put(35, rangeText((-item->i4Code + 1) / 2));
+        line.write();
+    }
+}
+
+// The names of the items across a header from `p0`, 9 characters apart; a proportion item names
+// its note.
+void putStatisticNames(TableLine& line, INT4 p0, const std::vector<const CmTableItem*>& items) {
+    INT4 note = 0;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        std::string name = statisticName(items[k]->i4Code);
+        if (items[k]->i4Code < 0) {
+            ++note;
+            name = std::string(" See (") + (note <= 9 ? static_cast<char>('0' + note) : '*') + ")";
+        }
+        line.put(p0 + static_cast<INT4>(k) * 9, fitField(name, 8, true));
+    }
+}
+
 // The one-way table: the row variable's levels down the side, the items across.
 bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) {
     std::vector<const CmTableItem*> shown;
@@ -1667,30 +1696,13 @@ bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
     }
     for (const auto& section : sections) {
         mLinePageControl(static_cast<INT4>(4 + b.rowLevels.size()));
-        INT4 note = 0;
-        for (const CmTableItem* item : section) {
-            if (item->i4Code >= 0)
-                continue;
-            ++note;
-            line.put(20, noteTag(note));
-            line.put(24, "Proportion");
-            line.put(35, rangeText((-item->i4Code + 1) / 2));
-            line.write();
-        }
+        putProportionNotes(line, section);
         for (std::size_t k = 0; k < section.size(); ++k)
             if (section[k]->i4Column != 0)
                 line.put(p0 + static_cast<INT4>(k) * 9,
                          fitField(variableName(section[k]->i4Column), 8, true));
         line.write();
-        note = 0;
-        for (std::size_t k = 0; k < section.size(); ++k) {
-            std::string name = statisticName(section[k]->i4Code);
-            if (section[k]->i4Code < 0) {
-                ++note;
-                name = std::string(" See (") + (note <= 9 ? static_cast<char>('0' + note) : '*') + ")";
-            }
-            line.put(p0 + static_cast<INT4>(k) * 9, fitField(name, 8, true));
-        }
+        putStatisticNames(line, p0, section);
         outer.putOn(line);
         line.write();
         outer.putOn(line);
@@ -1773,25 +1785,11 @@ bool printByVariableTable(const TableBlock& b, TableLine& line, OuterLabels& out
         }
         starts.push_back(at);
     }
-    INT4 note = 0;
-    for (std::size_t k = 0; k < width; ++k) {
-        if (T.Items[k].i4Code >= 0)
-            continue;
-        ++note;
-        line.put(20, noteTag(note));
-        line.put(24, "Proportion");
-        line.put(35, rangeText((-T.Items[k].i4Code + 1) / 2));
-        line.write();
-    }
-    note = 0;
-    for (std::size_t k = 0; k < width; ++k) {
-        std::string name = statisticName(T.Items[k].i4Code);
-        if (T.Items[k].i4Code < 0) {
-            ++note;
-            name = std::string(" See (") + (note <= 9 ? static_cast<char>('0' + note) : '*') + ")";
-        }
-        line.put(p0 + static_cast<INT4>(k) * 9, fitField(name, 8, true));
-    }
+    std::vector<const CmTableItem*> firstRow;
+    for (std::size_t k = 0; k < width; ++k)
+        firstRow.push_back(&T.Items[k]);
+    putProportionNotes(line, firstRow);
+    putStatisticNames(line, p0, firstRow);
     outer.putOn(line);
     line.write();
     outer.putOn(line);

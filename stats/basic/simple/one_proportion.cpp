@@ -176,13 +176,9 @@ bool CmOneProportionTest::mReadArguments(const CDLKSXCommand& command) {
     }
     for (const CDLKSXCommand* sub : subcommands(command)) {
         const std::string name = commandName(*sub);
-        if (name == "CONFIDENCE")
-            confidence = confidenceFraction(subcommandValue(*sub));
-        else if (name == "ALTERNATIVE")
-            alternative = subcommandInt(*sub);
-        else if (name == "TEST")
-            testProportion = subcommandValue(*sub);
-        else if (name == "USEZ")
+        if (readTestSubcommand(*sub, name, confidence, alternative, testProportion))
+            continue;
+        if (name == "USEZ")
             exact = false;
         else if (name == "REVERSE")
             eventIsHigher = false;

@@ -46,13 +46,9 @@ bool CmPairedTTest::mReadSubcommands(const CDLKSXCommand& command) {
     second = command.mGetInputColumn(1);
     for (const CDLKSXCommand* sub : subcommands(command)) {
         const std::string name = commandName(*sub);
-        if (name == "CONFIDENCE")
-            confidence = confidenceFraction(subcommandValue(*sub));
-        else if (name == "ALTERNATIVE")
-            alternative = subcommandInt(*sub);
-        else if (name == "TEST")
-            testMean = subcommandValue(*sub);
-        else if (name == "GHIST")
+        if (readTestSubcommand(*sub, name, confidence, alternative, testMean))
+            continue;
+        if (name == "GHIST")
             histogram = true;
         else if (name == "GDOTPLOT")
             dotplot = true;

@@ -40,6 +40,19 @@ INT4 subcommandInt(const CDLKSXCommand& subcommand) {
     return subcommand.mGetInputArgInt(0);
 }
 
+bool readTestSubcommand(const CDLKSXCommand& sub, const std::string& name, double& confidence,
+                        INT4& alternative, double& test) {
+    if (name == "CONFIDENCE")
+        confidence = confidenceFraction(subcommandValue(sub));
+    else if (name == "ALTERNATIVE")
+        alternative = subcommandInt(sub);
+    else if (name == "TEST")
+        test = subcommandValue(sub);
+    else
+        return false;
+    return true;
+}
+
 std::vector<const CDLKSXCommand*> subcommands(const CDLKSXCommand& command) {
     std::vector<const CDLKSXCommand*> out;
     for (const auto& sub : command.mGetSubcommands()) {

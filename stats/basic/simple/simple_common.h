@@ -29,6 +29,10 @@ double subcommandValue(const CDLKSXCommand& subcommand);
 INT4 subcommandInt(const CDLKSXCommand& subcommand);
 // The subcommand objects of a command, front to back.
 std::vector<const CDLKSXCommand*> subcommands(const CDLKSXCommand& command);
+// Takes a subcommand the hypothesis tests share: CONFIDENCE (a percentage or a fraction),
+// ALTERNATIVE, or TEST with the hypothesised value; false for any other `name`.
+bool readTestSubcommand(const CDLKSXCommand& sub, const std::string& name, double& confidence,
+                        INT4& alternative, double& test);
 
 // True when row `row` (from 1) takes part: inside the current worksheet's row set.
 bool rowInSet(INT4 row);

@@ -51,13 +51,9 @@ INT4 fixedWidth(double value) {
 bool CmTestTwoProportions::mReadArguments(const CDLKSXCommand& command) {
     for (const CDLKSXCommand* sub : subcommands(command)) {
         const std::string name = commandName(*sub);
-        if (name == "CONFIDENCE")
-            confidence = confidenceFraction(subcommandValue(*sub));
-        else if (name == "ALTERNATIVE")
-            alternative = subcommandInt(*sub);
-        else if (name == "TEST")
-            testDifference = subcommandValue(*sub);
-        else if (name == "STACKED")
+        if (readTestSubcommand(*sub, name, confidence, alternative, testDifference))
+            continue;
+        if (name == "STACKED")
             stacked = true;
         else if (name == "POOLED")
             pooled = true;

@@ -2,9 +2,12 @@
 #include "stats/reliability/reference_levels.h"
 
 #include "app/engine_reset.h"
+#include "command/argument_scanner.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
 #include "services/session_link.h"
+#include "support/scan_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,48 @@ TEST_F(ReferenceLevelsTest, RefusalsWriteTheirMessageAndStopAtTheFirstBadPair) {
     }
     // The pairs before the bad one were applied; the one after it was not.
     EXPECT_EQ(numeric, (std::vector<double>{4, 1, 2, 3}));
+}
+
+// The pairs of a REFERENCE line as the command readers take them from the scanned arguments.
+class ReferencePairsTest : public ksxtest::ScanTest {
+protected:
+    static bool read(const std::string& text, std::vector<ReferencePair>& pairs) {
+        line(text, READ_SUBCOMMAND);
+        mScanArgumentList();
+        return mReadReferencePairs(g_StatementState.iArgCount, pairs);
+    }
+};
+
+TEST_F(ReferencePairsTest, NumbersConstantsAndTextsAreAppended) {
+    setConstant(1, 7.0);
+    std::vector<ReferencePair> pairs{{.column = 9, .text = false, .textValue = {}, .number = 1.0}};
+    ASSERT_TRUE(read(R"(C1 2.5 C2 K1 C3 "b  " C4 "")", pairs));
+    ASSERT_EQ(pairs.size(), 5u);
+    EXPECT_EQ(pairs[0].column, 9);
+    EXPECT_EQ(pairs[1].column, 1);
+    EXPECT_FALSE(pairs[1].text);
+    EXPECT_EQ(pairs[1].number, 2.5);
+    EXPECT_EQ(pairs[2].column, 2);
+    EXPECT_FALSE(pairs[2].text);
+    EXPECT_EQ(pairs[3].column, 3);
+    EXPECT_TRUE(pairs[3].text);
+    EXPECT_EQ(pairs[3].textValue, "b");
+    // a blank text stands for the missing text
+    EXPECT_TRUE(pairs[4].text);
+    EXPECT_EQ(pairs[4].textValue, " ");
+    EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(ReferencePairsTest, RefusedLineAddsNoPair) {
+    // A line refused at its second pair must leave no pair of its first behind: at a terminal
+    // the user types the line again.
+    for (const char* text : {"C1 2 C2", "C1 2 C2 C3", "C1 2 3 4", "5 C1"}) {
+        mResetEngineState();
+        std::vector<ReferencePair> pairs;
+        EXPECT_FALSE(read(text, pairs)) << text;
+        EXPECT_TRUE(pairs.empty()) << text;
+        EXPECT_TRUE(queued(MSG_ILLEGAL_SEQUENCE)) << text;
+    }
 }
 
 } // namespace
