@@ -312,6 +312,30 @@ void mGetLevelsOfExtremes(const INT4& offset, const INT4& rows, const INT4& colu
     writeTable(store, s, sortedLevels(store, s, true), codeFlag, multiplier, codes, k, L);
 }
 
+std::vector<INT4> mIndexesInValueOrder(INT4 column, const std::vector<INT4>& firstRows, CellStore& store) {
+    std::vector<INT4> order(firstRows.size());
+    std::iota(order.begin(), order.end(), 0);
+    const CmVariable* variable = findColumn(column);
+    const INT4 width = mGetRCCharCtByRef(COLUMN_VARIABLE, column);
+    if (variable == nullptr || width <= 0 || variable->cmVarData.mGetValueOrder() == ORDER_ALPHABETICAL)
+        return order;
+    const auto byFirstRow = [&firstRows](INT4 a, INT4 b) {
+        return firstRows[static_cast<size_t>(a)] < firstRows[static_cast<size_t>(b)];
+    };
+    std::stable_sort(order.begin(), order.end(), byFirstRow);
+    if (variable->cmVarData.mGetValueOrder() == ORDER_USER) {
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
+        std::vector<double> rank(firstRows.size());
+        for (size_t i = 0; i < firstRows.size(); ++i)
+            rank[i] = variable->cmVarData.mGetTextRank(
+                CmString(std::string(trimmed(textAt(store, offset, width, firstRows[i])))));
+        std::stable_sort(order.begin(), order.end(), [&rank](INT4 a, INT4 b) {
+            return rank[static_cast<size_t>(a)] < rank[static_cast<size_t>(b)];
+        });
+    }
+    return order;
+}
+
 void mSortedLevels(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,
                    const INT4* list, const INT4& codeFlag, const INT4& multiplier, INT4* codes, INT4& k,
                    INT4& L, CellStore& store) {

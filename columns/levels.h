@@ -16,7 +16,9 @@
 // internal-error report under "UTILITY "; refused work areas leave their message and return.
 #pragma once
 #include "base/types.h"
+
 #include <memory>
+#include <vector>
 
 class CellStore;
 
@@ -32,6 +34,12 @@ void mGetLevels(const INT4& offset, const INT4& rows, const INT4& column, const 
 void mGetLevelsOfExtremes(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,
                           const INT4* list, const INT4& codeFlag, const INT4& multiplier, INT4* codes,
                           INT4& k, INT4& L, double lo, double hi, CellStore& store);
+// The order in which the value order of a text column lists its distinct values, for a caller
+// that holds them sorted: `firstRows` gives, for each value in the caller's order, the first row
+// (from 1) holding it. Returns the indexes into `firstRows` in the column's value order: as
+// given for the alphabetical order (and for numbers), by first row for the worksheet order, by
+// rank in the user's list and then by first row for a user order.
+std::vector<INT4> mIndexesInValueOrder(INT4 column, const std::vector<INT4>& firstRows, CellStore& store);
 // Sorted levels; the missing value is a level of its own after all numbers, a blank text one
 // before all texts.
 void mSortedLevels(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,

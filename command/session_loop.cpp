@@ -167,6 +167,7 @@ bool mRunSessionRound(INT4& done) {
             mPrepareCommandText();
             INT4 result = 0;
             const INT4 dataLinesBefore = mDataLinesRead();
+            const CommandLineMark mark = mMarkCommandLine();
             char commandWord[4];
             std::memcpy(commandWord, S.szCommandWord, sizeof commandWord);
             // A Ctrl+C pressed while the last command ran to its end, or while waiting for
@@ -176,6 +177,7 @@ bool mRunSessionRound(INT4& done) {
             try {
                 mDispatchCommand(result);
                 mSkipDataOfRefusedCommand(dataLinesBefore, commandWord);
+                mSkipSubcommandsOfRefusedCommand(mark, commandWord);
             } catch (const std::bad_alloc&) {
                 abandonForLackOfMemory();
                 result = 0;

@@ -6,6 +6,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/reported_errors.h"
 #include "services/statement_state.h"
 
 #include <array>
@@ -64,6 +65,15 @@ bool lastLineIsEnd() {
     return at + 3 == size || !std::isalnum(static_cast<unsigned char>(line[at + 3]));
 }
 
+constexpr std::array<const char*, 5> kDataCommands = {"SET ", "READ", "INSE", "TSET", "DSET"};
+
+bool isDataCommand(const char* commandWord) {
+    bool dataCommand = false;
+    for (const char* word : kDataCommands)
+        dataCommand = dataCommand || std::memcmp(commandWord, word, 4) == 0;
+    return dataCommand;
+}
+
 void noteSkipped(int skipped) {
     if (skipped > 0) {
         mLinePutText("* NOTE * " + std::to_string(skipped) +
@@ -78,11 +88,7 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
     StatementState& s = g_StatementState;
     bool formatted = g_FreeReadState.formattedData;
     g_FreeReadState.formattedData = false;
-    static constexpr std::array<const char*, 5> kDataCommands = {"SET ", "READ", "INSE", "TSET", "DSET"};
-    bool dataCommand = false;
-    for (const char* word : kDataCommands)
-        dataCommand = dataCommand || std::memcmp(commandWord, word, 4) == 0;
-    if (!dataCommand || mGetErrorCount() == 0 || s.bEndOfInput > 0)
+    if (!isDataCommand(commandWord) || mGetErrorCount() == 0 || s.bEndOfInput > 0)
         return;
     // A command that failed part-way through its data: the rest is skipped unless its last line
     // was END or a line the reader will read again (a command that ended the data).
@@ -153,4 +159,34 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
     }
     s.iReaderMode = READ_COMMAND;
     noteSkipped(skipped);
+}
+
+CommandLineMark mMarkCommandLine() {
+    return {mReportedErrorCount(), mInputLinesRead(), mLastNonBlankCharacter() == ';'};
+}
+
+void mSkipSubcommandsOfRefusedCommand(const CommandLineMark& mark, const char* commandWord) {
+    const StatementState& s = g_StatementState;
+    // The command-definition layer writes its errors at once and leaves no error state.
+    const bool refused = mGetErrorCount() > 0 || mReportedErrorCount() > mark.reportedErrors;
+    if (!refused || s.bEndOfInput > 0 || isDataCommand(commandWord) ||
+        std::memcmp(commandWord, "LET ", 4) == 0 || mInputAtInteractiveTerminal())
+        return;
+    // A line left for the reader to read again (a command that ended the subcommands) is the
+    // next command's.
+    if (!g_FreeReadState.needNewLine)
+        return;
+    // A reader that read no line after the command's own may have rewritten the line as it
+    // scanned it (a model's terms): the line as read decides.
+    const bool more =
+        mInputLinesRead() == mark.linesRead ? mark.endsWithSemicolon : mLastNonBlankCharacter() == ';';
+    if (!more)
+        return;
+    // The refusal's messages come before the dropped lines.
+    mFlushMessages();
+    g_StatementState.iReaderMode = READ_SUBCOMMAND;
+    do
+        mReadStatement();
+    while (mLastNonBlankCharacter() == ';' && s.bEndOfInput <= 0);
+    g_StatementState.iReaderMode = READ_COMMAND;
 }

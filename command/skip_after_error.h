@@ -16,3 +16,22 @@ void mSkipAfterError();
 // `commandWord` is the command's four-letter word as it was read (reading data lines changes
 // the statement's).
 void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord);
+
+// Where a command stood when its own line had been read, for mSkipSubcommandsOfRefusedCommand.
+struct CommandLineMark {
+    INT4 reportedErrors = 0; // mReportedErrorCount()
+    INT4 linesRead = 0;      // mInputLinesRead()
+    bool endsWithSemicolon = false;
+};
+// Takes the mark of the command statement just read.
+CommandLineMark mMarkCommandLine();
+
+// After a refused or failed command (an error state, or errors reported since its mark) whose last
+// line read ends with ";" (its own line, when it read no other; its subcommands follow and its
+// reader did not read them all): unless a person types the lines, the lines up to and including
+// the first that does not end with ";" (the one ending with ".", or END) are read as subcommands
+// and dropped, so that none of them runs as a command (MEAN, COUNTS and ERASE are subcommands as
+// well as commands). The refusal's message said what went wrong; the dropped lines show at their
+// "SUBC> " prompt. The data-entry commands skip their own lines (mSkipDataOfRefusedCommand), and
+// LET, whose ";" is no terminator but a fault in its expression, leaves the next line to run.
+void mSkipSubcommandsOfRefusedCommand(const CommandLineMark& mark, const char* commandWord);

@@ -34,6 +34,7 @@ namespace {
 
 // Data lines read from any source since the program started.
 INT4 g_dataLinesRead = 0;
+INT4 g_inputLinesRead = 0;
 
 constexpr INT4 kFeedLineLength = 512;
 constexpr INT4 kMaxEchoPieces = 100;
@@ -328,6 +329,7 @@ void mGetInputLine(char* buffer, const INT4& length, const INT4& keepWidth) {
         R.journalThisLine = true;
         return;
     }
+    ++g_inputLinesRead;
     if (mode == READ_COMMAND && mInputAtTerminal())
         mClearBreakLatch();
     if (mode < READ_DATA_OWN || mode > READ_DATA_SCANNED)
@@ -552,6 +554,10 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
 
 INT4 mDataLinesRead() {
     return g_dataLinesRead;
+}
+
+INT4 mInputLinesRead() {
+    return g_inputLinesRead;
 }
 
 void mReadStatement() {

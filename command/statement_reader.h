@@ -26,6 +26,9 @@ void mReadStatement();
 // How many data lines (the data modes) the reader has read; a command that read none between two
 // counts took no data from its input.
 INT4 mDataLinesRead();
+// How many lines the reader has taken from its input, of any kind (a command that read none
+// between two counts took no line after its own).
+INT4 mInputLinesRead();
 // Reads the next line of the statement being read (continuation mode, prompted and echoed) into
 // the line buffer, keeping the statement's own state but for the end-of-input flag; that flag
 // is returned (above 0: no line came).

@@ -1321,6 +1321,13 @@ bool mScanSetData(ColumnData& values, INT4 before) {
     }
     if (!failed && count() == static_cast<std::size_t>(before) && mGetErrorCount() == 0) {
         if (mSessionIsInteractive()) {
+            // Text typed as data ("a" "b") is what left the column empty: the notes say so, and
+            // where text values go, before the outcome.
+            if (g_MessageCollector.find(MSG_TEXT_IN_DATA_LINE) != nullptr) {
+                mFlushMessagesKeepState();
+                mLinePutText("* NOTE * SET stores numbers; enter text values with TSET.");
+                mLineEnd();
+            }
             mLinePutText(" No new data recorded.");
             mLineEnd();
             mClearMessages();

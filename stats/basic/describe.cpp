@@ -197,18 +197,26 @@ bool formGroups(Groups& g, CellStore& store) {
     // codes 1..k, and k + 1 standing for the missing code
     std::vector<INT4> code(static_cast<std::size_t>(rows) + 1, 0);
     std::vector<INT4> perCode(static_cast<std::size_t>(k) + 2, 0);
+    std::vector<INT4> firstRow(static_cast<std::size_t>(k), 0);
     for (INT4 r = 1; r <= rows; ++r) {
         INT4 level = 0;
         mLevelOfVariableRow(by, r, level, g.levelTable, store);
         code[static_cast<std::size_t>(r)] = level >= 1 ? level : k + 1;
+        if (level >= 1 && firstRow[static_cast<std::size_t>(level - 1)] == 0)
+            firstRow[static_cast<std::size_t>(level - 1)] = r;
         if (mIsRowInMask(r) != 0)
             ++perCode[static_cast<std::size_t>(code[static_cast<std::size_t>(r)])];
     }
+    // The groups follow the BY column's value order; the rows with a missing value come last.
+    std::vector<INT4> codesInOrder;
+    for (const INT4 index : mIndexesInValueOrder(by, firstRow, store))
+        codesInOrder.push_back(index + 1);
+    codesInOrder.push_back(k + 1);
     g.codes.clear();
     g.groupStart.assign(1, 0);
     std::vector<INT4> place(perCode.size(), 0);
     g.largest = 0;
-    for (INT4 c = 1; c <= k + 1; ++c) {
+    for (const INT4 c : codesInOrder) {
         const INT4 n = perCode[static_cast<std::size_t>(c)];
         if (n == 0)
             continue;

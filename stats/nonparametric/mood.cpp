@@ -1,6 +1,7 @@
 #include "stats/nonparametric/mood.h"
 
 #include "base/missing_value.h"
+#include "columns/levels.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -29,6 +30,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <string>
 
 using namespace nonparametric;
@@ -298,8 +301,30 @@ bool levelsAndStatistics() {
     std::vector<CellValue> factor;
     for (INT4 r : M.rowList)
         factor.push_back(cellValue(M.i4FactorColumn, r));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return cellLess(factor[a], factor[b]); });
+    // A text factor lists its levels in its value order: each text's place in that order.
+    std::vector<INT4> place(factor.size(), 0);
+    if (M.bFactorIsText != 0) {
+        std::map<std::string, INT4> firstRowOf; // sorted as cellLess sorts texts
+        for (std::size_t i = 0; i < factor.size(); ++i) {
+            const auto [at, fresh] = firstRowOf.emplace(factor[i].chars, M.rowList[i]);
+            if (!fresh)
+                at->second = std::min(at->second, M.rowList[i]);
+        }
+        std::vector<INT4> firstRows;
+        for (const auto& entry : firstRowOf)
+            firstRows.push_back(entry.second);
+        const std::vector<INT4> inOrder = mIndexesInValueOrder(M.i4FactorColumn, firstRows, g_CellStore);
+        std::vector<INT4> placeOfSorted(inOrder.size());
+        for (std::size_t p = 0; p < inOrder.size(); ++p)
+            placeOfSorted[static_cast<std::size_t>(inOrder[p])] = static_cast<INT4>(p);
+        for (std::size_t i = 0; i < factor.size(); ++i) {
+            const auto at = firstRowOf.find(factor[i].chars);
+            place[i] = placeOfSorted[static_cast<std::size_t>(std::distance(firstRowOf.begin(), at))];
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return M.bFactorIsText != 0 ? place[a] < place[b] : cellLess(factor[a], factor[b]);
+    });
     std::vector<INT4> rows;
     std::vector<double> ys;
     std::vector<CellValue> fs;

@@ -1,6 +1,7 @@
 #include "stats/tables/cross_tabulation.h"
 
 #include "base/missing_value.h"
+#include "columns/levels.h"
 #include "command/argument_values.h"
 #include "command/command_help.h"
 #include "command/session_loop.h"
@@ -559,6 +560,24 @@ bool codeColumn(INT4 column, CmTableClassVar& v, const ColumnScan* scanned = nul
                 return cellLess(a, b) && !sameValue(a, b, tol);
             });
         v.codes[static_cast<std::size_t>(r)] = static_cast<INT4>(at - levels.begin());
+    }
+    // A text column lists its values in its value order (worksheet order or the user's list).
+    std::vector<INT4> firstRow(levels.size(), 0);
+    for (INT4 r = rows - 1; r >= 0; --r)
+        if (const INT4 code = v.codes[static_cast<std::size_t>(r)]; code >= 0)
+            firstRow[static_cast<std::size_t>(code)] = r + 1;
+    const std::vector<INT4> order = mIndexesInValueOrder(column, firstRow, g_CellStore);
+    if (!std::is_sorted(order.begin(), order.end())) {
+        std::vector<INT4> placeOf(order.size());
+        std::vector<std::string> labels(order.size());
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            placeOf[static_cast<std::size_t>(order[p])] = static_cast<INT4>(p);
+            labels[p] = std::move(v.labels[static_cast<std::size_t>(order[p])]);
+        }
+        v.labels = std::move(labels);
+        for (INT4& code : v.codes)
+            if (code >= 0)
+                code = placeOf[static_cast<std::size_t>(code)];
     }
     return true;
 }

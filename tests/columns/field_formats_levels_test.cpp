@@ -177,6 +177,42 @@ TEST_F(CellData, TextLevelsInTheirValueOrders) {
     EXPECT_EQ(levels(k, L), (std::vector<double>{5, 1, 2, 3})); // c, b, then the rest by first row
 }
 
+// A caller holding a text column's levels sorted (DESCRIBE and TABLE by a column) lists them in
+// the order the column's level routine gives for its value order.
+TEST_F(CellData, SortedLevelsTakeTheValueOrder) {
+    textColumn(1, {"b", "a", "B", "b", "c"});
+    const INT4 offset = StorageTest::column(1).offset;
+    const std::vector<INT4> sortedFirstRows = {2, 1, 3, 5}; // a, b, B, c
+    struct Case {
+        INT4 order;
+        std::vector<const char*> list;
+        std::vector<INT4> firstRows; // in the value order
+    };
+    const Case cases[] = {
+        {ORDER_ALPHABETICAL, {}, {2, 1, 3, 5}},
+        {ORDER_WORKSHEET, {}, {1, 2, 3, 5}},
+        {ORDER_USER, {"c", "b"}, {5, 1, 2, 3}},
+        // a listed text the column lacks takes no place; the texts left out follow by first row
+        {ORDER_USER, {"B", "zz", "a"}, {3, 2, 1, 5}},
+    };
+    CmVariable* c1 = variable(COLUMN_VARIABLE, 1);
+    ASSERT_NE(c1, nullptr);
+    for (const Case& c : cases) {
+        c1->cmVarData.mSetTextOrderFromChars(c.list.data(), static_cast<INT4>(c.list.size()), false);
+        c1->cmVarData.mSetValueOrder(c.order);
+        std::vector<INT4> rows;
+        for (const INT4 index : mIndexesInValueOrder(1, sortedFirstRows, g_CellStore))
+            rows.push_back(sortedFirstRows[static_cast<size_t>(index)]);
+        EXPECT_EQ(rows, c.firstRows) << "order " << c.order;
+        INT4 k = 0, L = 0;
+        mGetLevels(offset, 5, 1, 0, nullptr, 0, 0, nullptr, k, L, g_CellStore);
+        EXPECT_EQ(levels(k, L), std::vector<double>(rows.begin(), rows.end())) << "order " << c.order;
+    }
+    // numbers keep the order given
+    column(2, {3, 1, 2});
+    EXPECT_EQ(mIndexesInValueOrder(2, {2, 3, 1}, g_CellStore), (std::vector<INT4>{0, 1, 2}));
+}
+
 TEST_F(CellData, RowSortsAreStable) {
     textColumn(1, {"b", "A", "a", "B"});
     std::vector<INT4> index{1, 2, 3, 4};
