@@ -873,13 +873,11 @@ bool mGEMoveSelection(CmGraphDoc* doc, float dx, float dy) {
     return true;
 }
 
-bool mGEMoveSelectionByPixels(CmGraphDoc* doc, float dx, float dy) {
-    if (!ready(doc) || doc->mGetSelection().empty() || (dx == 0 && dy == 0) ||
-        !mSelectionMayChange(doc, true))
-        return false;
-    std::vector<gfx::Point> offsets;
-    for (const SELECT& s : doc->mGetSelection())
-        offsets.push_back(offsetForPixels(s.lKey, dx, dy));
+namespace {
+
+// Moves each selected object by its own offset (in its segment's coordinates) as one Move of the
+// undo list.
+bool moveSelectionBy(CmGraphDoc* doc, const std::vector<gfx::Point>& offsets) {
     beginChange(doc, STR_UNDO_MOVE, GE_UNDO_MOVE);
     auto& entries = doc->mSelectionEntries();
     for (size_t i = 0; i < entries.size() && i < offsets.size(); ++i)
@@ -887,6 +885,18 @@ bool mGEMoveSelectionByPixels(CmGraphDoc* doc, float dx, float dy) {
             entries[i].lKey = offsetObject(entries[i].lKey, entries[i].iKind, offsets[i].x, offsets[i].y);
     endChange(doc);
     return true;
+}
+
+} // namespace
+
+bool mGEMoveSelectionByPixels(CmGraphDoc* doc, float dx, float dy) {
+    if (!ready(doc) || doc->mGetSelection().empty() || (dx == 0 && dy == 0) ||
+        !mSelectionMayChange(doc, true))
+        return false;
+    std::vector<gfx::Point> offsets;
+    for (const SELECT& s : doc->mGetSelection())
+        offsets.push_back(offsetForPixels(s.lKey, dx, dy));
+    return moveSelectionBy(doc, offsets);
 }
 
 bool mNudgeObject(CmGraphDoc* doc, INT4 dx, INT4 dy, bool ctrl, bool shift) {
@@ -949,13 +959,7 @@ bool mGEAlignObjects(CmGraphDoc* doc, bool page, INT4 horizontal, INT4 vertical)
             offset.y = 0;
         offsets.push_back(offset);
     }
-    beginChange(doc, STR_UNDO_MOVE, GE_UNDO_MOVE);
-    auto& entries = doc->mSelectionEntries();
-    for (size_t i = 0; i < entries.size() && i < offsets.size(); ++i)
-        if (offsets[i].x != 0 || offsets[i].y != 0)
-            entries[i].lKey = offsetObject(entries[i].lKey, entries[i].iKind, offsets[i].x, offsets[i].y);
-    endChange(doc);
-    return true;
+    return moveSelectionBy(doc, offsets);
 }
 
 bool mGEAlign(CmGraphDoc* doc) {

@@ -41,6 +41,16 @@ protected:
         setColumn(5, kWt);
         run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp' C5 'wt'"});
     }
+
+    // A three-component mixture (sand, silt, clay) in C21-C23 and its yield in C24.
+    void setSoilMixture() {
+        setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
+        setColumn(22, {0, 1, 0, .5, 0, .5, 1 / 3.0, 1 / 6.0, 2 / 3.0, 1 / 6.0, 0, 1, 0, 1 / 3.0});
+        run({"LET C23 = 1 - C21 - C22"});
+        setColumn(24, {11.37, 13.28, 7.58, 13.25, 8.72, 14.53, 12.85, 11.53, 14.43, 10.02, 10.63, 14.66, 9.11,
+                       11.79});
+        run({"NAME C21 'Sand' C22 'Silt' C23 'Clay' C24 'Yld'"});
+    }
 };
 
 TEST_F(GraphReadabilityTest, ScatterPlotWithTitle) {
@@ -310,12 +320,7 @@ TEST_F(GraphReadabilityTest, DesignAnalysesResidualGraphs) {
     auto windows = drawn("rsregress", {"RSREGRESS 'Yield' = C11 C12 C11*C11 C12*C12 C11*C12;", "GHISTOGRAM;",
                                        "GNORMAL;", "GFITS;", "GORDER;", "BRIEF 0."});
     EXPECT_EQ(windows.size(), 4u);
-    setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
-    setColumn(22, {0, 1, 0, .5, 0, .5, 1 / 3.0, 1 / 6.0, 2 / 3.0, 1 / 6.0, 0, 1, 0, 1 / 3.0});
-    run({"LET C23 = 1 - C21 - C22"});
-    setColumn(
-        24, {11.37, 13.28, 7.58, 13.25, 8.72, 14.53, 12.85, 11.53, 14.43, 10.02, 10.63, 14.66, 9.11, 11.79});
-    run({"NAME C21 'Sand' C22 'Silt' C23 'Clay' C24 'Yld'"});
+    setSoilMixture();
     windows = drawn("mixreg", {"MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "GHISTOGRAM;", "GNORMAL;",
                                "GFITS;", "GORDER;", "RTYPE 2."});
     EXPECT_EQ(windows.size(), 4u);
@@ -326,13 +331,8 @@ TEST_F(GraphReadabilityTest, DesignAnalysesResidualGraphs) {
 
 // The response trace plot of a stored mixture model: curves, legend and axis names read cleanly.
 TEST_F(GraphReadabilityTest, ResponseTracePlot) {
-    setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
-    setColumn(22, {0, 1, 0, .5, 0, .5, 1 / 3.0, 1 / 6.0, 2 / 3.0, 1 / 6.0, 0, 1, 0, 1 / 3.0});
-    run({"LET C23 = 1 - C21 - C22"});
-    setColumn(
-        24, {11.37, 13.28, 7.58, 13.25, 8.72, 14.53, 12.85, 11.53, 14.43, 10.02, 10.63, 14.66, 9.11, 11.79});
-    run({"NAME C21 'Sand' C22 'Silt' C23 'Clay' C24 'Yld'",
-         "MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "BRIEF 0;", "MODEL C30."});
+    setSoilMixture();
+    run({"MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "BRIEF 0;", "MODEL C30."});
     EXPECT_EQ(drawn("trace", {"TRACE C24 C30"}).size(), 1u);
     EXPECT_EQ(drawn("trace_piepel", {"TRACE C24 C30;", "PIEPEL."}).size(), 1u);
 }
@@ -341,13 +341,8 @@ TEST_F(GraphReadabilityTest, ResponseTracePlot) {
 // names and corner labels on its floor stay inside the picture and clear of each other and of the
 // frame, however steep the view.
 TEST_F(GraphReadabilityTest, TurnedMixtureSurface) {
-    setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
-    setColumn(22, {0, 1, 0, .5, 0, .5, 1 / 3.0, 1 / 6.0, 2 / 3.0, 1 / 6.0, 0, 1, 0, 1 / 3.0});
-    run({"LET C23 = 1 - C21 - C22"});
-    setColumn(
-        24, {11.37, 13.28, 7.58, 13.25, 8.72, 14.53, 12.85, 11.53, 14.43, 10.02, 10.63, 14.66, 9.11, 11.79});
-    run({"NAME C21 'Sand' C22 'Silt' C23 'Clay' C24 'Yld'",
-         "MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "BRIEF 0;", "MODEL C30."});
+    setSoilMixture();
+    run({"MIXREG C24 = C21 C22 C23 C21*C22 C21*C23 C22*C23;", "BRIEF 0;", "MODEL C30."});
     const auto windows = drawn("mixsurface", {"MIXSURFACE C24 C30."});
     ASSERT_EQ(windows.size(), 1u);
     CmGraphDoc* doc = mGraphWindows()[windows[0]].doc;
